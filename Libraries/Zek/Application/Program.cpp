@@ -1,0 +1,78 @@
+#include "Zek/Application/Program.h"
+
+#include "Zek/Core/ZekCoreLibrary.h"
+
+#include <atomic>
+
+namespace zek
+{
+
+namespace
+{
+    std::atomic<Program*> programInstance { nullptr };
+}
+
+Program::Program (const juce::String& name)
+    : programName (name)
+{
+    // One program object per process: a second one would hide the first from every service.
+    jassert (programInstance.load() == nullptr);
+
+    Program* expected = nullptr;
+    programInstance.compare_exchange_strong (expected, this);
+}
+
+Program::~Program()
+{
+    // The owner stops the object model (with its own unregisterLibraries) before deleting the
+    // program; here only the base steps can still run.
+    jassert (! objectModelStarted);
+
+    if (objectModelStarted)
+        stopObjectModel();
+
+    Program* self = this;
+    programInstance.compare_exchange_strong (self, nullptr);
+}
+
+bool Program::hasInstance() noexcept
+{
+    return programInstance.load() != nullptr;
+}
+
+Program* Program::getInstance() noexcept
+{
+    return programInstance.load();
+}
+
+void Program::startObjectModel()
+{
+    // Started once; a second start would create the libraries twice.
+    jassert (! objectModelStarted);
+
+    if (objectModelStarted)
+        return;
+
+    auto& topLevel = initializeObjectModel();
+    objectModelStarted = true;
+
+    const ScopedExecutionSection section (executionContext, "Load Libraries");
+    registerLibraries (topLevel);
+}
+
+void Program::stopObjectModel()
+{
+    if (! objectModelStarted)
+        return;
+
+    if (auto* topLevel = TopLevelLibrary::getInstanceWithoutCreating())
+    {
+        topLevel->resetDefaultObjects();
+        unregisterLibraries (*topLevel);
+    }
+
+    shutdownObjectModel();
+    objectModelStarted = false;
+}
+
+} // namespace zek

@@ -1,0 +1,846 @@
+#include "Zek/Core/Class.h"
+
+#include "Zek/Core/ClassExpression.h"
+#include "Zek/Core/ClassRegistry.h"
+#include "Zek/Core/DebugOutput.h"
+#include "Zek/Network/ExecutionContext.h"
+
+namespace zek
+{
+
+namespace
+{
+    // Meta-classes ask for their own object class lazily; during shutdown the registry may already be
+    // gone, and asking must not bring it back.
+    Class* findClassIfRegistryExists (const juce::String& name)
+    {
+        auto* registry = ClassRegistry::getInstanceWithoutCreating();
+        return registry != nullptr ? registry->findClass (name) : nullptr;
+    }
+
+    Class* resolveExpression (const ClassExpression* expression)
+    {
+        if (expression == nullptr)
+            return nullptr;
+
+        auto* registry = ClassRegistry::getInstance();
+        return registry != nullptr ? registry->resolve (expression) : nullptr;
+    }
+
+    bool isRootClass (const Class& cls)
+    {
+        auto* e = cls.getExpression();
+        return e != nullptr && e->getKind() == ClassExpression::Kind::plain && e->getName() == "Object";
+    }
+
+    bool isTemplateInstance (const ClassExpression* e) noexcept
+    {
+        return e != nullptr && e->getKind() == ClassExpression::Kind::templateInstance;
+    }
+
+    // A missing variable value reads as void, as everywhere in the State tree.
+    juce::String shortText (const StatePtr& state)
+    {
+        return state != nullptr ? state->toString() : State().toString();
+    }
+
+    bool hasType (const StatePtr& state, State::Type type) noexcept
+    {
+        return state != nullptr && state->getType() == type;
+    }
+
+    // Template parameters are compatible when class parameters inherit and variables parameters are
+    // compatible entry by entry (names are not compared). Any other kind of parameter never is: a
+    // template instance over a number is only ever compatible with itself (the same meta-class).
+    bool parametersCompatible (const StatePtr& mine, const StatePtr& theirs)
+    {
+        if (hasType (mine, State::Type::classExpression) && hasType (theirs, State::Type::classExpression))
+        {
+            auto* mineClass = resolveExpression (mine->getClassExpressionValue());
+            auto* theirClass = resolveExpression (theirs->getClassExpressionValue());
+            return mineClass != nullptr && theirClass != nullptr && mineClass->inheritsFrom (theirClass);
+        }
+
+        if (hasType (mine, State::Type::variables) && hasType (theirs, State::Type::variables))
+        {
+            const auto n = mine->getNumVariables();
+
+            if (n != theirs->getNumVariables())
+                return false;
+
+            for (int i = 0; i < n; ++i)
+                if (! parametersCompatible (mine->getVariableValue (i), theirs->getVariableValue (i)))
+                    return false;
+
+            return true;
+        }
+
+        return false;
+    }
+
+    // Sets an object's loading flag for the duration of a copy of defaults, and clears it again
+    // however the copy is left.
+    class ScopedLoadingFlag
+    {
+    public:
+        ScopedLoadingFlag (Object& o, bool shouldSet) : object (o), active (shouldSet)
+        {
+            if (active)
+                object.setFlag (Object::loading, true);
+        }
+
+        ~ScopedLoadingFlag()
+        {
+            if (active)
+                object.setFlag (Object::loading, false);
+        }
+
+        ScopedLoadingFlag (const ScopedLoadingFlag&) = delete;
+        ScopedLoadingFlag& operator= (const ScopedLoadingFlag&) = delete;
+
+    private:
+        Object& object;
+        bool active;
+    };
+}
+
+//==============================================================================
+Class::Class() = default;
+
+Class::~Class()
+{
+    resetDefaultObject();
+
+    const juce::ScopedLock sl (ClassRegistry::getModelLock());
+    associatedClasses.clear();
+}
+
+Object* Class::getVariable (Object& object, int index)
+{
+    return baseClass != nullptr ? baseClass->getVariable (object, index) : nullptr;
+}
+
+Class* Class::computeClass()
+{
+    return findClassIfRegistryExists ("Class");
+}
+
+Class* CppClass::computeClass()
+{
+    return findClassIfRegistryExists ("CppClass");
+}
+
+//==============================================================================
+void Class::declare()
+{
+    // Set first: a request for this class made while it declares (its base naming it, a variable of
+    // its own type) must return at once.
+    if (declared)
+        return;
+
+    declared = true;
+
+    // What a declaration reports goes nowhere: a class always ends up declared.
+    ToStringExecutionContext context;
+
+    declareAttributes (context);
+
+    baseClass = getBaseClass();
+
+    // A class that names itself as its base is a mistake in its meta-class.
+    jassert (baseClass != this);
+
+    if (baseClass == this)
+        baseClass = nullptr;
+
+    if (baseClass != nullptr)
+    {
+        const AttributesHost ownAttributes (static_cast<const AttributesHost&> (*this));
+
+        if (! baseClass->isDeclared())
+            baseClass->declare();
+
+        // Two meta-classes naming each other as bases: the one declared second stays a root, so that
+        // walks up the base chain end.
+        for (auto* c = baseClass; c != nullptr; c = c->baseClass)
+        {
+            if (c == this)
+            {
+                jassertfalse;
+                baseClass = nullptr;
+                break;
+            }
+        }
+
+        if (baseClass != nullptr)
+        {
+            // The base's attributes in the base's order, own values in place, new ones after them.
+            AttributesHost::operator= (static_cast<const AttributesHost&> (*baseClass));
+            mergeAttributes (ownAttributes);
+
+            // Inherited declarations are copies: a subclass may change its own without touching the base.
+            std::vector<VariableDeclarationPtr> inherited;
+            inherited.reserve (baseClass->variables.size());
+
+            for (auto& declaration : baseClass->variables)
+                inherited.push_back (std::make_shared<VariableDeclaration> (*declaration));
+
+            numInheritedVariables = (juce::uint64) inherited.size();
+            variables = std::move (inherited);
+        }
+    }
+
+    declareVariables (context);
+
+    if (auto* registry = ClassRegistry::getInstance())
+        registry->classDeclared (*this);
+}
+
+void Class::undeclare()
+{
+    if (! declared)
+        return;
+
+    resetDefaultObject();
+
+    if (auto* registry = ClassRegistry::getInstanceWithoutCreating())
+        registry->classUndeclared (*this);
+
+    declared = false;
+    variables.clear();
+    clearAttributes();
+
+    {
+        const juce::ScopedLock sl (ClassRegistry::getModelLock());
+        associatedClasses.clear();
+    }
+
+    baseClass = nullptr;
+}
+
+void Class::declareVariable (ExecutionContext& context, const juce::String& typeExpression, const juce::String& name,
+                             bool readOnly, const AttributesHost& attributes)
+{
+    auto* declaredClass = resolveClassExpression (typeExpression);
+
+    if (declaredClass == nullptr)
+    {
+        context.error ("Could not parse class name: " + typeExpression + " (in " + getClassExpressionText() + ")");
+
+        // Before the library that registers "Void" is declared there is no such class: the declaration
+        // then keeps a null class, which every user of declarations accepts (the variable is skipped
+        // when defaults are applied and copied).
+        declaredClass = findClass ("Void");
+    }
+
+    variables.push_back (std::make_shared<VariableDeclaration> (declaredClass, name, readOnly, attributes));
+}
+
+void Class::declareAttribute (ExecutionContext& context, const juce::String& name, const juce::String& stateText)
+{
+    declareAttribute (context, name,
+                      State::readFromText (context, stateText, "Declaration of " + getClassExpressionText() + "::" + name));
+}
+
+void Class::declareAttribute (const juce::String& name, const StatePtr& state)
+{
+    ExecutionContext context;
+    declareAttribute (context, name, state);
+}
+
+void Class::declareAttribute (ExecutionContext& context, const juce::String& name, const StatePtr& state)
+{
+    // The parse error itself went to the context; this line is for whoever watches the debugger.
+    juce::ignoreUnused (context);
+
+    if (state == nullptr)
+    {
+        writeToDebugOutput ("Error: could not parse class parameter " + getClassExpressionText() + "::" + name);
+        return;
+    }
+
+    setAttribute (name, state);
+
+    if (name == "friendlyName" && state->getType() == State::Type::string)
+    {
+        const juce::ScopedLock sl (ClassRegistry::getModelLock());
+        friendlyName.clear();
+    }
+}
+
+void Class::setVariableAttribute (const juce::String& variableName, const juce::String& attributeName, const StatePtr& state)
+{
+    if (state == nullptr)
+        return;
+
+    if (auto* declaration = getVariableDeclaration (variableName))
+        declaration->setAttribute (attributeName, state);
+}
+
+void Class::appendVariableDeclarations (const juce::String& classExpression, int first, int count)
+{
+    auto* source = resolveClassExpression (classExpression);
+
+    if (source == nullptr)
+        return;
+
+    // A negative first index is a mistake of the caller; it is read as 0.
+    jassert (first >= 0);
+    const auto begin = (size_t) juce::jmax (0, first);
+    const auto available = source->variables.size();
+
+    if (begin >= available)
+        return;
+
+    const auto end = count < 0 ? available : juce::jmin (available, begin + (size_t) count);
+
+    // Shared, not copied: an attribute set later on one is seen by both classes.
+    for (auto i = begin; i < end; ++i)
+        variables.push_back (source->variables[i]);
+}
+
+//==============================================================================
+Object* Class::createObject (Object* parent)
+{
+    if (isAbstract())
+        return nullptr;
+
+    // Held for the whole copy, so that a concurrent resetDefaultObject() cannot pull it away.
+    const auto defaults = getSharedDefaultObject();
+
+    std::unique_ptr<Object> object (createInstance());
+
+    if (object == nullptr)
+        return nullptr;
+
+    // Created objects are counted, starting at 0.
+    if (object->isVariable())
+    {
+        object->addReference();
+        object->releaseReference (false);
+    }
+
+    object->setParent (parent);
+
+    if (parent != nullptr && parent->hasFlag (Object::defaultInstance))
+        object->markAsDefaultInstance (this);
+
+    copyDefaults (*object, this, defaults.get());
+    object->setNumChanges (0);
+
+    return object.release();
+}
+
+Object* Class::getDefaultObject()
+{
+    return getSharedDefaultObject().get();
+}
+
+std::shared_ptr<Object> Class::getSharedDefaultObject()
+{
+    const juce::ScopedLock sl (ClassRegistry::getModelLock());
+
+    if (defaultObject != nullptr)
+        return defaultObject;
+
+    // Asked again by the thread that is building it (loading a default that needs this class): the
+    // instance in progress is the answer, not a second one. The building frame owns it.
+    if (defaultObjectUnderConstruction != nullptr)
+        return std::shared_ptr<Object> (std::shared_ptr<Object>(), defaultObjectUnderConstruction);
+
+    std::unique_ptr<Object> object (createInstance());
+
+    if (object == nullptr)
+        return {};
+
+    defaultObjectUnderConstruction = object.get();
+
+    struct ClearOnExit
+    {
+        Object*& pointer;
+        ~ClearOnExit()  { pointer = nullptr; }
+    } clearOnExit { defaultObjectUnderConstruction };
+
+    object->setParent (this);
+    object->makeVariable();
+    object->markAsDefaultInstance (this);
+
+    applyDeclaredDefaults (*object, this);
+
+    defaultObject = std::shared_ptr<Object> (std::move (object));
+    return defaultObject;
+}
+
+void Class::resetDefaultObject()
+{
+    std::shared_ptr<Object> old;
+
+    {
+        const juce::ScopedLock sl (ClassRegistry::getModelLock());
+        old = std::move (defaultObject);
+    }
+
+    // The instance is deleted here, outside the lock, unless a createObject() on another thread is
+    // still copying from it; then it goes when that copy is done.
+}
+
+void Class::applyDeclaredDefaults (Object& object, Class* cls)
+{
+    // A declaration without a class (no "Void" registered yet) leaves its variable as it is.
+    if (cls == nullptr)
+        return;
+
+    object.setClass (cls);
+
+    for (int i = 0; i < cls->getNumVariables(); ++i)
+    {
+        auto* declaration = cls->getVariableDeclarationAt (i);
+        auto* variable = cls->getVariable (object, i);
+
+        if (declaration == nullptr || variable == nullptr)
+            continue;
+
+        variable->setParent (&object);
+
+        // Nested defaults first, so that the variable's own declared default has the last word.
+        applyDeclaredDefaults (*variable, declaration->getDeclaredClass());
+
+        if (const auto defaultState = declaration->getAttribute ("default"))
+            loadDeclaredDefault (*variable, *defaultState);
+
+        if (declaration->getBooleanAttribute ("propagateChildrenChanges", false))
+            variable->setFlag (Object::propagateChildrenChanges, true);
+    }
+}
+
+void Class::loadDeclaredDefault (Object& variable, const State& defaultState)
+{
+    // The declared default reaches the variable through the object importer: a copy of the State
+    // carrying the version of the variable's class, imported with discardBasedOnNumChanges set and a
+    // string-collecting context whose messages are dropped. The object model does not have its
+    // importer yet; until then the variable keeps what its compiled constructor and its class's own
+    // defaults gave it.
+    juce::ignoreUnused (variable, defaultState);
+}
+
+void Class::copyDefaults (Object& object, Class* cls, Object* defaultObject)
+{
+    if (cls == nullptr)
+        return;
+
+    object.setClass (cls);
+
+    // Handlers of the changes that copying makes look at isInSilentUpdate() and stay quiet.
+    const ScopedLoadingFlag loadingFlag (object, ! object.isInSilentUpdate());
+
+    for (int i = 0; i < cls->getNumVariables(); ++i)
+    {
+        auto* declaration = cls->getVariableDeclarationAt (i);
+        auto* variable = cls->getVariable (object, i);
+
+        if (declaration == nullptr || variable == nullptr)
+            continue;
+
+        variable->setParent (&object);
+
+        if (defaultObject != nullptr)
+            if (auto* defaultVariable = cls->getVariable (*defaultObject, i))
+                defaultVariable->copyTo (*variable);
+
+        if (declaration->getBooleanAttribute ("propagateChildrenChanges", false))
+            variable->setFlag (Object::propagateChildrenChanges, true);
+
+        // Gives the variable its declared class, its nested variables their parents, and zeroes
+        // their change counters (the copy above counted).
+        copyDefaults (*variable, declaration->getDeclaredClass(), nullptr);
+
+        variable->setNumChanges (0);
+    }
+}
+
+//==============================================================================
+juce::String Class::getName()
+{
+    const juce::ScopedLock sl (ClassRegistry::getModelLock());
+
+    if (friendlyName.isEmpty())
+        friendlyName = computeFriendlyName();
+
+    return friendlyName;
+}
+
+juce::String Class::computeFriendlyName()
+{
+    const auto own = getStringAttribute ("friendlyName", {});
+
+    // Attributes are inherited: a friendly name that merely repeats the base's is not this class's own.
+    if (own.isNotEmpty() && (baseClass == nullptr || baseClass->getStringAttribute ("friendlyName", {}) != own))
+        return own;
+
+    auto name = getClassExpressionText();
+
+    for (auto* base = baseClass; base != nullptr; base = base->baseClass)
+    {
+        const auto suffix = base->getStringAttribute ("nameForFriendlyNames", base->getIdentifierName());
+
+        if (name.endsWith (suffix) && ! base->getBooleanAttribute ("keepNameInFriendlyNames", false))
+        {
+            if (suffix.length() < name.length())
+                name = name.dropLastCharacters (suffix.length());
+
+            break;
+        }
+    }
+
+    return makeFriendlyName (name, true);
+}
+
+//==============================================================================
+juce::String Class::getClassExpressionText() const
+{
+    return expression != nullptr ? expression->toString() : juce::String();
+}
+
+juce::String Class::getIdentifierName() const
+{
+    return expression != nullptr ? expression->getIdentifierName() : juce::String();
+}
+
+int Class::findVariableIndex (const juce::String& name) const
+{
+    for (size_t i = 0; i < variables.size(); ++i)
+        if (variables[i]->getName() == name)
+            return (int) i;
+
+    return -1;
+}
+
+VariableDeclaration* Class::getVariableDeclaration (const juce::String& name) const
+{
+    const auto index = findVariableIndex (name);
+    return index >= 0 ? variables[(size_t) index].get() : nullptr;
+}
+
+VariableDeclaration* Class::getVariableDeclarationAt (int index) const
+{
+    if (index < 0 || index >= getNumVariables())
+        return nullptr;
+
+    return variables[(size_t) index].get();
+}
+
+//==============================================================================
+bool Class::inheritsFrom (const Class* other)
+{
+    if (other == nullptr)
+        return false;
+
+    for (auto* c = this; c != nullptr; c = c->baseClass)
+        if (c == other || c->isTemplateCompatibleWith (*other))
+            return true;
+
+    return false;
+}
+
+bool Class::isTemplateCompatibleWith (const Class& other)
+{
+    auto* mine = expression;
+    auto* theirs = other.expression;
+
+    if (! isTemplateInstance (mine) || theirs == nullptr || theirs->getName() != mine->getName())
+        return false;
+
+    // OwnedVector(Layer) is an OwnedVector...
+    if (theirs->getKind() == ClassExpression::Kind::plain)
+        return true;
+
+    // ...and an OwnedVector(Object).
+    if (theirs->getKind() == ClassExpression::Kind::templateInstance)
+        return parametersCompatible (mine->getParameters(), theirs->getParameters());
+
+    return false;
+}
+
+Class* Class::getCommonBaseClass (Class* other)
+{
+    // The rule recurses on both base chains; remembering the pairs already answered keeps it to one
+    // visit per pair instead of one per path.
+    std::map<std::pair<Class*, Class*>, Class*> known;
+    return findCommonBaseClass (other, known);
+}
+
+Class* Class::findCommonBaseClass (Class* other, std::map<std::pair<Class*, Class*>, Class*>& known)
+{
+    if (other == nullptr)
+        return nullptr;
+
+    const auto key = std::make_pair (this, other);
+    const auto found = known.find (key);
+
+    if (found != known.end())
+        return found->second;
+
+    Class* result = nullptr;
+
+    if (inheritsFrom (other))
+    {
+        result = other;
+    }
+    else if (other->inheritsFrom (this))
+    {
+        result = this;
+    }
+    else if (isRootClass (*this) || isRootClass (*other))
+    {
+        result = isRootClass (*this) ? this : other;
+    }
+    else
+    {
+        auto* a = baseClass != nullptr ? baseClass->findCommonBaseClass (other, known) : nullptr;
+        auto* b = other->baseClass != nullptr ? findCommonBaseClass (other->baseClass, known) : nullptr;
+
+        if (a == nullptr)
+            result = b;
+        else if (b == nullptr)
+            result = a;
+        else
+            result = a->inheritsFrom (b) ? a : b;
+    }
+
+    known[key] = result;
+    return result;
+}
+
+Class* Class::resolveClassExpression (const juce::String& text)
+{
+    juce::String error;
+    auto* parsed = ClassExpression::parse (text, error);
+
+    if (parsed == nullptr)
+        return nullptr;
+
+    return resolveExpression (parsed->substitute (*this));
+}
+
+//==============================================================================
+bool Class::getBooleanAttribute (const VariableDeclaration* declaration, const juce::String& name, bool defaultValue) const
+{
+    if (declaration != nullptr && declaration->hasAttribute (name))
+        return declaration->getBooleanAttribute (name, defaultValue);
+
+    return getBooleanAttribute (name, defaultValue);
+}
+
+juce::int64 Class::getIntegerAttribute (const VariableDeclaration* declaration, const juce::String& name, juce::int64 defaultValue) const
+{
+    if (declaration != nullptr && declaration->hasAttribute (name))
+        return declaration->getIntegerAttribute (name, defaultValue);
+
+    return getIntegerAttribute (name, defaultValue);
+}
+
+double Class::getRealAttribute (const VariableDeclaration* declaration, const juce::String& name, double defaultValue) const
+{
+    if (declaration != nullptr && declaration->hasAttribute (name))
+        return declaration->getRealAttribute (name, defaultValue);
+
+    return getRealAttribute (name, defaultValue);
+}
+
+juce::String Class::getStringAttribute (const VariableDeclaration* declaration, const juce::String& name, const juce::String& defaultValue) const
+{
+    if (declaration != nullptr && declaration->hasAttribute (name))
+        return declaration->getStringAttribute (name, defaultValue);
+
+    return getStringAttribute (name, defaultValue);
+}
+
+Class* Class::getClassAttribute (const VariableDeclaration* declaration, const juce::String& name, Class* defaultValue)
+{
+    if (declaration != nullptr && declaration->hasAttribute (name))
+        return declaration->getClassAttribute (name, defaultValue);
+
+    return getClassAttribute (name, defaultValue);
+}
+
+StatePtr Class::getAttributeState (const VariableDeclaration* declaration, const juce::String& name) const
+{
+    if (declaration != nullptr && declaration->hasAttribute (name))
+        return declaration->getAttribute (name);
+
+    return getAttribute (name);
+}
+
+Class* Class::getClassAttribute (const juce::String& name, Class* defaultValue)
+{
+    if (auto* cls = AttributesHost::getClassAttribute (name, nullptr))
+        return cls;
+
+    if (defaultValue != nullptr)
+        return defaultValue;
+
+    // A class without these attributes is its own interpolation key and its own difference class.
+    if (name == "interpolationKey" || name == "diff")
+        return this;
+
+    return nullptr;
+}
+
+std::vector<Class*> Class::getClassValuesAttribute (const juce::String& name)
+{
+    std::vector<Class*> classes;
+    const auto state = getAttribute (name);
+
+    if (hasType (state, State::Type::classExpression))
+    {
+        if (auto* cls = resolveExpression (state->getClassExpressionValue()))
+            classes.push_back (cls);
+    }
+    else if (hasType (state, State::Type::variables))
+    {
+        for (int i = 0; i < state->getNumVariables(); ++i)
+        {
+            const auto& value = state->getVariableValue (i);
+
+            if (hasType (value, State::Type::classExpression))
+                if (auto* cls = resolveExpression (value->getClassExpressionValue()))
+                    classes.push_back (cls);
+        }
+    }
+
+    return classes;
+}
+
+//==============================================================================
+void Class::collectCandidateNames (const ClassExpression* e, const juce::String& suffix, juce::StringArray& names)
+{
+    if (e == nullptr)
+        return;
+
+    if (! isTemplateInstance (e))
+    {
+        names.add (e->toString() + suffix);
+        return;
+    }
+
+    const auto& parameters = e->getParameters();
+    const auto templateSuffix = e->getName() + suffix;
+
+    if (hasType (parameters, State::Type::classExpression))
+    {
+        collectCandidateNames (parameters->getClassExpressionValue(), templateSuffix, names);
+        names.add (templateSuffix);
+    }
+    else if (hasType (parameters, State::Type::variables))
+    {
+        juce::String prefix;
+
+        for (int i = 0; i < parameters->getNumVariables(); ++i)
+        {
+            const auto& value = parameters->getVariableValue (i);
+
+            if (hasType (value, State::Type::classExpression) && value->getClassExpressionValue() != nullptr)
+                prefix += value->getClassExpressionValue()->getIdentifierName();
+            else
+                prefix += shortText (value);
+        }
+
+        names.add (prefix + templateSuffix);
+        names.add (templateSuffix);
+    }
+    else
+    {
+        names.add (shortText (parameters) + templateSuffix);
+    }
+}
+
+Class* Class::findAssociatedClass (const juce::String& suffix)
+{
+    const juce::ScopedLock sl (ClassRegistry::getModelLock());
+
+    const auto cached = associatedClasses.find (suffix);
+
+    if (cached != associatedClasses.end())
+        return cached->second;
+
+    auto* registry = ClassRegistry::getInstance();
+    Class* answer = nullptr;
+
+    for (auto* c = this; c != nullptr && answer == nullptr && registry != nullptr; c = c->baseClass)
+    {
+        juce::StringArray candidates;
+        collectCandidateNames (c->expression, suffix, candidates);
+
+        for (auto& candidate : candidates)
+        {
+            auto* k = registry->findClass (candidate);
+
+            if (k == nullptr)
+                continue;
+
+            auto* target = k->getClassAttribute ("target", nullptr);
+
+            // A template's own associated class (OwnedVectorDefaultWidget) serves every instance,
+            // whatever target it declares.
+            if (target == nullptr || inheritsFrom (target)
+                || suffix == "GroupCommand" || suffix == "SelectionMenu"
+                || (isTemplateInstance (c->expression) && candidate == c->expression->getName() + suffix))
+            {
+                answer = k;
+                break;
+            }
+        }
+    }
+
+    // Null answers are remembered too: the search is done once per suffix.
+    associatedClasses[suffix] = answer;
+    return answer;
+}
+
+//==============================================================================
+AttributesHost parseVariableAttributes (Class& cls, ExecutionContext& context, const VariableSpec& spec)
+{
+    AttributesHost attributes;
+
+    // A text that does not parse is kept as an attribute with an empty value: the declaration shows
+    // that a default was meant, and nothing is loaded from it.
+    for (auto& attribute : spec.attributes)
+        attributes.getOrAddAttribute (attribute.first)
+            = State::readFromText (context, attribute.second,
+                                   "Declaration of " + cls.getClassExpressionText() + "::" + spec.name + "::" + attribute.first);
+
+    return attributes;
+}
+
+//==============================================================================
+Class* findClass (const juce::String& text)
+{
+    auto* registry = ClassRegistry::getInstance();
+    return registry != nullptr ? registry->findClass (text) : nullptr;
+}
+
+bool hasClass (const juce::String& text)
+{
+    auto* registry = ClassRegistry::getInstance();
+    return registry != nullptr && registry->hasClass (text);
+}
+
+Class* getTemplateClass (const juce::String& templateName, const Class* parameterClass)
+{
+    if (parameterClass == nullptr)
+        return nullptr;
+
+    return resolveExpression (ClassExpression::templateInstanceOf (templateName, parameterClass));
+}
+
+Class* getOwnedPointerClass (const Class* cls)
+{
+    return getTemplateClass ("OwnedPointer", cls);
+}
+
+Class* getOwnedVectorClass (const Class* cls)
+{
+    return getTemplateClass ("OwnedVector", cls);
+}
+
+} // namespace zek

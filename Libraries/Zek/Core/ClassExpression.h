@@ -1,0 +1,79 @@
+#pragma once
+
+#include "Zek/Core/State.h"
+
+namespace zek
+{
+
+class Class;
+
+//==============================================================================
+/**
+    The interned name of a class: a plain name ("Object"), a template instance with parameters written
+    as a State value ("OwnedVector(Layer)", "Map({key=String,value=State})") or a qualified name that
+    reads a class-valued attribute of another class ("value:diff").
+
+    Expressions are made only by interning in the class registry and are immutable: equal expressions
+    are the same object, so they are compared by identity. They live until the registry drops them.
+    Any thread may parse, intern and print expressions.
+*/
+class ClassExpression
+{
+public:
+    enum class Kind : juce::int32 { none = 0, plain = 1, templateInstance = 2, qualified = 3 };
+
+    /** An expression of kind none; only exists as a default-constructed value. */
+    ClassExpression() = default;
+    /** Used by the registry's interning tables only. */
+    ClassExpression (Kind kind, const juce::String& name, const ClassExpression* qualifier, const StatePtr& parameters);
+
+    Kind getKind() const noexcept                           { return kind; }
+    const juce::String& getName() const noexcept            { return name; }
+    const ClassExpression* getQualifier() const noexcept    { return qualifier; }
+    const StatePtr& getParameters() const noexcept          { return parameters; }
+
+    //==============================================================================
+    /** The interned plain expression of a name. */
+    static const ClassExpression* fromName (const juce::String& name);
+    /** The interned template instance; shares the given State when it creates the expression. Null
+        when parameters is empty. */
+    static const ClassExpression* templateInstance (const juce::String& name, const StatePtr& parameters);
+    /** The same, interning a copy of the given State value. */
+    static const ClassExpression* templateInstance (const juce::String& name, const State& parameters);
+    /** The template instance with one class parameter (the class's own expression); null for a null class. */
+    static const ClassExpression* templateInstanceOf (const juce::String& name, const Class* cls);
+    /** The interned qualified expression qualifier:name. */
+    static const ClassExpression* qualified (const ClassExpression* qualifier, const juce::String& name);
+
+    /** Parses a whole text. On failure returns null with "Empty class expression" or
+        "Could not parse class expression: " + text. */
+    static const ClassExpression* parse (const juce::String& text, juce::String& error);
+
+    //==============================================================================
+    /** "<noclass>", the name, name(parameters short text) or qualifier:name. */
+    juce::String toString() const;
+    /** Parameters first, then the template name: LayerOwnedVector, StringStateMap. */
+    juce::String getIdentifierName() const;
+
+    /** The expression with the template parameters and class attributes of cls put in. */
+    const ClassExpression* substitute (Class& cls) const;
+
+    /** Structural equality; both null counts as equal. */
+    static bool equals (const ClassExpression* a, const ClassExpression* b);
+
+    //==============================================================================
+    /** Reads a class-expression field of the binary syntax. */
+    static bool readBinary (juce::InputStream& stream, const ClassExpression*& result, juce::String& error);
+    /** Reads at a given nesting depth (parameters are nested States). */
+    static bool readBinary (juce::InputStream& stream, const ClassExpression*& result, juce::String& error, int depth);
+    /** Writes a class-expression field (a single 0 byte for null). */
+    static bool writeBinary (const ClassExpression* expression, juce::OutputStream& stream);
+
+private:
+    Kind kind = Kind::none;
+    juce::String name;
+    const ClassExpression* qualifier = nullptr;
+    StatePtr parameters;
+};
+
+} // namespace zek

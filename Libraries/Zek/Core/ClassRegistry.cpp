@@ -1,0 +1,532 @@
+#include "Zek/Core/ClassRegistry.h"
+
+#include "Zek/Core/Library.h"
+
+#include <algorithm>
+
+namespace zek
+{
+
+namespace
+{
+    std::atomic<ClassRegistry*> registryInstance { nullptr };
+
+    /** Guards creation and deletion of the registry; busy tells a re-entrant call from inside either
+        that there is no registry to hand out (rather than building a second one). */
+    juce::CriticalSection& registryGlobalLock()
+    {
+        static juce::CriticalSection lock;
+        return lock;
+    }
+
+    bool registryBusy = false;
+
+    juce::String quoted (const juce::String& text)
+    {
+        return "\"" + text + "\"";
+    }
+}
+
+//==============================================================================
+ClassRegistry* ClassRegistry::getInstance()
+{
+    if (auto* r = registryInstance.load (std::memory_order_acquire))
+        return r;
+
+    const juce::ScopedLock sl (registryGlobalLock());
+
+    if (auto* r = registryInstance.load (std::memory_order_acquire))
+        return r;
+
+    if (registryBusy)
+        return nullptr;
+
+    registryBusy = true;
+    auto* r = new ClassRegistry();
+    registryInstance.store (r, std::memory_order_release);
+    registryBusy = false;
+    return r;
+}
+
+ClassRegistry* ClassRegistry::getInstanceWithoutCreating() noexcept
+{
+    return registryInstance.load (std::memory_order_acquire);
+}
+
+void ClassRegistry::deleteInstance()
+{
+    // The model lock first, then the global one: the order every thread that meets both uses
+    // (a resolution under the model lock may ask for the registry).
+    const juce::ScopedLock modelLock (getModelLock());
+    const juce::ScopedLock sl (registryGlobalLock());
+
+    auto* r = registryInstance.load (std::memory_order_acquire);
+
+    if (r == nullptr)
+        return;
+
+    registryBusy = true;
+
+    // Emptied while still reachable, so that what the destructors of its classes and lists look up
+    // finds this registry (emptying) and not a new one.
+    r->clear();
+    registryInstance.store (nullptr, std::memory_order_release);
+    delete r;
+
+    registryBusy = false;
+}
+
+juce::CriticalSection& ClassRegistry::getModelLock() noexcept
+{
+    static juce::CriticalSection lock;
+    return lock;
+}
+
+ClassRegistry::ClassRegistry()
+{
+    // Built before the registry, so it is destroyed after it whatever happens at exit.
+    getModelLock();
+}
+
+ClassRegistry::~ClassRegistry()
+{
+    clear();
+}
+
+//==============================================================================
+size_t ClassRegistry::StateHash::operator() (const StatePtr& s) const
+{
+    return s != nullptr ? (size_t) s->hash() : 0;
+}
+
+bool ClassRegistry::StateEquality::operator() (const StatePtr& a, const StatePtr& b) const
+{
+    if (a == b)
+        return true;
+
+    return a != nullptr && b != nullptr && a->equals (*b);
+}
+
+//==============================================================================
+void ClassRegistry::registerClass (Class& cls)
+{
+    // A class must be named (Library::addClass, or the resolution that generated it) before it is registered.
+    jassert (cls.getExpression() != nullptr);
+
+    if (cls.getExpression() == nullptr)
+        return;
+
+    const juce::ScopedLock sl (getModelLock());
+    classes[cls.getExpression()] = &cls;
+}
+
+void ClassRegistry::unregisterClass (Class& cls)
+{
+    const juce::ScopedLock sl (getModelLock());
+
+    auto it = classes.find (cls.getExpression());
+
+    // Another library may have registered its own class under the same name since: its entry stays.
+    if (it != classes.end() && it->second == &cls)
+        classes.erase (it);
+}
+
+void ClassRegistry::registerGenerator (ClassGenerator& generator)
+{
+    const juce::ScopedLock sl (getModelLock());
+
+    auto& record = templates[generator.getName()];
+
+    if (record == nullptr)
+        record = std::make_unique<TemplateRecord>();
+
+    record->generator = &generator;
+}
+
+void ClassRegistry::unregisterGenerator (ClassGenerator& generator)
+{
+    const juce::ScopedLock sl (getModelLock());
+
+    auto it = templates.find (generator.getName());
+
+    if (it == templates.end())
+        return;
+
+    auto* record = it->second.get();
+
+    if (record->generator != &generator)
+    {
+        // Another generator has taken the name over: only what this one made goes (its code may be
+        // about to be unloaded with its library).
+        dropGeneratedClasses (*record, &generator);
+        return;
+    }
+
+    record->generator = nullptr;
+    dropGeneratedClasses (*record, nullptr);
+
+    // Undeclaring may have looked the name up again; find the record anew before erasing it.
+    it = templates.find (generator.getName());
+
+    if (it != templates.end())
+    {
+        retireExpressions (*it->second);
+        templates.erase (it);
+    }
+}
+
+void ClassRegistry::dropGeneratedClasses (TemplateRecord& record, ClassGenerator* producer)
+{
+    std::vector<std::unique_ptr<Class>> dropped;
+
+    for (auto it = record.generatedClasses.end(); it != record.generatedClasses.begin();)
+    {
+        --it;
+
+        if (producer == nullptr || it->producer == producer)
+        {
+            dropped.push_back (std::move (it->cls));
+            it = record.generatedClasses.erase (it);
+        }
+    }
+
+    // Newest first. Each class is undeclared while it is still registered (so that what its default
+    // instance and singleton instances do on the way out still finds it), then leaves the table, and
+    // only then is deleted: no table keeps an entry for a deleted class.
+    for (auto& cls : dropped)
+        cls->undeclare();
+
+    for (auto& cls : dropped)
+    {
+        unregisterClass (*cls);
+        cls.reset();
+    }
+}
+
+void ClassRegistry::retireExpressions (TemplateRecord& record)
+{
+    for (auto& entry : record.instanceExpressions)
+        retiredExpressions.push_back (std::move (entry.second));
+
+    record.instanceExpressions.clear();
+}
+
+//==============================================================================
+Class* ClassRegistry::findClass (const juce::String& text)
+{
+    juce::String error;
+    return findClass (text, error);
+}
+
+Class* ClassRegistry::findClass (const juce::String& text, juce::String& error)
+{
+    const auto* expression = ClassExpression::parse (text, error);
+    return expression != nullptr ? resolve (expression, error) : nullptr;
+}
+
+bool ClassRegistry::hasClass (const juce::String& text)
+{
+    return findClass (text) != nullptr;
+}
+
+Class* ClassRegistry::resolve (const ClassExpression* expression)
+{
+    juce::String error;
+    return resolve (expression, error);
+}
+
+Class* ClassRegistry::resolve (const ClassExpression* expression, juce::String& error)
+{
+    const juce::ScopedLock sl (getModelLock());
+    return resolveLocked (expression, error);
+}
+
+Class* ClassRegistry::resolveLocked (const ClassExpression* expression, juce::String& error)
+{
+    if (expression == nullptr)
+    {
+        error = "Empty class expression";
+        return nullptr;
+    }
+
+    if (expression->getKind() == ClassExpression::Kind::qualified)
+    {
+        const auto* qualifier = expression->getQualifier();
+        auto* base = resolveLocked (qualifier, error);
+
+        if (base == nullptr)
+            return nullptr;
+
+        if (auto* attributeClass = base->getClassAttribute (expression->getName(), nullptr))
+            return attributeClass;
+
+        if (expression->getName() == "interpolationKey")
+            return base;
+
+        error = "Could not find parameter " + expression->getName() + " in class " + qualifier->toString();
+        return nullptr;
+    }
+
+    auto found = classes.find (expression);
+
+    if (found != classes.end())
+        return found->second;
+
+    if (expression->getKind() != ClassExpression::Kind::templateInstance)
+    {
+        error = "Could not find class " + quoted (expression->toString());
+        return nullptr;
+    }
+
+    // An expression whose template record was dropped is never registered again: its class is
+    // looked up (or generated) under the expression that the record holds now.
+    const auto& templateName = expression->getName();
+    const auto* canonical = internTemplateInstanceLocked (templateName, expression->getParameters());
+
+    if (canonical == nullptr)
+    {
+        error = "Could not find class " + quoted (expression->toString());
+        return nullptr;
+    }
+
+    if (canonical != expression)
+    {
+        found = classes.find (canonical);
+
+        if (found != classes.end())
+            return found->second;
+    }
+
+    auto recordIt = templates.find (templateName);
+    auto* generator = recordIt != templates.end() ? recordIt->second->generator : nullptr;
+
+    if (generator == nullptr)
+    {
+        error = "Could not find class generator " + quoted (templateName);
+        return nullptr;
+    }
+
+    if (std::find (expressionsBeingGenerated.begin(), expressionsBeingGenerated.end(), canonical)
+            != expressionsBeingGenerated.end())
+    {
+        error = "Could not generate class " + quoted (canonical->toString()) + ": it is needed to generate itself";
+        return nullptr;
+    }
+
+    expressionsBeingGenerated.push_back (canonical);
+    auto generated = generator->generateClass (canonical->getParameters(), error);
+    expressionsBeingGenerated.erase (std::find (expressionsBeingGenerated.begin(), expressionsBeingGenerated.end(), canonical));
+
+    if (generated == nullptr)
+        return nullptr;
+
+    // Generation resolves other classes, which may have generated and even dropped records: look
+    // the record up again, and give up if this generator is no longer the one of the name.
+    recordIt = templates.find (templateName);
+
+    if (recordIt == templates.end() || recordIt->second->generator != generator)
+    {
+        error = "Could not find class generator " + quoted (templateName);
+        return nullptr;
+    }
+
+    // Someone may have generated the same class while this one was being made.
+    found = classes.find (canonical);
+
+    if (found != classes.end())
+        return found->second;
+
+    auto* cls = generated.get();
+    cls->setLibrary (generator->getLibrary());
+    cls->setExpression (canonical);
+    recordIt->second->generatedClasses.push_back ({ std::move (generated), generator });
+    classes[canonical] = cls;
+    cls->declare();
+    return cls;
+}
+
+//==============================================================================
+void ClassRegistry::addSingletons (std::unique_ptr<AutoDeclaredSingletons> list)
+{
+    if (list == nullptr)
+        return;
+
+    const juce::ScopedLock sl (getModelLock());
+    singletonLists.push_back (std::move (list));
+}
+
+void ClassRegistry::removeSingletons (AutoDeclaredSingletons* list)
+{
+    std::unique_ptr<AutoDeclaredSingletons> removed;
+
+    const juce::ScopedLock sl (getModelLock());
+
+    for (auto it = singletonLists.begin(); it != singletonLists.end(); ++it)
+    {
+        if (it->get() == list)
+        {
+            removed = std::move (*it);
+            singletonLists.erase (it);
+            break;
+        }
+    }
+}
+
+void ClassRegistry::classDeclared (Class& cls)
+{
+    const juce::ScopedLock sl (getModelLock());
+
+    // By index: creating an instance may declare more classes and even add lists.
+    for (size_t i = 0; i < singletonLists.size(); ++i)
+        singletonLists[i]->classDeclared (cls);
+}
+
+void ClassRegistry::classUndeclared (Class& cls)
+{
+    const juce::ScopedLock sl (getModelLock());
+
+    for (size_t i = 0; i < singletonLists.size(); ++i)
+        singletonLists[i]->classUndeclared (cls);
+}
+
+void ClassRegistry::resetGeneratedDefaultObjects (ClassGenerator& generator)
+{
+    const juce::ScopedLock sl (getModelLock());
+
+    auto it = templates.find (generator.getName());
+
+    if (it == templates.end())
+        return;
+
+    // By index: deleting a default instance may generate classes of the same template.
+    auto& generated = it->second->generatedClasses;
+
+    for (size_t i = 0; i < generated.size(); ++i)
+        generated[i].cls->resetDefaultObject();
+}
+
+void ClassRegistry::clear()
+{
+    std::map<juce::String, std::unique_ptr<ClassExpression>> oldPlain;
+    std::map<std::pair<const ClassExpression*, juce::String>, std::unique_ptr<ClassExpression>> oldQualified;
+    std::vector<std::unique_ptr<ClassExpression>> oldRetired;
+
+    {
+        const juce::ScopedLock sl (getModelLock());
+
+        // Every generated class is undeclared before any is deleted: one may be the base of another.
+        for (auto& entry : templates)
+            for (auto it = entry.second->generatedClasses.rbegin(); it != entry.second->generatedClasses.rend(); ++it)
+                it->cls->undeclare();
+
+        while (! templates.empty())
+        {
+            auto it = templates.begin();
+            auto record = std::move (it->second);
+            templates.erase (it);
+
+            record->generator = nullptr;
+            dropGeneratedClasses (*record, nullptr);
+            retireExpressions (*record);
+        }
+
+        classes.clear();
+
+        while (! singletonLists.empty())
+        {
+            auto list = std::move (singletonLists.back());
+            singletonLists.pop_back();
+            list.reset();
+        }
+
+        oldRetired.swap (retiredExpressions);
+    }
+
+    // Expressions go last, after every class that could still print or look one up.
+    {
+        const juce::ScopedLock sl (plainExpressionsLock);
+        oldPlain.swap (plainExpressions);
+    }
+
+    {
+        const juce::ScopedLock sl (qualifiedExpressionsLock);
+        oldQualified.swap (qualifiedExpressions);
+    }
+}
+
+//==============================================================================
+const ClassExpression* ClassRegistry::internPlain (const juce::String& name)
+{
+    const juce::ScopedLock sl (plainExpressionsLock);
+
+    auto& slot = plainExpressions[name];
+
+    if (slot == nullptr)
+        slot = std::make_unique<ClassExpression> (ClassExpression::Kind::plain, name, nullptr, StatePtr());
+
+    return slot.get();
+}
+
+const ClassExpression* ClassRegistry::internTemplateInstance (const juce::String& name, const StatePtr& parameters)
+{
+    if (parameters == nullptr)
+        return nullptr;
+
+    const juce::ScopedLock sl (getModelLock());
+    return internTemplateInstanceLocked (name, parameters);
+}
+
+const ClassExpression* ClassRegistry::internTemplateInstanceLocked (const juce::String& name, const StatePtr& parameters)
+{
+    if (parameters == nullptr)
+        return nullptr;
+
+    auto& record = templates[name];
+
+    if (record == nullptr)
+        record = std::make_unique<TemplateRecord>();
+
+    auto found = record->instanceExpressions.find (parameters);
+
+    if (found != record->instanceExpressions.end())
+        return found->second.get();
+
+    auto expression = std::make_unique<ClassExpression> (ClassExpression::Kind::templateInstance, name, nullptr, parameters);
+    auto* result = expression.get();
+    record->instanceExpressions.emplace (parameters, std::move (expression));
+    return result;
+}
+
+const ClassExpression* ClassRegistry::internQualified (const ClassExpression* qualifier, const juce::String& name)
+{
+    if (qualifier == nullptr)
+        return nullptr;
+
+    const juce::ScopedLock sl (qualifiedExpressionsLock);
+
+    auto& slot = qualifiedExpressions[{ qualifier, name }];
+
+    if (slot == nullptr)
+        slot = std::make_unique<ClassExpression> (ClassExpression::Kind::qualified, name, qualifier, StatePtr());
+
+    return slot.get();
+}
+
+//==============================================================================
+ClassGenerator* ClassRegistry::findGenerator (const juce::String& templateName)
+{
+    const juce::ScopedLock sl (getModelLock());
+
+    auto it = templates.find (templateName);
+    return it != templates.end() ? it->second->generator : nullptr;
+}
+
+int ClassRegistry::getNumGeneratedClasses (const juce::String& templateName)
+{
+    const juce::ScopedLock sl (getModelLock());
+
+    auto it = templates.find (templateName);
+    return it != templates.end() ? (int) it->second->generatedClasses.size() : 0;
+}
+
+} // namespace zek

@@ -1,0 +1,664 @@
+#include "Zek/Core/Object.h"
+
+#include "Zek/Application/Program.h"
+#include "Zek/Core/Class.h"
+#include "Zek/Core/ClassExpression.h"
+#include "Zek/Core/View.h"
+#include "Zek/Core/native/TypeName.h"
+#include "Zek/Network/ExecutionContext.h"
+#include "Zek/Network/ObjectSpace.h"
+#include "Zek/Network/Service.h"
+
+#include <algorithm>
+#include <typeinfo>
+#include <utility>
+
+namespace zek
+{
+
+//==============================================================================
+template <typename Callback>
+Object::LoopResult Object::notifyViews (Callback&& callback, const LifeGuard* watched)
+{
+    if (views == nullptr)
+        return LoopResult::completed;
+
+    LifeGuard guard (*this);
+    views->positions.push_back (0);
+
+    // removeView() moves the positions of running loops, so the top entry always designates the
+    // view being called; views appended meanwhile are reached because the size is read each time.
+    while (views->positions.back() < (juce::int64) views->views.size())
+    {
+        auto* view = views->views[(size_t) views->positions.back()];
+        callback (*view);
+
+        if (! guard.alive)
+            return LoopResult::objectDeleted;
+
+        if (watched != nullptr && ! watched->alive)
+        {
+            views->positions.pop_back();
+            return LoopResult::watchedDeleted;
+        }
+
+        ++views->positions.back();
+    }
+
+    views->positions.pop_back();
+    return LoopResult::completed;
+}
+
+//==============================================================================
+Object::Object (Class* cls) noexcept
+    : objectClass (cls)
+{
+}
+
+Object::~Object()
+{
+    // Whoever is still running a loop or changed() on this object must stop touching it.
+    for (auto* guard = lifeGuards; guard != nullptr; guard = guard->outer)
+        guard->alive = false;
+
+    lifeGuards = nullptr;
+
+    if (hasFlag (notifying))
+    {
+        getCurrentExecutionContext().error ("We are about to delete an object that is inside changed(). Imminent probable crash! UID = "
+                                            + uidToString (uid)
+                                            + ", space = " + (space != nullptr ? space->name.get() : juce::String ("<none>"))
+                                            + ", flags = " + juce::String::toHexString (flags)
+                                            + ", referenceCounter = " + juce::String ((juce::int32) (juce::uint32) (juce::uint64) referenceCounter)
+                                            + ", numChanges = " + juce::String ((juce::int32) (juce::uint32) (juce::uint64) numChanges));
+    }
+
+    if (views != nullptr)
+    {
+        notifyViews ([this] (View& view) { view.objectDeleted (*this); }, nullptr);
+
+        // Disconnect: the views forget this object, and the observing parts of weak pointers
+        // empty their pointer.
+        notifyViews ([this] (View& view)
+        {
+            view.observed.erase (this);
+            view.observedObjectDeleted (*this);
+        }, nullptr);
+
+        views.reset();
+    }
+
+    uid = deletedObjectUid;
+}
+
+//==============================================================================
+juce::String Object::getClassName() const
+{
+    if (objectClass != nullptr && objectClass->getExpression() != nullptr)
+        return objectClass->getClassExpressionText();
+
+    return getTypeClassName (typeid (*this));
+}
+
+Class* Object::computeClass()
+{
+    return findClass (getClassName());
+}
+
+void Object::setClass (Class* newClass)
+{
+    if (newClass == nullptr)
+    {
+        objectClass = nullptr;
+        return;
+    }
+
+    // A more precise class already known (a derived one) is kept.
+    if (objectClass != nullptr && objectClass->inheritsFrom (newClass))
+        return;
+
+    objectClass = newClass;
+}
+
+Class* Object::getClass()
+{
+    if (objectClass == nullptr)
+        objectClass = computeClass();
+
+    return objectClass;
+}
+
+Class* Object::findClassFromTypeName()
+{
+    if (objectClass != nullptr)
+        return objectClass;
+
+    auto name = getTypeClassName (typeid (*this));
+
+    if (name.isEmpty() || name.containsAnyOf ("<>():"))
+        return nullptr;
+
+    return findClass (name);
+}
+
+void Object::markAsDefaultInstance (Class* cls)
+{
+    setClass (cls);
+    setFlag (defaultInstance | defaultInstanceMark);
+
+    const auto n = getNumVariables();
+
+    for (int i = 0; i < n; ++i)
+        if (auto* variable = getVariable (i))
+        {
+            auto* declaration = getVariableDeclarationAt (i);
+            variable->markAsDefaultInstance (declaration != nullptr ? declaration->getDeclaredClass() : nullptr);
+        }
+}
+
+int Object::getNumVariables()
+{
+    auto* cls = getClass();
+    return cls != nullptr ? cls->getNumVariables() : 0;
+}
+
+Object* Object::getVariable (int index)
+{
+    auto* cls = getClass();
+
+    if (cls == nullptr || index < 0 || index >= cls->getNumVariables())
+        return nullptr;
+
+    return cls->getVariable (*this, index);
+}
+
+VariableDeclaration* Object::getVariableDeclarationAt (int index)
+{
+    auto* cls = getClass();
+
+    if (cls == nullptr || index < 0 || index >= cls->getNumVariables())
+        return nullptr;
+
+    return cls->getVariableDeclarationAt (index);
+}
+
+void Object::setParentAndVariables (Object* newParent)
+{
+    setParent (newParent);
+
+    const auto n = getNumVariables();
+
+    for (int i = 0; i < n; ++i)
+        if (auto* variable = getVariable (i))
+            variable->setParentAndVariables (this);
+}
+
+bool Object::isDefaultInstanceRoot() const noexcept
+{
+    return parent != nullptr && hasFlag (defaultInstance) && ! parent->hasFlag (defaultInstance);
+}
+
+//==============================================================================
+bool Object::copyTo (Object& target) const
+{
+    if (&target == this)
+        return true;
+
+    // Reading the variables goes through the class, which is computed and cached on first use.
+    auto& self = const_cast<Object&> (*this);
+
+    const bool silent = target.isInSilentUpdate();
+
+    if (! silent)
+        target.setFlag (loading);
+
+    // A target that knows no class of its own takes ours, but only when it is an object of the same
+    // compiled type: the class's variable accessors would address the wrong members of any other.
+    if (auto* cls = self.getClass())
+        if (target.getClass() == nullptr && typeid (target) == typeid (*this))
+            target.setClass (cls);
+
+    bool ok = true;
+    const auto n = self.getNumVariables();
+
+    for (int i = 0; i < n; ++i)
+    {
+        auto* source = self.getVariable (i);
+        auto* destination = target.getVariable (i);
+
+        if (source != nullptr && destination != nullptr)
+            ok = source->copyTo (*destination) && ok;
+        else
+            ok = false;
+    }
+
+    if (! silent)
+        target.setFlag (loading, false);
+
+    return ok;
+}
+
+void Object::receiveMessage (Message& message)
+{
+    notifyViews ([this, &message] (View& view) { view.messageReceived (*this, message); }, nullptr);
+}
+
+//==============================================================================
+void Object::addReference()
+{
+    if (referenceCounter == notCountedMark)
+        referenceCounter = 0;
+
+    ++referenceCounter;
+
+    if (space != nullptr && isAttached() && referenceCounter == 1)
+        space->objectCreated (*this);
+}
+
+void Object::releaseReference (bool deleteIfZero)
+{
+    if (isVariable())
+        return;
+
+    // Releasing an object nobody holds is a bookkeeping error of the caller.
+    jassert (referenceCounter > 0);
+
+    if (referenceCounter <= 0)
+        return;
+
+    if (--referenceCounter == 0 && deleteIfZero)
+        destroy();
+}
+
+//==============================================================================
+void Object::attach (ObjectSpace* newSpace, Class* cls, Object* newParent)
+{
+    if (cls != nullptr)
+        setClass (cls);
+
+    setParent (newParent);
+
+    if (space == nullptr && newSpace != nullptr)
+    {
+        space = newSpace;
+        newSpace->registerObject (*this);
+    }
+
+    setFlag (attached);
+    attachVariables();
+
+    if (newSpace != nullptr && ! isVariable() && referenceCounter > 0)
+        newSpace->objectCreated (*this);
+}
+
+void Object::attachVariables()
+{
+    const auto n = getNumVariables();
+
+    for (int i = 0; i < n; ++i)
+        if (auto* variable = getVariable (i))
+        {
+            auto* declaration = getVariableDeclarationAt (i);
+            variable->attach (space, declaration != nullptr ? declaration->getDeclaredClass() : nullptr, this);
+        }
+}
+
+void Object::detachVariablesFromSpace()
+{
+    const auto n = getNumVariables();
+
+    for (int i = 0; i < n; ++i)
+        if (auto* variable = getVariable (i))
+            variable->detachFromSpace();
+}
+
+void Object::detachFromSpace()
+{
+    detachFromSpaceGuarded();
+}
+
+bool Object::detachFromSpaceGuarded()
+{
+    const bool wasAttached = isAttached();
+
+    if (wasAttached)
+    {
+        LifeGuard guard (*this);
+        const bool wasNotifying = hasFlag (notifying);
+
+        setFlag (attached, false);
+        setFlag (notifying);
+
+        if (space != nullptr)
+        {
+            space->objectDetached (*this);
+
+            if (! guard.alive)
+                return false;
+        }
+
+        if (notifyViews ([this] (View& view) { view.objectDetached (*this); }, nullptr) == LoopResult::objectDeleted)
+            return false;
+
+        if (! wasNotifying)
+            setFlag (notifying, false);
+    }
+
+    detachVariablesFromSpace();
+
+    if (wasAttached && space != nullptr)
+    {
+        space->removeUid (uid);
+        space = nullptr;
+    }
+
+    uid = 0;
+    return true;
+}
+
+void Object::markDying()
+{
+    setFlag (dying);
+
+    const auto n = getNumVariables();
+
+    for (int i = 0; i < n; ++i)
+        if (auto* variable = getVariable (i))
+            variable->markDying();
+}
+
+void Object::prepareDestruction()
+{
+    prepareDestructionGuarded();
+}
+
+bool Object::prepareDestructionGuarded()
+{
+    if (hasFlag (dying))
+        return true;
+
+    markDying();
+
+    if (space != nullptr)
+    {
+        LifeGuard guard (*this);
+        space->objectRemoved (*this);
+
+        if (! guard.alive)
+            return false;
+    }
+
+    return detachFromSpaceGuarded();
+}
+
+void Object::destroy()
+{
+    referenceCounter = 0;
+
+    if (isAttached())
+    {
+        const bool stillAlive = hasFlag (dying) ? detachFromSpaceGuarded()
+                                                : prepareDestructionGuarded();
+
+        // A callback of the detachment already deleted the object: deleting it again would free it twice.
+        if (! stillAlive)
+            return;
+    }
+
+    uid = 0;
+    delete this;
+}
+
+//==============================================================================
+void Object::changed()
+{
+    ++numChanges;
+
+    if (hasFlag (dying))
+        return;
+
+    // A nested changed() on the same object (from a view) must not clear the flag of the outer one.
+    const bool wasNotifying = hasFlag (notifying);
+    setFlag (notifying);
+
+    LifeGuard guard (*this);
+
+    onChanged();
+
+    if (! guard.alive)
+        return;
+
+    // The owners: counters grow up to the first counted object whose holder does not propagate;
+    // owners reached through a propagating holder hear of it without counting.
+    Object* child = this;
+    bool propagate = true;
+
+    while (auto* owner = child->parent)
+    {
+        if (child->isVariable())
+        {
+            if (propagate)
+                ++owner->numChanges;
+        }
+        else if (owner->hasFlag (propagateChildrenChanges))
+        {
+            propagate = false;
+        }
+        else
+        {
+            break;
+        }
+
+        bool ownerAlive;
+
+        {
+            LifeGuard ownerGuard (*owner);
+            owner->variableChanged (*child, *this);
+            ownerAlive = ownerGuard.alive;
+        }
+
+        if (! guard.alive)
+            return;
+
+        if (! ownerAlive)
+            break;
+
+        child = owner;
+    }
+
+    if (space != nullptr)
+    {
+        space->objectChanged (*this);
+
+        if (! guard.alive)
+            return;
+    }
+
+    if (! notifyViewsOfChange (guard))
+        return;
+
+    if (! wasNotifying)
+        setFlag (notifying, false);
+}
+
+bool Object::notifyViewsOfChange (const LifeGuard& changedObjectGuard)
+{
+    Object* viewed = this;
+
+    for (;;)
+    {
+        const auto result = viewed->notifyViews ([viewed, this] (View& view) { view.objectChanged (*viewed, *this); },
+                                                 viewed == this ? nullptr : &changedObjectGuard);
+
+        if (! changedObjectGuard.alive)
+            return false;
+
+        if (result != LoopResult::completed)
+            return true;   // an owner on the way up is gone: nothing above it can be reached
+
+        auto* owner = viewed->parent;
+
+        if (owner == nullptr || ! (viewed->isVariable() || owner->hasFlag (propagateChildrenChanges)))
+            return true;
+
+        viewed = owner;
+    }
+}
+
+bool Object::forEachView (const std::function<void (View&)>& fn)
+{
+    return notifyViews ([&fn] (View& view) { fn (view); }, nullptr) != LoopResult::objectDeleted;
+}
+
+void Object::addView (View* view)
+{
+    jassert (view != nullptr);
+
+    if (view == nullptr)
+        return;
+
+    if (views == nullptr)
+        views = std::make_unique<ViewList>();
+
+    views->views.push_back (view);
+}
+
+void Object::removeView (View* view)
+{
+    if (views == nullptr)
+        return;
+
+    auto& list = views->views;
+    auto it = std::find (list.begin(), list.end(), view);
+
+    if (it == list.end())
+        return;
+
+    const auto index = (juce::int64) (it - list.begin());
+
+    for (auto& position : views->positions)
+        if (position >= index)
+            --position;
+
+    list.erase (it);
+}
+
+int Object::getNumViews() const noexcept
+{
+    return views != nullptr ? (int) views->views.size() : 0;
+}
+
+View* Object::getView (int index) const noexcept
+{
+    if (views == nullptr || index < 0 || index >= (int) views->views.size())
+        return nullptr;
+
+    return views->views[(size_t) index];
+}
+
+Object* Object::getSubstitute()
+{
+    Object* substitute = nullptr;
+
+    notifyViews ([this, &substitute] (View& view)
+    {
+        if (substitute == nullptr)
+            substitute = view.substitute (*this);
+    }, nullptr);
+
+    return substitute != nullptr ? substitute : this;
+}
+
+//==============================================================================
+bool isDeletedObject (const Object* object) noexcept
+{
+    return object == nullptr || object->getUid() == deletedObjectUid;
+}
+
+juce::String uidToString (juce::uint64 uid)
+{
+    if (uid == 0)
+        return "nil";
+
+    return "@" + juce::String::toHexString (uid);
+}
+
+juce::String getTypeClassName (const std::type_info& type)
+{
+    const auto name = native::demangleTypeName (type.name());
+
+    // Drop every qualification of the outermost name ("zek::ObjectSpace", "a::b::C",
+    // "(anonymous namespace)::Foo"), but leave template arguments as they are.
+    int depth = 0;
+    int start = 0;
+    const auto length = name.length();
+
+    for (int i = 0; i < length; ++i)
+    {
+        const auto c = name[i];
+
+        if (c == '<' || c == '(')
+            ++depth;
+        else if (c == '>' || c == ')')
+            --depth;
+        else if (depth == 0 && c == ':' && i + 1 < length && name[i + 1] == ':')
+            start = ++i + 1;
+    }
+
+    return name.substring (start);
+}
+
+//==============================================================================
+OwnerReference::OwnerReference (OwnerReference&& other) noexcept
+    : held (std::exchange (other.held, nullptr))
+{
+}
+
+OwnerReference& OwnerReference::operator= (OwnerReference&& other) noexcept
+{
+    if (this != &other)
+    {
+        releaseOwnerReference (*this);
+        held = std::exchange (other.held, nullptr);
+    }
+
+    return *this;
+}
+
+OwnerReference::~OwnerReference()
+{
+    releaseOwnerReference (*this);
+}
+
+OwnerReference retainOwnerReference (Object* object)
+{
+    for (auto* o = object; o != nullptr; o = o->getParent())
+    {
+        if (o->isVariable())
+        {
+            // Meta-classes, services and the program are never counted: nothing above them is held.
+            if (dynamic_cast<CppClass*> (o) != nullptr
+                 || dynamic_cast<Service*> (o) != nullptr
+                 || dynamic_cast<Program*> (o) != nullptr)
+                return {};
+
+            continue;
+        }
+
+        if (o->getReferenceCount() == 0)
+            return {};
+
+        o->addReference();
+        return OwnerReference (o);
+    }
+
+    return {};
+}
+
+void releaseOwnerReference (OwnerReference& holder)
+{
+    if (auto* o = std::exchange (holder.held, nullptr))
+        o->releaseReference (true);
+}
+
+} // namespace zek

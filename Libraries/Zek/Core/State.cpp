@@ -1,0 +1,950 @@
+#include "Zek/Core/State.h"
+
+#include "Zek/Core/Class.h"
+#include "Zek/Core/ClassExpression.h"
+#include "Zek/Core/ClassRegistry.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <locale>
+#include <sstream>
+
+namespace zek
+{
+
+//==============================================================================
+StatePtr::StatePtr (State* s) noexcept : state (s)
+{
+    if (state != nullptr)
+        state->referenceCount.fetch_add (1, std::memory_order_relaxed);
+}
+
+StatePtr::StatePtr (const StatePtr& other) noexcept : StatePtr (other.state) {}
+
+StatePtr::StatePtr (StatePtr&& other) noexcept : state (other.state)
+{
+    other.state = nullptr;
+}
+
+StatePtr& StatePtr::operator= (const StatePtr& other) noexcept
+{
+    // Take the new reference first: other may be the last holder of a State that holds this handle.
+    StatePtr copy (other);
+    std::swap (state, copy.state);
+    return *this;
+}
+
+StatePtr& StatePtr::operator= (StatePtr&& other) noexcept
+{
+    if (this != &other)
+    {
+        StatePtr old (std::move (*this));
+        state = other.state;
+        other.state = nullptr;
+    }
+
+    return *this;
+}
+
+StatePtr::~StatePtr()
+{
+    // acq_rel: the thread that deletes the State must see every write made through other handles.
+    if (state != nullptr && state->referenceCount.fetch_sub (1, std::memory_order_acq_rel) == 1)
+        delete state;
+}
+
+//==============================================================================
+namespace
+{
+    const juce::String emptyText;
+    const StatePtr emptyStatePtr;
+
+    // Hashing: FNV-1a 64 over the little-endian bytes of each contribution, folded into the seed.
+    juce::uint64 fnv1a (const juce::uint8* bytes, size_t numBytes) noexcept
+    {
+        juce::uint64 h = 0xcbf29ce484222325ull;
+
+        for (size_t i = 0; i < numBytes; ++i)
+        {
+            h ^= bytes[i];
+            h *= 0x100000001b3ull;
+        }
+
+        return h;
+    }
+
+    juce::uint64 combine (juce::uint64 seed, const juce::uint8* bytes, size_t numBytes) noexcept
+    {
+        const auto h = fnv1a (bytes, numBytes);
+        return seed ^ (h + 0x9e3779b9ull + (seed << 6) + (seed >> 2));
+    }
+
+    juce::uint64 combine64 (juce::uint64 seed, juce::uint64 v) noexcept
+    {
+        juce::uint8 bytes[8];
+
+        for (int i = 0; i < 8; ++i)
+            bytes[i] = (juce::uint8) (v >> (8 * i));
+
+        return combine (seed, bytes, 8);
+    }
+
+    juce::uint64 combinePointer (juce::uint64 seed, const void* p) noexcept
+    {
+        return combine64 (seed, (juce::uint64) reinterpret_cast<std::uintptr_t> (p));
+    }
+
+    // A null child or variable value stands for a fresh void State.
+    const State& orVoid (const State* s) noexcept
+    {
+        static const State voidState;
+        return s != nullptr ? *s : voidState;
+    }
+
+    //==============================================================================
+    // Reals in the short form.
+    double readDoubleClassic (const std::string& text)
+    {
+        std::istringstream in (text);
+        in.imbue (std::locale::classic());
+        double result = 0.0;
+        in >> result;
+        return in.fail() ? std::numeric_limits<double>::quiet_NaN() : result;
+    }
+
+    bool sameBits (double a, double b) noexcept
+    {
+        return std::memcmp (&a, &b, sizeof (double)) == 0;
+    }
+
+    // The shortest text in the classic locale that reads back to exactly x, with one "." always
+    // present (the reader only takes a token with a "." as a real) and an exponent where %g picks one.
+    std::string shortestRoundTripText (double x)
+    {
+        std::string text;
+
+        for (int precision = 1; precision <= 17; ++precision)
+        {
+            std::ostringstream out;
+            out.imbue (std::locale::classic());
+            out.precision (precision);
+            out << x;
+            text = out.str();
+
+            if (sameBits (readDoubleClassic (text), x))
+                break;
+        }
+
+        if (text.find ('.') == std::string::npos)
+        {
+            const auto exponent = text.find ('e');
+
+            if (exponent == std::string::npos)
+                text += ".0";
+            else
+                text.insert (exponent, ".0");
+        }
+
+        return text;
+    }
+
+    juce::String realToShortText (double x)
+    {
+        if (std::isnan (x) || std::isinf (x))
+            return "0.0";
+
+        if (x == std::numeric_limits<double>::max())
+            return "+oo";
+
+        if (x == -std::numeric_limits<double>::max())
+            return "-oo";
+
+        // Fixed-point with 12 decimals, cut to 48 characters (what JUCE's String (double, 12) gives).
+        std::ostringstream out;
+        out.imbue (std::locale::classic());
+        out.setf (std::ios_base::fixed, std::ios_base::floatfield);
+        out.precision (12);
+        out << x;
+        auto text = out.str().substr (0, 48);
+
+        if (text.find ('.') == std::string::npos)
+            text += ".";
+
+        // Twelve decimals lose digits of small or very precise values, and the cut loses integer
+        // digits of values of 1e48 and above: such texts would load as another number.
+        if (! sameBits (readDoubleClassic (text), x))
+            text = shortestRoundTripText (x);
+
+        return juce::String (text);
+    }
+}
+
+//==============================================================================
+State::State() noexcept
+{
+    value.bits = 0;
+}
+
+State::State (bool b) : State()                             { setBoolean (b); }
+State::State (juce::int64 i) : State()                      { setInteger (i); }
+State::State (double x) : State()                           { setReal (x); }
+State::State (const juce::String& text) : State()           { setString (text); }
+State::State (const char* text) : State()                   { setString (juce::String::fromUTF8 (text != nullptr ? text : "")); }
+State::State (const ClassExpression* expression) : State()  { setClassExpressionValue (expression); }
+State::State (void* pointer) : State()                      { setNativePointer (pointer); }
+
+State State::weakPointerTo (juce::uint64 targetUid)
+{
+    State s;
+    s.setWeakPointer (targetUid);
+    return s;
+}
+
+State::State (const State& other) : State()
+{
+    other.copyTo (*this);
+}
+
+State& State::operator= (const State& other)
+{
+    other.copyTo (*this);
+    return *this;
+}
+
+State::~State()
+{
+    // A State must only die through its last StatePtr (or as a value that no handle ever held).
+    jassert (referenceCount.load() == 0);
+    freeValue();
+}
+
+//==============================================================================
+juce::String State::getTypeName (Type t)
+{
+    switch (t)
+    {
+        case Type::voidType:         return "void";
+        case Type::boolean:          return "boolean";
+        case Type::integer:          return "integer";
+        case Type::real:             return "real";
+        case Type::string:           return "string";
+        case Type::weakPointer:      return "weakPointer";
+        case Type::ownedPointer:     return "ownedPointer";
+        case Type::variables:        return "variables";
+        case Type::classExpression:  return "classExpression";
+        case Type::nativePointer:    return "nativePointer";
+        case Type::buffer:           return "buffer";
+    }
+
+    return "unknown";
+}
+
+void State::freeValue() noexcept
+{
+    switch (type)
+    {
+        case Type::string:          delete value.string; break;
+        case Type::ownedPointer:    delete value.owned; break;
+        case Type::variables:       delete value.variables; break;
+        case Type::buffer:          delete value.buffer; break;
+        case Type::voidType:
+        case Type::boolean:
+        case Type::integer:
+        case Type::real:
+        case Type::weakPointer:
+        case Type::classExpression:
+        case Type::nativePointer:
+        default:                    break;
+    }
+
+    value.bits = 0;
+    type = Type::voidType;
+}
+
+void State::setType (Type newType)
+{
+    if (newType == type)
+        return;
+
+    freeValue();
+    cachedValueClass = nullptr;
+
+    switch (newType)
+    {
+        case Type::string:          value.string = new juce::String(); break;
+        case Type::ownedPointer:    value.owned = new StatePtr(); break;
+        case Type::variables:       value.variables = new std::vector<Variable>(); break;
+        case Type::buffer:          value.buffer = new StateBuffer(); break;
+        case Type::voidType:
+        case Type::boolean:
+        case Type::integer:
+        case Type::real:
+        case Type::weakPointer:
+        case Type::classExpression:
+        case Type::nativePointer:
+        default:                    break;
+    }
+
+    type = newType;
+}
+
+void State::setBoolean (bool b)             { setType (Type::boolean); value.bits = 0; value.boolean = b; }
+void State::setInteger (juce::int64 i)      { setType (Type::integer); value.integer = i; }
+void State::setReal (double x)              { setType (Type::real); value.real = x; }
+void State::setString (const juce::String& text)    { setType (Type::string); *value.string = text; }
+void State::setWeakPointer (juce::uint64 targetUid) { setType (Type::weakPointer); value.uid = targetUid; }
+void State::setNativePointer (void* p)      { setType (Type::nativePointer); value.pointer = p; }
+
+void State::setOwnedState (const StatePtr& child)
+{
+    // A State that owns itself would never be released.
+    jassert (child.get() != this);
+
+    // child may be the handle stored in this very holder: copy it before the holder can change.
+    const StatePtr keep (child);
+    setType (Type::ownedPointer);
+    *value.owned = keep;
+}
+
+void State::setClassExpressionValue (const ClassExpression* expression)
+{
+    setType (Type::classExpression);
+    value.expression = expression;
+    cachedValueClass = nullptr;
+}
+
+void State::setClassExpressionValue (Class& cls)
+{
+    setClassExpressionValue (cls.getExpression());
+    cachedValueClass = &cls;
+}
+
+void State::setBuffer (const StateBuffer& buffer)
+{
+    // Copy first: buffer may belong to this State or to a State that this one is about to release.
+    StateBuffer copy (buffer);
+    setType (Type::buffer);
+    value.buffer->swapWith (copy);
+}
+
+void State::setBuffer (juce::uint64 size, const void* data, bool copy)
+{
+    StateBuffer newBuffer (size, data, copy);
+    setType (Type::buffer);
+    value.buffer->swapWith (newBuffer);
+}
+
+//==============================================================================
+bool State::getBoolean() const noexcept
+{
+    return type == Type::boolean ? value.boolean : value.bits != 0;
+}
+
+juce::int64 State::getInteger() const noexcept                     { return (juce::int64) value.bits; }
+
+double State::getReal() const noexcept
+{
+    double x;
+    std::memcpy (&x, &value.bits, sizeof (x));
+    return x;
+}
+
+const juce::String& State::getString() const noexcept               { return type == Type::string ? *value.string : emptyText; }
+juce::uint64 State::getWeakPointer() const noexcept                 { return value.bits; }
+void* State::getNativePointer() const noexcept                      { return type == Type::nativePointer ? value.pointer : nullptr; }
+
+const ClassExpression* State::getClassExpressionValue() const noexcept
+{
+    return type == Type::classExpression ? value.expression : nullptr;
+}
+
+StateBuffer* State::getBuffer() const noexcept                      { return type == Type::buffer ? value.buffer : nullptr; }
+StatePtr State::getOwnedState() const                               { return type == Type::ownedPointer ? *value.owned : StatePtr(); }
+
+bool State::checkType (Type expected, juce::String& errorText) const
+{
+    if (type == expected)
+        return true;
+
+    errorText = "Wrong type: expected " + getTypeName (expected) + ", found " + getTypeName (type)
+              + " (in " + toShortString (2) + ")";
+    return false;
+}
+
+//==============================================================================
+int State::getNumVariables() const noexcept
+{
+    return type == Type::variables ? (int) value.variables->size() : 0;
+}
+
+const juce::String& State::getVariableName (int index) const
+{
+    // Callers stay below getNumVariables().
+    jassert (juce::isPositiveAndBelow (index, getNumVariables()));
+    return juce::isPositiveAndBelow (index, getNumVariables()) ? (*value.variables)[(size_t) index].name : emptyText;
+}
+
+const StatePtr& State::getVariableValue (int index) const
+{
+    jassert (juce::isPositiveAndBelow (index, getNumVariables()));
+    return juce::isPositiveAndBelow (index, getNumVariables()) ? (*value.variables)[(size_t) index].value : emptyStatePtr;
+}
+
+State* State::getVariableValuePointer (int index) const
+{
+    return getVariableValue (index).get();
+}
+
+int State::indexOfVariable (const juce::String& name) const
+{
+    if (type != Type::variables)
+        return -1;
+
+    const auto& list = *value.variables;
+
+    for (size_t i = 0; i < list.size(); ++i)
+        if (list[i].name == name)
+            return (int) i;
+
+    return -1;
+}
+
+StatePtr State::findVariableValue (const juce::String& name) const
+{
+    const auto index = indexOfVariable (name);
+    return index >= 0 ? (*value.variables)[(size_t) index].value : StatePtr();
+}
+
+State* State::findVariableValuePointer (const juce::String& name) const
+{
+    const auto index = indexOfVariable (name);
+    return index >= 0 ? (*value.variables)[(size_t) index].value.get() : nullptr;
+}
+
+void State::addVariable (const juce::String& name, const StatePtr& variableValue, bool atFront)
+{
+    jassert (variableValue.get() != this);  // a State that holds itself would never be released
+
+    Variable entry { name, variableValue };
+    setType (Type::variables);
+
+    if (atFront)
+        value.variables->insert (value.variables->begin(), std::move (entry));
+    else
+        value.variables->push_back (std::move (entry));
+}
+
+void State::addUnnamedVariable (const StatePtr& variableValue, bool atFront)
+{
+    addVariable ({}, variableValue, atFront);
+}
+
+void State::setVariableValue (int index, const StatePtr& variableValue)
+{
+    jassert (juce::isPositiveAndBelow (index, getNumVariables()));
+
+    if (juce::isPositiveAndBelow (index, getNumVariables()))
+        (*value.variables)[(size_t) index].value = variableValue;
+}
+
+void State::setVariableName (int index, const juce::String& name)
+{
+    jassert (juce::isPositiveAndBelow (index, getNumVariables()));
+
+    if (juce::isPositiveAndBelow (index, getNumVariables()))
+        (*value.variables)[(size_t) index].name = name;
+}
+
+void State::removeVariable (int index)
+{
+    jassert (juce::isPositiveAndBelow (index, getNumVariables()));
+
+    if (juce::isPositiveAndBelow (index, getNumVariables()))
+        value.variables->erase (value.variables->begin() + index);
+}
+
+StatePtr State::takeVariable (const juce::String& name)
+{
+    const auto index = indexOfVariable (name);
+
+    if (index < 0)
+        return {};
+
+    auto result = std::move ((*value.variables)[(size_t) index].value);
+    value.variables->erase (value.variables->begin() + index);
+    return result;
+}
+
+void State::removeVoidVariables()
+{
+    if (type != Type::variables)
+        return;
+
+    auto& list = *value.variables;
+    list.erase (std::remove_if (list.begin(), list.end(),
+                                [] (const Variable& v) { return v.value == nullptr || v.value->isVoid(); }),
+                list.end());
+
+    if (list.empty())
+        setVoid();
+}
+
+void State::reserveVariables (int n)
+{
+    setType (Type::variables);
+    value.variables->reserve ((size_t) juce::jmax (0, n));
+}
+
+//==============================================================================
+void State::setClassExpression (const ClassExpression* expression)
+{
+    classExpression = expression;
+    cachedClass = nullptr;
+}
+
+void State::setClass (Class& cls)
+{
+    classExpression = cls.getExpression();
+    cachedClass = &cls;
+}
+
+Class* State::getClass (juce::String* errorText)
+{
+    if (errorText != nullptr)
+        errorText->clear();
+
+    if (classExpression == nullptr)
+    {
+        if (errorText != nullptr)
+            *errorText = "no class expression";
+
+        return nullptr;
+    }
+
+    if (cachedClass == nullptr)
+    {
+        if (auto* registry = ClassRegistry::getInstance())
+        {
+            juce::String error;
+            cachedClass = registry->resolve (classExpression, error);
+
+            if (errorText != nullptr)
+                *errorText = error;
+        }
+    }
+
+    return cachedClass;
+}
+
+const ClassExpression* State::getUpToDateClassExpression() const
+{
+    // Old class names are not converted yet: the expression is returned as stored.
+    return classExpression;
+}
+
+Class* State::getClassWithLegacyNames (juce::String* errorText)
+{
+    if (errorText != nullptr)
+        errorText->clear();
+
+    const auto* expression = getUpToDateClassExpression();
+
+    if (expression == nullptr)
+        return nullptr;
+
+    auto* registry = ClassRegistry::getInstance();
+
+    if (registry == nullptr)
+        return nullptr;
+
+    juce::String error;
+    auto* result = registry->resolve (expression, error);
+
+    if (errorText != nullptr)
+        *errorText = error;
+
+    return result;
+}
+
+Class* State::getClassValue (bool applyLegacyNames)
+{
+    if (type != Type::classExpression || value.expression == nullptr)
+        return nullptr;
+
+    if (cachedValueClass != nullptr)
+        return cachedValueClass;
+
+    // Old class names are not converted yet, so the flag changes nothing for now.
+    juce::ignoreUnused (applyLegacyNames);
+
+    if (auto* registry = ClassRegistry::getInstance())
+        cachedValueClass = registry->resolve (value.expression);
+
+    return cachedValueClass;
+}
+
+std::vector<Class*> State::getClassValues()
+{
+    std::vector<Class*> result;
+
+    if (type == Type::classExpression)
+    {
+        if (auto* cls = getClassValue (true))
+            result.push_back (cls);
+    }
+    else if (type == Type::variables)
+    {
+        for (auto& entry : *value.variables)
+            if (entry.value != nullptr && entry.value->getType() == Type::classExpression)
+                if (auto* cls = entry.value->getClassValue (true))
+                    result.push_back (cls);
+    }
+
+    return result;
+}
+
+//==============================================================================
+void State::copyTo (State& target) const
+{
+    if (&target == this)
+        return;
+
+    // Copy the value aside first: target may hold (and be the last holder of) this State.
+    const StatePtr keepAlive (referenceCount.load() > 0 ? const_cast<State*> (this) : nullptr);
+
+    target.setType (type);
+
+    switch (type)
+    {
+        case Type::string:          *target.value.string = *value.string; break;
+        case Type::ownedPointer:    *target.value.owned = *value.owned; break;
+        case Type::variables:       *target.value.variables = *value.variables; break;
+        case Type::buffer:          *target.value.buffer = *value.buffer; break;
+        case Type::voidType:
+        case Type::boolean:
+        case Type::integer:
+        case Type::real:
+        case Type::weakPointer:
+        case Type::classExpression:
+        case Type::nativePointer:
+        default:                    target.value.bits = value.bits; break;
+    }
+
+    target.classExpression = classExpression;
+    target.uid = uid;
+    target.version = version;
+    target.numChanges = numChanges;
+    target.description = description;
+    target.cachedValueClass = cachedValueClass;
+    target.cachedClass = nullptr;
+}
+
+bool State::equals (const State& other) const
+{
+    if (this == &other)
+        return true;
+
+    if (uid != other.uid || version != other.version || type != other.type
+         || ! ClassExpression::equals (classExpression, other.classExpression))
+        return false;
+
+    switch (type)
+    {
+        case Type::string:
+            return *value.string == *other.value.string;
+
+        case Type::ownedPointer:
+            return value.owned->get() == other.value.owned->get()
+                || orVoid (value.owned->get()).equals (orVoid (other.value.owned->get()));
+
+        case Type::variables:
+        {
+            const auto& a = *value.variables;
+            const auto& b = *other.value.variables;
+
+            if (a.size() != b.size())
+                return false;
+
+            for (size_t i = 0; i < a.size(); ++i)
+            {
+                if (a[i].name != b[i].name)
+                    return false;
+
+                if (a[i].value.get() != b[i].value.get()
+                     && ! orVoid (a[i].value.get()).equals (orVoid (b[i].value.get())))
+                    return false;
+            }
+
+            return true;
+        }
+
+        case Type::buffer:
+            return value.buffer->equals (*other.value.buffer);
+
+        case Type::voidType:
+            return true;
+
+        case Type::boolean:
+            return value.boolean == other.value.boolean;
+
+        case Type::integer:
+        case Type::real:
+        case Type::weakPointer:
+        case Type::classExpression:
+        case Type::nativePointer:
+        default:
+            return value.bits == other.value.bits;
+    }
+}
+
+juce::uint64 State::hash() const
+{
+    return hashInto (0);
+}
+
+juce::uint64 State::hashInto (juce::uint64 seed, const State* excluded) const
+{
+    if (this == excluded)
+        return seed;
+
+    seed = combinePointer (seed, classExpression);
+
+    switch (type)
+    {
+        case Type::voidType:
+        {
+            const juce::uint8 bytes[4] = { 51, 0, 0, 0 };
+            return combine (seed, bytes, 4);
+        }
+
+        case Type::boolean:
+        {
+            const juce::uint8 byte = value.boolean ? 1 : 0;
+            return combine (seed, &byte, 1);
+        }
+
+        case Type::integer:
+        case Type::weakPointer:
+            return combine64 (seed, value.bits);
+
+        case Type::real:
+        {
+            // -0.0 == 0.0, so both hash alike.
+            const double x = value.real == 0.0 ? 0.0 : value.real;
+            juce::uint64 bits;
+            std::memcpy (&bits, &x, sizeof (bits));
+            return combine64 (seed, bits);
+        }
+
+        case Type::string:
+            return combine64 (seed, (juce::uint64) value.string->hashCode64());
+
+        case Type::ownedPointer:
+            return combine64 (seed, value.owned->get() != nullptr ? (*value.owned)->uid : 0);
+
+        case Type::variables:
+            for (const auto& entry : *value.variables)
+            {
+                if (excluded != nullptr && entry.value.get() == excluded)
+                    continue;
+
+                seed = combine64 (seed, (juce::uint64) entry.name.hashCode64());
+                seed = orVoid (entry.value.get()).hashInto (seed);
+            }
+
+            return seed;
+
+        case Type::classExpression:
+        case Type::nativePointer:
+            return combine64 (seed, value.bits);
+
+        case Type::buffer:
+        default:
+            return seed;
+    }
+}
+
+void State::clearUids()
+{
+    uid = 0;
+
+    if (type == Type::ownedPointer)
+    {
+        if (auto* child = value.owned->get())
+            child->clearUids();
+    }
+    else if (type == Type::variables)
+    {
+        for (auto& entry : *value.variables)
+            if (entry.value != nullptr)
+                entry.value->clearUids();
+    }
+}
+
+StatePtr State::cloneWithUidKey (const State& state, juce::uint64 key)
+{
+    StateUidRemapper remapper (key);
+    return remapper.cloneWithNewUids (state);
+}
+
+//==============================================================================
+juce::String State::toShortString (juce::uint64 depth) const
+{
+    switch (type)
+    {
+        case Type::voidType:        return "void";
+        case Type::boolean:         return value.boolean ? "true" : "false";
+        case Type::integer:         return juce::String (value.integer);
+        case Type::real:            return realToShortText (value.real);
+
+        case Type::string:
+            return "\"" + value.string->replace ("\\", "\\\\").replace ("\"", "\\\"") + "\"";
+
+        case Type::weakPointer:
+            return value.uid == 0 ? juce::String ("-> nil")
+                                  : "-> @" + juce::String::toHexString ((juce::int64) value.uid);
+
+        case Type::ownedPointer:
+            if (depth == 0)
+                return "=> ...";
+
+            return "=> " + orVoid (value.owned->get()).toShortString (depth - 1);
+
+        case Type::variables:
+        {
+            if (depth == 0)
+                return "{...}";
+
+            juce::String text ("{");
+            bool first = true;
+
+            for (const auto& entry : *value.variables)
+            {
+                if (! first)
+                    text << ", ";
+
+                first = false;
+
+                if (entry.name.isNotEmpty())
+                    text << entry.name << " = ";
+
+                text << orVoid (entry.value.get()).toShortString (depth - 1);
+            }
+
+            return text + "}";
+        }
+
+        case Type::classExpression:
+            // A class-expression value without an expression holds no class: it reads back as void.
+            return value.expression != nullptr ? value.expression->toString() : juce::String ("void");
+
+        case Type::nativePointer:
+            return "0x" + juce::String::toHexString ((juce::int64) reinterpret_cast<std::uintptr_t> (value.pointer));
+
+        case Type::buffer:
+        default:
+            return {};
+    }
+}
+
+juce::String State::toString() const
+{
+    return toShortString (std::numeric_limits<juce::uint64>::max());
+}
+
+//==============================================================================
+void StateUidRemapper::collectUids (const State& state)
+{
+    if (state.uid != 0)
+        collected.insert (state.uid);
+
+    if (state.type == State::Type::variables)
+    {
+        for (const auto& entry : *state.value.variables)
+            if (entry.value != nullptr)
+                collectUids (*entry.value);
+    }
+    else if (state.type == State::Type::ownedPointer)
+    {
+        if (auto* child = state.value.owned->get())
+            collectUids (*child);
+    }
+}
+
+juce::uint64 StateUidRemapper::remapUid (juce::uint64 uid) const noexcept
+{
+    if (uid == 0 || collected.find (uid) == collected.end())
+        return uid;
+
+    return uid ^ key;
+}
+
+StatePtr StateUidRemapper::cloneState (const State& state) const
+{
+    StatePtr result (new State());
+    auto& clone = *result;
+
+    clone.classExpression = state.classExpression;
+    clone.cachedClass = state.cachedClass;
+    clone.version = state.version;
+    clone.description = state.description;
+    clone.uid = state.uid != 0 ? (state.uid ^ key) : 0;
+    clone.numChanges = -1;
+
+    clone.setType (state.type);
+
+    switch (state.type)
+    {
+        case State::Type::string:
+            *clone.value.string = *state.value.string;
+            break;
+
+        case State::Type::weakPointer:
+            clone.value.uid = remapUid (state.value.uid);
+            break;
+
+        case State::Type::ownedPointer:
+            // A null child stays null.
+            if (auto* child = state.value.owned->get())
+                *clone.value.owned = cloneState (*child);
+            break;
+
+        case State::Type::variables:
+        {
+            auto& list = *clone.value.variables;
+            list.reserve (state.value.variables->size());
+
+            for (const auto& entry : *state.value.variables)
+                list.push_back ({ entry.name, entry.value != nullptr ? cloneState (*entry.value) : StatePtr() });
+
+            break;
+        }
+
+        case State::Type::buffer:
+            *clone.value.buffer = *state.value.buffer;
+            break;
+
+        case State::Type::voidType:
+        case State::Type::boolean:
+        case State::Type::integer:
+        case State::Type::real:
+        case State::Type::classExpression:
+        case State::Type::nativePointer:
+        default:
+            clone.value.bits = state.value.bits;
+            break;
+    }
+
+    clone.cachedValueClass = state.cachedValueClass;
+    return result;
+}
+
+StatePtr StateUidRemapper::cloneWithNewUids (const State& state)
+{
+    collectUids (state);
+    return cloneState (state);
+}
+
+} // namespace zek

@@ -1,0 +1,288 @@
+#pragma once
+
+#include "Zek/Core/StateBuffer.h"
+
+#include <atomic>
+#include <unordered_set>
+#include <vector>
+
+namespace zek
+{
+
+class Class;
+class ClassExpression;
+class ExecutionContext;
+class State;
+
+//==============================================================================
+/**
+    The shared, reference-counted handle through which States are held and nested.
+    Copying the handle shares the State; a default-constructed handle holds nothing.
+    The count is atomic: handles may be held and released from several threads.
+*/
+class StatePtr
+{
+public:
+    StatePtr() noexcept = default;
+    StatePtr (std::nullptr_t) noexcept {}
+    /** Takes a reference on state (which may be null). */
+    StatePtr (State* state) noexcept;
+    StatePtr (const StatePtr& other) noexcept;
+    StatePtr (StatePtr&& other) noexcept;
+    StatePtr& operator= (const StatePtr& other) noexcept;
+    StatePtr& operator= (StatePtr&& other) noexcept;
+    ~StatePtr();
+
+    State* get() const noexcept          { return state; }
+    State* operator->() const noexcept   { return state; }
+    State& operator*() const noexcept    { return *state; }
+    explicit operator bool() const noexcept { return state != nullptr; }
+    bool operator== (const StatePtr& o) const noexcept { return state == o.state; }
+    bool operator!= (const StatePtr& o) const noexcept { return state != o.state; }
+
+    /** Forgets the State (releasing it). */
+    void reset() noexcept                { *this = StatePtr(); }
+
+private:
+    State* state = nullptr;
+};
+
+/** Makes a new State on the heap and returns its handle. */
+template <typename... Args>
+StatePtr makeState (Args&&... args);
+
+//==============================================================================
+/**
+    A node of the State value tree: one typed value with a small header (an optional class
+    expression, a uid, a version and a change count).
+
+    States are plain data: no virtual functions, no locks; a tree is built and changed by one
+    thread at a time. Nested States (owned children and variable values) are shared through
+    StatePtr, so a shallow copy shares its children.
+
+    A null child or a null variable value is read as void everywhere.
+*/
+class State
+{
+public:
+    enum class Type : juce::int32
+    {
+        voidType = 0, boolean = 1, integer = 2, real = 3, string = 4, weakPointer = 5,
+        ownedPointer = 6, variables = 7, classExpression = 8, nativePointer = 9, buffer = 10
+    };
+
+    /** One entry of a variables State: a name (may be empty) and a shared value (may be null, read as void). */
+    struct Variable
+    {
+        juce::String name;
+        StatePtr value;
+    };
+
+    //==============================================================================
+    State() noexcept;
+    explicit State (bool b);
+    explicit State (juce::int64 i);
+    explicit State (int i) : State ((juce::int64) i) {}
+    explicit State (double x);
+    explicit State (const juce::String& text);
+    explicit State (const char* text);
+    explicit State (const ClassExpression* expression);
+    /** A native pointer (only meaningful inside this process). */
+    explicit State (void* pointer);
+    /** A weak-pointer State to the given uid. */
+    static State weakPointerTo (juce::uint64 uid);
+
+    /** Runs copyTo (*this): a shallow copy. */
+    State (const State& other);
+    State& operator= (const State& other);
+    ~State();
+
+    //==============================================================================
+    Type getType() const noexcept                      { return type; }
+    static juce::String getTypeName (Type t);
+    bool isVoid() const noexcept                       { return type == Type::voidType; }
+
+    void setType (Type newType);
+    void setVoid()                                     { setType (Type::voidType); }
+    void setBoolean (bool b);
+    void setInteger (juce::int64 i);
+    void setReal (double x);
+    void setString (const juce::String& text);
+    void setWeakPointer (juce::uint64 targetUid);
+    void setNativePointer (void* p);
+    void setOwnedState (const StatePtr& child);
+    void setClassExpressionValue (const ClassExpression* expression);
+    void setClassExpressionValue (Class& cls);
+    void setBuffer (const StateBuffer& buffer);
+    void setBuffer (juce::uint64 size, const void* data, bool copy);
+
+    /** Typed getters: the caller checks the type first; no conversion is made. */
+    bool getBoolean() const noexcept;
+    juce::int64 getInteger() const noexcept;
+    double getReal() const noexcept;
+    /** The text of a string State; an empty text for any other type. */
+    const juce::String& getString() const noexcept;
+    juce::uint64 getWeakPointer() const noexcept;
+    void* getNativePointer() const noexcept;
+    const ClassExpression* getClassExpressionValue() const noexcept;
+    /** The buffer of a buffer State, else null. */
+    StateBuffer* getBuffer() const noexcept;
+    /** The child of an owned-pointer State (may be empty), else an empty handle. */
+    StatePtr getOwnedState() const;
+
+    /** True when the type is expected; otherwise writes "Wrong type: expected X, found Y (in short text)". */
+    bool checkType (Type expected, juce::String& errorText) const;
+
+    //==============================================================================
+    // Variables. A State that is not a variables State reads as an empty list.
+    int getNumVariables() const noexcept;
+    const juce::String& getVariableName (int index) const;
+    const StatePtr& getVariableValue (int index) const;
+    State* getVariableValuePointer (int index) const;
+    int indexOfVariable (const juce::String& name) const;
+    StatePtr findVariableValue (const juce::String& name) const;
+    State* findVariableValuePointer (const juce::String& name) const;
+    void addVariable (const juce::String& name, const StatePtr& value, bool atFront = false);
+    void addUnnamedVariable (const StatePtr& value, bool atFront = false);
+    void setVariableValue (int index, const StatePtr& value);
+    void setVariableName (int index, const juce::String& name);
+    void removeVariable (int index);
+    StatePtr takeVariable (const juce::String& name);
+    /** Removes the void entries; a State left without entries becomes void. */
+    void removeVoidVariables();
+    void reserveVariables (int n);
+
+    //==============================================================================
+    // Header.
+    const ClassExpression* getClassExpression() const noexcept   { return classExpression; }
+    void setClassExpression (const ClassExpression* expression);
+    /** Sets the class expression to the class's own expression and caches the class. */
+    void setClass (Class& cls);
+    /** The class resolved from the class expression (cached); null with an error when there is none. */
+    Class* getClass (juce::String* errorText = nullptr);
+    /** The class expression after the legacy class-name conversion; null when there is none. */
+    const ClassExpression* getUpToDateClassExpression() const;
+    Class* getClassWithLegacyNames (juce::String* errorText = nullptr);
+    /** The class named by a class-expression value (cached), or null. */
+    Class* getClassValue (bool applyLegacyNames = true);
+    /** The classes named by a class-expression State, or by the class-expression entries of a variables State. */
+    std::vector<Class*> getClassValues();
+
+    juce::uint64 uid = 0;
+    juce::int64 version = 0;
+    juce::int64 numChanges = -1;
+    /** Where the State came from (a document name); not compared, hashed or written. */
+    juce::String description;
+
+    //==============================================================================
+    /** Makes target a shallow copy of this State (children shared, texts and buffers copied). */
+    void copyTo (State& target) const;
+    /** Deep equality; numChanges and description are not compared. */
+    bool equals (const State& other) const;
+    juce::uint64 hash() const;
+    juce::uint64 hashInto (juce::uint64 seed, const State* excluded = nullptr) const;
+    /** Clears the uid of this State and of every State below it (weak-pointer values stay). */
+    void clearUids();
+    /** Clones the tree with every uid XORed with key, and references inside the tree remapped. */
+    static StatePtr cloneWithUidKey (const State& state, juce::uint64 key);
+
+    //==============================================================================
+    /** One-line text of the value only (no class prefix, uid or version), down to depth levels. */
+    juce::String toShortString (juce::uint64 depth) const;
+    /** toShortString with every level. */
+    juce::String toString() const;
+
+    //==============================================================================
+    /** Parses a State text. On failure returns an empty handle and reports two errors to context: the
+        located parse error and "Could not parse value ...". */
+    static StatePtr readFromText (ExecutionContext& context, const juce::String& text, const juce::String& streamName);
+    /** Reads a whole text stream (buffer values take their bytes from sideStream, which may be null);
+        null on failure, with the located error reported. */
+    static std::unique_ptr<State> readFromTextStreams (ExecutionContext& context, juce::InputStream& textStream,
+                                                       juce::InputStream* sideStream, const juce::String& streamName);
+    static std::unique_ptr<State> readFromTextStream (ExecutionContext& context, juce::InputStream& textStream,
+                                                      const juce::String& streamName);
+
+    //==============================================================================
+    /** Writes this State in the binary syntax (header bits, class expression, optional uid, version and
+        change count, then the value). False when a write fails, and for a State that the format cannot
+        carry: a class-expression value without an expression, or more variables or buffer bytes than a
+        32-bit count holds. The reader refuses trees nested deeper than maxNestingDepth. */
+    bool writeBinary (juce::OutputStream& stream) const;
+    /** Writes a nested State field: a presence byte, then the State when present. */
+    static bool writeNestedBinary (const State* state, juce::OutputStream& stream);
+    /** Reads one State from the binary syntax. Returns an empty handle with the message in error on
+        failure. Never trusts a count: truncated, negative or oversized fields are errors, and nothing is
+        allocated beyond the bytes that actually arrive. A native pointer read from a stream is a
+        native-pointer State holding null: an address from a stream is never trusted. */
+    static StatePtr readBinary (juce::InputStream& stream, juce::String& error);
+    /** Reads a nested State field (a presence byte, then the State). True on success: result is null
+        for the single 0 byte, else the State read. Called while a State is being read on this thread
+        (for the parameters of a class-expression field), the field counts one level below that State. */
+    static bool readNestedBinary (juce::InputStream& stream, StatePtr& result, juce::String& error);
+    /** The same at a given nesting depth (the depth of the State to read, 0 at the top, never less than
+        one below the State being read on this thread); fails when the depth exceeds maxNestingDepth. */
+    static bool readNestedBinary (juce::InputStream& stream, StatePtr& result, juce::String& error, int depth);
+
+    /** Nesting deeper than this is an error in every reader. */
+    static constexpr int maxNestingDepth = 512;
+
+private:
+    friend class StatePtr;
+    friend class StateTextParser;
+    friend class StateUidRemapper;
+
+    const ClassExpression* classExpression = nullptr;
+    Type type = Type::voidType;
+    Class* cachedValueClass = nullptr;
+    Class* cachedClass = nullptr;
+
+    union Value
+    {
+        bool boolean;
+        juce::int64 integer;
+        double real;
+        juce::String* string;
+        juce::uint64 uid;
+        StatePtr* owned;
+        std::vector<Variable>* variables;
+        const ClassExpression* expression;
+        void* pointer;
+        StateBuffer* buffer;
+        juce::uint64 bits;      // the whole slot, for reads across types
+    } value {};
+
+    std::atomic<int> referenceCount { 0 };
+
+    void freeValue() noexcept;
+    bool readBinaryFields (juce::InputStream& stream, juce::String& error, int depth);
+};
+
+template <typename... Args>
+StatePtr makeState (Args&&... args)     { return StatePtr (new State (std::forward<Args> (args)...)); }
+
+//==============================================================================
+/**
+    Clones State trees with new uids: every uid of the cloned trees, and every weak pointer to one of
+    them, is XORed with the key; references to objects outside the trees are kept. Trees cloned through
+    one remapper have their references to each other remapped consistently.
+*/
+class StateUidRemapper
+{
+public:
+    explicit StateUidRemapper (juce::uint64 key) noexcept : key (key) {}
+
+    void collectUids (const State& state);
+    juce::uint64 remapUid (juce::uint64 uid) const noexcept;
+    StatePtr cloneState (const State& state) const;
+    /** collectUids then cloneState. */
+    StatePtr cloneWithNewUids (const State& state);
+
+    juce::uint64 getKey() const noexcept    { return key; }
+
+private:
+    juce::uint64 key;
+    std::unordered_set<juce::uint64> collected;
+};
+
+} // namespace zek

@@ -1,0 +1,947 @@
+#include "Zek/Core/StateTextParser.h"
+
+#include "Zek/Network/ExecutionContext.h"
+
+#include <charconv>
+#include <cstring>
+#include <limits>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+namespace zek
+{
+
+namespace
+{
+    /** A set of bytes as a lookup table, built at compile time. */
+    struct ByteSet
+    {
+        constexpr explicit ByteSet (const char* members) : table()
+        {
+            for (auto* p = members; *p != 0; ++p)
+                table[(unsigned char) *p] = true;
+        }
+
+        constexpr bool contains (char c) const noexcept    { return table[(unsigned char) c]; }
+
+        bool table[256];
+    };
+
+    constexpr ByteSet whitespaceBytes (" \t\r\n");
+    // What ends an ordinary token: names, keywords, numbers, native pointers.
+    constexpr ByteSet tokenEnds (" ,{}():=\t\r\n][");
+    // Uid and version tokens stop at fewer bytes: a tab, colon, equals sign, parenthesis or bracket
+    // stays inside them (and so makes them invalid rather than ending them).
+    constexpr ByteSet shortTokenEnds (" ,{\r\n}");
+
+    constexpr bool isDigit (char c) noexcept          { return c >= '0' && c <= '9'; }
+    constexpr bool isLowerHexDigit (char c) noexcept  { return isDigit (c) || (c >= 'a' && c <= 'f'); }
+    constexpr bool isAsciiLetter (char c) noexcept    { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
+    /** A run of bytes of the text: tokens are never copied unless a value needs their text. */
+    struct Token
+    {
+        const char* start = nullptr;
+        size_t size = 0;
+
+        bool is (const char* word) const noexcept
+        {
+            auto wordSize = std::strlen (word);
+            return wordSize == size && std::memcmp (start, word, size) == 0;
+        }
+
+        char operator[] (size_t i) const noexcept   { return start[i]; }
+
+        juce::String toString() const               { return juce::String::fromUTF8 (start, (int) size); }
+    };
+
+    /** Decimal digits into a non-negative magnitude that saturates at limit. False on any other byte. */
+    bool readSaturatedDecimal (const char* p, const char* end, juce::uint64 limit, juce::uint64& result) noexcept
+    {
+        juce::uint64 value = 0;
+
+        for (; p != end; ++p)
+        {
+            if (! isDigit (*p))
+                return false;
+
+            auto digit = (juce::uint64) (*p - '0');
+            value = (value > (limit - digit) / 10) ? limit : value * 10 + digit;
+        }
+
+        result = value;
+        return true;
+    }
+
+    /** "-" followed by digits (possibly none) or digits alone, clamped to the 64-bit range. */
+    bool readSignedDecimal (const char* p, const char* end, bool allowBareMinus, juce::int64& result) noexcept
+    {
+        const bool negative = (p != end && *p == '-');
+
+        if (negative)
+        {
+            ++p;
+
+            if (p == end && ! allowBareMinus)
+                return false;
+        }
+
+        constexpr auto maxPositive = (juce::uint64) std::numeric_limits<juce::int64>::max();
+        juce::uint64 magnitude = 0;
+
+        if (! readSaturatedDecimal (p, end, negative ? maxPositive + 1 : maxPositive, magnitude))
+            return false;
+
+        if (! negative)
+            result = (juce::int64) magnitude;
+        else if (magnitude > maxPositive)
+            result = std::numeric_limits<juce::int64>::min();
+        else
+            result = -(juce::int64) magnitude;
+
+        return true;
+    }
+
+    /** Integer tokens: only digits, or "-" followed only by digits (a lone "-" is 0). */
+    bool parseIntegerToken (const Token& t, juce::int64& result) noexcept
+    {
+        return readSignedDecimal (t.start, t.start + t.size, true, result);
+    }
+
+    /** "nil" (uid 0) or "@" followed by lower-case hexadecimal digits; beyond 16 digits the last 16 count. */
+    bool parseUidToken (const Token& t, juce::uint64& result) noexcept
+    {
+        if (t.is ("nil"))
+        {
+            result = 0;
+            return true;
+        }
+
+        if (t.size < 2 || t[0] != '@')
+            return false;
+
+        juce::uint64 value = 0;
+
+        for (size_t i = 1; i < t.size; ++i)
+        {
+            auto c = t[i];
+
+            if (! isLowerHexDigit (c))
+                return false;
+
+            value = (value << 4) | (juce::uint64) (isDigit (c) ? c - '0' : c - 'a' + 10);
+        }
+
+        result = value;
+        return true;
+    }
+
+    /** "#" followed by decimal digits (none gives 0). The writer writes negative versions, so "#-" with
+        at least one digit is read too. */
+    bool parseVersionToken (const Token& t, juce::int64& result) noexcept
+    {
+        if (t.size == 0 || t[0] != '#')
+            return false;
+
+        return readSignedDecimal (t.start + 1, t.start + t.size, false, result);
+    }
+
+    /** Exactly one ".", only bytes of "0123456789.-+e", at most one "e", two "-" and two "+". */
+    bool isRealToken (const Token& t) noexcept
+    {
+        int dots = 0, exponents = 0, minuses = 0, pluses = 0;
+
+        for (size_t i = 0; i < t.size; ++i)
+        {
+            switch (t[i])
+            {
+                case '.': ++dots; break;
+                case 'e': ++exponents; break;
+                case '-': ++minuses; break;
+                case '+': ++pluses; break;
+                default:  if (! isDigit (t[i])) return false; break;
+            }
+        }
+
+        return dots == 1 && exponents <= 1 && minuses <= 2 && pluses <= 2;
+    }
+
+    /** Reads the longest prefix that forms a decimal number, as the C library's decimal conversion
+        does, but without consulting the locale: a comma locale must not change what a document says.
+        A token without such a prefix reads as 0.0; out-of-range values become infinity or zero. */
+    double convertRealToken (const Token& t) noexcept
+    {
+        const char* s = t.start;
+        const size_t n = t.size;
+        size_t i = 0;
+        bool negative = false;
+
+        if (i < n && (s[i] == '+' || s[i] == '-'))
+            negative = (s[i++] == '-');
+
+        const size_t mantissaStart = i;
+        size_t integerDigits = 0, fractionDigits = 0;
+
+        while (i < n && isDigit (s[i]))
+            ++i, ++integerDigits;
+
+        if (i < n && s[i] == '.')
+            for (++i; i < n && isDigit (s[i]); ++i)
+                ++fractionDigits;
+
+        if (integerDigits + fractionDigits == 0)
+            return 0.0;
+
+        size_t end = i;
+        size_t exponentDigitsStart = 0;
+
+        if (i < n && s[i] == 'e')
+        {
+            size_t j = i + 1;
+
+            if (j < n && (s[j] == '+' || s[j] == '-'))
+                ++j;
+
+            size_t k = j;
+
+            while (k < n && isDigit (s[k]))
+                ++k;
+
+            if (k > j)
+            {
+                exponentDigitsStart = j;
+                end = k;
+            }
+        }
+
+        double value = 0.0;
+        auto result = std::from_chars (s + mantissaStart, s + end, value, std::chars_format::general);
+
+        if (result.ec == std::errc::result_out_of_range)
+        {
+            // Out of range means a magnitude far above or far below 1: find which from the position of
+            // the first significant digit and the written exponent.
+            juce::int64 magnitude = 0;
+            size_t firstSignificant = mantissaStart;
+
+            while (firstSignificant < mantissaStart + integerDigits && s[firstSignificant] == '0')
+                ++firstSignificant;
+
+            if (firstSignificant < mantissaStart + integerDigits)
+            {
+                magnitude = (juce::int64) (mantissaStart + integerDigits - firstSignificant);
+            }
+            else
+            {
+                size_t p = mantissaStart + integerDigits + 1;
+
+                while (p < end && s[p] == '0')
+                    ++p, --magnitude;
+            }
+
+            if (exponentDigitsStart != 0)
+            {
+                juce::int64 exponent = 0;
+                readSignedDecimal (s[exponentDigitsStart - 1] == '-' ? s + exponentDigitsStart - 1 : s + exponentDigitsStart,
+                                   s + end, false, exponent);
+                // Both terms are far from the 64-bit limits after halving, so the sum cannot overflow.
+                magnitude = magnitude / 2 + exponent / 2;
+            }
+
+            value = magnitude > 0 ? std::numeric_limits<double>::infinity() : 0.0;
+        }
+
+        return negative ? -value : value;
+    }
+
+    /** A name token of a class expression: starts with an ASCII letter and is no keyword. */
+    bool isClassName (const Token& t) noexcept
+    {
+        return t.size > 0 && isAsciiLetter (t[0])
+                && ! (t.is ("nil") || t.is ("void") || t.is ("true") || t.is ("false"));
+    }
+
+    /** A variable name: ASCII letters, digits and underscores, in any order. */
+    bool isVariableName (const Token& t) noexcept
+    {
+        for (size_t i = 0; i < t.size; ++i)
+            if (! (isAsciiLetter (t[i]) || isDigit (t[i]) || t[i] == '_'))
+                return false;
+
+        return t.size > 0;
+    }
+}
+
+//==============================================================================
+struct StateTextParser::Implementation
+{
+    Implementation (ExecutionContext& c, const juce::String& t, const juce::String& name, juce::InputStream* side)
+        : text (t), streamName (name), data (text.toRawUTF8()), length (std::strlen (data)),
+          sideStream (side), context (c)
+    {
+    }
+
+    //==============================================================================
+    bool parseDocument (State& target)
+    {
+        bool ok = parseValue (target, 0);
+
+        if (ok)
+        {
+            skipWhitespace();
+
+            if (position < length)
+            {
+                reportError ("Unexpected expression at the end of state: " + getLocationText());
+                ok = false;
+            }
+        }
+
+        if (! ok && ! errorReported)
+            reportError ("Expected a value.");
+
+        return ok;
+    }
+
+    const ClassExpression* parseWholeClassExpression()
+    {
+        skipWhitespace();
+        auto* expression = parseClassExpression (0);
+
+        if (expression == nullptr)
+            return nullptr;
+
+        skipWhitespace();
+        return position == length ? expression : nullptr;
+    }
+
+private:
+    juce::String text, streamName;
+    const char* data;
+    size_t length;
+    size_t position = 0;
+    juce::InputStream* sideStream;
+    ExecutionContext& context;
+    // Set by the first error. Every error means that the whole parse fails, so once it is set no other
+    // alternative is tried: the parse unwinds at once.
+    bool errorReported = false;
+    std::string unescaped;
+
+    // Documents repeat the same few variable and class names many times: each distinct name is made
+    // into a text (and a plain class expression is looked up in the registry) once per parse. The keys
+    // point into the parser's own copy of the text.
+    static constexpr size_t maxCachedNames = 4096;
+    std::unordered_map<std::string_view, juce::String> names;
+    std::unordered_map<std::string_view, const ClassExpression*> plainExpressions;
+
+    juce::String getNameText (const Token& token)
+    {
+        const std::string_view key (token.start, token.size);
+        auto found = names.find (key);
+
+        if (found != names.end())
+            return found->second;
+
+        auto name = token.toString();
+
+        if (names.size() < maxCachedNames)
+            names.emplace (key, name);
+
+        return name;
+    }
+
+    const ClassExpression* getPlainExpression (const Token& token)
+    {
+        const std::string_view key (token.start, token.size);
+        auto found = plainExpressions.find (key);
+
+        if (found != plainExpressions.end())
+            return found->second;
+
+        auto* expression = ClassExpression::fromName (getNameText (token));
+
+        if (expression != nullptr && plainExpressions.size() < maxCachedNames)
+            plainExpressions.emplace (key, expression);
+
+        return expression;
+    }
+
+    //==============================================================================
+    bool atByte (char c) const noexcept     { return position < length && data[position] == c; }
+
+    void skipWhitespace() noexcept
+    {
+        while (position < length && whitespaceBytes.contains (data[position]))
+            ++position;
+    }
+
+    /** Skips whitespace, then reads a non-empty token and the whitespace after it. On failure the
+        position is left after the leading whitespace: callers restore their own saved position. */
+    bool readToken (Token& token, const ByteSet& ends) noexcept
+    {
+        skipWhitespace();
+        auto start = position;
+
+        while (position < length && ! ends.contains (data[position]))
+            ++position;
+
+        if (position == start)
+            return false;
+
+        token.start = data + start;
+        token.size = position - start;
+        skipWhitespace();
+        return true;
+    }
+
+    //==============================================================================
+    /** One value: optional class prefix, uid and version, then a body. Reports and returns false when
+        no value is there. */
+    bool parseValue (State& target, int depth)
+    {
+        // The body's first attempts all start after the blanks; skipping them here means that every
+        // error is located at a byte that is not whitespace.
+        skipWhitespace();
+
+        if (depth > State::maxNestingDepth)
+        {
+            reportError ("Value nested deeper than " + juce::String (State::maxNestingDepth) + " levels.");
+            return false;
+        }
+
+        if (atByte ('\''))
+        {
+            auto saved = position;
+            ++position;
+            skipWhitespace();
+
+            if (auto* expression = parseClassExpression (depth))
+                target.setClassExpression (expression);
+            else if (errorReported)
+                return false;
+            else
+                position = saved;
+        }
+
+        if (atByte ('n') || atByte ('@'))
+        {
+            auto saved = position;
+            Token token;
+            juce::uint64 uid = 0;
+
+            if (readToken (token, shortTokenEnds) && parseUidToken (token, uid))
+                target.uid = uid;
+            else
+                position = saved;
+        }
+
+        if (atByte ('#'))
+        {
+            auto saved = position;
+            Token token;
+            juce::int64 version = 0;
+
+            if (readToken (token, shortTokenEnds) && parseVersionToken (token, version))
+                target.version = version;
+            else
+                position = saved;
+        }
+
+        return parseBody (target, depth);
+    }
+
+    bool parseBody (State& target, int depth)
+    {
+        const auto start = position;
+        Token token;
+        const bool hasToken = readToken (token, tokenEnds);
+
+        if (hasToken)
+        {
+            if (token.is ("void"))
+                return true;
+
+            if (token.is ("true") || token.is ("True") || token.is ("false") || token.is ("False"))
+            {
+                target.setBoolean (token[0] == 't' || token[0] == 'T');
+                return true;
+            }
+
+            juce::int64 integer = 0;
+
+            if (parseIntegerToken (token, integer))
+            {
+                target.setInteger (integer);
+                return true;
+            }
+
+            if (token.is ("+oo") || token.is ("-oo"))
+            {
+                auto largest = std::numeric_limits<double>::max();
+                target.setReal (token[0] == '-' ? -largest : largest);
+                return true;
+            }
+
+            if (isRealToken (token))
+            {
+                target.setReal (convertRealToken (token));
+                return true;
+            }
+
+            position = start;
+        }
+
+        if (parseString (target) || parseWeakPointer (target))
+            return true;
+
+        if (atByte ('=') && position + 1 < length && data[position + 1] == '>')
+            return parseOwnedPointer (target, depth);
+
+        if (parseBuffer (target))
+            return true;
+
+        if (atByte ('{'))
+            return parseVariablesBody (target, depth);
+
+        if (hasToken)
+        {
+            if (token.size >= 2 && token[0] == '0' && token[1] == 'x')
+            {
+                bool isNativePointer = true;
+
+                for (size_t i = 2; i < token.size; ++i)
+                    isNativePointer = isNativePointer && isLowerHexDigit (token[i]);
+
+                if (isNativePointer)
+                {
+                    // An address means nothing outside the process that wrote it: the value is dropped.
+                    position = (size_t) (token.start + token.size - data);
+                    skipWhitespace();
+                    return true;
+                }
+            }
+
+            if (auto* expression = parseClassExpression (depth))
+            {
+                target.setClassExpressionValue (expression);
+                return true;
+            }
+
+            if (errorReported)
+                return false;
+        }
+
+        position = start;
+        reportError ("Expected a value.");
+        return false;
+    }
+
+    /** A double-quoted string; a backslash escapes the byte after it. Blanks after the opening quote
+        are part of the string. */
+    bool parseString (State& target)
+    {
+        if (! atByte ('"'))
+            return false;
+
+        const auto saved = position;
+        const auto contentStart = ++position;
+        bool hasEscapes = false;
+
+        while (position < length && data[position] != '"')
+        {
+            if (data[position] == '\\')
+            {
+                hasEscapes = true;
+                ++position;
+            }
+
+            ++position;
+        }
+
+        if (position >= length)
+        {
+            position = saved;
+            return false;
+        }
+
+        const auto contentEnd = position;
+        ++position;
+        skipWhitespace();
+
+        if (! hasEscapes)
+        {
+            target.setString (juce::String::fromUTF8 (data + contentStart, (int) (contentEnd - contentStart)));
+            return true;
+        }
+
+        // Two backslashes stand for one and a backslash before a quote for the quote; any other
+        // backslash is kept as written.
+        unescaped.clear();
+
+        for (auto i = contentStart; i < contentEnd; ++i)
+        {
+            if (data[i] == '\\' && i + 1 < contentEnd && (data[i + 1] == '\\' || data[i + 1] == '"'))
+                ++i;
+
+            unescaped.push_back (data[i]);
+        }
+
+        target.setString (juce::String::fromUTF8 (unescaped.data(), (int) unescaped.size()));
+        return true;
+    }
+
+    bool parseWeakPointer (State& target)
+    {
+        if (! (atByte ('-') && position + 1 < length && data[position + 1] == '>'))
+            return false;
+
+        const auto saved = position;
+        position += 2;
+        Token token;
+        juce::uint64 uid = 0;
+
+        if (readToken (token, shortTokenEnds) && parseUidToken (token, uid))
+        {
+            target.setWeakPointer (uid);
+            return true;
+        }
+
+        position = saved;
+        return false;
+    }
+
+    bool parseOwnedPointer (State& target, int depth)
+    {
+        position += 2;
+        StatePtr child (new State());
+
+        if (! parseValue (*child, depth + 1))
+            return false;
+
+        target.setOwnedState (child);
+        return true;
+    }
+
+    /** "[offset size]": the bytes come from the side stream when it holds them, else the buffer stays
+        empty. */
+    bool parseBuffer (State& target)
+    {
+        if (! atByte ('['))
+            return false;
+
+        const auto saved = position;
+        ++position;
+        Token offsetToken, sizeToken;
+        juce::int64 offset = 0, size = 0;
+
+        if (readToken (offsetToken, tokenEnds) && parseIntegerToken (offsetToken, offset) && offset >= 0
+             && readToken (sizeToken, tokenEnds) && parseIntegerToken (sizeToken, size) && size >= 0
+             && atByte (']'))
+        {
+            ++position;
+            skipWhitespace();
+            target.setType (State::Type::buffer);
+
+            if (auto* buffer = target.getBuffer())
+                readSideStreamBytes (*buffer, (juce::uint64) offset, (juce::uint64) size);
+
+            return true;
+        }
+
+        position = saved;
+        return false;
+    }
+
+    /** Fills buffer with size bytes at offset of the side stream, or leaves it empty when the stream
+        does not hold them: no side stream, a range past its end (an offset and size whose sum
+        overflows included), a failed positioning or a stream that delivers fewer bytes than it claims. */
+    void readSideStreamBytes (StateBuffer& buffer, juce::uint64 offset, juce::uint64 size)
+    {
+        if (sideStream == nullptr || size == 0 || offset > std::numeric_limits<juce::uint64>::max() - size)
+            return;
+
+        const auto totalLength = sideStream->getTotalLength();
+
+        if (totalLength < 0 || (juce::uint64) totalLength < offset + size
+             || ! sideStream->setPosition ((juce::int64) offset))
+            return;
+
+        auto* bytes = static_cast<char*> (buffer.allocate (size));
+
+        if (bytes == nullptr)
+            return;
+
+        juce::uint64 done = 0;
+
+        while (done < size)
+        {
+            const auto chunk = (int) juce::jmin<juce::uint64> (size - done, 1u << 30);
+            const auto delivered = sideStream->read (bytes + done, chunk);
+
+            if (delivered <= 0)
+                break;
+
+            done += (juce::uint64) delivered;
+        }
+
+        if (done < size)
+            buffer.clear();
+    }
+
+    /** "{", a list of variables and "}". Once the "{" has matched, the body is committed: what follows
+        cannot be read as any other kind of value, so a failure inside fails the parse right there. */
+    bool parseVariablesBody (State& target, int depth)
+    {
+        ++position;
+
+        if (! parseList (target, depth))
+            return false;
+
+        skipWhitespace();
+
+        if (atByte ('}'))
+        {
+            ++position;
+            skipWhitespace();
+            return true;
+        }
+
+        reportError ("Expected a value.");
+        return false;
+    }
+
+    /** Variables separated by ",", stopping before "}" (so "{}" and a trailing comma are accepted).
+        Adds them to target; false only when a variable's value failed (reported). */
+    bool parseList (State& target, int depth)
+    {
+        for (;;)
+        {
+            skipWhitespace();
+
+            if (atByte ('}'))
+                return true;
+
+            if (! parseVariable (target, depth))
+                return false;
+
+            skipWhitespace();
+
+            if (! atByte (','))
+                return true;
+
+            ++position;
+        }
+    }
+
+    /** An optional name and "=", then a value. */
+    bool parseVariable (State& target, int depth)
+    {
+        const auto saved = position;
+        juce::String name;
+        Token token;
+
+        if (readToken (token, tokenEnds) && isVariableName (token) && atByte ('='))
+        {
+            name = getNameText (token);
+            ++position;
+        }
+        else
+        {
+            position = saved;
+        }
+
+        StatePtr value (new State());
+
+        if (! parseValue (*value, depth + 1))
+            return false;
+
+        target.addVariable (name, value);
+        return true;
+    }
+
+    //==============================================================================
+    bool readClassName (Token& token)
+    {
+        const auto saved = position;
+
+        if (readToken (token, tokenEnds) && isClassName (token))
+            return true;
+
+        position = saved;
+        return false;
+    }
+
+    /** name "(" list ")" (a template instance) or a plain name, then any ":" name steps. Null when no
+        name is there; the position is then unchanged. */
+    const ClassExpression* parseClassExpression (int depth)
+    {
+        const auto saved = position;
+        Token name;
+
+        if (! readClassName (name))
+            return nullptr;
+
+        const auto afterName = position;
+        const ClassExpression* expression = nullptr;
+
+        if (atByte ('('))
+        {
+            ++position;
+            StatePtr list (new State());
+
+            if (! parseList (*list, depth))
+                return nullptr;
+
+            skipWhitespace();
+
+            if (atByte (')') && list->getNumVariables() > 0)
+            {
+                ++position;
+                skipWhitespace();
+                expression = ClassExpression::templateInstance (getNameText (name), list->getNumVariables() == 1
+                                                                              ? list->getVariableValue (0)
+                                                                              : list);
+            }
+        }
+
+        if (expression == nullptr)
+        {
+            position = afterName;
+            expression = getPlainExpression (name);
+        }
+
+        if (expression == nullptr)
+        {
+            position = saved;
+            return nullptr;
+        }
+
+        while (position < length)
+        {
+            const auto beforeColon = position;
+            skipWhitespace();
+            Token qualifiedName;
+
+            if (! atByte (':'))
+            {
+                position = beforeColon;
+                break;
+            }
+
+            ++position;
+
+            if (! readClassName (qualifiedName))
+            {
+                position = beforeColon;
+                break;
+            }
+
+            auto* qualified = ClassExpression::qualified (expression, getNameText (qualifiedName));
+
+            if (qualified == nullptr)
+            {
+                position = beforeColon;
+                break;
+            }
+
+            expression = qualified;
+        }
+
+        return expression;
+    }
+
+    //==============================================================================
+    void reportError (const juce::String& message)
+    {
+        if (errorReported)
+            return;
+
+        errorReported = true;
+        context.error (getLocationText() + " => " + message);
+    }
+
+    /** Where the parse stands. The line is the number of line feeds stepped onto: a line feed at the
+        first byte of the text is never stepped onto, so it does not count, while the column and the
+        quoted line are those of the current byte's own line. */
+    juce::String getLocationText() const
+    {
+        juce::int64 line = 0;
+
+        for (size_t i = 1; i <= position && i < length; ++i)
+            if (data[i] == '\n')
+                ++line;
+
+        auto lineStart = position;
+
+        while (lineStart > 0 && data[lineStart - 1] != '\n')
+            --lineStart;
+
+        auto lineEnd = position;
+
+        while (lineEnd < length && data[lineEnd] != '\n')
+            ++lineEnd;
+
+        return "Stream: " + streamName
+             + "\nLine: " + juce::String (line)
+             + "\nColumn: " + juce::String ((juce::int64) (position - lineStart))
+             + "\nEntire line in question: " + juce::String::fromUTF8 (data + lineStart, (int) (position - lineStart))
+             + "[*Here*] " + juce::String::fromUTF8 (data + position, (int) (lineEnd - position)) + "\n";
+    }
+};
+
+//==============================================================================
+StateTextParser::StateTextParser (ExecutionContext& context, const juce::String& text, const juce::String& streamName,
+                                  juce::InputStream* sideStream)
+    : impl (std::make_unique<Implementation> (context, text, streamName, sideStream))
+{
+}
+
+StateTextParser::~StateTextParser() = default;
+
+StatePtr StateTextParser::parseDocument()
+{
+    StatePtr result (new State());
+    return impl->parseDocument (*result) ? result : StatePtr();
+}
+
+bool StateTextParser::parseDocument (State& target)
+{
+    return impl->parseDocument (target);
+}
+
+const ClassExpression* StateTextParser::parseWholeClassExpression()
+{
+    return impl->parseWholeClassExpression();
+}
+
+//==============================================================================
+StatePtr State::readFromText (ExecutionContext& context, const juce::String& text, const juce::String& streamName)
+{
+    auto result = StateTextParser (context, text, streamName).parseDocument();
+
+    if (result == nullptr)
+        context.error ("Could not parse value " + text.quoted());
+
+    return result;
+}
+
+std::unique_ptr<State> State::readFromTextStreams (ExecutionContext& context, juce::InputStream& textStream,
+                                                   juce::InputStream* sideStream, const juce::String& streamName)
+{
+    const auto text = textStream.readEntireStreamAsString();
+    auto result = std::make_unique<State>();
+
+    if (! StateTextParser (context, text, streamName, sideStream).parseDocument (*result))
+        return {};
+
+    return result;
+}
+
+std::unique_ptr<State> State::readFromTextStream (ExecutionContext& context, juce::InputStream& textStream,
+                                                  const juce::String& streamName)
+{
+    return readFromTextStreams (context, textStream, nullptr, streamName);
+}
+
+} // namespace zek

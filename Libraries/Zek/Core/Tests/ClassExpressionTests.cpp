@@ -1,0 +1,320 @@
+#include "RegistryTestLibrary.h"
+
+#include "Zek/Core/ClassExpression.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+
+using namespace zek;
+using namespace zek::registrytest;
+
+const ClassExpression* parse (const juce::String& text)
+{
+    juce::String error;
+    auto* e = ClassExpression::parse (text, error);
+    EXPECT_NE (e, nullptr) << text << ": " << error;
+    return e;
+}
+
+class CoreClassExpression : public ::testing::Test
+{
+protected:
+    ScopedRegistryTestModel model;
+};
+
+//==============================================================================
+TEST_F (CoreClassExpression, SpellingsOfOneTemplateInstanceInternToOnePointer)
+{
+    const auto* expected = parse ("OwnedVector(Layer)");
+    ASSERT_NE (expected, nullptr);
+    EXPECT_EQ (expected->getKind(), ClassExpression::Kind::templateInstance);
+    EXPECT_EQ (expected->getName(), "OwnedVector");
+    ASSERT_NE (expected->getParameters(), nullptr);
+    EXPECT_EQ (expected->getParameters()->getClassExpressionValue(), ClassExpression::fromName ("Layer"));
+
+    for (auto* text : { " OwnedVector(Layer) ", "OwnedVector (Layer)", "OwnedVector(target=Layer)",
+                        "\tOwnedVector( Layer )\r\n", "OwnedVector(target = Layer)" })
+        EXPECT_EQ (parse (text), expected) << text;
+
+    // The other interning front-ends reach the same expression.
+    EXPECT_EQ (ClassExpression::templateInstance ("OwnedVector", State (ClassExpression::fromName ("Layer"))), expected);
+    EXPECT_EQ (ClassExpression::templateInstance ("OwnedVector", makeState (ClassExpression::fromName ("Layer"))), expected);
+
+    auto* circle = model.find ("TestCircle");
+    ASSERT_NE (circle, nullptr);
+    EXPECT_EQ (ClassExpression::templateInstanceOf ("OwnedVector", circle), parse ("OwnedVector(TestCircle)"));
+    EXPECT_EQ (ClassExpression::templateInstanceOf ("OwnedVector", nullptr), nullptr);
+    EXPECT_EQ (ClassExpression::templateInstance ("OwnedVector", StatePtr()), nullptr);
+
+    // Named entries of several parameters: the braces are optional, the names and order are kept.
+    EXPECT_EQ (parse ("Map(key=String, value=State)"), parse ("Map({key=String,value=State})"));
+    EXPECT_NE (parse ("Map({value=State,key=String})"), parse ("Map({key=String,value=State})"));
+    EXPECT_NE (parse ("OwnedVector(Layer)"), parse ("OwnedVector(Layers)"));
+}
+
+TEST_F (CoreClassExpression, TextsThatAreNotClassExpressionsFailWithTheirError)
+{
+    struct Case { const char* text; const char* error; };
+
+    const Case cases[] = {
+        { "",                       "Empty class expression" },
+        { "OwnedVector(Layer) x",   "Could not parse class expression: OwnedVector(Layer) x" },
+        { "Name()",                 "Could not parse class expression: Name()" },
+        { "Name(a,)",               "Could not parse class expression: Name(a,)" },
+        { "Name(a",                 "Could not parse class expression: Name(a" },
+        { "nil",                    "Could not parse class expression: nil" },
+        { "void",                   "Could not parse class expression: void" },
+        { "true",                   "Could not parse class expression: true" },
+        { "false",                  "Could not parse class expression: false" },
+        { "3Layer",                 "Could not parse class expression: 3Layer" },
+        { "_Layer",                 "Could not parse class expression: _Layer" },
+        { "A:",                     "Could not parse class expression: A:" },
+        { "A:1b",                   "Could not parse class expression: A:1b" },
+        { "(Layer)",                "Could not parse class expression: (Layer)" },
+        { "   ",                    "Could not parse class expression:    " },
+        { "A B",                    "Could not parse class expression: A B" },
+    };
+
+    for (auto& c : cases)
+    {
+        juce::String error;
+        EXPECT_EQ (ClassExpression::parse (c.text, error), nullptr) << c.text;
+        EXPECT_EQ (error, c.error) << c.text;
+    }
+}
+
+TEST_F (CoreClassExpression, TextAndIdentifierForms)
+{
+    struct Case { const char* text; const char* printed; const char* identifier; };
+
+    const Case cases[] = {
+        { "Object",                                     "Object",                                   "Object" },
+        { "Vector3d",                                   "Vector3d",                                 "Vector3d" },
+        { "a.b_c-d<e>",                                 "a.b_c-d<e>",                               "a.b_c-d<e>" },
+        { "OwnedVector(Layer)",                         "OwnedVector(Layer)",                       "LayerOwnedVector" },
+        { "Map({key=String,value=State})",              "Map({key = String, value = State})",       "StringStateMap" },
+        { "Map(key=String, value=OwnedVector(Layer))",  "Map({key = String, value = OwnedVector(Layer)})", "StringLayerOwnedVectorMap" },
+        { "Size(3)",                                    "Size(3)",                                  "3Size" },
+        { "Label(\"x\")",                               "Label(\"x\")",                             "\"x\"Label" },
+        { "A:b:c",                                      "A:b:c",                                    "A:b:c" },
+        { " A : b ",                                    "A:b",                                      "A:b" },
+        { "OwnedVector(Layer):target",                  "OwnedVector(Layer):target",                "OwnedVector(Layer):target" },
+    };
+
+    for (auto& c : cases)
+    {
+        const auto* e = parse (c.text);
+
+        if (e == nullptr)
+            continue;
+
+        EXPECT_EQ (e->toString(), c.printed) << c.text;
+        EXPECT_EQ (e->getIdentifierName(), c.identifier) << c.text;
+
+        // The printed form reads back as the same interned expression.
+        EXPECT_EQ (parse (e->toString()), e) << c.text;
+    }
+
+    EXPECT_EQ (ClassExpression().toString(), "<noclass>");
+}
+
+TEST_F (CoreClassExpression, QualifiedNamesNestToTheLeft)
+{
+    const auto* e = parse ("A:b:c");
+    ASSERT_NE (e, nullptr);
+    EXPECT_EQ (e->getKind(), ClassExpression::Kind::qualified);
+    EXPECT_EQ (e->getName(), "c");
+    EXPECT_EQ (e->getQualifier(), ClassExpression::qualified (ClassExpression::fromName ("A"), "b"));
+    EXPECT_EQ (e, ClassExpression::qualified (ClassExpression::qualified (ClassExpression::fromName ("A"), "b"), "c"));
+    EXPECT_EQ (ClassExpression::qualified (nullptr, "c"), nullptr);
+}
+
+TEST_F (CoreClassExpression, EqualityIsStructural)
+{
+    const auto* a = parse ("Map({key=String,value=State})");
+    const auto* b = parse ("OwnedVector(Layer)");
+    const ClassExpression copy (ClassExpression::Kind::templateInstance, "Map", nullptr, a->getParameters());
+    const ClassExpression differentName (ClassExpression::Kind::templateInstance, "Mop", nullptr, a->getParameters());
+    const ClassExpression qualifiedCopy (ClassExpression::Kind::qualified, "c", parse ("A:b"), {});
+
+    EXPECT_TRUE (ClassExpression::equals (nullptr, nullptr));
+    EXPECT_FALSE (ClassExpression::equals (a, nullptr));
+    EXPECT_FALSE (ClassExpression::equals (nullptr, a));
+    EXPECT_TRUE (ClassExpression::equals (a, a));
+    EXPECT_TRUE (ClassExpression::equals (a, &copy));
+    EXPECT_FALSE (ClassExpression::equals (a, &differentName));
+    EXPECT_FALSE (ClassExpression::equals (a, b));
+    EXPECT_TRUE (ClassExpression::equals (parse ("A:b:c"), &qualifiedCopy));
+    EXPECT_FALSE (ClassExpression::equals (parse ("A:b:d"), &qualifiedCopy));
+}
+
+//==============================================================================
+juce::MemoryBlock writeToBytes (const ClassExpression* e)
+{
+    juce::MemoryOutputStream out;
+    EXPECT_TRUE (ClassExpression::writeBinary (e, out));
+    return out.getMemoryBlock();
+}
+
+TEST_F (CoreClassExpression, BinaryLayout)
+{
+    const auto objectBytes = writeToBytes (ClassExpression::fromName ("Object"));
+    const juce::uint8 expected[] = { 0x01, 0x01, 0x4F, 0x62, 0x6A, 0x65, 0x63, 0x74, 0x00, 0x00, 0x00 };
+    EXPECT_EQ (objectBytes, juce::MemoryBlock (expected, sizeof (expected)));
+
+    const auto absent = writeToBytes (nullptr);
+    ASSERT_EQ (absent.getSize(), 1u);
+    EXPECT_EQ (absent[0], 0);
+
+    // A qualified name writes its qualifier as a whole field and no parameters.
+    const auto qualifiedBytes = writeToBytes (parse ("A:b"));
+    const juce::uint8 expectedQualified[] = { 0x01, 0x03, 'b', 0x00, 0x01, 0x01, 'A', 0x00, 0x00, 0x00, 0x00 };
+    EXPECT_EQ (qualifiedBytes, juce::MemoryBlock (expectedQualified, sizeof (expectedQualified)));
+}
+
+TEST_F (CoreClassExpression, BinaryRoundTrips)
+{
+    for (auto* text : { "Object", "OwnedVector(Layer)", "A:b:c", "Map({key=String,value=OwnedVector(Layer)})",
+                        "Converter({source=OwnedPointer(sourcePointed), target=OwnedPointer(targetPointed)})",
+                        "OwnedVector(Layer):target", "Size(3)" })
+    {
+        const auto* e = parse (text);
+        const auto bytes = writeToBytes (e);
+
+        juce::MemoryInputStream in (bytes, false);
+        const ClassExpression* read = nullptr;
+        juce::String error;
+        EXPECT_TRUE (ClassExpression::readBinary (in, read, error)) << text << ": " << error;
+        EXPECT_EQ (read, e) << text;
+        EXPECT_TRUE (in.isExhausted()) << text;
+    }
+
+    juce::MemoryInputStream absent ("\0", 1, false);
+    const ClassExpression* read = parse ("Object");
+    juce::String error;
+    EXPECT_TRUE (ClassExpression::readBinary (absent, read, error));
+    EXPECT_EQ (read, nullptr);
+}
+
+TEST_F (CoreClassExpression, BinaryReadFailures)
+{
+    auto readBytes = [] (const juce::MemoryBlock& bytes, juce::String& error)
+    {
+        juce::MemoryInputStream in (bytes, false);
+        const ClassExpression* read = nullptr;
+        const auto ok = ClassExpression::readBinary (in, read, error);
+        EXPECT_EQ (read, nullptr);
+        return ok;
+    };
+
+    juce::String error;
+    EXPECT_FALSE (readBytes ({}, error));
+    EXPECT_EQ (error, "Unexpected end of stream, expected Class Expression");
+
+    const juce::uint8 kindFour[] = { 0x01, 0x04, 'X', 0x00, 0x00, 0x00 };
+    error = {};
+    EXPECT_FALSE (readBytes (juce::MemoryBlock (kindFour, sizeof (kindFour)), error));
+    EXPECT_EQ (error, "Unexpected type of class expression");
+
+    // Every truncation of a valid field fails with an error, never reads past the end.
+    const auto full = writeToBytes (parse ("Map({key=String,value=OwnedVector(Layer)}):target"));
+
+    for (size_t length = 0; length < full.getSize(); ++length)
+    {
+        error = {};
+        EXPECT_FALSE (readBytes (juce::MemoryBlock (full.getData(), length), error)) << length;
+        EXPECT_TRUE (error.isNotEmpty()) << length;
+    }
+}
+
+TEST_F (CoreClassExpression, DeeplyNestedBinaryQualifiersFailInsteadOfOverflowingTheStack)
+{
+    juce::MemoryOutputStream out;
+
+    for (int i = 0; i < 200000; ++i)
+    {
+        const juce::uint8 level[] = { 0x01, 0x03, 'a', 0x00 };
+        out.write (level, sizeof (level));
+    }
+
+    juce::MemoryInputStream in (out.getData(), out.getDataSize(), false);
+    const ClassExpression* read = nullptr;
+    juce::String error;
+    EXPECT_FALSE (ClassExpression::readBinary (in, read, error));
+    EXPECT_EQ (read, nullptr);
+    EXPECT_TRUE (error.isNotEmpty());
+}
+
+TEST_F (CoreClassExpression, NestedParametersCountTowardsTheNestingLimitOfTheBinaryReader)
+{
+    // Box(Box(...(Leaf))): each level is a class expression inside a parameters State.
+    auto nest = [] (int levels)
+    {
+        const auto* e = ClassExpression::fromName ("Leaf");
+
+        for (int i = 0; i < levels; ++i)
+            e = ClassExpression::templateInstance ("Box", makeState (e));
+
+        return e;
+    };
+
+    auto readBack = [] (const ClassExpression* e, juce::String& error)
+    {
+        const auto bytes = writeToBytes (e);
+        juce::MemoryInputStream in (bytes, false);
+        const ClassExpression* read = nullptr;
+        ClassExpression::readBinary (in, read, error);
+        return read;
+    };
+
+    juce::String error;
+    const auto* shallow = nest (50);
+    EXPECT_EQ (readBack (shallow, error), shallow) << error;
+
+    error = {};
+    EXPECT_EQ (readBack (nest (State::maxNestingDepth + 10), error), nullptr);
+    EXPECT_TRUE (error.isNotEmpty());
+}
+
+//==============================================================================
+TEST_F (CoreClassExpression, SubstitutionPutsInTheAttributesOfAClass)
+{
+    auto* box = model.find ("TestBox(TestCircle)");
+    ASSERT_NE (box, nullptr) << model.lastError;
+    auto* square = model.find ("TestSquare");
+    ASSERT_NE (square, nullptr);
+
+    struct Case { Class* cls; const char* text; const char* expected; };
+
+    const Case cases[] = {
+        { box,    "target",                                 "TestCircle" },
+        { box,    "Other",                                  "Other" },
+        { box,    "OwnedVector(target)",                    "OwnedVector(TestCircle)" },
+        { box,    "Map({key=String, value=target})",        "Map({key = String, value = TestCircle})" },
+        { box,    "Map({key=target, value=3})",             "Map({key = TestCircle, value = 3})" },
+        { box,    "target:diff",                            "TestCircle:diff" },
+        { box,    "diff",                                   "TestBox(TestCircle)" },
+        { box,    "interpolationKey",                       "TestBox(TestCircle)" },
+        { box,    "Wrapper(OwnedVector(target))",           "Wrapper(OwnedVector(TestCircle))" },
+        { square, "Size(width)",                            "Size(3)" },
+        { square, "width",                                  "width" },
+        { square, "Size(3)",                                "Size(3)" },
+    };
+
+    for (auto& c : cases)
+    {
+        const auto* e = parse (c.text);
+
+        if (e == nullptr)
+            continue;
+
+        const auto* substituted = e->substitute (*c.cls);
+        ASSERT_NE (substituted, nullptr) << c.text;
+        EXPECT_EQ (substituted->toString(), c.expected) << c.text;
+        EXPECT_EQ (substituted, parse (c.expected)) << c.text;
+    }
+}
+
+} // namespace

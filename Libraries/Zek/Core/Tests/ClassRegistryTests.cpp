@@ -1,0 +1,272 @@
+#include "RegistryTestLibrary.h"
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+namespace
+{
+
+using namespace zek;
+using namespace zek::registrytest;
+
+class CoreClassRegistry : public ::testing::Test
+{
+protected:
+    ScopedRegistryTestModel model;
+};
+
+//==============================================================================
+TEST_F (CoreClassRegistry, ResolutionErrors)
+{
+    struct Case { const char* text; const char* error; };
+
+    const Case cases[] = {
+        { "",                                       "Empty class expression" },
+        { "NoSuchClass",                            "Could not find class \"NoSuchClass\"" },
+        { "NoSuchTemplate(TestCircle)",             "Could not find class generator \"NoSuchTemplate\"" },
+        { "TestCircle:nothing",                     "Could not find parameter nothing in class TestCircle" },
+        { "TestBox(TestCircle):nothing",            "Could not find parameter nothing in class TestBox(TestCircle)" },
+        { "NoSuchClass:target",                     "Could not find class \"NoSuchClass\"" },
+        { "TestBox(NoSuchClass)",                   "Could not find class \"NoSuchClass\"" },
+        { "TestBox(Object)",                        "Cannot generate class TestBox: parameter Object does not inherit from TestShape" },
+        { "TestBox(TestCircleToSquare)",            "Cannot generate class TestBox: parameter TestCircleToSquare does not inherit from TestShape" },
+        { "TestPairOf({key=TestCircle, other=TestSquare})", "Could not find parameter other" },
+        { "TestBox(TestCircle) x",                  "Could not parse class expression: TestBox(TestCircle) x" },
+    };
+
+    for (auto& c : cases)
+    {
+        EXPECT_EQ (model.find (c.text), nullptr) << c.text;
+        EXPECT_EQ (model.lastError, c.error) << c.text;
+    }
+
+    // Several parameters need a variables State; the State type check says why.
+    EXPECT_EQ (model.find ("TestPairOf(TestCircle)"), nullptr);
+    EXPECT_TRUE (model.lastError.startsWith ("Wrong type: expected ")) << model.lastError;
+
+    // A parameter that is not a class.
+    EXPECT_EQ (model.find ("TestBox(3)"), nullptr);
+    EXPECT_TRUE (model.lastError.startsWith ("Wrong type: expected ")) << model.lastError;
+
+    // Nothing half-made was kept: the only box is the one that resolved as a qualifier above.
+    EXPECT_EQ (model.registry().getNumGeneratedClasses ("TestBox"), 1);
+    EXPECT_EQ (model.registry().getNumGeneratedClasses ("TestPairOf"), 0);
+    EXPECT_FALSE (model.registry().hasClass ("NoSuchClass"));
+    EXPECT_TRUE (model.registry().hasClass ("TestCircle"));
+}
+
+TEST_F (CoreClassRegistry, QualifiedNamesReadClassAttributes)
+{
+    auto* circle = model.find ("TestCircle");
+    ASSERT_NE (circle, nullptr);
+
+    EXPECT_EQ (model.find ("TestBox(TestCircle):target"), circle);
+    // Without the attribute, interpolationKey and diff name the class itself.
+    EXPECT_EQ (model.find ("TestCircle:interpolationKey"), circle);
+    EXPECT_EQ (model.find ("TestCircle:diff"), circle);
+    EXPECT_EQ (model.find ("TestBox(TestCircle):target:diff"), circle);
+}
+
+TEST_F (CoreClassRegistry, TemplateInstancesAreGeneratedOnFirstUseAndKept)
+{
+    auto& generator = *model.library().boxGenerator;
+    EXPECT_EQ (model.registry().getNumGeneratedClasses ("TestBox"), 0);
+
+    auto* box = model.find ("TestBox(TestCircle)");
+    ASSERT_NE (box, nullptr) << model.lastError;
+    EXPECT_EQ (generator.numCreated, 1);
+    EXPECT_EQ (model.registry().getNumGeneratedClasses ("TestBox"), 1);
+
+    juce::String error;
+    EXPECT_EQ (box->getExpression(), ClassExpression::parse ("TestBox(TestCircle)", error));
+    EXPECT_EQ (box->getLibrary(), &model.library());
+    EXPECT_TRUE (box->isDeclared());
+    EXPECT_EQ (box->getClassAttribute ("target", nullptr), model.find ("TestCircle"));
+    EXPECT_EQ (box->getName(), "Box of Test Circles");
+
+    // Later uses find it, whatever the spelling.
+    EXPECT_EQ (model.find ("TestBox(target=TestCircle)"), box);
+    EXPECT_EQ (model.find (" TestBox (TestCircle) "), box);
+    EXPECT_EQ (generator.numCreated, 1);
+
+    // Another parameter is another class.
+    auto* squareBox = model.find ("TestBox(TestSquare)");
+    ASSERT_NE (squareBox, nullptr);
+    EXPECT_NE (squareBox, box);
+    EXPECT_EQ (model.registry().getNumGeneratedClasses ("TestBox"), 2);
+}
+
+TEST_F (CoreClassRegistry, ParametersByNameAndFriendlyNameMarkers)
+{
+    // Entries in any order; their order decides %1 and %2. %3 has no parameter, a final % stays.
+    auto* pair = model.find ("TestPairOf({value=TestSquare, key=TestCircle})");
+    ASSERT_NE (pair, nullptr) << model.lastError;
+    EXPECT_TRUE (pair->isAbstract());
+    EXPECT_EQ (pair->getClassAttribute ("key", nullptr), model.find ("TestCircle"));
+    EXPECT_EQ (pair->getClassAttribute ("value", nullptr), model.find ("TestSquare"));
+    EXPECT_EQ (pair->getName(), "Test Circle per Test Square %% %");
+
+    // A parameter required to inherit from Object accepts every class, generated ones too; a
+    // missing entry is not reported.
+    auto* nested = model.find ("TestPairOf({key=TestBox(TestCircle)})");
+    ASSERT_NE (nested, nullptr) << model.lastError;
+    EXPECT_EQ (nested->getClassAttribute ("key", nullptr), model.find ("TestBox(TestCircle)"));
+    EXPECT_EQ (nested->getClassAttribute ("value", nullptr), nullptr);
+}
+
+TEST_F (CoreClassRegistry, RemovingAGeneratorDropsItsClassesWithoutLeavingStaleEntries)
+{
+    juce::String error;
+    const auto* expression = ClassExpression::parse ("TestBox(TestCircle)", error);
+    auto* first = model.registry().resolve (expression);
+    ASSERT_NE (first, nullptr);
+    ASSERT_NE (model.find ("TestPairOf({key=TestCircle, value=TestSquare})"), nullptr);
+
+    model.library().removeClassGenerator ("TestBox");
+    EXPECT_EQ (model.registry().getNumGeneratedClasses ("TestBox"), 0);
+    EXPECT_EQ (model.registry().findGenerator ("TestBox"), nullptr);
+
+    // The expression held from before still prints and resolves cleanly: no class, a clear error.
+    EXPECT_EQ (expression->toString(), "TestBox(TestCircle)");
+    error = {};
+    EXPECT_EQ (model.registry().resolve (expression, error), nullptr);
+    EXPECT_EQ (error, "Could not find class generator \"TestBox\"");
+    EXPECT_EQ (model.find ("TestBox(TestCircle)"), nullptr);
+    EXPECT_EQ (model.lastError, "Could not find class generator \"TestBox\"");
+
+    // The other family is untouched.
+    EXPECT_NE (model.find ("TestPairOf({key=TestCircle, value=TestSquare})"), nullptr);
+
+    // A new generator under the name generates afresh, for the old expression and for new texts.
+    auto* generator = static_cast<CountingGenerator*> (model.library().addClassGenerator ("TestBox", makeBoxGenerator()));
+    auto* second = model.registry().resolve (expression);
+    ASSERT_NE (second, nullptr);
+    EXPECT_TRUE (second->isDeclared());
+    EXPECT_EQ (second->getClassAttribute ("target", nullptr), model.find ("TestCircle"));
+    EXPECT_EQ (model.find ("TestBox(TestCircle)"), second);
+    EXPECT_EQ (generator->numCreated, 1);
+}
+
+/** A second "TestCircle" and a second "TestBox" generator, registered by another library. */
+class OverridingCircleClass : public CppClassOf<TestCircle, OverridingCircleClass>
+{
+public:
+    OverridingCircleClass() : CppClassOf ({ "TestShape" }) {}
+};
+
+class OverridingLibrary : public Library
+{
+public:
+    OverridingLibrary()
+    {
+        addClass<OverridingCircleClass> ("TestCircle");
+        generator = static_cast<CountingGenerator*> (addClassGenerator ("TestBox", makeBoxGenerator()));
+    }
+
+    juce::String getLibraryName() const override    { return "Overriding"; }
+    CountingGenerator* generator = nullptr;
+};
+
+TEST_F (CoreClassRegistry, RemovingAReplacedClassOrGeneratorKeepsTheNewerOne)
+{
+    auto* oldCircle = model.find ("TestCircle");
+    auto* oldBox = model.find ("TestBox(TestSquare)");
+    ASSERT_NE (oldBox, nullptr);
+
+    auto overriding = std::make_unique<OverridingLibrary>();
+    overriding->declare();
+    auto* newCircle = overriding->getClassAt (0);
+    EXPECT_EQ (model.find ("TestCircle"), newCircle);
+    EXPECT_EQ (model.find ("TestBox(TestSquare)"), oldBox);     // already generated: stays
+    auto* newBox = model.find ("TestBox(TestCircle)");
+    ASSERT_NE (newBox, nullptr);
+    EXPECT_EQ (overriding->generator->numCreated, 1);
+
+    // The older library lets its class and generator go: the newer registrations stay.
+    model.library().removeClass (oldCircle);
+    model.library().removeClassGenerator ("TestBox");
+    EXPECT_EQ (model.find ("TestCircle"), newCircle);
+    EXPECT_EQ (model.find ("TestBox(TestCircle)"), newBox);
+    EXPECT_EQ (model.registry().findGenerator ("TestBox"), overriding->generator);
+
+    // What the older generator made went with it (its code may go with its library).
+    auto* regenerated = model.find ("TestBox(TestSquare)");
+    ASSERT_NE (regenerated, nullptr);
+    EXPECT_EQ (overriding->generator->numCreated, 2);
+
+    overriding.reset();
+    EXPECT_EQ (model.find ("TestCircle"), nullptr);
+    EXPECT_EQ (model.find ("TestBox(TestSquare)"), nullptr);
+}
+
+TEST_F (CoreClassRegistry, AGeneratorThatNeedsItsOwnClassFailsInsteadOfRecursing)
+{
+    class SelfReferencingGenerator : public ClassGenerator
+    {
+    public:
+        std::unique_ptr<Class> generateClass (const StatePtr&, juce::String&) override
+        {
+            ++calls;
+            innerResult = ClassRegistry::getInstance()->findClass ("TestSelf(TestCircle)", innerError);
+            return std::make_unique<DescribedTemplateClass> (DescribedTemplateClass::Description { "Object", false });
+        }
+
+        int calls = 0;
+        Class* innerResult = nullptr;
+        juce::String innerError;
+    };
+
+    auto* generator = static_cast<SelfReferencingGenerator*> (
+        model.library().addClassGenerator ("TestSelf", std::make_unique<SelfReferencingGenerator>()));
+
+    auto* cls = model.find ("TestSelf(TestCircle)");
+    ASSERT_NE (cls, nullptr);
+    EXPECT_EQ (generator->calls, 1);
+    EXPECT_EQ (generator->innerResult, nullptr);
+    EXPECT_EQ (generator->innerError, "Could not generate class \"TestSelf(TestCircle)\": it is needed to generate itself");
+    EXPECT_EQ (model.find ("TestSelf(TestCircle)"), cls);
+}
+
+TEST_F (CoreClassRegistry, ThreadsResolvingOneTemplateInstanceAtOnceGetOneClass)
+{
+    constexpr int numThreads = 8;
+    std::atomic<int> waiting { numThreads };
+    std::vector<Class*> results (numThreads, nullptr);
+    std::vector<Class*> otherResults (numThreads, nullptr);
+    std::vector<std::thread> threads;
+
+    for (int t = 0; t < numThreads; ++t)
+    {
+        threads.emplace_back ([&, t]
+        {
+            --waiting;
+            while (waiting > 0) std::this_thread::yield();
+
+            // Interning of plain and template names from other threads meets the generation.
+            for (int i = 0; i < 50; ++i)
+                ClassExpression::fromName ("Thread" + juce::String (t) + "Name" + juce::String (i));
+
+            results[(size_t) t] = ClassRegistry::getInstance()->findClass ("TestBox(TestSquare)");
+            otherResults[(size_t) t] = ClassRegistry::getInstance()->findClass ("TestPairOf({key=TestBox(TestSquare), value=TestCircle})");
+        });
+    }
+
+    for (auto& thread : threads)
+        thread.join();
+
+    ASSERT_NE (results[0], nullptr);
+    ASSERT_NE (otherResults[0], nullptr);
+
+    for (int t = 1; t < numThreads; ++t)
+    {
+        EXPECT_EQ (results[(size_t) t], results[0]);
+        EXPECT_EQ (otherResults[(size_t) t], otherResults[0]);
+    }
+
+    EXPECT_EQ (model.library().boxGenerator->numCreated, 1);
+    EXPECT_EQ (model.registry().getNumGeneratedClasses ("TestBox"), 1);
+    EXPECT_EQ (model.registry().getNumGeneratedClasses ("TestPairOf"), 1);
+}
+
+} // namespace

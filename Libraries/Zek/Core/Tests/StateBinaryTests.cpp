@@ -1,0 +1,575 @@
+#include "Zek/Core/State.h"
+
+#include "Zek/Core/ClassExpression.h"
+#include "Zek/Core/ClassRegistry.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+namespace zek
+{
+namespace
+{
+
+using Bytes = std::vector<juce::uint8>;
+
+Bytes encode (const State& state)
+{
+    juce::MemoryOutputStream out;
+    EXPECT_TRUE (state.writeBinary (out));
+    auto* data = static_cast<const juce::uint8*> (out.getData());
+    return Bytes (data, data + out.getDataSize());
+}
+
+StatePtr decode (const Bytes& bytes, juce::String& error)
+{
+    juce::MemoryInputStream in (bytes.data(), bytes.size(), false);
+    return State::readBinary (in, error);
+}
+
+juce::String decodeError (const Bytes& bytes)
+{
+    juce::String error;
+    auto state = decode (bytes, error);
+    EXPECT_EQ (state, nullptr) << error;
+    return error;
+}
+
+Bytes operator+ (Bytes a, const Bytes& b)
+{
+    a.insert (a.end(), b.begin(), b.end());
+    return a;
+}
+
+Bytes& operator+= (Bytes& a, const Bytes& b)
+{
+    a.insert (a.end(), b.begin(), b.end());
+    return a;
+}
+
+const ClassExpression* expressionNamed (const char* name)
+{
+    ClassRegistry::getInstance();
+    return ClassExpression::fromName (name);
+}
+
+// equals leaves change counts out; the binary syntax carries them, so compare them too.
+bool sameChangeCounts (const State* a, const State* b)
+{
+    if (a == nullptr || b == nullptr)
+        return a == b;
+
+    if (a->numChanges != b->numChanges || a->getType() != b->getType())
+        return false;
+
+    if (a->getType() == State::Type::ownedPointer)
+        return sameChangeCounts (a->getOwnedState().get(), b->getOwnedState().get());
+
+    for (int i = 0; i < a->getNumVariables(); ++i)
+        if (! sameChangeCounts (a->getVariableValuePointer (i), b->getVariableValuePointer (i)))
+            return false;
+
+    return true;
+}
+
+//==============================================================================
+/** A stream that cannot tell its length, as a socket cannot. */
+class UnknownLengthStream : public juce::InputStream
+{
+public:
+    explicit UnknownLengthStream (const Bytes& b) : bytes (b) {}
+
+    juce::int64 getTotalLength() override       { return -1; }
+    bool isExhausted() override                 { return position >= bytes.size(); }
+    juce::int64 getPosition() override          { return (juce::int64) position; }
+    bool setPosition (juce::int64) override     { return false; }
+
+    int read (void* destination, int maxBytes) override
+    {
+        const auto n = std::min ((size_t) juce::jmax (0, maxBytes), bytes.size() - position);
+        std::memcpy (destination, bytes.data() + position, n);
+        position += n;
+        largestRequest = juce::jmax (largestRequest, maxBytes);
+        return (int) n;
+    }
+
+    int largestRequest = 0;
+
+private:
+    Bytes bytes;
+    size_t position = 0;
+};
+
+/** A stream whose writes fail once a number of bytes have been written. */
+class LimitedOutputStream : public juce::OutputStream
+{
+public:
+    explicit LimitedOutputStream (size_t limitToUse) : limit (limitToUse) {}
+
+    void flush() override {}
+    bool setPosition (juce::int64) override     { return false; }
+    juce::int64 getPosition() override          { return (juce::int64) written; }
+
+    bool write (const void*, size_t numBytes) override
+    {
+        if (written + numBytes > limit)
+            return false;
+
+        written += numBytes;
+        return true;
+    }
+
+private:
+    size_t limit, written = 0;
+};
+
+//==============================================================================
+// A tree with every value type, header field and nesting form.
+StatePtr makeRichTree()
+{
+    const auto* object = expressionNamed ("Object");
+
+    auto root = makeState();
+    root->setClassExpression (object);
+    root->uid = 0x0123456789abcdefull;
+    root->version = 3;
+    root->numChanges = 17;
+
+    root->addVariable ("void", makeState());
+    root->addVariable ("true", makeState (true));
+    root->addVariable ("integer", makeState (std::numeric_limits<juce::int64>::min()));
+    root->addVariable ("real", makeState (-0.0));
+    root->addVariable ("string", makeState (juce::String::fromUTF8 ("d\xc3\xa9j\xc3\xa0 \"vu\"\\")));
+    root->addVariable ("emptyString", makeState (juce::String()));
+    root->addVariable ("weak", makeState (State::weakPointerTo (0x0123456789abcdefull)));
+
+    auto child = makeState (2.5);
+    child->uid = 99;
+    child->numChanges = 0;
+    child->version = -5;
+    auto owned = makeState();
+    owned->setOwnedState (child);
+    root->addVariable ("owned", owned);
+
+    auto nullOwned = makeState();
+    nullOwned->setOwnedState ({});
+    root->addVariable ("nullOwned", nullOwned);
+
+    root->addUnnamedVariable (makeState ("unnamed"));
+    root->addVariable ("null", {});
+
+    auto emptyList = makeState();
+    emptyList->setType (State::Type::variables);
+    root->addVariable ("emptyList", emptyList);
+
+    root->addVariable ("class", makeState (object));
+    root->addVariable ("template", makeState (ClassExpression::templateInstance ("OwnedVector", makeState (object))));
+    root->addVariable ("qualified", makeState (ClassExpression::qualified (object, "diff")));
+
+    auto buffer = makeState();
+    const juce::uint8 bytes[] = { 0, 1, 2, 0xff, 0 };
+    buffer->setBuffer (sizeof (bytes), bytes, true);
+    root->addVariable ("buffer", buffer);
+
+    auto emptyBuffer = makeState();
+    emptyBuffer->setType (State::Type::buffer);
+    root->addVariable ("emptyBuffer", emptyBuffer);
+
+    auto nested = makeState();
+    nested->addVariable ("deeper", root->findVariableValue ("owned"));
+    nested->uid = 1;
+    root->addVariable ("nested", nested);
+    return root;
+}
+
+//==============================================================================
+TEST (CoreStateBinary, ByteLayouts)
+{
+    const auto* object = expressionNamed ("Object");
+
+    State withClass;
+    withClass.setClassExpression (object);
+
+    State withUidAndChanges;
+    withUidAndChanges.uid = 1;
+    withUidAndChanges.numChanges = 0;
+
+    State versioned;
+    versioned.version = 70000;
+
+    auto nullOwned = makeState();
+    nullOwned->setOwnedState ({});
+
+    State unnamed;
+    unnamed.addUnnamedVariable (makeState());
+
+    State emptyList;
+    emptyList.setType (State::Type::variables);
+
+    State buffer;
+    buffer.setBuffer (2, "AB", true);
+
+    struct Case
+    {
+        const char* name;
+        const State& state;
+        Bytes expected;
+    };
+
+    const Case cases[] = {
+        { "void", State(), { 0x01, 0x00, 0x00 } },
+        { "integer 5", State (5), { 0x81, 0x00, 0x00, 0x05, 0, 0, 0, 0, 0, 0, 0 } },
+        { "true", State (true), { 0x41, 0x00, 0x00, 0x01 } },
+        { "string", State ("ab"), { 0x01, 0x01, 0x00, 'a', 'b', 0x00 } },
+        { "weak pointer", State::weakPointerTo (0x0102), { 0x41, 0x01, 0x00, 0x02, 0x01, 0, 0, 0, 0, 0, 0 } },
+        { "class tag", withClass, { 0x01, 0x00, 0x01, 0x01, 'O', 'b', 'j', 'e', 'c', 't', 0x00, 0x00, 0x00 } },
+        { "class value", State (object), { 0x01, 0x02, 0x00, 0x01, 0x01, 'O', 'b', 'j', 'e', 'c', 't', 0x00, 0x00, 0x00 } },
+        // Bits 10 and 12 for a uid and a change count of 0; the version is left out.
+        { "uid and changes", withUidAndChanges, { 0x01, 0x14, 0x00, 0x01, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0 } },
+        // 70000 keeps its low 16 bits, 4464 = 0x1170.
+        { "version", versioned, { 0x01, 0x08, 0x00, 0x70, 0x11 } },
+        { "null owned child", *nullOwned, { 0x81, 0x01, 0x00, 0x00 } },
+        { "unnamed variable", unnamed, { 0xc1, 0x01, 0x00, 0x01, 0, 0, 0, 0x00, 0x01, 0x01, 0x00, 0x00 } },
+        { "empty list", emptyList, { 0xc1, 0x01, 0x00, 0, 0, 0, 0 } },
+        { "buffer", buffer, { 0x81, 0x02, 0x00, 0x02, 0, 0, 0, 'A', 'B' } },
+    };
+
+    for (auto& c : cases)
+        EXPECT_EQ (encode (c.state), c.expected) << c.name;
+}
+
+TEST (CoreStateBinary, VersionsAreSixteenBitsSignExtended)
+{
+    const std::pair<juce::int64, juce::int64> cases[] = { { 70000, 4464 }, { 40000, -25536 }, { -1, -1 }, { 32767, 32767 } };
+
+    for (auto& [written, read] : cases)
+    {
+        State s;
+        s.version = written;
+        juce::String error;
+        auto back = decode (encode (s), error);
+        ASSERT_NE (back, nullptr) << error;
+        EXPECT_EQ (back->version, read) << written;
+    }
+}
+
+TEST (CoreStateBinary, RoundTripsOfTrees)
+{
+    const auto nan = std::numeric_limits<double>::quiet_NaN();
+
+    std::vector<StatePtr> trees {
+        makeState(), makeState (false), makeState (true), makeState (std::numeric_limits<juce::int64>::max()),
+        makeState (nan), makeState (std::numeric_limits<double>::max()), makeState ("text"),
+        makeState (State::weakPointerTo (0)), makeRichTree()
+    };
+
+    // A tree nested as deep as the reader allows.
+    auto deep = makeState (1);
+
+    for (int i = 0; i < State::maxNestingDepth; ++i)
+    {
+        auto holder = makeState();
+        holder->addVariable ("x", deep);
+        holder->numChanges = i;
+        deep = holder;
+    }
+
+    trees.push_back (deep);
+
+    for (auto& tree : trees)
+    {
+        const auto bytes = encode (*tree);
+        juce::String error;
+        auto back = decode (bytes, error);
+        ASSERT_NE (back, nullptr) << error;
+        EXPECT_TRUE (back->equals (*tree)) << tree->toShortString (3);
+        EXPECT_TRUE (sameChangeCounts (back.get(), tree.get())) << tree->toShortString (3);
+        EXPECT_EQ (encode (*back), bytes);
+        EXPECT_TRUE (error.isEmpty());
+    }
+}
+
+TEST (CoreStateBinary, NestedFieldsAndSeveralStatesInOneStream)
+{
+    juce::MemoryOutputStream out;
+    auto tree = makeRichTree();
+    ASSERT_TRUE (State::writeNestedBinary (tree.get(), out));
+    ASSERT_TRUE (State::writeNestedBinary (nullptr, out));
+    ASSERT_TRUE (State (7).writeBinary (out));
+
+    juce::MemoryInputStream in (out.getData(), out.getDataSize(), false);
+    juce::String error;
+    StatePtr first, second = makeState (1);
+    ASSERT_TRUE (State::readNestedBinary (in, first, error)) << error;
+    ASSERT_TRUE (State::readNestedBinary (in, second, error)) << error;
+    auto third = State::readBinary (in, error);
+
+    ASSERT_NE (first, nullptr);
+    EXPECT_TRUE (first->equals (*tree));
+    EXPECT_EQ (second, nullptr);
+    ASSERT_NE (third, nullptr);
+    EXPECT_EQ (third->getInteger(), 7);
+    EXPECT_TRUE (in.isExhausted());
+
+    EXPECT_FALSE (State::readNestedBinary (in, first, error));
+    EXPECT_EQ (error, "Unexpected end of stream, expected State");
+}
+
+TEST (CoreStateBinary, NativePointersAreWrittenButNeverTrusted)
+{
+    int x = 0;
+    State pointer (static_cast<void*> (&x));
+    const auto bytes = encode (pointer);
+
+    ASSERT_EQ (bytes.size(), 11u);
+    EXPECT_EQ (bytes[0], 0x41);
+    EXPECT_EQ (bytes[1], 0x02);
+    juce::uint64 written = 0;
+    std::memcpy (&written, bytes.data() + 3, 8);
+    EXPECT_EQ (juce::ByteOrder::swapIfBigEndian (written), (juce::uint64) reinterpret_cast<std::uintptr_t> (&x));
+
+    juce::String error;
+    auto back = decode (bytes, error);
+    ASSERT_NE (back, nullptr) << error;
+    EXPECT_EQ (back->getType(), State::Type::nativePointer);
+    EXPECT_EQ (back->getNativePointer(), nullptr);
+
+    // Any address at all reads as null.
+    auto forged = Bytes { 0x41, 0x02, 0x00 } + Bytes { 0xef, 0xbe, 0xad, 0xde, 0, 0, 0, 0 };
+    back = decode (forged, error);
+    ASSERT_NE (back, nullptr);
+    EXPECT_EQ (back->getNativePointer(), nullptr);
+}
+
+//==============================================================================
+TEST (CoreStateBinary, MalformedInputsFailWithTheirMessage)
+{
+    const Bytes object { 0x01, 0x01, 'O', 'b', 'j', 'e', 'c', 't', 0x00, 0x00, 0x00 };
+
+    struct Case
+    {
+        const char* name;
+        Bytes bytes;
+        const char* message;
+    };
+
+    const Case cases[] = {
+        { "empty stream", {}, "Unexpected end of stream, expected State" },
+        { "half a header", { 0x01 }, "Unexpected end of stream, expected State" },
+        { "format version 2", { 0x02, 0x00, 0x00 }, "Unexpected binary stream version: 2" },
+        { "format version 0", { 0xc0, 0x00, 0x00 }, "Unexpected binary stream version: 0" },
+        { "no class field", { 0x01, 0x00 }, "Unexpected end of stream, expected Class Expression" },
+        { "class kind 4", { 0x01, 0x00, 0x01, 0x04, 'A', 0x00, 0x00, 0x00 }, "Unexpected type of class expression" },
+        { "type 11", { 0xc1, 0x02, 0x00, 0x00 }, "Unexpected type of State" },
+        { "type 15 after header fields", Bytes { 0xc1, 0x1f } + object + Bytes { 1, 0, 0, 0, 0, 0, 0, 0, 2, 0, 3, 0, 0, 0, 0, 0, 0, 0, 9 },
+          "Unexpected type of State" },
+        { "uid missing", { 0x01, 0x04, 0x00 }, "Unexpected end of stream, expected unique identifier" },
+        { "uid cut short", { 0x01, 0x04, 0x00, 0x01, 0x02 }, "Unexpected end of stream, expected unique identifier" },
+        { "version missing", { 0x01, 0x08, 0x00 }, "Unexpected end of stream, expected version Number" },
+        { "version cut short", { 0x01, 0x08, 0x00, 0x01 }, "Unexpected end of stream, expected version Number" },
+        { "change count missing", { 0x01, 0x10, 0x00 }, "Unexpected end of stream, expected numChanges" },
+        { "change count cut short", { 0x01, 0x10, 0x00, 1, 2, 3 }, "Unexpected end of stream, expected numChanges" },
+        { "value missing", { 0x81, 0x00, 0x00 }, "Unexpected end of stream, expected State value" },
+        { "integer cut short", { 0x81, 0x00, 0x00, 0x05, 0x00, 0x00 }, "Unexpected end of stream, expected State value" },
+        { "real cut short", { 0xc1, 0x00, 0x00, 0x00 }, "Unexpected end of stream, expected State value" },
+        { "string without end", { 0x01, 0x01, 0x00, 'a', 'b' }, "Unexpected end of stream, truncated string" },
+        { "string not UTF-8", { 0x01, 0x01, 0x00, 'a', 0xc3, 0x00 }, "Unexpected text that is not valid UTF-8" },
+        { "overlong UTF-8", { 0x01, 0x01, 0x00, 'd', 0xc1, 0xa9, 0x00 }, "Unexpected text that is not valid UTF-8" },
+        { "name not UTF-8", { 0xc1, 0x01, 0x00, 0x01, 0, 0, 0, 0xff, 'a', 0x00, 0x00 }, "Unexpected text that is not valid UTF-8" },
+        { "class name not UTF-8", { 0x01, 0x00, 0x01, 0x01, 'A', 0x9e, 0x00, 0x00, 0x00 }, "Unexpected text that is not valid UTF-8" },
+        { "class value name not UTF-8", { 0x01, 0x02, 0x00, 0x01, 0x01, 0xe0, 0xff, 0x00, 0x00, 0x00 }, "Unexpected text that is not valid UTF-8" },
+        { "owned child missing", { 0x81, 0x01, 0x00, 0x01 }, "Unexpected end of stream, expected State" },
+        { "count cut short", { 0xc1, 0x01, 0x00, 0x02, 0x00 }, "Unexpected end of stream, expected State value" },
+        { "two variables announced, none sent", { 0xc1, 0x01, 0x00, 0x02, 0, 0, 0 }, "Unexpected end of stream, expected variable name" },
+        { "negative variable count", { 0xc1, 0x01, 0x00, 0xff, 0xff, 0xff, 0xff }, "Unexpected negative variable count: -1" },
+        { "huge variable count", { 0xc1, 0x01, 0x00, 0xff, 0xff, 0xff, 0x7f, 'a', 0, 0 }, "Unexpected end of stream, expected variable name" },
+        { "name without end", { 0xc1, 0x01, 0x00, 0x01, 0, 0, 0, 'a', 'b' }, "Unexpected end of stream, expected variable name" },
+        { "variable value missing", { 0xc1, 0x01, 0x00, 0x01, 0, 0, 0, 'a', 0 }, "Unexpected end of stream, expected State" },
+        { "class tag: template without parameters", { 0x01, 0x00, 0x01, 0x02, 'T', 0x00, 0x00, 0x00 }, "Unexpected empty class expression" },
+        { "class tag: qualified name without qualifier", { 0x01, 0x00, 0x01, 0x03, 'a', 0x00, 0x00, 0x00 }, "Unexpected empty class expression" },
+        { "class value: qualified name without qualifier", { 0x01, 0x02, 0x00, 0x01, 0x03, 'a', 0x00, 0x00, 0x00 }, "Unexpected empty class expression" },
+        { "class value without expression", { 0x01, 0x02, 0x00, 0x00 }, "Unexpected empty class expression" },
+        { "class value cut short", { 0x01, 0x02, 0x00, 0x01, 0x01, 'O', 'b' }, "Unexpected end of stream, expected Class Expression" },
+        { "template without parameters", { 0x01, 0x02, 0x00, 0x01, 0x02, 'T', 0x00, 0x00, 0x00 }, "Unexpected empty class expression" },
+        { "native pointer cut short", { 0x41, 0x02, 0x00, 0x01 }, "Unexpected end of stream, expected State value" },
+        { "buffer size cut short", { 0x81, 0x02, 0x00, 0x04, 0x00 }, "Unexpected end of stream, expected State value" },
+        { "buffer bytes missing", { 0x81, 0x02, 0x00, 0x04, 0, 0, 0 }, "Unexpected end of stream, expected buffer" },
+        { "buffer of 4 with 2 bytes", { 0x81, 0x02, 0x00, 0x04, 0, 0, 0, 'a', 'b' }, "Unexpected end of stream, truncated buffer" },
+        { "negative buffer size", { 0x81, 0x02, 0x00, 0xfd, 0xff, 0xff, 0xff }, "Unexpected negative buffer size: -3" },
+        { "huge buffer size", { 0x81, 0x02, 0x00, 0xff, 0xff, 0xff, 0x7f, 'a' }, "Unexpected end of stream, truncated buffer" },
+    };
+
+    for (auto& c : cases)
+        EXPECT_EQ (decodeError (c.bytes), c.message) << c.name;
+}
+
+TEST (CoreStateBinary, EmptyBufferAndAnyNonZeroBoolean)
+{
+    juce::String error;
+    auto empty = decode ({ 0x81, 0x02, 0x00, 0, 0, 0, 0 }, error);
+    ASSERT_NE (empty, nullptr) << error;
+    ASSERT_EQ (empty->getType(), State::Type::buffer);
+    EXPECT_EQ (empty->getBuffer()->getSize(), 0u);
+
+    auto boolean = decode ({ 0x41, 0x00, 0x00, 0x7f }, error);
+    ASSERT_NE (boolean, nullptr) << error;
+    EXPECT_TRUE (boolean->getBoolean());
+    EXPECT_TRUE (boolean->equals (State (true)));
+}
+
+TEST (CoreStateBinary, EveryTruncationOfAValidEncodingFails)
+{
+    const auto bytes = encode (*makeRichTree());
+
+    for (size_t length = 0; length < bytes.size(); ++length)
+    {
+        const Bytes prefix (bytes.begin(), bytes.begin() + (std::ptrdiff_t) length);
+        juce::String error;
+        EXPECT_EQ (decode (prefix, error), nullptr) << "length " << length;
+        EXPECT_TRUE (error.startsWith ("Unexpected end of stream")) << "length " << length << ": " << error;
+
+        // Through a stream that cannot tell its length as well.
+        UnknownLengthStream stream (prefix);
+        juce::String streamError;
+        EXPECT_EQ (State::readBinary (stream, streamError), nullptr) << "length " << length;
+        EXPECT_FALSE (streamError.isEmpty());
+    }
+}
+
+TEST (CoreStateBinary, StreamsOfUnknownLength)
+{
+    // A large buffer read in chunks, and a huge announced size that the stream does not hold.
+    Bytes payload (200000);
+
+    for (size_t i = 0; i < payload.size(); ++i)
+        payload[i] = (juce::uint8) (i * 7);
+
+    State big;
+    big.setBuffer (payload.size(), payload.data(), true);
+
+    UnknownLengthStream stream (encode (big));
+    juce::String error;
+    auto back = State::readBinary (stream, error);
+    ASSERT_NE (back, nullptr) << error;
+    EXPECT_TRUE (back->equals (big));
+    EXPECT_LE (stream.largestRequest, 64 * 1024);
+
+    UnknownLengthStream liar (Bytes { 0x81, 0x02, 0x00, 0xff, 0xff, 0xff, 0x7f } + Bytes (1000, 0xaa));
+    EXPECT_EQ (State::readBinary (liar, error), nullptr);
+    EXPECT_EQ (error, "Unexpected end of stream, truncated buffer");
+
+    UnknownLengthStream manyVariables (Bytes { 0xc1, 0x01, 0x00, 0xff, 0xff, 0xff, 0x7f } + Bytes { 'a', 0, 0, 'b', 0, 0 });
+    EXPECT_EQ (State::readBinary (manyVariables, error), nullptr);
+    EXPECT_EQ (error, "Unexpected end of stream, expected variable name");
+}
+
+//==============================================================================
+Bytes nestedOwnedPointers (int levels)
+{
+    Bytes bytes;
+
+    for (int i = 0; i < levels; ++i)
+        bytes += Bytes { 0x81, 0x01, 0x00, 0x01 };
+
+    return bytes + Bytes { 0x01, 0x00, 0x00 };
+}
+
+// Each level: a class-expression value T(<next level>); the innermost parameter is true.
+Bytes nestedClassParameters (int levels)
+{
+    Bytes bytes;
+
+    for (int i = 0; i < levels; ++i)
+        bytes += Bytes { 0x01, 0x02, 0x00, 0x01, 0x02, 'T', 0x00, 0x00, 0x01 };
+
+    return bytes + Bytes { 0x41, 0x00, 0x00, 0x01 };
+}
+
+// Each level: an owned-pointer State tagged T(<next level>) whose own child is null.
+Bytes ownedPointersTaggedByParameters (int levels)
+{
+    Bytes bytes;
+
+    for (int i = 0; i < levels; ++i)
+        bytes += Bytes { 0x81, 0x01, 0x01, 0x02, 'T', 0x00, 0x00, 0x01 };
+
+    bytes += Bytes { 0x01, 0x00, 0x00 };
+    return bytes + Bytes ((size_t) levels, 0x00);
+}
+
+TEST (CoreStateBinary, NestingIsCapped)
+{
+    juce::String error;
+    EXPECT_NE (decode (nestedOwnedPointers (State::maxNestingDepth), error), nullptr) << error;
+
+    EXPECT_EQ (decode (nestedOwnedPointers (State::maxNestingDepth + 1), error), nullptr);
+    EXPECT_TRUE (error.contains ("nested")) << error;
+
+    // Far deeper than the stack would allow without the cap.
+    EXPECT_EQ (decode (nestedOwnedPointers (100000), error), nullptr);
+
+    // Nesting through variables and through class-expression parameters counts as well.
+    Bytes variables;
+
+    for (int i = 0; i < 5000; ++i)
+        variables += Bytes { 0xc1, 0x01, 0x00, 0x01, 0, 0, 0, 'v', 0x00, 0x01 };
+
+    EXPECT_EQ (decode (variables + Bytes { 0x01, 0x00, 0x00 }, error), nullptr);
+    EXPECT_FALSE (error.isEmpty());
+
+    auto shallow = decode (nestedClassParameters (3), error);
+    ASSERT_NE (shallow, nullptr) << error;
+    ASSERT_NE (shallow->getClassExpressionValue(), nullptr);
+    EXPECT_EQ (shallow->getClassExpressionValue()->toString(), "T(T(T(true)))");
+
+    EXPECT_EQ (decode (nestedClassParameters (20000), error), nullptr);
+    EXPECT_FALSE (error.isEmpty());
+
+    // A mix: each State's class parameter is the next State; the depth goes on through the class fields.
+    EXPECT_NE (decode (ownedPointersTaggedByParameters (400), error), nullptr) << error;
+    EXPECT_EQ (decode (ownedPointersTaggedByParameters (600), error), nullptr);
+    EXPECT_FALSE (error.isEmpty());
+}
+
+//==============================================================================
+TEST (CoreStateBinary, WhatTheWriterRefuses)
+{
+    State nullExpression;
+    nullExpression.setType (State::Type::classExpression);
+    juce::MemoryOutputStream out;
+    EXPECT_FALSE (nullExpression.writeBinary (out));
+
+    // Deeper than the reader takes: written all the same, refused when read.
+    auto deep = makeState();
+
+    for (int i = 0; i <= State::maxNestingDepth; ++i)
+    {
+        auto holder = makeState();
+        holder->setOwnedState (deep);
+        deep = holder;
+    }
+
+    const auto deepBytes = encode (*deep);
+    EXPECT_EQ (decodeError (deepBytes), "States nested deeper than 512 levels");
+}
+
+TEST (CoreStateBinary, WriterStopsAtTheFirstFailedWrite)
+{
+    auto tree = makeRichTree();
+    const auto full = encode (*tree);
+
+    for (size_t limit = 0; limit < full.size(); ++limit)
+    {
+        LimitedOutputStream out (limit);
+        EXPECT_FALSE (tree->writeBinary (out)) << "limit " << limit;
+    }
+
+    LimitedOutputStream enough (full.size());
+    EXPECT_TRUE (tree->writeBinary (enough));
+}
+
+} // namespace
+} // namespace zek

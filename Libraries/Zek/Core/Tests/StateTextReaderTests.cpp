@@ -1,0 +1,603 @@
+#include "Zek/Core/ClassExpression.h"
+#include "Zek/Core/State.h"
+#include "Zek/Core/StateTextParser.h"
+#include "Zek/Network/ExecutionContext.h"
+
+#include <gtest/gtest.h>
+
+#include <charconv>
+#include <clocale>
+#include <cstring>
+
+namespace zek
+{
+namespace
+{
+
+//==============================================================================
+// A compact, writer-independent description of a tree, so that expected trees fit in one table cell.
+// Header: 'class @uid #version, then the value: void, true/false, int:N, real:X (shortest round-trip
+// form), str:[text], ->uid, =>child, {name=value,...}, class:expression, buffer:hexbytes.
+juce::String describe (const State* state);
+
+juce::String describeExpression (const ClassExpression* expression)
+{
+    if (expression == nullptr)
+        return "null";
+
+    switch (expression->getKind())
+    {
+        case ClassExpression::Kind::plain:            return expression->getName();
+        case ClassExpression::Kind::templateInstance: return expression->getName() + "(" + describe (expression->getParameters().get()) + ")";
+        case ClassExpression::Kind::qualified:        return describeExpression (expression->getQualifier()) + ":" + expression->getName();
+        case ClassExpression::Kind::none:             break;
+    }
+
+    return "none";
+}
+
+juce::String formatReal (double x)
+{
+    char buffer[64] = {};
+    auto result = std::to_chars (buffer, buffer + sizeof (buffer) - 1, x);
+    return juce::String (buffer, (size_t) (result.ptr - buffer));
+}
+
+juce::String describe (const State* state)
+{
+    if (state == nullptr)
+        return "null";
+
+    juce::String header;
+
+    if (auto* expression = state->getClassExpression())
+        header << "'" << describeExpression (expression) << " ";
+
+    if (state->uid != 0)
+        header << "@" << juce::String::toHexString ((juce::int64) state->uid) << " ";
+
+    if (state->version != 0)
+        header << "#" << juce::String (state->version) << " ";
+
+    switch (state->getType())
+    {
+        case State::Type::voidType:        return header + "void";
+        case State::Type::boolean:         return header + (state->getBoolean() ? "true" : "false");
+        case State::Type::integer:         return header + "int:" + juce::String (state->getInteger());
+        case State::Type::real:            return header + "real:" + formatReal (state->getReal());
+        case State::Type::string:          return header + "str:[" + state->getString() + "]";
+        case State::Type::weakPointer:     return header + "->" + juce::String::toHexString ((juce::int64) state->getWeakPointer());
+        case State::Type::ownedPointer:    return header + "=>" + describe (state->getOwnedState().get());
+        case State::Type::classExpression: return header + "class:" + describeExpression (state->getClassExpressionValue());
+        case State::Type::nativePointer:   return header + "native";
+
+        case State::Type::variables:
+        {
+            juce::StringArray entries;
+
+            for (int i = 0; i < state->getNumVariables(); ++i)
+            {
+                auto value = describe (state->getVariableValuePointer (i));
+                entries.add (state->getVariableName (i).isEmpty() ? value : state->getVariableName (i) + "=" + value);
+            }
+
+            return header + "{" + entries.joinIntoString (",") + "}";
+        }
+
+        case State::Type::buffer:
+        {
+            auto* buffer = state->getBuffer();
+            return header + "buffer:" + juce::String::toHexString (buffer->getData(), (int) buffer->getSize(), 0);
+        }
+    }
+
+    return header + "?";
+}
+
+//==============================================================================
+/** Records every error a context hands to its views, one entry per report. */
+class ErrorRecorder : public ExecutionContextView
+{
+public:
+    explicit ErrorRecorder (juce::StringArray& target) : errors (target) {}
+    void error (const juce::String& text) override    { errors.add (text); }
+
+private:
+    juce::StringArray& errors;
+};
+
+struct ReadResult
+{
+    StatePtr state;
+    juce::StringArray errors;
+};
+
+ReadResult readText (const juce::String& text, const juce::String& streamName = "Test")
+{
+    ReadResult result;
+    ExecutionContext context;
+    context.addView (std::make_unique<ErrorRecorder> (result.errors));
+    result.state = State::readFromText (context, text, streamName);
+    return result;
+}
+
+juce::String location (const juce::String& stream, int line, int column, const juce::String& before, const juce::String& rest)
+{
+    return "Stream: " + stream + "\nLine: " + juce::String (line) + "\nColumn: " + juce::String (column)
+         + "\nEntire line in question: " + before + "[*Here*] " + rest + "\n";
+}
+
+juce::String repeat (const char* piece, int times)
+{
+    return juce::String::repeatedString (piece, times);
+}
+
+//==============================================================================
+struct TreeCase
+{
+    const char* text;
+    const char* expected;
+};
+
+void expectTrees (std::initializer_list<TreeCase> cases)
+{
+    for (auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String ("input: ") + juce::String::fromUTF8 (c.text));
+        auto result = readText (juce::String::fromUTF8 (c.text));
+        EXPECT_TRUE (result.errors.isEmpty()) << result.errors.joinIntoString ("\n");
+        EXPECT_EQ (describe (result.state.get()), juce::String::fromUTF8 (c.expected));
+    }
+}
+
+TEST (CoreStateTextReader, ReadsScalarsAndTheirTokenRules)
+{
+    expectTrees ({
+        { "void",               "void" },
+        { "  void  ",           "void" },
+        { "true",               "true" },
+        { "True",               "true" },
+        { "false",              "false" },
+        { "False",              "false" },
+        { "TRUE",               "class:TRUE" },     // only the two spellings are booleans
+        { "5",                  "int:5" },
+        { "-12",                "int:-12" },
+        { "-",                  "int:0" },          // a lone minus sign
+        { "-0",                 "int:0" },
+        { "007",                "int:7" },
+        { "99999999999999999999",  "int:9223372036854775807" },   // clamped
+        { "-99999999999999999999", "int:-9223372036854775808" },
+        { "5.",                 "real:5" },
+        { ".5",                 "real:0.5" },
+        { "-2.25",              "real:-2.25" },
+        { "-0.",                "real:-0" },
+        { "1.e5",               "real:1e+05" },
+        { "1.5e-3",             "real:0.0015" },
+        { "1.5e+2",             "real:150" },
+        { "+1.5",               "real:1.5" },
+        { "1.5-3",              "real:1.5" },       // conversion stops at the first unusable byte
+        { "1.5e+-3",            "real:1.5" },
+        { ".",                  "real:0" },
+        { "-.",                 "real:0" },
+        { "e.",                 "real:0" },         // a real token before it could be a class name
+        { "1.e999",             "real:inf" },
+        { "-1.e999",            "real:-inf" },
+        { "1.e-999",            "real:0" },
+        { "0.000000000000000000000000000000000000000000000001e-300", "real:0" },
+        { "+oo",                "real:1.7976931348623157e+308" },
+        { "-oo",                "real:-1.7976931348623157e+308" },
+        { "0x1f",               "void" },           // native pointers are not kept
+        { "0x",                 "void" },
+    });
+}
+
+TEST (CoreStateTextReader, ReadsStrings)
+{
+    expectTrees ({
+        { R"("hello world")",        "str:[hello world]" },
+        { R"("")",                   "str:[]" },
+        { R"("  x")",                "str:[  x]" },          // leading blanks inside the quotes are kept
+        { R"("x  ")",                "str:[x  ]" },
+        { R"("a\\b\"c")",            R"(str:[a\b"c])" },
+        { R"("\\")",                 R"(str:[\])" },
+        { R"("\\\"")",               R"(str:[\"])" },
+        { R"("a\nb")",               R"(str:[a\nb])" },      // other escapes stay as written
+        { "\"line\nbreak\"",         "str:[line\nbreak]" },
+        { "\"{a = 1, b}\"",          "str:[{a = 1, b}]" },
+        { "\"caf\xc3\xa9 \xe2\x82\xac\"", "str:[caf\xc3\xa9 \xe2\x82\xac]" },
+    });
+}
+
+TEST (CoreStateTextReader, ReadsHeadersPointersAndVariables)
+{
+    expectTrees ({
+        { "{a = 1, b = 2.5, c = -> nil, d = true}", "{a=int:1,b=real:2.5,c=->0,d=true}" },
+        { "{}",                          "void" },
+        { "{ }",                         "void" },
+        { "{a = 1,}",                    "{a=int:1}" },
+        { "{1, x, \"s\"}",               "{int:1,class:x,str:[s]}" },     // unnamed variables
+        { "{x_y = 1, _a = 2, b_ = 3}",   "{x_y=int:1,_a=int:2,b_=int:3}" },
+        { "{9 = 1, a1 = 2}",             "{9=int:1,a1=int:2}" },
+        { "{a = 1, a = 2}",              "{a=int:1,a=int:2}" },
+        { "{a={b={c=void}}}",            "{a={b={c=void}}}" },
+        { "{\r\n\ta = 1,\r\n\tb = 2\r\n}\r\n", "{a=int:1,b=int:2}" },
+        { "-> nil",                      "->0" },
+        { "->@1f",                       "->1f" },
+        { "=> 5",                        "=>int:5" },
+        { "=> => void",                  "=>=>void" },
+        { "nil 5",                       "int:5" },
+        { "@1f 5",                       "@1f int:5" },
+        { "@123456789abcdef01 5",        "@23456789abcdef01 int:5" },   // only the last 16 digits count
+        { "#3 5",                        "#3 int:5" },
+        { "# 5",                         "int:5" },                     // "#" alone is version 0
+        { "#-1 5",                       "#-1 int:5" },                 // the writer writes negative versions
+        { "'Camera #2 {}",               "'Camera #2 void" },
+        { "'Camera @a #2 {x = 1}",       "'Camera @a #2 {x=int:1}" },
+        { "' Camera 5",                  "'Camera int:5" },
+        { "'Layer => 'Layer @b {}",      "'Layer =>'Layer @b void" },
+        { "[0 4]",                       "buffer:" },                   // no side stream: empty buffer
+        { "[ 7 0 ]",                     "buffer:" },
+        { "{\n  layers = 'OwnedVector(Layer) {\n    => 'Layer @10 #1 {name = \"A\", opacity = 0.5}\n  }\n}",
+          "{layers='OwnedVector(class:Layer) {=>'Layer @10 #1 {name=str:[A],opacity=real:0.5}}}" },
+    });
+}
+
+TEST (CoreStateTextReader, ReadsClassExpressions)
+{
+    expectTrees ({
+        { "Object",                           "class:Object" },
+        { "OwnedVector(Transaction)",         "class:OwnedVector(class:Transaction)" },
+        { "OwnedVector ( Transaction )",      "class:OwnedVector(class:Transaction)" },
+        { "OwnedVector(target=Transaction)",  "class:OwnedVector(class:Transaction)" },
+        { "Map({key=String,value=State})",    "class:Map({key=class:String,value=class:State})" },
+        { "Map(key=String, value=State)",     "class:Map({key=class:String,value=class:State})" },
+        { "Pair(A, 5)",                       "class:Pair({class:A,int:5})" },
+        { "A:B",                              "class:A:B" },
+        { "A : b : c",                        "class:A:b:c" },
+        { "OwnedVector(Layer):target",        "class:OwnedVector(class:Layer):target" },
+        { "a.b-c<d>",                         "class:a.b-c<d>" },
+        { "{x = A:b, y = B(C(D))}",           "{x=class:A:b,y=class:B(class:C(class:D))}" },
+    });
+}
+
+TEST (CoreStateTextReader, InternsEqualClassExpressionsOnce)
+{
+    auto read = [] (const char* text) { return readText (text).state->getClassExpressionValue(); };
+
+    auto* vector = read ("OwnedVector(Layer)");
+    ASSERT_NE (vector, nullptr);
+    EXPECT_EQ (read ("OwnedVector(target=Layer)"), vector);
+    EXPECT_EQ (read ("  OwnedVector ( Layer )  "), vector);
+    EXPECT_EQ (vector->getParameters()->getClassExpressionValue(), ClassExpression::fromName ("Layer"));
+    EXPECT_EQ (read ("Map(key=String, value=State)"), read ("Map({key=String,value=State})"));
+    EXPECT_EQ (read ("A:b:c"), ClassExpression::qualified (ClassExpression::qualified (ClassExpression::fromName ("A"), "b"), "c"));
+}
+
+//==============================================================================
+enum class Failure { expectedValue, trailing };
+
+struct ErrorCase
+{
+    const char* text;
+    Failure failure;
+    int line, column;
+    const char* before;
+    const char* rest;
+};
+
+TEST (CoreStateTextReader, ReportsLocatedErrors)
+{
+    const ErrorCase cases[] = {
+        { "",                    Failure::expectedValue, 0, 0, "",        "" },
+        { "   ",                 Failure::expectedValue, 0, 3, "   ",     "" },
+        { "+5",                  Failure::expectedValue, 0, 0, "",        "+5" },
+        { "1e5",                 Failure::expectedValue, 0, 0, "",        "1e5" },
+        { "\"abc",               Failure::expectedValue, 0, 0, "",        "\"abc" },       // no closing quote
+        { "\"abc\\\"",           Failure::expectedValue, 0, 0, "",        "\"abc\\\"" },   // the last quote is escaped
+        { "nil",                 Failure::expectedValue, 0, 3, "nil",     "" },
+        { "nil\t5",              Failure::expectedValue, 0, 0, "",        "nil\t5" },      // a tab does not end a uid
+        { "@1F 5",               Failure::expectedValue, 0, 0, "",        "@1F 5" },       // upper-case uid digits
+        { "#1.5 5",              Failure::expectedValue, 0, 0, "",        "#1.5 5" },
+        { "#- 5",                Failure::expectedValue, 0, 0, "",        "#- 5" },
+        { "-> 5",                Failure::expectedValue, 0, 0, "",        "-> 5" },
+        { "=>",                  Failure::expectedValue, 0, 2, "=>",      "" },
+        { "=> =>  ",             Failure::expectedValue, 0, 7, "=> =>  ", "" },
+        { "[1 2",                Failure::expectedValue, 0, 0, "",        "[1 2" },
+        { "[-1 2]",              Failure::expectedValue, 0, 0, "",        "[-1 2]" },
+        { "[1 2.5]",             Failure::expectedValue, 0, 0, "",        "[1 2.5]" },
+        { "Name()",              Failure::expectedValue, 0, 5, "Name(",   ")" },
+        { "Name(a,)",            Failure::expectedValue, 0, 7, "Name(a,", ")" },
+        { "'A(=) 5",             Failure::expectedValue, 0, 3, "'A(",     "=) 5" },
+        { "(((",                 Failure::expectedValue, 0, 0, "",        "(((" },
+        { "  }",                 Failure::expectedValue, 0, 2, "  ",      "}" },
+        { "\n{a = }",            Failure::expectedValue, 0, 5, "{a = ",   "}" },    // a first line feed is not counted
+        { "{\n\ta = \"x\",\n\tb = ]\n}", Failure::expectedValue, 2, 5, "\tb = ", "]" },
+        { "{a = 1,\r\n b = }\r\n", Failure::expectedValue, 1, 5, " b = ", "}\r" },
+        { "{a = 1 b",            Failure::expectedValue, 0, 7, "{a = 1 ", "b" },    // never the class expression b
+        { "{a = 1 b}",           Failure::expectedValue, 0, 7, "{a = 1 ", "b}" },
+        { "{a = 1 =}",           Failure::expectedValue, 0, 7, "{a = 1 ", "=}" },
+        { "{a b = 1}",           Failure::expectedValue, 0, 3, "{a ",     "b = 1}" },
+        { "{a = 1",              Failure::expectedValue, 0, 6, "{a = 1",  "" },     // cut short
+        { "{a = {b = 1}",        Failure::expectedValue, 0, 12, "{a = {b = 1}", "" },
+        { "{a => 1}",            Failure::expectedValue, 0, 4, "{a =",    "> 1}" },
+        { "0x1F",                Failure::expectedValue, 0, 0, "",        "0x1F" },     // upper-case: no native pointer
+        { "'A({a = 1 b}) 5",     Failure::expectedValue, 0, 10, "'A({a = 1 ", "b}) 5" },
+        { "1 2",                 Failure::trailing,      0, 2, "1 ",      "2" },
+        { "A:",                  Failure::trailing,      0, 1, "A",       ":" },
+        { "A(B",                 Failure::trailing,      0, 1, "A",       "(B" },
+        { "A(B C)",              Failure::trailing,      0, 1, "A",       "(B C)" },
+        { "\"a\" \"b\"",         Failure::trailing,      0, 4, "\"a\" ",  "\"b\"" },
+        { "{\n  }}",             Failure::trailing,      1, 3, "  }",     "}" },
+        { "{x = 1}\n{y = 2}",    Failure::trailing,      1, 0, "",        "{y = 2}" },
+        { "\n\n5 }",             Failure::trailing,      1, 2, "5 ",      "}" },
+    };
+
+    for (auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String ("input: ") + c.text);
+        auto result = readText (c.text, "doc.state");
+        EXPECT_FALSE (result.state);
+
+        auto where = location ("doc.state", c.line, c.column, c.before, c.rest);
+        auto message = c.failure == Failure::expectedValue ? juce::String ("Expected a value.")
+                                                           : "Unexpected expression at the end of state: " + where;
+        ASSERT_EQ (result.errors.size(), 2);
+        EXPECT_EQ (result.errors[0], where + " => " + message);
+    }
+}
+
+TEST (CoreStateTextReader, ReadFromTextAddsTheWholeTextAsSecondError)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        { "1 2",     "Could not parse value \"1 2\"" },
+        { "\"abc",   "Could not parse value \"abc\"" },      // no second quote at the front
+        { "{a = 1 ", "Could not parse value \"{a = 1 \"" },
+        { "",        "Could not parse value \"\"" },
+    };
+
+    for (auto& c : cases)
+    {
+        auto result = readText (c.first);
+        ASSERT_EQ (result.errors.size(), 2) << c.first;
+        EXPECT_EQ (result.errors[1], c.second);
+    }
+}
+
+TEST (CoreStateTextReader, ToStringContextGetsBothErrorLines)
+{
+    juce::String collected;
+    ToStringExecutionContext context (collected);
+    EXPECT_FALSE (State::readFromText (context, "}", "S"));
+    EXPECT_EQ (collected, "Error: " + location ("S", 0, 0, "", "}") + " => Expected a value.\n"
+                          + "Error: Could not parse value \"}\"\n");
+}
+
+//==============================================================================
+TEST (CoreStateTextReader, NestingDeeperThanTheLimitIsAnErrorNotACrash)
+{
+    struct DeepCase { const char* piece; int charactersPerLevel; };
+    const DeepCase cases[] = { { "{", 1 }, { "=>", 2 }, { "A(", 2 }, { "'A(", 3 }, { "{a=", 3 } };
+
+    for (auto& c : cases)
+    {
+        SCOPED_TRACE (c.piece);
+        auto result = readText (repeat (c.piece, 100000));
+        EXPECT_FALSE (result.state);
+        ASSERT_GE (result.errors.size(), 1);
+
+        const int column = (State::maxNestingDepth + 1) * c.charactersPerLevel;
+        EXPECT_TRUE (result.errors[0].startsWith ("Stream: Test\nLine: 0\nColumn: " + juce::String (column) + "\n"))
+            << result.errors[0].substring (0, 60);
+        EXPECT_TRUE (result.errors[0].endsWith ("[*Here*] " + repeat (c.piece, 100000 - State::maxNestingDepth - 1)
+                                                 + "\n => Value nested deeper than 512 levels."));
+    }
+
+    // Parentheses without a name open nothing: the very first byte fails.
+    auto parentheses = readText (repeat ("(", 100000));
+    ASSERT_GE (parentheses.errors.size(), 1);
+    EXPECT_TRUE (parentheses.errors[0].startsWith ("Stream: Test\nLine: 0\nColumn: 0\n"));
+    EXPECT_TRUE (parentheses.errors[0].endsWith (" => Expected a value."));
+}
+
+TEST (CoreStateTextReader, NestingUpToTheLimitIsRead)
+{
+    const int limit = State::maxNestingDepth;
+
+    auto pointers = readText (repeat ("=>", limit) + "5");
+    ASSERT_TRUE (pointers.state) << pointers.errors.joinIntoString ("\n");
+    EXPECT_EQ (describe (pointers.state.get()), repeat ("=>", limit) + "int:5");
+    EXPECT_FALSE (readText (repeat ("=>", limit + 1) + "5").state);
+
+    auto variables = readText (repeat ("{a=", limit) + "1" + repeat ("}", limit));
+    ASSERT_TRUE (variables.state);
+    EXPECT_EQ (describe (variables.state.get()), repeat ("{a=", limit) + "int:1" + repeat ("}", limit));
+    EXPECT_FALSE (readText (repeat ("{a=", limit + 1) + "1" + repeat ("}", limit + 1)).state);
+
+    auto templates = readText (repeat ("A(", limit) + "B" + repeat (")", limit));
+    ASSERT_TRUE (templates.state);
+    EXPECT_EQ (describe (templates.state.get()), repeat ("class:A(", limit) + "class:B" + repeat (")", limit));
+}
+
+//==============================================================================
+/** A side stream that claims more bytes than it delivers. */
+class ShortDeliveryStream : public juce::InputStream
+{
+public:
+    juce::int64 getTotalLength() override           { return 100; }
+    bool isExhausted() override                     { return position >= 10; }
+    juce::int64 getPosition() override              { return position; }
+    bool setPosition (juce::int64 p) override       { position = p; return true; }
+
+    int read (void* destination, int maxBytes) override
+    {
+        auto n = (int) juce::jlimit<juce::int64> (0, maxBytes, 10 - position);
+        std::memset (destination, 'z', (size_t) n);
+        position += n;
+        return n;
+    }
+
+private:
+    juce::int64 position = 0;
+};
+
+std::unique_ptr<State> readStreams (const juce::String& text, juce::InputStream* side, juce::StringArray& errors)
+{
+    ExecutionContext context;
+    context.addView (std::make_unique<ErrorRecorder> (errors));
+    juce::MemoryInputStream textStream (text.toRawUTF8(), text.getNumBytesAsUTF8(), false);
+    return State::readFromTextStreams (context, textStream, side, "file.state");
+}
+
+TEST (CoreStateTextReader, BuffersTakeTheirBytesFromTheSideStream)
+{
+    const char sideBytes[] = "abcdef";
+    juce::MemoryInputStream side (sideBytes, 6, false);
+    juce::StringArray errors;
+
+    auto state = readStreams ("{a = [2 3], b = [0 4], c = [0 0], d = [4 4], e = [6 0], f = [7 1], "
+                              "g = [9223372036854775807 9223372036854775807], h = [99999999999999999999 1], i = [1 2]}",
+                              &side, errors);
+    ASSERT_NE (state, nullptr) << errors.joinIntoString ("\n");
+    EXPECT_TRUE (errors.isEmpty());
+    // d and f run past the end, g's offset plus size overflows 64 bits, h's offset is clamped past the end:
+    // all of them stay empty, and reading goes on.
+    EXPECT_EQ (describe (state.get()), "{a=buffer:636465,b=buffer:61626364,c=buffer:,d=buffer:,e=buffer:,"
+                                       "f=buffer:,g=buffer:,h=buffer:,i=buffer:6263}");
+    EXPECT_TRUE (state->findVariableValuePointer ("a")->getBuffer()->ownsBytes());
+
+    ShortDeliveryStream shortStream;
+    auto shortRead = readStreams ("{a = [0 50], b = [2 3]}", &shortStream, errors);
+    ASSERT_NE (shortRead, nullptr);
+    EXPECT_EQ (describe (shortRead.get()), "{a=buffer:,b=buffer:7a7a7a}");
+
+    auto noSide = readStreams ("[0 4]", nullptr, errors);
+    ASSERT_NE (noSide, nullptr);
+    EXPECT_EQ (describe (noSide.get()), "buffer:");
+    EXPECT_TRUE (errors.isEmpty());
+}
+
+TEST (CoreStateTextReader, StreamReadersDecodeTheWholeStreamAndReportOneError)
+{
+    juce::StringArray errors;
+    ExecutionContext context;
+    context.addView (std::make_unique<ErrorRecorder> (errors));
+
+    // UTF-8 with a byte-order mark.
+    const char utf8[] = "\xef\xbb\xbf{a = \"\xc3\xa9\"}";
+    juce::MemoryInputStream utf8Stream (utf8, sizeof (utf8) - 1, false);
+    auto fromUtf8 = State::readFromTextStream (context, utf8Stream, "utf8");
+    ASSERT_NE (fromUtf8, nullptr);
+    EXPECT_EQ (describe (fromUtf8.get()), juce::String::fromUTF8 ("{a=str:[\xc3\xa9]}"));
+
+    // UTF-16 little-endian with its byte-order mark.
+    juce::MemoryOutputStream utf16;
+    utf16.writeByte ((char) 0xff);
+    utf16.writeByte ((char) 0xfe);
+
+    for (auto c : juce::String::fromUTF8 ("{b = \"\xe2\x82\xac\"}"))
+        utf16.writeShort ((short) c);
+
+    juce::MemoryInputStream utf16Stream (utf16.getData(), utf16.getDataSize(), false);
+    auto fromUtf16 = State::readFromTextStream (context, utf16Stream, "utf16");
+    ASSERT_NE (fromUtf16, nullptr);
+    EXPECT_EQ (describe (fromUtf16.get()), juce::String::fromUTF8 ("{b=str:[\xe2\x82\xac]}"));
+    EXPECT_TRUE (errors.isEmpty());
+
+    juce::MemoryInputStream bad ("{a = 1\n  b}", 11, false);
+    EXPECT_EQ (State::readFromTextStream (context, bad, "/tmp/bad.state"), nullptr);
+    ASSERT_EQ (errors.size(), 1);
+    EXPECT_EQ (errors[0], location ("/tmp/bad.state", 1, 2, "  ", "b}") + " => Expected a value.");
+}
+
+//==============================================================================
+/** Switches every locale category for the scope of a test and puts the previous one back. */
+class ScopedLocale
+{
+public:
+    explicit ScopedLocale (const char* name)
+        : previous (std::setlocale (LC_ALL, nullptr))
+    {
+        active = std::setlocale (LC_ALL, name) != nullptr;
+    }
+
+    ~ScopedLocale()     { std::setlocale (LC_ALL, previous.c_str()); }
+
+    bool active = false;
+
+private:
+    std::string previous;
+};
+
+TEST (CoreStateTextReader, RealsReadTheSameInACommaLocale)
+{
+    for (auto* name : { "de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "fr_FR.utf8", "de_DE", "fr_FR" })
+    {
+        ScopedLocale locale (name);
+
+        if (! locale.active || std::strcmp (std::localeconv()->decimal_point, ",") != 0)
+            continue;
+
+        expectTrees ({
+            { "{a = 2.5, b = 1.25e2, c = -0.125, d = .5, e = 1.e999}",
+              "{a=real:2.5,b=real:125,c=real:-0.125,d=real:0.5,e=real:inf}" },
+            { "{1,5}", "{int:1,int:5}" },     // a comma still separates
+        });
+        return;
+    }
+
+    GTEST_SKIP() << "no locale with a decimal comma is installed";
+}
+
+//==============================================================================
+const ClassExpression* parseWhole (const juce::String& text, juce::StringArray* errors = nullptr)
+{
+    ExecutionContext context;
+
+    if (errors != nullptr)
+        context.addView (std::make_unique<ErrorRecorder> (*errors));
+
+    return StateTextParser (context, text, "Class Expression").parseWholeClassExpression();
+}
+
+TEST (CoreStateTextReader, WholeClassExpressions)
+{
+    auto* vector = parseWhole ("OwnedVector(Layer)");
+    ASSERT_NE (vector, nullptr);
+    EXPECT_EQ (vector->getKind(), ClassExpression::Kind::templateInstance);
+    EXPECT_EQ (vector->getName(), "OwnedVector");
+
+    for (auto* same : { " \t OwnedVector(Layer) \r\n", "OwnedVector (Layer)", "OwnedVector( target = Layer )" })
+        EXPECT_EQ (parseWhole (same), vector) << same;
+
+    EXPECT_EQ (parseWhole ("Map(key=String, value=State)"), parseWhole ("Map({key=String,value=State})"));
+    EXPECT_EQ (parseWhole ("True"), ClassExpression::fromName ("True"));
+
+    auto* qualified = parseWhole ("A:b:c");
+    ASSERT_NE (qualified, nullptr);
+    EXPECT_EQ (qualified->getKind(), ClassExpression::Kind::qualified);
+    EXPECT_EQ (qualified->getName(), "c");
+    EXPECT_EQ (qualified->getQualifier(), ClassExpression::qualified (ClassExpression::fromName ("A"), "b"));
+
+    for (auto* invalid : { "", "   ", "Name()", "Name(a,)", "nil", "void", "true", "false", "5abc", "_a",
+                           "OwnedVector(Layer) x", "A:", "A(B", "A(B C)", "A:5", "'A", "\"A\"", "{a = A}" })
+        EXPECT_EQ (parseWhole (invalid), nullptr) << invalid;
+
+    // A failed parameter value is reported with its location.
+    juce::StringArray errors;
+    EXPECT_EQ (parseWhole ("Name()", &errors), nullptr);
+    ASSERT_EQ (errors.size(), 1);
+    EXPECT_EQ (errors[0], location ("Class Expression", 0, 5, "Name(", ")") + " => Expected a value.");
+}
+
+TEST (CoreStateTextReader, ClassExpressionParseUsesTheWholeText)
+{
+    juce::String error;
+    EXPECT_EQ (ClassExpression::parse ("  OwnedVector(Layer)  ", error), ClassExpression::parse ("OwnedVector(Layer)", error));
+    EXPECT_TRUE (error.isEmpty());
+
+    EXPECT_EQ (ClassExpression::parse ("OwnedVector(Layer) x", error), nullptr);
+    EXPECT_EQ (error, "Could not parse class expression: OwnedVector(Layer) x");
+}
+
+} // namespace
+} // namespace zek

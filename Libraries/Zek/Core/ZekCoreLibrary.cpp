@@ -1,0 +1,107 @@
+#include "Zek/Core/ZekCoreLibrary.h"
+
+#include "Zek/Core/ClassRegistry.h"
+#include "Zek/Core/ObjectConverter.h"
+#include "Zek/Core/TemplateGeneratedClass.h"
+#include "Zek/Network/ObjectSpace.h"
+
+#include <functional>
+
+namespace zek
+{
+
+//==============================================================================
+ZekCoreLibrary::ZekCoreLibrary()
+{
+    addClass<ObjectClass> ("Object");
+    addClass<ClassClass> ("Class");
+    addClass<CppClassClass> ("CppClass");
+    addClass<LibraryClass> ("Library");
+    addClass<ObjectSpaceClass> ("ObjectSpace");
+    addClass<ObjectConverterClass> ("ObjectConverter");
+
+    addClassGenerator ("Converter", std::make_unique<DescribedTemplateClassGenerator> (
+        std::vector<DescribedTemplateClassGenerator::ParameterSpec> { { "source", "Object" }, { "target", "Object" } },
+        DescribedTemplateClass::Description { "ObjectConverter", true }));
+
+    addClassGenerator ("OwnedPointerConverter", std::make_unique<DescribedTemplateClassGenerator> (
+        std::vector<DescribedTemplateClassGenerator::ParameterSpec> { { "sourcePointed", "Object" }, { "targetPointed", "Object" } },
+        DescribedTemplateClass::Description { "Converter({source=OwnedPointer(sourcePointed), target=OwnedPointer(targetPointed)})", true }));
+
+    if (auto* registry = ClassRegistry::getInstance())
+        registry->addSingletons (ObjectConverters::takeOwnership());
+}
+
+ZekCoreLibrary::~ZekCoreLibrary()
+{
+    // Out of the model first, so that the converter list lets go of its instances before it goes.
+    undeclare();
+
+    if (auto* registry = ClassRegistry::getInstanceWithoutCreating())
+        registry->removeSingletons (ObjectConverters::getInstanceWithoutCreating());
+
+    removeClassGenerator ("OwnedPointerConverter");
+    removeClassGenerator ("Converter");
+
+    // Deleting each meta-class clears its global handle (ObjectClass::getInstance() and the others).
+    for (auto* name : { "ObjectConverter", "ObjectSpace", "Library", "CppClass", "Class", "Object" })
+        removeClass (findOwnClass (name));
+}
+
+//==============================================================================
+namespace
+{
+    using LibraryFactory = std::function<std::unique_ptr<Library>()>;
+
+    /** The sub-libraries of "Zek", in the order they are added and declared. Each module's library
+        joins this list (in place) when it is written: Core, Atomic, Pointer, Container, Standard,
+        Network. */
+    std::vector<LibraryFactory> getZekSubLibraries()
+    {
+        return {
+            [] { return std::make_unique<ZekCoreLibrary>(); },
+        };
+    }
+
+    /** Removed in the reverse order of adding; a name that is not there is skipped. */
+    const char* const zekSubLibraryNamesInRemovalOrder[] = { "Network", "Standard", "Container", "Pointer", "Atomic", "Core" };
+}
+
+ZekLibrary::ZekLibrary()
+{
+    for (auto& factory : getZekSubLibraries())
+        addLibrary (factory());
+}
+
+ZekLibrary::~ZekLibrary()
+{
+    for (auto* name : zekSubLibraryNamesInRemovalOrder)
+        removeLibrary (name);
+}
+
+//==============================================================================
+TopLevelLibrary& initializeObjectModel()
+{
+    ClassRegistry::getInstance();
+    auto* topLevel = TopLevelLibrary::getInstance();
+
+    // Safe path for a second call without shutdown: the model is already up.
+    jassert (topLevel->findLibrary ("Zek") == nullptr);
+
+    if (topLevel->findLibrary ("Zek") == nullptr)
+        topLevel->addLibrary (std::make_unique<ZekLibrary>());
+
+    return *topLevel;
+}
+
+void shutdownObjectModel()
+{
+    // The meta-class "Class" caches its own object class ("CppClass"), which goes before it.
+    if (auto* classClass = ClassClass::getInstance())
+        classClass->setClass (nullptr);
+
+    TopLevelLibrary::deleteInstance();
+    ClassRegistry::deleteInstance();
+}
+
+} // namespace zek

@@ -1,0 +1,219 @@
+#include "Zek/Network/ObjectSpace.h"
+
+#include "Zek/Network/ExecutionContext.h"
+#include "Zek/Network/Service.h"
+
+#include <algorithm>
+#include <mutex>
+
+namespace zek
+{
+
+namespace
+{
+    /** The name used in diagnostics: the object's non-empty "name" text (else "label"), else its class name. */
+    juce::String getDisplayName (Object& object)
+    {
+        if (auto* cls = object.getClass())
+        {
+            for (auto* variableName : { "name", "label" })
+            {
+                const auto index = cls->findVariableIndex (variableName);
+
+                if (index < 0)
+                    continue;
+
+                if (auto* text = dynamic_cast<StringObject*> (object.getVariable (index)))
+                    if (text->get().isNotEmpty())
+                        return text->get();
+
+                break;
+            }
+        }
+
+        return object.getClassName();
+    }
+
+    /** Draws uids for spaces that belong to no service, on threads that run none (tools, tests). */
+    juce::uint64 drawProcessWideUid()
+    {
+        static std::mutex mutex;
+        static RandomGenerator generator ((juce::int64) juce::Time::getHighResolutionTicks());
+
+        const std::lock_guard<std::mutex> sl (mutex);
+        return generator.nextUint64();
+    }
+}
+
+//==============================================================================
+ObjectSpace::ObjectSpace()
+{
+    name.setParent (this);
+}
+
+ObjectSpace::~ObjectSpace()
+{
+    // Views are told nothing more once the space goes.
+    for (auto& view : views)
+        if (view != nullptr)
+            view->space = nullptr;
+}
+
+//==============================================================================
+juce::uint64 ObjectSpace::drawUid()
+{
+    auto* service = ownerService;
+
+    if (service == nullptr)
+        service = dynamic_cast<Service*> (getParent());
+
+    if (service == nullptr)
+        service = Service::getCurrent();
+
+    if (service != nullptr)
+        return service->getRandomGenerator().nextUint64();
+
+    return drawProcessWideUid();
+}
+
+void ObjectSpace::registerObject (Object& object)
+{
+    // Variables are reached through their owner's uid and never get one of their own.
+    if (object.isVariable())
+        return;
+
+    juce::StringArray conflicts;
+
+    {
+        const juce::ScopedLock sl (lock);
+        auto uid = object.uid;
+
+        if (uid == 0)
+        {
+            do
+                uid = drawUid();
+            while (uid == 0);
+        }
+        else
+        {
+            for (;;)
+            {
+                auto it = objects.find (uid);
+
+                if (it == objects.end() || it->second == &object)
+                    break;
+
+                conflicts.add ("!!!!!!!!! UID Conflict !!!!!!!!!" + getDisplayName (*it->second)
+                                + " vs. " + getDisplayName (object)
+                                + " both have UID " + uidToString (uid));
+
+                if (++uid == 0)   // wrapped: 0 means no uid
+                    ++uid;
+            }
+        }
+
+        objects[uid] = &object;
+        object.uid = uid;
+
+        // An object that asked for uid 1 becomes the space's root; the root owned pointer that
+        // takes it comes with the owned pointers.
+    }
+
+    // Reported after the lock is released, so that a context's views may look objects up.
+    for (auto& text : conflicts)
+        getCurrentExecutionContext().error (text);
+}
+
+void ObjectSpace::removeUid (juce::uint64 uid)
+{
+    if (uid == 0)
+        return;
+
+    const juce::ScopedLock sl (lock);
+    objects.erase (uid);
+}
+
+Object* ObjectSpace::findObject (juce::uint64 uid) const
+{
+    const juce::ScopedLock sl (lock);
+    auto it = objects.find (uid);
+    return it != objects.end() ? it->second : nullptr;
+}
+
+int ObjectSpace::getNumObjects() const
+{
+    const juce::ScopedLock sl (lock);
+    return (int) objects.size();
+}
+
+//==============================================================================
+template <typename Callback>
+void ObjectSpace::notifyViews (Object& object, Callback&& callback)
+{
+    // A view may destroy the object it is told about; the views after it must not hear of it.
+    const Object::LifeGuard guard (object);
+    ++notificationDepth;
+
+    // The size is read at each step: a view added during the loop is told too.
+    for (size_t i = 0; i < views.size() && guard.alive; ++i)
+        if (auto* view = views[i].get())
+            callback (*view);
+
+    if (--notificationDepth == 0 && ! removedViews.empty())
+    {
+        views.erase (std::remove (views.begin(), views.end(), nullptr), views.end());
+        removedViews.clear();
+    }
+}
+
+void ObjectSpace::objectCreated (Object& object)
+{
+    notifyViews (object, [&object] (ObjectSpaceView& view) { view.objectAdded (object); });
+}
+
+void ObjectSpace::objectChanged (Object& object)
+{
+    if (object.isAttached())
+        notifyViews (object, [&object] (ObjectSpaceView& view) { view.objectChanged (object); });
+}
+
+void ObjectSpace::objectRemoved (Object& object)
+{
+    notifyViews (object, [&object] (ObjectSpaceView& view) { view.objectRemoved (object); });
+}
+
+void ObjectSpace::objectDetached (Object& object)
+{
+    notifyViews (object, [&object] (ObjectSpaceView& view) { view.objectDetached (object); });
+}
+
+void ObjectSpace::addView (std::unique_ptr<ObjectSpaceView> view)
+{
+    jassert (view != nullptr);
+
+    if (view == nullptr)
+        return;
+
+    view->space = this;
+    views.push_back (std::move (view));
+}
+
+void ObjectSpace::removeView (ObjectSpaceView* view)
+{
+    for (auto& slot : views)
+    {
+        if (slot.get() != view || view == nullptr)
+            continue;
+
+        view->space = nullptr;
+
+        if (notificationDepth > 0)
+            removedViews.push_back (std::move (slot));   // the slot stays, empty, until the loop ends
+        else
+            views.erase (views.begin() + (&slot - views.data()));
+
+        return;
+    }
+}
+
+} // namespace zek

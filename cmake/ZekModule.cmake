@@ -1,0 +1,155 @@
+# Modules and layers.
+#
+# A layer (Zek, later Flox, ...) is a folder of Libraries/, and each of its
+# modules is a subfolder with a CMakeLists.txt that calls zek_add_module. A
+# module is a static library built from the folder's *.cpp and native/*.cpp;
+# its tests are the folder's Tests/*.cpp. The layer's CMakeLists.txt ends with
+# zek_add_layer_tests, which builds one GoogleTest executable from the tests of
+# all its modules.
+#
+# Sources include headers from the Libraries/ root: #include "Zek/Core/Object.h".
+
+set(ZEK_LIBRARIES_DIR "${PROJECT_SOURCE_DIR}/Libraries")
+
+# Warnings for the project's own code (JUCE's are silenced in juce_modules).
+set(ZEK_WARNING_FLAGS "$<IF:$<CXX_COMPILER_ID:MSVC>,/W4,-Wall;-Wextra>")
+
+# Platform files in native/ are picked by the end of their name, as JUCE does:
+# Name_windows.cpp, Name_linux.cpp, Name_mac.cpp, and Name_posix.cpp for every
+# system but Windows. Other native/*.cpp files build everywhere.
+function(_zek_filter_native_sources out_var)
+    set(kept)
+    foreach(file IN LISTS ARGN)
+        get_filename_component(name "${file}" NAME_WE)
+        if(name MATCHES "_windows$" AND NOT WIN32)
+            continue()
+        elseif(name MATCHES "_linux$" AND NOT CMAKE_SYSTEM_NAME STREQUAL "Linux")
+            continue()
+        elseif(name MATCHES "_mac$" AND NOT APPLE)
+            continue()
+        elseif(name MATCHES "_posix$" AND WIN32)
+            continue()
+        endif()
+        list(APPEND kept "${file}")
+    endforeach()
+    set(${out_var} "${kept}" PARENT_SCOPE)
+endfunction()
+
+# zek_add_module(TARGET <name> [DEPENDS <targets>...] [LAYER <layer>])
+#
+# Called from a module folder's CMakeLists.txt. LAYER defaults to the name of
+# the parent folder (Libraries/Zek/Core is in layer Zek). DEPENDS may name
+# modules that are defined later, and modules of one layer may depend on each
+# other both ways: they are static libraries, which CMake links in cycles.
+function(zek_add_module)
+    cmake_parse_arguments(PARSE_ARGV 0 ARG "" "TARGET;LAYER" "DEPENDS")
+    if(NOT ARG_TARGET)
+        message(FATAL_ERROR "zek_add_module: TARGET is required")
+    endif()
+    if(ARG_UNPARSED_ARGUMENTS)
+        message(FATAL_ERROR "zek_add_module(${ARG_TARGET}): unknown arguments ${ARG_UNPARSED_ARGUMENTS}")
+    endif()
+    if(NOT ARG_LAYER)
+        get_filename_component(layer_dir "${CMAKE_CURRENT_SOURCE_DIR}" DIRECTORY)
+        get_filename_component(ARG_LAYER "${layer_dir}" NAME)
+    endif()
+
+    file(GLOB sources CONFIGURE_DEPENDS
+        "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
+    file(GLOB native_sources CONFIGURE_DEPENDS
+        "${CMAKE_CURRENT_SOURCE_DIR}/native/*.cpp")
+    file(GLOB headers CONFIGURE_DEPENDS
+        "${CMAKE_CURRENT_SOURCE_DIR}/*.h"
+        "${CMAKE_CURRENT_SOURCE_DIR}/native/*.h")
+    _zek_filter_native_sources(native_sources ${native_sources})
+    list(APPEND sources ${native_sources})
+
+    # A module whose sources are not written yet still has to be a library
+    # that others can link: give it one empty translation unit.
+    if(NOT sources)
+        set(placeholder "${CMAKE_CURRENT_BINARY_DIR}/${ARG_TARGET}_Empty.cpp")
+        file(CONFIGURE OUTPUT "${placeholder}"
+            CONTENT "// ${ARG_TARGET} has no sources yet: this keeps its library buildable.\n")
+        list(APPEND sources "${placeholder}")
+    endif()
+
+    add_library(${ARG_TARGET} STATIC ${sources} ${headers})
+    target_include_directories(${ARG_TARGET} PUBLIC "${ZEK_LIBRARIES_DIR}")
+    target_link_libraries(${ARG_TARGET} PUBLIC juce_modules ${ARG_DEPENDS})
+    target_compile_options(${ARG_TARGET} PRIVATE ${ZEK_WARNING_FLAGS})
+    # Mutually dependent static libraries: repeat the cycle on link lines so
+    # that symbols needed in either direction are found.
+    set_target_properties(${ARG_TARGET} PROPERTIES
+        LINK_INTERFACE_MULTIPLICITY 3
+        ZEK_LAYER "${ARG_LAYER}")
+
+    set_property(GLOBAL APPEND PROPERTY ZEK_LAYER_${ARG_LAYER}_MODULES ${ARG_TARGET})
+    foreach(dependency IN LISTS ARG_DEPENDS)
+        set_property(GLOBAL APPEND PROPERTY ZEK_MODULE_DEPENDENCIES "${ARG_TARGET}>${dependency}")
+    endforeach()
+
+    file(GLOB test_sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/Tests/*.cpp")
+    set_property(GLOBAL APPEND PROPERTY ZEK_LAYER_${ARG_LAYER}_TEST_SOURCES ${test_sources})
+endfunction()
+
+# zek_layer_libraries(<out-var> LAYER <layer>): the module libraries of a layer.
+function(zek_layer_libraries out_var)
+    cmake_parse_arguments(PARSE_ARGV 1 ARG "" "LAYER" "")
+    get_property(modules GLOBAL PROPERTY ZEK_LAYER_${ARG_LAYER}_MODULES)
+    set(${out_var} "${modules}" PARENT_SCOPE)
+endfunction()
+
+# zek_add_layer_tests(TARGET <name> LAYER <layer>)
+#
+# At the end of a layer's CMakeLists.txt: one GoogleTest executable from the
+# Tests/*.cpp of all the layer's modules, linked with all of them. CTest lists
+# each test as "<layer>.<Suite>.<Test>" (labelled <layer>), found when the
+# tests run. Tests run in the build folder with HOME pointing to an empty
+# folder there, so that nothing they write reaches the real user's settings.
+# ZEK_SOURCE_ROOT (the repository root) locates test data kept in the sources.
+function(zek_add_layer_tests)
+    cmake_parse_arguments(PARSE_ARGV 0 ARG "" "TARGET;LAYER" "")
+    if(NOT ARG_TARGET OR NOT ARG_LAYER)
+        message(FATAL_ERROR "zek_add_layer_tests: TARGET and LAYER are required")
+    endif()
+    if(NOT ZEK_BUILD_TESTS)
+        return()
+    endif()
+
+    get_property(test_sources GLOBAL PROPERTY ZEK_LAYER_${ARG_LAYER}_TEST_SOURCES)
+    zek_layer_libraries(modules LAYER ${ARG_LAYER})
+    if(NOT test_sources)
+        message(STATUS "${ARG_LAYER}: no test sources yet, ${ARG_TARGET} is not built")
+        return()
+    endif()
+
+    add_executable(${ARG_TARGET} ${test_sources})
+    target_link_libraries(${ARG_TARGET} PRIVATE ${modules} GTest::gtest_main GTest::gmock)
+    target_compile_options(${ARG_TARGET} PRIVATE ${ZEK_WARNING_FLAGS})
+    target_compile_definitions(${ARG_TARGET} PRIVATE ZEK_SOURCE_ROOT="${PROJECT_SOURCE_DIR}")
+
+    set(test_home "${CMAKE_CURRENT_BINARY_DIR}/${ARG_TARGET}Home")
+    file(MAKE_DIRECTORY "${test_home}")
+    gtest_discover_tests(${ARG_TARGET}
+        DISCOVERY_MODE PRE_TEST
+        DISCOVERY_TIMEOUT 60
+        TEST_PREFIX "${ARG_LAYER}."
+        WORKING_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}"
+        PROPERTIES
+            LABELS "${ARG_LAYER}"
+            ENVIRONMENT "HOME=${test_home};XDG_CONFIG_HOME=${test_home}/.config;XDG_DATA_HOME=${test_home}/.local/share;XDG_CACHE_HOME=${test_home}/.cache")
+endfunction()
+
+# After all layers are added: every DEPENDS of every module must be a target
+# (a misspelt name would otherwise become a "-l" flag and fail at link time).
+function(zek_check_module_dependencies)
+    get_property(pairs GLOBAL PROPERTY ZEK_MODULE_DEPENDENCIES)
+    foreach(pair IN LISTS pairs)
+        string(REPLACE ">" ";" pair "${pair}")
+        list(GET pair 0 module)
+        list(GET pair 1 dependency)
+        if(NOT TARGET ${dependency})
+            message(FATAL_ERROR "${module} depends on ${dependency}, which no module defines")
+        endif()
+    endforeach()
+endfunction()
