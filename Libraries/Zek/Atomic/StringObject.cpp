@@ -1,9 +1,12 @@
 #include "Zek/Atomic/StringObject.h"
 
+#include "Zek/Core/ObjectExporter.h"
+#include "Zek/Core/ObjectImporter.h"
+
 namespace zek
 {
 
-void StringObject::set (const juce::String& newValue, Notify notify)
+void StringObject::setValue (const juce::String& newValue, Notify notify)
 {
     // Texts compare exactly: a change of letter case is a change.
     if (value == newValue)
@@ -15,18 +18,75 @@ void StringObject::set (const juce::String& newValue, Notify notify)
         changed();
 }
 
+juce::String StringObject::getClassName() const
+{
+    // The compiled name of this class is not the name it is registered under.
+    const auto name = Object::getClassName();
+    return name == "StringObject" ? juce::String ("String") : name;
+}
+
 bool StringObject::copyTo (Object& target) const
 {
     if (&target == this)
         return true;
 
-    if (auto* text = dynamic_cast<StringObject*> (&target))
-    {
-        text->set (value);
-        return true;
-    }
+    auto* text = dynamic_cast<StringObject*> (&target);
 
-    return false;
+    if (text == nullptr)
+        return false;
+
+    copyClassToSameType (*this, target);
+    text->setValue (value, Notify::yes);
+    return true;
+}
+
+bool StringObject::equals (const Object& other) const
+{
+    auto* text = dynamic_cast<const StringObject*> (&other);
+    return text != nullptr && text->value == value;
+}
+
+juce::String StringObject::toString() const
+{
+    return value;
+}
+
+void StringObject::exportTo (ObjectExporter& exporter) const
+{
+    exporter.writeString (value);
+}
+
+bool StringObject::load (ObjectImporter& importer)
+{
+    juce::String text;
+
+    if (! importer.readString (text))
+        return false;
+
+    setValue (text, Notify::yes);
+    return true;
+}
+
+bool StringObject::canAssignFrom (const Object& source) const
+{
+    return dynamic_cast<const StringObject*> (&source) != nullptr;
+}
+
+bool StringObject::assignFrom (const Object& source)
+{
+    auto* text = dynamic_cast<const StringObject*> (&source);
+
+    if (text == nullptr)
+        return false;
+
+    setValue (text->value, Notify::yes);
+    return true;
+}
+
+//==============================================================================
+StringObjectClass::StringObjectClass()
+    : CppClassOf ({ "Object", false, { { "friendlyName", "\"Text\"" }, { "learnable", "true" } } })
+{
 }
 
 } // namespace zek

@@ -3,6 +3,7 @@
 #include "Zek/Core/ClassExpression.h"
 #include "Zek/Core/ClassRegistry.h"
 #include "Zek/Core/DebugOutput.h"
+#include "Zek/Core/ObjectImporter.h"
 #include "Zek/Network/ExecutionContext.h"
 
 namespace zek
@@ -384,6 +385,33 @@ void Class::resetDefaultObject()
     // still copying from it; then it goes when that copy is done.
 }
 
+Object* Class::createObjectFromState (ExecutionContext& context, const StatePtr& state, Object* parent)
+{
+    // A State without a class is read as one of this class.
+    const auto source = state != nullptr ? state : makeState();
+
+    if (source->getClassExpression() == nullptr)
+        source->setClass (*this);
+
+    auto* object = zek::createObjectFromState (context, source, true, parent);
+
+    if (object == nullptr)
+        context.error ("Could not create object \"" + source->toString() + "\"");
+
+    return object;
+}
+
+void Class::reinitializeObject (Object& object)
+{
+    const auto defaults = getSharedDefaultObject();
+
+    copyDefaults (object, this, defaults.get());
+    object.setNumChanges (0);
+
+    if (object.isAttached())
+        object.attachVariables();
+}
+
 void Class::applyDeclaredDefaults (Object& object, Class* cls)
 {
     // A declaration without a class (no "Void" registered yet) leaves its variable as it is.
@@ -415,12 +443,18 @@ void Class::applyDeclaredDefaults (Object& object, Class* cls)
 
 void Class::loadDeclaredDefault (Object& variable, const State& defaultState)
 {
-    // The declared default reaches the variable through the object importer: a copy of the State
-    // carrying the version of the variable's class, imported with discardBasedOnNumChanges set and a
-    // string-collecting context whose messages are dropped. The object model does not have its
-    // importer yet; until then the variable keeps what its compiled constructor and its class's own
-    // defaults gave it.
-    juce::ignoreUnused (variable, defaultState);
+    // A copy carries the version of the variable's class, so that a class that reads older forms
+    // takes the declared text as written for its current one; the declaration's own State is shared
+    // with every class that inherits it and stays as it is.
+    const auto state = makeState (defaultState);
+
+    if (auto* variableClass = variable.getClass())
+        state->version = variableClass->getVersion();
+
+    // What the declared text cannot give is dropped, as everything a declaration reports.
+    ToStringExecutionContext context;
+    ObjectImporter importer (context, state, true);
+    importer.importObject (variable);
 }
 
 void Class::copyDefaults (Object& object, Class* cls, Object* defaultObject)
@@ -459,14 +493,27 @@ void Class::copyDefaults (Object& object, Class* cls, Object* defaultObject)
 }
 
 //==============================================================================
-juce::String Class::getName()
+juce::String Class::getName() const
 {
     const juce::ScopedLock sl (ClassRegistry::getModelLock());
 
+    // Computing the name only fills the cache; it reads what declaration fixed.
     if (friendlyName.isEmpty())
-        friendlyName = computeFriendlyName();
+        friendlyName = const_cast<Class*> (this)->computeFriendlyName();
 
     return friendlyName;
+}
+
+bool Class::isConvertibleTo (Object& /*target*/)
+{
+    return false;
+}
+
+bool Class::assignTo (Object& /*target*/) const
+{
+    // The one target a meta-class can be assigned to is a class value, which takes this class; class
+    // values are not part of the object model yet, so every target refuses the assignment for now.
+    return false;
 }
 
 juce::String Class::computeFriendlyName()

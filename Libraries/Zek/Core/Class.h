@@ -53,8 +53,12 @@ public:
 
     //==============================================================================
     Class* computeClass() override;
-    /** The cached friendly name, computed on first request. */
-    juce::String getName();
+    /** The cached friendly name, computed with computeFriendlyName() on first request. Any thread. */
+    juce::String getName() const override;
+    /** A meta-class converts to nothing. */
+    bool isConvertibleTo (Object& target) override;
+    /** Assigning a meta-class sets a class value to this class; any other target refuses it. */
+    bool assignTo (Object& target) const override;
     int getNumComponents() const override                   { return 0; }
 
     //==============================================================================
@@ -91,6 +95,17 @@ public:
     /** Deletes the default instance (a createObject() copying from it on another thread finishes
         first); the next request builds a new one. */
     void resetDefaultObject();
+
+    /** Creates an object from a State through the object importer (changes older than the object are
+        discarded); the State is given this class's expression when it names none. Null, with
+        "Could not create object "<State text>"" reported to context, when no object results. */
+    Object* createObjectFromState (ExecutionContext& context, const StatePtr& state, Object* parent);
+
+    /** Gives an existing object of this class what a new instance gets from createObject(): its class,
+        its variables' parents, the default instance's values (declared defaults included) and change
+        counters at 0; an attached object's variables are attached again. Used when an import reuses
+        an object that its space already holds. */
+    void reinitializeObject (Object& object);
 
     //==============================================================================
     const ClassExpression* getExpression() const noexcept   { return expression; }
@@ -156,14 +171,14 @@ private:
     // The default instance while its defaults are applied, so that a re-entrant request on the
     // building thread gets it instead of building a second one.
     Object* defaultObjectUnderConstruction = nullptr;
-    juce::String friendlyName;
+    mutable juce::String friendlyName;
     Class* baseClass = nullptr;
     juce::uint64 numInheritedVariables = 0;
     std::map<juce::String, Class*> associatedClasses;
 
     std::shared_ptr<Object> getSharedDefaultObject();
-    /** The one step of building a default instance that needs the object importer: loading a declared
-        "default" State into a variable. Does nothing until the importer joins the object model. */
+    /** Loads a declared "default" State into a variable of a default instance, through the object
+        importer; what the load reports is dropped. */
     static void loadDeclaredDefault (Object& variable, const State& defaultState);
     bool isTemplateCompatibleWith (const Class& other);
     Class* findCommonBaseClass (Class* other, std::map<std::pair<Class*, Class*>, Class*>& known);

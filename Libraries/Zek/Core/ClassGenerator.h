@@ -17,7 +17,7 @@ public:
     virtual ~ClassGenerator() = default;
 
     /** A new meta-class for the parameter State, or null with an error text. */
-    virtual std::unique_ptr<Class> generateClass (const StatePtr& parameters, juce::String& error) = 0;
+    virtual std::unique_ptr<Class> generate (const StatePtr& parameters, juce::String& error) = 0;
 
     const juce::String& getName() const noexcept    { return name; }
     Library* getLibrary() const noexcept            { return library; }

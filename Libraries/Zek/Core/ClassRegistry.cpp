@@ -314,7 +314,7 @@ Class* ClassRegistry::resolveLocked (const ClassExpression* expression, juce::St
     }
 
     expressionsBeingGenerated.push_back (canonical);
-    auto generated = generator->generateClass (canonical->getParameters(), error);
+    auto generated = generator->generate (canonical->getParameters(), error);
     expressionsBeingGenerated.erase (std::find (expressionsBeingGenerated.begin(), expressionsBeingGenerated.end(), canonical));
 
     if (generated == nullptr)

@@ -1,6 +1,5 @@
 #include "Zek/Core/Library.h"
 
-#include "Zek/Atomic/StringObject.h"
 #include "Zek/Core/ClassRegistry.h"
 #include "Zek/Core/ZekCoreLibrary.h"
 
@@ -381,34 +380,12 @@ void AutoDeclaredSingletons::classUndeclared (Class& cls)
     removed.clear();
 }
 
-namespace
-{
-    /** The name of an instance as the object model names an object without an owner: its "name"
-        variable when it holds text, else its class's friendly name. */
-    juce::String getInstanceName (Object& object)
-    {
-        if (auto* cls = object.getClass())
-        {
-            const auto index = cls->findVariableIndex ("name");
-
-            if (index >= 0)
-                if (auto* text = dynamic_cast<StringObject*> (object.getVariable (index)))
-                    if (text->get().isNotEmpty())
-                        return text->get();
-
-            return cls->getName();
-        }
-
-        return object.getClassName();
-    }
-}
-
 juce::StringArray AutoDeclaredSingletons::getInstanceNames() const
 {
     juce::StringArray names;
 
     for (auto& instance : instances)
-        names.add (getInstanceName (*instance));
+        names.add (instance->getName());
 
     // Code-point order, whatever the locale.
     std::sort (names.begin(), names.end(), [] (const juce::String& a, const juce::String& b) { return a.compare (b) < 0; });
@@ -418,7 +395,7 @@ juce::StringArray AutoDeclaredSingletons::getInstanceNames() const
 Object* AutoDeclaredSingletons::findInstanceByName (const juce::String& name) const
 {
     for (auto& instance : instances)
-        if (getInstanceName (*instance) == name)
+        if (instance->getName() == name)
             return instance.get();
 
     return nullptr;

@@ -172,16 +172,6 @@ Object* Object::getVariable (int index)
     return cls->getVariable (*this, index);
 }
 
-VariableDeclaration* Object::getVariableDeclarationAt (int index)
-{
-    auto* cls = getClass();
-
-    if (cls == nullptr || index < 0 || index >= cls->getNumVariables())
-        return nullptr;
-
-    return cls->getVariableDeclarationAt (index);
-}
-
 void Object::setParentAndVariables (Object* newParent)
 {
     setParent (newParent);
@@ -199,45 +189,6 @@ bool Object::isDefaultInstanceRoot() const noexcept
 }
 
 //==============================================================================
-bool Object::copyTo (Object& target) const
-{
-    if (&target == this)
-        return true;
-
-    // Reading the variables goes through the class, which is computed and cached on first use.
-    auto& self = const_cast<Object&> (*this);
-
-    const bool silent = target.isInSilentUpdate();
-
-    if (! silent)
-        target.setFlag (loading);
-
-    // A target that knows no class of its own takes ours, but only when it is an object of the same
-    // compiled type: the class's variable accessors would address the wrong members of any other.
-    if (auto* cls = self.getClass())
-        if (target.getClass() == nullptr && typeid (target) == typeid (*this))
-            target.setClass (cls);
-
-    bool ok = true;
-    const auto n = self.getNumVariables();
-
-    for (int i = 0; i < n; ++i)
-    {
-        auto* source = self.getVariable (i);
-        auto* destination = target.getVariable (i);
-
-        if (source != nullptr && destination != nullptr)
-            ok = source->copyTo (*destination) && ok;
-        else
-            ok = false;
-    }
-
-    if (! silent)
-        target.setFlag (loading, false);
-
-    return ok;
-}
-
 void Object::receiveMessage (Message& message)
 {
     notifyViews ([this, &message] (View& view) { view.messageReceived (*this, message); }, nullptr);

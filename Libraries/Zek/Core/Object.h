@@ -10,10 +10,53 @@ namespace zek
 {
 
 class Class;
+class Object;
 class ObjectSpace;
 class View;
 class Message;
 class VariableDeclaration;
+class ObjectExporter;
+class ObjectImporter;
+class ExecutionContext;
+class State;
+class StatePtr;
+
+//==============================================================================
+/** Tells comparison under a predicate which objects to treat as equal without looking. */
+class ObjectPredicate
+{
+public:
+    virtual ~ObjectPredicate() = default;
+    virtual bool test (const Object& object) const = 0;
+};
+
+/** Receives the declarations that an editability or visibility answer depends on a variable. */
+class VariableDependenciesDeclarator
+{
+public:
+    virtual ~VariableDependenciesDeclarator() = default;
+    /** The answer being computed depends on variable. */
+    virtual void declareDependency (Object& variable) = 0;
+};
+
+/** A declarator that ignores every declaration. */
+class IgnoreVariableDependenciesDeclarator : public VariableDependenciesDeclarator
+{
+public:
+    void declareDependency (Object&) override {}
+};
+
+/** True for an object that is read-only or, with includeNonEditable, that is not editable: comparing
+    under it (Object::equalsIgnoringReadOnly) skips what the user cannot change. */
+class IsReadonlyPredicate : public ObjectPredicate
+{
+public:
+    explicit IsReadonlyPredicate (bool includeNonEditable) noexcept : includeNonEditable (includeNonEditable) {}
+    bool test (const Object& object) const override;
+
+private:
+    bool includeNonEditable;
+};
 
 /** The uid written into an object by its destructor; see isDeletedObject(). */
 constexpr juce::uint64 deletedObjectUid = 0xddddddddddddddddULL;
@@ -74,6 +117,30 @@ public:
         Leaf values override it. Returns false when target cannot take this object's values. */
     virtual bool copyTo (Object& target) const;
 
+    /** Same class: true; a registered converter to the target's class: true; else target.canAssignFrom (this). */
+    virtual bool isConvertibleTo (Object& target);
+    /** Generic: same class and every variable equal. Value classes compare their values. */
+    virtual bool equals (const Object& other) const;
+    /** True when the predicate holds for both; else as equals, variable by variable under the predicate. */
+    virtual bool equalsUnder (const Object& other, const ObjectPredicate& predicate) const;
+    /** Class name and the variables' texts, shortened: "Size(4, 3)". */
+    virtual juce::String toString() const;
+    /** The friendly name of the declaration, else the "name" or "label" text, else the holder's element
+        name, else the class's friendly name. */
+    virtual juce::String getName() const;
+    /** Writes the version and every variable through the exporter. */
+    virtual void exportTo (ObjectExporter& exporter) const;
+    /** Reads the importer's current State (a variables State or void). False after a reported problem. */
+    virtual bool load (ObjectImporter& importer);
+    /** Hands declaration and variable number index to the exporter. */
+    virtual void exportVariable (ObjectExporter& exporter, int index) const;
+    /** Imports the variable of that name; an unknown name is a warning and still succeeds. */
+    virtual bool loadVariable (ObjectImporter& importer, const juce::String& name);
+    /** The declaration of the variable that is that exact object; containers answer for their elements. */
+    virtual VariableDeclaration* getVariableDeclaration (const Object& variable) const;
+    /** The variable with that name, or null. */
+    virtual Object* findVariable (const juce::String& name) const;
+
     /** The number of numeric components of a value (1 for reals and integers, 3 for 3D vectors...). */
     virtual int getNumComponents() const    { return 0; }
 
@@ -89,6 +156,11 @@ public:
     /** Sets the counter to 0, detaches or prepares the destruction, clears the uid and deletes the object. */
     virtual void destroy();
 
+    /** Same class as the target: copyTo; else target.assignFrom (this). */
+    virtual bool assignTo (Object& target) const;
+    virtual bool canAssignFrom (const Object& /*source*/) const   { return false; }
+    virtual bool assignFrom (const Object& /*source*/)            { return false; }
+
     /** attach() on every variable, in declaration order, with its declared class and this as parent. */
     virtual void attachVariables();
 
@@ -97,6 +169,11 @@ public:
 
     /** Sets dying on this object and markDying() on every variable; holders also mark what they solely hold. */
     virtual void markDying();
+
+    /** A variable is editable exactly when its owner is; classes lock variables on their own state. */
+    virtual bool isVariableEditable (const Object& variable, VariableDependenciesDeclarator& declarator) const;
+    /** The boolean attribute "visible" of the variable's declaration (true when absent). */
+    virtual bool isVariableVisible (const Object& variable, VariableDependenciesDeclarator& declarator) const;
 
     /** The first thing changed() calls; does nothing by default. */
     virtual void onChanged() {}
@@ -122,9 +199,80 @@ public:
 
     /** The variable with that declaration index, or null. */
     Object* getVariable (int index);
+    Object* getVariableAt (int index)                   { return getVariable (index); }
 
-    /** The declaration of variable index of this object's class, or null. */
-    VariableDeclaration* getVariableDeclarationAt (int index);
+    /** The declaration of variable index of this object's class, or null. Containers override it to
+        answer for their elements. */
+    virtual VariableDeclaration* getVariableDeclarationAt (int index);
+
+    //==============================================================================
+    // Variables and generic value operations. They walk the declared variables in declaration order
+    // and reach them through the class; an object without a class has no variables.
+
+    /** The index of the declaration of that exact name, or -1 (also without a class). */
+    int findVariableIndex (const juce::String& name) const;
+    /** findVariable (name): kept for callers that read better with it. */
+    Object* lookupVariable (const juce::String& name) const     { return findVariable (name); }
+    /** The variable of that name whose declared class inherits from cls, or null. */
+    Object* findVariable (const juce::String& name, Class* cls) const;
+    /** The first variable whose declared class inherits from cls, or null. */
+    Object* findVariableOfClass (Class* cls) const;
+    Object* getVariableOfClass (Class* cls) const      { return findVariableOfClass (cls); }
+    /** The index of that exact object among the variables, or -1. */
+    int indexOfVariable (const Object& variable) const;
+    /** This object's declaration in its parent; null without parent or at a default-instance root. */
+    VariableDeclaration* getDeclaration() const;
+    /** Walking up from this object itself: the first variable of that name whose class inherits from
+        cls (null: any variable of that name). The walk ends after the top of a default instance. */
+    Object* findVariableInAncestors (const juce::String& name, Class* cls = nullptr) const;
+    /** The first of at most maxDepth ancestors (parent first; negative: no limit) whose class inherits
+        from cls, or null. The walk ends at the top of a default instance (its parent is its meta-class). */
+    Object* findAncestorOfClass (Class* cls, int maxDepth = -1) const;
+    /** True when ancestor is this object or one of its ancestors; with strict, this object does not count. */
+    bool isDescendantOf (const Object& ancestor, bool strict) const;
+
+    /** Gives target this object's class when target has none (and is an object of the same compiled
+        type: the class's variable accessors only fit that type). */
+    void copyClassTo (Object& target) const;
+    /** A new object of this class under newParent with this object's values copied in. Null when this
+        object has no class or its class creates none. The new object is counted at 0: the caller
+        takes the first reference (or destroys it). */
+    Object* clone (Object* newParent) const;
+    /** False when the classes differ, else equals (other). */
+    bool equalsSameClass (const Object& other) const;
+    /** equalsUnder with an IsReadonlyPredicate: read-only (and, with includeNonEditable, non-editable)
+        objects count as equal. */
+    bool equalsIgnoringReadOnly (const Object& other, bool includeNonEditable) const;
+    /** The friendly name of the object's class (of its type name when it has no class). */
+    juce::String getClassFriendlyName() const;
+    /** Through a registered converter to the target's class when there is one (reporting to the
+        current execution context), else assignTo (target). True when the target took the value. */
+    bool convertTo (Object& target) const;
+    /** A registered converter to cls: true; else isConvertibleTo (the default instance of cls). */
+    bool isConvertibleToClass (Class* cls);
+    /** The object that holds the default of this variable: the same variable, reached by the same
+        indexes, inside the default instance of the class of the outermost owner reached through
+        variables. An object of a default instance is its own default. Null when there is no class
+        or default instance to look in. The walk up the owners keeps at most maxDefaultValueDepth
+        levels: an object nested deeper takes the owner at that level as the base. */
+    Object* getDefaultValue() const;
+    /** A 64-bit hash of the value (every exported item folded in), stable within one run. */
+    juce::uint64 computeHash() const;
+
+    /** The walk of getDefaultValue() goes up at most this many levels of variables. */
+    static constexpr int maxDefaultValueDepth = 256;
+
+    /** True when this object's declaration is read-only, else for a variable its owner's answer. */
+    bool isReadOnly() const;
+    /** False when read-only; else the parent's isVariableEditable (this, declarator); true at a root. */
+    bool isEditable (VariableDependenciesDeclarator& declarator) const;
+    /** isEditable with a declarator that ignores every dependency. */
+    bool isEditable() const;
+    /** The parent's isVariableVisible (this); true at a root. */
+    bool isVisible() const;
+
+    /** The State of the object (omitDefaults: the exporter's omitDefaultValues flag). */
+    static StatePtr exportState (const Object& object, bool omitDefaults, bool withClassExpression);
 
     //==============================================================================
     juce::uint64 getUid() const noexcept                { return uid; }
@@ -281,6 +429,27 @@ OwnerReference retainOwnerReference (Object* object);
 
 /** Releases the reference taken by retainOwnerReference (may destroy the owner). */
 void releaseOwnerReference (OwnerReference& holder);
+
+/** Both null: true; one null: false; else a.equalsSameClass (b). */
+bool objectsEqual (const Object* a, const Object* b);
+
+/** Imports a State into an object, with the loading flag set on it and its owners up to the first
+    counted one for the duration. */
+bool loadObjectFromState (Object& object, ExecutionContext& context, const StatePtr& state, bool discardBasedOnNumChanges);
+
+/** Creates an object of the State's class under parent and imports the State into it; null (with the
+    class error reported) when the State has no usable class. */
+Object* createObjectFromState (ExecutionContext& context, const StatePtr& state, bool discardBasedOnNumChanges, Object* parent);
+
+/** Saves an object (defaults omitted) to a State file; true on success. */
+bool saveObjectToFile (const Object& object, const juce::File& file, ExecutionContext& context, bool withClassExpression);
+/** Loads an object from a State file (changes older than the object are discarded). */
+bool loadObjectFromFile (Object& object, ExecutionContext& context, const juce::File& file);
+
+/** Copies source into target through a State, as containers copy their elements: the State is taken
+    with read-only variables and its uids are remapped to new ones (references inside the copied tree
+    follow), so the target never takes over or shares the source's objects in an attached space. */
+bool copyObjectThroughState (const Object& source, Object& target, ExecutionContext& context);
 
 /** The class name of a compiled type: its demangled run-time name without namespace qualification. */
 juce::String getTypeClassName (const std::type_info& type);

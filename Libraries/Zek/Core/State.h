@@ -48,6 +48,10 @@ private:
 };
 
 /** Makes a new State on the heap and returns its handle. */
+/** A file that does not exist yet, "_temp_" + random hex + "." + name in folder (or JUCE's temporary
+    folder when folder is empty). */
+juce::File createTemporaryFileFor (const juce::String& targetFileName, const juce::File& folder);
+
 template <typename... Args>
 StatePtr makeState (Args&&... args);
 
@@ -191,6 +195,18 @@ public:
     juce::String toShortString (juce::uint64 depth) const;
     /** toShortString with every level. */
     juce::String toString() const;
+    /** The pretty form (with its final line feed); buffer bytes are dropped. */
+    juce::String toText() const;
+    /** Writes the pretty form and one line feed to textStream, buffer bytes to sideStream. */
+    bool writeToTextStreams (juce::OutputStream& textStream, juce::OutputStream& sideStream) const;
+
+    //==============================================================================
+    /** Reads a State file and its ".bin" sibling; null after an error reported to context. */
+    static std::unique_ptr<State> readFromFile (ExecutionContext& context, const juce::File& file);
+    /** Saves safely: both files are written in full beside the target (or in temporaryFolder when it is
+        on the target's file system) and then renamed over the old ones, so a failure leaves the
+        previous files whole. False after an error reported to context. */
+    bool writeToFile (ExecutionContext& context, const juce::File& file, const juce::File& temporaryFolder = {}) const;
 
     //==============================================================================
     /** Parses a State text. On failure returns an empty handle and reports two errors to context: the

@@ -183,7 +183,7 @@ Class* TemplateClassGenerator::checkParameterValue (const StatePtr& value, Class
     return nullptr;
 }
 
-std::unique_ptr<Class> TemplateClassGenerator::generateClass (const StatePtr& values, juce::String& error)
+std::unique_ptr<Class> TemplateClassGenerator::generate (const StatePtr& values, juce::String& error)
 {
     declareParametersIfNeeded();
 

@@ -54,7 +54,7 @@ private:
     A generator whose parameters are classes, each required to inherit from a given base class. The
     parameters are declared lazily (once, on first use) by declareParameters.
 
-    generateClass accepts the bare class when exactly one parameter is declared, OwnedVector(Layer), and
+    generate accepts the bare class when exactly one parameter is declared, OwnedVector(Layer), and
     otherwise a variables State of named entries in any order, Map({key=String,value=Widget}). It runs
     under the class registry's model lock, like every generation.
 */
@@ -67,7 +67,7 @@ public:
     /** A new class with the parameters checked and set; null with an error text:
         "Could not find parameter " + name, "Cannot generate class ...", a State type error or the
         resolution error of a parameter class. */
-    std::unique_ptr<Class> generateClass (const StatePtr& parameters, juce::String& error) override;
+    std::unique_ptr<Class> generate (const StatePtr& parameters, juce::String& error) override;
 
     /** Appends a parameter when baseClassText resolves; otherwise nothing is appended or reported. */
     void addParameter (const juce::String& name, const juce::String& baseClassText);

@@ -1,5 +1,6 @@
 #include "Zek/Core/ZekCoreLibrary.h"
 
+#include "Zek/Atomic/ZekAtomicLibrary.h"
 #include "Zek/Core/ClassRegistry.h"
 #include "Zek/Core/ObjectConverter.h"
 #include "Zek/Core/TemplateGeneratedClass.h"
@@ -60,6 +61,7 @@ namespace
     {
         return {
             [] { return std::make_unique<ZekCoreLibrary>(); },
+            [] { return std::make_unique<ZekAtomicLibrary>(); },
         };
     }
 

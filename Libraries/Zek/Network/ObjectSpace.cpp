@@ -5,35 +5,14 @@
 
 #include <algorithm>
 #include <mutex>
+#include <utility>
+#include <vector>
 
 namespace zek
 {
 
 namespace
 {
-    /** The name used in diagnostics: the object's non-empty "name" text (else "label"), else its class name. */
-    juce::String getDisplayName (Object& object)
-    {
-        if (auto* cls = object.getClass())
-        {
-            for (auto* variableName : { "name", "label" })
-            {
-                const auto index = cls->findVariableIndex (variableName);
-
-                if (index < 0)
-                    continue;
-
-                if (auto* text = dynamic_cast<StringObject*> (object.getVariable (index)))
-                    if (text->get().isNotEmpty())
-                        return text->get();
-
-                break;
-            }
-        }
-
-        return object.getClassName();
-    }
-
     /** Draws uids for spaces that belong to no service, on threads that run none (tools, tests). */
     juce::uint64 drawProcessWideUid()
     {
@@ -82,7 +61,9 @@ void ObjectSpace::registerObject (Object& object)
     if (object.isVariable())
         return;
 
-    juce::StringArray conflicts;
+    // (existing object, contested uid): named only after the lock is released, because naming an
+    // object reads its variables and its class's friendly name, which takes the model lock.
+    std::vector<std::pair<Object*, juce::uint64>> conflicts;
 
     {
         const juce::ScopedLock sl (lock);
@@ -103,9 +84,7 @@ void ObjectSpace::registerObject (Object& object)
                 if (it == objects.end() || it->second == &object)
                     break;
 
-                conflicts.add ("!!!!!!!!! UID Conflict !!!!!!!!!" + getDisplayName (*it->second)
-                                + " vs. " + getDisplayName (object)
-                                + " both have UID " + uidToString (uid));
+                conflicts.emplace_back (it->second, uid);
 
                 if (++uid == 0)   // wrapped: 0 means no uid
                     ++uid;
@@ -120,8 +99,10 @@ void ObjectSpace::registerObject (Object& object)
     }
 
     // Reported after the lock is released, so that a context's views may look objects up.
-    for (auto& text : conflicts)
-        getCurrentExecutionContext().error (text);
+    for (auto& conflict : conflicts)
+        getCurrentExecutionContext().error ("!!!!!!!!! UID Conflict !!!!!!!!!" + conflict.first->getName()
+                                            + " vs. " + object.getName()
+                                            + " both have UID " + uidToString (conflict.second));
 }
 
 void ObjectSpace::removeUid (juce::uint64 uid)

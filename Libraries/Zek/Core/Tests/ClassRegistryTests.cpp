@@ -205,7 +205,7 @@ TEST_F (CoreClassRegistry, AGeneratorThatNeedsItsOwnClassFailsInsteadOfRecursing
     class SelfReferencingGenerator : public ClassGenerator
     {
     public:
-        std::unique_ptr<Class> generateClass (const StatePtr&, juce::String&) override
+        std::unique_ptr<Class> generate (const StatePtr&, juce::String&) override
         {
             ++calls;
             innerResult = ClassRegistry::getInstance()->findClass ("TestSelf(TestCircle)", innerError);

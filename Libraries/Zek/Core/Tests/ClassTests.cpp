@@ -254,7 +254,7 @@ private:
 class BoxGenerator : public ClassGenerator
 {
 public:
-    std::unique_ptr<Class> generateClass (const StatePtr& parameters, juce::String& error) override
+    std::unique_ptr<Class> generate (const StatePtr& parameters, juce::String& error) override
     {
         if (parameters == nullptr)
         {

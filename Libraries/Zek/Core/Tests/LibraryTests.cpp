@@ -57,7 +57,7 @@ public:
     explicit LoggedGenerator (juce::StringArray& l) : log (l) {}
     ~LoggedGenerator() override     { log.add ("~generator " + getName()); }
 
-    std::unique_ptr<Class> generateClass (const StatePtr&, juce::String& error) override
+    std::unique_ptr<Class> generate (const StatePtr&, juce::String& error) override
     {
         error = "not used";
         return nullptr;

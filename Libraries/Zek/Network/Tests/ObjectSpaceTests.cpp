@@ -134,8 +134,8 @@ TEST_F (NetworkObjectSpace, UidConflictsAreReportedPerOccupiedUidAndResolvedUpwa
     EXPECT_EQ (space.findObject (0xfe), first);
     EXPECT_EQ (space.findObject (0xff), second);
     EXPECT_EQ (space.findObject (0x100), clash);
-    EXPECT_EQ (capture.getLines(), juce::StringArray ("Error: !!!!!!!!! UID Conflict !!!!!!!!!TestValue vs. TestPair both have UID @fe",
-                                                      "Error: !!!!!!!!! UID Conflict !!!!!!!!!TestRecord vs. TestPair both have UID @ff"));
+    EXPECT_EQ (capture.getLines(), juce::StringArray ("Error: !!!!!!!!! UID Conflict !!!!!!!!!Test Value vs. Test Pair both have UID @fe",
+                                                      "Error: !!!!!!!!! UID Conflict !!!!!!!!!Test Record vs. Test Pair both have UID @ff"));
 
     // The same object again under its own uid is no conflict.
     space.registerObject (*first);

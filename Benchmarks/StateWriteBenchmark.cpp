@@ -1,0 +1,125 @@
+// Throughput of the pretty State text writer, and of saving a State file safely, on the tree of the
+// benchmark document (about 10 MB of text).
+
+#include "BenchmarkShowDocument.h"
+
+#include "Zek/Core/ZekCoreLibrary.h"
+
+#include <benchmark/benchmark.h>
+
+namespace
+{
+
+const zek::State* getTreeOrSkip (benchmark::State& state)
+{
+    juce::String error;
+    auto* tree = zek::benchmarks::getDocumentTree (error);
+
+    if (tree == nullptr)
+        state.SkipWithError (error.substring (0, 400).toRawUTF8());
+
+    return tree;
+}
+
+/** Writes the pretty text into memory that is already large enough: the writer alone is timed. */
+void writeText (benchmark::State& state)
+{
+    auto* tree = getTreeOrSkip (state);
+
+    if (tree == nullptr)
+        return;
+
+    juce::MemoryOutputStream text, side;
+    tree->writeToTextStreams (text, side);
+    const auto numBytes = (juce::int64) text.getDataSize();
+    text.preallocate ((size_t) numBytes + 4096);
+
+    for (auto _ : state)
+    {
+        text.reset();
+        side.reset();
+
+        if (! tree->writeToTextStreams (text, side))
+        {
+            state.SkipWithError ("the text could not be written");
+            break;
+        }
+
+        benchmark::DoNotOptimize (text.getData());
+    }
+
+    state.SetBytesProcessed (state.iterations() * numBytes);
+    state.counters["textBytes"] = (double) numBytes;
+}
+
+/** toText: the writer, with the text's memory grown from 32 bytes and the text made from it. */
+void toText (benchmark::State& state)
+{
+    auto* tree = getTreeOrSkip (state);
+
+    if (tree == nullptr)
+        return;
+
+    juce::int64 numBytes = 0;
+
+    for (auto _ : state)
+    {
+        const auto text = tree->toText();
+        numBytes = (juce::int64) text.getNumBytesAsUTF8();
+        benchmark::DoNotOptimize (text.toRawUTF8());
+    }
+
+    state.SetBytesProcessed (state.iterations() * numBytes);
+}
+
+/** A safe save: temporary files written and synced beside the target, then renamed over it. */
+void writeToFile (benchmark::State& state)
+{
+    auto* tree = getTreeOrSkip (state);
+
+    if (tree == nullptr)
+        return;
+
+    const auto folder = juce::File::getSpecialLocation (juce::File::tempDirectory)
+                            .getChildFile ("ZekStateWriteBenchmark_" + juce::String::toHexString (juce::Random::getSystemRandom().nextInt64()));
+    const auto file = folder.getChildFile ("show.state");
+
+    for (auto _ : state)
+    {
+        zek::ToStringExecutionContext context;
+
+        if (! tree->writeToFile (context, file))
+        {
+            state.SkipWithError (context.getText().substring (0, 400).toRawUTF8());
+            break;
+        }
+    }
+
+    state.SetBytesProcessed (state.iterations() * file.getSize());
+    folder.deleteRecursively();
+}
+
+BENCHMARK (writeText)->Unit (benchmark::kMillisecond)->MinTime (2.0);
+BENCHMARK (toText)->Unit (benchmark::kMillisecond)->MinTime (2.0);
+BENCHMARK (writeToFile)->Unit (benchmark::kMillisecond)->MinTime (2.0);
+
+} // namespace
+
+int main (int argc, char** argv)
+{
+    zek::initializeObjectModel();
+
+    juce::String error;
+    zek::benchmarks::getDocumentTree (error);
+
+    benchmark::Initialize (&argc, argv);
+
+    if (benchmark::ReportUnrecognizedArguments (argc, argv))
+        return 1;
+
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+
+    zek::shutdownObjectModel();
+    return 0;
+}

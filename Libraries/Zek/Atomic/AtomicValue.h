@@ -1,0 +1,21 @@
+#pragma once
+
+#include "Zek/Core/Object.h"
+
+namespace zek
+{
+
+/** Whether a setter signals changed() after a real change of value. */
+enum class Notify { no, yes };
+
+/** Gives target the class of source when target has none of its own yet, but only when both are
+    objects of the same compiled type. A text copied into a MultiLineString must not make it claim
+    the class "String": its exports and clones would then describe another type than it is.
+    Value classes call it at the start of copyTo. */
+inline void copyClassToSameType (const Object& source, Object& target)
+{
+    if (typeid (source) == typeid (target))
+        source.copyClassTo (target);
+}
+
+} // namespace zek

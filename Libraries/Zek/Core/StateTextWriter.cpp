@@ -1,0 +1,583 @@
+#include "Zek/Core/StateTextWriter.h"
+
+#include "Zek/Core/ClassExpression.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <string>
+
+namespace zek
+{
+
+namespace
+{
+    // A null owned child or variable value is written as the void State it stands for, so that the
+    // text reads back (the reader has no syntax for "nothing").
+    const State& orVoid (const State* state) noexcept
+    {
+        static const State voidState;
+        return state != nullptr ? *state : voidState;
+    }
+
+    juce::uint64 numDecimalDigits (juce::uint64 value) noexcept
+    {
+        juce::uint64 digits = 1;
+
+        while (value >= 10)
+        {
+            value /= 10;
+            ++digits;
+        }
+
+        return digits;
+    }
+
+    /** Lower-case hexadecimal digits without leading zeros; returns their count (at most 16). */
+    size_t formatHex (juce::uint64 value, char* out) noexcept
+    {
+        char reversed[16];
+        size_t count = 0;
+
+        do
+        {
+            reversed[count++] = "0123456789abcdef"[value & 15];
+            value >>= 4;
+        }
+        while (value != 0);
+
+        for (size_t i = 0; i < count; ++i)
+            out[i] = reversed[count - 1 - i];
+
+        return count;
+    }
+
+    // Versions are written as their low 32 bits read as a signed number (the reader takes the sign).
+    size_t formatVersion (juce::int64 version, char* out) noexcept
+    {
+        const auto low = (juce::int32) (juce::uint32) (juce::uint64) version;
+        return (size_t) (std::to_chars (out, out + 16, low).ptr - out);
+    }
+
+    bool sameBits (double a, double b) noexcept
+    {
+        return std::memcmp (&a, &b, sizeof (double)) == 0;
+    }
+
+    /** The short form of most reals, made without streams: twelve fixed decimals when they read back
+        exactly. Values whose text the 48-character cut could reach, and values that twelve decimals
+        do not hold, are left to State::toShortString, which knows what to write for them. Both make
+        the same correctly rounded text, so the result does not depend on which path was taken. */
+    bool formatFixedReal (double x, char* out, size_t capacity, size_t& size) noexcept
+    {
+        if (! (std::abs (x) < 1.0e15))     // NaN fails this test too
+            return false;
+
+        const auto written = std::to_chars (out, out + capacity, x, std::chars_format::fixed, 12);
+
+        if (written.ec != std::errc())
+            return false;
+
+        double back = 0.0;
+        const auto read = std::from_chars (out, written.ptr, back);
+
+        if (read.ec != std::errc() || read.ptr != written.ptr || ! sameBits (back, x))
+            return false;
+
+        size = (size_t) (written.ptr - out);
+        return true;
+    }
+
+    juce::String nativePointerText (const State& state)
+    {
+        return "0x" + juce::String::toHexString ((juce::int64) reinterpret_cast<std::uintptr_t> (state.getNativePointer()));
+    }
+
+    /** Collects the text of toText in memory that doubles as it grows (a memory stream grows by at
+        most a megabyte at a time, which copies a large text many times over). */
+    class TextCollector : public juce::OutputStream
+    {
+    public:
+        void flush() override                           {}
+        bool setPosition (juce::int64) override         { return false; }
+        juce::int64 getPosition() override              { return (juce::int64) bytes.size(); }
+
+        bool write (const void* data, size_t numBytes) override
+        {
+            bytes.append (static_cast<const char*> (data), numBytes);
+            return true;
+        }
+
+        bool writeRepeatedByte (juce::uint8 byte, size_t numTimes) override
+        {
+            bytes.append (numTimes, (char) byte);
+            return true;
+        }
+
+        juce::String toString() const   { return juce::String::fromUTF8 (bytes.data(), (int) bytes.size()); }
+
+    private:
+        std::string bytes;
+    };
+
+    /** Counts the bytes written to it and keeps none: toText drops the buffer bytes but still needs
+        the offsets that a real side stream would give. */
+    class CountingOutputStream : public juce::OutputStream
+    {
+    public:
+        void flush() override                           {}
+        bool setPosition (juce::int64) override         { return false; }
+        juce::int64 getPosition() override              { return position; }
+
+        bool write (const void*, size_t numBytes) override
+        {
+            position += (juce::int64) numBytes;
+            return true;
+        }
+
+    private:
+        juce::int64 position = 0;
+    };
+}
+
+//==============================================================================
+/** The text of a value written in one piece: short texts in the buffer, the bytes of a string State
+    that needs no escapes (to be quoted), escaped strings in escaped, other texts in text. Not copyable: data may point into
+    the piece itself. */
+struct StateTextWriter::Piece
+{
+    Piece() = default;
+
+    char buffer[64];
+    const char* data = nullptr;
+    size_t numBytes = 0, numCharacters = 0;
+    bool quoted = false;
+    juce::String text;
+    std::string escaped;
+
+    void setAscii (const char* ascii, size_t size) noexcept
+    {
+        data = ascii;
+        numBytes = numCharacters = size;
+    }
+
+    void setText (const juce::String& newText)
+    {
+        text = newText;
+        data = text.toRawUTF8();
+        numBytes = text.getNumBytesAsUTF8();
+        numCharacters = (size_t) text.length();
+    }
+
+    JUCE_DECLARE_NON_COPYABLE (Piece)
+};
+
+//==============================================================================
+StateTextWriter::StateTextWriter (juce::OutputStream& text, juce::OutputStream& side)
+    : textStream (text), sideStream (side)
+{
+    oneLineStack.reserve (32);
+}
+
+void StateTextWriter::markNewlineUnlessOnOneLine() noexcept
+{
+    if (! isOnOneLine())
+        pendingNewline = true;
+}
+
+void StateTextWriter::emitPendingNewline()
+{
+    if (! pendingNewline)
+        return;
+
+    pendingNewline = false;
+
+    if (! textStream.writeByte ('\n') || ! textStream.writeRepeatedByte (' ', (size_t) (2 * indent)))
+        failed = true;
+
+    column = 2 * indent;
+}
+
+void StateTextWriter::writeBytes (const char* utf8, size_t numBytes, size_t numCharacters)
+{
+    emitPendingNewline();
+
+    if (numBytes > 0 && ! textStream.write (utf8, numBytes))
+        failed = true;
+
+    column += numCharacters;
+}
+
+void StateTextWriter::writeAscii (const char* text)
+{
+    const auto size = std::strlen (text);
+    writeBytes (text, size, size);
+}
+
+void StateTextWriter::write (const juce::String& text)
+{
+    writeBytes (text.toRawUTF8(), text.getNumBytesAsUTF8(), (size_t) text.length());
+}
+
+const juce::String& StateTextWriter::getExpressionText (const ClassExpression& expression) const
+{
+    auto found = expressionTexts.find (&expression);
+
+    if (found == expressionTexts.end())
+        found = expressionTexts.emplace (&expression, expression.toString()).first;
+
+    return found->second;
+}
+
+void StateTextWriter::getValueText (const State& state, Piece& piece) const
+{
+    switch (state.getType())
+    {
+        case State::Type::boolean:
+            if (state.getBoolean())
+                piece.setAscii ("true", 4);
+            else
+                piece.setAscii ("false", 5);
+            return;
+
+        case State::Type::integer:
+            piece.setAscii (piece.buffer, (size_t) (std::to_chars (piece.buffer, piece.buffer + sizeof (piece.buffer),
+                                                                   state.getInteger()).ptr - piece.buffer));
+            return;
+
+        case State::Type::real:
+        {
+            size_t size = 0;
+
+            if (formatFixedReal (state.getReal(), piece.buffer, sizeof (piece.buffer), size))
+                piece.setAscii (piece.buffer, size);
+            else
+                piece.setText (state.toShortString (1));
+
+            return;
+        }
+
+        case State::Type::string:
+        {
+            // The short form: the text in double quotes, with a backslash before every backslash and
+            // every double quote. Characters are counted as UTF-8 lead bytes.
+            const auto* bytes = state.getString().toRawUTF8();
+            size_t numBytes = 0, numCharacters = 0, numEscapes = 0;
+
+            for (; bytes[numBytes] != 0; ++numBytes)
+            {
+                const auto c = (unsigned char) bytes[numBytes];
+                numCharacters += (c & 0xc0) != 0x80 ? 1 : 0;
+                numEscapes += (c == '\\' || c == '"') ? 1 : 0;
+            }
+
+            if (numEscapes == 0)
+            {
+                piece.data = bytes;
+                piece.numBytes = numBytes;
+                piece.quoted = true;
+            }
+            else
+            {
+                auto& escaped = piece.escaped;
+                escaped.reserve (numBytes + numEscapes + 2);
+                escaped.push_back ('"');
+
+                for (size_t i = 0; i < numBytes; ++i)
+                {
+                    if (bytes[i] == '\\' || bytes[i] == '"')
+                        escaped.push_back ('\\');
+
+                    escaped.push_back (bytes[i]);
+                }
+
+                escaped.push_back ('"');
+                piece.data = escaped.data();
+                piece.numBytes = escaped.size();
+            }
+
+            piece.numCharacters = numCharacters + numEscapes + 2;
+            return;
+        }
+
+        case State::Type::weakPointer:
+            if (state.getWeakPointer() == 0)
+            {
+                piece.setAscii ("-> nil", 6);
+            }
+            else
+            {
+                std::memcpy (piece.buffer, "-> @", 4);
+                piece.setAscii (piece.buffer, 4 + formatHex (state.getWeakPointer(), piece.buffer + 4));
+            }
+            return;
+
+        case State::Type::classExpression:
+            // A class-expression value without an expression holds no class: it reads back as void.
+            if (auto* expression = state.getClassExpressionValue())
+                piece.setText (getExpressionText (*expression));
+            else
+                piece.setAscii ("void", 4);
+            return;
+
+        case State::Type::voidType:
+        case State::Type::ownedPointer:
+        case State::Type::variables:
+        case State::Type::nativePointer:
+        case State::Type::buffer:
+        default:
+            piece.setAscii ("void", 4);
+            return;
+    }
+}
+
+//==============================================================================
+void StateTextWriter::writeState (const State& state)
+{
+    bool oneLine = true;
+
+    if (! isOnOneLine())
+    {
+        // Measured from the end of the current line (or the indentation on a fresh line). A pending
+        // line break is not taken into account, so the layout matches existing files to the byte.
+        const auto start = column == 0 ? 2 * indent : column;
+        oneLine = start < lineWidth && measure (state, lineWidth - start) < lineWidth - start;
+    }
+
+    oneLineStack.push_back (oneLine);
+
+    if (auto* expression = state.getClassExpression())
+    {
+        writeAscii ("'");
+        write (getExpressionText (*expression));
+        writeAscii (" ");
+    }
+
+    if (state.uid != 0)
+    {
+        char text[20] = { '@' };
+        const auto size = 1 + formatHex (state.uid, text + 1);
+        text[size] = ' ';
+        writeBytes (text, size + 1, size + 1);
+    }
+
+    if (state.version != 0)
+    {
+        char text[20] = { '#' };
+        const auto size = 1 + formatVersion (state.version, text + 1);
+        text[size] = ' ';
+        writeBytes (text, size + 1, size + 1);
+    }
+
+    switch (state.getType())
+    {
+        case State::Type::ownedPointer:
+            writeAscii ("=> ");
+            writeState (orVoid (state.getOwnedState().get()));
+            break;
+
+        case State::Type::variables:
+            if (state.getNumVariables() > 0)
+                writeVariables (state);
+            else
+                writeAscii ("void");
+            break;
+
+        case State::Type::nativePointer:
+            write (nativePointerText (state));
+            break;
+
+        case State::Type::buffer:
+            writeBuffer (state);
+            break;
+
+        case State::Type::voidType:
+        case State::Type::boolean:
+        case State::Type::integer:
+        case State::Type::real:
+        case State::Type::string:
+        case State::Type::weakPointer:
+        case State::Type::classExpression:
+        default:
+        {
+            Piece piece;
+            getValueText (state, piece);
+
+            if (piece.quoted)
+            {
+                writeBytes ("\"", 1, 1);
+                writeBytes (piece.data, piece.numBytes, piece.numCharacters - 2);
+                writeBytes ("\"", 1, 1);
+            }
+            else
+            {
+                writeBytes (piece.data, piece.numBytes, piece.numCharacters);
+            }
+
+            break;
+        }
+    }
+
+    oneLineStack.pop_back();
+}
+
+void StateTextWriter::writeVariables (const State& state)
+{
+    markNewlineUnlessOnOneLine();
+    writeAscii ("{");
+    markNewlineUnlessOnOneLine();
+    ++indent;
+
+    const auto numVariables = state.getNumVariables();
+
+    for (int i = 0; i < numVariables; ++i)
+    {
+        const auto& name = state.getVariableName (i);
+
+        if (name.isNotEmpty())
+        {
+            write (name);
+            writeAscii (" = ");
+        }
+
+        writeState (orVoid (state.getVariableValuePointer (i)));
+
+        if (i + 1 < numVariables)
+            writeAscii (", ");
+
+        markNewlineUnlessOnOneLine();
+    }
+
+    --indent;
+    markNewlineUnlessOnOneLine();
+    writeAscii ("}");
+}
+
+void StateTextWriter::writeBuffer (const State& state)
+{
+    auto* buffer = state.getBuffer();
+    const auto size = buffer != nullptr ? buffer->getSize() : 0;
+
+    write ("[" + juce::String (sideStream.getPosition()) + " " + juce::String ((juce::int64) size) + "]");
+
+    if (size > 0 && ! sideStream.write (buffer->getData(), (size_t) size))
+        failed = true;
+}
+
+//==============================================================================
+juce::uint64 StateTextWriter::measure (const State& state, juce::uint64 limit) const
+{
+    juce::uint64 sum = 0;
+
+    if (auto* expression = state.getClassExpression())
+    {
+        sum += (juce::uint64) getExpressionText (*expression).length() + 2;
+
+        if (sum >= limit)
+            return sum;
+    }
+
+    char digits[20];
+
+    if (state.uid != 0)
+    {
+        sum += formatHex (state.uid, digits) + 2;
+
+        if (sum >= limit)
+            return sum;
+    }
+
+    if (state.version != 0)
+    {
+        sum += formatVersion (state.version, digits) + 2;
+
+        if (sum >= limit)
+            return sum;
+    }
+
+    switch (state.getType())
+    {
+        case State::Type::ownedPointer:
+            sum += 3;
+            return sum >= limit ? sum : sum + measure (orVoid (state.getOwnedState().get()), limit - sum);
+
+        case State::Type::variables:
+        {
+            const auto numVariables = state.getNumVariables();
+
+            if (numVariables == 0)
+                return sum + 2;     // counted as "{}" although written "void", as existing files were laid out
+
+            sum += 1;
+
+            for (int i = 0; i < numVariables; ++i)
+            {
+                if (sum >= limit)
+                    return sum;
+
+                const auto& name = state.getVariableName (i);
+
+                if (name.isNotEmpty())
+                {
+                    sum += (juce::uint64) name.length() + 3;
+
+                    if (sum >= limit)
+                        return sum;
+                }
+
+                sum += measure (orVoid (state.getVariableValuePointer (i)), limit - sum);
+
+                if (i + 1 < numVariables)
+                    sum += 2;
+            }
+
+            return sum >= limit ? sum : sum + 1;
+        }
+
+        case State::Type::nativePointer:
+            return sum + 10;
+
+        case State::Type::buffer:
+        {
+            auto* buffer = state.getBuffer();
+            const auto size = buffer != nullptr ? buffer->getSize() : 0;
+            const auto position = (juce::uint64) juce::jmax ((juce::int64) 0, sideStream.getPosition());
+            return sum + numDecimalDigits (position) + numDecimalDigits (size) + 3;
+        }
+
+        case State::Type::voidType:
+        case State::Type::boolean:
+        case State::Type::integer:
+        case State::Type::real:
+        case State::Type::string:
+        case State::Type::weakPointer:
+        case State::Type::classExpression:
+        {
+            Piece piece;
+            getValueText (state, piece);
+            return sum + piece.numCharacters;
+        }
+
+        default:
+            return sum;
+    }
+}
+
+//==============================================================================
+bool State::writeToTextStreams (juce::OutputStream& textStream, juce::OutputStream& sideStream) const
+{
+    StateTextWriter writer (textStream, sideStream);
+    writer.writeState (*this);
+    const bool newlineWritten = textStream.writeByte ('\n');
+    return newlineWritten && ! writer.hasFailed();
+}
+
+juce::String State::toText() const
+{
+    TextCollector text;
+    CountingOutputStream side;
+    writeToTextStreams (text, side);
+    return text.toString();
+}
+
+} // namespace zek
