@@ -1,6 +1,7 @@
 #include "Zek/Core/ClassRegistry.h"
 
 #include "Zek/Core/Library.h"
+#include "Zek/Core/ProcessSingleton.h"
 
 #include <algorithm>
 
@@ -9,17 +10,12 @@ namespace zek
 
 namespace
 {
-    std::atomic<ClassRegistry*> registryInstance { nullptr };
-
-    /** Guards creation and deletion of the registry; busy tells a re-entrant call from inside either
-        that there is no registry to hand out (rather than building a second one). */
-    juce::CriticalSection& registryGlobalLock()
+    /** Creation and deletion of the registry; busy also covers its deletion, while it is emptied. */
+    ProcessSingleton<ClassRegistry>& registrySlot()
     {
-        static juce::CriticalSection lock;
-        return lock;
+        static ProcessSingleton<ClassRegistry> slot;
+        return slot;
     }
-
-    bool registryBusy = false;
 
     juce::String quoted (const juce::String& text)
     {
@@ -30,27 +26,12 @@ namespace
 //==============================================================================
 ClassRegistry* ClassRegistry::getInstance()
 {
-    if (auto* r = registryInstance.load (std::memory_order_acquire))
-        return r;
-
-    const juce::ScopedLock sl (registryGlobalLock());
-
-    if (auto* r = registryInstance.load (std::memory_order_acquire))
-        return r;
-
-    if (registryBusy)
-        return nullptr;
-
-    registryBusy = true;
-    auto* r = new ClassRegistry();
-    registryInstance.store (r, std::memory_order_release);
-    registryBusy = false;
-    return r;
+    return registrySlot().getOrCreate ([] { return new ClassRegistry(); });
 }
 
 ClassRegistry* ClassRegistry::getInstanceWithoutCreating() noexcept
 {
-    return registryInstance.load (std::memory_order_acquire);
+    return registrySlot().get();
 }
 
 void ClassRegistry::deleteInstance()
@@ -58,22 +39,22 @@ void ClassRegistry::deleteInstance()
     // The model lock first, then the global one: the order every thread that meets both uses
     // (a resolution under the model lock may ask for the registry).
     const juce::ScopedLock modelLock (getModelLock());
-    const juce::ScopedLock sl (registryGlobalLock());
+    const juce::ScopedLock sl (registrySlot().lock);
 
-    auto* r = registryInstance.load (std::memory_order_acquire);
+    auto* r = registrySlot().get();
 
     if (r == nullptr)
         return;
 
-    registryBusy = true;
+    registrySlot().busy = true;
 
     // Emptied while still reachable, so that what the destructors of its classes and lists look up
     // finds this registry (emptying) and not a new one.
     r->clear();
-    registryInstance.store (nullptr, std::memory_order_release);
+    registrySlot().instance.store (nullptr, std::memory_order_release);
     delete r;
 
-    registryBusy = false;
+    registrySlot().busy = false;
 }
 
 juce::CriticalSection& ClassRegistry::getModelLock() noexcept

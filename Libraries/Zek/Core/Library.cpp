@@ -1,4 +1,5 @@
 #include "Zek/Core/Library.h"
+#include "Zek/Core/ProcessSingleton.h"
 
 #include "Zek/Core/ClassRegistry.h"
 #include "Zek/Core/ZekCoreLibrary.h"
@@ -22,15 +23,11 @@ namespace
         return ClassRegistry::getInstanceWithoutCreating();
     }
 
-    std::atomic<TopLevelLibrary*> topLevelInstance { nullptr };
-
-    juce::CriticalSection& topLevelGlobalLock()
+    ProcessSingleton<TopLevelLibrary>& topLevelSlot()
     {
-        static juce::CriticalSection lock;
-        return lock;
+        static ProcessSingleton<TopLevelLibrary> slot;
+        return slot;
     }
-
-    bool topLevelBusy = false;
 }
 
 //==============================================================================
@@ -265,27 +262,12 @@ void Library::resetDefaultObjects()
 //==============================================================================
 TopLevelLibrary* TopLevelLibrary::getInstance()
 {
-    if (auto* t = topLevelInstance.load (std::memory_order_acquire))
-        return t;
-
-    const juce::ScopedLock sl (topLevelGlobalLock());
-
-    if (auto* t = topLevelInstance.load (std::memory_order_acquire))
-        return t;
-
-    if (topLevelBusy)
-        return nullptr;
-
-    topLevelBusy = true;
-    auto* t = new TopLevelLibrary();
-    topLevelInstance.store (t, std::memory_order_release);
-    topLevelBusy = false;
-    return t;
+    return topLevelSlot().getOrCreate ([] { return new TopLevelLibrary(); });
 }
 
 TopLevelLibrary* TopLevelLibrary::getInstanceWithoutCreating() noexcept
 {
-    return topLevelInstance.load (std::memory_order_acquire);
+    return topLevelSlot().get();
 }
 
 void TopLevelLibrary::deleteInstance()
@@ -293,22 +275,22 @@ void TopLevelLibrary::deleteInstance()
     TopLevelLibrary* t = nullptr;
 
     {
-        const juce::ScopedLock sl (topLevelGlobalLock());
-        t = topLevelInstance.exchange (nullptr, std::memory_order_acq_rel);
+        const juce::ScopedLock sl (topLevelSlot().lock);
+        t = topLevelSlot().instance.exchange (nullptr, std::memory_order_acq_rel);
 
         if (t == nullptr)
             return;
 
         // While it goes, a library that asks for the top-level library gets null, not a new one.
-        topLevelBusy = true;
+        topLevelSlot().busy = true;
     }
 
     // Deleted outside the global lock: deleting takes the model lock, and a thread holding the model
     // lock may be asking for the top-level library at that moment.
     delete t;
 
-    const juce::ScopedLock sl (topLevelGlobalLock());
-    topLevelBusy = false;
+    const juce::ScopedLock sl (topLevelSlot().lock);
+    topLevelSlot().busy = false;
 }
 
 void TopLevelLibrary::addLibrary (std::unique_ptr<Library> library)

@@ -132,6 +132,9 @@ public:
     virtual void exportTo (ObjectExporter& exporter) const;
     /** Reads the importer's current State (a variables State or void). False after a reported problem. */
     virtual bool load (ObjectImporter& importer);
+    /** The name this object, as a holder (an owned pointer, an owned vector), gives to an object it
+        holds; empty when it names it nothing. getName() asks the parent of an unnamed object. */
+    virtual juce::String getHeldObjectName (const Object& /*held*/) const   { return {}; }
     /** Hands declaration and variable number index to the exporter. */
     virtual void exportVariable (ObjectExporter& exporter, int index) const;
     /** Imports the variable of that name; an unknown name is a warning and still succeeds. */
@@ -261,6 +264,13 @@ public:
 
     /** The walk of getDefaultValue() goes up at most this many levels of variables. */
     static constexpr int maxDefaultValueDepth = 256;
+
+    /** The boolean attribute "displayInElementTree" of the declaration (this object's own declaration
+        when none is given), else of the object's class; false by default. */
+    bool getDisplayInElementTree (const VariableDeclaration* declaration = nullptr) const;
+    /** The boolean attribute "displayTypeSelector", looked up the same way; true by default and
+        when the object has no class. */
+    bool getDisplayTypeSelector (const VariableDeclaration* declaration = nullptr) const;
 
     /** True when this object's declaration is read-only, else for a variable its owner's answer. */
     bool isReadOnly() const;

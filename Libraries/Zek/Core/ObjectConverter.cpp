@@ -1,4 +1,5 @@
 #include "Zek/Core/ObjectConverter.h"
+#include "Zek/Core/ProcessSingleton.h"
 
 #include "Zek/Core/ClassRegistry.h"
 
@@ -39,18 +40,14 @@ void ObjectConverter::setClass (Class* newClass)
 //==============================================================================
 namespace
 {
-    std::atomic<ObjectConverters*> convertersInstance { nullptr };
-
-    juce::CriticalSection& convertersGlobalLock()
+    ProcessSingleton<ObjectConverters>& convertersSlot()
     {
-        static juce::CriticalSection lock;
-        return lock;
+        static ProcessSingleton<ObjectConverters> slot;
+        return slot;
     }
 
-    bool convertersBeingCreated = false;
-
     /** Owns the list made by getInstance until the core library hands it to the registry, so that a
-        list nobody took over is still freed at exit. Guarded by convertersGlobalLock. */
+        list nobody took over is still freed at exit. Guarded by the slot's lock. */
     std::unique_ptr<ObjectConverters>& unownedConverters()
     {
         static std::unique_ptr<ObjectConverters> holder;
@@ -65,41 +62,30 @@ ObjectConverters::ObjectConverters() : AutoDeclaredSingletons ("ObjectConverter"
 ObjectConverters::~ObjectConverters()
 {
     auto* self = this;
-    convertersInstance.compare_exchange_strong (self, nullptr);
+    convertersSlot().instance.compare_exchange_strong (self, nullptr);
 }
 
 ObjectConverters* ObjectConverters::getInstance()
 {
-    if (auto* c = convertersInstance.load (std::memory_order_acquire))
-        return c;
-
-    const juce::ScopedLock sl (convertersGlobalLock());
-
-    if (auto* c = convertersInstance.load (std::memory_order_acquire))
-        return c;
-
-    if (convertersBeingCreated)
-        return nullptr;
-
-    convertersBeingCreated = true;
-    auto created = std::make_unique<ObjectConverters>();
-    convertersInstance.store (created.get(), std::memory_order_release);
-    unownedConverters() = std::move (created);
-    convertersBeingCreated = false;
-
-    return convertersInstance.load (std::memory_order_acquire);
+    return convertersSlot().getOrCreate ([]
+    {
+        auto created = std::make_unique<ObjectConverters>();
+        auto* list = created.get();
+        unownedConverters() = std::move (created);
+        return list;
+    });
 }
 
 ObjectConverters* ObjectConverters::getInstanceWithoutCreating() noexcept
 {
-    return convertersInstance.load (std::memory_order_acquire);
+    return convertersSlot().get();
 }
 
 std::unique_ptr<ObjectConverters> ObjectConverters::takeOwnership()
 {
     getInstance();
 
-    const juce::ScopedLock sl (convertersGlobalLock());
+    const juce::ScopedLock sl (convertersSlot().lock);
     return std::move (unownedConverters());
 }
 

@@ -1,4 +1,5 @@
 #include "Zek/Core/ObjectImporter.h"
+#include "Zek/Core/StateObject.h"
 
 #include "Zek/Core/Class.h"
 #include "Zek/Core/ClassExpression.h"
@@ -528,6 +529,22 @@ bool ObjectImporter::readObject (Object* owner, Object*& result, Class* declared
             pushState (state->getOwnedState());
             result = createPointedObject (owner, declaredClass);
             popState();
+
+            // A State object made from a nested owned-pointer State holds the value beneath the
+            // wrappers, not the wrappers themselves.
+            if (auto* stateObject = dynamic_cast<StateObject*> (result))
+            {
+                auto held = stateObject->getState();
+
+                if (held != nullptr && held->getType() == State::Type::ownedPointer)
+                {
+                    while (held != nullptr && held->getType() == State::Type::ownedPointer)
+                        held = held->getOwnedState();
+
+                    StateObject::setState (*stateObject, held, true);
+                }
+            }
+
             return result != nullptr;
         }
 

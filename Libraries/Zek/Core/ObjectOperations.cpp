@@ -418,7 +418,14 @@ juce::String Object::getName() const
     }
 
     // Held elements take their holder's name for them (the pointer's own name, the vector's element
-    // name) once owned pointers and vectors are part of the object model; they answer here.
+    // name); holders answer through getHeldObjectName, the Core knowing none of them.
+    if (parent != nullptr)
+    {
+        const auto heldName = parent->getHeldObjectName (*this);
+
+        if (heldName.isNotEmpty())
+            return heldName;
+    }
 
     return getClassFriendlyName();
 }

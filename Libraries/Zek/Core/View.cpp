@@ -1,5 +1,7 @@
 #include "Zek/Core/View.h"
 
+#include "Zek/Core/Attachable.h"
+
 namespace zek
 {
 
@@ -8,12 +10,16 @@ View::~View()
     detachFromAll();
 }
 
-bool View::attach (Object& object)
+bool View::attach (Object& object, bool notifyNow)
 {
     if (! observed.insert (&object).second)
         return false;
 
     object.addView (this);
+
+    if (notifyNow)
+        objectChanged (object, object);
+
     return true;
 }
 
@@ -35,6 +41,47 @@ void View::detachFromAll()
 
     for (auto* object : objects)
         object->removeView (this);
+}
+
+void View::detachAllExcept (Object& keep)
+{
+    auto objects = std::move (observed);
+    observed.clear();
+
+    for (auto* object : objects)
+    {
+        if (object == &keep)
+            observed.insert (object);
+        else
+            object->removeView (this);
+    }
+}
+
+//==============================================================================
+void TargetEditabilityInvalidator::objectChanged (Object& viewed, Object& changedObject)
+{
+    // Something changing below a declared variable does not change the answer.
+    if (&viewed != &changedObject)
+        return;
+
+    auto* target = attachable.hasTarget() ? attachable.getTarget() : nullptr;
+
+    // Declaring again is idempotent; clearing first would re-append this view to the object whose
+    // notification loop is running, which would then call it again.
+    attachable.editabilityChanged (target != nullptr && target->isEditable (*this));
+}
+
+//==============================================================================
+ParentDeletionWatcher::ParentDeletionWatcher (Object& watchedObject)
+    : watched (watchedObject)
+{
+    if (auto* parent = watched.getParent())
+        attach (*parent);
+}
+
+void ParentDeletionWatcher::objectDeleted (Object&)
+{
+    watched.setParent (nullptr);
 }
 
 } // namespace zek

@@ -27,14 +27,19 @@ public:
     View (const View&) = delete;
     View& operator= (const View&) = delete;
 
-    /** Starts observing object; false when it was already observed. */
-    bool attach (Object& object);
+    /** Starts observing object; false when it was already observed. With notifyNow, the view's own
+        objectChanged (object, object) runs at once (only when it was not observed yet). */
+    bool attach (Object& object, bool notifyNow = false);
 
     /** Stops observing object; false when it was not observed. */
     bool detach (Object& object);
 
     /** Stops observing every object. */
     void detachFromAll();
+    void detachAll()                                { detachFromAll(); }
+
+    /** Stops observing every object but keep (which stays observed when it was). */
+    void detachAllExcept (Object& keep);
 
     bool isObserving (const Object& object) const   { return observed.count (const_cast<Object*> (&object)) != 0; }
     const std::set<Object*>& getObservedObjects() const noexcept { return observed; }
@@ -62,6 +67,48 @@ public:
 private:
     friend class Object;
     std::set<Object*> observed;
+};
+
+//==============================================================================
+/** A view that observes every variable an answer was declared to depend on (attach is idempotent, so
+    declaring the same variable on every evaluation does not grow anything). */
+class ViewVariableDependenciesDeclarator : public View, public VariableDependenciesDeclarator
+{
+public:
+    /** Observes variable, without an immediate notification. */
+    void declareDependency (Object& variable) override     { attach (variable); }
+    void declare (Object& variable)                         { declareDependency (variable); }
+
+    /** Forgets every declared dependency. */
+    void clearDependencies()                                { detachAll(); }
+};
+
+class Attachable;
+
+/** Keeps an attachable's editability up to date: when one of the variables the target's editability
+    was computed from changes itself (not something below it), the editability is evaluated again. */
+class TargetEditabilityInvalidator : public ViewVariableDependenciesDeclarator
+{
+public:
+    explicit TargetEditabilityInvalidator (Attachable& owner) noexcept : attachable (owner) {}
+
+    void objectChanged (Object& viewed, Object& changedObject) override;
+
+private:
+    Attachable& attachable;
+};
+
+/** Clears the parent link of an object when its parent is deleted, so that an object outliving its
+    owner never points at a destroyed owner. */
+class ParentDeletionWatcher : public View
+{
+public:
+    explicit ParentDeletionWatcher (Object& watchedObject);
+
+    void objectDeleted (Object& object) override;
+
+private:
+    Object& watched;
 };
 
 } // namespace zek

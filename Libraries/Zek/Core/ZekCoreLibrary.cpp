@@ -1,10 +1,12 @@
 #include "Zek/Core/ZekCoreLibrary.h"
 
 #include "Zek/Atomic/ZekAtomicLibrary.h"
+#include "Zek/Container/ZekContainerLibrary.h"
 #include "Zek/Core/ClassRegistry.h"
 #include "Zek/Core/ObjectConverter.h"
 #include "Zek/Core/TemplateGeneratedClass.h"
 #include "Zek/Network/ObjectSpace.h"
+#include "Zek/Pointer/ZekPointerLibrary.h"
 
 #include <functional>
 
@@ -62,6 +64,8 @@ namespace
         return {
             [] { return std::make_unique<ZekCoreLibrary>(); },
             [] { return std::make_unique<ZekAtomicLibrary>(); },
+            [] { return std::make_unique<ZekPointerLibrary>(); },
+            [] { return std::make_unique<ZekContainerLibrary>(); },
         };
     }
 

@@ -28,10 +28,14 @@ namespace
 ObjectSpace::ObjectSpace()
 {
     name.setParent (this);
+    root.setParent (this);
 }
 
 ObjectSpace::~ObjectSpace()
 {
+    // The tree goes while the space can still hear it leave (its objects unregister themselves).
+    root.set (nullptr, false);
+
     // Views are told nothing more once the space goes.
     for (auto& view : views)
         if (view != nullptr)
@@ -93,9 +97,17 @@ void ObjectSpace::registerObject (Object& object)
 
         objects[uid] = &object;
         object.uid = uid;
+    }
 
-        // An object that asked for uid 1 becomes the space's root; the root owned pointer that
-        // takes it comes with the owned pointers.
+    // An object that asked for uid 1 (and got it) becomes the space's root. It keeps the parent its
+    // attachment gave it; the root pointer only adopts it when it has none.
+    if (object.uid == 1 && root.get() != &object)
+    {
+        auto* keptParent = object.getParent();
+        root.set (&object, false);
+
+        if (keptParent != nullptr)
+            object.setParent (keptParent);
     }
 
     // Reported after the lock is released, so that a context's views may look objects up.

@@ -2,6 +2,7 @@
 
 #include "Zek/Atomic/StringObject.h"
 #include "Zek/Core/Class.h"
+#include "Zek/Pointer/ObjectOwnedPointer.h"
 
 #include <unordered_map>
 
@@ -68,6 +69,10 @@ public:
     /** Detaches and deletes a view. */
     void removeView (ObjectSpaceView* view);
 
+    /** The root of the space's tree: the object registered with uid 1, or null. The space holds one
+        reference on it and releases it (destroying the tree it alone holds) when the space goes. */
+    Object* getRoot() const noexcept                { return root.get(); }
+
     /** The service that owns this space (draws new uids), or null: the current service is used then. */
     Service* getOwnerService() const noexcept       { return ownerService; }
     void setOwnerService (Service* s) noexcept      { ownerService = s; }
@@ -77,6 +82,7 @@ private:
     std::unordered_map<juce::uint64, Object*> objects;
     std::vector<std::unique_ptr<ObjectSpaceView>> views;
     Service* ownerService = nullptr;
+    ObjectOwnedPointer root;
 
     // A view removed while the views are being told is kept alive (its slot emptied) until the
     // outermost notification ends, so the loop neither calls a deleted view nor skips one.

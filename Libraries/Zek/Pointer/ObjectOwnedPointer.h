@@ -1,0 +1,126 @@
+#pragma once
+
+#include "Zek/Core/Class.h"
+#include "Zek/Core/Object.h"
+#include "Zek/Core/TemplateGeneratedClass.h"
+
+namespace zek
+{
+
+//==============================================================================
+/** True when object is non-null, its parent is owner and exactly one holder counts it: the holders
+    use it to decide whether what they hold goes with them (detach, dying). */
+bool isOwnedOnlyBy (const Object* object, const Object* owner);
+
+//==============================================================================
+/**
+    The reflected object that owns at most one other object. The held object has the pointer as its
+    parent, lives in the pointer's space, is copied, compared, exported and loaded with it, and is
+    released when the pointer lets it go or is destroyed. The pointer holds one reference on it.
+*/
+class ObjectOwnedPointer : public Object
+{
+public:
+    /** An object of that class; then set (object, notify = true). */
+    ObjectOwnedPointer (Class* cls, Object* object);
+    /** set (object, notify = false). */
+    explicit ObjectOwnedPointer (Object* object);
+    /** An empty pointer. */
+    ObjectOwnedPointer();
+    /** Drops the reference on the held object (destroying it when it was the last one). */
+    ~ObjectOwnedPointer() override;
+
+    /** Holds object (may be null) instead of the current one; nothing when it is already held. */
+    void set (Object* object, bool notify);
+    /** Gives the object up without destroying it (the caller now owns it); null when empty. */
+    Object* release();
+    bool isSet() const noexcept         { return object != nullptr; }
+    Object* get() const noexcept        { return object; }
+
+    /** The "target" class attribute of the pointer's class, else Object's class; cached. */
+    Class* getTargetClass();
+    /** Makes this pointer an OwnedPointer(cls) (ObjectOwnedPointer with null) for pointers made at run time. */
+    void setTargetClass (Class* cls);
+
+    //==============================================================================
+    void setClass (Class* newClass) override;
+    bool copyTo (Object& target) const override;
+    bool equals (const Object& other) const override;
+    bool equalsUnder (const Object& other, const ObjectPredicate& predicate) const override;
+    juce::String toString() const override;
+    void exportTo (ObjectExporter& exporter) const override;
+    bool load (ObjectImporter& importer) override;
+    void attachVariables() override;
+    void detachVariablesFromSpace() override;
+    void markDying() override;
+    /** The held object is known by the pointer's own name. */
+    juce::String getHeldObjectName (const Object& held) const override;
+
+private:
+    Object* object = nullptr;
+    Class* targetClass = nullptr;
+
+    /** Clears the held object's parent when it is still this pointer, and drops the reference. */
+    void dropHeld (bool deleteIfZero);
+};
+
+//==============================================================================
+/** An owned pointer with a fixed target class T; its class is OwnedPointer(T). */
+template <class T>
+class OwnedPointer : public ObjectOwnedPointer
+{
+public:
+    OwnedPointer() = default;
+    explicit OwnedPointer (T* o) : ObjectOwnedPointer (o) {}
+
+    T* get() const noexcept                 { return static_cast<T*> (ObjectOwnedPointer::get()); }
+    T* operator->() const noexcept          { return get(); }
+    T* release()                            { return static_cast<T*> (ObjectOwnedPointer::release()); }
+    void set (T* o, bool notify)            { ObjectOwnedPointer::set (o, notify); }
+
+    juce::String getClassName() const override
+    {
+        auto* cls = const_cast<OwnedPointer*> (this)->getClass();
+        return cls != nullptr ? cls->getClassExpressionText() : juce::String ("<InvalidClass>");
+    }
+
+    Class* computeClass() override
+    {
+        return getTemplateClass ("OwnedPointer", findClass (getTypeClassName (typeid (T))));
+    }
+};
+
+//==============================================================================
+/** The meta-class "ObjectOwnedPointer". */
+class ObjectOwnedPointerClass : public CppClassOf<ObjectOwnedPointer, ObjectOwnedPointerClass>
+{
+public:
+    ObjectOwnedPointerClass();
+    void declareAttributes (ExecutionContext& context) override;
+};
+
+/** The generator "OwnedPointer": one parameter "target" (any class); its classes are named "Child %1". */
+class OwnedPointerClassGenerator : public TemplateClassGenerator
+{
+public:
+    /** The generated class OwnedPointer(T): base "ObjectOwnedPointer", plain ObjectOwnedPointer instances. */
+    class ObjectOwnedPointerClass : public TemplateGeneratedClass
+    {
+    public:
+        bool isAbstract() const override        { return false; }
+        Class* getBaseClass() override;
+        Object* createInstance() override       { return new ObjectOwnedPointer(); }
+        void declareAttributes (ExecutionContext& context) override;
+    };
+
+protected:
+    std::unique_ptr<TemplateGeneratedClass> createClass() override;
+    void declareParameters (ExecutionContext& context) override;
+};
+
+/** Declares "friendlyNameExpression" on cls as the quoted State text of expression, read under
+    "Declaration of " + family + "::friendlyNameExpression" (shared by the pointer families). */
+void declareFriendlyNameExpression (Class& cls, ExecutionContext& context, const juce::String& family,
+                                    const juce::String& expression);
+
+} // namespace zek

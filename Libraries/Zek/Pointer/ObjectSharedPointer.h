@@ -1,0 +1,98 @@
+#pragma once
+
+#include "Zek/Pointer/ObjectOwnedPointer.h"
+
+namespace zek
+{
+
+//==============================================================================
+/**
+    The reflected pointer to an object that several holders keep alive together: every shared pointer
+    holds one reference, and copying a shared pointer shares the object instead of cloning it.
+*/
+class ObjectSharedPointer : public Object
+{
+public:
+    /** set (object, notify = true). */
+    ObjectSharedPointer (Class* cls, Object* object);
+    /** set (object, notify = false). */
+    explicit ObjectSharedPointer (Object* object);
+    ObjectSharedPointer();
+    /** Drops this pointer's reference (destroying the object when it was the last). */
+    ~ObjectSharedPointer() override;
+
+    /** Shares object (may be null); an object that already has an owner keeps it as its parent. */
+    void set (Object* object, bool notify);
+    bool isSet() const noexcept         { return object != nullptr; }
+    Object* get() const noexcept        { return object; }
+
+    /** The "target" class attribute of the pointer's class, else Object's class (not cached). */
+    Class* getTargetClass();
+
+    //==============================================================================
+    bool copyTo (Object& target) const override;
+    bool equals (const Object& other) const override;
+    juce::String toString() const override;
+    void exportTo (ObjectExporter& exporter) const override;
+    bool load (ObjectImporter& importer) override;
+    void attachVariables() override;
+    void detachVariablesFromSpace() override;
+    void markDying() override;
+
+private:
+    Object* object = nullptr;
+};
+
+/** A shared pointer with a fixed target class T; its class is SharedPointer(T). */
+template <class T>
+class SharedPointer : public ObjectSharedPointer
+{
+public:
+    SharedPointer() = default;
+    explicit SharedPointer (T* o) : ObjectSharedPointer (o) {}
+
+    T* get() const noexcept                 { return static_cast<T*> (ObjectSharedPointer::get()); }
+    T* operator->() const noexcept          { return get(); }
+    void set (T* o, bool notify)            { ObjectSharedPointer::set (o, notify); }
+
+    juce::String getClassName() const override
+    {
+        auto* cls = const_cast<SharedPointer*> (this)->getClass();
+        return cls != nullptr ? cls->getClassExpressionText() : juce::String ("<InvalidClass>");
+    }
+
+    Class* computeClass() override
+    {
+        return getTemplateClass ("SharedPointer", findClass (getTypeClassName (typeid (T))));
+    }
+};
+
+//==============================================================================
+/** The meta-class "ObjectSharedPointer". */
+class ObjectSharedPointerClass : public CppClassOf<ObjectSharedPointer, ObjectSharedPointerClass>
+{
+public:
+    ObjectSharedPointerClass();
+    void declareAttributes (ExecutionContext& context) override;
+};
+
+/** The generator "SharedPointer": one parameter "target" (any class); its classes are named "Shared %1". */
+class SharedPointerClassGenerator : public TemplateClassGenerator
+{
+public:
+    /** The generated class SharedPointer(T): base "ObjectSharedPointer", plain empty instances. */
+    class ObjectSharedPointerClass : public TemplateGeneratedClass
+    {
+    public:
+        bool isAbstract() const override        { return false; }
+        Class* getBaseClass() override;
+        Object* createInstance() override       { return new ObjectSharedPointer(); }
+        void declareAttributes (ExecutionContext& context) override;
+    };
+
+protected:
+    std::unique_ptr<TemplateGeneratedClass> createClass() override;
+    void declareParameters (ExecutionContext& context) override;
+};
+
+} // namespace zek
