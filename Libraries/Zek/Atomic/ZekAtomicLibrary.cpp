@@ -25,18 +25,6 @@ namespace zek
 
 namespace
 {
-    struct Registration
-    {
-        const char* name;
-        std::unique_ptr<Class> (*create)();
-    };
-
-    template <class MetaClass>
-    std::unique_ptr<Class> create()
-    {
-        return std::make_unique<MetaClass>();
-    }
-
     std::unique_ptr<Class> createPlainEnumerationClass()
     {
         return EnumerationClass::createPlainClass();
@@ -44,87 +32,67 @@ namespace
 
     /** The classes in registration order; removal walks it backwards. The generator "Enumeration"
         follows the class of the same name. */
-    const Registration registrations[] =
+    const LibraryRegistration registrations[] =
     {
-        { "Void",                       create<VoidClass> },
-        { "Trigger",                    create<TriggerClass> },
-        { "Triggerable",                create<TriggerableClass> },
-        { "AsyncTrigger",               create<AsyncTriggerClass> },
-        { "Boolean",                    create<BooleanClass> },
-        { "Enumeration",                createPlainEnumerationClass },
-        { "Number",                     create<NumberClass> },
-        { "Integer",                    create<IntegerClass> },
-        { "PositiveInteger",            create<PositiveIntegerClass> },
-        { "PositiveInteger7Bits",       create<PositiveInteger7BitsClass> },
-        { "PositiveInteger8Bits",       create<PositiveInteger8BitsClass> },
-        { "PositiveInteger9Bits",       create<PositiveInteger9BitsClass> },
-        { "PositiveInteger14Bits",      create<PositiveInteger14BitsClass> },
-        { "StrictlyPositiveInteger",    create<StrictlyPositiveIntegerClass> },
-        { "BoundedPositiveInteger",     create<BoundedPositiveIntegerClass> },
-        { "Real",                       create<RealClass> },
-        { "PositiveReal",               create<PositiveRealClass> },
-        { "UnboundedPercentage",        create<UnboundedPercentageClass> },
-        { "Percentage",                 create<PercentageClass> },
-        { "SignedPercentage",           create<SignedPercentageClass> },
-        { "Angle",                      create<AngleClass> },
-        { "SignedAngle",                create<SignedAngleClass> },
-        { "SingleTurnAngle",            create<SingleTurnAngleClass> },
-        { "PositiveAngle",              create<PositiveAngleClass> },
-        { "Meters",                     create<MetersClass> },
-        { "Millimeters",                create<MillimetersClass> },
-        { "PositiveMeters",             create<PositiveMetersClass> },
-        { "PositiveMillimeters",        create<PositiveMillimetersClass> },
-        { "Pixels",                     create<PixelsClass> },
-        { "PositivePixels",             create<PositivePixelsClass> },
-        { "StrictlyPositivePixels",     create<StrictlyPositivePixelsClass> },
-        { "Seconds",                    create<SecondsClass> },
-        { "Milliseconds",               create<MillisecondsClass> },
-        { "LuminousPower",              create<LuminousPowerClass> },
-        { "Illuminance",                create<IlluminanceClass> },
-        { "Brightness",                 create<BrightnessClass> },
-        { "Frequency",                  create<FrequencyClass> },
-        { "Decibel",                    create<DecibelClass> },
-        { "RelativeTime",               create<RelativeTimeClass> },
-        { "String",                     create<StringObjectClass> },
-        { "ConfigurableString",         create<ConfigurableStringClass> },
-        { "StringWithChoices",          create<StringWithChoicesClass> },
-        { "MultiLineString",            create<MultiLineStringClass> },
-        { "SourceCode",                 create<SourceCodeClass> },
-        { "XmlElement",                 create<XmlElementClass> },
-        { "NameableObject",             create<NameableObjectClass> },
+        registerClass<VoidClass>                     ("Void"),
+        registerClass<TriggerClass>                  ("Trigger"),
+        registerClass<TriggerableClass>              ("Triggerable"),
+        registerClass<AsyncTriggerClass>             ("AsyncTrigger"),
+        registerClass<BooleanClass>                  ("Boolean"),
+        { "Enumeration",                createPlainEnumerationClass, nullptr },
+        registerGenerator<EnumerationClassGenerator> ("Enumeration"),
+        registerClass<NumberClass>                   ("Number"),
+        registerClass<IntegerClass>                  ("Integer"),
+        registerClass<PositiveIntegerClass>          ("PositiveInteger"),
+        registerClass<PositiveInteger7BitsClass>     ("PositiveInteger7Bits"),
+        registerClass<PositiveInteger8BitsClass>     ("PositiveInteger8Bits"),
+        registerClass<PositiveInteger9BitsClass>     ("PositiveInteger9Bits"),
+        registerClass<PositiveInteger14BitsClass>    ("PositiveInteger14Bits"),
+        registerClass<StrictlyPositiveIntegerClass>  ("StrictlyPositiveInteger"),
+        registerClass<BoundedPositiveIntegerClass>   ("BoundedPositiveInteger"),
+        registerClass<RealClass>                     ("Real"),
+        registerClass<PositiveRealClass>             ("PositiveReal"),
+        registerClass<UnboundedPercentageClass>      ("UnboundedPercentage"),
+        registerClass<PercentageClass>               ("Percentage"),
+        registerClass<SignedPercentageClass>         ("SignedPercentage"),
+        registerClass<AngleClass>                    ("Angle"),
+        registerClass<SignedAngleClass>              ("SignedAngle"),
+        registerClass<SingleTurnAngleClass>          ("SingleTurnAngle"),
+        registerClass<PositiveAngleClass>            ("PositiveAngle"),
+        registerClass<MetersClass>                   ("Meters"),
+        registerClass<MillimetersClass>              ("Millimeters"),
+        registerClass<PositiveMetersClass>           ("PositiveMeters"),
+        registerClass<PositiveMillimetersClass>      ("PositiveMillimeters"),
+        registerClass<PixelsClass>                   ("Pixels"),
+        registerClass<PositivePixelsClass>           ("PositivePixels"),
+        registerClass<StrictlyPositivePixelsClass>   ("StrictlyPositivePixels"),
+        registerClass<SecondsClass>                  ("Seconds"),
+        registerClass<MillisecondsClass>             ("Milliseconds"),
+        registerClass<LuminousPowerClass>            ("LuminousPower"),
+        registerClass<IlluminanceClass>              ("Illuminance"),
+        registerClass<BrightnessClass>               ("Brightness"),
+        registerClass<FrequencyClass>                ("Frequency"),
+        registerClass<DecibelClass>                  ("Decibel"),
+        registerClass<RelativeTimeClass>             ("RelativeTime"),
+        registerClass<StringObjectClass>             ("String"),
+        registerClass<ConfigurableStringClass>       ("ConfigurableString"),
+        registerClass<StringWithChoicesClass>        ("StringWithChoices"),
+        registerClass<MultiLineStringClass>          ("MultiLineString"),
+        registerClass<SourceCodeClass>               ("SourceCode"),
+        registerClass<XmlElementClass>               ("XmlElement"),
+        registerClass<NameableObjectClass>           ("NameableObject"),
         // "ClassObject" joins here, last, with the class objects of files and directories.
     };
-
-    const char* const enumerationName = "Enumeration";
 }
 
 ZekAtomicLibrary::ZekAtomicLibrary()
 {
-    // Each meta-class sets its own class handle when it is constructed.
-    for (auto& registration : registrations)
-    {
-        addClass (registration.name, registration.create());
-
-        if (juce::String (registration.name) == enumerationName)
-            addClassGenerator (enumerationName, std::make_unique<EnumerationClassGenerator>());
-    }
+    addRegistrations (registrations);
 }
 
 ZekAtomicLibrary::~ZekAtomicLibrary()
 {
-    // Out of the model first: default instances go while every class they use still exists.
-    undeclare();
-
-    // Deleting each meta-class clears its class handle.
-    for (auto i = std::size (registrations); i-- > 0;)
-    {
-        const juce::String name (registrations[i].name);
-
-        if (name == enumerationName)
-            removeClassGenerator (enumerationName);
-
-        removeClass (findOwnClass (name));
-    }
+    removeRegistrations (registrations);
 }
 
 } // namespace zek

@@ -260,6 +260,31 @@ void Library::resetDefaultObjects()
 }
 
 //==============================================================================
+void Library::addRegistrations (const LibraryRegistration* rows, size_t numRows)
+{
+    for (size_t i = 0; i < numRows; ++i)
+    {
+        if (rows[i].createClass != nullptr)
+            addClass (rows[i].name, rows[i].createClass());
+        else
+            addClassGenerator (rows[i].name, rows[i].createGenerator());
+    }
+}
+
+void Library::removeRegistrations (const LibraryRegistration* rows, size_t numRows)
+{
+    undeclare();
+
+    for (auto i = numRows; i-- > 0;)
+    {
+        if (rows[i].createClass != nullptr)
+            removeClass (findOwnClass (rows[i].name));
+        else
+            removeClassGenerator (rows[i].name);
+    }
+}
+
+//==============================================================================
 TopLevelLibrary* TopLevelLibrary::getInstance()
 {
     return topLevelSlot().getOrCreate ([] { return new TopLevelLibrary(); });

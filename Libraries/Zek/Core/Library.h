@@ -6,6 +6,28 @@ namespace zek
 {
 
 //==============================================================================
+/** One row of a module library's registration table: a meta-class or a class generator under a
+    name. Write rows with registerClass<MetaClass> ("Name") and registerGenerator<Generator> ("Name"). */
+struct LibraryRegistration
+{
+    const char* name;
+    std::unique_ptr<Class> (*createClass)();
+    std::unique_ptr<ClassGenerator> (*createGenerator)();
+};
+
+template <class MetaClass>
+constexpr LibraryRegistration registerClass (const char* name)
+{
+    return { name, [] () -> std::unique_ptr<Class> { return std::make_unique<MetaClass>(); }, nullptr };
+}
+
+template <class Generator>
+constexpr LibraryRegistration registerGenerator (const char* name)
+{
+    return { name, nullptr, [] () -> std::unique_ptr<ClassGenerator> { return std::make_unique<Generator>(); } };
+}
+
+//==============================================================================
 /**
     A class library: owns the meta-classes and class generators of one module, in registration
     order, and its sub-libraries. A library's constructor only registers; the library tree is
@@ -77,6 +99,18 @@ public:
     ClassGenerator* getGeneratorAt (int i) const noexcept { return generators[(size_t) i].get(); }
 
 protected:
+    /** Registers the rows of a table in order (a generator directly after the class of its name). */
+    void addRegistrations (const LibraryRegistration* rows, size_t numRows);
+    template <size_t N>
+    void addRegistrations (const LibraryRegistration (&rows)[N])       { addRegistrations (rows, N); }
+
+    /** Undeclares the library (default instances go while every class they use still exists), then
+        removes the rows of the table in exactly the reverse order; each meta-class clears its class
+        handle as it is deleted. */
+    void removeRegistrations (const LibraryRegistration* rows, size_t numRows);
+    template <size_t N>
+    void removeRegistrations (const LibraryRegistration (&rows)[N])    { removeRegistrations (rows, N); }
+
     /** Destroys what the library built, in reverse order; derived destructors may call it early. */
     void removeEverything();
     /** The class of this library registered under a plain name, or null. */

@@ -10,68 +10,29 @@ namespace zek
 
 namespace
 {
-    /** One row of the registration table: a meta-class or a class generator. */
-    struct Registration
-    {
-        const char* name;
-        std::unique_ptr<Class> (*createClass)();
-        std::unique_ptr<ClassGenerator> (*createGenerator)();
-    };
-
-    template <class MetaClass>
-    std::unique_ptr<Class> create()                     { return std::make_unique<MetaClass>(); }
-
-    template <class Generator>
-    std::unique_ptr<ClassGenerator> createGenerator()   { return std::make_unique<Generator>(); }
-
-    template <class MetaClass>
-    constexpr Registration cls (const char* name)       { return { name, create<MetaClass>, nullptr }; }
-
-    template <class Generator>
-    constexpr Registration generator (const char* name) { return { name, nullptr, createGenerator<Generator> }; }
-
     /** In registration order; removal walks it backwards. Each typed form's generator follows its
         pointer class. */
-    const Registration registrations[] =
+    const LibraryRegistration registrations[] =
     {
-        cls<ObjectWeakPointerBaseClass>         ("ObjectWeakPointerBase"),
-        cls<ObjectWeakPointerClass>             ("ObjectWeakPointer"),
-        generator<WeakPointerClassGenerator>    ("WeakPointer"),
-        cls<ObjectOwnedPointerClass>            ("ObjectOwnedPointer"),
-        generator<OwnedPointerClassGenerator>   ("OwnedPointer"),
-        cls<ObjectSharedPointerClass>           ("ObjectSharedPointer"),
-        generator<SharedPointerClassGenerator>  ("SharedPointer"),
-        cls<NativeHandleClass>                  ("NativeHandle"),
+        registerClass<ObjectWeakPointerBaseClass>      ("ObjectWeakPointerBase"),
+        registerClass<ObjectWeakPointerClass>          ("ObjectWeakPointer"),
+        registerGenerator<WeakPointerClassGenerator>   ("WeakPointer"),
+        registerClass<ObjectOwnedPointerClass>         ("ObjectOwnedPointer"),
+        registerGenerator<OwnedPointerClassGenerator>  ("OwnedPointer"),
+        registerClass<ObjectSharedPointerClass>        ("ObjectSharedPointer"),
+        registerGenerator<SharedPointerClassGenerator> ("SharedPointer"),
+        registerClass<NativeHandleClass>               ("NativeHandle"),
     };
 }
 
 ZekPointerLibrary::ZekPointerLibrary()
 {
-    // Each meta-class sets its own class handle when it is constructed.
-    for (auto& r : registrations)
-    {
-        if (r.createClass != nullptr)
-            addClass (r.name, r.createClass());
-        else
-            addClassGenerator (r.name, r.createGenerator());
-    }
+    addRegistrations (registrations);
 }
 
 ZekPointerLibrary::~ZekPointerLibrary()
 {
-    // Out of the model first: default instances go while every class they use still exists.
-    undeclare();
-
-    // Deleting each meta-class clears its class handle.
-    for (auto i = std::size (registrations); i-- > 0;)
-    {
-        const auto& r = registrations[i];
-
-        if (r.createClass != nullptr)
-            removeClass (findOwnClass (r.name));
-        else
-            removeClassGenerator (r.name);
-    }
+    removeRegistrations (registrations);
 }
 
 } // namespace zek
