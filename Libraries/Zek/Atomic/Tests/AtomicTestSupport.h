@@ -4,6 +4,7 @@
 // registered by a test library on top of the object model, a view that counts changes, a capture of
 // the current execution context, and the State round trips through text and binary.
 
+#include "Zek/Core/Tests/StateRoundTrip.h"
 #include "Zek/Application/Program.h"
 #include "Zek/Atomic/AsyncTrigger.h"
 #include "Zek/Atomic/Boolean.h"
@@ -26,6 +27,9 @@
 
 namespace zek::atomictest
 {
+using test::throughText;
+using test::throughBinary;
+
 
 //==============================================================================
 // Declared enumerations.
@@ -286,27 +290,6 @@ private:
 };
 
 //==============================================================================
-/** The State of an object, read back from its text and its binary forms. */
-inline StatePtr throughText (const StatePtr& state)
-{
-    juce::String errors;
-    ToStringExecutionContext context (errors);
-    auto read = State::readFromText (context, state->toText(), "round trip");
-    EXPECT_TRUE (errors.isEmpty()) << errors;
-    return read;
-}
-
-inline StatePtr throughBinary (const StatePtr& state)
-{
-    juce::MemoryOutputStream out;
-    EXPECT_TRUE (state->writeBinary (out));
-    juce::MemoryInputStream in (out.getData(), out.getDataSize(), false);
-    juce::String error;
-    auto read = State::readBinary (in, error);
-    EXPECT_TRUE (error.isEmpty()) << error;
-    return read;
-}
-
 /** Exports source (with class), carries the State through text and through binary, loads each into
     a fresh object made by makeTarget, and expects it to equal the source without any report. */
 inline void expectRoundTrips (const Object& source, const std::function<std::unique_ptr<Object>()>& makeTarget,

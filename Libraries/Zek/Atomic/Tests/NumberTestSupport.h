@@ -5,6 +5,7 @@
 // limits, a small enumeration, a stand-in for the "Rational" class when none is registered, a capture of
 // what a context receives, and the State round trips through text and binary.
 
+#include "Zek/Core/Tests/StateRoundTrip.h"
 #include "Zek/Atomic/Angle.h"
 #include "Zek/Atomic/Duration.h"
 #include "Zek/Atomic/Enumeration.h"
@@ -23,6 +24,9 @@
 
 namespace zek::numbertest
 {
+using test::throughText;
+using test::throughBinary;
+
 
 //==============================================================================
 /** Numbers as variables of an owner, with limits and flags given by their declarations; it is also
@@ -220,28 +224,6 @@ private:
 inline bool loadState (Object& object, const StatePtr& state, CollectedReports& reports)
 {
     return loadObjectFromState (object, reports.context(), state, false);
-}
-
-/** The State read back from the text form of state. */
-inline StatePtr throughText (const StatePtr& state)
-{
-    juce::String errors;
-    ToStringExecutionContext context (errors);
-    auto read = State::readFromText (context, state->toText(), "round trip");
-    EXPECT_TRUE (errors.isEmpty()) << errors;
-    return read;
-}
-
-/** The State read back from the binary form of state. */
-inline StatePtr throughBinary (const StatePtr& state)
-{
-    juce::MemoryOutputStream out;
-    EXPECT_TRUE (state->writeBinary (out));
-    juce::MemoryInputStream in (out.getData(), out.getDataSize(), false);
-    juce::String error;
-    auto read = State::readBinary (in, error);
-    EXPECT_TRUE (error.isEmpty()) << error;
-    return read;
 }
 
 /** Exports source with its class, carries the State through text and through binary, loads each into

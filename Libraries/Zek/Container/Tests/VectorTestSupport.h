@@ -5,6 +5,7 @@
 // registered by a test library over the whole object model, views that count changes and deletions,
 // and the State forms carried through text and binary.
 
+#include "Zek/Core/Tests/StateRoundTrip.h"
 #include "Zek/Atomic/Integer.h"
 #include "Zek/Atomic/StringObject.h"
 #include "Zek/Container/ObjectMap.h"
@@ -167,17 +168,8 @@ inline std::vector<StatePtr> carriedForms (const StatePtr& state)
 {
     std::vector<StatePtr> forms;
 
-    juce::String errors;
-    ToStringExecutionContext context (errors);
-    forms.push_back (State::readFromText (context, state->toText(), "round trip"));
-    EXPECT_TRUE (errors.isEmpty()) << errors;
-
-    juce::MemoryOutputStream out;
-    EXPECT_TRUE (state->writeBinary (out));
-    juce::MemoryInputStream in (out.getData(), out.getDataSize(), false);
-    juce::String error;
-    forms.push_back (State::readBinary (in, error));
-    EXPECT_TRUE (error.isEmpty()) << error;
+    forms.push_back (test::throughText (state));
+    forms.push_back (test::throughBinary (state));
     return forms;
 }
 

@@ -130,7 +130,7 @@ TEST_F (CoreStateObject, AStateVariableOfAHolderRoundTripsThroughTextAndBinary)
 
     const auto state = StateObjectExporter::objectToState (pointer, 0, false);
 
-    for (auto& carried : { pointerThroughText (state), pointerThroughBinary (state) })
+    for (auto& carried : { throughText (state), throughBinary (state) })
     {
         ASSERT_NE (carried, nullptr);
         ObjectOwnedPointer target;

@@ -104,7 +104,7 @@ TEST_F (PointerNativeHandle, AHeldHandleRoundTripsInsideItsHolder)
     source->handle.setHandle (asHandle (0xBEEF), false);
     const auto state = StateObjectExporter::objectToState (*source, 0, true);
 
-    for (auto& carried : { pointerThroughText (state), pointerThroughBinary (state) })
+    for (auto& carried : { throughText (state), throughBinary (state) })
     {
         ASSERT_NE (carried, nullptr);
         auto target = makeHolder();

@@ -263,7 +263,7 @@ TEST_F (PointerOwned, HolderRoundTripsThroughTextAndBinaryIntoTheSameObjects)
 
     const auto state = StateObjectExporter::objectToState (*source, 0, true);
 
-    for (auto& carried : { pointerThroughText (state), pointerThroughBinary (state) })
+    for (auto& carried : { throughText (state), throughBinary (state) })
     {
         ASSERT_NE (carried, nullptr);
 
@@ -297,7 +297,7 @@ TEST_F (PointerOwned, AnAttachedHolderGetsItsOwnObjectsBackByUid)
 
     const auto state = StateObjectExporter::objectToState (*holder, 0, true);
 
-    for (auto& carried : { pointerThroughText (state), pointerThroughBinary (state) })
+    for (auto& carried : { throughText (state), throughBinary (state) })
     {
         ASSERT_NE (carried, nullptr);
         child->value.setValue (30, Notify::no);

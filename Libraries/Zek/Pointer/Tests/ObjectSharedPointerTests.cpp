@@ -154,7 +154,7 @@ TEST_F (PointerShared, HolderRoundTripsThroughTextAndBinary)
     source->shared.set (makeItem (11), false);
     const auto state = StateObjectExporter::objectToState (*source, 0, true);
 
-    for (auto& carried : { pointerThroughText (state), pointerThroughBinary (state) })
+    for (auto& carried : { throughText (state), throughBinary (state) })
     {
         ASSERT_NE (carried, nullptr);
         auto target = makeHolder();

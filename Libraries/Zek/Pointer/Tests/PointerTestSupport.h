@@ -4,6 +4,7 @@
 // pointer of each kind, and the object model with them (and with the pointer classes, should the
 // "Zek" library not carry them yet).
 
+#include "Zek/Core/Tests/StateRoundTrip.h"
 #include "Zek/Atomic/Integer.h"
 #include "Zek/Atomic/StringObject.h"
 #include "Zek/Core/ObjectExporter.h"
@@ -18,6 +19,9 @@
 
 namespace zek::pointertest
 {
+using test::throughText;
+using test::throughBinary;
+
 
 /** A counted value with one declared Integer; it can report its own destruction. */
 class PointerTestItem : public Object
@@ -158,26 +162,5 @@ protected:
 
     test::ScopedReportCapture capture;
 };
-
-/** The State read back from its text form, and from its binary form. */
-inline StatePtr pointerThroughText (const StatePtr& state)
-{
-    juce::String errors;
-    ToStringExecutionContext context (errors);
-    auto read = State::readFromText (context, state->toText(), "round trip");
-    EXPECT_TRUE (errors.isEmpty()) << errors;
-    return read;
-}
-
-inline StatePtr pointerThroughBinary (const StatePtr& state)
-{
-    juce::MemoryOutputStream out;
-    EXPECT_TRUE (state->writeBinary (out));
-    juce::MemoryInputStream in (out.getData(), out.getDataSize(), false);
-    juce::String error;
-    auto read = State::readBinary (in, error);
-    EXPECT_TRUE (error.isEmpty()) << error;
-    return read;
-}
 
 } // namespace zek::pointertest

@@ -3,6 +3,7 @@
 // Classes and a fixture shared by the weak-pointer, variable-address and view tests: counted items in
 // a named object space, a holder declaring weak pointers, and a current service collecting reports.
 
+#include "Zek/Core/Tests/StateRoundTrip.h"
 #include "Zek/Application/Program.h"
 #include "Zek/Core/ObjectExporter.h"
 #include "Zek/Core/Tests/TestClasses.h"
@@ -13,6 +14,9 @@
 
 namespace zek::weaktest
 {
+using test::throughText;
+using test::throughBinary;
+
 
 /** A counted item with a nested record three variables deep (record.pair.first). */
 class WeakItem : public Object
@@ -166,26 +170,5 @@ protected:
     ObjectSpace space;
     std::vector<Object*> held;
 };
-
-/** The State text and binary forms, read back. */
-inline StatePtr throughText (const StatePtr& state)
-{
-    juce::String errors;
-    ToStringExecutionContext context (errors);
-    auto read = State::readFromText (context, state->toText(), "round trip");
-    EXPECT_TRUE (errors.isEmpty()) << errors;
-    return read;
-}
-
-inline StatePtr throughBinary (const StatePtr& state)
-{
-    juce::MemoryOutputStream out;
-    EXPECT_TRUE (state->writeBinary (out));
-    juce::MemoryInputStream in (out.getData(), out.getDataSize(), false);
-    juce::String error;
-    auto read = State::readBinary (in, error);
-    EXPECT_TRUE (error.isEmpty()) << error;
-    return read;
-}
 
 } // namespace zek::weaktest
