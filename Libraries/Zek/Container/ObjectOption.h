@@ -124,8 +124,7 @@ public:
 
     juce::String getClassName() const override
     {
-        auto* cls = const_cast<Option*> (this)->getClass();
-        return cls != nullptr ? cls->getClassExpressionText() : juce::String ("<InvalidClass>");
+        return getTypedFormClassName (*this);
     }
 
     Class* computeClass() override

@@ -118,15 +118,12 @@ public:
 
     juce::String getClassName() const override
     {
-        if (auto* cls = const_cast<OwnedVector*> (this)->getClass())
-            return cls->getClassExpressionText();
-
-        return "<InvalidClass>";
+        return getTypedFormClassName (*this);
     }
 
     Class* computeClass() override
     {
-        return getTemplateClass ("OwnedVector", findClass (getTypeClassName (typeid (T))));
+        return getTypedFormClass<T> ("OwnedVector");
     }
 
     T* getTypedElement (int index) const    { return dynamic_cast<T*> (getElement (index)); }

@@ -171,13 +171,12 @@ public:
 
     juce::String getClassName() const override
     {
-        auto* cls = const_cast<Selection*> (this)->getClass();
-        return cls != nullptr ? cls->getClassExpressionText() : juce::String ("<InvalidClass>");
+        return getTypedFormClassName (*this);
     }
 
     Class* computeClass() override
     {
-        return getTemplateClass ("Selection", findClass (getTypeClassName (typeid (T))));
+        return getTypedFormClass<T> ("Selection");
     }
 };
 

@@ -890,4 +890,10 @@ Class* getOwnedVectorClass (const Class* cls)
     return getTemplateClass ("OwnedVector", cls);
 }
 
+juce::String getTypedFormClassName (const Object& object)
+{
+    auto* cls = const_cast<Object&> (object).getClass();
+    return cls != nullptr ? cls->getClassExpressionText() : juce::String ("<InvalidClass>");
+}
+
 } // namespace zek

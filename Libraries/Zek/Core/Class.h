@@ -301,6 +301,17 @@ Class* getTemplateClass (const juce::String& templateName, const Class* paramete
 Class* getOwnedPointerClass (const Class* cls);
 Class* getOwnedVectorClass (const Class* cls);
 
+/** The class name of a typed form of a template (OwnedVector<Layer>...): its class's expression text,
+    "<InvalidClass>" when it has none. */
+juce::String getTypedFormClassName (const Object& object);
+
+/** The class of a typed form of a template over the compiled type T: templateName (class of T). */
+template <class T>
+Class* getTypedFormClass (const juce::String& templateName)
+{
+    return getTemplateClass (templateName, findClass (getTypeClassName (typeid (T))));
+}
+
 /** Safe down-cast of an object to a compiled class T whose meta-class is TClass: null unless the
     object's class inherits from TClass::getInstance(). */
 template <class T, class TClass>

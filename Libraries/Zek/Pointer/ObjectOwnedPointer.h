@@ -80,13 +80,12 @@ public:
 
     juce::String getClassName() const override
     {
-        auto* cls = const_cast<OwnedPointer*> (this)->getClass();
-        return cls != nullptr ? cls->getClassExpressionText() : juce::String ("<InvalidClass>");
+        return getTypedFormClassName (*this);
     }
 
     Class* computeClass() override
     {
-        return getTemplateClass ("OwnedPointer", findClass (getTypeClassName (typeid (T))));
+        return getTypedFormClass<T> ("OwnedPointer");
     }
 };
 

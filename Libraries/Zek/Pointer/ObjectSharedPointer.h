@@ -57,13 +57,12 @@ public:
 
     juce::String getClassName() const override
     {
-        auto* cls = const_cast<SharedPointer*> (this)->getClass();
-        return cls != nullptr ? cls->getClassExpressionText() : juce::String ("<InvalidClass>");
+        return getTypedFormClassName (*this);
     }
 
     Class* computeClass() override
     {
-        return getTemplateClass ("SharedPointer", findClass (getTypeClassName (typeid (T))));
+        return getTypedFormClass<T> ("SharedPointer");
     }
 };
 

@@ -132,13 +132,12 @@ public:
 
     juce::String getClassName() const override
     {
-        auto* cls = const_cast<WeakPointer*> (this)->getClass();
-        return cls != nullptr ? cls->getClassExpressionText() : juce::String ("<InvalidClass>");
+        return getTypedFormClassName (*this);
     }
 
     Class* computeClass() override
     {
-        return getTemplateClass ("WeakPointer", findClass (getTypeClassName (typeid (T))));
+        return getTypedFormClass<T> ("WeakPointer");
     }
 };
 
