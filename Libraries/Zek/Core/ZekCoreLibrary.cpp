@@ -7,6 +7,7 @@
 #include "Zek/Core/TemplateGeneratedClass.h"
 #include "Zek/Network/ObjectSpace.h"
 #include "Zek/Pointer/ZekPointerLibrary.h"
+#include "Zek/Standard/ZekStandardLibrary.h"
 
 #include <functional>
 
@@ -66,6 +67,7 @@ namespace
             [] { return std::make_unique<ZekAtomicLibrary>(); },
             [] { return std::make_unique<ZekPointerLibrary>(); },
             [] { return std::make_unique<ZekContainerLibrary>(); },
+            [] { return std::make_unique<ZekStandardLibrary>(); },
         };
     }
 
