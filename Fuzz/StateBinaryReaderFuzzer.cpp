@@ -2,10 +2,9 @@
 // Any input must give a tree or an error: no crash, no leak, no unbounded recursion or allocation.
 // A tree that was read must write back, and what it writes must read back to the same bytes.
 
-#include "Zek/Core/State.h"
-#include "Zek/Core/ZekCoreLibrary.h"
+#include "FuzzInput.h"
 
-#include <cstdint>
+#include "Zek/Core/State.h"
 
 namespace
 {
@@ -23,9 +22,7 @@ namespace
 
 extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
 {
-    // The registry interns class expressions; the object model is built once and kept for the run.
-    static const bool initialised = [] { zek::initializeObjectModel(); return true; }();
-    juce::ignoreUnused (initialised);
+    zek::fuzz::initialiseObjectModelOnce();
 
     juce::MemoryInputStream in (data, size, false);
     juce::String error;

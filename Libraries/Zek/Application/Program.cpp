@@ -15,6 +15,9 @@ namespace
 Program::Program (const juce::String& name)
     : programName (name)
 {
+    startTime.setParent (this);
+    softwareVersion.setParent (this);
+
     // One program object per process: a second one would hide the first from every service.
     jassert (programInstance.load() == nullptr);
 
@@ -73,6 +76,14 @@ void Program::stopObjectModel()
 
     shutdownObjectModel();
     objectModelStarted = false;
+}
+
+//==============================================================================
+ProgramClass::ProgramClass()
+    : CppClassOf ({ "Object", true, {},
+                    { ZEK_VARIABLE (Program, startTime, "Time", true),
+                      ZEK_VARIABLE (Program, softwareVersion, "SoftwareVersion", true) } })
+{
 }
 
 } // namespace zek

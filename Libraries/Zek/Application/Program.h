@@ -1,7 +1,9 @@
 #pragma once
 
+#include "Zek/Application/SoftwareVersion.h"
 #include "Zek/Core/Library.h"
 #include "Zek/Network/ExecutionContext.h"
+#include "Zek/Standard/Time.h"
 
 namespace zek
 {
@@ -11,6 +13,8 @@ namespace zek
     The program descriptor: its name, its execution context and the start-up and shutdown of the
     object model with the program's module libraries. A program is never reference-counted: upward
     searches for a counted owner stop at it. One exists at a time.
+    Its variables, in order: startTime (Time) and softwareVersion (SoftwareVersion), both read-only:
+    they describe the running program and only the program sets them.
 */
 class Program : public Object
 {
@@ -22,6 +26,11 @@ public:
     static bool hasInstance() noexcept;
     /** The program object, or null. */
     static Program* getInstance() noexcept;
+
+    /** When the program started; no time until the program sets it. */
+    Time startTime;
+    /** The build of the program; empty until the program sets it. */
+    SoftwareVersion softwareVersion;
 
     const juce::String& getProgramName() const noexcept    { return programName; }
     ExecutionContext& getExecutionContext() noexcept       { return executionContext; }
@@ -42,6 +51,13 @@ private:
     juce::String programName;
     ExecutionContext executionContext;
     bool objectModelStarted = false;
+};
+
+/** The meta-class "Program": abstract (a program is made by its executable, never from a class). */
+class ProgramClass : public CppClassOf<Program, ProgramClass>
+{
+public:
+    ProgramClass();
 };
 
 } // namespace zek

@@ -3,6 +3,7 @@
 #include "Zek/Atomic/Angle.h"
 #include "Zek/Atomic/AsyncTrigger.h"
 #include "Zek/Atomic/Boolean.h"
+#include "Zek/Atomic/ClassObject.h"
 #include "Zek/Atomic/Duration.h"
 #include "Zek/Atomic/ConfigurableString.h"
 #include "Zek/Atomic/EnumerationClassGenerator.h"
@@ -81,7 +82,7 @@ namespace
         registerClass<SourceCodeClass>               ("SourceCode"),
         registerClass<XmlElementClass>               ("XmlElement"),
         registerClass<NameableObjectClass>           ("NameableObject"),
-        // "ClassObject" joins here, last, with the class objects of files and directories.
+        registerClass<ClassObjectClass>              ("ClassObject"),
     };
 }
 

@@ -576,9 +576,12 @@ StringObject* findNameString (const Object& object)
     if (auto* self = dynamic_cast<StringObject*> (const_cast<Object*> (&object)))
         return self;
 
+    // A dynamic variable is named by its signature, whose name string is its "friendlyName" (the
+    // signature has no "name" variable: looking that up left dynamic variables nameless, so they
+    // were neither found by name nor made unique on insertion).
     if (auto* signatureClass = findClass ("DynamicVariableSignature"))
         if (auto* signature = object.findVariableOfClass (signatureClass))
-            return dynamic_cast<StringObject*> (signature->findVariable ("name"));
+            return dynamic_cast<StringObject*> (signature->findVariable ("friendlyName"));
 
     return nullptr;
 }

@@ -1,5 +1,6 @@
 #include "Zek/Core/Class.h"
 
+#include "Zek/Atomic/ClassObject.h"
 #include "Zek/Core/ClassExpression.h"
 #include "Zek/Core/ClassRegistry.h"
 #include "Zek/Core/DebugOutput.h"
@@ -509,11 +510,16 @@ bool Class::isConvertibleTo (Object& /*target*/)
     return false;
 }
 
-bool Class::assignTo (Object& /*target*/) const
+bool Class::assignTo (Object& target) const
 {
-    // The one target a meta-class can be assigned to is a class value, which takes this class; class
-    // values are not part of the object model yet, so every target refuses the assignment for now.
-    return false;
+    // The one target a meta-class can be assigned to is a class value, which takes this class.
+    auto* classValue = dynamic_cast<ClassObject*> (&target);
+
+    if (classValue == nullptr)
+        return false;
+
+    classValue->setClass (const_cast<Class*> (this), Notify::yes);
+    return true;
 }
 
 juce::String Class::computeFriendlyName()

@@ -2,6 +2,7 @@
 
 #include "Zek/Core/Class.h"
 #include "Zek/Core/ClassRegistry.h"
+#include "Zek/Core/LegacyClassNames.h"
 #include "Zek/Core/StateTextParser.h"
 #include "Zek/Network/ExecutionContext.h"
 
@@ -241,6 +242,11 @@ const ClassExpression* ClassExpression::substitute (Class& cls) const
         default:
             return this;
     }
+}
+
+const ClassExpression* ClassExpression::applyLegacyNames (const ClassExpression* expression, State* state)
+{
+    return legacyclassnames::convert (expression, state);
 }
 
 bool ClassExpression::equals (const ClassExpression* a, const ClassExpression* b)

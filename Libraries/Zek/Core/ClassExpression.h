@@ -58,6 +58,14 @@ public:
     /** The expression with the template parameters and class attributes of cls put in. */
     const ClassExpression* substitute (Class& cls) const;
 
+    /** The expression brought up to date for classes that have been renamed since older documents were
+        written: a template's class parameter is converted first, then the fixed conversions are tried,
+        then the table of legacy class names (only once fillLegacyClassNames() has run). A name that
+        nothing converts is returned unchanged; null gives null. state, the State the expression is the
+        class of, may be null; a few conversions read its variables, and an old "GenerationVertexMask"
+        State gains the variable "id" = 1 that its new class needs. */
+    static const ClassExpression* applyLegacyNames (const ClassExpression* expression, State* state);
+
     /** Structural equality; both null counts as equal. */
     static bool equals (const ClassExpression* a, const ClassExpression* b);
 

@@ -464,4 +464,31 @@ bool copyObjectThroughState (const Object& source, Object& target, ExecutionCont
 /** The class name of a compiled type: its demangled run-time name without namespace qualification. */
 juce::String getTypeClassName (const std::type_info& type);
 
+//==============================================================================
+/** Holds the loading flag of an object for the lifetime of the scope, so that the changes made
+    meanwhile count as a silent update (handlers of change notifications leave them alone). Does
+    nothing for an object already in a silent update, which keeps its flag when the scope ends. */
+class ScopedLoadingState
+{
+public:
+    explicit ScopedLoadingState (Object& o) : object (o), active (! o.isInSilentUpdate())
+    {
+        if (active)
+            object.setFlag (Object::loading);
+    }
+
+    ~ScopedLoadingState()
+    {
+        if (active)
+            object.setFlag (Object::loading, false);
+    }
+
+    ScopedLoadingState (const ScopedLoadingState&) = delete;
+    ScopedLoadingState& operator= (const ScopedLoadingState&) = delete;
+
+private:
+    Object& object;
+    bool active;
+};
+
 } // namespace zek

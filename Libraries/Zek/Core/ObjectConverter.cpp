@@ -1,6 +1,7 @@
 #include "Zek/Core/ObjectConverter.h"
 #include "Zek/Core/ProcessSingleton.h"
 
+#include "Zek/Core/ClassExpression.h"
 #include "Zek/Core/ClassRegistry.h"
 
 namespace zek
@@ -87,6 +88,146 @@ std::unique_ptr<ObjectConverters> ObjectConverters::takeOwnership()
 
     const juce::ScopedLock sl (convertersSlot().lock);
     return std::move (unownedConverters());
+}
+
+//==============================================================================
+namespace
+{
+    Class* resolveParameterClass (const StatePtr& parameter)
+    {
+        if (parameter == nullptr || parameter->getType() != State::Type::classExpression)
+            return nullptr;
+
+        auto* registry = ClassRegistry::getInstance();
+        return registry != nullptr ? registry->resolve (parameter->getClassExpressionValue()) : nullptr;
+    }
+
+    // How deep nested template parameters are followed; class expressions are finite, this only
+    // bounds the walk should a registry ever hand back a cyclic one.
+    constexpr int maxParameterDepth = 64;
+
+    bool isCompatibleClassAtDepth (Class* a, Class* b, int depth)
+    {
+        for (;;)
+        {
+            if (a == nullptr || b == nullptr || depth > maxParameterDepth)
+                return false;
+
+            if (a->inheritsFrom (b))
+                return true;
+
+            auto* ea = a->getExpression();
+            auto* eb = b->getExpression();
+
+            if (ea == nullptr || eb == nullptr
+                 || ea->getKind() != ClassExpression::Kind::templateInstance
+                 || eb->getKind() != ClassExpression::Kind::templateInstance
+                 || ea->getName() != eb->getName())
+                return false;
+
+            const auto& pa = ea->getParameters();
+            const auto& pb = eb->getParameters();
+
+            if (pa == nullptr || pb == nullptr)
+                return false;
+
+            // One class parameter each: the question moves down to the parameters.
+            if (pa->getType() == State::Type::classExpression && pb->getType() == State::Type::classExpression)
+            {
+                a = resolveParameterClass (pa);
+                b = resolveParameterClass (pb);
+                ++depth;
+                continue;
+            }
+
+            if (pa->getType() != State::Type::variables || pb->getType() != State::Type::variables)
+                return false;
+
+            // A list of parameters: each class parameter of a against b's at the same position;
+            // parameters that are not classes (numbers, texts) are not compared.
+            const auto n = pa->getNumVariables();
+
+            for (int i = 0; i < n; ++i)
+            {
+                const auto mine = pa->getVariableValue (i);
+
+                if (mine == nullptr || mine->getType() != State::Type::classExpression)
+                    continue;
+
+                if (i >= pb->getNumVariables())
+                    return false;
+
+                if (! isCompatibleClassAtDepth (resolveParameterClass (mine), resolveParameterClass (pb->getVariableValue (i)), depth + 1))
+                    return false;
+            }
+
+            return true;
+        }
+    }
+}
+
+bool ObjectConverters::isCompatibleClass (Class* a, Class* b)
+{
+    return isCompatibleClassAtDepth (a, b, 0);
+}
+
+bool ObjectConverters::matches (ObjectConverter& converter, Object& object, Class* targetClass)
+{
+    auto* objectClass = object.getClass();
+
+    if (objectClass == nullptr || ! objectClass->inheritsFrom (converter.getSourceClass()))
+        return false;
+
+    if (targetClass != nullptr && ! isCompatibleClass (converter.getTargetClass(), targetClass))
+        return false;
+
+    return converter.canConvert (object);
+}
+
+ObjectConverter* ObjectConverters::findConverter (Object& object, Class* targetClass) const
+{
+    if (targetClass == nullptr)
+        return nullptr;
+
+    for (int i = 0; i < getNumInstances(); ++i)
+        if (auto* converter = dynamic_cast<ObjectConverter*> (getInstanceAt (i)))
+            if (matches (*converter, object, targetClass))
+                return converter;
+
+    return nullptr;
+}
+
+ObjectConverter* ObjectConverters::findConverterOfClass (Class* cls) const
+{
+    if (cls == nullptr)
+        return nullptr;
+
+    for (int i = 0; i < getNumInstances(); ++i)
+        if (auto* converter = dynamic_cast<ObjectConverter*> (getInstanceAt (i)))
+            if (auto* converterClass = converter->getClass())
+                if (converterClass->inheritsFrom (cls))
+                    return converter;
+
+    return nullptr;
+}
+
+void ObjectConverters::getConvertersFrom (Object& object, std::vector<ObjectConverter*>& list) const
+{
+    for (int i = 0; i < getNumInstances(); ++i)
+        if (auto* converter = dynamic_cast<ObjectConverter*> (getInstanceAt (i)))
+            if (matches (*converter, object, nullptr))
+                list.push_back (converter);
+}
+
+void ObjectConverters::getConverters (Object& object, Class* targetClass, std::vector<ObjectConverter*>& list) const
+{
+    if (targetClass == nullptr)
+        return;
+
+    for (int i = 0; i < getNumInstances(); ++i)
+        if (auto* converter = dynamic_cast<ObjectConverter*> (getInstanceAt (i)))
+            if (matches (*converter, object, targetClass))
+                list.push_back (converter);
 }
 
 } // namespace zek

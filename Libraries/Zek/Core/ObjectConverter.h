@@ -2,6 +2,8 @@
 
 #include "Zek/Core/Library.h"
 
+#include <vector>
+
 namespace zek
 {
 
@@ -40,6 +42,37 @@ private:
     Class* targetClass = nullptr;
 };
 
+//==============================================================================
+/**
+    A converter between two compiled classes: convert and canConvert hand the objects over already
+    cast, so a concrete converter only writes the typed forms. Objects of other compiled types are
+    refused (a mismatched call is a caller's mistake, reported by a jassert in debug builds).
+*/
+template <class S, class T>
+class Converter : public ObjectConverter
+{
+public:
+    /** Converts source into target, reporting to context; true on success. */
+    virtual bool convertTyped (ExecutionContext& context, S& source, T& target) = 0;
+    /** True unless this converter refuses that particular source; true by default. */
+    virtual bool canConvertTyped (S& /*source*/)    { return true; }
+
+    bool convert (ExecutionContext& context, Object& source, Object& target) override
+    {
+        auto* typedSource = dynamic_cast<S*> (&source);
+        auto* typedTarget = dynamic_cast<T*> (&target);
+        jassert (typedSource != nullptr && typedTarget != nullptr);
+
+        return typedSource != nullptr && typedTarget != nullptr && convertTyped (context, *typedSource, *typedTarget);
+    }
+
+    bool canConvert (Object& object) override
+    {
+        auto* typedSource = dynamic_cast<S*> (&object);
+        return typedSource != nullptr && canConvertTyped (*typedSource);
+    }
+};
+
 /** The meta-class "ObjectConverter" (abstract). */
 class ObjectConverterClass : public CppClassOf<ObjectConverter, ObjectConverterClass>
 {
@@ -69,6 +102,31 @@ public:
         registry); the list stays the process-wide one until it is deleted. Null when another owner
         already has it. */
     static std::unique_ptr<ObjectConverters> takeOwnership();
+
+    //==============================================================================
+    /** The first converter, in declaration order, that turns object into an object of targetClass:
+        the object's class inherits from the converter's source class, the converter's target class
+        is compatible with targetClass (isCompatibleClass) and the converter accepts the object.
+        Null when none does. */
+    ObjectConverter* findConverter (Object& object, Class* targetClass) const;
+    /** Whether findConverter finds one. */
+    bool hasConverter (Object& object, Class* targetClass) const    { return findConverter (object, targetClass) != nullptr; }
+    /** The first converter whose own class inherits from cls, or null. */
+    ObjectConverter* findConverterOfClass (Class* cls) const;
+    /** Appends every converter whose source class the object's class inherits from and that accepts
+        the object, whatever its target class. */
+    void getConvertersFrom (Object& object, std::vector<ObjectConverter*>& list) const;
+    /** Appends every converter that findConverter would accept, in declaration order. */
+    void getConverters (Object& object, Class* targetClass, std::vector<ObjectConverter*>& list) const;
+
+    /** Whether a converter producing class a can serve a request for class b: a inherits from b, or
+        both are instances of the same template whose class parameters are compatible in turn
+        (parameters that are not classes are not compared). */
+    static bool isCompatibleClass (Class* a, Class* b);
+
+private:
+    /** Whether converter turns object into targetClass (null targetClass: any target). */
+    static bool matches (ObjectConverter& converter, Object& object, Class* targetClass);
 };
 
 } // namespace zek

@@ -84,8 +84,23 @@ public:
         ObjectExporter& exporter;
     };
 
+    /** Exports under other flags for the lifetime of the scope (a part of an object written with
+        an option changed); the flags in force before are back when the scope ends, whatever the
+        export did meanwhile. */
+    class ScopedFlags
+    {
+    public:
+        ScopedFlags (ObjectExporter& e, juce::uint32 newFlags) : exporter (e), previous (e.flags)  { exporter.flags = newFlags; }
+        ~ScopedFlags()      { exporter.flags = previous; }
+        ScopedFlags (const ScopedFlags&) = delete;
+        ScopedFlags& operator= (const ScopedFlags&) = delete;
+    private:
+        ObjectExporter& exporter;
+        const juce::uint32 previous;
+    };
+
 private:
-    const juce::uint32 flags;
+    juce::uint32 flags;
 };
 
 //==============================================================================

@@ -6,6 +6,7 @@
 #include "Zek/Core/Object.h"
 
 #include "Zek/Core/Class.h"
+#include "Zek/Core/DynamicVariable.h"
 #include "Zek/Core/ObjectConverter.h"
 #include "Zek/Core/ObjectExporter.h"
 #include "Zek/Core/ObjectImporter.h"
@@ -53,36 +54,13 @@ namespace
         return cls == nullptr || declaration->getDeclaredClass()->inheritsFrom (cls);
     }
 
-    // Converters are looked up here once a registry of converters by source and target class exists;
-    // until then no converter is ever registered, and every conversion takes the assignment path.
-    ObjectConverter* findRegisteredConverter (const Object& /*source*/, Class* /*targetClass*/)
+    // The process-wide converter list is consulted only once it exists: a conversion made before
+    // the core library is up takes the assignment path instead of creating the list.
+    ObjectConverter* findRegisteredConverter (const Object& source, Class* targetClass)
     {
-        return nullptr;
+        auto* converters = ObjectConverters::getInstanceWithoutCreating();
+        return converters != nullptr ? converters->findConverter (mutableObject (source), targetClass) : nullptr;
     }
-
-    // Holds the loading flag on a target for the duration of a copy, and clears it on every way out.
-    class ScopedLoadingState
-    {
-    public:
-        explicit ScopedLoadingState (Object& o) : object (o), active (! o.isInSilentUpdate())
-        {
-            if (active)
-                object.setFlag (Object::loading);
-        }
-
-        ~ScopedLoadingState()
-        {
-            if (active)
-                object.setFlag (Object::loading, false);
-        }
-
-        ScopedLoadingState (const ScopedLoadingState&) = delete;
-        ScopedLoadingState& operator= (const ScopedLoadingState&) = delete;
-
-    private:
-        Object& object;
-        bool active;
-    };
 
     // Texts of single variables longer than this are shortened in toString.
     constexpr int maxVariableTextLength = 16;
@@ -585,14 +563,24 @@ Object* Object::getDefaultValue() const
         return &mutableObject (*this);
 
     // Up through the owners that hold this object as a declared variable, remembering where it sits
-    // at each level. (The value of a dynamic variable will stop this walk at its dynamic variable,
-    // whose own default is the base, once dynamic variables are part of the object model.)
+    // at each level. The value of a dynamic variable stops the walk: its default is the one its
+    // dynamic variable was declared with, not a part of the owner's default instance.
     std::array<int, maxDefaultValueDepth> indexes;
     int depth = 0;
     const Object* top = this;
+    const DynamicVariable* valueOf = nullptr;
 
     while (depth < maxDefaultValueDepth && top->isVariable() && top->parent != nullptr)
     {
+        if (auto* dynamicVariable = dynamic_cast<const DynamicVariable*> (top->parent))
+        {
+            if (dynamicVariable->getValue() == top)
+            {
+                valueOf = dynamicVariable;
+                break;
+            }
+        }
+
         const auto index = top->parent->indexOfVariable (*top);
 
         if (index < 0)
@@ -602,8 +590,19 @@ Object* Object::getDefaultValue() const
         top = top->parent;
     }
 
-    auto* topClass = classOf (*top);
-    Object* value = topClass != nullptr ? topClass->getDefaultObject() : nullptr;
+    Object* value = valueOf != nullptr ? valueOf->dynamicVariableSignature.defaultValue.get() : nullptr;
+
+    // A default of another class than the value has none of the value's parts to walk down into.
+    if (value != nullptr && depth > 0 && classOf (*value) != classOf (*top))
+        value = nullptr;
+
+    // Without a declared default, the value's class gives it (the value itself when the walk started
+    // there; otherwise the part below is found in it by the remembered indexes).
+    if (value == nullptr)
+    {
+        auto* topClass = classOf (*top);
+        value = topClass != nullptr ? topClass->getDefaultObject() : nullptr;
+    }
 
     while (value != nullptr && depth > 0)
         value = value->getVariable (indexes[(size_t) --depth]);

@@ -3,6 +3,7 @@
 #include "Zek/Core/Class.h"
 #include "Zek/Core/ClassExpression.h"
 #include "Zek/Core/ClassRegistry.h"
+#include "Zek/Core/LegacyClassNames.h"
 
 #include <algorithm>
 #include <cmath>
@@ -538,10 +539,14 @@ Class* State::getClass (juce::String* errorText)
     return cachedClass;
 }
 
-const ClassExpression* State::getUpToDateClassExpression() const
+const ClassExpression* State::getUpToDateClassExpression()
 {
-    // Old class names are not converted yet: the expression is returned as stored.
-    return classExpression;
+    fillLegacyClassNames();
+
+    if (classExpression == nullptr)
+        return nullptr;
+
+    return ClassExpression::applyLegacyNames (classExpression, this);
 }
 
 Class* State::getClassWithLegacyNames (juce::String* errorText)
@@ -576,11 +581,13 @@ Class* State::getClassValue (bool applyLegacyNames)
     if (cachedValueClass != nullptr)
         return cachedValueClass;
 
-    // Old class names are not converted yet, so the flag changes nothing for now.
-    juce::ignoreUnused (applyLegacyNames);
+    // A value is not the class of the State it sits in, so no State is handed to the conversion; and
+    // reading a value does not fill the table: only the fixed conversions apply before the first fill.
+    const auto* expression = applyLegacyNames ? ClassExpression::applyLegacyNames (value.expression, nullptr)
+                                              : value.expression;
 
     if (auto* registry = ClassRegistry::getInstance())
-        cachedValueClass = registry->resolve (value.expression);
+        cachedValueClass = registry->resolve (expression);
 
     return cachedValueClass;
 }

@@ -164,10 +164,14 @@ public:
     void setClass (Class& cls);
     /** The class resolved from the class expression (cached); null with an error when there is none. */
     Class* getClass (juce::String* errorText = nullptr);
-    /** The class expression after the legacy class-name conversion; null when there is none. */
-    const ClassExpression* getUpToDateClassExpression() const;
+    /** The class expression brought up to date for renamed classes (filling the table of legacy class
+        names on first use); null when there is none. Not const: a few conversions complete the State
+        with a variable that its new class needs (see ClassExpression::applyLegacyNames). */
+    const ClassExpression* getUpToDateClassExpression();
+    /** The class of getUpToDateClassExpression(), resolved through the registry; null when there is none. */
     Class* getClassWithLegacyNames (juce::String* errorText = nullptr);
-    /** The class named by a class-expression value (cached), or null. */
+    /** The class named by a class-expression value (cached), or null. With applyLegacyNames the value is
+        brought up to date first, by the table only once it has been filled elsewhere. */
     Class* getClassValue (bool applyLegacyNames = true);
     /** The classes named by a class-expression State, or by the class-expression entries of a variables State. */
     std::vector<Class*> getClassValues();

@@ -166,4 +166,15 @@ ExecutionContext& getCurrentExecutionContext()
     return getFallbackExecutionContext();
 }
 
+//==============================================================================
+ExecutionContextClass::ExecutionContextClass()
+    : CppClassOf ({ "Object", true })
+{
+}
+
+ToStringExecutionContextClass::ToStringExecutionContextClass()
+    : CppClassOf ({ "ExecutionContext", false })
+{
+}
+
 } // namespace zek

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Zek/Core/Object.h"
+#include "Zek/Core/Class.h"
 
 namespace zek
 {
@@ -89,6 +89,21 @@ private:
     juce::String ownText;
     juce::String* target;
     void appendLine (const juce::String& line);
+};
+
+//==============================================================================
+/** The meta-class "ExecutionContext": abstract (only kinds of context are made from a class), no variables. */
+class ExecutionContextClass : public CppClassOf<ExecutionContext, ExecutionContextClass>
+{
+public:
+    ExecutionContextClass();
+};
+
+/** The meta-class "ToStringExecutionContext": no variables; a new one has collected nothing. */
+class ToStringExecutionContextClass : public CppClassOf<ToStringExecutionContext, ToStringExecutionContextClass>
+{
+public:
+    ToStringExecutionContextClass();
 };
 
 //==============================================================================

@@ -14,11 +14,11 @@ namespace
 }
 
 Service::Service (const juce::String& serviceName)
-    : name (serviceName),
+    : MessageProcessor (serviceName),
       randomGenerator ((juce::int64) juce::Time::getHighResolutionTicks())
 {
     setFlag (defaultInstanceMark);
-    name.setParent (this);
+    insideModalLoop.setParent (this);
 }
 
 Service::~Service()
@@ -109,6 +109,13 @@ Service* getCurrentService() noexcept
         return nullptr;
 
     return Service::getCurrent();
+}
+
+//==============================================================================
+ServiceClass::ServiceClass()
+    : CppClassOf ({ "MessageProcessor", true, {},
+                    { ZEK_VARIABLE (Service, insideModalLoop, "Boolean", false) } })
+{
 }
 
 } // namespace zek

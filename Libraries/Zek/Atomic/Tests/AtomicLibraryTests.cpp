@@ -1,6 +1,7 @@
 #include "AtomicTestSupport.h"
 
 #include "Zek/Atomic/Angle.h"
+#include "Zek/Atomic/ClassObject.h"
 #include "Zek/Atomic/ConfigurableString.h"
 #include "Zek/Atomic/Duration.h"
 #include "Zek/Atomic/MultiLineString.h"
@@ -78,6 +79,7 @@ const Row rows[] =
     { "SourceCode",                 handleOf<SourceCodeClass> },
     { "XmlElement",                 handleOf<XmlElementClass> },
     { "NameableObject",             handleOf<NameableObjectClass> },
+    { "ClassObject",                handleOf<ClassObjectClass> },
 };
 
 //==============================================================================
@@ -135,6 +137,7 @@ TEST_F (AtomicLibraryTest, ConcreteClassesCreateTheirValueTypes)
         { "SourceCode",        [] (Object* o) { return typeid (*o) == typeid (SourceCode); } },
         { "XmlElement",        [] (Object* o) { return typeid (*o) == typeid (XmlElement); } },
         { "NameableObject",    [] (Object* o) { return typeid (*o) == typeid (NameableObject); } },
+        { "ClassObject",       [] (Object* o) { return typeid (*o) == typeid (ClassObject); } },
         { "Trigger",           [] (Object* o) { return typeid (*o) == typeid (Trigger); } },
         { "AsyncTrigger",      [] (Object* o) { return typeid (*o) == typeid (AsyncTrigger); } },
         { "Boolean",           [] (Object* o) { return typeid (*o) == typeid (Boolean); } },
@@ -256,6 +259,7 @@ TEST_F (AtomicLibraryTest, EveryAtomicValueRoundTripsThroughTextAndBinary)
         { "SourceCode", make ([] { return std::make_unique<SourceCode> ("int main() { return 0; }"); }), make ([] { return std::make_unique<SourceCode>(); }) },
         { "XmlElement", make ([] { return std::make_unique<XmlElement> ("<scene name=\"a\"><layer/></scene>"); }), make ([] { return std::make_unique<XmlElement>(); }) },
         { "NameableObject", make ([] { return std::make_unique<NameableObject> ("stage left"); }), make ([] { return std::make_unique<NameableObject>(); }) },
+        { "ClassObject", make ([] { return std::make_unique<ClassObject> (findClass ("OwnedVector(String)")); }), make ([] { return std::make_unique<ClassObject>(); }) },
     };
 
     for (auto& c : cases)

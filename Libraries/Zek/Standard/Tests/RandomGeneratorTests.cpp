@@ -25,6 +25,12 @@ TEST (StandardRandomGenerator, SetSeedZeroLeavesElevenAndDrawsTheDrand48Sequence
     generator.setSeed (0);
     EXPECT_EQ (generator.getState(), 11);
 
+    // The first draw after seeding with 0, written out: (11 * 0x5DEECE66D + 11) mod 2^48, bits 16 to 47.
+    RandomGenerator first;
+    first.setSeed (0);
+    EXPECT_EQ (first.next32(), 4232237u);
+    EXPECT_EQ (first.getState(), 277363943098);
+
     juce::uint64 expected = 11;
 
     for (int i = 0; i < 5; ++i)
@@ -155,6 +161,28 @@ TEST (StandardRandomGenerator, PickWeightedFollowsTheDrawAgainstTheWeights)
         firsts += generator.pickWeighted (weights, 2, 0.0) == 0 ? 1 : 0;
 
     EXPECT_EQ (firsts, 0);
+}
+
+TEST (StandardRandomGenerator, GaussianUsesTheFirstOfEachAcceptedPair)
+{
+    RandomGenerator generator (31), predictor = generator;
+
+    for (int i = 0; i < 100; ++i)
+    {
+        double u, s;
+
+        do
+        {
+            u = predictor.next32() / 4294967295.0 * 2.0 - 1.0;
+            const auto v = predictor.next32() / 4294967295.0 * 2.0 - 1.0;
+            s = v * v + u * u;
+        }
+        while (s >= 1.0);
+
+        // The second value of the pair is dropped, not kept for the next call.
+        ASSERT_DOUBLE_EQ (generator.nextGaussian(), u * std::sqrt (-2.0 * std::log (s) / s)) << "draw " << i;
+        ASSERT_EQ (generator.getState(), predictor.getState());
+    }
 }
 
 TEST (StandardRandomGenerator, GaussianDrawsLookStandardNormal)

@@ -1,0 +1,11 @@
+#include "Zek/Network/DiffObjectSpaceMessage.h"
+
+namespace zek
+{
+
+DiffObjectSpaceMessageClass::DiffObjectSpaceMessageClass()
+    : CppClassOf ({ "Message", false })
+{
+}
+
+} // namespace zek

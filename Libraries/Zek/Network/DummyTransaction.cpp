@@ -1,0 +1,11 @@
+#include "Zek/Network/DummyTransaction.h"
+
+namespace zek
+{
+
+DummyTransactionClass::DummyTransactionClass()
+    : CppClassOf ({ "Transaction", false })
+{
+}
+
+} // namespace zek

@@ -1,0 +1,11 @@
+#include "Zek/Network/MessageProcessor.h"
+
+namespace zek
+{
+
+MessageProcessorClass::MessageProcessorClass()
+    : CppClassOf ({ "NameableObject", true })
+{
+}
+
+} // namespace zek
