@@ -18,4 +18,18 @@ inline void copyClassToSameType (const Object& source, Object& target)
         source.copyClassTo (target);
 }
 
+/** The setter of a value class: stores newValue in field (a member of owner) when it differs, then
+    signals owner's changed() when notify is yes. */
+template <typename T>
+void setAndNotify (Object& owner, T& field, const T& newValue, Notify notify)
+{
+    if (field == newValue)
+        return;
+
+    field = newValue;
+
+    if (notify == Notify::yes)
+        owner.changed();
+}
+
 } // namespace zek

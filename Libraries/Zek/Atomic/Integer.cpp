@@ -1,5 +1,6 @@
 #include "Zek/Atomic/Integer.h"
 
+#include "Zek/Atomic/BoundedValue.h"
 #include "Zek/Core/ObjectExporter.h"
 #include "Zek/Core/ObjectImporter.h"
 
@@ -75,13 +76,7 @@ bool Integer::readIntegerState (ObjectImporter& importer, juce::int32& result)
 
 void Integer::setValue (juce::int32 newValue, Notify notify)
 {
-    if (value == newValue)
-        return;
-
-    value = newValue;
-
-    if (notify == Notify::yes)
-        changed();
+    setAndNotify (*this, value, newValue, notify);
 }
 
 void Integer::setValueFromDouble (double newValue)
@@ -138,12 +133,7 @@ double Integer::getIncrement (double magnitude, double& factor) const
 
 double Integer::constrain (double newValue) const
 {
-    const auto clamped = Number::constrain (newValue);
-
-    if (std::isnan (clamped) || std::abs (clamped) >= 4.5e15)
-        return clamped;   // no fraction left to round away
-
-    return std::round (clamped);
+    return roundToWholeNumber (Number::constrain (newValue));
 }
 
 bool Integer::parseText (const juce::String& text, juce::String& message)
@@ -287,29 +277,12 @@ void BoundedPositiveInteger::setValue (juce::int32 newValue, Notify notify)
 
 void BoundedPositiveInteger::setBound (juce::uint64 newBound)
 {
-    if (bound == newBound)
-        return;
-
-    bound = newBound;
-
-    if (newBound == 0)
-        value = 0;
-    else if ((juce::uint64) juce::jmax (0, value) >= newBound)
-        value = limitToBound ((juce::int64) newBound - 1, newBound);
-
-    changed();
+    Bounds::setBound (*this, newBound);
 }
 
 void BoundedPositiveInteger::setValueAndBound (juce::int64 newValue, juce::uint64 newBound)
 {
-    const auto limited = limitToBound (newValue, newBound);
-
-    if (limited == value && newBound == bound)
-        return;
-
-    value = limited;
-    bound = newBound;
-    changed();
+    Bounds::setValueAndBound (*this, newValue, newBound);
 }
 
 void BoundedPositiveInteger::setValueFromDouble (double newValue)
@@ -319,93 +292,27 @@ void BoundedPositiveInteger::setValueFromDouble (double newValue)
 
 bool BoundedPositiveInteger::parseText (const juce::String& text, juce::String& message)
 {
-    juce::StringArray tokens;
-
-    // Every blank separates: two neighbouring blanks give an empty token, which reads as 0.
-    if (text.isNotEmpty())
-        tokens.addTokens (text, " ", {});
-
-    if (tokens.size() < 2)
-    {
-        message = "Not enough tokens";
-        return false;
-    }
-
-    setValueAndBound (readLeadingInteger (tokens[0]), (juce::uint64) readLeadingInteger (tokens[1]));
-    return true;
+    return Bounds::parseText (*this, text, message, [] (const juce::String& token) { return readLeadingInteger (token); });
 }
 
 bool BoundedPositiveInteger::copyTo (Object& target) const
 {
-    if (&target == this)
-        return true;
-
-    auto* other = dynamic_cast<BoundedPositiveInteger*> (&target);
-
-    if (other == nullptr)
-        return PositiveInteger::copyTo (target);
-
-    copyClassToSameType (*this, target);
-
-    if (other->value != value || other->bound != bound)
-    {
-        other->value = value;
-        other->bound = bound;
-        other->changed();
-    }
-
-    return true;
+    return Bounds::copyToSameClass (*this, target) || PositiveInteger::copyTo (target);
 }
 
 bool BoundedPositiveInteger::equals (const Object& other) const
 {
-    auto* integer = dynamic_cast<const Integer*> (&other);
-
-    if (integer == nullptr || integer->getValue() != value)
-        return false;
-
-    auto* bounded = dynamic_cast<const BoundedPositiveInteger*> (&other);
-    return bounded == nullptr || bounded->bound == bound || bounded->bound == 0 || bound == 0;
+    return Bounds::equals (*this, other);
 }
 
 void BoundedPositiveInteger::exportTo (ObjectExporter& exporter) const
 {
-    exporter.writeIntegerVariable ("value", (juce::int64) value);
-    exporter.writeIntegerVariable ("bound", (juce::int64) bound);
+    Bounds::exportTo (*this, exporter);
 }
 
 bool BoundedPositiveInteger::load (ObjectImporter& importer)
 {
-    // Only a variables node (or nothing) describes a bounded value; anything else is reported.
-    if (importer.getStateType() != State::Type::voidType && ! importer.checkType (State::Type::variables))
-        return false;
-
-    juce::int64 newValue = 0, newBound = 0;
-    bool ok = true;
-
-    for (int i = 0; i < importer.getNumVariables(); ++i)
-    {
-        const auto name = importer.getVariableName (i);
-        ObjectImporter::VariableScope scope (importer, i);
-
-        if (name == "value")
-            ok = importer.readInteger (newValue) && ok;
-        else if (name == "bound")
-            ok = importer.readInteger (newBound) && ok;
-        else
-            importer.sendUnknownVariableWarning ("BoundedPositiveInteger", name);
-    }
-
-    const auto unsignedBound = (juce::uint64) newBound;
-
-    if ((newValue >= 0 && (juce::uint64) newValue < unsignedBound) || (newValue == 0 && unsignedBound == 0))
-    {
-        setValueAndBound (newValue, unsignedBound);
-        return ok;
-    }
-
-    importer.reportError ("BoundedPositiveInteger::load", "value is too large");
-    return false;
+    return Bounds::load (*this, importer, "BoundedPositiveInteger");
 }
 
 //==============================================================================

@@ -5,6 +5,8 @@
 namespace zek
 {
 
+template <class Bounded, class ValueClass, typename Count> struct BoundedValue;
+
 //==============================================================================
 /**
     A 32-bit signed integer value, for counts, indexes, ports, channel numbers and the like. The State
@@ -158,6 +160,9 @@ public:
     bool load (ObjectImporter& importer) override;
 
 private:
+    using Bounds = BoundedValue<BoundedPositiveInteger, Integer, juce::int64>;
+    friend Bounds;
+
     juce::uint64 bound = 0;
 
     static juce::int32 limitToBound (juce::int64 v, juce::uint64 b) noexcept;

@@ -170,6 +170,14 @@ juce::int64 readLeadingInteger (const juce::String& text)
                                                   : (juce::int64) magnitude;
 }
 
+double roundToWholeNumber (double x)
+{
+    if (std::isnan (x) || std::abs (x) >= 4.5e15)
+        return x;
+
+    return std::round (x);
+}
+
 //==============================================================================
 Class* Number::getNumberClass() const
 {

@@ -117,6 +117,10 @@ double readLeadingDouble (const juce::String& text);
     character; 0 when there are none. Values beyond 64 bits saturate. */
 juce::int64 readLeadingInteger (const juce::String& text);
 
+/** x rounded to the nearest integer (halves away from zero), for the numbers that hold whole values;
+    a NaN and magnitudes from 4.5e15 on, which hold no fraction to round away, are returned unchanged. */
+double roundToWholeNumber (double x);
+
 /** The highest and lowest finite doubles: the marks of an unbounded range and of "+oo" and "-oo". */
 constexpr double highestDouble = 1.7976931348623157e308;
 constexpr double lowestDouble = -1.7976931348623157e308;

@@ -1,5 +1,6 @@
 #include "Zek/Standard/BoundedMemorySize.h"
 
+#include "Zek/Atomic/BoundedValue.h"
 #include "Zek/Atomic/Percentage.h"
 #include "Zek/Core/ObjectExporter.h"
 #include "Zek/Core/ObjectImporter.h"
@@ -22,24 +23,12 @@ void BoundedMemorySize::setValue (juce::uint64 newValue, Notify notify)
 
 void BoundedMemorySize::setBound (juce::uint64 newBound)
 {
-    if (bound == newBound)
-        return;
-
-    bound = newBound;
-    value = limitToBound (value, newBound);
-    changed();
+    Bounds::setBound (*this, newBound);
 }
 
 void BoundedMemorySize::setValueAndBound (juce::uint64 newValue, juce::uint64 newBound)
 {
-    const auto limited = limitToBound (newValue, newBound);
-
-    if (limited == value && newBound == bound)
-        return;
-
-    value = limited;
-    bound = newBound;
-    changed();
+    Bounds::setValueAndBound (*this, newValue, newBound);
 }
 
 //==============================================================================
@@ -50,54 +39,18 @@ double BoundedMemorySize::getMaximum() const
 
 bool BoundedMemorySize::parseText (const juce::String& text, juce::String& message)
 {
-    juce::StringArray tokens;
-
-    // Every blank separates: two neighbouring blanks give an empty token, which reads as 0.
-    if (text.isNotEmpty())
-        tokens.addTokens (text, " ", {});
-
-    if (tokens.size() < 2)
-    {
-        message = "Not enough tokens";
-        return false;
-    }
-
-    setValueAndBound (readLeadingCount (tokens[0]), readLeadingCount (tokens[1]));
-    return true;
+    return Bounds::parseText (*this, text, message, [] (const juce::String& token) { return readLeadingCount (token); });
 }
 
 //==============================================================================
 bool BoundedMemorySize::copyTo (Object& target) const
 {
-    if (&target == this)
-        return true;
-
-    auto* other = dynamic_cast<BoundedMemorySize*> (&target);
-
-    if (other == nullptr)
-        return MemorySize::copyTo (target);
-
-    copyClassToSameType (*this, target);
-
-    if (other->value != value || other->bound != bound)
-    {
-        other->value = value;
-        other->bound = bound;
-        other->changed();
-    }
-
-    return true;
+    return Bounds::copyToSameClass (*this, target) || MemorySize::copyTo (target);
 }
 
 bool BoundedMemorySize::equals (const Object& other) const
 {
-    auto* size = dynamic_cast<const MemorySize*> (&other);
-
-    if (size == nullptr || size->getValue() != value)
-        return false;
-
-    auto* bounded = dynamic_cast<const BoundedMemorySize*> (&other);
-    return bounded == nullptr || bounded->bound == bound || bounded->bound == 0 || bound == 0;
+    return Bounds::equals (*this, other);
 }
 
 juce::String BoundedMemorySize::toString() const
@@ -113,45 +66,12 @@ juce::String BoundedMemorySize::toString() const
 
 void BoundedMemorySize::exportTo (ObjectExporter& exporter) const
 {
-    exporter.writeIntegerVariable ("value", (juce::int64) value);
-    exporter.writeIntegerVariable ("bound", (juce::int64) bound);
+    Bounds::exportTo (*this, exporter);
 }
 
 bool BoundedMemorySize::load (ObjectImporter& importer)
 {
-    // Only a variables node (or nothing) describes a bounded size; anything else is reported.
-    if (importer.getStateType() != State::Type::voidType && ! importer.checkType (State::Type::variables))
-        return false;
-
-    juce::int64 newValue = 0, newBound = 0;
-    bool ok = true;
-
-    for (int i = 0; i < importer.getNumVariables(); ++i)
-    {
-        const auto name = importer.getVariableName (i);
-        ObjectImporter::VariableScope scope (importer, i);
-
-        if (name == "value")
-            ok = importer.readInteger (newValue) && ok;
-        else if (name == "bound")
-            ok = importer.readInteger (newBound) && ok;
-        else
-            importer.sendUnknownVariableWarning ("BoundedMemorySize", name);
-    }
-
-    // Compared as the unsigned counts they are: counts from 2^63 on are saved as negative integers,
-    // and a negative value must not slip below a bound by its sign.
-    const auto unsignedValue = (juce::uint64) newValue;
-    const auto unsignedBound = (juce::uint64) newBound;
-
-    if (unsignedValue < unsignedBound || (unsignedValue == 0 && unsignedBound == 0))
-    {
-        setValueAndBound (unsignedValue, unsignedBound);
-        return ok;
-    }
-
-    importer.reportError ("BoundedMemorySize::load", "value is too large");
-    return false;
+    return Bounds::load (*this, importer, "BoundedMemorySize");
 }
 
 bool BoundedMemorySize::isConvertibleTo (Object& target)

@@ -5,6 +5,8 @@
 namespace zek
 {
 
+template <class Bounded, class ValueClass, typename Count> struct BoundedValue;
+
 //==============================================================================
 /**
     A byte count that is a part of a known whole (the disk usage of a storage device, the memory in use
@@ -50,6 +52,9 @@ public:
     bool assignTo (Object& target) const override;
 
 private:
+    using Bounds = BoundedValue<BoundedMemorySize, MemorySize, juce::uint64>;
+    friend Bounds;
+
     juce::uint64 bound = 0;
 
     static juce::uint64 limitToBound (juce::uint64 v, juce::uint64 b) noexcept;

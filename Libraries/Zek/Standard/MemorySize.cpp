@@ -87,13 +87,7 @@ juce::uint64 MemorySize::roundToCount (double x) noexcept
 
 void MemorySize::setValue (juce::uint64 newValue, Notify notify)
 {
-    if (value == newValue)
-        return;
-
-    value = newValue;
-
-    if (notify == Notify::yes)
-        changed();
+    setAndNotify (*this, value, newValue, notify);
 }
 
 void MemorySize::setValueFromDouble (double newValue)
@@ -119,12 +113,7 @@ double MemorySize::getMaximum() const
 
 double MemorySize::constrain (double newValue) const
 {
-    const auto clamped = Number::constrain (newValue);
-
-    if (std::isnan (clamped) || std::abs (clamped) >= 4.5e15)
-        return clamped;   // no fraction left to round away
-
-    return std::round (clamped);
+    return roundToWholeNumber (Number::constrain (newValue));
 }
 
 bool MemorySize::parseText (const juce::String& text, juce::String& message)

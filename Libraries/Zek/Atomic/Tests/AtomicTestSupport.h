@@ -27,6 +27,7 @@
 
 namespace zek::atomictest
 {
+using test::expectRoundTrips;
 using test::throughText;
 using test::throughBinary;
 
@@ -257,6 +258,17 @@ public:
     }
 };
 
+/** Counts the changes that each observed object signals itself (not those of its entries). */
+class SelfChangeCounter : public ChangeCounter
+{
+public:
+    void objectChanged (Object& viewed, Object& changedObject) override
+    {
+        if (&viewed == &changedObject)
+            ChangeCounter::objectChanged (viewed, changedObject);
+    }
+};
+
 /** Hands everything a context receives on to another one. */
 class Forward : public ExecutionContextView
 {
@@ -288,28 +300,5 @@ private:
     ToStringExecutionContext collected;
     Service::ScopedCurrent current;
 };
-
-//==============================================================================
-/** Exports source (with class), carries the State through text and through binary, loads each into
-    a fresh object made by makeTarget, and expects it to equal the source without any report. */
-inline void expectRoundTrips (const Object& source, const std::function<std::unique_ptr<Object>()>& makeTarget,
-                              juce::uint32 flags = 0)
-{
-    const auto state = StateObjectExporter::objectToState (source, flags, true);
-    ASSERT_NE (state, nullptr);
-
-    for (auto& carried : { throughText (state), throughBinary (state) })
-    {
-        ASSERT_NE (carried, nullptr);
-        EXPECT_TRUE (carried->equals (*state)) << state->toString() << " became " << carried->toString();
-
-        auto target = makeTarget();
-        juce::String reports;
-        ToStringExecutionContext context (reports);
-        EXPECT_TRUE (loadObjectFromState (*target, context, carried, false)) << reports;
-        EXPECT_TRUE (reports.isEmpty()) << reports;
-        EXPECT_TRUE (target->equals (source)) << source.toString() << " came back as " << target->toString();
-    }
-}
 
 } // namespace zek::atomictest

@@ -232,24 +232,9 @@ inline bool loadState (Object& object, const StatePtr& state, CollectedReports& 
 inline void expectRoundTrips (const Object& source, const juce::String& className)
 {
     SCOPED_TRACE ((className + " " + source.toString()).toStdString());
-    const auto state = StateObjectExporter::objectToState (source, 0, true);
-    ASSERT_NE (state, nullptr);
-
-    for (auto& carried : { throughText (state), throughBinary (state) })
-    {
-        ASSERT_NE (carried, nullptr);
-        EXPECT_TRUE (carried->equals (*state)) << state->toString() << " became " << carried->toString();
-
-        auto* cls = findClass (className);
-        ASSERT_NE (cls, nullptr);
-        std::unique_ptr<Object> target (cls->createObject());
-        ASSERT_NE (target, nullptr);
-
-        CollectedReports reports;
-        EXPECT_TRUE (loadState (*target, carried, reports)) << reports.text();
-        EXPECT_TRUE (reports.text().isEmpty()) << reports.text();
-        EXPECT_TRUE (target->equals (source)) << source.toString() << " came back as " << target->toString();
-    }
+    auto* cls = findClass (className);
+    ASSERT_NE (cls, nullptr);
+    test::expectRoundTrips (source, [cls] { return std::unique_ptr<Object> (cls->createObject()); });
 }
 
 } // namespace zek::numbertest

@@ -7,25 +7,6 @@ namespace
 
 using ContainerSelection = ContainerModelTest;
 
-/** Counts the changes signalled by each observed object itself (not those of its entries). */
-class SelfChangeCounter : public View
-{
-public:
-    std::map<const Object*, int> counts;
-
-    void objectChanged (Object& viewed, Object& changedObject) override
-    {
-        if (&viewed == &changedObject)
-            ++counts[&viewed];
-    }
-
-    int of (const Object& object) const
-    {
-        auto found = counts.find (&object);
-        return found != counts.end() ? found->second : 0;
-    }
-};
-
 //==============================================================================
 TEST_F (ContainerSelection, AddHonoursOnlyIfAbsentAndClampsPositions)
 {

@@ -12,37 +12,11 @@
 namespace zek::dynamicvariabletest
 {
 using standardtest::ChangeCounter;
-using standardtest::throughBinary;
-using standardtest::throughText;
 
-/** The round trip of an object through text and binary State, judged by what comes back rather
-    than by equals: a dynamic variable keeps its default in an owned pointer and its attributes in
-    State objects, and both of those equal only themselves, so a loaded copy never equals its source.
-    Every loaded object is exported again (uids left out, they are the objects' own) and must give
-    the State its source gives. */
-void expectRoundTripsByContent (const Object& source, const std::function<std::unique_ptr<Object>()>& makeTarget,
-                                juce::uint32 flags = 0)
-{
-    const auto state = StateObjectExporter::objectToState (source, flags, true);
-    ASSERT_NE (state, nullptr);
-    const auto contentOf = [flags] (const Object& o) { return StateObjectExporter::objectToState (o, flags | ObjectExporter::omitUids, true); };
-    const auto expected = contentOf (source);
-
-    for (auto& carried : { throughText (state), throughBinary (state) })
-    {
-        ASSERT_NE (carried, nullptr);
-        EXPECT_TRUE (carried->equals (*state)) << state->toString() << " became " << carried->toString();
-
-        auto target = makeTarget();
-        juce::String reports;
-        ToStringExecutionContext context (reports);
-        EXPECT_TRUE (loadObjectFromState (*target, context, carried, false)) << reports;
-        EXPECT_TRUE (reports.isEmpty()) << reports;
-
-        const auto actual = contentOf (*target);
-        EXPECT_TRUE (actual->equals (*expected)) << expected->toText() << " came back as " << actual->toText();
-    }
-}
+// A dynamic variable keeps its default in an owned pointer and its attributes in State objects, and
+// both of those equal only themselves, so a loaded copy never equals its source: its round trips are
+// judged by content.
+using test::expectRoundTripsByContent;
 
 /** An owner with a dynamic variable declared as a member, followed by an integer whose declared
     default is 7: the sibling shows which export flags are in force after the dynamic variable. */

@@ -1,9 +1,15 @@
 #pragma once
 
+#include "Zek/Core/Object.h"
+#include "Zek/Core/ObjectExporter.h"
 #include "Zek/Core/State.h"
 #include "Zek/Network/ExecutionContext.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <initializer_list>
+#include <memory>
 
 namespace zek::test
 {
@@ -28,6 +34,81 @@ inline StatePtr throughBinary (const StatePtr& state)
     auto read = State::readBinary (in, error);
     EXPECT_TRUE (error.isEmpty()) << error;
     return read;
+}
+
+/** The State read back from its text form with the buffer bytes in the side stream, as a State file
+    and its ".bin" sibling carry it; a read error fails the calling test. */
+inline StatePtr throughTextWithSideStream (const StatePtr& state)
+{
+    juce::MemoryOutputStream text, side;
+    EXPECT_TRUE (state->writeToTextStreams (text, side));
+
+    juce::MemoryInputStream textIn (text.getData(), text.getDataSize(), false);
+    juce::MemoryInputStream sideIn (side.getData(), side.getDataSize(), false);
+    juce::String errors;
+    ToStringExecutionContext context (errors);
+    auto read = State::readFromTextStreams (context, textIn, &sideIn, "buffer round trip");
+    EXPECT_TRUE (errors.isEmpty()) << errors;
+    return StatePtr (read.release());
+}
+
+/** One way out and back for a State: throughText, throughBinary, throughTextWithSideStream. */
+using StateCarrier = StatePtr (*) (const StatePtr&);
+
+/** Exports source (with its class and flags), carries the State by each carrier and expects it back
+    unchanged, loads each into a fresh object made by makeTarget and expects no report; then hands the
+    loaded object to checkLoaded. */
+inline void expectLoadsAfterRoundTrips (const Object& source, const std::function<std::unique_ptr<Object>()>& makeTarget,
+                                        juce::uint32 flags, std::initializer_list<StateCarrier> carriers,
+                                        const std::function<void (const Object& loaded)>& checkLoaded)
+{
+    const auto state = StateObjectExporter::objectToState (source, flags, true);
+    ASSERT_NE (state, nullptr);
+
+    for (auto carry : carriers)
+    {
+        const auto carried = carry (state);
+        ASSERT_NE (carried, nullptr);
+        EXPECT_TRUE (carried->equals (*state)) << state->toString() << " became " << carried->toString();
+
+        auto target = makeTarget();
+        ASSERT_NE (target, nullptr);
+        juce::String reports;
+        ToStringExecutionContext context (reports);
+        EXPECT_TRUE (loadObjectFromState (*target, context, carried, false)) << reports;
+        EXPECT_TRUE (reports.isEmpty()) << reports;
+        checkLoaded (*target);
+    }
+}
+
+/** Exports source (with class), carries the State through text and through binary (or by the carriers
+    given), loads each into a fresh object made by makeTarget, and expects it to equal the source
+    without any report. */
+inline void expectRoundTrips (const Object& source, const std::function<std::unique_ptr<Object>()>& makeTarget,
+                              juce::uint32 flags = 0,
+                              std::initializer_list<StateCarrier> carriers = { throughText, throughBinary })
+{
+    expectLoadsAfterRoundTrips (source, makeTarget, flags, carriers, [&source] (const Object& loaded)
+    {
+        EXPECT_TRUE (loaded.equals (source)) << source.toString() << " came back as " << loaded.toString();
+    });
+}
+
+/** The round trip of expectRoundTrips through text and binary, judged by what comes back rather than
+    by equals, for objects that hold parts which equal only themselves (owned pointers, State objects):
+    every loaded object is exported again (uids left out, they are the objects' own) and must give the
+    State its source gives. */
+inline void expectRoundTripsByContent (const Object& source, const std::function<std::unique_ptr<Object>()>& makeTarget,
+                                       juce::uint32 flags = 0)
+{
+    const auto contentOf = [flags] (const Object& o) { return StateObjectExporter::objectToState (o, flags | ObjectExporter::omitUids, true); };
+    const auto expected = contentOf (source);
+
+    expectLoadsAfterRoundTrips (source, makeTarget, flags, { throughText, throughBinary }, [&] (const Object& loaded)
+    {
+        const auto actual = contentOf (loaded);
+        EXPECT_TRUE (actual->equals (*expected)) << expected->toText() << " came back as " << actual->toText();
+    });
 }
 
 } // namespace zek::test

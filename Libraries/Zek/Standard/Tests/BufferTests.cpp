@@ -18,41 +18,12 @@ namespace
 //==============================================================================
 // Helpers.
 
-/** The State read back from its text form with the buffer bytes in the side stream, as a State file
-    and its ".bin" sibling carry it; a read error fails the calling test. */
-StatePtr throughTextWithSideStream (const StatePtr& state)
-{
-    juce::MemoryOutputStream text, side;
-    EXPECT_TRUE (state->writeToTextStreams (text, side));
+using test::throughTextWithSideStream;
 
-    juce::MemoryInputStream textIn (text.getData(), text.getDataSize(), false);
-    juce::MemoryInputStream sideIn (side.getData(), side.getDataSize(), false);
-    juce::String errors;
-    ToStringExecutionContext context (errors);
-    auto read = State::readFromTextStreams (context, textIn, &sideIn, "buffer round trip");
-    EXPECT_TRUE (errors.isEmpty()) << errors;
-    return StatePtr (read.release());
-}
-
-/** Exports source with its class, carries the State through text (with its side stream) and binary,
-    loads each into a fresh object and expects it to equal the source without any report. */
+/** The round trip of expectRoundTrips, with the text form's buffer bytes carried in the side stream. */
 void expectBufferRoundTrips (const Object& source, const std::function<std::unique_ptr<Object>()>& makeTarget)
 {
-    const auto state = StateObjectExporter::objectToState (source, 0, true);
-    ASSERT_NE (state, nullptr);
-
-    for (auto& carried : { throughTextWithSideStream (state), throughBinary (state) })
-    {
-        ASSERT_NE (carried, nullptr);
-        EXPECT_TRUE (carried->equals (*state)) << state->toString() << " became " << carried->toString();
-
-        auto target = makeTarget();
-        juce::String reports;
-        ToStringExecutionContext context (reports);
-        EXPECT_TRUE (loadObjectFromState (*target, context, carried, false)) << reports;
-        EXPECT_TRUE (reports.isEmpty()) << reports;
-        EXPECT_TRUE (target->equals (source)) << source.toString() << " came back as " << target->toString();
-    }
+    expectRoundTrips (source, makeTarget, 0, { throughTextWithSideStream, throughBinary });
 }
 
 template <class BufferType>

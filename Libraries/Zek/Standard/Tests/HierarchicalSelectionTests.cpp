@@ -73,25 +73,7 @@ namespace
 
 using Status = HierarchicalSelectionStatus;
 
-/** Counts the changes that each observed object signals itself (not those of its entries). */
-class SelfChangeCounter : public View
-{
-public:
-    void objectChanged (Object& viewed, Object& changedObject) override
-    {
-        if (&viewed == &changedObject)
-            ++counts[&viewed];
-    }
-
-    int of (const Object& object) const
-    {
-        auto found = counts.find (&object);
-        return found != counts.end() ? found->second : 0;
-    }
-
-private:
-    std::map<const Object*, int> counts;
-};
+using atomictest::SelfChangeCounter;
 
 /** The rig root -> { A = front -> { a1, a2 }, B = back -> { b1 } }, attached to a space so that
     selections of it can be saved, and a selection over it. */

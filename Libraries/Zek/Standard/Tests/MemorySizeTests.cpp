@@ -323,7 +323,9 @@ TEST_F (StandardBoundedMemorySize, ParsesValueAndBound)
         EXPECT_EQ (size.getBound(), c.bound) << c.text;
 
         if (! c.ok)
+        {
             EXPECT_EQ (message, "Not enough tokens");
+        }
     }
 }
 

@@ -175,12 +175,6 @@ const Row rows[] =
     { "GroupTask",                         handleOf<GroupTaskClass>,                           "Task",                            false },
 };
 
-Library* findZekLibrary (const char* name)
-{
-    auto* zek = TopLevelLibrary::getInstance()->findLibrary ("Zek");
-    return zek != nullptr ? zek->findLibraryByPath (name) : nullptr;
-}
-
 using StandardLibrary = StandardModelTest;
 
 //==============================================================================
