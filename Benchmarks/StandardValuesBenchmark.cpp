@@ -106,6 +106,6 @@ void updateClassNames (benchmark::State& state)
 
 } // namespace
 
-BENCHMARK (exportBufferToBinary)->Arg (1 << 10)->Arg (1 << 22)->Unit (benchmark::kMicrosecond);
-BENCHMARK (loadBufferFromBinary)->Arg (1 << 10)->Arg (1 << 22)->Unit (benchmark::kMicrosecond);
-BENCHMARK (updateClassNames)->Unit (benchmark::kMicrosecond);
+BENCHMARK (exportBufferToBinary)->Arg (1 << 10)->Arg (1 << 22)->Unit (benchmark::kMicrosecond)->MinTime (1.0);
+BENCHMARK (loadBufferFromBinary)->Arg (1 << 10)->Arg (1 << 22)->Unit (benchmark::kMicrosecond)->MinTime (1.0);
+BENCHMARK (updateClassNames)->Unit (benchmark::kMicrosecond)->MinTime (1.0);

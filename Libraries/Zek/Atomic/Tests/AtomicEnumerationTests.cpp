@@ -11,13 +11,7 @@ namespace
 
 using AtomicEnumerationTest = AtomicModelTest;
 
-StatePtr parse (const juce::String& text)
-{
-    ToStringExecutionContext context;
-    auto state = State::readFromText (context, text, "test");
-    EXPECT_NE (state, nullptr) << context.getText();
-    return state;
-}
+using test::parse;
 
 EnumerationClass& classNamed (const juce::String& name)
 {

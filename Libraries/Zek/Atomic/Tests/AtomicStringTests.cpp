@@ -12,13 +12,7 @@ namespace
 
 using AtomicStringTest = AtomicModelTest;
 
-StatePtr parse (const juce::String& text)
-{
-    ToStringExecutionContext context;
-    auto state = State::readFromText (context, text, "test");
-    EXPECT_NE (state, nullptr) << context.getText();
-    return state;
-}
+using test::parse;
 
 /** Loads a State text into object; returns the result, reports go to reports. */
 bool loadText (Object& object, const juce::String& text, juce::String& reports)

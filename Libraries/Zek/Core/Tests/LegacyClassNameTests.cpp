@@ -5,6 +5,7 @@
 #include "Zek/Core/LegacyClassNames.h"
 #include "Zek/Core/Library.h"
 #include "Zek/Core/ObjectImporter.h"
+#include "Zek/Core/Tests/StateRoundTrip.h"
 #include "Zek/Core/ZekCoreLibrary.h"
 #include "Zek/Network/ExecutionContext.h"
 #include "Zek/Pointer/ObjectOwnedPointer.h"
@@ -86,13 +87,7 @@ const ClassExpression* expression (const juce::String& text)
     return result;
 }
 
-StatePtr parse (const juce::String& text)
-{
-    ToStringExecutionContext context;
-    auto state = State::readFromText (context, text, "test");
-    jassert (state != nullptr);
-    return state;
-}
+using test::parse;
 
 class CoreLegacyClassNames : public ::testing::Test
 {

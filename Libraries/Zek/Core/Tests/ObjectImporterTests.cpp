@@ -1,4 +1,5 @@
 #include "Zek/Core/Tests/ObjectStateTestClasses.h"
+#include "Zek/Core/Tests/StateRoundTrip.h"
 
 #include "Zek/Application/Program.h"
 #include "Zek/Core/ClassExpression.h"
@@ -68,13 +69,7 @@ private:
 };
 
 //==============================================================================
-StatePtr parse (const juce::String& text)
-{
-    ToStringExecutionContext context;
-    auto state = State::readFromText (context, text, "test");
-    jassert (state != nullptr);
-    return state;
-}
+using test::parse;
 
 class CoreObjectImporter : public ::testing::Test
 {

@@ -14,6 +14,15 @@
 namespace zek::test
 {
 
+/** The State read from a State text; a text that does not read fails the calling test. */
+inline StatePtr parse (const juce::String& text)
+{
+    ToStringExecutionContext context;
+    auto state = State::readFromText (context, text, "test");
+    EXPECT_NE (state, nullptr) << context.getText();
+    return state;
+}
+
 /** The State read back from the text form of state; a parse error fails the calling test. */
 inline StatePtr throughText (const StatePtr& state)
 {
