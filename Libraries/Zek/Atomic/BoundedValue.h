@@ -43,15 +43,15 @@ struct BoundedValue
         object.changed();
     }
 
-    /** Stores both (the value limited to the new bound); one changed() when either differs. */
+    /** Stores both (the value limited to the new bound); one changed() when either differs from what
+        was asked. A value that had to be limited signals even when the limit is the value already held,
+        so that an editor showing the refused input shows the stored value again. */
     static void setValueAndBound (Bounded& object, Count newValue, juce::uint64 newBound)
     {
-        const auto limited = Bounded::limitToBound (newValue, newBound);
-
-        if (limited == object.value && newBound == object.bound)
+        if (newValue == (Count) object.value && newBound == object.bound)
             return;
 
-        object.value = limited;
+        object.value = Bounded::limitToBound (newValue, newBound);
         object.bound = newBound;
         object.changed();
     }

@@ -17,10 +17,12 @@ namespace
         result.setReadingDirection (juce::AttributedString::natural);
         result.setJustification (juce::Justification (juce::Justification::centred));
 
-        // An empty text has no range to colour; skipping it also spares an empty value (every
-        // default instance) the font it would otherwise create.
-        if (text.isNotEmpty())
-            result.append (text, juce::Font(), juce::Colour (0xffffffff));
+        // Even an empty text gets its (empty) white run: a text set or loaded later extends the last
+        // run, and without one JUCE would start a black one. The font is JUCE's default font named
+        // explicitly, which equals juce::Font() without reaching the process-wide typeface cache
+        // that every default instance would otherwise create.
+        const juce::Font defaultFont (juce::Font::getDefaultSansSerifFontName(), juce::Font::getDefaultStyle(), 14.0f);
+        result.append (text, defaultFont, juce::Colour (0xffffffff));
 
         return result;
     }

@@ -122,11 +122,13 @@ bool MemorySize::parseText (const juce::String& text, juce::String& message)
 
     if (t.containsOnly ("+0123456789"))
     {
-        setValue (readLeadingCount (t), Notify::no);
+        setValue (readLeadingCount (t), Notify::yes);
         return true;
     }
 
-    message = "Could not parse MemorySize value " + t.quoted();
+    // Quoted by hand: juce::String::quoted() adds no quote where the text already has one, so a
+    // typed '"' would vanish from the message.
+    message = "Could not parse MemorySize value \"" + t + "\"";
     return false;
 }
 

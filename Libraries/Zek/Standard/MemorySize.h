@@ -44,7 +44,8 @@ public:
     double getResolution() const override       { return 1.0; }
     /** Clamped to the range, then rounded to the nearest integer (halves away from zero). */
     double constrain (double newValue) const override;
-    /** Decimal digits, with blanks and commas ignored ("1,048,576"); units are not accepted. */
+    /** Decimal digits, with blanks and commas ignored ("1,048,576"); units are not accepted. Unlike the
+        other numbers, the count is stored through setValue, so a new count signals one change itself. */
     bool parseText (const juce::String& text, juce::String& message) override;
 
     //==============================================================================

@@ -57,6 +57,35 @@ TEST_F (StandardAttributedString, NewValuesAreCentredWhiteAndWrappedByWord)
     EXPECT_EQ (colourAt (copy.getAttributedString(), 0), juce::Colours::red);
 }
 
+TEST_F (StandardAttributedString, TextGivenToAnEmptyValueIsWhite)
+{
+    // An empty value already carries its white run, so the text that a load or a setter brings
+    // later is white too (JUCE would otherwise colour it black).
+    AttributedString empty;
+    ASSERT_EQ (empty.getAttributedString().getNumAttributes(), 1);
+    EXPECT_TRUE (empty.getAttributedString().getAttribute (0).range.isEmpty());
+    EXPECT_EQ (empty.getAttributedString().getAttribute (0).font, juce::Font());
+
+    empty.setText ("House lights");
+    const auto& value = empty.getAttributedString();
+    ASSERT_EQ (value.getNumAttributes(), 1);
+    EXPECT_EQ (value.getAttribute (0).range, juce::Range<int> (0, 12));
+    EXPECT_EQ (colourAt (value, 0).getARGB(), 0xffffffffu);
+    EXPECT_EQ (value.getJustification().getFlags(), 36);
+
+    auto* cls = findClass ("AttributedString");
+    ASSERT_NE (cls, nullptr);
+    std::unique_ptr<Object, void (*) (Object*)> loaded (cls->createObject(), [] (Object* o) { o->destroy(); });
+    ASSERT_NE (loaded, nullptr);
+    juce::String reports;
+    ToStringExecutionContext context (reports);
+    ASSERT_TRUE (loadObjectFromState (*loaded, context, makeState (juce::String ("Stage")), false)) << reports;
+    auto& loadedValue = dynamic_cast<AttributedString&> (*loaded).getAttributedString();
+    EXPECT_EQ (loadedValue.getText(), "Stage");
+    ASSERT_EQ (loadedValue.getNumAttributes(), 1);
+    EXPECT_EQ (colourAt (loadedValue, 0).getARGB(), 0xffffffffu);
+}
+
 TEST_F (StandardAttributedString, SettersChangeOnlyWhenTheTextDiffers)
 {
     AttributedString value ("Cue");

@@ -142,20 +142,42 @@ TEST_F (StandardMemorySize, ParsesDigitsIgnoringBlanksAndCommas)
     for (auto& [text, expected] : cases)
     {
         MemorySize size (77);
+        ChangeCounter counter;
+        counter.attach (size);
         juce::String message;
         EXPECT_TRUE (size.parseText (text, message)) << text;
         EXPECT_EQ (size.getValue(), expected) << text;
         EXPECT_TRUE (message.isEmpty()) << message;
+        EXPECT_EQ (counter.of (size), 1) << text;
     }
 
-    MemorySize size (77);
-    juce::String message;
-    EXPECT_FALSE (size.parseText ("1 Mb", message));
-    EXPECT_EQ (message, "Could not parse MemorySize value \"1mb\"");
-    EXPECT_EQ (size.getValue(), 77u);
+    // The same count again signals nothing.
+    MemorySize same (12);
+    ChangeCounter sameCounter;
+    sameCounter.attach (same);
+    juce::String unused;
+    EXPECT_TRUE (same.parseText ("12", unused));
+    EXPECT_EQ (sameCounter.of (same), 0);
 
-    EXPECT_FALSE (size.parseText ("-5", message));
-    EXPECT_EQ (size.getValue(), 77u);
+    const std::pair<const char*, const char*> failures[] =
+    {
+        { "1 Mb",     "Could not parse MemorySize value \"1mb\"" },
+        { "-5",       "Could not parse MemorySize value \"-5\"" },
+        { "\"5\"",    "Could not parse MemorySize value \"\"5\"\"" },
+        { "\"12",     "Could not parse MemorySize value \"\"12\"" },
+    };
+
+    for (auto& [text, expected] : failures)
+    {
+        MemorySize size (77);
+        ChangeCounter counter;
+        counter.attach (size);
+        juce::String message;
+        EXPECT_FALSE (size.parseText (text, message)) << text;
+        EXPECT_EQ (message, expected);
+        EXPECT_EQ (size.getValue(), 77u) << text;
+        EXPECT_EQ (counter.of (size), 0) << text;
+    }
 }
 
 TEST_F (StandardMemorySize, SetsFromDoublesRoundedAndNeverNegative)
@@ -293,6 +315,11 @@ TEST_F (StandardBoundedMemorySize, KeepsTheValueBelowTheBound)
     const auto changes = counter.of (size);
     size.setValueAndBound (9, 10);
     EXPECT_EQ (counter.of (size), changes);
+
+    // Asking for a value beyond the bound is a change request even when the limit is what is held.
+    size.setValueAndBound (15, 10);
+    EXPECT_EQ (size.getValue(), 9u);
+    EXPECT_EQ (counter.of (size), changes + 1);
 
     // Through the generic numeric setter the invariant holds as well.
     size.setValueFromDouble (1.0e12);
