@@ -6,7 +6,10 @@
 // the binary syntax, so that their throughputs are measured on one tree.
 
 #include "Zek/Core/State.h"
+#include "Zek/Core/ZekCoreLibrary.h"
 #include "Zek/Network/ExecutionContext.h"
+
+#include <benchmark/benchmark.h>
 
 #include <string>
 
@@ -128,6 +131,43 @@ inline const zek::State* getDocumentTree (juce::String& error)
 
     error = parseErrors;
     return tree.get();
+}
+
+/** The document's tree, or null after marking the benchmark skipped with the reader's errors. */
+inline const zek::State* getDocumentTreeOrSkip (benchmark::State& state)
+{
+    juce::String error;
+    auto* tree = getDocumentTree (error);
+
+    if (tree == nullptr)
+        state.SkipWithError (error.substring (0, 400).toRawUTF8());
+
+    return tree;
+}
+
+/** The main of the document benchmarks: the object model is started and the document made (and read
+    into its tree, when asked) before any timing, then the benchmarks run and the model stops. */
+inline int runDocumentBenchmarks (int argc, char** argv, bool readTree)
+{
+    zek::initializeObjectModel();
+    getDocument();
+
+    if (readTree)
+    {
+        juce::String error;
+        getDocumentTree (error);
+    }
+
+    benchmark::Initialize (&argc, argv);
+
+    if (benchmark::ReportUnrecognizedArguments (argc, argv))
+        return 1;
+
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+
+    zek::shutdownObjectModel();
+    return 0;
 }
 
 } // namespace zek::benchmarks

@@ -10,17 +10,6 @@
 namespace
 {
 
-const zek::State* getTreeOrSkip (benchmark::State& state)
-{
-    juce::String error;
-    auto* tree = zek::benchmarks::getDocumentTree (error);
-
-    if (tree == nullptr)
-        state.SkipWithError (error.substring (0, 400).toRawUTF8());
-
-    return tree;
-}
-
 /** The tree in the binary syntax, made once. */
 const juce::MemoryBlock& getEncoding (const zek::State& tree)
 {
@@ -37,7 +26,7 @@ const juce::MemoryBlock& getEncoding (const zek::State& tree)
 /** Writes into memory that is already large enough: the encoder alone is timed. */
 void writeBinary (benchmark::State& state)
 {
-    auto* tree = getTreeOrSkip (state);
+    auto* tree = zek::benchmarks::getDocumentTreeOrSkip (state);
 
     if (tree == nullptr)
         return;
@@ -66,7 +55,7 @@ void writeBinary (benchmark::State& state)
 /** Reads the encoding; the tree is released outside the timed part. */
 void readBinary (benchmark::State& state)
 {
-    auto* tree = getTreeOrSkip (state);
+    auto* tree = zek::benchmarks::getDocumentTreeOrSkip (state);
 
     if (tree == nullptr)
         return;
@@ -101,19 +90,5 @@ BENCHMARK (readBinary)->Unit (benchmark::kMillisecond)->MinTime (2.0);
 
 int main (int argc, char** argv)
 {
-    zek::initializeObjectModel();
-
-    juce::String error;
-    zek::benchmarks::getDocumentTree (error);
-
-    benchmark::Initialize (&argc, argv);
-
-    if (benchmark::ReportUnrecognizedArguments (argc, argv))
-        return 1;
-
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-
-    zek::shutdownObjectModel();
-    return 0;
+    return zek::benchmarks::runDocumentBenchmarks (argc, argv, true);
 }

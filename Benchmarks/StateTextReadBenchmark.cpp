@@ -71,17 +71,5 @@ BENCHMARK (readAndReleaseFromText)->Unit (benchmark::kMillisecond)->MinTime (2.0
 
 int main (int argc, char** argv)
 {
-    zek::initializeObjectModel();
-    getDocument();
-
-    benchmark::Initialize (&argc, argv);
-
-    if (benchmark::ReportUnrecognizedArguments (argc, argv))
-        return 1;
-
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-
-    zek::shutdownObjectModel();
-    return 0;
+    return zek::benchmarks::runDocumentBenchmarks (argc, argv, false);
 }

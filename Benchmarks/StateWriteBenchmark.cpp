@@ -10,21 +10,10 @@
 namespace
 {
 
-const zek::State* getTreeOrSkip (benchmark::State& state)
-{
-    juce::String error;
-    auto* tree = zek::benchmarks::getDocumentTree (error);
-
-    if (tree == nullptr)
-        state.SkipWithError (error.substring (0, 400).toRawUTF8());
-
-    return tree;
-}
-
 /** Writes the pretty text into memory that is already large enough: the writer alone is timed. */
 void writeText (benchmark::State& state)
 {
-    auto* tree = getTreeOrSkip (state);
+    auto* tree = zek::benchmarks::getDocumentTreeOrSkip (state);
 
     if (tree == nullptr)
         return;
@@ -55,7 +44,7 @@ void writeText (benchmark::State& state)
 /** toText: the writer, with the text's memory grown from 32 bytes and the text made from it. */
 void toText (benchmark::State& state)
 {
-    auto* tree = getTreeOrSkip (state);
+    auto* tree = zek::benchmarks::getDocumentTreeOrSkip (state);
 
     if (tree == nullptr)
         return;
@@ -75,7 +64,7 @@ void toText (benchmark::State& state)
 /** A safe save: temporary files written and synced beside the target, then renamed over it. */
 void writeToFile (benchmark::State& state)
 {
-    auto* tree = getTreeOrSkip (state);
+    auto* tree = zek::benchmarks::getDocumentTreeOrSkip (state);
 
     if (tree == nullptr)
         return;
@@ -107,19 +96,5 @@ BENCHMARK (writeToFile)->Unit (benchmark::kMillisecond)->MinTime (2.0);
 
 int main (int argc, char** argv)
 {
-    zek::initializeObjectModel();
-
-    juce::String error;
-    zek::benchmarks::getDocumentTree (error);
-
-    benchmark::Initialize (&argc, argv);
-
-    if (benchmark::ReportUnrecognizedArguments (argc, argv))
-        return 1;
-
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-
-    zek::shutdownObjectModel();
-    return 0;
+    return zek::benchmarks::runDocumentBenchmarks (argc, argv, true);
 }

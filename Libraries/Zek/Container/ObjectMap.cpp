@@ -478,27 +478,10 @@ NamedObjectMap::NamedObjectMap()
 }
 
 //==============================================================================
-Class* MapClassGenerator::ObjectMapClass::getBaseClass()
+MapClassGenerator::MapClassGenerator()
+    : DescribedTemplateClassGenerator ({ { "key", "Object" }, { "value", "Object" } },
+                                      { "ObjectMap", false, "List of %2s per %1", [] () -> Object* { return new ObjectMap(); } })
 {
-    return resolveClassExpression ("ObjectMap");
-}
-
-void MapClassGenerator::ObjectMapClass::declareAttributes (ExecutionContext& context)
-{
-    declareAttribute (context, "friendlyNameExpression",
-                      State::readFromText (context, "\"List of %2s per %1\"", "Declaration of ObjectMap::friendlyNameExpression"));
-    TemplateGeneratedClass::declareAttributes (context);
-}
-
-std::unique_ptr<TemplateGeneratedClass> MapClassGenerator::createClass()
-{
-    return std::make_unique<ObjectMapClass>();
-}
-
-void MapClassGenerator::declareParameters (ExecutionContext&)
-{
-    addParameter ("key", "Object");
-    addParameter ("value", "Object");
 }
 
 } // namespace zek

@@ -138,21 +138,10 @@ public:
 
 /** The generator "Map": parameters "key" and "value" (any classes); Map({key=K,value=V}) derives
     from ObjectMap and is named "List of %2s per %1". */
-class MapClassGenerator : public TemplateClassGenerator
+class MapClassGenerator : public DescribedTemplateClassGenerator
 {
 public:
-    class ObjectMapClass : public TemplateGeneratedClass
-    {
-    public:
-        bool isAbstract() const override            { return false; }
-        Class* getBaseClass() override;
-        Object* createInstance() override           { return new ObjectMap(); }
-        void declareAttributes (ExecutionContext& context) override;
-    };
-
-protected:
-    std::unique_ptr<TemplateGeneratedClass> createClass() override;
-    void declareParameters (ExecutionContext& context) override;
+    MapClassGenerator();
 };
 
 } // namespace zek

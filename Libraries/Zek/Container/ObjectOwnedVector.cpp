@@ -542,26 +542,10 @@ void ObjectOwnedVector::markDying()
 }
 
 //==============================================================================
-Class* OwnedVectorClassGenerator::ObjectOwnedVectorClass::getBaseClass()
+OwnedVectorClassGenerator::OwnedVectorClassGenerator()
+    : DescribedTemplateClassGenerator ({ { "target", "Object" } },
+                                      { "ObjectOwnedVector", false, "List of %1s", [] () -> Object* { return new ObjectOwnedVector(); } })
 {
-    return resolveClassExpression ("ObjectOwnedVector");
-}
-
-void OwnedVectorClassGenerator::ObjectOwnedVectorClass::declareAttributes (ExecutionContext& context)
-{
-    declareAttribute (context, "friendlyNameExpression",
-                      State::readFromText (context, "\"List of %1s\"", "Declaration of ObjectOwnedVector::friendlyNameExpression"));
-    TemplateGeneratedClass::declareAttributes (context);
-}
-
-std::unique_ptr<TemplateGeneratedClass> OwnedVectorClassGenerator::createClass()
-{
-    return std::make_unique<ObjectOwnedVectorClass>();
-}
-
-void OwnedVectorClassGenerator::declareParameters (ExecutionContext&)
-{
-    addParameter ("target", "Object");
 }
 
 //==============================================================================

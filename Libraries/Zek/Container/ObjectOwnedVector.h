@@ -139,21 +139,10 @@ public:
 
 /** The generator "OwnedVector": one parameter "target" (any class); OwnedVector(T) derives from
     ObjectOwnedVector, has "target" = T and is named "List of %1s". */
-class OwnedVectorClassGenerator : public TemplateClassGenerator
+class OwnedVectorClassGenerator : public DescribedTemplateClassGenerator
 {
 public:
-    class ObjectOwnedVectorClass : public TemplateGeneratedClass
-    {
-    public:
-        bool isAbstract() const override            { return false; }
-        Class* getBaseClass() override;
-        Object* createInstance() override           { return new ObjectOwnedVector(); }
-        void declareAttributes (ExecutionContext& context) override;
-    };
-
-protected:
-    std::unique_ptr<TemplateGeneratedClass> createClass() override;
-    void declareParameters (ExecutionContext& context) override;
+    OwnedVectorClassGenerator();
 };
 
 //==============================================================================

@@ -748,26 +748,10 @@ ObjectSelectionClass::ObjectSelectionClass()
 {
 }
 
-Class* SelectionClassGenerator::ObjectSelectionClass::getBaseClass()
+SelectionClassGenerator::SelectionClassGenerator()
+    : DescribedTemplateClassGenerator ({ { "target", "Object" } },
+                                      { "ObjectSelection", false, "Selection of %1s", [] () -> Object* { return new ObjectSelection(); } })
 {
-    return resolveClassExpression ("ObjectSelection");
-}
-
-void SelectionClassGenerator::ObjectSelectionClass::declareAttributes (ExecutionContext& context)
-{
-    declareAttribute (context, "friendlyNameExpression",
-                      State::readFromText (context, "\"Selection of %1s\"", "Declaration of ObjectSelection::friendlyNameExpression"));
-    TemplateGeneratedClass::declareAttributes (context);
-}
-
-std::unique_ptr<TemplateGeneratedClass> SelectionClassGenerator::createClass()
-{
-    return std::make_unique<ObjectSelectionClass>();
-}
-
-void SelectionClassGenerator::declareParameters (ExecutionContext&)
-{
-    addParameter ("target", "Object");
 }
 
 } // namespace zek

@@ -190,22 +190,10 @@ public:
 
 /** The generator "Selection": one parameter "target" (any class); its classes are named
     "Selection of %1s" and create plain selections. */
-class SelectionClassGenerator : public TemplateClassGenerator
+class SelectionClassGenerator : public DescribedTemplateClassGenerator
 {
 public:
-    /** The generated class Selection(T). */
-    class ObjectSelectionClass : public TemplateGeneratedClass
-    {
-    public:
-        bool isAbstract() const override                { return false; }
-        Class* getBaseClass() override;
-        Object* createInstance() override               { return new ObjectSelection(); }
-        void declareAttributes (ExecutionContext& context) override;
-    };
-
-protected:
-    std::unique_ptr<TemplateGeneratedClass> createClass() override;
-    void declareParameters (ExecutionContext& context) override;
+    SelectionClassGenerator();
 };
 
 } // namespace zek

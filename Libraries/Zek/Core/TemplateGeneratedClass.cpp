@@ -238,6 +238,11 @@ Class* DescribedTemplateClass::getBaseClass()
     return description.baseExpression.isEmpty() ? nullptr : resolveClassExpression (description.baseExpression);
 }
 
+Object* DescribedTemplateClass::createInstance()
+{
+    return description.abstract || description.create == nullptr ? nullptr : description.create();
+}
+
 void DescribedTemplateClass::declareAttributes (ExecutionContext& context)
 {
     if (description.friendlyNameExpression.isNotEmpty())

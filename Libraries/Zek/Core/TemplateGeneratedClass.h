@@ -113,13 +113,15 @@ public:
         juce::String baseExpression;
         bool abstract = true;
         juce::String friendlyNameExpression {};
+        /** Makes a new instance of a creatable generated class; null (and abstract classes) make none. */
+        Object* (*create)() = nullptr;
     };
 
     explicit DescribedTemplateClass (Description d) : description (std::move (d)) {}
 
     bool isAbstract() const override            { return description.abstract; }
     Class* getBaseClass() override;
-    Object* createInstance() override           { return nullptr; }
+    Object* createInstance() override;
     void declareAttributes (ExecutionContext& context) override;
 
 private:

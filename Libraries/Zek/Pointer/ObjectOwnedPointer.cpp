@@ -13,14 +13,6 @@ bool isOwnedOnlyBy (const Object* object, const Object* owner)
     return object != nullptr && object->getParent() == owner && object->getReferenceCount() == 1;
 }
 
-void declareFriendlyNameExpression (Class& cls, ExecutionContext& context, const juce::String& family,
-                                    const juce::String& expression)
-{
-    cls.declareAttribute (context, "friendlyNameExpression",
-                          State::readFromText (context, juce::String ("\"") + expression + "\"",
-                                               "Declaration of " + family + "::friendlyNameExpression"));
-}
-
 //==============================================================================
 // The display attributes that pointer and container variables read from their declarations: whether
 // a held object is a node of the element tree, and whether a selector of its class is offered.
@@ -305,25 +297,10 @@ void ObjectOwnedPointerClass::declareAttributes (ExecutionContext& context)
     declareAttribute (context, "target", "Object");
 }
 
-Class* OwnedPointerClassGenerator::ObjectOwnedPointerClass::getBaseClass()
+OwnedPointerClassGenerator::OwnedPointerClassGenerator()
+    : DescribedTemplateClassGenerator ({ { "target", "Object" } },
+                                      { "ObjectOwnedPointer", false, "Child %1", [] () -> Object* { return new ObjectOwnedPointer(); } })
 {
-    return resolveClassExpression ("ObjectOwnedPointer");
-}
-
-void OwnedPointerClassGenerator::ObjectOwnedPointerClass::declareAttributes (ExecutionContext& context)
-{
-    declareFriendlyNameExpression (*this, context, "ObjectOwnedPointer", "Child %1");
-    TemplateGeneratedClass::declareAttributes (context);
-}
-
-std::unique_ptr<TemplateGeneratedClass> OwnedPointerClassGenerator::createClass()
-{
-    return std::make_unique<ObjectOwnedPointerClass>();
-}
-
-void OwnedPointerClassGenerator::declareParameters (ExecutionContext&)
-{
-    addParameter ("target", "Object");
 }
 
 } // namespace zek

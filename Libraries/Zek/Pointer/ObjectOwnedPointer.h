@@ -99,27 +99,10 @@ public:
 };
 
 /** The generator "OwnedPointer": one parameter "target" (any class); its classes are named "Child %1". */
-class OwnedPointerClassGenerator : public TemplateClassGenerator
+class OwnedPointerClassGenerator : public DescribedTemplateClassGenerator
 {
 public:
-    /** The generated class OwnedPointer(T): base "ObjectOwnedPointer", plain ObjectOwnedPointer instances. */
-    class ObjectOwnedPointerClass : public TemplateGeneratedClass
-    {
-    public:
-        bool isAbstract() const override        { return false; }
-        Class* getBaseClass() override;
-        Object* createInstance() override       { return new ObjectOwnedPointer(); }
-        void declareAttributes (ExecutionContext& context) override;
-    };
-
-protected:
-    std::unique_ptr<TemplateGeneratedClass> createClass() override;
-    void declareParameters (ExecutionContext& context) override;
+    OwnedPointerClassGenerator();
 };
-
-/** Declares "friendlyNameExpression" on cls as the quoted State text of expression, read under
-    "Declaration of " + family + "::friendlyNameExpression" (shared by the pointer families). */
-void declareFriendlyNameExpression (Class& cls, ExecutionContext& context, const juce::String& family,
-                                    const juce::String& expression);
 
 } // namespace zek

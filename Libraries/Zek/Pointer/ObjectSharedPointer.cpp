@@ -155,25 +155,10 @@ void ObjectSharedPointerClass::declareAttributes (ExecutionContext& context)
     declareAttribute (context, "target", "Object");
 }
 
-Class* SharedPointerClassGenerator::ObjectSharedPointerClass::getBaseClass()
+SharedPointerClassGenerator::SharedPointerClassGenerator()
+    : DescribedTemplateClassGenerator ({ { "target", "Object" } },
+                                      { "ObjectSharedPointer", false, "Shared %1", [] () -> Object* { return new ObjectSharedPointer(); } })
 {
-    return resolveClassExpression ("ObjectSharedPointer");
-}
-
-void SharedPointerClassGenerator::ObjectSharedPointerClass::declareAttributes (ExecutionContext& context)
-{
-    declareFriendlyNameExpression (*this, context, "ObjectSharedPointer", "Shared %1");
-    TemplateGeneratedClass::declareAttributes (context);
-}
-
-std::unique_ptr<TemplateGeneratedClass> SharedPointerClassGenerator::createClass()
-{
-    return std::make_unique<ObjectSharedPointerClass>();
-}
-
-void SharedPointerClassGenerator::declareParameters (ExecutionContext&)
-{
-    addParameter ("target", "Object");
 }
 
 } // namespace zek

@@ -76,22 +76,10 @@ public:
 };
 
 /** The generator "SharedPointer": one parameter "target" (any class); its classes are named "Shared %1". */
-class SharedPointerClassGenerator : public TemplateClassGenerator
+class SharedPointerClassGenerator : public DescribedTemplateClassGenerator
 {
 public:
-    /** The generated class SharedPointer(T): base "ObjectSharedPointer", plain empty instances. */
-    class ObjectSharedPointerClass : public TemplateGeneratedClass
-    {
-    public:
-        bool isAbstract() const override        { return false; }
-        Class* getBaseClass() override;
-        Object* createInstance() override       { return new ObjectSharedPointer(); }
-        void declareAttributes (ExecutionContext& context) override;
-    };
-
-protected:
-    std::unique_ptr<TemplateGeneratedClass> createClass() override;
-    void declareParameters (ExecutionContext& context) override;
+    SharedPointerClassGenerator();
 };
 
 } // namespace zek

@@ -343,25 +343,10 @@ void sendWeakPointerChanged (Object& object, ObjectWeakPointer& pointer)
 }
 
 //==============================================================================
-Class* WeakPointerClassGenerator::ObjectWeakPointerClass::getBaseClass()
+WeakPointerClassGenerator::WeakPointerClassGenerator()
+    : DescribedTemplateClassGenerator ({ { "target", "Object" } },
+                                      { "ObjectWeakPointer", false, "%1 Selector", [] () -> Object* { return new ObjectWeakPointer(); } })
 {
-    return resolveClassExpression ("ObjectWeakPointer");
-}
-
-void WeakPointerClassGenerator::ObjectWeakPointerClass::declareAttributes (ExecutionContext& context)
-{
-    declareFriendlyNameExpression (*this, context, "ObjectWeakPointer", "%1 Selector");
-    TemplateGeneratedClass::declareAttributes (context);
-}
-
-std::unique_ptr<TemplateGeneratedClass> WeakPointerClassGenerator::createClass()
-{
-    return std::make_unique<ObjectWeakPointerClass>();
-}
-
-void WeakPointerClassGenerator::declareParameters (ExecutionContext&)
-{
-    addParameter ("target", "Object");
 }
 
 } // namespace zek

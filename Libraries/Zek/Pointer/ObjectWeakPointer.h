@@ -157,22 +157,10 @@ public:
 };
 
 /** The generator "WeakPointer": one parameter "target" (any class); its classes are named "%1 Selector". */
-class WeakPointerClassGenerator : public TemplateClassGenerator
+class WeakPointerClassGenerator : public DescribedTemplateClassGenerator
 {
 public:
-    /** The generated class WeakPointer(T): base "ObjectWeakPointer", plain ObjectWeakPointer instances. */
-    class ObjectWeakPointerClass : public TemplateGeneratedClass
-    {
-    public:
-        bool isAbstract() const override        { return false; }
-        Class* getBaseClass() override;
-        Object* createInstance() override       { return new ObjectWeakPointer(); }
-        void declareAttributes (ExecutionContext& context) override;
-    };
-
-protected:
-    std::unique_ptr<TemplateGeneratedClass> createClass() override;
-    void declareParameters (ExecutionContext& context) override;
+    WeakPointerClassGenerator();
 };
 
 } // namespace zek

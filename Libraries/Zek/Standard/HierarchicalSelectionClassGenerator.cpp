@@ -3,19 +3,10 @@
 namespace zek
 {
 
-Class* HierarchicalSelectionClassGenerator::HierarchicalSelectionClass::getBaseClass()
+HierarchicalSelectionClassGenerator::HierarchicalSelectionClassGenerator()
+    : DescribedTemplateClassGenerator ({ { "target", "Object" } },
+                                      { "HierarchicalSelection", true })
 {
-    return resolveClassExpression ("HierarchicalSelection");
-}
-
-std::unique_ptr<TemplateGeneratedClass> HierarchicalSelectionClassGenerator::createClass()
-{
-    return std::make_unique<HierarchicalSelectionClass>();
-}
-
-void HierarchicalSelectionClassGenerator::declareParameters (ExecutionContext&)
-{
-    addParameter ("target", "Object");
 }
 
 } // namespace zek

@@ -11,23 +11,13 @@ namespace zek
     derives from HierarchicalSelection, stays abstract like it, and only adds the class attribute
     target = T, which tells its selections which objects are leaves.
 */
-class HierarchicalSelectionClassGenerator : public TemplateClassGenerator
+class HierarchicalSelectionClassGenerator : public DescribedTemplateClassGenerator
 {
 public:
-    /** The generated class HierarchicalSelection(T). */
-    class HierarchicalSelectionClass : public TemplateGeneratedClass
-    {
-    public:
-        bool isAbstract() const override            { return true; }
-        /** HierarchicalSelection. */
-        Class* getBaseClass() override;
-        /** Null: a generated selection class has no instances of its own. */
-        Object* createInstance() override           { return nullptr; }
-    };
+    HierarchicalSelectionClassGenerator();
 
-protected:
-    std::unique_ptr<TemplateGeneratedClass> createClass() override;
-    void declareParameters (ExecutionContext& context) override;
+    /** The generated classes (abstract, like their base). */
+    using HierarchicalSelectionClass = DescribedTemplateClass;
 };
 
 } // namespace zek

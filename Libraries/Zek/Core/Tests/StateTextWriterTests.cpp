@@ -2,6 +2,7 @@
 
 #include "Zek/Core/ClassExpression.h"
 #include "Zek/Core/ClassRegistry.h"
+#include "Zek/Core/Tests/TestStreams.h"
 #include "Zek/Network/ExecutionContext.h"
 
 #include <gtest/gtest.h>
@@ -92,28 +93,7 @@ StatePtr readBack (const juce::String& text, juce::String* errors = nullptr)
     return state;
 }
 
-/** A stream whose writes fail once a number of bytes have reached it. */
-class LimitedOutputStream : public juce::OutputStream
-{
-public:
-    explicit LimitedOutputStream (size_t limitToUse) : limit (limitToUse) {}
-
-    void flush() override {}
-    bool setPosition (juce::int64) override     { return false; }
-    juce::int64 getPosition() override          { return (juce::int64) written; }
-
-    bool write (const void*, size_t numBytes) override
-    {
-        if (written + numBytes > limit)
-            return false;
-
-        written += numBytes;
-        return true;
-    }
-
-private:
-    size_t limit, written = 0;
-};
+using test::LimitedOutputStream;
 
 //==============================================================================
 TEST (CoreStateTextWriter, ValuesAndHeaders)
