@@ -6,8 +6,8 @@
 // the binary syntax, so that their throughputs are measured on one tree.
 
 #include "Zek/Core/State.h"
-#include "Zek/Core/ZekCoreLibrary.h"
-#include "Zek/Network/ExecutionContext.h"
+#include "Zek/Application/ZekLibrary.h"
+#include "Zek/Core/ExecutionContext.h"
 
 #include <benchmark/benchmark.h>
 

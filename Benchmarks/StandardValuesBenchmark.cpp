@@ -7,8 +7,8 @@
 #include "Zek/Core/Object.h"
 #include "Zek/Core/ObjectExporter.h"
 #include "Zek/Core/State.h"
-#include "Zek/Core/ZekCoreLibrary.h"
-#include "Zek/Network/ExecutionContext.h"
+#include "Zek/Application/ZekLibrary.h"
+#include "Zek/Core/ExecutionContext.h"
 #include "Zek/Standard/VectorBuffer.h"
 
 #include <benchmark/benchmark.h>

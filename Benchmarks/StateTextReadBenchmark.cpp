@@ -4,8 +4,8 @@
 #include "BenchmarkShowDocument.h"
 
 #include "Zek/Core/State.h"
-#include "Zek/Core/ZekCoreLibrary.h"
-#include "Zek/Network/ExecutionContext.h"
+#include "Zek/Application/ZekLibrary.h"
+#include "Zek/Core/ExecutionContext.h"
 
 #include <benchmark/benchmark.h>
 

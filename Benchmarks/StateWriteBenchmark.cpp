@@ -3,7 +3,7 @@
 
 #include "BenchmarkShowDocument.h"
 
-#include "Zek/Core/ZekCoreLibrary.h"
+#include "Zek/Application/ZekLibrary.h"
 
 #include <benchmark/benchmark.h>
 

@@ -3,7 +3,7 @@
 // What the fuzzers share: the object model, built once and kept for the whole run (the registry
 // interns class expressions and resolves classes), and the decoding of an input as text.
 
-#include "Zek/Core/ZekCoreLibrary.h"
+#include "Zek/Application/ZekLibrary.h"
 
 #include <juce_core/juce_core.h>
 

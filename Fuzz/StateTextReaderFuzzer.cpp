@@ -5,7 +5,7 @@
 
 #include "Zek/Core/ClassExpression.h"
 #include "Zek/Core/State.h"
-#include "Zek/Network/ExecutionContext.h"
+#include "Zek/Core/ExecutionContext.h"
 
 extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
 {

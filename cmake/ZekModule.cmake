@@ -38,9 +38,10 @@ endfunction()
 # zek_add_module(TARGET <name> [DEPENDS <targets>...] [LAYER <layer>])
 #
 # Called from a module folder's CMakeLists.txt. LAYER defaults to the name of
-# the parent folder (Libraries/Zek/Core is in layer Zek). DEPENDS may name
-# modules that are defined later, and modules of one layer may depend on each
-# other both ways: they are static libraries, which CMake links in cycles.
+# the parent folder (Libraries/Zek/Core is in layer Zek). Modules are added in
+# their order (a layer's CMakeLists.txt adds its modules in order, and layers
+# are added in order), and DEPENDS may name only modules added before this one:
+# zek_check_module_dependencies refuses any other, so link lines have no cycles.
 function(zek_add_module)
     cmake_parse_arguments(PARSE_ARGV 0 ARG "" "TARGET;LAYER" "DEPENDS")
     if(NOT ARG_TARGET)
@@ -77,13 +78,12 @@ function(zek_add_module)
     target_include_directories(${ARG_TARGET} PUBLIC "${ZEK_LIBRARIES_DIR}")
     target_link_libraries(${ARG_TARGET} PUBLIC juce_modules ${ARG_DEPENDS})
     target_compile_options(${ARG_TARGET} PRIVATE ${ZEK_WARNING_FLAGS})
-    # Mutually dependent static libraries: repeat the cycle on link lines so
-    # that symbols needed in either direction are found.
-    set_target_properties(${ARG_TARGET} PROPERTIES
-        LINK_INTERFACE_MULTIPLICITY 3
-        ZEK_LAYER "${ARG_LAYER}")
+    set_target_properties(${ARG_TARGET} PROPERTIES ZEK_LAYER "${ARG_LAYER}")
 
+    set_property(GLOBAL APPEND PROPERTY ZEK_MODULES ${ARG_TARGET})
     set_property(GLOBAL APPEND PROPERTY ZEK_LAYER_${ARG_LAYER}_MODULES ${ARG_TARGET})
+    get_filename_component(module_folder "${CMAKE_CURRENT_SOURCE_DIR}" NAME)
+    set_property(GLOBAL APPEND PROPERTY ZEK_LAYER_${ARG_LAYER}_MODULE_FOLDERS ${module_folder})
     foreach(dependency IN LISTS ARG_DEPENDS)
         set_property(GLOBAL APPEND PROPERTY ZEK_MODULE_DEPENDENCIES "${ARG_TARGET}>${dependency}")
     endforeach()
@@ -141,8 +141,11 @@ function(zek_add_layer_tests)
 endfunction()
 
 # After all layers are added: every DEPENDS of every module must be a target
-# (a misspelt name would otherwise become a "-l" flag and fail at link time).
+# (a misspelt name would otherwise become a "-l" flag and fail at link time),
+# and a module may depend only on modules added before it: the modules of
+# earlier layers, and the modules before it in its own layer's order.
 function(zek_check_module_dependencies)
+    get_property(modules GLOBAL PROPERTY ZEK_MODULES)
     get_property(pairs GLOBAL PROPERTY ZEK_MODULE_DEPENDENCIES)
     foreach(pair IN LISTS pairs)
         string(REPLACE ">" ";" pair "${pair}")
@@ -151,5 +154,47 @@ function(zek_check_module_dependencies)
         if(NOT TARGET ${dependency})
             message(FATAL_ERROR "${module} depends on ${dependency}, which no module defines")
         endif()
+        list(FIND modules "${module}" module_index)
+        list(FIND modules "${dependency}" dependency_index)
+        # Targets that are not modules (imported packages) have no place in the order.
+        if(dependency_index GREATER_EQUAL 0 AND dependency_index GREATER_EQUAL module_index)
+            message(FATAL_ERROR "${module} depends on ${dependency}, which is not added before it: "
+                "a module may depend only on the modules before it (module order: ${modules})")
+        endif()
     endforeach()
+endfunction()
+
+# zek_add_include_order_tests(): after all layers are added, with ZEK_BUILD_TESTS.
+#
+# Layers.IncludeOrder.SourceTree reads the include lines of every file under
+# Libraries/ and Applications/ (cmake/ZekCheckIncludeOrder.cmake): a layer
+# includes only layers before it, and a module's library sources (all but its
+# Tests/) include only modules before it in its layer. The module order is the
+# order in which each layer added its modules.
+# Layers.IncludeOrder.Checker runs the same checker on fixture trees it makes,
+# some clean and some with a planted bad include, and expects the verdicts.
+function(zek_add_include_order_tests)
+    if(NOT ZEK_BUILD_TESTS)
+        return()
+    endif()
+
+    # One argument per layer: "<layer folder>=<module folder>,<module folder>,...".
+    set(orders)
+    foreach(layer IN ITEMS Zek Flox Graphics Pglsl Pedid PalvoSDK Launcher)
+        get_property(folders GLOBAL PROPERTY ZEK_LAYER_${layer}_MODULE_FOLDERS)
+        if(folders)
+            string(REPLACE ";" "," folders "${folders}")
+            list(APPEND orders "-DZEK_MODULE_ORDER_${layer}=${folders}")
+        endif()
+    endforeach()
+
+    add_test(NAME Layers.IncludeOrder.SourceTree
+        COMMAND ${CMAKE_COMMAND} "-DZEK_ROOT=${PROJECT_SOURCE_DIR}" ${orders}
+                -P "${PROJECT_SOURCE_DIR}/cmake/ZekCheckIncludeOrder.cmake")
+    add_test(NAME Layers.IncludeOrder.Checker
+        COMMAND ${CMAKE_COMMAND} "-DZEK_CHECKER=${PROJECT_SOURCE_DIR}/cmake/ZekCheckIncludeOrder.cmake"
+                "-DZEK_WORK_DIR=${CMAKE_CURRENT_BINARY_DIR}/IncludeOrderFixtures"
+                -P "${PROJECT_SOURCE_DIR}/cmake/ZekCheckIncludeOrderTests.cmake")
+    set_tests_properties(Layers.IncludeOrder.SourceTree Layers.IncludeOrder.Checker
+        PROPERTIES LABELS "Layers")
 endfunction()

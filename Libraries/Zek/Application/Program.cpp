@@ -1,16 +1,9 @@
 #include "Zek/Application/Program.h"
 
-#include "Zek/Core/ZekCoreLibrary.h"
-
-#include <atomic>
+#include "Zek/Application/ZekLibrary.h"
 
 namespace zek
 {
-
-namespace
-{
-    std::atomic<Program*> programInstance { nullptr };
-}
 
 Program::Program (const juce::String& name)
     : programName (name)
@@ -19,10 +12,9 @@ Program::Program (const juce::String& name)
     softwareVersion.setParent (this);
 
     // One program object per process: a second one would hide the first from every service.
-    jassert (programInstance.load() == nullptr);
+    jassert (getRunning() == nullptr);
 
-    Program* expected = nullptr;
-    programInstance.compare_exchange_strong (expected, this);
+    registerAsRunning();
 }
 
 Program::~Program()
@@ -34,18 +26,18 @@ Program::~Program()
     if (objectModelStarted)
         stopObjectModel();
 
-    Program* self = this;
-    programInstance.compare_exchange_strong (self, nullptr);
+    unregisterAsRunning();
 }
 
 bool Program::hasInstance() noexcept
 {
-    return programInstance.load() != nullptr;
+    return getRunning() != nullptr;
 }
 
 Program* Program::getInstance() noexcept
 {
-    return programInstance.load();
+    // Only a Program registers itself as the running program.
+    return dynamic_cast<Program*> (getRunning());
 }
 
 void Program::startObjectModel()

@@ -2,7 +2,8 @@
 
 #include "Zek/Application/SoftwareVersion.h"
 #include "Zek/Core/Library.h"
-#include "Zek/Network/ExecutionContext.h"
+#include "Zek/Core/ProgramInterface.h"
+#include "Zek/Core/ExecutionContext.h"
 #include "Zek/Standard/Time.h"
 
 namespace zek
@@ -16,7 +17,8 @@ namespace zek
     Its variables, in order: startTime (Time) and softwareVersion (SoftwareVersion), both read-only:
     they describe the running program and only the program sets them.
 */
-class Program : public Object
+class Program : public Object,
+                public ProgramInterface
 {
 public:
     explicit Program (const juce::String& programName = {});
@@ -33,7 +35,7 @@ public:
     SoftwareVersion softwareVersion;
 
     const juce::String& getProgramName() const noexcept    { return programName; }
-    ExecutionContext& getExecutionContext() noexcept       { return executionContext; }
+    ExecutionContext& getExecutionContext() noexcept override  { return executionContext; }
 
     /** Starts the object model (initializeObjectModel), then, in the section "Load Libraries",
         registerLibraries on the top-level library. */

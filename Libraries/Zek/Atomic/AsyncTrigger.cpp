@@ -1,7 +1,7 @@
 #include "Zek/Atomic/AsyncTrigger.h"
 
-#include "Zek/Application/Program.h"
-#include "Zek/Network/Service.h"
+#include "Zek/Core/ExecutionContext.h"
+#include "Zek/Core/ServiceInterface.h"
 
 namespace zek
 {

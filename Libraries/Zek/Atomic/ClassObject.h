@@ -2,6 +2,7 @@
 
 #include "Zek/Atomic/AtomicValue.h"
 #include "Zek/Core/Class.h"
+#include "Zek/Core/ClassValue.h"
 
 namespace zek
 {
@@ -16,7 +17,8 @@ namespace zek
     it. The object's meta-class stays reachable as Object::getClass() and through the one-argument
     setClass (which an Object reference calls too).
 */
-class ClassObject : public Object
+class ClassObject : public Object,
+                    public ClassValue
 {
 public:
     /** Names no class. */
@@ -31,6 +33,8 @@ public:
     void setClass (Class* newClass, Notify notify);
     /** The object's own meta-class (see Object::setClass), not the named class. */
     void setClass (Class* newClass) override        { Object::setClass (newClass); }
+    /** setClass (newClass, Notify::yes): a meta-class assigned to this value. */
+    void assignNamedClass (Class* newClass) override    { setClass (newClass, Notify::yes); }
 
     //==============================================================================
     /** Gives the target this object's meta-class when it has none, then names this class in it

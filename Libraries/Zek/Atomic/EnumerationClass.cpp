@@ -1,7 +1,7 @@
 #include "Zek/Atomic/EnumerationClass.h"
 
 #include "Zek/Atomic/Enumeration.h"
-#include "Zek/Core/ZekCoreLibrary.h"
+#include "Zek/Core/CoreMetaClasses.h"
 
 namespace zek
 {

@@ -5,7 +5,7 @@
 #include "Zek/Atomic/Enumeration.h"
 #include "Zek/Atomic/StringWithChoices.h"
 #include "Zek/Core/ObjectImporter.h"
-#include "Zek/Network/ExecutionContext.h"
+#include "Zek/Core/ExecutionContext.h"
 
 #include <charconv>
 #include <cmath>

@@ -1,6 +1,6 @@
 #include "Zek/Atomic/XmlElement.h"
 
-#include "Zek/Network/ExecutionContext.h"
+#include "Zek/Core/ExecutionContext.h"
 
 namespace zek
 {

@@ -1,6 +1,6 @@
 #include "Zek/Container/Container.h"
 
-#include "Zek/Network/ExecutionContext.h"
+#include "Zek/Core/ExecutionContext.h"
 
 namespace zek
 {

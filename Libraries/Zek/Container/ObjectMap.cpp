@@ -3,7 +3,7 @@
 #include "Zek/Core/DebugOutput.h"
 #include "Zek/Core/ObjectExporter.h"
 #include "Zek/Core/ObjectImporter.h"
-#include "Zek/Network/ExecutionContext.h"
+#include "Zek/Core/ExecutionContext.h"
 #include "Zek/Pointer/ObjectWeakPointer.h"
 
 namespace zek

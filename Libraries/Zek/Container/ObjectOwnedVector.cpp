@@ -4,7 +4,7 @@
 #include "Zek/Core/AttributesHost.h"
 #include "Zek/Core/ObjectExporter.h"
 #include "Zek/Core/ObjectImporter.h"
-#include "Zek/Network/ExecutionContext.h"
+#include "Zek/Core/ExecutionContext.h"
 
 #include <algorithm>
 #include <unordered_set>

@@ -2,7 +2,7 @@
 
 #include "Zek/Container/ObjectSelection.h"
 #include "Zek/Core/Accessor.h"
-#include "Zek/Network/ObjectSpace.h"
+#include "Zek/Pointer/ObjectSpace.h"
 
 #include <map>
 #include <memory>

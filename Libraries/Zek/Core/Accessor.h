@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Zek/Core/Class.h"
-#include "Zek/Network/ExecutionContext.h"
+#include "Zek/Core/ExecutionContext.h"
 
 namespace zek
 {

@@ -1,11 +1,11 @@
 #include "Zek/Core/Class.h"
 
-#include "Zek/Atomic/ClassObject.h"
 #include "Zek/Core/ClassExpression.h"
+#include "Zek/Core/ClassValue.h"
 #include "Zek/Core/ClassRegistry.h"
 #include "Zek/Core/DebugOutput.h"
 #include "Zek/Core/ObjectImporter.h"
-#include "Zek/Network/ExecutionContext.h"
+#include "Zek/Core/ExecutionContext.h"
 
 namespace zek
 {
@@ -513,12 +513,12 @@ bool Class::isConvertibleTo (Object& /*target*/)
 bool Class::assignTo (Object& target) const
 {
     // The one target a meta-class can be assigned to is a class value, which takes this class.
-    auto* classValue = dynamic_cast<ClassObject*> (&target);
+    auto* classValue = dynamic_cast<ClassValue*> (&target);
 
     if (classValue == nullptr)
         return false;
 
-    classValue->setClass (const_cast<Class*> (this), Notify::yes);
+    classValue->assignNamedClass (const_cast<Class*> (this));
     return true;
 }
 

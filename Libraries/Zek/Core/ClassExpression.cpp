@@ -4,7 +4,7 @@
 #include "Zek/Core/ClassRegistry.h"
 #include "Zek/Core/LegacyClassNames.h"
 #include "Zek/Core/StateTextParser.h"
-#include "Zek/Network/ExecutionContext.h"
+#include "Zek/Core/ExecutionContext.h"
 
 namespace zek
 {

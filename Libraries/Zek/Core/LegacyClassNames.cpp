@@ -4,7 +4,7 @@
 #include "Zek/Core/ClassExpression.h"
 #include "Zek/Core/ClassRegistry.h"
 #include "Zek/Core/State.h"
-#include "Zek/Standard/RandomGenerator.h"
+#include "Zek/Core/RandomGenerator.h"
 
 #include <atomic>
 #include <map>

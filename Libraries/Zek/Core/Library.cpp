@@ -2,7 +2,7 @@
 #include "Zek/Core/ProcessSingleton.h"
 
 #include "Zek/Core/ClassRegistry.h"
-#include "Zek/Core/ZekCoreLibrary.h"
+#include "Zek/Core/CoreMetaClasses.h"
 
 #include <algorithm>
 

@@ -1,13 +1,13 @@
 #include "Zek/Core/Object.h"
 
-#include "Zek/Application/Program.h"
 #include "Zek/Core/Class.h"
 #include "Zek/Core/ClassExpression.h"
 #include "Zek/Core/View.h"
 #include "Zek/Core/native/TypeName.h"
-#include "Zek/Network/ExecutionContext.h"
-#include "Zek/Network/ObjectSpace.h"
-#include "Zek/Network/Service.h"
+#include "Zek/Core/ExecutionContext.h"
+#include "Zek/Core/ObjectSpaceBase.h"
+#include "Zek/Core/ProgramInterface.h"
+#include "Zek/Core/ServiceInterface.h"
 
 #include <algorithm>
 #include <typeinfo>
@@ -67,7 +67,7 @@ Object::~Object()
     {
         getCurrentExecutionContext().error ("We are about to delete an object that is inside changed(). Imminent probable crash! UID = "
                                             + uidToString (uid)
-                                            + ", space = " + (space != nullptr ? space->name.get() : juce::String ("<none>"))
+                                            + ", space = " + (space != nullptr ? space->getSpaceName() : juce::String ("<none>"))
                                             + ", flags = " + juce::String::toHexString (flags)
                                             + ", referenceCounter = " + juce::String ((juce::int32) (juce::uint32) (juce::uint64) referenceCounter)
                                             + ", numChanges = " + juce::String ((juce::int32) (juce::uint32) (juce::uint64) numChanges));
@@ -222,7 +222,7 @@ void Object::releaseReference (bool deleteIfZero)
 }
 
 //==============================================================================
-void Object::attach (ObjectSpace* newSpace, Class* cls, Object* newParent)
+void Object::attach (ObjectSpaceBase* newSpace, Class* cls, Object* newParent)
 {
     if (cls != nullptr)
         setClass (cls);
@@ -589,8 +589,8 @@ OwnerReference retainOwnerReference (Object* object)
         {
             // Meta-classes, services and the program are never counted: nothing above them is held.
             if (dynamic_cast<CppClass*> (o) != nullptr
-                 || dynamic_cast<Service*> (o) != nullptr
-                 || dynamic_cast<Program*> (o) != nullptr)
+                 || dynamic_cast<ServiceInterface*> (o) != nullptr
+                 || dynamic_cast<ProgramInterface*> (o) != nullptr)
                 return {};
 
             continue;

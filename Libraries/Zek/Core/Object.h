@@ -12,6 +12,7 @@ namespace zek
 class Class;
 class Object;
 class ObjectSpace;
+class ObjectSpaceBase;
 class View;
 class Message;
 class VariableDeclaration;
@@ -259,6 +260,10 @@ public:
         or default instance to look in. The walk up the owners keeps at most maxDefaultValueDepth
         levels: an object nested deeper takes the owner at that level as the base. */
     Object* getDefaultValue() const;
+    /** When value is the value this object holds as a dynamic variable: sets declaredDefault to the
+        default it was declared with (null when none) and returns true. False in the base, which
+        holds no dynamic value (DynamicVariable, in Zek/Container, does). */
+    virtual bool findDynamicValueDefault (const Object& /*value*/, Object*& /*declaredDefault*/) const  { return false; }
     /** A 64-bit hash of the value (every exported item folded in), stable within one run. */
     juce::uint64 computeHash() const;
 
@@ -293,8 +298,8 @@ public:
     /** Sets the parent, then makes every variable (recursively) point to its owner. */
     void setParentAndVariables (Object* newParent);
 
-    ObjectSpace* getSpace() const noexcept              { return space; }
-    void setSpace (ObjectSpace* newSpace) noexcept      { space = newSpace; }
+    ObjectSpaceBase* getSpace() const noexcept          { return space; }
+    void setSpace (ObjectSpaceBase* newSpace) noexcept  { space = newSpace; }
     juce::int64 getReferenceCount() const noexcept      { return referenceCounter; }
     juce::int64 getNumChanges() const noexcept          { return numChanges; }
     void setNumChanges (juce::int64 n) noexcept         { numChanges = n; }
@@ -323,7 +328,7 @@ public:
     //==============================================================================
     /** Attaches this object to a space under a parent, registering it (variables are not registered),
         then attaches its variables. */
-    void attach (ObjectSpace* space, Class* cls, Object* parent);
+    void attach (ObjectSpaceBase* space, Class* cls, Object* parent);
 
     /** Leaves the space: tells the space and the views, detaches the variables, drops the uid. */
     void detachFromSpace();
@@ -360,7 +365,7 @@ private:
     juce::uint64 uid = 0;
     Class* objectClass = nullptr;
     Object* parent = nullptr;
-    ObjectSpace* space = nullptr;
+    ObjectSpaceBase* space = nullptr;
     juce::int64 referenceCounter = notCountedMark;
     juce::int64 numChanges = 0;
 

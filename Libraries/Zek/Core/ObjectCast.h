@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Zek/Core/ZekCoreLibrary.h"
+#include "Zek/Core/CoreMetaClasses.h"
 
 namespace zek
 {

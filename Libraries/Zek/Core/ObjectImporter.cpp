@@ -3,9 +3,9 @@
 
 #include "Zek/Core/Class.h"
 #include "Zek/Core/ClassExpression.h"
-#include "Zek/Network/ExecutionContext.h"
-#include "Zek/Network/ObjectSpace.h"
-#include "Zek/Network/Service.h"
+#include "Zek/Core/ExecutionContext.h"
+#include "Zek/Core/ObjectSpaceBase.h"
+#include "Zek/Core/ServiceInterface.h"
 
 #include <typeinfo>
 
@@ -47,11 +47,11 @@ namespace
     };
 
     /** The space of an owner: the first object on the way up that is a space or belongs to one. */
-    ObjectSpace* findObjectSpace (Object* owner)
+    ObjectSpaceBase* findObjectSpace (Object* owner)
     {
         for (auto* o = owner; o != nullptr; o = o->getParent())
         {
-            if (auto* space = dynamic_cast<ObjectSpace*> (o))
+            if (auto* space = dynamic_cast<ObjectSpaceBase*> (o))
                 return space;
 
             if (auto* space = o->getSpace())
@@ -352,11 +352,11 @@ bool ObjectImporter::importObject (Object& object)
         {
             auto* service = getCurrentService();
 
-            if (service == nullptr || service->name.get() != "userinterface")
+            if (service == nullptr || service->getServiceName() != "userinterface")
             {
                 auto* parent = object.getParent();
 
-                context.information ("[" + (service != nullptr ? service->name.get() : juce::String ("???")) + "] Discarding change of "
+                context.information ("[" + (service != nullptr ? service->getServiceName() : juce::String ("???")) + "] Discarding change of "
                                      + object.getClassName() + " (" + describeAddress (object) + ") "
                                      + (parent != nullptr ? "(parent: " + parent->getName() + ")" : juce::String())
                                      + ": object version = " + low32BitsText (n)
@@ -520,7 +520,7 @@ bool ObjectImporter::readObject (Object* owner, Object*& result, Class* declared
 
             reportError ("StateObjectImporter::readObject",
                          "Could not find object with uid " + uidToString (uid) + describeOwnerPath (owner)
-                           + (service != nullptr ? " [Service: " + service->name.get() + "]" : juce::String()));
+                           + (service != nullptr ? " [Service: " + service->getServiceName() + "]" : juce::String()));
             return false;
         }
 

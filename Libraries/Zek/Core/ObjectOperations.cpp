@@ -6,12 +6,11 @@
 #include "Zek/Core/Object.h"
 
 #include "Zek/Core/Class.h"
-#include "Zek/Core/DynamicVariable.h"
 #include "Zek/Core/ObjectConverter.h"
 #include "Zek/Core/ObjectExporter.h"
 #include "Zek/Core/ObjectImporter.h"
-#include "Zek/Core/ZekCoreLibrary.h"
-#include "Zek/Network/ExecutionContext.h"
+#include "Zek/Core/CoreMetaClasses.h"
+#include "Zek/Core/ExecutionContext.h"
 
 #include <array>
 #include <typeinfo>
@@ -568,17 +567,15 @@ Object* Object::getDefaultValue() const
     std::array<int, maxDefaultValueDepth> indexes;
     int depth = 0;
     const Object* top = this;
-    const DynamicVariable* valueOf = nullptr;
+    bool isDynamicValue = false;
+    Object* declaredDefault = nullptr;
 
     while (depth < maxDefaultValueDepth && top->isVariable() && top->parent != nullptr)
     {
-        if (auto* dynamicVariable = dynamic_cast<const DynamicVariable*> (top->parent))
+        if (top->parent->findDynamicValueDefault (*top, declaredDefault))
         {
-            if (dynamicVariable->getValue() == top)
-            {
-                valueOf = dynamicVariable;
-                break;
-            }
+            isDynamicValue = true;
+            break;
         }
 
         const auto index = top->parent->indexOfVariable (*top);
@@ -590,7 +587,7 @@ Object* Object::getDefaultValue() const
         top = top->parent;
     }
 
-    Object* value = valueOf != nullptr ? valueOf->dynamicVariableSignature.defaultValue.get() : nullptr;
+    Object* value = isDynamicValue ? declaredDefault : nullptr;
 
     // A default of another class than the value has none of the value's parts to walk down into.
     if (value != nullptr && depth > 0 && classOf (*value) != classOf (*top))

@@ -4,9 +4,9 @@
 #include "Zek/Core/Class.h"
 #include "Zek/Core/ObjectExporter.h"
 #include "Zek/Core/ObjectImporter.h"
-#include "Zek/Network/ExecutionContext.h"
-#include "Zek/Network/Service.h"
-#include "Zek/Standard/RandomGenerator.h"
+#include "Zek/Core/ExecutionContext.h"
+#include "Zek/Core/RandomGenerator.h"
+#include "Zek/Core/ServiceInterface.h"
 
 #include <mutex>
 
@@ -21,7 +21,7 @@ namespace
     {
         juce::uint64 key = 0;
 
-        if (auto* service = Service::getCurrent())
+        if (auto* service = ServiceInterface::getCurrentOfThread())
         {
             while (key == 0)
                 key = service->getRandomGenerator().nextUint64();

@@ -7,7 +7,7 @@
 
 #include "Zek/Core/StateFileFaults.h"
 #include "Zek/Core/native/FileSystem.h"
-#include "Zek/Network/ExecutionContext.h"
+#include "Zek/Core/ExecutionContext.h"
 
 namespace zek
 {

@@ -1,6 +1,6 @@
 #include "Zek/Core/StateTextParser.h"
 
-#include "Zek/Network/ExecutionContext.h"
+#include "Zek/Core/ExecutionContext.h"
 
 #include <charconv>
 #include <cstring>

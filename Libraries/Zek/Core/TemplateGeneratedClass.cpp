@@ -1,8 +1,8 @@
 #include "Zek/Core/TemplateGeneratedClass.h"
 
 #include "Zek/Core/ClassRegistry.h"
-#include "Zek/Core/ZekCoreLibrary.h"
-#include "Zek/Network/ExecutionContext.h"
+#include "Zek/Core/CoreMetaClasses.h"
+#include "Zek/Core/ExecutionContext.h"
 
 namespace zek
 {

@@ -1,7 +1,5 @@
 #include "Zek/Core/View.h"
 
-#include "Zek/Core/Attachable.h"
-
 namespace zek
 {
 
@@ -55,20 +53,6 @@ void View::detachAllExcept (Object& keep)
         else
             object->removeView (this);
     }
-}
-
-//==============================================================================
-void TargetEditabilityInvalidator::objectChanged (Object& viewed, Object& changedObject)
-{
-    // Something changing below a declared variable does not change the answer.
-    if (&viewed != &changedObject)
-        return;
-
-    auto* target = attachable.hasTarget() ? attachable.getTarget() : nullptr;
-
-    // Declaring again is idempotent; clearing first would re-append this view to the object whose
-    // notification loop is running, which would then call it again.
-    attachable.editabilityChanged (target != nullptr && target->isEditable (*this));
 }
 
 //==============================================================================

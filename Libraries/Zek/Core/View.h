@@ -83,21 +83,6 @@ public:
     void clearDependencies()                                { detachAll(); }
 };
 
-class Attachable;
-
-/** Keeps an attachable's editability up to date: when one of the variables the target's editability
-    was computed from changes itself (not something below it), the editability is evaluated again. */
-class TargetEditabilityInvalidator : public ViewVariableDependenciesDeclarator
-{
-public:
-    explicit TargetEditabilityInvalidator (Attachable& owner) noexcept : attachable (owner) {}
-
-    void objectChanged (Object& viewed, Object& changedObject) override;
-
-private:
-    Attachable& attachable;
-};
-
 /** Clears the parent link of an object when its parent is deleted, so that an object outliving its
     owner never points at a destroyed owner. */
 class ParentDeletionWatcher : public View

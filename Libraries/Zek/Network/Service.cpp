@@ -1,17 +1,11 @@
 #include "Zek/Network/Service.h"
 
-#include "Zek/Application/Program.h"
 #include "Zek/Atomic/AsyncTrigger.h"
 
 #include <algorithm>
 
 namespace zek
 {
-
-namespace
-{
-    thread_local Service* currentService = nullptr;
-}
 
 Service::Service (const juce::String& serviceName)
     : MessageProcessor (serviceName),
@@ -28,10 +22,10 @@ Service::~Service()
     asyncTriggersBeingFlushed.clear();
 
     // A thread that still names this service as its own would hand out a dead service.
-    jassert (currentService != this);
+    jassert (getCurrentOfThread() != this);
 
-    if (currentService == this)
-        currentService = nullptr;
+    if (getCurrentOfThread() == this)
+        exchangeCurrentOfThread (nullptr);
 }
 
 //==============================================================================
@@ -89,26 +83,18 @@ int Service::getNumQueuedAsyncTriggers() const noexcept
 
 Service* Service::getCurrent() noexcept
 {
-    return currentService;
+    // Only Service::ScopedCurrent makes a service current, so the thread's service is a Service.
+    return dynamic_cast<Service*> (getCurrentOfThread());
 }
 
 Service::ScopedCurrent::ScopedCurrent (Service* service) noexcept
-    : previous (currentService)
+    : previous (exchangeCurrentOfThread (service))
 {
-    currentService = service;
 }
 
 Service::ScopedCurrent::~ScopedCurrent()
 {
-    currentService = previous;
-}
-
-Service* getCurrentService() noexcept
-{
-    if (! Program::hasInstance())
-        return nullptr;
-
-    return Service::getCurrent();
+    exchangeCurrentOfThread (previous);
 }
 
 //==============================================================================

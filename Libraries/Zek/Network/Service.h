@@ -1,9 +1,11 @@
 #pragma once
 
 #include "Zek/Atomic/Boolean.h"
-#include "Zek/Network/ExecutionContext.h"
+#include "Zek/Core/ExecutionContext.h"
+#include "Zek/Core/ModalLoopScope.h"
 #include "Zek/Network/MessageProcessor.h"
-#include "Zek/Standard/RandomGenerator.h"
+#include "Zek/Core/RandomGenerator.h"
+#include "Zek/Core/ServiceInterface.h"
 
 #include <deque>
 
@@ -21,7 +23,8 @@ class AsyncTriggerHandle;
     association of a thread with its service and the queue of pending asynchronous triggers.)
     Its variables, in order: name (from NameableObject), insideModalLoop (Boolean).
 */
-class Service : public MessageProcessor
+class Service : public MessageProcessor,
+                public ServiceInterface
 {
 public:
     /** Sets the object flag 0x20 and seeds the random generator with the high-resolution tick counter. */
@@ -32,8 +35,10 @@ public:
         transactions of its object spaces is suspended meanwhile. */
     Boolean insideModalLoop;
 
-    ExecutionContext& getExecutionContext() noexcept    { return executionContext; }
-    RandomGenerator& getRandomGenerator() noexcept      { return randomGenerator; }
+    ExecutionContext& getExecutionContext() noexcept override    { return executionContext; }
+    RandomGenerator& getRandomGenerator() noexcept override      { return randomGenerator; }
+    Object& getServiceObject() noexcept override                 { return *this; }
+    juce::String getServiceName() const override                 { return name.get(); }
 
     /** The service whose thread is calling, or null. */
     static Service* getCurrent() noexcept;
@@ -46,7 +51,7 @@ public:
         explicit ScopedCurrent (Service* service) noexcept;
         ~ScopedCurrent();
     private:
-        Service* previous;
+        ServiceInterface* previous;
     };
 
     //==============================================================================
@@ -55,10 +60,10 @@ public:
 
     /** Appends a pending trigger's handle to the queue (no duplicate check: the trigger's own pending
         flag keeps it from being queued twice). Service thread only. */
-    void queueAsyncTrigger (std::shared_ptr<AsyncTriggerHandle> handle);
+    void queueAsyncTrigger (std::shared_ptr<AsyncTriggerHandle> handle) override;
     /** Removes every occurrence of the trigger's handle, also from a flush in progress (which then
         goes on with what remains). Service thread only. */
-    void removeAsyncTrigger (const AsyncTriggerHandle& handle);
+    void removeAsyncTrigger (const AsyncTriggerHandle& handle) override;
     /** Performs, with notification, every trigger queued so far, in the order they were queued, and
         empties the queue. Triggers fired while it runs wait for the next flush; a trigger destroyed
         since it was queued (on any thread) is skipped. Service thread only. */
@@ -67,7 +72,9 @@ public:
     int getNumQueuedAsyncTriggers() const noexcept;
 
     /** True while a ModalLoopScope is open on this service's thread. */
-    bool isInsideModalLoop() const noexcept             { return insideModalLoop.getValue(); }
+    bool isInsideModalLoop() const noexcept override    { return insideModalLoop.getValue(); }
+    /** Sets insideModalLoop without notification. */
+    void setInsideModalLoop (bool inside) override      { insideModalLoop.setValue (inside, Notify::no); }
 
 private:
     ExecutionContext executionContext;
@@ -85,42 +92,6 @@ class ServiceClass : public CppClassOf<Service, ServiceClass>
 {
 public:
     ServiceClass();
-};
-
-/** The service whose thread is the calling thread, or null when there is none or no program exists. */
-Service* getCurrentService() noexcept;
-
-//==============================================================================
-/**
-    Made on the stack around a blocking dialog or call: marks the calling thread's service as inside
-    a modal loop until the scope ends. Only the outermost scope marks and unmarks; without a service
-    of the calling thread it does nothing. (Suspending the transaction recording of the service's
-    object spaces joins here when services own spaces.)
-*/
-class ModalLoopScope
-{
-public:
-    ModalLoopScope() noexcept
-    {
-        if (auto* current = getCurrentService(); current != nullptr && ! current->insideModalLoop.getValue())
-        {
-            // Silently: the flag only tells the service's own code where it is.
-            service = current;
-            service->insideModalLoop.setValue (true, Notify::no);
-        }
-    }
-
-    ~ModalLoopScope()
-    {
-        if (service != nullptr)
-            service->insideModalLoop.setValue (false, Notify::no);
-    }
-
-    ModalLoopScope (const ModalLoopScope&) = delete;
-    ModalLoopScope& operator= (const ModalLoopScope&) = delete;
-
-private:
-    Service* service = nullptr;     // the service this scope marked, or null
 };
 
 } // namespace zek

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Zek/Network/ExecutionContext.h"
+#include "Zek/Core/ExecutionContext.h"
 
 namespace zek
 {

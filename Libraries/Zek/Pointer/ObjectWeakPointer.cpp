@@ -1,12 +1,12 @@
 #include "Zek/Pointer/ObjectWeakPointer.h"
 
-#include "Zek/Core/Attachable.h"
+#include "Zek/Pointer/Attachable.h"
 #include "Zek/Core/DebugOutput.h"
 #include "Zek/Core/ObjectExporter.h"
 #include "Zek/Core/ObjectImporter.h"
-#include "Zek/Network/ExecutionContext.h"
-#include "Zek/Network/ObjectSpace.h"
-#include "Zek/Network/Service.h"
+#include "Zek/Core/ExecutionContext.h"
+#include "Zek/Pointer/ObjectSpace.h"
+#include "Zek/Core/ServiceInterface.h"
 #include "Zek/Pointer/ObjectOwnedPointer.h"
 
 namespace zek
@@ -67,7 +67,7 @@ void ObjectWeakPointerBase::exportTo (ObjectExporter& exporter) const
     {
         auto* service = getCurrentService();
         writeToDebugOutput ("Warning: writing native pointer " + getName() + " in "
-                            + (service != nullptr ? service->name.get() : juce::String()) + " service");
+                            + (service != nullptr ? service->getServiceName() : juce::String()) + " service");
         return;
     }
 
@@ -110,7 +110,7 @@ Class* ObjectWeakPointer::getTargetClass()
 
 Object* ObjectWeakPointer::resolveAddress (bool& rewrite)
 {
-    ObjectSpace* space = nullptr;
+    ObjectSpaceBase* space = nullptr;
     rewrite = false;
     return address.resolveQuiet (*this, space, rewrite);
 }
@@ -192,7 +192,7 @@ void ObjectWeakPointer::setAddress (const VariableAddress& newAddress, bool noti
 
     if (address.isEmpty() && target != nullptr)
     {
-        ObjectSpace* space = nullptr;
+        ObjectSpaceBase* space = nullptr;
         bool rewrite = false;
 
         if (newAddress.resolveQuiet (*this, space, rewrite) == target)

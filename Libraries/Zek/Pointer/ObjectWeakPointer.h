@@ -3,7 +3,7 @@
 #include "Zek/Core/Class.h"
 #include "Zek/Core/TemplateGeneratedClass.h"
 #include "Zek/Core/View.h"
-#include "Zek/Network/VariableAddress.h"
+#include "Zek/Pointer/VariableAddress.h"
 
 namespace zek
 {

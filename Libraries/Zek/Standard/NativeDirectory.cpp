@@ -1,6 +1,6 @@
 #include "Zek/Standard/NativeDirectory.h"
 
-#include "Zek/Network/Service.h"
+#include "Zek/Core/ModalLoopScope.h"
 
 namespace zek
 {

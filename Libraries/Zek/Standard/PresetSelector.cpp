@@ -1,7 +1,7 @@
 #include "Zek/Standard/PresetSelector.h"
 
 #include "Zek/Core/Accessor.h"
-#include "Zek/Network/ExecutionContext.h"
+#include "Zek/Core/ExecutionContext.h"
 #include "Zek/Standard/ObjectPresets.h"
 
 namespace zek

@@ -16,8 +16,8 @@
 #include "Zek/Core/ObjectExporter.h"
 #include "Zek/Core/ObjectImporter.h"
 #include "Zek/Core/View.h"
-#include "Zek/Core/ZekCoreLibrary.h"
-#include "Zek/Network/ExecutionContext.h"
+#include "Zek/Application/ZekLibrary.h"
+#include "Zek/Core/ExecutionContext.h"
 #include "Zek/Network/Service.h"
 
 #include <gtest/gtest.h>

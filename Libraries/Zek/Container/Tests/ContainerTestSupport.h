@@ -9,7 +9,7 @@
 #include "Zek/Atomic/NameableObject.h"
 #include "Zek/Container/ObjectOption.h"
 #include "Zek/Container/ObjectSelection.h"
-#include "Zek/Network/ObjectSpace.h"
+#include "Zek/Pointer/ObjectSpace.h"
 
 namespace zek::containertest
 {

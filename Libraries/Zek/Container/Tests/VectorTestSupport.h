@@ -14,7 +14,7 @@
 #include "Zek/Core/ObjectExporter.h"
 #include "Zek/Core/Tests/TestClasses.h"
 #include "Zek/Core/View.h"
-#include "Zek/Network/ObjectSpace.h"
+#include "Zek/Pointer/ObjectSpace.h"
 
 #include <gtest/gtest.h>
 

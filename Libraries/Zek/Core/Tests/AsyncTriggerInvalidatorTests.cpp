@@ -1,6 +1,6 @@
 #include "Zek/Pointer/Tests/WeakTestSupport.h"
 
-#include "Zek/Core/AsyncTriggerInvalidator.h"
+#include "Zek/Pointer/AsyncTriggerInvalidator.h"
 
 namespace zek::weaktest
 {

@@ -4,8 +4,8 @@
 #include "Zek/Core/ClassRegistry.h"
 #include "Zek/Core/DebugOutput.h"
 #include "Zek/Core/Library.h"
-#include "Zek/Core/ZekCoreLibrary.h"
-#include "Zek/Network/ExecutionContext.h"
+#include "Zek/Application/ZekLibrary.h"
+#include "Zek/Core/ExecutionContext.h"
 
 #include <gtest/gtest.h>
 

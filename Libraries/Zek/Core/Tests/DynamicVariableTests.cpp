@@ -3,9 +3,9 @@
 
 #include "Zek/Atomic/Integer.h"
 #include "Zek/Atomic/Real.h"
-#include "Zek/Core/DynamicVariable.h"
-#include "Zek/Core/DynamicVariableDeclarator.h"
-#include "Zek/Core/DynamicVariableVector.h"
+#include "Zek/Container/DynamicVariable.h"
+#include "Zek/Container/DynamicVariableDeclarator.h"
+#include "Zek/Container/DynamicVariableVector.h"
 #include "Zek/Core/ObjectExporter.h"
 #include "Zek/Standard/Tests/StandardTestSupport.h"
 

@@ -1,8 +1,8 @@
 #include "Zek/Core/AttributesHost.h"
 #include "Zek/Core/Class.h"
 #include "Zek/Core/Library.h"
-#include "Zek/Core/ZekCoreLibrary.h"
-#include "Zek/Network/ExecutionContext.h"
+#include "Zek/Application/ZekLibrary.h"
+#include "Zek/Core/ExecutionContext.h"
 
 #include <gtest/gtest.h>
 

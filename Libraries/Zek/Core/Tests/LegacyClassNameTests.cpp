@@ -6,8 +6,8 @@
 #include "Zek/Core/Library.h"
 #include "Zek/Core/ObjectImporter.h"
 #include "Zek/Core/Tests/StateRoundTrip.h"
-#include "Zek/Core/ZekCoreLibrary.h"
-#include "Zek/Network/ExecutionContext.h"
+#include "Zek/Application/ZekLibrary.h"
+#include "Zek/Core/ExecutionContext.h"
 #include "Zek/Pointer/ObjectOwnedPointer.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "RegistryTestLibrary.h"
 
 #include "Zek/Core/AttributesHost.h"
-#include "Zek/Network/ObjectSpace.h"
+#include "Zek/Pointer/ObjectSpace.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 
 #include "Zek/Application/Program.h"
 #include "Zek/Core/ClassExpression.h"
-#include "Zek/Network/ObjectSpace.h"
+#include "Zek/Pointer/ObjectSpace.h"
 #include "Zek/Network/Service.h"
 
 #include <gtest/gtest.h>

@@ -8,8 +8,8 @@
 #include "Zek/Core/Library.h"
 #include "Zek/Core/ObjectExporter.h"
 #include "Zek/Core/ObjectImporter.h"
-#include "Zek/Core/ZekCoreLibrary.h"
-#include "Zek/Network/ExecutionContext.h"
+#include "Zek/Application/ZekLibrary.h"
+#include "Zek/Core/ExecutionContext.h"
 
 #include <functional>
 #include <memory>

@@ -3,7 +3,7 @@
 #include "Zek/Application/Program.h"
 #include "Zek/Atomic/StringObject.h"
 #include "Zek/Core/View.h"
-#include "Zek/Network/ObjectSpace.h"
+#include "Zek/Pointer/ObjectSpace.h"
 
 #include <gtest/gtest.h>
 

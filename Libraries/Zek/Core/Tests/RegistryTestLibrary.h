@@ -8,7 +8,7 @@
 #include "Zek/Core/Library.h"
 #include "Zek/Core/ObjectConverter.h"
 #include "Zek/Core/TemplateGeneratedClass.h"
-#include "Zek/Core/ZekCoreLibrary.h"
+#include "Zek/Application/ZekLibrary.h"
 
 #include <atomic>
 

@@ -1,7 +1,7 @@
 #include "Zek/Core/State.h"
 
 #include "Zek/Core/StateFileFaults.h"
-#include "Zek/Network/ExecutionContext.h"
+#include "Zek/Core/ExecutionContext.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 #include "Zek/Core/Object.h"
 #include "Zek/Core/ObjectExporter.h"
 #include "Zek/Core/State.h"
-#include "Zek/Network/ExecutionContext.h"
+#include "Zek/Core/ExecutionContext.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 
 #include "Zek/Core/ClassExpression.h"
 #include "Zek/Core/ClassRegistry.h"
-#include "Zek/Network/ExecutionContext.h"
+#include "Zek/Core/ExecutionContext.h"
 
 #include <gtest/gtest.h>
 

@@ -5,8 +5,8 @@
 
 #include "Zek/Core/Class.h"
 #include "Zek/Core/Library.h"
-#include "Zek/Core/ZekCoreLibrary.h"
-#include "Zek/Network/ExecutionContext.h"
+#include "Zek/Application/ZekLibrary.h"
+#include "Zek/Core/ExecutionContext.h"
 #include "Zek/Network/Service.h"
 
 #include <functional>

@@ -1,6 +1,6 @@
 #include "Zek/Pointer/Tests/WeakTestSupport.h"
 
-#include "Zek/Core/Attachable.h"
+#include "Zek/Pointer/Attachable.h"
 
 namespace zek::weaktest
 {

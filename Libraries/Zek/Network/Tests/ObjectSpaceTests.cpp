@@ -1,7 +1,7 @@
 #include "Zek/Core/Tests/TestClasses.h"
 
 #include "Zek/Core/View.h"
-#include "Zek/Network/ObjectSpace.h"
+#include "Zek/Pointer/ObjectSpace.h"
 
 #include <gtest/gtest.h>
 

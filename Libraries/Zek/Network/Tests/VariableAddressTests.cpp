@@ -20,7 +20,7 @@ TEST_F (NetworkVariableAddress, AVariableDeepInsideAnOwnerIsAddressedByOwnerUidA
     EXPECT_EQ (address.path.names.joinIntoString ("|"), "record|pair|first");
     EXPECT_EQ (address.toString(), "launcher @3c.record.pair.first");
 
-    ObjectSpace* found = nullptr;
+    ObjectSpaceBase* found = nullptr;
     juce::String error;
     EXPECT_EQ (address.resolve (*item, found, error), &item->record.pair.first) << error;
     EXPECT_EQ (found, &space);
@@ -53,7 +53,7 @@ TEST_F (NetworkVariableAddress, ResolutionFailuresNameWhatWasMissing)
     for (auto& c : cases)
     {
         SCOPED_TRACE (c.name);
-        ObjectSpace* found = nullptr;
+        ObjectSpaceBase* found = nullptr;
         juce::String error;
         bool throughReference = false;
         EXPECT_EQ (c.address.resolve (*item, found, error), nullptr);

@@ -10,7 +10,7 @@
 #include "Zek/Core/ObjectExporter.h"
 #include "Zek/Core/StateObject.h"
 #include "Zek/Core/Tests/TestClasses.h"
-#include "Zek/Network/ObjectSpace.h"
+#include "Zek/Pointer/ObjectSpace.h"
 #include "Zek/Pointer/ObjectNativeHandle.h"
 #include "Zek/Pointer/ObjectOwnedPointer.h"
 #include "Zek/Pointer/ObjectSharedPointer.h"

@@ -7,7 +7,7 @@
 #include "Zek/Application/Program.h"
 #include "Zek/Core/ObjectExporter.h"
 #include "Zek/Core/Tests/TestClasses.h"
-#include "Zek/Network/ObjectSpace.h"
+#include "Zek/Pointer/ObjectSpace.h"
 #include "Zek/Pointer/ObjectWeakPointer.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 
 #include "Zek/Atomic/NameableObject.h"
 #include "Zek/Container/ObjectOwnedVector.h"
-#include "Zek/Network/ObjectSpace.h"
+#include "Zek/Pointer/ObjectSpace.h"
 #include "Zek/Standard/HierarchicalSelection.h"
 #include "Zek/Standard/HierarchicalSelectionClassGenerator.h"
 #include "Zek/Standard/StandardEnumerations.h"

@@ -1,4 +1,4 @@
-#include "Zek/Standard/RandomGenerator.h"
+#include "Zek/Core/RandomGenerator.h"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,7 @@
 #include "Zek/Atomic/Tests/AtomicTestSupport.h"
 #include "Zek/Core/ClassRegistry.h"
 #include "Zek/Core/Library.h"
-#include "Zek/Core/ZekCoreLibrary.h"
+#include "Zek/Application/ZekLibrary.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Zek/Container/ObjectOptionValue.h"
-#include "Zek/Core/DynamicVariableSignature.h"
+#include "Zek/Container/DynamicVariableSignature.h"
 #include "Zek/Core/View.h"
 #include "Zek/Pointer/ObjectWeakPointer.h"
 
@@ -69,6 +69,8 @@ public:
     DynamicVariableSignature& getSignature() noexcept           { return dynamicVariableSignature; }
     /** The value object, or null before the class is set. */
     Object* getValue() const noexcept                           { return value.get(); }
+    /** When candidate is the value: the signature's default (null when none), and true. */
+    bool findDynamicValueDefault (const Object& candidate, Object*& declaredDefault) const override;
     /** True when copies between the value and the link are under way. */
     bool isSynchronising() const noexcept                       { return (getFlags() & dynamicVariableGuard) == dynamicVariableGuard; }
 

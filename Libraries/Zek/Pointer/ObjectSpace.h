@@ -2,6 +2,8 @@
 
 #include "Zek/Atomic/StringObject.h"
 #include "Zek/Core/Class.h"
+#include "Zek/Core/ObjectSpaceBase.h"
+#include "Zek/Core/ServiceInterface.h"
 #include "Zek/Pointer/ObjectOwnedPointer.h"
 
 #include <unordered_map>
@@ -10,7 +12,6 @@ namespace zek
 {
 
 class ObjectSpace;
-class Service;
 
 //==============================================================================
 /** Hears what happens to the objects of a space. Not reflected; the space owns its views. */
@@ -40,7 +41,7 @@ private:
     uid, finds objects by uid and tells its views about objects that are added, changed, removed and
     detached. Its lock guards the uid table only; everything else runs on the thread that owns the tree.
 */
-class ObjectSpace : public Object
+class ObjectSpace : public ObjectSpaceBase
 {
 public:
     ObjectSpace();
@@ -51,18 +52,18 @@ public:
 
     /** Registers a counted object under its uid (a new uid when 0; a clash is reported as
         "!!!!!!!!! UID Conflict !!!!!!!!!..." and resolved by incrementing). Nothing for a variable. */
-    void registerObject (Object& object);
+    void registerObject (Object& object) override;
     /** Removes the table entry of a uid; nothing for 0. */
-    void removeUid (juce::uint64 uid);
+    void removeUid (juce::uint64 uid) override;
     /** The object with that uid, or null. */
-    Object* findObject (juce::uint64 uid) const;
+    Object* findObject (juce::uint64 uid) const override;
     int getNumObjects() const;
 
-    void objectCreated (Object& object);
+    void objectCreated (Object& object) override;
     /** Passed to the views only when the object is attached. */
-    void objectChanged (Object& object);
-    void objectRemoved (Object& object);
-    void objectDetached (Object& object);
+    void objectChanged (Object& object) override;
+    void objectRemoved (Object& object) override;
+    void objectDetached (Object& object) override;
 
     /** Adds a view; the space owns it. */
     void addView (std::unique_ptr<ObjectSpaceView> view);
@@ -74,14 +75,16 @@ public:
     Object* getRoot() const noexcept                { return root.get(); }
 
     /** The service that owns this space (draws new uids), or null: the current service is used then. */
-    Service* getOwnerService() const noexcept       { return ownerService; }
-    void setOwnerService (Service* s) noexcept      { ownerService = s; }
+    ServiceInterface* getOwnerService() const noexcept      { return ownerService; }
+    void setOwnerService (ServiceInterface* s) noexcept     { ownerService = s; }
+
+    juce::String getSpaceName() const override              { return name.get(); }
 
 private:
     mutable juce::CriticalSection lock;
     std::unordered_map<juce::uint64, Object*> objects;
     std::vector<std::unique_ptr<ObjectSpaceView>> views;
-    Service* ownerService = nullptr;
+    ServiceInterface* ownerService = nullptr;
     ObjectOwnedPointer root;
 
     // A view removed while the views are being told is kept alive (its slot emptied) until the

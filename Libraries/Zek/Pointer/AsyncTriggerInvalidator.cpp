@@ -1,4 +1,4 @@
-#include "Zek/Core/AsyncTriggerInvalidator.h"
+#include "Zek/Pointer/AsyncTriggerInvalidator.h"
 
 namespace zek
 {

@@ -1,8 +1,8 @@
-#include "Zek/Network/ExecutionContext.h"
+#include "Zek/Core/ExecutionContext.h"
 
-#include "Zek/Application/Program.h"
 #include "Zek/Core/DebugOutput.h"
-#include "Zek/Network/Service.h"
+#include "Zek/Core/ProgramInterface.h"
+#include "Zek/Core/ServiceInterface.h"
 
 #include <atomic>
 
@@ -156,10 +156,10 @@ namespace
 
 ExecutionContext& getCurrentExecutionContext()
 {
-    if (auto* service = Service::getCurrent())
+    if (auto* service = ServiceInterface::getCurrentOfThread())
         return service->getExecutionContext();
 
-    if (auto* program = Program::getInstance())
+    if (auto* program = ProgramInterface::getRunning())
         return program->getExecutionContext();
 
     // Reports made where no service or program is running (start-up, tests, tools) still go somewhere.

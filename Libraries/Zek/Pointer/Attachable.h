@@ -7,6 +7,21 @@
 namespace zek
 {
 
+class Attachable;
+
+/** Keeps an attachable's editability up to date: when one of the variables the target's editability
+    was computed from changes itself (not something below it), the editability is evaluated again. */
+class TargetEditabilityInvalidator : public ViewVariableDependenciesDeclarator
+{
+public:
+    explicit TargetEditabilityInvalidator (Attachable& owner) noexcept : attachable (owner) {}
+
+    void objectChanged (Object& viewed, Object& changedObject) override;
+
+private:
+    Attachable& attachable;
+};
+
 //==============================================================================
 /**
     A view bound to one target object through weak pointers: the base of value widgets and commands.

@@ -1,6 +1,6 @@
-#include "Zek/Core/Attachable.h"
+#include "Zek/Pointer/Attachable.h"
 
-#include "Zek/Network/Service.h"
+#include "Zek/Core/ServiceInterface.h"
 
 namespace zek
 {
@@ -154,12 +154,26 @@ Accessor* Attachable::getAccessor()
 
     if (found == nullptr)
         if (auto* service = getCurrentService())
-            found = dynamic_cast<Accessor*> (service->findVariable ("accessor"));
+            found = dynamic_cast<Accessor*> (service->getServiceObject().findVariable ("accessor"));
 
     if (found != nullptr)
         accessorPointer.set (found, true);
 
     return found;
+}
+
+//==============================================================================
+void TargetEditabilityInvalidator::objectChanged (Object& viewed, Object& changedObject)
+{
+    // Something changing below a declared variable does not change the answer.
+    if (&viewed != &changedObject)
+        return;
+
+    auto* target = attachable.hasTarget() ? attachable.getTarget() : nullptr;
+
+    // Declaring again is idempotent; clearing first would re-append this view to the object whose
+    // notification loop is running, which would then call it again.
+    attachable.editabilityChanged (target != nullptr && target->isEditable (*this));
 }
 
 } // namespace zek

@@ -1,6 +1,6 @@
-#include "Zek/Core/DynamicVariableDeclarator.h"
+#include "Zek/Container/DynamicVariableDeclarator.h"
 
-#include "Zek/Core/DynamicVariableVector.h"
+#include "Zek/Container/DynamicVariableVector.h"
 
 namespace zek
 {

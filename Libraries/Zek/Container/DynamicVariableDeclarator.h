@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Zek/Core/DynamicVariable.h"
+#include "Zek/Container/DynamicVariable.h"
 
 #include <map>
 

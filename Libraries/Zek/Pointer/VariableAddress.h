@@ -76,7 +76,7 @@ public:
     /** The address of object: the uid of its nearest counted owner, the name of that owner's space (or
         of defaultSpace when the owner is in none) and the names down to object. False, with the
         address emptied, when there is no such owner with a uid in a space. */
-    bool setObject (const Object& object, ObjectSpace* defaultSpace = nullptr);
+    bool setObject (const Object& object, ObjectSpaceBase* defaultSpace = nullptr);
 
     /** Empties the space name, uid and names and clears dereferenceBefore. */
     void clear();
@@ -86,15 +86,15 @@ public:
 
     /** The space this address points into, seen from contextObject; null when the address is empty,
         has uid 0, no program exists or no space of that name is known. */
-    ObjectSpace* findSpaceQuiet (const Object& contextObject) const;
+    ObjectSpaceBase* findSpaceQuiet (const Object& contextObject) const;
     /** As findSpaceQuiet, with the reason of a failure in error. */
-    ObjectSpace* findSpace (const Object& contextObject, juce::String& error) const;
+    ObjectSpaceBase* findSpace (const Object& contextObject, juce::String& error) const;
 
     /** The addressed object seen from contextObject, or null. space receives the space it was looked
         up in; throughReference tells that the address should be recomputed from the result. */
-    Object* resolveQuiet (const Object& contextObject, ObjectSpace*& space, bool& throughReference) const;
+    Object* resolveQuiet (const Object& contextObject, ObjectSpaceBase*& space, bool& throughReference) const;
     /** As resolveQuiet, with the reason of a failure in error. */
-    Object* resolve (const Object& contextObject, ObjectSpace*& space, juce::String& error) const;
+    Object* resolve (const Object& contextObject, ObjectSpaceBase*& space, juce::String& error) const;
 
     /** "launcher @1f.a.b": the space name and a blank, the uid ("nil" for 0), "." and the path. */
     juce::String toString() const;

@@ -1,7 +1,7 @@
-#include "Zek/Network/ObjectSpace.h"
+#include "Zek/Pointer/ObjectSpace.h"
 
-#include "Zek/Network/ExecutionContext.h"
-#include "Zek/Network/Service.h"
+#include "Zek/Core/ExecutionContext.h"
+#include "Zek/Core/RandomGenerator.h"
 
 #include <algorithm>
 #include <mutex>
@@ -48,10 +48,10 @@ juce::uint64 ObjectSpace::drawUid()
     auto* service = ownerService;
 
     if (service == nullptr)
-        service = dynamic_cast<Service*> (getParent());
+        service = dynamic_cast<ServiceInterface*> (getParent());
 
     if (service == nullptr)
-        service = Service::getCurrent();
+        service = ServiceInterface::getCurrentOfThread();
 
     if (service != nullptr)
         return service->getRandomGenerator().nextUint64();

@@ -1,11 +1,11 @@
-#include "Zek/Network/VariableAddress.h"
+#include "Zek/Pointer/VariableAddress.h"
 
-#include "Zek/Application/Program.h"
 #include "Zek/Core/AttributesHost.h"
 #include "Zek/Core/ObjectExporter.h"
 #include "Zek/Core/ObjectImporter.h"
-#include "Zek/Network/ObjectSpace.h"
-#include "Zek/Network/Service.h"
+#include "Zek/Pointer/ObjectSpace.h"
+#include "Zek/Core/ProgramInterface.h"
+#include "Zek/Core/ServiceInterface.h"
 #include "Zek/Pointer/ObjectOwnedPointer.h"
 #include "Zek/Pointer/ObjectWeakPointer.h"
 
@@ -148,7 +148,7 @@ VariableAddress::VariableAddress (const Object& object)
     setObject (object);
 }
 
-bool VariableAddress::setObject (const Object& object, ObjectSpace* defaultSpace)
+bool VariableAddress::setObject (const Object& object, ObjectSpaceBase* defaultSpace)
 {
     spaceName = {};
     uid = 0;
@@ -170,7 +170,7 @@ bool VariableAddress::setObject (const Object& object, ObjectSpace* defaultSpace
     }
 
     uid = owner->getUid();
-    spaceName = space->name.get();
+    spaceName = space->getSpaceName();
     return true;
 }
 
@@ -181,29 +181,29 @@ void VariableAddress::clear()
     path.clear();
 }
 
-ObjectSpace* VariableAddress::findSpaceQuiet (const Object& contextObject) const
+ObjectSpaceBase* VariableAddress::findSpaceQuiet (const Object& contextObject) const
 {
-    if (isEmpty() || uid == 0 || ! Program::hasInstance())
+    if (isEmpty() || uid == 0 || ProgramInterface::getRunning() == nullptr)
         return nullptr;
 
     auto* own = contextObject.getSpace();
 
     // Other spaces are only reachable through the services that own them; until a context object
     // can reach them, an address names its own space or an unnamed one.
-    if (own != nullptr && (spaceName.isEmpty() || own->name.get() == spaceName))
+    if (own != nullptr && (spaceName.isEmpty() || own->getSpaceName() == spaceName))
         return own;
 
     return nullptr;
 }
 
-ObjectSpace* VariableAddress::findSpace (const Object& contextObject, juce::String& error) const
+ObjectSpaceBase* VariableAddress::findSpace (const Object& contextObject, juce::String& error) const
 {
-    if (isEmpty() || uid == 0 || ! Program::hasInstance())
+    if (isEmpty() || uid == 0 || ProgramInterface::getRunning() == nullptr)
         return nullptr;
 
     auto* own = contextObject.getSpace();
 
-    if (own != nullptr && spaceName.isNotEmpty() && own->name.get() == spaceName)
+    if (own != nullptr && spaceName.isNotEmpty() && own->getSpaceName() == spaceName)
         return own;
 
     if (getCurrentService() == nullptr)
@@ -222,7 +222,7 @@ ObjectSpace* VariableAddress::findSpace (const Object& contextObject, juce::Stri
     return nullptr;
 }
 
-Object* VariableAddress::resolveQuiet (const Object& contextObject, ObjectSpace*& space, bool& throughReference) const
+Object* VariableAddress::resolveQuiet (const Object& contextObject, ObjectSpaceBase*& space, bool& throughReference) const
 {
     throughReference = false;
     space = findSpaceQuiet (contextObject);
@@ -239,7 +239,7 @@ Object* VariableAddress::resolveQuiet (const Object& contextObject, ObjectSpace*
     return path.resolve (*owner, throughReference, ignored);
 }
 
-Object* VariableAddress::resolve (const Object& contextObject, ObjectSpace*& space, juce::String& error) const
+Object* VariableAddress::resolve (const Object& contextObject, ObjectSpaceBase*& space, juce::String& error) const
 {
     space = findSpace (contextObject, error);
 

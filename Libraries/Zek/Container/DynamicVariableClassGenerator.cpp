@@ -1,6 +1,6 @@
-#include "Zek/Core/DynamicVariableClassGenerator.h"
+#include "Zek/Container/DynamicVariableClassGenerator.h"
 
-#include "Zek/Core/DynamicVariable.h"
+#include "Zek/Container/DynamicVariable.h"
 
 namespace zek
 {

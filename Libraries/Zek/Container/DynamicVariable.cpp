@@ -1,4 +1,4 @@
-#include "Zek/Core/DynamicVariable.h"
+#include "Zek/Container/DynamicVariable.h"
 
 #include "Zek/Core/Accessor.h"
 #include "Zek/Core/ObjectExporter.h"
@@ -390,6 +390,16 @@ DynamicVariableClass::DynamicVariableClass()
     : CppClassOf ({ "Object", true, { { "friendlyName", "\"Custom Parameter\"" } },
                     { ZEK_VARIABLE (DynamicVariable, dynamicVariableSignature, "DynamicVariableSignature", false) } })
 {
+}
+
+//==============================================================================
+bool DynamicVariable::findDynamicValueDefault (const Object& candidate, Object*& declaredDefault) const
+{
+    if (getValue() != &candidate)
+        return false;
+
+    declaredDefault = dynamicVariableSignature.defaultValue.get();
+    return true;
 }
 
 } // namespace zek

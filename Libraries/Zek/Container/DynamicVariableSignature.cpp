@@ -1,4 +1,4 @@
-#include "Zek/Core/DynamicVariableSignature.h"
+#include "Zek/Container/DynamicVariableSignature.h"
 
 namespace zek
 {

@@ -2,7 +2,7 @@
 
 #include "Zek/Container/ObjectOwnedVector.h"
 #include "Zek/Container/ObjectSelection.h"
-#include "Zek/Core/DynamicVariable.h"
+#include "Zek/Container/DynamicVariable.h"
 
 namespace zek
 {

@@ -1,0 +1,113 @@
+# Runs cmake/ZekCheckIncludeOrder.cmake on small fixture trees and checks its verdicts.
+#
+#   cmake -DZEK_CHECKER=<checker script> -DZEK_WORK_DIR=<scratch folder> -P cmake/ZekCheckIncludeOrderTests.cmake
+#
+# Each case writes a tree of a few files (lines separated by "|") under ZEK_WORK_DIR, runs the
+# checker with the zek module order, and expects it to pass or to fail naming every given text
+# (the file and line, and the offending include).
+
+cmake_minimum_required(VERSION 3.25)
+
+if(NOT ZEK_CHECKER OR NOT ZEK_WORK_DIR)
+    message(FATAL_ERROR "set ZEK_CHECKER and ZEK_WORK_DIR")
+endif()
+
+set(failures 0)
+set(case_number 0)
+
+# zek_include_order_case(<name> PASS|FAIL [EXPECT <text>...] FILES <path> <lines> [<path> <lines>]...)
+function(zek_include_order_case name verdict)
+    cmake_parse_arguments(PARSE_ARGV 2 ARG "" "" "EXPECT;FILES")
+    math(EXPR number "${case_number} + 1")
+    set(case_number ${number} PARENT_SCOPE)
+    set(root "${ZEK_WORK_DIR}/case${number}")
+    file(REMOVE_RECURSE "${root}")
+    file(MAKE_DIRECTORY "${root}/Libraries")
+
+    list(LENGTH ARG_FILES count)
+    math(EXPR last "${count} - 1")
+    foreach(index RANGE 0 ${last} 2)
+        math(EXPR content_index "${index} + 1")
+        list(GET ARG_FILES ${index} path)
+        list(GET ARG_FILES ${content_index} lines)
+        string(REPLACE "|" "\n" content "${lines}")
+        file(WRITE "${root}/${path}" "${content}\n")
+    endforeach()
+
+    execute_process(
+        COMMAND "${CMAKE_COMMAND}" "-DZEK_ROOT=${root}"
+                "-DZEK_MODULE_ORDER_Zek=Core,Atomic,Pointer,Container,Standard,Network,Application"
+                "-DZEK_MODULE_ORDER_Flox=Base,Scene"
+                -P "${ZEK_CHECKER}"
+        RESULT_VARIABLE result
+        OUTPUT_VARIABLE output
+        ERROR_VARIABLE output)
+
+    set(problem "")
+    if(verdict STREQUAL "PASS" AND NOT result EQUAL 0)
+        set(problem "expected the check to pass")
+    elseif(verdict STREQUAL "FAIL" AND result EQUAL 0)
+        set(problem "expected the check to fail")
+    endif()
+    foreach(text IN LISTS ARG_EXPECT)
+        string(FIND "${output}" "${text}" position)
+        if(position LESS 0)
+            string(APPEND problem " expected the output to name: ${text};")
+        endif()
+    endforeach()
+
+    if(problem)
+        message(NOTICE "FAILED: ${name}: ${problem}\n--- checker output:\n${output}---")
+        math(EXPR failed "${failures} + 1")
+        set(failures ${failed} PARENT_SCOPE)
+    else()
+        message(STATUS "ok: ${name}")
+    endif()
+endfunction()
+
+zek_include_order_case("Includes of earlier modules and layers, and of no layer, pass" PASS
+    FILES
+        "Libraries/Zek/Core/Object.h"          "#pragma once|#include <juce_core/juce_core.h>|#include <vector>"
+        "Libraries/Zek/Atomic/Boolean.cpp"     "#include \"Zek/Atomic/Boolean.h\"|#include \"Zek/Core/Object.h\""
+        "Libraries/Zek/Core/native/Name_linux.cpp" "#include \"Zek/Core/Object.h\"|#include \"Name.h\""
+        "Libraries/Flox/Scene/Scene.cpp"       "#include \"Flox/Base/Base.h\"|#include \"Zek/Network/Service.h\""
+        "Applications/Launcher/Main.cpp"       "#include \"Flox/Scene/Scene.h\"|#include \"Zek/Application/Program.h\""
+        "Libraries/Juce/juce_modules.cpp"      "#include \"Launcher/Anything.h\"")
+
+zek_include_order_case("Tests may include later modules of their own layer" PASS
+    FILES
+        "Libraries/Zek/Core/Tests/ObjectTests.cpp" "#include \"Zek/Core/Object.h\"|#include \"Zek/Network/Service.h\"|#include \"TestClasses.h\"")
+
+zek_include_order_case("A Core source including a later module fails, naming file, line and include" FAIL
+    EXPECT "Libraries/Zek/Core/Object.cpp:4:" "#include \"Zek/Network/Service.h\"" "module Network comes after Core"
+    FILES
+        "Libraries/Zek/Core/Object.cpp"        "#include \"Zek/Core/Object.h\"||// the service of the thread|#include \"Zek/Network/Service.h\"")
+
+zek_include_order_case("Headers, angle brackets and spaced directives are read too; each bad line is named" FAIL
+    EXPECT "Libraries/Zek/Core/Accessor.h:2:" "Libraries/Zek/Core/Accessor.h:5:" "Zek/Pointer/ObjectWeakPointer.h"
+           "Zek/Container/ObjectMap.h"
+    FILES
+        "Libraries/Zek/Core/Accessor.h"        "#pragma once|  #  include <Zek/Pointer/ObjectWeakPointer.h>|#include \"Zek/Core/Class.h\"||#include \"Zek/Container/ObjectMap.h\"")
+
+zek_include_order_case("The same bad include twice is named at both lines" FAIL
+    EXPECT "Libraries/Zek/Atomic/Number.cpp:1:" "Libraries/Zek/Atomic/Number.cpp:3:"
+    FILES
+        "Libraries/Zek/Atomic/Number.cpp"      "#include \"Zek/Standard/Time.h\"|#include \"Zek/Core/Object.h\"|#include \"Zek/Standard/Time.h\"")
+
+zek_include_order_case("A module unknown to the layer's order fails" FAIL
+    EXPECT "Libraries/Zek/Pointer/Weak.cpp:1:" "\"Nowhere\" is not a module of layer Zek"
+    FILES
+        "Libraries/Zek/Pointer/Weak.cpp"       "#include \"Zek/Nowhere/Thing.h\"")
+
+zek_include_order_case("A layer including a later layer fails, tests included" FAIL
+    EXPECT "Libraries/Zek/Core/Tests/ViewTests.cpp:2:" "#include \"Flox/Base/Base.h\"" "layer Flox comes after Zek"
+           "Libraries/Flox/Base/Base.cpp:1:" "layer Launcher comes after Flox"
+    FILES
+        "Libraries/Zek/Core/Tests/ViewTests.cpp" "#include \"Zek/Core/View.h\"|#include \"Flox/Base/Base.h\""
+        "Libraries/Flox/Base/Base.cpp"         "#include \"Launcher/Console/Console.h\"")
+
+file(REMOVE_RECURSE "${ZEK_WORK_DIR}")
+
+if(failures GREATER 0)
+    message(FATAL_ERROR "${failures} include order case(s) failed")
+endif()
