@@ -5,9 +5,9 @@
 // the same on every run and machine. Shared by the benchmarks of the text reader, the text writer and
 // the binary syntax, so that their throughputs are measured on one tree.
 
-#include "Zek/Core/State.h"
 #include "Zek/Application/ZekLibrary.h"
 #include "Zek/Core/ExecutionContext.h"
+#include "Zek/Core/State.h"
 
 #include <benchmark/benchmark.h>
 

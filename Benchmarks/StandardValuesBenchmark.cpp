@@ -2,13 +2,13 @@
 // bytes (never element by element), and every class name of an older document is brought up to
 // date when the document is loaded.
 
+#include "Zek/Application/ZekLibrary.h"
 #include "Zek/Core/ClassExpression.h"
+#include "Zek/Core/ExecutionContext.h"
 #include "Zek/Core/LegacyClassNames.h"
 #include "Zek/Core/Object.h"
 #include "Zek/Core/ObjectExporter.h"
 #include "Zek/Core/State.h"
-#include "Zek/Application/ZekLibrary.h"
-#include "Zek/Core/ExecutionContext.h"
 #include "Zek/Standard/VectorBuffer.h"
 
 #include <benchmark/benchmark.h>

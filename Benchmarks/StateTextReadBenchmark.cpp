@@ -3,9 +3,9 @@
 
 #include "BenchmarkShowDocument.h"
 
-#include "Zek/Core/State.h"
 #include "Zek/Application/ZekLibrary.h"
 #include "Zek/Core/ExecutionContext.h"
+#include "Zek/Core/State.h"
 
 #include <benchmark/benchmark.h>
 

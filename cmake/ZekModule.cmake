@@ -164,7 +164,7 @@ function(zek_check_module_dependencies)
     endforeach()
 endfunction()
 
-# zek_add_include_order_tests(): after all layers are added, with ZEK_BUILD_TESTS.
+# zek_add_order_tests(): after all layers are added, with ZEK_BUILD_TESTS.
 #
 # Layers.IncludeOrder.SourceTree reads the include lines of every file under
 # Libraries/ and Applications/ (cmake/ZekCheckIncludeOrder.cmake): a layer
@@ -173,7 +173,9 @@ endfunction()
 # order in which each layer added its modules.
 # Layers.IncludeOrder.Checker runs the same checker on fixture trees it makes,
 # some clean and some with a planted bad include, and expects the verdicts.
-function(zek_add_include_order_tests)
+# Layers.ModuleOrder.Depends configures small projects with zek_add_module and
+# expects a DEPENDS on a later module (or a missing one) to be refused.
+function(zek_add_order_tests)
     if(NOT ZEK_BUILD_TESTS)
         return()
     endif()
@@ -195,6 +197,12 @@ function(zek_add_include_order_tests)
         COMMAND ${CMAKE_COMMAND} "-DZEK_CHECKER=${PROJECT_SOURCE_DIR}/cmake/ZekCheckIncludeOrder.cmake"
                 "-DZEK_WORK_DIR=${CMAKE_CURRENT_BINARY_DIR}/IncludeOrderFixtures"
                 -P "${PROJECT_SOURCE_DIR}/cmake/ZekCheckIncludeOrderTests.cmake")
-    set_tests_properties(Layers.IncludeOrder.SourceTree Layers.IncludeOrder.Checker
+    add_test(NAME Layers.ModuleOrder.Depends
+        COMMAND ${CMAKE_COMMAND} "-DZEK_MODULE_CMAKE=${PROJECT_SOURCE_DIR}/cmake/ZekModule.cmake"
+                "-DZEK_WORK_DIR=${CMAKE_CURRENT_BINARY_DIR}/ModuleOrderFixtures"
+                "-DZEK_GENERATOR=${CMAKE_GENERATOR}"
+                "-DZEK_CXX_COMPILER=${CMAKE_CXX_COMPILER}"
+                -P "${PROJECT_SOURCE_DIR}/cmake/ZekModuleDependenciesTests.cmake")
+    set_tests_properties(Layers.IncludeOrder.SourceTree Layers.IncludeOrder.Checker Layers.ModuleOrder.Depends
         PROPERTIES LABELS "Layers")
 endfunction()

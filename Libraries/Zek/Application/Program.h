@@ -1,9 +1,9 @@
 #pragma once
 
 #include "Zek/Application/SoftwareVersion.h"
+#include "Zek/Core/ExecutionContext.h"
 #include "Zek/Core/Library.h"
 #include "Zek/Core/ProgramInterface.h"
-#include "Zek/Core/ExecutionContext.h"
 #include "Zek/Standard/Time.h"
 
 namespace zek

@@ -4,8 +4,8 @@
 #include "Zek/Atomic/Boolean.h"
 #include "Zek/Atomic/Enumeration.h"
 #include "Zek/Atomic/StringWithChoices.h"
-#include "Zek/Core/ObjectImporter.h"
 #include "Zek/Core/ExecutionContext.h"
+#include "Zek/Core/ObjectImporter.h"
 
 #include <charconv>
 #include <cmath>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Zek/Container/ObjectOptionValue.h"
 #include "Zek/Container/DynamicVariableSignature.h"
+#include "Zek/Container/ObjectOptionValue.h"
 #include "Zek/Core/View.h"
 #include "Zek/Pointer/ObjectWeakPointer.h"
 

@@ -1,8 +1,8 @@
 #include "Zek/Container/DynamicVariableVector.h"
 
+#include "Zek/Container/DynamicVariableDeclarator.h"
 #include "Zek/Core/ClassExpression.h"
 #include "Zek/Core/ClassRegistry.h"
-#include "Zek/Container/DynamicVariableDeclarator.h"
 #include "Zek/Core/ObjectImporter.h"
 
 namespace zek

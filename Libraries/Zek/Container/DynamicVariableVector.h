@@ -1,8 +1,8 @@
 #pragma once
 
+#include "Zek/Container/DynamicVariable.h"
 #include "Zek/Container/ObjectOwnedVector.h"
 #include "Zek/Container/ObjectSelection.h"
-#include "Zek/Container/DynamicVariable.h"
 
 namespace zek
 {

@@ -1,11 +1,11 @@
 #include "Zek/Core/Class.h"
 
 #include "Zek/Core/ClassExpression.h"
-#include "Zek/Core/ClassValue.h"
 #include "Zek/Core/ClassRegistry.h"
+#include "Zek/Core/ClassValue.h"
 #include "Zek/Core/DebugOutput.h"
-#include "Zek/Core/ObjectImporter.h"
 #include "Zek/Core/ExecutionContext.h"
+#include "Zek/Core/ObjectImporter.h"
 
 namespace zek
 {

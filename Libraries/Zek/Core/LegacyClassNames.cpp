@@ -3,8 +3,8 @@
 #include "Zek/Core/Class.h"
 #include "Zek/Core/ClassExpression.h"
 #include "Zek/Core/ClassRegistry.h"
-#include "Zek/Core/State.h"
 #include "Zek/Core/RandomGenerator.h"
+#include "Zek/Core/State.h"
 
 #include <atomic>
 #include <map>

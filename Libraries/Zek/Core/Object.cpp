@@ -2,12 +2,12 @@
 
 #include "Zek/Core/Class.h"
 #include "Zek/Core/ClassExpression.h"
-#include "Zek/Core/View.h"
-#include "Zek/Core/native/TypeName.h"
 #include "Zek/Core/ExecutionContext.h"
 #include "Zek/Core/ObjectSpaceBase.h"
 #include "Zek/Core/ProgramInterface.h"
 #include "Zek/Core/ServiceInterface.h"
+#include "Zek/Core/View.h"
+#include "Zek/Core/native/TypeName.h"
 
 #include <algorithm>
 #include <typeinfo>

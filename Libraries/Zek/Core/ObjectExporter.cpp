@@ -2,8 +2,8 @@
 
 #include "Zek/Core/Class.h"
 #include "Zek/Core/ClassExpression.h"
-#include "Zek/Core/native/TypeName.h"
 #include "Zek/Core/ExecutionContext.h"
+#include "Zek/Core/native/TypeName.h"
 
 #include <cstring>
 #include <typeinfo>

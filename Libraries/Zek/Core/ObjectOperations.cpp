@@ -6,11 +6,11 @@
 #include "Zek/Core/Object.h"
 
 #include "Zek/Core/Class.h"
+#include "Zek/Core/CoreMetaClasses.h"
+#include "Zek/Core/ExecutionContext.h"
 #include "Zek/Core/ObjectConverter.h"
 #include "Zek/Core/ObjectExporter.h"
 #include "Zek/Core/ObjectImporter.h"
-#include "Zek/Core/CoreMetaClasses.h"
-#include "Zek/Core/ExecutionContext.h"
 
 #include <array>
 #include <typeinfo>

@@ -2,9 +2,9 @@
 // made through a State.
 
 #include "Zek/Core/Class.h"
+#include "Zek/Core/ExecutionContext.h"
 #include "Zek/Core/ObjectExporter.h"
 #include "Zek/Core/ObjectImporter.h"
-#include "Zek/Core/ExecutionContext.h"
 #include "Zek/Core/RandomGenerator.h"
 #include "Zek/Core/ServiceInterface.h"
 

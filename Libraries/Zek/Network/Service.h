@@ -3,9 +3,9 @@
 #include "Zek/Atomic/Boolean.h"
 #include "Zek/Core/ExecutionContext.h"
 #include "Zek/Core/ModalLoopScope.h"
-#include "Zek/Network/MessageProcessor.h"
 #include "Zek/Core/RandomGenerator.h"
 #include "Zek/Core/ServiceInterface.h"
+#include "Zek/Network/MessageProcessor.h"
 
 #include <deque>
 

@@ -3,10 +3,10 @@
 #include "Zek/Core/AttributesHost.h"
 #include "Zek/Core/ObjectExporter.h"
 #include "Zek/Core/ObjectImporter.h"
-#include "Zek/Pointer/ObjectSpace.h"
 #include "Zek/Core/ProgramInterface.h"
 #include "Zek/Core/ServiceInterface.h"
 #include "Zek/Pointer/ObjectOwnedPointer.h"
+#include "Zek/Pointer/ObjectSpace.h"
 #include "Zek/Pointer/ObjectWeakPointer.h"
 
 namespace zek

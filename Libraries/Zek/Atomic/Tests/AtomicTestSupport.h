@@ -4,8 +4,8 @@
 // registered by a test library on top of the object model, a view that counts changes, a capture of
 // the current execution context, and the State round trips through text and binary.
 
-#include "Zek/Core/Tests/StateRoundTrip.h"
 #include "Zek/Application/Program.h"
+#include "Zek/Application/ZekLibrary.h"
 #include "Zek/Atomic/AsyncTrigger.h"
 #include "Zek/Atomic/Boolean.h"
 #include "Zek/Atomic/Enumeration.h"
@@ -13,11 +13,11 @@
 #include "Zek/Atomic/StringWithChoices.h"
 #include "Zek/Atomic/Trigger.h"
 #include "Zek/Core/ClassRegistry.h"
+#include "Zek/Core/ExecutionContext.h"
 #include "Zek/Core/ObjectExporter.h"
 #include "Zek/Core/ObjectImporter.h"
+#include "Zek/Core/Tests/StateRoundTrip.h"
 #include "Zek/Core/View.h"
-#include "Zek/Application/ZekLibrary.h"
-#include "Zek/Core/ExecutionContext.h"
 #include "Zek/Network/Service.h"
 
 #include <gtest/gtest.h>

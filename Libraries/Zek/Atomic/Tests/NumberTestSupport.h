@@ -5,7 +5,7 @@
 // limits, a small enumeration, a stand-in for the "Rational" class when none is registered, a capture of
 // what a context receives, and the State round trips through text and binary.
 
-#include "Zek/Core/Tests/StateRoundTrip.h"
+#include "Zek/Application/ZekLibrary.h"
 #include "Zek/Atomic/Angle.h"
 #include "Zek/Atomic/Duration.h"
 #include "Zek/Atomic/Enumeration.h"
@@ -13,10 +13,10 @@
 #include "Zek/Atomic/Percentage.h"
 #include "Zek/Atomic/Real.h"
 #include "Zek/Core/ClassRegistry.h"
+#include "Zek/Core/ExecutionContext.h"
 #include "Zek/Core/ObjectExporter.h"
 #include "Zek/Core/ObjectImporter.h"
-#include "Zek/Application/ZekLibrary.h"
-#include "Zek/Core/ExecutionContext.h"
+#include "Zek/Core/Tests/StateRoundTrip.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
+#include "Zek/Application/ZekLibrary.h"
 #include "Zek/Core/AttributesHost.h"
 #include "Zek/Core/Class.h"
 #include "Zek/Core/ClassExpression.h"
 #include "Zek/Core/ClassRegistry.h"
 #include "Zek/Core/DebugOutput.h"
-#include "Zek/Core/Library.h"
-#include "Zek/Application/ZekLibrary.h"
 #include "Zek/Core/ExecutionContext.h"
+#include "Zek/Core/Library.h"
 
 #include <gtest/gtest.h>
 

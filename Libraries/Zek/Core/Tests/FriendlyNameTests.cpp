@@ -1,8 +1,8 @@
+#include "Zek/Application/ZekLibrary.h"
 #include "Zek/Core/AttributesHost.h"
 #include "Zek/Core/Class.h"
-#include "Zek/Core/Library.h"
-#include "Zek/Application/ZekLibrary.h"
 #include "Zek/Core/ExecutionContext.h"
+#include "Zek/Core/Library.h"
 
 #include <gtest/gtest.h>
 

@@ -1,13 +1,13 @@
+#include "Zek/Application/ZekLibrary.h"
 #include "Zek/Atomic/Integer.h"
 #include "Zek/Atomic/Real.h"
 #include "Zek/Core/ClassExpression.h"
 #include "Zek/Core/ClassRegistry.h"
+#include "Zek/Core/ExecutionContext.h"
 #include "Zek/Core/LegacyClassNames.h"
 #include "Zek/Core/Library.h"
 #include "Zek/Core/ObjectImporter.h"
 #include "Zek/Core/Tests/StateRoundTrip.h"
-#include "Zek/Application/ZekLibrary.h"
-#include "Zek/Core/ExecutionContext.h"
 #include "Zek/Pointer/ObjectOwnedPointer.h"
 
 #include <gtest/gtest.h>

@@ -4,12 +4,12 @@
 // write and read themselves through the exporter and importer, compound objects with declared
 // defaults, read-only and internal variables, and a holder of one owned object and two references.
 
+#include "Zek/Application/ZekLibrary.h"
 #include "Zek/Core/Class.h"
+#include "Zek/Core/ExecutionContext.h"
 #include "Zek/Core/Library.h"
 #include "Zek/Core/ObjectExporter.h"
 #include "Zek/Core/ObjectImporter.h"
-#include "Zek/Application/ZekLibrary.h"
-#include "Zek/Core/ExecutionContext.h"
 
 #include <functional>
 #include <memory>

@@ -4,11 +4,11 @@
 // shapes (an abstract base and two concrete classes), a converter between two of them, and two
 // template families ("TestBox" with one parameter, "TestPairOf" with two).
 
+#include "Zek/Application/ZekLibrary.h"
 #include "Zek/Core/ClassRegistry.h"
 #include "Zek/Core/Library.h"
 #include "Zek/Core/ObjectConverter.h"
 #include "Zek/Core/TemplateGeneratedClass.h"
-#include "Zek/Application/ZekLibrary.h"
 
 #include <atomic>
 

@@ -3,10 +3,10 @@
 // Small reflected classes for tests of the object model, registered by a test library, and a
 // capture of what the current execution context receives.
 
-#include "Zek/Core/Class.h"
-#include "Zek/Core/Library.h"
 #include "Zek/Application/ZekLibrary.h"
+#include "Zek/Core/Class.h"
 #include "Zek/Core/ExecutionContext.h"
+#include "Zek/Core/Library.h"
 #include "Zek/Network/Service.h"
 
 #include <functional>

@@ -4,10 +4,10 @@
 // for the lifetime of a test, and the helpers of the atomic tests (change counter, a current service
 // that collects its reports, round trips through text and binary State).
 
+#include "Zek/Application/ZekLibrary.h"
 #include "Zek/Atomic/Tests/AtomicTestSupport.h"
 #include "Zek/Core/ClassRegistry.h"
 #include "Zek/Core/Library.h"
-#include "Zek/Application/ZekLibrary.h"
 
 #include <gtest/gtest.h>
 
