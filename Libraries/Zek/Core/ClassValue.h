@@ -14,7 +14,7 @@ class ClassValue
 public:
     virtual ~ClassValue() = default;
 
-    /** Makes cls the named class, telling the value's views. Message thread, as any change. */
+    /** Makes cls the named class and tells the value's views, on the thread that owns the value. */
     virtual void assignNamedClass (Class* cls) = 0;
 };
 
