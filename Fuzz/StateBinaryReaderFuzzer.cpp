@@ -1,8 +1,10 @@
 // Feeds arbitrary bytes to the State binary reader, as a network message or a ".bin" file would.
 // Any input must give a tree or an error: no crash, no leak, no unbounded recursion or allocation.
-// A tree that was read must write back, and what it writes must read back to the same bytes.
+// A tree that was read must write back, and what it writes must read back to the same bytes; it
+// must also write as text and read back from it to an equal tree.
 
 #include "FuzzInput.h"
+#include "FuzzRoundTrip.h"
 
 #include "Zek/Core/State.h"
 
@@ -49,6 +51,8 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
 
     if (reread == nullptr || ! reread->equals (*state) || writeOrTrap (*reread) != first)
         __builtin_trap();
+
+    zek::fuzz::checkTextRoundTrip (*state);
 
     return 0;
 }

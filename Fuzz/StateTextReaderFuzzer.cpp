@@ -1,7 +1,9 @@
 // Feeds arbitrary bytes to the State text reader and to the class-expression parser that runs on it.
 // Both must turn any text into a tree or a located error: no crash, no leak, no unbounded recursion.
+// A tree that was read must write in both syntaxes, and each must read back to an equal tree.
 
 #include "FuzzInput.h"
+#include "FuzzRoundTrip.h"
 
 #include "Zek/Core/ClassExpression.h"
 #include "Zek/Core/State.h"
@@ -26,6 +28,9 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
         for (int i = 0; i < state->getNumVariables(); ++i)
             if (state->getVariableValuePointer (i) == nullptr)
                 __builtin_trap();
+
+    if (state != nullptr)
+        zek::fuzz::checkRoundTrips (*state);
 
     juce::String error;
     zek::ClassExpression::parse (text, error);

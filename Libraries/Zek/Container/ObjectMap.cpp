@@ -97,6 +97,13 @@ void ObjectMap::set (Object* key, Object* value, bool notify)
     if (key == nullptr)
         return;
 
+    // The map itself or one of its owners: holding it would make the map its own owner.
+    if (wouldOwnItself (*this, key) || wouldOwnItself (*this, value))
+    {
+        getCurrentExecutionContext().error ("A map cannot hold itself or one of its owners (in ObjectMap::set)");
+        return;
+    }
+
     // Taken before the old entry goes: the caller may give back the very key or value that entry
     // holds, which its release would otherwise destroy.
     retainOwnedElement (key, *this);

@@ -41,7 +41,9 @@ public:
     /** The value under a key equal to key, or null. */
     Object* find (const Object& key) const;
     /** Puts value under key, replacing the entry of an equal key; both are retained by the map. Giving
-        the key or value object the map already holds for that entry keeps it alive. */
+        the key or value object the map already holds for that entry keeps it alive. A key or value that
+        is the map itself or one of its owners is refused, with an error to the current execution
+        context; both then stay the caller's. */
     void set (Object* key, Object* value, bool notify);
     /** Removes the entry of an equal key, when there is one. */
     void remove (const Object& key, bool notify);

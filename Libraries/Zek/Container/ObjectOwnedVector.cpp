@@ -54,6 +54,13 @@ void ObjectOwnedVector::insert (int index, Object* object, bool notify, bool mak
     if (object == nullptr || index < 0 || index > (int) elements.size())
         return;
 
+    // The vector itself or one of its owners: holding it would make the vector its own owner.
+    if (wouldOwnItself (*this, object))
+    {
+        getCurrentExecutionContext().error ("An owned vector cannot hold itself or one of its owners (in ObjectOwnedVector::insert)");
+        return;
+    }
+
     if (makeNameUnique)
         if (auto* nameString = findNameString (*object))
             if (nameString->getValue().isNotEmpty())

@@ -30,7 +30,8 @@ public:
 
     //==============================================================================
     /** Inserts object at index (0..size); with makeNameUnique, a non-empty name is first made unique
-        among the elements (with notification). A null object or an index beyond the size does nothing. */
+        among the elements (with notification). A null object or an index beyond the size does nothing;
+        the vector itself or one of its owners is refused (an error to the current execution context). */
     void insert (int index, Object* object, bool notify, bool makeNameUnique = false);
     /** Inserts at the end without renaming. */
     void append (Object* object, bool notify);

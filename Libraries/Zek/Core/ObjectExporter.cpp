@@ -5,6 +5,7 @@
 #include "Zek/Core/ExecutionContext.h"
 #include "Zek/Core/native/TypeName.h"
 
+#include <algorithm>
 #include <cstring>
 #include <typeinfo>
 
@@ -239,13 +240,23 @@ void StateObjectExporter::writeOwnedObject (const Object* object, Class* declare
         return;
     }
 
+    // An object that holds itself, directly or through what it owns, is written once; inside its
+    // own State it is a reference, so that writing ends.
+    if (std::find (writing.begin(), writing.end(), object) != writing.end())
+    {
+        writeWeakPointer (object->getUid());
+        return;
+    }
+
     auto child = makeState();
     current().setOwnedState (child);
     stack.push_back (child);
+    writing.push_back (object);
 
     // The class is written only when the holder could not guess it from its declaration.
     exportObject (*object, const_cast<Object*> (object)->getClass() != declaredClass);
 
+    writing.pop_back();
     stack.pop_back();
 }
 

@@ -140,6 +140,8 @@ public:
 
 private:
     std::vector<StatePtr> stack;
+    /** The owned objects whose States are being written, outermost first. */
+    std::vector<const Object*> writing;
     State& current() const;
 };
 

@@ -46,10 +46,16 @@ namespace
         bool active;
     };
 
+    /** The longest owner chain that is walked. Real chains are a few dozen objects long; the bound
+        only keeps a walk finite whatever the parents say. */
+    constexpr int maxOwnerChainLength = 1 << 16;
+
     /** The space of an owner: the first object on the way up that is a space or belongs to one. */
     ObjectSpaceBase* findObjectSpace (Object* owner)
     {
-        for (auto* o = owner; o != nullptr; o = o->getParent())
+        int steps = 0;
+
+        for (auto* o = owner; o != nullptr && steps < maxOwnerChainLength; o = o->getParent(), ++steps)
         {
             if (auto* space = dynamic_cast<ObjectSpaceBase*> (o))
                 return space;
@@ -72,8 +78,9 @@ namespace
     juce::String describeOwnerPath (Object* owner)
     {
         juce::StringArray names;
+        int steps = 0;
 
-        for (auto* o = owner; o != nullptr; o = o->getParent())
+        for (auto* o = owner; o != nullptr && steps < maxOwnerChainLength; o = o->getParent(), ++steps)
         {
             auto* parent = o->getParent();
 
@@ -110,6 +117,32 @@ namespace
         if (className == "Camera")  return "AffineCamera";
         if (className == "Layer")   return "TextureLayer";
         return nullptr;
+    }
+}
+
+//==============================================================================
+bool wouldOwnItself (const Object& holder, const Object* object) noexcept
+{
+    if (object == nullptr)
+        return false;
+
+    int steps = 0;
+
+    for (auto* o = &holder; o != nullptr; o = o->getParent())
+    {
+        if (o == object || ++steps > maxOwnerChainLength)
+            return true;
+    }
+
+    return false;
+}
+
+namespace
+{
+    /** The report of an object found by uid that its holder cannot own. */
+    juce::String describeSelfOwnership (juce::uint64 uid, Object* owner)
+    {
+        return "Object with uid " + uidToString (uid) + " would own itself" + describeOwnerPath (owner);
     }
 }
 
@@ -440,6 +473,14 @@ Object* ObjectImporter::createPointedObject (Object* owner, Class* declaredClass
         {
             if (auto* existing = space->findObject (uid))
             {
+                // The owner or one of its owners, described again below the owner: reusing it would
+                // make it its own ancestor.
+                if (wouldOwnItself (*owner, existing))
+                {
+                    reportError (getContextName ("ObjectImporter::createPointedObject"), describeSelfOwnership (uid, owner));
+                    return nullptr;
+                }
+
                 object = existing;
                 object->setParent (owner);
 
@@ -511,6 +552,15 @@ bool ObjectImporter::readObject (Object* owner, Object*& result, Class* declared
                     result = createPointedObject (owner, declaredClass);
                     popState();
                 }
+            }
+
+            // A reference to the holder itself or to one of its owners: the holder would own itself
+            // (a circle of owners, and of references that nothing ever releases).
+            if (result != nullptr && owner != nullptr && wouldOwnItself (*owner, result))
+            {
+                result = nullptr;
+                reportError ("StateObjectImporter::readObject", describeSelfOwnership (uid, owner));
+                return false;
             }
 
             if (result != nullptr)

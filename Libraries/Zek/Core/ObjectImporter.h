@@ -12,6 +12,12 @@ class ExecutionContext;
 class Object;
 
 //==============================================================================
+/** True when object is holder itself or one of holder's owners (its parent, the parent's parent, and
+    so on): a holder that took such an object would own itself, and its owner chain would become a
+    circle. The walk is bounded; a chain longer than any an object model builds counts as true. */
+bool wouldOwnItself (const Object& holder, const Object* object) noexcept;
+
+//==============================================================================
 /**
     The reader through which every State becomes objects: it walks a State tree with a stack, hands
     each State to the object that must read it (Object::load, loadVariable and the overrides), creates
@@ -60,7 +66,9 @@ public:
     bool readOwnedState (StatePtr& result);
 
     /** The current State into an object pointer, for pointer-like holders (weak pointer: by uid through
-        the space, the created objects and the pending States; owned pointer: created). */
+        the space, the created objects and the pending States; owned pointer: created). owner is the
+        holder that will own the result: an object found by uid that is the owner or one of its owners
+        is refused (reported, false), since holding it would make the holder own itself. */
     bool readObject (Object* owner, Object*& result, Class* declaredClass);
     /** Loads object from the named variable of the current State (no uid, class or change-count rule). */
     bool readObjectVariable (const juce::String& name, Object& object);

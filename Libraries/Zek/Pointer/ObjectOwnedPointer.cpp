@@ -84,6 +84,13 @@ void ObjectOwnedPointer::set (Object* newObject, bool notify)
     if (newObject == object)
         return;
 
+    // The pointer itself or one of its owners: holding it would make the pointer its own owner.
+    if (wouldOwnItself (*this, newObject))
+    {
+        getCurrentExecutionContext().error ("An owned pointer cannot hold itself or one of its owners (in ObjectOwnedPointer::set)");
+        return;
+    }
+
     // The new object is counted before the old one goes, so that a new object reached only through
     // the old one (one of its variables' holders) survives the release.
     if (newObject != nullptr)

@@ -30,7 +30,8 @@ public:
     /** Drops the reference on the held object (destroying it when it was the last one). */
     ~ObjectOwnedPointer() override;
 
-    /** Holds object (may be null) instead of the current one; nothing when it is already held. */
+    /** Holds object (may be null) instead of the current one; nothing when it is already held. The
+        pointer itself or one of its owners is refused (an error to the current execution context). */
     void set (Object* object, bool notify);
     /** Gives the object up without destroying it (the caller now owns it); null when empty. */
     Object* release();

@@ -2,6 +2,7 @@
 
 #include "Zek/Core/ObjectExporter.h"
 #include "Zek/Core/ObjectImporter.h"
+#include "Zek/Network/ExecutionContext.h"
 
 namespace zek
 {
@@ -27,6 +28,13 @@ void ObjectSharedPointer::set (Object* newObject, bool notify)
 {
     if (newObject == object)
         return;
+
+    // The pointer itself or one of its owners: a reference that would keep its own holder alive.
+    if (wouldOwnItself (*this, newObject))
+    {
+        getCurrentExecutionContext().error ("A shared pointer cannot hold itself or one of its owners (in ObjectSharedPointer::set)");
+        return;
+    }
 
     // Counted before the old object goes, so that an object reachable only through the old one survives.
     if (newObject != nullptr)

@@ -21,7 +21,8 @@ public:
     /** Drops this pointer's reference (destroying the object when it was the last). */
     ~ObjectSharedPointer() override;
 
-    /** Shares object (may be null); an object that already has an owner keeps it as its parent. */
+    /** Shares object (may be null); an object that already has an owner keeps it as its parent. The
+        pointer itself or one of its owners is refused (an error to the current execution context). */
     void set (Object* object, bool notify);
     bool isSet() const noexcept         { return object != nullptr; }
     Object* get() const noexcept        { return object; }

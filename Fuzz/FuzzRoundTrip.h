@@ -1,0 +1,67 @@
+#pragma once
+
+// The round trips the fuzzers check on every State a reader accepts: whatever is accepted, each
+// writer can write, and what it writes reads back equal (State::equals). A writer that fails or a
+// tree that comes back different aborts the run, with a line on stderr saying which leg failed.
+
+#include "Zek/Core/State.h"
+#include "Zek/Network/ExecutionContext.h"
+
+#include <cstdio>
+
+namespace zek::fuzz
+{
+
+[[noreturn]] inline void failRoundTrip (const char* leg, const juce::String& detail)
+{
+    std::fprintf (stderr, "round trip failed: %s%s%s\n", leg, detail.isEmpty() ? "" : ": ", detail.toRawUTF8());
+    __builtin_trap();
+}
+
+/** Writes state in the binary syntax and reads it back. */
+inline void checkBinaryRoundTrip (const State& state)
+{
+    juce::MemoryOutputStream out;
+
+    if (! state.writeBinary (out))
+        failRoundTrip ("binary writer refused an accepted State", state.toString().substring (0, 200));
+
+    juce::MemoryInputStream in (out.getData(), out.getDataSize(), false);
+    juce::String error;
+    const auto back = State::readBinary (in, error);
+
+    if (back == nullptr)
+        failRoundTrip ("binary reader refused what the binary writer wrote", error);
+
+    if (! back->equals (state))
+        failRoundTrip ("binary copy differs", state.toString().substring (0, 200) + " became " + back->toString().substring (0, 200));
+}
+
+/** Writes state in the text syntax (buffer bytes to the side stream) and reads it back. */
+inline void checkTextRoundTrip (const State& state)
+{
+    juce::MemoryOutputStream text, side;
+
+    if (! state.writeToTextStreams (text, side))
+        failRoundTrip ("text writer refused an accepted State", state.toString().substring (0, 200));
+
+    juce::MemoryInputStream textIn (text.getData(), text.getDataSize(), false);
+    juce::MemoryInputStream sideIn (side.getData(), side.getDataSize(), false);
+    ToStringExecutionContext context;
+    const auto back = State::readFromTextStreams (context, textIn, &sideIn, "Fuzz");
+
+    if (back == nullptr)
+        failRoundTrip ("text reader refused what the text writer wrote", context.getText() + " in " + text.toString().substring (0, 400));
+
+    if (! back->equals (state))
+        failRoundTrip ("text copy differs", text.toString().substring (0, 400) + " became " + back->toString().substring (0, 200));
+}
+
+/** Both round trips. */
+inline void checkRoundTrips (const State& state)
+{
+    checkBinaryRoundTrip (state);
+    checkTextRoundTrip (state);
+}
+
+} // namespace zek::fuzz
