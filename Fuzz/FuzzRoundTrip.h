@@ -5,7 +5,7 @@
 // tree that comes back different aborts the run, with a line on stderr saying which leg failed.
 
 #include "Zek/Core/State.h"
-#include "Zek/Network/ExecutionContext.h"
+#include "Zek/Core/ExecutionContext.h"
 
 #include <cstdio>
 
