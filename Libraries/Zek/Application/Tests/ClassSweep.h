@@ -1,11 +1,13 @@
 #pragma once
 
 // A sweep over every class that the loaded libraries register, and every class reachable from them
-// (bases, the declared classes of variables, the classes of a default instance's variables: this
-// takes in the classes that templates generate for the libraries). Each class must declare without a
-// report, give every attribute of every declaration a State, keep the class "Void" for variables that
-// are really void, create its default instance when it is concrete, and carry that instance through
-// text and binary State and back into a new instance unchanged.
+// (bases, classes named by class attributes, the declared classes of variables, the classes of a
+// default instance's variables: this takes in the classes that templates generate for the
+// libraries). Each class must declare without a report, give every attribute of every declaration a
+// State whose default loads without a report and is what a new instance holds, keep the class "Void"
+// for variables that are really void, create its default instance when it is concrete (a new
+// instance equal to it), and carry that instance through text and binary State and back into a new
+// instance unchanged, with and without its read-only variables.
 //
 // A later layer's test program runs it with its own libraries added to the top-level library: create
 // a DeclarationReportCollector before the object model starts, then call sweepClasses on the
@@ -172,7 +174,7 @@ namespace sweepdetail
     class Sweep
     {
     public:
-        Sweep (const DeclarationReportCollector& r) : reports (r), voidClass (findClass ("Void")) {}
+        explicit Sweep (const DeclarationReportCollector& r) : reports (r), voidClass (findClass ("Void")) {}
 
         void add (Class* cls)
         {
@@ -205,12 +207,15 @@ namespace sweepdetail
 
         void sweepClass (Class& cls)
         {
-            const auto name = cls.getClassExpressionText();
-
             if (! cls.isDeclared())
                 fail (cls, {}, "is not declared");
 
             add (cls.getDeclaredBaseClass());
+
+            // Classes named by class attributes ("target" and the like) are swept too.
+            for (int a = 0; a < cls.getNumAttributes(); ++a)
+                if (auto& state = cls.getAttributeAt (a); state != nullptr && state->getType() == State::Type::classExpression)
+                    add (cls.getClassAttribute (cls.getAttributeNameAt (a), nullptr));
             checkDeclarationReports (cls);
 
             for (int i = cls.getNumInheritedVariables(); i < cls.getNumVariables(); ++i)
