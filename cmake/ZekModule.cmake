@@ -109,7 +109,9 @@ endfunction()
 # split into ZEK_TEST_SHARDS shards with GoogleTest's sharding, listed as
 # "<layer>.Shard<i>of<n>" and labelled <layer>. Each shard prints only what
 # fails (--gtest_brief), so --output-on-failure shows the failing tests' names
-# and messages. With ZEK_TEST_SHARDS=0 every test is listed on its own as
+# and messages. A test that skips fails its shard (GoogleTest's "[  SKIPPED ]"
+# line): a test that skips cannot fail, so it must say what it lacks and fail
+# instead. With ZEK_TEST_SHARDS=0 every test is listed on its own as
 # "<layer>.<Suite>.<Test>" (found when the tests run), one process each.
 #
 # Tests run in the build folder with HOME pointing to an empty folder there,
@@ -146,6 +148,7 @@ function(zek_add_layer_tests)
         "XDG_CONFIG_HOME=${test_home}/.config"
         "XDG_DATA_HOME=${test_home}/.local/share"
         "XDG_CACHE_HOME=${test_home}/.cache")
+    set(skipped_test "\\[  SKIPPED \\]")
 
     if(NOT ZEK_TEST_SHARDS MATCHES "^[0-9]+$")
         message(FATAL_ERROR "ZEK_TEST_SHARDS must be a number, not '${ZEK_TEST_SHARDS}'")
@@ -159,7 +162,8 @@ function(zek_add_layer_tests)
             WORKING_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}"
             PROPERTIES
                 LABELS "${ARG_LAYER}"
-                ENVIRONMENT "${test_environment}")
+                ENVIRONMENT "${test_environment}"
+                FAIL_REGULAR_EXPRESSION "${skipped_test}")
         return()
     endif()
 
@@ -172,7 +176,8 @@ function(zek_add_layer_tests)
             WORKING_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}")
         set_tests_properties("${name}" PROPERTIES
             LABELS "${ARG_LAYER}"
-            ENVIRONMENT "${test_environment};GTEST_TOTAL_SHARDS=${ZEK_TEST_SHARDS};GTEST_SHARD_INDEX=${shard}")
+            ENVIRONMENT "${test_environment};GTEST_TOTAL_SHARDS=${ZEK_TEST_SHARDS};GTEST_SHARD_INDEX=${shard}"
+            FAIL_REGULAR_EXPRESSION "${skipped_test}")
     endforeach()
 endfunction()
 

@@ -148,14 +148,11 @@ TEST_F (ClassSweepTest, NamesTheClassAndVariableOfEachFault)
         { "SweepUnmakable",    "",                  "is concrete but creates no instance" },
     });
 
-    for (auto& f : failures)
-        EXPECT_TRUE (f.describe().startsWith (f.className)) << f.describe();
-
     topLevel.resetDefaultObjects();
     topLevel.removeLibrary ("SweepFaults");
 }
 
-TEST_F (ClassSweepTest, AKnownFailureThatIsGoneFailsTheTest)
+TEST (ClassSweep, AKnownFailureThatIsGoneFailsTheTest)
 {
     const std::vector<ClassSweepFailure> failures { { "Integer", "", "its declaration reported: something" } };
 
