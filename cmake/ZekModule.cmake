@@ -102,11 +102,24 @@ endfunction()
 # zek_add_layer_tests(TARGET <name> LAYER <layer>)
 #
 # At the end of a layer's CMakeLists.txt: one GoogleTest executable from the
-# Tests/*.cpp of all the layer's modules, linked with all of them. CTest lists
-# each test as "<layer>.<Suite>.<Test>" (labelled <layer>), found when the
-# tests run. Tests run in the build folder with HOME pointing to an empty
-# folder there, so that nothing they write reaches the real user's settings.
-# ZEK_SOURCE_ROOT (the repository root) locates test data kept in the sources.
+# Tests/*.cpp of all the layer's modules, linked with all of them.
+#
+# Every process of it starts the whole object model under the sanitizers, so
+# CTest runs the program as a few processes rather than one per test: it is
+# split into ZEK_TEST_SHARDS shards with GoogleTest's sharding, listed as
+# "<layer>.Shard<i>of<n>" and labelled <layer>. Each shard prints only what
+# fails (--gtest_brief), so --output-on-failure shows the failing tests' names
+# and messages. A test that skips fails its shard (GoogleTest's "[  SKIPPED ]"
+# line): a test that skips cannot fail, so it must say what it lacks and fail
+# instead. With ZEK_TEST_SHARDS=0 every test is listed on its own as
+# "<layer>.<Suite>.<Test>" (found when the tests run), one process each.
+#
+# Tests run in the build folder with HOME pointing to an empty folder there,
+# so that nothing they write reaches the real user's settings. ZEK_SOURCE_ROOT
+# (the repository root) locates test data kept in the sources.
+set(ZEK_TEST_SHARDS 4 CACHE STRING
+    "Processes that CTest runs each layer's test program in (0: one per test)")
+
 function(zek_add_layer_tests)
     cmake_parse_arguments(PARSE_ARGV 0 ARG "" "TARGET;LAYER" "")
     if(NOT ARG_TARGET OR NOT ARG_LAYER)
@@ -130,14 +143,42 @@ function(zek_add_layer_tests)
 
     set(test_home "${CMAKE_CURRENT_BINARY_DIR}/${ARG_TARGET}Home")
     file(MAKE_DIRECTORY "${test_home}")
-    gtest_discover_tests(${ARG_TARGET}
-        DISCOVERY_MODE PRE_TEST
-        DISCOVERY_TIMEOUT 60
-        TEST_PREFIX "${ARG_LAYER}."
-        WORKING_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}"
-        PROPERTIES
+    set(test_environment
+        "HOME=${test_home}"
+        "XDG_CONFIG_HOME=${test_home}/.config"
+        "XDG_DATA_HOME=${test_home}/.local/share"
+        "XDG_CACHE_HOME=${test_home}/.cache")
+    set(skipped_test "\\[  SKIPPED \\]")
+
+    if(NOT ZEK_TEST_SHARDS MATCHES "^[0-9]+$")
+        message(FATAL_ERROR "ZEK_TEST_SHARDS must be a number, not '${ZEK_TEST_SHARDS}'")
+    endif()
+
+    if(ZEK_TEST_SHARDS EQUAL 0)
+        gtest_discover_tests(${ARG_TARGET}
+            DISCOVERY_MODE PRE_TEST
+            DISCOVERY_TIMEOUT 60
+            TEST_PREFIX "${ARG_LAYER}."
+            WORKING_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}"
+            PROPERTIES
+                LABELS "${ARG_LAYER}"
+                ENVIRONMENT "${test_environment}"
+                FAIL_REGULAR_EXPRESSION "${skipped_test}")
+        return()
+    endif()
+
+    math(EXPR last_shard "${ZEK_TEST_SHARDS} - 1")
+    foreach(shard RANGE ${last_shard})
+        math(EXPR number "${shard} + 1")
+        set(name "${ARG_LAYER}.Shard${number}of${ZEK_TEST_SHARDS}")
+        add_test(NAME "${name}"
+            COMMAND ${ARG_TARGET} --gtest_brief=1
+            WORKING_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}")
+        set_tests_properties("${name}" PROPERTIES
             LABELS "${ARG_LAYER}"
-            ENVIRONMENT "HOME=${test_home};XDG_CONFIG_HOME=${test_home}/.config;XDG_DATA_HOME=${test_home}/.local/share;XDG_CACHE_HOME=${test_home}/.cache")
+            ENVIRONMENT "${test_environment};GTEST_TOTAL_SHARDS=${ZEK_TEST_SHARDS};GTEST_SHARD_INDEX=${shard}"
+            FAIL_REGULAR_EXPRESSION "${skipped_test}")
+    endforeach()
 endfunction()
 
 # After all layers are added: every DEPENDS of every module must be a target

@@ -107,6 +107,8 @@ namespace
 }
 
 //==============================================================================
+std::atomic<Class::DeclarationReportObserver> Class::declarationReportObserver { nullptr };
+
 Class::Class() = default;
 
 Class::~Class()
@@ -194,8 +196,17 @@ void Class::declare()
 
     declareVariables (context);
 
+    if (auto* observer = declarationReportObserver.load())
+        if (context.getText().isNotEmpty())
+            observer (*this, context.getText());
+
     if (auto* registry = ClassRegistry::getInstance())
         registry->classDeclared (*this);
+}
+
+Class::DeclarationReportObserver Class::setDeclarationReportObserver (DeclarationReportObserver observer) noexcept
+{
+    return declarationReportObserver.exchange (observer);
 }
 
 void Class::undeclare()

@@ -68,6 +68,14 @@ public:
     void undeclare();
     bool isDeclared() const noexcept                        { return declared; }
 
+    /** Receives what one class's declaration reported (parse errors of attribute texts, types that do
+        not resolve), called on the declaring thread right after the declaration when it reported
+        anything. Declarations drop their reports: a class always ends up declared. */
+    using DeclarationReportObserver = void (*) (const Class& cls, const juce::String& reports);
+    /** Installs the observer (null removes it); meant for tests that check every declaration, and
+        installed before the libraries are declared. Returns the previous observer. */
+    static DeclarationReportObserver setDeclarationReportObserver (DeclarationReportObserver observer) noexcept;
+
     /** Resolves typeExpression and appends a declaration. A type that does not resolve is reported to
         context ("Could not parse class name: <type> (in <class>)") and declared with the class "Void",
         or with a null class while no library has registered "Void" yet. */
@@ -161,6 +169,8 @@ protected:
     static void copyDefaults (Object& object, Class* cls, Object* defaultObject);
 
 private:
+    static std::atomic<DeclarationReportObserver> declarationReportObserver;
+
     bool declared = false;
     std::vector<VariableDeclarationPtr> variables;
     Library* library = nullptr;

@@ -306,7 +306,7 @@ TEST_F (AtomicEnumerationTest, TextsIgnoreTheCLocale)
     const juce::String previous (std::setlocale (LC_ALL, nullptr));
 
     if (std::setlocale (LC_ALL, "de_DE.utf8") == nullptr && std::setlocale (LC_ALL, "de_DE.UTF-8") == nullptr)
-        GTEST_SKIP() << "no German locale installed";
+        FAIL() << "the locale de_DE.UTF-8 is not installed (scripts/setup generates it)";
 
     auto& orientation = classNamed ("AtomicTestOrientation");
     const auto emSpaced = orientation.findElementByName (juce::CharPointer_UTF8 ("\xe2\x80\x83horizontal"));

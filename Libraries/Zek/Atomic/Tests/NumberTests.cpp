@@ -167,8 +167,7 @@ TEST_F (AtomicNumberLocale, TextsIgnoreADecimalComma)
 {
     ScopedCommaLocale locale;
 
-    if (! locale.isActive())
-        GTEST_SKIP() << "no locale with a decimal comma on this machine";
+    ASSERT_TRUE (locale.isActive()) << "no locale with a decimal comma: the locale de_DE.UTF-8 is not installed (scripts/setup generates it)";
 
     EXPECT_EQ (doubleToText (0.5), "0.5");
     EXPECT_EQ (doubleToFixedText (1.5, 3), "1.500");

@@ -2,6 +2,7 @@
 
 #include "Zek/Core/StateFileFaults.h"
 #include "Zek/Core/ExecutionContext.h"
+#include "Zek/Core/Tests/ScopedPermissionChecks.h"
 
 #include <gtest/gtest.h>
 
@@ -431,12 +432,17 @@ TEST_F (CoreStateFileFailure, AReadOnlyFolder)
 {
     ASSERT_TRUE (folder.setReadOnly (true));
 
-    if (folder.getChildFile ("probe").create().wasOk())
-        GTEST_SKIP() << "this process writes into read-only folders (it runs as root): the injected faults stand in";
+    {
+        // Root writes into read-only folders unless this thread gives up that right.
+        test::ScopedPermissionChecks permissions;
+        ASSERT_TRUE (permissions.isEnforced()) << "this process runs as root and cannot drop its right to ignore file permissions";
+        ASSERT_FALSE (folder.getChildFile ("probe").create().wasOk()) << "a read-only folder took a new file";
 
-    Reporting reporting;
-    EXPECT_FALSE (save (*treeWithBuffers ("new", "data"), reporting));
-    EXPECT_EQ (reporting.errors, juce::StringArray ("Could not create binary  output stream for file scene.doc"));
+        Reporting reporting;
+        EXPECT_FALSE (save (*treeWithBuffers ("new", "data"), reporting));
+        EXPECT_EQ (reporting.errors, juce::StringArray ("Could not create binary  output stream for file scene.doc"));
+    }
+
     ASSERT_TRUE (folder.setReadOnly (false));
     expectPreviousFilesWhole();
 }

@@ -791,8 +791,7 @@ TEST (CoreState, ShortStringsOfRealsIgnoreTheCLocale)
     EXPECT_EQ (text, "0.1234567890123456");
     EXPECT_EQ (fixed, "2.500000000000");
 
-    if (! switched)
-        GTEST_SKIP() << "no locale with a decimal comma is installed";
+    EXPECT_TRUE (switched) << "no locale with a decimal comma: the locale de_DE.UTF-8 is not installed (scripts/setup generates it)";
 }
 
 //==============================================================================

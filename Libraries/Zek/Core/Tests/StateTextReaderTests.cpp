@@ -545,7 +545,7 @@ TEST (CoreStateTextReader, RealsReadTheSameInACommaLocale)
         return;
     }
 
-    GTEST_SKIP() << "no locale with a decimal comma is installed";
+    FAIL() << "no locale with a decimal comma: the locale de_DE.UTF-8 is not installed (scripts/setup generates it)";
 }
 
 //==============================================================================

@@ -1,6 +1,7 @@
 #include "Zek/Standard/Tests/StandardTestSupport.h"
 
 #include "Zek/Network/Service.h"
+#include "Zek/Core/Tests/ScopedPermissionChecks.h"
 #include "Zek/Standard/FileFunctions.h"
 #include "Zek/Standard/NativeDirectory.h"
 #include "Zek/Standard/NativeDirectoryVector.h"
@@ -210,9 +211,10 @@ TEST (StandardFileFunctions, IsFileWritableOpensWithoutTruncating)
     EXPECT_FALSE (temp.directory.getChildFile ("missing").exists());        // and still nothing
 
    #if ! JUCE_WINDOWS
-    // Permissions do not hold back the superuser, so this part only means something for others.
-    if (geteuid() != 0)
     {
+        // Permissions hold back the superuser only once this thread gives up its right to ignore them.
+        test::ScopedPermissionChecks permissions;
+        ASSERT_TRUE (permissions.isEnforced()) << "this process runs as root and cannot drop its right to ignore file permissions";
         file.setReadOnly (true);
         EXPECT_FALSE (isFileWritable (file));
         file.setReadOnly (false);
