@@ -272,6 +272,39 @@ bool ObjectWeakPointer::copyTo (Object& other) const
     return true;
 }
 
+bool ObjectWeakPointerBase::load (ObjectImporter& importer)
+{
+    switch (importer.getStateType())
+    {
+        case State::Type::nativePointer:
+            importer.reportError (importer.getContextName ("ObjectWeakPointerBase::load"),
+                                  "Cannot load a native pointer into a weak pointer");
+            return false;
+
+        case State::Type::voidType:
+            if (target != nullptr || ! address.isEmpty())
+            {
+                target = nullptr;
+                address = {};
+                changed();
+            }
+            return true;
+
+        default:
+            break;
+    }
+
+    VariableAddress loaded;
+
+    if (! loaded.load (importer))
+        return false;
+
+    target = nullptr;
+    address = loaded;
+    changed();
+    return true;
+}
+
 bool ObjectWeakPointer::load (ObjectImporter& importer)
 {
     switch (importer.getStateType())

@@ -31,6 +31,9 @@ public:
     juce::String toString() const override;
     /** The address; a target without address is written as a native pointer, except into States. */
     void exportTo (ObjectExporter& exporter) const override;
+    /** Reads what exportTo writes: void empties the pointer, an address is stored (the base resolves
+        nothing, so the target is forgotten); a native pointer from a State is refused. */
+    bool load (ObjectImporter& importer) override;
 
     /** The cached target, without resolving anything. */
     Object* getCachedTarget() const noexcept    { return target; }

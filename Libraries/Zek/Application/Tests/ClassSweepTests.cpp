@@ -167,12 +167,7 @@ TEST_F (ClassSweepTest, EveryClassDeclaresCreatesAndRoundTrips)
     const auto failures = test::sweepClasses (*TopLevelLibrary::getInstance(), reports);
 
     // Faults found by the sweep in code mended elsewhere; each entry must still fail.
-    const std::vector<KnownSweepFailure> known =
-    {
-        // The base of weak pointers writes a weak-pointer State but has no load of its own, so the
-        // plain object it creates cannot read what it wrote.
-        { "ObjectWeakPointerBase", "", "Unexpected state type (in ObjectWeakPointerBase::load())" },
-    };
+    const std::vector<KnownSweepFailure> known;
 
     test::expectSweepFindsOnly (failures, known);
 }

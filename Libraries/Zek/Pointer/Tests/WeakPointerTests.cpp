@@ -275,5 +275,22 @@ TEST_F (PointerWeak, TheGeneratedClassNamesItsTargetAndSelector)
     EXPECT_TRUE (pointer->isNull());
 }
 
+TEST_F (PointerWeak, TheBaseReadsBackTheAddressItWrites)
+{
+    // The plain base resolves nothing: what it writes (an address, or nil) it must read back equal.
+    ObjectWeakPointerBase empty;
+    test::expectRoundTrips (empty, [] { return std::make_unique<ObjectWeakPointerBase>(); });
+
+    ObjectWeakPointerBase addressed;
+    ASSERT_TRUE (loadInto (addressed, makeState (State::weakPointerTo (0x1234))));
+    EXPECT_EQ (addressed.getCachedTarget(), nullptr);
+    EXPECT_TRUE (addressed.toString().contains ("@1234")) << addressed.toString();
+    test::expectRoundTrips (addressed, [] { return std::make_unique<ObjectWeakPointerBase>(); });
+    EXPECT_FALSE (addressed.equals (empty));
+
+    ASSERT_TRUE (loadInto (addressed, makeState (State())));
+    EXPECT_TRUE (addressed.equals (empty));
+}
+
 } // namespace
 } // namespace zek::weaktest
