@@ -15,7 +15,7 @@ double TextExecutionContextView::getMillisecondCounter() const
 
 void TextExecutionContextView::enterSection (const juce::String& name)
 {
-    sectionNames.add (name);
+    sectionNames.push_back (name);
     writeLine (name);
     ++depth;
     lineCounts.push_back (0);
@@ -32,7 +32,7 @@ void TextExecutionContextView::leaveSection()
 
     --depth;
     const auto elapsed = juce::String (getMillisecondCounter() - startTimes.back());
-    const auto name = sectionNames[sectionNames.size() - 1];
+    const auto name = sectionNames.back();
 
     if (lineCounts.back() == 0)
     {
@@ -47,7 +47,7 @@ void TextExecutionContextView::leaveSection()
                                      : "Done (" + elapsed + " ms)");
     }
 
-    sectionNames.remove (sectionNames.size() - 1);
+    sectionNames.pop_back();
     startTimes.pop_back();
     lineCounts.pop_back();
 }

@@ -10,7 +10,7 @@ SuccessStatus::SuccessStatus()
     message.setParent (this);
 }
 
-SuccessStatus::SuccessStatus (juce::int64 initialState, const juce::String& initialMessage)
+SuccessStatus::SuccessStatus (int initialState, const juce::String& initialMessage)
     : SuccessStatus()
 {
     state.setValue (initialState, Notify::no);
@@ -18,9 +18,9 @@ SuccessStatus::SuccessStatus (juce::int64 initialState, const juce::String& init
 }
 
 SuccessStatus::SuccessStatus (bool ok, const juce::String& initialMessage)
-    : SuccessStatus (! ok ? (juce::int64) SuccessState::error
-                          : (initialMessage.isNotEmpty() ? (juce::int64) SuccessState::warning
-                                                         : (juce::int64) SuccessState::success),
+    : SuccessStatus (! ok ? (int) SuccessState::error
+                          : (initialMessage.isNotEmpty() ? (int) SuccessState::warning
+                                                         : (int) SuccessState::success),
                      initialMessage)
 {
 }

@@ -23,7 +23,7 @@ public:
     /** State success, empty message. */
     SuccessStatus();
     /** The given state (one of SuccessState's elements) and message. */
-    SuccessStatus (juce::int64 initialState, const juce::String& initialMessage);
+    SuccessStatus (int initialState, const juce::String& initialMessage);
     /** Not ok: an error with the message (even an empty one); ok with a message: a warning; ok
         without a message: a success with an empty message. */
     SuccessStatus (bool ok, const juce::String& initialMessage);
