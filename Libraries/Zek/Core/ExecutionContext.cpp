@@ -1,7 +1,6 @@
 #include "Zek/Core/ExecutionContext.h"
 
 #include "Zek/Core/DebugOutput.h"
-#include "Zek/Core/DebugOutputExecutionContextView.h"
 #include "Zek/Core/ProgramInterface.h"
 #include "Zek/Core/ServiceInterface.h"
 
@@ -177,13 +176,34 @@ void ToStringExecutionContext::information (const juce::String& text)
 //==============================================================================
 namespace
 {
+    /** Writes what the last-resort context receives to the debug output, one whole line per
+        report, indented by section. Unlike the timed text views it keeps nothing between reports,
+        since code all over the process shares this context. */
+    class DebugOutputLinesView : public ExecutionContextView
+    {
+    public:
+        void enterSection (const juce::String& name) override   { write (name); ++depth; }
+        void leaveSection() override                             { if (depth > 0) --depth; }
+        void warning (const juce::String& text) override         { write ("Warning: " + text); }
+        void error (const juce::String& text) override           { write ("Error: " + text); }
+        void information (const juce::String& text) override     { write ("Information: " + text); }
+
+    private:
+        int depth = 0;     // told under the context's lock
+
+        void write (const juce::String& text) const
+        {
+            writeToDebugOutput (juce::String::repeatedString ("  ", depth) + text);
+        }
+    };
+
     ExecutionContext& getFallbackExecutionContext()
     {
         // Never destroyed: objects destroyed by other static destructors may still report into it.
         static ExecutionContext* const context = []
         {
             auto* c = new ExecutionContext();
-            c->addView (std::make_unique<DebugOutputExecutionContextView>());
+            c->addView (std::make_unique<DebugOutputLinesView>());
             return c;
         }();
 

@@ -29,6 +29,10 @@ public:
     The reporting context passed to every long operation: it receives errors, warnings and
     information, enters and leaves named sections, and hands all of it, in order, to its views,
     which it owns. A context without views keeps nothing. The base context cannot ask questions.
+
+    Reporting is thread-safe: connection threads report into the program's context while its own
+    thread does, and every report reaches the views whole (see below). Sections, though, are
+    shared by all reporters: a thread that enters one should be the only one reporting meanwhile.
 */
 class Library;
 

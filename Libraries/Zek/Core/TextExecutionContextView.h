@@ -56,8 +56,6 @@ protected:
     /** One counter per open section, plus one for the outermost level: the lines written at that level. */
     std::vector<juce::uint64> lineCounts;
     std::vector<double> startTimes;
-    // A plain vector rather than juce::StringArray: the process-wide last-resort context holds a
-    // view of this kind and is never deleted, and JUCE's leak detector counts StringArrays.
     std::vector<juce::String> sectionNames;
     bool lineOpen = false;
 };
