@@ -132,6 +132,13 @@ void Task::update()
 
             auto p = progression.getValue();
             auto text = progressionString.getValue();
+
+            // The step gets back the text it gave, without the remaining time appended to it last
+            // time: a step that leaves the text alone would otherwise see it grow at every step.
+            if (appendedRemainingTime.isNotEmpty() && text.endsWith (appendedRemainingTime))
+                text = text.dropLastCharacters (appendedRemainingTime.length());
+
+            appendedRemainingTime.clear();
             const auto goesOn = step (p, text);
 
             // NaN is no progress.
@@ -146,7 +153,8 @@ void Task::update()
             if (p > 0.0 && p < 1.0 && ! isPersistent())
             {
                 const auto remaining = (1.0 - p) * estimateTotalDuration (p);
-                text << "    (Remaining time: " << juce::RelativeTime (remaining).getDescription ("0") << ")";
+                appendedRemainingTime = "    (Remaining time: " + juce::RelativeTime (remaining).getDescription ("0") + ")";
+                text << appendedRemainingTime;
             }
 
             progressionString.setValue (text, Notify::yes);

@@ -82,6 +82,7 @@ private:
     std::atomic<juce::Thread::ThreadID> ownerThread { nullptr };   // null until the first update
     double lastStepTime = -1.0;
     double runningTime = 0.0;
+    juce::String appendedRemainingTime;     // what the last step appended to its text
 };
 
 /** The meta-class "Task": abstract. */

@@ -175,9 +175,15 @@ TEST_F (NetworkTask, RemainingTimeFromTheMeasuredAndTheExpectedDuration)
     EXPECT_DOUBLE_EQ (task.estimateTotalDuration (0.5), 20.0);
     EXPECT_EQ (task.progressionString.get(), "copying    (Remaining time: 10 secs)");
 
+    // A step that leaves its text alone gets it back without the remaining time: the text
+    // shows one remaining time, not one more per step.
+    task.onStep = [] (double& p, juce::String& text) { EXPECT_EQ (text, "copying"); p = 0.5; return true; };
+    run (task, 3, 1000.0);
+    EXPECT_EQ (task.progressionString.get(), "copying    (Remaining time: 13 secs)");
+
     // A long pause between two steps counts for one second only.
     run (task, 1, 60000.0);
-    EXPECT_DOUBLE_EQ (task.getRunningTime(), 11.0);
+    EXPECT_DOUBLE_EQ (task.getRunningTime(), 14.0);
 
     // After only 0.2 seconds the estimate blends from the expectation towards the measure.
     ScriptedTask young;
