@@ -7,6 +7,8 @@
 namespace zek
 {
 
+class Library;
+
 //==============================================================================
 /**
     Receives what a view of an execution context is told. Not reflected. All operations do nothing in
@@ -34,8 +36,6 @@ public:
     thread does, and every report reaches the views whole (see below). Sections, though, are
     shared by all reporters: a thread that enters one should be the only one reporting meanwhile.
 */
-class Library;
-
 class ExecutionContext : public Object
 {
 public:
