@@ -4,8 +4,6 @@
 #include "Zek/Core/ProgramInterface.h"
 #include "Zek/Core/ServiceInterface.h"
 
-#include <atomic>
-
 namespace zek
 {
 
@@ -15,42 +13,80 @@ ExecutionContext::~ExecutionContext()
 }
 
 // Views are told by index with the size read at every step, so a view attached while a report is
-// being delivered hears it too.
+// being delivered hears it too. The lock is re-entrant: a view may report into its own context.
+template <typename Call>
+void ExecutionContext::tellViews (Call&& call)
+{
+    const juce::ScopedLock sl (reportLock);
+
+    for (size_t i = 0; i < views.size(); ++i)
+        call (*views[i]);
+}
+
 void ExecutionContext::enterSection (const juce::String& name)
 {
-    for (size_t i = 0; i < views.size(); ++i)
-        views[i]->enterSection (name);
+    tellViews ([&] (ExecutionContextView& v) { v.enterSection (name); });
 }
 
 void ExecutionContext::leaveSection()
 {
-    for (size_t i = 0; i < views.size(); ++i)
-        views[i]->leaveSection();
-}
-
-bool ExecutionContext::ask (const juce::String&, bool& canceled, const juce::String&, const juce::String&, const juce::String&)
-{
-    // Nobody to ask: callers take the negative path.
-    canceled = true;
-    return false;
+    tellViews ([] (ExecutionContextView& v) { v.leaveSection(); });
 }
 
 void ExecutionContext::warning (const juce::String& text)
 {
-    for (size_t i = 0; i < views.size(); ++i)
-        views[i]->warning (text);
+    tellViews ([&] (ExecutionContextView& v) { v.warning (text); });
 }
 
 void ExecutionContext::error (const juce::String& text)
 {
-    for (size_t i = 0; i < views.size(); ++i)
-        views[i]->error (text);
+    tellViews ([&] (ExecutionContextView& v) { v.error (text); });
 }
 
 void ExecutionContext::information (const juce::String& text)
 {
-    for (size_t i = 0; i < views.size(); ++i)
-        views[i]->information (text);
+    tellViews ([&] (ExecutionContextView& v) { v.information (text); });
+}
+
+void ExecutionContext::report (bool ok, const juce::String& message)
+{
+    if (! ok)
+        error (message);
+    else if (message.isNotEmpty())
+        warning (message);
+}
+
+void ExecutionContext::notifyAsked (const juce::String& question, const juce::String& answer, bool canceled)
+{
+    tellViews ([&] (ExecutionContextView& v) { v.asked (question, answer, canceled); });
+}
+
+// Nobody to ask: callers take the negative path.
+bool ExecutionContext::askQuestion (const juce::String&, const juce::String&, const juce::String&, bool)
+{
+    return false;
+}
+
+bool ExecutionContext::askYesNo (const juce::String&, bool& canceled, const juce::StringArray&)
+{
+    canceled = true;
+    return false;
+}
+
+bool ExecutionContext::askText (const juce::String&, juce::String&, const juce::StringArray&)
+{
+    return false;
+}
+
+Library* ExecutionContext::askLibrary (const juce::StringArray&)
+{
+    return nullptr;
+}
+
+bool ExecutionContext::ask (const juce::String&, bool& canceled, const juce::String&, const juce::String&, const juce::String&)
+{
+    canceled = true;
+    return false;
 }
 
 void ExecutionContext::addView (std::unique_ptr<ExecutionContextView> view)
@@ -58,11 +94,16 @@ void ExecutionContext::addView (std::unique_ptr<ExecutionContextView> view)
     jassert (view != nullptr);
 
     if (view != nullptr)
+    {
+        const juce::ScopedLock sl (reportLock);
         views.push_back (std::move (view));
+    }
 }
 
 void ExecutionContext::removeView (ExecutionContextView* view)
 {
+    const juce::ScopedLock sl (reportLock);
+
     for (auto it = views.begin(); it != views.end(); ++it)
     {
         if (it->get() == view)
@@ -77,9 +118,16 @@ void ExecutionContext::removeView (ExecutionContextView* view)
 
 void ExecutionContext::releaseViews()
 {
+    const juce::ScopedLock sl (reportLock);
     auto released = std::move (views);
     views.clear();
     released.clear();
+}
+
+int ExecutionContext::getNumViews() const
+{
+    const juce::ScopedLock sl (reportLock);
+    return (int) views.size();
 }
 
 //==============================================================================
@@ -93,6 +141,11 @@ ToStringExecutionContext::ToStringExecutionContext (juce::String& t)
 {
 }
 
+ToStringExecutionContext::ToStringExecutionContext (juce::String* t)
+    : target (t)
+{
+}
+
 void ToStringExecutionContext::appendLine (const juce::String& line)
 {
     if (target != nullptr)
@@ -101,18 +154,21 @@ void ToStringExecutionContext::appendLine (const juce::String& line)
 
 void ToStringExecutionContext::warning (const juce::String& text)
 {
+    const juce::ScopedLock sl (getReportLock());
     appendLine ("Warning: " + text);
     ExecutionContext::warning (text);
 }
 
 void ToStringExecutionContext::error (const juce::String& text)
 {
+    const juce::ScopedLock sl (getReportLock());
     appendLine ("Error: " + text);
     ExecutionContext::error (text);
 }
 
 void ToStringExecutionContext::information (const juce::String& text)
 {
+    const juce::ScopedLock sl (getReportLock());
     appendLine (">" + text);
     ExecutionContext::information (text);
 }
@@ -120,7 +176,9 @@ void ToStringExecutionContext::information (const juce::String& text)
 //==============================================================================
 namespace
 {
-    /** Writes what the last-resort context receives to the debug output, indented by section. */
+    /** Writes what the last-resort context receives to the debug output, one whole line per
+        report, indented by section. Unlike the timed text views it keeps nothing between reports,
+        since code all over the process shares this context. */
     class DebugOutputLinesView : public ExecutionContextView
     {
     public:
@@ -131,8 +189,7 @@ namespace
         void information (const juce::String& text) override     { write ("Information: " + text); }
 
     private:
-        // Any thread without a service may report here.
-        std::atomic<int> depth { 0 };
+        int depth = 0;     // told under the context's lock
 
         void write (const juce::String& text) const
         {

@@ -2,8 +2,12 @@
 
 #include "Zek/Core/Class.h"
 
+#include <juce_core/juce_core.h>
+
 namespace zek
 {
+
+class Library;
 
 //==============================================================================
 /**
@@ -27,6 +31,10 @@ public:
     The reporting context passed to every long operation: it receives errors, warnings and
     information, enters and leaves named sections, and hands all of it, in order, to its views,
     which it owns. A context without views keeps nothing. The base context cannot ask questions.
+
+    Reporting is thread-safe: connection threads report into the program's context while its own
+    thread does, and every report reaches the views whole (see below). Sections, though, are
+    shared by all reporters: a thread that enters one should be the only one reporting meanwhile.
 */
 class ExecutionContext : public Object
 {
@@ -34,25 +42,65 @@ public:
     ExecutionContext() = default;
     ~ExecutionContext() override;
 
+    //==============================================================================
+    // Reports. Any thread may report: each call is handed to every view whole, under the context's
+    // lock, so the lines of two threads never mix (their order between threads is the order in
+    // which they took the lock). Views are told in the order in which they were attached.
+
+    /** Tells every view that a named section begins. */
     virtual void enterSection (const juce::String& name);
+    /** Tells every view that the most recently entered section ends; pair it with enterSection. */
     virtual void leaveSection();
-    /** The base context cannot ask: sets canceled and answers false. */
-    virtual bool ask (const juce::String& question, bool& canceled, const juce::String& first,
-                      const juce::String& second = {}, const juce::String& third = {});
     virtual void warning (const juce::String& text);
     virtual void error (const juce::String& text);
     virtual void information (const juce::String& text);
 
+    /** Not ok: an error with the message, even an empty one; ok with a message: a warning; ok
+        without a message: nothing. */
+    void report (bool ok, const juce::String& message);
+
+    //==============================================================================
+    // Questions. Only contexts with a user behind them answer (they call notifyAsked after each
+    // question); the base takes the negative path, so code asking inside a headless service goes on.
+
+    /** True when the user chose answer over otherAnswer. The base answers false. */
+    virtual bool askQuestion (const juce::String& question, const juce::String& answer,
+                              const juce::String& otherAnswer, bool answerFirst);
+    /** True for yes; canceled tells that the user dismissed the question. The base sets canceled
+        and answers false. */
+    virtual bool askYesNo (const juce::String& question, bool& canceled, const juce::StringArray& furtherTexts = {});
+    /** True when the user confirmed text (which is both the proposal and the answer). The base
+        answers false and leaves text alone. */
+    virtual bool askText (const juce::String& question, juce::String& text, const juce::StringArray& furtherTexts = {});
+    /** The library the user chose, or null. The base answers null. */
+    virtual Library* askLibrary (const juce::StringArray& promptTexts);
+    /** Older form of a question with up to three answers: the base sets canceled and answers false. */
+    virtual bool ask (const juce::String& question, bool& canceled, const juce::String& first,
+                      const juce::String& second = {}, const juce::String& third = {});
+
+    /** Tells every view what was asked and answered. */
+    void notifyAsked (const juce::String& question, const juce::String& answer, bool canceled);
+
+    //==============================================================================
     /** Attaches a view; the context owns it. */
     void addView (std::unique_ptr<ExecutionContextView> view);
     /** Detaches and deletes a view; nothing for a view that is not attached. */
     void removeView (ExecutionContextView* view);
     /** Deletes every view. */
     void releaseViews();
-    int getNumViews() const noexcept    { return (int) views.size(); }
+    int getNumViews() const;
+
+protected:
+    /** The lock under which reports are delivered; derived contexts hold it around their own work
+        so that it stays in one piece with what the views are told. Re-entrant. */
+    const juce::CriticalSection& getReportLock() const noexcept   { return reportLock; }
 
 private:
+    juce::CriticalSection reportLock;
     std::vector<std::unique_ptr<ExecutionContextView>> views;
+
+    template <typename Call>
+    void tellViews (Call&& call);
 };
 
 /** Enters a section of a context for the lifetime of the scope. */
@@ -78,12 +126,15 @@ public:
     ToStringExecutionContext();
     /** Collects into target, which must outlive the context. */
     explicit ToStringExecutionContext (juce::String& target);
+    /** Collects into target when it is not null; without a target, only the views are told. */
+    explicit ToStringExecutionContext (juce::String* target);
 
     void warning (const juce::String& text) override;
     void error (const juce::String& text) override;
     void information (const juce::String& text) override;
 
-    const juce::String& getText() const noexcept    { return *target; }
+    /** The text collected so far (empty when there is no target). Not for use while another thread reports. */
+    const juce::String& getText() const noexcept    { return target != nullptr ? *target : ownText; }
 
 private:
     juce::String ownText;

@@ -1,5 +1,8 @@
 #include "Zek/Standard/StandardEnumerations.h"
 
+#include "Zek/Atomic/Boolean.h"
+#include "Zek/Atomic/Integer.h"
+
 namespace zek
 {
 
@@ -37,6 +40,48 @@ ZEK_STANDARD_ENUMERATION_VALUE (TaskState)
 #undef ZEK_STANDARD_ENUMERATION_VALUE
 
 //==============================================================================
+bool ActivationState::isConvertibleTo (Object& target)
+{
+    if (auto* booleanClass = BooleanClass::getInstance(); booleanClass != nullptr && target.getClass() == booleanClass)
+        return true;
+
+    return Enumeration::isConvertibleTo (target);
+}
+
+bool ActivationState::assignTo (Object& target) const
+{
+    if (auto* boolean = dynamic_cast<Boolean*> (&target))
+    {
+        boolean->setValue (getValue() == active, Notify::yes);
+        return true;
+    }
+
+    return Enumeration::assignTo (target);
+}
+
+bool ActivationState::canAssignFrom (const Object& source) const
+{
+    return dynamic_cast<const Boolean*> (&source) != nullptr
+        || dynamic_cast<const Integer*> (&source) != nullptr;
+}
+
+bool ActivationState::assignFrom (const Object& source)
+{
+    if (auto* boolean = dynamic_cast<const Boolean*> (&source))
+    {
+        setValue (boolean->getValue() ? active : inactive, Notify::yes);
+        return true;
+    }
+
+    if (auto* integer = dynamic_cast<const Integer*> (&source))
+    {
+        setValue (integer->getValue() != 0 ? active : inactive, Notify::yes);
+        return true;
+    }
+
+    return false;
+}
+
 ActivationStateClass::ActivationStateClass()
     : EnumerationClassOf ({ { "interpolationKey", "Boolean" }, { "learnable", "true" } })
 {

@@ -27,8 +27,30 @@ namespace zek
         Type##Class();                                                                              \
     };
 
-/** Whether an object is active. Interpolates as a Boolean; learnable. */
-ZEK_STANDARD_ENUMERATION (ActivationState, active = 0, activationRequested = 1, inactive = 2)
+/** Whether an object is active. Interpolates as a Boolean; learnable.
+    It converts to and from booleans and integers: a Boolean takes true for active only; a Boolean
+    true or a non-zero Integer gives active, false or 0 gives inactive. */
+class ActivationState : public Enumeration
+{
+public:
+    enum : int { active = 0, activationRequested = 1, inactive = 2 };
+    explicit ActivationState (juce::int64 initialValue = 0);
+
+    /** True for a target of exactly the class Boolean; otherwise as for any enumeration. */
+    bool isConvertibleTo (Object& target) override;
+    /** A Boolean becomes true when active, false otherwise (notified); otherwise as for any enumeration. */
+    bool assignTo (Object& target) const override;
+    /** True from a Boolean (or a class derived from it) or an Integer. */
+    bool canAssignFrom (const Object& source) const override;
+    /** Boolean true or a non-zero Integer: active; false or 0: inactive (notified). False otherwise. */
+    bool assignFrom (const Object& source) override;
+};
+
+class ActivationStateClass : public EnumerationClassOf<ActivationState, ActivationStateClass>
+{
+public:
+    ActivationStateClass();
+};
 
 /** The type of one component of a buffer element. */
 ZEK_STANDARD_ENUMERATION (BufferComponentType, int8 = 0, uint8, int16, uint16, int32, uint32,
