@@ -182,14 +182,15 @@ void readBinary (benchmark::State& state)
         msgpack::object_handle peerTree;
         const auto peerSeconds = comparison.time ([&]
         {
-            // Texts are referenced in place rather than copied: MessagePack's fastest way to a tree.
-            peerTree = msgpack::unpack (packed.data(), packed.size(), [] (msgpack::type::object_type, std::size_t, void*) { return true; });
+            peerTree = msgpack::unpack (packed.data(), packed.size());
             benchmark::DoNotOptimize (peerTree.get());
         });
 
         comparison.add (stateSeconds, peerSeconds);
         state.SetIterationTime (stateSeconds);
         back.reset();
+        peerTree = {};
+        zek::benchmarks::tidyHeap();
     }
 
     comparison.report (state, "msgpack");

@@ -54,6 +54,9 @@ void readFromText (benchmark::State& state)
         comparison.add (stateSeconds, peerSeconds);
         state.SetIterationTime (stateSeconds);
         back.reset();
+        peerTree.SetNull();
+        peerTree.GetAllocator().Clear();
+        zek::benchmarks::tidyHeap();
     }
 
     comparison.report (state, "rapidjson");
