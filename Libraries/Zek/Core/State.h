@@ -133,6 +133,8 @@ public:
     StateBuffer* getBuffer() const noexcept;
     /** The child of an owned-pointer State (may be empty), else an empty handle. */
     StatePtr getOwnedState() const;
+    /** The same without taking a reference: null when there is no child. */
+    State* getOwnedStatePointer() const noexcept    { return type == Type::ownedPointer ? value.owned->get() : nullptr; }
 
     /** True when the type is expected; otherwise writes "Wrong type: expected X, found Y (in short text)". */
     bool checkType (Type expected, juce::String& errorText) const;

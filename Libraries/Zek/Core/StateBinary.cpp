@@ -670,14 +670,39 @@ struct StateBinaryCodec
     }
 
     //==============================================================================
-    /** Gathers the written bytes and hands them to the stream in blocks; stops at the first failure. */
+    /** Gathers the written bytes in a block of its own and hands them to the stream block by block;
+        stops at the first failure. */
     class Writer
     {
     public:
-        explicit Writer (juce::OutputStream& s) : stream (s)   { bytes.reserve (initialCapacity); }
+        explicit Writer (juce::OutputStream& s) : stream (s) {}
 
-        void putByte (juce::uint8 byte)                     { bytes.push_back ((char) byte); }
-        void put (const void* data, size_t numBytes)        { bytes.append (static_cast<const char*> (data), numBytes); }
+        void putByte (juce::uint8 byte)
+        {
+            if (used == blockSize)
+                flush();
+
+            block[used++] = (char) byte;
+        }
+
+        void put (const void* data, size_t numBytes)
+        {
+            if (blockSize - used < numBytes)
+            {
+                flush();
+
+                if (numBytes > blockSize)
+                {
+                    if (! failed)
+                        failed = ! stream.write (data, numBytes);
+
+                    return;
+                }
+            }
+
+            std::memcpy (block + used, data, numBytes);
+            used += numBytes;
+        }
 
         void putUint16 (juce::uint16 v)                     { char b[2] = { (char) v, (char) (v >> 8) }; put (b, 2); }
 
@@ -702,60 +727,122 @@ struct StateBinaryCodec
         }
 
         /** The UTF-8 bytes and the terminating zero, exactly as many as counted; false for a text that
-            is not well formed (the reader would refuse it). */
+            is not well formed (the reader would refuse it). Texts shared by many States (names, as the
+            reader makes them) are checked once. */
         bool putText (const juce::String& text)
         {
-            const auto* raw = text.toRawUTF8();
-            const auto size = std::strlen (raw);
+            const auto* raw = text.getCharPointer().getAddress();
+            auto& checked = checkedTexts[(reinterpret_cast<std::uintptr_t> (raw) >> 4) & (numCheckedTexts - 1)];
 
-            if (! utf8::isWellFormed (raw, size))
-                return false;
+            if (checked.text != raw)
+            {
+                const auto size = std::strlen (raw);
 
-            put (raw, size + 1);
+                if (! utf8::isWellFormed (raw, size))
+                    return false;
+
+                checked = { raw, size };
+            }
+
+            put (raw, checked.size + 1);
             return true;
         }
 
-        /** A large block goes to the stream directly, after the bytes gathered before it. */
-        bool putBlock (const void* data, size_t numBytes)
-        {
-            if (numBytes < blockSize)
-            {
-                put (data, numBytes);
-                return spill();
-            }
-
-            if (! flush())
-                return false;
-
-            failed = ! stream.write (data, numBytes);
-            return ! failed;
-        }
-
-        /** Hands full blocks to the stream as they fill; false once a write has failed. */
-        bool spill()
-        {
-            if (bytes.size() >= blockSize)
-                return flush();
-
-            return ! failed;
-        }
+        /** False once a write has failed. */
+        bool spill() const noexcept                         { return ! failed; }
 
         bool flush()
         {
-            if (! failed && ! bytes.empty())
-                failed = ! stream.write (bytes.data(), bytes.size());
+            if (! failed && used > 0)
+                failed = ! stream.write (block, used);
 
-            bytes.clear();
+            used = 0;
             return ! failed;
         }
 
+        /** The bytes of class expressions already written by this writer: an expression is immutable,
+            so its field is the same every time. */
+        std::string* findExpressionBytes (const ClassExpression* expression)
+        {
+            auto& slot = expressionBytes[(reinterpret_cast<std::uintptr_t> (expression) >> 4) & (numExpressionSlots - 1)];
+
+            if (slot.expression != expression)
+            {
+                slot.expression = expression;
+                slot.bytes.clear();
+            }
+
+            return &slot.bytes;
+        }
+
+        size_t getNumBytesWritten() const noexcept          { return used; }
+        const char* getBlock() const noexcept               { return block; }
+
     private:
-        static constexpr size_t blockSize = 256 * 1024, initialCapacity = 4096;
+        static constexpr size_t blockSize = 16 * 1024, numCheckedTexts = 64, numExpressionSlots = 32;
+
+        struct ExpressionBytes
+        {
+            const ClassExpression* expression = nullptr;
+            std::string bytes;
+        };
 
         juce::OutputStream& stream;
-        std::string bytes;
+        char block[blockSize];
+        size_t used = 0;
         bool failed = false;
+        struct CheckedText
+        {
+            const char* text = nullptr;
+            size_t size = 0;
+        };
+
+        CheckedText checkedTexts[numCheckedTexts];
+        ExpressionBytes expressionBytes[numExpressionSlots];
     };
+
+    /** A class-expression field, from the bytes written for it before when there are some. */
+    static bool writeExpressionField (const ClassExpression* expression, Writer& out)
+    {
+        if (expression == nullptr)
+        {
+            out.putByte (0);
+            return true;
+        }
+
+        auto* known = out.findExpressionBytes (expression);
+
+        if (! known->empty())
+        {
+            out.put (known->data(), known->size());
+            return out.spill();
+        }
+
+        // Written into a writer of its own, kept, then copied: most documents use a few classes.
+        struct Collector : juce::OutputStream
+        {
+            std::string& bytes;
+            explicit Collector (std::string& b) : bytes (b) {}
+            void flush() override {}
+            bool setPosition (juce::int64) override     { return false; }
+            juce::int64 getPosition() override          { return (juce::int64) bytes.size(); }
+            bool write (const void* data, size_t n) override { bytes.append (static_cast<const char*> (data), n); return true; }
+        };
+
+        std::string bytes;
+        Collector collector (bytes);
+        auto ownWriter = std::make_unique<Writer> (collector);
+
+        if (! writeExpression (expression, *ownWriter) || ! ownWriter->flush())
+            return false;
+
+        out.put (bytes.data(), bytes.size());
+
+        if (bytes.size() <= 4096)
+            *out.findExpressionBytes (expression) = std::move (bytes);
+
+        return out.spill();
+    }
 
     static bool writeExpression (const ClassExpression* expression, Writer& out)
     {
@@ -825,7 +912,7 @@ struct StateBinaryCodec
 
         out.putUint16 (header);
 
-        if (! writeExpression (state.classExpression, out))
+        if (! writeExpressionField (state.classExpression, out))
             return false;
 
         if (state.uid != 0)           out.putUint64 (state.uid);
@@ -876,7 +963,7 @@ struct StateBinaryCodec
 
             case State::Type::classExpression:
                 // A value without an expression is the single 0 byte of "no expression".
-                return writeExpression (value.expression, out);
+                return writeExpressionField (value.expression, out);
 
             case State::Type::nativePointer:
                 out.putUint64 ((juce::uint64) reinterpret_cast<std::uintptr_t> (value.pointer));
@@ -891,8 +978,8 @@ struct StateBinaryCodec
 
                 out.putUint32 ((juce::uint32) size);
 
-                if (size > 0 && ! out.putBlock (value.buffer->getData(), (size_t) size))
-                    return false;
+                if (size > 0)
+                    out.put (value.buffer->getData(), (size_t) size);
 
                 break;
             }

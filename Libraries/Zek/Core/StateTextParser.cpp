@@ -814,7 +814,9 @@ private:
         if (! parseValue (*value, depth + 1))
             return false;
 
-        target.addVariable (name, value);
+        // Moved in: no reference is taken and dropped for the name and the value.
+        target.setType (State::Type::variables);
+        target.value.variables->push_back ({ std::move (name), std::move (value) });
         return true;
     }
 

@@ -413,7 +413,7 @@ void StateTextWriter::writeStateInLayout (const State& state)
     {
         case State::Type::ownedPointer:
             writeAscii ("=> ");
-            writeStateInLayout (orVoid (state.getOwnedState().get()));
+            writeStateInLayout (orVoid (state.getOwnedStatePointer()));
             break;
 
         case State::Type::variables:
@@ -550,7 +550,7 @@ bool StateTextWriter::renderOneLine (const State& state, juce::uint64 limit, juc
     switch (state.getType())
     {
         case State::Type::ownedPointer:
-            return add ("=> ", 3, 3, 3) && renderOneLine (orVoid (state.getOwnedState().get()), limit, width, numCharacters);
+            return add ("=> ", 3, 3, 3) && renderOneLine (orVoid (state.getOwnedStatePointer()), limit, width, numCharacters);
 
         case State::Type::variables:
         {
@@ -568,10 +568,13 @@ bool StateTextWriter::renderOneLine (const State& state, juce::uint64 limit, juc
 
                 if (name.isNotEmpty())
                 {
-                    const auto length = (size_t) name.length();
+                    size_t numBytes = 0, length = 0;
+                    const auto* bytes = name.getCharPointer().getAddress();
 
-                    if (! add (name.toRawUTF8(), name.getNumBytesAsUTF8(), length, length)
-                         || ! add (" = ", 3, 3, 3))
+                    for (; bytes[numBytes] != 0; ++numBytes)
+                        length += ((unsigned char) bytes[numBytes] & 0xc0) != 0x80 ? 1 : 0;
+
+                    if (! add (bytes, numBytes, length, length) || ! add (" = ", 3, 3, 3))
                         return false;
                 }
 
@@ -652,7 +655,7 @@ juce::uint64 StateTextWriter::measure (const State& state, juce::uint64 limit) c
     {
         case State::Type::ownedPointer:
             sum += 3;
-            return sum >= limit ? sum : sum + measure (orVoid (state.getOwnedState().get()), limit - sum);
+            return sum >= limit ? sum : sum + measure (orVoid (state.getOwnedStatePointer()), limit - sum);
 
         case State::Type::variables:
         {
