@@ -369,15 +369,28 @@ void StateTextWriter::writeStateInLayout (const State& state)
 
         if (start < lineWidth)
         {
-            oneLineText.clear();
+            // The one-line text is made in place, after the line break that its first write would
+            // make: kept when the State fits, taken back (line break included) when it does not.
+            const auto mark = pending.size();
+            const auto hadPendingNewline = pendingNewline;
+            const auto previousColumn = column;
+            emitPendingNewline();
+
             juce::uint64 width = 0, numCharacters = 0;
 
             if (renderOneLine (state, lineWidth - start, width, numCharacters))
             {
-                // It fits, and its text is made: written as it is.
-                writeBytes (oneLineText.data(), oneLineText.size(), (size_t) numCharacters);
+                column += numCharacters;
+
+                if (pending.size() >= blockSize)
+                    flushText();
+
                 return;
             }
+
+            pending.resize (mark);
+            pendingNewline = hadPendingNewline;
+            column = previousColumn;
 
             // Stopped at the limit, or a State whose text is made only as it is written: measured.
             oneLine = width < lineWidth - start && measure (state, lineWidth - start) < lineWidth - start;
@@ -509,7 +522,7 @@ bool StateTextWriter::renderOneLine (const State& state, juce::uint64 limit, juc
 {
     auto add = [&] (const char* bytes, size_t numBytes, size_t characters, size_t measured)
     {
-        oneLineText.append (bytes, numBytes);
+        pending.append (bytes, numBytes);
         numCharacters += characters;
         width += measured;
         return width < limit;
@@ -519,12 +532,12 @@ bool StateTextWriter::renderOneLine (const State& state, juce::uint64 limit, juc
     {
         const auto& text = getExpressionText (*expression);
         const auto length = (size_t) text.length();
-        oneLineText.push_back ('\'');
+        pending.push_back ('\'');
 
         if (! add (text.toRawUTF8(), text.getNumBytesAsUTF8(), length + 2, length + 2))
             return false;
 
-        oneLineText.push_back (' ');
+        pending.push_back (' ');
     }
 
     if (state.uid != 0)
@@ -605,9 +618,9 @@ bool StateTextWriter::renderOneLine (const State& state, juce::uint64 limit, juc
 
             if (piece.quoted)
             {
-                oneLineText.push_back ('"');
-                oneLineText.append (piece.data, piece.numBytes);
-                oneLineText.push_back ('"');
+                pending.push_back ('"');
+                pending.append (piece.data, piece.numBytes);
+                pending.push_back ('"');
                 numCharacters += piece.numCharacters;
                 width += piece.numCharacters;
                 return width < limit;

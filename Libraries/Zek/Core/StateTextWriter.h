@@ -59,9 +59,6 @@ private:
     // The text is gathered here and handed to the stream in large blocks (and at the end of each
     // public call), so that the stream sees a few calls rather than one per piece.
     std::string pending;
-    // The one-line text of the State being decided, made while it is measured: a State that fits is
-    // written from it, so no value is formatted twice.
-    std::string oneLineText;
 
     // Class expressions are interned and immutable: the text of each is made once per writer.
     mutable std::unordered_map<const ClassExpression*, juce::String> expressionTexts;
@@ -83,7 +80,8 @@ private:
     void writeStateInLayout (const State& state);
     void writeText (const juce::String& text);
     void flushText();
-    /** Appends the one-line text of state to oneLineText and adds its measure to width (as measure
+    /** Appends the one-line text of state to the gathered text (a State that fits is written from it,
+        so no value is formatted twice) and adds its measure to width (as measure
         counts it) and its characters to numCharacters, stopping once width reaches limit. False when
         it stops there, or for a State whose one-line text cannot be made ahead of writing (buffers take
         the side stream's position as they are written; native pointers are measured as 10). */
