@@ -43,6 +43,10 @@ public:
     /** Forgets the State (releasing it). */
     void reset() noexcept                { *this = StatePtr(); }
 
+    /** The first handle of a State that nothing holds yet (just made with new): its count is set
+        rather than counted up, which the readers do for every node they make. */
+    static StatePtr adopt (State* fresh) noexcept;
+
 private:
     State* state = nullptr;
 };

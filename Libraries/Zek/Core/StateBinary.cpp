@@ -393,7 +393,7 @@ struct StateBinaryCodec
             if (source.isExhausted())
                 return fail (error, endExpectingState);
 
-            result = StatePtr (new State());
+            result = StatePtr::adopt (new State());
             return readState (*result, depth, openFrames);
         }
 
@@ -1014,7 +1014,7 @@ bool ClassExpression::writeBinary (const ClassExpression* expression, juce::Outp
 //==============================================================================
 StatePtr State::readBinary (juce::InputStream& stream, juce::String& error)
 {
-    StatePtr result (new State());
+    auto result = StatePtr::adopt (new State());
 
     const bool ok = StateBinaryCodec::withReader (stream, error, [&] (auto& reader)
     {

@@ -672,7 +672,7 @@ private:
     bool parseOwnedPointer (State& target, int depth)
     {
         position += 2;
-        StatePtr child (new State());
+        auto child = StatePtr::adopt (new State());
 
         if (! parseValue (*child, depth + 1))
             return false;
@@ -809,7 +809,7 @@ private:
             position = saved;
         }
 
-        StatePtr value (new State());
+        auto value = StatePtr::adopt (new State());
 
         if (! parseValue (*value, depth + 1))
             return false;
@@ -848,7 +848,7 @@ private:
         if (atByte ('('))
         {
             ++position;
-            StatePtr list (new State());
+            auto list = StatePtr::adopt (new State());
 
             if (! parseList (*list, depth))
                 return nullptr;
@@ -972,7 +972,7 @@ StateTextParser::~StateTextParser() = default;
 
 StatePtr StateTextParser::parseDocument()
 {
-    StatePtr result (new State());
+    auto result = StatePtr::adopt (new State());
     return impl->parseDocument (*result) ? result : StatePtr();
 }
 
