@@ -11,6 +11,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
+#include <malloc.h>
 #include <string>
 
 namespace zek::benchmarks
@@ -145,10 +147,25 @@ inline const zek::State* getDocumentTreeOrSkip (benchmark::State& state)
     return tree;
 }
 
+/** Merges the blocks freed by a released tree now (glibc does it at the next large request, which
+    would put the cost of the previous run's release into the next timed run). */
+inline void tidyHeap()
+{
+    auto* large = std::malloc (1 << 20);
+    benchmark::DoNotOptimize (large);
+    std::free (large);
+}
+
 /** The main of the document benchmarks: the object model is started and the document made (and read
     into its tree, when asked) before any timing, then the benchmarks run and the model stops. */
 inline int runDocumentBenchmarks (int argc, char** argv, bool readTree)
 {
+    // The benchmarks release whole trees between timed runs: freed memory stays in the process (as
+    // it would for a process that reads one document), and tidyHeap() runs after each release.
+    mallopt (M_TRIM_THRESHOLD, 1 << 30);
+    mallopt (M_TOP_PAD, 64 << 20);
+    mallopt (M_MMAP_THRESHOLD, 32 << 20);
+
     zek::initializeObjectModel();
     getDocument();
 

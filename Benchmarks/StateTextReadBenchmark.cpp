@@ -1,7 +1,9 @@
 // Throughput of the State text reader on a large document shaped like a saved show: nested variables,
-// strings with escapes, integers, reals, uids, versions, class prefixes and class-expression values.
+// strings with escapes, integers, reals, uids, versions, class prefixes and class-expression values,
+// against RapidJSON parsing the same document as JSON in the same run ("ratio" is State time / RapidJSON
+// time).
 
-#include "BenchmarkShowDocument.h"
+#include "BenchmarkPeers.h"
 
 #include "Zek/Application/ZekLibrary.h"
 #include "Zek/Core/ExecutionContext.h"
@@ -14,31 +16,53 @@ namespace
 
 using zek::benchmarks::getDocument;
 
-/** Reads the document; the tree is released outside the timed part. */
+/** Reads the document, against RapidJSON parsing its JSON form; both trees are released outside the
+    timed part. */
 void readFromText (benchmark::State& state)
 {
     const auto& document = getDocument();
     const auto numBytes = (juce::int64) document.getNumBytesAsUTF8();
+    auto* tree = zek::benchmarks::getDocumentTreeOrSkip (state);
+
+    if (tree == nullptr)
+        return;
+
+    const auto& json = zek::benchmarks::getJsonDocument (*tree);
+    zek::benchmarks::Comparison comparison;
 
     for (auto _ : state)
     {
         zek::ToStringExecutionContext context;
-        auto tree = zek::State::readFromText (context, document, "Benchmark document");
+        zek::StatePtr back;
+        const auto stateSeconds = comparison.time ([&] { back = zek::State::readFromText (context, document, "Benchmark document"); });
 
-        if (tree == nullptr)
+        if (back == nullptr)
         {
             state.SkipWithError (context.getText().substring (0, 400).toRawUTF8());
             break;
         }
 
-        benchmark::DoNotOptimize (tree.get());
-        state.PauseTiming();
-        tree.reset();
-        state.ResumeTiming();
+        rapidjson::Document peerTree;
+        const auto peerSeconds = comparison.time ([&] { peerTree.Parse (json.data(), json.size()); });
+
+        if (peerTree.HasParseError())
+        {
+            state.SkipWithError ("the JSON document did not parse");
+            break;
+        }
+
+        comparison.add (stateSeconds, peerSeconds);
+        state.SetIterationTime (stateSeconds);
+        back.reset();
+        peerTree.SetNull();
+        peerTree.GetAllocator().Clear();
+        zek::benchmarks::tidyHeap();
     }
 
+    comparison.report (state, "rapidjson");
     state.SetBytesProcessed (state.iterations() * numBytes);
     state.counters["documentBytes"] = (double) numBytes;
+    state.counters["jsonBytes"] = (double) json.size();
 }
 
 /** Reads the document and releases the tree, as a loader that only inspects it would. */
@@ -64,12 +88,12 @@ void readAndReleaseFromText (benchmark::State& state)
     state.SetBytesProcessed (state.iterations() * numBytes);
 }
 
-BENCHMARK (readFromText)->Unit (benchmark::kMillisecond)->MinTime (2.0);
+BENCHMARK (readFromText)->Unit (benchmark::kMillisecond)->UseManualTime()->MinTime (2.0);
 BENCHMARK (readAndReleaseFromText)->Unit (benchmark::kMillisecond)->MinTime (2.0);
 
 } // namespace
 
 int main (int argc, char** argv)
 {
-    return zek::benchmarks::runDocumentBenchmarks (argc, argv, false);
+    return zek::benchmarks::runDocumentBenchmarks (argc, argv, true);
 }

@@ -1,7 +1,8 @@
 // Throughput of the pretty State text writer, and of saving a State file safely, on the tree of the
-// benchmark document (about 10 MB of text).
+// benchmark document (about 10 MB of text). The writer is measured against RapidJSON writing the same
+// document as JSON in the same run ("ratio" is State time / RapidJSON time).
 
-#include "BenchmarkShowDocument.h"
+#include "BenchmarkPeers.h"
 
 #include "Zek/Application/ZekLibrary.h"
 
@@ -10,7 +11,8 @@
 namespace
 {
 
-/** Writes the pretty text into memory that is already large enough: the writer alone is timed. */
+/** Writes the pretty text into memory that is already large enough, against RapidJSON writing the
+    JSON tree of the same document into a buffer that keeps its memory. */
 void writeText (benchmark::State& state)
 {
     auto* tree = zek::benchmarks::getDocumentTreeOrSkip (state);
@@ -23,20 +25,42 @@ void writeText (benchmark::State& state)
     const auto numBytes = (juce::int64) text.getDataSize();
     text.preallocate ((size_t) numBytes + 4096);
 
+    const auto& json = zek::benchmarks::getJsonDocument (*tree);
+    rapidjson::Document peerTree;
+    peerTree.Parse (json.data(), json.size());
+    rapidjson::StringBuffer peerOut (nullptr, json.size() + 4096);
+    zek::benchmarks::Comparison comparison;
+
     for (auto _ : state)
     {
-        text.reset();
-        side.reset();
+        bool written = false;
+        const auto stateSeconds = comparison.time ([&]
+        {
+            text.reset();
+            side.reset();
+            written = tree->writeToTextStreams (text, side);
+            benchmark::DoNotOptimize (text.getData());
+        });
 
-        if (! tree->writeToTextStreams (text, side))
+        if (! written)
         {
             state.SkipWithError ("the text could not be written");
             break;
         }
 
-        benchmark::DoNotOptimize (text.getData());
+        const auto peerSeconds = comparison.time ([&]
+        {
+            peerOut.Clear();
+            rapidjson::Writer<rapidjson::StringBuffer> writer (peerOut);
+            peerTree.Accept (writer);
+            benchmark::DoNotOptimize (peerOut.GetString());
+        });
+
+        comparison.add (stateSeconds, peerSeconds);
+        state.SetIterationTime (stateSeconds);
     }
 
+    comparison.report (state, "rapidjson");
     state.SetBytesProcessed (state.iterations() * numBytes);
     state.counters["textBytes"] = (double) numBytes;
 }
@@ -88,7 +112,7 @@ void writeToFile (benchmark::State& state)
     folder.deleteRecursively();
 }
 
-BENCHMARK (writeText)->Unit (benchmark::kMillisecond)->MinTime (2.0);
+BENCHMARK (writeText)->Unit (benchmark::kMillisecond)->UseManualTime()->MinTime (2.0);
 BENCHMARK (toText)->Unit (benchmark::kMillisecond)->MinTime (2.0);
 BENCHMARK (writeToFile)->Unit (benchmark::kMillisecond)->MinTime (2.0);
 

@@ -6,6 +6,9 @@
 #include "Zek/Core/StateTextParser.h"
 #include "Zek/Core/ExecutionContext.h"
 
+#include <limits>
+#include <vector>
+
 namespace zek
 {
 
@@ -19,37 +22,61 @@ namespace
         return r;
     }
 
-    const juce::String endOfStreamError ("Unexpected end of stream, expected Class Expression");
-
-    /** Every trip State -> class expression -> parameters State passes through readBinary, so a depth
-        counted here bounds the recursion of the binary reader whatever depth the State reader keeps. */
-    thread_local int binaryReadNesting = 0;
-
-    struct NestingGuard
+    /** The depth and frame costs of reading a parameters State in the binary syntax (see
+        getBinaryDepthCost): the largest, over every State of the tree, of its depth below the top plus
+        the depth cost of its class or class-expression value, and of 1 plus their frame cost. Walked
+        with a stack of its own: parameters built by code may nest deeply. */
+    void getParameterCosts (const State& parameters, int& depthCost, int& frameCost, bool& hasQualifiedName)
     {
-        NestingGuard()  { ++binaryReadNesting; }
-        ~NestingGuard() { --binaryReadNesting; }
-    };
+        depthCost = 0;
+        frameCost = 1;
+        hasQualifiedName = false;
+        std::vector<std::pair<const State*, int>> pending { { &parameters, 0 } };
 
-    bool readZeroTerminatedString (juce::InputStream& stream, juce::String& result)
-    {
-        juce::MemoryOutputStream bytes;
-
-        for (;;)
+        while (! pending.empty())
         {
-            if (stream.isExhausted())
-                return false;
+            const auto [state, depth] = pending.back();
+            pending.pop_back();
 
-            const auto c = stream.readByte();
+            auto account = [&, depth = depth] (const ClassExpression* e)
+            {
+                if (e != nullptr)
+                {
+                    depthCost = juce::jmax (depthCost, depth + e->getBinaryDepthCost());
+                    frameCost = juce::jmax (frameCost, 1 + e->getBinaryFrameCost());
+                    hasQualifiedName = hasQualifiedName || e->containsQualifiedName();
+                }
+            };
 
-            if (c == 0)
-                break;
+            depthCost = juce::jmax (depthCost, depth);
+            account (state->getClassExpression());
 
-            bytes.writeByte (c);
+            switch (state->getType())
+            {
+                case State::Type::classExpression:
+                    account (state->getClassExpressionValue());
+                    break;
+
+                case State::Type::ownedPointer:
+                    if (auto child = state->getOwnedState())
+                        pending.push_back ({ child.get(), depth + 1 });
+                    break;
+
+                case State::Type::variables:
+                    for (int i = 0; i < state->getNumVariables(); ++i)
+                        if (auto* value = state->getVariableValuePointer (i))
+                            pending.push_back ({ value, depth + 1 });
+                    break;
+
+                default:
+                    break;
+            }
         }
+    }
 
-        result = juce::String::fromUTF8 (static_cast<const char*> (bytes.getData()), (int) bytes.getDataSize());
-        return true;
+    int saturatedSum (int a, int b) noexcept
+    {
+        return a > std::numeric_limits<int>::max() - b ? std::numeric_limits<int>::max() : a + b;
     }
 }
 
@@ -57,6 +84,24 @@ namespace
 ClassExpression::ClassExpression (Kind k, const juce::String& n, const ClassExpression* q, const StatePtr& p)
     : kind (k), name (n), qualifier (q), parameters (p)
 {
+    // The field of this expression, the field of its qualifier (a single 0 byte unless qualified) and
+    // its parameters field (a 0 byte unless a template instance) one level below it.
+    binaryDepthCost = 1;
+    binaryFrameCost = 1;
+    hasQualifiedName = (kind == Kind::qualified);
+
+    if (kind == Kind::qualified && qualifier != nullptr)
+    {
+        binaryDepthCost = saturatedSum (qualifier->binaryDepthCost, 1);
+        binaryFrameCost = saturatedSum (qualifier->binaryFrameCost, 1);
+    }
+    else if (kind == Kind::templateInstance && parameters != nullptr)
+    {
+        int depthCost = 0, frameCost = 0;
+        getParameterCosts (*parameters, depthCost, frameCost, hasQualifiedName);
+        binaryDepthCost = juce::jmax (1, saturatedSum (depthCost, 1));
+        binaryFrameCost = juce::jmax (1, frameCost);
+    }
 }
 
 const ClassExpression* ClassExpression::fromName (const juce::String& name)
@@ -118,23 +163,44 @@ const ClassExpression* ClassExpression::parse (const juce::String& text, juce::S
 //==============================================================================
 juce::String ClassExpression::toString() const
 {
-    switch (kind)
-    {
-        case Kind::none:
-            return "<noclass>";
+    // A qualified chain is walked, not recursed: code may build chains of any length.
+    std::vector<const ClassExpression*> qualifiedSteps;
+    const auto* primary = this;
 
-        case Kind::plain:
-            return name;
+    while (primary->kind == Kind::qualified && primary->qualifier != nullptr)
+    {
+        qualifiedSteps.push_back (primary);
+        primary = primary->qualifier;
+    }
+
+    juce::String text;
+
+    switch (primary->kind)
+    {
+        case Kind::none:                text = "<noclass>"; break;
+        case Kind::plain:               text = primary->name; break;
+        case Kind::qualified:           text = ":" + primary->name; break;     // a qualified name without qualifier
 
         case Kind::templateInstance:
-            return name + "(" + (parameters != nullptr ? parameters->toString() : juce::String()) + ")";
-
-        case Kind::qualified:
-            return (qualifier != nullptr ? qualifier->toString() : juce::String()) + ":" + name;
+            text = primary->name + "(" + (primary->parameters != nullptr ? primary->parameters->toString() : juce::String()) + ")";
+            break;
 
         default:
-            return {};
+            if (qualifiedSteps.empty())
+                return {};
+            break;
     }
+
+    if (qualifiedSteps.empty())
+        return text;
+
+    juce::MemoryOutputStream out;
+    out << text;
+
+    for (auto step = qualifiedSteps.rbegin(); step != qualifiedSteps.rend(); ++step)
+        out << ":" << (*step)->name;
+
+    return out.toUTF8();
 }
 
 juce::String ClassExpression::getIdentifierName() const
@@ -188,8 +254,30 @@ const ClassExpression* ClassExpression::substitute (Class& cls) const
 
         case Kind::qualified:
         {
-            const auto* q = qualifier != nullptr ? qualifier->substitute (cls) : nullptr;
-            return q != nullptr ? qualified (q, name) : this;
+            // The chain is substituted from its primary outwards, without recursion.
+            std::vector<const ClassExpression*> steps;
+            const auto* primary = this;
+
+            while (primary->kind == Kind::qualified && primary->qualifier != nullptr)
+            {
+                steps.push_back (primary);
+                primary = primary->qualifier;
+            }
+
+            if (primary->kind == Kind::qualified)
+                return this;
+
+            const auto* result = primary->substitute (cls);
+
+            for (auto step = steps.rbegin(); step != steps.rend(); ++step)
+            {
+                result = result != nullptr ? qualified (result, (*step)->name) : nullptr;
+
+                if (result == nullptr)
+                    return this;
+            }
+
+            return result;
         }
 
         case Kind::templateInstance:
@@ -251,110 +339,27 @@ const ClassExpression* ClassExpression::applyLegacyNames (const ClassExpression*
 
 bool ClassExpression::equals (const ClassExpression* a, const ClassExpression* b)
 {
-    if (a == b)
-        return true;
-
-    if (a == nullptr || b == nullptr)
-        return false;
-
-    if (a->kind != b->kind || a->name != b->name || ! equals (a->qualifier, b->qualifier))
-        return false;
-
-    if (a->parameters == b->parameters)
-        return true;
-
-    if (a->parameters == nullptr || b->parameters == nullptr)
-        return false;
-
-    return a->parameters->equals (*b->parameters);
-}
-
-//==============================================================================
-bool ClassExpression::readBinary (juce::InputStream& stream, const ClassExpression*& result, juce::String& error)
-{
-    return readBinary (stream, result, error, 0);
-}
-
-bool ClassExpression::readBinary (juce::InputStream& stream, const ClassExpression*& result, juce::String& error, int depth)
-{
-    result = nullptr;
-    const NestingGuard guard;
-
-    if (depth > State::maxNestingDepth || binaryReadNesting > State::maxNestingDepth)
+    // Along the qualifiers step by step: chains may be of any length.
+    for (;;)
     {
-        error = "Class expression nested too deeply";
-        return false;
-    }
+        if (a == b)
+            return true;
 
-    if (stream.isExhausted())
-    {
-        error = endOfStreamError;
-        return false;
-    }
-
-    if (stream.readByte() == 0)
-        return true;
-
-    if (stream.isExhausted())
-    {
-        error = endOfStreamError;
-        return false;
-    }
-
-    const auto kindByte = (juce::uint8) stream.readByte();
-    juce::String name;
-
-    if (! readZeroTerminatedString (stream, name))
-    {
-        error = endOfStreamError;
-        return false;
-    }
-
-    const ClassExpression* qualifier = nullptr;
-
-    if (! readBinary (stream, qualifier, error, depth + 1))
-        return false;
-
-    StatePtr parameters;
-
-    if (! State::readNestedBinary (stream, parameters, error, depth + 1))
-        return false;
-
-    switch (kindByte)
-    {
-        case (juce::uint8) Kind::plain:             result = fromName (name); return true;
-        case (juce::uint8) Kind::templateInstance:  result = templateInstance (name, parameters); return true;
-        case (juce::uint8) Kind::qualified:         result = qualified (qualifier, name); return true;
-        default:
-            error = "Unexpected type of class expression";
+        if (a == nullptr || b == nullptr)
             return false;
-    }
-}
 
-bool ClassExpression::writeBinary (const ClassExpression* expression, juce::OutputStream& stream)
-{
-    if (expression == nullptr || expression->kind == Kind::none)
-        return stream.writeByte (0);
-
-    if (! stream.writeByte (1)
-         || ! stream.writeByte ((char) expression->kind)
-         || ! stream.writeString (expression->name))
-        return false;
-
-    if (expression->kind == Kind::qualified)
-    {
-        if (! writeBinary (expression->qualifier, stream))
+        if (a->kind != b->kind || a->name != b->name)
             return false;
-    }
-    else if (! stream.writeByte (0))
-    {
-        return false;
-    }
 
-    if (expression->kind == Kind::templateInstance)
-        return State::writeNestedBinary (expression->parameters.get(), stream);
+        if (a->parameters != b->parameters)
+        {
+            if (a->parameters == nullptr || b->parameters == nullptr || ! a->parameters->equals (*b->parameters))
+                return false;
+        }
 
-    return stream.writeByte (0);
+        a = a->qualifier;
+        b = b->qualifier;
+    }
 }
 
 } // namespace zek

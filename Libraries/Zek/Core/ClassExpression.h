@@ -32,6 +32,17 @@ public:
     const ClassExpression* getQualifier() const noexcept    { return qualifier; }
     const StatePtr& getParameters() const noexcept          { return parameters; }
 
+    /** What reading this expression's binary field costs against State::maxNestingDepth: the binary
+        reader refuses a State at depth d (0 at the top) whose class (or class-expression value) has a
+        depth cost c unless d + c <= maxNestingDepth, and counts the fields of class expressions open
+        at once, which must stay at or below maxNestingDepth as well: 1 + the frame cost for a State
+        outside any class parameters. The text reader applies the same rule, so that whatever it
+        accepts the binary reader reads back. Both are computed once, when the expression is made. */
+    int getBinaryDepthCost() const noexcept                 { return binaryDepthCost; }
+    int getBinaryFrameCost() const noexcept                 { return binaryFrameCost; }
+    /** True for a qualified name, and for a template instance with one anywhere in its parameters. */
+    bool containsQualifiedName() const noexcept             { return hasQualifiedName; }
+
     //==============================================================================
     /** The interned plain expression of a name. */
     static const ClassExpression* fromName (const juce::String& name);
@@ -70,11 +81,14 @@ public:
     static bool equals (const ClassExpression* a, const ClassExpression* b);
 
     //==============================================================================
-    /** Reads a class-expression field of the binary syntax. */
+    /** Reads a class-expression field of the binary syntax. The single 0 byte, and a template instance
+        whose parameters field is empty, give no expression (null) and succeed; a qualified name
+        without qualifier is an error. */
     static bool readBinary (juce::InputStream& stream, const ClassExpression*& result, juce::String& error);
     /** Reads at a given nesting depth (parameters are nested States). */
     static bool readBinary (juce::InputStream& stream, const ClassExpression*& result, juce::String& error, int depth);
-    /** Writes a class-expression field (a single 0 byte for null). */
+    /** Writes a class-expression field (a single 0 byte for null). Qualified chains of any length are
+        written without recursion. False when a write fails or a name is not well-formed UTF-8. */
     static bool writeBinary (const ClassExpression* expression, juce::OutputStream& stream);
 
 private:
@@ -82,6 +96,8 @@ private:
     juce::String name;
     const ClassExpression* qualifier = nullptr;
     StatePtr parameters;
+    int binaryDepthCost = 0, binaryFrameCost = 0;
+    bool hasQualifiedName = false;
 };
 
 } // namespace zek

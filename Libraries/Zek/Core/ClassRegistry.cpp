@@ -232,20 +232,39 @@ Class* ClassRegistry::resolveLocked (const ClassExpression* expression, juce::St
 
     if (expression->getKind() == ClassExpression::Kind::qualified)
     {
-        const auto* qualifier = expression->getQualifier();
-        auto* base = resolveLocked (qualifier, error);
+        // A chain A:b:c is resolved from its primary A outwards, one attribute at a time: chains can
+        // be of any length, so they are walked rather than recursed.
+        std::vector<const ClassExpression*> steps;
+        const auto* primary = expression;
 
-        if (base == nullptr)
-            return nullptr;
+        while (primary->getKind() == ClassExpression::Kind::qualified)
+        {
+            steps.push_back (primary);
+            primary = primary->getQualifier();
 
-        if (auto* attributeClass = base->getClassAttribute (expression->getName(), nullptr))
-            return attributeClass;
+            if (primary == nullptr)
+            {
+                error = "Empty class expression";
+                return nullptr;
+            }
+        }
 
-        if (expression->getName() == "interpolationKey")
-            return base;
+        auto* base = resolveLocked (primary, error);
 
-        error = "Could not find parameter " + expression->getName() + " in class " + qualifier->toString();
-        return nullptr;
+        for (auto step = steps.rbegin(); step != steps.rend() && base != nullptr; ++step)
+        {
+            const auto& attributeName = (*step)->getName();
+
+            if (auto* attributeClass = base->getClassAttribute (attributeName, nullptr))
+                base = attributeClass;
+            else if (attributeName != "interpolationKey")
+            {
+                error = "Could not find parameter " + attributeName + " in class " + (*step)->getQualifier()->toString();
+                return nullptr;
+            }
+        }
+
+        return base;
     }
 
     auto found = classes.find (expression);

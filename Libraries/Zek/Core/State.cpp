@@ -24,6 +24,21 @@ StatePtr::StatePtr (State* s) noexcept : state (s)
 
 StatePtr::StatePtr (const StatePtr& other) noexcept : StatePtr (other.state) {}
 
+StatePtr StatePtr::adopt (State* fresh) noexcept
+{
+    StatePtr result;
+
+    if (fresh != nullptr)
+    {
+        // Nothing else can see a State that no handle holds: no atomic read-modify-write is needed.
+        jassert (fresh->referenceCount.load (std::memory_order_relaxed) == 0);
+        fresh->referenceCount.store (1, std::memory_order_relaxed);
+        result.state = fresh;
+    }
+
+    return result;
+}
+
 StatePtr::StatePtr (StatePtr&& other) noexcept : state (other.state)
 {
     other.state = nullptr;

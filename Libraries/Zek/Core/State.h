@@ -43,6 +43,10 @@ public:
     /** Forgets the State (releasing it). */
     void reset() noexcept                { *this = StatePtr(); }
 
+    /** The first handle of a State that nothing holds yet (just made with new): its count is set
+        rather than counted up, which the readers do for every node they make. */
+    static StatePtr adopt (State* fresh) noexcept;
+
 private:
     State* state = nullptr;
 };
@@ -133,6 +137,8 @@ public:
     StateBuffer* getBuffer() const noexcept;
     /** The child of an owned-pointer State (may be empty), else an empty handle. */
     StatePtr getOwnedState() const;
+    /** The same without taking a reference: null when there is no child. */
+    State* getOwnedStatePointer() const noexcept    { return type == Type::ownedPointer ? value.owned->get() : nullptr; }
 
     /** True when the type is expected; otherwise writes "Wrong type: expected X, found Y (in short text)". */
     bool checkType (Type expected, juce::String& errorText) const;
@@ -225,9 +231,10 @@ public:
 
     //==============================================================================
     /** Writes this State in the binary syntax (header bits, class expression, optional uid, version and
-        change count, then the value). False when a write fails, and for a State that the format cannot
-        carry: a class-expression value without an expression, or more variables or buffer bytes than a
-        32-bit count holds. The reader refuses trees nested deeper than maxNestingDepth. */
+        change count, then the value). The bytes are gathered in memory and handed to the stream in large
+        blocks. False when a write fails, and for a State that the format cannot carry: a text that is
+        not well-formed UTF-8 (it could not be read back), more variables or buffer bytes than a 32-bit
+        count holds. The reader refuses trees nested deeper than maxNestingDepth. */
     bool writeBinary (juce::OutputStream& stream) const;
     /** Writes a nested State field: a presence byte, then the State when present. */
     static bool writeNestedBinary (const State* state, juce::OutputStream& stream);
@@ -237,11 +244,11 @@ public:
         native-pointer State holding null: an address from a stream is never trusted. */
     static StatePtr readBinary (juce::InputStream& stream, juce::String& error);
     /** Reads a nested State field (a presence byte, then the State). True on success: result is null
-        for the single 0 byte, else the State read. Called while a State is being read on this thread
-        (for the parameters of a class-expression field), the field counts one level below that State. */
+        for the single 0 byte, else the State read. Reading from a juce::MemoryInputStream takes the
+        bytes straight from its memory. */
     static bool readNestedBinary (juce::InputStream& stream, StatePtr& result, juce::String& error);
-    /** The same at a given nesting depth (the depth of the State to read, 0 at the top, never less than
-        one below the State being read on this thread); fails when the depth exceeds maxNestingDepth. */
+    /** The same at a given nesting depth (the depth of the State to read, 0 at the top); fails when the
+        depth exceeds maxNestingDepth. */
     static bool readNestedBinary (juce::InputStream& stream, StatePtr& result, juce::String& error, int depth);
 
     /** Nesting deeper than this is an error in every reader. */
@@ -251,6 +258,7 @@ private:
     friend class StatePtr;
     friend class StateTextParser;
     friend class StateUidRemapper;
+    friend struct StateBinaryCodec;
 
     const ClassExpression* classExpression = nullptr;
     Type type = Type::voidType;
@@ -275,7 +283,6 @@ private:
     std::atomic<int> referenceCount { 0 };
 
     void freeValue() noexcept;
-    bool readBinaryFields (juce::InputStream& stream, juce::String& error, int depth);
 };
 
 template <typename... Args>

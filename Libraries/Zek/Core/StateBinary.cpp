@@ -5,13 +5,21 @@
 // field is checked against the bytes that actually arrived (JUCE's readInt and friends return 0 at
 // the end of a stream, which would turn a truncated message into zeros), counts and sizes are checked
 // before anything is allocated, and nesting is capped.
+//
+// Speed: a memory stream is read straight from its memory (no call per byte), names repeated across
+// a document are made into texts once and shared, and the writer gathers its bytes in a plain buffer
+// that goes to the stream in large blocks.
 
 #include "Zek/Core/State.h"
 
 #include "Zek/Core/ClassExpression.h"
+#include "Zek/Core/Utf8Validation.h"
 
 #include <cstring>
 #include <limits>
+#include <string>
+#include <string_view>
+#include <vector>
 
 namespace zek
 {
@@ -26,132 +34,8 @@ namespace
     constexpr int typeShift = 6;
     constexpr juce::uint16 typeMask = 0x000f;
 
-    // The depth of the State being read on this thread (-1 when none). Class-expression fields call
-    // back into readNestedBinary for their parameters; taking the depth from here keeps counting
-    // across those trips, so States nested through class expressions are capped like any others.
-    thread_local int depthBeingRead = -1;
-
-    struct DepthBeingRead
-    {
-        explicit DepthBeingRead (int depth) noexcept : previous (depthBeingRead)   { depthBeingRead = depth; }
-        ~DepthBeingRead()                                                          { depthBeingRead = previous; }
-
-        const int previous;
-    };
-
     // The most a buffer grows by at a time when the stream cannot say how many bytes remain.
     constexpr juce::uint64 bufferChunkSize = 64 * 1024;
-
-    //==============================================================================
-    bool readBytes (juce::InputStream& stream, void* destination, int numBytes)
-    {
-        return stream.read (destination, numBytes) == numBytes;
-    }
-
-    bool readUint8 (juce::InputStream& stream, juce::uint8& result)
-    {
-        return readBytes (stream, &result, 1);
-    }
-
-    bool readUint16 (juce::InputStream& stream, juce::uint16& result)
-    {
-        juce::uint8 bytes[2];
-
-        if (! readBytes (stream, bytes, 2))
-            return false;
-
-        result = juce::ByteOrder::littleEndianShort (bytes);
-        return true;
-    }
-
-    bool readInt32 (juce::InputStream& stream, juce::int32& result)
-    {
-        juce::uint8 bytes[4];
-
-        if (! readBytes (stream, bytes, 4))
-            return false;
-
-        result = (juce::int32) juce::ByteOrder::littleEndianInt (bytes);
-        return true;
-    }
-
-    bool readUint64 (juce::InputStream& stream, juce::uint64& result)
-    {
-        juce::uint8 bytes[8];
-
-        if (! readBytes (stream, bytes, 8))
-            return false;
-
-        result = juce::ByteOrder::littleEndianInt64 (bytes);
-        return true;
-    }
-
-    enum class TextRead { ok, truncated, invalid };
-
-    // A zero-terminated UTF-8 text. The text grows with the bytes that arrive, never by a length
-    // announced beforehand. A text that is not valid UTF-8 is refused: JUCE's strings hold valid
-    // UTF-8 only, and the writer never produces anything else.
-    TextRead readZeroTerminatedString (juce::InputStream& stream, juce::String& result)
-    {
-        std::string bytes;
-
-        for (;;)
-        {
-            char c;
-
-            if (stream.read (&c, 1) != 1)
-                return TextRead::truncated;
-
-            if (c == 0)
-                break;
-
-            bytes.push_back (c);
-        }
-
-        if (! juce::CharPointer_UTF8::isValidString (bytes.c_str(), (int) bytes.size()))
-            return TextRead::invalid;
-
-        result = juce::String::fromUTF8 (bytes.c_str(), (int) bytes.size());
-
-        // Overlong forms pass JUCE's check but are written back shorter (which loses the terminator
-        // of a string field): only the shortest form of each character is accepted.
-        if (result.getNumBytesAsUTF8() != bytes.size())
-            return TextRead::invalid;
-
-        return TextRead::ok;
-    }
-
-    // The class-expression field keeps the bytes of its names as they came; a name that is not valid
-    // UTF-8 would be written back as other bytes, so such a State is refused like a string would be.
-    bool hasValidNames (const ClassExpression* expression)
-    {
-        for (int guard = 0; expression != nullptr && guard <= State::maxNestingDepth; ++guard)
-        {
-            const auto& name = expression->getName();
-            const auto* raw = name.toRawUTF8();
-            const auto numBytes = std::strlen (raw);
-
-            if (! juce::CharPointer_UTF8::isValidString (raw, (int) numBytes) || name.getNumBytesAsUTF8() != numBytes)
-                return false;
-
-            expression = expression->getQualifier();
-        }
-
-        return true;
-    }
-
-    // The number of bytes the stream still holds, or -1 when it cannot tell.
-    juce::int64 bytesRemaining (juce::InputStream& stream)
-    {
-        const auto remaining = stream.getNumBytesRemaining();
-        return remaining >= 0 ? remaining : -1;
-    }
-
-    bool fail (juce::String& error, const juce::String& message)
-    {
-        error = message;
-        return false;
-    }
 
     const char* const endExpectingState       = "Unexpected end of stream, expected State";
     const char* const endExpectingUid         = "Unexpected end of stream, expected unique identifier";
@@ -160,330 +44,550 @@ namespace
     const char* const endExpectingValue       = "Unexpected end of stream, expected State value";
     const char* const endExpectingName        = "Unexpected end of stream, expected variable name";
     const char* const endExpectingBuffer      = "Unexpected end of stream, expected buffer";
+    const char* const endExpectingExpression  = "Unexpected end of stream, expected Class Expression";
     const char* const truncatedBuffer         = "Unexpected end of stream, truncated buffer";
     const char* const truncatedString         = "Unexpected end of stream, truncated string";
     const char* const invalidText             = "Unexpected text that is not valid UTF-8";
     const char* const unexpectedType          = "Unexpected type of State";
+    const char* const unexpectedExpression    = "Unexpected type of class expression";
     const char* const emptyClassExpression    = "Unexpected empty class expression";
-}
+    const char* const expressionTooDeep       = "Class expression nested too deeply";
 
-//==============================================================================
-bool State::writeNestedBinary (const State* state, juce::OutputStream& stream)
-{
-    if (! stream.writeByte (state != nullptr ? 1 : 0))
-        return false;
-
-    return state == nullptr || state->writeBinary (stream);
-}
-
-bool State::writeBinary (juce::OutputStream& stream) const
-{
-    auto header = (juce::uint16) (formatVersion | ((int) type << typeShift));
-
-    if (uid != 0)           header |= uidBit;
-    if (version != 0)       header |= versionBit;
-    if (numChanges != -1)   header |= numChangesBit;
-
-    if (! stream.writeShort ((short) header))
-        return false;
-
-    if (! ClassExpression::writeBinary (classExpression, stream))
-        return false;
-
-    if (uid != 0 && ! stream.writeInt64 ((juce::int64) uid))
-        return false;
-
-    if (version != 0 && ! stream.writeShort ((short) (juce::int16) (version & 0xffff)))
-        return false;
-
-    if (numChanges != -1 && ! stream.writeInt64 (numChanges))
-        return false;
-
-    switch (type)
+    bool fail (juce::String& error, const juce::String& message)
     {
-        case Type::voidType:        return true;
-        case Type::boolean:         return stream.writeByte (value.boolean ? 1 : 0);
-        case Type::integer:         return stream.writeInt64 (value.integer);
-        case Type::real:            return stream.writeDouble (value.real);
-        case Type::string:          return stream.writeString (*value.string);
-        case Type::weakPointer:     return stream.writeInt64 ((juce::int64) value.uid);
-        case Type::ownedPointer:    return writeNestedBinary (value.owned->get(), stream);
+        error = message;
+        return false;
+    }
 
-        case Type::variables:
+    //==============================================================================
+    /** Bytes straight from memory (a juce::MemoryInputStream's block). A read that cannot be served
+        whole consumes what is left, as a stream would. */
+    class MemorySource
+    {
+    public:
+        MemorySource (const char* begin, const char* endToUse) noexcept : position (begin), end (endToUse) {}
+
+        bool isExhausted() const noexcept          { return position >= end; }
+        juce::int64 bytesRemaining() const noexcept { return end - position; }
+        const char* getPosition() const noexcept   { return position; }
+
+        bool read (void* destination, size_t numBytes) noexcept
         {
-            const auto& list = *value.variables;
-
-            // The count is a signed 32-bit field: a larger list cannot be written truthfully.
-            if (list.size() > (size_t) std::numeric_limits<juce::int32>::max())
+            if ((size_t) (end - position) < numBytes)
+            {
+                position = end;
                 return false;
+            }
 
-            if (! stream.writeInt ((int) list.size()))
+            std::memcpy (destination, position, numBytes);
+            position += numBytes;
+            return true;
+        }
+
+        /** The bytes up to the next zero byte (which is consumed), or false at the end of the data. */
+        bool readTerminated (std::string_view& bytes) noexcept
+        {
+            const auto* zero = static_cast<const char*> (std::memchr (position, 0, (size_t) (end - position)));
+
+            if (zero == nullptr)
+            {
+                position = end;
                 return false;
+            }
 
-            for (const auto& entry : list)
-                if (! stream.writeString (entry.name) || ! writeNestedBinary (entry.value.get(), stream))
+            bytes = std::string_view (position, (size_t) (zero - position));
+            position = zero + 1;
+            return true;
+        }
+
+    private:
+        const char* position;
+        const char* end;
+    };
+
+    /** Bytes from any other stream, through its own calls. */
+    class StreamSource
+    {
+    public:
+        explicit StreamSource (juce::InputStream& s) : stream (s) {}
+
+        bool isExhausted()                         { return stream.isExhausted(); }
+
+        /** The number of bytes the stream still holds, or -1 when it cannot tell. */
+        juce::int64 bytesRemaining()
+        {
+            const auto remaining = stream.getNumBytesRemaining();
+            return remaining >= 0 ? remaining : -1;
+        }
+
+        bool read (void* destination, size_t numBytes)
+        {
+            return stream.read (destination, (int) numBytes) == (int) numBytes;
+        }
+
+        /** The text grows with the bytes that arrive, never by a length announced beforehand. */
+        bool readTerminated (std::string_view& bytes)
+        {
+            scratch.clear();
+
+            for (;;)
+            {
+                char c;
+
+                if (stream.read (&c, 1) != 1)
                     return false;
 
+                if (c == 0)
+                    break;
+
+                scratch.push_back (c);
+            }
+
+            bytes = scratch;
             return true;
         }
 
-        case Type::classExpression:
-            // The field would be the single 0 byte of "no expression", which the reader refuses.
-            if (value.expression == nullptr)
-                return false;
+        juce::InputStream& stream;
 
-            return ClassExpression::writeBinary (value.expression, stream);
+    private:
+        std::string scratch;
+    };
 
-        case Type::nativePointer:
-            return stream.writeInt64 ((juce::int64) reinterpret_cast<std::uintptr_t> (value.pointer));
-
-        case Type::buffer:
+    //==============================================================================
+    /** Texts made once per distinct byte run: documents repeat a few variable and class names many
+        times, and JUCE texts are shared by reference. Direct-mapped: a slot holds the last text of its
+        hash. Only well-formed texts get in. */
+    class NameCache
+    {
+    public:
+        /** The text of bytes; false when they are not well-formed UTF-8. */
+        bool getText (std::string_view bytes, juce::String& result)
         {
-            const auto size = value.buffer->getSize();
+            if (bytes.empty())
+            {
+                result = juce::String();
+                return true;
+            }
 
-            if (size > (juce::uint64) std::numeric_limits<juce::int32>::max())
+            if (slots.empty())
+                slots.resize (numSlots);
+
+            auto& slot = slots[hashOf (bytes) & (numSlots - 1)];
+
+            if (slot.size == bytes.size() && std::memcmp (slot.text.toRawUTF8(), bytes.data(), bytes.size()) == 0)
+            {
+                result = slot.text;
+                return true;
+            }
+
+            if (! utf8::isWellFormed (bytes.data(), bytes.size()))
                 return false;
 
-            if (! stream.writeInt ((int) size))
-                return false;
+            result = juce::String::fromUTF8 (bytes.data(), (int) bytes.size());
 
-            return size == 0 || stream.write (value.buffer->getData(), (size_t) size);
+            if (bytes.size() <= maxCachedSize)
+            {
+                slot.text = result;
+                slot.size = bytes.size();
+            }
+
+            return true;
         }
 
-        default:
-            return false;
-    }
+        /** The interned plain expression of a name already checked by getText. */
+        const ClassExpression* getPlainExpression (const juce::String& name)
+        {
+            const auto* raw = name.toRawUTF8();
+            const auto size = std::strlen (raw);
+            if (expressionSlots.empty())
+                expressionSlots.resize (numExpressionSlots, nullptr);
+
+            auto& slot = expressionSlots[hashOf ({ raw, size }) & (numExpressionSlots - 1)];
+
+            if (slot != nullptr && slot->getName() == name)
+                return slot;
+
+            slot = ClassExpression::fromName (name);
+            return slot;
+        }
+
+    private:
+        static constexpr size_t numSlots = 512, numExpressionSlots = 128, maxCachedSize = 64;
+
+        struct Slot
+        {
+            juce::String text;
+            size_t size = std::numeric_limits<size_t>::max();
+        };
+
+        static size_t hashOf (std::string_view bytes) noexcept
+        {
+            size_t h = 0xcbf29ce484222325ull;
+
+            for (auto c : bytes)
+                h = (h ^ (unsigned char) c) * 0x100000001b3ull;
+
+            return h ^ (h >> 29);
+        }
+
+        // Made on first use: most messages are small.
+        std::vector<Slot> slots;
+        std::vector<const ClassExpression*> expressionSlots;
+    };
 }
 
 //==============================================================================
-StatePtr State::readBinary (juce::InputStream& stream, juce::String& error)
+/**
+    The reader and writer of the binary syntax. Depths are counted as follows (every reader of the
+    format counts the same way, see ClassExpression::getBinaryDepthCost): a State read at depth d
+    reads its class field at depth d, owned children and variable values at d + 1; a class-expression
+    field read at depth e reads its qualifier field and its parameters at e + 1. Fields of class
+    expressions open at once are counted too ("frames"). Exceeding maxNestingDepth is an error.
+*/
+struct StateBinaryCodec
 {
-    StatePtr result (new State());
-
-    if (! result->readBinaryFields (stream, error, depthBeingRead + 1))
-        return {};
-
-    return result;
-}
-
-bool State::readNestedBinary (juce::InputStream& stream, StatePtr& result, juce::String& error)
-{
-    return readNestedBinary (stream, result, error, depthBeingRead + 1);
-}
-
-bool State::readNestedBinary (juce::InputStream& stream, StatePtr& result, juce::String& error, int depth)
-{
-    depth = juce::jmax (depth, depthBeingRead + 1);
-
-    if (depth > maxNestingDepth)
-        return fail (error, "States nested deeper than " + juce::String (maxNestingDepth) + " levels");
-
-    juce::uint8 present = 0;
-
-    if (stream.isExhausted() || ! readUint8 (stream, present))
-        return fail (error, endExpectingState);
-
-    if (present == 0)
+    template <typename Source>
+    struct Reader
     {
-        result.reset();
-        return true;
-    }
+        Source& source;
+        juce::String& error;
+        NameCache names;
 
-    if (stream.isExhausted())
-        return fail (error, endExpectingState);
+        bool readUint8 (juce::uint8& result)    { return source.read (&result, 1); }
 
-    result = StatePtr (new State());
-    return result->readBinaryFields (stream, error, depth);
-}
-
-bool State::readBinaryFields (juce::InputStream& stream, juce::String& error, int depth)
-{
-    const DepthBeingRead depthGuard (depth);
-    juce::uint16 header = 0;
-
-    if (stream.isExhausted() || ! readUint16 (stream, header))
-        return fail (error, endExpectingState);
-
-    if ((header & formatVersionMask) != formatVersion)
-        return fail (error, "Unexpected binary stream version: " + juce::String (header & formatVersionMask));
-
-    const ClassExpression* expression = nullptr;
-    const auto classFieldStart = stream.getPosition();
-
-    if (! ClassExpression::readBinary (stream, expression, error, depth))
-        return false;
-
-    // A field longer than the single 0 byte of "no expression" that still gives none (a template
-    // without parameters, a qualified name without qualifier) is malformed, not an absent class.
-    if (expression == nullptr && stream.getPosition() - classFieldStart > 1)
-        return fail (error, emptyClassExpression);
-
-    if (! hasValidNames (expression))
-        return fail (error, invalidText);
-
-    setClassExpression (expression);
-
-    uid = 0;
-
-    if ((header & uidBit) != 0 && (stream.isExhausted() || ! readUint64 (stream, uid)))
-        return fail (error, endExpectingUid);
-
-    version = 0;
-
-    if ((header & versionBit) != 0)
-    {
-        juce::uint16 low = 0;
-
-        if (stream.isExhausted() || ! readUint16 (stream, low))
-            return fail (error, endExpectingVersion);
-
-        version = (juce::int16) low;
-    }
-
-    numChanges = -1;
-
-    if ((header & numChangesBit) != 0)
-    {
-        juce::uint64 count = 0;
-
-        if (stream.isExhausted() || ! readUint64 (stream, count))
-            return fail (error, endExpectingNumChanges);
-
-        numChanges = (juce::int64) count;
-    }
-
-    const auto typeCode = (header >> typeShift) & typeMask;
-
-    if (typeCode != 0 && stream.isExhausted())
-        return fail (error, endExpectingValue);
-
-    switch (typeCode)
-    {
-        case (int) Type::voidType:
-            setVoid();
-            return true;
-
-        case (int) Type::boolean:
+        bool readUint16 (juce::uint16& result)
         {
-            juce::uint8 byte = 0;
+            juce::uint8 bytes[2];
 
-            if (! readUint8 (stream, byte))
-                return fail (error, endExpectingValue);
+            if (! source.read (bytes, 2))
+                return false;
 
-            setBoolean (byte != 0);
+            result = juce::ByteOrder::littleEndianShort (bytes);
             return true;
         }
 
-        case (int) Type::integer:
-        case (int) Type::weakPointer:
-        case (int) Type::real:
-        case (int) Type::nativePointer:
+        bool readInt32 (juce::int32& result)
         {
-            juce::uint64 bits = 0;
+            juce::uint8 bytes[4];
 
-            if (! readUint64 (stream, bits))
-                return fail (error, endExpectingValue);
+            if (! source.read (bytes, 4))
+                return false;
 
-            if (typeCode == (int) Type::integer)
-                setInteger ((juce::int64) bits);
-            else if (typeCode == (int) Type::weakPointer)
-                setWeakPointer (bits);
-            else if (typeCode == (int) Type::real)
+            result = (juce::int32) juce::ByteOrder::littleEndianInt (bytes);
+            return true;
+        }
+
+        bool readUint64 (juce::uint64& result)
+        {
+            juce::uint8 bytes[8];
+
+            if (! source.read (bytes, 8))
+                return false;
+
+            result = juce::ByteOrder::littleEndianInt64 (bytes);
+            return true;
+        }
+
+        //==============================================================================
+        /** A class-expression field whose frame opens with openFrames fields already open. */
+        bool readExpression (const ClassExpression*& result, int depth, int openFrames, bool& namesValid)
+        {
+            result = nullptr;
+            const auto frames = openFrames + 1;
+
+            if (depth > State::maxNestingDepth || frames > State::maxNestingDepth)
+                return fail (error, expressionTooDeep);
+
+            if (source.isExhausted())
+                return fail (error, endExpectingExpression);
+
+            juce::uint8 present = 0;
+            readUint8 (present);
+
+            if (present == 0)
+                return true;
+
+            juce::uint8 kindByte = 0;
+
+            if (! readUint8 (kindByte))
+                return fail (error, endExpectingExpression);
+
+            std::string_view nameBytes;
+
+            if (! source.readTerminated (nameBytes))
+                return fail (error, endExpectingExpression);
+
+            juce::String name;
+
+            if (! names.getText (nameBytes, name))
+                namesValid = false;
+
+            const ClassExpression* qualifier = nullptr;
+
+            if (! readExpression (qualifier, depth + 1, frames, namesValid))
+                return false;
+
+            StatePtr parameters;
+
+            if (! readNested (parameters, depth + 1, frames))
+                return false;
+
+            switch (kindByte)
             {
-                double x;
-                std::memcpy (&x, &bits, sizeof (x));
-                setReal (x);
+                case (juce::uint8) ClassExpression::Kind::plain:
+                    result = namesValid ? names.getPlainExpression (name) : nullptr;
+                    return true;
+
+                case (juce::uint8) ClassExpression::Kind::templateInstance:
+                    // A template whose parameters field is empty names no class: no expression.
+                    result = namesValid ? ClassExpression::templateInstance (name, parameters) : nullptr;
+                    return true;
+
+                case (juce::uint8) ClassExpression::Kind::qualified:
+                    if (qualifier == nullptr && namesValid)
+                        return fail (error, emptyClassExpression);
+
+                    result = namesValid ? ClassExpression::qualified (qualifier, name) : nullptr;
+                    return true;
+
+                default:
+                    return fail (error, unexpectedExpression);
             }
-            else
-                setNativePointer (nullptr);     // an address from a stream is never trusted
+        }
+
+        /** A whole class-expression field: names that are not well-formed fail once it has been read. */
+        bool readExpressionField (const ClassExpression*& result, int depth, int openFrames)
+        {
+            bool namesValid = true;
+
+            if (! readExpression (result, depth, openFrames, namesValid))
+                return false;
+
+            if (! namesValid)
+            {
+                result = nullptr;
+                return fail (error, invalidText);
+            }
 
             return true;
         }
 
-        case (int) Type::string:
+        //==============================================================================
+        /** A nested State field: a presence byte, then the State at depth. */
+        bool readNested (StatePtr& result, int depth, int openFrames)
         {
-            juce::String text;
-            const auto outcome = readZeroTerminatedString (stream, text);
+            if (depth > State::maxNestingDepth)
+                return fail (error, "States nested deeper than " + juce::String (State::maxNestingDepth) + " levels");
 
-            if (outcome != TextRead::ok)
-                return fail (error, outcome == TextRead::invalid ? invalidText : truncatedString);
+            juce::uint8 present = 0;
 
-            setString (text);
-            return true;
+            if (source.isExhausted() || ! readUint8 (present))
+                return fail (error, endExpectingState);
+
+            if (present == 0)
+            {
+                result.reset();
+                return true;
+            }
+
+            if (source.isExhausted())
+                return fail (error, endExpectingState);
+
+            result = StatePtr::adopt (new State());
+            return readState (*result, depth, openFrames);
         }
 
-        case (int) Type::ownedPointer:
+        bool readState (State& target, int depth, int openFrames)
         {
-            setType (Type::ownedPointer);
-            return readNestedBinary (stream, *value.owned, error, depth + 1);
+            juce::uint16 header = 0;
+
+            if (source.isExhausted() || ! readUint16 (header))
+                return fail (error, endExpectingState);
+
+            if ((header & formatVersionMask) != formatVersion)
+                return fail (error, "Unexpected binary stream version: " + juce::String (header & formatVersionMask));
+
+            const ClassExpression* expression = nullptr;
+
+            if (! readExpressionField (expression, depth, openFrames))
+                return false;
+
+            target.classExpression = expression;
+            target.cachedClass = nullptr;
+            target.uid = 0;
+
+            if ((header & uidBit) != 0 && (source.isExhausted() || ! readUint64 (target.uid)))
+                return fail (error, endExpectingUid);
+
+            target.version = 0;
+
+            if ((header & versionBit) != 0)
+            {
+                juce::uint16 low = 0;
+
+                if (source.isExhausted() || ! readUint16 (low))
+                    return fail (error, endExpectingVersion);
+
+                target.version = (juce::int16) low;
+            }
+
+            target.numChanges = -1;
+
+            if ((header & numChangesBit) != 0)
+            {
+                juce::uint64 count = 0;
+
+                if (source.isExhausted() || ! readUint64 (count))
+                    return fail (error, endExpectingNumChanges);
+
+                target.numChanges = (juce::int64) count;
+            }
+
+            const auto typeCode = (header >> typeShift) & typeMask;
+
+            if (typeCode != 0 && source.isExhausted())
+                return fail (error, endExpectingValue);
+
+            switch (typeCode)
+            {
+                case (int) State::Type::voidType:
+                    target.setVoid();
+                    return true;
+
+                case (int) State::Type::boolean:
+                {
+                    juce::uint8 byte = 0;
+
+                    if (! readUint8 (byte))
+                        return fail (error, endExpectingValue);
+
+                    target.setBoolean (byte != 0);
+                    return true;
+                }
+
+                case (int) State::Type::integer:
+                case (int) State::Type::weakPointer:
+                case (int) State::Type::real:
+                case (int) State::Type::nativePointer:
+                {
+                    juce::uint64 bits = 0;
+
+                    if (! readUint64 (bits))
+                        return fail (error, endExpectingValue);
+
+                    if (typeCode == (int) State::Type::integer)
+                        target.setInteger ((juce::int64) bits);
+                    else if (typeCode == (int) State::Type::weakPointer)
+                        target.setWeakPointer (bits);
+                    else if (typeCode == (int) State::Type::real)
+                    {
+                        double x;
+                        std::memcpy (&x, &bits, sizeof (x));
+                        target.setReal (x);
+                    }
+                    else
+                        target.setNativePointer (nullptr);     // an address from a stream is never trusted
+
+                    return true;
+                }
+
+                case (int) State::Type::string:
+                {
+                    std::string_view bytes;
+
+                    if (! source.readTerminated (bytes))
+                        return fail (error, truncatedString);
+
+                    if (! utf8::isWellFormed (bytes.data(), bytes.size()))
+                        return fail (error, invalidText);
+
+                    target.setType (State::Type::string);
+                    *target.value.string = juce::String::fromUTF8 (bytes.data(), (int) bytes.size());
+                    return true;
+                }
+
+                case (int) State::Type::ownedPointer:
+                    target.setType (State::Type::ownedPointer);
+                    return readNested (*target.value.owned, depth + 1, openFrames);
+
+                case (int) State::Type::variables:
+                    return readVariables (target, depth, openFrames);
+
+                case (int) State::Type::classExpression:
+                {
+                    const ClassExpression* valueExpression = nullptr;
+
+                    if (! readExpressionField (valueExpression, depth, openFrames))
+                        return false;
+
+                    // No expression (the single 0 byte) is a class-expression value that names no class.
+                    target.setClassExpressionValue (valueExpression);
+                    return true;
+                }
+
+                case (int) State::Type::buffer:
+                    return readBuffer (target);
+
+                default:
+                    return fail (error, unexpectedType);
+            }
         }
 
-        case (int) Type::variables:
+        bool readVariables (State& target, int depth, int openFrames)
         {
             juce::int32 count = 0;
 
-            if (! readInt32 (stream, count))
+            if (! readInt32 (count))
                 return fail (error, endExpectingValue);
 
             if (count < 0)
                 return fail (error, "Unexpected negative variable count: " + juce::String (count));
 
-            setType (Type::variables);
+            target.setType (State::Type::variables);
 
             // Each entry takes at least two bytes (an empty name and a presence byte): a count that
             // the rest of the stream cannot hold fails now rather than after reading it all.
-            const auto remaining = bytesRemaining (stream);
+            const auto remaining = source.bytesRemaining();
 
             if (remaining >= 0 && (juce::int64) count * 2 > remaining)
                 return fail (error, endExpectingName);
 
+            auto& list = *target.value.variables;
+            list.reserve ((size_t) (remaining >= 0 ? count : juce::jmin (count, 256)));
+
             for (juce::int32 i = 0; i < count; ++i)
             {
-                juce::String name;
-
-                if (stream.isExhausted())
+                if (source.isExhausted())
                     return fail (error, endExpectingName);
 
-                const auto outcome = readZeroTerminatedString (stream, name);
+                std::string_view nameBytes;
 
-                if (outcome != TextRead::ok)
-                    return fail (error, outcome == TextRead::invalid ? invalidText : endExpectingName);
+                if (! source.readTerminated (nameBytes))
+                    return fail (error, endExpectingName);
 
-                StatePtr variableValue;
+                list.push_back ({});
+                auto& entry = list.back();
 
-                if (! readNestedBinary (stream, variableValue, error, depth + 1))
+                if (! names.getText (nameBytes, entry.name))
+                {
+                    list.pop_back();
+                    return fail (error, invalidText);
+                }
+
+                if (! readNested (entry.value, depth + 1, openFrames))
                     return false;
-
-                addVariable (name, variableValue);
             }
 
             return true;
         }
 
-        case (int) Type::classExpression:
+        bool readBuffer (State& target)
         {
-            const ClassExpression* valueExpression = nullptr;
-
-            if (! ClassExpression::readBinary (stream, valueExpression, error, depth))
-                return false;
-
-            if (valueExpression == nullptr)
-                return fail (error, emptyClassExpression);
-
-            if (! hasValidNames (valueExpression))
-                return fail (error, invalidText);
-
-            setClassExpressionValue (valueExpression);
-            return true;
-        }
-
-        case (int) Type::buffer:
-        {
-            setType (Type::buffer);
+            target.setType (State::Type::buffer);
 
             juce::int32 size = 0;
 
-            if (! readInt32 (stream, size))
+            if (! readInt32 (size))
                 return fail (error, endExpectingValue);
 
             if (size < 0)
@@ -492,11 +596,11 @@ bool State::readBinaryFields (juce::InputStream& stream, juce::String& error, in
             if (size == 0)
                 return true;
 
-            if (stream.isExhausted())
+            if (source.isExhausted())
                 return fail (error, endExpectingBuffer);
 
-            auto& buffer = *value.buffer;
-            const auto remaining = bytesRemaining (stream);
+            auto& buffer = *target.value.buffer;
+            const auto remaining = source.bytesRemaining();
 
             if (remaining >= 0)
             {
@@ -509,7 +613,7 @@ bool State::readBinaryFields (juce::InputStream& stream, juce::String& error, in
                 if (data == nullptr)
                     return fail (error, "Could not allocate a buffer of " + juce::String (size) + " bytes");
 
-                if (! readBytes (stream, data, size))
+                if (! source.read (data, (size_t) size))
                     return fail (error, truncatedBuffer);
 
                 return true;
@@ -533,7 +637,7 @@ bool State::readBinaryFields (juce::InputStream& stream, juce::String& error, in
 
                 auto* destination = static_cast<char*> (buffer.getData()) + received;
 
-                if (! readBytes (stream, destination, (int) wanted))
+                if (! source.read (destination, (size_t) wanted))
                     return fail (error, truncatedBuffer);
 
                 received += wanted;
@@ -541,10 +645,411 @@ bool State::readBinaryFields (juce::InputStream& stream, juce::String& error, in
 
             return true;
         }
+    };
 
-        default:
-            return fail (error, unexpectedType);
+    /** Runs read on a reader over the stream: straight from memory for a juce::MemoryInputStream
+        (whose position then moves past the bytes used), through the stream's calls otherwise. */
+    template <typename Function>
+    static bool withReader (juce::InputStream& stream, juce::String& error, Function&& read)
+    {
+        if (auto* memory = dynamic_cast<juce::MemoryInputStream*> (&stream))
+        {
+            const auto* data = static_cast<const char*> (memory->getData());
+            const auto size = (juce::int64) memory->getDataSize();
+            const auto start = juce::jlimit ((juce::int64) 0, size, memory->getPosition());
+            MemorySource source (data + start, data + size);
+            Reader<MemorySource> reader { source, error, {} };
+            const bool ok = read (reader);
+            memory->setPosition ((juce::int64) (source.getPosition() - data));
+            return ok;
+        }
+
+        StreamSource source (stream);
+        Reader<StreamSource> reader { source, error, {} };
+        return read (reader);
     }
+
+    //==============================================================================
+    /** Gathers the written bytes in a block of its own and hands them to the stream block by block;
+        stops at the first failure. */
+    class Writer
+    {
+    public:
+        explicit Writer (juce::OutputStream& s) : stream (s) {}
+
+        void putByte (juce::uint8 byte)
+        {
+            if (used == blockSize)
+                flush();
+
+            block[used++] = (char) byte;
+        }
+
+        void put (const void* data, size_t numBytes)
+        {
+            if (blockSize - used < numBytes)
+            {
+                flush();
+
+                if (numBytes > blockSize)
+                {
+                    if (! failed)
+                        failed = ! stream.write (data, numBytes);
+
+                    return;
+                }
+            }
+
+            std::memcpy (block + used, data, numBytes);
+            used += numBytes;
+        }
+
+        void putUint16 (juce::uint16 v)                     { char b[2] = { (char) v, (char) (v >> 8) }; put (b, 2); }
+
+        void putUint32 (juce::uint32 v)
+        {
+            char b[4];
+
+            for (int i = 0; i < 4; ++i)
+                b[i] = (char) (v >> (8 * i));
+
+            put (b, 4);
+        }
+
+        void putUint64 (juce::uint64 v)
+        {
+            char b[8];
+
+            for (int i = 0; i < 8; ++i)
+                b[i] = (char) (v >> (8 * i));
+
+            put (b, 8);
+        }
+
+        /** The UTF-8 bytes and the terminating zero, exactly as many as counted; false for a text that
+            is not well formed (the reader would refuse it). Texts shared by many States (names, as the
+            reader makes them) are checked once. */
+        bool putText (const juce::String& text)
+        {
+            const auto* raw = text.getCharPointer().getAddress();
+            auto& checked = checkedTexts[(reinterpret_cast<std::uintptr_t> (raw) >> 4) & (numCheckedTexts - 1)];
+
+            if (checked.text != raw)
+            {
+                const auto size = std::strlen (raw);
+
+                if (! utf8::isWellFormed (raw, size))
+                    return false;
+
+                checked = { raw, size };
+            }
+
+            put (raw, checked.size + 1);
+            return true;
+        }
+
+        /** False once a write has failed. */
+        bool spill() const noexcept                         { return ! failed; }
+
+        bool flush()
+        {
+            if (! failed && used > 0)
+                failed = ! stream.write (block, used);
+
+            used = 0;
+            return ! failed;
+        }
+
+        /** The bytes of class expressions already written by this writer: an expression is immutable,
+            so its field is the same every time. */
+        std::string* findExpressionBytes (const ClassExpression* expression)
+        {
+            auto& slot = expressionBytes[(reinterpret_cast<std::uintptr_t> (expression) >> 4) & (numExpressionSlots - 1)];
+
+            if (slot.expression != expression)
+            {
+                slot.expression = expression;
+                slot.bytes.clear();
+            }
+
+            return &slot.bytes;
+        }
+
+        size_t getNumBytesWritten() const noexcept          { return used; }
+        const char* getBlock() const noexcept               { return block; }
+
+    private:
+        static constexpr size_t blockSize = 16 * 1024, numCheckedTexts = 64, numExpressionSlots = 32;
+
+        struct ExpressionBytes
+        {
+            const ClassExpression* expression = nullptr;
+            std::string bytes;
+        };
+
+        juce::OutputStream& stream;
+        char block[blockSize];
+        size_t used = 0;
+        bool failed = false;
+        struct CheckedText
+        {
+            const char* text = nullptr;
+            size_t size = 0;
+        };
+
+        CheckedText checkedTexts[numCheckedTexts];
+        ExpressionBytes expressionBytes[numExpressionSlots];
+    };
+
+    /** A class-expression field, from the bytes written for it before when there are some. */
+    static bool writeExpressionField (const ClassExpression* expression, Writer& out)
+    {
+        if (expression == nullptr)
+        {
+            out.putByte (0);
+            return true;
+        }
+
+        auto* known = out.findExpressionBytes (expression);
+
+        if (! known->empty())
+        {
+            out.put (known->data(), known->size());
+            return out.spill();
+        }
+
+        // Written into a writer of its own, kept, then copied: most documents use a few classes.
+        struct Collector : juce::OutputStream
+        {
+            std::string& bytes;
+            explicit Collector (std::string& b) : bytes (b) {}
+            void flush() override {}
+            bool setPosition (juce::int64) override     { return false; }
+            juce::int64 getPosition() override          { return (juce::int64) bytes.size(); }
+            bool write (const void* data, size_t n) override { bytes.append (static_cast<const char*> (data), n); return true; }
+        };
+
+        std::string bytes;
+        Collector collector (bytes);
+        auto ownWriter = std::make_unique<Writer> (collector);
+
+        if (! writeExpression (expression, *ownWriter) || ! ownWriter->flush())
+            return false;
+
+        out.put (bytes.data(), bytes.size());
+
+        if (bytes.size() <= 4096)
+            *out.findExpressionBytes (expression) = std::move (bytes);
+
+        return out.spill();
+    }
+
+    static bool writeExpression (const ClassExpression* expression, Writer& out)
+    {
+        // A qualified chain A:b:c is the field of c holding the field of b holding the field of A, each
+        // followed by an empty parameters field: written from the outside in, then the closing bytes.
+        size_t numQualifiedSteps = 0;
+
+        for (;;)
+        {
+            if (expression == nullptr || expression->getKind() == ClassExpression::Kind::none)
+            {
+                out.putByte (0);
+                break;
+            }
+
+            out.putByte (1);
+            out.putByte ((juce::uint8) expression->getKind());
+
+            if (! out.putText (expression->getName()))
+                return false;
+
+            if (expression->getKind() == ClassExpression::Kind::qualified)
+            {
+                ++numQualifiedSteps;
+                expression = expression->getQualifier();
+
+                if (! out.spill())
+                    return false;
+
+                continue;
+            }
+
+            out.putByte (0);
+
+            if (expression->getKind() == ClassExpression::Kind::templateInstance)
+            {
+                if (! writeNested (expression->getParameters().get(), out))
+                    return false;
+            }
+            else
+            {
+                out.putByte (0);
+            }
+
+            break;
+        }
+
+        for (size_t i = 0; i < numQualifiedSteps; ++i)
+            out.putByte (0);
+
+        return out.spill();
+    }
+
+    static bool writeNested (const State* state, Writer& out)
+    {
+        out.putByte (state != nullptr ? 1 : 0);
+        return state == nullptr || writeState (*state, out);
+    }
+
+    static bool writeState (const State& state, Writer& out)
+    {
+        auto header = (juce::uint16) (formatVersion | ((int) state.type << typeShift));
+
+        if (state.uid != 0)           header |= uidBit;
+        if (state.version != 0)       header |= versionBit;
+        if (state.numChanges != -1)   header |= numChangesBit;
+
+        out.putUint16 (header);
+
+        if (! writeExpressionField (state.classExpression, out))
+            return false;
+
+        if (state.uid != 0)           out.putUint64 (state.uid);
+        if (state.version != 0)       out.putUint16 ((juce::uint16) (state.version & 0xffff));
+        if (state.numChanges != -1)   out.putUint64 ((juce::uint64) state.numChanges);
+
+        const auto& value = state.value;
+
+        switch (state.type)
+        {
+            case State::Type::voidType:        break;
+            case State::Type::boolean:         out.putByte (value.boolean ? 1 : 0); break;
+            case State::Type::integer:         out.putUint64 ((juce::uint64) value.integer); break;
+            case State::Type::weakPointer:     out.putUint64 (value.uid); break;
+
+            case State::Type::real:
+            {
+                juce::uint64 bits;
+                std::memcpy (&bits, &value.real, sizeof (bits));
+                out.putUint64 (bits);
+                break;
+            }
+
+            case State::Type::string:
+                if (! out.putText (*value.string))
+                    return false;
+                break;
+
+            case State::Type::ownedPointer:
+                return writeNested (value.owned->get(), out);
+
+            case State::Type::variables:
+            {
+                const auto& list = *value.variables;
+
+                // The count is a signed 32-bit field: a larger list cannot be written truthfully.
+                if (list.size() > (size_t) std::numeric_limits<juce::int32>::max())
+                    return false;
+
+                out.putUint32 ((juce::uint32) list.size());
+
+                for (const auto& entry : list)
+                    if (! out.putText (entry.name) || ! writeNested (entry.value.get(), out))
+                        return false;
+
+                break;
+            }
+
+            case State::Type::classExpression:
+                // A value without an expression is the single 0 byte of "no expression".
+                return writeExpressionField (value.expression, out);
+
+            case State::Type::nativePointer:
+                out.putUint64 ((juce::uint64) reinterpret_cast<std::uintptr_t> (value.pointer));
+                break;
+
+            case State::Type::buffer:
+            {
+                const auto size = value.buffer->getSize();
+
+                if (size > (juce::uint64) std::numeric_limits<juce::int32>::max())
+                    return false;
+
+                out.putUint32 ((juce::uint32) size);
+
+                if (size > 0)
+                    out.put (value.buffer->getData(), (size_t) size);
+
+                break;
+            }
+
+            default:
+                return false;
+        }
+
+        return out.spill();
+    }
+};
+
+//==============================================================================
+bool State::writeNestedBinary (const State* state, juce::OutputStream& stream)
+{
+    StateBinaryCodec::Writer out (stream);
+    return StateBinaryCodec::writeNested (state, out) && out.flush();
+}
+
+bool State::writeBinary (juce::OutputStream& stream) const
+{
+    StateBinaryCodec::Writer out (stream);
+    return StateBinaryCodec::writeState (*this, out) && out.flush();
+}
+
+bool ClassExpression::writeBinary (const ClassExpression* expression, juce::OutputStream& stream)
+{
+    StateBinaryCodec::Writer out (stream);
+    return StateBinaryCodec::writeExpression (expression, out) && out.flush();
+}
+
+//==============================================================================
+StatePtr State::readBinary (juce::InputStream& stream, juce::String& error)
+{
+    auto result = StatePtr::adopt (new State());
+
+    const bool ok = StateBinaryCodec::withReader (stream, error, [&] (auto& reader)
+    {
+        return reader.readState (*result, 0, 0);
+    });
+
+    return ok ? result : StatePtr();
+}
+
+bool State::readNestedBinary (juce::InputStream& stream, StatePtr& result, juce::String& error)
+{
+    return readNestedBinary (stream, result, error, 0);
+}
+
+bool State::readNestedBinary (juce::InputStream& stream, StatePtr& result, juce::String& error, int depth)
+{
+    return StateBinaryCodec::withReader (stream, error, [&] (auto& reader)
+    {
+        return reader.readNested (result, juce::jmax (0, depth), 0);
+    });
+}
+
+bool ClassExpression::readBinary (juce::InputStream& stream, const ClassExpression*& result, juce::String& error)
+{
+    return readBinary (stream, result, error, 0);
+}
+
+bool ClassExpression::readBinary (juce::InputStream& stream, const ClassExpression*& result, juce::String& error, int depth)
+{
+    result = nullptr;
+
+    return StateBinaryCodec::withReader (stream, error, [&] (auto& reader)
+    {
+        return reader.readExpressionField (result, juce::jmax (0, depth), 0);
+    });
 }
 
 } // namespace zek

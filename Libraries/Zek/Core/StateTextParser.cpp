@@ -1,6 +1,7 @@
 #include "Zek/Core/StateTextParser.h"
 
 #include "Zek/Core/ExecutionContext.h"
+#include "Zek/Core/Utf8Validation.h"
 
 #include <charconv>
 #include <cstring>
@@ -285,6 +286,9 @@ struct StateTextParser::Implementation
     //==============================================================================
     bool parseDocument (State& target)
     {
+        if (! checkWellFormedText())
+            return false;
+
         bool ok = parseValue (target, 0);
 
         if (ok)
@@ -306,6 +310,9 @@ struct StateTextParser::Implementation
 
     const ClassExpression* parseWholeClassExpression()
     {
+        if (! checkWellFormedText())
+            return nullptr;
+
         skipWhitespace();
         auto* expression = parseClassExpression (0);
 
@@ -367,6 +374,49 @@ private:
         return expression;
     }
 
+    /** Texts reach States, names and class names, and through them the binary syntax, whose reader
+        refuses what is not well-formed UTF-8 (overlong forms, encoded surrogates): such a text is
+        refused here too, located at its first bad byte. */
+    bool checkWellFormedText()
+    {
+        const auto invalid = utf8::findInvalidByte (data, length);
+
+        if (invalid == length)
+            return true;
+
+        position = invalid;
+        reportError ("Unexpected text that is not valid UTF-8");
+        return false;
+    }
+
+    /** Whether a qualified class expression at a value of this depth stays within what the binary
+        reader takes (see ClassExpression::getBinaryDepthCost), so that a chain the text reader accepts
+        reads back from the binary syntax. The text depth of a value inside class parameters is never
+        more than its binary depth, and a chain around those parameters is checked with their cost. */
+    static bool fitsNestingLimit (int depth, juce::int64 depthCost, juce::int64 frameCost) noexcept
+    {
+        return depth + depthCost <= State::maxNestingDepth && 1 + frameCost <= State::maxNestingDepth;
+    }
+
+    /** The whole cost of an expression that holds qualified names, checked where it becomes the class
+        or the value of a State: a chain inside template parameters costs more than it does alone. An
+        error located at start when it does not fit. */
+    bool fitsBinaryReader (const ClassExpression& expression, int depth, size_t start)
+    {
+        if (! expression.containsQualifiedName()
+             || fitsNestingLimit (depth, expression.getBinaryDepthCost(), expression.getBinaryFrameCost()))
+            return true;
+
+        position = start;
+        reportClassNesting();
+        return false;
+    }
+
+    void reportClassNesting()
+    {
+        reportError ("Class expression nested deeper than " + juce::String (State::maxNestingDepth) + " levels.");
+    }
+
     //==============================================================================
     bool atByte (char c) const noexcept     { return position < length && data[position] == c; }
 
@@ -417,7 +467,12 @@ private:
             skipWhitespace();
 
             if (auto* expression = parseClassExpression (depth))
+            {
+                if (! fitsBinaryReader (*expression, depth, saved))
+                    return false;
+
                 target.setClassExpression (expression);
+            }
             else if (errorReported)
                 return false;
             else
@@ -524,6 +579,9 @@ private:
 
             if (auto* expression = parseClassExpression (depth))
             {
+                if (! fitsBinaryReader (*expression, depth, (size_t) (token.start - data)))
+                    return false;
+
                 target.setClassExpressionValue (expression);
                 return true;
             }
@@ -614,7 +672,7 @@ private:
     bool parseOwnedPointer (State& target, int depth)
     {
         position += 2;
-        StatePtr child (new State());
+        auto child = StatePtr::adopt (new State());
 
         if (! parseValue (*child, depth + 1))
             return false;
@@ -751,12 +809,14 @@ private:
             position = saved;
         }
 
-        StatePtr value (new State());
+        auto value = StatePtr::adopt (new State());
 
         if (! parseValue (*value, depth + 1))
             return false;
 
-        target.addVariable (name, value);
+        // Moved in: no reference is taken and dropped for the name and the value.
+        target.setType (State::Type::variables);
+        target.value.variables->push_back ({ std::move (name), std::move (value) });
         return true;
     }
 
@@ -788,7 +848,7 @@ private:
         if (atByte ('('))
         {
             ++position;
-            StatePtr list (new State());
+            auto list = StatePtr::adopt (new State());
 
             if (! parseList (*list, depth))
                 return nullptr;
@@ -829,12 +889,23 @@ private:
                 break;
             }
 
+            const auto colon = position;
             ++position;
 
             if (! readClassName (qualifiedName))
             {
                 position = beforeColon;
                 break;
+            }
+
+            // Each step costs one level more than the expression it qualifies: the chain stops being
+            // read, with an error, at the step that goes too deep.
+            if (! fitsNestingLimit (depth, (juce::int64) expression->getBinaryDepthCost() + 1,
+                                    (juce::int64) expression->getBinaryFrameCost() + 1))
+            {
+                position = colon;
+                reportClassNesting();
+                return nullptr;
             }
 
             auto* qualified = ClassExpression::qualified (expression, getNameText (qualifiedName));
@@ -901,7 +972,7 @@ StateTextParser::~StateTextParser() = default;
 
 StatePtr StateTextParser::parseDocument()
 {
-    StatePtr result (new State());
+    auto result = StatePtr::adopt (new State());
     return impl->parseDocument (*result) ? result : StatePtr();
 }
 

@@ -177,6 +177,20 @@ StateTextWriter::StateTextWriter (juce::OutputStream& text, juce::OutputStream& 
     : textStream (text), sideStream (side)
 {
     oneLineStack.reserve (32);
+    pending.reserve (blockSize);
+}
+
+StateTextWriter::~StateTextWriter()
+{
+    flushText();
+}
+
+void StateTextWriter::flushText()
+{
+    if (! pending.empty() && ! textStream.write (pending.data(), pending.size()))
+        failed = true;
+
+    pending.clear();
 }
 
 void StateTextWriter::markNewlineUnlessOnOneLine() noexcept
@@ -191,21 +205,19 @@ void StateTextWriter::emitPendingNewline()
         return;
 
     pendingNewline = false;
-
-    if (! textStream.writeByte ('\n') || ! textStream.writeRepeatedByte (' ', (size_t) (2 * indent)))
-        failed = true;
-
+    pending.push_back ('\n');
+    pending.append ((size_t) (2 * indent), ' ');
     column = 2 * indent;
 }
 
 void StateTextWriter::writeBytes (const char* utf8, size_t numBytes, size_t numCharacters)
 {
     emitPendingNewline();
-
-    if (numBytes > 0 && ! textStream.write (utf8, numBytes))
-        failed = true;
-
+    pending.append (utf8, numBytes);
     column += numCharacters;
+
+    if (pending.size() >= blockSize)
+        flushText();
 }
 
 void StateTextWriter::writeAscii (const char* text)
@@ -215,6 +227,12 @@ void StateTextWriter::writeAscii (const char* text)
 }
 
 void StateTextWriter::write (const juce::String& text)
+{
+    writeText (text);
+    flushText();
+}
+
+void StateTextWriter::writeText (const juce::String& text)
 {
     writeBytes (text.toRawUTF8(), text.getNumBytesAsUTF8(), (size_t) text.length());
 }
@@ -334,6 +352,12 @@ void StateTextWriter::getValueText (const State& state, Piece& piece) const
 //==============================================================================
 void StateTextWriter::writeState (const State& state)
 {
+    writeStateInLayout (state);
+    flushText();
+}
+
+void StateTextWriter::writeStateInLayout (const State& state)
+{
     bool oneLine = true;
 
     if (! isOnOneLine())
@@ -341,7 +365,36 @@ void StateTextWriter::writeState (const State& state)
         // Measured from the end of the current line (or the indentation on a fresh line). A pending
         // line break is not taken into account, so the layout matches existing files to the byte.
         const auto start = column == 0 ? 2 * indent : column;
-        oneLine = start < lineWidth && measure (state, lineWidth - start) < lineWidth - start;
+        oneLine = false;
+
+        if (start < lineWidth)
+        {
+            // The one-line text is made in place, after the line break that its first write would
+            // make: kept when the State fits, taken back (line break included) when it does not.
+            const auto mark = pending.size();
+            const auto hadPendingNewline = pendingNewline;
+            const auto previousColumn = column;
+            emitPendingNewline();
+
+            juce::uint64 width = 0, numCharacters = 0;
+
+            if (renderOneLine (state, lineWidth - start, width, numCharacters))
+            {
+                column += numCharacters;
+
+                if (pending.size() >= blockSize)
+                    flushText();
+
+                return;
+            }
+
+            pending.resize (mark);
+            pendingNewline = hadPendingNewline;
+            column = previousColumn;
+
+            // Stopped at the limit, or a State whose text is made only as it is written: measured.
+            oneLine = width < lineWidth - start && measure (state, lineWidth - start) < lineWidth - start;
+        }
     }
 
     oneLineStack.push_back (oneLine);
@@ -349,7 +402,7 @@ void StateTextWriter::writeState (const State& state)
     if (auto* expression = state.getClassExpression())
     {
         writeAscii ("'");
-        write (getExpressionText (*expression));
+        writeText (getExpressionText (*expression));
         writeAscii (" ");
     }
 
@@ -373,7 +426,7 @@ void StateTextWriter::writeState (const State& state)
     {
         case State::Type::ownedPointer:
             writeAscii ("=> ");
-            writeState (orVoid (state.getOwnedState().get()));
+            writeStateInLayout (orVoid (state.getOwnedStatePointer()));
             break;
 
         case State::Type::variables:
@@ -384,7 +437,7 @@ void StateTextWriter::writeState (const State& state)
             break;
 
         case State::Type::nativePointer:
-            write (nativePointerText (state));
+            writeText (nativePointerText (state));
             break;
 
         case State::Type::buffer:
@@ -436,11 +489,11 @@ void StateTextWriter::writeVariables (const State& state)
 
         if (name.isNotEmpty())
         {
-            write (name);
+            writeText (name);
             writeAscii (" = ");
         }
 
-        writeState (orVoid (state.getVariableValuePointer (i)));
+        writeStateInLayout (orVoid (state.getVariableValuePointer (i)));
 
         if (i + 1 < numVariables)
             writeAscii (", ");
@@ -458,13 +511,129 @@ void StateTextWriter::writeBuffer (const State& state)
     auto* buffer = state.getBuffer();
     const auto size = buffer != nullptr ? buffer->getSize() : 0;
 
-    write ("[" + juce::String (sideStream.getPosition()) + " " + juce::String ((juce::int64) size) + "]");
+    writeText ("[" + juce::String (sideStream.getPosition()) + " " + juce::String ((juce::int64) size) + "]");
 
     if (size > 0 && ! sideStream.write (buffer->getData(), (size_t) size))
         failed = true;
 }
 
 //==============================================================================
+bool StateTextWriter::renderOneLine (const State& state, juce::uint64 limit, juce::uint64& width, juce::uint64& numCharacters)
+{
+    auto add = [&] (const char* bytes, size_t numBytes, size_t characters, size_t measured)
+    {
+        pending.append (bytes, numBytes);
+        numCharacters += characters;
+        width += measured;
+        return width < limit;
+    };
+
+    if (auto* expression = state.getClassExpression())
+    {
+        const auto& text = getExpressionText (*expression);
+        const auto length = (size_t) text.length();
+        pending.push_back ('\'');
+
+        if (! add (text.toRawUTF8(), text.getNumBytesAsUTF8(), length + 2, length + 2))
+            return false;
+
+        pending.push_back (' ');
+    }
+
+    if (state.uid != 0)
+    {
+        char text[20] = { '@' };
+        const auto size = 1 + formatHex (state.uid, text + 1);
+        text[size] = ' ';
+
+        if (! add (text, size + 1, size + 1, size + 1))
+            return false;
+    }
+
+    if (state.version != 0)
+    {
+        char text[20] = { '#' };
+        const auto size = 1 + formatVersion (state.version, text + 1);
+        text[size] = ' ';
+
+        if (! add (text, size + 1, size + 1, size + 1))
+            return false;
+    }
+
+    switch (state.getType())
+    {
+        case State::Type::ownedPointer:
+            return add ("=> ", 3, 3, 3) && renderOneLine (orVoid (state.getOwnedStatePointer()), limit, width, numCharacters);
+
+        case State::Type::variables:
+        {
+            const auto numVariables = state.getNumVariables();
+
+            if (numVariables == 0)
+                return add ("void", 4, 4, 2);     // measured as "{}", as existing files were laid out
+
+            if (! add ("{", 1, 1, 1))
+                return false;
+
+            for (int i = 0; i < numVariables; ++i)
+            {
+                const auto& name = state.getVariableName (i);
+
+                if (name.isNotEmpty())
+                {
+                    size_t numBytes = 0, length = 0;
+                    const auto* bytes = name.getCharPointer().getAddress();
+
+                    for (; bytes[numBytes] != 0; ++numBytes)
+                        length += ((unsigned char) bytes[numBytes] & 0xc0) != 0x80 ? 1 : 0;
+
+                    if (! add (bytes, numBytes, length, length) || ! add (" = ", 3, 3, 3))
+                        return false;
+                }
+
+                if (! renderOneLine (orVoid (state.getVariableValuePointer (i)), limit, width, numCharacters))
+                    return false;
+
+                if (i + 1 < numVariables && ! add (", ", 2, 2, 2))
+                    return false;
+            }
+
+            return add ("}", 1, 1, 1);
+        }
+
+        case State::Type::nativePointer:
+        case State::Type::buffer:
+            return false;
+
+        case State::Type::voidType:
+        case State::Type::boolean:
+        case State::Type::integer:
+        case State::Type::real:
+        case State::Type::string:
+        case State::Type::weakPointer:
+        case State::Type::classExpression:
+        {
+            Piece piece;
+            getValueText (state, piece);
+
+            if (piece.quoted)
+            {
+                pending.push_back ('"');
+                pending.append (piece.data, piece.numBytes);
+                pending.push_back ('"');
+                numCharacters += piece.numCharacters;
+                width += piece.numCharacters;
+                return width < limit;
+            }
+
+            return add (piece.data, piece.numBytes, piece.numCharacters, piece.numCharacters);
+        }
+
+        default:
+            return width < limit;
+    }
+}
+
 juce::uint64 StateTextWriter::measure (const State& state, juce::uint64 limit) const
 {
     juce::uint64 sum = 0;
@@ -499,7 +668,7 @@ juce::uint64 StateTextWriter::measure (const State& state, juce::uint64 limit) c
     {
         case State::Type::ownedPointer:
             sum += 3;
-            return sum >= limit ? sum : sum + measure (orVoid (state.getOwnedState().get()), limit - sum);
+            return sum >= limit ? sum : sum + measure (orVoid (state.getOwnedStatePointer()), limit - sum);
 
         case State::Type::variables:
         {

@@ -24,6 +24,9 @@ public:
     /** Both streams must outlive the writer. */
     StateTextWriter (juce::OutputStream& textStream, juce::OutputStream& sideStream);
 
+    /** Hands what is still gathered to the text stream. */
+    ~StateTextWriter();
+
     /** Writes one State (recursively). */
     void writeState (const State& state);
     /** Emits a pending line break and indentation, then the text. */
@@ -40,6 +43,11 @@ public:
     static constexpr juce::uint64 lineWidth = 140;
 
 private:
+    static constexpr size_t blockSize = 256 * 1024;
+
+public:
+
+private:
     juce::OutputStream& textStream;
     juce::OutputStream& sideStream;
     juce::uint64 indent = 0;
@@ -47,6 +55,10 @@ private:
     std::vector<bool> oneLineStack;
     bool pendingNewline = false;
     bool failed = false;
+
+    // The text is gathered here and handed to the stream in large blocks (and at the end of each
+    // public call), so that the stream sees a few calls rather than one per piece.
+    std::string pending;
 
     // Class expressions are interned and immutable: the text of each is made once per writer.
     mutable std::unordered_map<const ClassExpression*, juce::String> expressionTexts;
@@ -65,6 +77,15 @@ private:
     void writeAscii (const char* text);
     void writeVariables (const State& state);
     void writeBuffer (const State& state);
+    void writeStateInLayout (const State& state);
+    void writeText (const juce::String& text);
+    void flushText();
+    /** Appends the one-line text of state to the gathered text (a State that fits is written from it,
+        so no value is formatted twice) and adds its measure to width (as measure
+        counts it) and its characters to numCharacters, stopping once width reaches limit. False when
+        it stops there, or for a State whose one-line text cannot be made ahead of writing (buffers take
+        the side stream's position as they are written; native pointers are measured as 10). */
+    bool renderOneLine (const State& state, juce::uint64 limit, juce::uint64& width, juce::uint64& numCharacters);
 };
 
 } // namespace zek

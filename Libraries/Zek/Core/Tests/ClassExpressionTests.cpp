@@ -278,6 +278,60 @@ TEST_F (CoreClassExpression, NestedParametersCountTowardsTheNestingLimitOfTheBin
     EXPECT_TRUE (error.isNotEmpty());
 }
 
+TEST_F (CoreClassExpression, LongChainsBuiltByCodeArePrintedWrittenAndResolvedWithoutRecursion)
+{
+    // TestCircle:diff:diff:...: a missing "diff" answers the class itself, so the chain resolves.
+    constexpr int steps = 200000;
+    const auto* chain = ClassExpression::fromName ("TestCircle");
+    const ClassExpression* halfway = nullptr;
+
+    for (int i = 0; i < steps; ++i)
+    {
+        chain = ClassExpression::qualified (chain, "diff");
+
+        if (i == steps / 2)
+            halfway = chain;
+    }
+
+    const auto text = chain->toString();
+    EXPECT_EQ (text.length(), 10 + 5 * steps);
+    EXPECT_TRUE (text.startsWith ("TestCircle:diff:diff"));
+    EXPECT_TRUE (text.endsWith (":diff:diff"));
+
+    EXPECT_TRUE (ClassExpression::equals (chain, chain));
+    EXPECT_FALSE (ClassExpression::equals (chain, halfway));
+    const ClassExpression unshared (ClassExpression::Kind::qualified, "diff", chain->getQualifier(), {});
+    EXPECT_TRUE (ClassExpression::equals (chain, &unshared));
+
+    juce::String error;
+    EXPECT_EQ (model.registry().resolve (chain, error), model.find ("TestCircle")) << error;
+    EXPECT_EQ (chain->getIdentifierName(), text);
+
+    auto* box = model.find ("TestBox(TestCircle)");
+    ASSERT_NE (box, nullptr) << model.lastError;
+    EXPECT_EQ (chain->substitute (*box), chain);
+
+    const auto* missing = ClassExpression::qualified (ClassExpression::qualified (chain, "absent"), "diff");
+    error = {};
+    EXPECT_EQ (model.registry().resolve (missing, error), nullptr);
+    EXPECT_TRUE (error.startsWith ("Could not find parameter absent in class TestCircle:diff")) << error.substring (0, 80);
+
+    // Written whole; the binary reader refuses it as nested too deeply, without recursing through it.
+    juce::MemoryOutputStream out;
+    EXPECT_TRUE (ClassExpression::writeBinary (chain, out));
+    EXPECT_EQ (out.getDataSize(), (size_t) (1 + 1 + 11 + 1 + 1) + (size_t) steps * (1 + 1 + 5 + 1));
+
+    juce::MemoryInputStream in (out.getData(), out.getDataSize(), false);
+    const ClassExpression* read = nullptr;
+    EXPECT_FALSE (ClassExpression::readBinary (in, read, error));
+    EXPECT_EQ (read, nullptr);
+    EXPECT_EQ (error, "Class expression nested too deeply");
+
+    State tagged (1);
+    tagged.setClassExpression (chain);
+    EXPECT_TRUE (tagged.toText().endsWith (":diff 1\n"));
+}
+
 //==============================================================================
 TEST_F (CoreClassExpression, SubstitutionPutsInTheAttributesOfAClass)
 {

@@ -368,12 +368,9 @@ TEST (CoreStateBinary, MalformedInputsFailWithTheirMessage)
         { "huge variable count", { 0xc1, 0x01, 0x00, 0xff, 0xff, 0xff, 0x7f, 'a', 0, 0 }, "Unexpected end of stream, expected variable name" },
         { "name without end", { 0xc1, 0x01, 0x00, 0x01, 0, 0, 0, 'a', 'b' }, "Unexpected end of stream, expected variable name" },
         { "variable value missing", { 0xc1, 0x01, 0x00, 0x01, 0, 0, 0, 'a', 0 }, "Unexpected end of stream, expected State" },
-        { "class tag: template without parameters", { 0x01, 0x00, 0x01, 0x02, 'T', 0x00, 0x00, 0x00 }, "Unexpected empty class expression" },
         { "class tag: qualified name without qualifier", { 0x01, 0x00, 0x01, 0x03, 'a', 0x00, 0x00, 0x00 }, "Unexpected empty class expression" },
         { "class value: qualified name without qualifier", { 0x01, 0x02, 0x00, 0x01, 0x03, 'a', 0x00, 0x00, 0x00 }, "Unexpected empty class expression" },
-        { "class value without expression", { 0x01, 0x02, 0x00, 0x00 }, "Unexpected empty class expression" },
         { "class value cut short", { 0x01, 0x02, 0x00, 0x01, 0x01, 'O', 'b' }, "Unexpected end of stream, expected Class Expression" },
-        { "template without parameters", { 0x01, 0x02, 0x00, 0x01, 0x02, 'T', 0x00, 0x00, 0x00 }, "Unexpected empty class expression" },
         { "native pointer cut short", { 0x41, 0x02, 0x00, 0x01 }, "Unexpected end of stream, expected State value" },
         { "buffer size cut short", { 0x81, 0x02, 0x00, 0x04, 0x00 }, "Unexpected end of stream, expected State value" },
         { "buffer bytes missing", { 0x81, 0x02, 0x00, 0x04, 0, 0, 0 }, "Unexpected end of stream, expected buffer" },
@@ -515,13 +512,79 @@ TEST (CoreStateBinary, NestingIsCapped)
 }
 
 //==============================================================================
+TEST (CoreStateBinary, FieldsThatNameNoClass)
+{
+    // A class-expression value without an expression, and a template whose parameters field is empty:
+    // both name no class. They are read (peers and stored files may hold them), and written back.
+    juce::String error;
+
+    auto noValue = decode ({ 0x01, 0x02, 0x00, 0x00 }, error);
+    ASSERT_NE (noValue, nullptr) << error;
+    EXPECT_EQ (noValue->getType(), State::Type::classExpression);
+    EXPECT_EQ (noValue->getClassExpressionValue(), nullptr);
+    EXPECT_EQ (encode (*noValue), (Bytes { 0x01, 0x02, 0x00, 0x00 }));
+
+    auto emptyTemplateTag = decode ({ 0x01, 0x00, 0x01, 0x02, 'A', 0x00, 0x00, 0x00 }, error);
+    ASSERT_NE (emptyTemplateTag, nullptr) << error;
+    EXPECT_TRUE (emptyTemplateTag->isVoid());
+    EXPECT_EQ (emptyTemplateTag->getClassExpression(), nullptr);
+    EXPECT_EQ (encode (*emptyTemplateTag), (Bytes { 0x01, 0x00, 0x00 }));
+
+    auto emptyTemplateValue = decode ({ 0x01, 0x02, 0x00, 0x01, 0x02, 'T', 0x00, 0x00, 0x00 }, error);
+    ASSERT_NE (emptyTemplateValue, nullptr) << error;
+    EXPECT_EQ (emptyTemplateValue->getType(), State::Type::classExpression);
+    EXPECT_EQ (emptyTemplateValue->getClassExpressionValue(), nullptr);
+
+    // Inside a variables State the entries that follow are read in their place.
+    const Bytes list { 0xc1, 0x01, 0x00, 0x02, 0, 0, 0, 'a', 0x00, 0x01, 0x01, 0x02, 0x00, 0x00,
+                       'b', 0x00, 0x01, 0x81, 0x00, 0x00, 7, 0, 0, 0, 0, 0, 0, 0 };
+    auto back = decode (list, error);
+    ASSERT_NE (back, nullptr) << error;
+    ASSERT_EQ (back->getNumVariables(), 2);
+    EXPECT_EQ (back->getVariableValue (0)->getClassExpressionValue(), nullptr);
+    EXPECT_EQ (back->getVariableName (1), "b");
+    EXPECT_EQ (back->getVariableValue (1)->getInteger(), 7);
+    EXPECT_EQ (encode (*back), list);
+}
+
+TEST (CoreStateBinary, TextsThatAreNotWellFormedAreNeitherReadNorWritten)
+{
+    // Overlong forms and encoded surrogates are refused wherever a text is read.
+    const Bytes overlong { 0xe0, 0x90, 0x8f }, surrogate { 0xed, 0xa0, 0x80 }, lastSurrogate { 0xed, 0xbf, 0xbf },
+                beyondUnicode { 0xf4, 0x90, 0x80, 0x80 };
+
+    for (const auto& bad : { overlong, surrogate, lastSurrogate, beyondUnicode })
+    {
+        EXPECT_EQ (decodeError (Bytes { 0x01, 0x01, 0x00, 'a' } + bad + Bytes { 0x00 }), "Unexpected text that is not valid UTF-8");
+        EXPECT_EQ (decodeError (Bytes { 0xc1, 0x01, 0x00, 0x01, 0, 0, 0 } + bad + Bytes { 0x00, 0x00 }), "Unexpected text that is not valid UTF-8");
+        EXPECT_EQ (decodeError (Bytes { 0x01, 0x00, 0x01, 0x01, 'A' } + bad + Bytes { 0x00, 0x00, 0x00 }), "Unexpected text that is not valid UTF-8");
+    }
+
+    // The largest code point and the characters around the surrogates are fine.
+    juce::String error;
+    const Bytes fine { 0x01, 0x01, 0x00, 0xf4, 0x8f, 0xbf, 0xbf, 0xed, 0x9f, 0xbf, 0xee, 0x80, 0x80, 0x00 };
+    auto back = decode (fine, error);
+    ASSERT_NE (back, nullptr) << error;
+    EXPECT_EQ (encode (*back), fine);
+
+    // A text holding an overlong form (JUCE keeps the bytes as given) is not written: the writer fails
+    // rather than write a field whose length disagrees with its terminator.
+    const char overlongText[] = { 'a', (char) 0xe0, (char) 0x90, (char) 0x8f, 0 };
+    const juce::String text (juce::CharPointer_UTF8 (overlongText), juce::CharPointer_UTF8 (overlongText + 4));
+    ASSERT_STREQ (text.toRawUTF8(), overlongText);
+
+    juce::MemoryOutputStream out;
+    EXPECT_FALSE (State (text).writeBinary (out));
+
+    auto list = makeState();
+    list->addVariable (text, makeState (1));
+    list->addVariable ("next", makeState (2));
+    juce::MemoryOutputStream listOut;
+    EXPECT_FALSE (list->writeBinary (listOut));
+}
+
 TEST (CoreStateBinary, WhatTheWriterRefuses)
 {
-    State nullExpression;
-    nullExpression.setType (State::Type::classExpression);
-    juce::MemoryOutputStream out;
-    EXPECT_FALSE (nullExpression.writeBinary (out));
-
     // Deeper than the reader takes: written all the same, refused when read.
     auto deep = makeState();
 

@@ -8,6 +8,7 @@
 #include <charconv>
 #include <clocale>
 #include <cstring>
+#include <vector>
 
 namespace zek
 {
@@ -414,8 +415,124 @@ TEST (CoreStateTextReader, NestingUpToTheLimitIsRead)
     EXPECT_FALSE (readText (repeat ("{a=", limit + 1) + "1" + repeat ("}", limit + 1)).state);
 
     auto templates = readText (repeat ("A(", limit) + "B" + repeat (")", limit));
-    ASSERT_TRUE (templates.state);
+    ASSERT_TRUE (templates.state) << templates.errors[0].fromLastOccurrenceOf ("[*Here*]", false, false).getLastCharacters (200);
     EXPECT_EQ (describe (templates.state.get()), repeat ("class:A(", limit) + "class:B" + repeat (")", limit));
+}
+
+TEST (CoreStateTextReader, QualifiedChainsAreCountedAsTheBinaryReaderCountsThem)
+{
+    // Whatever chain the text reader accepts, the binary reader reads back once written, and the first
+    // chain too long for the binary reader is refused by the text reader, wherever the chain stands.
+    struct Shape { const char* name; juce::String before, after; };
+    const Shape shapes[] = {
+        { "class tag",                "'T",                                  " 1" },
+        { "class-expression value",   "T",                                   "" },
+        { "deep in variables",        repeat ("{a = ", 40) + "'T",           " 1" + repeat ("}", 40) },
+        { "below owned pointers",     repeat ("=> ", 300) + "T",             "" },
+        { "in class parameters",      "'A(T",                                ") 1" },
+        { "after a template",         "'A(B)",                               " 1" },
+        { "in a parameter list",      "A(x = 1, y = T",                      ")" },
+    };
+
+    for (auto& shape : shapes)
+    {
+        SCOPED_TRACE (shape.name);
+        int longestAccepted = -1;
+
+        for (int steps = 0; steps <= State::maxNestingDepth + 2; ++steps)
+        {
+            auto result = readText (shape.before + repeat (":q", steps) + shape.after);
+
+            if (! result.state)
+            {
+                ASSERT_GE (result.errors.size(), 1);
+                EXPECT_TRUE (result.errors[0].endsWith (" => Class expression nested deeper than 512 levels.")) << result.errors[0];
+                break;
+            }
+
+            juce::MemoryOutputStream out;
+            ASSERT_TRUE (result.state->writeBinary (out)) << steps;
+            juce::MemoryInputStream in (out.getData(), out.getDataSize(), false);
+            juce::String error;
+            auto back = State::readBinary (in, error);
+            ASSERT_NE (back, nullptr) << steps << " steps: " << error;
+            EXPECT_TRUE (back->equals (*result.state));
+            longestAccepted = steps;
+        }
+
+        ASSERT_GE (longestAccepted, 0);
+        ASSERT_LT (longestAccepted, State::maxNestingDepth + 2);
+    }
+
+    // At the top, a class takes the frame of its field, the field of each qualifier and the empty
+    // field below the last: 510 steps are the most the binary reader reads, and the text reader too.
+    EXPECT_TRUE (readText ("'T" + repeat (":q", 510) + " 1").state);
+    EXPECT_FALSE (readText ("'T" + repeat (":q", 511) + " 1").state);
+
+    auto* chain = ClassExpression::fromName ("T");
+
+    for (int i = 0; i < 511; ++i)
+        chain = ClassExpression::qualified (chain, "q");
+
+    State tagged (1);
+    tagged.setClassExpression (chain);
+    juce::MemoryOutputStream out;
+    ASSERT_TRUE (tagged.writeBinary (out));
+    juce::MemoryInputStream in (out.getData(), out.getDataSize(), false);
+    juce::String error;
+    EXPECT_EQ (State::readBinary (in, error), nullptr);
+    EXPECT_FALSE (error.isEmpty());
+
+    // Chains far beyond the limit fail the same way, without exhausting the stack.
+    for (int steps : { 7000, 100000, 500000 })
+    {
+        auto result = readText ("'T" + repeat (":q", steps) + " 1");
+        EXPECT_FALSE (result.state) << steps;
+        ASSERT_GE (result.errors.size(), 1);
+        EXPECT_TRUE (result.errors[0].startsWith ("Stream: Test\nLine: 0\nColumn: " + juce::String (2 + 2 * 510) + "\n"));
+        EXPECT_TRUE (result.errors[0].endsWith (" => Class expression nested deeper than 512 levels."));
+    }
+}
+
+TEST (CoreStateTextReader, TextsThatAreNotWellFormedUtf8AreRefused)
+{
+    // Overlong forms and encoded surrogates, in a string, a variable name position and a class name:
+    // refused at the first bad byte, as the binary reader refuses them.
+    struct Case { const char* name; std::vector<char> bytes; int column; };
+    const Case cases[] = {
+        { "overlong in a string",      { '"', 'a', (char) 0xe0, (char) 0x90, (char) 0x8f, '"' }, 2 },
+        { "surrogate in a string",     { '"', (char) 0xed, (char) 0xa0, (char) 0x80, '"' }, 1 },
+        { "overlong in a class name",  { '\'', 'A', (char) 0xc1, (char) 0xa9, ' ', '1' }, 2 },
+        { "overlong in a list",        { '{', 'a', ' ', '=', ' ', '"', (char) 0xe0, (char) 0x80, (char) 0xaf, '"', ',', ' ', 'b', ' ', '=', ' ', '1', '}' }, 6 },
+        { "cut sequence at the end",   { '"', 'x', '"', ' ', (char) 0xe2, (char) 0x82 }, 4 },
+    };
+
+    for (auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        // JUCE keeps the bytes as they are given.
+        const juce::String text (juce::CharPointer_UTF8 (c.bytes.data()), juce::CharPointer_UTF8 (c.bytes.data() + c.bytes.size()));
+        ASSERT_EQ (std::strlen (text.toRawUTF8()), c.bytes.size());
+
+        auto result = readText (text);
+        EXPECT_FALSE (result.state);
+        ASSERT_GE (result.errors.size(), 1);
+        EXPECT_TRUE (result.errors[0].startsWith ("Stream: Test\nLine: 0\nColumn: " + juce::String (c.column) + "\n")) << result.errors[0];
+        EXPECT_TRUE (result.errors[0].endsWith (" => Unexpected text that is not valid UTF-8")) << result.errors[0];
+
+        juce::MemoryInputStream stream (c.bytes.data(), c.bytes.size(), false);
+        ExecutionContext context;
+        EXPECT_EQ (State::readFromTextStream (context, stream, "file.state"), nullptr);
+    }
+
+    // Well-formed text around the edges of the ranges is read.
+    auto fine = readText (juce::String::fromUTF8 ("\"\xf4\x8f\xbf\xbf\xed\x9f\xbf\xee\x80\x80\xc2\x80\""));
+    ASSERT_TRUE (fine.state) << fine.errors.joinIntoString ("\n");
+    EXPECT_EQ (fine.state->getString().getNumBytesAsUTF8(), 12u);
+
+    const char overlongName[] = "A\xe0\x90\x8f";
+    juce::String error;
+    EXPECT_EQ (ClassExpression::parse (juce::String (juce::CharPointer_UTF8 (overlongName), juce::CharPointer_UTF8 (overlongName + 4)), error), nullptr);
 }
 
 //==============================================================================
