@@ -73,7 +73,7 @@ protected:
     NetworkTask()
     {
         testNow = 0.0;
-        initializeObjectModel().addLibrary (std::make_unique<TaskTestLibrary>());
+        TopLevelLibrary::getInstance()->addLibrary (std::make_unique<TaskTestLibrary>());
     }
 
     ~NetworkTask() override
