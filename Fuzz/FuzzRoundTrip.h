@@ -7,6 +7,7 @@
 #include "Zek/Core/State.h"
 #include "Zek/Core/ExecutionContext.h"
 
+#include <cmath>
 #include <cstdio>
 
 namespace zek::fuzz
@@ -37,6 +38,45 @@ inline void checkBinaryRoundTrip (const State& state)
         failRoundTrip ("binary copy differs", state.toString().substring (0, 200) + " became " + back->toString().substring (0, 200));
 }
 
+/** What the text syntax keeps of state: it writes a native pointer as "0x..." that reads back void
+    (an address means nothing outside its process), an empty list as "void", and a NaN or an infinity
+    as "0.0". Everything else it keeps exactly. */
+inline StatePtr keptByText (const State& state)
+{
+    auto kept = makeState (state);     // a shallow copy: header and value, children shared
+
+    switch (state.getType())
+    {
+        case State::Type::nativePointer:
+            kept->setVoid();
+            break;
+
+        case State::Type::real:
+            if (! std::isfinite (state.getReal()))
+                kept->setReal (0.0);
+            break;
+
+        case State::Type::ownedPointer:
+            if (auto child = state.getOwnedState())
+                kept->setOwnedState (keptByText (*child));
+            break;
+
+        case State::Type::variables:
+            if (state.getNumVariables() == 0)
+                kept->setVoid();
+
+            for (int i = 0; i < state.getNumVariables(); ++i)
+                if (auto* value = state.getVariableValuePointer (i))
+                    kept->setVariableValue (i, keptByText (*value));
+            break;
+
+        default:
+            break;
+    }
+
+    return kept;
+}
+
 /** Writes state in the text syntax (buffer bytes to the side stream) and reads it back. */
 inline void checkTextRoundTrip (const State& state)
 {
@@ -53,7 +93,7 @@ inline void checkTextRoundTrip (const State& state)
     if (back == nullptr)
         failRoundTrip ("text reader refused what the text writer wrote", context.getText() + " in " + text.toString().substring (0, 400));
 
-    if (! back->equals (state))
+    if (! back->equals (*keptByText (state)))
         failRoundTrip ("text copy differs", text.toString().substring (0, 400) + " became " + back->toString().substring (0, 200));
 }
 

@@ -6,7 +6,9 @@
 #include "Zek/Core/StateTextParser.h"
 #include "Zek/Core/ExecutionContext.h"
 
+#include <cstring>
 #include <limits>
+#include <vector>
 #include <vector>
 
 namespace zek
@@ -360,6 +362,46 @@ bool ClassExpression::equals (const ClassExpression* a, const ClassExpression* b
         a = a->qualifier;
         b = b->qualifier;
     }
+}
+
+bool ClassExpression::isValidName (const juce::String& name)
+{
+    const auto* p = name.toRawUTF8();
+
+    if (! ((*p >= 'a' && *p <= 'z') || (*p >= 'A' && *p <= 'Z')))
+        return false;
+
+    for (; *p != 0; ++p)
+        if (std::strchr (" ,{}():=\t\r\n[]", *p) != nullptr)
+            return false;
+
+    return ! (name == "nil" || name == "void" || name == "true" || name == "false");
+}
+
+bool ClassExpression::canBeParameters (const State& parameters)
+{
+    // Walked with a stack of its own: parameters come from outside and may nest deeply.
+    std::vector<const State*> pending { &parameters };
+
+    while (! pending.empty())
+    {
+        const auto* state = pending.back();
+        pending.pop_back();
+
+        if (state == nullptr)
+            continue;
+
+        if (state->getClassExpression() != nullptr || state->uid != 0 || state->version != 0)
+            return false;
+
+        if (state->getType() == State::Type::ownedPointer)
+            pending.push_back (state->getOwnedState().get());
+
+        for (int i = 0; i < state->getNumVariables(); ++i)
+            pending.push_back (state->getVariableValuePointer (i));
+    }
+
+    return true;
 }
 
 } // namespace zek

@@ -80,6 +80,14 @@ public:
     /** Structural equality; both null counts as equal. */
     static bool equals (const ClassExpression* a, const ClassExpression* b);
 
+    /** True for a name the text syntax can write and read back: not empty, starting with an ASCII
+        letter, holding no blank or delimiter (" ,{}():=[]", tab, CR, LF), and not "nil", "void",
+        "true" or "false". The binary reader refuses any other name: written as text it would be lost. */
+    static bool isValidName (const juce::String& name);
+    /** True when no State of the tree carries a class, a uid or a version: the text form of a template
+        instance writes its parameters without them, so parameters that carry one cannot be saved. */
+    static bool canBeParameters (const State& parameters);
+
     //==============================================================================
     /** Reads a class-expression field of the binary syntax. The single 0 byte, and a template instance
         whose parameters field is empty, give no expression (null) and succeed; a qualified name

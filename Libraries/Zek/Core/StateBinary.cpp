@@ -52,6 +52,8 @@ namespace
     const char* const unexpectedExpression    = "Unexpected type of class expression";
     const char* const emptyClassExpression    = "Unexpected empty class expression";
     const char* const expressionTooDeep       = "Class expression nested too deeply";
+    const char* const invalidClassName        = "Unexpected class name that the text syntax cannot hold";
+    const char* const parametersWithHeader    = "Unexpected class, uid or version inside template parameters";
 
     bool fail (juce::String& error, const juce::String& message)
     {
@@ -321,6 +323,8 @@ struct StateBinaryCodec
 
             if (! names.getText (nameBytes, name))
                 namesValid = false;
+            else if (! ClassExpression::isValidName (name))
+                return fail (error, invalidClassName);
 
             const ClassExpression* qualifier = nullptr;
 
@@ -339,6 +343,9 @@ struct StateBinaryCodec
                     return true;
 
                 case (juce::uint8) ClassExpression::Kind::templateInstance:
+                    if (parameters != nullptr && ! ClassExpression::canBeParameters (*parameters))
+                        return fail (error, parametersWithHeader);
+
                     // A template whose parameters field is empty names no class: no expression.
                     result = namesValid ? ClassExpression::templateInstance (name, parameters) : nullptr;
                     return true;

@@ -170,7 +170,8 @@ namespace
 
     /** Reads the longest prefix that forms a decimal number, as the C library's decimal conversion
         does, but without consulting the locale: a comma locale must not change what a document says.
-        A token without such a prefix reads as 0.0; out-of-range values become infinity or zero. */
+        A token without such a prefix reads as 0.0; values too large become the largest finite double
+        (written "+oo"), values too small zero. */
     double convertRealToken (const Token& t) noexcept
     {
         const char* s = t.start;
@@ -250,7 +251,9 @@ namespace
                 magnitude = magnitude / 2 + exponent / 2;
             }
 
-            value = magnitude > 0 ? std::numeric_limits<double>::infinity() : 0.0;
+            // Too large reads as the largest finite double, the State's own infinity ("+oo"), so that the
+            // value survives being written again: an IEEE infinity would be written "0.0".
+            value = magnitude > 0 ? std::numeric_limits<double>::max() : 0.0;
         }
 
         return negative ? -value : value;
@@ -855,7 +858,8 @@ private:
 
             skipWhitespace();
 
-            if (atByte (')') && list->getNumVariables() > 0)
+            // Parameters that carry a class, uid or version could not be written back in this form.
+            if (atByte (')') && list->getNumVariables() > 0 && ClassExpression::canBeParameters (*list))
             {
                 ++position;
                 skipWhitespace();

@@ -370,6 +370,17 @@ TEST (CoreStateBinary, MalformedInputsFailWithTheirMessage)
         { "variable value missing", { 0xc1, 0x01, 0x00, 0x01, 0, 0, 0, 'a', 0 }, "Unexpected end of stream, expected State" },
         { "class tag: qualified name without qualifier", { 0x01, 0x00, 0x01, 0x03, 'a', 0x00, 0x00, 0x00 }, "Unexpected empty class expression" },
         { "class value: qualified name without qualifier", { 0x01, 0x02, 0x00, 0x01, 0x03, 'a', 0x00, 0x00, 0x00 }, "Unexpected empty class expression" },
+        // Names the text syntax could not write back, and template parameters with a header, are refused.
+        { "empty class name", { 0x01, 0x00, 0x01, 0x01, 0x00, 0x00, 0x00 }, "Unexpected class name that the text syntax cannot hold" },
+        { "class name with a blank", { 0x01, 0x00, 0x01, 0x01, 'A', ' ', 'b', 0x00, 0x00, 0x00 }, "Unexpected class name that the text syntax cannot hold" },
+        { "class name starting with a digit", { 0x01, 0x00, 0x01, 0x01, '1', 'a', 0x00, 0x00, 0x00 }, "Unexpected class name that the text syntax cannot hold" },
+        { "class name void", { 0x01, 0x00, 0x01, 0x01, 'v', 'o', 'i', 'd', 0x00, 0x00, 0x00 }, "Unexpected class name that the text syntax cannot hold" },
+        { "template parameter with a class", { 0x01, 0x00, 0x01, 0x02, 'P', 0x00, 0x00, 0x01, 0x01, 0x02, 0x01, 0x01, 'S', 0x00, 0x00, 0x00,
+                                               0x01, 0x01, 'c', 0x00, 0x00, 0x00 },
+          "Unexpected class, uid or version inside template parameters" },
+        { "template parameter with a uid", { 0x01, 0x00, 0x01, 0x02, 'P', 0x00, 0x00, 0x01, 0x01, 0x06, 0x00, 5, 0, 0, 0, 0, 0, 0, 0,
+                                             0x01, 0x01, 'c', 0x00, 0x00, 0x00 },
+          "Unexpected class, uid or version inside template parameters" },
         { "class value cut short", { 0x01, 0x02, 0x00, 0x01, 0x01, 'O', 'b' }, "Unexpected end of stream, expected Class Expression" },
         { "native pointer cut short", { 0x41, 0x02, 0x00, 0x01 }, "Unexpected end of stream, expected State value" },
         { "buffer size cut short", { 0x81, 0x02, 0x00, 0x04, 0x00 }, "Unexpected end of stream, expected State value" },
@@ -465,16 +476,16 @@ Bytes nestedClassParameters (int levels)
     return bytes + Bytes { 0x41, 0x00, 0x00, 0x01 };
 }
 
-// Each level: an owned-pointer State tagged T(<next level>) whose own child is null.
-Bytes ownedPointersTaggedByParameters (int levels)
+// Each level: a class-expression value T(<next level>); the last level is void. (Parameters carry no
+// class of their own, so the depth goes on through the values' expression fields.)
+Bytes classValuesNestedByParameters (int levels)
 {
     Bytes bytes;
 
     for (int i = 0; i < levels; ++i)
-        bytes += Bytes { 0x81, 0x01, 0x01, 0x02, 'T', 0x00, 0x00, 0x01 };
+        bytes += Bytes { 0x01, 0x02, 0x00, 0x01, 0x02, 'T', 0x00, 0x00, 0x01 };
 
-    bytes += Bytes { 0x01, 0x00, 0x00 };
-    return bytes + Bytes ((size_t) levels, 0x00);
+    return bytes + Bytes { 0x01, 0x00, 0x00 };
 }
 
 TEST (CoreStateBinary, NestingIsCapped)
@@ -506,8 +517,8 @@ TEST (CoreStateBinary, NestingIsCapped)
     EXPECT_FALSE (error.isEmpty());
 
     // A mix: each State's class parameter is the next State; the depth goes on through the class fields.
-    EXPECT_NE (decode (ownedPointersTaggedByParameters (400), error), nullptr) << error;
-    EXPECT_EQ (decode (ownedPointersTaggedByParameters (600), error), nullptr);
+    EXPECT_NE (decode (classValuesNestedByParameters (400), error), nullptr) << error;
+    EXPECT_EQ (decode (classValuesNestedByParameters (600), error), nullptr);
     EXPECT_FALSE (error.isEmpty());
 }
 

@@ -181,8 +181,9 @@ TEST (CoreStateTextReader, ReadsScalarsAndTheirTokenRules)
         { ".",                  "real:0" },
         { "-.",                 "real:0" },
         { "e.",                 "real:0" },         // a real token before it could be a class name
-        { "1.e999",             "real:inf" },
-        { "-1.e999",            "real:-inf" },
+        { "1.e999",             "real:1.7976931348623157e+308" },   // as "+oo": an infinity would be written "0.0"
+        { "-1.e999",            "real:-1.7976931348623157e+308" },
+        { "88e888.",            "real:1.7976931348623157e+308" },
         { "1.e-999",            "real:0" },
         { "0.000000000000000000000000000000000000000000000001e-300", "real:0" },
         { "+oo",                "real:1.7976931348623157e+308" },
@@ -327,6 +328,10 @@ TEST (CoreStateTextReader, ReportsLocatedErrors)
         { "A:",                  Failure::trailing,      0, 1, "A",       ":" },
         { "A(B",                 Failure::trailing,      0, 1, "A",       "(B" },
         { "A(B C)",              Failure::trailing,      0, 1, "A",       "(B C)" },
+        // Template parameters are written without class, uid or version: such parameters are refused.
+        { "A('B c)",             Failure::trailing,      0, 1, "A",       "('B c)" },
+        { "A(@5 c)",             Failure::trailing,      0, 1, "A",       "(@5 c)" },
+        { "A({x = #2 c})",       Failure::trailing,      0, 1, "A",       "({x = #2 c})" },
         { "\"a\" \"b\"",         Failure::trailing,      0, 4, "\"a\" ",  "\"b\"" },
         { "{\n  }}",             Failure::trailing,      1, 3, "  }",     "}" },
         { "{x = 1}\n{y = 2}",    Failure::trailing,      1, 0, "",        "{y = 2}" },
@@ -656,7 +661,7 @@ TEST (CoreStateTextReader, RealsReadTheSameInACommaLocale)
 
         expectTrees ({
             { "{a = 2.5, b = 1.25e2, c = -0.125, d = .5, e = 1.e999}",
-              "{a=real:2.5,b=real:125,c=real:-0.125,d=real:0.5,e=real:inf}" },
+              "{a=real:2.5,b=real:125,c=real:-0.125,d=real:0.5,e=real:1.7976931348623157e+308}" },
             { "{1,5}", "{int:1,int:5}" },     // a comma still separates
         });
         return;
