@@ -394,6 +394,10 @@ bool ClassExpression::canBeParameters (const State& parameters)
         if (state->getClassExpression() != nullptr || state->uid != 0 || state->version != 0)
             return false;
 
+        // Their short text is empty or an address: neither reads back as the same value.
+        if (state->getType() == State::Type::buffer || state->getType() == State::Type::nativePointer)
+            return false;
+
         if (state->getType() == State::Type::ownedPointer)
             pending.push_back (state->getOwnedState().get());
 

@@ -84,8 +84,9 @@ public:
         letter, holding no blank or delimiter (" ,{}():=[]", tab, CR, LF), and not "nil", "void",
         "true" or "false". The binary reader refuses any other name: written as text it would be lost. */
     static bool isValidName (const juce::String& name);
-    /** True when no State of the tree carries a class, a uid or a version: the text form of a template
-        instance writes its parameters without them, so parameters that carry one cannot be saved. */
+    /** True when no State of the tree carries a class, a uid or a version, nor is a buffer or a native
+        pointer: the text form of a template instance writes its parameters by their short text, which
+        leaves those out, so such parameters could not be saved. */
     static bool canBeParameters (const State& parameters);
 
     //==============================================================================

@@ -52,13 +52,24 @@ namespace
     const char* const unexpectedExpression    = "Unexpected type of class expression";
     const char* const emptyClassExpression    = "Unexpected empty class expression";
     const char* const expressionTooDeep       = "Class expression nested too deeply";
+    const char* const invalidVariableName     = "Unexpected variable name that the text syntax cannot hold";
     const char* const invalidClassName        = "Unexpected class name that the text syntax cannot hold";
-    const char* const parametersWithHeader    = "Unexpected class, uid or version inside template parameters";
+    const char* const unwritableParameters    = "Unexpected template parameters that the text syntax cannot hold";
 
     bool fail (juce::String& error, const juce::String& message)
     {
         error = message;
         return false;
+    }
+
+    /** Empty, or ASCII letters, digits and underscores: what the text syntax writes and reads back. */
+    bool isWritableVariableName (std::string_view name) noexcept
+    {
+        for (auto c : name)
+            if (! ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_'))
+                return false;
+
+        return true;
     }
 
     //==============================================================================
@@ -344,7 +355,7 @@ struct StateBinaryCodec
 
                 case (juce::uint8) ClassExpression::Kind::templateInstance:
                     if (parameters != nullptr && ! ClassExpression::canBeParameters (*parameters))
-                        return fail (error, parametersWithHeader);
+                        return fail (error, unwritableParameters);
 
                     // A template whose parameters field is empty names no class: no expression.
                     result = namesValid ? ClassExpression::templateInstance (name, parameters) : nullptr;
@@ -579,6 +590,12 @@ struct StateBinaryCodec
                 {
                     list.pop_back();
                     return fail (error, invalidText);
+                }
+
+                if (! isWritableVariableName (nameBytes))
+                {
+                    list.pop_back();
+                    return fail (error, invalidVariableName);
                 }
 
                 if (! readNested (entry.value, depth + 1, openFrames))

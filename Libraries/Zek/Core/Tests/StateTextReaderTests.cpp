@@ -332,6 +332,7 @@ TEST (CoreStateTextReader, ReportsLocatedErrors)
         { "A('B c)",             Failure::trailing,      0, 1, "A",       "('B c)" },
         { "A(@5 c)",             Failure::trailing,      0, 1, "A",       "(@5 c)" },
         { "A({x = #2 c})",       Failure::trailing,      0, 1, "A",       "({x = #2 c})" },
+        { "A({x = [0 4]})",      Failure::trailing,      0, 1, "A",       "({x = [0 4]})" },
         { "\"a\" \"b\"",         Failure::trailing,      0, 4, "\"a\" ",  "\"b\"" },
         { "{\n  }}",             Failure::trailing,      1, 3, "  }",     "}" },
         { "{x = 1}\n{y = 2}",    Failure::trailing,      1, 0, "",        "{y = 2}" },
