@@ -19,6 +19,53 @@ namespace zek::fuzz
     __builtin_trap();
 }
 
+/** What a syntax keeps of state. Both keep the version's low bits only: the binary syntax 16, the text
+    syntax 32. The text syntax also writes a native pointer as "0x..." that reads back void (an address
+    means nothing outside its process), an empty list and a class-expression value that names no class
+    as "void", and a NaN or an infinity as "0.0". Everything else is kept exactly. */
+inline StatePtr keptBy (const State& state, bool text)
+{
+    auto kept = makeState (state);     // a shallow copy: header and value, children shared
+    kept->version = text ? (juce::int64) (juce::int32) state.version : (juce::int64) (juce::int16) state.version;
+
+    switch (state.getType())
+    {
+        case State::Type::nativePointer:
+            if (text)
+                kept->setVoid();
+            break;
+
+        case State::Type::classExpression:
+            if (text && state.getClassExpressionValue() == nullptr)
+                kept->setVoid();
+            break;
+
+        case State::Type::real:
+            if (text && ! std::isfinite (state.getReal()))
+                kept->setReal (0.0);
+            break;
+
+        case State::Type::ownedPointer:
+            if (auto child = state.getOwnedState())
+                kept->setOwnedState (keptBy (*child, text));
+            break;
+
+        case State::Type::variables:
+            if (text && state.getNumVariables() == 0)
+                kept->setVoid();
+
+            for (int i = 0; i < state.getNumVariables(); ++i)
+                if (auto* value = state.getVariableValuePointer (i))
+                    kept->setVariableValue (i, keptBy (*value, text));
+            break;
+
+        default:
+            break;
+    }
+
+    return kept;
+}
+
 /** Writes state in the binary syntax and reads it back. */
 inline void checkBinaryRoundTrip (const State& state)
 {
@@ -34,47 +81,8 @@ inline void checkBinaryRoundTrip (const State& state)
     if (back == nullptr)
         failRoundTrip ("binary reader refused what the binary writer wrote", error);
 
-    if (! back->equals (state))
-        failRoundTrip ("binary copy differs", state.toString().substring (0, 200) + " became " + back->toString().substring (0, 200));
-}
-
-/** What the text syntax keeps of state: it writes a native pointer as "0x..." that reads back void
-    (an address means nothing outside its process), an empty list as "void", and a NaN or an infinity
-    as "0.0". Everything else it keeps exactly. */
-inline StatePtr keptByText (const State& state)
-{
-    auto kept = makeState (state);     // a shallow copy: header and value, children shared
-
-    switch (state.getType())
-    {
-        case State::Type::nativePointer:
-            kept->setVoid();
-            break;
-
-        case State::Type::real:
-            if (! std::isfinite (state.getReal()))
-                kept->setReal (0.0);
-            break;
-
-        case State::Type::ownedPointer:
-            if (auto child = state.getOwnedState())
-                kept->setOwnedState (keptByText (*child));
-            break;
-
-        case State::Type::variables:
-            if (state.getNumVariables() == 0)
-                kept->setVoid();
-
-            for (int i = 0; i < state.getNumVariables(); ++i)
-                if (auto* value = state.getVariableValuePointer (i))
-                    kept->setVariableValue (i, keptByText (*value));
-            break;
-
-        default:
-            break;
-    }
-
-    return kept;
+    if (! back->equals (*keptBy (state, false)))
+        failRoundTrip ("binary copy differs", state.toText().substring (0, 400) + " became " + back->toText().substring (0, 400));
 }
 
 /** Writes state in the text syntax (buffer bytes to the side stream) and reads it back. */
@@ -93,8 +101,8 @@ inline void checkTextRoundTrip (const State& state)
     if (back == nullptr)
         failRoundTrip ("text reader refused what the text writer wrote", context.getText() + " in " + text.toString().substring (0, 400));
 
-    if (! back->equals (*keptByText (state)))
-        failRoundTrip ("text copy differs", text.toString().substring (0, 400) + " became " + back->toString().substring (0, 200));
+    if (! back->equals (*keptBy (state, true)))
+        failRoundTrip ("text copy differs", text.toString().substring (0, 400) + " became " + back->toText().substring (0, 400));
 }
 
 /** Both round trips. */
