@@ -261,8 +261,8 @@ void State::freeValue() noexcept
 {
     switch (type)
     {
-        case Type::string:          delete value.string; break;
-        case Type::ownedPointer:    delete value.owned; break;
+        case Type::string:          value.string.~String(); break;
+        case Type::ownedPointer:    value.owned.~StatePtr(); break;
         case Type::variables:       delete value.variables; break;
         case Type::buffer:          delete value.buffer; break;
         case Type::voidType:
@@ -289,8 +289,8 @@ void State::setType (Type newType)
 
     switch (newType)
     {
-        case Type::string:          value.string = new juce::String(); break;
-        case Type::ownedPointer:    value.owned = new StatePtr(); break;
+        case Type::string:          new (&value.string) juce::String(); break;
+        case Type::ownedPointer:    new (&value.owned) StatePtr(); break;
         case Type::variables:       value.variables = new std::vector<Variable>(); break;
         case Type::buffer:          value.buffer = new StateBuffer(); break;
         case Type::voidType:
@@ -309,7 +309,7 @@ void State::setType (Type newType)
 void State::setBoolean (bool b)             { setType (Type::boolean); value.bits = 0; value.boolean = b; }
 void State::setInteger (juce::int64 i)      { setType (Type::integer); value.integer = i; }
 void State::setReal (double x)              { setType (Type::real); value.real = x; }
-void State::setString (const juce::String& text)    { setType (Type::string); *value.string = text; }
+void State::setString (const juce::String& text)    { setType (Type::string); value.string = text; }
 void State::setWeakPointer (juce::uint64 targetUid) { setType (Type::weakPointer); value.uid = targetUid; }
 void State::setNativePointer (void* p)      { setType (Type::nativePointer); value.pointer = p; }
 
@@ -321,7 +321,7 @@ void State::setOwnedState (const StatePtr& child)
     // child may be the handle stored in this very holder: copy it before the holder can change.
     const StatePtr keep (child);
     setType (Type::ownedPointer);
-    *value.owned = keep;
+    value.owned = keep;
 }
 
 void State::setClassExpressionValue (const ClassExpression* expression)
@@ -367,7 +367,7 @@ double State::getReal() const noexcept
     return x;
 }
 
-const juce::String& State::getString() const noexcept               { return type == Type::string ? *value.string : emptyText; }
+const juce::String& State::getString() const noexcept               { return type == Type::string ? value.string : emptyText; }
 juce::uint64 State::getWeakPointer() const noexcept                 { return value.bits; }
 void* State::getNativePointer() const noexcept                      { return type == Type::nativePointer ? value.pointer : nullptr; }
 
@@ -377,7 +377,7 @@ const ClassExpression* State::getClassExpressionValue() const noexcept
 }
 
 StateBuffer* State::getBuffer() const noexcept                      { return type == Type::buffer ? value.buffer : nullptr; }
-StatePtr State::getOwnedState() const                               { return type == Type::ownedPointer ? *value.owned : StatePtr(); }
+StatePtr State::getOwnedState() const                               { return type == Type::ownedPointer ? value.owned : StatePtr(); }
 
 bool State::checkType (Type expected, juce::String& errorText) const
 {
@@ -640,8 +640,8 @@ void State::copyTo (State& target) const
 
     switch (type)
     {
-        case Type::string:          *target.value.string = *value.string; break;
-        case Type::ownedPointer:    *target.value.owned = *value.owned; break;
+        case Type::string:          target.value.string = value.string; break;
+        case Type::ownedPointer:    target.value.owned = value.owned; break;
         case Type::variables:       *target.value.variables = *value.variables; break;
         case Type::buffer:          *target.value.buffer = *value.buffer; break;
         case Type::voidType:
@@ -675,11 +675,11 @@ bool State::equals (const State& other) const
     switch (type)
     {
         case Type::string:
-            return *value.string == *other.value.string;
+            return value.string == other.value.string;
 
         case Type::ownedPointer:
-            return value.owned->get() == other.value.owned->get()
-                || orVoid (value.owned->get()).equals (orVoid (other.value.owned->get()));
+            return value.owned.get() == other.value.owned.get()
+                || orVoid (value.owned.get()).equals (orVoid (other.value.owned.get()));
 
         case Type::variables:
         {
@@ -761,10 +761,10 @@ juce::uint64 State::hashInto (juce::uint64 seed, const State* excluded) const
         }
 
         case Type::string:
-            return combine64 (seed, (juce::uint64) value.string->hashCode64());
+            return combine64 (seed, (juce::uint64) value.string.hashCode64());
 
         case Type::ownedPointer:
-            return combine64 (seed, value.owned->get() != nullptr ? (*value.owned)->uid : 0);
+            return combine64 (seed, value.owned.get() != nullptr ? value.owned->uid : 0);
 
         case Type::variables:
             for (const auto& entry : *value.variables)
@@ -794,7 +794,7 @@ void State::clearUids()
 
     if (type == Type::ownedPointer)
     {
-        if (auto* child = value.owned->get())
+        if (auto* child = value.owned.get())
             child->clearUids();
     }
     else if (type == Type::variables)
@@ -822,7 +822,7 @@ juce::String State::toShortString (juce::uint64 depth) const
         case Type::real:            return realToShortText (value.real);
 
         case Type::string:
-            return "\"" + value.string->replace ("\\", "\\\\").replace ("\"", "\\\"") + "\"";
+            return "\"" + value.string.replace ("\\", "\\\\").replace ("\"", "\\\"") + "\"";
 
         case Type::weakPointer:
             return value.uid == 0 ? juce::String ("-> nil")
@@ -832,7 +832,7 @@ juce::String State::toShortString (juce::uint64 depth) const
             if (depth == 0)
                 return "=> ...";
 
-            return "=> " + orVoid (value.owned->get()).toShortString (depth - 1);
+            return "=> " + orVoid (value.owned.get()).toShortString (depth - 1);
 
         case Type::variables:
         {
@@ -890,7 +890,7 @@ void StateUidRemapper::collectUids (const State& state)
     }
     else if (state.type == State::Type::ownedPointer)
     {
-        if (auto* child = state.value.owned->get())
+        if (auto* child = state.value.owned.get())
             collectUids (*child);
     }
 }
@@ -920,7 +920,7 @@ StatePtr StateUidRemapper::cloneState (const State& state) const
     switch (state.type)
     {
         case State::Type::string:
-            *clone.value.string = *state.value.string;
+            clone.value.string = state.value.string;
             break;
 
         case State::Type::weakPointer:
@@ -929,8 +929,8 @@ StatePtr StateUidRemapper::cloneState (const State& state) const
 
         case State::Type::ownedPointer:
             // A null child stays null.
-            if (auto* child = state.value.owned->get())
-                *clone.value.owned = cloneState (*child);
+            if (auto* child = state.value.owned.get())
+                clone.value.owned = cloneState (*child);
             break;
 
         case State::Type::variables:

@@ -138,7 +138,7 @@ public:
     /** The child of an owned-pointer State (may be empty), else an empty handle. */
     StatePtr getOwnedState() const;
     /** The same without taking a reference: null when there is no child. */
-    State* getOwnedStatePointer() const noexcept    { return type == Type::ownedPointer ? value.owned->get() : nullptr; }
+    State* getOwnedStatePointer() const noexcept    { return type == Type::ownedPointer ? value.owned.get() : nullptr; }
 
     /** True when the type is expected; otherwise writes "Wrong type: expected X, found Y (in short text)". */
     bool checkType (Type expected, juce::String& errorText) const;
@@ -261,26 +261,31 @@ private:
     friend struct StateBinaryCodec;
 
     const ClassExpression* classExpression = nullptr;
+    // The type and the count share one 8-byte slot, keeping the node at 72 bytes (an 80-byte heap chunk).
     Type type = Type::voidType;
+    std::atomic<int> referenceCount { 0 };
     Class* cachedValueClass = nullptr;
     Class* cachedClass = nullptr;
 
+    // Texts and owned children live in the slot itself (each one pointer wide): no holder on the heap.
+    // setType constructs them in place and freeValue destroys them.
     union Value
     {
+        Value() noexcept : bits (0) {}
+        ~Value() {}
+
         bool boolean;
         juce::int64 integer;
         double real;
-        juce::String* string;
+        juce::String string;
         juce::uint64 uid;
-        StatePtr* owned;
+        StatePtr owned;
         std::vector<Variable>* variables;
         const ClassExpression* expression;
         void* pointer;
         StateBuffer* buffer;
         juce::uint64 bits;      // the whole slot, for reads across types
     } value {};
-
-    std::atomic<int> referenceCount { 0 };
 
     void freeValue() noexcept;
 };

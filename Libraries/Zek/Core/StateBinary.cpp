@@ -264,7 +264,7 @@ struct StateBinaryCodec
     {
         Source& source;
         juce::String& error;
-        NameCache names;
+        NameCache names, texts;
 
         bool readUint8 (juce::uint8& result)    { return source.read (&result, 1); }
 
@@ -516,17 +516,19 @@ struct StateBinaryCodec
                     if (! source.readTerminated (bytes))
                         return fail (error, truncatedString);
 
-                    if (! utf8::isWellFormed (bytes.data(), bytes.size()))
+                    // String values repeat too (file names, enumerated words): equal texts share one
+                    // JUCE text, through a cache of their own so that they do not push out the names.
+                    target.setType (State::Type::string);
+
+                    if (! texts.getText (bytes, target.value.string))
                         return fail (error, invalidText);
 
-                    target.setType (State::Type::string);
-                    *target.value.string = juce::String::fromUTF8 (bytes.data(), (int) bytes.size());
                     return true;
                 }
 
                 case (int) State::Type::ownedPointer:
                     target.setType (State::Type::ownedPointer);
-                    return readNested (*target.value.owned, depth + 1, openFrames);
+                    return readNested (target.value.owned, depth + 1, openFrames);
 
                 case (int) State::Type::variables:
                     return readVariables (target, depth, openFrames);
@@ -682,14 +684,14 @@ struct StateBinaryCodec
             const auto size = (juce::int64) memory->getDataSize();
             const auto start = juce::jlimit ((juce::int64) 0, size, memory->getPosition());
             MemorySource source (data + start, data + size);
-            Reader<MemorySource> reader { source, error, {} };
+            Reader<MemorySource> reader { source, error, {}, {} };
             const bool ok = read (reader);
             memory->setPosition ((juce::int64) (source.getPosition() - data));
             return ok;
         }
 
         StreamSource source (stream);
-        Reader<StreamSource> reader { source, error, {} };
+        Reader<StreamSource> reader { source, error, {}, {} };
         return read (reader);
     }
 
@@ -961,12 +963,12 @@ struct StateBinaryCodec
             }
 
             case State::Type::string:
-                if (! out.putText (*value.string))
+                if (! out.putText (value.string))
                     return false;
                 break;
 
             case State::Type::ownedPointer:
-                return writeNested (value.owned->get(), out);
+                return writeNested (value.owned.get(), out);
 
             case State::Type::variables:
             {

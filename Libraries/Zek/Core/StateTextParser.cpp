@@ -3,12 +3,14 @@
 #include "Zek/Core/ExecutionContext.h"
 #include "Zek/Core/Utf8Validation.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstring>
 #include <limits>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 namespace zek
 {
@@ -35,6 +37,11 @@ namespace
     // Uid and version tokens stop at fewer bytes: a tab, colon, equals sign, parenthesis or bracket
     // stays inside them (and so makes them invalid rather than ending them).
     constexpr ByteSet shortTokenEnds (" ,{\r\n}");
+    // What the parameters of a template instance may hold for their expression to be cached by its text:
+    // names, nesting and separators only. Anything else (texts, uids, references, numbers with signs...)
+    // is parsed every time, so that each occurrence reports its own errors and registers its own uids.
+    constexpr ByteSet cacheableParameterBytes ("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789"
+                                               "_.' \t\r\n,=:(){}[]");
 
     constexpr bool isDigit (char c) noexcept          { return c >= '0' && c <= '9'; }
     constexpr bool isLowerHexDigit (char c) noexcept  { return isDigit (c) || (c >= 'a' && c <= 'f'); }
@@ -345,6 +352,54 @@ private:
     std::unordered_map<std::string_view, juce::String> names;
     std::unordered_map<std::string_view, const ClassExpression*> plainExpressions;
 
+    // Template instances repeat too ("OwnedVector(Layer)" on every layer): one whose parameters are
+    // plain names and nesting is parsed and interned once per parse, keyed by its text from the name to
+    // the closing parenthesis. A hit is used only at a depth no deeper than the one it was parsed at,
+    // where the same parse would succeed the same way.
+    struct CachedTemplate
+    {
+        const ClassExpression* expression;
+        int depth;
+    };
+
+    static constexpr size_t maxCacheableTemplateLength = 512;
+
+    // Short string values by their raw text between the quotes. Direct-mapped: a slot holds the last
+    // string of its hash, so distinct strings only replace each other.
+    struct TextSlot
+    {
+        std::string_view raw;
+        juce::String text;
+    };
+
+    static constexpr size_t numTextSlots = 512, maxCachedTextSize = 64;
+    std::vector<TextSlot> textSlots;
+    std::unordered_map<std::string_view, CachedTemplate> templateInstances;
+
+    /** The index of the parenthesis that closes the one at open, when everything between is cacheable;
+        else 0. */
+    size_t findCacheableTemplateEnd (size_t open) const noexcept
+    {
+        int nesting = 0;
+        const auto end = std::min (length, open + maxCacheableTemplateLength);
+
+        for (auto i = open + 1; i < end; ++i)
+        {
+            const auto c = data[i];
+
+            if (! cacheableParameterBytes.contains (c))
+                return 0;
+
+            if (c == '(' || c == '{' || c == '[')
+                ++nesting;
+            else if (c == ')' || c == '}' || c == ']')
+                if (--nesting < 0)
+                    return c == ')' ? i : 0;
+        }
+
+        return 0;
+    }
+
     juce::String getNameText (const Token& token)
     {
         const std::string_view key (token.start, token.size);
@@ -630,25 +685,51 @@ private:
         ++position;
         skipWhitespace();
 
+        // Short string values repeat (file names, enumerated words): equal ones share one text.
+        const std::string_view raw (data + contentStart, contentEnd - contentStart);
+        TextSlot* slot = nullptr;
+
+        if (raw.size() <= maxCachedTextSize)
+        {
+            if (textSlots.empty())
+                textSlots.resize (numTextSlots);
+
+            slot = &textSlots[std::hash<std::string_view>() (raw) & (numTextSlots - 1)];
+
+            if (slot->raw == raw)
+            {
+                target.setString (slot->text);
+                return true;
+            }
+        }
+
         if (! hasEscapes)
         {
-            target.setString (juce::String::fromUTF8 (data + contentStart, (int) (contentEnd - contentStart)));
-            return true;
+            target.setString (juce::String::fromUTF8 (raw.data(), (int) raw.size()));
         }
-
-        // Two backslashes stand for one and a backslash before a quote for the quote; any other
-        // backslash is kept as written.
-        unescaped.clear();
-
-        for (auto i = contentStart; i < contentEnd; ++i)
+        else
         {
-            if (data[i] == '\\' && i + 1 < contentEnd && (data[i + 1] == '\\' || data[i + 1] == '"'))
-                ++i;
+            // Two backslashes stand for one and a backslash before a quote for the quote; any other
+            // backslash is kept as written.
+            unescaped.clear();
 
-            unescaped.push_back (data[i]);
+            for (auto i = contentStart; i < contentEnd; ++i)
+            {
+                if (data[i] == '\\' && i + 1 < contentEnd && (data[i + 1] == '\\' || data[i + 1] == '"'))
+                    ++i;
+
+                unescaped.push_back (data[i]);
+            }
+
+            target.setString (juce::String::fromUTF8 (unescaped.data(), (int) unescaped.size()));
         }
 
-        target.setString (juce::String::fromUTF8 (unescaped.data(), (int) unescaped.size()));
+        if (slot != nullptr)
+        {
+            slot->raw = raw;
+            slot->text = target.getString();
+        }
+
         return true;
     }
 
@@ -850,22 +931,47 @@ private:
 
         if (atByte ('('))
         {
-            ++position;
-            auto list = StatePtr::adopt (new State());
+            const auto nameStart = (size_t) (name.start - data);
+            const auto close = findCacheableTemplateEnd (position);
+            const std::string_view key (name.start, close > 0 ? close + 1 - nameStart : 0);
 
-            if (! parseList (*list, depth))
-                return nullptr;
+            if (close > 0)
+            {
+                auto found = templateInstances.find (key);
 
-            skipWhitespace();
+                if (found != templateInstances.end() && depth <= found->second.depth)
+                {
+                    position = close + 1;
+                    skipWhitespace();
+                    expression = found->second.expression;
+                }
+            }
 
-            // Parameters that carry a class, uid or version could not be written back in this form.
-            if (atByte (')') && list->getNumVariables() > 0 && ClassExpression::canBeParameters (*list))
+            if (expression == nullptr)
             {
                 ++position;
+                auto list = StatePtr::adopt (new State());
+
+                if (! parseList (*list, depth))
+                    return nullptr;
+
                 skipWhitespace();
-                expression = ClassExpression::templateInstance (getNameText (name), list->getNumVariables() == 1
-                                                                              ? list->getVariableValue (0)
-                                                                              : list);
+
+                // Parameters that carry a class, uid or version, or hold a buffer, could not be written
+                // back in this form.
+                if (atByte (')') && list->getNumVariables() > 0 && ClassExpression::canBeParameters (*list))
+                {
+                    const auto closedAt = position;
+                    ++position;
+                    skipWhitespace();
+                    expression = ClassExpression::templateInstance (getNameText (name), list->getNumVariables() == 1
+                                                                                  ? list->getVariableValue (0)
+                                                                                  : list);
+
+                    if (expression != nullptr && close > 0 && closedAt == close
+                         && templateInstances.size() < maxCachedNames)
+                        templateInstances[key] = { expression, depth };
+                }
             }
         }
 

@@ -600,6 +600,34 @@ TEST (CoreStateBinary, TextsThatAreNotWellFormedAreNeitherReadNorWritten)
     EXPECT_FALSE (list->writeBinary (listOut));
 }
 
+TEST (CoreStateBinary, RepeatedStringsReadBackEqualAndIndependent)
+{
+    // Equal string values are read into one shared text: each State must still hold its own value.
+    auto list = makeState();
+
+    for (const char* text : { "media/clip 1.mov", "media/clip 1.mov", "", "x", "", "media/clip 1.mov", "x", "name" })
+        list->addVariable ("name", makeState (text));
+
+    list->addVariable ("x", makeState (juce::String ("name")));
+    const auto bytes = encode (*list);
+    juce::String error;
+    auto back = decode (bytes, error);
+    ASSERT_NE (back, nullptr) << error;
+    EXPECT_TRUE (back->equals (*list));
+    EXPECT_EQ (encode (*back), bytes);
+
+    back->getVariableValue (0)->setString ("changed");
+    EXPECT_EQ (back->getVariableValue (1)->getString(), "media/clip 1.mov");
+    EXPECT_EQ (back->getVariableValue (5)->getString(), "media/clip 1.mov");
+    EXPECT_EQ (back->getVariableName (8), "x");
+
+    // A text met before does not let a bad one through: the same bytes up to a bad ending still fail.
+    EXPECT_EQ (decodeError (Bytes { 0xc1, 0x01, 0x00, 0x02, 0x00, 0x00, 0x00,
+                                    'a', 0x00, 0x01, 0x01, 0x01, 0x00, 'a', 'b', 0x00,
+                                    'b', 0x00, 0x01, 0x01, 0x01, 0x00, 'a', 'b', 0xe0, 0x90, 0x8f, 0x00 }),
+               "Unexpected text that is not valid UTF-8");
+}
+
 TEST (CoreStateBinary, WhatTheWriterRefuses)
 {
     // Deeper than the reader takes: written all the same, refused when read.

@@ -425,6 +425,69 @@ TEST (CoreStateTextReader, NestingUpToTheLimitIsRead)
     EXPECT_EQ (describe (templates.state.get()), repeat ("class:A(", limit) + "class:B" + repeat (")", limit));
 }
 
+TEST (CoreStateTextReader, RepeatedTemplateInstancesReadAlikeWherever)
+{
+    // A template instance met again is taken from what was read the first time: it must give the same
+    // expression, and an occurrence too deep for the limit must still fail as it would alone.
+    auto same = readText ("{a = 'Map({key=String,value=State}) 1, b = {c = 'Map({key=String,value=State}) 2},"
+                          " d = Map({key=String,value=State}), e = 'Map({key = String, value = State}) 3,"
+                          " f = 'Map({key=String,value=Clip}) 4}");
+    ASSERT_TRUE (same.state) << same.errors.joinIntoString ("\n");
+    auto& root = *same.state;
+    const auto* map = root.findVariableValue ("a")->getClassExpression();
+    ASSERT_NE (map, nullptr);
+    EXPECT_EQ (root.findVariableValue ("b")->findVariableValue ("c")->getClassExpression(), map);
+    EXPECT_EQ (root.findVariableValue ("d")->getClassExpressionValue(), map);
+    EXPECT_EQ (root.findVariableValue ("e")->getClassExpression(), map);
+    EXPECT_NE (root.findVariableValue ("f")->getClassExpression(), map);
+    EXPECT_EQ (describe (&root), "{a='Map({key=class:String,value=class:State}) int:1,"
+                                 "b={c='Map({key=class:String,value=class:State}) int:2},"
+                                 "d=class:Map({key=class:String,value=class:State}),"
+                                 "e='Map({key=class:String,value=class:State}) int:3,"
+                                 "f='Map({key=class:String,value=class:Clip}) int:4}");
+
+    // Around the depth where the nested occurrence stops fitting, reading it after a shallow one gives
+    // what reading it alone gives.
+    const juce::String instance = "'A(B(C(D)))";
+    bool sawRead = false, sawRefused = false;
+
+    for (int levels = State::maxNestingDepth - 6; levels <= State::maxNestingDepth + 1; ++levels)
+    {
+        SCOPED_TRACE (levels);
+        const auto deep = repeat ("=>", levels) + instance + " 2";
+        const auto alone = readText ("{b = " + deep + "}");
+        const auto afterShallow = readText ("{a = " + instance + " 1, b = " + deep + "}");
+        EXPECT_EQ ((bool) afterShallow.state, (bool) alone.state);
+        EXPECT_EQ (afterShallow.errors.size(), alone.errors.size());
+
+        if (alone.state && afterShallow.state)
+        {
+            EXPECT_EQ (describe (afterShallow.state->findVariableValue ("b").get()),
+                       describe (alone.state->findVariableValue ("b").get()));
+        }
+
+        (alone.state ? sawRead : sawRefused) = true;
+    }
+
+    EXPECT_TRUE (sawRead);
+    EXPECT_TRUE (sawRefused);
+}
+
+TEST (CoreStateTextReader, RepeatedStringsAreSharedButIndependent)
+{
+    auto result = readText (R"({a = "clip \"take\"", b = "clip \"take\"", c = "clip", d = "clip", e = "", f = "",)"
+                            R"( g = "a\\b", h = "a\b"})");
+    ASSERT_TRUE (result.state) << result.errors.joinIntoString ("\n");
+    EXPECT_EQ (describe (result.state.get()),
+               R"({a=str:[clip "take"],b=str:[clip "take"],c=str:[clip],d=str:[clip],e=str:[],f=str:[],g=str:[a\b],h=str:[a\b]})");
+
+    // Changing one string leaves the equal ones alone.
+    auto a = result.state->findVariableValue ("a"), b = result.state->findVariableValue ("b");
+    a->setString ("changed");
+    EXPECT_EQ (b->getString(), "clip \"take\"");
+    EXPECT_EQ (result.state->findVariableValue ("d")->getString(), "clip");
+}
+
 TEST (CoreStateTextReader, QualifiedChainsAreCountedAsTheBinaryReaderCountsThem)
 {
     // Whatever chain the text reader accepts, the binary reader reads back once written, and the first
