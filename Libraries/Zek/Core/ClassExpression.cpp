@@ -6,6 +6,7 @@
 #include "Zek/Core/StateTextParser.h"
 #include "Zek/Core/ExecutionContext.h"
 
+#include <cmath>
 #include <cstring>
 #include <limits>
 #include <vector>
@@ -394,9 +395,33 @@ bool ClassExpression::canBeParameters (const State& parameters)
         if (state->getClassExpression() != nullptr || state->uid != 0 || state->version != 0)
             return false;
 
-        // Their short text is empty or an address: neither reads back as the same value.
-        if (state->getType() == State::Type::buffer || state->getType() == State::Type::nativePointer)
-            return false;
+        // Values whose short text does not read back as themselves: a buffer (empty text), a native
+        // pointer (an address), a class value naming no class ("void"), an empty list ("{}" reads
+        // void), a NaN or an infinity.
+        switch (state->getType())
+        {
+            case State::Type::buffer:
+            case State::Type::nativePointer:
+                return false;
+
+            case State::Type::classExpression:
+                if (state->getClassExpressionValue() == nullptr)
+                    return false;
+                break;
+
+            case State::Type::variables:
+                if (state->getNumVariables() == 0)
+                    return false;
+                break;
+
+            case State::Type::real:
+                if (! std::isfinite (state->getReal()))
+                    return false;
+                break;
+
+            default:
+                break;
+        }
 
         if (state->getType() == State::Type::ownedPointer)
             pending.push_back (state->getOwnedState().get());
