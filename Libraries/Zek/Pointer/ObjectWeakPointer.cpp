@@ -272,33 +272,39 @@ bool ObjectWeakPointer::copyTo (Object& other) const
     return true;
 }
 
-bool ObjectWeakPointerBase::load (ObjectImporter& importer)
+bool ObjectWeakPointerBase::readAddress (ObjectImporter& importer, const char* where, VariableAddress& loaded, bool& isNil)
 {
+    isNil = false;
+
     switch (importer.getStateType())
     {
         case State::Type::nativePointer:
-            importer.reportError (importer.getContextName ("ObjectWeakPointerBase::load"),
-                                  "Cannot load a native pointer into a weak pointer");
+            // The number in such a State came from outside this object (a file, a message): turning
+            // it into an object address would let any input point anywhere in memory.
+            importer.reportError (importer.getContextName (where), "Cannot load a native pointer into a weak pointer");
             return false;
 
         case State::Type::voidType:
-            if (target != nullptr || ! address.isEmpty())
-            {
-                target = nullptr;
-                address = {};
-                changed();
-            }
+            isNil = true;
             return true;
 
         default:
-            break;
+            return loaded.load (importer);
     }
+}
 
+bool ObjectWeakPointerBase::load (ObjectImporter& importer)
+{
     VariableAddress loaded;
+    bool isNil = false;
 
-    if (! loaded.load (importer))
+    if (! readAddress (importer, "ObjectWeakPointerBase::load", loaded, isNil))
         return false;
 
+    if (isNil && target == nullptr && address.isEmpty())
+        return true;
+
+    // The base resolves nothing: what it held before is forgotten.
     target = nullptr;
     address = loaded;
     changed();
@@ -307,29 +313,17 @@ bool ObjectWeakPointerBase::load (ObjectImporter& importer)
 
 bool ObjectWeakPointer::load (ObjectImporter& importer)
 {
-    switch (importer.getStateType())
-    {
-        case State::Type::nativePointer:
-            // The number in such a State came from outside this object (a file, a message): turning
-            // it into an object address would let any input point anywhere in memory.
-            importer.reportError (importer.getContextName ("ObjectWeakPointer::load"),
-                                  "Cannot load a native pointer into a weak pointer");
-            return false;
-
-        case State::Type::voidType:
-            set (nullptr, true);
-            return true;
-
-        default:
-            break;
-    }
-
     VariableAddress loaded;
+    bool isNil = false;
 
-    if (! loaded.load (importer))
+    if (! readAddress (importer, "ObjectWeakPointer::load", loaded, isNil))
         return false;
 
-    setAddress (loaded, true);
+    if (isNil)
+        set (nullptr, true);
+    else
+        setAddress (loaded, true);
+
     return true;
 }
 

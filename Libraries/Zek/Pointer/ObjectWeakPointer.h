@@ -44,6 +44,9 @@ protected:
 
     /** The stored address, or the target's address when none is stored (nothing is stored). */
     VariableAddress computeAddress() const;
+    /** Reads the address of a weak-pointer State into loaded, or sets isNil for a void State; refuses a
+        native pointer (reported under where). False after an error. */
+    static bool readAddress (ObjectImporter& importer, const char* where, VariableAddress& loaded, bool& isNil);
 };
 
 //==============================================================================
