@@ -395,13 +395,16 @@ bool ClassExpression::canBeParameters (const State& parameters)
         if (state->getClassExpression() != nullptr || state->uid != 0 || state->version != 0)
             return false;
 
-        // Values whose short text does not read back as themselves: a buffer (empty text), a native
-        // pointer (an address), a class value naming no class ("void"), an empty list ("{}" reads
+        // Parameters describe classes: plain values, class values and lists of them. Other values'
+        // short texts do not read back as themselves inside the parentheses: pointers and references,
+        // a buffer (empty text), a class value naming no class ("void"), an empty list ("{}" reads
         // void), a NaN or an infinity.
         switch (state->getType())
         {
             case State::Type::buffer:
             case State::Type::nativePointer:
+            case State::Type::weakPointer:
+            case State::Type::ownedPointer:
                 return false;
 
             case State::Type::classExpression:
@@ -422,9 +425,6 @@ bool ClassExpression::canBeParameters (const State& parameters)
             default:
                 break;
         }
-
-        if (state->getType() == State::Type::ownedPointer)
-            pending.push_back (state->getOwnedState().get());
 
         for (int i = 0; i < state->getNumVariables(); ++i)
             pending.push_back (state->getVariableValuePointer (i));

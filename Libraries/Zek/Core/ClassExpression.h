@@ -85,9 +85,9 @@ public:
         "true" or "false". The binary reader refuses any other name: written as text it would be lost. */
     static bool isValidName (const juce::String& name);
     /** True when no State of the tree carries a class, a uid or a version, nor is a value whose short
-        text reads back as another (a buffer, a native pointer, a class value naming no class, an empty
-        list, a NaN or an infinity): the text form of a template instance writes its parameters by their
-        short text, so other parameters could not be saved. */
+        text does not read back as itself (a pointer or reference, a buffer, a class value naming no
+        class, an empty list, a NaN or an infinity): the text form of a template instance writes its
+        parameters by their short text, so other parameters could not be saved. */
     static bool canBeParameters (const State& parameters);
 
     //==============================================================================

@@ -387,6 +387,8 @@ TEST (CoreStateBinary, MalformedInputsFailWithTheirMessage)
           "Unexpected template parameters that the text syntax cannot hold" },
         { "template parameter that is an empty list", { 0x01, 0x00, 0x01, 0x02, 'P', 0x00, 0x00, 0x01, 0xc1, 0x01, 0x00, 0, 0, 0, 0 },
           "Unexpected template parameters that the text syntax cannot hold" },
+        { "template parameter that is a reference", { 0x01, 0x00, 0x01, 0x02, 'P', 0x00, 0x00, 0x01, 0x41, 0x01, 0x00, 1, 0, 0, 0, 0, 0, 0, 0 },
+          "Unexpected template parameters that the text syntax cannot hold" },
         { "variable name with a colon", { 0xc1, 0x01, 0x00, 0x01, 0, 0, 0, ':', 0x00, 0x01, 0x01, 0x00, 0x00 },
           "Unexpected variable name that the text syntax cannot hold" },
         { "variable name with a blank", { 0xc1, 0x01, 0x00, 0x01, 0, 0, 0, 'a', ' ', 'b', 0x00, 0x01, 0x01, 0x00, 0x00 },
