@@ -376,8 +376,7 @@ bool ClassExpression::isValidName (const juce::String& name)
         if (std::strchr (" ,{}():=\t\r\n[]", *p) != nullptr)
             return false;
 
-    // The text syntax reads these as keywords ("True" and "False" are booleans too).
-    return ! (name == "nil" || name == "void" || name == "true" || name == "false" || name == "True" || name == "False");
+    return ! (name == "nil" || name == "void" || name == "true" || name == "false");
 }
 
 bool ClassExpression::canBeParameters (const State& parameters)

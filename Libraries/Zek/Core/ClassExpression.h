@@ -81,9 +81,9 @@ public:
     static bool equals (const ClassExpression* a, const ClassExpression* b);
 
     /** True for a name the text syntax can write and read back: not empty, starting with an ASCII
-        letter, holding no blank or delimiter (" ,{}():=[]", tab, CR, LF), and not a keyword ("nil",
-        "void", "true", "True", "false", "False"). The binary reader refuses any other name: written as
-        text it would be lost. */
+        letter, holding no blank or delimiter (" ,{}():=[]", tab, CR, LF), and not "nil", "void",
+        "true" or "false". The binary reader refuses any other name: written as text it would be lost.
+        ("True" and "False" name classes, but read as booleans where a value stands.) */
     static bool isValidName (const juce::String& name);
     /** True when no State of the tree carries a class, a uid or a version, nor is a value whose short
         text does not read back as itself (a pointer or reference, a buffer, a class value naming no

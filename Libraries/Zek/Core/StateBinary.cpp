@@ -540,6 +540,16 @@ struct StateBinaryCodec
                     if (! readExpressionField (valueExpression, depth, openFrames))
                         return false;
 
+                    // Where a value stands, the text syntax reads "True" and "False" as booleans.
+                    if (const auto* head = valueExpression)
+                    {
+                        while (head->getQualifier() != nullptr)
+                            head = head->getQualifier();
+
+                        if (head->getName() == "True" || head->getName() == "False")
+                            return fail (error, invalidClassName);
+                    }
+
                     // No expression (the single 0 byte) is a class-expression value that names no class.
                     target.setClassExpressionValue (valueExpression);
                     return true;

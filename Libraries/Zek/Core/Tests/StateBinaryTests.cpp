@@ -376,6 +376,8 @@ TEST (CoreStateBinary, MalformedInputsFailWithTheirMessage)
         { "class name starting with a digit", { 0x01, 0x00, 0x01, 0x01, '1', 'a', 0x00, 0x00, 0x00 }, "Unexpected class name that the text syntax cannot hold" },
         { "class name void", { 0x01, 0x00, 0x01, 0x01, 'v', 'o', 'i', 'd', 0x00, 0x00, 0x00 }, "Unexpected class name that the text syntax cannot hold" },
         { "class value True", { 0x01, 0x02, 0x00, 0x01, 0x01, 'T', 'r', 'u', 'e', 0x00, 0x00, 0x00 }, "Unexpected class name that the text syntax cannot hold" },
+        { "class value False:x", { 0x01, 0x02, 0x00, 0x01, 0x03, 'x', 0x00, 0x01, 0x01, 'F', 'a', 'l', 's', 'e', 0x00, 0x00, 0x00, 0x00 },
+          "Unexpected class name that the text syntax cannot hold" },
         { "template parameter with a class", { 0x01, 0x00, 0x01, 0x02, 'P', 0x00, 0x00, 0x01, 0x01, 0x02, 0x01, 0x01, 'S', 0x00, 0x00, 0x00,
                                                0x01, 0x01, 'c', 0x00, 0x00, 0x00 },
           "Unexpected template parameters that the text syntax cannot hold" },
