@@ -8,6 +8,8 @@
 
 cmake_minimum_required(VERSION 3.25)
 
+include("${CMAKE_CURRENT_LIST_DIR}/ZekScriptTestCase.cmake")
+
 if(NOT ZEK_CHECKER OR NOT ZEK_WORK_DIR)
     message(FATAL_ERROR "set ZEK_CHECKER and ZEK_WORK_DIR")
 endif()
@@ -43,25 +45,10 @@ function(zek_include_order_case name verdict)
         OUTPUT_VARIABLE output
         ERROR_VARIABLE output)
 
-    set(problem "")
-    if(verdict STREQUAL "PASS" AND NOT result EQUAL 0)
-        set(problem "expected the check to pass")
-    elseif(verdict STREQUAL "FAIL" AND result EQUAL 0)
-        set(problem "expected the check to fail")
-    endif()
-    foreach(text IN LISTS ARG_EXPECT)
-        string(FIND "${output}" "${text}" position)
-        if(position LESS 0)
-            string(APPEND problem " expected the output to name: ${text};")
-        endif()
-    endforeach()
-
-    if(problem)
-        message(NOTICE "FAILED: ${name}: ${problem}\n--- checker output:\n${output}---")
-        math(EXPR failed "${failures} + 1")
-        set(failures ${failed} PARENT_SCOPE)
-    else()
-        message(STATUS "ok: ${name}")
+    zek_script_case_failed(failed "${name}" ${verdict} "${result}" "${output}" "checker output" ${ARG_EXPECT})
+    if(failed)
+        math(EXPR count "${failures} + 1")
+        set(failures ${count} PARENT_SCOPE)
     endif()
 endfunction()
 

@@ -9,6 +9,8 @@
 
 cmake_minimum_required(VERSION 3.25)
 
+include("${CMAKE_CURRENT_LIST_DIR}/ZekScriptTestCase.cmake")
+
 if(NOT ZEK_MODULE_CMAKE OR NOT ZEK_WORK_DIR)
     message(FATAL_ERROR "set ZEK_MODULE_CMAKE and ZEK_WORK_DIR")
 endif()
@@ -48,27 +50,10 @@ zek_check_module_dependencies()
         OUTPUT_VARIABLE output
         ERROR_VARIABLE output)
 
-    set(problem "")
-    if(verdict STREQUAL "PASS" AND NOT result EQUAL 0)
-        set(problem "expected the configuration to pass")
-    elseif(verdict STREQUAL "FAIL" AND result EQUAL 0)
-        set(problem "expected the configuration to fail")
-    endif()
-    if(expected)
-        # CMake wraps long messages: compare with every run of blanks made one space.
-        string(REGEX REPLACE "[ \t\r\n]+" " " flat "${output}")
-        string(FIND "${flat}" "${expected}" position)
-        if(position LESS 0)
-            string(APPEND problem " expected the output to name: ${expected}")
-        endif()
-    endif()
-
-    if(problem)
-        message(NOTICE "FAILED: ${name}: ${problem}\n--- configure output:\n${output}---")
-        math(EXPR failed "${failures} + 1")
-        set(failures ${failed} PARENT_SCOPE)
-    else()
-        message(STATUS "ok: ${name}")
+    zek_script_case_failed(failed "${name}" ${verdict} "${result}" "${output}" "configure output" ${expected})
+    if(failed)
+        math(EXPR count "${failures} + 1")
+        set(failures ${count} PARENT_SCOPE)
     endif()
     file(REMOVE_RECURSE "${root}")
 endfunction()
