@@ -82,6 +82,7 @@ void FramedSocketConnection::disconnect()
     jassert (juce::Thread::getCurrentThread() != thread.get());
 
     thread->signalThreadShouldExit();
+    thread->notify();
 
     {
         // Shut down, not closed: the thread may still hold the handle, which must not be reused.
@@ -131,14 +132,13 @@ bool FramedSocketConnection::sendMessage (const juce::MemoryBlock& payload)
         std::memcpy (static_cast<char*> (frame.getData()) + NetworkFrameReader::headerSize,
                      payload.getData(), payload.getSize());
 
-    auto* self = thread.get();
     const juce::ScopedLock sl (socketLock);
 
     if (socket == nullptr)
         return false;
 
     return socketio::writeAll (socketHandle.load(), frame.getData(), frame.getSize(), writeStallTimeoutMs.load(),
-                               [self] { return self->threadShouldExit(); });
+                               [this] { return thread->threadShouldExit() || shouldEndConnection(); });
 }
 
 juce::String FramedSocketConnection::getConnectedHostName() const

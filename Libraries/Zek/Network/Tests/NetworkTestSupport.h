@@ -3,6 +3,7 @@
 // Shared pieces of the network tests: a listening socket on 127.0.0.1 at a port the system picks,
 // waiting for a condition with a time-out, and a frame connection that records what it hears.
 
+#include "Zek/Core/ExecutionContext.h"
 #include "Zek/Network/FramedSocketConnection.h"
 
 #include <gtest/gtest.h>
@@ -170,6 +171,113 @@ private:
     std::vector<juce::MemoryBlock> frames;
     std::deque<juce::MemoryBlock> outgoing;
     juce::StringArray faults;
+};
+
+} // namespace zek::networktest
+
+#include "Zek/Network/MessageNetworkConnection.h"
+#include "Zek/Network/NetworkServer.h"
+
+namespace zek::networktest
+{
+
+/** A context that keeps what it receives as lines: "[section", "]", "Error: ...", "Warning: ...". */
+class RecordingContext : public ExecutionContext
+{
+public:
+    void enterSection (const juce::String& name) override  { add ("[" + name); }
+    void leaveSection() override                            { add ("]"); }
+    void warning (const juce::String& text) override        { add ("Warning: " + text); }
+    void error (const juce::String& text) override          { add ("Error: " + text); }
+    void information (const juce::String& text) override    { add (text); }
+
+    juce::StringArray getLines() const
+    {
+        const juce::ScopedLock sl (linesLock);
+        return lines;
+    }
+
+private:
+    juce::CriticalSection linesLock;
+    juce::StringArray lines;
+
+    void add (const juce::String& line)
+    {
+        const juce::ScopedLock sl (linesLock);
+        lines.add (line);
+    }
+};
+
+/** A server on 127.0.0.1 that records its statuses and frames, and routes envelopes when asked. */
+class TestServer : public NetworkServer
+{
+public:
+    explicit TestServer (int portToUse, const juce::String& ip = "127.0.0.1") : port (portToUse), listeningIp (ip) {}
+
+    ~TestServer() override
+    {
+        ExecutionContext quiet;
+        stop (quiet);
+    }
+
+    struct Frame
+    {
+        NetworkConnection* connection;
+        juce::MemoryBlock block;
+        bool afterLost;
+    };
+
+    std::vector<Frame> getFrames() const
+    {
+        const juce::ScopedLock sl (recordLock);
+        return frames;
+    }
+
+    juce::StringArray getStatuses() const
+    {
+        const juce::ScopedLock sl (recordLock);
+        return statuses;
+    }
+
+    /** Calls update until the condition holds (true) or timeoutMs passed. */
+    bool updateUntil (const std::function<bool()>& condition, int timeoutMs = 5000)
+    {
+        return waitFor ([&] { update(); return condition(); }, timeoutMs);
+    }
+
+    bool routeEnvelopes = false;
+    int port;
+    juce::String listeningIp;
+
+protected:
+    void reportStatus (const SuccessStatus& status) override
+    {
+        const juce::ScopedLock sl (recordLock);
+        statuses.add (status.toString());
+    }
+
+    juce::String getListeningIp() override      { return listeningIp; }
+    int getListeningPort() override             { return port; }
+
+    NetworkConnection* createConnection() override
+    {
+        return new MessageNetworkConnection (getDefaultTargetService());
+    }
+
+    void processIncomingMessage (NetworkConnection& connection, juce::MemoryBlock& block, bool afterLost) override
+    {
+        if (routeEnvelopes)
+            if (auto* messageConnection = dynamic_cast<MessageNetworkConnection*> (&connection))
+                messageConnection->processReceivedData (block);
+
+        const juce::ScopedLock sl (recordLock);
+        frames.push_back ({ &connection, block, afterLost });
+    }
+
+private:
+    juce::CriticalSection recordLock;
+    std::vector<Frame> frames;
+    juce::StringArray statuses;
 };
 
 } // namespace zek::networktest
