@@ -1,9 +1,12 @@
 #include "Zek/Application/ZekLibrary.h"
 
+#include "Zek/Application/Program.h"
 #include "Zek/Application/ZekStandardLibrary.h"
 #include "Zek/Atomic/ZekAtomicLibrary.h"
 #include "Zek/Container/ZekContainerLibrary.h"
 #include "Zek/Core/ClassRegistry.h"
+#include "Zek/Network/NetworkServerInformation.h"
+#include "Zek/Network/ZekNetworkLibrary.h"
 #include "Zek/Pointer/ZekPointerLibrary.h"
 
 #include <functional>
@@ -27,7 +30,15 @@ namespace
             [] { return std::make_unique<ZekPointerLibrary>(); },
             [] { return std::make_unique<ZekContainerLibrary>(); },
             [] { return std::make_unique<ZekStandardLibrary>(); },
+            [] { return std::make_unique<ZekNetworkLibrary>(); },
         };
+    }
+
+    /** What the presence records of the network module send as the running program's version. */
+    bool copyRunningSoftwareVersion (Object& target)
+    {
+        auto* program = Program::getInstance();
+        return program != nullptr && program->softwareVersion.copyTo (target);
     }
 
     /** Removed in the reverse order of adding; a name that is not there is skipped. */
@@ -38,10 +49,14 @@ ZekLibrary::ZekLibrary()
 {
     for (auto& factory : getZekSubLibraries())
         addLibrary (factory());
+
+    NetworkServerInformation::setSoftwareVersionSource (copyRunningSoftwareVersion);
 }
 
 ZekLibrary::~ZekLibrary()
 {
+    NetworkServerInformation::setSoftwareVersionSource (nullptr);
+
     for (auto* name : zekSubLibraryNamesInRemovalOrder)
         removeLibrary (name);
 }

@@ -1,0 +1,142 @@
+#include "Zek/Network/NetworkBroadcaster.h"
+
+#include "Zek/Core/State.h"
+
+namespace zek
+{
+
+NetworkBroadcaster::NetworkBroadcaster()
+    : remotePort (1), periodInSeconds (0.0)
+{
+    address.setParent (this);
+    remotePort.setParent (this);
+    periodInSeconds.setParent (this);
+}
+
+NetworkBroadcaster::~NetworkBroadcaster()
+{
+    if (socket != nullptr)
+        socket->shutdown();
+}
+
+bool NetworkBroadcaster::bindSocket()
+{
+    // A JUCE socket cannot bind again after a shutdown: every bind starts from a new one.
+    socket = std::make_unique<juce::DatagramSocket> (true);
+    return socket->bindToPort (address.localPort.getValue(), address.localIp.getValue());
+}
+
+bool NetworkBroadcaster::start (ExecutionContext& startContext, const juce::String& localAddress, int localPort,
+                                int newRemotePort, double newPeriodInSeconds, const juce::String& broadcastHost)
+{
+    if (started)
+        return true;
+
+    address.localIp.setValue (localAddress);
+    address.localPort.setValue (localPort);
+    host.setValue (broadcastHost.isNotEmpty() ? broadcastHost : getBroadcastAddressOf (localAddress));
+    remotePort.setValue (newRemotePort);
+    periodInSeconds.setValue (newPeriodInSeconds);
+
+    if (! bindSocket())
+    {
+        startContext.error ("Could not bind port to broadcast " + localAddress + ":" + juce::String (localPort));
+        return false;
+    }
+
+    lastSendTime = juce::Time::getMillisecondCounterHiRes();
+    context.set (&startContext, false);
+    started = true;
+    return true;
+}
+
+bool NetworkBroadcaster::isDue() const
+{
+    return started && (lastSendTime == 0.0
+                        || juce::Time::getMillisecondCounterHiRes() > periodInSeconds.getValue() * 1000.0 + lastSendTime);
+}
+
+void NetworkBroadcaster::update (const NetworkServerInformation& record)
+{
+    if (! isDue())
+        return;
+
+    juce::String errorText;
+
+    if (! send (record, errorText))
+        if (auto* target = context.get())
+            target->error (errorText);
+
+    lastSendTime = juce::Time::getMillisecondCounterHiRes();
+}
+
+bool NetworkBroadcaster::send (const Object& record, juce::String& errorText)
+{
+    if ((socket == nullptr || socket->getBoundPort() < 0) && ! bindSocket())
+    {
+        errorText = "Could not bind port to broadcast";
+        return false;
+    }
+
+    const auto state = Object::exportState (record, false, true);
+
+    if (state == nullptr)
+    {
+        errorText = "Error when creating Alife packet state";
+        return false;
+    }
+
+    juce::MemoryOutputStream block;
+
+    // A State the binary syntax cannot carry makes no datagram.
+    if (! state->writeBinary (block))
+    {
+        errorText = "Error when creating Alife packet state";
+        return false;
+    }
+
+    const auto size = (int) block.getDataSize();
+    const auto sent = socket->write (host.getValue(), remotePort.getValue(), block.getData(), size);
+
+    if (sent < 0)
+    {
+        errorText = "Error when sending on socket";
+        return false;
+    }
+
+    if (sent == 0)
+    {
+        errorText = "Could not send on socket";
+        return false;
+    }
+
+    if (sent < size)
+    {
+        errorText = "Could only send " + juce::String (sent) + " / " + juce::String (size) + " bytes";
+        return false;
+    }
+
+    return true;
+}
+
+void NetworkBroadcaster::stop()
+{
+    if (! started)
+        return;
+
+    if (socket != nullptr)
+        socket->shutdown();
+
+    started = false;
+}
+
+NetworkBroadcasterClass::NetworkBroadcasterClass()
+    : CppClassOf ({ "Object", false, {},
+                    { VariableSpec { "LocalNetworkAddress", "LocalNetworkAddress",
+                                     &accessMember<NetworkBroadcaster, &NetworkBroadcaster::address> },
+                      ZEK_VARIABLE (NetworkBroadcaster, remotePort, "NetworkPort", false),
+                      ZEK_VARIABLE (NetworkBroadcaster, periodInSeconds, "Seconds", false, { { "default", "1.0" } }) } })
+{
+}
+
+} // namespace zek

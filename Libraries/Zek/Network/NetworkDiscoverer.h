@@ -1,0 +1,73 @@
+#pragma once
+
+#include "Zek/Core/ExecutionContext.h"
+#include "Zek/Network/NetworkServerInformation.h"
+#include "Zek/Pointer/ObjectWeakPointer.h"
+
+#include <memory>
+
+namespace zek
+{
+
+//==============================================================================
+/**
+    Listens for the datagrams of NetworkBroadcaster and turns each into the record it carries: a new
+    NetworkServerInformation (or an object of a class derived from it) whose address is the datagram's
+    source address and port, whatever the sender put there.
+
+    Unbound -> bind -> bound -> unbind -> unbound. One thread uses it (the console's message thread);
+    it never waits: the owner drains the socket by calling receive until it returns none. Not reflected.
+*/
+class NetworkDiscoverer
+{
+public:
+    NetworkDiscoverer();
+    ~NetworkDiscoverer();
+
+    /** Binds the socket to (port, address); false on failure (nothing is reported). Receive warnings go
+        to context while it lives. */
+    bool bind (ExecutionContext& context, const juce::String& address, int port);
+
+    /** The record of the next waiting datagram, created under parent and owned by the caller; none
+        when no datagram is waiting, and for a datagram that is not a record (see readRecord). Socket
+        errors are reported as warnings: "Error waiting socket reading in NetworkDiscoverer", "Error
+        reading socket in NetworkDiscoverer"; a datagram that fills the whole 65536-byte block is
+        reported as "Flooded / too large packet in NetworkDiscoverer" and still decoded. */
+    std::unique_ptr<NetworkServerInformation> receive (Object* parent);
+
+    /** Shuts the socket down; a later bind makes a new one. */
+    void unbind();
+
+    bool isBound() const noexcept                           { return bound; }
+    /** The port the socket is bound to (the one the system chose for a bind to port 0); -1 unbound. */
+    int getBoundPort() const noexcept;
+
+    /** The size of the block every datagram is read into: the most a datagram may hold. */
+    static constexpr int receiveBlockSize = 65536;
+
+    /** Decodes one datagram received from (senderAddress, senderPort). Reads one State in the binary
+        syntax from the start of the bytes; checks, before anything is created, that its class is
+        NetworkServerInformation or a class derived from it (a plain name of a registered class that can
+        be created); creates the object under parent, its creation problems going to an execution
+        context of its own; sets its address from the sender. None for bytes that hold no State (without
+        a report), for a State without a usable class, and for a State of another class (after the
+        warning "Discovered object is not a network server information" into warnings, when given).
+        Any bytes are safe to pass. */
+    static std::unique_ptr<NetworkServerInformation> readRecord (const void* data, size_t size,
+                                                                 const juce::String& senderAddress, int senderPort,
+                                                                 Object* parent, ExecutionContext* warnings);
+
+private:
+    std::unique_ptr<juce::DatagramSocket> socket;
+    juce::MemoryBlock receiveBlock;
+    WeakPointer<ExecutionContext> context;
+    juce::String boundAddress;
+    int boundPort = 0;
+    bool bound = false;
+
+    void warn (const juce::String& text);
+
+    JUCE_DECLARE_NON_COPYABLE (NetworkDiscoverer)
+};
+
+} // namespace zek

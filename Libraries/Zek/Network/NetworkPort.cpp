@@ -1,0 +1,11 @@
+#include "Zek/Network/NetworkPort.h"
+
+namespace zek
+{
+
+NetworkPortClass::NetworkPortClass()
+    : CppClassOf ({ "StrictlyPositiveInteger", false, { { "maximum", "65535" } } })
+{
+}
+
+} // namespace zek

@@ -1,0 +1,62 @@
+#include "Zek/Network/NetworkServerInformation.h"
+
+#include "Zek/Atomic/Void.h"
+
+#include <atomic>
+
+namespace zek
+{
+
+namespace
+{
+    std::atomic<NetworkServerInformation::SoftwareVersionSource> softwareVersionSource { nullptr };
+
+    std::unique_ptr<Object> createSoftwareVersionVariable()
+    {
+        // The bare instance: the owner's class copies the defaults into its variables.
+        if (auto* cls = findClass ("SoftwareVersion"))
+            if (auto* version = cls->createInstance())
+                return std::unique_ptr<Object> (version);
+
+        jassertfalse;   // the library "Standard" declares "SoftwareVersion" before this class is used
+        return std::make_unique<Void>();
+    }
+}
+
+NetworkServerInformation::NetworkServerInformation()
+    : softwareVersion (createSoftwareVersionVariable())
+{
+    address.setParent (this);
+    hostName.setParent (this);
+    softwareVersion->setParent (this);
+    preciseTimeSinceStartup.setParent (this);
+}
+
+NetworkServerInformation::~NetworkServerInformation() = default;
+
+void NetworkServerInformation::fill()
+{
+    hostName.setValue (juce::SystemStats::getComputerName());
+
+    if (auto source = softwareVersionSource.load())
+        source (*softwareVersion);
+
+    preciseTimeSinceStartup.setValue (juce::Time::getMillisecondCounterHiRes() / 1000.0);
+}
+
+void NetworkServerInformation::setSoftwareVersionSource (SoftwareVersionSource source) noexcept
+{
+    softwareVersionSource.store (source);
+}
+
+NetworkServerInformationClass::NetworkServerInformationClass()
+    : CppClassOf ({ "Object", false, {},
+                    { ZEK_VARIABLE (NetworkServerInformation, address, "NetworkAddress", false),
+                      ZEK_VARIABLE (NetworkServerInformation, hostName, "HostIdentifier", false),
+                      VariableSpec { "SoftwareVersion", "softwareVersion",
+                                     [] (Object& o) -> Object* { return static_cast<NetworkServerInformation&> (o).softwareVersion.get(); } },
+                      ZEK_VARIABLE (NetworkServerInformation, preciseTimeSinceStartup, "Seconds", false) } })
+{
+}
+
+} // namespace zek

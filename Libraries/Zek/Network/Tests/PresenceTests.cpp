@@ -1,0 +1,539 @@
+#include "Zek/Network/Tests/DeclarationsTestSupport.h"
+
+#include "Zek/Application/Program.h"
+#include "Zek/Core/State.h"
+#include "Zek/Network/NetworkBroadcaster.h"
+#include "Zek/Network/NetworkDiscoverer.h"
+#include "Zek/Standard/Tests/StandardTestSupport.h"
+
+#include <atomic>
+
+namespace zek
+{
+
+//==============================================================================
+// Test classes: a record derived from NetworkServerInformation (as an engine's announcement is), and
+// an object of another class that counts its constructions.
+
+class PresenceTestAnnouncement : public NetworkServerInformation
+{
+public:
+    PresenceTestAnnouncement()      { sceneName.setParent (this); }
+    StringObject sceneName;
+};
+
+class PresenceTestAnnouncementClass : public CppClassOf<PresenceTestAnnouncement, PresenceTestAnnouncementClass>
+{
+public:
+    PresenceTestAnnouncementClass()
+        : CppClassOf ({ "NetworkServerInformation", false, {}, { ZEK_VARIABLE (PresenceTestAnnouncement, sceneName, "String", false) } }) {}
+};
+
+class PresenceTestForeign : public Object
+{
+public:
+    PresenceTestForeign()           { ++numConstructed; hostName.setParent (this); }
+    StringObject hostName;
+    static inline std::atomic<int> numConstructed { 0 };
+};
+
+class PresenceTestForeignClass : public CppClassOf<PresenceTestForeign, PresenceTestForeignClass>
+{
+public:
+    PresenceTestForeignClass()
+        : CppClassOf ({ "Object", false, {}, { ZEK_VARIABLE (PresenceTestForeign, hostName, "String", false) } }) {}
+};
+
+namespace
+{
+using declarationstest::ExpectedClass;
+using declarationstest::expectDeclaration;
+
+class PresenceTestLibrary : public Library
+{
+public:
+    PresenceTestLibrary()
+    {
+        addClass<PresenceTestAnnouncementClass> ("PresenceTestAnnouncement");
+        addClass<PresenceTestForeignClass> ("PresenceTestForeign");
+    }
+
+    juce::String getLibraryName() const override    { return "PresenceTests"; }
+};
+
+class PresenceTest : public ::testing::Test
+{
+protected:
+    PresenceTest()
+    {
+        initializeObjectModel().addLibrary (std::make_unique<PresenceTestLibrary>());
+    }
+
+    ~PresenceTest() override
+    {
+        if (auto* topLevel = TopLevelLibrary::getInstanceWithoutCreating())
+        {
+            topLevel->resetDefaultObjects();
+            topLevel->removeLibrary ("PresenceTests");
+        }
+
+        shutdownObjectModel();
+    }
+
+    /** A UDP port of 127.0.0.1 that was free a moment ago. */
+    static int findFreePort()
+    {
+        juce::DatagramSocket probe;
+        EXPECT_TRUE (probe.bindToPort (0, "127.0.0.1"));
+        const auto port = probe.getBoundPort();
+        probe.shutdown();
+        return port;
+    }
+
+    /** The bytes of an object's State (defaults kept) in the binary syntax. */
+    static juce::MemoryBlock toDatagram (const Object& object)
+    {
+        juce::MemoryOutputStream stream;
+        EXPECT_TRUE (Object::exportState (object, false, true)->writeBinary (stream));
+        return stream.getMemoryBlock();
+    }
+
+    static juce::MemoryBlock toDatagram (const juce::String& stateText)
+    {
+        ToStringExecutionContext context;
+        const auto state = State::readFromText (context, stateText, "test");
+        EXPECT_NE (state, nullptr) << context.getText();
+        juce::MemoryOutputStream stream;
+        EXPECT_TRUE (state->writeBinary (stream));
+        return stream.getMemoryBlock();
+    }
+
+    static std::unique_ptr<NetworkServerInformation> read (const juce::MemoryBlock& datagram, ExecutionContext* warnings,
+                                                           const juce::String& sender = "10.0.0.5", int senderPort = 1911)
+    {
+        return NetworkDiscoverer::readRecord (datagram.getData(), datagram.getSize(), sender, senderPort, nullptr, warnings);
+    }
+
+    /** Calls receive until it gives a record or the context has a report (at most two seconds). */
+    static std::unique_ptr<NetworkServerInformation> receiveOne (NetworkDiscoverer& discoverer, ToStringExecutionContext& context)
+    {
+        const auto end = juce::Time::getMillisecondCounterHiRes() + 2000.0;
+
+        while (juce::Time::getMillisecondCounterHiRes() < end)
+        {
+            if (auto record = discoverer.receive (nullptr))
+                return record;
+
+            if (context.getText().isNotEmpty())
+                break;
+
+            juce::Thread::sleep (1);
+        }
+
+        return {};
+    }
+};
+
+//==============================================================================
+TEST_F (PresenceTest, RecordAndBroadcasterClassesAreDeclaredWithTheirVariables)
+{
+    const ExpectedClass table[] =
+    {
+        { "NetworkServerInformation", "Object", false, { { "address", "NetworkAddress" }, { "hostName", "HostIdentifier" },
+                                                         { "softwareVersion", "SoftwareVersion" },
+                                                         { "preciseTimeSinceStartup", "Seconds" } } },
+        { "NetworkBroadcaster", "Object", false, { { "LocalNetworkAddress", "LocalNetworkAddress" }, { "remotePort", "NetworkPort" },
+                                                   { "periodInSeconds", "Seconds" } } },
+    };
+
+    for (auto& row : table)
+        expectDeclaration (row);
+}
+
+TEST_F (PresenceTest, TheNetworkLibraryRegistersItsClassesInOrderAndRemovesThem)
+{
+    auto* library = TopLevelLibrary::getInstance()->findLibrary ("Zek");
+    ASSERT_NE (library, nullptr);
+
+    auto* network = library->findLibrary ("Network");
+    ASSERT_NE (network, nullptr);
+    EXPECT_EQ (network->getLibraryName(), "Network");
+
+    const char* const names[] = { "HostIdentifier", "NetworkPort", "NetworkAddress", "LocalIp", "LocalNetworkPort",
+                                  "LocalNetworkAddress", "NetworkServerInformation", "NetworkBroadcaster" };
+
+    ASSERT_EQ (network->getNumClasses(), (int) std::size (names));
+
+    for (int i = 0; i < network->getNumClasses(); ++i)
+    {
+        EXPECT_EQ (network->getClassAt (i)->getClassExpressionText(), juce::String (names[i])) << i;
+        EXPECT_EQ (findClass (names[i]), network->getClassAt (i)) << names[i];
+    }
+
+    // It comes right after the library "Standard", whose classes its variables use.
+    juce::StringArray order;
+
+    for (int i = 0; i < library->getNumSubLibraries(); ++i)
+        order.add (library->getSubLibrary (i)->getLibraryName());
+
+    EXPECT_EQ (order.joinIntoString (" "), "Core Atomic Pointer Container Standard Network");
+
+    EXPECT_NE (NetworkBroadcasterClass::getInstance(), nullptr);
+    library->removeLibrary ("Network");
+    EXPECT_EQ (NetworkBroadcasterClass::getInstance(), nullptr);
+    EXPECT_EQ (HostIdentifierClass::getInstance(), nullptr);
+    EXPECT_EQ (findClass ("NetworkServerInformation"), nullptr);
+}
+
+TEST_F (PresenceTest, BroadcasterPeriodIsOneSecondByClassNameAndZeroWhenConstructed)
+{
+    NetworkBroadcaster constructed;
+    EXPECT_EQ (constructed.periodInSeconds.getValue(), 0.0);
+    EXPECT_EQ (constructed.remotePort.getValue(), 1);
+    EXPECT_EQ (constructed.getHost(), "255.255.255.255");
+    EXPECT_FALSE (constructed.isStarted());
+    EXPECT_FALSE (constructed.isDue());
+
+    std::unique_ptr<Object> created (findClass ("NetworkBroadcaster")->createObject());
+    auto* byName = dynamic_cast<NetworkBroadcaster*> (created.get());
+    ASSERT_NE (byName, nullptr);
+    EXPECT_EQ (byName->periodInSeconds.getValue(), 1.0);
+    EXPECT_EQ (byName->remotePort.getValue(), 1);
+}
+
+TEST_F (PresenceTest, BroadcasterStateNamesItsAddressVariableLikeItsClass)
+{
+    NetworkBroadcaster broadcaster;
+    broadcaster.address.localIp.setValue ("0.0.0.0");
+    broadcaster.address.localPort.setValue (1911);
+
+    const auto state = Object::exportState (broadcaster, false, true);
+    ASSERT_NE (state, nullptr);
+    ASSERT_GE (state->getNumVariables(), 3);
+    EXPECT_EQ (state->getVariableName (0), "LocalNetworkAddress");
+    EXPECT_EQ (state->getVariableName (1), "remotePort");
+    EXPECT_EQ (state->getVariableName (2), "periodInSeconds");
+    EXPECT_TRUE (state->toText().contains ("LocalNetworkAddress")) << state->toText();
+    EXPECT_EQ (broadcaster.findVariable ("LocalNetworkAddress"), &broadcaster.address);
+
+    std::unique_ptr<Object> copy (findClass ("NetworkBroadcaster")->createObject());
+    ToStringExecutionContext context;
+    ASSERT_TRUE (loadObjectFromState (*copy, context, state, false)) << context.getText();
+    EXPECT_EQ (dynamic_cast<NetworkBroadcaster&> (*copy).address.toString(), "Any:1911");
+    EXPECT_EQ (dynamic_cast<NetworkBroadcaster&> (*copy).periodInSeconds.getValue(), 0.0);
+}
+
+//==============================================================================
+TEST_F (PresenceTest, FillTakesTheMachineTheProgramAndTheClockButNotTheAddress)
+{
+    Program program ("presence");
+    program.softwareVersion.programName.setValue ("Palvo");
+    program.softwareVersion.majorVersion.setValue (3);
+    program.softwareVersion.buildRevision.setValue (17);
+
+    NetworkServerInformation record;
+    record.address.host.setValue ("kept");
+    record.address.port.setValue (4242);
+
+    atomictest::ChangeCounter counter;
+    record.hostName.addView (&counter);
+    record.preciseTimeSinceStartup.addView (&counter);
+
+    const auto before = juce::Time::getMillisecondCounterHiRes() / 1000.0;
+    record.fill();
+    const auto after = juce::Time::getMillisecondCounterHiRes() / 1000.0;
+
+    EXPECT_EQ (record.hostName.getValue(), juce::SystemStats::getComputerName());
+    EXPECT_TRUE (record.getSoftwareVersion().equals (program.softwareVersion)) << record.getSoftwareVersion().toString();
+    EXPECT_GE (record.preciseTimeSinceStartup.getValue(), before);
+    EXPECT_LE (record.preciseTimeSinceStartup.getValue(), after);
+    EXPECT_EQ (record.address.toString(), "kept:4242");
+    EXPECT_EQ (counter.of (record.hostName) + counter.of (record.preciseTimeSinceStartup), 2);
+
+    record.hostName.removeView (&counter);
+    record.preciseTimeSinceStartup.removeView (&counter);
+}
+
+TEST_F (PresenceTest, ReadRecordTakesTheAddressFromTheSenderAndKeepsTheRest)
+{
+    NetworkServerInformation sent;
+    sent.fill();
+    sent.address.host.setValue ("203.0.113.1");
+    sent.address.port.setValue (9);
+
+    ToStringExecutionContext warnings;
+    const auto record = read (toDatagram (sent), &warnings, "10.0.0.5", 1911);
+
+    ASSERT_NE (record, nullptr);
+    EXPECT_EQ (record->getClassName(), "NetworkServerInformation");
+    EXPECT_EQ (record->address.toString(), "10.0.0.5:1911");
+    EXPECT_EQ (record->hostName.getValue(), sent.hostName.getValue());
+    EXPECT_EQ (record->preciseTimeSinceStartup.getValue(), sent.preciseTimeSinceStartup.getValue());
+    EXPECT_TRUE (record->getSoftwareVersion().equals (sent.getSoftwareVersion()));
+    EXPECT_EQ (warnings.getText(), "");
+}
+
+TEST_F (PresenceTest, ReadRecordKeepsTheClassOfADerivedRecord)
+{
+    PresenceTestAnnouncement sent;
+    sent.sceneName.setValue ("Opening");
+    sent.hostName.setValue ("engine-1");
+
+    ToStringExecutionContext warnings;
+    const auto record = read (toDatagram (sent), &warnings, "127.0.0.1", 5555);
+
+    ASSERT_NE (record, nullptr);
+    auto* announcement = dynamic_cast<PresenceTestAnnouncement*> (record.get());
+    ASSERT_NE (announcement, nullptr);
+    EXPECT_EQ (announcement->sceneName.getValue(), "Opening");
+    EXPECT_EQ (announcement->hostName.getValue(), "engine-1");
+    EXPECT_EQ (announcement->address.toString(), "127.0.0.1:5555");
+    EXPECT_EQ (warnings.getText(), "");
+}
+
+TEST_F (PresenceTest, ReadRecordRefusesEveryOtherDatagramBeforeCreatingAnything)
+{
+    const juce::String refused ("Warning: Discovered object is not a network server information\n");
+
+    const struct { const char* name; juce::MemoryBlock datagram; juce::String report; } cases[] =
+    {
+        { "a foreign class",      toDatagram ("'PresenceTestForeign {hostName = \"x\"}"), refused },
+        { "an address",           toDatagram (NetworkAddress ("10.0.0.5", 1911)), refused },
+        { "a broadcaster",        toDatagram (NetworkBroadcaster()), refused },
+        { "a template class",     toDatagram ("'OwnedVector(PresenceTestForeign) { => 'PresenceTestForeign {} }"), refused },
+        { "a qualified name",     toDatagram ("'Zek:NetworkServerInformation {}"), refused },
+        { "an unknown class",     toDatagram ("'NoSuchRecordClass {hostName = \"x\"}"), {} },
+        { "no class",             toDatagram ("{hostName = \"x\"}"), {} },
+        { "a bare string",        toDatagram ("\"NetworkServerInformation\""), {} },
+        { "garbage",              juce::MemoryBlock ("\xff\x13garbage", 9), {} },
+        { "one zero byte",        juce::MemoryBlock (1, true), {} },
+        { "nothing",              juce::MemoryBlock(), {} },
+    };
+
+    const auto constructedBefore = PresenceTestForeign::numConstructed.load();
+
+    for (auto& c : cases)
+    {
+        ToStringExecutionContext warnings;
+        EXPECT_EQ (read (c.datagram, &warnings), nullptr) << c.name;
+        EXPECT_EQ (warnings.getText(), c.report) << c.name;
+        EXPECT_EQ (read (c.datagram, nullptr), nullptr) << c.name;
+    }
+
+    EXPECT_EQ (PresenceTestForeign::numConstructed.load(), constructedBefore);
+}
+
+TEST_F (PresenceTest, ReadRecordSurvivesEveryCutOfARecord)
+{
+    NetworkServerInformation sent;
+    sent.fill();
+    const auto datagram = toDatagram (sent);
+
+    for (size_t size = 0; size < datagram.getSize(); ++size)
+        EXPECT_EQ (NetworkDiscoverer::readRecord (datagram.getData(), size, "10.0.0.5", 1, nullptr, nullptr), nullptr) << size;
+}
+
+//==============================================================================
+TEST_F (PresenceTest, ABroadcasterOnLoopbackIsHeardAboutOncePerPeriod)
+{
+    Program program ("presence");
+    program.softwareVersion.programName.setValue ("Palvo");
+    program.softwareVersion.minorVersion.setValue (4);
+
+    ToStringExecutionContext listenContext, sendContext;
+    NetworkDiscoverer discoverer;
+    ASSERT_TRUE (discoverer.bind (listenContext, "127.0.0.1", 0));
+    const auto listenPort = discoverer.getBoundPort();
+    ASSERT_GT (listenPort, 0);
+
+    const auto serverPort = findFreePort();
+    const double period = 0.05;
+    NetworkBroadcaster broadcaster;
+    ASSERT_TRUE (broadcaster.start (sendContext, "127.0.0.1", serverPort, listenPort, period));
+    EXPECT_EQ (broadcaster.getHost(), "127.0.0.1");
+    EXPECT_EQ (broadcaster.address.toString(), "127.0.0.1:" + juce::String (serverPort));
+
+    // The first datagram leaves one period after the start.
+    EXPECT_FALSE (broadcaster.isDue());
+
+    std::vector<std::unique_ptr<NetworkServerInformation>> records;
+    const auto start = juce::Time::getMillisecondCounterHiRes();
+
+    while (juce::Time::getMillisecondCounterHiRes() - start < 600.0)
+    {
+        if (broadcaster.isDue())
+        {
+            NetworkServerInformation record;
+            record.fill();
+            broadcaster.update (record);
+            EXPECT_FALSE (broadcaster.isDue());
+        }
+
+        while (auto received = discoverer.receive (nullptr))
+            records.push_back (std::move (received));
+
+        juce::Thread::sleep (2);
+    }
+
+    broadcaster.stop();
+    juce::Thread::sleep (20);
+
+    while (auto received = discoverer.receive (nullptr))
+        records.push_back (std::move (received));
+
+    const auto elapsedSeconds = (juce::Time::getMillisecondCounterHiRes() - start) / 1000.0;
+
+    EXPECT_EQ (sendContext.getText(), "");
+    EXPECT_EQ (listenContext.getText(), "");
+    ASSERT_GE (records.size(), 2u);
+    EXPECT_LE ((double) records.size(), elapsedSeconds / period + 1.0);
+
+    for (size_t i = 0; i < records.size(); ++i)
+    {
+        auto& r = *records[i];
+        EXPECT_EQ (r.address.host.getValue(), "127.0.0.1");
+        EXPECT_EQ (r.address.port.getValue(), serverPort);
+        EXPECT_EQ (r.hostName.getValue(), juce::SystemStats::getComputerName());
+        EXPECT_TRUE (r.getSoftwareVersion().equals (program.softwareVersion));
+
+        // Never two records within one period.
+        if (i > 0)
+            EXPECT_GE (r.preciseTimeSinceStartup.getValue() - records[i - 1]->preciseTimeSinceStartup.getValue(), period * 0.99) << i;
+    }
+
+    // Nothing arrives once stopped.
+    juce::Thread::sleep (3 * (int) (period * 1000.0));
+    EXPECT_EQ (discoverer.receive (nullptr), nullptr);
+}
+
+TEST_F (PresenceTest, ADatagramOfAForeignClassIsRefusedWithAWarningAndCreatesNothing)
+{
+    ToStringExecutionContext context;
+    NetworkDiscoverer discoverer;
+    ASSERT_TRUE (discoverer.bind (context, "127.0.0.1", 0));
+
+    const auto constructedBefore = PresenceTestForeign::numConstructed.load();
+    const auto datagram = toDatagram ("'PresenceTestForeign {hostName = \"intruder\"}");
+
+    juce::DatagramSocket sender;
+    ASSERT_TRUE (sender.bindToPort (0, "127.0.0.1"));
+    ASSERT_EQ (sender.write ("127.0.0.1", discoverer.getBoundPort(), datagram.getData(), (int) datagram.getSize()),
+               (int) datagram.getSize());
+
+    EXPECT_EQ (receiveOne (discoverer, context), nullptr);
+    EXPECT_EQ (context.getText(), "Warning: Discovered object is not a network server information\n");
+    EXPECT_EQ (PresenceTestForeign::numConstructed.load(), constructedBefore);
+
+    // A record sent right after it still comes through, from the sender's address and port.
+    NetworkServerInformation record;
+    record.hostName.setValue ("launcher-1");
+    const auto recordDatagram = toDatagram (record);
+    ASSERT_EQ (sender.write ("127.0.0.1", discoverer.getBoundPort(), recordDatagram.getData(), (int) recordDatagram.getSize()),
+               (int) recordDatagram.getSize());
+
+    ToStringExecutionContext quiet;
+    const auto received = receiveOne (discoverer, quiet);
+    ASSERT_NE (received, nullptr);
+    EXPECT_EQ (received->hostName.getValue(), "launcher-1");
+    EXPECT_EQ (received->address.toString(), "127.0.0.1:" + juce::String (sender.getBoundPort()));
+    sender.shutdown();
+}
+
+TEST_F (PresenceTest, ReceiveReturnsAtOnceWhenNothingWaits)
+{
+    ToStringExecutionContext context;
+    NetworkDiscoverer discoverer;
+
+    EXPECT_EQ (discoverer.receive (nullptr), nullptr);      // unbound
+    EXPECT_EQ (discoverer.getBoundPort(), -1);
+
+    ASSERT_TRUE (discoverer.bind (context, "127.0.0.1", 0));
+    EXPECT_TRUE (discoverer.isBound());
+    EXPECT_EQ (discoverer.receive (nullptr), nullptr);
+
+    discoverer.unbind();
+    EXPECT_FALSE (discoverer.isBound());
+    EXPECT_EQ (discoverer.receive (nullptr), nullptr);
+
+    // Bound again after an unbind, on a new socket.
+    ASSERT_TRUE (discoverer.bind (context, "127.0.0.1", 0));
+    EXPECT_GT (discoverer.getBoundPort(), 0);
+    EXPECT_EQ (context.getText(), "");
+}
+
+TEST_F (PresenceTest, BindFailuresAreReportedOrAnsweredFalse)
+{
+    ToStringExecutionContext context;
+
+    // An address that is not this machine's cannot be bound.
+    NetworkBroadcaster broadcaster;
+    const auto port = findFreePort();
+    EXPECT_FALSE (broadcaster.start (context, "203.0.113.77", port, findFreePort(), 0.05));
+    EXPECT_FALSE (broadcaster.isStarted());
+    EXPECT_FALSE (broadcaster.isDue());
+    EXPECT_EQ (context.getText(), "Error: Could not bind port to broadcast 203.0.113.77:" + juce::String (port) + "\n");
+
+    NetworkDiscoverer discoverer;
+    ToStringExecutionContext quiet;
+    EXPECT_FALSE (discoverer.bind (quiet, "203.0.113.77", port));
+    EXPECT_FALSE (discoverer.bind (quiet, "127.0.0.1", 70000));
+    EXPECT_FALSE (discoverer.isBound());
+    EXPECT_EQ (quiet.getText(), "");
+}
+
+TEST_F (PresenceTest, ASecondStartKeepsTheFirstAddressesAndAStopAllowsANewStart)
+{
+    ToStringExecutionContext context;
+    NetworkDiscoverer discoverer;
+    ASSERT_TRUE (discoverer.bind (context, "127.0.0.1", 0));
+
+    const auto firstPort = findFreePort();
+    NetworkBroadcaster broadcaster;
+    ASSERT_TRUE (broadcaster.start (context, "127.0.0.1", firstPort, discoverer.getBoundPort(), 0.05));
+    EXPECT_TRUE (broadcaster.start (context, "0.0.0.0", firstPort + 1, 9, 2.0));
+
+    EXPECT_EQ (broadcaster.address.toString(), "127.0.0.1:" + juce::String (firstPort));
+    EXPECT_EQ (broadcaster.getHost(), "127.0.0.1");
+    EXPECT_EQ (broadcaster.remotePort.getValue(), discoverer.getBoundPort());
+    EXPECT_EQ (broadcaster.periodInSeconds.getValue(), 0.05);
+
+    broadcaster.stop();
+    EXPECT_FALSE (broadcaster.isStarted());
+    EXPECT_FALSE (broadcaster.isDue());
+
+    // A new start binds a new socket, and its datagrams arrive.
+    const auto secondPort = findFreePort();
+    ASSERT_TRUE (broadcaster.start (context, "127.0.0.1", secondPort, discoverer.getBoundPort(), 0.05));
+
+    NetworkServerInformation record;
+    record.hostName.setValue ("restarted");
+    juce::String error;
+    ASSERT_TRUE (broadcaster.send (record, error)) << error;
+
+    const auto received = receiveOne (discoverer, context);
+    ASSERT_NE (received, nullptr) << context.getText();
+    EXPECT_EQ (received->hostName.getValue(), "restarted");
+    EXPECT_EQ (received->address.port.getValue(), secondPort);
+    EXPECT_EQ (context.getText(), "");
+}
+
+TEST_F (PresenceTest, TheBroadcastTargetCanBeGivenInPlaceOfTheAdaptersBroadcastAddress)
+{
+    ToStringExecutionContext context;
+    NetworkDiscoverer discoverer;
+    ASSERT_TRUE (discoverer.bind (context, "127.0.0.1", 0));
+
+    // Bound to every adapter, but sending only to the loopback address the test names.
+    NetworkBroadcaster broadcaster;
+    ASSERT_TRUE (broadcaster.start (context, "0.0.0.0", findFreePort(), discoverer.getBoundPort(), 0.05, "127.0.0.1"));
+    EXPECT_EQ (broadcaster.getHost(), "127.0.0.1");
+    EXPECT_EQ (broadcaster.address.toString().upToFirstOccurrenceOf (":", false, false), "Any");
+
+    NetworkServerInformation record;
+    juce::String error;
+    ASSERT_TRUE (broadcaster.send (record, error)) << error;
+    EXPECT_NE (receiveOne (discoverer, context), nullptr) << context.getText();
+}
+
+} // namespace
+} // namespace zek

@@ -1,0 +1,41 @@
+#include "Zek/Network/ZekNetworkLibrary.h"
+
+#include "Zek/Network/HostIdentifier.h"
+#include "Zek/Network/LocalIp.h"
+#include "Zek/Network/LocalNetworkAddress.h"
+#include "Zek/Network/LocalNetworkPort.h"
+#include "Zek/Network/NetworkAddress.h"
+#include "Zek/Network/NetworkBroadcaster.h"
+#include "Zek/Network/NetworkPort.h"
+#include "Zek/Network/NetworkServerInformation.h"
+
+namespace zek
+{
+
+namespace
+{
+    /** In registration order; removal walks it backwards. */
+    const LibraryRegistration registrations[] =
+    {
+        registerClass<HostIdentifierClass>           ("HostIdentifier"),
+        registerClass<NetworkPortClass>              ("NetworkPort"),
+        registerClass<NetworkAddressClass>           ("NetworkAddress"),
+        registerClass<LocalIpClass>                  ("LocalIp"),
+        registerClass<LocalNetworkPortClass>         ("LocalNetworkPort"),
+        registerClass<LocalNetworkAddressClass>      ("LocalNetworkAddress"),
+        registerClass<NetworkServerInformationClass> ("NetworkServerInformation"),
+        registerClass<NetworkBroadcasterClass>       ("NetworkBroadcaster"),
+    };
+}
+
+ZekNetworkLibrary::ZekNetworkLibrary()
+{
+    addRegistrations (registrations);
+}
+
+ZekNetworkLibrary::~ZekNetworkLibrary()
+{
+    removeRegistrations (registrations);
+}
+
+} // namespace zek
