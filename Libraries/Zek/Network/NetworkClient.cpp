@@ -1,6 +1,7 @@
 #include "Zek/Network/NetworkClient.h"
 
 #include "Zek/Core/DebugOutput.h"
+#include "Zek/Core/ExecutionContext.h"
 #include "Zek/Core/ServiceInterface.h"
 #include "Zek/Network/MessageEnvelope.h"
 #include "Zek/Network/NetworkClientHelloMessage.h"

@@ -51,7 +51,7 @@ TEST_F (NetworkClientTest, ReconnectsAfterAServerRestartAndWritesWhatWasQueuedIn
     EXPECT_LE ((int) (juce::Time::getMillisecondCounter() - restart), 1500);
 
     ASSERT_TRUE (server.updateUntil ([&] { return rawTexts (server.getFrames()).size() == 3; }));
-    EXPECT_EQ (rawTexts (server.getFrames()), juce::StringArray ({ "#1", "#2", "#3" }));
+    EXPECT_EQ (rawTexts (server.getFrames()), linesOf ({ "#1", "#2", "#3" }));
 }
 
 TEST_F (NetworkClientTest, EveryConnectionStartsWithTheHelloMessage)

@@ -29,10 +29,10 @@ TEST_F (NetworkServerTest, ABusyPortIsReportedOnceOverTwoTriesAndStatusedEachTim
     EXPECT_FALSE (server.start (context));
     EXPECT_FALSE (server.running.getValue());
 
-    EXPECT_EQ (context.getLines(), juce::StringArray ({ "[Starting server listening on: " + where,
+    EXPECT_EQ (context.getLines(), linesOf ({ "[Starting server listening on: " + where,
                                                         "Error: Failed to start server on: " + where, "]",
                                                         "[Starting server listening on: " + where, "]" }));
-    EXPECT_EQ (server.getStatuses(), juce::StringArray ({ "error: Could not start server on: " + where,
+    EXPECT_EQ (server.getStatuses(), linesOf ({ "error: Could not start server on: " + where,
                                                           "error: Could not start server on: " + where }));
 
     // Once the port is free, the same server starts; a second start answers false silently.
@@ -41,7 +41,7 @@ TEST_F (NetworkServerTest, ABusyPortIsReportedOnceOverTwoTriesAndStatusedEachTim
     EXPECT_TRUE (server.start (second));
     EXPECT_TRUE (server.running.getValue());
     EXPECT_FALSE (server.start (second));
-    EXPECT_EQ (second.getLines(), juce::StringArray ({ "[Starting server listening on: " + where, "]" }));
+    EXPECT_EQ (second.getLines(), linesOf ({ "[Starting server listening on: " + where, "]" }));
     EXPECT_EQ (server.getStatuses()[2], "success");
 }
 
@@ -57,7 +57,7 @@ TEST_F (NetworkServerTest, StopNamesTheNumberOfConnectionsAndDeletesThem)
 
     RecordingContext stopping;
     server.stop (stopping);
-    EXPECT_EQ (stopping.getLines(), juce::StringArray ({ "[Stopping server with 2 connections", "]" }));
+    EXPECT_EQ (stopping.getLines(), linesOf ({ "[Stopping server with 2 connections", "]" }));
     EXPECT_EQ (server.connections.getNumElements(), 0);
     EXPECT_FALSE (server.running.getValue());
     EXPECT_TRUE (waitFor ([&] { return a->numLost.load() == 1 && b->numLost.load() == 1; }));

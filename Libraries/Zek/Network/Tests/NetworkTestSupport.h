@@ -14,6 +14,17 @@
 namespace zek::networktest
 {
 
+/** The texts as a StringArray (whatever mix of String and literal they are). */
+inline juce::StringArray linesOf (std::initializer_list<juce::String> texts)
+{
+    juce::StringArray lines;
+
+    for (auto& t : texts)
+        lines.add (t);
+
+    return lines;
+}
+
 /** Polls the condition every 5 ms until it holds (true) or timeoutMs has passed (false). */
 inline bool waitFor (const std::function<bool()>& condition, int timeoutMs = 5000)
 {
