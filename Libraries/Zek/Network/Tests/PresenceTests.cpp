@@ -160,7 +160,9 @@ TEST_F (PresenceTest, TheNetworkLibraryRegistersItsClassesInOrderAndRemovesThem)
     EXPECT_EQ (network->getLibraryName(), "Network");
 
     const char* const names[] = { "HostIdentifier", "NetworkPort", "NetworkAddress", "LocalIp", "LocalNetworkPort",
-                                  "LocalNetworkAddress", "NetworkServerInformation", "NetworkBroadcaster" };
+                                  "LocalNetworkAddress", "NetworkMessageProcessor", "NetworkConnection",
+                                  "MessageNetworkConnection", "NetworkClientHelloMessage", "NetworkClient",
+                                  "NetworkServer", "NetworkServerInformation", "NetworkBroadcaster" };
 
     ASSERT_EQ (network->getNumClasses(), (int) std::size (names));
 
