@@ -124,21 +124,22 @@ struct DecodingListener : public NetworkConnectionListener
 };
 
 /** A blocking echo call through processor, made on caller's thread: the status text, or why not. */
-inline juce::String callEcho (JobService& caller, MessageProcessor& processor, const juce::String& text)
+inline juce::String callEcho (JobService& caller, MessageProcessor& processor, const juce::String& text,
+                              int timeoutMs = 5000)
 {
     juce::String answer = "no answer";
 
     caller.run ([&]
     {
         NetworkTestEchoCall call (text);
-        auto* result = callRemoteBlocking (processor, call, 5000);
+        auto* result = callRemoteBlocking (processor, call, timeoutMs);
 
         if (auto* status = dynamic_cast<SuccessStatus*> (result))
             answer = status->toString();
 
         if (result != nullptr)
             result->destroy();
-    });
+    }, timeoutMs + 5000);
 
     return answer;
 }
