@@ -82,7 +82,7 @@ void FramedSocketConnection::disconnect()
     jassert (juce::Thread::getCurrentThread() != thread.get());
 
     thread->signalThreadShouldExit();
-    thread->notify();
+    wakeUp.signal();
 
     {
         // Shut down, not closed: the thread may still hold the handle, which must not be reused.
@@ -219,7 +219,10 @@ void FramedSocketConnection::runConnectionLoop()
             break;
         }
 
-        auto ready = socketio::waitForReadiness (handle, hasPendingWrites(), 0);
+        // Waits up to 1 ms: incoming bytes and a wake-up (something was queued, or disconnect)
+        // end the wait at once.
+        auto ready = socketio::waitForReadiness (handle, hasPendingWrites(), 1, wakeUp.getHandle());
+        wakeUp.clear();
 
         if (ready.failed)
         {
@@ -228,10 +231,7 @@ void FramedSocketConnection::runConnectionLoop()
         }
 
         if (! ready.readable && ! ready.writable)
-        {
-            thread->wait (1);
             continue;
-        }
 
         if (thread->threadShouldExit())
             break;

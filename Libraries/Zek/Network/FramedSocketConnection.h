@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Zek/Network/NetworkFrameReader.h"
+#include "Zek/Network/native/SocketIo.h"
 
 #include <atomic>
 #include <memory>
@@ -11,9 +12,9 @@ namespace zek
 //==============================================================================
 /**
     A TCP connection that carries frames (see NetworkFrameReader): it owns a stream socket and a
-    connection thread named "JUCE IPC". The thread polls its socket (no waiting, then a 1 ms pause
-    when there is nothing to do), reads incoming frames and delivers them through messageReceived,
-    and writes what other threads queued (hasPendingWrites / writePending). It speaks with a
+    connection thread named "JUCE IPC". The thread waits on its socket (at most 1 ms at a time;
+    incoming bytes and wakeConnectionThread end the wait), reads incoming frames and delivers them
+    through messageReceived, and writes what other threads queued (hasPendingWrites / writePending). It speaks with a
     juce::InterprocessConnection that uses the same magic number.
 
     Callbacks:
@@ -79,6 +80,9 @@ public:
     void setWriteStallTimeoutMs (int ms) noexcept                   { writeStallTimeoutMs = ms; }
 
 protected:
+    /** Ends the connection thread's wait, so that what was just queued is written now. Any thread. */
+    void wakeConnectionThread() noexcept        { wakeUp.signal(); }
+
     virtual void connectionMade() = 0;
     virtual void connectionLost() = 0;
     /** A complete incoming payload, on the connection thread. The callee may move it away. */
@@ -104,6 +108,7 @@ private:
     std::atomic<bool> threadRunning { false };
     std::atomic<juce::int64> maxPayloadSize { defaultMaxPayloadSize };
     std::atomic<int> writeStallTimeoutMs { defaultWriteStallTimeoutMs };
+    socketio::WakeUp wakeUp;
 
     void runConnectionLoop();
     bool readIncoming (NetworkFrameReader& reader, juce::HeapBlock<char>& buffer);

@@ -42,13 +42,23 @@ MessageNetworkConnection::~MessageNetworkConnection()
 {
     setListener (nullptr);
 
+    // First the connection thread ends, so that no frame is routed with a proxy being forgotten.
+    disconnect();
+
     if (ProgramInterface::getRunning() != nullptr)
     {
-        const juce::ScopedLock sl (processorsLock);
+        std::vector<NetworkMessageProcessor*> proxies;
 
-        for (int i = 0; i < processors.getNumElements(); ++i)
         {
-            auto* processor = processors.getTypedElement (i);
+            const juce::ScopedLock sl (processorsLock);
+
+            for (int i = 0; i < processors.getNumElements(); ++i)
+                proxies.push_back (processors.getTypedElement (i));
+        }
+
+        // Outside the lock: forgetOrigin waits for a dispatch pass, which may look up a proxy.
+        for (auto* processor : proxies)
+        {
             auto& local = processor->getLocalServiceName();
             auto* service = local.isNotEmpty() ? findProgramService (local) : Service::getCurrent();
 
@@ -56,8 +66,6 @@ MessageNetworkConnection::~MessageNetworkConnection()
                 service->forgetOrigin (processor);
         }
     }
-
-    disconnect();
 
     const juce::ScopedLock sl (processorsLock);
 

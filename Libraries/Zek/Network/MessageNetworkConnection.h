@@ -21,7 +21,7 @@ class MessageNetworkConnection : public NetworkConnection
 {
 public:
     explicit MessageNetworkConnection (const juce::String& defaultTargetService = {});
-    /** Clears the listener, lets the local services forget what their proxies queued, disconnects,
+    /** Clears the listener, disconnects, lets the local services forget what their proxies queued,
         and detaches the proxies (messages sent through them afterwards are dropped). */
     ~MessageNetworkConnection() override;
 

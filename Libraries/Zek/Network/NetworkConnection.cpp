@@ -36,6 +36,8 @@ juce::String NetworkConnection::getName() const
 //==============================================================================
 bool NetworkConnection::queueMessage (const juce::MemoryBlock& payload)
 {
+    bool queued = false;
+
     {
         const juce::ScopedLock sl (sendQueueLock);
 
@@ -44,8 +46,14 @@ bool NetworkConnection::queueMessage (const juce::MemoryBlock& payload)
             sendQueue.push_back (payload);
             queuedBytes += (juce::int64) payload.getSize();
             pendingWrites = 1;
-            return true;
+            queued = true;
         }
+    }
+
+    if (queued)
+    {
+        wakeConnectionThread();
+        return true;
     }
 
     // The peer does not take what is sent fast enough (or nothing is connected to take it): rather
@@ -59,6 +67,7 @@ bool NetworkConnection::queueMessage (const juce::MemoryBlock& payload)
     {
         clearPendingWrites();
         queueOverflowed = true;
+        wakeConnectionThread();
     }
 
     return false;

@@ -25,8 +25,29 @@ struct Readiness
     bool failed = false;
 };
 
-/** Checks readiness for reading, and for writing when asked, waiting up to timeoutMs (0: no wait). */
-Readiness waitForReadiness (int handle, bool checkWritable, int timeoutMs);
+/** Checks readiness for reading, and for writing when asked, waiting up to timeoutMs (0: no wait).
+    A valid wakeHandle (WakeUp::getHandle) that becomes readable ends the wait early. */
+Readiness waitForReadiness (int handle, bool checkWritable, int timeoutMs, int wakeHandle = -1);
+
+/** Ends a thread's readiness wait from another thread (a pipe whose read end joins the wait). */
+class WakeUp
+{
+public:
+    WakeUp();
+    ~WakeUp();
+
+    /** Makes the wait end now (or the next one, when none is in progress). Any thread. */
+    void signal() noexcept;
+    /** Takes back every signal (the waiting thread, after it woke). */
+    void clear() noexcept;
+    /** The handle to hand to waitForReadiness (-1 when the pipe could not be made: no early end). */
+    int getHandle() const noexcept      { return readEnd; }
+
+private:
+    int readEnd = -1, writeEnd = -1;
+
+    JUCE_DECLARE_NON_COPYABLE (WakeUp)
+};
 
 /** The outcome of one read. */
 enum class ReadStatus { data, nothingYet, closed, failed };

@@ -12,7 +12,7 @@ namespace zek
 namespace socketio
 {
 
-Readiness waitForReadiness (int handle, bool checkWritable, int timeoutMs)
+Readiness waitForReadiness (int handle, bool checkWritable, int timeoutMs, int wakeHandle)
 {
     Readiness r;
 
@@ -22,24 +22,67 @@ Readiness waitForReadiness (int handle, bool checkWritable, int timeoutMs)
         return r;
     }
 
-    pollfd p {};
-    p.fd = handle;
-    p.events = (short) (POLLIN | (checkWritable ? POLLOUT : 0));
+    pollfd p[2] {};
+    p[0].fd = handle;
+    p[0].events = (short) (POLLIN | (checkWritable ? POLLOUT : 0));
+    p[1].fd = wakeHandle;
+    p[1].events = POLLIN;
+    const nfds_t count = wakeHandle >= 0 ? 2 : 1;
 
     int n;
 
-    do { n = ::poll (&p, 1, timeoutMs); } while (n < 0 && errno == EINTR);
+    do { n = ::poll (p, count, timeoutMs); } while (n < 0 && errno == EINTR);
 
-    if (n < 0 || (p.revents & (POLLERR | POLLNVAL)) != 0)
+    if (n < 0 || (p[0].revents & (POLLERR | POLLNVAL)) != 0)
     {
         r.failed = true;
         return r;
     }
 
     // A hang-up shows as readable: the read then finds the end of the stream.
-    r.readable = (p.revents & (POLLIN | POLLHUP)) != 0;
-    r.writable = (p.revents & POLLOUT) != 0;
+    r.readable = (p[0].revents & (POLLIN | POLLHUP)) != 0;
+    r.writable = (p[0].revents & POLLOUT) != 0;
     return r;
+}
+
+WakeUp::WakeUp()
+{
+    int ends[2];
+
+    if (::pipe (ends) != 0)
+        return;
+
+    for (auto end : ends)
+    {
+        ::fcntl (end, F_SETFL, ::fcntl (end, F_GETFL) | O_NONBLOCK);
+        setCloseOnExec (end);
+    }
+
+    readEnd = ends[0];
+    writeEnd = ends[1];
+}
+
+WakeUp::~WakeUp()
+{
+    if (readEnd >= 0)   ::close (readEnd);
+    if (writeEnd >= 0)  ::close (writeEnd);
+}
+
+void WakeUp::signal() noexcept
+{
+    const char byte = 1;
+
+    // A full pipe already holds a signal: nothing is lost when this write fails.
+    if (writeEnd >= 0)
+        juce::ignoreUnused (::write (writeEnd, &byte, 1));
+}
+
+void WakeUp::clear() noexcept
+{
+    char bytes[64];
+
+    if (readEnd >= 0)
+        while (::read (readEnd, bytes, sizeof (bytes)) > 0) {}
 }
 
 ReadStatus readAvailable (int handle, void* dest, int maxBytes, int& numRead)
