@@ -144,7 +144,7 @@ void NetworkConnection::connectionMade()
     }
 
     hostName.setValue (getConnectedHostName());
-    boundPort.setValue (getBoundPort());
+    boundPort.setValue (juce::jmax (1, getBoundPort()));
     port.setValue (juce::jmax (1, getPeerPort()));
 
     if (auto* l = listener.load())

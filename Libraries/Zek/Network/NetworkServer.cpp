@@ -15,7 +15,7 @@ namespace zek
 class NetworkServer::AcceptThread : public juce::Thread
 {
 public:
-    explicit AcceptThread (NetworkServer& s) : juce::Thread ("NetworkServer"), server (s) {}
+    explicit AcceptThread (NetworkServer& s) : juce::Thread ("JUCE IPC server"), server (s) {}
 
     ~AcceptThread() override
     {

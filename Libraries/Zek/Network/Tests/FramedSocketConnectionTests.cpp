@@ -190,6 +190,37 @@ TEST (NetworkFraming, APeerClosingMidWriteNeverKillsTheProcess)
     std::signal (SIGPIPE, previous);
 }
 
+TEST (NetworkFraming, APeerThatStopsReadingCannotHoldADisconnect)
+{
+    // The peer accepts and never reads: the kernel's buffers fill and the write waits for room.
+    RawPeer peer;
+    auto chunk = makePattern (1 << 20);
+
+    for (int i = 0; i < 24; ++i)
+        peer.connection.queue (chunk);
+
+    juce::Thread::sleep (300);
+    ASSERT_TRUE (peer.connection.isThreadRunning());
+
+    auto start = juce::Time::getMillisecondCounter();
+    peer.connection.disconnect();
+    EXPECT_LT ((int) (juce::Time::getMillisecondCounter() - start), 2000);
+    EXPECT_EQ (peer.connection.numLost.load(), 1);
+    EXPECT_FALSE (peer.connection.isThreadRunning());
+}
+
+TEST (NetworkFraming, AWriteThatMakesNoProgressEndsTheConnection)
+{
+    RawPeer peer;
+    peer.connection.setWriteStallTimeoutMs (200);
+    auto chunk = makePattern (1 << 20);
+
+    for (int i = 0; i < 24; ++i)
+        peer.connection.queue (chunk);
+
+    EXPECT_TRUE (waitFor ([&] { return peer.connection.numLost.load() == 1; }, 5000));
+}
+
 //==============================================================================
 /** JUCE's own connection class, which frames the same way. */
 class JuceConnection : public juce::InterprocessConnection
