@@ -23,7 +23,9 @@ bool NetworkBroadcaster::bindSocket()
 {
     // A JUCE socket cannot bind again after a shutdown: every bind starts from a new one.
     socket = std::make_unique<juce::DatagramSocket> (true);
-    return socket->bindToPort (address.localPort.getValue(), address.localIp.getValue());
+
+    const auto port = address.localPort.getValue();
+    return port >= 0 && port <= 65535 && socket->bindToPort (port, address.localIp.getValue());
 }
 
 bool NetworkBroadcaster::start (ExecutionContext& startContext, const juce::String& localAddress, int localPort,
@@ -96,7 +98,10 @@ bool NetworkBroadcaster::send (const Object& record, juce::String& errorText)
     }
 
     const auto size = (int) block.getDataSize();
-    const auto sent = socket->write (host.getValue(), remotePort.getValue(), block.getData(), size);
+    const auto port = remotePort.getValue();
+
+    // A port out of range (a value loaded from a State is not clamped) cannot be sent to.
+    const auto sent = port >= 0 && port <= 65535 ? socket->write (host.getValue(), port, block.getData(), size) : -1;
 
     if (sent < 0)
     {

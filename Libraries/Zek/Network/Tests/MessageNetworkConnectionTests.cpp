@@ -51,6 +51,21 @@ TEST_F (MessageNetworkConnectionTest, TheConnectionClassesAreDeclaredWithTheirVa
     EXPECT_EQ (hello->getVariableDeclarationAt (hello->getNumVariables() - 1)->getName(), "description");
 }
 
+TEST_F (MessageNetworkConnectionTest, TheNetworkLibraryRegistersTheConnectionClassesAfterTheAddresses)
+{
+    auto* network = TopLevelLibrary::getInstance()->findLibrary ("Zek")->findLibrary ("Network");
+    ASSERT_NE (network, nullptr);
+
+    const char* const names[] = { "HostIdentifier", "NetworkPort", "NetworkAddress", "LocalIp", "LocalNetworkPort",
+                                  "LocalNetworkAddress", "NetworkMessageProcessor", "NetworkConnection",
+                                  "MessageNetworkConnection", "NetworkClientHelloMessage", "NetworkClient",
+                                  "NetworkServer", "NetworkServerInformation", "NetworkBroadcaster" };
+    ASSERT_EQ (network->getNumClasses(), (int) std::size (names));
+
+    for (int i = 0; i < network->getNumClasses(); ++i)
+        EXPECT_EQ (network->getClassAt (i)->getClassExpressionText(), juce::String (names[i])) << i;
+}
+
 TEST_F (MessageNetworkConnectionTest, EnvelopesReachTheNamedServiceThroughOneProcessorPerPair)
 {
     Program program ("network tests");
