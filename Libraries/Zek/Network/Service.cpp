@@ -47,10 +47,8 @@ Service::Service (const juce::String& serviceName)
 Service::~Service()
 {
     // A derived service stops its thread in its own destructor: from here on its overrides are gone.
-    jassert (thread == nullptr);
-
-    if (thread != nullptr)
-        stop (destructorStopTimeOutMs);
+    jassert (! isRunning());
+    stop (destructorStopTimeOutMs);
 
     if (auto* program = ProgramInterface::getRunning())
         program->forgetService (*this);
@@ -74,6 +72,8 @@ juce::String Service::getName() const
 //==============================================================================
 bool Service::start()
 {
+    const juce::ScopedLock sl (threadLock);
+
     // Started once; stop() before starting again.
     jassert (thread == nullptr);
 
@@ -89,32 +89,47 @@ bool Service::start()
 void Service::stop (int timeOutMs)
 {
     ServiceThread::reapAbandonedThreads();
+    ServiceThread* running = nullptr;
 
-    if (thread == nullptr)
+    {
+        const juce::ScopedLock sl (threadLock);
+        running = thread.get();
+    }
+
+    if (running == nullptr)
         return;
 
     stopRequested.store (true);
-    thread->signalThreadShouldExit();
+    running->signalThreadShouldExit();
     wakeUp();
 
     // The service's own thread cannot wait for itself: it ends once its loop sees the request, and a
     // later stop from another thread deletes it.
-    if (juce::Thread::getCurrentThread() == thread.get())
+    if (juce::Thread::getCurrentThread() == running)
         return;
 
-    if (! thread->waitForThreadToExit (timeOutMs))
+    const bool ended = running->waitForThreadToExit (timeOutMs);
+    std::unique_ptr<ServiceThread> finished;
+
     {
-        ServiceThread::abandon (std::move (thread));
+        const juce::ScopedLock sl (threadLock);
+        finished = std::move (thread);
+    }
+
+    if (! ended)
+    {
+        ServiceThread::abandon (std::move (finished));
         serviceThreadId.store (nullptr);
         executionContext.error ("Service: " + name.get() + " killed by force");
     }
 
-    thread.reset();
+    finished.reset();
     stopRequested.store (false);
 }
 
 bool Service::isRunning() const
 {
+    const juce::ScopedLock sl (threadLock);
     return thread != nullptr && thread->isThreadRunning();
 }
 

@@ -242,6 +242,8 @@ private:
     std::vector<QueuedMessage> queue;
     juce::WaitableEvent wakeUpEvent;
 
+    // The thread is made and deleted by the program's thread; other services ask whether it runs.
+    mutable juce::CriticalSection threadLock;
     std::unique_ptr<ServiceThread> thread;
     std::atomic<bool> stopRequested { false };
     bool sectionOpen = false;
