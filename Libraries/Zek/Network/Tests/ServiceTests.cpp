@@ -58,6 +58,19 @@ TEST_F (NetworkServiceLoop, RunsOnItsOwnThreadInsideItsSectionAndIsFoundByNameAn
     EXPECT_EQ (log.getLines(), juce::StringArray ({ "enter [worker]", "shutdown worker", "leave" }));
 }
 
+TEST_F (NetworkServiceLoop, IdleServiceWaitsForWorkInsteadOfSpinning)
+{
+    ScriptedService service ("idle");
+    program.addService (service);
+    ASSERT_TRUE (service.start());
+    EXPECT_EQ (service.getServiceByName ("idle"), &service);
+
+    juce::Thread::sleep (250);
+    const int idleUpdates = service.numUpdates.load();
+    EXPECT_GT (idleUpdates, 0);
+    EXPECT_LT (idleUpdates, 250) << "a loop with nothing to do steps at most every few milliseconds";
+}
+
 TEST_F (NetworkServiceLoop, MessagesFromAServiceCarryItAsOrigin)
 {
     ScriptedService sender ("sender"), receiver ("receiver");
