@@ -286,6 +286,12 @@ TEST_F (NetworkRemoteCall, ResultDeliveredOnAnotherServiceThreadReachesTheBlocki
     EXPECT_EQ (result, "success");
     EXPECT_EQ (relay.getNumPendingCalls(), 0);
     x.stop (5000);
+
+    // A success without message leaves its section empty; it still travelled back.
+    const auto lines = logB.getLines();
+    const int section = lines.indexOf ("enter Perform RPC " + findClass ("StatusRemoteCall")->getName());
+    ASSERT_GE (section, 0);
+    EXPECT_EQ (lines[section + 1], "leave");
 }
 
 TEST_F (NetworkRemoteCall, CallWithoutProcessorOriginIsIgnored)
