@@ -2,6 +2,7 @@
 #include "Zek/Network/ServiceThread.h"
 #include "Zek/Network/StoreMessageProcessor.h"
 #include "Zek/Pointer/ObjectOwnedPointer.h"
+#include "Zek/Pointer/ObjectSpace.h"
 #include "Zek/Network/Tests/ServiceTestSupport.h"
 
 #include <thread>
@@ -205,6 +206,19 @@ TEST_F (NetworkServiceLoop, WaitUntilRunsTheLoopUntilThePredicateHolds)
     EXPECT_FALSE (service.waitUntilSet ("pointer", pointer, 0));
     pointer.set (new SuccessStatus(), false);
     EXPECT_TRUE (service.waitUntilSet ("pointer", pointer, 0));
+}
+
+TEST_F (NetworkServiceLoop, WaitsForSpacesAreNamedAfterTheSpace)
+{
+    Recorder log;
+    ScriptedService service ("waiter", &log);
+    const Service::ScopedCurrent current (&service);
+    ObjectSpace space;
+    space.name.set ("scene", Notify::no);
+
+    EXPECT_TRUE (service.waitForSpaceCleared (space, 0));
+    EXPECT_FALSE (service.waitForMirroring (space, 0));
+    EXPECT_EQ (log.getLines(), juce::StringArray ("error Time-out while waiting for Scene mirroring"));
 }
 
 TEST_F (NetworkServiceLoop, ForgottenOriginLeavesNoQueuedMessage)
