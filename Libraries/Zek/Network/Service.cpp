@@ -373,6 +373,26 @@ bool Service::waitUntilSet (const juce::String& description, const ObjectOwnedPo
     return waitUntil (description, [&pointer] { return pointer.isSet(); }, timeOutMs, other, nullptr);
 }
 
+namespace
+{
+    juce::String capitalised (const juce::String& text)
+    {
+        return text.substring (0, 1).toUpperCase() + text.substring (1);
+    }
+}
+
+bool Service::waitForMirroring (const ObjectSpace& space, int timeOutMs, Service* other)
+{
+    return waitUntil (capitalised (space.name.get()) + " mirroring", [&space] { return space.getRoot() != nullptr; },
+                      timeOutMs, other, nullptr);
+}
+
+bool Service::waitForSpaceCleared (const ObjectSpace& space, int timeOutMs, Service* other)
+{
+    return waitUntil (capitalised (space.name.get()), [&space] { return space.getRoot() == nullptr; },
+                      timeOutMs, other, nullptr);
+}
+
 //==============================================================================
 ObjectSpaceScope* Service::getObjectSpaceScope (MessageOrigin*)
 {

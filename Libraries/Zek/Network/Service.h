@@ -119,6 +119,11 @@ public:
     bool waitUntilSet (const juce::String& description, const ObjectOwnedPointer& pointer, int timeOutMs,
                        Service* other = nullptr);
 
+    /** waitUntil until space has a root, described as the space's name capitalised + " mirroring". */
+    bool waitForMirroring (const ObjectSpace& space, int timeOutMs, Service* other = nullptr);
+    /** waitUntil until space has no root, described as the space's name capitalised. */
+    bool waitForSpaceCleared (const ObjectSpace& space, int timeOutMs, Service* other = nullptr);
+
     /** Wakes the loop from its idle wait. Any thread. */
     void wakeUp() noexcept;
 
