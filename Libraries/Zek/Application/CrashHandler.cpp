@@ -63,6 +63,13 @@ void restoreCrashHandler (PreviousCrashHandlers& previous)
     native::restoreCrashHandlers (std::move (previous.saved));
 }
 
+void passExceptionToCrashHandler() noexcept
+{
+    // Inside a catch block std::terminate sees the exception being handled, which the crash
+    // handler's terminate handler reports.
+    std::terminate();
+}
+
 juce::File makeCrashDumpFile (const CrashHandlerSettings& settings)
 {
     const auto now = juce::Time::getCurrentTime();

@@ -65,6 +65,12 @@ bool installCrashHandler (const CrashHandlerSettings& settings, PreviousCrashHan
     calls it as the last step of its shutdown. Does nothing for an empty previous. */
 void restoreCrashHandler (PreviousCrashHandlers& previous);
 
+/** Hands the exception being handled to the crash handler, which reports it (its text included)
+    and ends the process with exit code 45; without a crash handler the process aborts as
+    std::terminate does. Call it inside a catch block at a thread boundary whose framework would
+    otherwise swallow the exception: juce::Thread catches and drops whatever its run() throws. */
+[[noreturn]] void passExceptionToCrashHandler() noexcept;
+
 /** The file a crash at this moment would write: "<dumps>/<year-month-day_hour-minute-second>
     <versionText>.dmp", in local time. */
 juce::File makeCrashDumpFile (const CrashHandlerSettings& settings);

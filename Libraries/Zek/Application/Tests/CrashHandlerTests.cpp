@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <iostream>
 #include <cstdlib>
 #include <stdexcept>
 #include <thread>
@@ -389,6 +390,51 @@ TEST_F (CrashHandlerChild, UncaughtExceptionOfAThreadExitsWith45)
     EXPECT_TRUE (dump.contains ("Unknown Code e06d7363\n")) << dump.substring (0, 800);
     EXPECT_TRUE (dump.contains ("Standard exception: lost in a thread\n"));
     EXPECT_TRUE (settings().logFile.loadFileAsString().contains ("Standard exception: lost in a thread"));
+}
+
+/** A thread boundary as a service thread draws it: the loop's exception is logged, thrown on, and
+    handed to the crash handler before juce::Thread could swallow it. */
+class ThrowingThread : public juce::Thread
+{
+public:
+    ThrowingThread() : juce::Thread ("Throwing") {}
+
+    void run() override
+    {
+        try
+        {
+            try
+            {
+                throw std::logic_error ("state lost");
+            }
+            catch (const std::exception& e)
+            {
+                std::cerr << "Standard exception throw: " << e.what() << std::endl;
+                throw std::runtime_error (e.what());
+            }
+        }
+        catch (...)
+        {
+            passExceptionToCrashHandler();
+        }
+    }
+};
+
+TEST_F (CrashHandlerChild, ExceptionPassedOnFromAJuceThreadExitsWith45)
+{
+    EXPECT_EXIT ({
+                     install();
+                     ThrowingThread thread;
+                     thread.startThread();
+                     thread.waitForThreadToExit (10000);
+                     ::_exit (0);
+                 },
+                 ::testing::ExitedWithCode (45), "Standard exception throw: state lost\n(.|\n)*Crash dump written to ");
+
+    const auto files = dumps();
+    ASSERT_EQ (files.size(), 1);
+    EXPECT_TRUE (files[0].loadFileAsString().contains ("Unknown Code e06d7363\n"));
+    EXPECT_TRUE (files[0].loadFileAsString().contains ("Standard exception: state lost\n"));
 }
 
 TEST_F (CrashHandlerChild, AbortAndNoWritableDumpFolderStillExit45)
