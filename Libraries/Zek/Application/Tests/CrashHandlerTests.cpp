@@ -392,6 +392,30 @@ TEST_F (CrashHandlerChild, UncaughtExceptionOfAThreadExitsWith45)
     EXPECT_TRUE (settings().logFile.loadFileAsString().contains ("Standard exception: lost in a thread"));
 }
 
+volatile int recursionLimit = 1 << 30;   // far beyond any stack
+
+__attribute__ ((noinline, no_sanitize ("address", "undefined")))
+int recurseForever (int depth)
+{
+    volatile char frame[512];
+    frame[0] = (char) depth;
+
+    if (depth >= recursionLimit)
+        return 0;
+
+    return recurseForever (depth + 1) + frame[0];
+}
+
+TEST_F (CrashHandlerChild, StackOverflowOfTheInstallingThreadIsReported)
+{
+    // The handler runs on its own stack, so the overflow is reported like any other fault.
+    EXPECT_EXIT ({ install(); recurseForever (0); }, ::testing::ExitedWithCode (45), "Crash dump written to ");
+
+    const auto files = dumps();
+    ASSERT_EQ (files.size(), 1);
+    EXPECT_TRUE (files[0].loadFileAsString().contains ("\nSTACK_OVERFLOW Code c00000fd\n")) << files[0].loadFileAsString().substring (0, 600);
+}
+
 /** A thread boundary as a service thread draws it: the loop's exception is logged, thrown on, and
     handed to the crash handler before juce::Thread could swallow it. */
 class ThrowingThread : public juce::Thread
