@@ -1,5 +1,6 @@
 #include "Zek/Application/FirmwareTables.h"
 #include "Zek/Application/SystemStats.h"
+#include "Zek/Application/native/SystemInformation.h"
 #include "Zek/Standard/Tests/StandardTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -328,6 +329,42 @@ TEST_F (SystemStatsTest, AddressesLeaveOutLoopbackAndIPv6)
     SystemStats stats;
     stats.computerName.setValue ("alone");
     EXPECT_TRUE (stats.toString().startsWith ("Host Name: alone\nOS Type:  32 bits\n")) << stats.toString();
+}
+
+TEST_F (SystemStatsTest, TableFilesAreReadWholeAndBounded)
+{
+    const juce::TemporaryFile file;
+    const auto path = file.getFile().getFullPathName();
+    const auto table = exampleTable().bytes;
+
+    struct Case { const char* name; size_t fileSize; size_t maxSize; bool ok; };
+    const Case cases[] =
+    {
+        { "whole table", table.size(), maxSmbiosTableSize, true },
+        { "exactly the limit", table.size(), table.size(), true },
+        { "one byte over the limit", table.size(), table.size() - 1, false },
+        { "empty", 0, maxSmbiosTableSize, false },
+        { "larger than the read buffer", 10000, maxSmbiosTableSize, true },
+        { "larger than the limit by far", 10000, 4096, false },
+    };
+
+    for (auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        juce::MemoryBlock content;
+
+        for (size_t i = 0; i < c.fileSize; ++i)
+            content.append (&table[i % table.size()], 1);
+
+        ASSERT_TRUE (file.getFile().replaceWithData (content.getData(), content.getSize()));
+
+        juce::MemoryBlock read ("untouched", 9);
+        EXPECT_EQ (native::readWholeFile (path.toRawUTF8(), read, c.maxSize), c.ok);
+        EXPECT_TRUE (c.ok ? read == content : read == juce::MemoryBlock ("untouched", 9));
+    }
+
+    juce::MemoryBlock none;
+    EXPECT_FALSE (native::readWholeFile ("/nonexistent/firmware/table", none, maxSmbiosTableSize));
 }
 
 TEST_F (SystemStatsTest, UpdateDescribesThisMachine)

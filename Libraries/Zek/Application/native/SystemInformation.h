@@ -9,6 +9,11 @@ namespace zek::native
     it (not readable by this user, missing, empty or larger than maxSize). Any thread. */
 bool readFirmwareTable (juce::MemoryBlock& table, size_t maxSize);
 
+/** Reads a whole file into data, refusing (false, data unchanged) one that cannot be read, is
+    empty or holds more than maxSize bytes. Reads to the end whatever size the file claims, as
+    files of /sys and /proc claim none. */
+bool readWholeFile (const char* path, juce::MemoryBlock& data, size_t maxSize);
+
 /** The number of logical processors the system has configured (online or not); at least 1. */
 int getNumConfiguredProcessors();
 

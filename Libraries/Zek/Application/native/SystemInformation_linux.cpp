@@ -13,8 +13,12 @@ namespace zek::native
 bool readFirmwareTable (juce::MemoryBlock& table, size_t maxSize)
 {
     // The kernel exposes the structure table itself (the entry point lives in smbios_entry_point).
-    // It is a sysfs file: its size may read as 0 or as the table's, so read it to the end, bounded.
-    const int fd = ::open ("/sys/firmware/dmi/tables/DMI", O_RDONLY | O_CLOEXEC);
+    return readWholeFile ("/sys/firmware/dmi/tables/DMI", table, maxSize);
+}
+
+bool readWholeFile (const char* path, juce::MemoryBlock& table, size_t maxSize)
+{
+    const int fd = ::open (path, O_RDONLY | O_CLOEXEC);
 
     if (fd < 0)
         return false;
