@@ -19,6 +19,13 @@ namespace zek
     counts and capabilities, memory, and what its firmware reports about BIOS, motherboard, chassis
     and processors. The variable names are those stored in documents and sent to peers, historical
     spellings included (IpAddresses, biosFrimwareVersion).
+
+    Where the values come from on Linux: the OS name is the distribution's PRETTY_NAME of
+    /etc/os-release (else the kernel's name and release); the 64-bit flag is that of the build; core
+    and thread counts, capabilities and memory are JUCE's (/proc/cpuinfo, cpuid, sysinfo); the
+    firmware values come from /sys/firmware/dmi/tables/DMI, which only root may read: for other
+    users they stay empty and there are no processor entries. A processor entry's logical
+    processors are those whose /sys/devices/system/cpu/cpuN/ names the entry's NUMA node.
 */
 class SystemStats : public Object
 {
