@@ -94,7 +94,8 @@ int forEachSmbiosStructure (const void* data, size_t size, const std::function<v
         // The set's text without the final terminator: when it is empty (two zero bytes) the length is 0.
         structure.stringsLength = end - stringsStart;
 
-        if (structure.type == 127)
+        // The end-of-table structure is exactly a header.
+        if (structure.type == 127 && structure.length == 4)
             break;
 
         visit (structure);

@@ -42,7 +42,8 @@ struct SmbiosStructure
 juce::String smbiosString (const SmbiosStructure& structure, int number);
 
 /** Walks the structures of a table (the structure data, without any entry-point header) and hands
-    each to visit, in order, until the end-of-table structure (type 127) or the end of the data.
+    each to visit, in order, until the end-of-table structure (type 127, length 4) or the end of
+    the data.
     A structure whose declared length is below the 4-byte header, or whose formatted area or string
     set runs past the end of the data, ends the walk without being handed over: nothing outside
     [data, data + size) is ever read. Returns the number of structures handed over. */

@@ -269,6 +269,7 @@ TEST_F (SystemStatsTest, TruncatedAndHostileTablesAreReadWithinTheirBounds)
         { "strings without their double zero", { 3, 9, 0, 0, 0, 0, 0, 0, 1, 'a', 'b', 'c' }, 0 },
         { "one structure then garbage", { 3, 4, 0, 0, 0, 0, 9 }, 1 },
         { "end-of-table first", { 127, 4, 0, 0, 0, 0, 3, 4, 0, 0, 0, 0 }, 0 },
+        { "type 127 of another length does not end the table", { 127, 5, 0, 0, 0, 0, 0, 3, 4, 0, 0, 0, 0 }, 2 },
         { "empty", {}, 0 },
     };
 
