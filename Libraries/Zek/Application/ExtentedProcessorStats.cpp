@@ -10,6 +10,16 @@ ExtentedProcessorStats::ExtentedProcessorStats()
         variable->setParent (this);
 }
 
+juce::String ExtentedProcessorStats::toString() const
+{
+    return "CPU Manufacturer: " + manufacturer.getValue() + "\n"
+         + "CPU Version: " + version.getValue() + "\n"
+         + "CPU Socket: " + socketDesignation.getValue() + "\n"
+         + "CPU External Clock Speed: " + externalClockSpeed.getValue() + "\n"
+         + "CPU Max Speed: " + maxSpeed.getValue() + "\n"
+         + "CPU Current Speed: " + currentSpeed.getValue() + "\n";
+}
+
 ExtentedProcessorStatsClass::ExtentedProcessorStatsClass()
     : CppClassOf ({ "Object", false, {},
                     { ZEK_VARIABLE (ExtentedProcessorStats, manufacturer, "String", false),

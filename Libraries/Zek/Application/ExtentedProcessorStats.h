@@ -20,6 +20,9 @@ public:
     /** Six empty texts and no logical processors. */
     ExtentedProcessorStats();
 
+    /** Six lines, each ended by a line feed: manufacturer, version, socket and the three speeds. */
+    juce::String toString() const override;
+
     StringObject manufacturer;
     StringObject version;
     StringObject socketDesignation;

@@ -15,6 +15,14 @@ public:
     /** Every capability false. */
     ProcessorCapabilities();
 
+    /** Sets every flag (with notification) from the running processor's tests. */
+    void update();
+
+    /** The names of the flags that are set, in the order 3DNow, MMX, SSE, ... AVX512VPOPCNTDQ, each
+        followed by ", " except AVX512VPOPCNTDQ: the text ends in the separator whenever that last
+        flag is clear and another one is set. */
+    juce::String toString() const override;
+
     Boolean hasMMX;
     Boolean has3DNow;
     Boolean hasSSE;
