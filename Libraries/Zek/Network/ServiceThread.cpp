@@ -2,6 +2,7 @@
 
 #include "Zek/Network/Service.h"
 
+#include <exception>
 #include <vector>
 
 namespace zek
@@ -38,7 +39,18 @@ ServiceThread::~ServiceThread()
 void ServiceThread::run()
 {
     const Service::ScopedCurrent current (&service);
-    service.runLoop (*this);
+
+    // juce::Thread catches and drops whatever run() throws. An exception that escapes the service
+    // loop (which has already reported it) must reach the process's unhandled-exception handling
+    // instead: inside this catch block std::terminate sees it as the exception being handled.
+    try
+    {
+        service.runLoop (*this);
+    }
+    catch (...)
+    {
+        std::terminate();
+    }
 }
 
 void ServiceThread::abandon (std::unique_ptr<ServiceThread> thread)

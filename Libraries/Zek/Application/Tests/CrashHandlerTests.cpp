@@ -1,5 +1,8 @@
 #include "Zek/Application/CrashHandler.h"
 #include "Zek/Application/native/CrashHandler.h"
+#include "Zek/Application/Program.h"
+#include "Zek/Application/ZekLibrary.h"
+#include "Zek/Network/Service.h"
 
 #include <gtest/gtest.h>
 
@@ -459,6 +462,44 @@ TEST_F (CrashHandlerChild, ExceptionPassedOnFromAJuceThreadExitsWith45)
     ASSERT_EQ (files.size(), 1);
     EXPECT_TRUE (files[0].loadFileAsString().contains ("Unknown Code e06d7363\n"));
     EXPECT_TRUE (files[0].loadFileAsString().contains ("Standard exception: state lost\n"));
+}
+
+/** Writes the errors of a context to the standard error, where the death test reads them. */
+class StandardErrorView : public ExecutionContextView
+{
+public:
+    void error (const juce::String& text) override    { std::cerr << text << std::endl; }
+};
+
+/** A service whose first update throws. */
+class ServiceThatThrows : public Service
+{
+public:
+    ServiceThatThrows() : Service ("thrower")
+    {
+        getExecutionContext().addView (std::make_unique<StandardErrorView>());
+    }
+
+protected:
+    bool update (bool) override    { throw std::logic_error ("service state lost"); }
+};
+
+TEST_F (CrashHandlerChild, ExceptionEscapingAServiceLoopIsReportedAndExitsWith45)
+{
+    EXPECT_EXIT ({
+                     initializeObjectModel();
+                     Program program ("crash test");
+                     install();
+                     ServiceThatThrows service;
+                     service.start();
+                     juce::Thread::sleep (10000);
+                     ::_exit (0);
+                 },
+                 ::testing::ExitedWithCode (45), "Standard exception throw: service state lost\n(.|\n)*Crash dump written to ");
+
+    const auto files = dumps();
+    ASSERT_EQ (files.size(), 1);
+    EXPECT_TRUE (files[0].loadFileAsString().contains ("Standard exception: service state lost\n"));
 }
 
 TEST_F (CrashHandlerChild, AbortAndNoWritableDumpFolderStillExit45)
