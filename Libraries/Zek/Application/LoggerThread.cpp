@@ -41,6 +41,10 @@ void LoggerThread::run()
         if (! processQueue())
             wait (1000);
 
+    // The records queued before the stop (a log's closing lines above all) are still written:
+    // dropping them would cut every log short at shutdown.
+    processQueue();
+
     for (auto& entry : streams)
         if (entry.second != nullptr)
             entry.second->flush();

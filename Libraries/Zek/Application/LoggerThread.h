@@ -16,8 +16,8 @@ namespace zek
     through one short critical section; the thread keeps one buffered stream per file and applies
     the records in the order they were queued. Records of one writer reach the disk in their order.
 
-    The program creates it first at start-up and stops it last at shutdown; records still queued when
-    the thread is asked to exit are dropped. A file that cannot be opened swallows its records for
+    The program creates it first at start-up and stops it last at shutdown; records queued before the
+    thread is asked to exit are written before it ends; later ones are dropped. A file that cannot be opened swallows its records for
     the rest of the run, without a report (a report would log again).
 */
 class LoggerThread : public juce::Thread

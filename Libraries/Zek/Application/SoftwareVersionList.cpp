@@ -159,7 +159,8 @@ juce::String getLinkFileName (const juce::URL& link)
             name += c;
     }
 
-    if (name.empty() || name == "." || name == ".." || name.find_first_of ("/\\") != std::string::npos
+    // A leading "~" would make juce::File::getChildFile take the name for a path in the home folder.
+    if (name.empty() || name == "." || name == ".." || name[0] == '~' || name.find_first_of ("/\\") != std::string::npos
          || holdsControlCharacter (name) || ! utf8::isWellFormed (name.data(), name.size()))
         return {};
 

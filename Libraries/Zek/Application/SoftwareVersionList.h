@@ -40,7 +40,7 @@ bool readLinksFromPage (const juce::URL& pageUrl, bool skipQueryLinks, juce::Arr
 
 /** The file name a link stands for: the text after the last "/" of the URL without its query, with
     "+" and "%xx" escapes decoded. Empty for a URL that ends in "/", and for a name that could not
-    be a plain file name in a folder ("." or "..", a "/" or "\" or a control character after
+    be a plain file name in a folder ("." or "..", a leading "~", a "/" or "\" or a control character after
     decoding, or not well-formed UTF-8), so that no name from a page can reach outside a folder. */
 juce::String getLinkFileName (const juce::URL& link);
 
