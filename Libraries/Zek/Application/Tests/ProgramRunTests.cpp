@@ -241,5 +241,56 @@ TEST_F (ProgramRun, ExceptionsCaughtByTheMessageLoopLeaveOneLineEachInTheCrashLo
     EXPECT_FALSE (lines[1].containsChar ('\'')) << lines[1];
 }
 
+//==============================================================================
+class LifecycleTestProgram : public Program
+{
+public:
+    LifecycleTestProgram()
+        : Program ("ZekLifecycleTest" + juce::String (juce::Random::getSystemRandom().nextInt (1000000)), "dev") {}
+
+    bool start (const juce::String& commandLine) override
+    {
+        startedWith = commandLine;
+        sawLogger = getLoggerThread() != nullptr && getLoggerThread()->isThreadRunning();
+        return true;
+    }
+
+    int stop() override
+    {
+        stoppedWhileShuttingDown = isShuttingDown();
+        return 7;
+    }
+
+    juce::String startedWith;
+    bool sawLogger = false, stoppedWhileShuttingDown = false;
+};
+
+TEST (ProgramLifecycle, ShutDownClearsTheProcessProgramBeforeTheObjectGoes)
+{
+    LifecycleTestProgram program;
+    EXPECT_EQ (Program::getInstance(), &program);
+    EXPECT_TRUE (program.startTime.isNull());
+
+    EXPECT_TRUE (program.startUp ("\"--flag\""));
+    EXPECT_EQ (program.startedWith, "\"--flag\"");
+    EXPECT_TRUE (program.sawLogger);
+    EXPECT_FALSE (program.startTime.isNull());
+    const auto log = program.makeLogFile ("Program", ".txt", true);
+
+    EXPECT_EQ (program.shutDown(), 7);
+    EXPECT_TRUE (program.stoppedWhileShuttingDown);
+    EXPECT_FALSE (Program::hasInstance());
+    EXPECT_EQ (program.getLoggerThread(), nullptr);
+    EXPECT_EQ (TopLevelLibrary::getInstanceWithoutCreating(), nullptr);
+
+    // The logger wrote the whole log before it stopped: the command line as it was given.
+    const auto text = log.loadFileAsString();
+    EXPECT_TRUE (text.contains ("\tProgram\r\n")) << text;
+    EXPECT_TRUE (text.contains ("Information: Command Line: \"--flag\"\r\n")) << text;
+    EXPECT_TRUE (text.endsWith ("------------------------- bye ---------------------------------")) << text;
+
+    program.getDataDirectory().deleteRecursively();
+}
+
 } // namespace
 } // namespace zek
