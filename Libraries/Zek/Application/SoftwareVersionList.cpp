@@ -109,26 +109,27 @@ bool readLinksFromPage (const juce::URL& pageUrl, bool skipQueryLinks, juce::Arr
 
     // Read in blocks up to one byte past the limit: a page that long is refused, whatever its
     // headers claimed.
-    juce::MemoryBlock page;
-    char block[16384];
+    std::vector<char> page;
+    constexpr int blockSize = 256 * 1024;
 
-    while (! stream->isExhausted())
+    for (;;)
     {
-        const auto read = stream->read (block, (int) sizeof (block));
+        const auto used = page.size();
+        page.resize (used + (size_t) blockSize);
+        const auto read = stream->read (page.data() + used, blockSize);
+        page.resize (used + (size_t) std::max (0, read));
 
         if (read <= 0)
             break;
 
-        page.append (block, (size_t) read);
-
-        if (page.getSize() > maxVersionListPageBytes)
+        if (page.size() > maxVersionListPageBytes)
             return false;
     }
 
-    if (page.getSize() == 0)
+    if (page.empty())
         return false;
 
-    links = parseLinksFromPage (static_cast<const char*> (page.getData()), page.getSize(), pageUrl, skipQueryLinks);
+    links = parseLinksFromPage (page.data(), page.size(), pageUrl, skipQueryLinks);
     return true;
 }
 
