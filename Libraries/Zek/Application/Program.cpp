@@ -445,6 +445,14 @@ void Program::forgetService (ServiceInterface& service)
         removeService (*s);
 }
 
+std::unique_ptr<ExecutionContextView> Program::createLogView (const juce::String& name)
+{
+    if (loggerThread == nullptr)
+        return nullptr;
+
+    return std::make_unique<LoggerExecutionContextView> (name);
+}
+
 std::vector<Service*> Program::getServices() const
 {
     const juce::ScopedLock sl (servicesLock);

@@ -76,6 +76,7 @@ public:
     ServiceInterface* findServiceInterface (const juce::String& name) override          { return findService (name); }
     ServiceInterface* getServiceInterfaceForThread (juce::Thread::ThreadID id) override { return getServiceForThread (id); }
     void forgetService (ServiceInterface& service) override;
+    std::unique_ptr<ExecutionContextView> createLogView (const juce::String& name) override;
 
     //==============================================================================
     /** Whether the program agrees to quit when the system asks; the base agrees. Message thread. */

@@ -2,10 +2,13 @@
 
 #include <juce_core/juce_core.h>
 
+#include <memory>
+
 namespace zek
 {
 
 class ExecutionContext;
+class ExecutionContextView;
 class ServiceInterface;
 
 //==============================================================================
@@ -27,6 +30,10 @@ public:
     virtual ServiceInterface* getServiceInterfaceForThread (juce::Thread::ThreadID threadId) = 0;
     /** Called by a dying service: the program must not hand it out any more. Any thread. */
     virtual void forgetService (ServiceInterface& service) = 0;
+
+    /** A view that writes what a context reports into this run's log file of that name, or null when
+        the program keeps no log files. */
+    virtual std::unique_ptr<ExecutionContextView> createLogView (const juce::String& name) = 0;
 
     /** The running program, or null. Any thread. */
     static ProgramInterface* getRunning() noexcept;

@@ -393,6 +393,13 @@ bool Service::waitForSpaceCleared (const ObjectSpace& space, int timeOutMs, Serv
                       timeOutMs, other, nullptr);
 }
 
+void Service::attachLogView()
+{
+    if (auto* program = ProgramInterface::getRunning())
+        if (auto view = program->createLogView (getServiceName()))
+            getExecutionContext().addView (std::move (view));
+}
+
 //==============================================================================
 ObjectSpaceScope* Service::getObjectSpaceScope (MessageOrigin*)
 {

@@ -124,6 +124,10 @@ public:
     /** waitUntil until space has no root, described as the space's name capitalised. */
     bool waitForSpaceCleared (const ObjectSpace& space, int timeOutMs, Service* other = nullptr);
 
+    /** Writes what the service's context reports into a log file of this run named after the
+        service, when the program keeps log files. */
+    void attachLogView();
+
     /** Wakes the loop from its idle wait. Any thread. */
     void wakeUp() noexcept;
 

@@ -3,6 +3,7 @@
 // ZEK_PROGRAM_RUN naming what the program does and HOME set to a temporary folder.
 
 #include "Zek/Application/Application.h"
+#include "Zek/Network/Service.h"
 
 #include <gtest/gtest.h>
 
@@ -21,6 +22,21 @@ namespace
 
 constexpr const char* runModeVariable = "ZEK_PROGRAM_RUN";
 
+/** A service that reports one line from its own thread when it starts. */
+class GreetingService : public Service
+{
+public:
+    GreetingService() : Service ("greeter") {}
+
+protected:
+    bool initialize() override
+    {
+        const bool ok = Service::initialize();
+        getExecutionContext().information ("hello from the service thread");
+        return ok;
+    }
+};
+
 class RunTestProgram : public Program
 {
 public:
@@ -35,6 +51,13 @@ public:
         if (mode.startsWith ("refuse"))
             return false;
 
+        if (mode == "service")
+        {
+            service = std::make_unique<GreetingService>();
+            service->attachLogView();
+            service->start();
+        }
+
         if (mode == "exceptions")
         {
             juce::MessageManager::callAsync ([] { throw std::runtime_error ("first failure"); });
@@ -47,11 +70,18 @@ public:
 
     int stop() override
     {
+        if (service != nullptr)
+        {
+            service->stop (5000);
+            service.reset();
+        }
+
         return mode.endsWith ("3") ? 3 : 0;
     }
 
 private:
     juce::String mode;
+    std::unique_ptr<GreetingService> service;
 };
 
 juce::JUCEApplicationBase* makeRunTestApplication()
@@ -208,6 +238,23 @@ TEST_F (ProgramRun, ARunWritesItsLogWithBannersSectionsAndTheCommandLine)
     EXPECT_TRUE (texts.contains ("  Information: Data directory: " + home.getChildFile (".config/ZekRunTest").getFullPathName()));
     EXPECT_TRUE (texts[texts.size() - 2].startsWith ("Done Program (")) << texts[texts.size() - 2];
     EXPECT_EQ (texts[texts.size() - 1], "------------------------- bye ---------------------------------");
+}
+
+TEST_F (ProgramRun, AServiceWithALogViewWritesItsOwnLogFile)
+{
+    ASSERT_EQ (run ("service"), 0);
+
+    const auto logs = findLogs();
+    ASSERT_EQ (logs.size(), 2);
+
+    const auto serviceLog = logs[0].getFileName().startsWith ("ZekRunTest main greeter ") ? logs[0] : logs[1];
+    ASSERT_TRUE (serviceLog.getFileName().startsWith ("ZekRunTest main greeter ")) << serviceLog.getFileName();
+
+    const auto text = serviceLog.loadFileAsString();
+    EXPECT_TRUE (text.contains ("\t-------------------------- hello ------------------------------\r\n")) << text;
+    EXPECT_TRUE (text.contains ("\t[greeter]\r\n")) << text;
+    EXPECT_TRUE (text.contains ("\t  Information: hello from the service thread\r\n")) << text;
+    EXPECT_TRUE (text.endsWith ("\t------------------------- bye ---------------------------------")) << text;
 }
 
 TEST_F (ProgramRun, ExitCodesFollowStartAndStop)
