@@ -208,7 +208,7 @@ namespace
         }
 
         /** The interned plain expression of a name already checked by getText. */
-        const ClassExpression* getPlainExpression (const juce::String& name)
+        const ClassExpression* getPlainExpression (const juce::String& name, juce::String& error)
         {
             const auto* raw = name.toRawUTF8();
             const auto size = std::strlen (raw);
@@ -220,7 +220,11 @@ namespace
             if (slot != nullptr && slot->getName() == name)
                 return slot;
 
-            slot = ClassExpression::fromName (name);
+            if (auto* expression = ClassExpression::fromNameRead (name, error))
+                slot = expression;
+            else
+                return nullptr;
+
             return slot;
         }
 
@@ -302,6 +306,21 @@ struct StateBinaryCodec
         }
 
         //==============================================================================
+        /** Interns a name read (when it is to be made at all): a new name refused past the limit on
+            names read from outside fails the read. */
+        template <typename Intern>
+        bool readName (const ClassExpression*& result, bool make, Intern&& intern)
+        {
+            result = nullptr;
+
+            if (! make)
+                return true;
+
+            juce::String refused;
+            result = intern (refused);
+            return result != nullptr || refused.isEmpty() || fail (error, refused);
+        }
+
         /** A class-expression field whose frame opens with openFrames fields already open. */
         bool readExpression (const ClassExpression*& result, int depth, int openFrames, bool& namesValid)
         {
@@ -350,23 +369,22 @@ struct StateBinaryCodec
             switch (kindByte)
             {
                 case (juce::uint8) ClassExpression::Kind::plain:
-                    result = namesValid ? names.getPlainExpression (name) : nullptr;
-                    return true;
+                    return readName (result, namesValid, [&] (juce::String& e) { return names.getPlainExpression (name, e); });
 
                 case (juce::uint8) ClassExpression::Kind::templateInstance:
                     if (parameters != nullptr && ! ClassExpression::canBeParameters (*parameters))
                         return fail (error, unwritableParameters);
 
                     // A template whose parameters field is empty names no class: no expression.
-                    result = namesValid ? ClassExpression::templateInstance (name, parameters) : nullptr;
-                    return true;
+                    return readName (result, namesValid && parameters != nullptr, [&] (juce::String& e)
+                                     { return ClassExpression::templateInstanceRead (name, parameters, e); });
 
                 case (juce::uint8) ClassExpression::Kind::qualified:
                     if (qualifier == nullptr && namesValid)
                         return fail (error, emptyClassExpression);
 
-                    result = namesValid ? ClassExpression::qualified (qualifier, name) : nullptr;
-                    return true;
+                    return readName (result, namesValid, [&] (juce::String& e)
+                                     { return ClassExpression::qualifiedRead (qualifier, name, e); });
 
                 default:
                     return fail (error, unexpectedExpression);

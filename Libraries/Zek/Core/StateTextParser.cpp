@@ -424,12 +424,28 @@ private:
         if (found != plainExpressions.end())
             return found->second;
 
-        auto* expression = ClassExpression::fromName (getNameText (token));
+        juce::String refused;
+        auto* expression = ClassExpression::fromNameRead (getNameText (token), refused);
 
-        if (expression != nullptr && plainExpressions.size() < maxCachedNames)
+        if (expression == nullptr)
+            return reportRefusedName (token, refused);
+
+        if (plainExpressions.size() < maxCachedNames)
             plainExpressions.emplace (key, expression);
 
         return expression;
+    }
+
+    /** Null; a name refused past the limit on names read from outside is an error located at it. */
+    const ClassExpression* reportRefusedName (const Token& name, const juce::String& refused)
+    {
+        if (refused.isNotEmpty())
+        {
+            position = (size_t) (name.start - data);
+            reportError (refused + ".");
+        }
+
+        return nullptr;
     }
 
     /** Texts reach States, names and class names, and through them the binary syntax, whose reader
@@ -964,9 +980,14 @@ private:
                     const auto closedAt = position;
                     ++position;
                     skipWhitespace();
-                    expression = ClassExpression::templateInstance (getNameText (name), list->getNumVariables() == 1
-                                                                                  ? list->getVariableValue (0)
-                                                                                  : list);
+                    juce::String refused;
+                    expression = ClassExpression::templateInstanceRead (getNameText (name), list->getNumVariables() == 1
+                                                                                      ? list->getVariableValue (0)
+                                                                                      : list,
+                                                                        refused);
+
+                    if (expression == nullptr && refused.isNotEmpty())
+                        return reportRefusedName (name, refused);
 
                     if (expression != nullptr && close > 0 && closedAt == close
                          && templateInstances.size() < maxCachedNames)
@@ -1018,7 +1039,11 @@ private:
                 return nullptr;
             }
 
-            auto* qualified = ClassExpression::qualified (expression, getNameText (qualifiedName));
+            juce::String refused;
+            auto* qualified = ClassExpression::qualifiedRead (expression, getNameText (qualifiedName), refused);
+
+            if (qualified == nullptr && refused.isNotEmpty())
+                return reportRefusedName (qualifiedName, refused);
 
             if (qualified == nullptr)
             {
