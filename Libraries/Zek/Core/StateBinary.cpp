@@ -19,6 +19,8 @@
 #include <limits>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <unordered_map>
 #include <vector>
 
 namespace zek
@@ -83,6 +85,9 @@ namespace
         bool isExhausted() const noexcept          { return position >= end; }
         juce::int64 bytesRemaining() const noexcept { return end - position; }
         const char* getPosition() const noexcept   { return position; }
+        const char* getEnd() const noexcept        { return end; }
+        /** Skips bytes already checked to be there. */
+        void skip (size_t numBytes) noexcept       { position += numBytes; }
 
         bool read (void* destination, size_t numBytes) noexcept
         {
@@ -164,6 +169,88 @@ namespace
 
     private:
         std::string scratch;
+    };
+
+    //==============================================================================
+    /** Class-expression fields already read from one block of memory, by their bytes: documents
+        repeat the same few classes (templates with their parameters among them) many times, and a
+        repeated field is then skipped rather than read, checked and looked up again. An entry holds
+        the depth and the open frames it was read at: the same bytes read no deeper pass the same
+        checks. */
+    class ExpressionFieldCache
+    {
+    public:
+        /** The expression of the field at position when its bytes were read before at a depth and
+            with open frames no smaller (size is then the field's length); null otherwise. */
+        const ClassExpression* find (const char* position, const char* end, int depth, int openFrames,
+                                     size_t& size) const
+        {
+            if (entries.empty())
+                return nullptr;
+
+            const auto key = keyAt (position, end);
+
+            if (key.empty())
+                return nullptr;
+
+            auto found = entries.find (key);
+
+            if (found == entries.end())
+                return nullptr;
+
+            for (auto& entry : found->second)
+            {
+                if (depth <= entry.depth && openFrames <= entry.openFrames
+                     && (size_t) (end - position) >= entry.field.size()
+                     && std::memcmp (position, entry.field.data(), entry.field.size()) == 0)
+                {
+                    size = entry.field.size();
+                    return entry.expression;
+                }
+            }
+
+            return nullptr;
+        }
+
+        /** Remembers a field (its bytes stay in the block being read) and the expression read from it. */
+        void add (std::string_view field, const ClassExpression* expression, int depth, int openFrames)
+        {
+            const auto key = keyAt (field.data(), field.data() + field.size());
+
+            if (key.empty() || numEntries >= maxEntries)
+                return;
+
+            auto& list = entries[key];
+
+            if (list.size() < maxEntriesPerName)
+            {
+                list.push_back ({ field, expression, depth, openFrames });
+                ++numEntries;
+            }
+        }
+
+    private:
+        static constexpr size_t maxEntries = 4096, maxEntriesPerName = 8;
+
+        struct Entry
+        {
+            std::string_view field;
+            const ClassExpression* expression;
+            int depth, openFrames;
+        };
+
+        /** The presence byte, the kind byte and the name with its zero: empty when they are not there. */
+        static std::string_view keyAt (const char* position, const char* end) noexcept
+        {
+            if (end - position < 3 || position[0] == 0)
+                return {};
+
+            const auto* zero = static_cast<const char*> (std::memchr (position + 2, 0, (size_t) (end - position - 2)));
+            return zero != nullptr ? std::string_view (position, (size_t) (zero + 1 - position)) : std::string_view();
+        }
+
+        std::unordered_map<std::string_view, std::vector<Entry>> entries;
+        size_t numEntries = 0;
     };
 
     //==============================================================================
@@ -269,6 +356,9 @@ struct StateBinaryCodec
         Source& source;
         juce::String& error;
         NameCache names, texts;
+        ExpressionFieldCache expressionFields;
+
+        static constexpr bool readsMemory = std::is_same_v<Source, MemorySource>;
 
         bool readUint8 (juce::uint8& result)    { return source.read (&result, 1); }
 
@@ -321,8 +411,46 @@ struct StateBinaryCodec
             return result != nullptr || refused.isEmpty() || fail (error, refused);
         }
 
-        /** A class-expression field whose frame opens with openFrames fields already open. */
+        /** A class-expression field whose frame opens with openFrames fields already open. From memory,
+            a field read before is taken from the cache. */
         bool readExpression (const ClassExpression*& result, int depth, int openFrames, bool& namesValid)
+        {
+            result = nullptr;
+
+            if constexpr (readsMemory)
+            {
+                if (depth <= State::maxNestingDepth && openFrames + 1 <= State::maxNestingDepth)
+                {
+                    size_t size = 0;
+
+                    if (auto* known = expressionFields.find (source.getPosition(), source.getEnd(), depth, openFrames, size))
+                    {
+                        source.skip (size);
+                        result = known;
+                        return true;
+                    }
+                }
+
+                const auto* start = source.getPosition();
+                bool fieldNamesValid = true;
+
+                if (! readExpressionUncached (result, depth, openFrames, fieldNamesValid))
+                    return false;
+
+                if (fieldNamesValid && result != nullptr)
+                    expressionFields.add ({ start, (size_t) (source.getPosition() - start) }, result, depth, openFrames);
+                else
+                    namesValid = namesValid && fieldNamesValid;
+
+                return true;
+            }
+            else
+            {
+                return readExpressionUncached (result, depth, openFrames, namesValid);
+            }
+        }
+
+        bool readExpressionUncached (const ClassExpression*& result, int depth, int openFrames, bool& namesValid)
         {
             result = nullptr;
             const auto frames = openFrames + 1;
@@ -712,14 +840,14 @@ struct StateBinaryCodec
             const auto size = (juce::int64) memory->getDataSize();
             const auto start = juce::jlimit ((juce::int64) 0, size, memory->getPosition());
             MemorySource source (data + start, data + size);
-            Reader<MemorySource> reader { source, error, {}, {} };
+            Reader<MemorySource> reader { source, error, {}, {}, {} };
             const bool ok = read (reader);
             memory->setPosition ((juce::int64) (source.getPosition() - data));
             return ok;
         }
 
         StreamSource source (stream);
-        Reader<StreamSource> reader { source, error, {}, {} };
+        Reader<StreamSource> reader { source, error, {}, {}, {} };
         return read (reader);
     }
 
