@@ -13,6 +13,7 @@
 #include "Zek/Core/State.h"
 
 #include "Zek/Core/ClassExpression.h"
+#include "Zek/Core/StateArena.h"
 #include "Zek/Core/Utf8Validation.h"
 
 #include <cstring>
@@ -263,10 +264,29 @@ namespace
         /** The text of bytes; false when they are not well-formed UTF-8. */
         bool getText (std::string_view bytes, juce::String& result)
         {
+            auto* text = find (bytes);
+
+            if (text == nullptr)
+                return false;
+
+            result = *text;
+            return true;
+        }
+
+        /** The text of bytes, or null when they are not well-formed UTF-8. It stays valid until the
+            next call: copy it (a copy shares it). */
+        const juce::String* find (std::string_view bytes)
+        {
             if (bytes.empty())
+                return &emptyText;
+
+            if (bytes.size() > maxCachedSize)
             {
-                result = juce::String();
-                return true;
+                if (! utf8::isWellFormed (bytes.data(), bytes.size()))
+                    return nullptr;
+
+                longText = juce::String::fromUTF8 (bytes.data(), (int) bytes.size());
+                return &longText;
             }
 
             if (slots.empty())
@@ -275,23 +295,14 @@ namespace
             auto& slot = slots[hashOf (bytes) & (numSlots - 1)];
 
             if (slot.size == bytes.size() && std::memcmp (slot.text.toRawUTF8(), bytes.data(), bytes.size()) == 0)
-            {
-                result = slot.text;
-                return true;
-            }
+                return &slot.text;
 
             if (! utf8::isWellFormed (bytes.data(), bytes.size()))
-                return false;
+                return nullptr;
 
-            result = juce::String::fromUTF8 (bytes.data(), (int) bytes.size());
-
-            if (bytes.size() <= maxCachedSize)
-            {
-                slot.text = result;
-                slot.size = bytes.size();
-            }
-
-            return true;
+            slot.text = juce::String::fromUTF8 (bytes.data(), (int) bytes.size());
+            slot.size = bytes.size();
+            return &slot.text;
         }
 
         /** The interned plain expression of a name already checked by getText. */
@@ -336,6 +347,8 @@ namespace
 
         // Made on first use: most messages are small.
         std::vector<Slot> slots;
+        const juce::String emptyText;
+        juce::String longText;
         std::vector<const ClassExpression*> expressionSlots;
     };
 }
@@ -357,6 +370,7 @@ struct StateBinaryCodec
         juce::String& error;
         NameCache names, texts;
         ExpressionFieldCache expressionFields;
+        StateReaderMemory memory;
 
         static constexpr bool readsMemory = std::is_same_v<Source, MemorySource>;
 
@@ -491,8 +505,12 @@ struct StateBinaryCodec
 
             StatePtr parameters;
 
-            if (! readNested (parameters, depth + 1, frames))
-                return false;
+            {
+                const StateReaderMemory::HeapOnly heapOnly (memory);
+
+                if (! readNested (parameters, depth + 1, frames))
+                    return false;
+            }
 
             switch (kindByte)
             {
@@ -557,7 +575,7 @@ struct StateBinaryCodec
             if (source.isExhausted())
                 return fail (error, endExpectingState);
 
-            result = StatePtr::adopt (new State());
+            result = StatePtr::adopt (memory.makeState());
             return readState (*result, depth, openFrames);
         }
 
@@ -664,11 +682,15 @@ struct StateBinaryCodec
 
                     // String values repeat too (file names, enumerated words): equal texts share one
                     // JUCE text, through a cache of their own so that they do not push out the names.
-                    target.setType (State::Type::string);
+                    const auto* text = texts.find (bytes);
 
-                    if (! texts.getText (bytes, target.value.string))
+                    if (text == nullptr)
                         return fail (error, invalidText);
 
+                    // Made in place: a copy of a shared text takes one reference and nothing more.
+                    target.setVoid();
+                    new (&target.value.string) juce::String (*text);
+                    target.type = State::Type::string;
                     return true;
                 }
 
@@ -728,8 +750,8 @@ struct StateBinaryCodec
             if (remaining >= 0 && (juce::int64) count * 2 > remaining)
                 return fail (error, endExpectingName);
 
-            auto& list = *target.value.variables;
-            list.reserve ((size_t) (remaining >= 0 ? count : juce::jmin (count, 256)));
+            memory.reserveVariables (target, (size_t) (remaining >= 0 ? count : juce::jmin (count, 256)));
+            auto& list = target.value.variables;
 
             for (juce::int32 i = 0; i < count; ++i)
             {
@@ -741,20 +763,16 @@ struct StateBinaryCodec
                 if (! source.readTerminated (nameBytes))
                     return fail (error, endExpectingName);
 
-                list.push_back ({});
-                auto& entry = list.back();
+                const auto* name = names.find (nameBytes);
 
-                if (! names.getText (nameBytes, entry.name))
-                {
-                    list.pop_back();
+                if (name == nullptr)
                     return fail (error, invalidText);
-                }
 
                 if (! isWritableVariableName (nameBytes))
-                {
-                    list.pop_back();
                     return fail (error, invalidVariableName);
-                }
+
+                // Only this list's next entry can move it: the entry stays where it is meanwhile.
+                auto& entry = list.emplace_back (*name, StatePtr());
 
                 if (! readNested (entry.value, depth + 1, openFrames))
                     return false;
@@ -840,14 +858,14 @@ struct StateBinaryCodec
             const auto size = (juce::int64) memory->getDataSize();
             const auto start = juce::jlimit ((juce::int64) 0, size, memory->getPosition());
             MemorySource source (data + start, data + size);
-            Reader<MemorySource> reader { source, error, {}, {}, {} };
+            Reader<MemorySource> reader { source, error, {}, {}, {}, {} };
             const bool ok = read (reader);
             memory->setPosition ((juce::int64) (source.getPosition() - data));
             return ok;
         }
 
         StreamSource source (stream);
-        Reader<StreamSource> reader { source, error, {}, {}, {} };
+        Reader<StreamSource> reader { source, error, {}, {}, {}, {} };
         return read (reader);
     }
 
@@ -1128,7 +1146,7 @@ struct StateBinaryCodec
 
             case State::Type::variables:
             {
-                const auto& list = *value.variables;
+                const auto& list = value.variables;
 
                 // The count is a signed 32-bit field: a larger list cannot be written truthfully.
                 if (list.size() > (size_t) std::numeric_limits<juce::int32>::max())

@@ -1,5 +1,7 @@
 #include "Zek/Core/StateTextParser.h"
 
+#include "Zek/Core/StateArena.h"
+
 #include "Zek/Core/ExecutionContext.h"
 #include "Zek/Core/Utf8Validation.h"
 
@@ -344,6 +346,7 @@ private:
     // alternative is tried: the parse unwinds at once.
     bool errorReported = false;
     std::string unescaped;
+    StateReaderMemory memory;
 
     // Documents repeat the same few variable and class names many times: each distinct name is made
     // into a text (and a plain class expression is looked up in the registry) once per parse. The keys
@@ -772,7 +775,7 @@ private:
     bool parseOwnedPointer (State& target, int depth)
     {
         position += 2;
-        auto child = StatePtr::adopt (new State());
+        auto child = StatePtr::adopt (memory.makeState());
 
         if (! parseValue (*child, depth + 1))
             return false;
@@ -909,14 +912,14 @@ private:
             position = saved;
         }
 
-        auto value = StatePtr::adopt (new State());
+        auto value = StatePtr::adopt (memory.makeState());
 
         if (! parseValue (*value, depth + 1))
             return false;
 
         // Moved in: no reference is taken and dropped for the name and the value.
         target.setType (State::Type::variables);
-        target.value.variables->push_back ({ std::move (name), std::move (value) });
+        target.value.variables.push_back ({ std::move (name), std::move (value) });
         return true;
     }
 
@@ -966,6 +969,8 @@ private:
             if (expression == nullptr)
             {
                 ++position;
+                // The parameters may be kept by the registry for the life of the process.
+                const StateReaderMemory::HeapOnly heapOnly (memory);
                 auto list = StatePtr::adopt (new State());
 
                 if (! parseList (*list, depth))
