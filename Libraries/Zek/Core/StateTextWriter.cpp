@@ -367,7 +367,9 @@ void StateTextWriter::writeStateInLayout (const State& state)
         const auto start = column == 0 ? 2 * indent : column;
         oneLine = false;
 
-        if (start < lineWidth)
+        // A State whose text is sure to be too long, as counted without formatting its reals, is
+        // not made in one line first: that would be done again, entry by entry, in its layout.
+        if (start < lineWidth && measureUpTo (state, lineWidth - start, false) < lineWidth - start)
         {
             // The one-line text is made in place, after the line break that its first write would
             // make: kept when the State fits, taken back (line break included) when it does not.
@@ -636,6 +638,11 @@ bool StateTextWriter::renderOneLine (const State& state, juce::uint64 limit, juc
 
 juce::uint64 StateTextWriter::measure (const State& state, juce::uint64 limit) const
 {
+    return measureUpTo (state, limit, true);
+}
+
+juce::uint64 StateTextWriter::measureUpTo (const State& state, juce::uint64 limit, bool formatReals) const
+{
     juce::uint64 sum = 0;
 
     if (auto* expression = state.getClassExpression())
@@ -668,7 +675,7 @@ juce::uint64 StateTextWriter::measure (const State& state, juce::uint64 limit) c
     {
         case State::Type::ownedPointer:
             sum += 3;
-            return sum >= limit ? sum : sum + measure (orVoid (state.getOwnedStatePointer()), limit - sum);
+            return sum >= limit ? sum : sum + measureUpTo (orVoid (state.getOwnedStatePointer()), limit - sum, formatReals);
 
         case State::Type::variables:
         {
@@ -694,7 +701,7 @@ juce::uint64 StateTextWriter::measure (const State& state, juce::uint64 limit) c
                         return sum;
                 }
 
-                sum += measure (orVoid (state.getVariableValuePointer (i)), limit - sum);
+                sum += measureUpTo (orVoid (state.getVariableValuePointer (i)), limit - sum, formatReals);
 
                 if (i + 1 < numVariables)
                     sum += 2;
@@ -714,10 +721,16 @@ juce::uint64 StateTextWriter::measure (const State& state, juce::uint64 limit) c
             return sum + numDecimalDigits (position) + numDecimalDigits (size) + 3;
         }
 
+        case State::Type::real:
+            // Every short form of a real takes at least three characters ("0.0", "+oo").
+            if (! formatReals)
+                return sum + 3;
+
+            JUCE_FALLTHROUGH
+
         case State::Type::voidType:
         case State::Type::boolean:
         case State::Type::integer:
-        case State::Type::real:
         case State::Type::string:
         case State::Type::weakPointer:
         case State::Type::classExpression:

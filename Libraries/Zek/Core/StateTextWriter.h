@@ -86,6 +86,9 @@ private:
         it stops there, or for a State whose one-line text cannot be made ahead of writing (buffers take
         the side stream's position as they are written; native pointers are measured as 10). */
     bool renderOneLine (const State& state, juce::uint64 limit, juce::uint64& width, juce::uint64& numCharacters);
+    /** measure, or with formatReals false a lower bound of it that takes every real as three
+        characters wide (formatting reals is the costly part of measuring). */
+    juce::uint64 measureUpTo (const State& state, juce::uint64 limit, bool formatReals) const;
 };
 
 } // namespace zek
