@@ -347,6 +347,7 @@ private:
     bool errorReported = false;
     std::string unescaped;
     StateReaderMemory memory;
+    std::vector<State::Variable> pendingVariables;
 
     // Documents repeat the same few variable and class names many times: each distinct name is made
     // into a text (and a plain class expression is looked up in the registry) once per parse. The keys
@@ -876,6 +877,29 @@ private:
         Adds them to target; false only when a variable's value failed (reported). */
     bool parseList (State& target, int depth)
     {
+        // The entries wait on the stack of pending variables (nested lists stack theirs above them),
+        // so that the list is made once, at its size, rather than grown entry by entry.
+        const auto first = pendingVariables.size();
+        const bool ok = parseEntries (depth);
+        const auto last = pendingVariables.size();
+
+        if (ok && last > first)
+        {
+            if (target.getNumVariables() == 0)
+                memory.reserveVariables (target, last - first);
+
+            auto& list = target.value.variables;
+
+            for (auto i = first; i < last; ++i)
+                list.push_back (std::move (pendingVariables[i]));
+        }
+
+        pendingVariables.erase (pendingVariables.begin() + (std::ptrdiff_t) first, pendingVariables.end());
+        return ok;
+    }
+
+    bool parseEntries (int depth)
+    {
         for (;;)
         {
             skipWhitespace();
@@ -883,7 +907,7 @@ private:
             if (atByte ('}'))
                 return true;
 
-            if (! parseVariable (target, depth))
+            if (! parseVariable (depth))
                 return false;
 
             skipWhitespace();
@@ -895,8 +919,8 @@ private:
         }
     }
 
-    /** An optional name and "=", then a value. */
-    bool parseVariable (State& target, int depth)
+    /** An optional name and "=", then a value, added to the pending variables. */
+    bool parseVariable (int depth)
     {
         const auto saved = position;
         juce::String name;
@@ -918,8 +942,7 @@ private:
             return false;
 
         // Moved in: no reference is taken and dropped for the name and the value.
-        target.setType (State::Type::variables);
-        target.value.variables.push_back ({ std::move (name), std::move (value) });
+        pendingVariables.push_back ({ std::move (name), std::move (value) });
         return true;
     }
 
