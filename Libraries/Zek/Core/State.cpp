@@ -200,6 +200,8 @@ namespace
 }
 
 //==============================================================================
+static_assert (sizeof (void*) != 8 || sizeof (State) == 64, "a State node takes 64 bytes");
+
 State::State() noexcept
 {
     value.bits = 0;
@@ -299,8 +301,11 @@ void State::setType (Type newType)
     if (newType == type)
         return;
 
+    // The cached class changes meaning with a class-expression value (see cachedClass).
+    if ((newType == Type::classExpression) != (type == Type::classExpression))
+        cachedClass = nullptr;
+
     freeValue();
-    cachedValueClass = nullptr;
 
     switch (newType)
     {
@@ -343,13 +348,13 @@ void State::setClassExpressionValue (const ClassExpression* expression)
 {
     setType (Type::classExpression);
     value.expression = expression;
-    cachedValueClass = nullptr;
+    cachedClass = nullptr;
 }
 
 void State::setClassExpressionValue (Class& cls)
 {
     setClassExpressionValue (cls.getExpression());
-    cachedValueClass = &cls;
+    cachedClass = &cls;
 }
 
 void State::setBuffer (const StateBuffer& buffer)
@@ -532,13 +537,17 @@ void State::reserveVariables (int n)
 void State::setClassExpression (const ClassExpression* expression)
 {
     classExpression = expression;
-    cachedClass = nullptr;
+
+    if (type != Type::classExpression)
+        cachedClass = nullptr;
 }
 
 void State::setClass (Class& cls)
 {
     classExpression = cls.getExpression();
-    cachedClass = &cls;
+
+    if (type != Type::classExpression)
+        cachedClass = &cls;
 }
 
 Class* State::getClass (juce::String* errorText)
@@ -554,19 +563,27 @@ Class* State::getClass (juce::String* errorText)
         return nullptr;
     }
 
-    if (cachedClass == nullptr)
+    // A class-expression value keeps the class it names in the cache instead.
+    const bool cached = type != Type::classExpression;
+
+    if (! cached || cachedClass == nullptr)
     {
         if (auto* registry = ClassRegistry::getInstance())
         {
             juce::String error;
-            cachedClass = registry->resolve (classExpression, error);
+            auto* resolved = registry->resolve (classExpression, error);
 
             if (errorText != nullptr)
                 *errorText = error;
+
+            if (! cached)
+                return resolved;
+
+            cachedClass = resolved;
         }
     }
 
-    return cachedClass;
+    return cached ? cachedClass : nullptr;
 }
 
 const ClassExpression* State::getUpToDateClassExpression()
@@ -608,8 +625,8 @@ Class* State::getClassValue (bool applyLegacyNames)
     if (type != Type::classExpression || value.expression == nullptr)
         return nullptr;
 
-    if (cachedValueClass != nullptr)
-        return cachedValueClass;
+    if (cachedClass != nullptr)
+        return cachedClass;
 
     // A value is not the class of the State it sits in, so no State is handed to the conversion; and
     // reading a value does not fill the table: only the fixed conversions apply before the first fill.
@@ -617,9 +634,9 @@ Class* State::getClassValue (bool applyLegacyNames)
                                               : value.expression;
 
     if (auto* registry = ClassRegistry::getInstance())
-        cachedValueClass = registry->resolve (expression);
+        cachedClass = registry->resolve (expression);
 
-    return cachedValueClass;
+    return cachedClass;
 }
 
 std::vector<Class*> State::getClassValues()
@@ -674,8 +691,7 @@ void State::copyTo (State& target) const
     target.version = version;
     target.numChanges = numChanges;
     target.description = description;
-    target.cachedValueClass = cachedValueClass;
-    target.cachedClass = nullptr;
+    target.cachedClass = type == Type::classExpression ? cachedClass : nullptr;
 }
 
 bool State::equals (const State& other) const
@@ -924,7 +940,6 @@ StatePtr StateUidRemapper::cloneState (const State& state) const
     auto& clone = *result;
 
     clone.classExpression = state.classExpression;
-    clone.cachedClass = state.cachedClass;
     clone.version = state.version;
     clone.description = state.description;
     clone.uid = state.uid != 0 ? (state.uid ^ key) : 0;
@@ -974,7 +989,7 @@ StatePtr StateUidRemapper::cloneState (const State& state) const
             break;
     }
 
-    clone.cachedValueClass = state.cachedValueClass;
+    clone.cachedClass = state.cachedClass;
     return result;
 }
 

@@ -327,11 +327,12 @@ private:
     friend struct StateBinaryCodec;
 
     const ClassExpression* classExpression = nullptr;
-    // The type and the count share one 8-byte slot, keeping the node at 72 bytes (an 80-byte heap chunk).
+    // The type and the count share one 8-byte slot.
     Type type = Type::voidType;
     // The count of handles, and inArenaBit for a State that sits in a reader's arena.
     std::atomic<int> referenceCount { 0 };
-    Class* cachedValueClass = nullptr;
+    // For a class-expression value, the class that the value names; otherwise the class of the header
+    // (which a class-expression State resolves each time): one slot keeps the node at 64 bytes.
     Class* cachedClass = nullptr;
 
     // Texts and owned children live in the slot itself (each one pointer wide): no holder on the heap.

@@ -72,6 +72,40 @@ TEST_F (CoreClassRegistry, QualifiedNamesReadClassAttributes)
     EXPECT_EQ (model.find ("TestBox(TestCircle):target:diff"), circle);
 }
 
+// A State caches one class: the one its class-expression value names, else the class of its header.
+TEST_F (CoreClassRegistry, TheHeaderClassAndTheClassAValueNamesStayApart)
+{
+    auto* circle = model.find ("TestCircle");
+    auto* square = model.find ("TestSquare");
+    ASSERT_NE (circle, nullptr);
+    ASSERT_NE (square, nullptr);
+
+    State state;
+    state.setClass (*circle);
+    EXPECT_EQ (state.getClass(), circle);
+
+    state.setClassExpressionValue (*square);
+    EXPECT_EQ (state.getClassValue(), square);
+    EXPECT_EQ (state.getClass(), circle);
+    EXPECT_EQ (state.getClassValue(), square);
+
+    state.setClass (*square);
+    EXPECT_EQ (state.getClass(), square);
+    EXPECT_EQ (state.getClassValue(), square);
+
+    State copy (state);
+    EXPECT_EQ (copy.getClassValue(), square);
+    EXPECT_EQ (copy.getClass(), square);
+
+    // Another value: the value's class goes, the header's stays.
+    state.setInteger (3);
+    EXPECT_EQ (state.getClassValue(), nullptr);
+    EXPECT_EQ (state.getClass(), square);
+    state.setClassExpressionValue (ClassExpression::fromName ("TestCircle"));
+    EXPECT_EQ (state.getClassValue(), circle);
+    EXPECT_EQ (state.getClass(), square);
+}
+
 TEST_F (CoreClassRegistry, TemplateInstancesAreGeneratedOnFirstUseAndKept)
 {
     auto& generator = *model.library().boxGenerator;
