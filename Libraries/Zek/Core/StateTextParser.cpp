@@ -353,7 +353,25 @@ private:
     // into a text (and a plain class expression is looked up in the registry) once per parse. The keys
     // point into the parser's own copy of the text.
     static constexpr size_t maxCachedNames = 4096;
-    std::unordered_map<std::string_view, juce::String> names;
+    // Direct-mapped: a slot holds the last name of its hash (names are short: a cheap hash will do).
+    struct NameSlot
+    {
+        std::string_view key;
+        juce::String text;
+    };
+
+    static constexpr size_t numNameSlots = 1024;
+    std::vector<NameSlot> nameSlots;
+
+    static size_t hashOfName (std::string_view bytes) noexcept
+    {
+        size_t h = 0xcbf29ce484222325ull;
+
+        for (auto c : bytes)
+            h = (h ^ (unsigned char) c) * 0x100000001b3ull;
+
+        return h ^ (h >> 29);
+    }
     std::unordered_map<std::string_view, const ClassExpression*> plainExpressions;
 
     // Template instances repeat too ("OwnedVector(Layer)" on every layer): one whose parameters are
@@ -407,17 +425,19 @@ private:
     juce::String getNameText (const Token& token)
     {
         const std::string_view key (token.start, token.size);
-        auto found = names.find (key);
 
-        if (found != names.end())
-            return found->second;
+        if (nameSlots.empty())
+            nameSlots.resize (numNameSlots);
 
-        auto name = token.toString();
+        auto& slot = nameSlots[hashOfName (key) & (numNameSlots - 1)];
 
-        if (names.size() < maxCachedNames)
-            names.emplace (key, name);
+        if (slot.key.data() == nullptr || slot.key != key)
+        {
+            slot.key = key;
+            slot.text = token.toString();
+        }
 
-        return name;
+        return slot.text;
     }
 
     const ClassExpression* getPlainExpression (const Token& token)
