@@ -410,11 +410,6 @@ bool State::checkType (Type expected, juce::String& errorText) const
 }
 
 //==============================================================================
-int State::getNumVariables() const noexcept
-{
-    return type == Type::variables ? (int) value.variables.size() : 0;
-}
-
 const juce::String& State::getVariableName (int index) const
 {
     // Callers stay below getNumVariables().

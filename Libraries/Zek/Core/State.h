@@ -210,7 +210,7 @@ public:
 
     //==============================================================================
     // Variables. A State that is not a variables State reads as an empty list.
-    int getNumVariables() const noexcept;
+    int getNumVariables() const noexcept    { return type == Type::variables ? (int) value.variables.size() : 0; }
     const juce::String& getVariableName (int index) const;
     const StatePtr& getVariableValue (int index) const;
     State* getVariableValuePointer (int index) const;

@@ -445,7 +445,7 @@ juce::uint64 StateTextWriter::collectLowerBounds (const State& state)
     }
 
     lowerBounds[index] = (juce::uint32) juce::jmin (sum, (juce::uint64) std::numeric_limits<juce::uint32>::max());
-    subtreeEnds[index] = lowerBounds.size();
+    subtreeEnds[index] = (juce::uint32) lowerBounds.size();
     return sum;
 }
 

@@ -91,7 +91,7 @@ private:
     // the index after its last descendant. Made in one pass before the layout, so that a State that
     // cannot fit is known without measuring it again at every level.
     std::vector<juce::uint32> lowerBounds;
-    std::vector<size_t> subtreeEnds;
+    std::vector<juce::uint32> subtreeEnds;
     size_t nextNode = 0;
 
     /** Appends the entries of state and its descendants; returns its lower bound (not capped). */
