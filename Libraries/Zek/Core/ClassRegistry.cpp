@@ -2,6 +2,7 @@
 
 #include "Zek/Core/Library.h"
 #include "Zek/Core/ProcessSingleton.h"
+#include "Zek/Core/StateArena.h"
 
 #include <algorithm>
 
@@ -493,9 +494,12 @@ const ClassExpression* ClassRegistry::internTemplateInstanceLocked (const juce::
     if (found != record->instanceExpressions.end())
         return found->second.get();
 
-    auto expression = std::make_unique<ClassExpression> (ClassExpression::Kind::templateInstance, name, nullptr, parameters);
+    // The expression lives as long as the registry: parameters from a reader's arena are copied out
+    // of it, or they would keep the whole document they came from.
+    const auto kept = StateArena::holdsArenaStates (*parameters) ? State::cloneWithUidKey (*parameters, 0) : parameters;
+    auto expression = std::make_unique<ClassExpression> (ClassExpression::Kind::templateInstance, name, nullptr, kept);
     auto* result = expression.get();
-    record->instanceExpressions.emplace (parameters, std::move (expression));
+    record->instanceExpressions.emplace (kept, std::move (expression));
     return result;
 }
 

@@ -321,6 +321,7 @@ public:
 
 private:
     friend class StatePtr;
+    friend class StateArena;
     friend class StateReaderMemory;
     friend class StateTextParser;
     friend class StateUidRemapper;

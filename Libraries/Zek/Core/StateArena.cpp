@@ -1,6 +1,7 @@
 #include "Zek/Core/StateArena.h"
 
 #include <new>
+#include <vector>
 
 namespace zek
 {
@@ -94,6 +95,30 @@ void StateArena::release (const void* block) noexcept
     // acq_rel: the thread that deletes the arena must see every write made to its blocks.
     if (arena->count.fetch_sub (1, std::memory_order_acq_rel) == 1)
         delete arena;
+}
+
+bool StateArena::holdsArenaStates (const State& tree)
+{
+    // Walked with a stack of its own: a tree built by code may be deep.
+    std::vector<const State*> pending { &tree };
+
+    while (! pending.empty())
+    {
+        const auto* state = pending.back();
+        pending.pop_back();
+
+        if ((state->referenceCount.load (std::memory_order_relaxed) & State::inArenaBit) != 0)
+            return true;
+
+        if (auto* child = state->getOwnedStatePointer())
+            pending.push_back (child);
+
+        for (int i = 0; i < state->getNumVariables(); ++i)
+            if (auto* value = state->getVariableValuePointer (i))
+                pending.push_back (value);
+    }
+
+    return false;
 }
 
 //==============================================================================

@@ -30,6 +30,11 @@ public:
     /** Gives back one block cut from an arena (any thread): the arena goes with its last block. */
     static void release (const void* block) noexcept;
 
+    /** True when a State of the tree sits in an arena. What is kept for the life of the process
+        (interned template parameters) is copied to the heap first, so as not to keep a whole
+        document's arena alive. */
+    static bool holdsArenaStates (const State& tree);
+
     /** How many arenas exist in the process (for the tests of their lifetimes). */
     static int getNumArenas() noexcept;
 

@@ -168,5 +168,23 @@ TEST_F (CoreStateArena, TemplateParametersKeptByTheRegistryDoNotKeepTheArena)
     EXPECT_EQ (StateArena::getNumArenas(), arenasBefore);
 }
 
+TEST_F (CoreStateArena, ParametersTakenFromAReadTreeAreCopiedOutOfItsArena)
+{
+    const auto arenasBefore = StateArena::getNumArenas();
+    auto back = decode (encode (*largeTree (2000)));
+    ASSERT_NE (back, nullptr);
+
+    // A subtree from late in the read, interned by code as the parameters of a fresh template.
+    auto parameters = back->findVariableValue ("e1999");
+    const auto* expression = ClassExpression::templateInstance ("ArenaTestCopied" + juce::Uuid().toString(), parameters);
+    ASSERT_NE (expression, nullptr);
+    EXPECT_TRUE (expression->getParameters()->equals (*parameters));
+
+    parameters.reset();
+    back.reset();
+    EXPECT_EQ (StateArena::getNumArenas(), arenasBefore);
+    EXPECT_EQ (expression->getParameters()->findVariableValue ("name")->getString(), "entry 1999");
+}
+
 } // namespace
 } // namespace zek
