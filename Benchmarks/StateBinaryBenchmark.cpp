@@ -16,14 +16,20 @@
 #include <new>
 
 //==============================================================================
-// Every allocation made through operator new is counted with the size of its heap chunk (the usable
-// size and the chunk's size field), so the peak is what the heap really holds for the tree.
+// While counting is on, every allocation made through operator new is counted with the size of its
+// heap chunk (the usable size and the chunk's size field), so the peak is what the heap really holds
+// for the tree. Counting is on only for a read made to measure memory, never for a timed one: the peer
+// allocates with malloc, which is not counted, and the counting would slow the State side alone.
 namespace
 {
     std::atomic<long long> heapBytes { 0 }, heapPeak { 0 };
+    std::atomic<bool> counting { false };
 
     void countAllocation (void* p) noexcept
     {
+        if (! counting.load (std::memory_order_relaxed))
+            return;
+
         const auto now = heapBytes.fetch_add ((long long) malloc_usable_size (p) + 8, std::memory_order_relaxed)
                            + (long long) malloc_usable_size (p) + 8;
         auto peak = heapPeak.load (std::memory_order_relaxed);
@@ -33,7 +39,7 @@ namespace
 
     void countRelease (void* p) noexcept
     {
-        if (p != nullptr)
+        if (p != nullptr && counting.load (std::memory_order_relaxed))
             heapBytes.fetch_sub ((long long) malloc_usable_size (p) + 8, std::memory_order_relaxed);
     }
 
@@ -156,22 +162,33 @@ void readBinary (benchmark::State& state)
     const auto& encoding = getEncoding (*tree);
     const auto& packed = zek::benchmarks::getMessagePackDocument (*tree);
     Comparison comparison;
-    long long largestPeak = 0;
+
+    // The memory, from one untimed read that counts every allocation (and the release of its tree).
+    long long peak = 0;
+    {
+        zek::StatePtr back;
+        juce::String error;
+        counting = true;
+        const auto before = heapBytes.load();
+        heapPeak.store (before);
+        juce::MemoryInputStream in (encoding, false);
+        back = zek::State::readBinary (in, error);
+        peak = heapPeak.load() - before;
+        back.reset();
+        counting = false;
+        zek::benchmarks::tidyHeap();
+    }
 
     for (auto _ : state)
     {
         zek::StatePtr back;
         juce::String error;
-        const auto before = heapBytes.load();
-        heapPeak.store (before);
 
         const auto stateSeconds = comparison.time ([&]
         {
             juce::MemoryInputStream in (encoding, false);
             back = zek::State::readBinary (in, error);
         });
-
-        largestPeak = std::max (largestPeak, heapPeak.load() - before);
 
         if (back == nullptr)
         {
@@ -195,7 +212,7 @@ void readBinary (benchmark::State& state)
 
     comparison.report (state, "msgpack");
     state.SetBytesProcessed (state.iterations() * (juce::int64) encoding.getSize());
-    state.counters["peakMemoryPerInputByte"] = (double) largestPeak / (double) encoding.getSize();
+    state.counters["peakMemoryPerInputByte"] = (double) peak / (double) encoding.getSize();
 }
 
 BENCHMARK (writeBinary)->Unit (benchmark::kMillisecond)->UseManualTime()->MinTime (2.0);

@@ -144,6 +144,32 @@ const ClassExpression* ClassExpression::qualified (const ClassExpression* qualif
     return r != nullptr ? r->internQualified (qualifier, name) : nullptr;
 }
 
+const ClassExpression* ClassExpression::fromNameRead (const juce::String& name, juce::String& error)
+{
+    auto* r = registry();
+    return r != nullptr ? r->internPlainFromInput (name, error) : nullptr;
+}
+
+const ClassExpression* ClassExpression::templateInstanceRead (const juce::String& name, const StatePtr& parameters,
+                                                              juce::String& error)
+{
+    if (parameters == nullptr)
+        return nullptr;
+
+    auto* r = registry();
+    return r != nullptr ? r->internTemplateInstanceFromInput (name, parameters, error) : nullptr;
+}
+
+const ClassExpression* ClassExpression::qualifiedRead (const ClassExpression* qualifier, const juce::String& name,
+                                                       juce::String& error)
+{
+    if (qualifier == nullptr)
+        return nullptr;
+
+    auto* r = registry();
+    return r != nullptr ? r->internQualifiedFromInput (qualifier, name, error) : nullptr;
+}
+
 const ClassExpression* ClassExpression::parse (const juce::String& text, juce::String& error)
 {
     if (text.isEmpty())

@@ -56,7 +56,17 @@ public:
     /** The interned qualified expression qualifier:name. */
     static const ClassExpression* qualified (const ClassExpression* qualifier, const juce::String& name);
 
-    /** Parses a whole text. On failure returns null with "Empty class expression" or
+    /** The same three for names read from outside input: readers may intern only so many new
+        expressions (see ClassRegistry::getMaxExpressionsFromInput); past that, one that names no class
+        is null with the error text. */
+    static const ClassExpression* fromNameRead (const juce::String& name, juce::String& error);
+    static const ClassExpression* templateInstanceRead (const juce::String& name, const StatePtr& parameters,
+                                                        juce::String& error);
+    static const ClassExpression* qualifiedRead (const ClassExpression* qualifier, const juce::String& name,
+                                                 juce::String& error);
+
+    /** Parses a whole text (which may come from outside: its names count against the limit on names
+        read). On failure returns null with "Empty class expression" or
         "Could not parse class expression: " + text. */
     static const ClassExpression* parse (const juce::String& text, juce::String& error);
 

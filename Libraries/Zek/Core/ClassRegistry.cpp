@@ -2,6 +2,7 @@
 
 #include "Zek/Core/Library.h"
 #include "Zek/Core/ProcessSingleton.h"
+#include "Zek/Core/StateArena.h"
 
 #include <algorithm>
 
@@ -452,6 +453,8 @@ void ClassRegistry::clear()
         const juce::ScopedLock sl (qualifiedExpressionsLock);
         oldQualified.swap (qualifiedExpressions);
     }
+
+    numExpressionsFromInput = 0;
 }
 
 //==============================================================================
@@ -491,9 +494,12 @@ const ClassExpression* ClassRegistry::internTemplateInstanceLocked (const juce::
     if (found != record->instanceExpressions.end())
         return found->second.get();
 
-    auto expression = std::make_unique<ClassExpression> (ClassExpression::Kind::templateInstance, name, nullptr, parameters);
+    // The expression lives as long as the registry: parameters from a reader's arena are copied out
+    // of it, or they would keep the whole document they came from.
+    const auto kept = StateArena::holdsArenaStates (*parameters) ? State::cloneWithUidKey (*parameters, 0) : parameters;
+    auto expression = std::make_unique<ClassExpression> (ClassExpression::Kind::templateInstance, name, nullptr, kept);
     auto* result = expression.get();
-    record->instanceExpressions.emplace (parameters, std::move (expression));
+    record->instanceExpressions.emplace (kept, std::move (expression));
     return result;
 }
 
@@ -508,6 +514,131 @@ const ClassExpression* ClassRegistry::internQualified (const ClassExpression* qu
 
     if (slot == nullptr)
         slot = std::make_unique<ClassExpression> (ClassExpression::Kind::qualified, name, qualifier, StatePtr());
+
+    return slot.get();
+}
+
+//==============================================================================
+namespace
+{
+    std::atomic<int>& maxExpressionsFromInput() noexcept
+    {
+        static std::atomic<int> limit { ClassRegistry::defaultMaxExpressionsFromInput };
+        return limit;
+    }
+}
+
+void ClassRegistry::setMaxExpressionsFromInput (int limit) noexcept
+{
+    maxExpressionsFromInput().store (juce::jmax (0, limit));
+}
+
+int ClassRegistry::getMaxExpressionsFromInput() noexcept
+{
+    return maxExpressionsFromInput().load();
+}
+
+bool ClassRegistry::admitFromInput (const ClassExpression* existing, bool namesClass, const juce::String& text,
+                                    juce::String& error)
+{
+    if (existing != nullptr)
+        return true;
+
+    if (numExpressionsFromInput.load() < getMaxExpressionsFromInput() || namesClass)
+    {
+        ++numExpressionsFromInput;
+        return true;
+    }
+
+    error = "Too many class names read: " + quoted (text) + " names no known class, and no more than "
+          + juce::String (getMaxExpressionsFromInput()) + " new class names may be read";
+    return false;
+}
+
+const ClassExpression* ClassRegistry::internPlainFromInput (const juce::String& name, juce::String& error)
+{
+    const juce::ScopedLock sl (plainExpressionsLock);
+
+    auto found = plainExpressions.find (name);
+
+    // A plain name that is not interned yet names no class: registration interns the names it maps.
+    if (! admitFromInput (found != plainExpressions.end() ? found->second.get() : nullptr, false, name, error))
+        return nullptr;
+
+    auto& slot = plainExpressions[name];
+
+    if (slot == nullptr)
+        slot = std::make_unique<ClassExpression> (ClassExpression::Kind::plain, name, nullptr, StatePtr());
+
+    return slot.get();
+}
+
+const ClassExpression* ClassRegistry::internTemplateInstanceFromInput (const juce::String& name, const StatePtr& parameters,
+                                                                       juce::String& error)
+{
+    if (parameters == nullptr)
+        return nullptr;
+
+    const juce::ScopedLock sl (getModelLock());
+
+    const ClassExpression* existing = nullptr;
+    auto recordIt = templates.find (name);
+
+    if (recordIt != templates.end())
+    {
+        auto found = recordIt->second->instanceExpressions.find (parameters);
+
+        if (found != recordIt->second->instanceExpressions.end())
+            existing = found->second.get();
+    }
+
+    const bool hasGenerator = recordIt != templates.end() && recordIt->second->generator != nullptr;
+
+    if (! admitFromInput (existing, hasGenerator, name + "(...)", error))
+        return nullptr;
+
+    return existing != nullptr ? existing : internTemplateInstanceLocked (name, parameters);
+}
+
+const ClassExpression* ClassRegistry::internQualifiedFromInput (const ClassExpression* qualifier, const juce::String& name,
+                                                                juce::String& error)
+{
+    if (qualifier == nullptr)
+        return nullptr;
+
+    {
+        const juce::ScopedLock sl (qualifiedExpressionsLock);
+        auto found = qualifiedExpressions.find ({ qualifier, name });
+
+        if (found != qualifiedExpressions.end())
+            return found->second.get();
+    }
+
+    // Past the limit, a new step is made only when it reads a class attribute of a known class.
+    // Resolution takes the model lock: the leaf lock is not held meanwhile.
+    bool namesClass = false;
+
+    if (numExpressionsFromInput.load() >= getMaxExpressionsFromInput())
+    {
+        juce::String ignored;
+
+        if (auto* base = resolve (qualifier, ignored))
+            namesClass = name == "interpolationKey" || base->getClassAttribute (name, nullptr) != nullptr;
+    }
+
+    const juce::ScopedLock sl (qualifiedExpressionsLock);
+    auto& slot = qualifiedExpressions[{ qualifier, name }];
+
+    if (slot == nullptr)
+    {
+        if (! admitFromInput (nullptr, namesClass, qualifier->toString() + ":" + name, error))
+        {
+            qualifiedExpressions.erase ({ qualifier, name });
+            return nullptr;
+        }
+
+        slot = std::make_unique<ClassExpression> (ClassExpression::Kind::qualified, name, qualifier, StatePtr());
+    }
 
     return slot.get();
 }

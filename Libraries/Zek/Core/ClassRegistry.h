@@ -3,6 +3,7 @@
 #include "Zek/Core/ClassExpression.h"
 #include "Zek/Core/ClassGenerator.h"
 
+#include <atomic>
 #include <map>
 #include <unordered_map>
 
@@ -84,6 +85,28 @@ public:
     /** Qualified names take a leaf lock of their own; null for a null qualifier. */
     const ClassExpression* internQualified (const ClassExpression* qualifier, const juce::String& name);
 
+    //==============================================================================
+    // Interning of names read from outside input (the text and binary readers). Every expression
+    // lives as long as the registry, so what a peer may make the process keep is bounded: readers may
+    // intern at most getMaxExpressionsFromInput() new expressions in all. Past that, an expression that
+    // is not interned yet is only made when it names a class (a template whose generator is
+    // registered, an attribute of a known class); any other is refused with the error text, and the
+    // reader fails. Names of registered classes are interned already and always read. Code that
+    // interns names on purpose (registration, generators) uses the functions above, which are not
+    // limited.
+    const ClassExpression* internPlainFromInput (const juce::String& name, juce::String& error);
+    const ClassExpression* internTemplateInstanceFromInput (const juce::String& name, const StatePtr& parameters,
+                                                            juce::String& error);
+    const ClassExpression* internQualifiedFromInput (const ClassExpression* qualifier, const juce::String& name,
+                                                     juce::String& error);
+
+    static constexpr int defaultMaxExpressionsFromInput = 100000;
+    /** The process-wide limit (defaultMaxExpressionsFromInput until set); a negative value counts as 0. */
+    static void setMaxExpressionsFromInput (int limit) noexcept;
+    static int getMaxExpressionsFromInput() noexcept;
+    /** How many expressions the readers have interned in this registry so far. */
+    int getNumExpressionsFromInput() const noexcept    { return numExpressionsFromInput.load(); }
+
     /** The generator registered under a template name, or null. */
     ClassGenerator* findGenerator (const juce::String& templateName);
     /** The number of classes generated so far under a template name. */
@@ -128,7 +151,13 @@ private:
     juce::CriticalSection qualifiedExpressionsLock;
     std::map<std::pair<const ClassExpression*, juce::String>, std::unique_ptr<ClassExpression>> qualifiedExpressions;
 
+    std::atomic<int> numExpressionsFromInput { 0 };
+
     const ClassExpression* internTemplateInstanceLocked (const juce::String& name, const StatePtr& parameters);
+    /** Counts one more expression interned from input; false (with the error) when the limit is
+        reached and the expression names no class. */
+    bool admitFromInput (const ClassExpression* existing, bool namesClass, const juce::String& text,
+                         juce::String& error);
     Class* resolveLocked (const ClassExpression* expression, juce::String& error);
     /** Unregisters, undeclares and deletes the classes of a record made by producer (all of them when
         producer is null). */

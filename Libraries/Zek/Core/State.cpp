@@ -4,6 +4,7 @@
 #include "Zek/Core/ClassExpression.h"
 #include "Zek/Core/ClassRegistry.h"
 #include "Zek/Core/LegacyClassNames.h"
+#include "Zek/Core/StateArena.h"
 
 #include <algorithm>
 #include <cmath>
@@ -31,8 +32,9 @@ StatePtr StatePtr::adopt (State* fresh) noexcept
     if (fresh != nullptr)
     {
         // Nothing else can see a State that no handle holds: no atomic read-modify-write is needed.
-        jassert (fresh->referenceCount.load (std::memory_order_relaxed) == 0);
-        fresh->referenceCount.store (1, std::memory_order_relaxed);
+        const auto bits = fresh->referenceCount.load (std::memory_order_relaxed);
+        jassert ((bits & State::countMask) == 0);
+        fresh->referenceCount.store (bits + 1, std::memory_order_relaxed);
         result.state = fresh;
     }
 
@@ -67,8 +69,8 @@ StatePtr& StatePtr::operator= (StatePtr&& other) noexcept
 StatePtr::~StatePtr()
 {
     // acq_rel: the thread that deletes the State must see every write made through other handles.
-    if (state != nullptr && state->referenceCount.fetch_sub (1, std::memory_order_acq_rel) == 1)
-        delete state;
+    if (state != nullptr && (state->referenceCount.fetch_sub (1, std::memory_order_acq_rel) & State::countMask) == 1)
+        State::destroy (state);
 }
 
 //==============================================================================
@@ -198,6 +200,8 @@ namespace
 }
 
 //==============================================================================
+static_assert (sizeof (void*) != 8 || sizeof (State) == 64, "a State node takes 64 bytes");
+
 State::State() noexcept
 {
     value.bits = 0;
@@ -232,8 +236,21 @@ State& State::operator= (const State& other)
 State::~State()
 {
     // A State must only die through its last StatePtr (or as a value that no handle ever held).
-    jassert (referenceCount.load() == 0);
+    jassert ((referenceCount.load() & countMask) == 0);
     freeValue();
+}
+
+void State::destroy (State* state) noexcept
+{
+    if ((state->referenceCount.load (std::memory_order_relaxed) & inArenaBit) != 0)
+    {
+        state->~State();
+        StateArena::release (state);
+    }
+    else
+    {
+        delete state;
+    }
 }
 
 //==============================================================================
@@ -263,7 +280,7 @@ void State::freeValue() noexcept
     {
         case Type::string:          value.string.~String(); break;
         case Type::ownedPointer:    value.owned.~StatePtr(); break;
-        case Type::variables:       delete value.variables; break;
+        case Type::variables:       value.variables.~StateVariableList(); break;
         case Type::buffer:          delete value.buffer; break;
         case Type::voidType:
         case Type::boolean:
@@ -284,14 +301,17 @@ void State::setType (Type newType)
     if (newType == type)
         return;
 
+    // The cached class changes meaning with a class-expression value (see cachedClass).
+    if ((newType == Type::classExpression) != (type == Type::classExpression))
+        cachedClass = nullptr;
+
     freeValue();
-    cachedValueClass = nullptr;
 
     switch (newType)
     {
         case Type::string:          new (&value.string) juce::String(); break;
         case Type::ownedPointer:    new (&value.owned) StatePtr(); break;
-        case Type::variables:       value.variables = new std::vector<Variable>(); break;
+        case Type::variables:       new (&value.variables) StateVariableList(); break;
         case Type::buffer:          value.buffer = new StateBuffer(); break;
         case Type::voidType:
         case Type::boolean:
@@ -328,13 +348,13 @@ void State::setClassExpressionValue (const ClassExpression* expression)
 {
     setType (Type::classExpression);
     value.expression = expression;
-    cachedValueClass = nullptr;
+    cachedClass = nullptr;
 }
 
 void State::setClassExpressionValue (Class& cls)
 {
     setClassExpressionValue (cls.getExpression());
-    cachedValueClass = &cls;
+    cachedClass = &cls;
 }
 
 void State::setBuffer (const StateBuffer& buffer)
@@ -390,22 +410,17 @@ bool State::checkType (Type expected, juce::String& errorText) const
 }
 
 //==============================================================================
-int State::getNumVariables() const noexcept
-{
-    return type == Type::variables ? (int) value.variables->size() : 0;
-}
-
 const juce::String& State::getVariableName (int index) const
 {
     // Callers stay below getNumVariables().
     jassert (juce::isPositiveAndBelow (index, getNumVariables()));
-    return juce::isPositiveAndBelow (index, getNumVariables()) ? (*value.variables)[(size_t) index].name : emptyText;
+    return juce::isPositiveAndBelow (index, getNumVariables()) ? value.variables[(size_t) index].name : emptyText;
 }
 
 const StatePtr& State::getVariableValue (int index) const
 {
     jassert (juce::isPositiveAndBelow (index, getNumVariables()));
-    return juce::isPositiveAndBelow (index, getNumVariables()) ? (*value.variables)[(size_t) index].value : emptyStatePtr;
+    return juce::isPositiveAndBelow (index, getNumVariables()) ? value.variables[(size_t) index].value : emptyStatePtr;
 }
 
 State* State::getVariableValuePointer (int index) const
@@ -418,7 +433,7 @@ int State::indexOfVariable (const juce::String& name) const
     if (type != Type::variables)
         return -1;
 
-    const auto& list = *value.variables;
+    const auto& list = value.variables;
 
     for (size_t i = 0; i < list.size(); ++i)
         if (list[i].name == name)
@@ -430,13 +445,13 @@ int State::indexOfVariable (const juce::String& name) const
 StatePtr State::findVariableValue (const juce::String& name) const
 {
     const auto index = indexOfVariable (name);
-    return index >= 0 ? (*value.variables)[(size_t) index].value : StatePtr();
+    return index >= 0 ? value.variables[(size_t) index].value : StatePtr();
 }
 
 State* State::findVariableValuePointer (const juce::String& name) const
 {
     const auto index = indexOfVariable (name);
-    return index >= 0 ? (*value.variables)[(size_t) index].value.get() : nullptr;
+    return index >= 0 ? value.variables[(size_t) index].value.get() : nullptr;
 }
 
 void State::addVariable (const juce::String& name, const StatePtr& variableValue, bool atFront)
@@ -447,9 +462,9 @@ void State::addVariable (const juce::String& name, const StatePtr& variableValue
     setType (Type::variables);
 
     if (atFront)
-        value.variables->insert (value.variables->begin(), std::move (entry));
+        value.variables.insert (value.variables.begin(), std::move (entry));
     else
-        value.variables->push_back (std::move (entry));
+        value.variables.push_back (std::move (entry));
 }
 
 void State::addUnnamedVariable (const StatePtr& variableValue, bool atFront)
@@ -462,7 +477,7 @@ void State::setVariableValue (int index, const StatePtr& variableValue)
     jassert (juce::isPositiveAndBelow (index, getNumVariables()));
 
     if (juce::isPositiveAndBelow (index, getNumVariables()))
-        (*value.variables)[(size_t) index].value = variableValue;
+        value.variables[(size_t) index].value = variableValue;
 }
 
 void State::setVariableName (int index, const juce::String& name)
@@ -470,7 +485,7 @@ void State::setVariableName (int index, const juce::String& name)
     jassert (juce::isPositiveAndBelow (index, getNumVariables()));
 
     if (juce::isPositiveAndBelow (index, getNumVariables()))
-        (*value.variables)[(size_t) index].name = name;
+        value.variables[(size_t) index].name = name;
 }
 
 void State::removeVariable (int index)
@@ -478,7 +493,7 @@ void State::removeVariable (int index)
     jassert (juce::isPositiveAndBelow (index, getNumVariables()));
 
     if (juce::isPositiveAndBelow (index, getNumVariables()))
-        value.variables->erase (value.variables->begin() + index);
+        value.variables.erase (value.variables.begin() + index);
 }
 
 StatePtr State::takeVariable (const juce::String& name)
@@ -488,8 +503,8 @@ StatePtr State::takeVariable (const juce::String& name)
     if (index < 0)
         return {};
 
-    auto result = std::move ((*value.variables)[(size_t) index].value);
-    value.variables->erase (value.variables->begin() + index);
+    auto result = std::move (value.variables[(size_t) index].value);
+    value.variables.erase (value.variables.begin() + index);
     return result;
 }
 
@@ -498,7 +513,7 @@ void State::removeVoidVariables()
     if (type != Type::variables)
         return;
 
-    auto& list = *value.variables;
+    auto& list = value.variables;
     list.erase (std::remove_if (list.begin(), list.end(),
                                 [] (const Variable& v) { return v.value == nullptr || v.value->isVoid(); }),
                 list.end());
@@ -510,20 +525,24 @@ void State::removeVoidVariables()
 void State::reserveVariables (int n)
 {
     setType (Type::variables);
-    value.variables->reserve ((size_t) juce::jmax (0, n));
+    value.variables.reserve ((size_t) juce::jmax (0, n));
 }
 
 //==============================================================================
 void State::setClassExpression (const ClassExpression* expression)
 {
     classExpression = expression;
-    cachedClass = nullptr;
+
+    if (type != Type::classExpression)
+        cachedClass = nullptr;
 }
 
 void State::setClass (Class& cls)
 {
     classExpression = cls.getExpression();
-    cachedClass = &cls;
+
+    if (type != Type::classExpression)
+        cachedClass = &cls;
 }
 
 Class* State::getClass (juce::String* errorText)
@@ -539,19 +558,27 @@ Class* State::getClass (juce::String* errorText)
         return nullptr;
     }
 
-    if (cachedClass == nullptr)
+    // A class-expression value keeps the class it names in the cache instead.
+    const bool cached = type != Type::classExpression;
+
+    if (! cached || cachedClass == nullptr)
     {
         if (auto* registry = ClassRegistry::getInstance())
         {
             juce::String error;
-            cachedClass = registry->resolve (classExpression, error);
+            auto* resolved = registry->resolve (classExpression, error);
 
             if (errorText != nullptr)
                 *errorText = error;
+
+            if (! cached)
+                return resolved;
+
+            cachedClass = resolved;
         }
     }
 
-    return cachedClass;
+    return cached ? cachedClass : nullptr;
 }
 
 const ClassExpression* State::getUpToDateClassExpression()
@@ -593,8 +620,8 @@ Class* State::getClassValue (bool applyLegacyNames)
     if (type != Type::classExpression || value.expression == nullptr)
         return nullptr;
 
-    if (cachedValueClass != nullptr)
-        return cachedValueClass;
+    if (cachedClass != nullptr)
+        return cachedClass;
 
     // A value is not the class of the State it sits in, so no State is handed to the conversion; and
     // reading a value does not fill the table: only the fixed conversions apply before the first fill.
@@ -602,9 +629,9 @@ Class* State::getClassValue (bool applyLegacyNames)
                                               : value.expression;
 
     if (auto* registry = ClassRegistry::getInstance())
-        cachedValueClass = registry->resolve (expression);
+        cachedClass = registry->resolve (expression);
 
-    return cachedValueClass;
+    return cachedClass;
 }
 
 std::vector<Class*> State::getClassValues()
@@ -618,7 +645,7 @@ std::vector<Class*> State::getClassValues()
     }
     else if (type == Type::variables)
     {
-        for (auto& entry : *value.variables)
+        for (auto& entry : value.variables)
             if (entry.value != nullptr && entry.value->getType() == Type::classExpression)
                 if (auto* cls = entry.value->getClassValue (true))
                     result.push_back (cls);
@@ -634,7 +661,7 @@ void State::copyTo (State& target) const
         return;
 
     // Copy the value aside first: target may hold (and be the last holder of) this State.
-    const StatePtr keepAlive (referenceCount.load() > 0 ? const_cast<State*> (this) : nullptr);
+    const StatePtr keepAlive ((referenceCount.load() & countMask) > 0 ? const_cast<State*> (this) : nullptr);
 
     target.setType (type);
 
@@ -642,7 +669,7 @@ void State::copyTo (State& target) const
     {
         case Type::string:          target.value.string = value.string; break;
         case Type::ownedPointer:    target.value.owned = value.owned; break;
-        case Type::variables:       *target.value.variables = *value.variables; break;
+        case Type::variables:       target.value.variables = value.variables; break;
         case Type::buffer:          *target.value.buffer = *value.buffer; break;
         case Type::voidType:
         case Type::boolean:
@@ -659,8 +686,7 @@ void State::copyTo (State& target) const
     target.version = version;
     target.numChanges = numChanges;
     target.description = description;
-    target.cachedValueClass = cachedValueClass;
-    target.cachedClass = nullptr;
+    target.cachedClass = type == Type::classExpression ? cachedClass : nullptr;
 }
 
 bool State::equals (const State& other) const
@@ -683,8 +709,8 @@ bool State::equals (const State& other) const
 
         case Type::variables:
         {
-            const auto& a = *value.variables;
-            const auto& b = *other.value.variables;
+            const auto& a = value.variables;
+            const auto& b = other.value.variables;
 
             if (a.size() != b.size())
                 return false;
@@ -767,7 +793,7 @@ juce::uint64 State::hashInto (juce::uint64 seed, const State* excluded) const
             return combine64 (seed, value.owned.get() != nullptr ? value.owned->uid : 0);
 
         case Type::variables:
-            for (const auto& entry : *value.variables)
+            for (const auto& entry : value.variables)
             {
                 if (excluded != nullptr && entry.value.get() == excluded)
                     continue;
@@ -799,7 +825,7 @@ void State::clearUids()
     }
     else if (type == Type::variables)
     {
-        for (auto& entry : *value.variables)
+        for (auto& entry : value.variables)
             if (entry.value != nullptr)
                 entry.value->clearUids();
     }
@@ -842,7 +868,7 @@ juce::String State::toShortString (juce::uint64 depth) const
             juce::String text ("{");
             bool first = true;
 
-            for (const auto& entry : *value.variables)
+            for (const auto& entry : value.variables)
             {
                 if (! first)
                     text << ", ";
@@ -884,7 +910,7 @@ void StateUidRemapper::collectUids (const State& state)
 
     if (state.type == State::Type::variables)
     {
-        for (const auto& entry : *state.value.variables)
+        for (const auto& entry : state.value.variables)
             if (entry.value != nullptr)
                 collectUids (*entry.value);
     }
@@ -909,7 +935,6 @@ StatePtr StateUidRemapper::cloneState (const State& state) const
     auto& clone = *result;
 
     clone.classExpression = state.classExpression;
-    clone.cachedClass = state.cachedClass;
     clone.version = state.version;
     clone.description = state.description;
     clone.uid = state.uid != 0 ? (state.uid ^ key) : 0;
@@ -935,10 +960,10 @@ StatePtr StateUidRemapper::cloneState (const State& state) const
 
         case State::Type::variables:
         {
-            auto& list = *clone.value.variables;
-            list.reserve (state.value.variables->size());
+            auto& list = clone.value.variables;
+            list.reserve (state.value.variables.size());
 
-            for (const auto& entry : *state.value.variables)
+            for (const auto& entry : state.value.variables)
                 list.push_back ({ entry.name, entry.value != nullptr ? cloneState (*entry.value) : StatePtr() });
 
             break;
@@ -959,7 +984,7 @@ StatePtr StateUidRemapper::cloneState (const State& state) const
             break;
     }
 
-    clone.cachedValueClass = state.cachedValueClass;
+    clone.cachedClass = state.cachedClass;
     return result;
 }
 

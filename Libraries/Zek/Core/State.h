@@ -51,7 +51,76 @@ private:
     State* state = nullptr;
 };
 
-/** Makes a new State on the heap and returns its handle. */
+//==============================================================================
+/** One entry of a variables State: a name (may be empty) and a shared value (may be null, read as void). */
+struct StateVariable
+{
+    juce::String name;
+    StatePtr value;
+};
+
+class StateArena;
+
+/**
+    The entries of a variables State, in one block that holds the count, the room and the entries
+    (a list without entries holds no block). A list that a reader made may sit in the reader's arena;
+    growing moves it to the heap. Iterators are pointers, valid until the list changes size.
+*/
+class StateVariableList
+{
+public:
+    using iterator = StateVariable*;
+    using const_iterator = const StateVariable*;
+
+    StateVariableList() noexcept = default;
+    ~StateVariableList();
+    StateVariableList (const StateVariableList&) = delete;
+    StateVariableList& operator= (const StateVariableList& other);
+
+    size_t size() const noexcept                { return block != nullptr ? block->size : 0; }
+    bool empty() const noexcept                 { return size() == 0; }
+    iterator begin() noexcept                   { return block != nullptr ? block->entries() : nullptr; }
+    iterator end() noexcept                     { return begin() + size(); }
+    const_iterator begin() const noexcept       { return block != nullptr ? block->entries() : nullptr; }
+    const_iterator end() const noexcept         { return begin() + size(); }
+    StateVariable& operator[] (size_t i) noexcept               { return begin()[i]; }
+    const StateVariable& operator[] (size_t i) const noexcept   { return begin()[i]; }
+    StateVariable& back() noexcept              { return begin()[size() - 1]; }
+
+    void reserve (size_t n);
+    void push_back (StateVariable&& entry);
+    void push_back (const StateVariable& entry)                 { push_back (StateVariable (entry)); }
+    /** Appends an entry made from a name and a value. */
+    StateVariable& emplace_back (const juce::String& name, StatePtr&& value);
+    void insert (iterator position, StateVariable&& entry);
+    void erase (iterator position)                              { erase (position, position + 1); }
+    void erase (iterator first, iterator last);
+    void pop_back()                                             { erase (end() - 1); }
+    void clear() noexcept;
+
+private:
+    friend class StateReaderMemory;
+
+    struct Block
+    {
+        juce::uint32 size, capacity;
+        /** The arena that holds the block, or null for the heap. */
+        StateArena* arena;
+
+        StateVariable* entries() noexcept    { return reinterpret_cast<StateVariable*> (this + 1); }
+    };
+
+    Block* block = nullptr;
+
+    /** Moves the entries to a heap block with room for capacity entries, leaving a gap of one entry
+        at gapIndex when it is not negative. */
+    void moveTo (size_t capacity, long gapIndex = -1);
+    static void freeBlock (Block* b) noexcept;
+    /** Room for exactly n entries in arena memory, when the arena can hold them (the list holds no
+        block yet). */
+    bool reserveIn (StateArena& arena, size_t n);
+};
+
 /** A file that does not exist yet, "_temp_" + random hex + "." + name in folder (or JUCE's temporary
     folder when folder is empty). */
 juce::File createTemporaryFileFor (const juce::String& targetFileName, const juce::File& folder);
@@ -80,11 +149,7 @@ public:
     };
 
     /** One entry of a variables State: a name (may be empty) and a shared value (may be null, read as void). */
-    struct Variable
-    {
-        juce::String name;
-        StatePtr value;
-    };
+    using Variable = StateVariable;
 
     //==============================================================================
     State() noexcept;
@@ -145,7 +210,7 @@ public:
 
     //==============================================================================
     // Variables. A State that is not a variables State reads as an empty list.
-    int getNumVariables() const noexcept;
+    int getNumVariables() const noexcept    { return type == Type::variables ? (int) value.variables.size() : 0; }
     const juce::String& getVariableName (int index) const;
     const StatePtr& getVariableValue (int index) const;
     State* getVariableValuePointer (int index) const;
@@ -256,15 +321,19 @@ public:
 
 private:
     friend class StatePtr;
+    friend class StateArena;
+    friend class StateReaderMemory;
     friend class StateTextParser;
     friend class StateUidRemapper;
     friend struct StateBinaryCodec;
 
     const ClassExpression* classExpression = nullptr;
-    // The type and the count share one 8-byte slot, keeping the node at 72 bytes (an 80-byte heap chunk).
+    // The type and the count share one 8-byte slot.
     Type type = Type::voidType;
+    // The count of handles, and inArenaBit for a State that sits in a reader's arena.
     std::atomic<int> referenceCount { 0 };
-    Class* cachedValueClass = nullptr;
+    // For a class-expression value, the class that the value names; otherwise the class of the header
+    // (which a class-expression State resolves each time): one slot keeps the node at 64 bytes.
     Class* cachedClass = nullptr;
 
     // Texts and owned children live in the slot itself (each one pointer wide): no holder on the heap.
@@ -280,7 +349,7 @@ private:
         juce::String string;
         juce::uint64 uid;
         StatePtr owned;
-        std::vector<Variable>* variables;
+        StateVariableList variables;
         const ClassExpression* expression;
         void* pointer;
         StateBuffer* buffer;
@@ -288,8 +357,13 @@ private:
     } value {};
 
     void freeValue() noexcept;
+
+    static constexpr int inArenaBit = 1 << 30, countMask = inArenaBit - 1;
+    /** Deletes a State that its last handle has let go of, wherever it sits. */
+    static void destroy (State* state) noexcept;
 };
 
+/** Makes a new State on the heap and returns its handle. */
 template <typename... Args>
 StatePtr makeState (Args&&... args)     { return StatePtr (new State (std::forward<Args> (args)...)); }
 

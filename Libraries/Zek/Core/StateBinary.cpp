@@ -13,12 +13,15 @@
 #include "Zek/Core/State.h"
 
 #include "Zek/Core/ClassExpression.h"
+#include "Zek/Core/StateArena.h"
 #include "Zek/Core/Utf8Validation.h"
 
 #include <cstring>
 #include <limits>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <unordered_map>
 #include <vector>
 
 namespace zek
@@ -83,6 +86,9 @@ namespace
         bool isExhausted() const noexcept          { return position >= end; }
         juce::int64 bytesRemaining() const noexcept { return end - position; }
         const char* getPosition() const noexcept   { return position; }
+        const char* getEnd() const noexcept        { return end; }
+        /** Skips bytes already checked to be there. */
+        void skip (size_t numBytes) noexcept       { position += numBytes; }
 
         bool read (void* destination, size_t numBytes) noexcept
         {
@@ -167,6 +173,88 @@ namespace
     };
 
     //==============================================================================
+    /** Class-expression fields already read from one block of memory, by their bytes: documents
+        repeat the same few classes (templates with their parameters among them) many times, and a
+        repeated field is then skipped rather than read, checked and looked up again. An entry holds
+        the depth and the open frames it was read at: the same bytes read no deeper pass the same
+        checks. */
+    class ExpressionFieldCache
+    {
+    public:
+        /** The expression of the field at position when its bytes were read before at a depth and
+            with open frames no smaller (size is then the field's length); null otherwise. */
+        const ClassExpression* find (const char* position, const char* end, int depth, int openFrames,
+                                     size_t& size) const
+        {
+            if (entries.empty())
+                return nullptr;
+
+            const auto key = keyAt (position, end);
+
+            if (key.empty())
+                return nullptr;
+
+            auto found = entries.find (key);
+
+            if (found == entries.end())
+                return nullptr;
+
+            for (auto& entry : found->second)
+            {
+                if (depth <= entry.depth && openFrames <= entry.openFrames
+                     && (size_t) (end - position) >= entry.field.size()
+                     && std::memcmp (position, entry.field.data(), entry.field.size()) == 0)
+                {
+                    size = entry.field.size();
+                    return entry.expression;
+                }
+            }
+
+            return nullptr;
+        }
+
+        /** Remembers a field (its bytes stay in the block being read) and the expression read from it. */
+        void add (std::string_view field, const ClassExpression* expression, int depth, int openFrames)
+        {
+            const auto key = keyAt (field.data(), field.data() + field.size());
+
+            if (key.empty() || numEntries >= maxEntries)
+                return;
+
+            auto& list = entries[key];
+
+            if (list.size() < maxEntriesPerName)
+            {
+                list.push_back ({ field, expression, depth, openFrames });
+                ++numEntries;
+            }
+        }
+
+    private:
+        static constexpr size_t maxEntries = 4096, maxEntriesPerName = 8;
+
+        struct Entry
+        {
+            std::string_view field;
+            const ClassExpression* expression;
+            int depth, openFrames;
+        };
+
+        /** The presence byte, the kind byte and the name with its zero: empty when they are not there. */
+        static std::string_view keyAt (const char* position, const char* end) noexcept
+        {
+            if (end - position < 3 || position[0] == 0)
+                return {};
+
+            const auto* zero = static_cast<const char*> (std::memchr (position + 2, 0, (size_t) (end - position - 2)));
+            return zero != nullptr ? std::string_view (position, (size_t) (zero + 1 - position)) : std::string_view();
+        }
+
+        std::unordered_map<std::string_view, std::vector<Entry>> entries;
+        size_t numEntries = 0;
+    };
+
+    //==============================================================================
     /** Texts made once per distinct byte run: documents repeat a few variable and class names many
         times, and JUCE texts are shared by reference. Direct-mapped: a slot holds the last text of its
         hash. Only well-formed texts get in. */
@@ -176,10 +264,29 @@ namespace
         /** The text of bytes; false when they are not well-formed UTF-8. */
         bool getText (std::string_view bytes, juce::String& result)
         {
+            auto* text = find (bytes);
+
+            if (text == nullptr)
+                return false;
+
+            result = *text;
+            return true;
+        }
+
+        /** The text of bytes, or null when they are not well-formed UTF-8. It stays valid until the
+            next call: copy it (a copy shares it). */
+        const juce::String* find (std::string_view bytes)
+        {
             if (bytes.empty())
+                return &emptyText;
+
+            if (bytes.size() > maxCachedSize)
             {
-                result = juce::String();
-                return true;
+                if (! utf8::isWellFormed (bytes.data(), bytes.size()))
+                    return nullptr;
+
+                longText = juce::String::fromUTF8 (bytes.data(), (int) bytes.size());
+                return &longText;
             }
 
             if (slots.empty())
@@ -188,27 +295,18 @@ namespace
             auto& slot = slots[hashOf (bytes) & (numSlots - 1)];
 
             if (slot.size == bytes.size() && std::memcmp (slot.text.toRawUTF8(), bytes.data(), bytes.size()) == 0)
-            {
-                result = slot.text;
-                return true;
-            }
+                return &slot.text;
 
             if (! utf8::isWellFormed (bytes.data(), bytes.size()))
-                return false;
+                return nullptr;
 
-            result = juce::String::fromUTF8 (bytes.data(), (int) bytes.size());
-
-            if (bytes.size() <= maxCachedSize)
-            {
-                slot.text = result;
-                slot.size = bytes.size();
-            }
-
-            return true;
+            slot.text = juce::String::fromUTF8 (bytes.data(), (int) bytes.size());
+            slot.size = bytes.size();
+            return &slot.text;
         }
 
         /** The interned plain expression of a name already checked by getText. */
-        const ClassExpression* getPlainExpression (const juce::String& name)
+        const ClassExpression* getPlainExpression (const juce::String& name, juce::String& error)
         {
             const auto* raw = name.toRawUTF8();
             const auto size = std::strlen (raw);
@@ -220,7 +318,11 @@ namespace
             if (slot != nullptr && slot->getName() == name)
                 return slot;
 
-            slot = ClassExpression::fromName (name);
+            if (auto* expression = ClassExpression::fromNameRead (name, error))
+                slot = expression;
+            else
+                return nullptr;
+
             return slot;
         }
 
@@ -245,6 +347,8 @@ namespace
 
         // Made on first use: most messages are small.
         std::vector<Slot> slots;
+        const juce::String emptyText;
+        juce::String longText;
         std::vector<const ClassExpression*> expressionSlots;
     };
 }
@@ -265,6 +369,10 @@ struct StateBinaryCodec
         Source& source;
         juce::String& error;
         NameCache names, texts;
+        ExpressionFieldCache expressionFields;
+        StateReaderMemory memory;
+
+        static constexpr bool readsMemory = std::is_same_v<Source, MemorySource>;
 
         bool readUint8 (juce::uint8& result)    { return source.read (&result, 1); }
 
@@ -302,8 +410,61 @@ struct StateBinaryCodec
         }
 
         //==============================================================================
-        /** A class-expression field whose frame opens with openFrames fields already open. */
+        /** Interns a name read (when it is to be made at all): a new name refused past the limit on
+            names read from outside fails the read. */
+        template <typename Intern>
+        bool readName (const ClassExpression*& result, bool make, Intern&& intern)
+        {
+            result = nullptr;
+
+            if (! make)
+                return true;
+
+            juce::String refused;
+            result = intern (refused);
+            return result != nullptr || refused.isEmpty() || fail (error, refused);
+        }
+
+        /** A class-expression field whose frame opens with openFrames fields already open. From memory,
+            a field read before is taken from the cache. */
         bool readExpression (const ClassExpression*& result, int depth, int openFrames, bool& namesValid)
+        {
+            result = nullptr;
+
+            if constexpr (readsMemory)
+            {
+                if (depth <= State::maxNestingDepth && openFrames + 1 <= State::maxNestingDepth)
+                {
+                    size_t size = 0;
+
+                    if (auto* known = expressionFields.find (source.getPosition(), source.getEnd(), depth, openFrames, size))
+                    {
+                        source.skip (size);
+                        result = known;
+                        return true;
+                    }
+                }
+
+                const auto* start = source.getPosition();
+                bool fieldNamesValid = true;
+
+                if (! readExpressionUncached (result, depth, openFrames, fieldNamesValid))
+                    return false;
+
+                if (fieldNamesValid && result != nullptr)
+                    expressionFields.add ({ start, (size_t) (source.getPosition() - start) }, result, depth, openFrames);
+                else
+                    namesValid = namesValid && fieldNamesValid;
+
+                return true;
+            }
+            else
+            {
+                return readExpressionUncached (result, depth, openFrames, namesValid);
+            }
+        }
+
+        bool readExpressionUncached (const ClassExpression*& result, int depth, int openFrames, bool& namesValid)
         {
             result = nullptr;
             const auto frames = openFrames + 1;
@@ -344,29 +505,32 @@ struct StateBinaryCodec
 
             StatePtr parameters;
 
-            if (! readNested (parameters, depth + 1, frames))
-                return false;
+            {
+                const StateReaderMemory::HeapOnly heapOnly (memory);
+
+                if (! readNested (parameters, depth + 1, frames))
+                    return false;
+            }
 
             switch (kindByte)
             {
                 case (juce::uint8) ClassExpression::Kind::plain:
-                    result = namesValid ? names.getPlainExpression (name) : nullptr;
-                    return true;
+                    return readName (result, namesValid, [&] (juce::String& e) { return names.getPlainExpression (name, e); });
 
                 case (juce::uint8) ClassExpression::Kind::templateInstance:
                     if (parameters != nullptr && ! ClassExpression::canBeParameters (*parameters))
                         return fail (error, unwritableParameters);
 
                     // A template whose parameters field is empty names no class: no expression.
-                    result = namesValid ? ClassExpression::templateInstance (name, parameters) : nullptr;
-                    return true;
+                    return readName (result, namesValid && parameters != nullptr, [&] (juce::String& e)
+                                     { return ClassExpression::templateInstanceRead (name, parameters, e); });
 
                 case (juce::uint8) ClassExpression::Kind::qualified:
                     if (qualifier == nullptr && namesValid)
                         return fail (error, emptyClassExpression);
 
-                    result = namesValid ? ClassExpression::qualified (qualifier, name) : nullptr;
-                    return true;
+                    return readName (result, namesValid, [&] (juce::String& e)
+                                     { return ClassExpression::qualifiedRead (qualifier, name, e); });
 
                 default:
                     return fail (error, unexpectedExpression);
@@ -411,7 +575,7 @@ struct StateBinaryCodec
             if (source.isExhausted())
                 return fail (error, endExpectingState);
 
-            result = StatePtr::adopt (new State());
+            result = StatePtr::adopt (memory.makeState());
             return readState (*result, depth, openFrames);
         }
 
@@ -518,11 +682,15 @@ struct StateBinaryCodec
 
                     // String values repeat too (file names, enumerated words): equal texts share one
                     // JUCE text, through a cache of their own so that they do not push out the names.
-                    target.setType (State::Type::string);
+                    const auto* text = texts.find (bytes);
 
-                    if (! texts.getText (bytes, target.value.string))
+                    if (text == nullptr)
                         return fail (error, invalidText);
 
+                    // Made in place: a copy of a shared text takes one reference and nothing more.
+                    target.setVoid();
+                    new (&target.value.string) juce::String (*text);
+                    target.type = State::Type::string;
                     return true;
                 }
 
@@ -582,8 +750,8 @@ struct StateBinaryCodec
             if (remaining >= 0 && (juce::int64) count * 2 > remaining)
                 return fail (error, endExpectingName);
 
-            auto& list = *target.value.variables;
-            list.reserve ((size_t) (remaining >= 0 ? count : juce::jmin (count, 256)));
+            memory.reserveVariables (target, (size_t) (remaining >= 0 ? count : juce::jmin (count, 256)));
+            auto& list = target.value.variables;
 
             for (juce::int32 i = 0; i < count; ++i)
             {
@@ -595,20 +763,16 @@ struct StateBinaryCodec
                 if (! source.readTerminated (nameBytes))
                     return fail (error, endExpectingName);
 
-                list.push_back ({});
-                auto& entry = list.back();
+                const auto* name = names.find (nameBytes);
 
-                if (! names.getText (nameBytes, entry.name))
-                {
-                    list.pop_back();
+                if (name == nullptr)
                     return fail (error, invalidText);
-                }
 
                 if (! isWritableVariableName (nameBytes))
-                {
-                    list.pop_back();
                     return fail (error, invalidVariableName);
-                }
+
+                // Only this list's next entry can move it: the entry stays where it is meanwhile.
+                auto& entry = list.emplace_back (*name, StatePtr());
 
                 if (! readNested (entry.value, depth + 1, openFrames))
                     return false;
@@ -694,14 +858,14 @@ struct StateBinaryCodec
             const auto size = (juce::int64) memory->getDataSize();
             const auto start = juce::jlimit ((juce::int64) 0, size, memory->getPosition());
             MemorySource source (data + start, data + size);
-            Reader<MemorySource> reader { source, error, {}, {} };
+            Reader<MemorySource> reader { source, error, {}, {}, {}, {} };
             const bool ok = read (reader);
             memory->setPosition ((juce::int64) (source.getPosition() - data));
             return ok;
         }
 
         StreamSource source (stream);
-        Reader<StreamSource> reader { source, error, {}, {} };
+        Reader<StreamSource> reader { source, error, {}, {}, {}, {} };
         return read (reader);
     }
 
@@ -982,7 +1146,7 @@ struct StateBinaryCodec
 
             case State::Type::variables:
             {
-                const auto& list = *value.variables;
+                const auto& list = value.variables;
 
                 // The count is a signed 32-bit field: a larger list cannot be written truthfully.
                 if (list.size() > (size_t) std::numeric_limits<juce::int32>::max())

@@ -1,5 +1,7 @@
 #include "Zek/Core/StateTextParser.h"
 
+#include "Zek/Core/StateArena.h"
+
 #include "Zek/Core/ExecutionContext.h"
 #include "Zek/Core/Utf8Validation.h"
 
@@ -344,12 +346,32 @@ private:
     // alternative is tried: the parse unwinds at once.
     bool errorReported = false;
     std::string unescaped;
+    StateReaderMemory memory;
+    std::vector<State::Variable> pendingVariables;
 
     // Documents repeat the same few variable and class names many times: each distinct name is made
     // into a text (and a plain class expression is looked up in the registry) once per parse. The keys
     // point into the parser's own copy of the text.
     static constexpr size_t maxCachedNames = 4096;
-    std::unordered_map<std::string_view, juce::String> names;
+    // Direct-mapped: a slot holds the last name of its hash (names are short: a cheap hash will do).
+    struct NameSlot
+    {
+        std::string_view key;
+        juce::String text;
+    };
+
+    static constexpr size_t numNameSlots = 1024;
+    std::vector<NameSlot> nameSlots;
+
+    static size_t hashOfName (std::string_view bytes) noexcept
+    {
+        size_t h = 0xcbf29ce484222325ull;
+
+        for (auto c : bytes)
+            h = (h ^ (unsigned char) c) * 0x100000001b3ull;
+
+        return h ^ (h >> 29);
+    }
     std::unordered_map<std::string_view, const ClassExpression*> plainExpressions;
 
     // Template instances repeat too ("OwnedVector(Layer)" on every layer): one whose parameters are
@@ -403,17 +425,19 @@ private:
     juce::String getNameText (const Token& token)
     {
         const std::string_view key (token.start, token.size);
-        auto found = names.find (key);
 
-        if (found != names.end())
-            return found->second;
+        if (nameSlots.empty())
+            nameSlots.resize (numNameSlots);
 
-        auto name = token.toString();
+        auto& slot = nameSlots[hashOfName (key) & (numNameSlots - 1)];
 
-        if (names.size() < maxCachedNames)
-            names.emplace (key, name);
+        if (slot.key.data() == nullptr || slot.key != key)
+        {
+            slot.key = key;
+            slot.text = token.toString();
+        }
 
-        return name;
+        return slot.text;
     }
 
     const ClassExpression* getPlainExpression (const Token& token)
@@ -424,12 +448,28 @@ private:
         if (found != plainExpressions.end())
             return found->second;
 
-        auto* expression = ClassExpression::fromName (getNameText (token));
+        juce::String refused;
+        auto* expression = ClassExpression::fromNameRead (getNameText (token), refused);
 
-        if (expression != nullptr && plainExpressions.size() < maxCachedNames)
+        if (expression == nullptr)
+            return reportRefusedName (token, refused);
+
+        if (plainExpressions.size() < maxCachedNames)
             plainExpressions.emplace (key, expression);
 
         return expression;
+    }
+
+    /** Null; a name refused past the limit on names read from outside is an error located at it. */
+    const ClassExpression* reportRefusedName (const Token& name, const juce::String& refused)
+    {
+        if (refused.isNotEmpty())
+        {
+            position = (size_t) (name.start - data);
+            reportError (refused + ".");
+        }
+
+        return nullptr;
     }
 
     /** Texts reach States, names and class names, and through them the binary syntax, whose reader
@@ -756,7 +796,7 @@ private:
     bool parseOwnedPointer (State& target, int depth)
     {
         position += 2;
-        auto child = StatePtr::adopt (new State());
+        auto child = StatePtr::adopt (memory.makeState());
 
         if (! parseValue (*child, depth + 1))
             return false;
@@ -857,6 +897,29 @@ private:
         Adds them to target; false only when a variable's value failed (reported). */
     bool parseList (State& target, int depth)
     {
+        // The entries wait on the stack of pending variables (nested lists stack theirs above them),
+        // so that the list is made once, at its size, rather than grown entry by entry.
+        const auto first = pendingVariables.size();
+        const bool ok = parseEntries (depth);
+        const auto last = pendingVariables.size();
+
+        if (ok && last > first)
+        {
+            if (target.getNumVariables() == 0)
+                memory.reserveVariables (target, last - first);
+
+            auto& list = target.value.variables;
+
+            for (auto i = first; i < last; ++i)
+                list.push_back (std::move (pendingVariables[i]));
+        }
+
+        pendingVariables.erase (pendingVariables.begin() + (std::ptrdiff_t) first, pendingVariables.end());
+        return ok;
+    }
+
+    bool parseEntries (int depth)
+    {
         for (;;)
         {
             skipWhitespace();
@@ -864,7 +927,7 @@ private:
             if (atByte ('}'))
                 return true;
 
-            if (! parseVariable (target, depth))
+            if (! parseVariable (depth))
                 return false;
 
             skipWhitespace();
@@ -876,8 +939,8 @@ private:
         }
     }
 
-    /** An optional name and "=", then a value. */
-    bool parseVariable (State& target, int depth)
+    /** An optional name and "=", then a value, added to the pending variables. */
+    bool parseVariable (int depth)
     {
         const auto saved = position;
         juce::String name;
@@ -893,14 +956,13 @@ private:
             position = saved;
         }
 
-        auto value = StatePtr::adopt (new State());
+        auto value = StatePtr::adopt (memory.makeState());
 
         if (! parseValue (*value, depth + 1))
             return false;
 
         // Moved in: no reference is taken and dropped for the name and the value.
-        target.setType (State::Type::variables);
-        target.value.variables->push_back ({ std::move (name), std::move (value) });
+        pendingVariables.push_back ({ std::move (name), std::move (value) });
         return true;
     }
 
@@ -950,6 +1012,8 @@ private:
             if (expression == nullptr)
             {
                 ++position;
+                // The parameters may be kept by the registry for the life of the process.
+                const StateReaderMemory::HeapOnly heapOnly (memory);
                 auto list = StatePtr::adopt (new State());
 
                 if (! parseList (*list, depth))
@@ -964,9 +1028,14 @@ private:
                     const auto closedAt = position;
                     ++position;
                     skipWhitespace();
-                    expression = ClassExpression::templateInstance (getNameText (name), list->getNumVariables() == 1
-                                                                                  ? list->getVariableValue (0)
-                                                                                  : list);
+                    juce::String refused;
+                    expression = ClassExpression::templateInstanceRead (getNameText (name), list->getNumVariables() == 1
+                                                                                      ? list->getVariableValue (0)
+                                                                                      : list,
+                                                                        refused);
+
+                    if (expression == nullptr && refused.isNotEmpty())
+                        return reportRefusedName (name, refused);
 
                     if (expression != nullptr && close > 0 && closedAt == close
                          && templateInstances.size() < maxCachedNames)
@@ -1018,7 +1087,11 @@ private:
                 return nullptr;
             }
 
-            auto* qualified = ClassExpression::qualified (expression, getNameText (qualifiedName));
+            juce::String refused;
+            auto* qualified = ClassExpression::qualifiedRead (expression, getNameText (qualifiedName), refused);
+
+            if (qualified == nullptr && refused.isNotEmpty())
+                return reportRefusedName (qualifiedName, refused);
 
             if (qualified == nullptr)
             {

@@ -352,12 +352,107 @@ void StateTextWriter::getValueText (const State& state, Piece& piece) const
 //==============================================================================
 void StateTextWriter::writeState (const State& state)
 {
+    lowerBounds.clear();
+    subtreeEnds.clear();
+    collectLowerBounds (state);
+    nextNode = 0;
+
     writeStateInLayout (state);
+    jassert (nextNode == lowerBounds.size());
     flushText();
+}
+
+juce::uint64 StateTextWriter::collectLowerBounds (const State& state)
+{
+    // In the order in which writeStateInLayout meets the States: each, then what it holds.
+    const auto index = lowerBounds.size();
+    lowerBounds.push_back (0);
+    subtreeEnds.push_back (0);
+
+    juce::uint64 sum = 0;
+    char digits[20];
+
+    if (auto* expression = state.getClassExpression())
+        sum += (juce::uint64) getExpressionText (*expression).length() + 2;
+
+    if (state.uid != 0)
+        sum += formatHex (state.uid, digits) + 2;
+
+    if (state.version != 0)
+        sum += formatVersion (state.version, digits) + 2;
+
+    switch (state.getType())
+    {
+        case State::Type::ownedPointer:
+            sum += 3 + collectLowerBounds (orVoid (state.getOwnedStatePointer()));
+            break;
+
+        case State::Type::variables:
+        {
+            const auto numVariables = state.getNumVariables();
+
+            if (numVariables == 0)
+            {
+                sum += 2;
+                break;
+            }
+
+            sum += 2 + 2 * (juce::uint64) (numVariables - 1);
+
+            for (int i = 0; i < numVariables; ++i)
+            {
+                const auto& name = state.getVariableName (i);
+
+                if (name.isNotEmpty())
+                    sum += (juce::uint64) name.length() + 3;
+
+                sum += collectLowerBounds (orVoid (state.getVariableValuePointer (i)));
+            }
+
+            break;
+        }
+
+        case State::Type::nativePointer:
+            sum += 10;
+            break;
+
+        case State::Type::buffer:
+        {
+            // The side stream's position is known only when the buffer is written: one digit at least.
+            auto* buffer = state.getBuffer();
+            sum += numDecimalDigits (buffer != nullptr ? buffer->getSize() : 0) + 4;
+            break;
+        }
+
+        case State::Type::real:
+            // Every short form of a real takes at least three characters ("0.0", "+oo").
+            sum += 3;
+            break;
+
+        case State::Type::voidType:
+        case State::Type::boolean:
+        case State::Type::integer:
+        case State::Type::string:
+        case State::Type::weakPointer:
+        case State::Type::classExpression:
+        default:
+        {
+            Piece piece;
+            getValueText (state, piece);
+            sum += piece.numCharacters;
+            break;
+        }
+    }
+
+    lowerBounds[index] = (juce::uint32) juce::jmin (sum, (juce::uint64) std::numeric_limits<juce::uint32>::max());
+    subtreeEnds[index] = (juce::uint32) lowerBounds.size();
+    return sum;
 }
 
 void StateTextWriter::writeStateInLayout (const State& state)
 {
+    const auto node = nextNode++;
+    jassert (node < lowerBounds.size());
     bool oneLine = true;
 
     if (! isOnOneLine())
@@ -367,7 +462,9 @@ void StateTextWriter::writeStateInLayout (const State& state)
         const auto start = column == 0 ? 2 * indent : column;
         oneLine = false;
 
-        if (start < lineWidth)
+        // A State whose text is sure to be too long, as counted beforehand without formatting its
+        // reals, is not made in one line first: that would be done again, entry by entry, in its layout.
+        if (start < lineWidth && lowerBounds[node] < lineWidth - start)
         {
             // The one-line text is made in place, after the line break that its first write would
             // make: kept when the State fits, taken back (line break included) when it does not.
@@ -380,6 +477,7 @@ void StateTextWriter::writeStateInLayout (const State& state)
 
             if (renderOneLine (state, lineWidth - start, width, numCharacters))
             {
+                nextNode = subtreeEnds[node];
                 column += numCharacters;
 
                 if (pending.size() >= blockSize)

@@ -86,6 +86,16 @@ private:
         it stops there, or for a State whose one-line text cannot be made ahead of writing (buffers take
         the side stream's position as they are written; native pointers are measured as 10). */
     bool renderOneLine (const State& state, juce::uint64 limit, juce::uint64& width, juce::uint64& numCharacters);
+    // For every State of the tree being written, in the order the layout meets them: a lower bound of
+    // its one-line width (reals counted as three characters, buffers' positions as one digit), and
+    // the index after its last descendant. Made in one pass before the layout, so that a State that
+    // cannot fit is known without measuring it again at every level.
+    std::vector<juce::uint32> lowerBounds;
+    std::vector<juce::uint32> subtreeEnds;
+    size_t nextNode = 0;
+
+    /** Appends the entries of state and its descendants; returns its lower bound (not capped). */
+    juce::uint64 collectLowerBounds (const State& state);
 };
 
 } // namespace zek

@@ -1,7 +1,11 @@
 #include "RegistryTestLibrary.h"
 
+#include "Zek/Core/ExecutionContext.h"
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <thread>
 
 namespace
@@ -66,6 +70,40 @@ TEST_F (CoreClassRegistry, QualifiedNamesReadClassAttributes)
     EXPECT_EQ (model.find ("TestCircle:interpolationKey"), circle);
     EXPECT_EQ (model.find ("TestCircle:diff"), circle);
     EXPECT_EQ (model.find ("TestBox(TestCircle):target:diff"), circle);
+}
+
+// A State caches one class: the one its class-expression value names, else the class of its header.
+TEST_F (CoreClassRegistry, TheHeaderClassAndTheClassAValueNamesStayApart)
+{
+    auto* circle = model.find ("TestCircle");
+    auto* square = model.find ("TestSquare");
+    ASSERT_NE (circle, nullptr);
+    ASSERT_NE (square, nullptr);
+
+    State state;
+    state.setClass (*circle);
+    EXPECT_EQ (state.getClass(), circle);
+
+    state.setClassExpressionValue (*square);
+    EXPECT_EQ (state.getClassValue(), square);
+    EXPECT_EQ (state.getClass(), circle);
+    EXPECT_EQ (state.getClassValue(), square);
+
+    state.setClass (*square);
+    EXPECT_EQ (state.getClass(), square);
+    EXPECT_EQ (state.getClassValue(), square);
+
+    State copy (state);
+    EXPECT_EQ (copy.getClassValue(), square);
+    EXPECT_EQ (copy.getClass(), square);
+
+    // Another value: the value's class goes, the header's stays.
+    state.setInteger (3);
+    EXPECT_EQ (state.getClassValue(), nullptr);
+    EXPECT_EQ (state.getClass(), square);
+    state.setClassExpressionValue (ClassExpression::fromName ("TestCircle"));
+    EXPECT_EQ (state.getClassValue(), circle);
+    EXPECT_EQ (state.getClass(), square);
 }
 
 TEST_F (CoreClassRegistry, TemplateInstancesAreGeneratedOnFirstUseAndKept)
@@ -270,3 +308,126 @@ TEST_F (CoreClassRegistry, ThreadsResolvingOneTemplateInstanceAtOnceGetOneClass)
 }
 
 } // namespace
+
+//==============================================================================
+// Every expression a reader interns stays for the life of the registry: a peer sending fresh names
+// without end must not make the process keep them without end.
+class CoreClassRegistryNamesFromInput : public CoreClassRegistry
+{
+protected:
+    void SetUp() override
+    {
+        savedLimit = ClassRegistry::getMaxExpressionsFromInput();
+    }
+
+    void TearDown() override
+    {
+        ClassRegistry::setMaxExpressionsFromInput (savedLimit);
+    }
+
+    /** Allows the readers n more new expressions from now on. */
+    void allowMore (int n)
+    {
+        ClassRegistry::setMaxExpressionsFromInput (model.registry().getNumExpressionsFromInput() + n);
+    }
+
+    static juce::String freshName()
+    {
+        return "Fresh" + juce::Uuid().toString();
+    }
+
+    /** Reads a text; the errors reported, if any, in errors. */
+    static StatePtr readText (const juce::String& text, juce::String& errors)
+    {
+        errors.clear();
+        ToStringExecutionContext context (errors);
+        return State::readFromText (context, text, "Test");
+    }
+
+    /** The binary form of a State whose class is named name: written under a stand-in name of the same
+        length (interned by this code), then the name's bytes put in, so that the reader meets the name
+        for the first time. */
+    static StatePtr readBinaryWithClassName (const juce::String& name, juce::String& error)
+    {
+        const auto standIn = juce::String::repeatedString ("Q", name.length());
+        State state ((juce::int64) 7);
+        state.setClassExpression (ClassExpression::fromName (standIn));
+
+        juce::MemoryOutputStream out;
+        EXPECT_TRUE (state.writeBinary (out));
+        juce::MemoryBlock block (out.getData(), out.getDataSize());
+        auto* data = static_cast<char*> (block.getData());
+        auto* at = std::search (data, data + block.getSize(), standIn.toRawUTF8(), standIn.toRawUTF8() + name.length());
+        EXPECT_NE (at, data + block.getSize());
+        std::memcpy (at, name.toRawUTF8(), (size_t) name.length());
+
+        juce::MemoryInputStream in (block, false);
+        error.clear();
+        return State::readBinary (in, error);
+    }
+
+    int savedLimit = 0;
+};
+
+TEST_F (CoreClassRegistryNamesFromInput, FreshNamesFailPastTheLimitWhileKnownNamesStillRead)
+{
+    juce::String errors;
+    allowMore (2);
+
+    // Within the limit, fresh names read (and are interned).
+    EXPECT_NE (readText ("'" + freshName() + " 1", errors), nullptr) << errors;
+    EXPECT_NE (readText (freshName(), errors), nullptr) << errors;
+
+    // Past it, each reader refuses a fresh name, also as a qualifier step or a template name.
+    const juce::String refusedTexts[] = {
+        "'" + freshName() + " 1",
+        freshName(),
+        "{a=1, b='" + freshName() + " 2}",
+        "TestCircle:" + freshName(),
+        freshName() + "(TestCircle)",
+    };
+
+    for (auto& text : refusedTexts)
+    {
+        EXPECT_EQ (readText (text, errors), nullptr) << text;
+        EXPECT_TRUE (errors.contains ("Too many class names read")) << errors;
+    }
+
+    juce::String error;
+    EXPECT_EQ (readBinaryWithClassName (freshName(), error), nullptr);
+    EXPECT_TRUE (error.startsWith ("Too many class names read: \"Fresh")) << error;
+    EXPECT_EQ (model.registry().getNumExpressionsFromInput(), ClassRegistry::getMaxExpressionsFromInput());
+
+    // Names of known classes read, including a template instance and a class attribute met for the
+    // first time, and so do names interned before.
+    const juce::String knownTexts[] = {
+        "'TestCircle 1",
+        "TestSquare",
+        "'TestBox(TestSquare) {}",
+        "TestBox(TestCircle):target",
+    };
+
+    for (auto& text : knownTexts)
+        EXPECT_NE (readText (text, errors), nullptr) << text << ": " << errors;
+
+    auto known = readBinaryWithClassName ("TestCircle", error);
+    ASSERT_NE (known, nullptr) << error;
+    EXPECT_EQ (known->getClass(), model.find ("TestCircle"));
+
+    // Code that interns names on purpose is not limited.
+    EXPECT_NE (ClassExpression::fromName (freshName()), nullptr);
+
+    // A larger limit lets fresh names read again.
+    allowMore (2);
+    EXPECT_NE (readText (freshName(), errors), nullptr) << errors;
+    EXPECT_NE (readBinaryWithClassName (freshName(), error), nullptr) << error;
+}
+
+TEST_F (CoreClassRegistryNamesFromInput, ClassNamesParsedFromTextCountAsInput)
+{
+    allowMore (0);
+
+    EXPECT_EQ (model.find (freshName()), nullptr);
+    EXPECT_EQ (model.registry().getNumExpressionsFromInput(), ClassRegistry::getMaxExpressionsFromInput());
+    EXPECT_NE (model.find ("TestBox(TestCircle)"), nullptr) << model.lastError;
+}

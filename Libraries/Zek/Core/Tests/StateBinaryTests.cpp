@@ -537,6 +537,51 @@ TEST (CoreStateBinary, NestingIsCapped)
     EXPECT_FALSE (error.isEmpty());
 }
 
+// A class read once is remembered by its bytes; met again deeper, it must still be checked there.
+TEST (CoreStateBinary, ARepeatedClassIsCheckedAgainstTheNestingCapWhereverItStands)
+{
+    // A qualified chain costs one level per step.
+    const auto* chain = ClassExpression::fromName ("Chained");
+
+    for (int i = 0; i < 400; ++i)
+        chain = ClassExpression::qualified (chain, "step");
+
+    ASSERT_NE (chain, nullptr);
+    const auto cost = chain->getBinaryDepthCost();
+
+    auto classed = [chain]
+    {
+        auto state = makeState (juce::int64 { 1 });
+        state->setClassExpression (chain);
+        return state;
+    };
+
+    // The same class near the top, then at a depth where it no longer fits.
+    const int fittingDepth = State::maxNestingDepth - cost;
+    auto deep = classed();
+
+    for (int depth = fittingDepth + 1; depth > 1; --depth)
+    {
+        auto owner = makeState();
+        owner->setOwnedState (deep);
+        deep = owner;
+    }
+
+    State root;
+    root.addVariable ("shallow", classed());
+    root.addVariable ("deep", deep);
+
+    juce::String error;
+    EXPECT_EQ (decode (encode (root), error), nullptr);
+    EXPECT_TRUE (error.isNotEmpty());
+
+    // One level higher, it fits, as it does alone.
+    root.setVariableValue (1, deep->getOwnedState());
+    auto back = decode (encode (root), error);
+    ASSERT_NE (back, nullptr) << error;
+    EXPECT_TRUE (back->equals (root));
+}
+
 //==============================================================================
 TEST (CoreStateBinary, FieldsThatNameNoClass)
 {

@@ -1,0 +1,114 @@
+#pragma once
+
+#include "Zek/Core/State.h"
+
+#include <atomic>
+
+namespace zek
+{
+
+//==============================================================================
+/**
+    The memory of the States (and of their variable lists) that one read makes: blocks cut from large
+    chunks, instead of a heap block each. A tree is usually released whole, so its blocks are not
+    given back one by one: the arena counts the blocks still in use and goes with the last of them,
+    whichever thread releases it. A State taken out of the tree and kept keeps the whole arena alive.
+
+    Only the reading thread cuts blocks, and only until it closes the arena; from then on nothing is
+    added to it (a list that grows later moves to the heap).
+
+    Arenas are switched off under AddressSanitizer, so that it sees every use of a released State;
+    tests may switch them on (setEnabled) to check the arena's own lifetimes.
+*/
+class StateArena
+{
+public:
+    /** Whether readers use arenas (by default everywhere but under AddressSanitizer). */
+    static bool isEnabled() noexcept;
+    static void setEnabled (bool shouldBeEnabled) noexcept;
+
+    /** Gives back one block cut from an arena (any thread): the arena goes with its last block. */
+    static void release (const void* block) noexcept;
+
+    /** True when a State of the tree sits in an arena. What is kept for the life of the process
+        (interned template parameters) is copied to the heap first, so as not to keep a whole
+        document's arena alive. */
+    static bool holdsArenaStates (const State& tree);
+
+    /** How many arenas exist in the process (for the tests of their lifetimes). */
+    static int getNumArenas() noexcept;
+
+private:
+    friend class StateReaderMemory;
+    friend class StateVariableList;
+
+    StateArena() noexcept;
+    ~StateArena();
+
+    /** A block of numBytes (a multiple of 8), or null when it is larger than a chunk can hold. */
+    void* allocate (size_t numBytes);
+    /** The reader is done: from now on the arena lives as long as one of its blocks does. */
+    void close() noexcept;
+
+    static constexpr size_t chunkSize = 64 * 1024;
+    // Until the reader closes the arena, the count holds this much more than the blocks in use, so
+    // that blocks released meanwhile never bring it to zero.
+    static constexpr juce::int64 openBias = (juce::int64) 1 << 40;
+
+    struct Chunk
+    {
+        StateArena* arena;
+        Chunk* next;
+    };
+
+    std::atomic<juce::int64> count { openBias };
+    juce::int64 numBlocks = 0;
+    Chunk* chunks = nullptr;
+    char* next = nullptr;
+    char* end = nullptr;
+
+    JUCE_DECLARE_NON_COPYABLE (StateArena)
+};
+
+//==============================================================================
+/**
+    Where a reader makes its States and their lists: on the heap for a small read (an arena chunk
+    would mostly stay empty), in an arena of its own once the read has made more than a few hundred
+    States. One per read, on the reader's thread.
+*/
+class StateReaderMemory
+{
+public:
+    StateReaderMemory() noexcept = default;
+    ~StateReaderMemory();
+
+    /** A new void State that no handle holds yet (for StatePtr::adopt). */
+    State* makeState();
+    /** Makes list a variables State with room for exactly n entries. */
+    void reserveVariables (State& list, size_t n);
+
+    /** While one exists, States are made on the heap: template parameters go into the registry for
+        the life of the process, and must not keep the arena of a whole document alive. */
+    class HeapOnly
+    {
+    public:
+        explicit HeapOnly (StateReaderMemory& m) noexcept : memory (m)   { ++memory.heapOnly; }
+        ~HeapOnly()                                                       { --memory.heapOnly; }
+
+    private:
+        StateReaderMemory& memory;
+        JUCE_DECLARE_NON_COPYABLE (HeapOnly)
+    };
+
+private:
+    static constexpr size_t statesBeforeArena = 512;
+
+    StateArena* arena = nullptr;
+    size_t numStates = 0;
+    int heapOnly = 0;
+    bool arenaAllowed = StateArena::isEnabled();
+
+    JUCE_DECLARE_NON_COPYABLE (StateReaderMemory)
+};
+
+} // namespace zek

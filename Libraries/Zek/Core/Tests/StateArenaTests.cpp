@@ -1,0 +1,190 @@
+#include "Zek/Core/StateArena.h"
+
+#include "Zek/Core/ClassExpression.h"
+#include "Zek/Core/ExecutionContext.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <thread>
+
+namespace zek
+{
+namespace
+{
+
+// Readers put the States of a large read in an arena that goes with its last State. Arenas are off
+// under AddressSanitizer (it would not see a use of a released State inside a chunk): these tests
+// switch them on, so that a chunk released too early is still a use after free that it reports.
+class CoreStateArena : public ::testing::Test
+{
+protected:
+    void SetUp() override       { wasEnabled = StateArena::isEnabled(); StateArena::setEnabled (true); }
+    void TearDown() override    { StateArena::setEnabled (wasEnabled); }
+
+    /** A list of n entries, each a small list holding a text and an integer; the last one also holds
+        a class-expression value of expression, when there is one. */
+    static StatePtr largeTree (int n, const ClassExpression* expression = nullptr)
+    {
+        auto root = makeState();
+
+        for (int i = 0; i < n; ++i)
+        {
+            auto entry = makeState();
+            entry->addVariable ("name", makeState (juce::String ("entry ") + juce::String (i)));
+            entry->addVariable ("index", makeState (i));
+
+            if (expression != nullptr && i == n - 1)
+                entry->addVariable ("kind", makeState (expression));
+
+            root->addVariable ("e" + juce::String (i), entry);
+        }
+
+        return root;
+    }
+
+    static juce::MemoryBlock encode (const State& state)
+    {
+        juce::MemoryOutputStream out;
+        EXPECT_TRUE (state.writeBinary (out));
+        return out.getMemoryBlock();
+    }
+
+    static StatePtr decode (const juce::MemoryBlock& bytes)
+    {
+        juce::MemoryInputStream in (bytes, false);
+        juce::String error;
+        auto result = State::readBinary (in, error);
+        EXPECT_NE (result, nullptr) << error;
+        return result;
+    }
+
+    static StatePtr parse (const juce::String& text)
+    {
+        ToStringExecutionContext context;
+        auto result = State::readFromText (context, text, "Test");
+        EXPECT_NE (result, nullptr) << context.getText();
+        return result;
+    }
+
+    bool wasEnabled = false;
+};
+
+TEST_F (CoreStateArena, AStateKeptFromAReleasedTreeStaysWholeAndChangeable)
+{
+    const auto tree = largeTree (2000);
+    const auto arenasBefore = StateArena::getNumArenas();
+
+    using Read = std::function<StatePtr()>;
+    const Read reads[] = {
+        [&] { return decode (encode (*tree)); },
+        [&] { return parse (tree->toText()); },
+    };
+
+    for (auto& read : reads)
+    {
+        auto back = read();
+        ASSERT_NE (back, nullptr);
+        EXPECT_EQ (StateArena::getNumArenas(), arenasBefore + 1);
+        EXPECT_TRUE (back->equals (*tree));
+
+        // Kept: an entry made late in the read (in the arena) and one of its values.
+        auto kept = back->findVariableValue ("e1999");
+        auto keptText = kept->findVariableValue ("name");
+        back.reset();
+
+        EXPECT_EQ (StateArena::getNumArenas(), arenasBefore + 1);
+        EXPECT_EQ (keptText->getString(), "entry 1999");
+        EXPECT_TRUE (kept->equals (*tree->findVariableValue ("e1999")));
+
+        // The kept list grows, loses and gains entries at either end: it moves to the heap.
+        for (int i = 0; i < 10; ++i)
+            kept->addVariable ("more" + juce::String (i), makeState (i));
+
+        kept->addVariable ("first", makeState (true), true);
+        kept->removeVariable (1);
+        EXPECT_EQ (kept->takeVariable ("index")->getInteger(), 1999);
+        EXPECT_EQ (kept->getNumVariables(), 11);
+        EXPECT_EQ (kept->getVariableName (0), "first");
+        EXPECT_EQ (kept->getVariableName (10), "more9");
+
+        // The arena goes with its last State, released on another thread.
+        kept.reset();
+        EXPECT_EQ (StateArena::getNumArenas(), arenasBefore + 1);
+        std::thread ([held = std::move (keptText)]() mutable { held.reset(); }).join();
+        EXPECT_EQ (StateArena::getNumArenas(), arenasBefore);
+    }
+}
+
+TEST_F (CoreStateArena, FailedReadsAndSmallReadsKeepNoArena)
+{
+    const auto arenasBefore = StateArena::getNumArenas();
+    auto bytes = encode (*largeTree (2000));
+
+    // Cut short: the read fails after making most of the tree.
+    juce::MemoryInputStream in (bytes.getData(), bytes.getSize() - 10, false);
+    juce::String error;
+    EXPECT_EQ (State::readBinary (in, error), nullptr);
+    EXPECT_FALSE (error.isEmpty());
+    EXPECT_EQ (StateArena::getNumArenas(), arenasBefore);
+
+    ToStringExecutionContext context;
+    EXPECT_EQ (State::readFromText (context, largeTree (2000)->toText().dropLastCharacters (3), "Test"), nullptr);
+    EXPECT_EQ (StateArena::getNumArenas(), arenasBefore);
+
+    // A small read makes its few States on the heap.
+    auto small = decode (encode (*largeTree (3)));
+    EXPECT_EQ (StateArena::getNumArenas(), arenasBefore);
+}
+
+TEST_F (CoreStateArena, TemplateParametersKeptByTheRegistryDoNotKeepTheArena)
+{
+    const auto arenasBefore = StateArena::getNumArenas();
+
+    // Fresh template instances met late in a large read, once the States are made in the arena: the
+    // registry keeps their parameters.
+    const auto suffix = juce::Uuid().toString();
+    const auto* binaryExpression = ClassExpression::templateInstance ("ArenaTestBinary" + suffix,
+                                                                      State (juce::String ("p") + suffix));
+    auto bytes = encode (*largeTree (1000, binaryExpression));
+    const auto text = largeTree (1000, ClassExpression::templateInstance ("ArenaTestText" + suffix,
+                                                                          State (juce::String ("q") + suffix)))->toText();
+
+    // Read by a fresh name, which the reader interns with the parameters it read.
+    for (auto* at = static_cast<char*> (bytes.getData()), *end = at + bytes.getSize();
+         (at = std::search (at, end, "ArenaTestBinary", "ArenaTestBinary" + 15)) != end;)
+        at[14] = 'Y';
+
+    auto fromBinary = decode (bytes);
+    auto fromText = parse (text.replace ("ArenaTestText", "ArenaTestTexT"));
+    ASSERT_NE (fromBinary, nullptr);
+    ASSERT_NE (fromText, nullptr);
+    EXPECT_EQ (fromBinary->findVariableValue ("e999")->findVariableValue ("kind")->getClassExpressionValue()->getName(),
+               "ArenaTestBinarY" + suffix);
+
+    fromBinary.reset();
+    fromText.reset();
+    EXPECT_EQ (StateArena::getNumArenas(), arenasBefore);
+}
+
+TEST_F (CoreStateArena, ParametersTakenFromAReadTreeAreCopiedOutOfItsArena)
+{
+    const auto arenasBefore = StateArena::getNumArenas();
+    auto back = decode (encode (*largeTree (2000)));
+    ASSERT_NE (back, nullptr);
+
+    // A subtree from late in the read, interned by code as the parameters of a fresh template.
+    auto parameters = back->findVariableValue ("e1999");
+    const auto* expression = ClassExpression::templateInstance ("ArenaTestCopied" + juce::Uuid().toString(), parameters);
+    ASSERT_NE (expression, nullptr);
+    EXPECT_TRUE (expression->getParameters()->equals (*parameters));
+
+    parameters.reset();
+    back.reset();
+    EXPECT_EQ (StateArena::getNumArenas(), arenasBefore);
+    EXPECT_EQ (expression->getParameters()->findVariableValue ("name")->getString(), "entry 1999");
+}
+
+} // namespace
+} // namespace zek
