@@ -49,7 +49,10 @@ void ProgramLauncher::update (zek::ExecutionContext& context)
 {
     // Loading the configuration is not a change to save.
     if (savedChangeCount == -1)
+    {
         savedChangeCount = getNumChanges();
+        changeHeard = false;
+    }
 
     hostName.setValue (juce::SystemStats::getComputerName());
 
@@ -60,6 +63,20 @@ void ProgramLauncher::update (zek::ExecutionContext& context)
     {
         const juce::ScopedValueSetter<bool> refreshing (refreshingApplicationState, true);
         applicationRunning.setValue (running);
+    }
+
+    // An engine that the last update restarted and that ended before this one could see it running
+    // still made a run, and a short one: without counting it, an engine that dies at once would be
+    // restarted at every update for ever.
+    if (restartPending)
+    {
+        restartPending = false;
+
+        if (! running)
+        {
+            lastStartTime = restartTime;
+            engineStopped (clock());
+        }
     }
 
     const auto folder = settings.folder.getFile();
@@ -81,17 +98,29 @@ void ProgramLauncher::update (zek::ExecutionContext& context)
 
     if (settings.autoRestartCurrentVersion.getValue() && currentVersion.get() != nullptr
         && ! autoRestartSuspended && ! applicationRunning.getValue())
-        startCurrentVersion ({}, status);
+    {
+        // A start that fails is no run of the engine: it is tried again at the next update, and only
+        // runs count towards the restart limit.
+        zek::SuccessStatus result;
+        restartTime = clock();
+        startCurrentVersion ({}, result);
+
+        if (result.isError())
+            result.copyTo (status);
+        else
+            restartPending = true;
+    }
 }
 
 void ProgramLauncher::saveConfigurationIfChanged (zek::ExecutionContext& context)
 {
     const auto changeCount = getNumChanges();
 
-    if (changeCount == savedChangeCount)
+    if (changeCount == savedChangeCount && ! changeHeard)
         return;
 
     savedChangeCount = changeCount;
+    changeHeard = false;
 
     if (configurationFile == juce::File())
         return;
@@ -116,18 +145,25 @@ void ProgramLauncher::saveConfigurationIfChanged (zek::ExecutionContext& context
 //==============================================================================
 zek::StatePtr ProgramLauncher::createConfigurationState() const
 {
-    auto configuration = zek::Object::exportState (*this, true, true);
-
     // Only what the operator set and what is installed: nothing that the next update refreshes or
-    // that belongs to this run (tasks, status).
-    for (auto* name : { "hostName", "applicationRunning", "tasks", "status" })
-        configuration->takeVariable (name);
+    // that belongs to this run (the engine's state, the tasks, the status).
+    auto configuration = zek::makeState();
 
-    configuration->takeVariable ("currentVersion");
+    if (auto* cls = const_cast<ProgramLauncher&> (*this).getClass())
+        configuration->setClass (*cls);
+
+    auto add = [&configuration] (const char* name, const zek::StatePtr& value)
+    {
+        if (value && ! value->isVoid())
+            configuration->addVariable (name, value);
+    };
+
+    add ("availableVersions", zek::Object::exportState (availableVersions, true, false));
 
     if (auto* current = const_cast<ProgramLauncher&> (*this).currentVersion.get())
-        configuration->addVariable ("currentVersion", zek::StateObjectExporter::objectToState (*current, 0, true));
+        add ("currentVersion", zek::StateObjectExporter::objectToState (*current, 0, true));
 
+    add ("settings", zek::Object::exportState (settings, true, false));
     return configuration;
 }
 
@@ -157,6 +193,7 @@ bool ProgramLauncher::loadConfiguration (zek::ExecutionContext& context, const z
 
     savedConfiguration = createConfigurationState();
     savedChangeCount = -1;
+    changeHeard = false;
     return true;
 }
 
@@ -230,6 +267,10 @@ juce::File ProgramLauncher::getConfigurationsFolder (zek::SoftwareVersion& versi
 //==============================================================================
 void ProgramLauncher::variableChanged (Object& variable, Object& changedObject)
 {
+    // A change inside a list that propagates its elements' changes (the custom commands) reaches
+    // here without counting as a change of the launcher: it is remembered for the next save.
+    changeHeard = true;
+
     if (&variable == &applicationRunning && &changedObject == &applicationRunning && refreshingApplicationState)
         applicationRunningChanged();
 }
@@ -246,6 +287,11 @@ void ProgramLauncher::applicationRunningChanged()
         return;
     }
 
+    engineStopped (now);
+}
+
+void ProgramLauncher::engineStopped (juce::int64 now)
+{
     if (now - lastStartTime >= quickStopMilliseconds)
     {
         quickStopCount = 0;

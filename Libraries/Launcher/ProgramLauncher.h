@@ -111,14 +111,20 @@ private:
     void setVariableParents();
     void saveConfigurationIfChanged (zek::ExecutionContext& context);
     void applicationRunningChanged();
+    /** The restart guard for an engine run that ended by now. */
+    void engineStopped (juce::int64 now);
 
     bool autoRestartSuspended = true;
     juce::int64 lastStartTime = 0;
     int quickStopCount = 0;
     juce::int64 savedChangeCount = -1;
+    bool changeHeard = false;
     // Set while update refreshes the engine's state: only the launcher's own update drives the
     // restart guard, never a change that mirroring makes on a console's copy.
     bool refreshingApplicationState = false;
+    // An automatic restart made by the last update, and when.
+    bool restartPending = false;
+    juce::int64 restartTime = 0;
 
     juce::File configurationFile;
     zek::StatePtr savedConfiguration;

@@ -27,6 +27,10 @@ ProgramLauncherSettings::ProgramLauncherSettings()
                                                            &launchCurrentVersionAtBoot, &autoRestartCurrentVersion,
                                                            &customCommands })
         variable->setParent (this);
+
+    // As the declaration says, also for settings built without their class: a change inside a
+    // command is heard by the settings' owners.
+    customCommands.setFlag (Object::propagateChildrenChanges, true);
 }
 
 zek::Object* ProgramLauncherSettings::findVariable (const juce::String& name) const

@@ -69,14 +69,24 @@ namespace
         if (command != name.substring (0, 15))
             return false;
 
+        // The arguments are separated by null characters.
         const auto commandLine = readProcFile (processFolder.getChildFile ("cmdline"), 8192);
-        juce::StringArray arguments;
-        arguments.addTokens (juce::String::fromUTF8 (static_cast<const char*> (commandLine.getData()), (int) commandLine.getSize()),
-                             juce::String::charToString (0), {});
+        const auto* data = static_cast<const char*> (commandLine.getData());
+        const auto size = commandLine.getSize();
+        size_t start = 0;
 
-        for (int i = 0; i < juce::jmin (2, arguments.size()); ++i)
-            if (getBaseName (arguments[i]) == name)
+        for (int argument = 0; argument < 2 && start < size; ++argument)
+        {
+            size_t end = start;
+
+            while (end < size && data[end] != 0)
+                ++end;
+
+            if (getBaseName (juce::String::fromUTF8 (data + start, (int) (end - start))) == name)
                 return true;
+
+            start = end + 1;
+        }
 
         return false;
     }
