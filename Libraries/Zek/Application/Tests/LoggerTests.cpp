@@ -1,0 +1,187 @@
+#include "Zek/Application/LoggerThread.h"
+#include "Zek/Application/Program.h"
+
+#include <gtest/gtest.h>
+
+namespace zek
+{
+namespace
+{
+
+class LoggerFolder : public ::testing::Test
+{
+protected:
+    LoggerFolder()
+    {
+        folder = juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("ZekLogger", "", false);
+        folder.createDirectory();
+    }
+
+    ~LoggerFolder() override
+    {
+        folder.deleteRecursively();
+    }
+
+    /** Waits until file holds expected (the logger writes on its own thread); what it holds then. */
+    static juce::String waitForContent (const juce::File& file, const juce::String& expected)
+    {
+        for (int i = 0; i < 500 && file.loadFileAsString() != expected; ++i)
+            juce::Thread::sleep (10);
+
+        return file.loadFileAsString();
+    }
+
+    juce::File folder;
+};
+
+TEST_F (LoggerFolder, RecordsReachTheirFilesInOrderAndAClosedFileAppendsAgain)
+{
+    LoggerThread logger;
+    logger.startThread();
+
+    const auto a = folder.getChildFile ("a.txt"), b = folder.getChildFile ("b.txt");
+
+    for (int i = 0; i < 100; ++i)
+    {
+        logger.write (a, "a" + juce::String (i) + ";");
+        logger.write (b, "b" + juce::String (i) + ";");
+    }
+
+    logger.write (a, "x");
+    logger.write (a, "y");
+    logger.flush (a);
+    logger.close (a);
+
+    juce::String expectedA, expectedB;
+
+    for (int i = 0; i < 100; ++i)
+    {
+        expectedA << "a" << i << ";";
+        expectedB << "b" << i << ";";
+    }
+
+    expectedA << "xy";
+    EXPECT_EQ (waitForContent (a, expectedA), expectedA);
+
+    for (int i = 0; i < 500 && logger.isOpen (a); ++i)
+        juce::Thread::sleep (10);
+
+    EXPECT_FALSE (logger.isOpen (a));
+
+    const auto accented = juce::String::fromUTF8 ("z\xc3\xa9");
+    logger.write (a, accented);
+    logger.close (a);
+    EXPECT_EQ (waitForContent (a, expectedA + accented), expectedA + accented);
+    EXPECT_EQ (a.getSize(), expectedA.length() + 3);
+
+    logger.flush (b);
+    EXPECT_EQ (waitForContent (b, expectedB), expectedB);
+    EXPECT_TRUE (logger.isOpen (b));
+}
+
+TEST_F (LoggerFolder, WhatWasQueuedBeforeTheStopIsWritten)
+{
+    const auto file = folder.getChildFile ("last.txt");
+    juce::String expected;
+
+    {
+        LoggerThread logger;
+        logger.startThread();
+
+        for (int i = 0; i < 2000; ++i)
+        {
+            logger.write (file, juce::String (i) + "\r\n");
+            expected << i << "\r\n";
+        }
+
+        logger.write (file, "bye");
+        expected << "bye";
+        logger.stopThread (5000);
+    }
+
+    EXPECT_EQ (file.loadFileAsString(), expected);
+}
+
+TEST_F (LoggerFolder, AFileThatCannotBeOpenedSwallowsItsRecords)
+{
+    LoggerThread logger;
+    logger.startThread();
+
+    const auto blocked = folder.getChildFile ("not-a-folder");
+    blocked.replaceWithText ("file");
+    const auto inside = blocked.getChildFile ("log.txt");
+    const auto fine = folder.getChildFile ("fine.txt");
+
+    logger.write (inside, "lost");
+    logger.write (fine, "kept");
+    logger.close (fine);
+
+    EXPECT_EQ (waitForContent (fine, "kept"), "kept");
+    EXPECT_FALSE (inside.exists());
+    EXPECT_TRUE (logger.isOpen (inside));
+}
+
+TEST_F (LoggerFolder, PruningDeletesTheOldestClosedLogsDownToTheLimit)
+{
+    LoggerThread logger;
+    logger.startThread();
+
+    const auto now = juce::Time::getCurrentTime();
+    juce::Array<juce::File> files;
+
+    for (int i = 0; i < 4; ++i)
+    {
+        files.add (folder.getChildFile ("log" + juce::String (i) + ".txt"));
+        files.getLast().replaceWithText (juce::String::repeatedString ("x", 100));
+        files.getLast().setLastModificationTime (now - juce::RelativeTime::hours (10 - i));
+    }
+
+    folder.getChildFile ("other.dat").replaceWithText (juce::String::repeatedString ("x", 1000));
+
+    // The oldest is open: it stays even though the limit is exceeded.
+    logger.write (files[0], "y");
+    logger.flush (files[0]);
+
+    for (int i = 0; i < 500 && ! logger.isOpen (files[0]); ++i)
+        juce::Thread::sleep (10);
+
+    logger.pruneLogFiles (folder, 250);
+    EXPECT_TRUE (files[0].exists());
+    EXPECT_FALSE (files[1].exists());
+    EXPECT_FALSE (files[2].exists());
+    EXPECT_TRUE (files[3].exists());
+    EXPECT_TRUE (folder.getChildFile ("other.dat").exists());
+
+    logger.pruneLogFiles (folder, 0);
+    EXPECT_TRUE (files[0].exists());
+    EXPECT_FALSE (files[3].exists());
+}
+
+//==============================================================================
+class LoggerTestProgram : public Program
+{
+public:
+    LoggerTestProgram() : Program ("ZekLoggerTest" + juce::String (juce::Random::getSystemRandom().nextInt (1000000)), "dev") {}
+};
+
+TEST (LoggerProgram, LogFileNamesAndOperationsWithoutALoggerThread)
+{
+    LoggerTestProgram program;
+    program.startTime.setValue (juce::Time (2026, 2, 7, 9, 5, 3));
+
+    const auto file = program.makeLogFile ("Program", ".txt", true);
+    EXPECT_EQ (file.getFileName(), program.getProgramName() + " dev Program 2026-3-7_9-5-3.txt");
+    EXPECT_EQ (file.getParentDirectory(), program.getDataDirectory ("logs"));
+    EXPECT_EQ (program.makeLogFile ("View", ".log", false).getFileName(), program.getProgramName() + " dev View.log");
+
+    // No logger thread: nothing is written, nothing fails, nothing is shown.
+    program.writeToLog (file, "text");
+    program.closeLog (file);
+    program.revealLogFiles();
+    EXPECT_FALSE (file.exists());
+
+    program.getDataDirectory().deleteRecursively();
+}
+
+} // namespace
+} // namespace zek

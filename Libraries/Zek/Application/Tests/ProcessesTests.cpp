@@ -1,0 +1,164 @@
+#include "Zek/Application/Processes.h"
+#include "Zek/Application/Program.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace zek
+{
+namespace
+{
+
+/** A copy of sleep under a name of the test's choosing, in a folder of its own. */
+class ProcessesFolder : public ::testing::Test
+{
+protected:
+    ProcessesFolder()
+    {
+        folder = juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("ZekProcesses", "", false);
+        folder.createDirectory();
+        name = "zekSleeper" + juce::String (juce::Random::getSystemRandom().nextInt (1000000));
+        sleeper = folder.getChildFile (name);
+
+        const juce::File sleep ("/bin/sleep");
+        sleep.copyFileTo (sleeper);
+        sleeper.setExecutePermission (true);
+    }
+
+    ~ProcessesFolder() override
+    {
+        for (auto pid : children)
+        {
+            ::kill (pid, SIGKILL);
+            ::waitpid (pid, nullptr, 0);
+        }
+
+        folder.deleteRecursively();
+    }
+
+    pid_t spawnSleeper()
+    {
+        std::string path = sleeper.getFullPathName().toStdString(), seconds = "60";
+        char* argv[] = { path.data(), seconds.data(), nullptr };
+        pid_t pid = 0;
+
+        if (posix_spawn (&pid, path.c_str(), nullptr, nullptr, argv, environ) != 0)
+            return 0;
+
+        children.push_back (pid);
+        return pid;
+    }
+
+    /** Waits for the process of pid to be listed (its executable is readable once exec is done). */
+    bool waitUntilListed (pid_t pid)
+    {
+        for (int i = 0; i < 500; ++i)
+        {
+            if (findProcessesByName (name).count ((uint32_t) pid) != 0)
+                return true;
+
+            juce::Thread::sleep (10);
+        }
+
+        return false;
+    }
+
+    void forget (pid_t pid)
+    {
+        children.erase (std::remove (children.begin(), children.end(), pid), children.end());
+    }
+
+    juce::File folder, sleeper;
+    juce::String name;
+    std::vector<pid_t> children;
+};
+
+TEST_F (ProcessesFolder, AnotherProcessOfTheNameIsFoundAndEnded)
+{
+    ASSERT_TRUE (sleeper.existsAsFile()) << "/bin/sleep is needed";
+    const auto first = spawnSleeper(), second = spawnSleeper();
+    ASSERT_GT (first, 0);
+    ASSERT_GT (second, 0);
+    ASSERT_TRUE (waitUntilListed (first));
+    ASSERT_TRUE (waitUntilListed (second));
+
+    auto found = findProcessesByName (name);
+    EXPECT_EQ (found, (std::set<uint32_t> { (uint32_t) first, (uint32_t) second }));
+
+    EXPECT_TRUE (killProcesses (found));
+    EXPECT_TRUE (found.empty());
+
+    for (auto pid : { first, second })
+    {
+        int status = 0;
+        ASSERT_EQ (::waitpid (pid, &status, 0), pid);
+        EXPECT_TRUE (WIFSIGNALED (status));
+        EXPECT_EQ (WTERMSIG (status), SIGTERM);
+        forget (pid);
+    }
+
+    EXPECT_TRUE (findProcessesByName (name).empty());
+}
+
+TEST_F (ProcessesFolder, AnEndedButUnreapedProcessIsNotListed)
+{
+    const auto pid = spawnSleeper();
+    ASSERT_GT (pid, 0);
+    ASSERT_TRUE (waitUntilListed (pid));
+
+    ::kill (pid, SIGKILL);
+
+    // Not reaped: a zombie until waitpid, and no longer an instance.
+    bool gone = false;
+
+    for (int i = 0; i < 500 && ! gone; ++i)
+    {
+        gone = findProcessesByName (name).empty();
+        juce::Thread::sleep (10);
+    }
+
+    EXPECT_TRUE (gone);
+    ::waitpid (pid, nullptr, 0);
+    forget (pid);
+}
+
+TEST (Processes, TheCallingProcessIsNeverFoundAndEmptySetsEndAtOnce)
+{
+    const auto own = juce::File::getSpecialLocation (juce::File::currentExecutableFile).getFileName();
+
+    EXPECT_EQ (findProcessesByName (own).count ((uint32_t) ::getpid()), 0u);
+    EXPECT_EQ (findOtherInstances().count ((uint32_t) ::getpid()), 0u);
+    EXPECT_TRUE (findProcessesByName ("no process has this name, surely").empty());
+
+    std::set<uint32_t> none;
+    EXPECT_TRUE (killProcesses (none));
+
+    // A process that may not be signalled (init, as a user) stops the kill with false; as root the
+    // test does not try it.
+    if (::geteuid() != 0)
+    {
+        std::set<uint32_t> init { 1 };
+        EXPECT_FALSE (killProcesses (init));
+        EXPECT_EQ (init.size(), 1u);
+    }
+}
+
+TEST (Processes, TheResourceFolderIsSearchedUpwardsFromTheExecutable)
+{
+    const auto exeFolder = juce::File::getSpecialLocation (juce::File::hostApplicationPath).getParentDirectory();
+    EXPECT_EQ (Program::findResourceDirectory ({}), exeFolder);
+    EXPECT_EQ (Program::findResourceDirectory ("NoSuchResourceFolderAnywhere"), exeFolder);
+
+    // The executable's own folder is found from itself.
+    EXPECT_EQ (Program::findResourceDirectory (exeFolder.getFileName()), exeFolder);
+}
+
+} // namespace
+} // namespace zek

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+#include <cstdint>
+#include <set>
+
+namespace zek::native
+{
+
+/** The ids of the running processes whose executable's base name is name (case-sensitive), without
+    the calling process and without processes that have ended but were not reaped yet. Processes
+    whose executable cannot be read (another user's, for instance) are skipped. */
+std::set<uint32_t> listProcessesByName (const juce::String& name);
+
+/** The base name of the calling process's executable; empty when it cannot be read. */
+juce::String getOwnExecutableName();
+
+/** Asks the process to end (SIGTERM) and, when it is still there after timeoutMs, ends it by force
+    (SIGKILL). True when it has ended (or did not exist); false when it may not be signalled. */
+bool endProcess (uint32_t processId, int timeoutMs);
+
+} // namespace zek::native
