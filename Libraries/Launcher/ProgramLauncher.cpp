@@ -2,6 +2,7 @@
 
 #include "Launcher/SoftwareVersionText.h"
 #include "Launcher/native/EngineProcess.h"
+#include "Zek/Application/Program.h"
 #include "Zek/Core/ExecutionContext.h"
 #include "Zek/Core/ObjectExporter.h"
 
@@ -122,7 +123,9 @@ void ProgramLauncher::saveConfigurationIfChanged (zek::ExecutionContext& context
     savedChangeCount = changeCount;
     changeHeard = false;
 
-    if (configurationFile == juce::File())
+    auto* program = zek::Program::getInstance();
+
+    if (configurationFile == juce::File() && program == nullptr)
         return;
 
     // What changed may be what the configuration leaves out (the engine's state, the tasks): the
@@ -132,13 +135,24 @@ void ProgramLauncher::saveConfigurationIfChanged (zek::ExecutionContext& context
     if (savedConfiguration && savedConfiguration->equals (*configuration))
         return;
 
-    if (! configurationFile.getParentDirectory().createDirectory())
+    bool saved = false;
+
+    if (configurationFile != juce::File())
     {
-        context.error ("Could not create the folder " + configurationFile.getParentDirectory().getFullPathName());
-        return;
+        if (! configurationFile.getParentDirectory().createDirectory())
+        {
+            context.error ("Could not create the folder " + configurationFile.getParentDirectory().getFullPathName());
+            return;
+        }
+
+        saved = configuration->writeToFile (context, configurationFile);
+    }
+    else
+    {
+        saved = program->saveConfigurationState (context, configurationName, *configuration);
     }
 
-    if (configuration->writeToFile (context, configurationFile))
+    if (saved)
         savedConfiguration = configuration;
 }
 
@@ -199,10 +213,16 @@ bool ProgramLauncher::loadConfiguration (zek::ExecutionContext& context, const z
 
 bool ProgramLauncher::loadConfigurationFile (zek::ExecutionContext& context)
 {
-    if (! configurationFile.existsAsFile())
+    auto file = configurationFile;
+
+    if (file == juce::File())
+        if (auto* program = zek::Program::getInstance())
+            file = program->findConfigurationFile (context, configurationName);
+
+    if (! file.existsAsFile())
         return false;
 
-    auto state = zek::State::readFromFile (context, configurationFile);
+    auto state = zek::State::readFromFile (context, file);
 
     if (state == nullptr)
         return false;

@@ -77,9 +77,14 @@ public:
     int getQuickStopCount() const noexcept              { return quickStopCount; }
 
     //==============================================================================
-    /** The file update saves the configuration to (none: nothing is saved). */
+    /** The file update saves the configuration to. Without one, the configuration is the running
+        program's configuration "launcher" (its file for the running version, read from the newest
+        older version's file while there is none); without a program either, nothing is saved. */
     void setConfigurationFile (const juce::File& file)  { configurationFile = file; }
     juce::File getConfigurationFile() const             { return configurationFile; }
+
+    /** The name of the launcher's configuration among the program's. */
+    static constexpr const char* configurationName = "launcher";
 
     /** What the configuration holds: the settings, the available versions and the current version
         (as a version value, so that it is found again among the versions however the launcher's
@@ -90,7 +95,8 @@ public:
         reference, as older files hold it). The loaded configuration counts as saved. */
     bool loadConfiguration (zek::ExecutionContext& context, const zek::StatePtr& configuration);
 
-    /** Reads and loads the configuration file; false when it is missing or does not load. */
+    /** Reads and loads the configuration file (see setConfigurationFile); false when there is none
+        or it does not load. */
     bool loadConfigurationFile (zek::ExecutionContext& context);
 
     /** The clock of the restart guard (wall-clock milliseconds); tests replace it. */

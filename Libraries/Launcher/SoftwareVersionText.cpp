@@ -20,18 +20,7 @@ namespace
 
 juce::String getVersionText (const zek::SoftwareVersion& version)
 {
-    auto text = version.programName.get() + "-" + version.branchName.get() + "-"
-              + juce::String (version.majorVersion.getValue()) + "."
-              + juce::String (version.minorVersion.getValue()) + "."
-              + juce::String (version.buildRevision.getValue());
-
-    if (version.commitHash.get().isNotEmpty())
-        text << "." << version.commitHash.get();
-
-    if (version.targetPlatform.get().isNotEmpty())
-        text << "-" << version.targetPlatform.get();
-
-    return text;
+    return version.toString();
 }
 
 bool parseVersionText (const juce::String& text, zek::SoftwareVersion& version)
@@ -76,28 +65,17 @@ bool parseVersionText (const juce::String& text, zek::SoftwareVersion& version)
 
 int compareVersionNumbers (const zek::SoftwareVersion& a, const zek::SoftwareVersion& b)
 {
-    const juce::int64 left[]  = { a.majorVersion.getValue(), a.minorVersion.getValue(), a.buildRevision.getValue() };
-    const juce::int64 right[] = { b.majorVersion.getValue(), b.minorVersion.getValue(), b.buildRevision.getValue() };
-
-    for (int i = 0; i < 3; ++i)
-        if (left[i] != right[i])
-            return left[i] < right[i] ? -1 : 1;
-
-    return 0;
+    return a.isOlderThan (b) ? -1 : (b.isOlderThan (a) ? 1 : 0);
 }
 
 bool areSameVersion (const zek::SoftwareVersion& a, const zek::SoftwareVersion& b)
 {
-    return compareVersionNumbers (a, b) == 0
-        && a.programName.get() == b.programName.get()
-        && a.branchName.get() == b.branchName.get()
-        && a.commitHash.get() == b.commitHash.get()
-        && a.targetPlatform.get() == b.targetPlatform.get();
+    return a.equalsVersion (b);
 }
 
 juce::String getBranchFolderName (const zek::SoftwareVersion& version)
 {
-    return version.branchName.get().containsOnly (".0123456789") ? "stable" : "beta";
+    return version.isNumericBranch() ? "stable" : "beta";
 }
 
 } // namespace launcher

@@ -7,13 +7,15 @@ namespace launcher
 
 //==============================================================================
 /*
-    The text form of a software version, as install files are named, and the comparisons the
-    launcher needs. The text form is the program name, "-", the branch name, "-", the three numbers
-    joined by ".", then "." and the commit hash when there is one, then "-" and the target platform
-    when there is one: "Palvo-9.1-9.1.8.abcdef".
+    The launcher's reading of install-file names, which come from outside (any file put in an
+    install folder): stricter than SoftwareVersion::parseFileName, it takes only names that are
+    the text form of a version; and the comparisons the launcher needs. The text form is the
+    program name, "-", the branch name, "-", the three numbers joined by ".", then "." and the
+    commit hash when there is one, then "-" and the target platform when there is one:
+    "Palvo-9.1-9.1.8.abcdef".
 */
 
-/** The text form of version. */
+/** The text form of version (SoftwareVersion::toString). */
 juce::String getVersionText (const zek::SoftwareVersion& version);
 
 /** Reads a text form into version; false (version unchanged) when the text is not one: fewer than

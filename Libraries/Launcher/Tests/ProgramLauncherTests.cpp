@@ -2,6 +2,7 @@
 #include "Launcher/SoftwareVersionText.h"
 #include "Launcher/Tests/LauncherTestSupport.h"
 #include "Launcher/Tests/StubEngine.h"
+#include "Zek/Application/Program.h"
 
 namespace launcher
 {
@@ -207,7 +208,7 @@ TEST_F (ProgramLauncherTest, TheConfigurationsFolderOfAVersionOrOfTheCurrentOne)
     zek::SoftwareVersion zero;
     zek::SuccessStatus result;
     engine.launcher.getConfigurationsFolder (zero, result);
-    EXPECT_EQ (result.getMessage(), "No program local version (--0.0.0) is available in local");
+    EXPECT_EQ (result.getMessage(), "No program local version (0.0.0) is available in local");
 }
 
 //==============================================================================
@@ -304,6 +305,43 @@ TEST_F (ProgramLauncherConfigurationTest, AConfigurationWrittenUnderTheFormerSet
     ASSERT_TRUE (launcher.loadConfiguration (context, state));
     EXPECT_TRUE (launcher.settings.autoRestartCurrentVersion.getValue());
     EXPECT_EQ (launcher.currentVersion.get(), nullptr);
+}
+
+} // namespace
+} // namespace launcher
+
+namespace launcher
+{
+namespace
+{
+TEST_F (ProgramLauncherConfigurationTest, WithoutAFileTheConfigurationIsTheProgramsConfigurationLauncher)
+{
+    auto& launcher = engine.launcher;
+    engine.selectCurrentVersion();
+
+    {
+        zek::Program program ("LauncherConfigurationTest");
+        const auto file = program.getConfigurationFile ("launcher");
+        file.deleteFile();
+
+        launcher.settings.broadcastPort.setValue (7001);
+        launcher.update (engine.context);
+        ASSERT_TRUE (file.existsAsFile());
+        EXPECT_TRUE (file.loadFileAsString().contains ("7001"));
+
+        ProgramLauncher restored;
+        ASSERT_TRUE (restored.loadConfigurationFile (engine.context));
+        EXPECT_EQ (restored.settings.broadcastPort.getValue(), 7001);
+        EXPECT_EQ (restored.currentVersion.get(), restored.availableVersions.stableVersions.getTypedElement (0));
+
+        program.getDataDirectory().deleteRecursively();
+    }
+
+    // Without a program and a file, nothing is saved or read.
+    launcher.settings.broadcastPort.setValue (7002);
+    launcher.update (engine.context);
+    ProgramLauncher other;
+    EXPECT_FALSE (other.loadConfigurationFile (engine.context));
 }
 
 } // namespace
