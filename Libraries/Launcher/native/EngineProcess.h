@@ -12,7 +12,9 @@ namespace launcher
     The engine's processes, as the launcher starts and finds them.
 */
 
-/** Starts executable with arguments (split at white space; double quotes group words), in the
+/** Starts executable with arguments (on Windows the command line is the quoted path, a space and
+    the arguments as they are; elsewhere they are split at white space, double quotes grouping
+    words), in the
     launcher's environment and working folder, in a session of its own, without any of the
     launcher's open files or sockets beyond standard input, output and error. The process is not
     waited for; it outlives the launcher. Returns an empty text and sets processId on success,
