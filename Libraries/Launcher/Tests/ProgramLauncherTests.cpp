@@ -33,7 +33,7 @@ TEST_F (ProgramLauncherTest, TheStartedEngineShowsRunningAndAKilledOneIsRestarte
     EXPECT_FALSE (engine.launcher.applicationRunning.getValue());
 
     startAndSeeRunning();
-    const auto first = engine.getRunning();
+    const auto first = engine.getSettledRunning();
     ASSERT_EQ (first.size(), 1u);
     EXPECT_EQ (engine.getNumRuns(), 1);
 
@@ -151,7 +151,7 @@ TEST_F (ProgramLauncherTest, AnEngineThatHasEndedIsNeverCountedAsRunning)
 {
     engine.selectCurrentVersion();
     startAndSeeRunning();
-    const auto pids = engine.getRunning();
+    const auto pids = engine.getSettledRunning();
     ASSERT_EQ (pids.size(), 1u);
 
     // Ended but not collected yet: the system still lists it, as a finished process.

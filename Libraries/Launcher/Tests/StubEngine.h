@@ -61,7 +61,7 @@ public:
         auto script = getExecutable();
         script.getParentDirectory().createDirectory();
         script.replaceWithText ("#!/bin/sh\n"
-                                "here=$(dirname \"$0\")\n"
+                                "here=\"${0%/*}\"\n"
                                 "echo run >> \"$here/runs.txt\"\n"
                                 "if [ -e \"$here/exit-at-once\" ]; then exit 3; fi\n"
                                 "if [ -e \"$here/first-run-is-short\" ]; then touch \"$here/exit-at-once\"; sleep 0.3; exit 3; fi\n"
@@ -91,6 +91,15 @@ public:
     }
 
     std::vector<int> getRunning() const     { return findProcessesByName (name); }
+
+    /** The engine's process once it is the only one of its name: while the script starts a
+        command, the copy of the shell that it forks carries the script's name for a moment. */
+    std::vector<int> getSettledRunning() const
+    {
+        std::vector<int> found;
+        waitUntil ([&] { found = getRunning(); return found.size() == 1; });
+        return found;
+    }
 
     /** Kills every engine process (with its process group) and waits until each has ended. */
     void killAll()
