@@ -12,6 +12,9 @@
 # may include only their own module and the modules before it in the layer's
 # order, given by ZEK_MODULE_ORDER_<Layer> (folder names, comma-separated);
 # a layer without an order given is not checked module by module.
+# A layer may also be a module itself (Libraries/Launcher): when its order names the layer's own
+# folder, the files directly in the layer folder and in its native/ and Tests/ are that module, and
+# so are the includes "Launcher/X.h", "Launcher/native/X.h" and "Launcher/Tests/X.h".
 #
 # Each include that breaks an order is printed as "<file>:<line>: <include
 # line>: <why>", and the script then fails. Includes of anything that is not a
@@ -96,6 +99,10 @@ foreach(file IN LISTS files)
     if(DEFINED ZEK_MODULE_ORDER_${layer})
         string(REPLACE "," ";" order "${ZEK_MODULE_ORDER_${layer}}")
     endif()
+    list(FIND order "${layer}" layer_is_module)
+    if(layer_is_module GREATER_EQUAL 0 AND (depth EQUAL 3 OR module STREQUAL "native" OR module STREQUAL "Tests"))
+        set(module "${layer}")
+    endif()
     list(FIND order "${module}" module_rank)
 
     file(STRINGS "${ZEK_ROOT}/${file}" include_lines REGEX "${include_pattern}")
@@ -118,6 +125,10 @@ foreach(file IN LISTS files)
             set(included_module "")
             if(included_depth GREATER 2)
                 list(GET included_parts 1 included_module)
+            endif()
+            if(layer_is_module GREATER_EQUAL 0 AND (included_depth EQUAL 2
+                    OR included_module STREQUAL "native" OR included_module STREQUAL "Tests"))
+                set(included_module "${layer}")
             endif()
             list(FIND order "${included_module}" included_module_rank)
             if(included_module_rank LESS 0)

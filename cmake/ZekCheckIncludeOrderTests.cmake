@@ -40,6 +40,7 @@ function(zek_include_order_case name verdict)
         COMMAND "${CMAKE_COMMAND}" "-DZEK_ROOT=${root}"
                 "-DZEK_MODULE_ORDER_Zek=Core,Atomic,Pointer,Container,Standard,Network,Application"
                 "-DZEK_MODULE_ORDER_Flox=Base,Scene"
+                "-DZEK_MODULE_ORDER_Launcher=UI,Launcher"
                 -P "${ZEK_CHECKER}"
         RESULT_VARIABLE result
         OUTPUT_VARIABLE output
@@ -92,6 +93,26 @@ zek_include_order_case("A layer including a later layer fails, tests included" F
     FILES
         "Libraries/Zek/Core/Tests/ViewTests.cpp" "#include \"Zek/Core/View.h\"|#include \"Flox/Base/Base.h\""
         "Libraries/Flox/Base/Base.cpp"         "#include \"Launcher/Console/Console.h\"")
+
+zek_include_order_case("The launcher layer includes zek; its folder is a module after UI, native/ and Tests/ included" PASS
+    FILES
+        "Libraries/Launcher/ProgramLauncher.cpp"  "#include \"Launcher/ProgramLauncher.h\"|#include \"Launcher/native/EngineProcess.h\"|#include \"Zek/Application/Program.h\""
+        "Libraries/Launcher/LauncherLibrary.cpp"  "#include \"Launcher/UI/LauncherUILibrary.h\""
+        "Libraries/Launcher/native/EngineProcess_posix.cpp" "#include \"Launcher/native/EngineProcess.h\"|#include \"Zek/Core/Object.h\""
+        "Libraries/Launcher/UI/LauncherUILibrary.cpp" "#include \"Launcher/UI/LauncherUILibrary.h\"|#include \"Zek/Core/Library.h\""
+        "Libraries/Launcher/Tests/ProgramLauncherTests.cpp" "#include \"Launcher/Tests/LauncherTestSupport.h\"|#include \"Zek/Network/Tests/DeclarationsTestSupport.h\"")
+
+zek_include_order_case("Zek including the launcher layer fails" FAIL
+    EXPECT "Libraries/Zek/Application/Program.cpp:2:" "#include \"Launcher/ProgramLauncher.h\"" "layer Launcher comes after Zek"
+           "Libraries/Zek/Core/native/Thread_posix.cpp:1:" "#include \"Launcher/UI/LauncherUILibrary.h\""
+    FILES
+        "Libraries/Zek/Application/Program.cpp"  "#include \"Zek/Application/Program.h\"|#include \"Launcher/ProgramLauncher.h\""
+        "Libraries/Zek/Core/native/Thread_posix.cpp" "#include \"Launcher/UI/LauncherUILibrary.h\"")
+
+zek_include_order_case("The console's module including the launcher folder's module fails, native/ included" FAIL
+    EXPECT "Libraries/Launcher/UI/Console.cpp:1:" "Libraries/Launcher/UI/Console.cpp:2:" "module Launcher comes after UI in layer Launcher"
+    FILES
+        "Libraries/Launcher/UI/Console.cpp"      "#include \"Launcher/ProgramLauncher.h\"|#include \"Launcher/native/EngineProcess.h\"")
 
 file(REMOVE_RECURSE "${ZEK_WORK_DIR}")
 

@@ -1,0 +1,41 @@
+#include "Launcher/LauncherLibrary.h"
+
+#include "Launcher/ApplicationState.h"
+#include "Launcher/CustomCommand.h"
+#include "Launcher/LauncherState.h"
+#include "Launcher/ProgramLauncher.h"
+#include "Launcher/ProgramLauncherSettings.h"
+#include "Launcher/SoftwareVersionDatabase.h"
+#include "Launcher/UI/LauncherUILibrary.h"
+
+namespace launcher
+{
+
+namespace
+{
+    /** In registration order; removal walks it backwards. The tasks, the service, the client and
+        the remote calls join it in their places as they are written. */
+    const zek::LibraryRegistration registrations[] =
+    {
+        zek::registerClass<CustomCommandClass>             ("CustomCommand"),
+        zek::registerClass<ProgramLauncherSettingsClass>   ("ProgramLauncherSettings"),
+        zek::registerClass<SoftwareVersionDatabaseClass>   ("SoftwareVersionDatabase"),
+        zek::registerClass<ProgramLauncherClass>           ("ProgramLauncher"),
+        zek::registerClass<ApplicationStateClass>          ("ApplicationState"),
+        zek::registerClass<LauncherStateClass>             ("LauncherState"),
+    };
+}
+
+LauncherLibrary::LauncherLibrary()
+{
+    addRegistrations (registrations);
+    addLibrary (std::make_unique<LauncherUILibrary>());
+}
+
+LauncherLibrary::~LauncherLibrary()
+{
+    removeLibrary ("UI");
+    removeRegistrations (registrations);
+}
+
+} // namespace launcher

@@ -1,0 +1,351 @@
+#include "Launcher/ProgramLauncher.h"
+
+#include "Launcher/SoftwareVersionText.h"
+#include "Launcher/native/EngineProcess.h"
+#include "Zek/Application/Program.h"
+#include "Zek/Core/ExecutionContext.h"
+#include "Zek/Core/ObjectExporter.h"
+
+namespace launcher
+{
+
+namespace
+{
+    juce::int64 getWallClockMilliseconds()
+    {
+        return juce::Time::currentTimeMillis();
+    }
+
+    /** A configuration's current version is a version value when it names the version's fields. */
+    bool isVersionValue (const zek::State& state)
+    {
+        return state.findVariableValuePointer ("majorVersion") != nullptr
+            || state.findVariableValuePointer ("programName") != nullptr;
+    }
+}
+
+//==============================================================================
+ProgramLauncher::ProgramLauncher()
+    : clock (getWallClockMilliseconds)
+{
+    setVariableParents();
+}
+
+ProgramLauncher::~ProgramLauncher() = default;
+
+void ProgramLauncher::setVariableParents()
+{
+    for (auto* variable : std::initializer_list<Object*> { &hostName, &applicationRunning, &availableVersions,
+                                                           &currentVersion, &tasks, &settings, &status })
+        variable->setParent (this);
+}
+
+void ProgramLauncher::setClock (std::function<juce::int64()> newClock)
+{
+    clock = newClock != nullptr ? std::move (newClock) : std::function<juce::int64()> (getWallClockMilliseconds);
+}
+
+//==============================================================================
+void ProgramLauncher::update (zek::ExecutionContext& context)
+{
+    // Loading the configuration is not a change to save.
+    if (savedChangeCount == -1)
+    {
+        savedChangeCount = getNumChanges();
+        changeHeard = false;
+    }
+
+    hostName.setValue (juce::SystemStats::getComputerName());
+
+    // Ended engines are collected first, so that one that has just ended is not counted as running.
+    reapFinishedEngineProcesses();
+    const auto running = ! findProcessesByName (settings.executableName.get()).empty();
+
+    {
+        const juce::ScopedValueSetter<bool> refreshing (refreshingApplicationState, true);
+        applicationRunning.setValue (running);
+    }
+
+    // An engine that the last update restarted and that ended before this one could see it running
+    // still made a run, and a short one: without counting it, an engine that dies at once would be
+    // restarted at every update for ever.
+    if (restartPending)
+    {
+        restartPending = false;
+
+        if (! running)
+        {
+            lastStartTime = restartTime;
+            engineStopped (clock());
+        }
+    }
+
+    const auto folder = settings.folder.getFile();
+    SoftwareVersionDatabase::scanInstallFolder (availableVersions.stableVersions, folder.getChildFile ("stable"));
+    SoftwareVersionDatabase::scanInstallFolder (availableVersions.betaVersions, folder.getChildFile ("beta"));
+
+    saveConfigurationIfChanged (context);
+
+    for (int i = 0; i < tasks.getNumElements(); ++i)
+    {
+        if (auto* task = tasks.getTypedElement (i))
+        {
+            task->update();
+
+            if (task->state.getValue() == zek::TaskState::running)
+                task->status.copyTo (status);
+        }
+    }
+
+    if (settings.autoRestartCurrentVersion.getValue() && currentVersion.get() != nullptr
+        && ! autoRestartSuspended && ! applicationRunning.getValue())
+    {
+        // A start that fails is no run of the engine: it is tried again at the next update, and only
+        // runs count towards the restart limit.
+        zek::SuccessStatus result;
+        restartTime = clock();
+        startCurrentVersion ({}, result);
+
+        if (result.isError())
+            result.copyTo (status);
+        else
+            restartPending = true;
+    }
+}
+
+void ProgramLauncher::saveConfigurationIfChanged (zek::ExecutionContext& context)
+{
+    const auto changeCount = getNumChanges();
+
+    if (changeCount == savedChangeCount && ! changeHeard)
+        return;
+
+    savedChangeCount = changeCount;
+    changeHeard = false;
+
+    auto* program = zek::Program::getInstance();
+
+    if (configurationFile == juce::File() && program == nullptr)
+        return;
+
+    // What changed may be what the configuration leaves out (the engine's state, the tasks): the
+    // file is written only when its content differs.
+    auto configuration = createConfigurationState();
+
+    if (savedConfiguration && savedConfiguration->equals (*configuration))
+        return;
+
+    bool saved = false;
+
+    if (configurationFile != juce::File())
+    {
+        if (! configurationFile.getParentDirectory().createDirectory())
+        {
+            context.error ("Could not create the folder " + configurationFile.getParentDirectory().getFullPathName());
+            return;
+        }
+
+        saved = configuration->writeToFile (context, configurationFile);
+    }
+    else
+    {
+        saved = program->saveConfigurationState (context, configurationName, *configuration);
+    }
+
+    if (saved)
+        savedConfiguration = configuration;
+}
+
+//==============================================================================
+zek::StatePtr ProgramLauncher::createConfigurationState() const
+{
+    // Only what the operator set and what is installed: nothing that the next update refreshes or
+    // that belongs to this run (the engine's state, the tasks, the status).
+    auto configuration = zek::makeState();
+
+    if (auto* cls = const_cast<ProgramLauncher&> (*this).getClass())
+        configuration->setClass (*cls);
+
+    auto add = [&configuration] (const char* name, const zek::StatePtr& value)
+    {
+        if (value && ! value->isVoid())
+            configuration->addVariable (name, value);
+    };
+
+    add ("availableVersions", zek::Object::exportState (availableVersions, true, false));
+
+    if (auto* current = const_cast<ProgramLauncher&> (*this).currentVersion.get())
+        add ("currentVersion", zek::StateObjectExporter::objectToState (*current, 0, true));
+
+    add ("settings", zek::Object::exportState (settings, true, false));
+    return configuration;
+}
+
+bool ProgramLauncher::loadConfiguration (zek::ExecutionContext& context, const zek::StatePtr& configuration)
+{
+    if (! configuration)
+        return false;
+
+    auto state = zek::makeState();
+    configuration->copyTo (*state);
+
+    zek::StatePtr current;
+
+    if (auto index = state->indexOfVariable ("currentVersion"); index >= 0 && isVersionValue (*state->getVariableValue (index)))
+        current = state->takeVariable ("currentVersion");
+
+    if (! zek::loadObjectFromState (*this, context, state, false))
+        return false;
+
+    if (current)
+    {
+        zek::SoftwareVersion version;
+
+        if (zek::loadObjectFromState (version, context, current, false))
+            currentVersion.set (availableVersions.findVersion (version), true);
+    }
+
+    savedConfiguration = createConfigurationState();
+    savedChangeCount = -1;
+    changeHeard = false;
+    return true;
+}
+
+bool ProgramLauncher::loadConfigurationFile (zek::ExecutionContext& context)
+{
+    auto file = configurationFile;
+
+    if (file == juce::File())
+        if (auto* program = zek::Program::getInstance())
+            file = program->findConfigurationFile (context, configurationName);
+
+    if (! file.existsAsFile())
+        return false;
+
+    auto state = zek::State::readFromFile (context, file);
+
+    if (state == nullptr)
+        return false;
+
+    return loadConfiguration (context, zek::StatePtr (state.release()));
+}
+
+//==============================================================================
+void ProgramLauncher::startCurrentVersion (const juce::String& arguments, zek::SuccessStatus& result)
+{
+    if (currentVersion.get() == nullptr)
+    {
+        result.setError ("no current version selected !");
+        return;
+    }
+
+    executeProgram (getCurrentVersionFolder().getChildFile (settings.executableName.get()), arguments, result);
+}
+
+void ProgramLauncher::executeProgram (const juce::File& executable, const juce::String& arguments, zek::SuccessStatus& result)
+{
+    int processId = 0;
+    const auto error = startEngineProcess (executable, arguments, processId);
+
+    if (error.isNotEmpty())
+        result.setError ("could not execute " + executable.getFullPathName() + ", " + error);
+}
+
+juce::String ProgramLauncher::getCommandLine (const juce::File& executable, const juce::String& arguments)
+{
+    auto commandLine = "\"" + executable.getFullPathName() + "\"";
+
+    if (arguments.isNotEmpty())
+        commandLine << " " << arguments;
+
+    return commandLine;
+}
+
+juce::File ProgramLauncher::getCurrentVersionFolder() const
+{
+    return settings.folder.getFile().getChildFile ("current");
+}
+
+juce::File ProgramLauncher::getConfigurationsFolder (zek::SoftwareVersion& version, zek::SuccessStatus& result)
+{
+    if (version.majorVersion.getValue() == 0 && version.minorVersion.getValue() == 0 && version.buildRevision.getValue() == 0)
+        if (auto* current = currentVersion.get())
+            current->copyTo (version);
+
+    if (auto* found = availableVersions.findVersion (version))
+    {
+        result.setSuccess ({});
+        return juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory)
+                   .getChildFile (found->programName.get())
+                   .getChildFile ("configs");
+    }
+
+    result.setError ("No program local version (" + getVersionText (version) + ") is available in local");
+    return {};
+}
+
+//==============================================================================
+void ProgramLauncher::variableChanged (Object& variable, Object& changedObject)
+{
+    // A change inside a list that propagates its elements' changes (the custom commands) reaches
+    // here without counting as a change of the launcher: it is remembered for the next save.
+    changeHeard = true;
+
+    if (&variable == &applicationRunning && &changedObject == &applicationRunning && refreshingApplicationState)
+        applicationRunningChanged();
+}
+
+void ProgramLauncher::applicationRunningChanged()
+{
+    const auto now = clock();
+
+    if (applicationRunning.getValue())
+    {
+        autoRestartSuspended = false;
+        status.setSuccess ({});
+        lastStartTime = now;
+        return;
+    }
+
+    engineStopped (now);
+}
+
+void ProgramLauncher::engineStopped (juce::int64 now)
+{
+    if (now - lastStartTime >= quickStopMilliseconds)
+    {
+        quickStopCount = 0;
+        return;
+    }
+
+    ++quickStopCount;
+
+    if (settings.autoRestartCurrentVersion.getValue() && quickStopCount > maximumQuickStops)
+    {
+        settings.autoRestartCurrentVersion.setValue (false);
+        status.setError (restartLimitMessage);
+    }
+}
+
+bool ProgramLauncher::isVariableEditable (const Object& variable, zek::VariableDependenciesDeclarator& declarator) const
+{
+    if (&variable == &currentVersion)
+        return false;
+
+    return Object::isVariableEditable (variable, declarator);
+}
+
+//==============================================================================
+ProgramLauncherClass::ProgramLauncherClass()
+    : CppClassOf ({ "Object", false, {},
+                    { ZEK_VARIABLE (ProgramLauncher, hostName, "String", true),
+                      ZEK_VARIABLE (ProgramLauncher, applicationRunning, "Boolean", true),
+                      ZEK_VARIABLE (ProgramLauncher, availableVersions, "SoftwareVersionDatabase", false),
+                      ZEK_VARIABLE (ProgramLauncher, currentVersion, "WeakPointer(SoftwareVersion)", false),
+                      ZEK_VARIABLE (ProgramLauncher, tasks, "OwnedVector(Task)", true),
+                      ZEK_VARIABLE (ProgramLauncher, settings, "ProgramLauncherSettings", false),
+                      ZEK_VARIABLE (ProgramLauncher, status, "SuccessStatus", true) } })
+{
+}
+
+} // namespace launcher

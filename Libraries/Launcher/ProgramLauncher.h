@@ -1,0 +1,147 @@
+#pragma once
+
+#include "Launcher/ProgramLauncherSettings.h"
+#include "Launcher/SoftwareVersionDatabase.h"
+#include "Zek/Core/State.h"
+#include "Zek/Network/SuccessStatus.h"
+#include "Zek/Network/Task.h"
+#include "Zek/Pointer/ObjectWeakPointer.h"
+
+#include <functional>
+
+namespace launcher
+{
+
+//==============================================================================
+/**
+    The state of one machine's launcher and the supervisor of the engine on that machine: the root
+    object of the launcher's object space, which every console mirrors. Its variables, in order:
+    hostName (String, read-only), applicationRunning (Boolean, read-only), availableVersions
+    (SoftwareVersionDatabase), currentVersion (WeakPointer(SoftwareVersion), not editable from a
+    console), tasks (OwnedVector(Task), read-only), settings (ProgramLauncherSettings), status
+    (SuccessStatus, read-only).
+
+    Folders, under the setting folder: "stable" and "beta" hold the install files, "current" the
+    extracted current version, whose executable (the setting executableName) is the engine.
+
+    The launcher's service calls update about every 100 ms on its thread; everything here runs on
+    that thread.
+*/
+class ProgramLauncher : public zek::Object
+{
+public:
+    ProgramLauncher();
+    ~ProgramLauncher() override;
+
+    zek::StringObject hostName;
+    zek::Boolean applicationRunning;
+    SoftwareVersionDatabase availableVersions;
+    zek::WeakPointer<zek::SoftwareVersion> currentVersion;
+    zek::OwnedVector<zek::Task> tasks;
+    ProgramLauncherSettings settings;
+    zek::SuccessStatus status;
+
+    //==============================================================================
+    /** One supervision step: refreshes the host name, whether the engine runs and the versions of
+        the install folders; saves the configuration when the launcher changed since the last save;
+        advances each task by one step (a task still running afterwards gives its status to status);
+        and restarts the current version when automatic restart is on and the engine has stopped. */
+    void update (zek::ExecutionContext& context);
+
+    /** Starts "current"/executableName with arguments when a current version is set; else
+        result becomes the error "no current version selected !". */
+    void startCurrentVersion (const juce::String& arguments, zek::SuccessStatus& result);
+
+    /** Starts executable with arguments as a process that is not waited for. On failure result
+        becomes the error "could not execute " + path + ", " + the system's message; on success
+        result is left as it is. */
+    void executeProgram (const juce::File& executable, const juce::String& arguments, zek::SuccessStatus& result);
+
+    /** The command line of executable with arguments: the path in double quotes, then one space and
+        the arguments unchanged when there are any. */
+    static juce::String getCommandLine (const juce::File& executable, const juce::String& arguments);
+
+    /** The setting folder / "current". */
+    juce::File getCurrentVersionFolder() const;
+
+    /** The configurations folder of an engine version: the user's application-data folder / its
+        program name / "configs". A version 0.0.0 means the current version (copied into it). An
+        unknown version gives an empty path and the error "No program local version (" + its text +
+        ") is available in local"; a known one gives success with no message. */
+    juce::File getConfigurationsFolder (zek::SoftwareVersion& version, zek::SuccessStatus& result);
+
+    /** Holds automatic restart back until the engine is seen running again (a stop call). */
+    void suspendAutomaticRestart()                      { autoRestartSuspended = true; }
+    bool isAutomaticRestartSuspended() const noexcept   { return autoRestartSuspended; }
+    /** Engine runs shorter than 30 s in a row. */
+    int getQuickStopCount() const noexcept              { return quickStopCount; }
+
+    //==============================================================================
+    /** The file update saves the configuration to. Without one, the configuration is the running
+        program's configuration "launcher" (its file for the running version, read from the newest
+        older version's file while there is none); without a program either, nothing is saved. */
+    void setConfigurationFile (const juce::File& file)  { configurationFile = file; }
+    juce::File getConfigurationFile() const             { return configurationFile; }
+
+    /** The name of the launcher's configuration among the program's. */
+    static constexpr const char* configurationName = "launcher";
+
+    /** What the configuration holds: the settings, the available versions and the current version
+        (as a version value, so that it is found again among the versions however the launcher's
+        objects are numbered). Not the tasks, the status or what update refreshes. */
+    zek::StatePtr createConfigurationState() const;
+
+    /** Loads a configuration made by createConfigurationState (or one whose current version is a
+        reference, as older files hold it). The loaded configuration counts as saved. */
+    bool loadConfiguration (zek::ExecutionContext& context, const zek::StatePtr& configuration);
+
+    /** Reads and loads the configuration file (see setConfigurationFile); false when there is none
+        or it does not load. */
+    bool loadConfigurationFile (zek::ExecutionContext& context);
+
+    /** The clock of the restart guard (wall-clock milliseconds); tests replace it. */
+    void setClock (std::function<juce::int64()> newClock);
+
+    //==============================================================================
+    void variableChanged (Object& variable, Object& changedObject) override;
+    bool isVariableEditable (const Object& variable, zek::VariableDependenciesDeclarator& declarator) const override;
+
+    /** The message set when automatic restart is switched off after too many quick stops. */
+    static constexpr const char* restartLimitMessage =
+        "The application has been restarted 10 times in less than 5 minutes, please do a manual check on this "
+        "machine, auto restart has been deactivated";
+    static constexpr juce::int64 quickStopMilliseconds = 30000;
+    static constexpr int maximumQuickStops = 10;
+
+private:
+    void setVariableParents();
+    void saveConfigurationIfChanged (zek::ExecutionContext& context);
+    void applicationRunningChanged();
+    /** The restart guard for an engine run that ended by now. */
+    void engineStopped (juce::int64 now);
+
+    bool autoRestartSuspended = true;
+    juce::int64 lastStartTime = 0;
+    int quickStopCount = 0;
+    juce::int64 savedChangeCount = -1;
+    bool changeHeard = false;
+    // Set while update refreshes the engine's state: only the launcher's own update drives the
+    // restart guard, never a change that mirroring makes on a console's copy.
+    bool refreshingApplicationState = false;
+    // An automatic restart made by the last update, and when.
+    bool restartPending = false;
+    juce::int64 restartTime = 0;
+
+    juce::File configurationFile;
+    zek::StatePtr savedConfiguration;
+    std::function<juce::int64()> clock;
+};
+
+/** The meta-class "ProgramLauncher". */
+class ProgramLauncherClass : public zek::CppClassOf<ProgramLauncher, ProgramLauncherClass>
+{
+public:
+    ProgramLauncherClass();
+};
+
+} // namespace launcher

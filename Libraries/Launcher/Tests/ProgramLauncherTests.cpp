@@ -1,0 +1,348 @@
+#include "Launcher/ProgramLauncher.h"
+#include "Launcher/SoftwareVersionText.h"
+#include "Launcher/Tests/LauncherTestSupport.h"
+#include "Launcher/Tests/StubEngine.h"
+#include "Zek/Application/Program.h"
+
+namespace launcher
+{
+namespace
+{
+using test::StubEngine;
+
+class ProgramLauncherTest : public test::LauncherModelTest
+{
+protected:
+    /** Starts the current version and updates until the launcher sees it running. */
+    void startAndSeeRunning()
+    {
+        zek::SuccessStatus result;
+        engine.launcher.startCurrentVersion ({}, result);
+        ASSERT_TRUE (result.isSuccess()) << result.getMessage() << " " << (int) engine.getExecutable().existsAsFile();
+        ASSERT_TRUE (engine.updateUntil ([this] { return engine.launcher.applicationRunning.getValue(); }));
+        EXPECT_FALSE (engine.launcher.isAutomaticRestartSuspended());
+    }
+
+    StubEngine engine;
+};
+
+TEST_F (ProgramLauncherTest, TheStartedEngineShowsRunningAndAKilledOneIsRestarted)
+{
+    engine.selectCurrentVersion();
+    engine.launcher.settings.autoRestartCurrentVersion.setValue (true);
+    EXPECT_FALSE (engine.launcher.applicationRunning.getValue());
+
+    startAndSeeRunning();
+    const auto first = engine.getSettledRunning();
+    ASSERT_EQ (first.size(), 1u);
+    EXPECT_EQ (engine.getNumRuns(), 1);
+
+    engine.killAll();
+    ASSERT_TRUE (engine.updateUntil ([this, &first]
+    {
+        const auto now = engine.getRunning();
+        return engine.launcher.applicationRunning.getValue() && now.size() == 1 && now != first;
+    }));
+
+    EXPECT_EQ (engine.getNumRuns(), 2);
+    EXPECT_TRUE (engine.launcher.status.isSuccess());
+    EXPECT_EQ (engine.launcher.getQuickStopCount(), 1);
+}
+
+TEST_F (ProgramLauncherTest, ElevenShortRunsInARowSwitchAutomaticRestartOff)
+{
+    engine.selectCurrentVersion();
+    engine.launcher.settings.autoRestartCurrentVersion.setValue (true);
+    engine.getFolderFile ("first-run-is-short").create();
+
+    // The first run is seen running and ends by itself after 0.3 s; every restart ends at once,
+    // usually before an update can see it.
+    startAndSeeRunning();
+    ASSERT_TRUE (engine.updateUntil ([this] { return ! engine.launcher.settings.autoRestartCurrentVersion.getValue(); }, 20000));
+
+    EXPECT_EQ (engine.getNumRuns(), 11);   // the 10th short run is still followed by a restart
+    EXPECT_TRUE (engine.launcher.status.isError());
+    EXPECT_EQ (engine.launcher.status.getMessage(),
+               "The application has been restarted 10 times in less than 5 minutes, please do a manual check on "
+               "this machine, auto restart has been deactivated");
+
+    // Off until an operator switches it on again.
+    for (int i = 0; i < 10; ++i)
+        engine.launcher.update (engine.context);
+
+    EXPECT_EQ (engine.getNumRuns(), 11);
+    EXPECT_TRUE (engine.getRunning().empty());
+}
+
+TEST_F (ProgramLauncherTest, ARunOfThirtySecondsOrMoreResetsTheCountOfShortRuns)
+{
+    struct Row { juce::int64 runMilliseconds; int expectedCount; };
+    const Row rows[] = { { 29999, 1 }, { 30000, 0 }, { 45000, 0 } };
+
+    engine.selectCurrentVersion();
+    juce::int64 now = 1000000;
+    engine.launcher.setClock ([&now] { return now; });
+
+    for (auto& row : rows)
+    {
+        SCOPED_TRACE (row.runMilliseconds);
+        startAndSeeRunning();
+        now += row.runMilliseconds;
+        engine.killAll();
+        ASSERT_TRUE (engine.updateUntil ([this] { return ! engine.launcher.applicationRunning.getValue(); }));
+        EXPECT_EQ (engine.launcher.getQuickStopCount(), row.expectedCount);
+    }
+}
+
+TEST_F (ProgramLauncherTest, NoRestartAfterAStopCallOrWithoutACurrentVersion)
+{
+    engine.selectCurrentVersion();
+    engine.launcher.settings.autoRestartCurrentVersion.setValue (true);
+    startAndSeeRunning();
+
+    // A stop call suspends automatic restart, then ends the engine.
+    engine.launcher.suspendAutomaticRestart();
+    engine.killAll();
+
+    for (int i = 0; i < 5; ++i)
+        engine.launcher.update (engine.context);
+
+    EXPECT_FALSE (engine.launcher.applicationRunning.getValue());
+    EXPECT_EQ (engine.getNumRuns(), 1);
+
+    // Seen running again (a start call), then without a current version: no attempt, no message.
+    startAndSeeRunning();
+    engine.launcher.currentVersion.set (nullptr, true);
+    engine.killAll();
+
+    for (int i = 0; i < 5; ++i)
+        engine.launcher.update (engine.context);
+
+    EXPECT_EQ (engine.getNumRuns(), 2);
+    EXPECT_TRUE (engine.launcher.status.isSuccess());
+    EXPECT_TRUE (engine.launcher.status.getMessage().isEmpty());
+
+    zek::SuccessStatus result;
+    engine.launcher.startCurrentVersion ({}, result);
+    EXPECT_EQ (result.getMessage(), "no current version selected !");
+    EXPECT_TRUE (result.isError());
+}
+
+TEST_F (ProgramLauncherTest, AMissingExecutableIsReportedAndRetriedWithoutCountingAsARun)
+{
+    engine.selectCurrentVersion();
+    engine.launcher.settings.autoRestartCurrentVersion.setValue (true);
+    startAndSeeRunning();
+
+    ASSERT_TRUE (engine.getExecutable().deleteFile());
+    engine.killAll();
+
+    for (int i = 0; i < 20; ++i)
+        engine.launcher.update (engine.context);
+
+    EXPECT_TRUE (engine.launcher.status.isError());
+    EXPECT_EQ (engine.launcher.status.getMessage(),
+               "could not execute " + engine.getExecutable().getFullPathName() + ", No such file or directory");
+    EXPECT_TRUE (engine.launcher.settings.autoRestartCurrentVersion.getValue());
+    EXPECT_EQ (engine.launcher.getQuickStopCount(), 1);
+}
+
+TEST_F (ProgramLauncherTest, AnEngineThatHasEndedIsNeverCountedAsRunning)
+{
+    engine.selectCurrentVersion();
+    startAndSeeRunning();
+    const auto pids = engine.getSettledRunning();
+    ASSERT_EQ (pids.size(), 1u);
+
+    // Ended but not collected yet: the system still lists it, as a finished process.
+    ::kill (-pids[0], SIGKILL);
+    ASSERT_TRUE (test::waitUntil ([&pids] { return test::getProcessState (pids[0]) == 'Z'; }));
+    EXPECT_TRUE (findProcessesByName (engine.name).empty());
+
+    // The next update collects it and sees the engine stopped.
+    engine.launcher.update (engine.context);
+    EXPECT_FALSE (engine.launcher.applicationRunning.getValue());
+    EXPECT_EQ (test::getProcessState (pids[0]), 0);
+}
+
+TEST_F (ProgramLauncherTest, TheCommandLineQuotesThePathAndAddsArgumentsOnlyWhenThereAreSome)
+{
+    const juce::File path ("/opt/Palvo Engine/current/Palvo");
+
+    EXPECT_EQ (ProgramLauncher::getCommandLine (path, {}), "\"/opt/Palvo Engine/current/Palvo\"");
+    EXPECT_EQ (ProgramLauncher::getCommandLine (path, "-fullscreen \"a b\""), "\"/opt/Palvo Engine/current/Palvo\" -fullscreen \"a b\"");
+}
+
+TEST_F (ProgramLauncherTest, TheConfigurationsFolderOfAVersionOrOfTheCurrentOne)
+{
+    engine.selectCurrentVersion();
+    const auto appData = juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory);
+
+    struct Row { const char* version; bool found; };
+    const Row rows[] = { { "Palvo-9.1-9.1.8.abcdef", true }, { "Palvo-9.1-9.1.9.abcdef", false }, { "Palvo-x-0.0.0", true } };
+
+    for (auto& row : rows)
+    {
+        SCOPED_TRACE (row.version);
+        zek::SoftwareVersion version;
+        ASSERT_TRUE (parseVersionText (row.version, version));
+
+        zek::SuccessStatus result;
+        const auto folder = engine.launcher.getConfigurationsFolder (version, result);
+        EXPECT_EQ (result.isSuccess(), row.found);
+
+        if (row.found)
+        {
+            EXPECT_EQ (folder, appData.getChildFile ("Palvo").getChildFile ("configs"));
+            EXPECT_TRUE (result.getMessage().isEmpty());
+        }
+        else
+        {
+            EXPECT_EQ (folder, juce::File());
+            EXPECT_EQ (result.getMessage(), "No program local version (Palvo-9.1-9.1.9.abcdef) is available in local");
+        }
+    }
+
+    // Without a current version, 0.0.0 is looked up as it is.
+    engine.launcher.currentVersion.set (nullptr, true);
+    zek::SoftwareVersion zero;
+    zek::SuccessStatus result;
+    engine.launcher.getConfigurationsFolder (zero, result);
+    EXPECT_EQ (result.getMessage(), "No program local version (0.0.0) is available in local");
+}
+
+//==============================================================================
+class ProgramLauncherConfigurationTest : public ProgramLauncherTest
+{
+protected:
+    juce::File getFile() const  { return engine.folder.get().getChildFile ("configs/launcher.configuration"); }
+};
+
+TEST_F (ProgramLauncherConfigurationTest, AChangedSettingIsSavedAtTheNextUpdateAndAnUnchangedOneIsNotRewritten)
+{
+    auto& launcher = engine.launcher;
+    launcher.setConfigurationFile (getFile());
+    engine.selectCurrentVersion();
+    launcher.update (engine.context);
+    ASSERT_TRUE (getFile().existsAsFile());
+
+    // Updates without a change do not write it again.
+    ASSERT_TRUE (getFile().deleteFile());
+
+    for (int i = 0; i < 3; ++i)
+        launcher.update (engine.context);
+
+    EXPECT_FALSE (getFile().existsAsFile());
+
+    // Nor does a change of what the configuration leaves out.
+    launcher.status.setError ("transient");
+    launcher.update (engine.context);
+    EXPECT_FALSE (getFile().existsAsFile());
+
+    // A setting changed (from a console) is there after the next update.
+    launcher.settings.broadcastPort.setValue (7777);
+    launcher.update (engine.context);
+    ASSERT_TRUE (getFile().existsAsFile());
+    EXPECT_TRUE (getFile().loadFileAsString().contains ("7777"));
+
+    // So is a change inside a custom command.
+    auto* command = new CustomCommand();
+    command->name.set ("restart-audio");
+    launcher.settings.customCommands.append (command, true);
+    launcher.update (engine.context);
+    command->command.set ("/usr/bin/restart-audio");
+    launcher.update (engine.context);
+    EXPECT_TRUE (getFile().loadFileAsString().contains ("/usr/bin/restart-audio")) << getFile().loadFileAsString();
+}
+
+TEST_F (ProgramLauncherConfigurationTest, TheConfigurationHoldsSettingsVersionsAndCurrentVersionOnly)
+{
+    auto& launcher = engine.launcher;
+    engine.selectCurrentVersion();
+    launcher.settings.autoRestartCurrentVersion.setValue (true);
+    launcher.status.setError ("a failure of this run");
+
+    const auto state = launcher.createConfigurationState();
+    juce::StringArray names;
+
+    for (int i = 0; i < state->getNumVariables(); ++i)
+        names.add (state->getVariableName (i));
+
+    names.sort (false);
+    EXPECT_EQ (names.joinIntoString (","), "availableVersions,currentVersion,settings");
+
+    // Loaded into a new launcher: the same settings, versions and current version, pointing into
+    // its own list, and the loaded file counts as saved.
+    launcher.setConfigurationFile (getFile());
+    launcher.update (engine.context);
+    ASSERT_TRUE (getFile().existsAsFile());
+
+    ProgramLauncher restored;
+    restored.setConfigurationFile (getFile());
+    ASSERT_TRUE (restored.loadConfigurationFile (engine.context));
+
+    EXPECT_EQ (restored.settings.executableName.get(), engine.name);
+    EXPECT_TRUE (restored.settings.autoRestartCurrentVersion.getValue());
+    EXPECT_TRUE (restored.tasks.isEmpty());
+    EXPECT_TRUE (restored.status.isSuccess());
+    ASSERT_EQ (restored.availableVersions.stableVersions.getNumElements(), 1);
+    EXPECT_EQ (restored.currentVersion.get(), restored.availableVersions.stableVersions.getTypedElement (0));
+
+    ASSERT_TRUE (getFile().deleteFile());
+    restored.update (engine.context);
+    restored.update (engine.context);
+    EXPECT_FALSE (getFile().existsAsFile());
+    EXPECT_EQ (restored.currentVersion.get(), restored.availableVersions.stableVersions.getTypedElement (0));
+}
+
+TEST_F (ProgramLauncherConfigurationTest, AConfigurationWrittenUnderTheFormerSettingNameLoads)
+{
+    zek::ExecutionContext context;
+    auto state = zek::State::readFromText (context, "'ProgramLauncher {settings = {restartCurrentVersionAtCrash = true}}", "old");
+    ASSERT_TRUE (state);
+
+    ProgramLauncher launcher;
+    ASSERT_TRUE (launcher.loadConfiguration (context, state));
+    EXPECT_TRUE (launcher.settings.autoRestartCurrentVersion.getValue());
+    EXPECT_EQ (launcher.currentVersion.get(), nullptr);
+}
+
+} // namespace
+} // namespace launcher
+
+namespace launcher
+{
+namespace
+{
+TEST_F (ProgramLauncherConfigurationTest, WithoutAFileTheConfigurationIsTheProgramsConfigurationLauncher)
+{
+    auto& launcher = engine.launcher;
+    engine.selectCurrentVersion();
+
+    {
+        zek::Program program ("LauncherConfigurationTest");
+        const auto file = program.getConfigurationFile ("launcher");
+        file.deleteFile();
+
+        launcher.settings.broadcastPort.setValue (7001);
+        launcher.update (engine.context);
+        ASSERT_TRUE (file.existsAsFile());
+        EXPECT_TRUE (file.loadFileAsString().contains ("7001"));
+
+        ProgramLauncher restored;
+        ASSERT_TRUE (restored.loadConfigurationFile (engine.context));
+        EXPECT_EQ (restored.settings.broadcastPort.getValue(), 7001);
+        EXPECT_EQ (restored.currentVersion.get(), restored.availableVersions.stableVersions.getTypedElement (0));
+
+        program.getDataDirectory().deleteRecursively();
+    }
+
+    // Without a program and a file, nothing is saved or read.
+    launcher.settings.broadcastPort.setValue (7002);
+    launcher.update (engine.context);
+    ProgramLauncher other;
+    EXPECT_FALSE (other.loadConfigurationFile (engine.context));
+}
+
+} // namespace
+} // namespace launcher

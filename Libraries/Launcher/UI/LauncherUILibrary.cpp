@@ -1,0 +1,1 @@
+#include "Launcher/UI/LauncherUILibrary.h"

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "Zek/Core/Library.h"
+
+namespace launcher
+{
+
+//==============================================================================
+/**
+    The library "UI": the console's classes. The launcher library adds it as its sub-library and
+    removes it first when it goes. It registers no class yet.
+*/
+class LauncherUILibrary : public zek::Library
+{
+public:
+    LauncherUILibrary() = default;
+    ~LauncherUILibrary() override = default;
+
+    juce::String getLibraryName() const override    { return "UI"; }
+};
+
+} // namespace launcher
