@@ -5,6 +5,7 @@
 #include "Zek/Application/Program.h"
 #include "Zek/Core/ExecutionContext.h"
 #include "Zek/Core/ObjectExporter.h"
+#include "Zek/Network/Service.h"
 
 namespace launcher
 {
@@ -32,6 +33,23 @@ ProgramLauncher::ProgramLauncher()
 }
 
 ProgramLauncher::~ProgramLauncher() = default;
+
+zek::MessageProcessor* ProgramLauncher::getMessageProcessor()
+{
+    if (auto* processor = messageProcessor.get())
+        return processor;
+
+    for (auto* owner = getParent(); owner != nullptr; owner = owner->getParent())
+        if (auto* service = dynamic_cast<zek::Service*> (owner))
+            return service;
+
+    return nullptr;
+}
+
+void ProgramLauncher::setMessageProcessor (zek::MessageProcessor* processor)
+{
+    messageProcessor.set (processor, false);
+}
 
 void ProgramLauncher::setVariableParents()
 {

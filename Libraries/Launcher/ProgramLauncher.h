@@ -3,6 +3,7 @@
 #include "Launcher/ProgramLauncherSettings.h"
 #include "Launcher/SoftwareVersionDatabase.h"
 #include "Zek/Core/State.h"
+#include "Zek/Network/MessageProcessor.h"
 #include "Zek/Network/SuccessStatus.h"
 #include "Zek/Network/Task.h"
 #include "Zek/Pointer/ObjectWeakPointer.h"
@@ -70,6 +71,13 @@ public:
         ") is available in local"; a known one gives success with no message. */
     juce::File getConfigurationsFolder (zek::SoftwareVersion& version, zek::SuccessStatus& result);
 
+    /** The processor through which remote calls reach the real launcher: the one set by
+        setMessageProcessor (a console's mirrored copy), else the nearest service among the
+        launcher's owners (on the launcher itself, its service); null when there is neither. */
+    zek::MessageProcessor* getMessageProcessor();
+    /** Sets the processor that getMessageProcessor answers while it lives (the console's client). */
+    void setMessageProcessor (zek::MessageProcessor* processor);
+
     /** Holds automatic restart back until the engine is seen running again (a stop call). */
     void suspendAutomaticRestart()                      { autoRestartSuspended = true; }
     bool isAutomaticRestartSuspended() const noexcept   { return autoRestartSuspended; }
@@ -134,6 +142,7 @@ private:
 
     juce::File configurationFile;
     zek::StatePtr savedConfiguration;
+    zek::WeakPointer<zek::MessageProcessor> messageProcessor;
     std::function<juce::int64()> clock;
 };
 

@@ -3,6 +3,8 @@
 #include "Launcher/Tests/LauncherTestSupport.h"
 #include "Launcher/Tests/StubEngine.h"
 #include "Zek/Application/Program.h"
+#include "Zek/Network/Service.h"
+#include "Zek/Network/StoreMessageProcessor.h"
 
 namespace launcher
 {
@@ -305,6 +307,35 @@ TEST_F (ProgramLauncherConfigurationTest, AConfigurationWrittenUnderTheFormerSet
     ASSERT_TRUE (launcher.loadConfiguration (context, state));
     EXPECT_TRUE (launcher.settings.autoRestartCurrentVersion.getValue());
     EXPECT_EQ (launcher.currentVersion.get(), nullptr);
+}
+
+/** A service that owns a launcher, as the launcher's own service does. */
+class ServiceWithALauncher : public zek::Service
+{
+public:
+    ServiceWithALauncher() : zek::Service ("owner")     { launcher.setParent (this); }
+    ProgramLauncher launcher;
+};
+
+TEST_F (ProgramLauncherTest, RemoteCallsGoThroughTheSetProcessorElseTheOwningService)
+{
+    ServiceWithALauncher owner;
+    EXPECT_EQ (owner.launcher.getMessageProcessor(), &owner);
+
+    ProgramLauncher alone;
+    EXPECT_EQ (alone.getMessageProcessor(), nullptr);
+
+    {
+        zek::StoreMessageProcessor proxy;
+        owner.launcher.setMessageProcessor (&proxy);
+        alone.setMessageProcessor (&proxy);
+        EXPECT_EQ (owner.launcher.getMessageProcessor(), &proxy);
+        EXPECT_EQ (alone.getMessageProcessor(), &proxy);
+    }
+
+    // The processor is gone: the launcher falls back, and never answers a dead processor.
+    EXPECT_EQ (owner.launcher.getMessageProcessor(), &owner);
+    EXPECT_EQ (alone.getMessageProcessor(), nullptr);
 }
 
 } // namespace
