@@ -2,6 +2,8 @@
 
 #include "Zek/Application/ZekLibrary.h"
 
+#include <algorithm>
+
 namespace zek
 {
 
@@ -68,6 +70,58 @@ void Program::stopObjectModel()
 
     shutdownObjectModel();
     objectModelStarted = false;
+}
+
+//==============================================================================
+void Program::addService (Service& service)
+{
+    const juce::ScopedLock sl (servicesLock);
+
+    if (std::find (services.begin(), services.end(), &service) == services.end())
+        services.push_back (&service);
+}
+
+void Program::removeService (Service& service)
+{
+    const juce::ScopedLock sl (servicesLock);
+    services.erase (std::remove (services.begin(), services.end(), &service), services.end());
+}
+
+void Program::forgetService (ServiceInterface& service)
+{
+    if (auto* s = dynamic_cast<Service*> (&service))
+        removeService (*s);
+}
+
+std::vector<Service*> Program::getServices() const
+{
+    const juce::ScopedLock sl (servicesLock);
+    return services;
+}
+
+Service* Program::findService (const juce::String& serviceName)
+{
+    const juce::ScopedLock sl (servicesLock);
+
+    for (auto* service : services)
+        if (service->getServiceName() == serviceName)
+            return service;
+
+    return nullptr;
+}
+
+Service* Program::getServiceForThread (juce::Thread::ThreadID threadId)
+{
+    if (threadId == nullptr)
+        return nullptr;
+
+    const juce::ScopedLock sl (servicesLock);
+
+    for (auto* service : services)
+        if (service->getServiceThreadId() == threadId)
+            return service;
+
+    return nullptr;
 }
 
 //==============================================================================

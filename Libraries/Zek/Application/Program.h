@@ -4,6 +4,7 @@
 #include "Zek/Core/ExecutionContext.h"
 #include "Zek/Core/Library.h"
 #include "Zek/Core/ProgramInterface.h"
+#include "Zek/Network/Service.h"
 #include "Zek/Standard/Time.h"
 
 namespace zek
@@ -35,7 +36,26 @@ public:
     SoftwareVersion softwareVersion;
 
     const juce::String& getProgramName() const noexcept    { return programName; }
+    /** The program's own execution context: where code without a service reports. */
     ExecutionContext& getExecutionContext() noexcept override  { return executionContext; }
+
+    //==============================================================================
+    /** Makes service known to the program (not owned: a concrete program owns its services as
+        members and adds them once made). Nothing when already known. Any thread. */
+    void addService (Service& service);
+    /** Forgets service; nothing when unknown. A service forgets itself when it is destroyed. */
+    void removeService (Service& service);
+    /** The known services, in the order they were added. */
+    std::vector<Service*> getServices() const;
+
+    /** The service with that name, or null. The base looks among the added services. Any thread. */
+    virtual Service* findService (const juce::String& name);
+    /** The service whose thread is threadId, or null. The base looks among the added services. */
+    virtual Service* getServiceForThread (juce::Thread::ThreadID threadId);
+
+    ServiceInterface* findServiceInterface (const juce::String& name) override          { return findService (name); }
+    ServiceInterface* getServiceInterfaceForThread (juce::Thread::ThreadID id) override { return getServiceForThread (id); }
+    void forgetService (ServiceInterface& service) override;
 
     /** Starts the object model (initializeObjectModel), then, in the section "Load Libraries",
         registerLibraries on the top-level library. */
@@ -52,6 +72,8 @@ protected:
 private:
     juce::String programName;
     ExecutionContext executionContext;
+    mutable juce::CriticalSection servicesLock;
+    std::vector<Service*> services;
     bool objectModelStarted = false;
 };
 

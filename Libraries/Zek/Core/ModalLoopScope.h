@@ -7,10 +7,10 @@ namespace zek
 
 //==============================================================================
 /**
-    Made on the stack around a blocking dialog or call: marks the calling thread's service as inside
-    a modal loop until the scope ends. Only the outermost scope marks and unmarks; without a service
-    of the calling thread it does nothing. (Suspending the transaction recording of the service's
-    object spaces joins here when services own spaces.)
+    Made on the stack around a blocking dialog or call on a service thread: marks the calling thread's
+    service as inside a modal loop until the scope ends (ServiceInterface::enterModalLoop and
+    leaveModalLoop). Only the outermost scope marks and unmarks; without a service of the calling
+    thread it does nothing.
 */
 class ModalLoopScope
 {
@@ -19,16 +19,15 @@ public:
     {
         if (auto* current = getCurrentService(); current != nullptr && ! current->isInsideModalLoop())
         {
-            // Silently: the flag only tells the service's own code where it is.
             service = current;
-            service->setInsideModalLoop (true);
+            service->enterModalLoop();
         }
     }
 
     ~ModalLoopScope()
     {
         if (service != nullptr)
-            service->setInsideModalLoop (false);
+            service->leaveModalLoop();
     }
 
     ModalLoopScope (const ModalLoopScope&) = delete;

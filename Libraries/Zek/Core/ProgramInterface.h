@@ -1,14 +1,17 @@
 #pragma once
 
+#include <juce_core/juce_core.h>
+
 namespace zek
 {
 
 class ExecutionContext;
+class ServiceInterface;
 
 //==============================================================================
 /**
-    What the modules below Application see of the program: whether one is running, and its
-    execution context. The one implementation is Program (Zek/Application/Program.h), which
+    What the modules below Application see of the program: whether one is running, its execution
+    context and its services. The one implementation is Program (Zek/Application/Program.h), which
     registers itself here while it exists. One program exists at a time.
 */
 class ProgramInterface
@@ -17,6 +20,13 @@ public:
     virtual ~ProgramInterface() = default;
 
     virtual ExecutionContext& getExecutionContext() noexcept = 0;
+
+    /** The program's service with that name, or null. Any thread. */
+    virtual ServiceInterface* findServiceInterface (const juce::String& name) = 0;
+    /** The program's service whose thread is threadId, or null. Any thread. */
+    virtual ServiceInterface* getServiceInterfaceForThread (juce::Thread::ThreadID threadId) = 0;
+    /** Called by a dying service: the program must not hand it out any more. Any thread. */
+    virtual void forgetService (ServiceInterface& service) = 0;
 
     /** The running program, or null. Any thread. */
     static ProgramInterface* getRunning() noexcept;

@@ -38,8 +38,11 @@ public:
 
     /** True while a blocking dialog or call runs on the service's thread. */
     virtual bool isInsideModalLoop() const noexcept = 0;
-    /** Sets that flag silently: it only tells the service's own code where it is. */
-    virtual void setInsideModalLoop (bool inside) = 0;
+    /** Marks the service as inside a modal loop (ModalLoopScope, outermost scope only): its object
+        spaces stop recording transactions and its asynchronous triggers wait. Service thread only. */
+    virtual void enterModalLoop() = 0;
+    /** Ends what enterModalLoop began. Service thread only. */
+    virtual void leaveModalLoop() = 0;
 
     /** The service whose thread is calling, or null (whether a program exists or not). */
     static ServiceInterface* getCurrentOfThread() noexcept;

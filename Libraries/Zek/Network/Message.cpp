@@ -3,6 +3,10 @@
 namespace zek
 {
 
+void Message::execute (ExecutionContext&)
+{
+}
+
 MessageClass::MessageClass()
     : CppClassOf ({ "Object", true })
 {

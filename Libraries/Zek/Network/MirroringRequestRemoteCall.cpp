@@ -1,11 +1,46 @@
 #include "Zek/Network/MirroringRequestRemoteCall.h"
 
+#include "Zek/Core/ExecutionContext.h"
+#include "Zek/Network/MessageOrigin.h"
+#include "Zek/Network/ObjectSpaceScope.h"
+#include "Zek/Network/Service.h"
+#include "Zek/Pointer/ObjectSpace.h"
+
 namespace zek
 {
 
 MirroringRequestRemoteCall::MirroringRequestRemoteCall()
 {
     remoteSpaceName.setParent (this);
+}
+
+Object* MirroringRequestRemoteCall::perform (ExecutionContext& context, MessageProcessor& caller)
+{
+    auto* service = Service::getCurrent();
+    auto* origin = getOrigin();
+    auto* scope = (service != nullptr && origin != nullptr) ? origin->getObjectSpaceScope (*service) : nullptr;
+
+    if (scope == nullptr)
+    {
+        context.error ("Could not find object space scope");
+        return nullptr;
+    }
+
+    auto* space = scope->findObjectSpace (remoteSpaceName.get());
+
+    if (space == nullptr)
+    {
+        context.error ("Could not find space " + remoteSpaceName.get());
+        return nullptr;
+    }
+
+    return startMirroring (*space, caller, context);
+}
+
+Object* MirroringRequestRemoteCall::startMirroring (ObjectSpace&, MessageProcessor&, ExecutionContext& context)
+{
+    context.error ("Mirroring is not enabled on space " + remoteSpaceName.get());
+    return nullptr;
 }
 
 MirroringRequestRemoteCallClass::MirroringRequestRemoteCallClass()

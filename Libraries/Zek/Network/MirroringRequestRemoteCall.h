@@ -6,9 +6,11 @@
 namespace zek
 {
 
+class ObjectSpace;
+
 //==============================================================================
 /**
-    Asks a peer to start mirroring one of its object spaces to the caller. Its variables, in order:
+    Asks a service to mirror one of its object spaces to the caller. Its variables, in order:
     callNumber (from RemoteCall), remoteSpaceName (String).
 */
 class MirroringRequestRemoteCall : public RemoteCall
@@ -18,6 +20,17 @@ public:
     MirroringRequestRemoteCall();
 
     StringObject remoteSpaceName;
+
+    /** Finds the space remoteSpaceName in the scope that the origin gives the current service
+        ("Could not find object space scope", "Could not find space " + name when missing), then
+        startMirroring; null after an error. */
+    Object* perform (ExecutionContext& context, MessageProcessor& caller) override;
+
+protected:
+    /** Makes caller a mirror target of space and returns what the answer carries (the space's whole
+        content), or null after an error. Object spaces of this build keep no mirror targets: the
+        answer is the error "Mirroring is not enabled on space " + name and null. */
+    virtual Object* startMirroring (ObjectSpace& space, MessageProcessor& caller, ExecutionContext& context);
 };
 
 /** The meta-class "MirroringRequestRemoteCall". */

@@ -1,5 +1,8 @@
 #include "Zek/Network/RemoteCallResultMessage.h"
 
+#include "Zek/Network/MessageOrigin.h"
+#include "Zek/Network/MessageProcessor.h"
+
 namespace zek
 {
 
@@ -7,6 +10,19 @@ RemoteCallResultMessage::RemoteCallResultMessage()
 {
     callNumber.setParent (this);
     resultValue.setParent (this);
+}
+
+RemoteCallResultMessage::RemoteCallResultMessage (juce::int32 number, Object* result)
+    : RemoteCallResultMessage()
+{
+    callNumber.setValue (number, Notify::no);
+    resultValue.set (result, false);
+}
+
+void RemoteCallResultMessage::execute (ExecutionContext&)
+{
+    if (auto* processor = dynamic_cast<MessageProcessor*> (getOrigin()))
+        processor->receiveRemoteCallResult (*this);
 }
 
 RemoteCallResultMessageClass::RemoteCallResultMessageClass()

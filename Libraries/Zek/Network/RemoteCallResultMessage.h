@@ -17,9 +17,15 @@ class RemoteCallResultMessage : public Message
 public:
     /** Call number 0, no result. */
     RemoteCallResultMessage();
+    /** Call number number, holding result (may be null). */
+    RemoteCallResultMessage (juce::int32 number, Object* result);
 
     PositiveInteger callNumber;
     ObjectOwnedPointer resultValue;
+
+    /** When the origin is a message processor (the one the call was sent through), hands this result
+        to its receiveRemoteCallResult; otherwise nothing. */
+    void execute (ExecutionContext& context) override;
 };
 
 /** The meta-class "RemoteCallResultMessage". */

@@ -1,15 +1,44 @@
 #include "Zek/Network/Service.h"
 
 #include "Zek/Atomic/AsyncTrigger.h"
+#include "Zek/Core/ProgramInterface.h"
+#include "Zek/Network/MirroringMessage.h"
+#include "Zek/Network/ServiceThread.h"
+#include "Zek/Pointer/ObjectOwnedPointer.h"
+#include "Zek/Pointer/ObjectSpace.h"
 
 #include <algorithm>
 
 namespace zek
 {
 
+namespace
+{
+    // How long an idle loop sleeps at most: new messages, a stop and raised triggers wake it at once,
+    // so this only bounds the pace of a loop that has nothing to do.
+    constexpr int idleWaitMs = 5;
+
+    // The last resort of a destructor that finds its service still running.
+    constexpr int destructorStopTimeOutMs = 5000;
+
+    /** Destroys the messages of a dispatch pass when it ends, also when a message throws. */
+    struct PassMessages
+    {
+        std::vector<Message*> messages;
+
+        ~PassMessages()
+        {
+            for (auto* message : messages)
+                message->destroy();
+        }
+    };
+}
+
+//==============================================================================
 Service::Service (const juce::String& serviceName)
     : MessageProcessor (serviceName),
-      randomGenerator ((juce::int64) juce::Time::getHighResolutionTicks())
+      randomGenerator ((juce::int64) juce::Time::getHighResolutionTicks()),
+      creatorThreadId (juce::Thread::getCurrentThreadId())
 {
     setFlag (defaultInstanceMark);
     insideModalLoop.setParent (this);
@@ -17,6 +46,15 @@ Service::Service (const juce::String& serviceName)
 
 Service::~Service()
 {
+    // A derived service stops its thread in its own destructor: from here on its overrides are gone.
+    jassert (thread == nullptr);
+
+    if (thread != nullptr)
+        stop (destructorStopTimeOutMs);
+
+    if (auto* program = ProgramInterface::getRunning())
+        program->forgetService (*this);
+
     // Triggers still queued stay pending; they were never delivered and now never will be by this service.
     asyncTriggerQueue.clear();
     asyncTriggersBeingFlushed.clear();
@@ -28,18 +66,346 @@ Service::~Service()
         exchangeCurrentOfThread (nullptr);
 }
 
-//==============================================================================
-void Service::update()
+juce::String Service::getName() const
 {
-    flushAsyncTriggers();
+    return makeFriendlyName (name.get(), true);
 }
 
+//==============================================================================
+bool Service::start()
+{
+    // Started once; stop() before starting again.
+    jassert (thread == nullptr);
+
+    if (thread != nullptr)
+        return false;
+
+    stopRequested.store (false);
+    asyncTriggersClosed = false;
+    thread = std::make_unique<ServiceThread> (*this);
+    return thread->startThread();
+}
+
+void Service::stop (int timeOutMs)
+{
+    ServiceThread::reapAbandonedThreads();
+
+    if (thread == nullptr)
+        return;
+
+    stopRequested.store (true);
+    thread->signalThreadShouldExit();
+    wakeUp();
+
+    // The service's own thread cannot wait for itself: it ends once its loop sees the request, and a
+    // later stop from another thread deletes it.
+    if (juce::Thread::getCurrentThread() == thread.get())
+        return;
+
+    if (! thread->waitForThreadToExit (timeOutMs))
+    {
+        ServiceThread::abandon (std::move (thread));
+        serviceThreadId.store (nullptr);
+        executionContext.error ("Service: " + name.get() + " killed by force");
+    }
+
+    thread.reset();
+    stopRequested.store (false);
+}
+
+bool Service::isRunning() const
+{
+    return thread != nullptr && thread->isThreadRunning();
+}
+
+void Service::runLoop (ServiceThread& runningThread)
+{
+    try
+    {
+        if (! initialize())
+            return;
+
+        for (;;)
+        {
+            if (runningThread.threadShouldExit() && ! hasQueuedMessages())
+                break;
+
+            const bool goOn = update (true);
+
+            // Given up by its stop: the service may be gone, so nothing of it is touched again.
+            if (runningThread.isAbandoned())
+                return;
+
+            if (! goOn)
+                break;
+
+            idle();
+        }
+
+        shutdown();
+    }
+    catch (const std::exception& e)
+    {
+        const juce::String text (e.what());
+
+        if (! runningThread.isAbandoned())
+            executionContext.error ("Standard exception throw: " + text);
+
+        throw std::runtime_error (text.toStdString());
+    }
+    catch (...)
+    {
+        if (! runningThread.isAbandoned())
+            executionContext.error ("Unknown exception throw");
+
+        throw;
+    }
+}
+
+bool Service::initialize()
+{
+    serviceThreadId.store (juce::Thread::getCurrentThreadId());
+
+    if (! sectionOpen)
+    {
+        getExecutionContext().enterSection ("[" + name.get() + "]");
+        sectionOpen = true;
+    }
+
+    return true;
+}
+
+bool Service::update (bool /*fromServiceLoop*/)
+{
+    dispatchMessages (getExecutionContext());
+    updateMirroring();
+
+    if (! insideModalLoop.getValue())
+        flushAsyncTriggers();
+
+    return true;
+}
+
+void Service::idle()
+{
+    // Triggers raised by the last step are due at once.
+    if (! asyncTriggerQueue.empty() && ! insideModalLoop.getValue())
+        return;
+
+    wakeUpEvent.wait (idleWaitMs);
+}
+
+void Service::shutdown()
+{
+    auto& context = getExecutionContext();
+    flushAsyncTriggers();
+    closeAsyncTriggers();
+
+    if (sectionOpen)
+    {
+        context.leaveSection();
+        sectionOpen = false;
+    }
+
+    context.releaseViews();
+}
+
+bool Service::step (bool fromServiceLoop)
+{
+    const bool goOn = update (fromServiceLoop);
+
+    if (goOn && fromServiceLoop)
+        idle();
+
+    return goOn;
+}
+
+void Service::wakeUp() noexcept
+{
+    wakeUpEvent.signal();
+}
+
+//==============================================================================
+void Service::processMessages (const MessageStates& states, MessageOrigin* origin)
+{
+    if (stopRequested.load())
+        return;
+
+    if (origin == nullptr)
+        origin = getCurrent();
+
+    {
+        const juce::ScopedLock sl (queueLock);
+
+        for (const auto& state : states)
+            queue.push_back ({ state, origin });
+    }
+
+    wakeUp();
+}
+
+bool Service::hasQueuedMessages() const
+{
+    const juce::ScopedLock sl (queueLock);
+    return ! queue.empty();
+}
+
+int Service::getNumQueuedMessages() const
+{
+    const juce::ScopedLock sl (queueLock);
+    return (int) queue.size();
+}
+
+void Service::forgetOrigin (MessageOrigin* origin)
+{
+    const juce::ScopedLock serviceGuard (serviceLock);
+    const juce::ScopedLock queueGuard (queueLock);
+
+    queue.erase (std::remove_if (queue.begin(), queue.end(), [origin] (const QueuedMessage& m) { return m.origin == origin; }),
+                 queue.end());
+}
+
+void Service::dispatchMessages (ExecutionContext& context)
+{
+    const juce::ScopedLock serviceGuard (serviceLock);
+    std::vector<QueuedMessage> pass;
+
+    {
+        const juce::ScopedLock queueGuard (queueLock);
+        pass.swap (queue);
+    }
+
+    if (pass.empty())
+        return;
+
+    PassMessages executed;
+    executed.messages.reserve (pass.size());
+
+    for (auto& queued : pass)
+    {
+        auto* scope = queued.origin != nullptr ? queued.origin->getObjectSpaceScope (*this) : nullptr;
+        auto* parent = dynamic_cast<Object*> (scope);
+        auto* created = createObjectFromState (context, queued.state, false, parent);
+
+        if (created == nullptr)
+            continue;
+
+        auto* message = dynamic_cast<Message*> (created);
+
+        if (message == nullptr)
+        {
+            context.error ("Not a message: " + created->getClassName());
+            created->destroy();
+            continue;
+        }
+
+        executed.messages.push_back (message);
+        message->setOrigin (queued.origin);
+        message->setParent (parent);
+        message->execute (context);
+
+        if (typeid (*message) != typeid (MirroringMessage))
+            updateMirroring();
+    }
+
+    messagesProcessed (executed.messages);
+}
+
+//==============================================================================
+bool Service::waitUntil (const juce::String& description, const ObjectPredicate& predicate, const Object& argument,
+                         int timeOutMs, Service* other, ExecutionContext* context)
+{
+    return waitUntil (description, [&] { return predicate.test (argument); }, timeOutMs, other, context);
+}
+
+bool Service::waitUntil (const juce::String& description, const std::function<bool()>& condition,
+                         int timeOutMs, Service* other, ExecutionContext* context)
+{
+    auto& target = context != nullptr ? *context : getExecutionContext();
+
+    if (condition())
+        return true;
+
+    const auto startTime = juce::Time::getMillisecondCounter();
+
+    while (juce::Time::getMillisecondCounter() - startTime < (juce::uint32) timeOutMs)
+    {
+        // A stop ends the wait too: otherwise a service stopped during a long wait would be killed.
+        if (! step (false) || stopRequested.load())
+        {
+            target.error (description + " interupted by service stop");
+            return false;
+        }
+
+        if (condition())
+            return true;
+
+        idle();
+
+        if (other != nullptr && ! other->isRunning())
+        {
+            target.error (other->getServiceName() + " has exited prematurely - " + other->getStatusText());
+            return false;
+        }
+    }
+
+    target.error ("Time-out while waiting for " + description);
+    return false;
+}
+
+bool Service::waitUntilSet (const juce::String& description, const ObjectOwnedPointer& pointer, int timeOutMs, Service* other)
+{
+    return waitUntil (description, [&pointer] { return pointer.isSet(); }, timeOutMs, other, nullptr);
+}
+
+//==============================================================================
+ObjectSpaceScope* Service::getObjectSpaceScope (MessageOrigin*)
+{
+    return this;
+}
+
+ObjectSpaceScope* Service::getObjectSpaceScope (Service& receiver)
+{
+    return receiver.getObjectSpaceScope (static_cast<MessageOrigin*> (this));
+}
+
+ObjectSpace* Service::findObjectSpace (const juce::String& spaceName)
+{
+    for (int i = 0; i < getNumVariables(); ++i)
+        if (auto* space = dynamic_cast<ObjectSpace*> (getVariable (i)))
+            if (space->name.get() == spaceName)
+                return space;
+
+    return nullptr;
+}
+
+Service* Service::getServiceByName (const juce::String& serviceName)
+{
+    if (auto* program = ProgramInterface::getRunning())
+        return dynamic_cast<Service*> (program->findServiceInterface (serviceName));
+
+    return nullptr;
+}
+
+juce::String Service::getStatusText() const
+{
+    const juce::ScopedLock sl (statusLock);
+    return status.toString();
+}
+
+void Service::setStatus (juce::int64 state, const juce::String& message)
+{
+    const juce::ScopedLock sl (statusLock);
+    status.set (state, message);
+}
+
+//==============================================================================
 void Service::queueAsyncTrigger (std::shared_ptr<AsyncTriggerHandle> handle)
 {
     // The queue is not locked: only the service's own thread may touch it.
     jassert (getCurrent() == this);
 
-    if (handle != nullptr)
+    if (handle != nullptr && ! asyncTriggersClosed)
         asyncTriggerQueue.push_back (std::move (handle));
 }
 
@@ -76,9 +442,25 @@ void Service::flushAsyncTriggers()
     }
 }
 
+void Service::closeAsyncTriggers()
+{
+    flushAsyncTriggers();
+    asyncTriggersClosed = true;
+}
+
 int Service::getNumQueuedAsyncTriggers() const noexcept
 {
     return (int) (asyncTriggerQueue.size() + asyncTriggersBeingFlushed.size());
+}
+
+void Service::enterModalLoop()
+{
+    insideModalLoop.setValue (true, Notify::yes);
+}
+
+void Service::leaveModalLoop()
+{
+    insideModalLoop.setValue (false, Notify::yes);
 }
 
 Service* Service::getCurrent() noexcept

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "Zek/Network/Message.h"
+
+namespace zek
+{
+
+//==============================================================================
+/**
+    The message envelope: the States of one or more messages with the names of the sending and the
+    receiving service, as one binary State, the payload of one network frame. Its tree is a variables
+    State with, in order, "sourceService" (string), "targetService" (string), "message" (the first
+    message), then "m1", "m2", ... (the second, third, ... message).
+*/
+
+/** Builds the envelope (sharing the message States) and appends its binary form to block, keeping
+    what block already holds. False when the States cannot be written in the binary syntax (block
+    then keeps its former size). Any thread. */
+bool writeMessageEnvelope (const MessageStates& messages, const juce::String& sourceService,
+                           const juce::String& targetService, juce::MemoryBlock& block);
+
+/** Reads an envelope from network input: one binary State that must fill the bytes exactly. Every
+    entry but a string "sourceService" or "targetService" is taken as a message, in order. On failure
+    one error goes to the current execution context, the outputs are left empty and false is
+    returned. The reader trusts no count and no depth from the bytes. Any thread. */
+bool readMessageEnvelope (const void* data, size_t size, juce::String& sourceService,
+                          juce::String& targetService, MessageStates& messages);
+
+/** The same for a whole memory block. */
+bool readMessageEnvelope (const juce::MemoryBlock& block, juce::String& sourceService,
+                          juce::String& targetService, MessageStates& messages);
+
+} // namespace zek
