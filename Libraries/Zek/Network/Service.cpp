@@ -393,6 +393,18 @@ juce::String Service::getStatusText() const
     return status.toString();
 }
 
+juce::int64 Service::getStatusState() const
+{
+    const juce::ScopedLock sl (statusLock);
+    return status.getState();
+}
+
+juce::String Service::getStatusMessage() const
+{
+    const juce::ScopedLock sl (statusLock);
+    return status.getMessage();
+}
+
 void Service::setStatus (juce::int64 state, const juce::String& message)
 {
     const juce::ScopedLock sl (statusLock);

@@ -71,6 +71,9 @@ public:
     virtual void stop (int timeOutMs);
     /** True while the service thread exists and runs. */
     virtual bool isRunning() const;
+    /** True from the moment stop() asks the thread to exit until the thread is gone: messages are
+        refused meanwhile. Any thread. */
+    bool isStopping() const noexcept        { return stopRequested.load(); }
 
     /** The id of the service thread (null before initialize() ran on it). */
     juce::Thread::ThreadID getServiceThreadId() const noexcept     { return serviceThreadId.load(); }
@@ -146,6 +149,10 @@ public:
 
     /** The service's status as text (SuccessStatus::toString). Any thread. */
     juce::String getStatusText() const;
+    /** The state of the service's status (a SuccessState element). Any thread. */
+    juce::int64 getStatusState() const;
+    /** The message of the service's status. Any thread. */
+    juce::String getStatusMessage() const;
     /** Sets the service's status (SuccessStatus::set, with notification). Any thread. */
     void setStatus (juce::int64 state, const juce::String& message);
 
