@@ -8,6 +8,7 @@
 #include "Zek/Network/NetworkBroadcaster.h"
 #include "Zek/Network/NetworkPort.h"
 #include "Zek/Network/NetworkServerInformation.h"
+#include "Zek/Network/ObjectSpaceMirrorer.h"
 
 namespace zek
 {
@@ -31,6 +32,9 @@ namespace
 ZekNetworkLibrary::ZekNetworkLibrary()
 {
     addRegistrations (registrations);
+
+    // Object spaces (an earlier module) make their mirrorers through this module.
+    ObjectSpaceMirrorer::install();
 }
 
 ZekNetworkLibrary::~ZekNetworkLibrary()

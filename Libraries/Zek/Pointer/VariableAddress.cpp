@@ -188,12 +188,10 @@ ObjectSpaceBase* VariableAddress::findSpaceQuiet (const Object& contextObject) c
 
     auto* own = contextObject.getSpace();
 
-    // Other spaces are only reachable through the services that own them; until a context object
-    // can reach them, an address names its own space or an unnamed one.
     if (own != nullptr && (spaceName.isEmpty() || own->getSpaceName() == spaceName))
         return own;
 
-    return nullptr;
+    return ObjectSpace::findObjectSpace (contextObject, spaceName);
 }
 
 ObjectSpaceBase* VariableAddress::findSpace (const Object& contextObject, juce::String& error) const
@@ -215,7 +213,7 @@ ObjectSpaceBase* VariableAddress::findSpace (const Object& contextObject, juce::
     if (spaceName.isEmpty())
         return own;
 
-    if (auto* found = findSpaceQuiet (contextObject))
+    if (auto* found = ObjectSpace::findObjectSpace (contextObject, spaceName))
         return found;
 
     error = "Could not find space " + spaceName + " when resolving address " + toString();
