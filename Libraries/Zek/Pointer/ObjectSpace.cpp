@@ -1,6 +1,7 @@
 #include "Zek/Pointer/ObjectSpace.h"
 
 #include "Zek/Core/ExecutionContext.h"
+#include "Zek/Core/ProgramInterface.h"
 #include "Zek/Core/RandomGenerator.h"
 #include "Zek/Pointer/ObjectSpaceMirroring.h"
 #include "Zek/Pointer/VariableAddress.h"
@@ -108,22 +109,23 @@ void ObjectSpace::registerObject (Object& object)
         object.uid = uid;
     }
 
-    // It keeps the parent its attachment gave it; the root pointer only adopts it when it has none.
-    // An object that asked for uid 1 becomes the root even when uid 1 was taken.
-    if (requestedRoot && root.get() != &object)
-    {
-        auto* keptParent = object.getParent();
-        root.set (&object, false);
-
-        if (keptParent != nullptr)
-            object.setParent (keptParent);
-    }
-
-    // Reported after the lock is released, so that a context's views may look objects up.
+    // Reported after the lock is released, so that a context's views may look objects up, and before
+    // the root changes: the root that the new one replaces may be destroyed by that.
     for (auto& conflict : conflicts)
         getCurrentExecutionContext().error ("!!!!!!!!! UID Conflict !!!!!!!!!" + conflict.first->getName()
                                             + " vs. " + object.getName()
                                             + " both have UID " + uidToString (conflict.second));
+
+    // An object that asked for uid 1 becomes the root, even when uid 1 was taken. It keeps the parent
+    // its attachment gave it; the root pointer only adopts it when it has none.
+    if (requestedRoot && root.get() != &object)
+    {
+        auto* keptParent = object.getParent();
+        root.set (&object, true);
+
+        if (keptParent != nullptr)
+            object.setParent (keptParent);
+    }
 }
 
 void ObjectSpace::removeUid (juce::uint64 uid)
@@ -386,6 +388,9 @@ ObjectSpace* ObjectSpace::findObjectSpace (const Object& context, const juce::St
     if (auto* own = dynamic_cast<ObjectSpace*> (context.getSpace()))
         if (own->getSpaceName() == spaceName)
             return own;
+
+    if (auto* program = ProgramInterface::getRunning())
+        return dynamic_cast<ObjectSpace*> (program->findObjectSpace (spaceName));
 
     return nullptr;
 }

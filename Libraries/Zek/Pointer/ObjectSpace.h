@@ -144,7 +144,8 @@ public:
     //==============================================================================
     /** The object space called name as seen from context: a space that is a variable of context or
         of one of its owners (a service keeps its spaces as variables), else one of the current
-        service's, else the context's own space when it has that name. Null when none is found. */
+        service's, else the context's own space when it has that name, else the running program's
+        space of that name (ProgramInterface::findObjectSpace). Null when none is found. */
     static ObjectSpace* findObjectSpace (const Object& context, const juce::String& name);
 
     /** The first variable of owner that is an object space called name, or null. */

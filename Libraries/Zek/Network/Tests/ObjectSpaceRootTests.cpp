@@ -1,0 +1,124 @@
+#include "Zek/Network/Tests/MirroringTestSupport.h"
+
+namespace zek::mirrortest
+{
+namespace
+{
+
+class NetworkObjectSpaceRoot : public MirrorModelTest
+{
+protected:
+    MirrorService service { "service", &log };
+    Recorder log;
+};
+
+TEST_F (NetworkObjectSpaceRoot, AnObjectAskingForUidOneBecomesTheRootEvenWhenUidOneIsTaken)
+{
+    const Service::ScopedCurrent current (&service);
+    auto* first = makeRoot (service.space, { 1 });
+    EXPECT_EQ (first->getUid(), 1u);
+    EXPECT_EQ (service.space.getRoot(), first);
+
+    auto* second = dynamic_cast<MirrorRoot*> (findClass ("MirrorRoot")->createObject());
+    second->addReference();
+    second->setUid (1);
+    second->attach (&service.space, nullptr, &service.space);
+
+    EXPECT_EQ (second->getUid(), 2u) << "registered under the next free uid";
+    EXPECT_EQ (service.space.getRoot(), second);
+    EXPECT_EQ (log.count ("error !!!!!!!!! UID Conflict !!!!!!!!!"), 1);
+    second->releaseReference (false);
+}
+
+TEST_F (NetworkObjectSpaceRoot, ClearReleasesTheTreeButNotWithoutARoot)
+{
+    const Service::ScopedCurrent current (&service);
+    auto* loose = makeItem (1);
+    loose->addReference();
+    loose->setUid (0x55);
+    loose->attach (&service.space, nullptr, nullptr);
+
+    service.space.clear();
+    EXPECT_EQ (service.space.findObject (0x55), loose) << "a space without root is left as it is";
+
+    makeRoot (service.space, { 1, 2 });
+    EXPECT_EQ (service.space.getNumObjects(), 4);
+    service.space.clear();
+    EXPECT_EQ (service.space.getRoot(), nullptr);
+    EXPECT_EQ (service.space.getNumObjects(), 0) << "uids outside the root's tree are forgotten too";
+    EXPECT_EQ (service.space.findObject (0x55), nullptr);
+    loose->releaseReference();
+}
+
+TEST_F (NetworkObjectSpaceRoot, MirroringIsEnabledOnceAndAnsweredRootsReplaceTheCopy)
+{
+    const Service::ScopedCurrent current (&service);
+    ASSERT_TRUE (service.space.enableMirroring (true, 20));
+    auto* mirrorer = dynamic_cast<ObjectSpaceMirrorer*> (service.space.getMirrorer());
+    ASSERT_NE (mirrorer, nullptr);
+    EXPECT_DOUBLE_EQ (mirrorer->getPeriod(), 0.05);
+
+    EXPECT_TRUE (service.space.enableMirroring (false, 5));
+    EXPECT_EQ (service.space.getMirrorer(), mirrorer) << "the first mirrorer and its period stay";
+    EXPECT_DOUBLE_EQ (mirrorer->getPeriod(), 0.05);
+
+    // Answers of a mirroring request: not a pointer, a pointer holding a tree, an empty pointer.
+    auto integer = makeItem (3);
+    EXPECT_FALSE (service.space.setMirroredRoot (integer));
+    integer->destroy();
+
+    ObjectOwnedPointer answer;
+    auto* tree = dynamic_cast<MirrorRoot*> (findClass ("MirrorRoot")->createObject());
+    auto* item = makeItem (8);
+    item->setUid (0x77);
+    tree->items.append (item, false);
+    answer.set (tree, false);
+
+    EXPECT_TRUE (service.space.setMirroredRoot (&answer));
+    EXPECT_EQ (service.space.getRoot(), tree);
+    EXPECT_EQ (tree->getUid(), 1u);
+    EXPECT_EQ (service.space.findObject (0x77), item);
+    EXPECT_EQ (answer.get(), nullptr) << "taken out of the answer";
+
+    ObjectOwnedPointer empty;
+    EXPECT_TRUE (service.space.setMirroredRoot (&empty));
+    EXPECT_EQ (service.space.getRoot(), nullptr);
+    EXPECT_EQ (service.space.getNumObjects(), 0);
+    service.space.disableMirroring();
+    EXPECT_FALSE (service.space.isMirroringEnabled());
+}
+
+TEST_F (NetworkObjectSpaceRoot, AddressesResolveInTheSpacesOfOtherServicesByName)
+{
+    MirrorService other ("other");
+    other.space.name.setValue ("elsewhere", Notify::no);
+    program.addService (service);
+    program.addService (other);
+
+    MirrorRoot* otherRoot = nullptr;
+
+    {
+        const Service::ScopedCurrent current (&other);
+        otherRoot = makeRoot (other.space, { 4 });
+    }
+
+    const Service::ScopedCurrent current (&service);
+    auto* ownRoot = makeRoot (service.space, { 1 });
+    auto* target = dynamic_cast<MirrorItem*> (otherRoot->items.getElement (0));
+
+    VariableAddress address;
+    ASSERT_TRUE (address.setObject (target->value));
+    EXPECT_EQ (address.toString(), "elsewhere " + uidToString (target->getUid()) + ".value");
+
+    ObjectSpaceBase* space = nullptr;
+    juce::String error;
+    EXPECT_EQ (address.resolve (*ownRoot, space, error), &target->value) << error;
+    EXPECT_EQ (space, &other.space);
+
+    address.spaceName = "nowhere";
+    EXPECT_EQ (address.resolve (*ownRoot, space, error), nullptr);
+    EXPECT_EQ (error, "Could not find space nowhere when resolving address " + address.toString());
+}
+
+} // namespace
+} // namespace zek::mirrortest
