@@ -17,6 +17,7 @@
 #include "Zek/Network/Service.h"
 #include "Zek/Network/StoreMessageProcessor.h"
 #include "Zek/Pointer/ObjectSpace.h"
+#include "Zek/Pointer/ObjectWeakPointer.h"
 
 namespace
 {

@@ -28,6 +28,12 @@ MirroringMessage::MirroringMessage (Object& object, const StatePtr& objectState)
     StateObject::setState (state, objectState, false);
 }
 
+MirroringMessage::~MirroringMessage()
+{
+    if (created != nullptr)
+        created->releaseReference (true);
+}
+
 void MirroringMessage::execute (ExecutionContext& context)
 {
     auto* scope = findMirroringScope (*this);
@@ -63,11 +69,14 @@ void MirroringMessage::execute (ExecutionContext& context)
 
     Object* parent = space->getRoot() != nullptr ? space->getRoot() : space;
 
-    if (auto* created = createObjectFromState (context, newState, false, parent))
+    if (created != nullptr)
+        return;
+
+    if (auto* object = createObjectFromState (context, newState, false, parent))
     {
-        created->addReference();
-        created->attach (space, nullptr, parent);
-        created->releaseReference (false);
+        object->addReference();
+        object->attach (space, nullptr, parent);
+        created = object;
     }
 }
 

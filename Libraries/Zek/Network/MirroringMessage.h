@@ -26,11 +26,19 @@ public:
     explicit MirroringMessage (Object& object);
     /** For object with a State of the caller's. */
     MirroringMessage (Object& object, const StatePtr& state);
+    /** Releases the object it created (destroyed then unless something took it meanwhile). */
+    ~MirroringMessage() override;
 
     ObjectWeakPointer pointer;
     StateObject state;
 
+    /** An object created by execute() is held by the message until the message goes (the end of the
+        receiving service's dispatch pass), so that a later message of the pass can place it in a
+        container by its uid; one that nothing took is destroyed then, not left behind. */
     void execute (ExecutionContext& context) override;
+
+private:
+    Object* created = nullptr;
 };
 
 /** The meta-class "MirroringMessage". */
