@@ -13,6 +13,29 @@ namespace zek
 {
 
 //==============================================================================
+bool isVariableName (const juce::String& text)
+{
+    if (text.isEmpty() || text[0] < 'a' || text[0] > 'z')
+        return false;
+
+    for (auto c = text.getCharPointer() + 1; ! c.isEmpty(); ++c)
+    {
+        const auto ch = *c;
+        const bool asciiLetterOrDigit = (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z') || (ch >= '0' && ch <= '9');
+
+        if (! asciiLetterOrDigit)
+            return false;
+    }
+
+    return true;
+}
+
+juce::String getPlainWordsName (const VariableDeclaration& declaration)
+{
+    return makeFriendlyName (declaration.getName(), false);
+}
+
+//==============================================================================
 Object* dereferenceObject (Object* object)
 {
     if (auto* owned = dynamic_cast<ObjectOwnedPointer*> (object))

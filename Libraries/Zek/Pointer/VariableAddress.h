@@ -116,6 +116,14 @@ public:
     bool operator< (const VariableAddress& other) const;
 };
 
+/** True when text is a variable name: not empty, a lower-case letter first, then only letters and
+    digits. */
+bool isVariableName (const juce::String& text);
+
+/** The declared name split at its capitals into lower-case words ("performTime" gives
+    "perform time"). */
+juce::String getPlainWordsName (const VariableDeclaration& declaration);
+
 /** An object seen through: an owned pointer gives the object it holds, a weak pointer its target, any
     other object itself, null gives null. */
 Object* dereferenceObject (Object* object);

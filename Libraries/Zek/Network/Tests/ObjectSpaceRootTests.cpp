@@ -1,3 +1,4 @@
+#include "Zek/Container/RelativeObjectPath.h"
 #include "Zek/Network/Tests/MirroringTestSupport.h"
 
 namespace zek::mirrortest
@@ -118,6 +119,64 @@ TEST_F (NetworkObjectSpaceRoot, AddressesResolveInTheSpacesOfOtherServicesByName
     address.spaceName = "nowhere";
     EXPECT_EQ (address.resolve (*ownRoot, space, error), nullptr);
     EXPECT_EQ (error, "Could not find space nowhere when resolving address " + address.toString());
+}
+
+} // namespace
+} // namespace zek::mirrortest
+
+namespace zek::mirrortest
+{
+namespace
+{
+
+using NetworkRelativePath = MirrorModelTest;
+
+TEST_F (NetworkRelativePath, APathInsideAVectorOfOneObjectLeadsToTheSameVariableElsewhere)
+{
+    auto* cls = findClass ("MirrorRoot");
+    std::unique_ptr<Object, void (*) (Object*)> first (cls->createObject(), [] (Object* o) { o->destroy(); });
+    std::unique_ptr<Object, void (*) (Object*)> second (cls->createObject(), [] (Object* o) { o->destroy(); });
+    auto& a = *dynamic_cast<MirrorRoot*> (first.get());
+    auto& b = *dynamic_cast<MirrorRoot*> (second.get());
+
+    a.items.append (makeItem (1), false);
+    b.items.append (makeItem (2), false);
+    auto* aItem = dynamic_cast<MirrorItem*> (a.items.getElement (0));
+    auto* bItem = dynamic_cast<MirrorItem*> (b.items.getElement (0));
+
+    RelativeObjectPath path;
+    ASSERT_TRUE (path.build (a, aItem->value));
+    ASSERT_EQ (path.steps.size(), 3u);
+    EXPECT_EQ (path.steps[0].name, "items");
+    EXPECT_EQ (path.steps[1].name, "");
+    EXPECT_EQ (path.steps[2].name, "value");
+    EXPECT_EQ (path.resolve (b), &bItem->value);
+
+    // With two objects in the vector, the step cannot say which one is meant.
+    a.items.append (makeItem (3), false);
+    RelativeObjectPath ambiguous;
+    EXPECT_FALSE (ambiguous.build (a, aItem->value));
+    EXPECT_TRUE (ambiguous.steps.empty());
+
+    // A path whose class does not match where it leads finds nothing; the shorter path orders first.
+    RelativeObjectPath toCounter;
+    ASSERT_TRUE (toCounter.build (a, a.counter));
+    EXPECT_EQ (toCounter.resolve (*bItem), nullptr);
+    EXPECT_TRUE (toCounter < path);
+    EXPECT_FALSE (path < toCounter);
+}
+
+TEST_F (NetworkRelativePath, VariableNamesAndTheirPlainWords)
+{
+    struct Case { const char* text; bool isName; };
+    const Case cases[] = { { "value", true }, { "performTime", true }, { "x2", true }, { "", false },
+                           { "Value", false }, { "2x", false }, { "per_form", false }, { "a b", false } };
+
+    for (auto& c : cases)
+        EXPECT_EQ (isVariableName (c.text), c.isName) << c.text;
+
+    VariableDeclaration declaration (nullptr, "performTime", false, AttributesHost());
+    EXPECT_EQ (getPlainWordsName (declaration), "perform time");
 }
 
 } // namespace
