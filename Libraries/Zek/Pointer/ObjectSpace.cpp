@@ -7,6 +7,7 @@
 #include "Zek/Pointer/VariableAddress.h"
 
 #include <algorithm>
+#include <atomic>
 #include <mutex>
 #include <utility>
 #include <vector>
@@ -40,6 +41,7 @@ ObjectSpace::~ObjectSpace()
     // The mirrors hear that the copy is gone, and get what was collected, before the mirrorer goes.
     clear();
     disableMirroring();
+    disableTransactions();
     pendingMirroringCallback.set (nullptr, false);
 
     // The tree goes while the space can still hear it leave (its objects unregister themselves).
@@ -356,6 +358,45 @@ juce::String ObjectSpace::describeAddress (const Object& object) const
         return {};
 
     return address.toString();
+}
+
+//==============================================================================
+namespace
+{
+    std::atomic<ObjectSpace::TransactionMakerFactory> transactionMakerFactory { nullptr };
+}
+
+void ObjectSpace::setTransactionMakerFactory (TransactionMakerFactory factory) noexcept
+{
+    transactionMakerFactory.store (factory);
+}
+
+void ObjectSpace::enableTransactions (Object* receiver)
+{
+    if (transactionsEnabled)
+        return;
+
+    transactionsEnabled = true;
+    transactionReceiver = receiver;
+
+    if (auto factory = transactionMakerFactory.load())
+    {
+        auto maker = factory (*this);
+        transactionMaker = maker.get();
+        addView (std::move (maker));
+    }
+}
+
+void ObjectSpace::disableTransactions()
+{
+    if (auto* maker = transactionMaker)
+    {
+        transactionMaker = nullptr;
+        removeView (maker);
+    }
+
+    transactionsEnabled = false;
+    transactionReceiver = nullptr;
 }
 
 //==============================================================================

@@ -142,6 +142,23 @@ public:
     bool acceptsObjectStateFrom (const Object* peer) const;
 
     //==============================================================================
+    // Transactions (owning service's thread). The recording itself belongs to the view that the
+    // transactions module installs through setTransactionMakerFactory.
+
+    using TransactionMakerFactory = std::unique_ptr<ObjectSpaceView> (*) (ObjectSpace& space);
+    static void setTransactionMakerFactory (TransactionMakerFactory factory) noexcept;
+
+    /** Starts recording: receiver (a message processor, not owned) gets the messages of performed
+        transactions; the transaction maker (when a factory is installed) joins the views. Nothing
+        changes, the receiver included, while transactions are enabled. */
+    void enableTransactions (Object* receiver);
+    /** Stops recording: the maker leaves the views and is deleted; the receiver is forgotten. */
+    void disableTransactions();
+    bool isTransactionsEnabled() const noexcept               { return transactionsEnabled; }
+    Object* getTransactionReceiver() const noexcept           { return transactionReceiver; }
+    ObjectSpaceView* getTransactionMaker() const noexcept     { return transactionMaker; }
+
+    //==============================================================================
     /** The object space called name as seen from context: a space that is a variable of context or
         of one of its owners (a service keeps its spaces as variables), else one of the current
         service's, else the context's own space when it has that name, else the running program's
@@ -159,6 +176,9 @@ private:
     ObjectOwnedPointer root;
     ObjectSpaceMirroring* mirrorer = nullptr;   // one of views, while mirroring is enabled
     ObjectOwnedPointer pendingMirroringCallback;
+    bool transactionsEnabled = false;
+    ObjectSpaceView* transactionMaker = nullptr;     // one of views, while transactions are enabled
+    Object* transactionReceiver = nullptr;
     const Object* mirroringSource = nullptr;
 
     // A view removed while the views are being told is kept alive (its slot emptied) until the

@@ -89,6 +89,25 @@ TEST_F (NetworkObjectSpaceRoot, MirroringIsEnabledOnceAndAnsweredRootsReplaceThe
     EXPECT_FALSE (service.space.isMirroringEnabled());
 }
 
+TEST_F (NetworkObjectSpaceRoot, TransactionsAreSwitchedOnceWithTheirFirstReceiver)
+{
+    StoreMessageProcessor first, second;
+    EXPECT_FALSE (service.space.isTransactionsEnabled());
+
+    service.space.enableTransactions (&first);
+    service.space.enableTransactions (&second);
+    EXPECT_TRUE (service.space.isTransactionsEnabled());
+    EXPECT_EQ (service.space.getTransactionReceiver(), &first);
+
+    service.space.disableTransactions();
+    EXPECT_FALSE (service.space.isTransactionsEnabled());
+    EXPECT_EQ (service.space.getTransactionReceiver(), nullptr);
+
+    service.space.enableTransactions (&second);
+    EXPECT_EQ (service.space.getTransactionReceiver(), &second);
+    service.space.disableTransactions();
+}
+
 TEST_F (NetworkObjectSpaceRoot, AddressesResolveInTheSpacesOfOtherServicesByName)
 {
     MirrorService other ("other");
