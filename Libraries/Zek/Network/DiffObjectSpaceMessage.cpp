@@ -419,10 +419,9 @@ bool DiffObjectSpaceMessage::mayChange (ObjectSpace& space) const
 }
 
 void DiffObjectSpaceMessage::applyChange (Object& object, const StatePtr& state, ObjectImporter& importer,
-                                          ExecutionContext& context, std::vector<Object*>& held)
+                                          ExecutionContext& context, std::vector<Object*>& held, std::set<Object*>& heldSet)
 {
     juce::ignoreUnused (context);
-    std::set<Object*> heldSet (held.begin(), held.end());
     holdChildren (object, held, heldSet);
 
     // The object and the owners it is a variable of are updated silently: handlers of change
@@ -510,6 +509,7 @@ void DiffObjectSpaceMessage::execute (ExecutionContext& context)
 
     ObjectImporter importer (context, nullptr, discardBasedOnNumChanges, &pending);
     std::vector<Object*> held;
+    std::set<Object*> heldSet;
 
     for (bool appliedOne = true; appliedOne && ! toApply.empty();)
     {
@@ -525,7 +525,7 @@ void DiffObjectSpaceMessage::execute (ExecutionContext& context)
                 continue;
             }
 
-            applyChange (*object, it->second, importer, context, held);
+            applyChange (*object, it->second, importer, context, held, heldSet);
             it = toApply.erase (it);
             appliedOne = true;
         }

@@ -4,6 +4,7 @@
 #include "Zek/Pointer/VariableAddress.h"
 
 #include <map>
+#include <set>
 #include <unordered_map>
 
 namespace zek
@@ -78,7 +79,7 @@ private:
 
     /** Applies one change at an object of the space. */
     void applyChange (Object& object, const StatePtr& state, ObjectImporter& importer, ExecutionContext& context,
-                      std::vector<Object*>& held);
+                      std::vector<Object*>& held, std::set<Object*>& heldSet);
     bool mayChange (ObjectSpace& space) const;
 
 public:
