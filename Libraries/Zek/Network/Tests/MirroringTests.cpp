@@ -343,3 +343,62 @@ TEST_F (NetworkMirroring, AddressesOfAnotherSpaceAndNativePointersAreRefused)
 
 } // namespace
 } // namespace zek::mirrortest
+
+namespace zek::mirrortest
+{
+namespace
+{
+
+using NetworkMirroringMessages = MirrorModelTest;
+
+TEST_F (NetworkMirroringMessages, DamagedDifferencesAreReportedAndClearsOfUnknownSpacesDoNothing)
+{
+    MirrorService service ("copy");
+    const Service::ScopedCurrent current (&service);
+
+    auto parse = [] (const char* text)
+    {
+        ToStringExecutionContext ignored;
+        return State::readFromText (ignored, text, "test");
+    };
+
+    struct Case { const char* name; const char* text; const char* report; };
+    const Case cases[] =
+    {
+        { "change of three entries", "'DiffObjectSpaceMessage {discardBasedOnNumChanges = true, changes = {{-> @1, => 'Integer 1, 3}}}", "invalid format" },
+        { "creation not a pointer",  "'DiffObjectSpaceMessage {discardBasedOnNumChanges = true, creations = {3}}", "invalid creation" },
+        { "creation without uid",    "'DiffObjectSpaceMessage {discardBasedOnNumChanges = true, creations = {=> 'MirrorItem {}}}", "invalid creation" },
+    };
+
+    for (auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        auto state = parse (c.text);
+        ASSERT_NE (state, nullptr);
+
+        ToStringExecutionContext context;
+        auto* created = createObjectFromState (context, state, false, nullptr);
+        auto* diff = dynamic_cast<DiffObjectSpaceMessage*> (created);
+        ASSERT_NE (diff, nullptr);
+        EXPECT_TRUE (diff->isEmpty());
+        EXPECT_TRUE (context.getText().contains ("DiffObjectSpaceMessage::load")) << context.getText();
+        EXPECT_TRUE (context.getText().contains (c.report)) << context.getText();
+        created->destroy();
+    }
+
+    // A clear for a space the service does not have leaves its space alone.
+    makeRoot (service.space, { 1 });
+    ClearObjectSpaceMessage clear;
+    clear.objectSpaceName.setValue ("nowhere", Notify::no);
+    ToStringExecutionContext context;
+    clear.execute (context);
+    EXPECT_NE (service.space.getRoot(), nullptr);
+    EXPECT_TRUE (context.getText().isEmpty());
+
+    clear.objectSpaceName.setValue ("data", Notify::no);
+    clear.execute (context);
+    EXPECT_EQ (service.space.getRoot(), nullptr);
+}
+
+} // namespace
+} // namespace zek::mirrortest
