@@ -47,10 +47,8 @@ Service::Service (const juce::String& serviceName)
 Service::~Service()
 {
     // A derived service stops its thread in its own destructor: from here on its overrides are gone.
-    jassert (thread == nullptr);
-
-    if (thread != nullptr)
-        stop (destructorStopTimeOutMs);
+    jassert (! isRunning());
+    stop (destructorStopTimeOutMs);
 
     if (auto* program = ProgramInterface::getRunning())
         program->forgetService (*this);
@@ -74,6 +72,8 @@ juce::String Service::getName() const
 //==============================================================================
 bool Service::start()
 {
+    const juce::ScopedLock sl (threadLock);
+
     // Started once; stop() before starting again.
     jassert (thread == nullptr);
 
@@ -89,32 +89,47 @@ bool Service::start()
 void Service::stop (int timeOutMs)
 {
     ServiceThread::reapAbandonedThreads();
+    ServiceThread* running = nullptr;
 
-    if (thread == nullptr)
+    {
+        const juce::ScopedLock sl (threadLock);
+        running = thread.get();
+    }
+
+    if (running == nullptr)
         return;
 
     stopRequested.store (true);
-    thread->signalThreadShouldExit();
+    running->signalThreadShouldExit();
     wakeUp();
 
     // The service's own thread cannot wait for itself: it ends once its loop sees the request, and a
     // later stop from another thread deletes it.
-    if (juce::Thread::getCurrentThread() == thread.get())
+    if (juce::Thread::getCurrentThread() == running)
         return;
 
-    if (! thread->waitForThreadToExit (timeOutMs))
+    const bool ended = running->waitForThreadToExit (timeOutMs);
+    std::unique_ptr<ServiceThread> finished;
+
     {
-        ServiceThread::abandon (std::move (thread));
+        const juce::ScopedLock sl (threadLock);
+        finished = std::move (thread);
+    }
+
+    if (! ended)
+    {
+        ServiceThread::abandon (std::move (finished));
         serviceThreadId.store (nullptr);
         executionContext.error ("Service: " + name.get() + " killed by force");
     }
 
-    thread.reset();
+    finished.reset();
     stopRequested.store (false);
 }
 
 bool Service::isRunning() const
 {
+    const juce::ScopedLock sl (threadLock);
     return thread != nullptr && thread->isThreadRunning();
 }
 
@@ -356,6 +371,26 @@ bool Service::waitUntil (const juce::String& description, const std::function<bo
 bool Service::waitUntilSet (const juce::String& description, const ObjectOwnedPointer& pointer, int timeOutMs, Service* other)
 {
     return waitUntil (description, [&pointer] { return pointer.isSet(); }, timeOutMs, other, nullptr);
+}
+
+namespace
+{
+    juce::String capitalised (const juce::String& text)
+    {
+        return text.substring (0, 1).toUpperCase() + text.substring (1);
+    }
+}
+
+bool Service::waitForMirroring (const ObjectSpace& space, int timeOutMs, Service* other)
+{
+    return waitUntil (capitalised (space.name.get()) + " mirroring", [&space] { return space.getRoot() != nullptr; },
+                      timeOutMs, other, nullptr);
+}
+
+bool Service::waitForSpaceCleared (const ObjectSpace& space, int timeOutMs, Service* other)
+{
+    return waitUntil (capitalised (space.name.get()), [&space] { return space.getRoot() == nullptr; },
+                      timeOutMs, other, nullptr);
 }
 
 //==============================================================================

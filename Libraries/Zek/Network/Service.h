@@ -119,6 +119,11 @@ public:
     bool waitUntilSet (const juce::String& description, const ObjectOwnedPointer& pointer, int timeOutMs,
                        Service* other = nullptr);
 
+    /** waitUntil until space has a root, described as the space's name capitalised + " mirroring". */
+    bool waitForMirroring (const ObjectSpace& space, int timeOutMs, Service* other = nullptr);
+    /** waitUntil until space has no root, described as the space's name capitalised. */
+    bool waitForSpaceCleared (const ObjectSpace& space, int timeOutMs, Service* other = nullptr);
+
     /** Wakes the loop from its idle wait. Any thread. */
     void wakeUp() noexcept;
 
@@ -242,6 +247,8 @@ private:
     std::vector<QueuedMessage> queue;
     juce::WaitableEvent wakeUpEvent;
 
+    // The thread is made and deleted by the program's thread; other services ask whether it runs.
+    mutable juce::CriticalSection threadLock;
     std::unique_ptr<ServiceThread> thread;
     std::atomic<bool> stopRequested { false };
     bool sectionOpen = false;

@@ -1,6 +1,7 @@
 #include "Zek/Network/MirroringRequestRemoteCall.h"
 #include "Zek/Network/RemoteCallResultMessage.h"
 #include "Zek/Network/StoreMessageProcessor.h"
+#include "Zek/Pointer/ObjectSpace.h"
 #include "Zek/Network/Tests/ServiceTestSupport.h"
 
 #include <thread>
@@ -73,6 +74,40 @@ public:
 private:
     Service& target;
     Service& receiver;
+};
+
+/** A service with one object space, "scene". */
+class SpaceService : public ScriptedService
+{
+public:
+    SpaceService() : ScriptedService ("spaces")
+    {
+        scene.setParent (this);
+        scene.name.set ("scene", Notify::no);
+    }
+
+    ObjectSpace scene;
+};
+
+class SpaceServiceClass : public CppClassOf<SpaceService, SpaceServiceClass>
+{
+public:
+    SpaceServiceClass() : CppClassOf ({ "ScriptedService", true, {}, { ZEK_VARIABLE (SpaceService, scene, "ObjectSpace", false) } }) {}
+};
+
+class SpaceTestLibrary : public Library
+{
+public:
+    SpaceTestLibrary()                              { addClass<SpaceServiceClass> ("SpaceService"); }
+    juce::String getLibraryName() const override    { return "SpaceServiceTests"; }
+};
+
+/** An origin that offers no object-space scope. */
+class OriginWithoutScope : public MessageOrigin
+{
+public:
+    ObjectSpaceScope* getObjectSpaceScope (Service&) override   { return nullptr; }
+    juce::String getOriginName() const override                { return "nowhere"; }
 };
 
 class NetworkRemoteCall : public ServiceModelTest
@@ -251,6 +286,12 @@ TEST_F (NetworkRemoteCall, ResultDeliveredOnAnotherServiceThreadReachesTheBlocki
     EXPECT_EQ (result, "success");
     EXPECT_EQ (relay.getNumPendingCalls(), 0);
     x.stop (5000);
+
+    // A success without message leaves its section empty; it still travelled back.
+    const auto lines = logB.getLines();
+    const int section = lines.indexOf ("enter Perform RPC " + findClass ("StatusRemoteCall")->getName());
+    ASSERT_GE (section, 0);
+    EXPECT_EQ (lines[section + 1], "leave");
 }
 
 TEST_F (NetworkRemoteCall, CallWithoutProcessorOriginIsIgnored)
@@ -293,19 +334,42 @@ TEST_F (NetworkRemoteCall, CallbackDestroyedBeforeItsResultIsNotCalled)
     EXPECT_EQ (store.getNumPendingCalls(), 0);
 }
 
-TEST_F (NetworkRemoteCall, MirroringRequestReportsWhatItCannotFind)
+TEST_F (NetworkRemoteCall, MirroringRequestReportsWhatItCannotFindOrDo)
 {
-    Recorder log;
-    ExecutionContext context;
-    context.addView (std::make_unique<RecordingView> (log));
-    const Service::ScopedCurrent current (&b);
+    TopLevelLibrary::getInstance()->addLibrary (std::make_unique<SpaceTestLibrary>());
 
-    MirroringRequestRemoteCall request;
-    request.remoteSpaceName.set ("scene");
-    request.setOrigin (&a);
+    {
+        SpaceService withSpace;
+        OriginWithoutScope nowhere;
 
-    EXPECT_EQ (request.perform (context, a), nullptr);
-    EXPECT_EQ (log.getLines(), juce::StringArray ("error Could not find space scene"));
+        struct Case { Service* performer; MessageOrigin* origin; const char* space; const char* expected; };
+        const Case cases[] = {
+            { &b, &nowhere, "scene", "error Could not find object space scope" },
+            { &b, &a, "scene", "error Could not find space scene" },
+            { &withSpace, &a, "other", "error Could not find space other" },
+            { &withSpace, &a, "scene", "error Mirroring is not enabled on space scene" },
+        };
+
+        for (const auto& c : cases)
+        {
+            Recorder log;
+            ExecutionContext context;
+            context.addView (std::make_unique<RecordingView> (log));
+            const Service::ScopedCurrent current (c.performer);
+
+            MirroringRequestRemoteCall request;
+            request.remoteSpaceName.set (c.space);
+            request.setOrigin (c.origin);
+
+            EXPECT_EQ (request.perform (context, a), nullptr) << c.expected;
+            EXPECT_EQ (log.getLines(), juce::StringArray (c.expected));
+        }
+
+        EXPECT_EQ (withSpace.findObjectSpace ("scene"), &withSpace.scene);
+    }
+
+    TopLevelLibrary::getInstance()->resetDefaultObjects();
+    TopLevelLibrary::getInstance()->removeLibrary ("SpaceServiceTests");
 }
 
 } // namespace

@@ -139,12 +139,15 @@ public:
     }
 
     std::atomic<bool> updateGoesOn { true };
+    std::atomic<int> numUpdates { 0 };
 
     using Service::update;
 
 protected:
     bool update (bool fromServiceLoop) override
     {
+        ++numUpdates;
+
         if (fromServiceLoop)
         {
             std::vector<std::function<void()>> due;

@@ -2,6 +2,7 @@
 #include "Zek/Network/ServiceThread.h"
 #include "Zek/Network/StoreMessageProcessor.h"
 #include "Zek/Pointer/ObjectOwnedPointer.h"
+#include "Zek/Pointer/ObjectSpace.h"
 #include "Zek/Network/Tests/ServiceTestSupport.h"
 
 #include <thread>
@@ -56,6 +57,19 @@ TEST_F (NetworkServiceLoop, RunsOnItsOwnThreadInsideItsSectionAndIsFoundByNameAn
     service.stop (5000);
     EXPECT_FALSE (service.isRunning());
     EXPECT_EQ (log.getLines(), juce::StringArray ({ "enter [worker]", "shutdown worker", "leave" }));
+}
+
+TEST_F (NetworkServiceLoop, IdleServiceWaitsForWorkInsteadOfSpinning)
+{
+    ScriptedService service ("idle");
+    program.addService (service);
+    ASSERT_TRUE (service.start());
+    EXPECT_EQ (service.getServiceByName ("idle"), &service);
+
+    juce::Thread::sleep (250);
+    const int idleUpdates = service.numUpdates.load();
+    EXPECT_GT (idleUpdates, 0);
+    EXPECT_LT (idleUpdates, 250) << "a loop with nothing to do steps at most every few milliseconds";
 }
 
 TEST_F (NetworkServiceLoop, MessagesFromAServiceCarryItAsOrigin)
@@ -192,6 +206,19 @@ TEST_F (NetworkServiceLoop, WaitUntilRunsTheLoopUntilThePredicateHolds)
     EXPECT_FALSE (service.waitUntilSet ("pointer", pointer, 0));
     pointer.set (new SuccessStatus(), false);
     EXPECT_TRUE (service.waitUntilSet ("pointer", pointer, 0));
+}
+
+TEST_F (NetworkServiceLoop, WaitsForSpacesAreNamedAfterTheSpace)
+{
+    Recorder log;
+    ScriptedService service ("waiter", &log);
+    const Service::ScopedCurrent current (&service);
+    ObjectSpace space;
+    space.name.set ("scene", Notify::no);
+
+    EXPECT_TRUE (service.waitForSpaceCleared (space, 0));
+    EXPECT_FALSE (service.waitForMirroring (space, 0));
+    EXPECT_EQ (log.getLines(), juce::StringArray ("error Time-out while waiting for Scene mirroring"));
 }
 
 TEST_F (NetworkServiceLoop, ForgottenOriginLeavesNoQueuedMessage)
