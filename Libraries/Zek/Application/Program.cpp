@@ -1,5 +1,7 @@
 #include "Zek/Application/Program.h"
 
+#include "Zek/Pointer/ObjectSpace.h"
+
 #include "Zek/Application/ZekLibrary.h"
 
 #include <algorithm>
@@ -106,6 +108,15 @@ Service* Program::findService (const juce::String& serviceName)
     for (auto* service : services)
         if (service->getServiceName() == serviceName)
             return service;
+
+    return nullptr;
+}
+
+ObjectSpaceBase* Program::findObjectSpace (const juce::String& spaceName)
+{
+    for (auto* service : getServices())
+        if (auto* space = service->findObjectSpace (spaceName))
+            return space;
 
     return nullptr;
 }

@@ -56,6 +56,9 @@ public:
     ServiceInterface* findServiceInterface (const juce::String& name) override          { return findService (name); }
     ServiceInterface* getServiceInterfaceForThread (juce::Thread::ThreadID id) override { return getServiceForThread (id); }
     void forgetService (ServiceInterface& service) override;
+    /** The first object space called name among the services' spaces (Service::findObjectSpace), in
+        the order the services were added; null when none has one. */
+    ObjectSpaceBase* findObjectSpace (const juce::String& name) override;
 
     /** Starts the object model (initializeObjectModel), then, in the section "Load Libraries",
         registerLibraries on the top-level library. */
