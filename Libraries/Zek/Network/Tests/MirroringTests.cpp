@@ -291,6 +291,44 @@ TEST_F (NetworkMirroring, OnlyTheMirroringSourceChangesTheCopyAndOnlyInsideItsSp
     EXPECT_EQ (copiedItem->value.getValue(), 42);
 }
 
+TEST_F (NetworkMirroring, ADispatchPassMergesTheDifferencesOfOneSenderOnly)
+{
+    auto* root = startSource ({ 1, 2 });
+    FakePeer trusted, stranger;
+    copyWholeTree (&trusted);
+
+    auto differenceOf = [&] (std::function<void()> change)
+    {
+        const Service::ScopedCurrent current (&source);
+        change();
+        source.space.updateMirroring (-1);
+        auto states = store.takeStates();
+        EXPECT_EQ (states.size(), 1u);
+        return states.front();
+    };
+
+    auto item = [&] (MirrorRoot* r, int i) { return dynamic_cast<MirrorItem*> (r->items.getElement (i)); };
+
+    const auto first = differenceOf ([&] { item (root, 0)->value.setValue (10); });
+    const auto second = differenceOf ([&] { item (root, 1)->value.setValue (20); root->counter.setValue (3); });
+    const auto forged = differenceOf ([&] { item (root, 0)->value.setValue (66); });
+
+    // One pass: two differences of the source, one of a stranger for the same space, then a clear
+    // from the stranger. The stranger's difference is not merged into the source's.
+    copy.processMessages ({ first }, &trusted);
+    copy.processMessages ({ forged }, &stranger);
+    copy.processMessages ({ second }, &trusted);
+
+    {
+        const Service::ScopedCurrent current (&copy);
+        copy.dispatchMessages (copy.getExecutionContext());
+    }
+
+    EXPECT_EQ (item (copyRoot(), 0)->value.getValue(), 10);
+    EXPECT_EQ (item (copyRoot(), 1)->value.getValue(), 20);
+    EXPECT_EQ (copyRoot()->counter.getValue(), 3);
+}
+
 TEST_F (NetworkMirroring, AddressesOfAnotherSpaceAndNativePointersAreRefused)
 {
     startSource ({ 1 });
