@@ -4,9 +4,15 @@
 #include "Zek/Network/LocalIp.h"
 #include "Zek/Network/LocalNetworkAddress.h"
 #include "Zek/Network/LocalNetworkPort.h"
+#include "Zek/Network/MessageNetworkConnection.h"
 #include "Zek/Network/NetworkAddress.h"
 #include "Zek/Network/NetworkBroadcaster.h"
+#include "Zek/Network/NetworkClient.h"
+#include "Zek/Network/NetworkClientHelloMessage.h"
+#include "Zek/Network/NetworkConnection.h"
+#include "Zek/Network/NetworkMessageProcessor.h"
 #include "Zek/Network/NetworkPort.h"
+#include "Zek/Network/NetworkServer.h"
 #include "Zek/Network/NetworkServerInformation.h"
 #include "Zek/Network/ObjectSpaceMirrorer.h"
 
@@ -24,6 +30,12 @@ namespace
         registerClass<LocalIpClass>                  ("LocalIp"),
         registerClass<LocalNetworkPortClass>         ("LocalNetworkPort"),
         registerClass<LocalNetworkAddressClass>      ("LocalNetworkAddress"),
+        registerClass<NetworkMessageProcessorClass>  ("NetworkMessageProcessor"),
+        registerClass<NetworkConnectionClass>        ("NetworkConnection"),
+        registerClass<MessageNetworkConnectionClass> ("MessageNetworkConnection"),
+        registerClass<NetworkClientHelloMessageClass> ("NetworkClientHelloMessage"),
+        registerClass<NetworkClientClass>            ("NetworkClient"),
+        registerClass<NetworkServerClass>            ("NetworkServer"),
         registerClass<NetworkServerInformationClass> ("NetworkServerInformation"),
         registerClass<NetworkBroadcasterClass>       ("NetworkBroadcaster"),
     };

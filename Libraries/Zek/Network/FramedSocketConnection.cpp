@@ -1,0 +1,252 @@
+#include "Zek/Network/FramedSocketConnection.h"
+
+#include "Zek/Network/native/SocketIo.h"
+
+namespace zek
+{
+
+//==============================================================================
+class FramedSocketConnection::ConnectionThread : public juce::Thread
+{
+public:
+    explicit ConnectionThread (FramedSocketConnection& c) : juce::Thread ("JUCE IPC"), owner (c) {}
+
+    void run() override     { owner.runConnectionLoop(); }
+
+private:
+    FramedSocketConnection& owner;
+};
+
+//==============================================================================
+FramedSocketConnection::FramedSocketConnection (juce::uint32 magic)
+    : magicNumber (magic),
+      thread (std::make_unique<ConnectionThread> (*this))
+{
+}
+
+FramedSocketConnection::~FramedSocketConnection()
+{
+    // A derived class has disconnected already (its callbacks are gone by now): this only releases.
+    jassert (! threadRunning.load() || ! thread->isThreadRunning());
+    thread->stopThread (4000);
+    const juce::ScopedLock sl (socketLock);
+    socket.reset();
+}
+
+void FramedSocketConnection::takeSocket (std::unique_ptr<juce::StreamingSocket> newSocket)
+{
+    socket = std::move (newSocket);
+    auto handle = socket->getRawSocketHandle();
+    socketio::setCloseOnExec (handle);
+    socketHandle = handle;
+}
+
+bool FramedSocketConnection::connectToSocket (const juce::String& hostName, int portNumber, int timeoutMs)
+{
+    disconnect();
+
+    const juce::ScopedLock sl (socketLock);
+    auto newSocket = std::make_unique<juce::StreamingSocket>();
+
+    if (! newSocket->connect (hostName, portNumber, timeoutMs))
+        return false;
+
+    takeSocket (std::move (newSocket));
+    threadRunning = true;
+    notifyMade();
+    thread->startThread();
+    return true;
+}
+
+bool FramedSocketConnection::initialiseWithSocket (std::unique_ptr<juce::StreamingSocket> acceptedSocket)
+{
+    if (acceptedSocket == nullptr || ! acceptedSocket->isConnected())
+        return false;
+
+    disconnect();
+
+    {
+        const juce::ScopedLock sl (socketLock);
+        takeSocket (std::move (acceptedSocket));
+        threadRunning = true;
+        notifyMade();
+    }
+
+    thread->startThread();
+    return true;
+}
+
+void FramedSocketConnection::disconnect()
+{
+    // Only ever from another thread: the connection thread ends itself by returning.
+    jassert (juce::Thread::getCurrentThread() != thread.get());
+
+    thread->signalThreadShouldExit();
+    wakeUp.signal();
+
+    {
+        // Shut down, not closed: the thread may still hold the handle, which must not be reused.
+        const juce::ScopedLock sl (socketLock);
+        socketio::shutdownBoth (socketHandle.load());
+    }
+
+    thread->stopThread (4000);
+    deleteSocket();
+    notifyLost();
+}
+
+void FramedSocketConnection::deleteSocket()
+{
+    const juce::ScopedLock sl (socketLock);
+    socketHandle = -1;
+    socket.reset();
+}
+
+void FramedSocketConnection::notifyMade()
+{
+    if (! madeNotified.exchange (true))
+        connectionMade();
+}
+
+void FramedSocketConnection::notifyLost()
+{
+    if (madeNotified.exchange (false))
+        connectionLost();
+}
+
+void FramedSocketConnection::loseConnection()
+{
+    deleteSocket();
+    notifyLost();
+}
+
+bool FramedSocketConnection::sendMessage (const juce::MemoryBlock& payload)
+{
+    if (payload.getSize() > (size_t) std::numeric_limits<juce::int32>::max())
+        return false;
+
+    juce::MemoryBlock frame (NetworkFrameReader::headerSize + payload.getSize());
+    NetworkFrameReader::writeHeader (magicNumber, (juce::uint32) payload.getSize(), frame.getData());
+
+    if (payload.getSize() > 0)
+        std::memcpy (static_cast<char*> (frame.getData()) + NetworkFrameReader::headerSize,
+                     payload.getData(), payload.getSize());
+
+    const juce::ScopedLock sl (socketLock);
+
+    if (socket == nullptr)
+        return false;
+
+    return socketio::writeAll (socketHandle.load(), frame.getData(), frame.getSize(), writeStallTimeoutMs.load(),
+                               [this] { return thread->threadShouldExit() || shouldEndConnection(); });
+}
+
+juce::String FramedSocketConnection::getConnectedHostName() const
+{
+    const juce::ScopedLock sl (socketLock);
+
+    if (socket == nullptr)
+        return {};
+
+    if (socket->isLocal())
+        return "127.0.0.1";
+
+    return socket->getHostName();
+}
+
+int FramedSocketConnection::getBoundPort() const
+{
+    const juce::ScopedLock sl (socketLock);
+    return socket != nullptr ? juce::jmax (0, socket->getBoundPort()) : 0;
+}
+
+int FramedSocketConnection::getPeerPort() const
+{
+    return socketio::getPeerPort (socketHandle.load());
+}
+
+//==============================================================================
+bool FramedSocketConnection::readIncoming (NetworkFrameReader& reader, juce::HeapBlock<char>& buffer)
+{
+    constexpr int chunkSize = 65536;
+    int numRead = 0;
+    auto status = socketio::readAvailable (socketHandle.load(), buffer.get(), chunkSize, numRead);
+
+    if (status == socketio::ReadStatus::nothingYet)
+        return true;
+
+    if (status != socketio::ReadStatus::data)
+    {
+        if (reader.isInsideFrame())
+            connectionFault ("the peer closed the connection inside a frame");
+
+        loseConnection();
+        return false;
+    }
+
+    auto error = reader.feed (buffer.get(), (size_t) numRead, [this] (juce::MemoryBlock& frame)
+    {
+        messageReceived (frame);
+    });
+
+    if (error != NetworkFrameReader::Error::none)
+    {
+        connectionFault (error == NetworkFrameReader::Error::wrongMagicNumber
+                            ? juce::String ("wrong magic number")
+                            : "bad frame size (limit " + juce::String (reader.getMaxPayloadSize()) + " bytes)");
+        loseConnection();
+        return false;
+    }
+
+    return true;
+}
+
+void FramedSocketConnection::runConnectionLoop()
+{
+    NetworkFrameReader reader (magicNumber, maxPayloadSize.load());
+    juce::HeapBlock<char> buffer (65536);
+
+    while (! thread->threadShouldExit())
+    {
+        auto handle = socketHandle.load();
+
+        if (handle < 0)
+            break;
+
+        if (shouldEndConnection())
+        {
+            loseConnection();
+            break;
+        }
+
+        // Waits up to 1 ms: incoming bytes and a wake-up (something was queued, or disconnect)
+        // end the wait at once.
+        auto ready = socketio::waitForReadiness (handle, hasPendingWrites(), 1, wakeUp.getHandle());
+        wakeUp.clear();
+
+        if (ready.failed)
+        {
+            loseConnection();
+            break;
+        }
+
+        if (! ready.readable && ! ready.writable)
+            continue;
+
+        if (thread->threadShouldExit())
+            break;
+
+        if (ready.readable && ! readIncoming (reader, buffer))
+            break;
+
+        if (ready.writable && ! thread->threadShouldExit() && ! writePending())
+        {
+            loseConnection();
+            break;
+        }
+    }
+
+    threadRunning = false;
+}
+
+} // namespace zek

@@ -1,0 +1,124 @@
+#pragma once
+
+#include "Zek/Network/NetworkFrameReader.h"
+#include "Zek/Network/native/SocketIo.h"
+
+#include <atomic>
+#include <memory>
+
+namespace zek
+{
+
+//==============================================================================
+/**
+    A TCP connection that carries frames (see NetworkFrameReader): it owns a stream socket and a
+    connection thread named "JUCE IPC". The thread waits on its socket (at most 1 ms at a time;
+    incoming bytes and wakeConnectionThread end the wait), reads incoming frames and delivers them
+    through messageReceived, and writes what other threads queued (hasPendingWrites / writePending). It speaks with a
+    juce::InterprocessConnection that uses the same magic number.
+
+    Callbacks:
+    - connectionMade runs on the thread that establishes the connection (connectToSocket's caller,
+      or initialiseWithSocket's: a server's accept thread), with the socket lock held.
+    - messageReceived and the losses found by the thread (read or write error, the peer closing, a
+      stream that breaks the framing, shouldEndConnection) run on the connection thread; a loss is
+      the thread's last act.
+    - the loss caused by disconnect runs on the thread that calls it.
+    Made and lost alternate: lost only after made.
+
+    A derived class must call disconnect() in its own destructor, so that no callback reaches it
+    while it is being destroyed.
+*/
+class FramedSocketConnection
+{
+public:
+    /** The magic number of every connection of the system (bytes 2C 9E B4 F2 on the wire). */
+    static constexpr juce::uint32 defaultMagicNumber = 0xF2B49E2C;
+    /** The largest payload accepted by default: a bigger frame ends the connection. */
+    static constexpr juce::int64 defaultMaxPayloadSize = 256 * 1024 * 1024;
+    /** How long a frame may wait for the peer to make room before the connection is given up. */
+    static constexpr int defaultWriteStallTimeoutMs = 10000;
+
+    explicit FramedSocketConnection (juce::uint32 magicNumber = defaultMagicNumber);
+    virtual ~FramedSocketConnection();
+
+    /** Disconnects, then connects to host:port within timeoutMs. On success the connection is made
+        (connectionMade runs on the calling thread) and the connection thread starts. On failure
+        there is no socket and no notification. */
+    bool connectToSocket (const juce::String& hostName, int portNumber, int timeoutMs);
+
+    /** Takes an accepted socket: the connection is made on the calling thread and the connection
+        thread starts. A null or unconnected socket is refused (false). */
+    bool initialiseWithSocket (std::unique_ptr<juce::StreamingSocket> acceptedSocket);
+
+    /** Stops the connection thread (waiting up to 4000 ms), closes the socket and notifies the loss
+        (when the connection was made). Any thread but the connection thread. */
+    void disconnect();
+
+    /** Writes one frame (header and payload in one write) to the socket; true when all of it was
+        written. Meant for the connection thread, from writePending. */
+    bool sendMessage (const juce::MemoryBlock& payload);
+
+    /** The peer's address as the socket knows it; "127.0.0.1" for a local socket; empty without one. */
+    juce::String getConnectedHostName() const;
+    /** The socket's local port and the peer's port (0 without a socket). */
+    int getBoundPort() const;
+    int getPeerPort() const;
+
+    /** True from the made to the lost notification. */
+    bool isMadeNotified() const noexcept            { return madeNotified.load(); }
+    /** True while the connection thread runs. */
+    bool isThreadRunning() const noexcept           { return threadRunning.load(); }
+
+    juce::uint32 getMagicNumber() const noexcept    { return magicNumber; }
+
+    /** The largest payload accepted (checked against each header before anything is allocated). Set
+        it before connecting. */
+    void setMaxPayloadSize (juce::int64 maxBytes) noexcept          { maxPayloadSize = maxBytes; }
+    juce::int64 getMaxPayloadSize() const noexcept                  { return maxPayloadSize; }
+    /** How long one frame's write may make no progress before the connection is lost. */
+    void setWriteStallTimeoutMs (int ms) noexcept                   { writeStallTimeoutMs = ms; }
+
+protected:
+    /** Ends the connection thread's wait, so that what was just queued is written now. Any thread. */
+    void wakeConnectionThread() noexcept        { wakeUp.signal(); }
+
+    virtual void connectionMade() = 0;
+    virtual void connectionLost() = 0;
+    /** A complete incoming payload, on the connection thread. The callee may move it away. */
+    virtual void messageReceived (juce::MemoryBlock& payload) = 0;
+    /** True when writePending has something to write (polled by the connection thread). */
+    virtual bool hasPendingWrites()             { return false; }
+    /** Writes what is queued with sendMessage; false ends the connection as a loss. */
+    virtual bool writePending()                 { return true; }
+    /** Polled by the connection thread: true ends the connection as a loss (an overflowing queue). */
+    virtual bool shouldEndConnection()          { return false; }
+    /** A line for the debugger output when the connection ends for a reason the peer caused. */
+    virtual void connectionFault (const juce::String& /*reason*/) {}
+
+private:
+    class ConnectionThread;
+
+    juce::CriticalSection socketLock;
+    std::unique_ptr<juce::StreamingSocket> socket;
+    std::atomic<int> socketHandle { -1 };
+    std::atomic<bool> madeNotified { false };
+    const juce::uint32 magicNumber;
+    std::unique_ptr<ConnectionThread> thread;
+    std::atomic<bool> threadRunning { false };
+    std::atomic<juce::int64> maxPayloadSize { defaultMaxPayloadSize };
+    std::atomic<int> writeStallTimeoutMs { defaultWriteStallTimeoutMs };
+    socketio::WakeUp wakeUp;
+
+    void runConnectionLoop();
+    bool readIncoming (NetworkFrameReader& reader, juce::HeapBlock<char>& buffer);
+    void takeSocket (std::unique_ptr<juce::StreamingSocket> newSocket);
+    void deleteSocket();
+    void notifyMade();
+    void notifyLost();
+    void loseConnection();
+
+    JUCE_DECLARE_NON_COPYABLE (FramedSocketConnection)
+};
+
+} // namespace zek

@@ -1,0 +1,123 @@
+#include "Zek/Network/MessageNetworkConnection.h"
+
+#include "Zek/Core/ClassExpression.h"
+#include "Zek/Core/DebugOutput.h"
+#include "Zek/Core/ProgramInterface.h"
+#include "Zek/Core/StateTextWriter.h"
+#include "Zek/Network/MessageEnvelope.h"
+#include "Zek/Network/Service.h"
+
+namespace zek
+{
+
+namespace
+{
+    Service* findProgramService (const juce::String& name)
+    {
+        auto* program = ProgramInterface::getRunning();
+
+        if (program == nullptr)
+            return nullptr;
+
+        if (auto* service = program->findServiceInterface (name))
+            return dynamic_cast<Service*> (&service->getServiceObject());
+
+        return nullptr;
+    }
+
+    bool isQuietMessageClass (const juce::String& className)
+    {
+        return className == "DiffObjectSpaceMessage" || className == "ControlEventMessage"
+            || className == "NetworkClockMessage";
+    }
+}
+
+MessageNetworkConnection::MessageNetworkConnection (const juce::String& defaultTarget)
+    : defaultTargetService (defaultTarget)
+{
+    processors.setParent (this);
+}
+
+MessageNetworkConnection::~MessageNetworkConnection()
+{
+    setListener (nullptr);
+
+    // First the connection thread ends, so that no frame is routed with a proxy being forgotten.
+    disconnect();
+
+    if (ProgramInterface::getRunning() != nullptr)
+    {
+        std::vector<NetworkMessageProcessor*> proxies;
+
+        {
+            const juce::ScopedLock sl (processorsLock);
+
+            for (int i = 0; i < processors.getNumElements(); ++i)
+                proxies.push_back (processors.getTypedElement (i));
+        }
+
+        // Outside the lock: forgetOrigin waits for a dispatch pass, which may look up a proxy.
+        for (auto* processor : proxies)
+        {
+            auto& local = processor->getLocalServiceName();
+            auto* service = local.isNotEmpty() ? findProgramService (local) : Service::getCurrent();
+
+            if (service != nullptr)
+                service->forgetOrigin (processor);
+        }
+    }
+
+    const juce::ScopedLock sl (processorsLock);
+
+    for (int i = 0; i < processors.getNumElements(); ++i)
+        processors.getTypedElement (i)->detachConnection();
+}
+
+NetworkMessageProcessor* MessageNetworkConnection::getMessageProcessor (const juce::String& local, const juce::String& remote)
+{
+    const juce::ScopedLock sl (processorsLock);
+
+    for (int i = 0; i < processors.getNumElements(); ++i)
+    {
+        auto* processor = processors.getTypedElement (i);
+
+        if (processor->getLocalServiceName() == local && processor->getRemoteServiceName() == remote)
+            return processor;
+    }
+
+    auto* processor = new NetworkMessageProcessor (local, remote, this);
+    processors.append (processor, true);
+    return processor;
+}
+
+void MessageNetworkConnection::processReceivedData (const juce::MemoryBlock& block)
+{
+    juce::String source, target;
+    MessageStates messages;
+
+    if (! readMessageEnvelope (block, source, target, messages))
+        return;
+
+    for (auto& state : messages)
+    {
+        auto* expression = state != nullptr ? state->getClassExpression() : nullptr;
+        auto className = expression != nullptr ? expression->getName() : juce::String();
+
+        if (! isQuietMessageClass (className))
+            writeToDebugOutput ("== NETWORK == Process incoming message " + className
+                                + (state != nullptr ? state->toShortString (3) : juce::String()));
+    }
+
+    if (target.isEmpty())
+        target = defaultTargetService;
+
+    if (auto* service = findProgramService (target))
+        service->processMessages (messages, getMessageProcessor (target, source));
+}
+
+MessageNetworkConnectionClass::MessageNetworkConnectionClass()
+    : CppClassOf ({ "NetworkConnection", false, {}, {} })
+{
+}
+
+} // namespace zek

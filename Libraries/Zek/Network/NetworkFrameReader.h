@@ -1,0 +1,75 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+#include <functional>
+
+namespace zek
+{
+
+//==============================================================================
+/**
+    Cuts the byte stream of a connection into frames: a 4-byte magic number, a 4-byte size (both
+    little-endian, the size read as a signed number), then that many payload bytes.
+
+    Bytes are fed as they arrive, in pieces of any size. The size in a header is never trusted: the
+    payload buffer grows with the bytes that actually arrive, and a size above the limit is refused
+    before anything is allocated. A frame of size 0 is skipped. After an error the reader refuses
+    everything until reset(): the stream can no longer be trusted, and the connection ends.
+
+    Used by one thread at a time (a connection's thread).
+*/
+class NetworkFrameReader
+{
+public:
+    /** Why the stream was refused. */
+    enum class Error
+    {
+        none,
+        /** A header did not start with the magic number. */
+        wrongMagicNumber,
+        /** A header announced a negative size, or one above the limit. */
+        badSize
+    };
+
+    NetworkFrameReader (juce::uint32 magicNumber, juce::int64 maxPayloadSize);
+
+    /** Consumes the bytes, calling onFrame with every complete payload (the callee may move it away).
+        Returns the error that stopped the reading, or none; a frame cut by the end of the bytes is
+        kept and completed by the next call. */
+    Error feed (const void* data, size_t size, const std::function<void (juce::MemoryBlock&)>& onFrame);
+
+    /** True while part of a header or payload is held: the stream ending now would cut a frame. */
+    bool isInsideFrame() const noexcept         { return headerFill > 0 || inPayload; }
+    /** The announced size of the frame being read (0 between frames). */
+    juce::int64 getAnnouncedSize() const noexcept { return inPayload ? announcedSize : 0; }
+    /** The bytes allocated for the frame being read. */
+    size_t getAllocatedBytes() const noexcept   { return payload.getSize(); }
+    Error getError() const noexcept             { return error; }
+
+    void setMaxPayloadSize (juce::int64 newMax) noexcept    { maxPayloadSize = newMax; }
+    juce::int64 getMaxPayloadSize() const noexcept          { return maxPayloadSize; }
+
+    /** Forgets any partial frame and error (for a new connection). */
+    void reset();
+
+    /** Writes the header of a frame of payloadSize bytes into dest (8 bytes). */
+    static void writeHeader (juce::uint32 magicNumber, juce::uint32 payloadSize, void* dest) noexcept;
+
+    static constexpr int headerSize = 8;
+
+private:
+    juce::uint32 magic;
+    juce::int64 maxPayloadSize;
+    juce::uint8 header[headerSize] {};
+    int headerFill = 0;
+    bool inPayload = false;
+    juce::int64 announcedSize = 0;
+    size_t payloadFill = 0;
+    juce::MemoryBlock payload;
+    Error error = Error::none;
+
+    void growPayloadFor (size_t extra);
+};
+
+} // namespace zek

@@ -1,0 +1,288 @@
+#include "Zek/Network/NetworkServer.h"
+
+#include "Zek/Core/DebugOutput.h"
+#include "Zek/Core/ServiceInterface.h"
+#include "Zek/Network/LocalIp.h"
+#include "Zek/Network/native/SocketIo.h"
+
+#include <algorithm>
+
+namespace zek
+{
+
+//==============================================================================
+/** Listens on a socket and hands every accepted socket to a new connection of the server. */
+class NetworkServer::AcceptThread : public juce::Thread
+{
+public:
+    explicit AcceptThread (NetworkServer& s) : juce::Thread ("JUCE IPC server"), server (s) {}
+
+    ~AcceptThread() override
+    {
+        stop();
+    }
+
+    /** Stops a previous listener, binds and starts the thread; false when binding fails. */
+    bool beginListening (int port, const juce::String& address)
+    {
+        stop();
+
+        if (! listener.createListener (port, address))
+            return false;
+
+        socketio::setCloseOnExec (listener.getRawSocketHandle());
+        startThread();
+        return true;
+    }
+
+    void stop()
+    {
+        signalThreadShouldExit();
+        stopThread (4000);
+        listener.close();
+    }
+
+    void run() override
+    {
+        // Polls rather than blocks in accept, so that stopping needs no connection to itself.
+        while (! threadShouldExit())
+        {
+            auto ready = socketio::waitForReadiness (listener.getRawSocketHandle(), false, 50);
+
+            if (ready.failed)
+                break;
+
+            if (! ready.readable || threadShouldExit())
+                continue;
+
+            std::unique_ptr<juce::StreamingSocket> accepted (listener.waitForNextConnection());
+
+            if (accepted == nullptr || threadShouldExit())
+                continue;
+
+            if (auto* connection = server.createConnectionObject())
+                connection->initialiseWithSocket (std::move (accepted));
+        }
+    }
+
+private:
+    NetworkServer& server;
+    juce::StreamingSocket listener;
+};
+
+//==============================================================================
+NetworkServer::NetworkServer()
+    : acceptThread (std::make_unique<AcceptThread> (*this))
+{
+    running.setParent (this);
+    connections.setParent (this);
+}
+
+NetworkServer::~NetworkServer()
+{
+    ExecutionContext ownContext;
+    stop (ownContext);
+    acceptThread.reset();
+    releasePendingConnections();
+}
+
+bool NetworkServer::start (ExecutionContext& context)
+{
+    if (running.getValue())
+        return false;
+
+    auto address = resolveLocalIp (context, getListeningIp());
+    auto portNumber = getListeningPort();
+    auto where = address + ":" + juce::String (portNumber);
+
+    auto* service = ServiceInterface::getCurrentOfThread();
+    defaultTargetService = service != nullptr ? service->getServiceName() : juce::String();
+
+    context.enterSection ("Starting server listening on: " + where);
+    bool ok = acceptThread->beginListening (portNumber, address);
+
+    if (ok)
+    {
+        reportStatus (SuccessStatus (true, juce::String()));
+        running.setValue (true, Notify::yes);
+    }
+    else
+    {
+        if (! errorReported)
+        {
+            context.error ("Failed to start server on: " + where);
+            errorReported = true;
+        }
+
+        reportStatus (SuccessStatus (false, "Could not start server on: " + where));
+        running.setValue (false, Notify::yes);
+    }
+
+    context.leaveSection();
+    return ok;
+}
+
+void NetworkServer::stop (ExecutionContext& context)
+{
+    if (! running.getValue())
+        return;
+
+    errorReported = false;
+    context.enterSection ("Stopping server with " + juce::String (connections.getNumElements()) + " connections");
+    acceptThread->stop();
+
+    // Outside the lock: a connection thread may be waiting for it to route a frame, and deleting its
+    // connection waits for that thread.
+    connections.clear (true);
+    releasePendingConnections();
+
+    {
+        const juce::ScopedLock sl (lock);
+        lostConnections.clear();
+    }
+
+    running.setValue (false, Notify::yes);
+    context.leaveSection();
+}
+
+void NetworkServer::releasePendingConnections()
+{
+    std::vector<std::pair<NetworkConnection*, bool>> taken;
+
+    {
+        const juce::ScopedLock sl (lock);
+        taken.swap (pendingConnections);
+        lostConnections.clear();
+    }
+
+    for (auto& entry : taken)
+    {
+        entry.first->setListener (nullptr);
+        entry.first->releaseReference();
+    }
+}
+
+int NetworkServer::getNumPendingConnections() const
+{
+    const juce::ScopedLock sl (lock);
+    return (int) pendingConnections.size();
+}
+
+NetworkConnection* NetworkServer::createConnectionObject()
+{
+    auto* connection = createConnection();
+
+    if (connection == nullptr)
+        return nullptr;
+
+    connection->addReference();
+    connection->setListener (this);
+
+    const juce::ScopedLock sl (lock);
+    pendingConnections.emplace_back (connection, false);
+    return connection;
+}
+
+void NetworkServer::connectionMade (NetworkConnection& connection)
+{
+    writeToDebugOutput ("== NETWORK SERVER == Connected to " + connection.getName()
+                        + " (" + connection.getConnectedHostName() + ")");
+
+    const juce::ScopedLock sl (lock);
+
+    for (auto& entry : pendingConnections)
+    {
+        if (entry.first == &connection)
+        {
+            entry.second = true;
+            return;
+        }
+    }
+
+    writeToDebugOutput ("== NETWORK SERVER == Could not find connection that just was made");
+}
+
+void NetworkServer::connectionLost (NetworkConnection& connection)
+{
+    writeToDebugOutput ("== NETWORK SERVER == Disconnected from " + connection.getName());
+
+    const juce::ScopedLock sl (lock);
+
+    if (std::find (lostConnections.begin(), lostConnections.end(), &connection) == lostConnections.end())
+        lostConnections.push_back (&connection);
+}
+
+void NetworkServer::messageReceived (NetworkConnection& connection, juce::MemoryBlock& block)
+{
+    const juce::ScopedLock sl (lock);
+    bool afterLost = std::find (lostConnections.begin(), lostConnections.end(), &connection) != lostConnections.end();
+
+    if (afterLost)
+        writeToDebugOutput (" == NETWORK SERVER == WARNING: messagesReceived() after connectionLost()!!");
+
+    processIncomingMessage (connection, block, afterLost);
+}
+
+void NetworkServer::update()
+{
+    bool changedList = false;
+    std::vector<NetworkConnection*> removed;
+
+    {
+        const juce::ScopedLock sl (lock);
+
+        for (size_t i = 0; i < pendingConnections.size();)
+        {
+            if (! pendingConnections[i].second)
+            {
+                ++i;
+                continue;
+            }
+
+            auto* connection = pendingConnections[i].first;
+            connections.append (connection, false);
+            connection->releaseReference();
+            connectionAdded (*connection);
+            pendingConnections.erase (pendingConnections.begin() + (std::ptrdiff_t) i);
+            changedList = true;
+        }
+
+        for (auto* connection : lostConnections)
+        {
+            writeToDebugOutput ("Remove Network Connection " + connection->getName());
+
+            auto index = connections.indexOf (connection);
+
+            if (index < 0)
+                continue;
+
+            // Deleted after the lock is left: its thread has ended, but nothing is gained by
+            // making the routing of other connections' frames wait for it.
+            connection->addReference();
+            connections.removeAt (index, false);
+            removed.push_back (connection);
+            changedList = true;
+        }
+
+        lostConnections.clear();
+    }
+
+    for (auto* connection : removed)
+    {
+        connection->setListener (nullptr);
+        connection->releaseReference();
+    }
+
+    if (changedList)
+        connections.changed();
+}
+
+//==============================================================================
+NetworkServerClass::NetworkServerClass()
+    : CppClassOf ({ "Object", true, {},
+                    { ZEK_VARIABLE (NetworkServer, running, "Boolean", true),
+                      ZEK_VARIABLE (NetworkServer, connections, "OwnedVector(NetworkConnection)", false) } })
+{
+}
+
+} // namespace zek

@@ -1,0 +1,99 @@
+#pragma once
+
+#include "Zek/Atomic/Boolean.h"
+#include "Zek/Container/ObjectOwnedVector.h"
+#include "Zek/Core/ExecutionContext.h"
+#include "Zek/Network/NetworkConnection.h"
+#include "Zek/Network/SuccessStatus.h"
+
+namespace zek
+{
+
+//==============================================================================
+/**
+    The abstract TCP server: it listens on a local address and port, makes one connection (from
+    createConnection) for every accepted socket, keeps the established ones in `connections`, and
+    hands every frame of every connection to processIncomingMessage.
+
+    Threads: start, stop and update run on the owner's service thread, and only update and stop change
+    `connections`. An accept thread of its own makes the connections (createConnectionObject) and
+    their made notifications; each connection thread delivers frames and losses. Frames of all the
+    connections are routed one at a time, under the server's lock, which update also takes.
+
+    A connection passes from pending (accepted) to established (taken over by the next update once
+    made) to lost (its loss notified) to deleted (at the following update).
+
+    Its variables: running (Boolean, read-only), connections (OwnedVector(NetworkConnection)).
+*/
+class NetworkServer : public Object,
+                      public NetworkConnectionListener
+{
+public:
+    NetworkServer();
+    /** Stops (reporting into a context of its own), then releases the tables. A derived class whose
+        overrides the connections may still call must stop the server in its own destructor. */
+    ~NetworkServer() override;
+
+    /** True between a successful start and stop. */
+    Boolean running;
+    /** The established connections, in the order update took them over. */
+    OwnedVector<NetworkConnection> connections;
+
+    /** Starts listening on getListeningIp():getListeningPort() (an address that is not local falls
+        back to every adapter, with a warning). False when already running (nothing reported) or when
+        listening fails: "Failed to start server on: address:port" is reported once until a running
+        server stops, and reportStatus gets the error each time. Owner's thread. */
+    bool start (ExecutionContext& context);
+    /** Stops listening and deletes every connection. Nothing when not running. Owner's thread. */
+    void stop (ExecutionContext& context);
+    /** Takes over the made connections and deletes the lost ones; one change notification of
+        `connections` when any changed. Owner's thread. */
+    void update();
+
+    /** The service on whose thread start ran (empty for none): the target of envelopes without one. */
+    juce::String getDefaultTargetService() const        { return defaultTargetService; }
+    /** The connections accepted and not yet taken over by update. */
+    int getNumPendingConnections() const;
+
+    /** Makes the connection for an accepted socket and records it as pending. Accept thread. */
+    NetworkConnection* createConnectionObject();
+
+    void connectionMade (NetworkConnection& connection) override;
+    void connectionLost (NetworkConnection& connection) override;
+    void messageReceived (NetworkConnection& connection, juce::MemoryBlock& block) override;
+
+protected:
+    /** Receives the outcome of every start. */
+    virtual void reportStatus (const SuccessStatus& status) = 0;
+    /** The local address to listen on ("0.0.0.0": every adapter). */
+    virtual juce::String getListeningIp() = 0;
+    virtual int getListeningPort() = 0;
+    /** A new, unconnected connection (in practice a message connection for getDefaultTargetService). */
+    virtual NetworkConnection* createConnection() = 0;
+    /** Every frame of every connection, on its connection thread, under the server's lock; afterLost
+        when the connection's loss was already notified. */
+    virtual void processIncomingMessage (NetworkConnection& connection, juce::MemoryBlock& block, bool afterLost) = 0;
+    /** Told of each connection update takes over. Nothing by default. */
+    virtual void connectionAdded (NetworkConnection& /*connection*/) {}
+
+private:
+    class AcceptThread;
+
+    juce::String defaultTargetService;
+    mutable juce::CriticalSection lock;
+    std::vector<std::pair<NetworkConnection*, bool>> pendingConnections;
+    std::vector<NetworkConnection*> lostConnections;     // in order of loss, without duplicates
+    bool errorReported = false;
+    std::unique_ptr<AcceptThread> acceptThread;
+
+    void releasePendingConnections();
+};
+
+/** The meta-class "NetworkServer": abstract. */
+class NetworkServerClass : public CppClassOf<NetworkServer, NetworkServerClass>
+{
+public:
+    NetworkServerClass();
+};
+
+} // namespace zek

@@ -1,0 +1,206 @@
+#include "Zek/Atomic/Tests/AtomicTestSupport.h"
+#include "Zek/Core/DebugOutput.h"
+#include "Zek/Network/MessageEnvelope.h"
+#include "Zek/Network/NetworkClientHelloMessage.h"
+#include "Zek/Network/Tests/DeclarationsTestSupport.h"
+#include "Zek/Network/Tests/NetworkMessageTestSupport.h"
+
+namespace zek
+{
+namespace
+{
+using namespace networktest;
+using declarationstest::ExpectedClass;
+using declarationstest::expectDeclaration;
+
+using MessageNetworkConnectionTest = NetworkMessageTest;
+
+juce::MemoryBlock envelopeOf (const Message& message, const juce::String& source, const juce::String& target)
+{
+    juce::MemoryBlock block;
+    EXPECT_TRUE (writeMessageEnvelope ({ Object::exportState (message, false, true) }, source, target, block));
+    return block;
+}
+
+TEST_F (MessageNetworkConnectionTest, TheConnectionClassesAreDeclaredWithTheirVariables)
+{
+    const std::vector<std::pair<const char*, const char*>> connectionVariables
+        { { "hostName", "String" }, { "boundPort", "NetworkPort" }, { "port", "NetworkPort" }, { "description", "String" } };
+
+    const ExpectedClass table[] =
+    {
+        { "NetworkMessageProcessor", "MessageProcessor", false, { { "name", "String" } } },
+        { "NetworkConnection", "Object", false, connectionVariables },
+        { "MessageNetworkConnection", "NetworkConnection", false, connectionVariables },
+        { "NetworkClient", "Object", false, { { "connection", "MessageNetworkConnection" } } },
+        { "NetworkServer", "Object", true, { { "running", "Boolean" }, { "connections", "OwnedVector(NetworkConnection)" } } },
+    };
+
+    for (auto& row : table)
+        expectDeclaration (row);
+
+    std::unique_ptr<Object> created (findClass ("MessageNetworkConnection")->createObject());
+    auto* connection = dynamic_cast<MessageNetworkConnection*> (created.get());
+    ASSERT_NE (connection, nullptr);
+    EXPECT_FALSE (connection->isConnected());
+    EXPECT_EQ (connection->getMagicNumber(), 0xF2B49E2Cu);
+    EXPECT_EQ (connection->getDefaultTargetService(), "");
+
+    auto* hello = findClass ("NetworkClientHelloMessage");
+    ASSERT_NE (hello, nullptr);
+    EXPECT_EQ (hello->getVariableDeclarationAt (hello->getNumVariables() - 1)->getName(), "description");
+}
+
+TEST_F (MessageNetworkConnectionTest, TheNetworkLibraryRegistersTheConnectionClassesAfterTheAddresses)
+{
+    auto* network = TopLevelLibrary::getInstance()->findLibrary ("Zek")->findLibrary ("Network");
+    ASSERT_NE (network, nullptr);
+
+    const char* const names[] = { "HostIdentifier", "NetworkPort", "NetworkAddress", "LocalIp", "LocalNetworkPort",
+                                  "LocalNetworkAddress", "NetworkMessageProcessor", "NetworkConnection",
+                                  "MessageNetworkConnection", "NetworkClientHelloMessage", "NetworkClient",
+                                  "NetworkServer", "NetworkServerInformation", "NetworkBroadcaster" };
+    ASSERT_EQ (network->getNumClasses(), (int) std::size (names));
+
+    for (int i = 0; i < network->getNumClasses(); ++i)
+        EXPECT_EQ (network->getClassAt (i)->getClassExpressionText(), juce::String (names[i])) << i;
+}
+
+TEST_F (MessageNetworkConnectionTest, EnvelopesReachTheNamedServiceThroughOneProcessorPerPair)
+{
+    Program program ("network tests");
+    JobService echo ("echo"), other ("other");
+    program.addService (echo);
+    program.addService (other);
+
+    MessageNetworkConnection connection ("echo");
+    NetworkTestEchoCall call ("x");
+
+    connection.processReceivedData (envelopeOf (call, "caller", "echo"));
+    connection.processReceivedData (envelopeOf (call, "caller", "echo"));
+    connection.processReceivedData (envelopeOf (call, "second caller", ""));    // empty target: the default
+    connection.processReceivedData (envelopeOf (call, "caller", "other"));
+    connection.processReceivedData (envelopeOf (call, "caller", "nobody"));     // dropped silently
+
+    EXPECT_EQ (echo.getNumQueuedMessages(), 3);
+    EXPECT_EQ (other.getNumQueuedMessages(), 1);
+
+    juce::StringArray pairs;
+
+    for (int i = 0; i < connection.processors.getNumElements(); ++i)
+    {
+        auto* p = connection.processors.getTypedElement (i);
+        pairs.add (p->getLocalServiceName() + "<" + p->getRemoteServiceName());
+        EXPECT_EQ (p->getConnection(), &connection);
+    }
+
+    EXPECT_EQ (pairs, linesOf ({ "echo<caller", "echo<second caller", "other<caller" }));
+    EXPECT_EQ (connection.getMessageProcessor ("echo", "caller"), connection.processors.getTypedElement (0));
+}
+
+TEST_F (MessageNetworkConnectionTest, AnUndecodableFrameIsOneErrorAndNothingQueued)
+{
+    Program program ("network tests");
+    JobService echo ("echo");
+    program.addService (echo);
+    RecordingContext errors;
+    program.getExecutionContext().addView (std::make_unique<atomictest::Forward> (errors));
+
+    MessageNetworkConnection connection ("echo");
+    connection.processReceivedData (makePattern (40));
+
+    EXPECT_EQ (echo.getNumQueuedMessages(), 0);
+    EXPECT_EQ (errors.getLines().size(), 1);
+    EXPECT_TRUE (errors.getLines()[0].startsWith ("Error: "));
+}
+
+TEST_F (MessageNetworkConnectionTest, IncomingMessagesAreTracedToTheDebugOutput)
+{
+    Program program ("network tests");
+    JobService echo ("echo");
+    program.addService (echo);
+    MessageNetworkConnection connection ("echo");
+
+    ScopedDebugOutputCapture capture;
+    connection.processReceivedData (envelopeOf (NetworkTestEchoCall ("traced"), "caller", "echo"));
+
+    auto lines = capture.getLines();
+    ASSERT_EQ (lines.size(), 1);
+    EXPECT_TRUE (lines[0].startsWith ("== NETWORK == Process incoming message NetworkTestEchoCall")) << lines[0];
+    EXPECT_TRUE (lines[0].contains ("traced")) << lines[0];
+}
+
+TEST_F (MessageNetworkConnectionTest, AHelloSetsTheDescriptionOfTheConnectionItArrivedOn)
+{
+    Program program ("network tests");
+    JobService echo ("echo");
+    program.addService (echo);
+
+    auto* connection = new MessageNetworkConnection ("echo");
+    OwnedVector<NetworkConnection> connections;     // as a server holds them
+    connections.append (connection, false);
+    connection->processReceivedData (envelopeOf (NetworkClientHelloMessage ("console 7"), "", ""));
+
+    ASSERT_EQ (echo.getNumQueuedMessages(), 1);
+    ASSERT_TRUE (echo.start());
+    EXPECT_TRUE (waitFor ([&] { return echo.getNumQueuedMessages() == 0; }));
+    echo.stop (4000);
+
+    EXPECT_EQ (connection->description.get(), "console 7");
+    EXPECT_TRUE (connection->getName().endsWith ("console 7"));
+
+    // From any other origin it changes nothing.
+    NetworkClientHelloMessage local ("elsewhere");
+    local.execute (echo.getExecutionContext());
+    EXPECT_EQ (connection->description.get(), "console 7");
+}
+
+TEST_F (MessageNetworkConnectionTest, ABlockingRemoteCallCrossesARealConnectionAndBack)
+{
+    Program program ("network tests");
+    JobService echo ("echo"), caller ("caller");
+    program.addService (echo);
+    program.addService (caller);
+    ASSERT_TRUE (echo.start());
+    ASSERT_TRUE (caller.start());
+
+    TestServer server (findFreePort());
+    server.routeEnvelopes = true;
+    RecordingContext context;
+
+    {
+        Service::ScopedCurrent current (&echo);
+        ASSERT_TRUE (server.start (context));
+    }
+
+    EXPECT_EQ (server.getDefaultTargetService(), "echo");
+
+    NetworkClient client;
+    DecodingListener decoding;
+    client.connection.setListener (&decoding);
+    client.connection.description.setValue ("the caller");
+    client.connect (HostIdentifier ("127.0.0.1"), NetworkAddress ("127.0.0.1", server.port));
+    ASSERT_TRUE (client.waitUntilConnected (3000));
+    ASSERT_TRUE (server.updateUntil ([&] { return server.connections.getNumElements() == 1; }));
+
+    auto* toEcho = client.connection.getMessageProcessor ("caller", "echo");
+    EXPECT_EQ (callEcho (caller, *toEcho, "one"), "success: echo: one");
+    EXPECT_EQ (callEcho (caller, *toEcho, "two"), "success: echo: two");
+    EXPECT_EQ (toEcho->getLastCallNumber(), 2u);
+
+    // The server side's proxy of the caller, and the hello's description.
+    auto* serverSide = dynamic_cast<MessageNetworkConnection*> (server.connections.getTypedElement (0));
+    ASSERT_NE (serverSide, nullptr);
+    EXPECT_NE (serverSide->getMessageProcessor ("echo", "caller"), nullptr);
+    EXPECT_TRUE (waitFor ([&] { return serverSide->description.get() == "the caller"; }));
+
+    client.stop (4000);
+    client.connection.setListener (nullptr);
+    ExecutionContext quiet;
+    server.stop (quiet);
+    caller.stop (4000);
+    echo.stop (4000);
+}
+
+} // namespace
+} // namespace zek

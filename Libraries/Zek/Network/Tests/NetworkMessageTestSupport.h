@@ -1,0 +1,147 @@
+#pragma once
+
+// The message side of the network tests: a remote call that answers with a status, a service that
+// runs jobs on its own thread (where blocking calls must be made), a listener that decodes a
+// client's frames, and the object model with the test library.
+
+#include "Zek/Application/Program.h"
+#include "Zek/Application/ZekLibrary.h"
+#include "Zek/Network/BlockingRemoteCall.h"
+#include "Zek/Network/NetworkClient.h"
+#include "Zek/Network/RemoteCall.h"
+#include "Zek/Network/Service.h"
+#include "Zek/Network/Tests/NetworkTestSupport.h"
+
+namespace zek::networktest
+{
+
+/** Answers with a success status whose message is "echo: " + text. */
+class NetworkTestEchoCall : public RemoteCall
+{
+public:
+    NetworkTestEchoCall()                                   { text.setParent (this); }
+    explicit NetworkTestEchoCall (const juce::String& t) : NetworkTestEchoCall()   { text.setValue (t, Notify::no); }
+
+    Object* perform (ExecutionContext&, MessageProcessor&) override
+    {
+        return new SuccessStatus ((int) SuccessState::success, "echo: " + text.get());
+    }
+
+    StringObject text;
+};
+
+class NetworkTestEchoCallClass : public CppClassOf<NetworkTestEchoCall, NetworkTestEchoCallClass>
+{
+public:
+    NetworkTestEchoCallClass() : CppClassOf ({ "RemoteCall", false, {},
+                                               { ZEK_VARIABLE (NetworkTestEchoCall, text, "String", false) } }) {}
+};
+
+/** The library "NetworkTests". */
+class NetworkTestLibrary : public Library
+{
+public:
+    NetworkTestLibrary()                                { addClass<NetworkTestEchoCallClass> ("NetworkTestEchoCall"); }
+    juce::String getLibraryName() const override        { return "NetworkTests"; }
+};
+
+/** The object model with the test library, for a scope. */
+struct ScopedNetworkModel
+{
+    ScopedNetworkModel()    { initializeObjectModel().addLibrary (std::make_unique<NetworkTestLibrary>()); }
+
+    ~ScopedNetworkModel()
+    {
+        if (auto* topLevel = TopLevelLibrary::getInstanceWithoutCreating())
+        {
+            topLevel->resetDefaultObjects();
+            topLevel->removeLibrary ("NetworkTests");
+        }
+
+        shutdownObjectModel();
+    }
+};
+
+class NetworkMessageTest : public ::testing::Test
+{
+protected:
+    ScopedNetworkModel model;
+};
+
+/** A service whose thread runs the jobs posted to it (in its update). */
+class JobService : public Service
+{
+public:
+    explicit JobService (const juce::String& serviceName) : Service (serviceName) {}
+    ~JobService() override      { stop (4000); }
+
+    void post (std::function<void()> job)
+    {
+        {
+            const juce::ScopedLock sl (jobsLock);
+            jobs.push_back (std::move (job));
+        }
+
+        wakeUp();
+    }
+
+    /** Runs the job on the service thread and waits for it to end (true) or timeoutMs (false). */
+    bool run (std::function<void()> job, int timeoutMs = 10000)
+    {
+        auto done = std::make_shared<std::atomic<bool>> (false);
+        post ([job, done] { job(); *done = true; });
+        return waitFor ([done] { return done->load(); }, timeoutMs);
+    }
+
+    bool update (bool fromServiceLoop) override
+    {
+        std::vector<std::function<void()>> taken;
+
+        {
+            const juce::ScopedLock sl (jobsLock);
+            taken.swap (jobs);
+        }
+
+        for (auto& job : taken)
+            job();
+
+        return Service::update (fromServiceLoop);
+    }
+
+private:
+    juce::CriticalSection jobsLock;
+    std::vector<std::function<void()>> jobs;
+};
+
+/** Hands a message connection's frames to its decoding (what a client's owner does). */
+struct DecodingListener : public NetworkConnectionListener
+{
+    void messageReceived (NetworkConnection& connection, juce::MemoryBlock& block) override
+    {
+        if (auto* c = dynamic_cast<MessageNetworkConnection*> (&connection))
+            c->processReceivedData (block);
+    }
+};
+
+/** A blocking echo call through processor, made on caller's thread: the status text, or why not. */
+inline juce::String callEcho (JobService& caller, MessageProcessor& processor, const juce::String& text,
+                              int timeoutMs = 5000)
+{
+    juce::String answer = "no answer";
+
+    caller.run ([&]
+    {
+        NetworkTestEchoCall call (text);
+        auto* result = callRemoteBlocking (processor, call, timeoutMs);
+
+        if (auto* status = dynamic_cast<SuccessStatus*> (result))
+            answer = status->toString();
+
+        if (result != nullptr)
+            result->destroy();
+    }, timeoutMs + 5000);
+
+    return answer;
+}
+
+} // namespace zek::networktest

@@ -1,0 +1,156 @@
+#include "Zek/Network/Tests/NetworkTestSupport.h"
+#include "Zek/Standard/Tests/StandardTestSupport.h"
+
+namespace zek
+{
+namespace
+{
+using namespace networktest;
+using standardtest::ChangeCounter;
+
+using NetworkServerTest = standardtest::StandardModelTest;
+
+/** A raw client: our frame connection, connected to the server. */
+std::unique_ptr<RecordingConnection> connectClient (int port)
+{
+    auto client = std::make_unique<RecordingConnection>();
+    EXPECT_TRUE (client->connectToSocket ("127.0.0.1", port, 2000));
+    return client;
+}
+
+TEST_F (NetworkServerTest, ABusyPortIsReportedOnceOverTwoTriesAndStatusedEachTime)
+{
+    LocalListener occupant;
+    TestServer server (occupant.port);
+    RecordingContext context;
+    auto where = "127.0.0.1:" + juce::String (occupant.port);
+
+    EXPECT_FALSE (server.start (context));
+    EXPECT_FALSE (server.start (context));
+    EXPECT_FALSE (server.running.getValue());
+
+    EXPECT_EQ (context.getLines(), linesOf ({ "[Starting server listening on: " + where,
+                                                        "Error: Failed to start server on: " + where, "]",
+                                                        "[Starting server listening on: " + where, "]" }));
+    EXPECT_EQ (server.getStatuses(), linesOf ({ "error: Could not start server on: " + where,
+                                                          "error: Could not start server on: " + where }));
+
+    // Once the port is free, the same server starts; a second start answers false silently.
+    occupant.socket.close();
+    RecordingContext second;
+    EXPECT_TRUE (server.start (second));
+    EXPECT_TRUE (server.running.getValue());
+    EXPECT_FALSE (server.start (second));
+    EXPECT_EQ (second.getLines(), linesOf ({ "[Starting server listening on: " + where, "]" }));
+    EXPECT_EQ (server.getStatuses()[2], "success");
+}
+
+TEST_F (NetworkServerTest, StopNamesTheNumberOfConnectionsAndDeletesThem)
+{
+    TestServer server (findFreePort());
+    RecordingContext context;
+    ASSERT_TRUE (server.start (context));
+
+    auto a = connectClient (server.port);
+    auto b = connectClient (server.port);
+    ASSERT_TRUE (server.updateUntil ([&] { return server.connections.getNumElements() == 2; }));
+
+    RecordingContext stopping;
+    server.stop (stopping);
+    EXPECT_EQ (stopping.getLines(), linesOf ({ "[Stopping server with 2 connections", "]" }));
+    EXPECT_EQ (server.connections.getNumElements(), 0);
+    EXPECT_FALSE (server.running.getValue());
+    EXPECT_TRUE (waitFor ([&] { return a->numLost.load() == 1 && b->numLost.load() == 1; }));
+
+    RecordingContext again;
+    server.stop (again);
+    EXPECT_TRUE (again.getLines().isEmpty());
+}
+
+TEST_F (NetworkServerTest, AConnectionMadeAndLostBetweenUpdatesIsOneChangeAndGone)
+{
+    TestServer server (findFreePort());
+    RecordingContext context;
+    ASSERT_TRUE (server.start (context));
+
+    ChangeCounter counter;
+    server.connections.addView (&counter);
+
+    auto client = connectClient (server.port);
+    ASSERT_TRUE (waitFor ([&] { return server.getNumPendingConnections() == 1; }));
+    client->disconnect();
+    juce::Thread::sleep (100);
+
+    server.update();
+    EXPECT_EQ (counter.of (server.connections), 1);
+    EXPECT_EQ (server.connections.getNumElements(), 0);
+    EXPECT_EQ (server.getNumPendingConnections(), 0);
+
+    server.update();
+    EXPECT_EQ (counter.of (server.connections), 1);
+    server.connections.removeView (&counter);
+}
+
+TEST_F (NetworkServerTest, StreamsThatBreakTheFramingRemoveTheConnectionAtTheNextUpdate)
+{
+    TestServer server (findFreePort());
+    RecordingContext context;
+    ASSERT_TRUE (server.start (context));
+
+    auto truncated = makeHeader (FramedSocketConnection::defaultMagicNumber, 100000);
+    truncated.append (makePattern (1000).getData(), 1000);
+
+    struct Case { const char* what; juce::MemoryBlock bytes; bool thenClose; };
+    const Case cases[] =
+    {
+        { "wrong magic",     makeFrame (makePattern (16), 0x01020304), false },
+        { "2 GB header",     makeHeader (FramedSocketConnection::defaultMagicNumber, 0x80000000u), false },
+        { "truncated frame", truncated, true },
+    };
+
+    for (auto& c : cases)
+    {
+        juce::StreamingSocket raw;
+        ASSERT_TRUE (raw.connect ("127.0.0.1", server.port, 2000)) << c.what;
+        ASSERT_TRUE (server.updateUntil ([&] { return server.connections.getNumElements() == 1; })) << c.what;
+
+        ASSERT_TRUE (writeRaw (raw, makeFrame (makePattern (10))));
+        ASSERT_TRUE (writeRaw (raw, c.bytes)) << c.what;
+
+        if (c.thenClose)
+            raw.close();
+
+        EXPECT_TRUE (server.updateUntil ([&] { return server.connections.getNumElements() == 0; })) << c.what;
+        ASSERT_GE (server.getFrames().size(), 1u);
+        EXPECT_EQ (server.getFrames().back().block, makePattern (10)) << c.what;
+    }
+
+    EXPECT_EQ (server.getFrames().size(), 3u);
+}
+
+TEST_F (NetworkServerTest, AFrameAfterTheLossReachesTheSubclassFlaggedAfterLost)
+{
+    TestServer server (findFreePort());
+    RecordingContext context;
+    ASSERT_TRUE (server.start (context));
+
+    auto client = connectClient (server.port);
+    ASSERT_TRUE (server.updateUntil ([&] { return server.connections.getNumElements() == 1; }));
+    auto* connection = server.connections.getTypedElement (0);
+
+    auto block = makePattern (3);
+    server.messageReceived (*connection, block);
+    server.connectionLost (*connection);
+    server.messageReceived (*connection, block);
+
+    auto frames = server.getFrames();
+    ASSERT_EQ (frames.size(), 2u);
+    EXPECT_FALSE (frames[0].afterLost);
+    EXPECT_TRUE (frames[1].afterLost);
+
+    server.update();
+    EXPECT_EQ (server.connections.getNumElements(), 0);
+}
+
+} // namespace
+} // namespace zek

@@ -1,0 +1,294 @@
+#pragma once
+
+// Shared pieces of the network tests: a listening socket on 127.0.0.1 at a port the system picks,
+// waiting for a condition with a time-out, and a frame connection that records what it hears.
+
+#include "Zek/Core/ExecutionContext.h"
+#include "Zek/Network/FramedSocketConnection.h"
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <functional>
+
+namespace zek::networktest
+{
+
+/** The texts as a StringArray (whatever mix of String and literal they are). */
+inline juce::StringArray linesOf (std::initializer_list<juce::String> texts)
+{
+    juce::StringArray lines;
+
+    for (auto& t : texts)
+        lines.add (t);
+
+    return lines;
+}
+
+/** Polls the condition every 5 ms until it holds (true) or timeoutMs has passed (false). */
+inline bool waitFor (const std::function<bool()>& condition, int timeoutMs = 5000)
+{
+    auto start = juce::Time::getMillisecondCounter();
+
+    while (! condition())
+    {
+        if ((int) (juce::Time::getMillisecondCounter() - start) > timeoutMs)
+            return false;
+
+        juce::Thread::sleep (5);
+    }
+
+    return true;
+}
+
+/** A listening socket on 127.0.0.1 at a free port (the system picks it). */
+class LocalListener
+{
+public:
+    LocalListener()
+    {
+        EXPECT_TRUE (socket.createListener (0, "127.0.0.1"));
+        port = socket.getBoundPort();
+    }
+
+    /** Waits for the next connection (blocking). */
+    std::unique_ptr<juce::StreamingSocket> accept()
+    {
+        return std::unique_ptr<juce::StreamingSocket> (socket.waitForNextConnection());
+    }
+
+    juce::StreamingSocket socket;
+    int port = 0;
+};
+
+/** Asks the system for a port that is free right now (bind to 0, read, close). */
+inline int findFreePort()
+{
+    LocalListener l;
+    auto port = l.port;
+    l.socket.close();
+    return port;
+}
+
+/** The bytes of a frame header. */
+inline juce::MemoryBlock makeHeader (juce::uint32 magic, juce::uint32 size)
+{
+    juce::MemoryBlock header (8);
+    NetworkFrameReader::writeHeader (magic, size, header.getData());
+    return header;
+}
+
+/** A frame: header and payload. */
+inline juce::MemoryBlock makeFrame (const juce::MemoryBlock& payload, juce::uint32 magic = FramedSocketConnection::defaultMagicNumber)
+{
+    auto frame = makeHeader (magic, (juce::uint32) payload.getSize());
+    frame.append (payload.getData(), payload.getSize());
+    return frame;
+}
+
+/** A payload of n bytes, each byte its index modulo 251 (so that shifted data shows). */
+inline juce::MemoryBlock makePattern (size_t n)
+{
+    juce::MemoryBlock block (n);
+
+    for (size_t i = 0; i < n; ++i)
+        static_cast<juce::uint8*> (block.getData())[i] = (juce::uint8) (i % 251);
+
+    return block;
+}
+
+/** Writes all the bytes to a raw socket. */
+inline bool writeRaw (juce::StreamingSocket& s, const juce::MemoryBlock& bytes)
+{
+    return s.write (bytes.getData(), (int) bytes.getSize()) == (int) bytes.getSize();
+}
+
+/** Reads exactly n bytes from a raw socket (blocking); fewer on error or close. */
+inline juce::MemoryBlock readRaw (juce::StreamingSocket& s, int n)
+{
+    juce::MemoryBlock block ((size_t) n);
+    auto got = s.read (block.getData(), n, true);
+    block.setSize ((size_t) juce::jmax (0, got));
+    return block;
+}
+
+//==============================================================================
+/** A frame connection that records its notifications and frames, and writes what is queued. */
+class RecordingConnection : public FramedSocketConnection
+{
+public:
+    ~RecordingConnection() override    { disconnect(); }
+
+    std::atomic<int> numMade { 0 }, numLost { 0 };
+
+    void queue (const juce::MemoryBlock& payload)
+    {
+        const juce::ScopedLock sl (lock);
+        outgoing.push_back (payload);
+    }
+
+    std::vector<juce::MemoryBlock> getFrames() const
+    {
+        const juce::ScopedLock sl (lock);
+        return frames;
+    }
+
+    juce::StringArray getFaults() const
+    {
+        const juce::ScopedLock sl (lock);
+        return faults;
+    }
+
+protected:
+    void connectionMade() override      { ++numMade; }
+    void connectionLost() override      { ++numLost; }
+
+    void messageReceived (juce::MemoryBlock& payload) override
+    {
+        const juce::ScopedLock sl (lock);
+        frames.push_back (std::move (payload));
+    }
+
+    bool hasPendingWrites() override
+    {
+        const juce::ScopedLock sl (lock);
+        return ! outgoing.empty();
+    }
+
+    bool writePending() override
+    {
+        std::deque<juce::MemoryBlock> taken;
+
+        {
+            const juce::ScopedLock sl (lock);
+            taken.swap (outgoing);
+        }
+
+        for (auto& block : taken)
+            if (! sendMessage (block))
+                return false;
+
+        return true;
+    }
+
+    void connectionFault (const juce::String& reason) override
+    {
+        const juce::ScopedLock sl (lock);
+        faults.add (reason);
+    }
+
+private:
+    juce::CriticalSection lock;
+    std::vector<juce::MemoryBlock> frames;
+    std::deque<juce::MemoryBlock> outgoing;
+    juce::StringArray faults;
+};
+
+} // namespace zek::networktest
+
+#include "Zek/Network/MessageNetworkConnection.h"
+#include "Zek/Network/NetworkServer.h"
+
+namespace zek::networktest
+{
+
+/** A context that keeps what it receives as lines: "[section", "]", "Error: ...", "Warning: ...". */
+class RecordingContext : public ExecutionContext
+{
+public:
+    void enterSection (const juce::String& name) override  { add ("[" + name); }
+    void leaveSection() override                            { add ("]"); }
+    void warning (const juce::String& text) override        { add ("Warning: " + text); }
+    void error (const juce::String& text) override          { add ("Error: " + text); }
+    void information (const juce::String& text) override    { add (text); }
+
+    juce::StringArray getLines() const
+    {
+        const juce::ScopedLock sl (linesLock);
+        return lines;
+    }
+
+private:
+    juce::CriticalSection linesLock;
+    juce::StringArray lines;
+
+    void add (const juce::String& line)
+    {
+        const juce::ScopedLock sl (linesLock);
+        lines.add (line);
+    }
+};
+
+/** A server on 127.0.0.1 that records its statuses and frames, and routes envelopes when asked. */
+class TestServer : public NetworkServer
+{
+public:
+    explicit TestServer (int portToUse, const juce::String& ip = "127.0.0.1") : port (portToUse), listeningIp (ip) {}
+
+    ~TestServer() override
+    {
+        ExecutionContext quiet;
+        stop (quiet);
+    }
+
+    struct Frame
+    {
+        NetworkConnection* connection;
+        juce::MemoryBlock block;
+        bool afterLost;
+    };
+
+    std::vector<Frame> getFrames() const
+    {
+        const juce::ScopedLock sl (recordLock);
+        return frames;
+    }
+
+    juce::StringArray getStatuses() const
+    {
+        const juce::ScopedLock sl (recordLock);
+        return statuses;
+    }
+
+    /** Calls update until the condition holds (true) or timeoutMs passed. */
+    bool updateUntil (const std::function<bool()>& condition, int timeoutMs = 5000)
+    {
+        return waitFor ([&] { update(); return condition(); }, timeoutMs);
+    }
+
+    bool routeEnvelopes = false;
+    int port;
+    juce::String listeningIp;
+
+protected:
+    void reportStatus (const SuccessStatus& status) override
+    {
+        const juce::ScopedLock sl (recordLock);
+        statuses.add (status.toString());
+    }
+
+    juce::String getListeningIp() override      { return listeningIp; }
+    int getListeningPort() override             { return port; }
+
+    NetworkConnection* createConnection() override
+    {
+        return new MessageNetworkConnection (getDefaultTargetService());
+    }
+
+    void processIncomingMessage (NetworkConnection& connection, juce::MemoryBlock& block, bool afterLost) override
+    {
+        if (routeEnvelopes)
+            if (auto* messageConnection = dynamic_cast<MessageNetworkConnection*> (&connection))
+                messageConnection->processReceivedData (block);
+
+        const juce::ScopedLock sl (recordLock);
+        frames.push_back ({ &connection, block, afterLost });
+    }
+
+private:
+    juce::CriticalSection recordLock;
+    std::vector<Frame> frames;
+    juce::StringArray statuses;
+};
+
+} // namespace zek::networktest

@@ -1,0 +1,75 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+#include <functional>
+
+namespace zek
+{
+namespace socketio
+{
+
+//==============================================================================
+/*  The few socket operations the network connections need beyond juce::StreamingSocket: readiness
+    of both directions in one call, reads that tell the peer's close from "nothing yet", writes that
+    never raise SIGPIPE and never block for ever, and the peer's port. All take a raw socket handle
+    (juce::StreamingSocket::getRawSocketHandle) and are safe on an invalid one (they fail).
+*/
+
+/** What a readiness check found. */
+struct Readiness
+{
+    bool readable = false;
+    bool writable = false;
+    /** The socket is in error or invalid: the connection is over. */
+    bool failed = false;
+};
+
+/** Checks readiness for reading, and for writing when asked, waiting up to timeoutMs (0: no wait).
+    A valid wakeHandle (WakeUp::getHandle) that becomes readable ends the wait early. */
+Readiness waitForReadiness (int handle, bool checkWritable, int timeoutMs, int wakeHandle = -1);
+
+/** Ends a thread's readiness wait from another thread (a pipe whose read end joins the wait). */
+class WakeUp
+{
+public:
+    WakeUp();
+    ~WakeUp();
+
+    /** Makes the wait end now (or the next one, when none is in progress). Any thread. */
+    void signal() noexcept;
+    /** Takes back every signal (the waiting thread, after it woke). */
+    void clear() noexcept;
+    /** The handle to hand to waitForReadiness (-1 when the pipe could not be made: no early end). */
+    int getHandle() const noexcept      { return readEnd; }
+
+private:
+    int readEnd = -1, writeEnd = -1;
+
+    JUCE_DECLARE_NON_COPYABLE (WakeUp)
+};
+
+/** The outcome of one read. */
+enum class ReadStatus { data, nothingYet, closed, failed };
+
+/** Reads what has arrived, up to maxBytes, without blocking; numRead receives the count. */
+ReadStatus readAvailable (int handle, void* dest, int maxBytes, int& numRead);
+
+/** Writes all the bytes, waiting for the socket as needed, without SIGPIPE. Gives up (false) on an
+    error, when shouldAbort answers true (checked at least every 50 ms while the socket is full), or
+    when no byte could be written for stallTimeoutMs. */
+bool writeAll (int handle, const void* data, size_t size, int stallTimeoutMs,
+               const std::function<bool()>& shouldAbort);
+
+/** Stops both directions of the socket (blocked reads and writes return) without closing its handle,
+    so that the handle cannot be reused by another socket while a thread may still use it. */
+void shutdownBoth (int handle);
+
+/** Keeps the handle from being inherited by child processes. */
+void setCloseOnExec (int handle);
+
+/** The peer's port, or 0. */
+int getPeerPort (int handle);
+
+} // namespace socketio
+} // namespace zek
