@@ -3,6 +3,7 @@
 #include "Zek/Application/LoggerExecutionContextView.h"
 #include "Zek/Application/ZekLibrary.h"
 #include "Zek/Core/State.h"
+#include "Zek/Pointer/ObjectSpace.h"
 
 #include <juce_graphics/juce_graphics.h>
 
@@ -466,6 +467,15 @@ Service* Program::findService (const juce::String& serviceName)
     for (auto* service : services)
         if (service->getServiceName() == serviceName)
             return service;
+
+    return nullptr;
+}
+
+ObjectSpaceBase* Program::findObjectSpace (const juce::String& spaceName)
+{
+    for (auto* service : getServices())
+        if (auto* space = service->findObjectSpace (spaceName))
+            return space;
 
     return nullptr;
 }

@@ -96,6 +96,10 @@ public:
     /** True from the start of shutDown on: code that runs during shutdown does nothing. */
     bool isShuttingDown() const noexcept    { return shuttingDown; }
 
+    /** The first object space called name among the services' spaces (Service::findObjectSpace), in
+        the order the services were added; null when none has one. */
+    ObjectSpaceBase* findObjectSpace (const juce::String& name) override;
+
     /** Starts the object model (initializeObjectModel), then, in the section "Load Libraries",
         registerLibraries on the top-level library. startUp does this; for programs run without it. */
     void startObjectModel();

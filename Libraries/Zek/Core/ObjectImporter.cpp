@@ -108,6 +108,14 @@ namespace
         while (o->isVariable() && o->getParent() != nullptr)
             o = o->getParent();
 
+        if (auto* space = object.getSpace())
+        {
+            const auto text = space->describeAddress (object);
+
+            if (text.isNotEmpty())
+                return text;
+        }
+
         return uidToString (o->getUid());
     }
 

@@ -27,6 +27,10 @@ public:
 
     /** The space's name (its variable "name"). */
     virtual juce::String getSpaceName() const = 0;
+
+    /** The text of the full variable address of object (an object of this space, or a variable of
+        one), as reports name objects; empty when the space cannot tell. */
+    virtual juce::String describeAddress (const Object& /*object*/) const     { return {}; }
 };
 
 } // namespace zek

@@ -9,6 +9,7 @@ namespace zek
 
 class ExecutionContext;
 class ExecutionContextView;
+class ObjectSpaceBase;
 class ServiceInterface;
 
 //==============================================================================
@@ -28,6 +29,10 @@ public:
     virtual ServiceInterface* findServiceInterface (const juce::String& name) = 0;
     /** The program's service whose thread is threadId, or null. Any thread. */
     virtual ServiceInterface* getServiceInterfaceForThread (juce::Thread::ThreadID threadId) = 0;
+    /** The object space called name of one of the program's services (the first found), or null.
+        Addresses that name a space of another service resolve through it. Thread of the caller's
+        service; the base knows no spaces. */
+    virtual ObjectSpaceBase* findObjectSpace (const juce::String& /*name*/)   { return nullptr; }
     /** Called by a dying service: the program must not hand it out any more. Any thread. */
     virtual void forgetService (ServiceInterface& service) = 0;
 

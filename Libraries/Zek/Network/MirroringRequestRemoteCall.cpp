@@ -37,10 +37,18 @@ Object* MirroringRequestRemoteCall::perform (ExecutionContext& context, MessageP
     return startMirroring (*space, caller, context);
 }
 
-Object* MirroringRequestRemoteCall::startMirroring (ObjectSpace&, MessageProcessor&, ExecutionContext& context)
+Object* MirroringRequestRemoteCall::startMirroring (ObjectSpace& space, MessageProcessor& caller, ExecutionContext& context)
 {
-    context.error ("Mirroring is not enabled on space " + remoteSpaceName.get());
-    return nullptr;
+    if (! space.isMirroringEnabled())
+    {
+        context.error ("Mirroring is not enabled on space " + remoteSpaceName.get());
+        return nullptr;
+    }
+
+    // What was collected so far goes to the present mirrors first; the caller starts from the
+    // whole tree that the answer carries.
+    space.addMirror (caller);
+    return &space.getRootPointer();
 }
 
 MirroringRequestRemoteCallClass::MirroringRequestRemoteCallClass()

@@ -27,9 +27,9 @@ public:
     Object* perform (ExecutionContext& context, MessageProcessor& caller) override;
 
 protected:
-    /** Makes caller a mirror target of space and returns what the answer carries (the space's whole
-        content), or null after an error. Object spaces of this build keep no mirror targets: the
-        answer is the error "Mirroring is not enabled on space " + name and null. */
+    /** Makes caller a mirror target of space and returns what the answer carries: the space's root
+        pointer, with the whole tree. A space without mirroring enabled answers null after the error
+        "Mirroring is not enabled on space " + name. */
     virtual Object* startMirroring (ObjectSpace& space, MessageProcessor& caller, ExecutionContext& context);
 };
 

@@ -2,7 +2,9 @@
 
 #include "Zek/Atomic/AsyncTrigger.h"
 #include "Zek/Core/ProgramInterface.h"
+#include "Zek/Network/DiffObjectSpaceMessage.h"
 #include "Zek/Network/MirroringMessage.h"
+#include "Zek/Pointer/ObjectSpace.h"
 #include "Zek/Network/ServiceThread.h"
 #include "Zek/Pointer/ObjectOwnedPointer.h"
 #include "Zek/Pointer/ObjectSpace.h"
@@ -30,6 +32,48 @@ namespace
         {
             for (auto* message : messages)
                 message->destroy();
+        }
+    };
+}
+
+namespace
+{
+    /** The differences of one dispatch pass: the first for a target space (and sender) waits, and
+        the later ones for the same target from the same sender are merged into it, so that the
+        space is brought up to date once. Differences of different senders are never merged: each is
+        judged by its own sender. */
+    struct HeldBackDiffs
+    {
+        std::vector<DiffObjectSpaceMessage*> diffs;
+
+        /** True when message is a difference, which now waits (alone or merged into another). */
+        bool holdBack (Message& message)
+        {
+            auto* diff = dynamic_cast<DiffObjectSpaceMessage*> (&message);
+
+            if (diff == nullptr)
+                return false;
+
+            auto* target = diff->getTargetSpace();
+
+            for (auto* held : diffs)
+                if (held->getTargetSpace() == target && held->getOrigin() == diff->getOrigin())
+                {
+                    held->merge (*diff);
+                    return true;
+                }
+
+            diffs.push_back (diff);
+            return true;
+        }
+
+        void execute (ExecutionContext& context)
+        {
+            auto due = std::move (diffs);
+            diffs.clear();
+
+            for (auto* diff : due)
+                diff->execute (context);
         }
     };
 }
@@ -295,6 +339,7 @@ void Service::dispatchMessages (ExecutionContext& context)
 
     PassMessages executed;
     executed.messages.reserve (pass.size());
+    HeldBackDiffs heldBackDiffs;
 
     for (auto& queued : pass)
     {
@@ -317,12 +362,18 @@ void Service::dispatchMessages (ExecutionContext& context)
         executed.messages.push_back (message);
         message->setOrigin (queued.origin);
         message->setParent (parent);
+
+        if (heldBackDiffs.holdBack (*message))
+            continue;
+
+        heldBackDiffs.execute (context);
         message->execute (context);
 
         if (typeid (*message) != typeid (MirroringMessage))
             updateMirroring();
     }
 
+    heldBackDiffs.execute (context);
     messagesProcessed (executed.messages);
 }
 
@@ -538,6 +589,17 @@ ServiceClass::ServiceClass()
     : CppClassOf ({ "MessageProcessor", true, {},
                     { ZEK_VARIABLE (Service, insideModalLoop, "Boolean", false) } })
 {
+}
+
+//==============================================================================
+void Service::updateMirroring()
+{
+    const auto seconds = juce::Time::getMillisecondCounterHiRes() / 1000.0;
+    const auto n = getNumVariables();
+
+    for (int i = 0; i < n; ++i)
+        if (auto* space = dynamic_cast<ObjectSpace*> (getVariable (i)))
+            space->updateMirroring (seconds);
 }
 
 } // namespace zek

@@ -219,9 +219,9 @@ protected:
     virtual void shutdown();
     /** The messages of one dispatch pass, after they ran (they are destroyed afterwards). */
     virtual void messagesProcessed (const std::vector<Message*>& /*messages*/) {}
-    /** Lets the service's object spaces send their changes to their mirrors; nothing while object
-        spaces keep no mirrors. Service thread. */
-    virtual void updateMirroring() {}
+    /** Lets each object space that is a variable of the service send its changes to its mirrors
+        when its period has passed. Service thread. */
+    virtual void updateMirroring();
 
 public:
     /** update (true) as the service's own loop calls it (tests step a service by hand with it). */

@@ -14,6 +14,7 @@
 #include "Zek/Network/NetworkPort.h"
 #include "Zek/Network/NetworkServer.h"
 #include "Zek/Network/NetworkServerInformation.h"
+#include "Zek/Network/ObjectSpaceMirrorer.h"
 
 namespace zek
 {
@@ -43,6 +44,9 @@ namespace
 ZekNetworkLibrary::ZekNetworkLibrary()
 {
     addRegistrations (registrations);
+
+    // Object spaces (an earlier module) make their mirrorers through this module.
+    ObjectSpaceMirrorer::install();
 }
 
 ZekNetworkLibrary::~ZekNetworkLibrary()

@@ -1,9 +1,13 @@
 #include "Zek/Pointer/ObjectSpace.h"
 
 #include "Zek/Core/ExecutionContext.h"
+#include "Zek/Core/ProgramInterface.h"
 #include "Zek/Core/RandomGenerator.h"
+#include "Zek/Pointer/ObjectSpaceMirroring.h"
+#include "Zek/Pointer/VariableAddress.h"
 
 #include <algorithm>
+#include <atomic>
 #include <mutex>
 #include <utility>
 #include <vector>
@@ -29,10 +33,17 @@ ObjectSpace::ObjectSpace()
 {
     name.setParent (this);
     root.setParent (this);
+    pendingMirroringCallback.setParent (this);
 }
 
 ObjectSpace::~ObjectSpace()
 {
+    // The mirrors hear that the copy is gone, and get what was collected, before the mirrorer goes.
+    clear();
+    disableMirroring();
+    disableTransactions();
+    pendingMirroringCallback.set (nullptr, false);
+
     // The tree goes while the space can still hear it leave (its objects unregister themselves).
     root.set (nullptr, false);
 
@@ -68,6 +79,7 @@ void ObjectSpace::registerObject (Object& object)
     // (existing object, contested uid): named only after the lock is released, because naming an
     // object reads its variables and its class's friendly name, which takes the model lock.
     std::vector<std::pair<Object*, juce::uint64>> conflicts;
+    const bool requestedRoot = object.uid == 1;
 
     {
         const juce::ScopedLock sl (lock);
@@ -99,22 +111,23 @@ void ObjectSpace::registerObject (Object& object)
         object.uid = uid;
     }
 
-    // An object that asked for uid 1 (and got it) becomes the space's root. It keeps the parent its
-    // attachment gave it; the root pointer only adopts it when it has none.
-    if (object.uid == 1 && root.get() != &object)
-    {
-        auto* keptParent = object.getParent();
-        root.set (&object, false);
-
-        if (keptParent != nullptr)
-            object.setParent (keptParent);
-    }
-
-    // Reported after the lock is released, so that a context's views may look objects up.
+    // Reported after the lock is released, so that a context's views may look objects up, and before
+    // the root changes: the root that the new one replaces may be destroyed by that.
     for (auto& conflict : conflicts)
         getCurrentExecutionContext().error ("!!!!!!!!! UID Conflict !!!!!!!!!" + conflict.first->getName()
                                             + " vs. " + object.getName()
                                             + " both have UID " + uidToString (conflict.second));
+
+    // An object that asked for uid 1 becomes the root, even when uid 1 was taken. It keeps the parent
+    // its attachment gave it; the root pointer only adopts it when it has none.
+    if (requestedRoot && root.get() != &object)
+    {
+        auto* keptParent = object.getParent();
+        root.set (&object, true);
+
+        if (keptParent != nullptr)
+            object.setParent (keptParent);
+    }
 }
 
 void ObjectSpace::removeUid (juce::uint64 uid)
@@ -207,6 +220,220 @@ void ObjectSpace::removeView (ObjectSpaceView* view)
 
         return;
     }
+}
+
+//==============================================================================
+void ObjectSpace::setRootObject (Object* object, bool withRootUid)
+{
+    if (object == nullptr)
+        return;
+
+    if (withRootUid)
+    {
+        // Held while it is attached: only counted objects are registered, and its registration
+        // under uid 1 makes the root pointer take it.
+        object->addReference();
+        object->setUid (1);
+        object->attach (this, nullptr, this);
+        object->releaseReference (false);
+    }
+    else
+    {
+        root.set (object, true);
+        object->attach (this, nullptr, this);
+    }
+}
+
+void ObjectSpace::clear()
+{
+    if (root.get() == nullptr)
+        return;
+
+    root.set (nullptr, true);
+
+    {
+        const juce::ScopedLock sl (lock);
+        objects.clear();
+    }
+
+    if (mirrorer != nullptr && ! mirrorer->isSending())
+        mirrorer->sendClear();
+}
+
+//==============================================================================
+bool ObjectSpace::enableMirroring (bool discardBasedOnNumChanges, unsigned int frequency)
+{
+    if (mirrorer != nullptr)
+        return true;
+
+    auto factory = ObjectSpaceMirroring::getFactory();
+
+    // No network module, or a frequency that would never send.
+    jassert (factory != nullptr && frequency > 0);
+
+    if (factory == nullptr || frequency == 0)
+        return false;
+
+    setMirrorer (factory (*this, discardBasedOnNumChanges, 1.0 / (double) frequency));
+    return mirrorer != nullptr;
+}
+
+void ObjectSpace::setMirrorer (std::unique_ptr<ObjectSpaceMirroring> newMirrorer)
+{
+    if (mirrorer != nullptr || newMirrorer == nullptr)
+        return;
+
+    mirrorer = newMirrorer.get();
+    addView (std::move (newMirrorer));
+}
+
+void ObjectSpace::disableMirroring()
+{
+    if (mirrorer == nullptr || mirrorer->isSending())
+        return;
+
+    auto* old = mirrorer;
+    mirrorer = nullptr;
+    removeView (old);
+}
+
+void ObjectSpace::addMirror (Object& processor)
+{
+    if (mirrorer != nullptr)
+        mirrorer->addMirror (processor);
+}
+
+void ObjectSpace::removeMirror (Object& processor)
+{
+    if (mirrorer != nullptr)
+        mirrorer->removeMirror (processor);
+}
+
+void ObjectSpace::sendToMirrors (const Object& message)
+{
+    if (mirrorer != nullptr)
+        mirrorer->sendToMirrors (message);
+}
+
+void ObjectSpace::updateMirroring (double timeSeconds)
+{
+    if (mirrorer != nullptr)
+        mirrorer->update (timeSeconds);
+}
+
+bool ObjectSpace::setMirroredRoot (Object* result)
+{
+    auto* pointer = dynamic_cast<ObjectOwnedPointer*> (result);
+
+    if (pointer == nullptr)
+        return false;
+
+    auto* copy = pointer->release();
+
+    // A second answer replaces the whole copy: its objects would otherwise clash with the uids of
+    // the first one, object by object.
+    clear();
+
+    if (copy != nullptr)
+        setRootObject (copy, true);
+
+    return true;
+}
+
+bool ObjectSpace::acceptsMirroringFrom (const Object* peer) const noexcept
+{
+    return peer == nullptr || (mirroringSource != nullptr && peer == mirroringSource);
+}
+
+bool ObjectSpace::acceptsObjectStateFrom (const Object* peer) const
+{
+    return acceptsMirroringFrom (peer) || (mirrorer != nullptr && mirrorer->hasMirror (peer));
+}
+
+juce::String ObjectSpace::describeAddress (const Object& object) const
+{
+    VariableAddress address;
+
+    if (! address.setObject (object, const_cast<ObjectSpace*> (this)))
+        return {};
+
+    return address.toString();
+}
+
+//==============================================================================
+namespace
+{
+    std::atomic<ObjectSpace::TransactionMakerFactory> transactionMakerFactory { nullptr };
+}
+
+void ObjectSpace::setTransactionMakerFactory (TransactionMakerFactory factory) noexcept
+{
+    transactionMakerFactory.store (factory);
+}
+
+void ObjectSpace::enableTransactions (Object* receiver)
+{
+    if (transactionsEnabled)
+        return;
+
+    transactionsEnabled = true;
+    transactionReceiver = receiver;
+
+    if (auto factory = transactionMakerFactory.load())
+    {
+        auto maker = factory (*this);
+        transactionMaker = maker.get();
+        addView (std::move (maker));
+    }
+}
+
+void ObjectSpace::disableTransactions()
+{
+    if (auto* maker = transactionMaker)
+    {
+        transactionMaker = nullptr;
+        removeView (maker);
+    }
+
+    transactionsEnabled = false;
+    transactionReceiver = nullptr;
+}
+
+//==============================================================================
+ObjectSpace* ObjectSpace::findSpaceVariable (const Object& owner, const juce::String& spaceName)
+{
+    auto& o = const_cast<Object&> (owner);
+    const auto n = o.getNumVariables();
+
+    for (int i = 0; i < n; ++i)
+        if (auto* space = dynamic_cast<ObjectSpace*> (o.getVariable (i)))
+            if (space->getSpaceName() == spaceName)
+                return space;
+
+    return nullptr;
+}
+
+ObjectSpace* ObjectSpace::findObjectSpace (const Object& context, const juce::String& spaceName)
+{
+    // Owner chains are short; the bound only keeps a corrupted chain from looping.
+    int steps = 0;
+
+    for (auto* o = &context; o != nullptr && steps < 10000; o = o->getParent(), ++steps)
+        if (auto* space = findSpaceVariable (*o, spaceName))
+            return space;
+
+    if (auto* service = ServiceInterface::getCurrentOfThread())
+        if (auto* space = findSpaceVariable (service->getServiceObject(), spaceName))
+            return space;
+
+    if (auto* own = dynamic_cast<ObjectSpace*> (context.getSpace()))
+        if (own->getSpaceName() == spaceName)
+            return own;
+
+    if (auto* program = ProgramInterface::getRunning())
+        return dynamic_cast<ObjectSpace*> (program->findObjectSpace (spaceName));
+
+    return nullptr;
 }
 
 } // namespace zek

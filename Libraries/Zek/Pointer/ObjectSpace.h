@@ -12,6 +12,7 @@ namespace zek
 {
 
 class ObjectSpace;
+class ObjectSpaceMirroring;
 
 //==============================================================================
 /** Hears what happens to the objects of a space. Not reflected; the space owns its views. */
@@ -73,12 +74,99 @@ public:
     /** The root of the space's tree: the object registered with uid 1, or null. The space holds one
         reference on it and releases it (destroying the tree it alone holds) when the space goes. */
     Object* getRoot() const noexcept                { return root.get(); }
+    /** The pointer that owns the root: a mirroring request answers it, with the whole tree. */
+    ObjectOwnedPointer& getRootPointer() noexcept   { return root; }
 
     /** The service that owns this space (draws new uids), or null: the current service is used then. */
     ServiceInterface* getOwnerService() const noexcept      { return ownerService; }
     void setOwnerService (ServiceInterface* s) noexcept     { ownerService = s; }
 
     juce::String getSpaceName() const override              { return name.get(); }
+    /** The text of object's VariableAddress ("launcher @2b.state"); empty when it has none. */
+    juce::String describeAddress (const Object& object) const override;
+
+    //==============================================================================
+    /** Makes object (null: nothing) the root of the space. withRootUid: it is registered with uid 1
+        (the root of a copy has the uid of the original's root); otherwise the root pointer takes it
+        at once. It becomes counted and is attached with its tree, which registers its objects. */
+    void setRootObject (Object* object, bool withRootUid);
+
+    /** Releases the root (its tree is destroyed unless something else holds it) and forgets every
+        uid. With a mirrorer, its mirrors are sent a "Clear" message, then what was collected.
+        Nothing when the space has no root. */
+    void clear();
+
+    //==============================================================================
+    // Mirroring (owning service's thread).
+
+    /** Creates the mirrorer (through the installed factory) that sends the changes of the space to
+        its mirrors at most frequency times a second. Nothing when one exists; false when none
+        exists afterwards (no factory installed, or frequency 0). */
+    bool enableMirroring (bool discardBasedOnNumChanges, unsigned int frequency);
+    /** Installs a mirrorer made elsewhere (replacing none: nothing when one exists). */
+    void setMirrorer (std::unique_ptr<ObjectSpaceMirroring> mirrorer);
+    /** Deletes the mirrorer, unless it is sending at the moment. */
+    void disableMirroring();
+    bool isMirroringEnabled() const noexcept                { return mirrorer != nullptr; }
+    ObjectSpaceMirroring* getMirrorer() const noexcept      { return mirrorer; }
+
+    /** Sends what was collected to the present mirrors, then adds processor (a message processor)
+        as a mirror. Nothing without a mirrorer. */
+    void addMirror (Object& processor);
+    void removeMirror (Object& processor);
+    /** Exports message once and hands it to every mirror. Nothing without a mirrorer. */
+    void sendToMirrors (const Object& message);
+    /** Lets the mirrorer send a difference when its period has passed (timeSeconds -1: at once). */
+    void updateMirroring (double timeSeconds);
+
+    /** The answer of a mirroring request: an ObjectOwnedPointer holding a copy of the remote root
+        (which becomes this space's root with uid 1) or nothing (the space is cleared). False, with
+        nothing changed, for any other object. The result keeps its ownership: its object is taken
+        out of it. */
+    bool setMirroredRoot (Object* result);
+
+    /** The peer (message processor, as an object; not owned, only compared) whose mirroring
+        messages this space accepts: the one that it asked for a copy. Null: none. */
+    void setMirroringSource (const Object* source) noexcept   { mirroringSource = source; }
+    const Object* getMirroringSource() const noexcept           { return mirroringSource; }
+
+    /** Keeps the callback of the last asynchronous mirroring request alive until its reply (a
+        previous one is destroyed); the space owns it. */
+    void setPendingMirroringCallback (Object* callback)       { pendingMirroringCallback.set (callback, false); }
+
+    /** Whether a difference or "Clear" message from peer may change this space: a message made in
+        this process (peer null) may; a remote peer only when it is the space's mirroring source. */
+    bool acceptsMirroringFrom (const Object* peer) const noexcept;
+    /** Whether a message carrying one object's State from peer may change this space: besides what
+        acceptsMirroringFrom allows, a mirror of this space may (a console edits what it mirrors). */
+    bool acceptsObjectStateFrom (const Object* peer) const;
+
+    //==============================================================================
+    // Transactions (owning service's thread). The recording itself belongs to the view that the
+    // transactions module installs through setTransactionMakerFactory.
+
+    using TransactionMakerFactory = std::unique_ptr<ObjectSpaceView> (*) (ObjectSpace& space);
+    static void setTransactionMakerFactory (TransactionMakerFactory factory) noexcept;
+
+    /** Starts recording: receiver (a message processor, not owned) gets the messages of performed
+        transactions; the transaction maker (when a factory is installed) joins the views. Nothing
+        changes, the receiver included, while transactions are enabled. */
+    void enableTransactions (Object* receiver);
+    /** Stops recording: the maker leaves the views and is deleted; the receiver is forgotten. */
+    void disableTransactions();
+    bool isTransactionsEnabled() const noexcept               { return transactionsEnabled; }
+    Object* getTransactionReceiver() const noexcept           { return transactionReceiver; }
+    ObjectSpaceView* getTransactionMaker() const noexcept     { return transactionMaker; }
+
+    //==============================================================================
+    /** The object space called name as seen from context: a space that is a variable of context or
+        of one of its owners (a service keeps its spaces as variables), else one of the current
+        service's, else the context's own space when it has that name, else the running program's
+        space of that name (ProgramInterface::findObjectSpace). Null when none is found. */
+    static ObjectSpace* findObjectSpace (const Object& context, const juce::String& name);
+
+    /** The first variable of owner that is an object space called name, or null. */
+    static ObjectSpace* findSpaceVariable (const Object& owner, const juce::String& name);
 
 private:
     mutable juce::CriticalSection lock;
@@ -86,6 +174,12 @@ private:
     std::vector<std::unique_ptr<ObjectSpaceView>> views;
     ServiceInterface* ownerService = nullptr;
     ObjectOwnedPointer root;
+    ObjectSpaceMirroring* mirrorer = nullptr;   // one of views, while mirroring is enabled
+    ObjectOwnedPointer pendingMirroringCallback;
+    bool transactionsEnabled = false;
+    ObjectSpaceView* transactionMaker = nullptr;     // one of views, while transactions are enabled
+    Object* transactionReceiver = nullptr;
+    const Object* mirroringSource = nullptr;
 
     // A view removed while the views are being told is kept alive (its slot emptied) until the
     // outermost notification ends, so the loop neither calls a deleted view nor skips one.

@@ -13,6 +13,29 @@ namespace zek
 {
 
 //==============================================================================
+bool isVariableName (const juce::String& text)
+{
+    if (text.isEmpty() || text[0] < 'a' || text[0] > 'z')
+        return false;
+
+    for (auto c = text.getCharPointer() + 1; ! c.isEmpty(); ++c)
+    {
+        const auto ch = *c;
+        const bool asciiLetterOrDigit = (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z') || (ch >= '0' && ch <= '9');
+
+        if (! asciiLetterOrDigit)
+            return false;
+    }
+
+    return true;
+}
+
+juce::String getPlainWordsName (const VariableDeclaration& declaration)
+{
+    return makeFriendlyName (declaration.getName(), false);
+}
+
+//==============================================================================
 Object* dereferenceObject (Object* object)
 {
     if (auto* owned = dynamic_cast<ObjectOwnedPointer*> (object))
@@ -188,12 +211,10 @@ ObjectSpaceBase* VariableAddress::findSpaceQuiet (const Object& contextObject) c
 
     auto* own = contextObject.getSpace();
 
-    // Other spaces are only reachable through the services that own them; until a context object
-    // can reach them, an address names its own space or an unnamed one.
     if (own != nullptr && (spaceName.isEmpty() || own->getSpaceName() == spaceName))
         return own;
 
-    return nullptr;
+    return ObjectSpace::findObjectSpace (contextObject, spaceName);
 }
 
 ObjectSpaceBase* VariableAddress::findSpace (const Object& contextObject, juce::String& error) const
@@ -215,7 +236,7 @@ ObjectSpaceBase* VariableAddress::findSpace (const Object& contextObject, juce::
     if (spaceName.isEmpty())
         return own;
 
-    if (auto* found = findSpaceQuiet (contextObject))
+    if (auto* found = ObjectSpace::findObjectSpace (contextObject, spaceName))
         return found;
 
     error = "Could not find space " + spaceName + " when resolving address " + toString();

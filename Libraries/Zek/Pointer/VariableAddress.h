@@ -84,8 +84,10 @@ public:
     /** No space name, uid 0 and no names (the dereference flags do not count). */
     bool isEmpty() const noexcept       { return spaceName.isEmpty() && uid == 0 && path.names.isEmpty(); }
 
-    /** The space this address points into, seen from contextObject; null when the address is empty,
-        has uid 0, no program exists or no space of that name is known. */
+    /** The space this address points into, seen from contextObject: its own space when the names
+        agree, else the space of that name that ObjectSpace::findObjectSpace finds from it (spaces of
+        its owners, then of the current service). Null when the address is empty, has uid 0, no
+        program exists or no space of that name is known. */
     ObjectSpaceBase* findSpaceQuiet (const Object& contextObject) const;
     /** As findSpaceQuiet, with the reason of a failure in error. */
     ObjectSpaceBase* findSpace (const Object& contextObject, juce::String& error) const;
@@ -113,6 +115,14 @@ public:
     /** By space name, uid (as signed 64 bits), dereferenceBefore, dereferenceAfter, then the names. */
     bool operator< (const VariableAddress& other) const;
 };
+
+/** True when text is a variable name: not empty, a lower-case letter first, then only letters and
+    digits. */
+bool isVariableName (const juce::String& text);
+
+/** The declared name split at its capitals into lower-case words ("performTime" gives
+    "perform time"). */
+juce::String getPlainWordsName (const VariableDeclaration& declaration);
 
 /** An object seen through: an owned pointer gives the object it holds, a weak pointer its target, any
     other object itself, null gives null. */

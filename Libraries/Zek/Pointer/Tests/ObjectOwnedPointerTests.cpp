@@ -511,17 +511,16 @@ TEST_F (PointerOwned, AnObjectRegisteredWithUidOneBecomesTheSpacesRoot)
         EXPECT_EQ (space.findObject (1), root);
         EXPECT_EQ (root->getReferenceCount(), 1);
 
-        // A second object asking for uid 1 is moved off it and does not take the root's place.
+        // A second object asking for uid 1 is moved off it, but still becomes the root: the space
+        // releases the tree it held.
         auto holder = makeHolder();
         holder->setUid (1);
         holder->attach (&space, nullptr, nullptr);
         EXPECT_EQ (holder->getUid(), 2u);
-        EXPECT_EQ (space.getRoot(), root);
-        capture.getText();   // the conflict was reported; its text is the space's concern
+        EXPECT_EQ (space.getRoot(), holder.get());
+        EXPECT_TRUE (destroyed);
+        EXPECT_TRUE (capture.getText().contains ("!!!!!!!!! UID Conflict !!!!!!!!!"));
     }
-
-    // The space released the tree it held.
-    EXPECT_TRUE (destroyed);
 }
 
 } // namespace

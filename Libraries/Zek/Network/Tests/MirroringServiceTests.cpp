@@ -1,0 +1,141 @@
+#include "Zek/Network/ObjectSpaceMirroringRequest.h"
+#include "Zek/Network/Tests/MirroringTestSupport.h"
+
+namespace zek::mirrortest
+{
+namespace
+{
+
+/** A service S whose space "data" is mirrored, and a service C that mirrors it, both running. */
+class NetworkMirroringServices : public MirrorModelTest
+{
+protected:
+    Recorder logS, logC;
+    MirrorService s { "s", &logS }, c { "c", &logC };
+
+    void SetUp() override
+    {
+        program.addService (s);
+        program.addService (c);
+        ASSERT_TRUE (s.start());
+        ASSERT_TRUE (c.start());
+    }
+
+    void TearDown() override
+    {
+        s.stop (5000);
+        c.stop (5000);
+    }
+
+    /** Runs job on service's thread and waits until it has run. */
+    static void runOn (MirrorService& service, std::function<void()> job)
+    {
+        std::atomic<bool> done { false };
+        service.post ([&] { job(); done = true; });
+        ASSERT_TRUE (eventually ([&] { return done.load(); }));
+    }
+
+    /** Polls a condition on C's thread; the milliseconds it took to hold, or -1 after 5 s. */
+    int millisecondsUntilOnC (std::function<bool()> condition)
+    {
+        const auto start = juce::Time::getMillisecondCounterHiRes();
+
+        for (;;)
+        {
+            bool holds = false;
+            runOn (c, [&] { holds = condition(); });
+
+            const auto elapsed = juce::Time::getMillisecondCounterHiRes() - start;
+
+            if (holds)
+                return (int) elapsed;
+
+            if (elapsed > 5000)
+                return -1;
+
+            juce::Thread::sleep (1);
+        }
+    }
+
+    MirrorRoot* copyRoot() const    { return dynamic_cast<MirrorRoot*> (c.space.getRoot()); }
+};
+
+TEST_F (NetworkMirroringServices, AMirrorGetsTheTreeWithItsUidsThenFollowsEveryChange)
+{
+    MirrorRoot* root = nullptr;
+    std::vector<juce::uint64> sourceUids;
+
+    runOn (s, [&]
+    {
+        root = makeRoot (s.space, { 1, 2, 3 });
+        ASSERT_TRUE (s.space.enableMirroring (true, 20));
+
+        for (auto* item : root->items.getElements())
+            sourceUids.push_back (item->getUid());
+    });
+
+    bool mirrored = false;
+    runOn (c, [&] { mirrored = requestMirroringBlocking (c.space, "data", s, 3000); });
+    ASSERT_TRUE (mirrored) << logC.getLines().joinIntoString ("\n");
+
+    runOn (c, [&]
+    {
+        ASSERT_NE (copyRoot(), nullptr);
+        EXPECT_EQ (copyRoot()->getUid(), 1u);
+        ASSERT_EQ (copyRoot()->items.getNumElements(), 3);
+
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ (copyRoot()->items.getElement (i)->getUid(), sourceUids[(size_t) i]);
+    });
+
+    // A change in S reaches C within 150 ms; an internal variable stays in S.
+    runOn (s, [&]
+    {
+        auto* item = dynamic_cast<MirrorItem*> (root->items.getElement (1));
+        item->secret.setValue (13);
+        item->value.setValue (77);
+    });
+
+    const auto latency = millisecondsUntilOnC ([&]
+    {
+        return dynamic_cast<MirrorItem*> (copyRoot()->items.getElement (1))->value.getValue() == 77;
+    });
+
+    EXPECT_GE (latency, 0);
+    EXPECT_LT (latency, 150);
+
+    runOn (c, [&] { EXPECT_EQ (dynamic_cast<MirrorItem*> (copyRoot()->items.getElement (1))->secret.getValue(), 0); });
+
+    // An object created and changed in S arrives with its last State.
+    runOn (s, [&]
+    {
+        auto* item = makeItem (5);
+        root->others.append (item, true);
+        item->value.setValue (6);
+    });
+
+    EXPECT_GE (millisecondsUntilOnC ([&]
+    {
+        return copyRoot()->others.getNumElements() == 1
+            && dynamic_cast<MirrorItem*> (copyRoot()->others.getElement (0))->value.getValue() == 6;
+    }), 0);
+
+    // Clearing S empties C.
+    runOn (s, [&] { s.space.clear(); });
+    EXPECT_GE (millisecondsUntilOnC ([&] { return c.space.getRoot() == nullptr && c.space.getNumObjects() == 0; }), 0);
+}
+
+TEST_F (NetworkMirroringServices, ASpaceThatIsNotMirroredIsRefused)
+{
+    runOn (s, [&] { makeRoot (s.space, { 1 }); });
+
+    bool mirrored = true;
+    runOn (c, [&] { mirrored = requestMirroringBlocking (c.space, "data", s, 300); });
+
+    EXPECT_FALSE (mirrored);
+    EXPECT_TRUE (logS.contains ("error Mirroring is not enabled on space data")) << logS.getLines().joinIntoString ("\n");
+    runOn (c, [&] { EXPECT_EQ (c.space.getRoot(), nullptr); });
+}
+
+} // namespace
+} // namespace zek::mirrortest

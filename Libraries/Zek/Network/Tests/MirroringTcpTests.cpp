@@ -1,0 +1,105 @@
+#include "Zek/Network/MessageNetworkConnection.h"
+#include "Zek/Network/NetworkClient.h"
+#include "Zek/Network/ObjectSpaceMirroringRequest.h"
+#include "Zek/Network/Tests/MirroringTestSupport.h"
+#include "Zek/Network/Tests/NetworkTestSupport.h"
+
+namespace zek::mirrortest
+{
+namespace
+{
+
+/** Hands a client connection's frames to its decoding, as a client's owner does. */
+struct Decoding : public NetworkConnectionListener
+{
+    void messageReceived (NetworkConnection& connection, juce::MemoryBlock& block) override
+    {
+        if (auto* c = dynamic_cast<MessageNetworkConnection*> (&connection))
+            c->processReceivedData (block);
+    }
+};
+
+using NetworkMirroringTcp = MirrorModelTest;
+
+TEST_F (NetworkMirroringTcp, AMirrorOverTcpOnLoopbackFollowsTheSource)
+{
+    Recorder logS, logC;
+    MirrorService s ("s", &logS), c ("c", &logC);
+    program.addService (s);
+    program.addService (c);
+    ASSERT_TRUE (s.start());
+    ASSERT_TRUE (c.start());
+
+    auto runOn = [] (MirrorService& service, std::function<void()> job)
+    {
+        std::atomic<bool> done { false };
+        service.post ([&] { job(); done = true; });
+        ASSERT_TRUE (eventually ([&] { return done.load(); }));
+    };
+
+    networktest::TestServer server (networktest::findFreePort());
+    server.routeEnvelopes = true;
+
+    {
+        ExecutionContext quiet;
+        Service::ScopedCurrent current (&s);
+        ASSERT_TRUE (server.start (quiet));
+    }
+
+    NetworkClient client;
+    Decoding decoding;
+    client.connection.setListener (&decoding);
+    client.connect (HostIdentifier ("127.0.0.1"), NetworkAddress ("127.0.0.1", server.port));
+    ASSERT_TRUE (client.waitUntilConnected (3000));
+    ASSERT_TRUE (server.updateUntil ([&] { return server.connections.getNumElements() == 1; }));
+
+    MirrorRoot* root = nullptr;
+    runOn (s, [&]
+    {
+        root = makeRoot (s.space, { 1, 2 });
+        ASSERT_TRUE (s.space.enableMirroring (true, 20));
+    });
+
+    auto* toS = client.connection.getMessageProcessor ("c", "s");
+    bool mirrored = false;
+    runOn (c, [&] { mirrored = requestMirroringBlocking (c.space, "data", *toS, 5000); });
+    ASSERT_TRUE (mirrored) << logC.getLines().joinIntoString ("\n");
+
+    runOn (s, [&] { dynamic_cast<MirrorItem*> (root->items.getElement (0))->value.setValue (31); });
+    const auto start = juce::Time::getMillisecondCounterHiRes();
+    bool arrived = false;
+
+    while (! arrived && juce::Time::getMillisecondCounterHiRes() - start < 5000)
+    {
+        runOn (c, [&]
+        {
+            auto* copy = dynamic_cast<MirrorRoot*> (c.space.getRoot());
+            arrived = copy != nullptr && dynamic_cast<MirrorItem*> (copy->items.getElement (0))->value.getValue() == 31;
+        });
+
+        if (! arrived)
+            juce::Thread::sleep (1);
+    }
+
+    EXPECT_TRUE (arrived);
+    EXPECT_LT (juce::Time::getMillisecondCounterHiRes() - start, 250.0);
+
+    runOn (s, [&] { s.space.clear(); });
+    EXPECT_TRUE (eventually ([&]
+    {
+        bool empty = false;
+        runOn (c, [&] { empty = c.space.getRoot() == nullptr; });
+        return empty;
+    }));
+
+    runOn (s, [&] { s.space.disableMirroring(); });
+    client.stop (4000);
+    client.connection.setListener (nullptr);
+    ExecutionContext quiet;
+    server.stop (quiet);
+    c.stop (4000);
+    s.stop (4000);
+}
+
+} // namespace
+} // namespace zek::mirrortest
