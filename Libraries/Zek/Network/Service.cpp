@@ -258,6 +258,14 @@ void Service::shutdown()
 {
     auto& context = getExecutionContext();
     flushAsyncTriggers();
+
+    // The spaces go before the service: their roots are released and their mirrors told.
+    const auto n = getNumVariables();
+
+    for (int i = 0; i < n; ++i)
+        if (auto* space = dynamic_cast<ObjectSpace*> (getVariable (i)))
+            space->clear();
+
     closeAsyncTriggers();
 
     if (sectionOpen)

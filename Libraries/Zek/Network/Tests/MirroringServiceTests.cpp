@@ -125,6 +125,25 @@ TEST_F (NetworkMirroringServices, AMirrorGetsTheTreeWithItsUidsThenFollowsEveryC
     EXPECT_GE (millisecondsUntilOnC ([&] { return c.space.getRoot() == nullptr && c.space.getNumObjects() == 0; }), 0);
 }
 
+TEST_F (NetworkMirroringServices, AStoppingServiceClearsItsSpacesAndTheirMirrors)
+{
+    runOn (s, [&]
+    {
+        makeRoot (s.space, { 1, 2 });
+        ASSERT_TRUE (s.space.enableMirroring (true, 20));
+    });
+
+    bool mirrored = false;
+    runOn (c, [&] { mirrored = requestMirroringBlocking (c.space, "data", s, 3000); });
+    ASSERT_TRUE (mirrored) << logC.getLines().joinIntoString ("\n");
+
+    s.stop (5000);
+
+    EXPECT_EQ (s.space.getRoot(), nullptr);
+    EXPECT_EQ (s.space.getNumObjects(), 0);
+    EXPECT_GE (millisecondsUntilOnC ([&] { return c.space.getRoot() == nullptr && c.space.getNumObjects() == 0; }), 0);
+}
+
 TEST_F (NetworkMirroringServices, ASpaceThatIsNotMirroredIsRefused)
 {
     runOn (s, [&] { makeRoot (s.space, { 1 }); });
