@@ -36,6 +36,12 @@ ObjectSpace::ObjectSpace()
     pendingMirroringCallback.setParent (this);
 }
 
+ObjectSpace::ObjectSpace (const juce::String& spaceName)
+    : ObjectSpace()
+{
+    name.setValue (spaceName, Notify::no);
+}
+
 ObjectSpace::~ObjectSpace()
 {
     // The mirrors hear that the copy is gone, and get what was collected, before the mirrorer goes.
@@ -143,7 +149,31 @@ Object* ObjectSpace::findObject (juce::uint64 uid) const
 {
     const juce::ScopedLock sl (lock);
     auto it = objects.find (uid);
-    return it != objects.end() ? it->second : nullptr;
+
+    if (it != objects.end())
+        return it->second;
+
+    // The lock stays held while the parent answers (child first, then parent); the mark turns a
+    // loop of parent spaces into a miss instead of endless recursion.
+    if (parentSpace == nullptr || askingParent)
+        return nullptr;
+
+    const juce::ScopedValueSetter<bool> asking (askingParent, true);
+    return parentSpace->findObject (uid);
+}
+
+bool ObjectSpace::containsUid (juce::uint64 uid) const
+{
+    const juce::ScopedLock sl (lock);
+
+    if (objects.find (uid) != objects.end())
+        return true;
+
+    if (parentSpace == nullptr || askingParent)
+        return false;
+
+    const juce::ScopedValueSetter<bool> asking (askingParent, true);
+    return parentSpace->containsUid (uid);
 }
 
 int ObjectSpace::getNumObjects() const

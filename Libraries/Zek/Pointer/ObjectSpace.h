@@ -46,6 +46,7 @@ class ObjectSpace : public ObjectSpaceBase
 {
 public:
     ObjectSpace();
+    explicit ObjectSpace (const juce::String& spaceName);
     ~ObjectSpace() override;
 
     /** The space's name (read-only variable "name"). */
@@ -56,9 +57,17 @@ public:
     void registerObject (Object& object) override;
     /** Removes the table entry of a uid; nothing for 0. */
     void removeUid (juce::uint64 uid) override;
-    /** The object with that uid, or null. */
+    /** The object with that uid, or null. A uid this space does not hold is looked for in the
+        parent space, if any (a loop of parent spaces answers null). */
     Object* findObject (juce::uint64 uid) const override;
+    /** Whether this space, or its parent space, holds the uid. */
+    bool containsUid (juce::uint64 uid) const;
     int getNumObjects() const;
+
+    /** The space asked for the uids this one does not hold (not owned; null by default). Code that
+        nests spaces sets it. */
+    void setParentSpace (ObjectSpace* parent)           { parentSpace = parent; }
+    ObjectSpace* getParentSpace() const noexcept        { return parentSpace; }
 
     void objectCreated (Object& object) override;
     /** Passed to the views only when the object is attached. */
@@ -171,6 +180,8 @@ public:
 private:
     mutable juce::CriticalSection lock;
     std::unordered_map<juce::uint64, Object*> objects;
+    ObjectSpace* parentSpace = nullptr;
+    mutable bool askingParent = false;     // under lock: a lookup of this space is in its parent
     std::vector<std::unique_ptr<ObjectSpaceView>> views;
     ServiceInterface* ownerService = nullptr;
     ObjectOwnedPointer root;

@@ -149,6 +149,29 @@ TEST_F (NetworkObjectSpace, UidConflictsAreReportedPerOccupiedUidAndResolvedUpwa
     EXPECT_EQ (space.getNumObjects(), 0);
 }
 
+TEST_F (NetworkObjectSpace, UidsThatASpaceDoesNotHoldAreLookedForInItsParentSpace)
+{
+    ObjectSpace local ("local");
+    local.setParentSpace (&space);
+
+    auto* held = addHeld<TestValue> (0x42);
+    EXPECT_EQ (local.findObject (0x42), held);
+    EXPECT_TRUE (local.containsUid (0x42));
+    EXPECT_EQ (space.findObject (0x43), nullptr);
+    EXPECT_FALSE (local.containsUid (0x43));
+
+    // A loop of parent spaces answers a miss instead of recursing.
+    space.setParentSpace (&local);
+    EXPECT_EQ (local.findObject (0x43), nullptr);
+    EXPECT_EQ (space.findObject (0x43), nullptr);
+    EXPECT_FALSE (space.containsUid (0x43));
+    EXPECT_EQ (space.findObject (0x42), held);
+
+    space.setParentSpace (nullptr);
+    held->releaseReference();
+    EXPECT_EQ (local.findObject (0x42), nullptr);
+}
+
 TEST_F (NetworkObjectSpace, VariablesShareTheSpaceButGetNoUid)
 {
     auto* record = addHeld<TestRecord>();
