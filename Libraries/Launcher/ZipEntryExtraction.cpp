@@ -129,7 +129,7 @@ juce::Result extractZipEntry (juce::ZipFile& zip, int index, const juce::File& d
     else
     {
         {
-            juce::FileOutputStream out (target);
+            juce::FileOutputStream out (target, 65536);
 
             if (out.failedToOpen())
                 return juce::Result::fail ("Failed to write to target file: " + target.getFullPathName());
