@@ -3,6 +3,12 @@
 namespace launcher
 {
 
+namespace
+{
+    // Always a pair of double quotes, even around a text that starts or ends with one.
+    juce::String quote (const juce::String& text)     { return "\"" + text + "\""; }
+}
+
 StartCommandLineTask::StartCommandLineTask (ProgramLauncher* launcher, const juce::String& commandToRun,
                                             const juce::String& argumentLines)
     : Task ("Launch command: " + commandToRun),
@@ -39,6 +45,16 @@ juce::StringArray StartCommandLineTask::getArgumentList (const juce::String& com
     return list;
 }
 
+juce::String StartCommandLineTask::getMissingCommand (const juce::String& commandName)
+{
+    return "/!\\ Command " + quote (commandName) + " not found on PalvoLauncher";
+}
+
+bool StartCommandLineTask::isMissingCommand (const juce::String& command)
+{
+    return command.startsWith ("/!\\ Command ");
+}
+
 bool StartCommandLineTask::initialize (juce::String& errorText)
 {
     if (command.isEmpty())
@@ -47,9 +63,9 @@ bool StartCommandLineTask::initialize (juce::String& errorText)
         return false;
     }
 
-    if (process.start (getArgumentList (command, arguments)).isNotEmpty())
+    if (isMissingCommand (command) || process.start (getArgumentList (command, arguments)).isNotEmpty())
     {
-        errorText = "Cannot start command: " + command.quoted();
+        errorText = "Cannot start command: " + quote (command);
         return false;
     }
 
@@ -65,7 +81,7 @@ bool StartCommandLineTask::step (double& progression, juce::String& text)
     if (process.isRunning())
     {
         progression = 0.33;
-        text = command.quoted() + " is running...";
+        text = quote (command) + " is running...";
         status.setSuccess (text);
         return true;
     }
@@ -75,12 +91,12 @@ bool StartCommandLineTask::step (double& progression, juce::String& text)
 
     if (code == 0)
     {
-        text = command.quoted() + " completed";
+        text = quote (command) + " completed";
         status.setSuccess (text);
     }
     else
     {
-        text = command.quoted() + " exit with code: " + juce::String (code);
+        text = quote (command) + " exit with code: " + juce::String (code);
         status.setWarning (text);
     }
 

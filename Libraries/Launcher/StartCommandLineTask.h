@@ -28,6 +28,13 @@ public:
         feed; an empty text adds none). */
     static juce::StringArray getArgumentList (const juce::String& command, const juce::String& arguments);
 
+    /** The command that stands for a custom command name that is not configured: "/!\ Command "
+        + the name in double quotes + " not found on PalvoLauncher". Such a task never starts a
+        process (the text could otherwise name a file from the root folder) and fails to start with
+        "Cannot start command: " and the text in double quotes. */
+    static juce::String getMissingCommand (const juce::String& commandName);
+    static bool isMissingCommand (const juce::String& command);
+
 private:
     ProgramLauncher* programLauncher = nullptr;
     juce::String command, arguments;

@@ -437,6 +437,17 @@ TEST_F (LauncherTaskTest, ACommandEndsWithItsExitCode)
     EXPECT_EQ (out.loadFileAsString(), "a,b,");
 }
 
+TEST_F (LauncherTaskTest, AMissingCustomCommandRunsNothing)
+{
+    const auto placeholder = StartCommandLineTask::getMissingCommand ("cleanup");
+    EXPECT_EQ (placeholder, "/!\\ Command \"cleanup\" not found on PalvoLauncher");
+
+    StartCommandLineTask task (nullptr, placeholder, {});
+    runTask (task);
+    EXPECT_TRUE (task.status.isError());
+    EXPECT_EQ (task.status.getMessage(), "Cannot start command: \"/!\\ Command \"cleanup\" not found on PalvoLauncher\"");
+}
+
 TEST_F (LauncherTaskTest, ACommandInheritsNoneOfTheLaunchersFiles)
 {
     test::TemporaryFolder folder;
