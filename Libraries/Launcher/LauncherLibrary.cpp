@@ -2,10 +2,15 @@
 
 #include "Launcher/ApplicationState.h"
 #include "Launcher/CustomCommand.h"
+#include "Launcher/ExtractZipAndStartApplicationTask.h"
+#include "Launcher/ExtractZipTask.h"
 #include "Launcher/LauncherState.h"
 #include "Launcher/ProgramLauncher.h"
 #include "Launcher/ProgramLauncherSettings.h"
 #include "Launcher/SoftwareVersionDatabase.h"
+#include "Launcher/StartCommandLineTask.h"
+#include "Launcher/UnzipBufferToFilesTask.h"
+#include "Launcher/WriteBufferToFileTask.h"
 #include "Launcher/UI/LauncherUILibrary.h"
 
 namespace launcher
@@ -19,6 +24,11 @@ namespace
     {
         zek::registerClass<CustomCommandClass>             ("CustomCommand"),
         zek::registerClass<ProgramLauncherSettingsClass>   ("ProgramLauncherSettings"),
+        zek::registerClass<ExtractZipTaskClass>            ("ExtractZipTask"),
+        zek::registerClass<ExtractZipAndStartApplicationTaskClass> ("ExtractZipAndStartApplicationTask"),
+        zek::registerClass<WriteBufferToFileTaskClass>     ("WriteBufferToFileTask"),
+        zek::registerClass<UnzipBufferToFilesTaskClass>    ("UnzipBufferToFilesTask"),
+        zek::registerClass<StartCommandLineTaskClass>      ("StartCommandLineTask"),
         zek::registerClass<SoftwareVersionDatabaseClass>   ("SoftwareVersionDatabase"),
         zek::registerClass<ProgramLauncherClass>           ("ProgramLauncher"),
         zek::registerClass<ApplicationStateClass>          ("ApplicationState"),

@@ -22,6 +22,17 @@ TEST_F (LauncherLibraryTest, ClassesHaveTheirBasesAndVariablesInOrder)
           { { "folder", "NativeDirectory" }, { "executableName", "String" }, { "serverAddress", "LocalNetworkAddress" },
             { "broadcastPort", "NetworkPort" }, { "launchCurrentVersionAtBoot", "Boolean" },
             { "autoRestartCurrentVersion", "Boolean" }, { "customCommands", "OwnedVector(CustomCommand)" } } },
+        { "ExtractZipTask", "Task", false,
+          { { "name", "String" }, { "paused", "Boolean" }, { "progression", "Percentage" }, { "progressionString", "String" },
+            { "status", "SuccessStatus" }, { "state", "TaskState" }, { "relatedFile", "NativeFile" },
+            { "zipFile", "NativeFile" }, { "deleteZipAfterExtraction", "Boolean" }, { "ignoreZipRootFolder", "Boolean" } } },
+        { "ExtractZipAndStartApplicationTask", "ExtractZipTask", false,
+          { { "name", "String" }, { "paused", "Boolean" }, { "progression", "Percentage" }, { "progressionString", "String" },
+            { "status", "SuccessStatus" }, { "state", "TaskState" }, { "relatedFile", "NativeFile" },
+            { "zipFile", "NativeFile" }, { "deleteZipAfterExtraction", "Boolean" }, { "ignoreZipRootFolder", "Boolean" } } },
+        { "StartCommandLineTask", "Task", false,
+          { { "name", "String" }, { "paused", "Boolean" }, { "progression", "Percentage" }, { "progressionString", "String" },
+            { "status", "SuccessStatus" }, { "state", "TaskState" }, { "relatedFile", "NativeFile" } } },
         { "SoftwareVersionDatabase", "Object", false,
           { { "stableVersions", "OwnedVector(SoftwareVersion)" }, { "betaVersions", "OwnedVector(SoftwareVersion)" } } },
         { "ProgramLauncher", "Object", false,
@@ -48,7 +59,9 @@ TEST_F (LauncherLibraryTest, ClassesAreRegisteredInOrderWithTheConsoleLibraryAft
     auto* library = zek::TopLevelLibrary::getInstance()->findLibrary ("Launcher");
     ASSERT_NE (library, nullptr);
 
-    const char* const names[] = { "CustomCommand", "ProgramLauncherSettings", "SoftwareVersionDatabase", "ProgramLauncher",
+    const char* const names[] = { "CustomCommand", "ProgramLauncherSettings", "ExtractZipTask", "ExtractZipAndStartApplicationTask",
+                                  "WriteBufferToFileTask", "UnzipBufferToFilesTask", "StartCommandLineTask",
+                                  "SoftwareVersionDatabase", "ProgramLauncher",
                                   "ApplicationState", "LauncherState" };
     ASSERT_EQ (library->getNumClasses(), (int) std::size (names));
 
@@ -65,7 +78,9 @@ TEST_F (LauncherLibraryTest, RemovingTheLibraryLeavesNoLauncherClassAndNoConsole
     auto* topLevel = zek::TopLevelLibrary::getInstance();
     topLevel->removeLibrary ("Launcher");
 
-    for (auto* name : { "CustomCommand", "ProgramLauncherSettings", "SoftwareVersionDatabase", "ProgramLauncher",
+    for (auto* name : { "CustomCommand", "ProgramLauncherSettings", "ExtractZipTask", "ExtractZipAndStartApplicationTask",
+                                  "WriteBufferToFileTask", "UnzipBufferToFilesTask", "StartCommandLineTask",
+                                  "SoftwareVersionDatabase", "ProgramLauncher",
                         "ApplicationState", "LauncherState" })
         EXPECT_EQ (zek::findClass (name), nullptr) << name;
 

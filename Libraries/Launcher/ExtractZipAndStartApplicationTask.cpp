@@ -1,0 +1,53 @@
+#include "Launcher/ExtractZipAndStartApplicationTask.h"
+
+#include "Launcher/ProgramLauncher.h"
+#include "Launcher/ZipEntryExtraction.h"
+
+namespace launcher
+{
+
+ExtractZipAndStartApplicationTask::ExtractZipAndStartApplicationTask (ProgramLauncher* launcher, const juce::File& zip,
+                                                                      const juce::File& destination, const juce::String& expected,
+                                                                      bool deleteZip, bool ignoreRoot)
+    : ExtractZipTask (zip, destination, expected, deleteZip, ignoreRoot),
+      programLauncher (launcher)
+{
+}
+
+void ExtractZipAndStartApplicationTask::extractionFinished()
+{
+    if (programLauncher == nullptr)
+    {
+        status.setError ("internal error, missing program launcher");
+        return;
+    }
+
+    if (status.isError())
+    {
+        // "current" no longer holds a usable version.
+        programLauncher->currentVersion.set (nullptr, true);
+        return;
+    }
+
+    zek::SoftwareVersion version;
+    version.parseFileName (zipFile.getFile().getFileName());
+    auto* found = isSafeVersionForPaths (version) ? programLauncher->availableVersions.findVersion (version) : nullptr;
+    programLauncher->currentVersion.set (found, true);
+
+    const auto executableName = programLauncher->settings.executableName.get();
+
+    if (! isSafeRelativePath (executableName))
+    {
+        status.setError ("could not execute " + executableName + ", not a file of the current version");
+        return;
+    }
+
+    programLauncher->executeProgram (programLauncher->getCurrentVersionFolder().getChildFile (executableName), {}, status);
+}
+
+ExtractZipAndStartApplicationTaskClass::ExtractZipAndStartApplicationTaskClass()
+    : CppClassOf ({ "ExtractZipTask", false, {}, {} })
+{
+}
+
+} // namespace launcher

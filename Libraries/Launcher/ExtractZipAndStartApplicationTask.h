@@ -1,0 +1,38 @@
+#pragma once
+
+#include "Launcher/ExtractZipTask.h"
+
+namespace launcher
+{
+
+class ProgramLauncher;
+
+//==============================================================================
+/**
+    Extracts an install archive into the launcher's "current" folder, then makes the archive's
+    version the current version and starts the engine. A failed extraction leaves no current
+    version. Declares no variables of its own.
+*/
+class ExtractZipAndStartApplicationTask : public ExtractZipTask
+{
+public:
+    ExtractZipAndStartApplicationTask() = default;
+    ExtractZipAndStartApplicationTask (ProgramLauncher* launcher, const juce::File& zipFile, const juce::File& destination,
+                                       const juce::String& expectedEntry, bool deleteZipAfterExtraction, bool ignoreZipRootFolder);
+
+protected:
+    void extractionFinished() override;
+
+private:
+    ProgramLauncher* programLauncher = nullptr;
+};
+
+/** The meta-class "ExtractZipAndStartApplicationTask". */
+class ExtractZipAndStartApplicationTaskClass
+    : public zek::CppClassOf<ExtractZipAndStartApplicationTask, ExtractZipAndStartApplicationTaskClass>
+{
+public:
+    ExtractZipAndStartApplicationTaskClass();
+};
+
+} // namespace launcher

@@ -1,0 +1,93 @@
+#include "Launcher/ExtractZipTask.h"
+
+namespace launcher
+{
+
+ExtractZipTask::ExtractZipTask()
+{
+    setVariableParents();
+}
+
+ExtractZipTask::ExtractZipTask (const juce::File& zip, const juce::File& destination, const juce::String& expected,
+                                bool deleteZip, bool ignoreRoot)
+    : Task ("Extract " + zip.getFileName()),
+      zipFile (zip),
+      deleteZipAfterExtraction (deleteZip),
+      ignoreZipRootFolder (ignoreRoot),
+      expectedEntry (expected)
+{
+    setVariableParents();
+    relatedFile.setFile (destination, zek::Notify::no);
+}
+
+ExtractZipTask::~ExtractZipTask()
+{
+    thread.reset();
+}
+
+void ExtractZipTask::setVariableParents()
+{
+    zipFile.setParent (this);
+    deleteZipAfterExtraction.setParent (this);
+    ignoreZipRootFolder.setParent (this);
+}
+
+bool ExtractZipTask::initialize (juce::String& errorText)
+{
+    thread = std::make_unique<ExtractZipThread> (zipFile.getFile());
+
+    if (! thread->prepare (status, zipFile.getFile(), relatedFile.getFile(), expectedEntry,
+                           deleteZipAfterExtraction.getValue(), ignoreZipRootFolder.getValue()))
+    {
+        thread.reset();
+        errorText = status.getMessage();
+        return false;
+    }
+
+    return true;
+}
+
+void ExtractZipTask::copyThreadProgress (double& progression)
+{
+    thread->getProgress (status, progression);
+}
+
+bool ExtractZipTask::step (double& progression, juce::String& text)
+{
+    if (thread == nullptr)
+        return false;
+
+    copyThreadProgress (progression);
+    text = status.getMessage();
+
+    if (thread->isThreadRunning())
+        return true;
+
+    copyThreadProgress (progression);
+    text = status.getMessage();
+    thread.reset();
+    extractionFinished();
+    return false;
+}
+
+void ExtractZipTask::cancel()
+{
+    if (thread == nullptr)
+        return;
+
+    if (thread->isThreadRunning())
+        status.setError ("Task canceled prematurely");
+
+    thread.reset();
+    relatedFile.getFile().deleteRecursively();
+}
+
+ExtractZipTaskClass::ExtractZipTaskClass()
+    : CppClassOf ({ "Task", false, {},
+                    { ZEK_VARIABLE (ExtractZipTask, zipFile, "NativeFile", false),
+                      ZEK_VARIABLE (ExtractZipTask, deleteZipAfterExtraction, "Boolean", false),
+                      ZEK_VARIABLE (ExtractZipTask, ignoreZipRootFolder, "Boolean", false) } })
+{
+}
+
+} // namespace launcher

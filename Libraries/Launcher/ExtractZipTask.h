@@ -1,0 +1,55 @@
+#pragma once
+
+#include "Launcher/ExtractZipThread.h"
+#include "Zek/Network/Task.h"
+
+namespace launcher
+{
+
+//==============================================================================
+/**
+    Extracts an install archive into a folder on a worker thread, which its steps poll. Its
+    variables continue those of Task with: zipFile (NativeFile), deleteZipAfterExtraction
+    (Boolean) and ignoreZipRootFolder (Boolean). Named "Extract " + the archive's file name; its
+    related file is the destination folder.
+*/
+class ExtractZipTask : public zek::Task
+{
+public:
+    ExtractZipTask();
+    /** expectedEntry, when not empty, is an entry the archive must hold (with its root folder). */
+    ExtractZipTask (const juce::File& zipFile, const juce::File& destination, const juce::String& expectedEntry,
+                    bool deleteZipAfterExtraction, bool ignoreZipRootFolder);
+    ~ExtractZipTask() override;
+
+    double getExpectedDuration() const override     { return 10.0; }
+    bool initialize (juce::String& errorText) override;
+    bool step (double& progression, juce::String& text) override;
+    /** A running extraction ends with the error "Task canceled prematurely"; the destination
+        folder is deleted. */
+    void cancel() override;
+
+    zek::NativeFile zipFile;
+    zek::Boolean deleteZipAfterExtraction;
+    zek::Boolean ignoreZipRootFolder;
+
+protected:
+    /** Run once the extraction has ended (in success or error); nothing here. */
+    virtual void extractionFinished() {}
+
+private:
+    void setVariableParents();
+    void copyThreadProgress (double& progression);
+
+    std::unique_ptr<ExtractZipThread> thread;
+    juce::String expectedEntry;
+};
+
+/** The meta-class "ExtractZipTask". */
+class ExtractZipTaskClass : public zek::CppClassOf<ExtractZipTask, ExtractZipTaskClass>
+{
+public:
+    ExtractZipTaskClass();
+};
+
+} // namespace launcher

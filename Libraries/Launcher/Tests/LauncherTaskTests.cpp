@@ -1,0 +1,466 @@
+#include "Launcher/ExtractZipAndStartApplicationTask.h"
+#include "Launcher/ExtractZipTask.h"
+#include "Launcher/ProgramLauncher.h"
+#include "Launcher/StartCommandLineTask.h"
+#include "Launcher/UnzipBufferToFilesTask.h"
+#include "Launcher/WriteBufferToFileTask.h"
+#include "Launcher/native/EngineProcess.h"
+#include "Launcher/ZipEntryExtraction.h"
+#include "LauncherTestFolder.h"
+#include "LauncherTestSupport.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace launcher
+{
+namespace
+{
+
+using LauncherTaskTest = test::LauncherModelTest;
+
+/** Updates the task until it has ended (at most about 20 s). */
+void runTask (zek::Task& task)
+{
+    for (int i = 0; i < 4000 && task.state.getValue() != zek::TaskState::terminated; ++i)
+    {
+        task.update();
+
+        if (task.state.getValue() != zek::TaskState::terminated)
+            juce::Thread::sleep (5);
+    }
+
+    ASSERT_EQ (task.state.getValue(), (juce::int64) zek::TaskState::terminated);
+}
+
+/** An archive made with JUCE's builder from (stored name, content) pairs. */
+juce::MemoryBlock makeZip (std::initializer_list<std::pair<const char*, const char*>> entries)
+{
+    juce::ZipFile::Builder builder;
+
+    for (auto& [name, content] : entries)
+        builder.addEntry (new juce::MemoryInputStream (content, std::strlen (content), true), 0, name, juce::Time::getCurrentTime());
+
+    juce::MemoryOutputStream out;
+    builder.writeToStream (out, nullptr);
+    return out.getMemoryBlock();
+}
+
+juce::File writeZip (const juce::File& file, const juce::MemoryBlock& block)
+{
+    file.getParentDirectory().createDirectory();
+    file.replaceWithData (block.getData(), block.getSize());
+    return file;
+}
+
+bool isExecutable (const juce::File& file)
+{
+    struct stat info {};
+    return ::stat (file.getFullPathName().toRawUTF8(), &info) == 0 && (info.st_mode & S_IXUSR) != 0;
+}
+
+//==============================================================================
+TEST (LauncherPaths, OnlyPlainNamesAndRelativePathsAreSafe)
+{
+    const struct { const char* text; bool component, relative; } table[] =
+    {
+        { "Palvo",         true,  true  },
+        { "a/b.txt",       false, true  },
+        { "folder/",       false, true  },
+        { "..",            false, false },
+        { ".",             false, false },
+        { "a/../b",        false, false },
+        { "../evil",       false, false },
+        { "/etc/passwd",   false, false },
+        { "C:\\evil",      false, false },
+        { "a\\..\\..\\b",  false, false },
+        { "tab\there",     false, false },
+        { "",              false, false },
+    };
+
+    for (auto& row : table)
+    {
+        EXPECT_EQ (isSafePathComponent (row.text), row.component) << row.text;
+        EXPECT_EQ (isSafeRelativePath (row.text), row.relative) << row.text;
+    }
+
+    EXPECT_TRUE (isSafeVersionForPaths (zek::SoftwareVersion ("Palvo", "1.0", 1, 0, 1, "abc")));
+    EXPECT_FALSE (isSafeVersionForPaths (zek::SoftwareVersion ("../Palvo", "1.0", 1, 0, 1, "abc")));
+    EXPECT_FALSE (isSafeVersionForPaths (zek::SoftwareVersion ("Palvo", "a/b", 1, 0, 1, "abc")));
+    EXPECT_FALSE (isSafeVersionForPaths (zek::SoftwareVersion ("Palvo", "1.0", 1, 0, 1, "a\nb")));
+}
+
+//==============================================================================
+TEST_F (LauncherTaskTest, AnArchiveWithARootFolderIsExtractedWithoutIt)
+{
+    test::TemporaryFolder folder;
+    const auto zip = writeZip (folder.get().getChildFile ("Palvo-1.0-1.0.1.zip"),
+                               makeZip ({ { "Palvo-1.0-1.0.1/Palvo", "engine" }, { "Palvo-1.0-1.0.1/data/a.txt", "A" } }));
+    const auto destination = folder.touch ("current/old.txt").getParentDirectory();
+
+    ExtractZipTask task (zip, destination, "Palvo-1.0-1.0.1/Palvo", false, true);
+    EXPECT_EQ (task.getName(), "Extract Palvo-1.0-1.0.1.zip");
+    EXPECT_EQ (task.relatedFile.getFile(), destination);
+    EXPECT_EQ (task.getExpectedDuration(), 10.0);
+    runTask (task);
+
+    EXPECT_TRUE (task.status.isSuccess()) << task.status.getMessage();
+    EXPECT_EQ (task.status.getMessage(), "Successfully extracted 2 files into " + destination.getFullPathName());
+    EXPECT_EQ (destination.getChildFile ("Palvo").loadFileAsString(), "engine");
+    EXPECT_EQ (destination.getChildFile ("data/a.txt").loadFileAsString(), "A");
+    EXPECT_FALSE (destination.getChildFile ("old.txt").exists());
+    EXPECT_FALSE (ExtractZipThread::getStagingFolder (destination).exists());
+    EXPECT_TRUE (zip.existsAsFile());
+}
+
+TEST_F (LauncherTaskTest, AnArchiveWithoutARootFolderIsFoundWithoutItAndTheZipCanBeDeleted)
+{
+    test::TemporaryFolder folder;
+    const auto zip = writeZip (folder.get().getChildFile ("Palvo-1.0-1.0.1.zip"),
+                               makeZip ({ { "Palvo", "engine" }, { "sub/b.txt", "B" } }));
+    const auto destination = folder.get().getChildFile ("current");
+
+    ExtractZipTask task (zip, destination, "Palvo-1.0-1.0.1/Palvo", true, true);
+    runTask (task);
+
+    EXPECT_TRUE (task.status.isSuccess()) << task.status.getMessage();
+    EXPECT_EQ (destination.getChildFile ("Palvo").loadFileAsString(), "engine");
+    EXPECT_EQ (destination.getChildFile ("sub/b.txt").loadFileAsString(), "B");
+    EXPECT_FALSE (zip.exists());
+}
+
+TEST_F (LauncherTaskTest, PreparationFailuresEndTheTaskInErrorWithTheirMessage)
+{
+    test::TemporaryFolder folder;
+    const auto good = writeZip (folder.get().getChildFile ("good.zip"), makeZip ({ { "Root/other", "x" } }));
+    const auto invalid = writeZip (folder.get().getChildFile ("invalid.zip"), juce::MemoryBlock ("not a zip", 9));
+    const auto missing = folder.get().getChildFile ("missing.zip");
+
+    const struct { juce::File zip; const char* expected; juce::String message; } table[] =
+    {
+        { missing, "",           missing.getFullPathName() + " doesn't exists !" },
+        { invalid, "",           invalid.getFullPathName() + " is empty or invalid" },
+        { good,    "Root/Palvo", "File" + good.getFullPathName() + " content is unexpected" },
+    };
+
+    for (auto& row : table)
+    {
+        const auto destination = folder.touch ("current/old.txt").getParentDirectory();
+        ExtractZipTask task (row.zip, destination, row.expected, false, true);
+        runTask (task);
+
+        EXPECT_TRUE (task.status.isError());
+        EXPECT_EQ (task.status.getMessage(), row.message);
+        EXPECT_EQ (task.progressionString.getValue(), "Error: " + row.message);
+        // Only a missing archive leaves the destination as it was.
+        EXPECT_EQ (destination.getChildFile ("old.txt").exists(), row.zip == missing);
+        EXPECT_FALSE (destination.getChildFile ("other").exists());
+    }
+}
+
+TEST_F (LauncherTaskTest, EntriesThatClimbOutOfTheDestinationWriteNothingOutsideIt)
+{
+    test::TemporaryFolder folder;
+    const auto destination = folder.get().getChildFile ("dest/current");
+
+    for (auto* name : { "../evil", "Root/../../evil", "/tmp/evil_launcher_test", "..\\evil" })
+    {
+        const auto archive = makeZip ({ { "Root/ok.txt", "ok" }, { name, "evil" } });
+        const auto zip = writeZip (folder.get().getChildFile ("a.zip"), archive);
+
+        ExtractZipTask extract (zip, destination, {}, false, false);
+        runTask (extract);
+        EXPECT_TRUE (extract.status.isError()) << name;
+        EXPECT_FALSE (destination.exists()) << name;
+        EXPECT_FALSE (ExtractZipThread::getStagingFolder (destination).exists()) << name;
+
+        auto copy = archive;
+        UnzipBufferToFilesTask unzip (std::move (copy), destination, false);
+        runTask (unzip);
+        EXPECT_TRUE (unzip.status.isError()) << name;
+
+        EXPECT_FALSE (folder.get().getChildFile ("dest/evil").exists()) << name;
+        EXPECT_FALSE (folder.get().getChildFile ("evil").exists()) << name;
+        EXPECT_FALSE (juce::File ("/tmp/evil_launcher_test").exists()) << name;
+        destination.deleteRecursively();
+    }
+}
+
+TEST_F (LauncherTaskTest, SymbolicLinksOutOfTheDestinationAreRefused)
+{
+    test::TemporaryFolder folder;
+    const auto source = folder.get().getChildFile ("source");
+    source.getChildFile ("Root").createDirectory();
+    const auto outside = folder.touch ("outside.txt");
+    ASSERT_TRUE (juce::File::createSymbolicLink (source.getChildFile ("Root/link"), "../../outside.txt", true));
+    ASSERT_EQ (0, std::system (("cd '" + source.getFullPathName() + "' && zip -qry ../link.zip Root").toRawUTF8()));
+
+    const auto destination = folder.get().getChildFile ("current");
+    ExtractZipTask task (folder.get().getChildFile ("link.zip"), destination, {}, false, true);
+    runTask (task);
+
+    EXPECT_TRUE (task.status.isError());
+    EXPECT_TRUE (task.status.getMessage().contains ("links outside")) << task.status.getMessage();
+    EXPECT_FALSE (destination.exists());
+}
+
+TEST_F (LauncherTaskTest, ExtractedProgramsKeepTheirExecutePermission)
+{
+    test::TemporaryFolder folder;
+    const auto source = folder.get().getChildFile ("source");
+    const auto script = folder.touch ("source/Root/Palvo");
+    folder.touch ("source/Root/readme.txt");
+    script.setExecutePermission (true);
+    ASSERT_EQ (0, std::system (("cd '" + source.getFullPathName() + "' && zip -qr ../p.zip Root").toRawUTF8()));
+
+    const auto destination = folder.get().getChildFile ("current");
+    ExtractZipTask task (folder.get().getChildFile ("p.zip"), destination, "Root/Palvo", false, true);
+    runTask (task);
+
+    ASSERT_TRUE (task.status.isSuccess()) << task.status.getMessage();
+    EXPECT_TRUE (isExecutable (destination.getChildFile ("Palvo")));
+    EXPECT_FALSE (isExecutable (destination.getChildFile ("readme.txt")));
+}
+
+TEST_F (LauncherTaskTest, ACancelledExtractionLeavesNoDestination)
+{
+    test::TemporaryFolder folder;
+    juce::ZipFile::Builder builder;
+    juce::MemoryBlock content (200000, true);
+
+    for (int i = 0; i < 400; ++i)
+        builder.addEntry (new juce::MemoryInputStream (content, false), 9, "Root/f" + juce::String (i), juce::Time::getCurrentTime());
+
+    juce::FileOutputStream out (folder.get().getChildFile ("big.zip"));
+    builder.writeToStream (out, nullptr);
+    out.flush();
+
+    const auto destination = folder.get().getChildFile ("current");
+    ExtractZipTask task (folder.get().getChildFile ("big.zip"), destination, {}, false, true);
+    task.update();      // initialise: the thread starts
+    task.update();
+    task.requestCancel();
+    runTask (task);
+
+    EXPECT_TRUE (task.isCanceled());
+    EXPECT_FALSE (destination.exists());
+    EXPECT_FALSE (ExtractZipThread::getStagingFolder (destination).exists());
+}
+
+//==============================================================================
+TEST_F (LauncherTaskTest, ExtractingAndStartingMakesTheVersionCurrentAndStartsIt)
+{
+    test::TemporaryFolder folder;
+    ProgramLauncher launcher;
+    launcher.settings.folder.setFile (folder.get());
+    launcher.settings.executableName.setValue ("Palvo");
+
+    const auto marker = folder.get().getChildFile ("started");
+    const auto source = folder.get().getChildFile ("source");
+    const auto script = folder.touch ("source/Palvo-1.0-1.0.1.abc/Palvo");
+    script.replaceWithText ("#!/bin/sh\ntouch '" + marker.getFullPathName() + "'\n", false, false, "\n");
+    script.setExecutePermission (true);
+    folder.get().getChildFile ("stable").createDirectory();
+    ASSERT_EQ (0, std::system (("cd '" + source.getFullPathName() + "' && zip -qr ../stable/Palvo-1.0-1.0.1.abc.zip Palvo-1.0-1.0.1.abc").toRawUTF8()));
+
+    const auto zip = folder.get().getChildFile ("stable/Palvo-1.0-1.0.1.abc.zip");
+    SoftwareVersionDatabase::scanInstallFolder (launcher.availableVersions.stableVersions, zip.getParentDirectory());
+    zek::SoftwareVersion version;
+    version.parseFileName (zip.getFileName());
+    auto* expected = launcher.availableVersions.findVersion (version);
+
+    ExtractZipAndStartApplicationTask task (&launcher, zip, launcher.getCurrentVersionFolder(), "Palvo-1.0-1.0.1.abc/Palvo", false, true);
+    runTask (task);
+
+    EXPECT_FALSE (task.status.isError()) << task.status.getMessage();
+    ASSERT_NE (expected, nullptr);
+    EXPECT_EQ (launcher.currentVersion.get(), expected);
+
+    for (int i = 0; i < 400 && ! marker.exists(); ++i)
+        juce::Thread::sleep (10);
+
+    EXPECT_TRUE (marker.exists());
+    reapFinishedEngineProcesses();
+}
+
+TEST_F (LauncherTaskTest, AFailedExtractionClearsTheCurrentVersionAndNoLauncherIsAnError)
+{
+    test::TemporaryFolder folder;
+    ProgramLauncher launcher;
+    launcher.settings.folder.setFile (folder.get());
+    folder.touch ("stable/Palvo-1.0-1.0.1.abc.zip");
+    SoftwareVersionDatabase::scanInstallFolder (launcher.availableVersions.stableVersions, folder.get().getChildFile ("stable"));
+    ASSERT_NE (launcher.availableVersions.getFirstVersion(), nullptr);
+    launcher.currentVersion.set (launcher.availableVersions.getFirstVersion(), true);
+
+    const auto zip = writeZip (folder.get().getChildFile ("Palvo-1.0-1.0.1.abc.zip"), makeZip ({ { "Root/ok", "x" }, { "../evil", "x" } }));
+    ExtractZipAndStartApplicationTask failing (&launcher, zip, launcher.getCurrentVersionFolder(), {}, false, true);
+    runTask (failing);
+    EXPECT_TRUE (failing.status.isError());
+    EXPECT_EQ (launcher.currentVersion.get(), nullptr);
+
+    const auto good = writeZip (folder.get().getChildFile ("good.zip"), makeZip ({ { "Root/ok", "x" } }));
+    ExtractZipAndStartApplicationTask orphan (nullptr, good, folder.get().getChildFile ("elsewhere"), {}, false, true);
+    runTask (orphan);
+    EXPECT_TRUE (orphan.status.isError());
+    EXPECT_EQ (orphan.status.getMessage(), "internal error, missing program launcher");
+}
+
+//==============================================================================
+TEST_F (LauncherTaskTest, AReceivedFileReplacesTheOldOneWhole)
+{
+    test::TemporaryFolder folder;
+    const auto target = folder.get().getChildFile ("stable/sub/Palvo-1.0-1.0.1.zip");
+    target.getParentDirectory().createDirectory();
+    target.replaceWithText (juce::String::repeatedString ("old", 10000000));    // longer than the new file
+
+    juce::MemoryBlock block (25000000);
+    for (size_t i = 0; i < block.getSize(); ++i)
+        block[i] = (char) (i * 7);
+
+    const auto copy = block;
+    WriteBufferToFileTask task (std::move (block), target);
+    EXPECT_EQ (task.getName(), "Write received Palvo-1.0-1.0.1.zip");
+    EXPECT_EQ (task.relatedFile.getFile(), target);
+    EXPECT_EQ (block.getData(), nullptr);      // moved, not copied
+    runTask (task);
+
+    EXPECT_TRUE (task.status.isSuccess());
+    EXPECT_EQ (task.status.getMessage(), "Written 25/25MB to " + target.getFullPathName());
+    juce::MemoryBlock written;
+    ASSERT_TRUE (target.loadFileAsData (written));
+    EXPECT_TRUE (written == copy);
+    EXPECT_EQ (target.getParentDirectory().findChildFiles (juce::File::findFilesAndDirectories, false, "*").size(), 1);
+}
+
+TEST_F (LauncherTaskTest, AFailedWriteReportsItsErrorAndKeepsTheOldFile)
+{
+    test::TemporaryFolder folder;
+    const auto target = folder.touch ("stable/Palvo-1.0-1.0.1.zip");
+    target.replaceWithText ("old");
+    const auto directory = folder.get().getChildFile ("stable/adirectory");
+    directory.createDirectory();
+
+    const struct { juce::File file; size_t size; juce::String message; } table[] =
+    {
+        { target,    0,  "Memory block received is empty" },
+        { directory, 10, "Could not open " + directory.getFullPathName() + " for writing." },
+    };
+
+    for (auto& row : table)
+    {
+        WriteBufferToFileTask task (juce::MemoryBlock (row.size, true), row.file);
+        runTask (task);
+        EXPECT_TRUE (task.status.isError());
+        EXPECT_EQ (task.status.getMessage(), row.message);
+    }
+
+    EXPECT_EQ (target.loadFileAsString(), "old");
+    EXPECT_TRUE (directory.isDirectory());
+}
+
+//==============================================================================
+TEST_F (LauncherTaskTest, APushedArchiveIsUnzippedInOneStep)
+{
+    test::TemporaryFolder folder;
+    const auto destination = folder.touch ("configs/keep.txt").getParentDirectory();
+    folder.touch ("configs/a.txt").replaceWithText ("old");
+
+    UnzipBufferToFilesTask task (makeZip ({ { "Root/", "" }, { "Root/a.txt", "A" }, { "Root/sub/b.txt", "B" } }), destination, true);
+    EXPECT_EQ (task.getName(), "Unzip to configs");
+    task.update();      // initialise
+    task.update();      // the whole work
+    EXPECT_EQ (task.state.getValue(), (juce::int64) zek::TaskState::terminated);
+
+    EXPECT_TRUE (task.status.isSuccess()) << task.status.getMessage();
+    EXPECT_EQ (destination.getChildFile ("a.txt").loadFileAsString(), "A");
+    EXPECT_EQ (destination.getChildFile ("sub/b.txt").loadFileAsString(), "B");
+    EXPECT_TRUE (destination.getChildFile ("keep.txt").exists());
+    EXPECT_FALSE (destination.getChildFile ("Root").exists());
+}
+
+TEST_F (LauncherTaskTest, AnEmptyOrBadPushedBufferFailsAtInitialise)
+{
+    test::TemporaryFolder folder;
+
+    for (auto block : { juce::MemoryBlock(), juce::MemoryBlock ("garbage", 7) })
+    {
+        UnzipBufferToFilesTask task (std::move (block), folder.get().getChildFile ("configs"), false);
+        runTask (task);
+        EXPECT_TRUE (task.status.isError());
+        EXPECT_EQ (task.status.getMessage(), "bad zip buffer or empty");
+    }
+}
+
+//==============================================================================
+TEST (StartCommandLineTaskArguments, EveryLineIsOneArgument)
+{
+    const struct { const char* arguments; juce::StringArray expected; } table[] =
+    {
+        { "",          { "cmd" } },
+        { "a\nb",      { "cmd", "a", "b" } },
+        { "a\r\nb",    { "cmd", "a", "", "b" } },
+        { "a b\rc",    { "cmd", "a b", "c" } },
+        { "a\n",       { "cmd", "a", "" } },
+    };
+
+    for (auto& row : table)
+        EXPECT_EQ (StartCommandLineTask::getArgumentList ("cmd", row.arguments), row.expected) << row.arguments;
+}
+
+TEST_F (LauncherTaskTest, ACommandEndsWithItsExitCode)
+{
+    test::TemporaryFolder folder;
+    const auto out = folder.get().getChildFile ("out.txt");
+
+    const struct { const char* command; juce::String arguments; juce::int64 state; juce::String message; } table[] =
+    {
+        { "sh",   "-c\nexit 3",  zek::SuccessState::warning, "\"sh\" exit with code: 3" },
+        { "true", "",            zek::SuccessState::success, "\"true\" completed" },
+        { "sh",   "-c\nprintf '%s,' \"$@\" > '" + out.getFullPathName() + "'\nx\na\nb",
+                                 zek::SuccessState::success, "\"sh\" completed" },
+        { "",     "",            zek::SuccessState::error,   "Cannot start empty command" },
+        { "no-such-command-for-launcher-tests", "", zek::SuccessState::error,
+                                 "Cannot start command: \"no-such-command-for-launcher-tests\"" },
+    };
+
+    for (auto& row : table)
+    {
+        StartCommandLineTask task (nullptr, row.command, row.arguments);
+        EXPECT_EQ (task.getName(), "Launch command: " + juce::String (row.command));
+        runTask (task);
+        EXPECT_EQ (task.status.getState(), row.state) << row.command << " " << row.arguments;
+        EXPECT_EQ (task.status.getMessage(), row.message);
+    }
+
+    EXPECT_EQ (out.loadFileAsString(), "a,b,");
+}
+
+TEST_F (LauncherTaskTest, AMissingCustomCommandRunsNothing)
+{
+    const auto placeholder = StartCommandLineTask::getMissingCommand ("cleanup");
+    EXPECT_EQ (placeholder, "/!\\ Command \"cleanup\" not found on PalvoLauncher");
+
+    StartCommandLineTask task (nullptr, placeholder, {});
+    runTask (task);
+    EXPECT_TRUE (task.status.isError());
+    EXPECT_EQ (task.status.getMessage(), "Cannot start command: \"/!\\ Command \"cleanup\" not found on PalvoLauncher\"");
+}
+
+TEST_F (LauncherTaskTest, ACommandInheritsNoneOfTheLaunchersFiles)
+{
+    test::TemporaryFolder folder;
+    const auto file = folder.touch ("open.txt");
+    const auto descriptor = ::open (file.getFullPathName().toRawUTF8(), O_RDONLY);     // inheritable
+    ASSERT_GE (descriptor, 3);
+
+    StartCommandLineTask task (nullptr, "sh", "-c\n[ -e /proc/$$/fd/" + juce::String (descriptor) + " ] && exit 7; exit 0");
+    runTask (task);
+    ::close (descriptor);
+
+    EXPECT_TRUE (task.status.isSuccess()) << task.status.getMessage();
+}
+
+} // namespace
+} // namespace launcher

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "Launcher/TaskThread.h"
+
+namespace launcher
+{
+
+//==============================================================================
+/**
+    Writes a received file to disk by blocks of at most 10000000 bytes on its own thread. The bytes
+    go to a temporary file beside the target, which replaces the target once complete: an existing
+    file is replaced, never appended to, and an interrupted write leaves the old file as it was.
+*/
+class WriteBufferToFileThread : public TaskThread
+{
+public:
+    /** The block is moved in. */
+    WriteBufferToFileThread (juce::MemoryBlock&& block, const juce::File& target);
+    /** Asks the thread to stop and waits for it (at most one block). */
+    ~WriteBufferToFileThread() override;
+
+    void run() override;
+
+    static constexpr size_t blockSize = 10000000;
+
+private:
+    juce::MemoryBlock memoryBlock;
+    juce::File targetFile;
+};
+
+} // namespace launcher
