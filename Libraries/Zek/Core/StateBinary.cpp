@@ -189,13 +189,6 @@ namespace
             if (entries.empty())
                 return nullptr;
 
-            // Runs of States of one class are common: the field found last is tried first.
-            if (matches (lastFound, position, end, depth, openFrames))
-            {
-                size = lastFound.field.size();
-                return lastFound.expression;
-            }
-
             const auto key = keyAt (position, end);
 
             if (key.empty())
@@ -208,9 +201,10 @@ namespace
 
             for (auto& entry : found->second)
             {
-                if (matches (entry, position, end, depth, openFrames))
+                if (depth <= entry.depth && openFrames <= entry.openFrames
+                     && (size_t) (end - position) >= entry.field.size()
+                     && std::memcmp (position, entry.field.data(), entry.field.size()) == 0)
                 {
-                    lastFound = entry;
                     size = entry.field.size();
                     return entry.expression;
                 }
@@ -246,14 +240,6 @@ namespace
             int depth, openFrames;
         };
 
-        /** Whether the field at position has entry's bytes and is read no deeper than it was. */
-        static bool matches (const Entry& entry, const char* position, const char* end, int depth, int openFrames) noexcept
-        {
-            return entry.expression != nullptr && depth <= entry.depth && openFrames <= entry.openFrames
-                    && (size_t) (end - position) >= entry.field.size()
-                    && std::memcmp (position, entry.field.data(), entry.field.size()) == 0;
-        }
-
         /** The presence byte, the kind byte and the name with its zero: empty when they are not there. */
         static std::string_view keyAt (const char* position, const char* end) noexcept
         {
@@ -266,7 +252,6 @@ namespace
 
         std::unordered_map<std::string_view, std::vector<Entry>> entries;
         size_t numEntries = 0;
-        mutable Entry lastFound { {}, nullptr, 0, 0 };
     };
 
     //==============================================================================
@@ -292,26 +277,14 @@ namespace
             next call: copy it (a copy shares it). */
         const juce::String* find (std::string_view bytes)
         {
-            bool writable = false;
-            return find (bytes, writable);
-        }
-
-        /** As find, and tells whether the text may be written as a variable name (the answer is kept
-            with the text, so a repeated name is not checked again). */
-        const juce::String* find (std::string_view bytes, bool& writableName)
-        {
             if (bytes.empty())
-            {
-                writableName = true;
                 return &emptyText;
-            }
 
             if (bytes.size() > maxCachedSize)
             {
                 if (! utf8::isWellFormed (bytes.data(), bytes.size()))
                     return nullptr;
 
-                writableName = isWritableVariableName (bytes);
                 longText = juce::String::fromUTF8 (bytes.data(), (int) bytes.size());
                 return &longText;
             }
@@ -322,18 +295,13 @@ namespace
             auto& slot = slots[hashOf (bytes) & (numSlots - 1)];
 
             if (slot.size == bytes.size() && std::memcmp (slot.text.toRawUTF8(), bytes.data(), bytes.size()) == 0)
-            {
-                writableName = slot.writableName;
                 return &slot.text;
-            }
 
             if (! utf8::isWellFormed (bytes.data(), bytes.size()))
                 return nullptr;
 
             slot.text = juce::String::fromUTF8 (bytes.data(), (int) bytes.size());
             slot.size = bytes.size();
-            slot.writableName = isWritableVariableName (bytes);
-            writableName = slot.writableName;
             return &slot.text;
         }
 
@@ -365,7 +333,6 @@ namespace
         {
             juce::String text;
             size_t size = std::numeric_limits<size_t>::max();
-            bool writableName = false;
         };
 
         static size_t hashOf (std::string_view bytes) noexcept
@@ -796,13 +763,12 @@ struct StateBinaryCodec
                 if (! source.readTerminated (nameBytes))
                     return fail (error, endExpectingName);
 
-                bool writableName = false;
-                const auto* name = names.find (nameBytes, writableName);
+                const auto* name = names.find (nameBytes);
 
                 if (name == nullptr)
                     return fail (error, invalidText);
 
-                if (! writableName)
+                if (! isWritableVariableName (nameBytes))
                     return fail (error, invalidVariableName);
 
                 // Only this list's next entry can move it: the entry stays where it is meanwhile.
