@@ -33,6 +33,33 @@ namespace
         return digits;
     }
 
+    /** The length of the decimal text of an integer, sign included. */
+    size_t numIntegerCharacters (juce::int64 value) noexcept
+    {
+        auto magnitude = value < 0 ? (juce::uint64) 0 - (juce::uint64) value : (juce::uint64) value;
+        size_t count = value < 0 ? 2 : 1;
+
+        for (; magnitude >= 10000; magnitude /= 10000)
+            count += 4;
+
+        return count + (magnitude >= 10) + (magnitude >= 100) + (magnitude >= 1000);
+    }
+
+    /** The width of a string's short form: in double quotes, with a backslash before every backslash
+        and every double quote; characters counted as UTF-8 lead bytes. */
+    size_t numQuotedCharacters (const char* bytes) noexcept
+    {
+        size_t count = 2;
+
+        for (; *bytes != 0; ++bytes)
+        {
+            const auto c = (unsigned char) *bytes;
+            count += ((c & 0xc0) != 0x80 ? 1 : 0) + ((c == '\\' || c == '"') ? 1 : 0);
+        }
+
+        return count;
+    }
+
     /** Lower-case hexadecimal digits without leading zeros; returns their count (at most 16). */
     size_t formatHex (juce::uint64 value, char* out) noexcept
     {
@@ -234,16 +261,34 @@ void StateTextWriter::write (const juce::String& text)
 
 void StateTextWriter::writeText (const juce::String& text)
 {
-    writeBytes (text.toRawUTF8(), text.getNumBytesAsUTF8(), (size_t) text.length());
+    // Bytes and characters counted in one pass (characters as UTF-8 lead bytes).
+    const auto* bytes = text.toRawUTF8();
+    size_t numBytes = 0, numCharacters = 0;
+
+    for (; bytes[numBytes] != 0; ++numBytes)
+        numCharacters += ((unsigned char) bytes[numBytes] & 0xc0) != 0x80 ? 1 : 0;
+
+    writeBytes (bytes, numBytes, numCharacters);
 }
 
-const juce::String& StateTextWriter::getExpressionText (const ClassExpression& expression) const
+const StateTextWriter::ExpressionText& StateTextWriter::getExpressionText (const ClassExpression& expression) const
 {
+    if (lastExpression == &expression)
+        return *lastExpressionText;
+
     auto found = expressionTexts.find (&expression);
 
     if (found == expressionTexts.end())
-        found = expressionTexts.emplace (&expression, expression.toString()).first;
+    {
+        ExpressionText made;
+        made.text = expression.toString();
+        made.numBytes = made.text.getNumBytesAsUTF8();
+        made.numCharacters = (size_t) made.text.length();
+        found = expressionTexts.emplace (&expression, std::move (made)).first;
+    }
 
+    lastExpression = &expression;
+    lastExpressionText = &found->second;
     return found->second;
 }
 
@@ -333,7 +378,12 @@ void StateTextWriter::getValueText (const State& state, Piece& piece) const
         case State::Type::classExpression:
             // A class-expression value without an expression holds no class: it reads back as void.
             if (auto* expression = state.getClassExpressionValue())
-                piece.setText (getExpressionText (*expression));
+            {
+                const auto& text = getExpressionText (*expression);
+                piece.data = text.text.toRawUTF8();
+                piece.numBytes = text.numBytes;
+                piece.numCharacters = text.numCharacters;
+            }
             else
                 piece.setAscii ("void", 4);
             return;
@@ -373,7 +423,7 @@ juce::uint64 StateTextWriter::collectLowerBounds (const State& state)
     char digits[20];
 
     if (auto* expression = state.getClassExpression())
-        sum += (juce::uint64) getExpressionText (*expression).length() + 2;
+        sum += (juce::uint64) getExpressionText (*expression).numCharacters + 2;
 
     if (state.uid != 0)
         sum += formatHex (state.uid, digits) + 2;
@@ -429,10 +479,21 @@ juce::uint64 StateTextWriter::collectLowerBounds (const State& state)
             sum += 3;
             break;
 
-        case State::Type::voidType:
-        case State::Type::boolean:
         case State::Type::integer:
+            sum += numIntegerCharacters (state.getInteger());
+            break;
+
         case State::Type::string:
+            // Quotes, characters (counted as UTF-8 lead bytes) and a backslash before each backslash
+            // and double quote, as getValueText writes it; counted without making the text.
+            sum += numQuotedCharacters (state.getString().toRawUTF8());
+            break;
+
+        case State::Type::boolean:
+            sum += state.getBoolean() ? 4 : 5;
+            break;
+
+        case State::Type::voidType:
         case State::Type::weakPointer:
         case State::Type::classExpression:
         default:
@@ -500,7 +561,8 @@ void StateTextWriter::writeStateInLayout (const State& state)
     if (auto* expression = state.getClassExpression())
     {
         writeAscii ("'");
-        writeText (getExpressionText (*expression));
+        const auto& text = getExpressionText (*expression);
+        writeBytes (text.text.toRawUTF8(), text.numBytes, text.numCharacters);
         writeAscii (" ");
     }
 
@@ -629,10 +691,10 @@ bool StateTextWriter::renderOneLine (const State& state, juce::uint64 limit, juc
     if (auto* expression = state.getClassExpression())
     {
         const auto& text = getExpressionText (*expression);
-        const auto length = (size_t) text.length();
+        const auto length = text.numCharacters;
         pending.push_back ('\'');
 
-        if (! add (text.toRawUTF8(), text.getNumBytesAsUTF8(), length + 2, length + 2))
+        if (! add (text.text.toRawUTF8(), text.numBytes, length + 2, length + 2))
             return false;
 
         pending.push_back (' ');
@@ -738,7 +800,7 @@ juce::uint64 StateTextWriter::measure (const State& state, juce::uint64 limit) c
 
     if (auto* expression = state.getClassExpression())
     {
-        sum += (juce::uint64) getExpressionText (*expression).length() + 2;
+        sum += (juce::uint64) getExpressionText (*expression).numCharacters + 2;
 
         if (sum >= limit)
             return sum;

@@ -61,12 +61,21 @@ private:
     std::string pending;
 
     // Class expressions are interned and immutable: the text of each is made once per writer.
-    mutable std::unordered_map<const ClassExpression*, juce::String> expressionTexts;
+    struct ExpressionText
+    {
+        juce::String text;
+        size_t numBytes = 0, numCharacters = 0;
+    };
+
+    mutable std::unordered_map<const ClassExpression*, ExpressionText> expressionTexts;
+    // The last one asked for: runs of States of one class find it without a lookup (map entries stay put).
+    mutable const ClassExpression* lastExpression = nullptr;
+    mutable const ExpressionText* lastExpressionText = nullptr;
 
     struct Piece;
 
     bool isOnOneLine() const noexcept   { return ! oneLineStack.empty() && oneLineStack.back(); }
-    const juce::String& getExpressionText (const ClassExpression& expression) const;
+    const ExpressionText& getExpressionText (const ClassExpression& expression) const;
     /** The short text of a value written in one piece (every type but lists, owned pointers, native
         pointers and buffers). */
     void getValueText (const State& state, Piece& piece) const;

@@ -567,8 +567,10 @@ TEST (CoreStateBinary, ARepeatedClassIsCheckedAgainstTheNestingCapWhereverItStan
         deep = owner;
     }
 
+    // Met twice near the top, so that the deep one follows a field just found in the cache too.
     State root;
     root.addVariable ("shallow", classed());
+    root.addVariable ("again", classed());
     root.addVariable ("deep", deep);
 
     juce::String error;
@@ -576,7 +578,7 @@ TEST (CoreStateBinary, ARepeatedClassIsCheckedAgainstTheNestingCapWhereverItStan
     EXPECT_TRUE (error.isNotEmpty());
 
     // One level higher, it fits, as it does alone.
-    root.setVariableValue (1, deep->getOwnedState());
+    root.setVariableValue (2, deep->getOwnedState());
     auto back = decode (encode (root), error);
     ASSERT_NE (back, nullptr) << error;
     EXPECT_TRUE (back->equals (root));
