@@ -1,14 +1,9 @@
 #include "Launcher/native/CommandProcess.h"
 
-#include <cerrno>
-#include <csignal>
-#include <cstring>
-#include <spawn.h>
+#include "Launcher/native/DetachedSpawn.h"
+
 #include <sys/types.h>
 #include <sys/wait.h>
-#include <unistd.h>
-
-extern char** environ;
 
 namespace launcher
 {
@@ -30,40 +25,12 @@ juce::String CommandProcess::start (const juce::StringArray& arguments)
     for (auto& argument : arguments)
         texts.push_back (argument.toStdString());
 
-    std::vector<char*> argv;
+    int pid = 0;
 
-    for (auto& text : texts)
-        argv.push_back (text.data());
+    if (auto error = spawnDetachedProcess (texts, true, pid); error.isNotEmpty())
+        return error;
 
-    argv.push_back (nullptr);
-
-    posix_spawn_file_actions_t actions;
-    posix_spawnattr_t attributes;
-    posix_spawn_file_actions_init (&actions);
-    posix_spawnattr_init (&attributes);
-
-    // Nothing of the launcher's beyond the standard streams.
-    auto error = posix_spawn_file_actions_addclosefrom_np (&actions, STDERR_FILENO + 1);
-
-    sigset_t noSignals, allSignals;
-    sigemptyset (&noSignals);
-    sigfillset (&allSignals);
-    posix_spawnattr_setsigmask (&attributes, &noSignals);
-    posix_spawnattr_setsigdefault (&attributes, &allSignals);
-    posix_spawnattr_setflags (&attributes, POSIX_SPAWN_SETSID | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
-
-    pid_t pid = 0;
-
-    if (error == 0)
-        error = posix_spawnp (&pid, texts.front().c_str(), &actions, &attributes, argv.data(), environ);
-
-    posix_spawn_file_actions_destroy (&actions);
-    posix_spawnattr_destroy (&attributes);
-
-    if (error != 0)
-        return std::strerror (error);
-
-    processId = (int) pid;
+    processId = pid;
     exited = false;
     exitCode = -1;
     return {};
