@@ -3,17 +3,13 @@
 // ZEK_PROGRAM_RUN naming what the program does and HOME set to a temporary folder.
 
 #include "Zek/Application/Application.h"
+#include "Zek/Core/Tests/ChildTestProcess.h"
 #include "Zek/Network/Service.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
-
-extern char** environ;
 
 namespace zek
 {
@@ -133,50 +129,12 @@ protected:
     /** Runs the copy with mode; its exit code, or -1 when it did not end by itself in 60 s. */
     int run (const juce::String& mode)
     {
-        std::string path = copy.getFullPathName().toStdString();
         // The environment is set up only when a test is selected: any cheap one.
-    std::string filter = "--gtest_filter=SoftwareVersion.BranchKindsAndNullVersions";
-        char* argv[] = { path.data(), filter.data(), nullptr };
-
-        std::vector<std::string> variables;
-
-        for (auto** e = environ; *e != nullptr; ++e)
-            if (std::strncmp (*e, "GTEST_", 6) != 0 && std::strncmp (*e, "HOME=", 5) != 0
-                 && std::strncmp (*e, "XDG_", 4) != 0 && std::strncmp (*e, "DISPLAY=", 8) != 0)
-                variables.emplace_back (*e);
-
-        variables.push_back ("HOME=" + home.getFullPathName().toStdString());
-        variables.push_back (std::string (runModeVariable) + "=" + mode.toStdString());
-        std::vector<char*> envp;
-
-        for (auto& v : variables)
-            envp.push_back (v.data());
-
-        envp.push_back (nullptr);
-
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init (&actions);
-        posix_spawn_file_actions_addopen (&actions, 1, "/dev/null", O_WRONLY, 0);
-        pid_t pid = 0;
-        const bool started = posix_spawn (&pid, path.c_str(), &actions, nullptr, argv, envp.data()) == 0;
-        posix_spawn_file_actions_destroy (&actions);
-
-        if (! started)
-            return -2;
-
-        for (int waited = 0; waited < 60000; waited += 20)
-        {
-            int status = 0;
-
-            if (::waitpid (pid, &status, WNOHANG) == pid)
-                return WIFEXITED (status) ? WEXITSTATUS (status) : -1;
-
-            juce::Thread::sleep (20);
-        }
-
-        ::kill (pid, SIGKILL);
-        ::waitpid (pid, nullptr, 0);
-        return -1;
+        test::ChildTestProcess child (copy, "SoftwareVersion.BranchKindsAndNullVersions",
+                                      { "HOME=" + home.getFullPathName().toStdString(),
+                                        std::string (runModeVariable) + "=" + mode.toStdString() },
+                                      { "HOME=", "XDG_", "DISPLAY=" }, false);
+        return child.waitForExit (60000);
     }
 
     juce::Array<juce::File> findLogs() const
@@ -223,7 +181,7 @@ TEST_F (ProgramRun, ARunWritesItsLogWithBannersSectionsAndTheCommandLine)
 
         const auto stamp = line.upToFirstOccurrenceOf ("\t", false, false);
         EXPECT_EQ (stamp.length(), 19) << line;
-        EXPECT_TRUE (stamp.matchesWildcard ("????/??/?? ??:??:??", false)) << line;
+        EXPECT_TRUE (stamp.matchesWildcard ("????" "/??/?? ??:??:??", false)) << line;
         texts.add (line.fromFirstOccurrenceOf ("\t", false, false));
     }
 

@@ -7,13 +7,9 @@
 #include "Zek/Network/native/SocketIo.h"
 
 #include "Zek/Core/ClassExpression.h"
+#include "Zek/Core/Tests/ChildTestProcess.h"
 
 #include <csignal>
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-
-extern char** environ;
 
 namespace zek
 {
@@ -80,72 +76,17 @@ public:
 [[maybe_unused]] auto* const echoPeerEnvironment = ::testing::AddGlobalTestEnvironment (new EchoPeerEnvironment);
 
 //==============================================================================
-/** This test program started again as the echo peer, without the sharding of the parent's run
-    (the peer needs one test selected so that its environment is set up). */
-class EchoPeerProcess
+/** This test program started again as the echo peer (the peer needs one test selected so that its
+    environment is set up). */
+class EchoPeerProcess : public zek::test::ChildTestProcess
 {
 public:
     explicit EchoPeerProcess (int port)
+        : ChildTestProcess (juce::File::getSpecialLocation (juce::File::currentExecutableFile),
+                            "NetworkFraming.ReaderCutsFramesFedInPiecesOfAnySize",
+                            { std::string (peerPortVariable) + "=" + std::to_string (port) })
     {
-        auto exe = juce::File::getSpecialLocation (juce::File::currentExecutableFile).getFullPathName().toStdString();
-        std::string filter = "--gtest_filter=NetworkFraming.ReaderCutsFramesFedInPiecesOfAnySize";
-        char* argv[] = { exe.data(), filter.data(), nullptr };
-
-        std::vector<std::string> variables;
-
-        for (auto** e = environ; *e != nullptr; ++e)
-            if (std::strncmp (*e, "GTEST_", 6) != 0)
-                variables.emplace_back (*e);
-
-        variables.push_back (std::string (peerPortVariable) + "=" + std::to_string (port));
-        std::vector<char*> envp;
-
-        for (auto& v : variables)
-            envp.push_back (v.data());
-
-        envp.push_back (nullptr);
-
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init (&actions);
-        posix_spawn_file_actions_addopen (&actions, 1, "/dev/null", O_WRONLY, 0);
-        posix_spawn_file_actions_addopen (&actions, 2, "/dev/null", O_WRONLY, 0);
-        started = posix_spawn (&pid, exe.c_str(), &actions, nullptr, argv, envp.data()) == 0;
-        posix_spawn_file_actions_destroy (&actions);
     }
-
-    ~EchoPeerProcess()
-    {
-        if (started && ! reaped)
-        {
-            ::kill (pid, SIGKILL);
-            ::waitpid (pid, nullptr, 0);
-        }
-    }
-
-    /** Waits for the peer to end by itself: its exit code, or -1 when it did not end in time. */
-    int waitForExit (int timeoutMs)
-    {
-        for (int waited = 0; started && waited < timeoutMs; waited += 20)
-        {
-            int status = 0;
-
-            if (::waitpid (pid, &status, WNOHANG) == pid)
-            {
-                reaped = true;
-                return WIFEXITED (status) ? WEXITSTATUS (status) : -1;
-            }
-
-            juce::Thread::sleep (20);
-        }
-
-        return -1;
-    }
-
-    bool started = false;
-
-private:
-    pid_t pid = 0;
-    bool reaped = false;
 };
 
 /** Relays one connection from a local port to the peer's port, keeping the bytes sent to the peer. */
