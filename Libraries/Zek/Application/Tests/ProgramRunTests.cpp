@@ -181,7 +181,7 @@ TEST_F (ProgramRun, ARunWritesItsLogWithBannersSectionsAndTheCommandLine)
 
         const auto stamp = line.upToFirstOccurrenceOf ("\t", false, false);
         EXPECT_EQ (stamp.length(), 19) << line;
-        EXPECT_TRUE (stamp.matchesWildcard ("????" "/??/?? ??:??:??", false)) << line;
+        EXPECT_TRUE (stamp.matchesWildcard ("??\?\?/?\?/?? ??:??:??", false)) << line;
         texts.add (line.fromFirstOccurrenceOf ("\t", false, false));
     }
 
