@@ -38,7 +38,11 @@ bool LauncherNetworkServer::start (zek::ExecutionContext& context)
     if (launcher == nullptr)
         return false;
 
-    const auto address = zek::resolveLocalIp (context, getListeningIp());
+    // Resolved once: the warning about an address that is not local is given once, and the server
+    // listens where the broadcaster is bound.
+    resolvedIp.clear();
+    resolvedIp = zek::resolveLocalIp (context, getListeningIp());
+    const auto address = resolvedIp;
     const auto port = getListeningPort();
 
     if (! broadcaster.start (context, address, port, (int) launcher->settings.broadcastPort.getValue(), 1.0, broadcastHost))
@@ -217,6 +221,9 @@ void LauncherNetworkServer::reportStatus (const zek::SuccessStatus& status)
 
 juce::String LauncherNetworkServer::getListeningIp()
 {
+    if (resolvedIp.isNotEmpty())
+        return resolvedIp;
+
     if (auto* launcher = getProgramLauncher())
         return launcher->settings.serverAddress.localIp.get();
 

@@ -82,6 +82,7 @@ private:
     zek::ExecutionContext* getContext() const;
 
     juce::String broadcastHost;
+    juce::String resolvedIp;     // the address of the last start
 
     mutable juce::CriticalSection accessLock;
     std::vector<Network> allowedNetworks;
