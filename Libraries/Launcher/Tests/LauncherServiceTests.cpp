@@ -587,3 +587,64 @@ TEST_F (LauncherServiceTest, WithoutALauncherServiceEveryCallSaysSo)
 
 } // namespace
 } // namespace launcher
+
+namespace launcher
+{
+namespace
+{
+using LauncherCallFillingTest = test::LauncherModelTest;
+
+TEST_F (LauncherCallFillingTest, AnInstallFileFillsTheCallOrSaysWhyNot)
+{
+    TemporaryFolder folder;
+    const auto zip = folder.get().getChildFile ("Palvo-9.1-9.1.8.abcdef.zip");
+    ASSERT_TRUE (zip.replaceWithText ("zip bytes"));
+    const auto exe = folder.get().getChildFile ("Palvo-dev-1.2.3.EXE");
+    ASSERT_TRUE (exe.replaceWithText ("exe"));
+    const auto empty = folder.get().getChildFile ("Palvo-9.1-9.1.9.zip");
+    ASSERT_TRUE (empty.create());
+    const auto missing = folder.get().getChildFile ("Palvo-9.1-9.1.10.zip");
+    const auto renamed = folder.get().getChildFile ("my install.zip");
+    ASSERT_TRUE (renamed.replaceWithText ("x"));
+
+    {
+        InstallNewVersionRemoteCall call;
+        juce::String error;
+        ASSERT_TRUE (call.loadInstallFile (zip, error)) << error;
+        EXPECT_EQ (call.installFileContent.getNumElements(), 9u);
+        EXPECT_FALSE (call.isAutoExtractible.getValue());
+        EXPECT_EQ (getVersionText (call.version), "Palvo-9.1-9.1.8.abcdef");
+
+        // A second load starts from an empty buffer.
+        ASSERT_TRUE (call.loadInstallFile (exe, error)) << error;
+        EXPECT_EQ (call.installFileContent.getNumElements(), 3u);
+        EXPECT_TRUE (call.isAutoExtractible.getValue());
+    }
+
+    const struct Case { juce::File file; juce::String expected; } cases[] =
+    {
+        { renamed, "Unable to find the software version using the filename (my install), please don't rename the install file." },
+        { missing, missing.getFullPathName() + " doesn't exists." },
+        { empty,   empty.getFullPathName() + " is empty" },
+    };
+
+    for (auto& c : cases)
+    {
+        InstallNewVersionRemoteCall call;
+        juce::String error;
+        EXPECT_FALSE (call.loadInstallFile (c.file, error));
+        EXPECT_EQ (error, c.expected);
+        EXPECT_EQ (call.installFileContent.getNumElements(), 0u);
+    }
+
+    PushConfigurationsRemoteCall push;
+    juce::String error;
+    ASSERT_TRUE (push.loadZipFile (zip, error)) << error;
+    EXPECT_EQ (push.zipConfigurationsFileContent.getNumElements(), 9u);
+    EXPECT_FALSE (push.loadZipFile (empty, error));
+    EXPECT_EQ (error, empty.getFullPathName() + " is empty");
+    EXPECT_EQ (push.zipConfigurationsFileContent.getNumElements(), 0u);
+}
+
+} // namespace
+} // namespace launcher
