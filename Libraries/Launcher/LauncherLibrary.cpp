@@ -4,8 +4,11 @@
 #include "Launcher/CustomCommand.h"
 #include "Launcher/ExtractZipAndStartApplicationTask.h"
 #include "Launcher/ExtractZipTask.h"
+#include "Launcher/LauncherRemoteCalls.h"
+#include "Launcher/LauncherServiceRemoteCall.h"
 #include "Launcher/LauncherState.h"
 #include "Launcher/ProgramLauncher.h"
+#include "Launcher/ProgramLauncherService.h"
 #include "Launcher/ProgramLauncherSettings.h"
 #include "Launcher/SoftwareVersionDatabase.h"
 #include "Launcher/StartCommandLineTask.h"
@@ -31,8 +34,20 @@ namespace
         zek::registerClass<StartCommandLineTaskClass>      ("StartCommandLineTask"),
         zek::registerClass<SoftwareVersionDatabaseClass>   ("SoftwareVersionDatabase"),
         zek::registerClass<ProgramLauncherClass>           ("ProgramLauncher"),
+        zek::registerClass<ProgramLauncherServiceClass>    ("ProgramLauncherService"),
         zek::registerClass<ApplicationStateClass>          ("ApplicationState"),
         zek::registerClass<LauncherStateClass>             ("LauncherState"),
+        zek::registerClass<LauncherServiceRemoteCallClass> ("LauncherServiceRemoteCall"),
+        zek::registerClass<StartApplicationRemoteCallClass> ("StartApplicationRemoteCall"),
+        zek::registerClass<ClearApplicationConfigurationsRemoteCallClass> ("ClearApplicationConfigurationsRemoteCall"),
+        zek::registerClass<StopApplicationRemoteCallClass> ("StopApplicationRemoteCall"),
+        zek::registerClass<InstallNewVersionRemoteCallClass> ("InstallNewVersionRemoteCall"),
+        zek::registerClass<PushConfigurationsRemoteCallClass> ("PushConfigurationsRemoteCall"),
+        zek::registerClass<RebootMachineRemoteCallClass>   ("RebootMachineRemoteCall"),
+        zek::registerClass<ClearLauncherConfigurationRemoteCallClass> ("ClearLauncherConfigurationRemoteCall"),
+        zek::registerClass<ShutdownMachineRemoteCallClass> ("ShutdownMachineRemoteCall"),
+        zek::registerClass<UninstallVersionRemoteCallClass> ("UninstallVersionRemoteCall"),
+        zek::registerClass<StartCustomCommandRemoteCallClass> ("StartCustomCommandRemoteCall"),
     };
 }
 

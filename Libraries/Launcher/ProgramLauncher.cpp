@@ -1,5 +1,6 @@
 #include "Launcher/ProgramLauncher.h"
 
+#include "Launcher/ProgramLauncherService.h"
 #include "Launcher/SoftwareVersionText.h"
 #include "Launcher/native/EngineProcess.h"
 #include "Zek/Application/Program.h"
@@ -40,7 +41,7 @@ zek::MessageProcessor* ProgramLauncher::getMessageProcessor()
         return processor;
 
     for (auto* owner = getParent(); owner != nullptr; owner = owner->getParent())
-        if (auto* service = dynamic_cast<zek::Service*> (owner))
+        if (auto* service = dynamic_cast<ProgramLauncherService*> (owner))
             return service;
 
     return nullptr;

@@ -72,8 +72,8 @@ public:
     juce::File getConfigurationsFolder (zek::SoftwareVersion& version, zek::SuccessStatus& result);
 
     /** The processor through which remote calls reach the real launcher: the one set by
-        setMessageProcessor (a console's mirrored copy), else the nearest service among the
-        launcher's owners (on the launcher itself, its service); null when there is neither. */
+        setMessageProcessor (a console's mirrored copy), else the nearest ProgramLauncherService among
+        the launcher's owners (on the launcher itself, its service); null when there is neither. */
     zek::MessageProcessor* getMessageProcessor();
     /** Sets the processor that getMessageProcessor answers while it lives (the console's client). */
     void setMessageProcessor (zek::MessageProcessor* processor);

@@ -39,6 +39,26 @@ TEST_F (LauncherLibraryTest, ClassesHaveTheirBasesAndVariablesInOrder)
           { { "hostName", "String" }, { "applicationRunning", "Boolean" }, { "availableVersions", "SoftwareVersionDatabase" },
             { "currentVersion", "WeakPointer(SoftwareVersion)" }, { "tasks", "OwnedVector(Task)" },
             { "settings", "ProgramLauncherSettings" }, { "status", "SuccessStatus" } } },
+        { "ProgramLauncherService", "Service", false,
+          { { "name", "String" }, { "insideModalLoop", "Boolean" }, { "launcherSpace", "ObjectSpace" } } },
+        { "LauncherServiceRemoteCall", "RemoteCall", true, { { "callNumber", "PositiveInteger" } } },
+        { "StartApplicationRemoteCall", "LauncherServiceRemoteCall", false,
+          { { "callNumber", "PositiveInteger" }, { "version", "SoftwareVersion" }, { "arguments", "String" } } },
+        { "ClearApplicationConfigurationsRemoteCall", "LauncherServiceRemoteCall", false,
+          { { "callNumber", "PositiveInteger" }, { "version", "SoftwareVersion" } } },
+        { "StopApplicationRemoteCall", "LauncherServiceRemoteCall", false, { { "callNumber", "PositiveInteger" } } },
+        { "InstallNewVersionRemoteCall", "LauncherServiceRemoteCall", false,
+          { { "callNumber", "PositiveInteger" }, { "version", "SoftwareVersion" }, { "installFileContent", "UInt8Buffer" },
+            { "isAutoExtractible", "Boolean" } } },
+        { "PushConfigurationsRemoteCall", "LauncherServiceRemoteCall", false,
+          { { "callNumber", "PositiveInteger" }, { "zipConfigurationsFileContent", "UInt8Buffer" } } },
+        { "RebootMachineRemoteCall", "LauncherServiceRemoteCall", false, { { "callNumber", "PositiveInteger" } } },
+        { "ClearLauncherConfigurationRemoteCall", "LauncherServiceRemoteCall", false, { { "callNumber", "PositiveInteger" } } },
+        { "ShutdownMachineRemoteCall", "LauncherServiceRemoteCall", false, { { "callNumber", "PositiveInteger" } } },
+        { "UninstallVersionRemoteCall", "LauncherServiceRemoteCall", false,
+          { { "callNumber", "PositiveInteger" }, { "version", "SoftwareVersion" } } },
+        { "StartCustomCommandRemoteCall", "LauncherServiceRemoteCall", false,
+          { { "callNumber", "PositiveInteger" }, { "commandName", "String" } } },
     };
 
     for (auto& row : table)
@@ -54,15 +74,33 @@ namespace
 {
 using LauncherLibraryTest = test::LauncherModelTest;
 
+const char* const registeredNames[] =
+{
+    "CustomCommand", "ProgramLauncherSettings", "ExtractZipTask", "ExtractZipAndStartApplicationTask",
+    "WriteBufferToFileTask", "UnzipBufferToFilesTask", "StartCommandLineTask", "SoftwareVersionDatabase",
+    "ProgramLauncher", "ProgramLauncherService", "ApplicationState", "LauncherState",
+    "LauncherServiceRemoteCall", "StartApplicationRemoteCall", "ClearApplicationConfigurationsRemoteCall",
+    "StopApplicationRemoteCall", "InstallNewVersionRemoteCall", "PushConfigurationsRemoteCall",
+    "RebootMachineRemoteCall", "ClearLauncherConfigurationRemoteCall", "ShutdownMachineRemoteCall",
+    "UninstallVersionRemoteCall", "StartCustomCommandRemoteCall",
+};
+
+TEST_F (LauncherLibraryTest, TheBaseRemoteCallIsNotCreatedByNameItsCallsAre)
+{
+    EXPECT_EQ (zek::findClass ("LauncherServiceRemoteCall")->createObject(), nullptr);
+
+    auto* stop = zek::findClass ("StopApplicationRemoteCall")->createObject();
+    ASSERT_NE (stop, nullptr);
+    EXPECT_EQ (stop->getClass()->getNumVariables(), zek::findClass ("RemoteCall")->getNumVariables());
+    stop->destroy();
+}
+
 TEST_F (LauncherLibraryTest, ClassesAreRegisteredInOrderWithTheConsoleLibraryAfterThem)
 {
     auto* library = zek::TopLevelLibrary::getInstance()->findLibrary ("Launcher");
     ASSERT_NE (library, nullptr);
 
-    const char* const names[] = { "CustomCommand", "ProgramLauncherSettings", "ExtractZipTask", "ExtractZipAndStartApplicationTask",
-                                  "WriteBufferToFileTask", "UnzipBufferToFilesTask", "StartCommandLineTask",
-                                  "SoftwareVersionDatabase", "ProgramLauncher",
-                                  "ApplicationState", "LauncherState" };
+    const auto& names = registeredNames;
     ASSERT_EQ (library->getNumClasses(), (int) std::size (names));
 
     for (int i = 0; i < library->getNumClasses(); ++i)
@@ -78,10 +116,7 @@ TEST_F (LauncherLibraryTest, RemovingTheLibraryLeavesNoLauncherClassAndNoConsole
     auto* topLevel = zek::TopLevelLibrary::getInstance();
     topLevel->removeLibrary ("Launcher");
 
-    for (auto* name : { "CustomCommand", "ProgramLauncherSettings", "ExtractZipTask", "ExtractZipAndStartApplicationTask",
-                                  "WriteBufferToFileTask", "UnzipBufferToFilesTask", "StartCommandLineTask",
-                                  "SoftwareVersionDatabase", "ProgramLauncher",
-                        "ApplicationState", "LauncherState" })
+    for (auto* name : registeredNames)
         EXPECT_EQ (zek::findClass (name), nullptr) << name;
 
     EXPECT_EQ (topLevel->findLibraryByPath ("Launcher/UI"), nullptr);

@@ -1,4 +1,5 @@
 #include "Launcher/ProgramLauncher.h"
+#include "Launcher/ProgramLauncherService.h"
 #include "Launcher/SoftwareVersionText.h"
 #include "Launcher/Tests/LauncherTestSupport.h"
 #include "Launcher/Tests/StubEngine.h"
@@ -310,17 +311,22 @@ TEST_F (ProgramLauncherConfigurationTest, AConfigurationWrittenUnderTheFormerSet
 }
 
 /** A service that owns a launcher, as the launcher's own service does. */
-class ServiceWithALauncher : public zek::Service
+template <typename ServiceType>
+class ServiceWithALauncher : public ServiceType
 {
 public:
-    ServiceWithALauncher() : zek::Service ("owner")     { launcher.setParent (this); }
+    ServiceWithALauncher()              { launcher.setParent (this); }
     ProgramLauncher launcher;
 };
 
 TEST_F (ProgramLauncherTest, RemoteCallsGoThroughTheSetProcessorElseTheOwningService)
 {
-    ServiceWithALauncher owner;
+    ServiceWithALauncher<ProgramLauncherService> owner;
     EXPECT_EQ (owner.launcher.getMessageProcessor(), &owner);
+
+    // Only the launcher service executes the launcher's calls: another owning service is no processor.
+    ServiceWithALauncher<zek::Service> otherService;
+    EXPECT_EQ (otherService.launcher.getMessageProcessor(), nullptr);
 
     ProgramLauncher alone;
     EXPECT_EQ (alone.getMessageProcessor(), nullptr);

@@ -1,0 +1,479 @@
+#include "Launcher/LauncherRemoteCalls.h"
+
+#include "Launcher/CustomCommand.h"
+#include "Launcher/ExtractZipAndStartApplicationTask.h"
+#include "Launcher/ProgramLauncher.h"
+#include "Launcher/ProgramLauncherService.h"
+#include "Launcher/SoftwareVersionText.h"
+#include "Launcher/StartCommandLineTask.h"
+#include "Launcher/UnzipBufferToFilesTask.h"
+#include "Launcher/WriteBufferToFileTask.h"
+#include "Launcher/ZipEntryExtraction.h"
+#include "Launcher/native/MachinePower.h"
+#include "Zek/Application/Processes.h"
+#include "Zek/Application/Program.h"
+
+namespace launcher
+{
+
+namespace
+{
+    ProgramLauncher& launcherOf (ProgramLauncherService& service)
+    {
+        // perform calls executeOnLauncher only when the service has its launcher.
+        return *service.getProgramLauncher();
+    }
+
+    juce::String getExecutable (ProgramLauncher& launcher)
+    {
+        return launcher.settings.executableName.get();
+    }
+
+    bool isEngineRunning (ProgramLauncher& launcher)
+    {
+        return ! zek::findProcessesByName (getExecutable (launcher)).empty();
+    }
+
+    juce::String getAlreadyRunningMessage (ProgramLauncher& launcher)
+    {
+        return "could not launch " + getExecutable (launcher) + ", a process is already running !";
+    }
+
+    juce::String getNotAvailableMessage (ProgramLauncher& launcher, const zek::SoftwareVersion& version)
+    {
+        return "could not launch " + getExecutable (launcher) + ", no program local version ("
+                 + getVersionText (version) + ") is available in local";
+    }
+
+    /** False, with an error in result, for a version whose texts could lead out of a folder. */
+    bool checkVersionForPaths (const zek::SoftwareVersion& version, zek::SuccessStatus& result)
+    {
+        if (isSafeVersionForPaths (version))
+            return true;
+
+        result.setError ("invalid version name (" + getVersionText (version).replaceCharacters ("\r\n\t", "   ") + ")");
+        return false;
+    }
+
+    /** False, with an error in result, for an executable name that is not a plain file name. */
+    bool checkExecutableName (ProgramLauncher& launcher, zek::SuccessStatus& result)
+    {
+        if (isSafePathComponent (getExecutable (launcher)))
+            return true;
+
+        result.setError ("invalid executable name (" + getExecutable (launcher) + ")");
+        return false;
+    }
+
+    juce::File getBranchFolder (ProgramLauncher& launcher, const zek::SoftwareVersion& version)
+    {
+        return launcher.settings.folder.getFile().getChildFile (getBranchFolderName (version));
+    }
+
+    juce::MemoryBlock copyBytes (const zek::UInt8Buffer& buffer)
+    {
+        return juce::MemoryBlock (buffer.getElements(), (size_t) buffer.getNumElements());
+    }
+
+    /** Reads a whole file into buffer (emptied first); false with the reason in errorText. */
+    bool readWholeFile (const juce::File& file, zek::UInt8Buffer& buffer, juce::String& errorText)
+    {
+        const auto path = file.getFullPathName();
+
+        if (! file.existsAsFile())
+        {
+            errorText = path + " doesn't exists.";
+            return false;
+        }
+
+        juce::FileInputStream stream (file);
+
+        if (! stream.openedOk())
+        {
+            errorText = "could not open " + path + " for reading.";
+            return false;
+        }
+
+        const auto length = stream.getTotalLength();
+
+        if (length <= 0)
+        {
+            errorText = path + " is empty";
+            return false;
+        }
+
+        buffer.setNumElements ((juce::uint64) length, false);
+
+        if (buffer.getNumElements() != (juce::uint64) length || buffer.getElements() == nullptr)
+        {
+            buffer.setNumElements (0, false);
+            errorText = "Unable to reserve memory for reading " + path;
+            return false;
+        }
+
+        if (stream.read (buffer.getElements(), (int) juce::jmin<juce::int64> (length, std::numeric_limits<int>::max())) != length)
+        {
+            errorText = "Something went wrong while reading " + path;
+            return false;
+        }
+
+        return true;
+    }
+
+    void setMachineResult (int systemResult, bool inProgressIsSuccess, zek::SuccessStatus& result)
+    {
+        if (systemResult == MachinePower::resultOk
+             || (systemResult == MachinePower::resultShutdownInProgress && inProgressIsSuccess))
+            result.setSuccess ("Computer will shutdown in 10 seconds");
+        else if (systemResult == MachinePower::resultAccessDenied)
+            result.setError ("Insufficiant priviliges to shutdown !");
+        else
+            result.setError ("Unknown error");
+    }
+
+    juce::String getShutdownMessage()
+    {
+        auto* program = zek::Program::getInstance();
+        return "Shutdown requested by " + (program != nullptr ? program->getProgramName() : juce::String());
+    }
+
+    constexpr int machineGraceSeconds = 10;
+}
+
+//==============================================================================
+StartApplicationRemoteCall::StartApplicationRemoteCall()
+{
+    version.setParent (this);
+    arguments.setParent (this);
+}
+
+void StartApplicationRemoteCall::executeOnLauncher (ProgramLauncherService& service, zek::SuccessStatus& result)
+{
+    auto& launcher = launcherOf (service);
+
+    if (isEngineRunning (launcher))
+    {
+        result.setError (getAlreadyRunningMessage (launcher));
+        return;
+    }
+
+    if (! checkVersionForPaths (version, result) || ! checkExecutableName (launcher, result))
+        return;
+
+    if (auto* current = launcher.currentVersion.get(); current != nullptr && areSameVersion (*current, version))
+    {
+        launcher.executeProgram (launcher.getCurrentVersionFolder().getChildFile (getExecutable (launcher)),
+                                 arguments.get(), result);
+        return;
+    }
+
+    auto* found = launcher.availableVersions.findVersion (version);
+
+    if (found == nullptr)
+    {
+        result.setError (getNotAvailableMessage (launcher, version));
+        return;
+    }
+
+    const auto zip = getBranchFolder (launcher, *found).getChildFile (getVersionText (*found) + ".zip");
+
+    if (! zip.existsAsFile())
+    {
+        result.setError ("could find file " + zip.getFullPathName() + " to install it as current version");
+        return;
+    }
+
+    launcher.tasks.append (new ExtractZipAndStartApplicationTask (&launcher, zip, launcher.getCurrentVersionFolder(),
+                                                                  zip.getFileNameWithoutExtension() + "/" + getExecutable (launcher),
+                                                                  false, true),
+                           true);
+}
+
+//==============================================================================
+ClearApplicationConfigurationsRemoteCall::ClearApplicationConfigurationsRemoteCall()
+{
+    version.setParent (this);
+}
+
+void ClearApplicationConfigurationsRemoteCall::executeOnLauncher (ProgramLauncherService& service, zek::SuccessStatus& result)
+{
+    auto& launcher = launcherOf (service);
+
+    if (isEngineRunning (launcher))
+    {
+        result.setError (getAlreadyRunningMessage (launcher));
+        return;
+    }
+
+    if (version.majorVersion.getValue() == 0 && version.minorVersion.getValue() == 0 && version.buildRevision.getValue() == 0)
+        if (auto* current = launcher.currentVersion.get())
+            current->copyTo (version);
+
+    if (! checkVersionForPaths (version, result))
+        return;
+
+    if (launcher.availableVersions.findVersion (version) == nullptr)
+    {
+        result.setError (getNotAvailableMessage (launcher, version));
+        return;
+    }
+
+    zek::SuccessStatus folderResult;
+    const auto folder = launcher.getConfigurationsFolder (version, folderResult);
+
+    if (! folderResult.isError() && folder != juce::File())
+        folder.deleteRecursively();
+}
+
+//==============================================================================
+void StopApplicationRemoteCall::executeOnLauncher (ProgramLauncherService& service, zek::SuccessStatus& result)
+{
+    auto& launcher = launcherOf (service);
+    auto processes = zek::findProcessesByName (getExecutable (launcher));
+    launcher.suspendAutomaticRestart();
+
+    if (! zek::killProcesses (processes))
+        result.setError ("could not kill all process of " + getExecutable (launcher));
+}
+
+//==============================================================================
+InstallNewVersionRemoteCall::InstallNewVersionRemoteCall()
+{
+    version.setParent (this);
+    installFileContent.setParent (this);
+    isAutoExtractible.setParent (this);
+}
+
+void InstallNewVersionRemoteCall::executeOnLauncher (ProgramLauncherService& service, zek::SuccessStatus& result)
+{
+    auto& launcher = launcherOf (service);
+
+    if (launcher.availableVersions.findVersion (version) != nullptr)
+    {
+        result.setError (getVersionText (version) + " seems already installed, please remove it and try to install it again");
+        return;
+    }
+
+    if (installFileContent.getNumElements() == 0)
+    {
+        result.setError ("install file content is empty.");
+        return;
+    }
+
+    if (! checkVersionForPaths (version, result))
+        return;
+
+    auto block = copyBytes (installFileContent);
+    const auto basePath = getBranchFolder (launcher, version).getChildFile (getVersionText (version));
+
+    if (basePath.exists() && ! basePath.deleteRecursively())
+    {
+        result.setError (basePath.getFullPathName() + " already exists but can't be deleted.");
+        return;
+    }
+
+    // Appended to the name: the version text holds dots that are no extension.
+    const auto targetFile = basePath.getParentDirectory().getChildFile (basePath.getFileName()
+                                                                         + (isAutoExtractible.getValue() ? ".exe" : ".zip"));
+    launcher.tasks.append (new WriteBufferToFileTask (std::move (block), targetFile), true);
+}
+
+bool InstallNewVersionRemoteCall::loadInstallFile (const juce::File& file, juce::String& errorText)
+{
+    installFileContent.setNumElements (0, false);
+
+    if (! version.parseFileName (file.getFileName()))
+    {
+        errorText = "Unable to find the software version using the filename (" + file.getFileNameWithoutExtension()
+                      + "), please don't rename the install file.";
+        return false;
+    }
+
+    if (! readWholeFile (file, installFileContent, errorText))
+        return false;
+
+    isAutoExtractible.setValue (file.getFileExtension().toLowerCase() == ".exe");
+    return true;
+}
+
+//==============================================================================
+PushConfigurationsRemoteCall::PushConfigurationsRemoteCall()
+{
+    zipConfigurationsFileContent.setParent (this);
+}
+
+void PushConfigurationsRemoteCall::executeOnLauncher (ProgramLauncherService& service, zek::SuccessStatus& result)
+{
+    auto& launcher = launcherOf (service);
+
+    if (zipConfigurationsFileContent.getNumElements() == 0)
+    {
+        result.setError ("file content is empty.");
+        return;
+    }
+
+    auto block = copyBytes (zipConfigurationsFileContent);
+
+    zek::SoftwareVersion current;
+    const auto folder = launcher.getConfigurationsFolder (current, result);
+
+    if (result.isError())
+        return;
+
+    if (! checkVersionForPaths (current, result))
+        return;
+
+    if (folder.exists() && ! folder.deleteRecursively())
+    {
+        result.setError (folder.getFullPathName() + " already exists but can't be deleted.");
+        return;
+    }
+
+    launcher.tasks.append (new UnzipBufferToFilesTask (std::move (block), folder, true), true);
+}
+
+bool PushConfigurationsRemoteCall::loadZipFile (const juce::File& file, juce::String& errorText)
+{
+    zipConfigurationsFileContent.setNumElements (0, false);
+    return readWholeFile (file, zipConfigurationsFileContent, errorText);
+}
+
+//==============================================================================
+void RebootMachineRemoteCall::executeOnLauncher (ProgramLauncherService&, zek::SuccessStatus& result)
+{
+    setMachineResult (getMachinePower().requestRestart (getShutdownMessage(), machineGraceSeconds), false, result);
+}
+
+void ShutdownMachineRemoteCall::executeOnLauncher (ProgramLauncherService&, zek::SuccessStatus& result)
+{
+    setMachineResult (getMachinePower().requestPowerOff (getShutdownMessage(), machineGraceSeconds), true, result);
+}
+
+//==============================================================================
+void ClearLauncherConfigurationRemoteCall::executeOnLauncher (ProgramLauncherService&, zek::SuccessStatus&)
+{
+    auto* program = zek::Program::getInstance();
+
+    // Without a usable program name the folder would be the data root's own "configs".
+    if (program == nullptr || ! isSafePathComponent (program->getProgramName()))
+        return;
+
+    zek::Program::getDataRoot (true).getChildFile (program->getProgramName()).getChildFile ("configs").deleteRecursively();
+}
+
+//==============================================================================
+UninstallVersionRemoteCall::UninstallVersionRemoteCall()
+{
+    version.setParent (this);
+}
+
+void UninstallVersionRemoteCall::executeOnLauncher (ProgramLauncherService& service, zek::SuccessStatus& result)
+{
+    auto& launcher = launcherOf (service);
+
+    if (! checkVersionForPaths (version, result))
+        return;
+
+    const auto text = getVersionText (version);
+
+    if (launcher.availableVersions.findVersion (version) == nullptr)
+        result.setWarning (text + " seems not installed, remaining files will be removed if they still exists");
+
+    // An empty text would name the branch folder itself.
+    if (text.isEmpty())
+        return;
+
+    const auto branchFolder = getBranchFolder (launcher, version);
+    branchFolder.getChildFile (text + ".zip").deleteFile();
+    branchFolder.getChildFile (text + ".exe").deleteFile();
+    branchFolder.getChildFile (text).deleteRecursively();
+}
+
+//==============================================================================
+StartCustomCommandRemoteCall::StartCustomCommandRemoteCall()
+{
+    commandName.setParent (this);
+}
+
+void StartCustomCommandRemoteCall::executeOnLauncher (ProgramLauncherService& service, zek::SuccessStatus&)
+{
+    auto& launcher = launcherOf (service);
+    auto command = StartCommandLineTask::getMissingCommand (commandName.get());
+    juce::String arguments;
+
+    for (auto* element : launcher.settings.customCommands.getElements())
+    {
+        auto* custom = dynamic_cast<CustomCommand*> (element);
+
+        if (custom != nullptr && custom->name.get() == commandName.get())
+        {
+            command = custom->command.get();
+            arguments = custom->arguments.get();
+            break;
+        }
+    }
+
+    launcher.tasks.append (new StartCommandLineTask (&launcher, command, arguments), true);
+}
+
+//==============================================================================
+StartApplicationRemoteCallClass::StartApplicationRemoteCallClass()
+    : CppClassOf ({ "LauncherServiceRemoteCall", false, {},
+                    { ZEK_VARIABLE (StartApplicationRemoteCall, version, "SoftwareVersion", false),
+                      ZEK_VARIABLE (StartApplicationRemoteCall, arguments, "String", false) } })
+{
+}
+
+ClearApplicationConfigurationsRemoteCallClass::ClearApplicationConfigurationsRemoteCallClass()
+    : CppClassOf ({ "LauncherServiceRemoteCall", false, {},
+                    { ZEK_VARIABLE (ClearApplicationConfigurationsRemoteCall, version, "SoftwareVersion", false) } })
+{
+}
+
+StopApplicationRemoteCallClass::StopApplicationRemoteCallClass()
+    : CppClassOf ({ "LauncherServiceRemoteCall", false, {}, {} })
+{
+}
+
+InstallNewVersionRemoteCallClass::InstallNewVersionRemoteCallClass()
+    : CppClassOf ({ "LauncherServiceRemoteCall", false, {},
+                    { ZEK_VARIABLE (InstallNewVersionRemoteCall, version, "SoftwareVersion", false),
+                      ZEK_VARIABLE (InstallNewVersionRemoteCall, installFileContent, "UInt8Buffer", false),
+                      ZEK_VARIABLE (InstallNewVersionRemoteCall, isAutoExtractible, "Boolean", false) } })
+{
+}
+
+PushConfigurationsRemoteCallClass::PushConfigurationsRemoteCallClass()
+    : CppClassOf ({ "LauncherServiceRemoteCall", false, {},
+                    { ZEK_VARIABLE (PushConfigurationsRemoteCall, zipConfigurationsFileContent, "UInt8Buffer", false) } })
+{
+}
+
+RebootMachineRemoteCallClass::RebootMachineRemoteCallClass()
+    : CppClassOf ({ "LauncherServiceRemoteCall", false, {}, {} })
+{
+}
+
+ClearLauncherConfigurationRemoteCallClass::ClearLauncherConfigurationRemoteCallClass()
+    : CppClassOf ({ "LauncherServiceRemoteCall", false, {}, {} })
+{
+}
+
+ShutdownMachineRemoteCallClass::ShutdownMachineRemoteCallClass()
+    : CppClassOf ({ "LauncherServiceRemoteCall", false, {}, {} })
+{
+}
+
+UninstallVersionRemoteCallClass::UninstallVersionRemoteCallClass()
+    : CppClassOf ({ "LauncherServiceRemoteCall", false, {},
+                    { ZEK_VARIABLE (UninstallVersionRemoteCall, version, "SoftwareVersion", false) } })
+{
+}
+
+StartCustomCommandRemoteCallClass::StartCustomCommandRemoteCallClass()
+    : CppClassOf ({ "LauncherServiceRemoteCall", false, {},
+                    { ZEK_VARIABLE (StartCustomCommandRemoteCall, commandName, "String", false) } })
+{
+}
+
+} // namespace launcher
