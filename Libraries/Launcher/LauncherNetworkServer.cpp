@@ -42,6 +42,9 @@ bool LauncherNetworkServer::start (zek::ExecutionContext& context)
     // listens where the broadcaster is bound.
     resolvedIp.clear();
     resolvedIp = zek::resolveLocalIp (context, getListeningIp());
+    appliedNetworksText = launcher->settings.allowedNetworks.get();
+    setAllowedNetworks (readAllowedNetworks (appliedNetworksText, &context));
+
     const auto address = resolvedIp;
     const auto port = getListeningPort();
 
@@ -68,6 +71,18 @@ void LauncherNetworkServer::stop (zek::ExecutionContext& context)
 
 void LauncherNetworkServer::update()
 {
+    // A changed setting applies to the connections made from then on.
+    if (auto* launcher = getProgramLauncher())
+    {
+        const auto text = launcher->settings.allowedNetworks.get();
+
+        if (text != appliedNetworksText)
+        {
+            appliedNetworksText = text;
+            setAllowedNetworks (readAllowedNetworks (text, getContext()));
+        }
+    }
+
     if (broadcaster.isDue())
     {
         zek::NetworkServerInformation record;
@@ -162,6 +177,34 @@ bool LauncherNetworkServer::parseNetwork (const juce::String& text, Network& net
 
     network = { zek::textToIp (address), bits.getIntValue() };
     return true;
+}
+
+std::vector<LauncherNetworkServer::Network> LauncherNetworkServer::readAllowedNetworks (const juce::String& text,
+                                                                                     zek::ExecutionContext* context)
+{
+    juce::StringArray entries;
+    entries.addTokens (text, ", \t\r\n", {});
+    entries.removeEmptyStrings();
+
+    if (entries.isEmpty())
+        return getDefaultAllowedNetworks();
+
+    std::vector<Network> networks;
+
+    for (auto& entry : entries)
+    {
+        Network network;
+
+        if (parseNetwork (entry, network))
+            networks.push_back (network);
+        else if (context != nullptr)
+            context->warning ("Ignored allowed network: " + entry);
+    }
+
+    if (networks.empty())
+        networks.push_back ({ zek::textToIp ("127.0.0.0"), 8 });
+
+    return networks;
 }
 
 bool LauncherNetworkServer::isAllowedPeer (const juce::String& address) const

@@ -59,6 +59,10 @@ public:
     static std::vector<Network> getDefaultAllowedNetworks();
     /** Reads "a.b.c.d/bits" or "a.b.c.d" (a single host); false for anything else. */
     static bool parseNetwork (const juce::String& text, Network& network);
+    /** The networks of a setting's text (see ProgramLauncherSettings::allowedNetworks): the default
+        ones for an empty text; entries that do not read are reported as warnings and left out, and
+        when none reads only the loopback network is allowed. */
+    static std::vector<Network> readAllowedNetworks (const juce::String& text, zek::ExecutionContext* context);
     /** Whether a peer's dotted IPv4 address lies in an allowed network (false for any other text). */
     bool isAllowedPeer (const juce::String& address) const;
 
@@ -83,6 +87,7 @@ private:
 
     juce::String broadcastHost;
     juce::String resolvedIp;     // the address of the last start
+    juce::String appliedNetworksText;     // the setting the allowed networks were last read from
 
     mutable juce::CriticalSection accessLock;
     std::vector<Network> allowedNetworks;

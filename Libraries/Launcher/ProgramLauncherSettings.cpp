@@ -25,7 +25,7 @@ ProgramLauncherSettings::ProgramLauncherSettings()
 {
     for (auto* variable : std::initializer_list<Object*> { &folder, &executableName, &serverAddress, &broadcastPort,
                                                            &launchCurrentVersionAtBoot, &autoRestartCurrentVersion,
-                                                           &customCommands })
+                                                           &customCommands, &allowedNetworks })
         variable->setParent (this);
 
     // As the declaration says, also for settings built without their class: a change inside a
@@ -54,7 +54,8 @@ ProgramLauncherSettingsClass::ProgramLauncherSettingsClass()
                                     { { "default", "true" } }),
                       ZEK_VARIABLE (ProgramLauncherSettings, autoRestartCurrentVersion, "Boolean", false),
                       ZEK_VARIABLE (ProgramLauncherSettings, customCommands, "OwnedVector(CustomCommand)", false,
-                                    { { "propagateChildrenChanges", "true" } }) } })
+                                    { { "propagateChildrenChanges", "true" } }),
+                      ZEK_VARIABLE (ProgramLauncherSettings, allowedNetworks, "String", false) } })
 {
 }
 

@@ -22,7 +22,10 @@ namespace launcher
     - launchCurrentVersionAtBoot (Boolean): start the current version with the service, true;
     - autoRestartCurrentVersion (Boolean): restart the engine when it stops, false;
     - customCommands (OwnedVector(CustomCommand)): empty; a change inside a command is a change of
-      the settings.
+      the settings;
+    - allowedNetworks (String): the networks consoles may connect from, as "a.b.c.d/bits" or single
+      addresses separated by commas or spaces; empty (the default) allows this machine's loopback
+      and the subnets of its own adapters.
 
     autoRestartCurrentVersion is also found under its former name "restartCurrentVersionAtCrash", so
     that configurations written under that name still load into it.
@@ -43,6 +46,7 @@ public:
     zek::Boolean launchCurrentVersionAtBoot;
     zek::Boolean autoRestartCurrentVersion;
     zek::OwnedVector<CustomCommand> customCommands;
+    zek::StringObject allowedNetworks;
 };
 
 /** The meta-class "ProgramLauncherSettings". */

@@ -116,6 +116,7 @@ protected:
             launcher.settings.serverAddress.localIp.setValue ("127.0.0.1", zek::Notify::no);
             launcher.settings.serverAddress.localPort.setValue (tcpPort, zek::Notify::no);
             launcher.settings.broadcastPort.setValue (presence.getBoundPort(), zek::Notify::no);
+            launcher.settings.allowedNetworks.setValue (allowedNetworksSetting, zek::Notify::no);
         });
     }
 
@@ -134,6 +135,8 @@ protected:
     }
 
     juce::StringArray getLines() const      { const juce::ScopedLock sl (*linesLock); return *lines; }
+
+    juce::String allowedNetworksSetting;     // the launcher's setting, given before the service starts
 
     bool logContains (const juce::String& prefix) const
     {
@@ -236,6 +239,39 @@ TEST_F (LauncherServiceTest, APeerOutsideTheAllowedNetworksIsLoggedAndClosed)
     EXPECT_TRUE (waitUntil ([&] { return peer.waitUntilReady (true, 50) == 1 && peer.read (&byte, 1, false) <= 0; }));
     EXPECT_TRUE (waitUntil ([this] { return logContains ("warning Refused connection from 127.0.0.1"); }))
         << getLines().joinIntoString ("\n");
+}
+
+TEST_F (LauncherServiceTest, TheAllowedNetworksSettingDecidesWhoMayConnect)
+{
+    allowedNetworksSetting = "10.0.0.0/8, nonsense";
+    ASSERT_TRUE (service.start());
+    ASSERT_TRUE (waitUntil ([this] { return service.getServer().running.getValue(); }));
+
+    EXPECT_TRUE (waitUntil ([this] { return logContains ("warning Ignored allowed network: nonsense"); }))
+        << getLines().joinIntoString ("\n");
+
+    juce::StreamingSocket peer;
+    ASSERT_TRUE (peer.connect ("127.0.0.1", tcpPort, 3000));
+
+    char byte = 0;
+    EXPECT_TRUE (waitUntil ([&] { return peer.waitUntilReady (true, 50) == 1 && peer.read (&byte, 1, false) <= 0; }));
+    EXPECT_TRUE (waitUntil ([this] { return logContains ("warning Refused connection from 127.0.0.1"); }));
+}
+
+TEST (LauncherNetworkAccess, TheSettingsTextGivesItsNetworksOrTheDefaultOnes)
+{
+    const auto defaults = LauncherNetworkServer::getDefaultAllowedNetworks();
+    EXPECT_EQ (LauncherNetworkServer::readAllowedNetworks ("", nullptr).size(), defaults.size());
+
+    const auto two = LauncherNetworkServer::readAllowedNetworks ("192.168.1.0/24 10.1.2.3", nullptr);
+    ASSERT_EQ (two.size(), 2u);
+    EXPECT_EQ (two[1].prefixBits, 32);
+
+    // Nothing readable: loopback only, never everyone.
+    const auto none = LauncherNetworkServer::readAllowedNetworks ("x, 1.2.3/4", nullptr);
+    ASSERT_EQ (none.size(), 1u);
+    EXPECT_EQ (none[0].prefixBits, 8);
+    EXPECT_TRUE (none[0].contains (zek::textToIp ("127.0.0.1")));
 }
 
 TEST (LauncherNetworkAccess, NetworksAreReadStrictlyAndMatchByTheirPrefix)
