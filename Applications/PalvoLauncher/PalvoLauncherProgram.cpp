@@ -1,0 +1,125 @@
+#include "PalvoLauncherProgram.h"
+
+#include "Launcher/LauncherLibrary.h"
+#include "Launcher/ProgramLauncher.h"
+#include "Zek/Core/Library.h"
+
+#include <csignal>
+
+namespace launcher
+{
+
+namespace
+{
+    std::atomic<bool> quitRequested { false };
+
+    extern "C" void requestQuit (int)
+    {
+        quitRequested.store (true);
+    }
+}
+
+//==============================================================================
+/** Turns a quit signal into a quit of the application, on the message thread. */
+class PalvoLauncherProgram::QuitSignalTimer : public juce::Timer
+{
+public:
+    QuitSignalTimer()
+    {
+        std::signal (SIGINT, requestQuit);
+        std::signal (SIGTERM, requestQuit);
+        startTimer (100);
+    }
+
+    ~QuitSignalTimer() override
+    {
+        std::signal (SIGINT, SIG_DFL);
+        std::signal (SIGTERM, SIG_DFL);
+    }
+
+    void timerCallback() override
+    {
+        if (quitRequested.exchange (false))
+            juce::JUCEApplicationBase::quit();
+    }
+};
+
+//==============================================================================
+PalvoLauncherProgram::PalvoLauncherProgram()
+    : Program ("PalvoLauncher", "main")
+{
+    softwareVersion.set ("PalvoLauncher", "main", 1, 0, 0, "dev");
+}
+
+PalvoLauncherProgram::~PalvoLauncherProgram()
+{
+    service.stop (5000);
+}
+
+zek::Service* PalvoLauncherProgram::findService (const juce::String& name)
+{
+    if (name == service.getServiceName())
+        return &service;
+
+    return Program::findService (name);
+}
+
+juce::StringPairArray PalvoLauncherProgram::parseOptions (const juce::String& commandLine)
+{
+    juce::StringArray tokens;
+    tokens.addTokens (commandLine, true);
+    tokens.removeEmptyStrings();
+
+    juce::StringPairArray options;
+
+    for (int i = 0; i < tokens.size(); ++i)
+        if (tokens[i].startsWith ("--"))
+            options.set (tokens[i].substring (2), i + 1 < tokens.size() ? tokens[i + 1].unquoted() : juce::String());
+
+    return options;
+}
+
+void PalvoLauncherProgram::registerLibraries (zek::TopLevelLibrary& topLevel)
+{
+    topLevel.addLibrary (std::make_unique<LauncherLibrary>());
+}
+
+void PalvoLauncherProgram::unregisterLibraries (zek::TopLevelLibrary& topLevel)
+{
+    topLevel.removeLibrary ("Launcher");
+}
+
+bool PalvoLauncherProgram::start (const juce::String& commandLine)
+{
+    const auto options = parseOptions (commandLine);
+
+    service.getServer().setBroadcastHost (options["broadcast-host"]);
+    service.setLauncherPreparation ([options] (ProgramLauncher& launcher)
+    {
+        auto& settings = launcher.settings;
+
+        if (options.containsKey ("address"))
+            settings.serverAddress.localIp.setValue (options["address"], zek::Notify::no);
+
+        if (options.containsKey ("port"))
+            settings.serverAddress.localPort.setValue (options["port"].getIntValue(), zek::Notify::no);
+
+        if (options.containsKey ("broadcast-port"))
+            settings.broadcastPort.setValue (options["broadcast-port"].getIntValue(), zek::Notify::no);
+    });
+
+    service.attachLogView();
+    addService (service);
+    quitTimer = std::make_unique<QuitSignalTimer>();
+    return service.start();
+}
+
+int PalvoLauncherProgram::stop()
+{
+    quitTimer.reset();
+    service.stop (5000);
+    removeService (service);
+    return 0;
+}
+
+} // namespace launcher

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "Launcher/ProgramLauncherService.h"
+#include "Zek/Application/Program.h"
+
+#include <atomic>
+
+namespace launcher
+{
+
+//==============================================================================
+/**
+    The launcher program run headless: it owns the machine's "launcher" service, starts it at
+    start-up and stops it at shutdown, and quits on SIGINT or SIGTERM.
+
+    Command-line options (each followed by its value) set these settings, which the launcher then keeps:
+    --address (the adapter the server listens on), --port (its TCP port), --broadcast-port (the UDP
+    port of the presence broadcast) and --broadcast-host (where presence records go instead of the
+    adapter's broadcast address).
+*/
+class PalvoLauncherProgram : public zek::Program
+{
+public:
+    PalvoLauncherProgram();
+    ~PalvoLauncherProgram() override;
+
+    zek::Service* findService (const juce::String& name) override;
+
+    /** The options of a command line: name (without "--") to value; unknown names are kept too. */
+    static juce::StringPairArray parseOptions (const juce::String& commandLine);
+
+protected:
+    void registerLibraries (zek::TopLevelLibrary& topLevel) override;
+    void unregisterLibraries (zek::TopLevelLibrary& topLevel) override;
+    bool start (const juce::String& commandLine) override;
+    int stop() override;
+
+private:
+    class QuitSignalTimer;
+
+    ProgramLauncherService service;
+    std::unique_ptr<QuitSignalTimer> quitTimer;
+};
+
+} // namespace launcher
