@@ -4,6 +4,7 @@
 #include "Zek/Network/History.h"
 #include "Zek/Network/MirroredTransaction.h"
 #include "Zek/Network/MirroringMessage.h"
+#include "Zek/Network/ObjectSpaceMirroringRequest.h"
 #include "Zek/Network/TransactionMakerObjectSpaceView.h"
 #include "Zek/Network/Tests/MirroringTestSupport.h"
 
@@ -286,6 +287,90 @@ TEST_F (TransactionScopes, WithoutEnabledTransactionsScopesOnlyEnterTheirSection
 
     EXPECT_EQ (history().getNumTransactions(), 1);
     EXPECT_EQ (receiver.getNumStates(), 0);
+}
+
+} // namespace
+} // namespace zek::mirrortest
+
+namespace zek::mirrortest
+{
+namespace
+{
+
+/** A service S whose space "data" is mirrored and a service C with a history that mirrors it,
+    both running: C records its edits with S as the receiver, as a console edits a launcher. */
+class MirrorEditing : public MirrorModelTest
+{
+protected:
+    HistoryLibraryInstaller installer;
+    MirrorService s { "s" };
+    HistoryService c { "c" };
+
+    void SetUp() override
+    {
+        program.addService (s);
+        program.addService (c);
+        ASSERT_TRUE (s.start());
+        ASSERT_TRUE (c.start());
+    }
+
+    void TearDown() override
+    {
+        runOn (c, [&] { c.space.disableTransactions(); });
+        s.stop (5000);
+        c.stop (5000);
+    }
+
+    static void runOn (ScriptedService& service, std::function<void()> job)
+    {
+        std::atomic<bool> done { false };
+        service.post ([&] { job(); done = true; });
+        ASSERT_TRUE (eventually ([&] { return done.load(); }));
+    }
+
+    int valueOn (ScriptedService& service, ObjectSpace& space, int index)
+    {
+        int value = -1;
+        runOn (service, [&]
+        {
+            if (auto* root = dynamic_cast<MirrorRoot*> (space.getRoot()))
+                if (auto* item = root->items.getTypedElement (index))
+                    value = item->value.getValue();
+        });
+        return value;
+    }
+};
+
+TEST_F (MirrorEditing, AnEditOnTheMirrorChangesTheOriginalAndUndoRestoresIt)
+{
+    runOn (s, [&]
+    {
+        makeRoot (s.space, { 1, 2, 3 });
+        ASSERT_TRUE (s.space.enableMirroring (true, 20));
+    });
+
+    bool mirrored = false;
+    runOn (c, [&] { mirrored = requestMirroringBlocking (c.space, "data", s, 3000); });
+    ASSERT_TRUE (mirrored);
+
+    runOn (c, [&]
+    {
+        c.history.clear ("Open");
+        c.space.enableTransactions (&s);
+        auto* item = dynamic_cast<MirrorRoot*> (c.space.getRoot())->items.getTypedElement (1);
+        const TransactionScope scope ("Edit", *item);
+        item->value.setValue (50);
+    });
+
+    EXPECT_TRUE (eventually ([&] { return valueOn (s, s.space, 1) == 50; }));
+    EXPECT_EQ (c.history.getPosition(), 1);
+
+    runOn (c, [&] { c.history.undo(); });
+    EXPECT_EQ (valueOn (c, c.space, 1), 2) << "undone at once on the mirror";
+    EXPECT_TRUE (eventually ([&] { return valueOn (s, s.space, 1) == 2; })) << "and on the original";
+
+    runOn (c, [&] { c.history.redo(); });
+    EXPECT_TRUE (eventually ([&] { return valueOn (s, s.space, 1) == 50; }));
 }
 
 } // namespace
