@@ -4,26 +4,72 @@ namespace zek
 {
 
 //==============================================================================
-TransactionScope::TransactionScope (const juce::String& name, Object& object, bool recursive)
+TransactionScope::TransactionScope (const juce::String& name, Object& object, bool atomic)
     : section (getCurrentExecutionContext(), "Transaction " + name)
 {
-    recordObject (object, recursive);
+    auto* target = object.getSubstitute();
+    space = target != nullptr ? target->getSpace() : nullptr;
+
+    if (space != nullptr)
+        builder = space->beginTransaction (name, *target);
+
+    if (builder != nullptr)
+        builder->recordObject (*target, atomic, true);
 }
 
-TransactionScope::~TransactionScope() = default;
-
-void TransactionScope::recordObject (Object&, bool)
+TransactionScope::~TransactionScope()
 {
-    // No object space keeps a history yet: there is no open builder to tell.
+    if (builder != nullptr)
+        space->endTransaction (builder);
 }
 
-void TransactionScope::recordChangeFrom (Object& object, const Object&)
+void TransactionScope::recordObject (Object& object, bool atomic)
 {
-    object.changed();
+    if (builder != nullptr)
+        builder->recordObject (object, atomic, true);
 }
 
-VolatileTransactionScope::VolatileTransactionScope (Object& o) : object (o) {}
-VolatileTransactionScope::~VolatileTransactionScope() = default;
+void TransactionScope::recordChangeFrom (Object& object, const Object& previous)
+{
+    if (builder != nullptr)
+        builder->recordChangeFrom (object, previous);
+    else
+        object.changed();
+}
+
+void TransactionScope::recordUpdate (Object& object)
+{
+    if (builder != nullptr)
+        builder->recordUpdate (object);
+}
+
+void TransactionScope::flushPendingUpdate()
+{
+    if (builder != nullptr)
+        builder->flushPendingUpdate();
+}
+
+bool TransactionScope::changesAreWithin (Object& object)
+{
+    return builder == nullptr || builder->changesAreWithin (object);
+}
+
+VolatileTransactionScope::VolatileTransactionScope (Object& object)
+    : VolatileTransactionScope (object.getSubstitute() != nullptr ? object.getSubstitute()->getSpace() : nullptr)
+{
+}
+
+VolatileTransactionScope::VolatileTransactionScope (ObjectSpaceBase* s) : space (s)
+{
+    if (space != nullptr)
+        builder = space->beginVolatileTransaction();
+}
+
+VolatileTransactionScope::~VolatileTransactionScope()
+{
+    if (builder != nullptr)
+        space->endTransaction (builder);
+}
 
 //==============================================================================
 Object* Accessor::createBackup (Object& object)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Zek/Core/Object.h"
+#include "Zek/Core/TransactionBuilder.h"
 
 namespace zek
 {
@@ -31,6 +32,14 @@ public:
     /** The text of the full variable address of object (an object of this space, or a variable of
         one), as reports name objects; empty when the space cannot tell. */
     virtual juce::String describeAddress (const Object& /*object*/) const     { return {}; }
+
+    /** Opens the recording of a named change of object; null when the space records nothing. The
+        builder stays valid until endTransaction. */
+    virtual TransactionBuilder* beginTransaction (const juce::String& /*name*/, Object& /*object*/)   { return nullptr; }
+    /** Opens a change that is replicated but not recorded for undo; null when the space records nothing. */
+    virtual TransactionBuilder* beginVolatileTransaction()                                          { return nullptr; }
+    /** Closes the innermost scope opened (builder: what its begin answered). */
+    virtual void endTransaction (TransactionBuilder* /*builder*/) {}
 };
 
 } // namespace zek

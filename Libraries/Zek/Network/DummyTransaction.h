@@ -11,6 +11,14 @@ class DummyTransaction : public Transaction
 {
 public:
     DummyTransaction() = default;
+    explicit DummyTransaction (const juce::String& transactionName) : Transaction (transactionName) {}
+
+    void writePerformMessages (MessageProcessor&) override   {}
+    void writeUndoMessages (MessageProcessor&) override      {}
+    void writeRedoMessages (MessageProcessor&) override      {}
+
+    /** The name, also when empty. */
+    juce::String toString() const override                  { return name.get(); }
 };
 
 /** The meta-class "DummyTransaction": no own variables. */

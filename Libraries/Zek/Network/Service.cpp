@@ -568,11 +568,31 @@ int Service::getNumQueuedAsyncTriggers() const noexcept
 
 void Service::enterModalLoop()
 {
+    // A nested loop leaves the suspensions of the outer one in place.
+    if (spacesSuspendedByModalLoop.empty())
+    {
+        for (int i = 0; i < getNumVariables(); ++i)
+        {
+            if (auto* space = dynamic_cast<ObjectSpace*> (getVariable (i)); space != nullptr && space->getTransactionMaker() != nullptr)
+            {
+                space->suspendTransactions();
+                spacesSuspendedByModalLoop.push_back (space);
+            }
+        }
+    }
+
     insideModalLoop.setValue (true, Notify::yes);
 }
 
 void Service::leaveModalLoop()
 {
+    // Only the spaces suspended on entry: a space whose transactions were enabled meanwhile has no
+    // suspension to end.
+    for (auto* space : spacesSuspendedByModalLoop)
+        if (space->getTransactionMaker() != nullptr)
+            space->endTransaction (nullptr);
+
+    spacesSuspendedByModalLoop.clear();
     insideModalLoop.setValue (false, Notify::yes);
 }
 

@@ -176,6 +176,7 @@ public:
         explicit ScopedCurrent (Service* service) noexcept;
         ~ScopedCurrent();
     private:
+
         ServiceInterface* previous;
     };
 
@@ -199,9 +200,10 @@ public:
 
     /** True while a ModalLoopScope is open on this service's thread. */
     bool isInsideModalLoop() const noexcept override    { return insideModalLoop.getValue(); }
-    /** insideModalLoop becomes true, with notification. */
+    /** insideModalLoop becomes true, with notification; the recording of transactions in the
+        service's spaces (its ObjectSpace variables) is suspended until the loop ends. */
     void enterModalLoop() override;
-    /** insideModalLoop becomes false, with notification. */
+    /** insideModalLoop becomes false, with notification; recording resumes. */
     void leaveModalLoop() override;
 
 protected:
@@ -228,6 +230,7 @@ public:
     bool update()       { return update (true); }
 
 private:
+    std::vector<ObjectSpace*> spacesSuspendedByModalLoop;     // variables of this service
     friend class ServiceThread;
 
     ExecutionContext executionContext;

@@ -15,6 +15,7 @@
 #include "Zek/Network/NetworkServer.h"
 #include "Zek/Network/NetworkServerInformation.h"
 #include "Zek/Network/ObjectSpaceMirrorer.h"
+#include "Zek/Network/TransactionMakerObjectSpaceView.h"
 
 namespace zek
 {
@@ -47,6 +48,8 @@ ZekNetworkLibrary::ZekNetworkLibrary()
 
     // Object spaces (an earlier module) make their mirrorers through this module.
     ObjectSpaceMirrorer::install();
+    // ... and their transaction makers.
+    TransactionMakerObjectSpaceView::install();
 }
 
 ZekNetworkLibrary::~ZekNetworkLibrary()

@@ -429,6 +429,49 @@ void ObjectSpace::disableTransactions()
     transactionReceiver = nullptr;
 }
 
+TransactionMaker* ObjectSpace::getMaker() const noexcept
+{
+    return dynamic_cast<TransactionMaker*> (transactionMaker);
+}
+
+TransactionBuilder* ObjectSpace::beginTransaction (const juce::String& transactionName, Object& object)
+{
+    auto* maker = getMaker();
+    return maker != nullptr ? maker->beginTransaction (transactionName, object) : nullptr;
+}
+
+TransactionBuilder* ObjectSpace::beginVolatileTransaction()
+{
+    auto* maker = getMaker();
+    return maker != nullptr ? maker->beginVolatileTransaction() : nullptr;
+}
+
+void ObjectSpace::endTransaction (TransactionBuilder* builder)
+{
+    // Without a maker (transactions were disabled while the scope was open) the builders went
+    // with the maker's stack: nothing is left to close.
+    if (auto* maker = getMaker())
+        maker->leave (builder);
+}
+
+void ObjectSpace::suspendTransactions()
+{
+    if (auto* maker = getMaker())
+        maker->suspendTransactions();
+}
+
+bool ObjectSpace::isInsideVolatileTransaction() const
+{
+    auto* maker = getMaker();
+    return maker != nullptr && maker->isInsideVolatileTransaction();
+}
+
+void ObjectSpace::recordObjectInOutermostTransaction (Object& object, bool atomic, bool recursive)
+{
+    if (auto* maker = getMaker())
+        maker->recordObjectInOutermostTransaction (object, atomic, recursive);
+}
+
 //==============================================================================
 ObjectSpace* ObjectSpace::findSpaceVariable (const Object& owner, const juce::String& spaceName)
 {

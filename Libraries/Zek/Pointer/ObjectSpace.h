@@ -38,6 +38,29 @@ private:
 
 //==============================================================================
 /**
+    The view that records the transactions of a space while they are enabled: it keeps the stack of
+    the open builders and hands them the space's notifications. Made by the transactions module
+    (ObjectSpace::setTransactionMakerFactory).
+*/
+class TransactionMaker : public ObjectSpaceView
+{
+public:
+    /** A builder for a named change of object, pushed on the stack (see ObjectSpace::beginTransaction). */
+    virtual TransactionBuilder* beginTransaction (const juce::String& name, Object& object) = 0;
+    /** A builder for a replicated change, pushed on the stack. */
+    virtual TransactionBuilder* beginVolatileTransaction() = 0;
+    /** Pops and finishes the top entry; builder is what the matching begin answered (null for a
+        suspension). */
+    virtual void leave (TransactionBuilder* builder) = 0;
+    /** Pushes an empty entry: nothing is recorded until it is popped. */
+    virtual void suspendTransactions() = 0;
+    virtual bool isInsideVolatileTransaction() const = 0;
+    /** The first recording builder from the bottom of the stack captures object; nothing without one. */
+    virtual void recordObjectInOutermostTransaction (Object& object, bool atomic, bool recursive) = 0;
+};
+
+//==============================================================================
+/**
     The registry of the objects of one object tree: gives every counted object attached to it a 64-bit
     uid, finds objects by uid and tells its views about objects that are added, changed, removed and
     detached. Its lock guards the uid table only; everything else runs on the thread that owns the tree.
@@ -167,6 +190,18 @@ public:
     Object* getTransactionReceiver() const noexcept           { return transactionReceiver; }
     ObjectSpaceView* getTransactionMaker() const noexcept     { return transactionMaker; }
 
+    /** The maker's: a builder for a named change (null without a maker). */
+    TransactionBuilder* beginTransaction (const juce::String& name, Object& object) override;
+    /** The maker's: a builder for a replicated change (null without a maker). */
+    TransactionBuilder* beginVolatileTransaction() override;
+    /** The maker's leave; nothing without a maker. */
+    void endTransaction (TransactionBuilder* builder) override;
+    /** Suspends recording until endTransaction (null); nothing without a maker. A modal loop of
+        the owning service suspends it. */
+    void suspendTransactions();
+    bool isInsideVolatileTransaction() const;
+    void recordObjectInOutermostTransaction (Object& object, bool atomic, bool recursive);
+
     //==============================================================================
     /** The object space called name as seen from context: a space that is a variable of context or
         of one of its owners (a service keeps its spaces as variables), else one of the current
@@ -198,6 +233,7 @@ private:
     std::vector<std::unique_ptr<ObjectSpaceView>> removedViews;
 
     juce::uint64 drawUid();
+    TransactionMaker* getMaker() const noexcept;
     /** Tells every view about object; stops when a view deletes the object. */
     template <typename Callback>
     void notifyViews (Object& object, Callback&& callback);
