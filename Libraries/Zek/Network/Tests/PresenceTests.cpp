@@ -408,7 +408,9 @@ TEST_F (PresenceTest, ABroadcasterOnLoopbackIsHeardAboutOncePerPeriod)
 
         // Never two records within one period.
         if (i > 0)
+        {
             EXPECT_GE (r.preciseTimeSinceStartup.getValue() - records[i - 1]->preciseTimeSinceStartup.getValue(), period * 0.99) << i;
+        }
     }
 
     // Nothing arrives once stopped.

@@ -189,7 +189,9 @@ TEST_F (NetworkServiceLoop, WaitUntilReportsHowItEnded)
         EXPECT_EQ (log.getLines(), juce::StringArray (c.expectedError)) << c.what;
 
         if (c.timeOutMs == 0)
+        {
             EXPECT_EQ (tests, 1) << c.what;
+        }
     }
 }
 
