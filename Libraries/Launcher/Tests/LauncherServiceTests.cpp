@@ -108,16 +108,19 @@ protected:
 
         service.getExecutionContext().addView (std::make_unique<LinesView> (lines, linesLock));
         service.getServer().setBroadcastHost ("127.0.0.1");
-        service.setLauncherPreparation ([this] (ProgramLauncher& launcher)
-        {
-            launcher.setConfigurationFile (folder.get().getChildFile ("launcher.configuration"));
-            launcher.settings.folder.setFile (folder.get(), zek::Notify::no);
-            launcher.settings.executableName.setValue (executable, zek::Notify::no);
-            launcher.settings.serverAddress.localIp.setValue ("127.0.0.1", zek::Notify::no);
-            launcher.settings.serverAddress.localPort.setValue (tcpPort, zek::Notify::no);
-            launcher.settings.broadcastPort.setValue (presence.getBoundPort(), zek::Notify::no);
-            launcher.settings.allowedNetworks.setValue (allowedNetworksSetting, zek::Notify::no);
-        });
+        service.setLauncherPreparation ([this] (ProgramLauncher& launcher) { prepare (launcher); });
+    }
+
+    /** The test's folder, engine, loopback address and ports, given before the service starts. */
+    void prepare (ProgramLauncher& launcher)
+    {
+        launcher.setConfigurationFile (folder.get().getChildFile ("launcher.configuration"));
+        launcher.settings.folder.setFile (folder.get(), zek::Notify::no);
+        launcher.settings.executableName.setValue (executable, zek::Notify::no);
+        launcher.settings.serverAddress.localIp.setValue ("127.0.0.1", zek::Notify::no);
+        launcher.settings.serverAddress.localPort.setValue (tcpPort, zek::Notify::no);
+        launcher.settings.broadcastPort.setValue (presence.getBoundPort(), zek::Notify::no);
+        launcher.settings.allowedNetworks.setValue (allowedNetworksSetting, zek::Notify::no);
     }
 
     void SetUp() override       { program.addService (service); }
@@ -336,12 +339,7 @@ protected:
         stepped.getServer().setBroadcastHost ("127.0.0.1");
         stepped.setLauncherPreparation ([this] (ProgramLauncher& launcher)
         {
-            launcher.setConfigurationFile (folder.get().getChildFile ("launcher.configuration"));
-            launcher.settings.folder.setFile (folder.get(), zek::Notify::no);
-            launcher.settings.executableName.setValue (executable, zek::Notify::no);
-            launcher.settings.serverAddress.localIp.setValue ("127.0.0.1", zek::Notify::no);
-            launcher.settings.serverAddress.localPort.setValue (tcpPort, zek::Notify::no);
-            launcher.settings.broadcastPort.setValue (presence.getBoundPort(), zek::Notify::no);
+            prepare (launcher);
             launcher.settings.launchCurrentVersionAtBoot.setValue (false, zek::Notify::no);
         });
     }

@@ -27,14 +27,6 @@ protected:
         c.stop (5000);
     }
 
-    /** Runs job on service's thread and waits until it has run. */
-    static void runOn (MirrorService& service, std::function<void()> job)
-    {
-        std::atomic<bool> done { false };
-        service.post ([&] { job(); done = true; });
-        ASSERT_TRUE (eventually ([&] { return done.load(); }));
-    }
-
     /** Polls a condition on C's thread; the milliseconds it took to hold, or -1 after 5 s. */
     int millisecondsUntilOnC (std::function<bool()> condition)
     {

@@ -113,14 +113,6 @@ public:
 class NetworkRemoteCall : public ServiceModelTest
 {
 protected:
-    /** Runs job on service's thread and waits until it has run. */
-    static void runOn (ScriptedService& service, std::function<void()> job)
-    {
-        std::atomic<bool> done { false };
-        service.post ([&] { job(); done = true; });
-        ASSERT_TRUE (eventually ([&] { return done.load(); }));
-    }
-
     Recorder logA, logB;
     ScriptedService a { "a", &logA }, b { "b", &logB };
 

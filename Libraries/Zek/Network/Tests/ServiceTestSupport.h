@@ -179,6 +179,14 @@ private:
     std::vector<std::function<void()>> jobs;
 };
 
+/** Runs job on service's thread and waits until it has run. */
+inline void runOn (ScriptedService& service, std::function<void()> job)
+{
+    std::atomic<bool> done { false };
+    service.post ([&] { job(); done = true; });
+    ASSERT_TRUE (eventually ([&] { return done.load(); }));
+}
+
 //==============================================================================
 /** Where the test messages record their execution. */
 inline Recorder*& messageRecorder()

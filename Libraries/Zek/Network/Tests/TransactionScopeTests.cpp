@@ -321,13 +321,6 @@ protected:
         c.stop (5000);
     }
 
-    static void runOn (ScriptedService& service, std::function<void()> job)
-    {
-        std::atomic<bool> done { false };
-        service.post ([&] { job(); done = true; });
-        ASSERT_TRUE (eventually ([&] { return done.load(); }));
-    }
-
     int valueOn (ScriptedService& service, ObjectSpace& space, int index)
     {
         int value = -1;
