@@ -13,7 +13,7 @@ class LoggerFolder : public ::testing::Test
 protected:
     LoggerFolder()
     {
-        folder = juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("ZekLogger", "", false);
+        folder = juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("ZekLogger_" + juce::String::toHexString (juce::Random::getSystemRandom().nextInt64()), "", false);
         folder.createDirectory();
     }
 

@@ -22,7 +22,7 @@ class ProcessesFolder : public ::testing::Test
 protected:
     ProcessesFolder()
     {
-        folder = juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("ZekProcesses", "", false);
+        folder = juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("ZekProcesses_" + juce::String::toHexString (juce::Random::getSystemRandom().nextInt64()), "", false);
         folder.createDirectory();
         name = "zekSleeper" + juce::String (juce::Random::getSystemRandom().nextInt (1000000));
         sleeper = folder.getChildFile (name);

@@ -108,7 +108,7 @@ protected:
     ProgramRun()
     {
         const auto executable = juce::File::getSpecialLocation (juce::File::currentExecutableFile);
-        folder = executable.getParentDirectory().getNonexistentChildFile ("ZekProgramRun", "", false);
+        folder = executable.getParentDirectory().getNonexistentChildFile ("ZekProgramRun_" + juce::String::toHexString (juce::Random::getSystemRandom().nextInt64()), "", false);
         folder.getChildFile ("bin").createDirectory();
         home = folder.getChildFile ("home");
         home.createDirectory();

@@ -189,7 +189,7 @@ protected:
     SoftwareVersionListFolder()
     {
         folder = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                     .getNonexistentChildFile ("ZekVersionList", "", false);
+                     .getNonexistentChildFile ("ZekVersionList_" + juce::String::toHexString (juce::Random::getSystemRandom().nextInt64()), "", false);
         folder.createDirectory();
     }
 

@@ -25,7 +25,7 @@ class TemporaryDirectory
 public:
     TemporaryDirectory()
         : directory (juce::File::getSpecialLocation (juce::File::tempDirectory)
-                        .getNonexistentChildFile ("ZekFileTests", "", false))
+                        .getNonexistentChildFile ("ZekFileTests_" + juce::String::toHexString (juce::Random::getSystemRandom().nextInt64()), "", false))
     {
         directory.createDirectory();
     }
