@@ -6,6 +6,8 @@
 // measured in the same run: the same objects exported to plain States and imported into the copy's
 // objects directly, without collecting, addressing or messages.
 
+#include "BenchmarkStatistics.h"
+
 #include "Zek/Application/ZekLibrary.h"
 #include "Zek/Atomic/Integer.h"
 #include "Zek/Container/ObjectOwnedVector.h"
@@ -26,6 +28,7 @@
 
 namespace
 {
+using zek::benchmarks::median;
 using namespace zek;
 
 class BenchItem : public Object
@@ -101,15 +104,6 @@ void startObjectModelOnce()
 double nowMs()
 {
     return juce::Time::highResolutionTicksToSeconds (juce::Time::getHighResolutionTicks()) * 1000.0;
-}
-
-double median (std::vector<double> values)
-{
-    if (values.empty())
-        return 0.0;
-
-    std::sort (values.begin(), values.end());
-    return values[values.size() / 2];
 }
 
 /** A source space of n items mirrored (through a store) into a copy. */

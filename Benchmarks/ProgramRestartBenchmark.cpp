@@ -6,6 +6,8 @@
 // it times one direct start of the stub. Counters: "restart_median_us", "spawn_median_us" and
 // "ratio" (restart median / spawn median).
 
+#include "BenchmarkStatistics.h"
+
 #include "Launcher/LauncherLibrary.h"
 #include "Launcher/ProgramLauncher.h"
 #include "Launcher/native/EngineProcess.h"
@@ -20,17 +22,8 @@
 
 namespace
 {
+using zek::benchmarks::median;
     using Clock = std::chrono::steady_clock;
-
-    double median (std::vector<double> samples)
-    {
-        if (samples.empty())
-            return 0.0;
-
-        const auto middle = samples.begin() + (std::ptrdiff_t) (samples.size() / 2);
-        std::nth_element (samples.begin(), middle, samples.end());
-        return *middle;
-    }
 
     char getProcessState (int pid)
     {

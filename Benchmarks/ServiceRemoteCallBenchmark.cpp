@@ -6,6 +6,7 @@
 // and "ratio" (mean call time / mean ping-pong time, as the other benchmarks print it).
 
 #include "BenchmarkPeers.h"
+#include "BenchmarkStatistics.h"
 
 #include "Zek/Application/Program.h"
 #include "Zek/Application/ZekLibrary.h"
@@ -22,6 +23,7 @@
 
 namespace
 {
+using zek::benchmarks::median;
     /** Answers a success status, the smallest useful answer. */
     class EchoRemoteCall : public zek::RemoteCall
     {
@@ -93,15 +95,6 @@ namespace
         }
     };
 
-    double median (std::vector<double> samples)
-    {
-        if (samples.empty())
-            return 0.0;
-
-        const auto middle = samples.begin() + (std::ptrdiff_t) (samples.size() / 2);
-        std::nth_element (samples.begin(), middle, samples.end());
-        return *middle;
-    }
 }
 
 void remoteCallRoundTrip (benchmark::State& state)
