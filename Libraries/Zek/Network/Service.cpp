@@ -14,6 +14,19 @@
 namespace zek
 {
 
+template <typename Function>
+ObjectSpace* Service::findSpaceVariable (Function&& function)
+{
+    const auto n = getNumVariables();
+
+    for (int i = 0; i < n; ++i)
+        if (auto* space = dynamic_cast<ObjectSpace*> (getVariable (i)))
+            if (function (*space))
+                return space;
+
+    return nullptr;
+}
+
 namespace
 {
     // How long an idle loop sleeps at most: new messages, a stop and raised triggers wake it at once,
@@ -260,11 +273,7 @@ void Service::shutdown()
     flushAsyncTriggers();
 
     // The spaces go before the service: their roots are released and their mirrors told.
-    const auto n = getNumVariables();
-
-    for (int i = 0; i < n; ++i)
-        if (auto* space = dynamic_cast<ObjectSpace*> (getVariable (i)))
-            space->clear();
+    findSpaceVariable ([] (ObjectSpace& space) { space.clear(); return false; });
 
     closeAsyncTriggers();
 
@@ -472,12 +481,7 @@ ObjectSpaceScope* Service::getObjectSpaceScope (Service& receiver)
 
 ObjectSpace* Service::findObjectSpace (const juce::String& spaceName)
 {
-    for (int i = 0; i < getNumVariables(); ++i)
-        if (auto* space = dynamic_cast<ObjectSpace*> (getVariable (i)))
-            if (space->name.get() == spaceName)
-                return space;
-
-    return nullptr;
+    return findSpaceVariable ([&spaceName] (ObjectSpace& space) { return space.name.get() == spaceName; });
 }
 
 Service* Service::getServiceByName (const juce::String& serviceName)
@@ -571,14 +575,16 @@ void Service::enterModalLoop()
     // A nested loop leaves the suspensions of the outer one in place.
     if (spacesSuspendedByModalLoop.empty())
     {
-        for (int i = 0; i < getNumVariables(); ++i)
+        findSpaceVariable ([this] (ObjectSpace& space)
         {
-            if (auto* space = dynamic_cast<ObjectSpace*> (getVariable (i)); space != nullptr && space->getTransactionMaker() != nullptr)
+            if (space.getTransactionMaker() != nullptr)
             {
-                space->suspendTransactions();
-                spacesSuspendedByModalLoop.push_back (space);
+                space.suspendTransactions();
+                spacesSuspendedByModalLoop.push_back (&space);
             }
-        }
+
+            return false;
+        });
     }
 
     insideModalLoop.setValue (true, Notify::yes);
@@ -623,11 +629,7 @@ ServiceClass::ServiceClass()
 void Service::updateMirroring()
 {
     const auto seconds = juce::Time::getMillisecondCounterHiRes() / 1000.0;
-    const auto n = getNumVariables();
-
-    for (int i = 0; i < n; ++i)
-        if (auto* space = dynamic_cast<ObjectSpace*> (getVariable (i)))
-            space->updateMirroring (seconds);
+    findSpaceVariable ([seconds] (ObjectSpace& space) { space.updateMirroring (seconds); return false; });
 }
 
 } // namespace zek

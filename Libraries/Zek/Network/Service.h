@@ -230,6 +230,11 @@ public:
     bool update()       { return update (true); }
 
 private:
+    /** Calls function with each variable of the service that is an object space, in order; stops
+        at the first call that answers true and returns that space (null when none does). */
+    template <typename Function>
+    ObjectSpace* findSpaceVariable (Function&& function);
+
     std::vector<ObjectSpace*> spacesSuspendedByModalLoop;     // variables of this service
     friend class ServiceThread;
 
