@@ -1,5 +1,9 @@
 #include "Launcher/ZipEntryExtraction.h"
 
+#include "Zek/Core/Utf8Validation.h"
+
+#include <cstring>
+
 namespace launcher
 {
 
@@ -26,14 +30,24 @@ namespace
     }
 }
 
+bool isWellFormedText (const juce::String& text)
+{
+    const auto* bytes = text.toRawUTF8();
+    return zek::utf8::isWellFormed (bytes, std::strlen (bytes));
+}
+
 bool isSafePathComponent (const juce::String& name)
 {
-    return name.isNotEmpty() && name != "." && name != ".."
+    return isWellFormedText (name) && name.isNotEmpty() && name != "." && name != ".."
         && ! name.containsAnyOf ("/\\:") && ! hasControlCharacter (name);
 }
 
 bool isSafeRelativePath (const juce::String& path)
 {
+    // Names from archives may hold any bytes: JUCE's text operations assume well-formed UTF-8.
+    if (! isWellFormedText (path))
+        return false;
+
     auto text = path.replaceCharacter ('\\', '/');
 
     if (text.endsWithChar ('/'))
@@ -116,7 +130,18 @@ juce::Result extractZipEntry (juce::ZipFile& zip, int index, const juce::File& d
 
     if (entry->isSymbolicLink)
     {
-        const auto link = in->readEntireStreamAsString();
+        // A link's target is a short path: a longer one (whatever size the archive announces) or
+        // one that is not well-formed text is refused before it is read whole or taken apart.
+        constexpr int maxLinkBytes = 4096;
+        juce::MemoryBlock bytes;
+        const auto numRead = in->readIntoMemoryBlock (bytes, maxLinkBytes + 1);
+
+        if (numRead <= 0 || numRead > maxLinkBytes
+             || ! zek::utf8::isWellFormed (static_cast<const char*> (bytes.getData()), bytes.getSize())
+             || std::memchr (bytes.getData(), 0, bytes.getSize()) != nullptr)
+            return juce::Result::fail ("Entry " + originalName + " links outside the target directory");
+
+        const auto link = bytes.toString();
 
         if (link.isEmpty() || juce::File::isAbsolutePath (link) || link.startsWithChar ('/') || link.startsWithChar ('\\')
              || hasControlCharacter (link)

@@ -13,7 +13,10 @@ namespace launcher
     install file names, remote calls): nothing they name may land outside its folder.
 */
 
-/** A name usable as one file or folder name: not empty, not "." or "..", no "/" or "\", no ":"
+/** Whether text holds well-formed UTF-8 (names from archives and peers may hold any bytes). */
+bool isWellFormedText (const juce::String& text);
+
+/** A name usable as one file or folder name: well-formed, not empty, not "." or "..", no "/" or "\", no ":"
     and no control character. */
 bool isSafePathComponent (const juce::String& name);
 

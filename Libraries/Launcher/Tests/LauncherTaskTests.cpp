@@ -85,10 +85,53 @@ TEST (LauncherPaths, OnlyPlainNamesAndRelativePathsAreSafe)
         EXPECT_EQ (isSafeRelativePath (row.text), row.relative) << row.text;
     }
 
+    // Archive names may hold any bytes: what is not well-formed UTF-8 is never safe (and never split).
+    for (const char* bytes : { "Palv\xc3/readme.txt", "\xff", "a/\xed\xa0\x80" })
+    {
+        const juce::String text (juce::CharPointer_UTF8 { bytes });
+        EXPECT_FALSE (isSafePathComponent (text)) << bytes;
+        EXPECT_FALSE (isSafeRelativePath (text)) << bytes;
+    }
+
     EXPECT_TRUE (isSafeVersionForPaths (zek::SoftwareVersion ("Palvo", "1.0", 1, 0, 1, "abc")));
     EXPECT_FALSE (isSafeVersionForPaths (zek::SoftwareVersion ("../Palvo", "1.0", 1, 0, 1, "abc")));
     EXPECT_FALSE (isSafeVersionForPaths (zek::SoftwareVersion ("Palvo", "a/b", 1, 0, 1, "abc")));
     EXPECT_FALSE (isSafeVersionForPaths (zek::SoftwareVersion ("Palvo", "1.0", 1, 0, 1, "a\nb")));
+}
+
+TEST (LauncherPaths, HostileArchivesWriteNothingOutsideTheirDestination)
+{
+    // Archives the fuzzer made: an entry name that is not well-formed UTF-8, and a link entry that
+    // announces a target of gigabytes.
+    const auto corpus = juce::File (ZEK_SOURCE_ROOT).getChildFile ("Fuzz/Corpus/InstallArchiveFuzzer");
+    const auto root = juce::File::getSpecialLocation (juce::File::tempDirectory)
+                          .getChildFile ("HostileArchives_" + juce::String::toHexString (juce::Random::getSystemRandom().nextInt64()));
+
+    for (auto* name : { "malformed-name.zip", "huge-link.zip" })
+    {
+        SCOPED_TRACE (name);
+        root.deleteRecursively();
+        const auto destination = root.getChildFile ("destination");
+        ASSERT_TRUE (destination.createDirectory());
+
+        juce::ZipFile zip (corpus.getChildFile (name));
+        ASSERT_GT (zip.getNumEntries(), 0);
+
+        for (int i = 0; i < zip.getNumEntries(); ++i)
+        {
+            juce::File extracted;
+            (void) extractZipEntry (zip, i, destination, false, extracted);
+
+            if (extracted != juce::File())
+            {
+                EXPECT_TRUE (extracted.isAChildOf (destination)) << extracted.getFullPathName();
+            }
+        }
+
+        EXPECT_EQ (root.findChildFiles (juce::File::findFilesAndDirectories, false).size(), 1);
+    }
+
+    root.deleteRecursively();
 }
 
 //==============================================================================
