@@ -117,11 +117,14 @@ endfunction()
 # Tests run in the build folder with HOME pointing to an empty folder there,
 # so that nothing they write reaches the real user's settings. ZEK_SOURCE_ROOT
 # (the repository root) locates test data kept in the sources.
+#
+# DISPLAY: the layer's tests open windows. Each process then runs under its own
+# virtual X server (xvfb-run, installed by scripts/setup), with TZ=UTC.
 set(ZEK_TEST_SHARDS 4 CACHE STRING
     "Processes that CTest runs each layer's test program in (0: one per test)")
 
 function(zek_add_layer_tests)
-    cmake_parse_arguments(PARSE_ARGV 0 ARG "" "TARGET;LAYER" "")
+    cmake_parse_arguments(PARSE_ARGV 0 ARG "DISPLAY" "TARGET;LAYER" "")
     if(NOT ARG_TARGET OR NOT ARG_LAYER)
         message(FATAL_ERROR "zek_add_layer_tests: TARGET and LAYER are required")
     endif()
@@ -150,6 +153,16 @@ function(zek_add_layer_tests)
         "XDG_CACHE_HOME=${test_home}/.cache")
     set(skipped_test "\\[  SKIPPED \\]")
 
+    # The command prefix that gives a process a display of its own. xvfb-run -a takes the first
+    # free server number from the one given, so shards running at once start apart.
+    set(display_prefix)
+    if(ARG_DISPLAY)
+        find_program(ZEK_XVFB_RUN xvfb-run REQUIRED)
+        list(APPEND test_environment "TZ=UTC")
+        set(display_prefix "${ZEK_XVFB_RUN}" -a -s "-screen 0 1920x1080x24 -nolisten tcp")
+        set_target_properties(${ARG_TARGET} PROPERTIES CROSSCOMPILING_EMULATOR "${display_prefix}")
+    endif()
+
     if(NOT ZEK_TEST_SHARDS MATCHES "^[0-9]+$")
         message(FATAL_ERROR "ZEK_TEST_SHARDS must be a number, not '${ZEK_TEST_SHARDS}'")
     endif()
@@ -171,8 +184,13 @@ function(zek_add_layer_tests)
     foreach(shard RANGE ${last_shard})
         math(EXPR number "${shard} + 1")
         set(name "${ARG_LAYER}.Shard${number}of${ZEK_TEST_SHARDS}")
+        set(shard_prefix)
+        if(display_prefix)
+            math(EXPR server_number "100 + 10 * ${shard}")
+            set(shard_prefix ${display_prefix} -n ${server_number})
+        endif()
         add_test(NAME "${name}"
-            COMMAND ${ARG_TARGET} --gtest_brief=1
+            COMMAND ${shard_prefix} $<TARGET_FILE:${ARG_TARGET}> --gtest_brief=1
             WORKING_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}")
         set_tests_properties("${name}" PROPERTIES
             LABELS "${ARG_LAYER}"
