@@ -90,7 +90,7 @@ LayoutSize LayoutGeometry::getParentSizeOnce()
     return *parentSize;
 }
 
-LayoutMargins LayoutGeometry::computeMargins (LayoutSize reference) const
+LayoutMargins LayoutGeometry::computeMargins (const LayoutSettings& settings, LayoutSize reference)
 {
     const auto percent = settings.marginsInPercent;
 
@@ -100,7 +100,7 @@ LayoutMargins LayoutGeometry::computeMargins (LayoutSize reference) const
              marginToPixels (settings.bottomMargin, percent, reference.height) };
 }
 
-LayoutSize LayoutGeometry::clampSize (LayoutSize size, LayoutSize reference) const
+LayoutSize LayoutGeometry::clampSize (const LayoutSettings& settings, LayoutSize size, LayoutSize reference)
 {
     const auto percent = settings.sizeConstraintsInPercent;
 

@@ -95,11 +95,13 @@ public:
 
     /** Margins: pixels as given; percent m gives m / 200 of the reference width (left, right) or
         height (top, bottom). */
-    LayoutMargins computeMargins (LayoutSize reference) const;
+    static LayoutMargins computeMargins (const LayoutSettings& settings, LayoutSize reference);
+    LayoutMargins computeMargins (LayoutSize reference) const  { return computeMargins (settings, reference); }
 
     /** Applies the enabled limits (minimum first, then maximum, which thus wins when they cross);
         percent limits c give c x the reference dimension. */
-    LayoutSize clampSize (LayoutSize size, LayoutSize reference) const;
+    static LayoutSize clampSize (const LayoutSettings& settings, LayoutSize size, LayoutSize reference);
+    LayoutSize clampSize (LayoutSize size, LayoutSize reference) const       { return clampSize (settings, size, reference); }
 
     /** The widget's default size, margins included and limited: 0 x 0 for a hidden widget. The
         parent's size is asked for only when a percent unit needs it. */

@@ -124,9 +124,7 @@ void LayoutOptions::getParentSize (int& width, int& height)
 
 void LayoutOptions::computeMargins (int& left, int& right, int& top, int& bottom, int parentWidth, int parentHeight) const
 {
-    const auto settings = getSettings();
-    WidgetSubject subject (const_cast<LayoutOptions&> (*this));
-    const auto margins = LayoutGeometry (settings, subject).computeMargins ({ parentWidth, parentHeight });
+    const auto margins = LayoutGeometry::computeMargins (getSettings(), { parentWidth, parentHeight });
     left = margins.left;
     right = margins.right;
     top = margins.top;
@@ -135,9 +133,7 @@ void LayoutOptions::computeMargins (int& left, int& right, int& top, int& bottom
 
 void LayoutOptions::clampSize (int& width, int& height, int referenceWidth, int referenceHeight) const
 {
-    const auto settings = getSettings();
-    WidgetSubject subject (const_cast<LayoutOptions&> (*this));
-    const auto size = LayoutGeometry (settings, subject).clampSize ({ width, height }, { referenceWidth, referenceHeight });
+    const auto size = LayoutGeometry::clampSize (getSettings(), { width, height }, { referenceWidth, referenceHeight });
     width = size.width;
     height = size.height;
 }
