@@ -6,6 +6,7 @@
 #include "Launcher/Tests/LauncherTestSupport.h"
 #include "Launcher/Tests/StubEngine.h"
 #include "Zek/Application/Program.h"
+#include "Zek/Core/Accessor.h"
 #include "Zek/Network/BlockingRemoteCall.h"
 #include "Zek/Network/NetworkDiscoverer.h"
 #include "Zek/Network/NetworkServerInformation.h"
@@ -477,6 +478,18 @@ TEST_F (LauncherClientNetworkTest, MirrorsTheLauncherAndItsCallsAreAnsweredThrou
     EXPECT_NE (answer, "(no answer)");
 
     EXPECT_TRUE (updateUntil ([this] { return console.client.getProgramLauncher()->tasks.getNumElements() == 1; }));
+
+    // An edit of the mirrored settings reaches the launcher itself, which saves it.
+    runOn (console, [&]
+    {
+        auto& settings = console.client.getProgramLauncher()->settings;
+        const zek::TransactionScope scope ("Edit", settings);
+        settings.executableName.setValue ("EditedByTheConsole");
+    });
+
+    const auto configuration = folder.get().getChildFile ("launcher.configuration");
+    EXPECT_TRUE (test::waitUntil ([&] { return configuration.loadFileAsString().contains ("EditedByTheConsole"); }))
+        << configuration.loadFileAsString() << consoleLines.getLines().joinIntoString ("\n");
 }
 
 TEST_F (LauncherClientNetworkTest, PresenceKeepsAnUnreachableLauncherAliveUntilItStops)
