@@ -104,6 +104,14 @@ TEST_F (LauncherToolTest, CallsPrintTheLaunchersAnswer)
     EXPECT_EQ (output, "error: " + juce::SystemStats::getComputerName() + ": could not launch " + executable
                          + ", no program local version (Palvo-9.1-7.0.0) is available in local\n");
 
+    // An install file is sent whole and written into its branch folder.
+    const auto installFile = folder.get().getChildFile ("to-send/Palvo-9.1-9.2.0.abc123.zip");
+    installFile.getParentDirectory().createDirectory();
+    ASSERT_TRUE (installFile.replaceWithText ("zip bytes"));
+    EXPECT_EQ (run ({ "install", address(), installFile.getFullPathName() }), 0) << output;
+    EXPECT_EQ (output, "success\n");
+    EXPECT_TRUE (test::waitUntil ([&] { return folder.get().getChildFile ("stable/Palvo-9.1-9.2.0.abc123.zip").loadFileAsString() == "zip bytes"; }));
+
     // A folder of configurations is zipped and unzipped into the current version's folder: without
     // a current version, the launcher says why not.
     folder.touch ("configs-to-push/engine.settings");
@@ -142,7 +150,8 @@ TEST_F (LauncherToolTest, WrongCommandLinesAndUnreachableLaunchersFail)
         { { "start", closed, "not-a-version" },                   1, "Not a version: not-a-version" },
         { { "uninstall", closed },                                1, "uninstall needs a version" },
         { { "custom", closed },                                   1, "custom needs the name" },
-        { { "install", closed, "/no/such/Palvo-9.1-9.1.9.zip" },  1, "" },
+        { { "install", closed, "/no/such/Palvo-9.1-9.1.9.zip" },  1, "/no/such/Palvo-9.1-9.1.9.zip doesn't exists." },
+        { { "push-configurations", closed },                      1, "push-configurations needs a folder or a zip file" },
         { { "show", closed, "--timeout", "1" },                   1, "No launcher answered on " },
         { { "stop", closed, "--timeout", "1" },                   1, "No launcher answered on " },
     };
