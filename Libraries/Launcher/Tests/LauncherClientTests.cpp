@@ -286,6 +286,21 @@ TEST_F (LauncherClientStateTest, AClientThatNoLongerMatchesItsLauncherAsksForRec
     client.launcherSpace.clear();
     EXPECT_TRUE (update());
 
+    // Connected, the connection's host must be the packet's address or the identifier.
+    makeConnection();
+    auto& connectionHost = client.getNetworkClient().connection.hostName;
+
+    for (auto host : { "10.0.0.5", "show-pc-1" })
+    {
+        connectionHost.setValue (host, zek::Notify::no);
+        EXPECT_TRUE (update()) << host;
+    }
+
+    connectionHost.setValue ("10.0.0.9", zek::Notify::no);
+    EXPECT_FALSE (update());
+    EXPECT_TRUE (client.needsReconnection (zek::NetworkAddress ("10.0.0.5", 1911)));
+    connectionHost.setValue ("10.0.0.5", zek::Notify::no);
+
     // So does an empty identifier.
     client.identifier.setValue ({}, zek::Notify::no);
     EXPECT_FALSE (update());
