@@ -72,6 +72,7 @@ TEST_F (FloxLibraryTest, BackgroundsConfigurationAndContextsAreDeclaredWithTheir
     {
         { "WidgetBackground", "Object", true, {} },
         { "UniformWidgetBackground", "WidgetBackground", false, { { "color", "ColorWithAlpha" } } },
+        { "SkinnedWidgetBackground", "WidgetBackground", false, { { "skin", "FittedSkinBitmap" } } },
         { "DebugRefreshRateWidgetBackground", "WidgetBackground", false, {} },
         { "FontChoice", "ConfigurableString", false, {} },
         { "SkinConfiguration", "Object", false,
