@@ -2,11 +2,16 @@
 
 #include "Flox/Application/FloxService.h"
 #include "Flox/Command/FloxCommandLibrary.h"
+#include "Flox/Core/Alignment.h"
 #include "Flox/Core/DebugRefreshRateWidgetBackground.h"
+#include "Flox/Core/Direction.h"
 #include "Flox/Core/FloxExecutionContext.h"
 #include "Flox/Core/FontChoice.h"
+#include "Flox/Core/LayoutOptions.h"
+#include "Flox/Core/SizeDependency.h"
 #include "Flox/Core/SkinConfiguration.h"
 #include "Flox/Core/SkinnedWidgetBackground.h"
+#include "Flox/Core/UICoordinatesUnit.h"
 #include "Flox/Core/UniformWidgetBackground.h"
 #include "Flox/Core/WidgetBackground.h"
 #include "Flox/Editor/FloxEditorLibrary.h"
@@ -37,11 +42,11 @@ namespace
         // PercentageValueWidget
         // ColorValueWidget
         // CompositeWidget
-        // Direction
-        // SizeDependency
-        // Alignment
-        // UICoordinatesUnit
-        // LayoutOptions
+        zek::registerClass<DirectionClass>                        ("Direction"),
+        zek::registerClass<SizeDependencyClass>                   ("SizeDependency"),
+        zek::registerClass<AlignmentClass>                        ("Alignment"),
+        zek::registerClass<UICoordinatesUnitClass>                ("UICoordinatesUnit"),
+        zek::registerClass<LayoutOptionsClass>                    ("LayoutOptions"),
         zek::registerClass<WidgetBackgroundClass>                 ("WidgetBackground"),
         zek::registerClass<UniformWidgetBackgroundClass>          ("UniformWidgetBackground"),
         zek::registerClass<SkinnedWidgetBackgroundClass>          ("SkinnedWidgetBackground"),
