@@ -4,17 +4,29 @@
 
 #include <juce_graphics/juce_graphics.h>
 
+#include <vector>
+
 namespace flox
 {
 
 //==============================================================================
-/** The route of one cable between two points, as a list of points (empty at first). */
+/** The shape of one cable: a polyline from its start point to its end point, in integer pixels.
+
+    A layout algorithm (CablesLayoutAlgorithm) fills it. The lists are plain members, not declared
+    variables: copying a path through copyTo() does not copy them. Message thread only.
+*/
 class CablePath : public zek::Object
 {
 public:
     CablePath() = default;
 
-    std::vector<juce::Point<float>> points;
+    /** The polyline, from the start point to the end point. */
+    std::vector<juce::Point<int>> points;
+
+    /** The top-left pixels of the grid cells the cable crosses, from the start cell to the end
+        cell. Only a grid layout (AStarCablesLayoutAlgorithm) fills it; it is what that layout's
+        addCable() and removeCable() mark. */
+    std::vector<juce::Point<int>> cells;
 };
 
 /** The meta-class "CablePath": no variables; creates an empty path. */
