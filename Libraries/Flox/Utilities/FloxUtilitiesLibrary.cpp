@@ -1,11 +1,77 @@
 #include "Flox/Utilities/FloxUtilitiesLibrary.h"
 
+#include "Flox/Utilities/AStarCablesLayoutAlgorithm.h"
+#include "Flox/Utilities/AnimatedSkinBitmap.h"
+#include "Flox/Utilities/ButtonStyle.h"
+#include "Flox/Utilities/CablePath.h"
+#include "Flox/Utilities/CablesLayoutAlgorithm.h"
+#include "Flox/Utilities/ClassRelevances.h"
+#include "Flox/Utilities/ClassSearchInterface.h"
+#include "Flox/Utilities/EditionMode.h"
+#include "Flox/Utilities/FittedSkinBitmap.h"
+#include "Flox/Utilities/FixedSizeAlphabetBitmap.h"
+#include "Flox/Utilities/GradientBitmap.h"
+#include "Flox/Utilities/ImageButtonStyle.h"
+#include "Flox/Utilities/LabeledImageButtonStyle.h"
+#include "Flox/Utilities/LanguageChoice.h"
+#include "Flox/Utilities/SearchInterface.h"
+#include "Flox/Utilities/SkinBitmap.h"
+#include "Flox/Utilities/SkinChoice.h"
+#include "Flox/Utilities/SkinFittingType.h"
+#include "Flox/Utilities/SkinnedBorder.h"
+#include "Flox/Utilities/StraightCablesLayoutAlgorithm.h"
+#include "Flox/Utilities/TextButtonStyle.h"
+#include "Flox/Utilities/WidgetPickerEnablement.h"
+
 namespace flox
 {
 
-// The module's classes are registered here, in a table of registrations, as they are written.
-FloxUtilitiesLibrary::FloxUtilitiesLibrary() = default;
+namespace
+{
+    /** In registration order; removal walks it backwards. One line per class, in its place. */
+    const zek::LibraryRegistration registrations[] =
+    {
+        zek::registerClass<SkinBitmapClass>                    ("SkinBitmap"),
+        zek::registerClass<AnimatedSkinBitmapClass>            ("AnimatedSkinBitmap"),
+        zek::registerClass<FixedSizeAlphabetBitmapClass>       ("FixedSizeAlphabetBitmap"),
+        zek::registerClass<GradientBitmapClass>                ("GradientBitmap"),
+        zek::registerClass<ClassRelevancesClass>               ("ClassRelevances"),
+        zek::registerClass<SearchInterfaceClass>               ("SearchInterface"),
+        zek::registerClass<ClassSearchInterfaceClass>          ("ClassSearchInterface"),
+        // SearchWidget
+        zek::registerClass<SkinnedBorderClass>                 ("SkinnedBorder"),
+        zek::registerClass<SkinFittingTypeClass>               ("SkinFittingType"),
+        zek::registerClass<FittedSkinBitmapClass>              ("FittedSkinBitmap"),
+        // NoTargetWidget
+        zek::registerClass<EditionModeClass>                   ("EditionMode"),
+        zek::registerClass<SkinChoiceClass>                    ("SkinChoice"),
+        zek::registerClass<LanguageChoiceClass>                ("LanguageChoice"),
+        // Button
+        zek::registerClass<ButtonStyleClass>                   ("ButtonStyle"),
+        zek::registerClass<TextButtonStyleClass>               ("TextButtonStyle"),
+        zek::registerClass<ImageButtonStyleClass>              ("ImageButtonStyle"),
+        zek::registerClass<LabeledImageButtonStyleClass>       ("LabeledImageButtonStyle"),
+        // HyperlinkButton
+        zek::registerClass<CablePathClass>                     ("CablePath"),
+        zek::registerClass<CablesLayoutAlgorithmClass>         ("CablesLayoutAlgorithm"),
+        zek::registerClass<StraightCablesLayoutAlgorithmClass> ("StraightCablesLayoutAlgorithm"),
+        zek::registerClass<AStarCablesLayoutAlgorithmClass>    ("AStarCablesLayoutAlgorithm"),
+        // SpacerWidget
+        // ToolbarSeparator
+        // Toolbar
+        zek::registerClass<WidgetPickerEnablementClass>        ("WidgetPickerEnablement"),
+        // WidgetPickerButton
+    };
+}
 
-FloxUtilitiesLibrary::~FloxUtilitiesLibrary() = default;
+FloxUtilitiesLibrary::FloxUtilitiesLibrary()
+{
+    addRegistrations (registrations);
+}
+
+FloxUtilitiesLibrary::~FloxUtilitiesLibrary()
+{
+    removeRegistrations (registrations);
+}
 
 } // namespace flox

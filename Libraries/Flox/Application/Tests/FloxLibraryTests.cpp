@@ -1,6 +1,11 @@
 #include "Flox/Application/FloxService.h"
 #include "Flox/Application/Tests/FloxTestSupport.h"
+#include "Flox/Core/Alignment.h"
 #include "Flox/Core/DebugRefreshRateWidgetBackground.h"
+#include "Flox/Core/Direction.h"
+#include "Flox/Core/LayoutOptions.h"
+#include "Flox/Core/SizeDependency.h"
+#include "Flox/Core/UICoordinatesUnit.h"
 #include "Flox/Core/FloxExecutionContext.h"
 #include "Flox/Core/SkinnedWidgetBackground.h"
 #include "Flox/Core/UniformWidgetBackground.h"
@@ -20,6 +25,7 @@ using FloxLibraryTest = FloxModelTest;
 /** The classes of "Flox" written so far, in registration order. */
 const char* const floxClassNames[] =
 {
+    "Direction", "SizeDependency", "Alignment", "UICoordinatesUnit", "LayoutOptions",
     "WidgetBackground", "UniformWidgetBackground", "SkinnedWidgetBackground", "DebugRefreshRateWidgetBackground",
     "FontChoice", "SkinConfiguration", "FloxExecutionContext", "FloxService",
 };
@@ -72,6 +78,7 @@ TEST_F (FloxLibraryTest, BackgroundsConfigurationAndContextsAreDeclaredWithTheir
     {
         { "WidgetBackground", "Object", true, {} },
         { "UniformWidgetBackground", "WidgetBackground", false, { { "color", "ColorWithAlpha" } } },
+        { "SkinnedWidgetBackground", "WidgetBackground", false, { { "skin", "FittedSkinBitmap" } } },
         { "DebugRefreshRateWidgetBackground", "WidgetBackground", false, {} },
         { "FontChoice", "ConfigurableString", false, {} },
         { "SkinConfiguration", "Object", false,
@@ -133,6 +140,11 @@ TEST_F (FloxLibraryTest, AfterUnloadingNothingResolvesAndEveryAccessorIsNull)
     for (auto* name : subLibraryNames)
         EXPECT_EQ (topLevel->findLibraryByPath (juce::String ("Flox/") + name), nullptr) << name;
 
+    EXPECT_EQ (DirectionClass::getInstance(), nullptr);
+    EXPECT_EQ (SizeDependencyClass::getInstance(), nullptr);
+    EXPECT_EQ (AlignmentClass::getInstance(), nullptr);
+    EXPECT_EQ (UICoordinatesUnitClass::getInstance(), nullptr);
+    EXPECT_EQ (LayoutOptionsClass::getInstance(), nullptr);
     EXPECT_EQ (WidgetBackgroundClass::getInstance(), nullptr);
     EXPECT_EQ (UniformWidgetBackgroundClass::getInstance(), nullptr);
     EXPECT_EQ (SkinnedWidgetBackgroundClass::getInstance(), nullptr);

@@ -2,6 +2,9 @@
 #include "Flox/Core/DebugRefreshRateWidgetBackground.h"
 #include "Flox/Core/SkinnedWidgetBackground.h"
 #include "Flox/Core/UniformWidgetBackground.h"
+#include "Zek/Atomic/StringObject.h"
+#include "Zek/Core/ExecutionContext.h"
+#include "Zek/Core/State.h"
 
 namespace flox::test
 {
@@ -46,6 +49,44 @@ TEST_F (WidgetBackgroundTest, TheColourIsAVariableCopiedWithTheBackground)
     UniformWidgetBackground copy;
     ASSERT_TRUE (created->copyTo (copy));
     EXPECT_EQ (copy.color.getColour(), juce::Colours::green);
+}
+
+TEST_F (WidgetBackgroundTest, TheSkinOfASkinnedBackgroundIsAFittedBitmapItOwnsAndSaves)
+{
+    auto* cls = zek::findClass ("SkinnedWidgetBackground");
+    std::unique_ptr<zek::Object> background (cls->createObject());
+    ASSERT_NE (background, nullptr);
+
+    auto* skin = background->findVariable ("skin");
+    ASSERT_NE (skin, nullptr);
+    EXPECT_EQ (skin->getClassName(), "FittedSkinBitmap");
+    EXPECT_EQ (skin->getParent(), background.get());
+    EXPECT_EQ (static_cast<SkinnedWidgetBackground&> (*background).getSkin(), skin);
+
+    auto* path = dynamic_cast<zek::StringObject*> (skin->findVariable ("bitmapPath"));
+    ASSERT_NE (path, nullptr);
+    path->setValue ("Backgrounds/panel-1.png");
+
+    const auto state = zek::Object::exportState (*background, true, true);
+    ASSERT_NE (state, nullptr);
+
+    juce::String reports;
+    zek::ToStringExecutionContext context (reports);
+    std::unique_ptr<zek::Object> loaded (cls->createObjectFromState (context, state, nullptr));
+    ASSERT_NE (loaded, nullptr) << reports;
+    EXPECT_TRUE (loaded->equals (*background)) << state->toText();
+    EXPECT_NE (loaded->findVariable ("skin"), skin);
+}
+
+TEST (SkinnedWidgetBackground, HasNoSkinWhileTheBitmapClassIsNotRegistered)
+{
+    SkinnedWidgetBackground background;
+    EXPECT_EQ (background.getSkin(), nullptr);
+
+    juce::Image image (juce::Image::ARGB, 4, 4, true);
+    juce::Graphics g (image);
+    background.paint (g, image.getBounds());
+    EXPECT_EQ (image.getPixelAt (1, 1).getAlpha(), 0);
 }
 
 TEST_F (WidgetBackgroundTest, TheRefreshRateBackgroundChangesColourAtEveryPaint)
