@@ -60,6 +60,12 @@ public:
 
     void resized() override     { ++numResized; }
 
+    void computeDefaultSize (int& width, int& height) override
+    {
+        width = defaultWidth;
+        height = 100;
+    }
+
     zek::OwnedPointer<Widget> first;
     zek::OwnedVector<Widget> items;
 
@@ -67,6 +73,7 @@ public:
     int numContentTeardowns = 0;
     int numBoundsNotifications = 0;
     int numResized = 0;
+    int defaultWidth = 100;
     bool reinitializeFromContentBuilder = false;
     std::vector<Widget*> childrenWithNewDefaultSize;
 };

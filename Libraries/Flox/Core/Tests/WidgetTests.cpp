@@ -217,6 +217,27 @@ TEST_F (WidgetTest, CoreWidgetSetBoundsStoresNegativeSizesAsZeroWithOneNotificat
     }
 }
 
+TEST_F (WidgetTest, CoreWidgetBoundsPlaceTheComponentOnceInitialized)
+{
+    auto* panel = make<TestPanel> ("TestPanel");
+    ASSERT_NE (panel, nullptr);
+    panel->setBounds (5, 6, 70, 80);
+    EXPECT_EQ (panel->juce::Component::getBounds(), juce::Rectangle<int> (0, 0, 0, 0));
+
+    panel->initialize();
+    EXPECT_EQ (panel->juce::Component::getBounds(), juce::Rectangle<int> (5, 6, 70, 80));
+    EXPECT_EQ (panel->getLocalBounds(), juce::Rectangle<int> (0, 0, 70, 80));
+    EXPECT_EQ (panel->getComponentOffsetX(), 0);
+    EXPECT_GE (panel->numResized, 1);
+
+    panel->setSize (20, 30);
+    EXPECT_EQ (panel->juce::Component::getBounds(), juce::Rectangle<int> (5, 6, 20, 30));
+
+    panel->fitToDefaultSize();
+    EXPECT_EQ (panel->getBoundsWidth(), 100);
+    EXPECT_EQ (panel->getBoundsHeight(), 100);
+}
+
 //==============================================================================
 // Child look-up
 
@@ -385,6 +406,27 @@ TEST_F (WidgetTest, CoreWidgetADeliveredDefaultSizeChangeReachesTheParentWidget)
     child->defaultSizeChangedTrigger.perform (zek::Notify::yes);
     ASSERT_EQ (parent->childrenWithNewDefaultSize.size(), 1u);
     EXPECT_EQ (parent->childrenWithNewDefaultSize[0], child);
+}
+
+TEST_F (WidgetTest, CoreWidgetAParentThatDoesNotStretchIsPlacedAgainWhenAChildsSizeChanges)
+{
+    auto* parent = make<TestPanel> ("TestPanel");
+    ASSERT_NE (parent, nullptr);
+    auto* child = create<TestPanel> ("TestPanel");
+    parent->items.insert (0, child, true);
+    parent->layoutOptions.horizontalAlignment.setValue (Alignment::center);
+    parent->setBounds (0, 0, 300, 100);
+    parent->initialize();
+    EXPECT_EQ (parent->juce::Component::getX(), 100);
+
+    // The parent's default size follows its child (as a layout's would); its placement follows it
+    // once the child's notification is delivered.
+    parent->defaultWidth = 200;
+    child->defaultSizeChanged();
+    EXPECT_EQ (parent->juce::Component::getX(), 100);
+    child->defaultSizeChangedTrigger.perform (zek::Notify::yes);
+    EXPECT_EQ (parent->juce::Component::getX(), 50);
+    EXPECT_EQ (parent->getWidth(), 200);
 }
 
 //==============================================================================
