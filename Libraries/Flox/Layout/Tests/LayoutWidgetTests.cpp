@@ -1,6 +1,7 @@
 #include "Flox/Core/Tests/WidgetTestSupport.h"
 #include "Flox/Layout/DecoratorLayout.h"
 #include "Flox/Layout/FixedLayout.h"
+#include "Flox/Layout/StackLayout.h"
 
 namespace flox::test
 {
@@ -111,6 +112,50 @@ TEST_F (LayoutWidgetTest, LayoutDecoratorContentFollowsThePointerAndFillsTheLayo
 
     second->removeFromParent();
     EXPECT_EQ (decorator->getNumChildComponents(), 0);
+}
+
+TEST_F (LayoutWidgetTest, LayoutStackPlacesShownChildrenOneAfterTheOther)
+{
+    struct Case { int orientation; juce::Rectangle<int> first, third; int defaultWidth, defaultHeight; };
+    const Case cases[] = {
+        // Children of 100 x 100 (the middle one hidden), 10 pixels apart, in a stack of 400 x 300.
+        { StackLayout::vertical,   { 0, 0, 100, 100 }, { 0, 110, 100, 100 }, 100, 210 },
+        { StackLayout::horizontal, { 0, 0, 100, 100 }, { 110, 0, 100, 100 }, 210, 100 },
+    };
+
+    for (const auto& c : cases)
+    {
+        auto* stack = make<StackLayout> ("StackLayout");
+        ASSERT_NE (stack, nullptr);
+        stack->orientation.setValue (c.orientation);
+        stack->margin.setValue (10.0);
+
+        TestPanel* children[3];
+        for (auto*& child : children)
+        {
+            child = create<TestPanel> ("TestPanel");
+            stack->addWidget (child, true);
+        }
+
+        children[1]->setVisible (false);
+        stack->setBounds (0, 0, 400, 300);
+        stack->initialize();
+
+        EXPECT_EQ (children[0]->juce::Component::getBounds(), c.first) << c.orientation;
+        EXPECT_EQ (children[2]->juce::Component::getBounds(), c.third) << c.orientation;
+
+        int width = 0, height = 0;
+        stack->computeDefaultSize (width, height);
+        EXPECT_EQ (width, c.defaultWidth);
+        EXPECT_EQ (height, c.defaultHeight);
+
+        // Shown again, the middle child takes its place between the others.
+        children[1]->setVisible (true);
+        stack->layoutWidgets();
+        EXPECT_EQ (children[2]->juce::Component::getBounds(), c.orientation == StackLayout::vertical
+                                                                  ? juce::Rectangle<int> (0, 220, 100, 100)
+                                                                  : juce::Rectangle<int> (220, 0, 100, 100));
+    }
 }
 
 } // namespace flox::test
