@@ -98,8 +98,19 @@ public:
 
     void afterJuceObjectCreated() override      { ++numAfterCreated; }
 
+    /** With keepObjects, a disposed object is kept here instead of being deleted. */
+    void destroyJuceObject (juce::Component* object) override
+    {
+        if (keepObjects)
+            kept.emplace_back (object);
+        else
+            NewWidget::destroyJuceObject (object);
+    }
+
     int numObjectsAlive = 0;
     int numAfterCreated = 0;
+    bool keepObjects = false;
+    std::vector<std::unique_ptr<juce::Component>> kept;
 
 private:
     struct CountedComponent : public juce::Component

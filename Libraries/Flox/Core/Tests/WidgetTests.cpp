@@ -1,6 +1,7 @@
 #include "Flox/Core/Tests/WidgetTestSupport.h"
 
 #include "Zek/Container/ObjectSelection.h"
+#include "Zek/Pointer/ObjectSpace.h"
 
 namespace flox::test
 {
@@ -85,6 +86,20 @@ TEST_F (WidgetTest, CoreWidgetNewWidgetOwnsItsJuceObjectWhileInitialized)
     EXPECT_EQ (widget->numObjectsAlive, 0);
 }
 
+TEST_F (WidgetTest, CoreWidgetAJuceObjectKeptAfterDeinitializationNoLongerLeadsToItsWidget)
+{
+    auto* widget = make<TestNewWidget> ("TestNewWidget");
+    ASSERT_NE (widget, nullptr);
+    widget->keepObjects = true;
+    widget->initialize();
+    auto* object = widget->getComponent();
+
+    widget->deinitialize();
+    ASSERT_EQ (widget->kept.size(), 1u);
+    EXPECT_EQ (widget->kept[0].get(), object);
+    EXPECT_EQ (Widget::findFromComponent (object), nullptr);
+}
+
 TEST_F (WidgetTest, CoreWidgetFindFromComponentAnswersNullForPlainComponents)
 {
     juce::Component plain;
@@ -108,6 +123,24 @@ TEST_F (WidgetTest, CoreWidgetDestroyingAnInitializedChildTakesItsComponentOut)
 
     panel->items.removeAt (0, true);
     EXPECT_EQ (panel->getNumChildComponents(), 0);
+}
+
+TEST_F (WidgetTest, CoreWidgetDetachingFromTheSpaceTearsTheComponentDown)
+{
+    zek::ObjectSpace space ("widgets");
+    auto* root = create<TestPanel> ("TestPanel");
+    auto* child = create<TestPanel> ("TestPanel");
+    root->items.insert (0, child, true);
+    space.setRootObject (root, true);
+    root->initialize();
+    ASSERT_TRUE (child->isAttached());
+    ASSERT_EQ (child->getParentComponent(), root);
+
+    child->detachFromSpace();
+    EXPECT_FALSE (child->isInitialized());
+    EXPECT_EQ (child->numContentTeardowns, 1);
+    EXPECT_EQ (root->getNumChildComponents(), 0);
+    EXPECT_TRUE (root->isInitialized());
 }
 
 //==============================================================================
