@@ -47,7 +47,7 @@ void LegacyWidget::deinitialize()
 void LegacyWidget::addChildWidget (Widget& child)
 {
     if (child.getParent() == nullptr)
-        child.setParent (this);
+        child.setParentAndVariables (this);
 
     if (child.visibility.getValue() == zek::ActivationState::active
          && visibility.getValue() != zek::ActivationState::active)
