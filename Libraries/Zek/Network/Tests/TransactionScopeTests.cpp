@@ -6,45 +6,12 @@
 #include "Zek/Network/MirroringMessage.h"
 #include "Zek/Network/ObjectSpaceMirroringRequest.h"
 #include "Zek/Network/TransactionMakerObjectSpaceView.h"
-#include "Zek/Network/Tests/MirroringTestSupport.h"
+#include "Zek/Network/Tests/TransactionTestSupport.h"
 
 namespace zek::mirrortest
 {
 namespace
 {
-
-/** A service with a history for its space "data". */
-class HistoryService : public MirrorService
-{
-public:
-    using MirrorService::MirrorService;
-    History* getHistory() override      { return &history; }
-    History history;
-};
-
-class HistoryServiceClass : public CppClassOf<HistoryService, HistoryServiceClass>
-{
-public:
-    HistoryServiceClass() : CppClassOf ({ "MirrorService", false }) {}
-};
-
-class HistoryTestLibrary : public Library
-{
-public:
-    HistoryTestLibrary()                            { addClass<HistoryServiceClass> ("HistoryService"); }
-    juce::String getLibraryName() const override    { return "HistoryServiceTests"; }
-};
-
-/** Registers the service's class before the service is made (its spaces are found through it). */
-struct HistoryLibraryInstaller
-{
-    HistoryLibraryInstaller()   { TopLevelLibrary::getInstance()->addLibrary (std::make_unique<HistoryTestLibrary>()); }
-    ~HistoryLibraryInstaller()
-    {
-        if (auto* topLevel = TopLevelLibrary::getInstanceWithoutCreating())
-            topLevel->removeLibrary ("HistoryServiceTests");
-    }
-};
 
 /** One service, not started, whose space records transactions with a store as receiver. */
 class TransactionScopes : public MirrorModelTest

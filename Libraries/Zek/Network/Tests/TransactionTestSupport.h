@@ -1,0 +1,46 @@
+#pragma once
+
+// A service with a history for its space "data", for the tests of recorded edits: its class is
+// registered (services are found through their class) by a HistoryLibraryInstaller member made
+// before the service.
+
+#include "Zek/Network/History.h"
+#include "Zek/Network/Tests/MirroringTestSupport.h"
+
+namespace zek::mirrortest
+{
+
+/** A MirrorService that names a history for its space. */
+class HistoryService : public MirrorService
+{
+public:
+    using MirrorService::MirrorService;
+    History* getHistory() override      { return &history; }
+    History history;
+};
+
+class HistoryServiceClass : public CppClassOf<HistoryService, HistoryServiceClass>
+{
+public:
+    HistoryServiceClass() : CppClassOf ({ "MirrorService", false }) {}
+};
+
+class HistoryTestLibrary : public Library
+{
+public:
+    HistoryTestLibrary()                            { addClass<HistoryServiceClass> ("HistoryService"); }
+    juce::String getLibraryName() const override    { return "HistoryServiceTests"; }
+};
+
+/** Registers the service's class before the service is made (its spaces are found through it). */
+struct HistoryLibraryInstaller
+{
+    HistoryLibraryInstaller()   { TopLevelLibrary::getInstance()->addLibrary (std::make_unique<HistoryTestLibrary>()); }
+    ~HistoryLibraryInstaller()
+    {
+        if (auto* topLevel = TopLevelLibrary::getInstanceWithoutCreating())
+            topLevel->removeLibrary ("HistoryServiceTests");
+    }
+};
+
+} // namespace zek::mirrortest
