@@ -256,6 +256,157 @@ TEST_F (TransactionScopes, WithoutEnabledTransactionsScopesOnlyEnterTheirSection
     EXPECT_EQ (receiver.getNumStates(), 0);
 }
 
+
+//==============================================================================
+/** The State of object with its owned objects nested, for comparing whole trees before and after. */
+StatePtr deepState (const Object& object)
+{
+    return StateObjectExporter::objectToState (object, 0, true);
+}
+
+TEST_F (TransactionScopes, AChangedVariableIsAnUpdateOfThatVariableAlone)
+{
+    {
+        const TransactionScope scope ("Edit", *item (0));
+        item (0)->value.setValue (10);
+    }
+
+    ASSERT_EQ (kinds(), "U");
+    auto* update = dynamic_cast<UpdateObjectMirroredTransaction*> (lastStep()->transactions.getElement (0));
+    EXPECT_EQ (update->target.get(), &item (0)->value) << "the update is addressed to the variable";
+    ASSERT_NE (update->state, nullptr);
+    EXPECT_EQ (update->state->getType(), State::Type::integer) << "the item's other variables are not sent";
+    ASSERT_NE (update->previousState, nullptr);
+    EXPECT_EQ (update->previousState->getInteger(), 1);
+}
+
+TEST_F (TransactionScopes, AScopeOnABareVariableCapturesAStateThatUndoPutsBack)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<Object& (MirrorRoot&)> variable;
+        std::function<void (MirrorRoot&)> change;
+    };
+
+    const Case cases[] = {
+        { "an item's value",    [] (MirrorRoot& r) -> Object& { return r.items.getTypedElement (1)->value; },
+                                [] (MirrorRoot& r) { r.items.getTypedElement (1)->value.setValue (20); } },
+        { "the root's counter", [] (MirrorRoot& r) -> Object& { return r.counter; },
+                                [] (MirrorRoot& r) { r.counter.setValue (4); r.counter.setValue (5); } },
+        { "a vector grown",     [] (MirrorRoot& r) -> Object& { return r.items; },
+                                [] (MirrorRoot& r) { r.items.append (makeItem (4), true); } },
+        { "a vector shrunk",    [] (MirrorRoot& r) -> Object& { return r.items; },
+                                [] (MirrorRoot& r) { r.items.removeAt (0, true); } },
+        { "a vector reordered", [] (MirrorRoot& r) -> Object& { return r.items; },
+                                [] (MirrorRoot& r) { r.items.move (0, 2, true); } },
+    };
+
+    for (auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        const auto before = deepState (*root);
+
+        {
+            const TransactionScope scope (c.name, c.variable (*root));
+            c.change (*root);
+        }
+
+        ASSERT_EQ (history().getPosition(), 1);
+        const auto after = deepState (*root);
+        ASSERT_FALSE (after->equals (*before));
+
+        history().undo();
+        EXPECT_TRUE (deepState (*root)->equals (*before)) << deepState (*root)->toShortString (4);
+        history().redo();
+        EXPECT_TRUE (deepState (*root)->equals (*after)) << deepState (*root)->toShortString (4);
+
+        history().clear ("Open");
+        receiver.takeStates();
+    }
+}
+
+TEST_F (TransactionScopes, AnAtomicCaptureGivesEveryElementOfAVectorItsOwnState)
+{
+    const auto before = deepState (*root);
+
+    {
+        const TransactionScope scope ("Tidy", *root, true);
+        item (2)->value.setValue (30);
+        root->items.removeAt (0, true);
+        item (0)->value.setValue (20);
+    }
+
+    history().undo();
+    EXPECT_EQ (values(), std::vector<int> ({ 1, 2, 3 })) << "the changed elements run from their captured States";
+    EXPECT_TRUE (deepState (*root)->equals (*before));
+}
+
+TEST_F (TransactionScopes, AnAtomicCaptureGivesTheObjectsOfOwnedPointersAndMapsTheirOwnStates)
+{
+    auto* shelf = dynamic_cast<MirrorShelf*> (findClass ("MirrorShelf")->createObject());
+    shelf->featured.set (makeItem (7), false);
+    shelf->byName.set (new StringObject ("a"), makeItem (8), false);
+    shelf->byName.set (new StringObject ("b"), makeItem (9), false);
+    service.space.setRootObject (shelf, true);
+    root = nullptr;
+
+    auto* a = dynamic_cast<MirrorItem*> (shelf->byName.find (StringObject ("a")));
+    auto* b = dynamic_cast<MirrorItem*> (shelf->byName.find (StringObject ("b")));
+    ASSERT_NE (a, nullptr);
+    const auto before = deepState (*shelf);
+
+    {
+        const TransactionScope scope ("Rearrange", *shelf, true);
+        shelf->featured->value.setValue (70);
+        a->value.setValue (80);
+        b->value.setValue (90);
+    }
+
+    ASSERT_EQ (history().getPosition(), 1);
+    EXPECT_EQ (kinds(), "UUU");
+
+    history().undo();
+    EXPECT_EQ (shelf->featured->value.getValue(), 7);
+    EXPECT_EQ (a->value.getValue(), 8);
+    EXPECT_EQ (b->value.getValue(), 9);
+    EXPECT_TRUE (deepState (*shelf)->equals (*before));
+
+    history().redo();
+    EXPECT_EQ (shelf->featured->value.getValue(), 70);
+    EXPECT_EQ (b->value.getValue(), 90);
+}
+
+TEST_F (TransactionScopes, AnInternalVariableIsRecordedOnlyWhenItsStateWasCaptured)
+{
+    struct Case { const char* name; bool captured; int positionAfter; int secretAfterUndo; };
+
+    const Case cases[] = {
+        { "captured with its item", true,  1, 0 },
+        { "never captured",         false, 0, 5 },
+    };
+
+    for (auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        item (0)->secret.setValue (0);
+
+        {
+            TransactionScope scope ("Secret", *item (1));
+
+            if (c.captured)
+                scope.recordObject (*item (0), false);
+
+            item (0)->secret.setValue (5);
+        }
+
+        EXPECT_EQ (history().getPosition(), c.positionAfter);
+        history().undo();
+        EXPECT_EQ (item (0)->secret.getValue(), c.secretAfterUndo);
+        history().clear ("Open");
+    }
+}
+
 } // namespace
 } // namespace zek::mirrortest
 

@@ -128,5 +128,36 @@ TEST_F (TransactionsOverTcp, AnEditOnTheMirrorChangesTheOriginalAndUndoAndRedoFo
     EXPECT_TRUE (sHolds ({ 1, 50, 3 }));
 }
 
+TEST_F (TransactionsOverTcp, ADeletionOnTheMirrorIsUndoneOnTheOriginalWithTheObjectsUid)
+{
+    juce::uint64 uid = 0;
+
+    runOn (c, [&]
+    {
+        auto* root = dynamic_cast<MirrorRoot*> (c.space.getRoot());
+        uid = itemOnC (0)->getUid();
+        const TransactionScope scope ("Delete", *root, true);
+        itemOnC (2)->value.setValue (30);
+        root->items.removeAt (0, true);
+    });
+
+    EXPECT_TRUE (sHolds ({ 2, 30 })) << logS.getLines().joinIntoString ("\n");
+
+    runOn (c, [&] { c.history.undo(); });
+    EXPECT_EQ (valuesOn (c, c.space), std::vector<int> ({ 1, 2, 3 }));
+    EXPECT_TRUE (sHolds ({ 1, 2, 3 })) << logS.getLines().joinIntoString ("\n");
+
+    bool sameUid = false;
+    runOn (s, [&]
+    {
+        auto* root = dynamic_cast<MirrorRoot*> (s.space.getRoot());
+        sameUid = root != nullptr && root->items.getNumElements() == 3 && root->items.getElement (0)->getUid() == uid;
+    });
+    EXPECT_TRUE (sameUid) << "the item comes back on the original with its uid";
+
+    runOn (c, [&] { c.history.redo(); });
+    EXPECT_TRUE (sHolds ({ 2, 30 }));
+}
+
 } // namespace
 } // namespace zek::mirrortest

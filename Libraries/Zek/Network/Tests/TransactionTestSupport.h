@@ -4,7 +4,9 @@
 // registered (services are found through their class) by a HistoryLibraryInstaller member made
 // before the service.
 
+#include "Zek/Container/ObjectMap.h"
 #include "Zek/Network/History.h"
+#include "Zek/Pointer/ObjectOwnedPointer.h"
 #include "Zek/Network/Tests/MirroringTestSupport.h"
 
 namespace zek::mirrortest
@@ -25,10 +27,31 @@ public:
     HistoryServiceClass() : CppClassOf ({ "MirrorService", false }) {}
 };
 
+/** A root that holds items through an owned pointer and a map by name. */
+class MirrorShelf : public Object
+{
+public:
+    OwnedPointer<MirrorItem> featured;
+    StringMap<MirrorItem> byName;
+};
+
+class MirrorShelfClass : public CppClassOf<MirrorShelf, MirrorShelfClass>
+{
+public:
+    MirrorShelfClass() : CppClassOf ({ "Object", false, {}, {
+        ZEK_VARIABLE (MirrorShelf, featured, "OwnedPointer(MirrorItem)", false),
+        ZEK_VARIABLE (MirrorShelf, byName, "Map({key=String,value=MirrorItem})", false) } }) {}
+};
+
 class HistoryTestLibrary : public Library
 {
 public:
-    HistoryTestLibrary()                            { addClass<HistoryServiceClass> ("HistoryService"); }
+    HistoryTestLibrary()
+    {
+        addClass<HistoryServiceClass> ("HistoryService");
+        addClass<MirrorShelfClass> ("MirrorShelf");
+    }
+
     juce::String getLibraryName() const override    { return "HistoryServiceTests"; }
 };
 
