@@ -7,6 +7,8 @@
 #include "Zek/Network/ObjectSpaceMirroringRequest.h"
 #include "Zek/Network/TransactionMakerObjectSpaceView.h"
 #include "Zek/Network/Tests/TransactionTestSupport.h"
+#include "Zek/Standard/DefaultPreset.h"
+#include "Zek/Standard/PresetSelector.h"
 
 namespace zek::mirrortest
 {
@@ -405,6 +407,101 @@ TEST_F (TransactionScopes, AnInternalVariableIsRecordedOnlyWhenItsStateWasCaptur
         EXPECT_EQ (item (0)->secret.getValue(), c.secretAfterUndo);
         history().clear ("Open");
     }
+}
+
+//==============================================================================
+TEST_F (TransactionScopes, ApplyingAPresetInAScopeIsOneStepThatUndoTakesBack)
+{
+    struct Case { const char* name; std::function<Preset*()> make; int valueAfter; };
+
+    const Case cases[] = {
+        { "the default preset", [] { return new DefaultPreset(); }, 0 },
+        { "a value preset",     []
+                                {
+                                    auto* preset = dynamic_cast<MirrorValuePreset*> (findClass ("MirrorValuePreset")->createObject());
+                                    preset->value.setValue (42, Notify::no);
+                                    return preset;
+                                }, 42 },
+    };
+
+    for (auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        item (0)->value.setValue (1);
+        item (0)->secret.setValue (7);
+        std::unique_ptr<Preset> preset (c.make());
+
+        {
+            TransactionScope scope ("Apply preset", *item (0));
+            preset->applyTo (*item (0), &scope);
+        }
+
+        EXPECT_EQ (history().getPosition(), 1) << "one step";
+        EXPECT_EQ (item (0)->value.getValue(), c.valueAfter);
+
+        history().undo();
+        EXPECT_EQ (item (0)->value.getValue(), 1);
+        EXPECT_EQ (item (0)->secret.getValue(), 7) << "a variable the preset reset, internal or not, comes back";
+        history().redo();
+        EXPECT_EQ (item (0)->value.getValue(), c.valueAfter);
+
+        history().clear ("Open");
+    }
+}
+
+/** A selector beside an item, with one preset that it may override. */
+class ItemPresetSelector : public PresetSelector
+{
+public:
+    MirrorItem* item = nullptr;
+    Preset* preset = nullptr;
+    int numSavedAsNew = 0;
+
+    void getPresetNames (juce::StringArray& names) override     { names.add (preset->name.getValue()); }
+    void selectPreset (const juce::String&, Notify) override    {}
+    void saveAsNewPreset() override                             { ++numSavedAsNew; }
+    void declareSelectionDependencies (VariableDependenciesDeclarator&) override {}
+    Preset* getSelectedPreset() override                        { return preset; }
+    Object* getTarget() override                                { return item; }
+    void declareDependencies (VariableDependenciesDeclarator&) override {}
+};
+
+/** Answers every question with its first option. */
+struct FirstOptionContext : public ExecutionContext
+{
+    bool ask (const juce::String&, bool& canceled, const juce::String&, const juce::String&, const juce::String&) override
+    {
+        canceled = false;
+        return true;
+    }
+};
+
+TEST_F (TransactionScopes, OverridingAPresetIsOneStepThatUndoTakesBack)
+{
+    auto* shelf = dynamic_cast<MirrorShelf*> (findClass ("MirrorShelf")->createObject());
+    shelf->featured.set (makeItem (30), false);
+    auto* preset = dynamic_cast<MirrorValuePreset*> (findClass ("MirrorValuePreset")->createObject());
+    preset->name.setValue ("Bright", Notify::no);
+    preset->value.setValue (10, Notify::no);
+    shelf->presets.append (preset, false);
+    service.space.setRootObject (shelf, true);
+    root = nullptr;
+
+    ItemPresetSelector selector;
+    selector.item = shelf->featured.get();
+    selector.preset = preset;
+    FirstOptionContext context;
+    selector.savePreset (context);
+
+    EXPECT_EQ (selector.numSavedAsNew, 0);
+    EXPECT_EQ (preset->value.getValue(), 30);
+    ASSERT_EQ (history().getPosition(), 1) << "one step";
+    EXPECT_EQ (lastStep()->toString(), "Update preset 'Bright'");
+
+    history().undo();
+    EXPECT_EQ (preset->value.getValue(), 10) << "the preset holds what it held before";
+    history().redo();
+    EXPECT_EQ (preset->value.getValue(), 30);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "Zek/Core/Accessor.h"
 #include "Zek/Network/Tests/NetworkTestSupport.h"
 #include "Zek/Network/Tests/TransactionTestSupport.h"
+#include "Zek/Standard/DefaultPreset.h"
 
 namespace zek::mirrortest
 {
@@ -157,6 +158,32 @@ TEST_F (TransactionsOverTcp, ADeletionOnTheMirrorIsUndoneOnTheOriginalWithTheObj
 
     runOn (c, [&] { c.history.redo(); });
     EXPECT_TRUE (sHolds ({ 2, 30 }));
+}
+
+TEST_F (TransactionsOverTcp, APresetAppliedOnTheMirrorIsOneStepThatUndoTakesBackOnTheOriginal)
+{
+    runOn (c, [&]
+    {
+        auto* preset = dynamic_cast<MirrorValuePreset*> (findClass ("MirrorValuePreset")->createObject());
+        preset->addReference();
+        preset->value.setValue (77, Notify::no);
+
+        {
+            TransactionScope scope ("Apply preset", *itemOnC (1));
+            preset->applyTo (*itemOnC (1), &scope);
+            DefaultPreset().applyTo (*itemOnC (2), &scope);
+        }
+
+        preset->releaseReference (true);
+    });
+
+    EXPECT_TRUE (sHolds ({ 1, 77, 0 }));
+    EXPECT_EQ (c.history.getPosition(), 1);
+
+    runOn (c, [&] { c.history.undo(); });
+    EXPECT_TRUE (sHolds ({ 1, 2, 3 }));
+    runOn (c, [&] { c.history.redo(); });
+    EXPECT_TRUE (sHolds ({ 1, 77, 0 }));
 }
 
 } // namespace

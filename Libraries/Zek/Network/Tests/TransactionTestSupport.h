@@ -5,8 +5,10 @@
 // before the service.
 
 #include "Zek/Container/ObjectMap.h"
+#include "Zek/Core/Accessor.h"
 #include "Zek/Network/History.h"
 #include "Zek/Pointer/ObjectOwnedPointer.h"
+#include "Zek/Standard/Preset.h"
 #include "Zek/Network/Tests/MirroringTestSupport.h"
 
 namespace zek::mirrortest
@@ -27,12 +29,13 @@ public:
     HistoryServiceClass() : CppClassOf ({ "MirrorService", false }) {}
 };
 
-/** A root that holds items through an owned pointer and a map by name. */
+/** A root that holds items through an owned pointer and a map by name, and presets. */
 class MirrorShelf : public Object
 {
 public:
     OwnedPointer<MirrorItem> featured;
     StringMap<MirrorItem> byName;
+    OwnedVector<Preset> presets;
 };
 
 class MirrorShelfClass : public CppClassOf<MirrorShelf, MirrorShelfClass>
@@ -40,7 +43,32 @@ class MirrorShelfClass : public CppClassOf<MirrorShelf, MirrorShelfClass>
 public:
     MirrorShelfClass() : CppClassOf ({ "Object", false, {}, {
         ZEK_VARIABLE (MirrorShelf, featured, "OwnedPointer(MirrorItem)", false),
-        ZEK_VARIABLE (MirrorShelf, byName, "Map({key=String,value=MirrorItem})", false) } }) {}
+        ZEK_VARIABLE (MirrorShelf, byName, "Map({key=String,value=MirrorItem})", false),
+        ZEK_VARIABLE (MirrorShelf, presets, "OwnedVector(Preset)", false) } }) {}
+};
+
+/** A preset that keeps an item's value. */
+class MirrorValuePreset : public Preset
+{
+public:
+    MirrorValuePreset()     { value.setParent (this); }
+
+    Integer value;
+
+    void storeFrom (Object& target, bool) override
+    {
+        if (auto* item = dynamic_cast<MirrorItem*> (&target))
+            value.setValue (item->value.getValue());
+    }
+
+    void applyTo (Object& target, TransactionScope* transaction) override;
+};
+
+class MirrorValuePresetClass : public CppClassOf<MirrorValuePreset, MirrorValuePresetClass>
+{
+public:
+    MirrorValuePresetClass() : CppClassOf ({ "Preset", false, {}, {
+        ZEK_VARIABLE (MirrorValuePreset, value, "Integer", false) } }) {}
 };
 
 class HistoryTestLibrary : public Library
@@ -50,6 +78,7 @@ public:
     {
         addClass<HistoryServiceClass> ("HistoryService");
         addClass<MirrorShelfClass> ("MirrorShelf");
+        addClass<MirrorValuePresetClass> ("MirrorValuePreset");
     }
 
     juce::String getLibraryName() const override    { return "HistoryServiceTests"; }
@@ -65,5 +94,16 @@ struct HistoryLibraryInstaller
             topLevel->removeLibrary ("HistoryServiceTests");
     }
 };
+
+inline void MirrorValuePreset::applyTo (Object& target, TransactionScope* transaction)
+{
+    if (auto* item = dynamic_cast<MirrorItem*> (&target))
+    {
+        if (transaction != nullptr)
+            transaction->recordObject (item->value, false);
+
+        item->value.setValue (value.getValue());
+    }
+}
 
 } // namespace zek::mirrortest
