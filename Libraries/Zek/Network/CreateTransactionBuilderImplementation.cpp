@@ -216,15 +216,17 @@ void CreateTransactionBuilderImplementation::captureObject (Object& object, bool
     if (! atomic)
         flags |= ObjectExporter::exportReferences;
 
-    recordState (StateObjectExporter::objectToState (object, flags, true), &object, 0);
+    // What lies under the object and was captured before keeps its State: it may have changed since.
+    recordState (StateObjectExporter::objectToState (object, flags, true), &object, 0, true);
 }
 
-void CreateTransactionBuilderImplementation::recordState (const StatePtr& state, Object* object, int depth)
+void CreateTransactionBuilderImplementation::recordState (const StatePtr& state, Object* object, int depth,
+                                                          bool keepCaptured)
 {
     if (state == nullptr || depth > maxStateDepth)
         return;
 
-    if (object != nullptr)
+    if (object != nullptr && ! (keepCaptured && depth > 0 && beforeStates.count (object) != 0))
         beforeStates[object] = state;
 
     // Every object below gets an entry of its own, so that a change of any of them runs from its
@@ -235,8 +237,10 @@ void CreateTransactionBuilderImplementation::recordState (const StatePtr& state,
         {
             if (auto* owned = pointer->get(); owned != nullptr && state->getOwnedStatePointer() != nullptr)
             {
-                recordState (state->getOwnedState(), owned, depth + 1);
-                beforeStates[object] = referenceTo (*owned);
+                recordState (state->getOwnedState(), owned, depth + 1, keepCaptured);
+
+                if (beforeStates[object] == state)
+                    beforeStates[object] = referenceTo (*owned);
             }
         }
 
@@ -257,7 +261,7 @@ void CreateTransactionBuilderImplementation::recordState (const StatePtr& state,
 
             if (entry != nullptr && element != nullptr && entry->getOwnedStatePointer() != nullptr)
             {
-                recordState (entry->getOwnedState(), element, depth + 1);
+                recordState (entry->getOwnedState(), element, depth + 1, keepCaptured);
                 state->setVariableValue (i, referenceTo (*element));
             }
         }
@@ -283,8 +287,8 @@ void CreateTransactionBuilderImplementation::recordState (const StatePtr& state,
 
             if (auto* key = findKeyIn (*map, keyState->getOwnedState()))
             {
-                recordState (keyState->getOwnedState(), key, depth + 1);
-                recordState (valueState->getOwnedState(), map->find (*key), depth + 1);
+                recordState (keyState->getOwnedState(), key, depth + 1, keepCaptured);
+                recordState (valueState->getOwnedState(), map->find (*key), depth + 1, keepCaptured);
             }
         }
 
@@ -302,7 +306,7 @@ void CreateTransactionBuilderImplementation::recordState (const StatePtr& state,
         if (variable == nullptr && entry != nullptr && entry->uid != 0)
             variable = builderSpace.findObject (entry->uid);
 
-        recordState (entry, variable, depth + 1);
+        recordState (entry, variable, depth + 1, keepCaptured);
     }
 }
 

@@ -61,7 +61,9 @@ private:
     History* history;
 
     void captureObject (Object& object, bool atomic);
-    void recordState (const StatePtr& state, Object* object, int depth);
+    /** Records state as object's before-state and gives everything under object an entry of its
+        own; keepCaptured leaves the entries already there below object as they are. */
+    void recordState (const StatePtr& state, Object* object, int depth, bool keepCaptured = false);
     void forgetPendingInside (Object& object);
 };
 

@@ -409,6 +409,25 @@ TEST_F (TransactionScopes, AnInternalVariableIsRecordedOnlyWhenItsStateWasCaptur
     }
 }
 
+TEST_F (TransactionScopes, ALaterCaptureOfAContainerKeepsTheStatesCapturedBeforeTheChange)
+{
+    // The engine's parameter banks capture their owner in the outermost transaction after a member
+    // may already have changed: the member's update must still run from its first State.
+    {
+        TransactionScope scope ("Edit", *item (0));
+        item (0)->value.setValue (10);
+        scope.recordObject (*root, true);
+        service.space.recordObjectInOutermostTransaction (*item (1), true, false);
+        item (1)->value.setValue (20);
+    }
+
+    ASSERT_EQ (history().getPosition(), 1);
+    history().undo();
+    EXPECT_EQ (values(), std::vector<int> ({ 1, 2, 3 }));
+    history().redo();
+    EXPECT_EQ (values(), std::vector<int> ({ 10, 20, 3 }));
+}
+
 //==============================================================================
 TEST_F (TransactionScopes, ApplyingAPresetInAScopeIsOneStepThatUndoTakesBack)
 {
