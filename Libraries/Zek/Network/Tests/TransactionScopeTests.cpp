@@ -600,5 +600,67 @@ TEST_F (MirrorEditing, AnEditOnTheMirrorChangesTheOriginalAndUndoRestoresIt)
     EXPECT_TRUE (eventually ([&] { return valueOn (s, s.space, 1) == 50; }));
 }
 
+TEST_F (MirrorEditing, AWholeObjectEditOnTheMirrorLeavesTheOriginalsInternalVariablesAlone)
+{
+    runOn (s, [&]
+    {
+        auto* root = makeRoot (s.space, { 1, 2, 3 });
+        root->items.getTypedElement (1)->secret.setValue (7);
+        ASSERT_TRUE (s.space.enableMirroring (true, 20));
+    });
+
+    bool mirrored = false;
+    runOn (c, [&] { mirrored = requestMirroringBlocking (c.space, "data", s, 3000); });
+    ASSERT_TRUE (mirrored);
+
+    auto secretOnS = [&]
+    {
+        int secret = -1;
+        runOn (s, [&] { secret = dynamic_cast<MirrorRoot*> (s.space.getRoot())->items.getTypedElement (1)->secret.getValue(); });
+        return secret;
+    };
+
+    runOn (c, [&]
+    {
+        c.history.clear ("Open");
+        c.space.enableTransactions (&s);
+        auto* item = dynamic_cast<MirrorRoot*> (c.space.getRoot())->items.getTypedElement (1);
+        std::unique_ptr<MirrorItem> previous (makeItem (item->value.getValue()));
+
+        // As an accessor assigns a whole value: the object changes, then the change runs from a copy.
+        TransactionScope scope ("Edit", *item);
+        item->value.setValue (50, Notify::no);
+        scope.recordChangeFrom (*item, *previous);
+    });
+
+    EXPECT_TRUE (eventually ([&] { return valueOn (s, s.space, 1) == 50; }));
+    EXPECT_EQ (secretOnS(), 7) << "the mirror never held the original's internal variables: it sends none";
+
+    runOn (c, [&] { c.history.undo(); });
+    EXPECT_TRUE (eventually ([&] { return valueOn (s, s.space, 1) == 2; }));
+    EXPECT_EQ (secretOnS(), 7);
+
+    // An internal variable captured and changed on the mirror is undone there, and never sent.
+    int secretOnC = -1;
+    runOn (c, [&]
+    {
+        auto* item = dynamic_cast<MirrorRoot*> (c.space.getRoot())->items.getTypedElement (1);
+
+        {
+            const TransactionScope scope ("Secret", *item);
+            item->secret.setValue (5);
+            item->value.setValue (60);
+        }
+
+        c.history.undo();
+        secretOnC = item->secret.getValue();
+        c.history.redo();
+    });
+
+    EXPECT_EQ (secretOnC, 0);
+    EXPECT_TRUE (eventually ([&] { return valueOn (s, s.space, 1) == 60; }));
+    EXPECT_EQ (secretOnS(), 7);
+}
+
 } // namespace
 } // namespace zek::mirrortest
