@@ -1,10 +1,83 @@
 #include "Flox/Application/FloxLibrary.h"
 
+#include "Flox/Application/FloxService.h"
+#include "Flox/Command/FloxCommandLibrary.h"
+#include "Flox/Core/DebugRefreshRateWidgetBackground.h"
+#include "Flox/Core/FloxExecutionContext.h"
+#include "Flox/Core/FontChoice.h"
+#include "Flox/Core/SkinConfiguration.h"
+#include "Flox/Core/SkinnedWidgetBackground.h"
+#include "Flox/Core/UniformWidgetBackground.h"
+#include "Flox/Core/WidgetBackground.h"
+#include "Flox/Editor/FloxEditorLibrary.h"
+#include "Flox/Layout/FloxLayoutLibrary.h"
+#include "Flox/Menu/FloxMenuLibrary.h"
+#include "Flox/Static/FloxStaticLibrary.h"
+#include "Flox/Table/FloxTableLibrary.h"
+#include "Flox/Utilities/FloxUtilitiesLibrary.h"
+#include "Flox/ValueWidget/FloxValueWidgetLibrary.h"
+#include "Flox/Window/FloxWindowLibrary.h"
+
 namespace flox
 {
 
-FloxLibrary::FloxLibrary() = default;
+namespace
+{
+    /** In registration order; removal walks it backwards (the generator goes between
+        TriggerValueWidget and ObjectValueWidget). One line per class, in its place. */
+    const zek::LibraryRegistration registrations[] =
+    {
+        // Widget
+        // NewWidget
+        // LegacyWidget
+        // ObjectValueWidget
+        // generator ValueWidget
+        // TriggerValueWidget
+        // BooleanValueWidget
+        // PercentageValueWidget
+        // ColorValueWidget
+        // CompositeWidget
+        // Direction
+        // SizeDependency
+        // Alignment
+        // UICoordinatesUnit
+        // LayoutOptions
+        zek::registerClass<WidgetBackgroundClass>                 ("WidgetBackground"),
+        zek::registerClass<UniformWidgetBackgroundClass>          ("UniformWidgetBackground"),
+        zek::registerClass<SkinnedWidgetBackgroundClass>          ("SkinnedWidgetBackground"),
+        zek::registerClass<DebugRefreshRateWidgetBackgroundClass> ("DebugRefreshRateWidgetBackground"),
+        zek::registerClass<FontChoiceClass>                       ("FontChoice"),
+        zek::registerClass<SkinConfigurationClass>                ("SkinConfiguration"),
+        zek::registerClass<FloxExecutionContextClass>             ("FloxExecutionContext"),
+        zek::registerClass<FloxServiceClass>                      ("FloxService"),
+    };
 
-FloxLibrary::~FloxLibrary() = default;
+    /** The names of the sub-libraries, in the order they are added. */
+    const char* const subLibraryNames[] = { "Utilities", "Window", "Command", "Menu", "Table",
+                                            "ValueWidget", "Editor", "Layout", "Static" };
+}
+
+FloxLibrary::FloxLibrary()
+{
+    addRegistrations (registrations);
+
+    addLibrary (std::make_unique<FloxUtilitiesLibrary>());
+    addLibrary (std::make_unique<FloxWindowLibrary>());
+    addLibrary (std::make_unique<FloxCommandLibrary>());
+    addLibrary (std::make_unique<FloxMenuLibrary>());
+    addLibrary (std::make_unique<FloxTableLibrary>());
+    addLibrary (std::make_unique<FloxValueWidgetLibrary>());
+    addLibrary (std::make_unique<FloxEditorLibrary>());
+    addLibrary (std::make_unique<FloxLayoutLibrary>());
+    addLibrary (std::make_unique<FloxStaticLibrary>());
+}
+
+FloxLibrary::~FloxLibrary()
+{
+    for (auto i = std::size (subLibraryNames); i-- > 0;)
+        removeLibrary (subLibraryNames[i]);
+
+    removeRegistrations (registrations);
+}
 
 } // namespace flox

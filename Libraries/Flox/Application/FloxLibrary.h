@@ -5,13 +5,27 @@
 namespace flox
 {
 
-/** The library "Flox": the user-interface library's core classes, and the libraries of its other
-    modules as sub-libraries. */
+//==============================================================================
+/**
+    The library "Flox": the core classes of the user-interface library, in this order: Widget,
+    NewWidget, LegacyWidget, ObjectValueWidget, the class generator "ValueWidget", TriggerValueWidget,
+    BooleanValueWidget, PercentageValueWidget, ColorValueWidget, CompositeWidget, the enumerations
+    Direction, SizeDependency, Alignment and UICoordinatesUnit, LayoutOptions, the widget backgrounds
+    (WidgetBackground, UniformWidgetBackground, SkinnedWidgetBackground,
+    DebugRefreshRateWidgetBackground), FontChoice, SkinConfiguration, FloxExecutionContext and
+    FloxService; then, as sub-libraries, "Utilities", "Window", "Command", "Menu", "Table",
+    "ValueWidget", "Editor", "Layout" and "Static".
+
+    Its destructor removes the sub-libraries first, last first, so that no class of theirs outlives
+    a base class of this library; then its own classes in the reverse order of registration. Each
+    meta-class's static accessor (WidgetBackgroundClass::getInstance()...) is null again afterwards.
+*/
 class FloxLibrary : public zek::Library
 {
 public:
     FloxLibrary();
     ~FloxLibrary() override;
+
     juce::String getLibraryName() const override    { return "Flox"; }
 };
 
