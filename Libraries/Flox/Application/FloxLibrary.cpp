@@ -2,12 +2,21 @@
 
 #include "Flox/Application/FloxService.h"
 #include "Flox/Command/FloxCommandLibrary.h"
+#include "Flox/Core/Alignment.h"
+#include "Flox/Core/CompositeWidget.h"
 #include "Flox/Core/DebugRefreshRateWidgetBackground.h"
+#include "Flox/Core/Direction.h"
 #include "Flox/Core/FloxExecutionContext.h"
 #include "Flox/Core/FontChoice.h"
+#include "Flox/Core/LayoutOptions.h"
+#include "Flox/Core/LegacyWidget.h"
+#include "Flox/Core/NewWidget.h"
+#include "Flox/Core/SizeDependency.h"
 #include "Flox/Core/SkinConfiguration.h"
 #include "Flox/Core/SkinnedWidgetBackground.h"
+#include "Flox/Core/UICoordinatesUnit.h"
 #include "Flox/Core/UniformWidgetBackground.h"
+#include "Flox/Core/Widget.h"
 #include "Flox/Core/WidgetBackground.h"
 #include "Flox/Editor/FloxEditorLibrary.h"
 #include "Flox/Layout/FloxLayoutLibrary.h"
@@ -27,21 +36,21 @@ namespace
         TriggerValueWidget and ObjectValueWidget). One line per class, in its place. */
     const zek::LibraryRegistration registrations[] =
     {
-        // Widget
-        // NewWidget
-        // LegacyWidget
+        zek::registerClass<WidgetClass>                           ("Widget"),
+        zek::registerClass<NewWidgetClass>                        ("NewWidget"),
+        zek::registerClass<LegacyWidgetClass>                     ("LegacyWidget"),
         // ObjectValueWidget
         // generator ValueWidget
         // TriggerValueWidget
         // BooleanValueWidget
         // PercentageValueWidget
         // ColorValueWidget
-        // CompositeWidget
-        // Direction
-        // SizeDependency
-        // Alignment
-        // UICoordinatesUnit
-        // LayoutOptions
+        zek::registerClass<CompositeWidgetClass>                  ("CompositeWidget"),
+        zek::registerClass<DirectionClass>                        ("Direction"),
+        zek::registerClass<SizeDependencyClass>                   ("SizeDependency"),
+        zek::registerClass<AlignmentClass>                        ("Alignment"),
+        zek::registerClass<UICoordinatesUnitClass>                ("UICoordinatesUnit"),
+        zek::registerClass<LayoutOptionsClass>                    ("LayoutOptions"),
         zek::registerClass<WidgetBackgroundClass>                 ("WidgetBackground"),
         zek::registerClass<UniformWidgetBackgroundClass>          ("UniformWidgetBackground"),
         zek::registerClass<SkinnedWidgetBackgroundClass>          ("SkinnedWidgetBackground"),

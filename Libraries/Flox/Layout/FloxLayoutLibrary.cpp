@@ -1,11 +1,31 @@
 #include "Flox/Layout/FloxLayoutLibrary.h"
 
+#include "Flox/Layout/DecoratorLayout.h"
+#include "Flox/Layout/FixedLayout.h"
+#include "Flox/Layout/VectorLayout.h"
+
 namespace flox
 {
 
-// The module's classes are registered here, in a table of registrations, as they are written.
-FloxLayoutLibrary::FloxLayoutLibrary() = default;
+namespace
+{
+    /** In registration order; removal walks it backwards. */
+    const zek::LibraryRegistration registrations[] =
+    {
+        zek::registerClass<VectorLayoutClass>    ("VectorLayout"),
+        zek::registerClass<FixedLayoutClass>     ("FixedLayout"),
+        zek::registerClass<DecoratorLayoutClass> ("DecoratorLayout"),
+    };
+}
 
-FloxLayoutLibrary::~FloxLayoutLibrary() = default;
+FloxLayoutLibrary::FloxLayoutLibrary()
+{
+    addRegistrations (registrations);
+}
+
+FloxLayoutLibrary::~FloxLayoutLibrary()
+{
+    removeRegistrations (registrations);
+}
 
 } // namespace flox

@@ -1,0 +1,75 @@
+#include "Flox/Layout/DecoratorLayout.h"
+
+namespace flox
+{
+
+DecoratorLayout::DecoratorLayout()
+{
+    content.setParent (this);
+}
+
+DecoratorLayout::~DecoratorLayout() = default;
+
+void DecoratorLayout::computeDefaultSize (int& width, int& height)
+{
+    if (auto* widget = content.get())
+        widget->computeDefaultSize (width, height);
+    else
+        CompositeWidget::computeDefaultSize (width, height);
+}
+
+void DecoratorLayout::initializeContent()
+{
+    if (auto* widget = content.get())
+        addChildWidget (*widget);
+}
+
+void DecoratorLayout::deinitializeContent()
+{
+    removeAllChildWidgets();
+}
+
+void DecoratorLayout::variableChanged (zek::Object& variable, zek::Object& changedObject)
+{
+    CompositeWidget::variableChanged (variable, changedObject);
+
+    if (&variable == &content)
+        synchronizeContent();
+}
+
+void DecoratorLayout::resized()
+{
+    if (auto* widget = content.get())
+        widget->setBoundsFromRectangle (getContentArea());
+}
+
+void DecoratorLayout::synchronizeContent()
+{
+    if (! isInitialized())
+        return;
+
+    auto* widget = content.get();
+
+    for (int i = getNumChildComponents(); --i >= 0;)
+        if (auto* child = dynamic_cast<LegacyWidget*> (getChildComponent (i)))
+            if (child != widget)
+                removeChildComponent (child);
+
+    if (widget != nullptr)
+    {
+        auto* component = widget->getComponent();
+
+        if (component == nullptr || component->getParentComponent() != this)
+            addChildWidget (*widget);
+    }
+
+    resized();
+}
+
+DecoratorLayoutClass::DecoratorLayoutClass()
+    : CppClassOf ({ "CompositeWidget", false, {},
+                    { ZEK_VARIABLE (DecoratorLayout, content, "OwnedPointer(Widget)", false) } })
+{
+}
+
+} // namespace flox

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "Flox/Core/CompositeWidget.h"
+#include "Zek/Pointer/ObjectOwnedPointer.h"
+
+namespace flox
+{
+
+//==============================================================================
+/**
+    A layout around one content widget (content: OwnedPointer(Widget)), which fills the layout's
+    component. Layouts that decorate their content (a caption, a border) derive from it. While the
+    layout is initialized, the content's component follows the pointer.
+
+    Message thread only.
+*/
+class DecoratorLayout : public CompositeWidget
+{
+public:
+    DecoratorLayout();
+    ~DecoratorLayout() override;
+
+    /** The area of the component given to the content; the whole component here. */
+    virtual juce::Rectangle<int> getContentArea() const     { return getLocalBounds(); }
+
+    /** The content's default size, or 100 x 100 without content. */
+    void computeDefaultSize (int& width, int& height) override;
+    void initializeContent() override;
+    void deinitializeContent() override;
+    void variableChanged (zek::Object& variable, zek::Object& changedObject) override;
+    void resized() override;
+
+    zek::OwnedPointer<Widget> content;
+
+private:
+    void synchronizeContent();
+};
+
+/** The meta-class "DecoratorLayout": base "CompositeWidget". */
+class DecoratorLayoutClass : public zek::CppClassOf<DecoratorLayout, DecoratorLayoutClass>
+{
+public:
+    DecoratorLayoutClass();
+};
+
+} // namespace flox
