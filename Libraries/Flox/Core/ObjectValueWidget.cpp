@@ -1,5 +1,6 @@
 #include "Flox/Core/ObjectValueWidget.h"
 
+#include "Flox/Core/FloxLookAndFeel.h"
 #include "Zek/Atomic/Trigger.h"
 #include "Zek/Standard/Color.h"
 
@@ -159,6 +160,39 @@ ObjectValueWidget* instantiateValueWidget (zek::Class* valueWidgetClass, zek::Ob
 ObjectValueWidget* createValueWidgetByClassName (const juce::String& className, zek::Object* target, zek::Object* owner)
 {
     return instantiateValueWidget (zek::findClass (className), target, owner);
+}
+
+ObjectValueWidget* createDefaultValueWidget (zek::Object* target, zek::Object* owner)
+{
+    auto* lookAndFeel = FloxLookAndFeel::getInstance();
+
+    if (target == nullptr || lookAndFeel == nullptr)
+        return nullptr;
+
+    return instantiateValueWidget (lookAndFeel->getDefaultValueWidgetClass (*target), target, owner);
+}
+
+ObjectValueWidget* createEditorWidget (zek::Object* target, zek::Object* owner)
+{
+    auto* lookAndFeel = FloxLookAndFeel::getInstance();
+
+    if (target == nullptr || lookAndFeel == nullptr)
+        return nullptr;
+
+    return instantiateValueWidget (lookAndFeel->getEditorClass (*target), target, owner);
+}
+
+ObjectValueWidget* createToolbarWidget (zek::Object* target, zek::Object* owner)
+{
+    auto* lookAndFeel = FloxLookAndFeel::getInstance();
+
+    if (target == nullptr || lookAndFeel == nullptr)
+        return nullptr;
+
+    if (auto* toolbarClass = lookAndFeel->getToolbarWidgetClass (*target))
+        return instantiateValueWidget (toolbarClass, target, owner);
+
+    return createDefaultValueWidget (target, owner);
 }
 
 static bool derivesFrom (zek::Object* object, zek::Class* base)

@@ -89,6 +89,14 @@ ObjectValueWidget* instantiateValueWidget (zek::Class* valueWidgetClass, zek::Ob
 /** The class registered under className, instantiated as above; null when the name is not registered. */
 ObjectValueWidget* createValueWidgetByClassName (const juce::String& className, zek::Object* target, zek::Object* owner);
 
+/** The look-and-feel's default value-widget class for target, instantiated as above. Null without a
+    target, when the installed look-and-feel is not a FloxLookAndFeel, or when it proposes no class. */
+ObjectValueWidget* createDefaultValueWidget (zek::Object* target, zek::Object* owner);
+/** The look-and-feel's editor class for target, instantiated as above; null as above. */
+ObjectValueWidget* createEditorWidget (zek::Object* target, zek::Object* owner);
+/** The look-and-feel's toolbar-widget class for target, else its default value widget; null as above. */
+ObjectValueWidget* createToolbarWidget (zek::Object* target, zek::Object* owner);
+
 /** The object's class derives from Color. */
 bool isColorObject (zek::Object* object);
 /** The object's class derives from Trigger. */

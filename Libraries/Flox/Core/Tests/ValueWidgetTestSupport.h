@@ -71,6 +71,8 @@ using TestBooleanWidget = CountingWidget<BooleanValueWidget>;
 using TestPercentageWidget = CountingWidget<PercentageValueWidget>;
 using TestColorWidget = CountingWidget<ColorValueWidget>;
 using TestTriggerWidget = CountingWidget<TriggerValueWidget>;
+/** The default value widget of a ValueHolder, found by its name. */
+using HolderDefaultWidget = CountingWidget<ObjectValueWidget>;
 
 /** An accessor that notes every description it is asked to record, then does what accessors do. */
 class RecordingAccessor : public zek::Accessor
@@ -122,6 +124,7 @@ struct TestBooleanWidgetClass : TestWidgetClass<TestBooleanWidget, TestBooleanWi
 struct TestPercentageWidgetClass : TestWidgetClass<TestPercentageWidget, TestPercentageWidgetClass> { TestPercentageWidgetClass() : TestWidgetClass ("PercentageValueWidget") {} };
 struct TestColorWidgetClass : TestWidgetClass<TestColorWidget, TestColorWidgetClass>                { TestColorWidgetClass() : TestWidgetClass ("ColorValueWidget") {} };
 struct TestTriggerWidgetClass : TestWidgetClass<TestTriggerWidget, TestTriggerWidgetClass>          { TestTriggerWidgetClass() : TestWidgetClass ("TriggerValueWidget") {} };
+struct HolderDefaultWidgetClass : TestWidgetClass<HolderDefaultWidget, HolderDefaultWidgetClass>    { HolderDefaultWidgetClass() : TestWidgetClass ("ObjectValueWidget") {} };
 
 class ValueWidgetTestLibrary : public zek::Library
 {
@@ -135,6 +138,7 @@ public:
         addClass<TestPercentageWidgetClass> ("TestPercentageWidget");
         addClass<TestColorWidgetClass> ("TestColorWidget");
         addClass<TestTriggerWidgetClass> ("TestTriggerWidget");
+        addClass<HolderDefaultWidgetClass> ("ValueHolderDefaultWidget");
     }
 
     juce::String getLibraryName() const override    { return "ValueWidgetTests"; }

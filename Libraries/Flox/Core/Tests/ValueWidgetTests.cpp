@@ -1,4 +1,5 @@
 #include "Flox/Core/Tests/ValueWidgetTestSupport.h"
+#include "Flox/Core/FloxLookAndFeel.h"
 #include "Flox/Core/ValueWidgetClassGenerator.h"
 
 namespace flox::test
@@ -290,6 +291,29 @@ TEST_F (ValueWidgetTest, CreationByClassNameAnswersNullForUnknownOrNonWidgetClas
     EXPECT_FALSE (isColorObject (&holder->flag));
     EXPECT_TRUE (isTriggerObject (&holder->fire));
     EXPECT_FALSE (isTriggerObject (nullptr));
+}
+
+TEST_F (ValueWidgetTest, TheLookAndFeelChoosesTheDefaultAndToolbarWidgets)
+{
+    EXPECT_EQ (createDefaultValueWidget (holder, nullptr), nullptr) << "JUCE's own look-and-feel chooses nothing";
+
+    FloxLookAndFeel lookAndFeel;
+    juce::LookAndFeel::setDefaultLookAndFeel (&lookAndFeel);
+
+    for (auto* create : { &createDefaultValueWidget, &createToolbarWidget })
+    {
+        auto* widget = create (holder, nullptr);
+        ASSERT_NE (widget, nullptr);
+        widget->addReference();
+        EXPECT_EQ (widget->getClass(), zek::findClass ("ValueHolderDefaultWidget"));
+        EXPECT_EQ (widget->getTarget(), holder);
+        widget->releaseReference (true);
+    }
+
+    EXPECT_EQ (createDefaultValueWidget (nullptr, nullptr), nullptr);
+    EXPECT_EQ (createEditorWidget (&holder->text, nullptr), nullptr) << "no editor class is registered";
+
+    juce::LookAndFeel::setDefaultLookAndFeel (nullptr);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 #include "Flox/Core/LegacyWidget.h"
 #include "Flox/Core/ObjectValueWidget.h"
 #include "Flox/Core/WidgetState.h"
+#include "Flox/Layout/FixedLayout.h"
 #include "Zek/Atomic/Integer.h"
 #include "Zek/Container/ObjectOwnedVector.h"
 #include "Zek/Core/ExecutionContext.h"
@@ -38,6 +39,15 @@ public:
     zek::OwnedVector<Widget> children;
     zek::OwnedPointer<Widget> single;
     zek::ObjectWeakPointer link;
+};
+
+/** A vector layout that computes its children's bounds (as stacks do). */
+class ComputingLayout : public VectorLayout {};
+
+class ComputingLayoutClass : public zek::CppClassOf<ComputingLayout, ComputingLayoutClass>
+{
+public:
+    ComputingLayoutClass() : CppClassOf ({ "VectorLayout", false }) {}
 };
 
 class StateDataClass : public zek::CppClassOf<StateData, StateDataClass>
@@ -78,6 +88,7 @@ public:
         addClass<BareWidgetClass> ("BareWidget");
         addClass<StatefulWidgetClass> ("StatefulWidget");
         addClass<HolderWidgetClass> ("HolderWidget");
+        addClass<ComputingLayoutClass> ("WidgetStateTestComputingLayout");
     }
 
     juce::String getLibraryName() const override    { return "WidgetStateTests"; }
@@ -291,6 +302,34 @@ TEST_F (WidgetStateTest, AnEmptyWeakPointerIsLeftOutOfADescriptionButAValueWidge
     description = zek::Object::exportState (*valueWidget, false, true);
     ASSERT_NE (description, nullptr);
     EXPECT_NE (description->findVariableValue ("target"), nullptr) << description->toText();
+}
+
+TEST_F (WidgetStateTest, BoundsAreDescribedOnlyInsideAFixedLayout)
+{
+    const struct { const char* layout; bool omitDefaults; bool kept; } cases[] =
+    {
+        { "FixedLayout",                    true,  true  },
+        { "WidgetStateTestComputingLayout", true,  false },
+        { "WidgetStateTestComputingLayout", false, true  },     // a full export keeps everything
+    };
+
+    for (auto& c : cases)
+    {
+        auto* layout = make<VectorLayout> (c.layout);
+        ASSERT_NE (layout, nullptr) << c.layout;
+        auto* child = create<BareWidget> ("BareWidget");
+        child->setBounds (5, 6, 70, 80);
+        layout->addWidget (child, false);
+        ASSERT_EQ (child->getParent()->getParent(), layout);
+
+        const auto description = zek::Object::exportState (*child, c.omitDefaults, true);
+        ASSERT_NE (description, nullptr);
+        EXPECT_EQ (description->findVariableValue ("bounds") != nullptr, c.kept) << c.layout << " " << description->toText();
+    }
+
+    auto* alone = make<BareWidget> ("BareWidget");
+    alone->setBounds (5, 6, 70, 80);
+    EXPECT_EQ (zek::Object::exportState (*alone, true, true)->findVariableValue ("bounds"), nullptr) << "a widget outside any layout";
 }
 
 } // namespace
