@@ -158,6 +158,28 @@ TEST_F (UtilitiesWidgetsTest, AButtonClicksOnlyWhenReleasedOverItAndTellsEveryLi
     EXPECT_EQ (counter.clicks, 1);
 }
 
+TEST_F (UtilitiesWidgetsTest, AListenerMayDeleteTheButtonItHears)
+{
+    struct Deleter : ButtonListener
+    {
+        std::unique_ptr<Button>* owner = nullptr;
+        int clicks = 0;
+        void buttonClicked (Button&) override   { ++clicks; owner->reset(); }
+    };
+
+    auto button = std::make_unique<Button>();
+    button->juce::Component::setSize (80, 24);
+    Deleter first, second;
+    first.owner = second.owner = &button;
+    button->addButtonListener (&first);
+    button->addButtonListener (&second);
+
+    button->clicked();
+
+    EXPECT_EQ (button, nullptr);
+    EXPECT_EQ (first.clicks + second.clicks, 1);
+}
+
 TEST_F (UtilitiesWidgetsTest, APickerButtonTogglesPickingAndTellsItsCallback)
 {
     juce::Array<bool> heard;
