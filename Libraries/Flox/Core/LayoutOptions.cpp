@@ -1,5 +1,6 @@
 #include "Flox/Core/LayoutOptions.h"
 
+#include "Flox/Core/Widget.h"
 #include "Zek/Core/ObjectImporter.h"
 
 namespace flox
@@ -55,16 +56,40 @@ namespace
 }
 
 //==============================================================================
-/** The layout computations' view of the owning widget. */
+/** The layout computations' view of the owning widget; without one, a visible widget of
+    100 x 100 without size dependency. */
 class LayoutOptions::WidgetSubject : public LayoutSubject
 {
 public:
-    explicit WidgetSubject (LayoutOptions& o) : options (o) {}
+    explicit WidgetSubject (LayoutOptions& o) : options (o), widget (o.getWidget()) {}
 
-    bool isHidden() override                               { return false; }
-    void computeDefaultSize (int& width, int& height) override  { width = 100; height = 100; }
-    int getSizeDependency() override                        { return SizeDependency::noSizeDependency; }
-    int getDependentSize (int) override                     { return 0; }
+    bool isHidden() override
+    {
+        return widget != nullptr && ! widget->isShown();
+    }
+
+    void computeDefaultSize (int& width, int& height) override
+    {
+        if (widget != nullptr)
+        {
+            widget->computeDefaultSize (width, height);
+        }
+        else
+        {
+            width = 100;
+            height = 100;
+        }
+    }
+
+    int getSizeDependency() override
+    {
+        return widget != nullptr ? widget->getSizeDependency() : (int) SizeDependency::noSizeDependency;
+    }
+
+    int getDependentSize (int otherDimension) override
+    {
+        return widget != nullptr ? widget->getDependentSize (otherDimension) : 0;
+    }
 
     LayoutSize getParentSize() override
     {
@@ -75,6 +100,7 @@ public:
 
 private:
     LayoutOptions& options;
+    Widget* widget;
 };
 
 //==============================================================================
@@ -92,7 +118,7 @@ LayoutOptions::~LayoutOptions() = default;
 
 Widget* LayoutOptions::getWidget() const
 {
-    return nullptr;
+    return dynamic_cast<Widget*> (getParent());
 }
 
 LayoutSettings LayoutOptions::getSettings() const
@@ -120,6 +146,19 @@ void LayoutOptions::getParentSize (int& width, int& height)
 {
     width = 100;
     height = 100;
+
+    auto* widget = getWidget();
+    auto* parentWidget = widget != nullptr ? widget->findParentWidget() : nullptr;
+
+    // A parent that has no component yet (a window not opened) has no size to give.
+    if (parentWidget == nullptr || ! parentWidget->hasComponent())
+        return;
+
+    if (auto* component = parentWidget->getComponent())
+    {
+        width = component->getWidth();
+        height = component->getHeight();
+    }
 }
 
 void LayoutOptions::computeMargins (int& left, int& right, int& top, int& bottom, int parentWidth, int parentHeight) const
@@ -177,12 +216,36 @@ void LayoutOptions::getSizeInArea (int offeredWidth, int offeredHeight, int& wid
     height = size.height;
 }
 
-void LayoutOptions::apply (bool /*force*/)
+void LayoutOptions::apply (bool force)
 {
+    auto* widget = getWidget();
+
+    if (widget == nullptr || ! widget->hasComponent())
+        return;
+
+    auto* component = widget->getComponent();
+
+    if (component == nullptr)
+        return;
+
+    const auto settings = getSettings();
+    WidgetSubject subject (*this);
+    const auto placed = LayoutGeometry (settings, subject).placeInBounds ({ widget->getBoundsX(), widget->getBoundsY(),
+                                                                            widget->getBoundsWidth(), widget->getBoundsHeight() });
+    const auto sameSize = placed.getWidth() == component->getWidth() && placed.getHeight() == component->getHeight();
+
+    const juce::Component::SafePointer<juce::Component> stillThere (component);
+    component->setBounds (placed);
+
+    // A new size runs resized() by itself; forcing runs it also for an unchanged one.
+    if (sameSize && force && stillThere != nullptr)
+        component->resized();
 }
 
 void LayoutOptions::notifyDefaultSizeChanged()
 {
+    if (auto* widget = getWidget(); widget != nullptr && widget->isInitialized())
+        widget->defaultSizeChanged();
 }
 
 //==============================================================================

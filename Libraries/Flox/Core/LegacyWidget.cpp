@@ -16,6 +16,8 @@ LegacyWidget::~LegacyWidget() = default;
 //==============================================================================
 void LegacyWidget::initialize()
 {
+    JUCE_ASSERT_MESSAGE_THREAD
+
     if (hasFlag (busyFlag) || hasFlag (initializedFlag))
         return;
 
@@ -30,6 +32,8 @@ void LegacyWidget::initialize()
 
 void LegacyWidget::deinitialize()
 {
+    JUCE_ASSERT_MESSAGE_THREAD
+
     if (hasFlag (busyFlag) || ! hasFlag (initializedFlag))
         return;
 
@@ -43,7 +47,7 @@ void LegacyWidget::deinitialize()
 void LegacyWidget::addChildWidget (Widget& child)
 {
     if (child.getParent() == nullptr)
-        child.setParent (this);
+        child.setParentAndVariables (this);
 
     if (child.visibility.getValue() == zek::ActivationState::active
          && visibility.getValue() != zek::ActivationState::active)

@@ -19,6 +19,8 @@ void NewWidget::destroyJuceObject (juce::Component* object)
 
 void NewWidget::initialize()
 {
+    JUCE_ASSERT_MESSAGE_THREAD
+
     if (juceObject != nullptr)
         return;
 
@@ -38,6 +40,8 @@ void NewWidget::initialize()
 
 void NewWidget::deinitialize()
 {
+    JUCE_ASSERT_MESSAGE_THREAD
+
     if (auto* object = std::exchange (juceObject, nullptr))
     {
         object->getProperties().remove (widgetPointerProperty);

@@ -2,6 +2,7 @@
 
 #include "Flox/Layout/DecoratorLayout.h"
 #include "Flox/Layout/FixedLayout.h"
+#include "Flox/Layout/StackLayout.h"
 #include "Flox/Layout/VectorLayout.h"
 
 namespace flox
@@ -14,6 +15,7 @@ namespace
     {
         zek::registerClass<VectorLayoutClass>    ("VectorLayout"),
         zek::registerClass<FixedLayoutClass>     ("FixedLayout"),
+        zek::registerClass<StackLayoutClass>     ("StackLayout"),
         zek::registerClass<DecoratorLayoutClass> ("DecoratorLayout"),
     };
 }

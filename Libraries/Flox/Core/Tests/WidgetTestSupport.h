@@ -60,6 +60,12 @@ public:
 
     void resized() override     { ++numResized; }
 
+    void computeDefaultSize (int& width, int& height) override
+    {
+        width = defaultWidth;
+        height = 100;
+    }
+
     zek::OwnedPointer<Widget> first;
     zek::OwnedVector<Widget> items;
 
@@ -67,6 +73,7 @@ public:
     int numContentTeardowns = 0;
     int numBoundsNotifications = 0;
     int numResized = 0;
+    int defaultWidth = 100;
     bool reinitializeFromContentBuilder = false;
     std::vector<Widget*> childrenWithNewDefaultSize;
 };
@@ -91,8 +98,19 @@ public:
 
     void afterJuceObjectCreated() override      { ++numAfterCreated; }
 
+    /** With keepObjects, a disposed object is kept here instead of being deleted. */
+    void destroyJuceObject (juce::Component* object) override
+    {
+        if (keepObjects)
+            kept.emplace_back (object);
+        else
+            NewWidget::destroyJuceObject (object);
+    }
+
     int numObjectsAlive = 0;
     int numAfterCreated = 0;
+    bool keepObjects = false;
+    std::vector<std::unique_ptr<juce::Component>> kept;
 
 private:
     struct CountedComponent : public juce::Component

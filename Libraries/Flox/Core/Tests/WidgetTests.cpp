@@ -1,6 +1,7 @@
 #include "Flox/Core/Tests/WidgetTestSupport.h"
 
 #include "Zek/Container/ObjectSelection.h"
+#include "Zek/Pointer/ObjectSpace.h"
 
 namespace flox::test
 {
@@ -85,6 +86,20 @@ TEST_F (WidgetTest, CoreWidgetNewWidgetOwnsItsJuceObjectWhileInitialized)
     EXPECT_EQ (widget->numObjectsAlive, 0);
 }
 
+TEST_F (WidgetTest, CoreWidgetAJuceObjectKeptAfterDeinitializationNoLongerLeadsToItsWidget)
+{
+    auto* widget = make<TestNewWidget> ("TestNewWidget");
+    ASSERT_NE (widget, nullptr);
+    widget->keepObjects = true;
+    widget->initialize();
+    auto* object = widget->getComponent();
+
+    widget->deinitialize();
+    ASSERT_EQ (widget->kept.size(), 1u);
+    EXPECT_EQ (widget->kept[0].get(), object);
+    EXPECT_EQ (Widget::findFromComponent (object), nullptr);
+}
+
 TEST_F (WidgetTest, CoreWidgetFindFromComponentAnswersNullForPlainComponents)
 {
     juce::Component plain;
@@ -108,6 +123,24 @@ TEST_F (WidgetTest, CoreWidgetDestroyingAnInitializedChildTakesItsComponentOut)
 
     panel->items.removeAt (0, true);
     EXPECT_EQ (panel->getNumChildComponents(), 0);
+}
+
+TEST_F (WidgetTest, CoreWidgetDetachingFromTheSpaceTearsTheComponentDown)
+{
+    zek::ObjectSpace space ("widgets");
+    auto* root = create<TestPanel> ("TestPanel");
+    auto* child = create<TestPanel> ("TestPanel");
+    root->items.insert (0, child, true);
+    space.setRootObject (root, true);
+    root->initialize();
+    ASSERT_TRUE (child->isAttached());
+    ASSERT_EQ (child->getParentComponent(), root);
+
+    child->detachFromSpace();
+    EXPECT_FALSE (child->isInitialized());
+    EXPECT_EQ (child->numContentTeardowns, 1);
+    EXPECT_EQ (root->getNumChildComponents(), 0);
+    EXPECT_TRUE (root->isInitialized());
 }
 
 //==============================================================================
@@ -215,6 +248,27 @@ TEST_F (WidgetTest, CoreWidgetSetBoundsStoresNegativeSizesAsZeroWithOneNotificat
         panel->setBounds (c.x, c.y, c.expectedWidth, c.expectedHeight);
         EXPECT_EQ (panel->numBoundsNotifications, 1);
     }
+}
+
+TEST_F (WidgetTest, CoreWidgetBoundsPlaceTheComponentOnceInitialized)
+{
+    auto* panel = make<TestPanel> ("TestPanel");
+    ASSERT_NE (panel, nullptr);
+    panel->setBounds (5, 6, 70, 80);
+    EXPECT_EQ (panel->juce::Component::getBounds(), juce::Rectangle<int> (0, 0, 0, 0));
+
+    panel->initialize();
+    EXPECT_EQ (panel->juce::Component::getBounds(), juce::Rectangle<int> (5, 6, 70, 80));
+    EXPECT_EQ (panel->getLocalBounds(), juce::Rectangle<int> (0, 0, 70, 80));
+    EXPECT_EQ (panel->getComponentOffsetX(), 0);
+    EXPECT_GE (panel->numResized, 1);
+
+    panel->setSize (20, 30);
+    EXPECT_EQ (panel->juce::Component::getBounds(), juce::Rectangle<int> (5, 6, 20, 30));
+
+    panel->fitToDefaultSize();
+    EXPECT_EQ (panel->getBoundsWidth(), 100);
+    EXPECT_EQ (panel->getBoundsHeight(), 100);
 }
 
 //==============================================================================
@@ -385,6 +439,27 @@ TEST_F (WidgetTest, CoreWidgetADeliveredDefaultSizeChangeReachesTheParentWidget)
     child->defaultSizeChangedTrigger.perform (zek::Notify::yes);
     ASSERT_EQ (parent->childrenWithNewDefaultSize.size(), 1u);
     EXPECT_EQ (parent->childrenWithNewDefaultSize[0], child);
+}
+
+TEST_F (WidgetTest, CoreWidgetAParentThatDoesNotStretchIsPlacedAgainWhenAChildsSizeChanges)
+{
+    auto* parent = make<TestPanel> ("TestPanel");
+    ASSERT_NE (parent, nullptr);
+    auto* child = create<TestPanel> ("TestPanel");
+    parent->items.insert (0, child, true);
+    parent->layoutOptions.horizontalAlignment.setValue (Alignment::center);
+    parent->setBounds (0, 0, 300, 100);
+    parent->initialize();
+    EXPECT_EQ (parent->juce::Component::getX(), 100);
+
+    // The parent's default size follows its child (as a layout's would); its placement follows it
+    // once the child's notification is delivered.
+    parent->defaultWidth = 200;
+    child->defaultSizeChanged();
+    EXPECT_EQ (parent->juce::Component::getX(), 100);
+    child->defaultSizeChangedTrigger.perform (zek::Notify::yes);
+    EXPECT_EQ (parent->juce::Component::getX(), 50);
+    EXPECT_EQ (parent->getWidth(), 200);
 }
 
 //==============================================================================
