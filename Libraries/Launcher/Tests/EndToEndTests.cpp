@@ -216,6 +216,10 @@ TEST_F (EndToEndTest, AVersionIsInstalledStartedAndStoppedOverTheNetwork)
     const auto runs = process.getInstallFolder().getChildFile ("current/runs.txt");
     EXPECT_EQ (countLines (runs), 1);
 
+    // While it runs (a script, found by its name as the launcher finds it), a start is refused.
+    EXPECT_EQ (console.call (start), "error: " + answerPrefix() + "could not launch " + process.engineName
+                                       + ", a process is already running !");
+
     // Stop ends it, and it is not started again although the launcher restarts a crashed engine.
     StopApplicationRemoteCall stop;
     EXPECT_EQ (console.call (stop), "success: ");
