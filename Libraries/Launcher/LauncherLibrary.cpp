@@ -4,6 +4,7 @@
 #include "Launcher/CustomCommand.h"
 #include "Launcher/ExtractZipAndStartApplicationTask.h"
 #include "Launcher/ExtractZipTask.h"
+#include "Launcher/LauncherClient.h"
 #include "Launcher/LauncherRemoteCalls.h"
 #include "Launcher/LauncherServiceRemoteCall.h"
 #include "Launcher/LauncherState.h"
@@ -37,6 +38,7 @@ namespace
         zek::registerClass<ProgramLauncherServiceClass>    ("ProgramLauncherService"),
         zek::registerClass<ApplicationStateClass>          ("ApplicationState"),
         zek::registerClass<LauncherStateClass>             ("LauncherState"),
+        zek::registerClass<LauncherClientClass>            ("LauncherClient"),
         zek::registerClass<LauncherServiceRemoteCallClass> ("LauncherServiceRemoteCall"),
         zek::registerClass<StartApplicationRemoteCallClass> ("StartApplicationRemoteCall"),
         zek::registerClass<ClearApplicationConfigurationsRemoteCallClass> ("ClearApplicationConfigurationsRemoteCall"),

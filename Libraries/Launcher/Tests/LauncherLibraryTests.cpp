@@ -79,7 +79,7 @@ const char* const registeredNames[] =
 {
     "CustomCommand", "ProgramLauncherSettings", "ExtractZipTask", "ExtractZipAndStartApplicationTask",
     "WriteBufferToFileTask", "UnzipBufferToFilesTask", "StartCommandLineTask", "SoftwareVersionDatabase",
-    "ProgramLauncher", "ProgramLauncherService", "ApplicationState", "LauncherState",
+    "ProgramLauncher", "ProgramLauncherService", "ApplicationState", "LauncherState", "LauncherClient",
     "LauncherServiceRemoteCall", "StartApplicationRemoteCall", "ClearApplicationConfigurationsRemoteCall",
     "StopApplicationRemoteCall", "InstallNewVersionRemoteCall", "PushConfigurationsRemoteCall",
     "RebootMachineRemoteCall", "ClearLauncherConfigurationRemoteCall", "ShutdownMachineRemoteCall",

@@ -1,0 +1,565 @@
+#include "LauncherTool.h"
+
+#include "Launcher/LauncherClient.h"
+#include "Launcher/LauncherRemoteCalls.h"
+#include "Launcher/ProgramLauncher.h"
+#include "Launcher/SoftwareVersionText.h"
+#include "Zek/Atomic/EnumerationClass.h"
+#include "Zek/Core/ObjectExporter.h"
+#include "Zek/Core/State.h"
+#include "Zek/Network/BlockingRemoteCall.h"
+#include "Zek/Network/NetworkDiscoverer.h"
+#include "Zek/Network/NetworkServerInformation.h"
+#include "Zek/Network/Service.h"
+
+#include <functional>
+#include <map>
+#include <mutex>
+
+namespace launcher::tool
+{
+
+namespace
+{
+    constexpr int callTimeoutMs = 60000;
+    constexpr int defaultConnectionTimeoutSeconds = 10;
+    constexpr int defaultListenSeconds = 3;
+    constexpr int defaultPresencePort = 777;
+
+    // Wrong command line, and failures.
+    constexpr int usageError = 2;
+    constexpr int failure = 1;
+
+    //==============================================================================
+    /** The tool's service: it holds the launcher client and runs, on its thread, the jobs the tool
+        posts, so that the client and its mirrored space are used on one thread only. */
+    class ToolService : public zek::Service
+    {
+    public:
+        ToolService() : zek::Service ("PalvoLauncherTool")
+        {
+            client.setParent (this);
+        }
+
+        ~ToolService() override
+        {
+            stop (5000);
+            client.disconnect();
+        }
+
+        /** Runs job on the service's thread and waits for it; false when the service stopped first. */
+        bool run (std::function<void()> job)
+        {
+            auto done = std::make_shared<juce::WaitableEvent>();
+
+            {
+                const std::lock_guard<std::mutex> guard (jobsLock);
+                jobs.push_back ([job, done] { job(); done->signal(); });
+            }
+
+            wakeUp();
+
+            while (! done->wait (50))
+                if (! isRunning())
+                    return false;
+
+            return true;
+        }
+
+        LauncherClient client;
+
+    protected:
+        bool update (bool fromServiceLoop) override
+        {
+            // Jobs run only from the loop itself, never from inside a blocking call's wait.
+            if (fromServiceLoop)
+            {
+                std::vector<std::function<void()>> due;
+
+                {
+                    const std::lock_guard<std::mutex> guard (jobsLock);
+                    due.swap (jobs);
+                }
+
+                for (auto& job : due)
+                    job();
+            }
+
+            return zek::Service::update (fromServiceLoop);
+        }
+
+        void shutdown() override
+        {
+            // The client's space and connection belong to this thread.
+            client.disconnect();
+            zek::Service::shutdown();
+        }
+
+    private:
+        std::mutex jobsLock;
+        std::vector<std::function<void()>> jobs;
+    };
+
+    //==============================================================================
+    /** The command line after the command: positional arguments and --name value options. */
+    struct CommandLine
+    {
+        juce::StringArray positional;
+        std::map<juce::String, juce::String> options;
+        juce::String error;
+
+        explicit CommandLine (const juce::StringArray& arguments)
+        {
+            for (int i = 1; i < arguments.size(); ++i)
+            {
+                const auto& argument = arguments[i];
+
+                if (argument.startsWith ("--") && argument.length() > 2)
+                {
+                    if (i + 1 >= arguments.size())
+                    {
+                        error = "The option " + argument + " needs a value";
+                        return;
+                    }
+
+                    options[argument.substring (2)] = arguments[++i];
+                }
+                else
+                {
+                    positional.add (argument);
+                }
+            }
+        }
+
+        /** The option as a whole number within [minimum, maximum], or fallback when absent; false
+            (with error set) when it is present but not such a number. */
+        bool getNumber (const juce::String& name, int minimum, int maximum, int fallback, int& result)
+        {
+            auto found = options.find (name);
+
+            if (found == options.end())
+            {
+                result = fallback;
+                return true;
+            }
+
+            const auto text = found->second.trim();
+
+            if (text.isEmpty() || ! text.containsOnly ("0123456789") || text.length() > 9
+                || text.getIntValue() < minimum || text.getIntValue() > maximum)
+            {
+                error = "--" + name + " needs a number from " + juce::String (minimum) + " to " + juce::String (maximum);
+                return false;
+            }
+
+            result = text.getIntValue();
+            return true;
+        }
+    };
+
+    /** Reads "host:port" (an IPv4 address or a host name, and a port from 1 to 65535). */
+    bool parseHostAndPort (const juce::String& text, juce::String& host, int& port)
+    {
+        const auto colon = text.lastIndexOfChar (':');
+
+        if (colon <= 0 || colon > 253)
+            return false;
+
+        const auto portText = text.substring (colon + 1);
+
+        if (portText.isEmpty() || portText.length() > 5 || ! portText.containsOnly ("0123456789"))
+            return false;
+
+        host = text.substring (0, colon);
+        port = portText.getIntValue();
+        return port >= 1 && port <= 65535
+            && host.containsOnly ("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789.-_");
+    }
+
+    /** The label ("us-en") of an enumeration's value. */
+    juce::String getLabel (const zek::Enumeration& value)
+    {
+        if (auto* cls = value.getEnumerationClass())
+        {
+            const auto index = cls->findElementByValue ((juce::int32) value.getValue());
+
+            if (index >= 0)
+                return cls->getElementLabel (index, "us-en");
+        }
+
+        return value.toString();
+    }
+
+    /** A version argument: "current" (or nothing) for the current version, else its text form. */
+    bool readVersion (const juce::String& text, zek::SoftwareVersion& version, juce::String& error)
+    {
+        if (text.isEmpty() || text == "current")
+            return true;
+
+        if (parseVersionText (text, version))
+            return true;
+
+        error = "Not a version: " + text + " (expected program-branch-major.minor.revision, or current)";
+        return false;
+    }
+
+    /** A folder zipped into a temporary file (deleted with the object). */
+    class ZippedFolder
+    {
+    public:
+        explicit ZippedFolder (const juce::File& folder)
+            : file (juce::File::createTempFile (".zip"))
+        {
+            juce::ZipFile::Builder builder;
+
+            for (const auto& entry : juce::RangedDirectoryIterator (folder, true, "*", juce::File::findFiles))
+                builder.addFile (entry.getFile(), 9, entry.getFile().getRelativePathFrom (folder).replaceCharacter ('\\', '/'));
+
+            juce::FileOutputStream stream (file);
+            ok = stream.openedOk() && builder.writeToStream (stream, nullptr);
+        }
+
+        ~ZippedFolder()     { file.deleteFile(); }
+
+        juce::File file;
+        bool ok = false;
+    };
+
+    //==============================================================================
+    /** The remote call of a command, filled from its arguments; null with error set when they do
+        not make one. */
+    std::unique_ptr<LauncherServiceRemoteCall> makeCall (const juce::String& command, const juce::StringArray& arguments,
+                                                         juce::String& error)
+    {
+        auto argument = [&] (int index) { return index < arguments.size() ? arguments[index] : juce::String(); };
+
+        if (command == "stop")                          return std::make_unique<StopApplicationRemoteCall>();
+        if (command == "reboot")                        return std::make_unique<RebootMachineRemoteCall>();
+        if (command == "shutdown")                      return std::make_unique<ShutdownMachineRemoteCall>();
+        if (command == "clear-launcher-configuration")  return std::make_unique<ClearLauncherConfigurationRemoteCall>();
+
+        if (command == "start")
+        {
+            auto call = std::make_unique<StartApplicationRemoteCall>();
+
+            if (! readVersion (argument (0), call->version, error))
+                return {};
+
+            juce::StringArray rest (arguments);
+            rest.removeRange (0, 1);
+            call->arguments.setValue (rest.joinIntoString (" "), zek::Notify::no);
+            return call;
+        }
+
+        if (command == "clear-configurations")
+        {
+            auto call = std::make_unique<ClearApplicationConfigurationsRemoteCall>();
+            return readVersion (argument (0), call->version, error) ? std::move (call) : nullptr;
+        }
+
+        if (command == "uninstall")
+        {
+            auto call = std::make_unique<UninstallVersionRemoteCall>();
+
+            if (argument (0).isEmpty() || argument (0) == "current")
+            {
+                error = "uninstall needs a version";
+                return {};
+            }
+
+            return readVersion (argument (0), call->version, error) ? std::move (call) : nullptr;
+        }
+
+        if (command == "custom")
+        {
+            if (argument (0).isEmpty())
+            {
+                error = "custom needs the name of a custom command";
+                return {};
+            }
+
+            auto call = std::make_unique<StartCustomCommandRemoteCall>();
+            call->commandName.setValue (argument (0), zek::Notify::no);
+            return call;
+        }
+
+        if (command == "install")
+        {
+            auto call = std::make_unique<InstallNewVersionRemoteCall>();
+            const juce::File file (juce::File::getCurrentWorkingDirectory().getChildFile (argument (0)));
+
+            if (argument (0).isEmpty())
+                error = "install needs an install file";
+            else if (call->loadInstallFile (file, error))
+                return call;
+
+            return {};
+        }
+
+        if (command == "push-configurations")
+        {
+            auto call = std::make_unique<PushConfigurationsRemoteCall>();
+            const juce::File source (juce::File::getCurrentWorkingDirectory().getChildFile (argument (0)));
+
+            if (argument (0).isEmpty())
+            {
+                error = "push-configurations needs a folder or a zip file";
+                return {};
+            }
+
+            if (source.isDirectory())
+            {
+                ZippedFolder zipped (source);
+
+                if (! zipped.ok)
+                {
+                    error = "Could not zip the folder " + source.getFullPathName();
+                    return {};
+                }
+
+                return call->loadZipFile (zipped.file, error) ? std::move (call) : nullptr;
+            }
+
+            return call->loadZipFile (source, error) ? std::move (call) : nullptr;
+        }
+
+        error = "Unknown command: " + command;
+        return {};
+    }
+
+    //==============================================================================
+    int listLaunchers (CommandLine& line, std::ostream& out)
+    {
+        int port = 0, seconds = 0;
+
+        if (! line.getNumber ("port", 1, 65535, defaultPresencePort, port)
+            || ! line.getNumber ("seconds", 0, 3600, defaultListenSeconds, seconds))
+        {
+            out << line.error << "\n";
+            return usageError;
+        }
+
+        const auto address = line.options.count ("address") ? line.options["address"] : juce::String ("0.0.0.0");
+        zek::ExecutionContext context;
+        zek::NetworkDiscoverer discoverer;
+
+        if (! discoverer.bind (context, address, port))
+        {
+            out << "Could not listen on " << address << ":" << port << "\n";
+            return failure;
+        }
+
+        juce::StringArray heard;
+        const auto end = juce::Time::getMillisecondCounterHiRes() + seconds * 1000.0;
+
+        do
+        {
+            while (auto record = discoverer.receive (nullptr))
+            {
+                const auto text = record->hostName.get() + " " + record->address.toString() + " "
+                                + record->getSoftwareVersion().toString();
+
+                if (heard.addIfNotAlreadyThere (text))
+                    out << text << std::endl;
+            }
+
+            juce::Thread::sleep (20);
+        }
+        while (juce::Time::getMillisecondCounterHiRes() < end);
+
+        discoverer.unbind();
+        out << heard.size() << (heard.size() == 1 ? " launcher" : " launchers") << " heard\n";
+        return 0;
+    }
+
+    /** Connects the service's client to host:port and waits until condition holds on the service's
+        thread (updating the client meanwhile); false after timeOutMs. */
+    bool connectAndWait (ToolService& service, const juce::String& host, int port, int timeOutMs,
+                         const std::function<bool (LauncherClient&)>& condition)
+    {
+        if (! service.run ([&] { service.client.connect (host, zek::NetworkAddress (host, port), port); }))
+            return false;
+
+        const auto end = juce::Time::getMillisecondCounterHiRes() + timeOutMs;
+
+        while (juce::Time::getMillisecondCounterHiRes() < end)
+        {
+            bool holds = false;
+
+            if (! service.run ([&]
+                  {
+                      service.client.notePresencePacket();
+                      service.client.update (service.getExecutionContext());
+                      holds = condition (service.client);
+                  }))
+                return false;
+
+            if (holds)
+                return true;
+
+            juce::Thread::sleep (20);
+        }
+
+        return false;
+    }
+
+    int showLauncher (ToolService& service, const juce::String& host, int port, int timeOutMs, std::ostream& out)
+    {
+        const bool mirrored = connectAndWait (service, host, port, timeOutMs,
+                                              [] (LauncherClient& c) { return c.getProgramLauncher() != nullptr; });
+
+        if (! mirrored)
+        {
+            out << "No launcher answered on " << host << ":" << port << "\n";
+            return failure;
+        }
+
+        service.run ([&]
+        {
+            auto& client = service.client;
+            out << "launcher: " << host << ":" << port << "\n"
+                << "launcherState: " << getLabel (client.launcherState) << "\n"
+                << "applicationState: " << getLabel (client.applicationState) << "\n";
+
+            if (auto* launcher = client.getProgramLauncher())
+                // Read-only variables too: the host, the engine's state, the tasks and the status.
+                if (auto state = zek::StateObjectExporter::objectToState (*launcher, zek::ObjectExporter::exportReadOnlyVariables
+                                                                                         | zek::ObjectExporter::omitUids, true))
+                    out << state->toText() << "\n";
+        });
+
+        return 0;
+    }
+
+    int sendCall (ToolService& service, LauncherServiceRemoteCall& call, const juce::String& host, int port,
+                  int timeOutMs, std::ostream& out)
+    {
+        if (! connectAndWait (service, host, port, timeOutMs, [] (LauncherClient& c) { return c.isConnected(); }))
+        {
+            out << "No launcher answered on " << host << ":" << port << "\n";
+            return failure;
+        }
+
+        int result = failure;
+
+        service.run ([&]
+        {
+            auto* processor = service.client.getMessageProcessor();
+            auto* answer = processor != nullptr ? zek::callRemoteBlocking (*processor, call, callTimeoutMs) : nullptr;
+
+            if (answer == nullptr)
+            {
+                out << "No answer\n";
+                return;
+            }
+
+            out << answer->toString() << "\n";
+            auto* status = dynamic_cast<zek::SuccessStatus*> (answer);
+            result = status != nullptr && ! status->isError() ? 0 : failure;
+            answer->destroy();
+        });
+
+        return result;
+    }
+}
+
+//==============================================================================
+juce::String getUsage()
+{
+    return "Usage: PalvoLauncherTool COMMAND [ARGUMENTS] [OPTIONS]\n"
+           "  list [--address IP] [--port N] [--seconds S]   launchers heard on the presence port (777)\n"
+           "  show HOST:PORT                                  the launcher's states and mirrored state\n"
+           "  install HOST:PORT ZIP                           sends an install file\n"
+           "  start HOST:PORT [VERSION|current] [ARGS...]     starts a version of the engine\n"
+           "  stop HOST:PORT                                  stops the engine\n"
+           "  uninstall HOST:PORT VERSION                     removes an installed version\n"
+           "  push-configurations HOST:PORT FOLDER|ZIP        sends the engine's configurations\n"
+           "  clear-configurations HOST:PORT [VERSION|current]\n"
+           "  clear-launcher-configuration HOST:PORT\n"
+           "  custom HOST:PORT NAME                           runs a custom command of the launcher\n"
+           "  reboot HOST:PORT\n"
+           "  shutdown HOST:PORT\n"
+           "Options of the commands with HOST:PORT: --timeout S (seconds to wait for the connection, 10)\n"
+           "A VERSION is written program-branch-major.minor.revision[.commit], as Palvo-9.1-9.1.8\n";
+}
+
+int runTool (zek::Program& program, const juce::StringArray& arguments, std::ostream& out)
+{
+    const auto command = arguments[0];
+    CommandLine line (arguments);
+
+    if (command.isEmpty() || command == "help" || command == "--help")
+    {
+        out << getUsage();
+        return command.isEmpty() ? usageError : 0;
+    }
+
+    if (line.error.isNotEmpty())
+    {
+        out << line.error << "\n";
+        return usageError;
+    }
+
+    if (command == "list")
+        return listLaunchers (line, out);
+
+    static const juce::StringArray commands { "show", "install", "start", "stop", "uninstall", "push-configurations",
+                                              "clear-configurations", "clear-launcher-configuration", "custom",
+                                              "reboot", "shutdown" };
+
+    if (! commands.contains (command))
+    {
+        out << "Unknown command: " << command << "\n" << getUsage();
+        return usageError;
+    }
+
+    juce::String host;
+    int port = 0, timeOutSeconds = 0;
+
+    if (! parseHostAndPort (line.positional[0], host, port))
+    {
+        out << (line.positional.isEmpty() ? juce::String ("HOST:PORT is missing") : "Not HOST:PORT: " + line.positional[0])
+            << "\n" << getUsage();
+        return usageError;
+    }
+
+    if (! line.getNumber ("timeout", 0, 3600, defaultConnectionTimeoutSeconds, timeOutSeconds))
+    {
+        out << line.error << "\n";
+        return usageError;
+    }
+
+    juce::StringArray callArguments (line.positional);
+    callArguments.remove (0);
+    std::unique_ptr<LauncherServiceRemoteCall> call;
+
+    if (command != "show")
+    {
+        juce::String error;
+        call = makeCall (command, callArguments, error);
+
+        if (call == nullptr)
+        {
+            out << error << "\n";
+            return failure;
+        }
+    }
+
+    ToolService service;
+    program.addService (service);
+
+    if (! service.start())
+    {
+        program.removeService (service);
+        out << "Could not start the tool's service\n";
+        return failure;
+    }
+
+    const auto result = call == nullptr ? showLauncher (service, host, port, timeOutSeconds * 1000, out)
+                                        : sendCall (service, *call, host, port, timeOutSeconds * 1000, out);
+    service.stop (5000);
+    program.removeService (service);
+    return result;
+}
+
+} // namespace launcher::tool

@@ -1,0 +1,168 @@
+#include "LauncherTool.h"
+
+#include "Launcher/ProgramLauncher.h"
+#include "Launcher/ProgramLauncherService.h"
+#include "Launcher/Tests/LauncherTestFolder.h"
+#include "Launcher/Tests/LauncherTestSupport.h"
+#include "Launcher/Tests/StubEngine.h"
+
+#include <sstream>
+
+namespace launcher
+{
+namespace
+{
+
+int findFreeTcpPort()
+{
+    juce::StreamingSocket socket;
+    return socket.createListener (0, "127.0.0.1") ? socket.getBoundPort() : 0;
+}
+
+/** A launcher service in this process on 127.0.0.1, which the tool's commands talk to. */
+class LauncherToolTest : public test::LauncherModelTest
+{
+protected:
+    LauncherToolTest()
+    {
+        juce::DatagramSocket probe;
+        probe.bindToPort (0, "127.0.0.1");
+        presencePort = probe.getBoundPort();
+        probe.shutdown();
+        tcpPort = findFreeTcpPort();
+        folder.touch ("stable/Palvo-9.1-9.1.8.abcdef.zip");
+
+        service.getServer().setBroadcastHost ("127.0.0.1");
+        service.setLauncherPreparation ([this] (ProgramLauncher& launcher)
+        {
+            launcher.setConfigurationFile (folder.get().getChildFile ("launcher.configuration"));
+            launcher.settings.folder.setFile (folder.get(), zek::Notify::no);
+            launcher.settings.executableName.setValue (executable, zek::Notify::no);
+            launcher.settings.serverAddress.localIp.setValue ("127.0.0.1", zek::Notify::no);
+            launcher.settings.serverAddress.localPort.setValue (tcpPort, zek::Notify::no);
+            launcher.settings.broadcastPort.setValue (presencePort, zek::Notify::no);
+        });
+        program.addService (service);
+    }
+
+    ~LauncherToolTest() override
+    {
+        service.stop (5000);
+        program.removeService (service);
+    }
+
+    void startLauncher()
+    {
+        ASSERT_NE (tcpPort, 0);
+        ASSERT_TRUE (service.start());
+        ASSERT_TRUE (test::waitUntil ([this] { return service.getServer().running.getValue(); }));
+    }
+
+    /** Runs the tool with these arguments; its exit code, and its output in output. */
+    int run (const juce::StringArray& arguments)
+    {
+        std::ostringstream stream;
+        const auto result = tool::runTool (program, arguments, stream);
+        output = juce::String (stream.str());
+        return result;
+    }
+
+    juce::String address() const     { return "127.0.0.1:" + juce::String (tcpPort); }
+
+    zek::Program program { "LauncherToolTests" };
+    test::TemporaryFolder folder;
+    juce::String executable { test::makeEngineName() };
+    int presencePort = 0;
+    int tcpPort = 0;
+    ProgramLauncherService service;
+    juce::String output;
+};
+
+TEST_F (LauncherToolTest, ShowPrintsTheStatesAndTheMirroredLauncher)
+{
+    startLauncher();
+
+    ASSERT_EQ (run ({ "show", address() }), 0) << output;
+    EXPECT_TRUE (output.startsWith ("launcher: " + address() + "\n"
+                                    "launcherState: Connected\n"
+                                    "applicationState: Stopped\n")) << output;
+    EXPECT_TRUE (output.contains ("hostName = \"" + juce::SystemStats::getComputerName() + "\"")) << output;
+    EXPECT_TRUE (output.contains ("executableName = \"" + executable + "\"")) << output;
+    EXPECT_TRUE (output.contains ("commitHash = \"abcdef\"")) << output;
+    EXPECT_TRUE (output.contains ("applicationRunning = false")) << output;
+    EXPECT_TRUE (output.contains ("Could not start application at startup because no current version is selected")) << output;
+}
+
+TEST_F (LauncherToolTest, CallsPrintTheLaunchersAnswer)
+{
+    startLauncher();
+
+    EXPECT_EQ (run ({ "stop", address() }), 0) << output;
+    EXPECT_EQ (output, "success\n");
+
+    EXPECT_EQ (run ({ "clear-configurations", address(), "Palvo-9.1-7.0.0" }), 1) << output;
+    EXPECT_EQ (output, "error: " + juce::SystemStats::getComputerName() + ": could not launch " + executable
+                         + ", no program local version (Palvo-9.1-7.0.0) is available in local\n");
+
+    // An install file is sent whole and written into its branch folder.
+    const auto installFile = folder.get().getChildFile ("to-send/Palvo-9.1-9.2.0.abc123.zip");
+    installFile.getParentDirectory().createDirectory();
+    ASSERT_TRUE (installFile.replaceWithText ("zip bytes"));
+    EXPECT_EQ (run ({ "install", address(), installFile.getFullPathName() }), 0) << output;
+    EXPECT_EQ (output, "success\n");
+    EXPECT_TRUE (test::waitUntil ([&] { return folder.get().getChildFile ("stable/Palvo-9.1-9.2.0.abc123.zip").loadFileAsString() == "zip bytes"; }));
+
+    // A folder of configurations is zipped and unzipped into the current version's folder: without
+    // a current version, the launcher says why not.
+    folder.touch ("configs-to-push/engine.settings");
+    EXPECT_EQ (run ({ "push-configurations", address(), folder.get().getChildFile ("configs-to-push").getFullPathName() }), 1) << output;
+    EXPECT_TRUE (output.startsWith ("error: ")) << output;
+}
+
+TEST_F (LauncherToolTest, ListPrintsEachLauncherHeardOnce)
+{
+    startLauncher();
+
+    ASSERT_EQ (run ({ "list", "--address", "127.0.0.1", "--port", juce::String (presencePort), "--seconds", "3" }), 0) << output;
+
+    juce::StringArray lines;
+    lines.addLines (output.trim());
+    ASSERT_EQ (lines.size(), 2) << output;
+    EXPECT_TRUE (lines[0].startsWith (juce::SystemStats::getComputerName() + " 127.0.0.1:" + juce::String (tcpPort) + " ")) << output;
+    EXPECT_EQ (lines[1], "1 launcher heard");
+}
+
+TEST_F (LauncherToolTest, WrongCommandLinesAndUnreachableLaunchersFail)
+{
+    const auto closed = "127.0.0.1:" + juce::String (findFreeTcpPort());
+
+    struct Row { juce::StringArray arguments; int result; const char* start; };
+    const Row rows[] =
+    {
+        { {},                                                     2, "Usage: " },
+        { { "frobnicate", closed },                               2, "Unknown command: frobnicate" },
+        { { "show" },                                             2, "HOST:PORT is missing" },
+        { { "show", "127.0.0.1" },                                2, "Not HOST:PORT: 127.0.0.1" },
+        { { "show", "127.0.0.1:70000" },                          2, "Not HOST:PORT" },
+        { { "show", closed, "--timeout" },                        2, "The option --timeout needs a value" },
+        { { "show", closed, "--timeout", "soon" },                2, "--timeout needs a number" },
+        { { "list", "--port", "0" },                              2, "--port needs a number from 1 to 65535" },
+        { { "start", closed, "not-a-version" },                   1, "Not a version: not-a-version" },
+        { { "uninstall", closed },                                1, "uninstall needs a version" },
+        { { "custom", closed },                                   1, "custom needs the name" },
+        { { "install", closed, "/no/such/Palvo-9.1-9.1.9.zip" },  1, "/no/such/Palvo-9.1-9.1.9.zip doesn't exists." },
+        { { "push-configurations", closed },                      1, "push-configurations needs a folder or a zip file" },
+        { { "show", closed, "--timeout", "1" },                   1, "No launcher answered on " },
+        { { "stop", closed, "--timeout", "1" },                   1, "No launcher answered on " },
+    };
+
+    for (const auto& row : rows)
+    {
+        EXPECT_EQ (run (row.arguments), row.result) << row.arguments.joinIntoString (" ") << "\n" << output;
+        EXPECT_TRUE (output.startsWith (row.start)) << row.arguments.joinIntoString (" ") << "\n" << output;
+        EXPECT_TRUE (output.isNotEmpty()) << row.arguments.joinIntoString (" ");
+    }
+}
+
+} // namespace
+} // namespace launcher

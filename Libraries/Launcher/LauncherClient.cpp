@@ -1,0 +1,248 @@
+#include "Launcher/LauncherClient.h"
+
+#include "Launcher/ProgramLauncher.h"
+#include "Zek/Network/MessageNetworkConnection.h"
+#include "Zek/Network/ObjectSpaceMirroringRequest.h"
+#include "Zek/Network/Service.h"
+
+namespace launcher
+{
+
+LauncherClient::LauncherClient()
+    : clock ([] { return juce::Time::currentTimeMillis(); })
+{
+    for (auto* variable : std::initializer_list<Object*> { &identifier, &alivePacketInitialAddress, &launcherSpace,
+                                                           &launcherState, &applicationState, &gpuRamUsage,
+                                                           &sharedRamUsage, &gpuRate })
+        variable->setParent (this);
+
+    launcherSpace.name.setValue (launcherName, zek::Notify::no);
+
+    // The processors of the connection find this client, and so launcherSpace, among their owners.
+    networkClient.setParent (this);
+    messageProcessor.setParent (this);
+    networkClient.connection.description.setValue ("Launcher " + juce::SystemStats::getComputerName(), zek::Notify::no);
+    networkClient.connection.setListener (this);
+}
+
+LauncherClient::~LauncherClient()
+{
+    disconnect();
+    networkClient.connection.setListener (nullptr);
+}
+
+void LauncherClient::setClock (std::function<juce::int64()> newClock)
+{
+    clock = std::move (newClock);
+}
+
+//==============================================================================
+void LauncherClient::connect (const juce::String& hostIdentifier, const zek::NetworkAddress& packetAddress, int serverPort)
+{
+    identifier.setValue (hostIdentifier);
+    alivePacketInitialAddress.host.setValue (packetAddress.host.get());
+    alivePacketInitialAddress.port.setValue (packetAddress.port.getValue());
+
+    networkClient.connect (zek::HostIdentifier (hostIdentifier),
+                           zek::NetworkAddress (packetAddress.host.get(), serverPort));
+}
+
+void LauncherClient::notePresencePacket()
+{
+    lastPresenceTime = clock();
+}
+
+void LauncherClient::noteApplicationAnnouncement()
+{
+    lastAnnouncementTime = clock();
+}
+
+bool LauncherClient::needsReconnection (const zek::NetworkAddress& packetAddress) const
+{
+    return isInconsistent()
+        || packetAddress.host.get() != alivePacketInitialAddress.host.get()
+        || packetAddress.port.getValue() != alivePacketInitialAddress.port.getValue();
+}
+
+bool LauncherClient::isInconsistent() const
+{
+    if (auto* launcher = getProgramLauncher())
+        if (launcher->hostName.get() != identifier.get())
+            return true;
+
+    if (connected)
+    {
+        const auto connectionHost = networkClient.connection.hostName.get();
+
+        if (connectionHost != alivePacketInitialAddress.host.get() && connectionHost != identifier.get())
+            return true;
+    }
+
+    return identifier.get().isEmpty();
+}
+
+//==============================================================================
+bool LauncherClient::update (zek::ExecutionContext& context, double launcherAliveTimeoutSeconds,
+                             double applicationServerAliveTimeoutSeconds)
+{
+    const auto event = connectionEvent.exchange (noEvent);
+
+    if (event == madeEvent)
+    {
+        auto* service = zek::Service::getCurrent();
+
+        if (service == nullptr)
+        {
+            context.error ("Failed to get current service");
+            networkClient.stop (stopTimeoutMs);
+            return true;
+        }
+
+        auto* processor = networkClient.connection.getMessageProcessor (service->getServiceName(), launcherName);
+        messageProcessor.set (processor, true);
+        setConnected (true);
+
+        mirroringRequest = (juce::int64) zek::requestMirroring (launcherSpace, launcherName, *processor);
+        // Edits made in the console to the mirrored launcher travel to the real one.
+        launcherSpace.enableTransactions (processor);
+    }
+    else if (event == lostEvent)
+    {
+        dropMirror();
+        setConnected (false);
+    }
+
+    // The mirror may have arrived since the last step.
+    if (getProgramLauncher() != nullptr)
+    {
+        mirroringRequest = -1;
+        attachProcessorToMirroredLauncher();
+    }
+
+    const auto now = clock();
+    updateLauncherState (now, launcherAliveTimeoutSeconds);
+    updateApplicationState (now, applicationServerAliveTimeoutSeconds);
+
+    return ! isInconsistent();
+}
+
+void LauncherClient::updateLauncherState (juce::int64 now, double timeoutSeconds)
+{
+    if (connected)
+        return;
+
+    const bool dead = (double) (now - lastPresenceTime) > timeoutSeconds * 1000.0;
+    const juce::int64 state = dead ? LauncherState::dead : LauncherState::aliveButDisconnected;
+
+    if (launcherState.getValue() != state)
+        launcherState.setValue (state);
+}
+
+void LauncherClient::updateApplicationState (juce::int64 now, double timeoutSeconds)
+{
+    const bool announcing = (double) (now - lastAnnouncementTime) <= timeoutSeconds * 1000.0;
+    juce::int64 state = ApplicationState::stopped;
+
+    if (auto* launcher = getProgramLauncher())
+    {
+        if (launcher->applicationRunning.getValue())
+            state = announcing ? ApplicationState::serverRunning : ApplicationState::applicationRunning;
+    }
+    else if (announcing)
+    {
+        // An engine announces itself although its launcher is out of reach.
+        state = ApplicationState::serverBroadcastAlive;
+    }
+
+    if (applicationState.getValue() != state)
+        applicationState.setValue (state);
+}
+
+void LauncherClient::disconnect()
+{
+    dropMirror();
+    networkClient.stop (stopTimeoutMs);
+    launcherSpace.clear();
+}
+
+void LauncherClient::dropMirror()
+{
+    launcherSpace.disableTransactions();
+    launcherSpace.disableMirroring();
+    launcherSpace.setMirroringSource (nullptr);
+    launcherSpace.setPendingMirroringCallback (nullptr);
+    launcherSpace.clear();
+}
+
+void LauncherClient::setConnected (bool isNowConnected)
+{
+    if (connected == isNowConnected)
+        return;
+
+    connected = isNowConnected;
+    launcherState.setValue (connected ? LauncherState::connected : LauncherState::disconnected);
+}
+
+//==============================================================================
+ProgramLauncher* LauncherClient::getProgramLauncher() const
+{
+    return dynamic_cast<ProgramLauncher*> (launcherSpace.getRoot());
+}
+
+zek::MessageProcessor* LauncherClient::getMessageProcessor()
+{
+    return messageProcessor.get();
+}
+
+void LauncherClient::attachProcessorToMirroredLauncher()
+{
+    if (auto* launcher = getProgramLauncher())
+        if (launcher->getMessageProcessor() != messageProcessor.get())
+            launcher->setMessageProcessor (messageProcessor.get());
+}
+
+//==============================================================================
+void LauncherClient::connectionMade (zek::NetworkConnection&)
+{
+    connectionEvent.store (madeEvent);
+}
+
+void LauncherClient::connectionLost (zek::NetworkConnection&)
+{
+    connectionEvent.store (lostEvent);
+}
+
+void LauncherClient::messageReceived (zek::NetworkConnection&, juce::MemoryBlock& block)
+{
+    networkClient.connection.processReceivedData (block);
+}
+
+zek::ObjectSpace* LauncherClient::findObjectSpace (const juce::String& name)
+{
+    return name == launcherSpace.name.get() ? &launcherSpace : nullptr;
+}
+
+void LauncherClient::variableChanged (Object& variable, Object& changedObject)
+{
+    // Changes of the network client come from its threads: only the two pointers below matter, and
+    // they change on the console's thread.
+    if ((&variable == &launcherSpace && &changedObject == &launcherSpace.getRootPointer())
+        || &variable == &messageProcessor)
+        attachProcessorToMirroredLauncher();
+}
+
+//==============================================================================
+LauncherClientClass::LauncherClientClass()
+    : CppClassOf ({ "Object", false, {},
+                    { ZEK_VARIABLE (LauncherClient, identifier, "HostIdentifier", false),
+                      ZEK_VARIABLE (LauncherClient, alivePacketInitialAddress, "NetworkAddress", false),
+                      ZEK_VARIABLE (LauncherClient, launcherSpace, "ObjectSpace", false),
+                      ZEK_VARIABLE (LauncherClient, launcherState, "LauncherState", true),
+                      ZEK_VARIABLE (LauncherClient, applicationState, "ApplicationState", true),
+                      ZEK_VARIABLE (LauncherClient, gpuRamUsage, "BoundedMemorySize", true, { { "unit", "\"Gb\"" } }),
+                      ZEK_VARIABLE (LauncherClient, sharedRamUsage, "BoundedMemorySize", true, { { "unit", "\"Gb\"" } }),
+                      ZEK_VARIABLE (LauncherClient, gpuRate, "PositiveReal", true) } })
+{
+}
+
+} // namespace launcher

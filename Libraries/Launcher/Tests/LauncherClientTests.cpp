@@ -1,0 +1,602 @@
+#include "Launcher/LauncherClient.h"
+#include "Launcher/LauncherRemoteCalls.h"
+#include "Launcher/ProgramLauncher.h"
+#include "Launcher/ProgramLauncherService.h"
+#include "Launcher/Tests/LauncherTestFolder.h"
+#include "Launcher/Tests/LauncherTestSupport.h"
+#include "Launcher/Tests/StubEngine.h"
+#include "Zek/Application/Program.h"
+#include "Zek/Core/Accessor.h"
+#include "Zek/Network/BlockingRemoteCall.h"
+#include "Zek/Network/NetworkDiscoverer.h"
+#include "Zek/Network/NetworkServerInformation.h"
+#include "Zek/Network/Tests/ServiceTestSupport.h"
+
+#include <atomic>
+
+namespace launcher
+{
+namespace
+{
+using zek::servicetest::Recorder;
+using zek::servicetest::RecordingView;
+using zek::servicetest::runOn;
+
+/** The console's side: a service whose tree holds one launcher client, driven by the test through
+    jobs run on the service's thread. */
+class ClientConsole : public zek::servicetest::ScriptedService
+{
+public:
+    explicit ClientConsole (Recorder* recorder = nullptr) : ScriptedService ("console", recorder)
+    {
+        client.setParent (this);
+    }
+
+    ~ClientConsole() override
+    {
+        stop (5000);
+        client.disconnect();
+    }
+
+    LauncherClient client;
+};
+
+class ClientConsoleClass : public zek::CppClassOf<ClientConsole, ClientConsoleClass>
+{
+public:
+    ClientConsoleClass() : CppClassOf ({ "Service", true }) {}
+};
+
+class ClientTestLibrary : public zek::Library
+{
+public:
+    ClientTestLibrary()                             { addClass<ClientConsoleClass> ("ClientConsole"); }
+    juce::String getLibraryName() const override    { return "LauncherClientTests"; }
+};
+
+int findFreeTcpPort()
+{
+    juce::StreamingSocket socket;
+    return socket.createListener (0, "127.0.0.1") ? socket.getBoundPort() : 0;
+}
+
+/** A clock the test sets; 0 follows the wall clock. */
+struct TestClock
+{
+    std::atomic<juce::int64> fixed { 0 };
+    juce::int64 operator()() const      { const auto f = fixed.load(); return f != 0 ? f : juce::Time::currentTimeMillis(); }
+};
+
+//==============================================================================
+/** Tests with no network: the client's event handling and state derivation, stepped by hand. */
+class LauncherClientStateTest : public test::LauncherModelTest
+{
+protected:
+    LauncherClientStateTest()
+    {
+        zek::TopLevelLibrary::getInstance()->addLibrary (std::make_unique<ClientTestLibrary>());
+        client.setClock ([this] { return clock(); });
+        client.identifier.setValue ("show-pc-1", zek::Notify::no);
+        client.alivePacketInitialAddress.host.setValue ("10.0.0.5", zek::Notify::no);
+        client.alivePacketInitialAddress.port.setValue (1911, zek::Notify::no);
+    }
+
+    ~LauncherClientStateTest() override
+    {
+        client.disconnect();
+
+        if (auto* topLevel = zek::TopLevelLibrary::getInstanceWithoutCreating())
+        {
+            topLevel->resetDefaultObjects();
+            topLevel->removeLibrary ("LauncherClientTests");
+        }
+    }
+
+    /** A local stand-in for the mirrored launcher of the client's identifier. */
+    ProgramLauncher& mirror (bool engineRunning)
+    {
+        auto* launcher = new ProgramLauncher();
+        launcher->hostName.setValue (client.identifier.get(), zek::Notify::no);
+        launcher->applicationRunning.setValue (engineRunning, zek::Notify::no);
+        client.launcherSpace.setRootObject (launcher, true);
+        return *launcher;
+    }
+
+    /** The connection's made notification, then one update on the console's thread. */
+    void makeConnection()
+    {
+        const zek::Service::ScopedCurrent current (&console);
+        // What a socket to the launcher's announced address would have set.
+        client.getNetworkClient().connection.hostName.setValue (client.alivePacketInitialAddress.host.get(), zek::Notify::no);
+        client.connectionMade (client.getNetworkClient().connection);
+        update();
+    }
+
+    bool update (double launcherTimeout = 5.0, double applicationTimeout = 5.0)
+    {
+        const zek::Service::ScopedCurrent current (&console);
+        return client.update (context, launcherTimeout, applicationTimeout);
+    }
+
+    TestClock clock;
+    Recorder recorder;
+    zek::ExecutionContext context;
+    zek::Service console { "console" };
+    LauncherClient client;
+};
+
+TEST_F (LauncherClientStateTest, StatesFollowConnectionPresenceMirrorAndAnnouncements)
+{
+    enum class Mirror { none, engineStopped, engineRunning };
+    constexpr juce::int64 never = -1;
+
+    struct Row
+    {
+        bool connected;
+        juce::int64 presenceAge, announcementAge;   // milliseconds before now, or never
+        Mirror mirror;
+        double launcherTimeout, applicationTimeout;
+        int launcherState, applicationState;
+    };
+
+    const Row rows[] =
+    {
+        // Not connected: presence packets decide between alive and dead, 5 s after the last one.
+        { false, 0,     never, Mirror::none, 5, 5, LauncherState::aliveButDisconnected, ApplicationState::stopped },
+        { false, 5000,  never, Mirror::none, 5, 5, LauncherState::aliveButDisconnected, ApplicationState::stopped },
+        { false, 5001,  never, Mirror::none, 5, 5, LauncherState::dead,                 ApplicationState::stopped },
+        { false, never, never, Mirror::none, 5, 5, LauncherState::dead,                 ApplicationState::stopped },
+        { false, 6000,  never, Mirror::none, 10, 5, LauncherState::aliveButDisconnected, ApplicationState::stopped },
+        // An engine announcing itself while its launcher is out of reach.
+        { false, 5001,  5000,  Mirror::none, 5, 5, LauncherState::dead,                 ApplicationState::serverBroadcastAlive },
+        { false, 0,     5001,  Mirror::none, 5, 5, LauncherState::aliveButDisconnected, ApplicationState::stopped },
+        { false, 0,     8000,  Mirror::none, 5, 10, LauncherState::aliveButDisconnected, ApplicationState::serverBroadcastAlive },
+        // Connected: the connection decides, whatever the presence packets say.
+        { true,  never, never, Mirror::none,          5, 5, LauncherState::connected, ApplicationState::stopped },
+        { true,  60000, 0,     Mirror::none,          5, 5, LauncherState::connected, ApplicationState::serverBroadcastAlive },
+        { true,  60000, 1000,  Mirror::engineRunning, 5, 5, LauncherState::connected, ApplicationState::serverRunning },
+        { true,  0,     5000,  Mirror::engineRunning, 5, 5, LauncherState::connected, ApplicationState::serverRunning },
+        { true,  0,     5001,  Mirror::engineRunning, 5, 5, LauncherState::connected, ApplicationState::applicationRunning },
+        { true,  0,     never, Mirror::engineRunning, 5, 5, LauncherState::connected, ApplicationState::applicationRunning },
+        { true,  0,     1000,  Mirror::engineStopped, 5, 5, LauncherState::connected, ApplicationState::stopped },
+    };
+
+    const juce::int64 now = 1700000000000;
+
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE (juce::String (&row - rows).toStdString());
+        client.disconnect();
+        client.launcherSpace.clear();
+
+        if (row.connected)
+        {
+            makeConnection();
+            ASSERT_TRUE (client.isConnected());
+        }
+        else
+        {
+            // A loss brings a connected client back.
+            client.connectionLost (client.getNetworkClient().connection);
+            update();
+            ASSERT_FALSE (client.isConnected());
+        }
+
+        if (row.mirror != Mirror::none)
+            mirror (row.mirror == Mirror::engineRunning);
+
+        // Both times start far in the past.
+        clock.fixed = 1;
+        client.notePresencePacket();
+        client.noteApplicationAnnouncement();
+
+        if (row.presenceAge != never)
+        {
+            clock.fixed = now - row.presenceAge;
+            client.notePresencePacket();
+        }
+
+        if (row.announcementAge != never)
+        {
+            clock.fixed = now - row.announcementAge;
+            client.noteApplicationAnnouncement();
+        }
+
+        clock.fixed = now;
+        EXPECT_TRUE (update (row.launcherTimeout, row.applicationTimeout));
+        EXPECT_EQ (client.launcherState.getValue(), row.launcherState);
+        EXPECT_EQ (client.applicationState.getValue(), row.applicationState);
+    }
+}
+
+TEST_F (LauncherClientStateTest, ConnectionEventsSetTheStateAndTheLossDropsTheMirror)
+{
+    EXPECT_EQ (client.launcherState.getValue(), LauncherState::disconnected);
+
+    makeConnection();
+    EXPECT_EQ (client.launcherState.getValue(), LauncherState::connected);
+    ASSERT_NE (client.getMessageProcessor(), nullptr);
+    EXPECT_GE (client.getMirroringRequest(), 0);
+    EXPECT_TRUE (client.launcherSpace.isTransactionsEnabled());
+    EXPECT_EQ (client.launcherSpace.getTransactionReceiver(), client.getMessageProcessor());
+
+    // The processor towards the remote "launcher", from the console's service.
+    auto* processor = dynamic_cast<zek::NetworkMessageProcessor*> (client.getMessageProcessor());
+    ASSERT_NE (processor, nullptr);
+    EXPECT_EQ (processor->getLocalServiceName(), "console");
+    EXPECT_EQ (processor->getRemoteServiceName(), "launcher");
+
+    // The mirror arriving: commands given to it go through the client's processor.
+    auto& launcher = mirror (true);
+    EXPECT_EQ (launcher.getMessageProcessor(), processor);
+    EXPECT_TRUE (update());
+    EXPECT_EQ (client.getMirroringRequest(), -1);
+
+    // A loss between two updates: the mirror goes, transactions stop, the state follows.
+    client.connectionLost (client.getNetworkClient().connection);
+    EXPECT_EQ (client.launcherState.getValue(), LauncherState::connected);
+    clock.fixed = 1000;
+    client.notePresencePacket();
+    EXPECT_TRUE (update());
+    EXPECT_FALSE (client.isConnected());
+    EXPECT_EQ (client.getProgramLauncher(), nullptr);
+    EXPECT_FALSE (client.launcherSpace.isTransactionsEnabled());
+    EXPECT_EQ (client.launcherState.getValue(), LauncherState::aliveButDisconnected);
+
+    // Made then lost before the next update: only the loss counts.
+    client.connectionMade (client.getNetworkClient().connection);
+    client.connectionLost (client.getNetworkClient().connection);
+    update();
+    EXPECT_FALSE (client.isConnected());
+}
+
+TEST_F (LauncherClientStateTest, AConnectionSeenWithoutACurrentServiceIsReportedAndStopped)
+{
+    context.addView (std::make_unique<RecordingView> (recorder));
+
+    client.connectionMade (client.getNetworkClient().connection);
+    EXPECT_TRUE (client.update (context, 5, 5));
+
+    EXPECT_TRUE (recorder.contains ("error Failed to get current service")) << recorder.getLines().joinIntoString ("\n");
+    EXPECT_FALSE (client.isConnected());
+    EXPECT_EQ (client.getMessageProcessor(), nullptr);
+}
+
+TEST_F (LauncherClientStateTest, AClientThatNoLongerMatchesItsLauncherAsksForReconnection)
+{
+    EXPECT_TRUE (update());
+
+    struct Row { const char* host; int port; bool reconnect; };
+    const Row rows[] =
+    {
+        { "10.0.0.5", 1911, false },
+        { "10.0.0.5", 1912, true },     // the same launcher from another port
+        { "10.0.0.6", 1911, true },
+    };
+
+    for (const auto& row : rows)
+        EXPECT_EQ (client.needsReconnection (zek::NetworkAddress (row.host, row.port)), row.reconnect) << row.host << ":" << row.port;
+
+    // A mirrored launcher of another host makes the client inconsistent.
+    mirror (false).hostName.setValue ("show-pc-2", zek::Notify::no);
+    EXPECT_TRUE (client.isInconsistent());
+    EXPECT_FALSE (update());
+    EXPECT_TRUE (client.needsReconnection (zek::NetworkAddress ("10.0.0.5", 1911)));
+
+    client.launcherSpace.clear();
+    EXPECT_TRUE (update());
+
+    // Connected, the connection's host must be the packet's address or the identifier.
+    makeConnection();
+    auto& connectionHost = client.getNetworkClient().connection.hostName;
+
+    for (auto host : { "10.0.0.5", "show-pc-1" })
+    {
+        connectionHost.setValue (host, zek::Notify::no);
+        EXPECT_TRUE (update()) << host;
+    }
+
+    connectionHost.setValue ("10.0.0.9", zek::Notify::no);
+    EXPECT_FALSE (update());
+    EXPECT_TRUE (client.needsReconnection (zek::NetworkAddress ("10.0.0.5", 1911)));
+    connectionHost.setValue ("10.0.0.5", zek::Notify::no);
+
+    // So does an empty identifier.
+    client.identifier.setValue ({}, zek::Notify::no);
+    EXPECT_FALSE (update());
+    EXPECT_TRUE (client.needsReconnection (zek::NetworkAddress ("10.0.0.5", 1911)));
+}
+
+TEST_F (LauncherClientStateTest, TheClientIsTheScopeOfItsSpaceAndDeclaresItsVariables)
+{
+    EXPECT_EQ (client.findObjectSpace ("launcher"), &client.launcherSpace);
+    EXPECT_EQ (client.findObjectSpace ("other"), nullptr);
+    EXPECT_EQ (client.getNetworkClient().connection.description.get(), "Launcher " + juce::SystemStats::getComputerName());
+
+    auto* cls = zek::findClass ("LauncherClient");
+    ASSERT_NE (cls, nullptr);
+    auto* made = cls->createObject();
+    ASSERT_NE (made, nullptr);
+    EXPECT_NE (dynamic_cast<LauncherClient*> (made), nullptr);
+    made->destroy();
+
+    zek::IgnoreVariableDependenciesDeclarator declarator;
+    struct Row { zek::Object& variable; bool editable; };
+    const Row rows[] =
+    {
+        { client.identifier, true }, { client.alivePacketInitialAddress, true }, { client.launcherState, false },
+        { client.applicationState, false }, { client.gpuRamUsage, false }, { client.sharedRamUsage, false },
+        { client.gpuRate, false },
+    };
+
+    for (const auto& row : rows)
+        EXPECT_EQ (row.variable.isEditable (declarator), row.editable) << row.variable.getName();
+
+    for (auto* memory : { &client.gpuRamUsage, &client.sharedRamUsage })
+    {
+        auto* declaration = client.getVariableDeclaration (*memory);
+        ASSERT_NE (declaration, nullptr);
+        EXPECT_EQ (declaration->getStringAttribute ("unit", {}), "Gb");
+    }
+}
+
+//==============================================================================
+/** A launcher service in this process on 127.0.0.1, and a console whose client connects to it. */
+class LauncherClientNetworkTest : public test::LauncherModelTest
+{
+protected:
+    LauncherClientNetworkTest()
+    {
+        zek::TopLevelLibrary::getInstance()->addLibrary (std::make_unique<ClientTestLibrary>());
+        presenceSocket.bindToPort (0, "127.0.0.1");
+        presencePort = presenceSocket.getBoundPort();
+        presenceSocket.shutdown();
+        tcpPort = findFreeTcpPort();
+        folder.touch ("stable/Palvo-9.1-9.1.8.abcdef.zip");
+
+        service = std::make_unique<ProgramLauncherService>();
+        prepareService (*service);
+        console.client.setClock ([this] { return clock(); });
+    }
+
+    void prepareService (ProgramLauncherService& s)
+    {
+        s.getServer().setBroadcastHost ("127.0.0.1");
+        s.setLauncherPreparation ([this] (ProgramLauncher& launcher)
+        {
+            launcher.setConfigurationFile (folder.get().getChildFile ("launcher.configuration"));
+            launcher.settings.folder.setFile (folder.get(), zek::Notify::no);
+            launcher.settings.executableName.setValue (executable, zek::Notify::no);
+            launcher.settings.serverAddress.localIp.setValue ("127.0.0.1", zek::Notify::no);
+            launcher.settings.serverAddress.localPort.setValue (tcpPort, zek::Notify::no);
+            launcher.settings.broadcastPort.setValue (presencePort, zek::Notify::no);
+        });
+        program.addService (s);
+    }
+
+    void SetUp() override
+    {
+        program.addService (console);
+        ASSERT_NE (tcpPort, 0);
+        ASSERT_TRUE (console.start());
+    }
+
+    ~LauncherClientNetworkTest() override
+    {
+        console.stop (5000);
+        runClientStop();
+        service->stop (5000);
+        program.removeService (*service);
+        program.removeService (console);
+
+        if (auto* topLevel = zek::TopLevelLibrary::getInstanceWithoutCreating())
+        {
+            topLevel->resetDefaultObjects();
+            topLevel->removeLibrary ("LauncherClientTests");
+        }
+    }
+
+    void runClientStop()        { console.client.disconnect(); }
+
+    /** Connects the client as a console does for a presence packet from the launcher's TCP port. */
+    void connectClient (int serverPort)
+    {
+        runOn (console, [&] { console.client.connect (juce::SystemStats::getComputerName(),
+                                                      zek::NetworkAddress ("127.0.0.1", tcpPort), serverPort); });
+    }
+
+    /** Updates the client on the console's thread until condition holds there (up to timeOutMs). */
+    bool updateUntil (std::function<bool()> condition, int timeOutMs = 8000)
+    {
+        return zek::servicetest::eventually ([&]
+        {
+            bool holds = false;
+            runOn (console, [&]
+            {
+                console.client.update (console.getExecutionContext(), 5, 5);
+                holds = condition();
+            });
+            return holds;
+        }, timeOutMs);
+    }
+
+    bool isMirrored()
+    {
+        auto* copy = console.client.getProgramLauncher();
+        return copy != nullptr && copy->hostName.get().isNotEmpty();
+    }
+
+    /** A call sent through the client's processor on the console's thread; its answer as text. */
+    juce::String call (zek::RemoteCall& remoteCall)
+    {
+        juce::String text = "(no answer)";
+        runOn (console, [&]
+        {
+            if (auto* processor = console.client.getMessageProcessor())
+            {
+                if (auto* answer = zek::callRemoteBlocking (*processor, remoteCall, 5000))
+                {
+                    text = answer->toString();
+                    answer->destroy();
+                }
+            }
+        });
+        return text;
+    }
+
+    zek::Program program { "LauncherClientTests" };
+    test::TemporaryFolder folder;
+    juce::String executable { test::makeEngineName() };
+    juce::DatagramSocket presenceSocket;
+    int presencePort = 0;
+    int tcpPort = 0;
+    TestClock clock;
+    std::unique_ptr<ProgramLauncherService> service;
+    Recorder consoleLines;
+    ClientConsole console { &consoleLines };
+};
+
+TEST_F (LauncherClientNetworkTest, MirrorsTheLauncherAndItsCallsAreAnsweredThroughTheClient)
+{
+    ASSERT_TRUE (service->start());
+    connectClient (tcpPort);
+
+    ASSERT_TRUE (updateUntil ([this] { return isMirrored(); })) << consoleLines.getLines().joinIntoString ("\n");
+
+    runOn (console, [&]
+    {
+        auto& client = console.client;
+        auto* copy = client.getProgramLauncher();
+        EXPECT_EQ (client.launcherState.getValue(), LauncherState::connected);
+        EXPECT_EQ (copy->hostName.get(), juce::SystemStats::getComputerName());
+        EXPECT_EQ (copy->getUid(), 1u);
+        EXPECT_EQ (copy->availableVersions.stableVersions.getNumElements(), 1);
+        EXPECT_EQ (copy->getMessageProcessor(), client.getMessageProcessor());
+        EXPECT_EQ (client.getMirroringRequest(), -1);
+        EXPECT_FALSE (client.isInconsistent());
+        EXPECT_FALSE (client.needsReconnection (zek::NetworkAddress ("127.0.0.1", tcpPort)));
+        EXPECT_EQ (client.applicationState.getValue(), ApplicationState::stopped);
+    });
+
+    // A refused call answers its error; an accepted one adds a task that the mirror shows.
+    ClearApplicationConfigurationsRemoteCall clear;
+    clear.version.programName.setValue ("Palvo", zek::Notify::no);
+    clear.version.branchName.setValue ("9.1", zek::Notify::no);
+    clear.version.majorVersion.setValue (7, zek::Notify::no);
+    EXPECT_EQ (call (clear), "error: " + juce::SystemStats::getComputerName() + ": could not launch " + executable
+                                 + ", no program local version (Palvo-9.1-7.0.0) is available in local");
+
+    StartCustomCommandRemoteCall custom;
+    custom.commandName.setValue ("missing", zek::Notify::no);
+    const auto answer = call (custom);
+    EXPECT_FALSE (answer.containsIgnoreCase ("error")) << answer;
+    EXPECT_NE (answer, "(no answer)");
+
+    EXPECT_TRUE (updateUntil ([this] { return console.client.getProgramLauncher()->tasks.getNumElements() == 1; }));
+
+    // An edit of the mirrored settings reaches the launcher itself, which saves it.
+    runOn (console, [&]
+    {
+        auto& settings = console.client.getProgramLauncher()->settings;
+        const zek::TransactionScope scope ("Edit", settings);
+        settings.executableName.setValue ("EditedByTheConsole");
+    });
+
+    const auto configuration = folder.get().getChildFile ("launcher.configuration");
+    EXPECT_TRUE (test::waitUntil ([&] { return configuration.loadFileAsString().contains ("EditedByTheConsole"); }))
+        << configuration.loadFileAsString() << consoleLines.getLines().joinIntoString ("\n");
+}
+
+TEST_F (LauncherClientNetworkTest, PresenceKeepsAnUnreachableLauncherAliveUntilItStops)
+{
+    ASSERT_TRUE (service->start());
+    ASSERT_TRUE (test::waitUntil ([this] { return service->getServer().running.getValue(); }));
+
+    // The launcher's TCP port refuses the client: only its presence packets reach the console.
+    connectClient (findFreeTcpPort());
+
+    zek::NetworkDiscoverer discoverer;
+    zek::ExecutionContext quiet;
+    ASSERT_TRUE (discoverer.bind (quiet, "127.0.0.1", presencePort));
+
+    std::atomic<int> packets { 0 };
+    auto drain = [&]
+    {
+        while (auto record = discoverer.receive (nullptr))
+        {
+            if (record->hostName.get() == console.client.identifier.get()
+                && record->address.port.getValue() == tcpPort)
+            {
+                console.client.notePresencePacket();
+                ++packets;
+            }
+        }
+    };
+
+    // While packets arrive: alive, never dead.
+    ASSERT_TRUE (updateUntil ([&] { drain(); return packets >= 2; }, 6000));
+    runOn (console, [&]
+    {
+        console.client.update (console.getExecutionContext(), 5, 5);
+        EXPECT_EQ (console.client.launcherState.getValue(), LauncherState::aliveButDisconnected);
+        EXPECT_FALSE (console.client.isConnected());
+    });
+
+    // The launcher stops: its last packet fixes the moment the 5 s start from.
+    service->stop (5000);
+    juce::int64 lastPacket = 0;
+    runOn (console, [&] { drain(); clock.fixed = juce::Time::currentTimeMillis(); console.client.notePresencePacket(); lastPacket = clock.fixed; });
+
+    struct Row { juce::int64 after; int state; };
+    const Row rows[] = { { 4900, LauncherState::aliveButDisconnected }, { 5000, LauncherState::aliveButDisconnected },
+                         { 5100, LauncherState::dead }, { 60000, LauncherState::dead } };
+
+    for (const auto& row : rows)
+    {
+        runOn (console, [&]
+        {
+            drain();
+            clock.fixed = lastPacket + row.after;
+            console.client.update (console.getExecutionContext(), 5, 5);
+            EXPECT_EQ (console.client.launcherState.getValue(), row.state) << row.after;
+        });
+    }
+
+    discoverer.unbind();
+}
+
+TEST_F (LauncherClientNetworkTest, ReconnectsAndMirrorsAgainWhenTheLauncherComesBack)
+{
+    ASSERT_TRUE (service->start());
+    connectClient (tcpPort);
+    ASSERT_TRUE (updateUntil ([this] { return isMirrored(); })) << consoleLines.getLines().joinIntoString ("\n");
+
+    // The launcher goes: the client hears of the loss and drops its copy.
+    service->stop (5000);
+    ASSERT_TRUE (updateUntil ([this] { return ! console.client.isConnected(); }));
+    runOn (console, [&]
+    {
+        EXPECT_EQ (console.client.getProgramLauncher(), nullptr);
+        EXPECT_NE (console.client.launcherState.getValue(), LauncherState::connected);
+    });
+
+    // A new launcher on the same port: the network client finds it by itself.
+    program.removeService (*service);
+    service = std::make_unique<ProgramLauncherService>();
+    prepareService (*service);
+    ASSERT_TRUE (service->start());
+    ASSERT_TRUE (updateUntil ([this] { return console.client.isConnected() && isMirrored(); }, 10000))
+        << consoleLines.getLines().joinIntoString ("\n");
+
+    runOn (console, [&]
+    {
+        EXPECT_EQ (console.client.launcherState.getValue(), LauncherState::connected);
+        EXPECT_EQ (console.client.getProgramLauncher()->getMessageProcessor(), console.client.getMessageProcessor());
+    });
+
+    StopApplicationRemoteCall stop;
+    EXPECT_NE (call (stop), "(no answer)");
+}
+
+} // namespace
+} // namespace launcher
