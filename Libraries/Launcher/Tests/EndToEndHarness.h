@@ -7,6 +7,7 @@
 // all inside it), ports chosen by the test, and presence records sent to 127.0.0.1 only. It is
 // killed when the harness goes, whatever the test's outcome.
 
+#include "Launcher/LauncherClient.h"
 #include "Launcher/LauncherRemoteCalls.h"
 #include "Launcher/ProgramLauncher.h"
 #include "Launcher/Tests/LauncherTestFolder.h"
@@ -253,8 +254,9 @@ public:
         }
     }
 
-    /** Up to timeoutMs for a presence record: true when one came. */
-    bool receivePresence (int timeoutMs)
+    /** Up to timeoutMs for a presence record: true when one came (senderPort receives the port
+        it came from). */
+    bool receivePresence (int timeoutMs, int* senderPortOut = nullptr)
     {
         if (presence.waitUntilReady (true, timeoutMs) != 1)
             return false;
@@ -262,7 +264,12 @@ public:
         char buffer[4096];
         juce::String sender;
         int senderPort = 0;
-        return presence.read (buffer, (int) sizeof (buffer), false, sender, senderPort) > 0;
+        const auto received = presence.read (buffer, (int) sizeof (buffer), false, sender, senderPort) > 0;
+
+        if (senderPortOut != nullptr)
+            *senderPortOut = senderPort;
+
+        return received;
     }
 
     test::TemporaryFolder home;
@@ -300,10 +307,36 @@ public:
     EndToEndConsoleClass() : CppClassOf ({ "Service", true, {}, { ZEK_VARIABLE (EndToEndConsole, space, "ObjectSpace", false) } }) {}
 };
 
+/** A console's service whose tree holds one launcher client (which mirrors into its own space). */
+class EndToEndClientConsole : public zek::Service
+{
+public:
+    EndToEndClientConsole() : zek::Service ("console")      { client.setParent (this); }
+
+    ~EndToEndClientConsole() override
+    {
+        stop (5000);
+        client.disconnect();
+    }
+
+    LauncherClient client;
+};
+
+class EndToEndClientConsoleClass : public zek::CppClassOf<EndToEndClientConsole, EndToEndClientConsoleClass>
+{
+public:
+    EndToEndClientConsoleClass() : CppClassOf ({ "Service", true }) {}
+};
+
 class EndToEndTestLibrary : public zek::Library
 {
 public:
-    EndToEndTestLibrary()                           { addClass<EndToEndConsoleClass> ("EndToEndConsole"); }
+    EndToEndTestLibrary()
+    {
+        addClass<EndToEndConsoleClass> ("EndToEndConsole");
+        addClass<EndToEndClientConsoleClass> ("EndToEndClientConsole");
+    }
+
     juce::String getLibraryName() const override    { return "LauncherEndToEndTests"; }
 };
 
