@@ -412,7 +412,7 @@ namespace
             std::memcpy (slot.words, key.words, sizeof (key.words));
             slot.size = key.size;
             slot.uses = 0;
-            slot.text.setFresh (juce::String::fromUTF8 (bytes, (int) key.size));
+            slot.text.set (juce::String::fromUTF8 (bytes, (int) key.size));
             slot.writableName = isWritableVariableName ({ bytes, key.size });
             return &slot;
         }

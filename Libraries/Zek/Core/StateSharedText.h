@@ -30,9 +30,9 @@ public:
 
     const juce::String& get() const noexcept                { return text; }
 
-    /** Takes a text that was just made and that nothing else holds yet: its first copy is prepaid
-        with a plain store, as no other thread can see its count. */
-    void setFresh (juce::String&& newText) noexcept
+    /** Takes a text. When nothing else holds it (a text just made), its first copy is prepaid with a
+        plain store: no other thread can reach a text that only this holder holds. */
+    void set (juce::String&& newText) noexcept
     {
         settle();
         text = std::move (newText);
