@@ -289,6 +289,51 @@ namespace
         return negative ? -value : value;
     }
 
+    /** Equal runs of bytes, compared a word at a time without a call: names and short strings are
+        compared many times per document. Never reads outside either run. */
+    inline bool sameBytes (std::string_view a, std::string_view b) noexcept
+    {
+        const auto n = a.size();
+
+        if (n != b.size())
+            return false;
+
+        const auto* p = a.data();
+        const auto* q = b.data();
+
+        if (n >= 8)
+        {
+            juce::uint64 x, y, difference = 0;
+
+            for (size_t i = 0; i + 8 <= n; i += 8)
+            {
+                std::memcpy (&x, p + i, 8);
+                std::memcpy (&y, q + i, 8);
+                difference |= x ^ y;
+            }
+
+            std::memcpy (&x, p + n - 8, 8);
+            std::memcpy (&y, q + n - 8, 8);
+            return (difference | (x ^ y)) == 0;
+        }
+
+        if (n >= 4)
+        {
+            juce::uint32 x1, y1, x2, y2;
+            std::memcpy (&x1, p, 4);
+            std::memcpy (&y1, q, 4);
+            std::memcpy (&x2, p + n - 4, 4);
+            std::memcpy (&y2, q + n - 4, 4);
+            return ((x1 ^ y1) | (x2 ^ y2)) == 0;
+        }
+
+        for (size_t i = 0; i < n; ++i)
+            if (p[i] != q[i])
+                return false;
+
+        return true;
+    }
+
     /** A name token of a class expression: starts with an ASCII letter and is no keyword. */
     bool isClassName (const Token& t) noexcept
     {
@@ -384,14 +429,37 @@ private:
     static constexpr size_t numNameSlots = 1024;
     std::unique_ptr<NameSlot[]> nameSlots;
 
+    /** From the first and last bytes and the length, read a few at a time (never past the name): a
+        slot's key is compared whole anyway. */
     static size_t hashOfName (std::string_view bytes) noexcept
     {
-        size_t h = 0xcbf29ce484222325ull;
+        const auto* p = bytes.data();
+        const auto n = bytes.size();
+        juce::uint64 a = 0, b = 0;
 
-        for (auto c : bytes)
-            h = (h ^ (unsigned char) c) * 0x100000001b3ull;
+        if (n >= 8)
+        {
+            std::memcpy (&a, p, 8);
+            std::memcpy (&b, p + n - 8, 8);
+        }
+        else if (n >= 4)
+        {
+            juce::uint32 x, y;
+            std::memcpy (&x, p, 4);
+            std::memcpy (&y, p + n - 4, 4);
+            a = x;
+            b = y;
+        }
+        else if (n > 0)
+        {
+            a = (juce::uint64) (unsigned char) p[0] | (juce::uint64) (unsigned char) p[n / 2] << 8
+                  | (juce::uint64) (unsigned char) p[n - 1] << 16;
+        }
 
-        return h ^ (h >> 29);
+        auto h = (a * 0x9e3779b97f4a7c15ull) ^ (b * 0xc2b2ae3d27d4eb4full) ^ n;
+        h ^= h >> 32;
+        h *= 0xff51afd7ed558ccdull;
+        return (size_t) (h ^ (h >> 29));
     }
     std::unordered_map<std::string_view, const ClassExpression*> plainExpressions;
 
@@ -452,7 +520,7 @@ private:
 
         auto& slot = nameSlots[hashOfName (key) & (numNameSlots - 1)];
 
-        if (slot.key.data() == nullptr || slot.key != key)
+        if (slot.key.data() == nullptr || ! sameBytes (slot.key, key))
         {
             slot.key = key;
             slot.text.set (token.toString());
@@ -782,7 +850,7 @@ private:
 
             slot = &textSlots[std::hash<std::string_view>() (raw) & (numTextSlots - 1)];
 
-            if (slot->raw.data() != nullptr && slot->raw == raw)
+            if (slot->raw.data() != nullptr && sameBytes (slot->raw, raw))
             {
                 target.setType (State::Type::string);
                 slot->text.copyInto (target.value.string);
