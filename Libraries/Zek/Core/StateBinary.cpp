@@ -1137,7 +1137,7 @@ struct StateBinaryCodec
         bool putText (const juce::String& text)
         {
             const auto* raw = text.getCharPointer().getAddress();
-            auto& checked = checkedTexts[(reinterpret_cast<std::uintptr_t> (raw) >> 4) & (numCheckedTexts - 1)];
+            auto& checked = checkedTexts[(size_t) ((reinterpret_cast<std::uintptr_t> (raw) * 0x9e3779b97f4a7c15ull) >> 58)];
 
             if (checked.text != raw)
             {
@@ -1169,14 +1169,25 @@ struct StateBinaryCodec
             so its field is the same every time. */
         std::string* findExpressionBytes (const ClassExpression* expression)
         {
-            auto& slot = expressionBytes[(reinterpret_cast<std::uintptr_t> (expression) >> 4) & (numExpressionSlots - 1)];
+            // Two-way, by a hash of the address: interned expressions sit wherever the heap put them,
+            // and two that a document uses all the time must not take turns in one slot.
+            auto* pair = expressionBytes + 2 * (size_t) ((reinterpret_cast<std::uintptr_t> (expression) * 0x9e3779b97f4a7c15ull)
+                                                          >> (64 - numExpressionPairBits));
+            ++clock;
 
-            if (slot.expression != expression)
+            for (int i = 0; i < 2; ++i)
             {
-                slot.expression = expression;
-                slot.bytes.clear();
+                if (pair[i].expression == expression)
+                {
+                    pair[i].lastUse = clock;
+                    return &pair[i].bytes;
+                }
             }
 
+            auto& slot = pair[pair[1].lastUse < pair[0].lastUse ? 1 : 0];
+            slot.expression = expression;
+            slot.bytes.clear();
+            slot.lastUse = clock;
             return &slot.bytes;
         }
 
@@ -1184,13 +1195,17 @@ struct StateBinaryCodec
         const char* getBlock() const noexcept               { return block; }
 
     private:
-        static constexpr size_t blockSize = 16 * 1024, numCheckedTexts = 64, numExpressionSlots = 32;
+        static constexpr size_t blockSize = 16 * 1024, numCheckedTexts = 64 /* the top six bits of a hash */, numExpressionPairBits = 5,
+                                numExpressionSlots = 2 << numExpressionPairBits;
 
         struct ExpressionBytes
         {
             const ClassExpression* expression = nullptr;
             std::string bytes;
+            juce::uint64 lastUse = 0;
         };
+
+        juce::uint64 clock = 0;
 
         juce::OutputStream& stream;
         char block[blockSize];
