@@ -2,6 +2,9 @@
 
 #include "Flox/Layout/DecoratorLayout.h"
 #include "Flox/Layout/FixedLayout.h"
+#include "Flox/Layout/GroupLayout.h"
+#include "Flox/Layout/LabelLayout.h"
+#include "Flox/Layout/LabeledDefaultValueWidget.h"
 #include "Flox/Layout/StackLayout.h"
 #include "Flox/Layout/VectorLayout.h"
 
@@ -17,6 +20,9 @@ namespace
         zek::registerClass<FixedLayoutClass>     ("FixedLayout"),
         zek::registerClass<StackLayoutClass>     ("StackLayout"),
         zek::registerClass<DecoratorLayoutClass> ("DecoratorLayout"),
+        zek::registerClass<GroupLayoutClass>     ("GroupLayout"),
+        zek::registerClass<LabelLayoutClass>     ("LabelLayout"),
+        zek::registerClass<LabeledDefaultValueWidgetClass> ("LabeledDefaultValueWidget"),
     };
 }
 

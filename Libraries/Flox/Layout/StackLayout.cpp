@@ -13,11 +13,54 @@ StackLayout::StackLayout (int initialOrientation, double initialMargin)
     margin.setParent (this);
 }
 
-StackLayout::~StackLayout() = default;
+StackLayout::~StackLayout()
+{
+    stopListeningToChildren();
+}
+
+void StackLayout::stopListeningToChildren()
+{
+    for (auto& child : listenedChildren)
+        if (auto* component = child.getComponent())
+            component->removeComponentListener (this);
+
+    listenedChildren.clear();
+}
+
+void StackLayout::childrenChanged()
+{
+    VectorLayout::childrenChanged();
+    stopListeningToChildren();
+
+    for (auto* child : getChildren())
+    {
+        child->addComponentListener (this);
+        listenedChildren.add (child);
+    }
+}
+
+void StackLayout::componentVisibilityChanged (juce::Component& component)
+{
+    if (component.getParentComponent() != this)
+        return;
+
+    // Showing a child of a hidden stack changes nothing that anyone sees yet; the default size
+    // counts every child that is not hidden, so it is told in every case.
+    defaultSizeChanged();
+
+    if (isInitialized())
+        layoutWidgets();
+}
 
 int StackLayout::getMarginPixels() const
 {
-    return std::max (0, (int) margin.getValue());
+    const double value = margin.getValue();
+
+    // NaN and negative margins give no gap; huge ones are held to a size a component can have.
+    if (! (value > 0.0))
+        return 0;
+
+    return (int) std::min (value, (double) (1 << 20));
 }
 
 void StackLayout::layoutWidgets()

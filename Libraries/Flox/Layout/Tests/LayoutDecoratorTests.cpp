@@ -1,0 +1,277 @@
+#include "Flox/Core/FloxLookAndFeel.h"
+#include "Flox/Core/Tests/ValueWidgetTestSupport.h"
+#include "Flox/Core/Tests/WidgetTestSupport.h"
+#include "Flox/Layout/GroupLayout.h"
+#include "Flox/Layout/LabelLayout.h"
+#include "Flox/Layout/LabeledDefaultValueWidget.h"
+#include "Flox/Layout/PositionableTooltipClient.h"
+
+namespace flox::test
+{
+namespace
+{
+
+using LayoutDecoratorTest = WidgetTest;
+
+/** The number of pixels inside area that are not fully transparent. */
+int countPaintedPixels (const juce::Image& image, juce::Rectangle<int> area)
+{
+    int painted = 0;
+
+    for (int y = area.getY(); y < area.getBottom(); ++y)
+        for (int x = area.getX(); x < area.getRight(); ++x)
+            if (image.getPixelAt (x, y).getAlpha() != 0)
+                ++painted;
+
+    return painted;
+}
+
+TEST_F (LayoutDecoratorTest, LayoutLabelSitsOnTheChosenSideOfTheContent)
+{
+    // A layout of 300 x 100 with a label 80 pixels wide; unknown positions count as left.
+    struct Case { int position; juce::Rectangle<int> label, content; int defaultWidth, defaultHeight; };
+    const Case cases[] = {
+        { LabelLayout::top,    { 0, 0, 300, 20 },  { 0, 20, 300, 80 }, 100, 120 },
+        { LabelLayout::left,   { 0, 0, 80, 100 },  { 80, 0, 220, 100 }, 180, 100 },
+        { LabelLayout::bottom, { 0, 80, 300, 20 }, { 0, 0, 300, 80 },   100, 120 },
+        { LabelLayout::right,  { 220, 0, 80, 100 }, { 0, 0, 220, 100 }, 180, 100 },
+        { 7,                   { 0, 0, 80, 100 },  { 80, 0, 220, 100 }, 180, 100 },
+        { -1,                  { 0, 0, 80, 100 },  { 80, 0, 220, 100 }, 180, 100 },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.position);
+        auto* content = create<TestPanel> ("TestPanel");
+        auto* layout = new LabelLayout (content, "Wg", c.position);
+        holders.push_back (std::make_unique<zek::OwnedPointer<Widget>> (layout));
+        EXPECT_EQ (layout->content.get(), content);
+        EXPECT_EQ (layout->labelWidth.getValue(), 100);
+
+        layout->labelWidth.setValue (80);
+        layout->setBounds (0, 0, 300, 100);
+        layout->initialize();
+
+        EXPECT_EQ (layout->getLabelArea(), c.label);
+        EXPECT_EQ (content->juce::Component::getBounds(), c.content);
+
+        int width = 0, height = 0;
+        layout->computeDefaultSize (width, height);
+        EXPECT_EQ (width, c.defaultWidth);
+        EXPECT_EQ (height, c.defaultHeight);
+
+        // The text is drawn inside the label's area and nowhere else.
+        juce::Image image (juce::Image::ARGB, 300, 100, true);
+        {
+            juce::Graphics g (image);
+            layout->paint (g);
+        }
+        EXPECT_GT (countPaintedPixels (image, c.label), 0);
+        EXPECT_EQ (countPaintedPixels (image, c.content), 0);
+    }
+}
+
+TEST_F (LayoutDecoratorTest, LayoutLabelFollowsItsVariables)
+{
+    auto* layout = make<LabelLayout> ("LabelLayout");
+    ASSERT_NE (layout, nullptr);
+    EXPECT_EQ (layout->labelWidth.getValue(), 100);
+    EXPECT_EQ (layout->getLabelPosition(), LabelLayout::left);
+    EXPECT_TRUE (layout->usesCaption());
+
+    auto* content = create<TestPanel> ("TestPanel");
+    layout->content.set (content, true);
+    layout->setBounds (0, 0, 300, 100);
+    layout->initialize();
+    EXPECT_EQ (content->juce::Component::getBounds(), juce::Rectangle<int> (100, 0, 200, 100));
+
+    // Moved and resized labels hand the content its new area at once.
+    layout->labelPosition.setValue (LabelLayout::right);
+    EXPECT_EQ (content->juce::Component::getBounds(), juce::Rectangle<int> (0, 0, 200, 100));
+    layout->labelWidth.setValue (-30);
+    EXPECT_EQ (layout->getLabelWidthPixels(), 0);
+    EXPECT_EQ (content->juce::Component::getBounds(), juce::Rectangle<int> (0, 0, 300, 100));
+    layout->labelWidth.setValue (1000);
+    EXPECT_EQ (content->juce::Component::getBounds().getWidth(), 0);
+}
+
+TEST_F (LayoutDecoratorTest, LayoutGroupContentSitsInsideItsMargin)
+{
+    // A group of 200 x 150 with a 1-pixel border; a caption takes an 18-pixel line at the top.
+    struct Case { const char* caption; double margin; juce::Rectangle<int> content; int defaultWidth, defaultHeight; };
+    const Case cases[] = {
+        { "",      0.0,   { 1, 1, 198, 148 },   102, 102 },
+        { "",      10.0,  { 11, 11, 178, 128 }, 122, 122 },
+        { "Title", 10.0,  { 11, 29, 178, 110 }, 122, 140 },
+        { "Title", -4.0,  { 1, 19, 198, 130 },  102, 120 },
+        { "",      500.0, { 101, 75, 0, 0 },     1102, 1102 },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String (c.caption) + " " + juce::String (c.margin));
+        auto* group = make<GroupLayout> ("GroupLayout");
+        ASSERT_NE (group, nullptr);
+        EXPECT_TRUE (group->usesCaption());
+
+        auto* content = create<TestPanel> ("TestPanel");
+        group->content.set (content, true);
+        group->caption.setValue (c.caption);
+        group->margin.setValue (c.margin);
+        group->setBounds (0, 0, 200, 150);
+        group->initialize();
+
+        const auto bounds = content->juce::Component::getBounds();
+        EXPECT_EQ (bounds.getWidth(), c.content.getWidth());
+        EXPECT_EQ (bounds.getHeight(), c.content.getHeight());
+
+        if (! c.content.isEmpty())
+        {
+            EXPECT_EQ (bounds, c.content);
+        }
+
+        int width = 0, height = 0;
+        group->computeDefaultSize (width, height);
+        EXPECT_EQ (width, c.defaultWidth);
+        EXPECT_EQ (height, c.defaultHeight);
+    }
+}
+
+TEST_F (LayoutDecoratorTest, LayoutGroupPlacesItsContentAgainWhenTheMarginChanges)
+{
+    auto* group = make<GroupLayout> ("GroupLayout");
+    ASSERT_NE (group, nullptr);
+    auto* content = create<TestPanel> ("TestPanel");
+    group->content.set (content, true);
+    group->setBounds (0, 0, 200, 150);
+    group->initialize();
+    EXPECT_EQ (content->juce::Component::getBounds(), juce::Rectangle<int> (1, 1, 198, 148));
+
+    group->margin.setValue (20.0);
+    EXPECT_EQ (content->juce::Component::getBounds(), juce::Rectangle<int> (21, 21, 158, 108));
+    group->caption.setValue ("Options");
+    EXPECT_EQ (content->juce::Component::getBounds(), juce::Rectangle<int> (21, 39, 158, 90));
+
+    // The border is drawn inside the group.
+    juce::Image image (juce::Image::ARGB, 200, 150, true);
+    {
+        juce::Graphics g (image);
+        group->paint (g);
+    }
+    EXPECT_GT (countPaintedPixels (image, { 0, 140, 200, 10 }), 0);
+    EXPECT_EQ (countPaintedPixels (image, content->juce::Component::getBounds()), 0);
+}
+
+TEST (LayoutTooltip, APositionableClientMayMoveItsTip)
+{
+    struct Shifted : PositionableTooltipClient
+    {
+        juce::String getTooltip() override      { return "tip"; }
+        void adjustTooltipPosition (juce::Point<int>& position) override    { position += { 5, -3 }; }
+    };
+
+    struct Plain : PositionableTooltipClient
+    {
+        juce::String getTooltip() override      { return "tip"; }
+    };
+
+    Shifted shifted;
+    Plain plain;
+    juce::Point<int> moved (100, 100), kept (100, 100);
+    static_cast<PositionableTooltipClient&> (shifted).adjustTooltipPosition (moved);
+    static_cast<PositionableTooltipClient&> (plain).adjustTooltipPosition (kept);
+    EXPECT_EQ (moved, juce::Point<int> (105, 97));
+    EXPECT_EQ (kept, juce::Point<int> (100, 100));
+}
+
+//==============================================================================
+/** A boolean value widget offered as the default widget of Boolean values, when none is registered. */
+class BooleanDefaultTestWidget : public BooleanValueWidget {};
+
+class BooleanDefaultTestWidgetClass : public zek::CppClassOf<BooleanDefaultTestWidget, BooleanDefaultTestWidgetClass>
+{
+public:
+    BooleanDefaultTestWidgetClass() : CppClassOf ({ "BooleanValueWidget", false }) {}
+};
+
+class LabeledValueTestLibrary : public zek::Library
+{
+public:
+    LabeledValueTestLibrary()
+    {
+        if (zek::findClass ("BooleanDefaultWidget") == nullptr)
+            addClass<BooleanDefaultTestWidgetClass> ("BooleanDefaultWidget");
+    }
+
+    juce::String getLibraryName() const override    { return "LabeledValueTests"; }
+};
+
+class LayoutLabeledValueTest : public ValueWidgetTest
+{
+protected:
+    LayoutLabeledValueTest()
+    {
+        zek::TopLevelLibrary::getInstance()->addLibrary (std::make_unique<LabeledValueTestLibrary>());
+        juce::LookAndFeel::setDefaultLookAndFeel (&lookAndFeel);
+    }
+
+    ~LayoutLabeledValueTest() override
+    {
+        juce::LookAndFeel::setDefaultLookAndFeel (nullptr);
+
+        if (auto* topLevel = zek::TopLevelLibrary::getInstanceWithoutCreating())
+        {
+            topLevel->resetDefaultObjects();
+            topLevel->removeLibrary ("LabeledValueTests");
+        }
+    }
+
+    LabeledDefaultValueWidget* hold (LabeledDefaultValueWidget* widget)
+    {
+        widget->addReference();
+        widgets.push_back (widget);
+        return widget;
+    }
+
+    FloxLookAndFeel lookAndFeel;
+};
+
+TEST_F (LayoutLabeledValueTest, LayoutLabeledValueOfABooleanHoldsABooleanWidgetOnTheTarget)
+{
+    auto* labeled = hold (new LabeledDefaultValueWidget (&holder->flag, "Enabled", 150));
+    EXPECT_EQ (labeled->labelWidth.getValue(), 150);
+    EXPECT_EQ (labeled->getLabelPosition(), LabelLayout::left);
+    EXPECT_EQ (labeled->getLabelTextToShow(), "Enabled");
+
+    auto* valueWidget = dynamic_cast<BooleanValueWidget*> (labeled->content.get());
+    ASSERT_NE (valueWidget, nullptr);
+    EXPECT_EQ (valueWidget->getTarget(), &holder->flag);
+
+    // The value widget sits right of the label and shows the target.
+    labeled->setBounds (0, 0, 250, 30);
+    labeled->initialize();
+    EXPECT_EQ (valueWidget->juce::Component::getBounds(), juce::Rectangle<int> (150, 0, 100, 30));
+    holder->flag.setValue (true);
+    EXPECT_TRUE (valueWidget->getValue());
+
+    // Without a label text, the label names the target.
+    auto* unnamed = hold (new LabeledDefaultValueWidget (&holder->flag, {}, 150));
+    EXPECT_EQ (unnamed->getLabelTextToShow(), "Flag");
+}
+
+TEST_F (LayoutLabeledValueTest, LayoutLabeledValueWithoutAWidgetForTheTargetStaysEmpty)
+{
+    // Nothing is offered for a string, and nothing without a target.
+    auto* noWidget = hold (new LabeledDefaultValueWidget (&holder->text, "Text", 100));
+    EXPECT_EQ (noWidget->content.get(), nullptr);
+    auto* noTarget = hold (new LabeledDefaultValueWidget (nullptr, "None", 100));
+    EXPECT_EQ (noTarget->content.get(), nullptr);
+    EXPECT_EQ (noTarget->getLabelTextToShow(), "None");
+
+    noTarget->setBounds (0, 0, 200, 20);
+    noTarget->initialize();
+    EXPECT_EQ (noTarget->getNumChildComponents(), 0);
+}
+
+} // namespace
+} // namespace flox::test
