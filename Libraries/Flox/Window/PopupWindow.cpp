@@ -20,16 +20,19 @@ int PopupWindow::getRequiredButtons()
 
 void PopupWindow::afterJuceObjectCreated()
 {
-    // The frame is set before the content is installed: the window is sized around it.
+    // The frame is set before the content is installed, so that the window is sized around it; the
+    // window goes on the desktop once it has that size.
     if (auto* window = getDocumentWindow())
     {
         window->setOpaque (true);
         window->setTitleBarHeight (titleBarHeight);
         window->setDropShadowEnabled (false);
-        window->addToDesktop();
     }
 
     Window::afterJuceObjectCreated();
+
+    if (auto* window = getDocumentWindow())
+        window->addToDesktop();
 }
 
 PopupWindowClass::PopupWindowClass()

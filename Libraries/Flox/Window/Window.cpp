@@ -108,7 +108,14 @@ juce::Component* Window::createJuceObject()
 
     FloxToolTipWindow::getInstance();
 
-    window->setSize (1280, 800);
+    window->setSize (defaultWidth, defaultHeight);
+
+    // A window never sized keeps this size when its stored bounds are applied to it.
+    if (getBoundsWidth() == 0 && getBoundsHeight() == 0)
+    {
+        bounds.size.width.setValue (defaultWidth, zek::Notify::no);
+        bounds.size.height.setValue (defaultHeight, zek::Notify::no);
+    }
 
     if (auto& source = keyMappingsSource())
         if (auto* listener = source())
@@ -232,7 +239,7 @@ Window::DocumentWindow::DocumentWindow (Window& ownerToUse, const juce::String& 
       owner (ownerToUse)
 {
     // JUCE's own height, read while the window is tall enough to answer it unclipped.
-    setSize (1280, 800);
+    setSize (Window::defaultWidth, Window::defaultHeight);
     titleBarHeight = getTitleBarHeight();
 
     // Added here rather than by the base's constructor, so that the flags are this class's.

@@ -92,6 +92,10 @@ public:
     zek::Boolean appearsOnTaskbar;
     zek::Boolean semiTransparent;
 
+    /** The size of a new JUCE window; a window whose stored size is 0 x 0 keeps it until its content
+        sizes it. */
+    static constexpr int defaultWidth = 1280, defaultHeight = 800;
+
     /** The size of the resizable corner, in pixels. */
     static constexpr int cornerResizerSize = 18;
 
