@@ -6,6 +6,7 @@
 #include "Flox/Window/PopupWindow.h"
 #include "Flox/Window/ResizableCornerComponentWithFullSizeHitTest.h"
 #include "Flox/Window/SplashScreenWindow.h"
+#include "Zek/Core/ExecutionContext.h"
 
 namespace flox::test
 {
@@ -210,7 +211,22 @@ TEST_F (WindowTest, WindowStoredBoundsFollowTheJuceWindowAndTheContentFollowsThe
     juceWindow.setTopLeftPosition (640, 480);
     EXPECT_EQ (storedBounds (*window), juce::Rectangle<int> (640, 480, 308, 128));
 
+    // Each placement of the content is a section of the current execution context.
+    struct Sections : public zek::ExecutionContextView
+    {
+        void enterSection (const juce::String& name) override   { names.add (name); }
+        juce::StringArray names;
+    };
+
+    auto& context = zek::getCurrentExecutionContext();
+    auto sectionsView = std::make_unique<Sections>();
+    auto* sections = sectionsView.get();
+    context.addView (std::move (sectionsView));
+
     juceWindow.setSize (600, 400);
+    EXPECT_EQ (sections->names, juce::StringArray ("Set Test panel Window Bounds to 4, 24, 592, 372"));
+    context.removeView (sections);
+
     EXPECT_EQ (storedBounds (*window), juce::Rectangle<int> (640, 480, 600, 400));
     EXPECT_EQ (storedBounds (*content), juce::Rectangle<int> (4, 24, 592, 372));
     EXPECT_EQ (content->getComponent()->getBounds(), juce::Rectangle<int> (4, 24, 592, 372));
