@@ -468,60 +468,77 @@ TEST_F (WindowTest, WindowClosedByTheUserIsTakenOutOfItsHolderOrDestroyed)
     EXPECT_TRUE (Window::getLiveWindows().empty());
 }
 
+/** Counts how often a component is brought to front (focus changes of the X server do not count). */
+struct FrontCounter : public juce::ComponentListener
+{
+    explicit FrontCounter (juce::Component& c) : component (&c) { c.addComponentListener (this); }
+    ~FrontCounter() override                                    { if (component != nullptr) component->removeComponentListener (this); }
+    void componentBroughtToFront (juce::Component&) override    { ++count; }
+
+    juce::Component::SafePointer<juce::Component> component;
+    int count = 0;
+};
+
+/** A component in a modal state while it lives, without a modal loop. */
+struct ModalComponent : public juce::Component
+{
+    ModalComponent()
+    {
+        setSize (10, 10);
+        addToDesktop (0);
+        enterModalState (false);
+    }
+};
+
 TEST_F (WindowTest, WindowMainWindowActivatedDuringAModalStateBringsTheOthersToFrontWhenItEnds)
 {
-    auto* popup = open<RecordingPopupWindow> ("RecordingPopupWindow", makeContent (100), 10, 10);
+    auto* popup = open<PopupWindow> ("PopupWindow", makeContent (100), 10, 10);
     auto* mainWindow = open<MainWindow> ("MainWindow", makeContent (100), 500, 10);
     ASSERT_TRUE (popup != nullptr && mainWindow != nullptr);
+    FrontCounter popupFront (*popup->getDocumentWindow()), mainFront (*mainWindow->getDocumentWindow());
 
-    // No modal state: at once.
-    popup->numActivations = 0;
+    // No modal state: at once, the main window itself left where it is.
     mainWindow->activated (true);
-    EXPECT_EQ (popup->numActivations, 1);
+    EXPECT_EQ (popupFront.count, 1);
+    EXPECT_EQ (mainFront.count, 0);
     mainWindow->activated (false);
-    EXPECT_EQ (popup->numActivations, 1);
+    EXPECT_EQ (popupFront.count, 1);
 
     // A modal component: only when it is done.
-    juce::Component modal;
-    modal.setSize (10, 10);
-    modal.addToDesktop (0);
-    modal.enterModalState (false);
-    ASSERT_EQ (juce::ModalComponentManager::getInstance()->getNumModalComponents(), 1);
+    {
+        ModalComponent modal;
+        ASSERT_EQ (juce::ModalComponentManager::getInstance()->getNumModalComponents(), 1);
 
-    mainWindow->activated (true);
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
-    EXPECT_EQ (popup->numActivations, 1);
+        mainWindow->activated (true);
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+        EXPECT_EQ (popupFront.count, 1);
 
-    modal.exitModalState (0);
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
-    EXPECT_EQ (popup->numActivations, 2);
+        modal.exitModalState (0);
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
+        EXPECT_EQ (popupFront.count, 2);
+    }
 
-    // Shown again: activated (JUCE also brings a window that is shown to front).
-    popup->numActivations = 0;
+    // Shown again: activated.
     mainWindow->setVisible (false);
-    EXPECT_EQ (popup->numActivations, 0);
+    EXPECT_EQ (popupFront.count, 2);
     mainWindow->setVisible (true);
-    EXPECT_GT (popup->numActivations, 0);
+    EXPECT_GT (popupFront.count, 2);
 }
 
 TEST_F (WindowTest, WindowMainWindowClosedDuringAModalStateLeavesNothingToBringToFront)
 {
-    auto* popup = open<RecordingPopupWindow> ("RecordingPopupWindow", makeContent (100), 10, 10);
+    auto* popup = open<PopupWindow> ("PopupWindow", makeContent (100), 10, 10);
     auto* mainWindow = open<MainWindow> ("MainWindow", makeContent (100), 500, 10);
     ASSERT_TRUE (popup != nullptr && mainWindow != nullptr);
     auto& mainHolder = *holders.back();
+    FrontCounter popupFront (*popup->getDocumentWindow());
 
-    juce::Component modal;
-    modal.setSize (10, 10);
-    modal.addToDesktop (0);
-    modal.enterModalState (false);
+    ModalComponent modal;
     mainWindow->activated (true);
-    popup->numActivations = 0;
-
     mainHolder.set (nullptr, true);
     modal.exitModalState (0);
     juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
-    EXPECT_EQ (popup->numActivations, 0);
+    EXPECT_EQ (popupFront.count, 0);
 }
 
 //==============================================================================
@@ -551,6 +568,68 @@ TEST_F (WindowTest, WindowToolTipsAppearBesideTheMouseOrWhereTheirClientPutsThem
     EXPECT_FALSE (tips->areTipsRunning());
     restartToolTips();
     EXPECT_TRUE (tips->areTipsRunning());
+}
+
+TEST_F (WindowTest, WindowToolTipOfTheComponentUnderTheMouseAppearsWhereItsPositionSays)
+{
+    struct Tipped : public juce::Component, public juce::SettableTooltipClient {};
+
+    struct Placed : public juce::Component, public PositionableTooltipClient
+    {
+        juce::String getTooltip() override                          { return "placed"; }
+        void adjustTooltipPosition (juce::Point<int>& p) override   { p = { 700, 600 }; }
+    };
+
+    auto* content = makeContent (300);
+    auto* window = open<PopupWindow> ("PopupWindow", content, 100, 100);
+    ASSERT_NE (window, nullptr);
+    auto* tips = FloxToolTipWindow::getInstanceWithoutCreating();
+    ASSERT_NE (tips, nullptr);
+
+    Tipped tipped;
+    tipped.setTooltip ("plain");
+    Placed placed;
+    content->addAndMakeVisible (tipped);
+    content->addAndMakeVisible (placed);
+    tipped.setBounds (0, 0, 150, 100);
+    placed.setBounds (150, 0, 150, 100);
+
+    const auto userArea = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay()->userArea;
+
+    // JUCE shows tips only while the program is in front.
+    window->getDocumentWindow()->toFront (true);
+    for (int i = 0; i < 50 && ! juce::Process::isForegroundProcess(); ++i)
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+
+    ASSERT_TRUE (juce::Process::isForegroundProcess()) << "the window did not get the focus";
+
+    struct Case { const char* tip; juce::Point<int> mouse, position; };
+    const Case cases[] = {
+        { "plain",  { 150, 170 }, { 164, 176 } },   // the mouse moved 14 right, 6 down
+        { "placed", { 330, 170 }, { 700, 600 } },   // where the client put it
+    };
+
+    for (auto& c : cases)
+    {
+        // The pointer moves there, and the window hears of it as from the X server.
+        juce::Desktop::setMousePosition (c.mouse);
+        auto& juceWindow = *window->getDocumentWindow();
+        juceWindow.getPeer()->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse,
+                                                (c.mouse - juceWindow.getScreenPosition()).toFloat(), {},
+                                                juce::MouseInputSource::defaultPressure,
+                                                juce::MouseInputSource::defaultOrientation, juce::Time::currentTimeMillis());
+
+        for (int i = 0; i < 100 && ! (tips->isVisible()
+                                       && tips->getScreenBounds() == tips->getLookAndFeel().getTooltipBounds (c.tip, c.position, userArea)); ++i)
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+
+        EXPECT_TRUE (tips->isVisible()) << c.tip;
+        EXPECT_EQ (tips->getScreenBounds(), tips->getLookAndFeel().getTooltipBounds (c.tip, c.position, userArea)) << c.tip;
+    }
+
+    hideToolTips();
+    EXPECT_FALSE (tips->isVisible());
+    restartToolTips();
 }
 
 } // namespace
