@@ -9,6 +9,7 @@
 #include "Launcher/UnzipBufferToFilesTask.h"
 #include "Launcher/WriteBufferToFileTask.h"
 #include "Launcher/ZipEntryExtraction.h"
+#include "Launcher/native/EngineProcess.h"
 #include "Launcher/native/MachinePower.h"
 #include "Zek/Application/Processes.h"
 #include "Zek/Application/Program.h"
@@ -29,9 +30,21 @@ namespace
         return launcher.settings.executableName.get();
     }
 
+    /** The engine's processes as the program launcher sees them: an engine started through a
+        script counts by the script's name, as it does for the launcher's own running state. */
+    std::set<uint32_t> findEngineProcesses (ProgramLauncher& launcher)
+    {
+        std::set<uint32_t> processes;
+
+        for (auto pid : findProcessesByName (getExecutable (launcher)))
+            processes.insert ((uint32_t) pid);
+
+        return processes;
+    }
+
     bool isEngineRunning (ProgramLauncher& launcher)
     {
-        return ! zek::findProcessesByName (getExecutable (launcher)).empty();
+        return ! findEngineProcesses (launcher).empty();
     }
 
     juce::String getAlreadyRunningMessage (ProgramLauncher& launcher)
@@ -229,7 +242,7 @@ void ClearApplicationConfigurationsRemoteCall::executeOnLauncher (ProgramLaunche
 void StopApplicationRemoteCall::executeOnLauncher (ProgramLauncherService& service, zek::SuccessStatus& result)
 {
     auto& launcher = launcherOf (service);
-    auto processes = zek::findProcessesByName (getExecutable (launcher));
+    auto processes = findEngineProcesses (launcher);
     launcher.suspendAutomaticRestart();
 
     if (! zek::killProcesses (processes))

@@ -1,5 +1,7 @@
 #include "Zek/Core/DebugOutput.h"
 
+#include "Zek/Core/native/FileSystem.h"
+
 #include <iostream>
 
 namespace zek
@@ -49,6 +51,12 @@ std::function<void (const juce::String&)> setDebugOutputSink (std::function<void
     auto previous = std::move (getSink());
     getSink() = std::move (sink);
     return previous;
+}
+
+bool debugOutputRepeatsStandardOutput()
+{
+    const juce::ScopedLock sl (getSinkLock());
+    return ! getSink() && native::standardOutputIsStandardError();
 }
 
 //==============================================================================

@@ -13,6 +13,11 @@ void writeToDebugOutput (const juce::String& line);
 /** Replaces the debug-output sink (an empty function restores standard error); returns the previous one. */
 std::function<void (const juce::String&)> setDebugOutputSink (std::function<void (const juce::String&)> sink);
 
+/** True when a line written to the debug output would show a second time where standard output
+    already shows it: no sink is set and standard error is the same file as standard output (a
+    program started in a terminal). */
+bool debugOutputRepeatsStandardOutput();
+
 /** Collects every debug-output line while it exists (for tests); restores the previous sink afterwards. */
 class ScopedDebugOutputCapture
 {

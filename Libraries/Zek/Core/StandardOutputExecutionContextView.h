@@ -8,7 +8,9 @@ namespace zek
 //==============================================================================
 /**
     A text view that writes its lines unchanged (CR LF included) to the process's standard output,
-    and each finished line, without its line end, to the debug output (see DebugOutput.h).
+    and each finished line, without its line end, to the debug output (see DebugOutput.h), except
+    where that would show each line twice: writing to std::cout while the debug output is standard
+    error and both are one file (a program run in a terminal).
 
     The debug output receives whole lines only: a section's time appended to its line after the
     line was written still lands on that line. What is left unfinished when the view is deleted is

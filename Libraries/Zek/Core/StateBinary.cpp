@@ -14,6 +14,7 @@
 
 #include "Zek/Core/ClassExpression.h"
 #include "Zek/Core/StateArena.h"
+#include "Zek/Core/StateSharedText.h"
 #include "Zek/Core/Utf8Validation.h"
 
 #include <cstring>
@@ -21,7 +22,6 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
-#include <unordered_map>
 #include <vector>
 
 namespace zek
@@ -173,6 +173,92 @@ namespace
     };
 
     //==============================================================================
+    /** Zero-terminated bytes of fewer than 64 (a name, a short text) as 64-bit words, the bytes after
+        the zero cleared: one pass finds the zero and hashes, and keys compare word by word, with no
+        call per text. */
+    struct TextKey
+    {
+        static constexpr size_t maxWords = 8, maxSize = maxWords * 8 - 1;
+
+        juce::uint64 words[maxWords];
+        size_t size, numWords;
+        size_t hash;
+
+        /** The zero-terminated bytes at position as words: false when no zero comes within the first
+            maxSize + 1 bytes (or before end). */
+        static bool makeKey (const char* position, const char* end, TextKey& key) noexcept
+        {
+            const auto available = (size_t) (end - position);
+
+            if (available >= maxWords * 8)
+                return makeKeyFromWords (position, key);
+
+            // Near the end of the bytes: the words are read from a copy, so that no read passes the end.
+            char copy[maxWords * 8] = {};
+            std::memcpy (copy, position, available);
+            copy[maxWords * 8 - 1] = 1;     // a zero beyond the bytes that arrived is none of theirs
+            return makeKeyFromWords (copy, key) && key.size < available;
+        }
+
+        /** The key of bytes without their zero (which they must not hold), or false when too long. */
+        static bool makeKey (std::string_view bytes, TextKey& key) noexcept
+        {
+            if (bytes.size() > maxSize)
+                return false;
+
+            char copy[maxWords * 8] = {};
+            std::memcpy (copy, bytes.data(), bytes.size());
+            return makeKeyFromWords (copy, key) && key.size == bytes.size();
+        }
+
+        static bool sameWords (const juce::uint64* a, const juce::uint64* b, size_t numWords) noexcept
+        {
+            juce::uint64 difference = 0;
+
+            for (size_t i = 0; i < numWords; ++i)
+                difference |= a[i] ^ b[i];
+
+            return difference == 0;
+        }
+
+        static bool makeKeyFromWords (const char* bytes, TextKey& key) noexcept
+        {
+            constexpr juce::uint64 ones = 0x0101010101010101ull, highs = 0x8080808080808080ull;
+            juce::uint64 h = 0x9e3779b97f4a7c15ull;
+
+            for (size_t i = 0; i < maxWords; ++i)
+            {
+                juce::uint64 word;
+                std::memcpy (&word, bytes + 8 * i, 8);
+                word = juce::ByteOrder::swapIfBigEndian (word);
+                // The lowest zero byte of the word, if any (higher ones may be misread, and do not count).
+                const auto zeros = (word - ones) & ~word & highs;
+
+                if (zeros != 0)
+                {
+                    const auto index = (size_t) __builtin_ctzll (zeros) / 8;
+                    word &= index == 0 ? 0 : ~(juce::uint64) 0 >> (64 - 8 * index);
+                    key.words[i] = word;
+                    key.size = 8 * i + index;
+                    key.numWords = i + 1;
+                    h = (h ^ word) * 0xff51afd7ed558ccdull;
+                    // The low bits of a product see only the low bits of its factors: fold the high
+                    // ones down, where the slot index is taken.
+                    h ^= h >> 33;
+                    h *= 0xc4ceb9fe1a85ec53ull;
+                    key.hash = (size_t) (h ^ (h >> 29));
+                    return true;
+                }
+
+                key.words[i] = word;
+                h = (h ^ word) * 0xff51afd7ed558ccdull;
+            }
+
+            return false;
+        }
+    };
+
+    //==============================================================================
     /** Class-expression fields already read from one block of memory, by their bytes: documents
         repeat the same few classes (templates with their parameters among them) many times, and a
         repeated field is then skipped rather than read, checked and looked up again. An entry holds
@@ -186,21 +272,20 @@ namespace
         const ClassExpression* find (const char* position, const char* end, int depth, int openFrames,
                                      size_t& size) const
         {
-            if (entries.empty())
+            TextKey key;
+
+            if (buckets == nullptr || ! keyAt (position, end, key))
                 return nullptr;
 
-            const auto key = keyAt (position, end);
+            const auto& bucket = buckets[bucketIndex (key, position[1])];
 
-            if (key.empty())
+            if (bucket.size != key.size || bucket.kind != position[1] || ! TextKey::sameWords (bucket.words, key.words, key.numWords))
                 return nullptr;
 
-            auto found = entries.find (key);
-
-            if (found == entries.end())
-                return nullptr;
-
-            for (auto& entry : found->second)
+            for (int i = 0; i < bucket.numEntries; ++i)
             {
+                const auto& entry = bucket.entries[i];
+
                 if (depth <= entry.depth && openFrames <= entry.openFrames
                      && (size_t) (end - position) >= entry.field.size()
                      && std::memcmp (position, entry.field.data(), entry.field.size()) == 0)
@@ -216,22 +301,33 @@ namespace
         /** Remembers a field (its bytes stay in the block being read) and the expression read from it. */
         void add (std::string_view field, const ClassExpression* expression, int depth, int openFrames)
         {
-            const auto key = keyAt (field.data(), field.data() + field.size());
+            TextKey key;
 
-            if (key.empty() || numEntries >= maxEntries)
+            if (! keyAt (field.data(), field.data() + field.size(), key))
                 return;
 
-            auto& list = entries[key];
+            if (buckets == nullptr)
+                buckets.reset (new Bucket[numBuckets]);
 
-            if (list.size() < maxEntriesPerName)
+            // A bucket holds the fields of one name (a template's instances among them); another name
+            // that lands there takes it over.
+            auto& bucket = buckets[bucketIndex (key, field[1])];
+
+            if (bucket.size != key.size || bucket.kind != field[1] || ! TextKey::sameWords (bucket.words, key.words, key.numWords))
             {
-                list.push_back ({ field, expression, depth, openFrames });
-                ++numEntries;
+                std::memcpy (bucket.words, key.words, sizeof (key.words));
+                bucket.size = key.size;
+                bucket.kind = field[1];
+                bucket.numEntries = 0;
             }
+
+            if (bucket.numEntries < maxEntriesPerName)
+                bucket.entries[bucket.numEntries++] = { field, expression, depth, openFrames };
         }
 
     private:
-        static constexpr size_t maxEntries = 4096, maxEntriesPerName = 8;
+        static constexpr size_t numBuckets = 64;
+        static constexpr int maxEntriesPerName = 8;
 
         struct Entry
         {
@@ -240,27 +336,87 @@ namespace
             int depth, openFrames;
         };
 
-        /** The presence byte, the kind byte and the name with its zero: empty when they are not there. */
-        static std::string_view keyAt (const char* position, const char* end) noexcept
+        struct Bucket
         {
-            if (end - position < 3 || position[0] == 0)
-                return {};
+            juce::uint64 words[TextKey::maxWords];
+            size_t size = std::numeric_limits<size_t>::max();
+            char kind = 0;
+            int numEntries = 0;
+            Entry entries[maxEntriesPerName];
+        };
 
-            const auto* zero = static_cast<const char*> (std::memchr (position + 2, 0, (size_t) (end - position - 2)));
-            return zero != nullptr ? std::string_view (position, (size_t) (zero + 1 - position)) : std::string_view();
+        /** The key of the name after the presence byte and the kind byte: false when they are not
+            there, or the name is long. */
+        static bool keyAt (const char* position, const char* end, TextKey& key) noexcept
+        {
+            return end - position >= 3 && position[0] != 0 && TextKey::makeKey (position + 2, end, key);
         }
 
-        std::unordered_map<std::string_view, std::vector<Entry>> entries;
-        size_t numEntries = 0;
+        static size_t bucketIndex (const TextKey& key, char kind) noexcept
+        {
+            return (key.hash ^ ((size_t) (unsigned char) kind * 0x9e3779b9u)) & (numBuckets - 1);
+        }
+
+        std::unique_ptr<Bucket[]> buckets;
     };
 
     //==============================================================================
     /** Texts made once per distinct byte run: documents repeat a few variable and class names many
         times, and JUCE texts are shared by reference. Direct-mapped: a slot holds the last text of its
-        hash. Only well-formed texts get in. */
+        key. Only well-formed texts get in.
+
+        A text of fewer than 64 bytes is found by its zero-terminated bytes read as 64-bit words (the
+        bytes after the zero cleared): one pass finds the zero, hashes and compares, with no call per
+        text. Copies take their references in batches (see StateSharedText). */
     class NameCache
     {
     public:
+        struct Slot
+        {
+            juce::uint64 words[TextKey::maxWords];
+            size_t size = std::numeric_limits<size_t>::max();
+            StateSharedText text;
+            /** Empty, or ASCII letters, digits and underscores. */
+            bool writableName = false;
+            juce::uint8 uses = 0;
+        };
+
+        /** The slot holding the text of a key, filled when it held another; null when the bytes are not
+            well-formed UTF-8. The slot stays valid until the next call. */
+        Slot* find (const TextKey& key, const char* bytes)
+        {
+            if (slots == nullptr)
+                slots.reset (new Slot[numSlots]);
+
+            // Two-way: a key may sit in either slot of its pair, so that a run of texts used once
+            // (names of layers, say) does not push out the ones that keep coming back.
+            auto* pair = &slots[key.hash & (numSlots - 2)];
+
+            for (int i = 0; i < 2; ++i)
+            {
+                auto& slot = pair[i];
+
+                if (slot.size == key.size && TextKey::sameWords (slot.words, key.words, key.numWords))
+                {
+                    slot.uses += slot.uses < 255 ? 1 : 0;
+                    return &slot;
+                }
+            }
+
+            if (! utf8::isWellFormed (bytes, key.size))
+                return nullptr;
+
+            const auto victim = pair[1].uses < pair[0].uses ? 1 : 0;
+            pair[1 - victim].uses /= 2;
+            auto& slot = pair[victim];
+            std::memcpy (slot.words, key.words, sizeof (key.words));
+            slot.size = key.size;
+            slot.uses = 0;
+            slot.text.set (juce::String::fromUTF8 (bytes, (int) key.size));
+            slot.writableName = isWritableVariableName ({ bytes, key.size });
+            return &slot;
+        }
+
         /** The text of bytes; false when they are not well-formed UTF-8. */
         bool getText (std::string_view bytes, juce::String& result)
         {
@@ -280,29 +436,19 @@ namespace
             if (bytes.empty())
                 return &emptyText;
 
-            if (bytes.size() > maxCachedSize)
+            TextKey key;
+
+            if (TextKey::makeKey (bytes, key))
             {
-                if (! utf8::isWellFormed (bytes.data(), bytes.size()))
-                    return nullptr;
-
-                longText = juce::String::fromUTF8 (bytes.data(), (int) bytes.size());
-                return &longText;
+                auto* slot = find (key, bytes.data());
+                return slot != nullptr ? &slot->text.get() : nullptr;
             }
-
-            if (slots.empty())
-                slots.resize (numSlots);
-
-            auto& slot = slots[hashOf (bytes) & (numSlots - 1)];
-
-            if (slot.size == bytes.size() && std::memcmp (slot.text.toRawUTF8(), bytes.data(), bytes.size()) == 0)
-                return &slot.text;
 
             if (! utf8::isWellFormed (bytes.data(), bytes.size()))
                 return nullptr;
 
-            slot.text = juce::String::fromUTF8 (bytes.data(), (int) bytes.size());
-            slot.size = bytes.size();
-            return &slot.text;
+            longText = juce::String::fromUTF8 (bytes.data(), (int) bytes.size());
+            return &longText;
         }
 
         /** The interned plain expression of a name already checked by getText. */
@@ -327,13 +473,7 @@ namespace
         }
 
     private:
-        static constexpr size_t numSlots = 512, numExpressionSlots = 128, maxCachedSize = 64;
-
-        struct Slot
-        {
-            juce::String text;
-            size_t size = std::numeric_limits<size_t>::max();
-        };
+        static constexpr size_t numSlots = 256, numExpressionSlots = 128;
 
         static size_t hashOf (std::string_view bytes) noexcept
         {
@@ -346,7 +486,7 @@ namespace
         }
 
         // Made on first use: most messages are small.
-        std::vector<Slot> slots;
+        std::unique_ptr<Slot[]> slots;
         const juce::String emptyText;
         juce::String longText;
         std::vector<const ClassExpression*> expressionSlots;
@@ -371,6 +511,7 @@ struct StateBinaryCodec
         NameCache names, texts;
         ExpressionFieldCache expressionFields;
         StateReaderMemory memory;
+        const juce::String emptyName;
 
         static constexpr bool readsMemory = std::is_same_v<Source, MemorySource>;
 
@@ -435,6 +576,13 @@ struct StateBinaryCodec
             {
                 if (depth <= State::maxNestingDepth && openFrames + 1 <= State::maxNestingDepth)
                 {
+                    // Most States have no class: the single 0 byte.
+                    if (! source.isExhausted() && *source.getPosition() == 0)
+                    {
+                        source.skip (1);
+                        return true;
+                    }
+
                     size_t size = 0;
 
                     if (auto* known = expressionFields.find (source.getPosition(), source.getEnd(), depth, openFrames, size))
@@ -675,13 +823,31 @@ struct StateBinaryCodec
 
                 case (int) State::Type::string:
                 {
+                    // String values repeat too (file names, enumerated words): equal texts share one
+                    // JUCE text, through a cache of their own so that they do not push out the names.
+                    if constexpr (readsMemory)
+                    {
+                        TextKey key;
+
+                        if (TextKey::makeKey (source.getPosition(), source.getEnd(), key))
+                        {
+                            auto* slot = texts.find (key, source.getPosition());
+
+                            if (slot == nullptr)
+                                return fail (error, invalidText);
+
+                            source.skip (key.size + 1);
+                            target.setType (State::Type::string);
+                            slot->text.copyInto (target.value.string);
+                            return true;
+                        }
+                    }
+
                     std::string_view bytes;
 
                     if (! source.readTerminated (bytes))
                         return fail (error, truncatedString);
 
-                    // String values repeat too (file names, enumerated words): equal texts share one
-                    // JUCE text, through a cache of their own so that they do not push out the names.
                     const auto* text = texts.find (bytes);
 
                     if (text == nullptr)
@@ -757,6 +923,45 @@ struct StateBinaryCodec
             {
                 if (source.isExhausted())
                     return fail (error, endExpectingName);
+
+                if constexpr (readsMemory)
+                {
+                    const auto* position = source.getPosition();
+                    TextKey key;
+
+                    if (*position == 0)
+                    {
+                        // An unnamed entry.
+                        source.skip (1);
+                        auto& entry = list.emplace_back (emptyName, StatePtr());
+
+                        if (! readNested (entry.value, depth + 1, openFrames))
+                            return false;
+
+                        continue;
+                    }
+
+                    if (TextKey::makeKey (position, source.getEnd(), key))
+                    {
+                        auto* slot = names.find (key, position);
+
+                        if (slot == nullptr)
+                            return fail (error, invalidText);
+
+                        if (! slot->writableName)
+                            return fail (error, invalidVariableName);
+
+                        source.skip (key.size + 1);
+                        // Only this list's next entry can move it: the entry stays where it is meanwhile.
+                        auto& entry = list.emplace_back (emptyName, StatePtr());
+                        slot->text.copyInto (entry.name);
+
+                        if (! readNested (entry.value, depth + 1, openFrames))
+                            return false;
+
+                        continue;
+                    }
+                }
 
                 std::string_view nameBytes;
 
@@ -858,14 +1063,14 @@ struct StateBinaryCodec
             const auto size = (juce::int64) memory->getDataSize();
             const auto start = juce::jlimit ((juce::int64) 0, size, memory->getPosition());
             MemorySource source (data + start, data + size);
-            Reader<MemorySource> reader { source, error, {}, {}, {}, {} };
+            Reader<MemorySource> reader { source, error, {}, {}, {}, {}, {} };
             const bool ok = read (reader);
             memory->setPosition ((juce::int64) (source.getPosition() - data));
             return ok;
         }
 
         StreamSource source (stream);
-        Reader<StreamSource> reader { source, error, {}, {}, {}, {} };
+        Reader<StreamSource> reader { source, error, {}, {}, {}, {}, {} };
         return read (reader);
     }
 
@@ -932,7 +1137,7 @@ struct StateBinaryCodec
         bool putText (const juce::String& text)
         {
             const auto* raw = text.getCharPointer().getAddress();
-            auto& checked = checkedTexts[(reinterpret_cast<std::uintptr_t> (raw) >> 4) & (numCheckedTexts - 1)];
+            auto& checked = checkedTexts[(size_t) ((reinterpret_cast<std::uintptr_t> (raw) * 0x9e3779b97f4a7c15ull) >> 58)];
 
             if (checked.text != raw)
             {
@@ -964,14 +1169,25 @@ struct StateBinaryCodec
             so its field is the same every time. */
         std::string* findExpressionBytes (const ClassExpression* expression)
         {
-            auto& slot = expressionBytes[(reinterpret_cast<std::uintptr_t> (expression) >> 4) & (numExpressionSlots - 1)];
+            // Two-way, by a hash of the address: interned expressions sit wherever the heap put them,
+            // and two that a document uses all the time must not take turns in one slot.
+            auto* pair = expressionBytes + 2 * (size_t) ((reinterpret_cast<std::uintptr_t> (expression) * 0x9e3779b97f4a7c15ull)
+                                                          >> (64 - numExpressionPairBits));
+            ++clock;
 
-            if (slot.expression != expression)
+            for (int i = 0; i < 2; ++i)
             {
-                slot.expression = expression;
-                slot.bytes.clear();
+                if (pair[i].expression == expression)
+                {
+                    pair[i].lastUse = clock;
+                    return &pair[i].bytes;
+                }
             }
 
+            auto& slot = pair[pair[1].lastUse < pair[0].lastUse ? 1 : 0];
+            slot.expression = expression;
+            slot.bytes.clear();
+            slot.lastUse = clock;
             return &slot.bytes;
         }
 
@@ -979,13 +1195,17 @@ struct StateBinaryCodec
         const char* getBlock() const noexcept               { return block; }
 
     private:
-        static constexpr size_t blockSize = 16 * 1024, numCheckedTexts = 64, numExpressionSlots = 32;
+        static constexpr size_t blockSize = 16 * 1024, numCheckedTexts = 64 /* the top six bits of a hash */, numExpressionPairBits = 5,
+                                numExpressionSlots = 2 << numExpressionPairBits;
 
         struct ExpressionBytes
         {
             const ClassExpression* expression = nullptr;
             std::string bytes;
+            juce::uint64 lastUse = 0;
         };
+
+        juce::uint64 clock = 0;
 
         juce::OutputStream& stream;
         char block[blockSize];

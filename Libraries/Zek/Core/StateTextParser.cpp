@@ -1,6 +1,7 @@
 #include "Zek/Core/StateTextParser.h"
 
 #include "Zek/Core/StateArena.h"
+#include "Zek/Core/StateSharedText.h"
 
 #include "Zek/Core/ExecutionContext.h"
 #include "Zek/Core/Utf8Validation.h"
@@ -46,6 +47,26 @@ namespace
                                                "_.' \t\r\n,=:(){}[]");
 
     constexpr bool isDigit (char c) noexcept          { return c >= '0' && c <= '9'; }
+
+    /** The value of each lower-case hexadecimal digit, and 255 for every other byte. */
+    struct HexDigitTable
+    {
+        constexpr HexDigitTable() : values()
+        {
+            for (auto& v : values)
+                v = 255;
+
+            for (int c = '0'; c <= '9'; ++c)
+                values[c] = (unsigned char) (c - '0');
+
+            for (int c = 'a'; c <= 'f'; ++c)
+                values[c] = (unsigned char) (c - 'a' + 10);
+        }
+
+        unsigned char values[256];
+    };
+
+    constexpr HexDigitTable lowerHexDigits;
     constexpr bool isLowerHexDigit (char c) noexcept  { return isDigit (c) || (c >= 'a' && c <= 'f'); }
     constexpr bool isAsciiLetter (char c) noexcept    { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 
@@ -55,10 +76,10 @@ namespace
         const char* start = nullptr;
         size_t size = 0;
 
-        bool is (const char* word) const noexcept
+        template <size_t n>
+        bool is (const char (&word)[n]) const noexcept
         {
-            auto wordSize = std::strlen (word);
-            return wordSize == size && std::memcmp (start, word, size) == 0;
+            return size == n - 1 && std::memcmp (start, word, n - 1) == 0;
         }
 
         char operator[] (size_t i) const noexcept   { return start[i]; }
@@ -135,12 +156,12 @@ namespace
 
         for (size_t i = 1; i < t.size; ++i)
         {
-            auto c = t[i];
+            const auto digit = lowerHexDigits.values[(unsigned char) t[i]];
 
-            if (! isLowerHexDigit (c))
+            if (digit > 15)
                 return false;
 
-            value = (value << 4) | (juce::uint64) (isDigit (c) ? c - '0' : c - 'a' + 10);
+            value = (value << 4) | digit;
         }
 
         result = value;
@@ -268,6 +289,51 @@ namespace
         return negative ? -value : value;
     }
 
+    /** Equal runs of bytes, compared a word at a time without a call: names and short strings are
+        compared many times per document. Never reads outside either run. */
+    inline bool sameBytes (std::string_view a, std::string_view b) noexcept
+    {
+        const auto n = a.size();
+
+        if (n != b.size())
+            return false;
+
+        const auto* p = a.data();
+        const auto* q = b.data();
+
+        if (n >= 8)
+        {
+            juce::uint64 x, y, difference = 0;
+
+            for (size_t i = 0; i + 8 <= n; i += 8)
+            {
+                std::memcpy (&x, p + i, 8);
+                std::memcpy (&y, q + i, 8);
+                difference |= x ^ y;
+            }
+
+            std::memcpy (&x, p + n - 8, 8);
+            std::memcpy (&y, q + n - 8, 8);
+            return (difference | (x ^ y)) == 0;
+        }
+
+        if (n >= 4)
+        {
+            juce::uint32 x1, y1, x2, y2;
+            std::memcpy (&x1, p, 4);
+            std::memcpy (&y1, q, 4);
+            std::memcpy (&x2, p + n - 4, 4);
+            std::memcpy (&y2, q + n - 4, 4);
+            return ((x1 ^ y1) | (x2 ^ y2)) == 0;
+        }
+
+        for (size_t i = 0; i < n; ++i)
+            if (p[i] != q[i])
+                return false;
+
+        return true;
+    }
+
     /** A name token of a class expression: starts with an ASCII letter and is no keyword. */
     bool isClassName (const Token& t) noexcept
     {
@@ -357,20 +423,43 @@ private:
     struct NameSlot
     {
         std::string_view key;
-        juce::String text;
+        StateSharedText text;
     };
 
     static constexpr size_t numNameSlots = 1024;
-    std::vector<NameSlot> nameSlots;
+    std::unique_ptr<NameSlot[]> nameSlots;
 
+    /** From the first and last bytes and the length, read a few at a time (never past the name): a
+        slot's key is compared whole anyway. */
     static size_t hashOfName (std::string_view bytes) noexcept
     {
-        size_t h = 0xcbf29ce484222325ull;
+        const auto* p = bytes.data();
+        const auto n = bytes.size();
+        juce::uint64 a = 0, b = 0;
 
-        for (auto c : bytes)
-            h = (h ^ (unsigned char) c) * 0x100000001b3ull;
+        if (n >= 8)
+        {
+            std::memcpy (&a, p, 8);
+            std::memcpy (&b, p + n - 8, 8);
+        }
+        else if (n >= 4)
+        {
+            juce::uint32 x, y;
+            std::memcpy (&x, p, 4);
+            std::memcpy (&y, p + n - 4, 4);
+            a = x;
+            b = y;
+        }
+        else if (n > 0)
+        {
+            a = (juce::uint64) (unsigned char) p[0] | (juce::uint64) (unsigned char) p[n / 2] << 8
+                  | (juce::uint64) (unsigned char) p[n - 1] << 16;
+        }
 
-        return h ^ (h >> 29);
+        auto h = (a * 0x9e3779b97f4a7c15ull) ^ (b * 0xc2b2ae3d27d4eb4full) ^ n;
+        h ^= h >> 32;
+        h *= 0xff51afd7ed558ccdull;
+        return (size_t) (h ^ (h >> 29));
     }
     std::unordered_map<std::string_view, const ClassExpression*> plainExpressions;
 
@@ -391,11 +480,11 @@ private:
     struct TextSlot
     {
         std::string_view raw;
-        juce::String text;
+        StateSharedText text;
     };
 
     static constexpr size_t numTextSlots = 512, maxCachedTextSize = 64;
-    std::vector<TextSlot> textSlots;
+    std::unique_ptr<TextSlot[]> textSlots;
     std::unordered_map<std::string_view, CachedTemplate> templateInstances;
 
     /** The index of the parenthesis that closes the one at open, when everything between is cacheable;
@@ -422,22 +511,27 @@ private:
         return 0;
     }
 
-    juce::String getNameText (const Token& token)
+    NameSlot& getNameSlot (const Token& token)
     {
         const std::string_view key (token.start, token.size);
 
-        if (nameSlots.empty())
-            nameSlots.resize (numNameSlots);
+        if (nameSlots == nullptr)
+            nameSlots.reset (new NameSlot[numNameSlots]);
 
         auto& slot = nameSlots[hashOfName (key) & (numNameSlots - 1)];
 
-        if (slot.key.data() == nullptr || slot.key != key)
+        if (slot.key.data() == nullptr || ! sameBytes (slot.key, key))
         {
             slot.key = key;
-            slot.text = token.toString();
+            slot.text.set (token.toString());
         }
 
-        return slot.text;
+        return slot;
+    }
+
+    juce::String getNameText (const Token& token)
+    {
+        return getNameSlot (token).text.get();
     }
 
     const ClassExpression* getPlainExpression (const Token& token)
@@ -606,6 +700,26 @@ private:
 
     bool parseBody (State& target, int depth)
     {
+        // What no token can begin with is tried first: a string, a list, an owned or weak pointer, a
+        // buffer. A failed attempt falls back to the full order below, which ends in the same error.
+        if (position < length)
+        {
+            const auto first = data[position];
+            const auto second = position + 1 < length ? data[position + 1] : 0;
+
+            if (first == '"' && parseString (target))
+                return true;
+
+            if (first == '{')
+                return parseVariablesBody (target, depth);
+
+            if (first == '=' && second == '>')
+                return parseOwnedPointer (target, depth);
+
+            if (first == '-' && second == '>' && parseWeakPointer (target))
+                return true;
+        }
+
         const auto start = position;
         Token token;
         const bool hasToken = readToken (token, tokenEnds);
@@ -731,20 +845,30 @@ private:
 
         if (raw.size() <= maxCachedTextSize)
         {
-            if (textSlots.empty())
-                textSlots.resize (numTextSlots);
+            if (textSlots == nullptr)
+                textSlots.reset (new TextSlot[numTextSlots]);
 
             slot = &textSlots[std::hash<std::string_view>() (raw) & (numTextSlots - 1)];
 
-            if (slot->raw == raw)
+            if (slot->raw.data() != nullptr && sameBytes (slot->raw, raw))
             {
-                target.setString (slot->text);
+                target.setType (State::Type::string);
+                slot->text.copyInto (target.value.string);
                 return true;
             }
         }
 
         if (! hasEscapes)
         {
+            if (slot != nullptr)
+            {
+                slot->raw = raw;
+                slot->text.set (juce::String::fromUTF8 (raw.data(), (int) raw.size()));
+                target.setType (State::Type::string);
+                slot->text.copyInto (target.value.string);
+                return true;
+            }
+
             target.setString (juce::String::fromUTF8 (raw.data(), (int) raw.size()));
         }
         else
@@ -767,7 +891,7 @@ private:
         if (slot != nullptr)
         {
             slot->raw = raw;
-            slot->text = target.getString();
+            slot->text.set (juce::String (target.getString()));
         }
 
         return true;
@@ -801,7 +925,8 @@ private:
         if (! parseValue (*child, depth + 1))
             return false;
 
-        target.setOwnedState (child);
+        target.setType (State::Type::ownedPointer);
+        target.value.owned = std::move (child);
         return true;
     }
 
@@ -943,12 +1068,12 @@ private:
     bool parseVariable (int depth)
     {
         const auto saved = position;
-        juce::String name;
+        NameSlot* name = nullptr;
         Token token;
 
         if (readToken (token, tokenEnds) && isVariableName (token) && atByte ('='))
         {
-            name = getNameText (token);
+            name = &getNameSlot (token);
             ++position;
         }
         else
@@ -958,11 +1083,19 @@ private:
 
         auto value = StatePtr::adopt (memory.makeState());
 
+        // The name is copied before the value is parsed: the value's names may take over its slot.
+        pendingVariables.push_back ({ juce::String(), StatePtr() });
+
+        if (name != nullptr)
+            name->text.copyInto (pendingVariables.back().name);
+
+        const auto index = pendingVariables.size() - 1;
+
         if (! parseValue (*value, depth + 1))
             return false;
 
-        // Moved in: no reference is taken and dropped for the name and the value.
-        pendingVariables.push_back ({ std::move (name), std::move (value) });
+        // Moved in: no reference is taken and dropped for the value.
+        pendingVariables[index].value = std::move (value);
         return true;
     }
 

@@ -57,8 +57,36 @@ public:
 
             std::unique_ptr<juce::StreamingSocket> accepted (listener.waitForNextConnection());
 
-            if (accepted == nullptr || threadShouldExit())
+            if (accepted == nullptr)
+            {
+                // Out of descriptors, the connection stays pending and the listener readable: refuse
+                // it with the reserve, and pause, so that this loop never spins on a full table.
+                if (socketio::AcceptReserve::lastAcceptLackedDescriptors())
+                {
+                    const auto handle = listener.getRawSocketHandle();
+                    int refused = 0;
+
+                    while (refused < maxRefusedAtOnce && socketio::waitForReadiness (handle, false, 0).readable
+                           && reserve.refuseOne (handle))
+                        ++refused;
+
+                    writeToDebugOutput ("== NETWORK SERVER == No descriptor left: refused " + juce::String (refused)
+                                        + " connection(s)");
+                }
+
+                wait (failurePauseMs);
                 continue;
+            }
+
+            if (threadShouldExit())
+                continue;
+
+            if (socketio::leavesTooFewDescriptors (accepted->getRawSocketHandle(), descriptorHeadroom))
+            {
+                accepted->close();
+                writeToDebugOutput ("== NETWORK SERVER == Refused a connection: too few descriptors left");
+                continue;
+            }
 
             if (auto* connection = server.createConnectionObject())
                 connection->initialiseWithSocket (std::move (accepted));
@@ -66,8 +94,15 @@ public:
     }
 
 private:
+    static constexpr int failurePauseMs = 20;
+    static constexpr int maxRefusedAtOnce = 256;
+    // Kept free of connections for the rest of the program; a connection takes three (its socket
+    // and the pipe that wakes its thread).
+    static constexpr int descriptorHeadroom = 32;
+
     NetworkServer& server;
     juce::StreamingSocket listener;
+    socketio::AcceptReserve reserve;
 };
 
 //==============================================================================

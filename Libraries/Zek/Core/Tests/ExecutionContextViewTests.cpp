@@ -5,8 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <functional>
+#include <iostream>
 #include <sstream>
+#include <unistd.h>
 
 namespace zek::test
 {
@@ -166,6 +169,77 @@ TEST (CoreTextExecutionContextView, StandardOutputViewWritesTheTextUnchangedAndW
     EXPECT_TRUE (lines[3].startsWith ("Done Load (") && lines[3].endsWith (" ms)")) << lines[3];
     EXPECT_TRUE (lines[4].startsWith ("Quiet (") && lines[4].endsWith (" ms)")) << lines[4];
     EXPECT_EQ (lines[5], "Information: end");       // the unfinished last line, when the view goes
+}
+
+/** Points the process's standard output and error at the given files for its lifetime. */
+struct StandardStreamsRedirection
+{
+    StandardStreamsRedirection (const juce::File& out, const juce::File& err)
+    {
+        std::cout.flush();
+        std::cerr.flush();
+        savedOut = dup (STDOUT_FILENO);
+        savedErr = dup (STDERR_FILENO);
+        outFile = std::fopen (out.getFullPathName().toRawUTF8(), "w");
+        errFile = out == err ? outFile : std::fopen (err.getFullPathName().toRawUTF8(), "w");
+        dup2 (fileno (outFile), STDOUT_FILENO);
+        dup2 (fileno (errFile), STDERR_FILENO);
+    }
+
+    ~StandardStreamsRedirection()
+    {
+        std::cout.flush();
+        std::cerr.flush();
+        dup2 (savedOut, STDOUT_FILENO);
+        dup2 (savedErr, STDERR_FILENO);
+        close (savedOut);
+        close (savedErr);
+
+        if (errFile != outFile)
+            std::fclose (errFile);
+
+        std::fclose (outFile);
+    }
+
+    int savedOut = -1, savedErr = -1;
+    std::FILE* outFile = nullptr;
+    std::FILE* errFile = nullptr;
+};
+
+TEST (CoreTextExecutionContextView, StandardOutputViewShowsEachLineOnceWhereStandardErrorIsTheSameFile)
+{
+    const juce::TemporaryFile out ("out"), err ("err");
+
+    struct Case { const char* name; bool sameFile; };
+    const Case cases[] = {
+        { "one file for both", true },
+        { "apart",             false },
+    };
+
+    for (const auto& c : cases)
+    {
+        {
+            const StandardStreamsRedirection redirection (out.getFile(), c.sameFile ? out.getFile() : err.getFile());
+            EXPECT_EQ (debugOutputRepeatsStandardOutput(), c.sameFile) << c.name;
+
+            ExecutionContext context;
+            context.addView (std::make_unique<StandardOutputExecutionContextView>());
+            context.information ("hello once");
+            context.information ("next");
+        }
+
+        EXPECT_EQ (out.getFile().loadFileAsString().indexOf ("hello once"), out.getFile().loadFileAsString().lastIndexOf ("hello once")) << c.name;
+        EXPECT_TRUE (out.getFile().loadFileAsString().contains ("hello once")) << c.name;
+
+        if (! c.sameFile)
+        {
+            EXPECT_TRUE (err.getFile().loadFileAsString().contains ("hello once")) << c.name << ": the debug copy goes to standard error";
+        }
+    }
+
+    // A sink of its own always gets every line.
+    const ScopedDebugOutputCapture capture;
+    EXPECT_FALSE (debugOutputRepeatsStandardOutput());
 }
 
 //==============================================================================

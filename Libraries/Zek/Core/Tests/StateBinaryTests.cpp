@@ -684,6 +684,112 @@ TEST (CoreStateBinary, RepeatedStringsReadBackEqualAndIndependent)
                "Unexpected text that is not valid UTF-8");
 }
 
+TEST (CoreStateBinary, NamesAndTextsOfEveryLengthAroundTheWordSizes)
+{
+    // Names and string values are found again by their bytes read eight at a time: lengths around
+    // each multiple of eight, up to and past the longest text found that way, repeated more often
+    // than one batch of shared references, and ending right at the end of the bytes.
+    for (int length = 0; length <= 70; ++length)
+    {
+        juce::String name, text;
+
+        for (int i = 0; i < length; ++i)
+        {
+            name << juce::String::charToString ((juce::juce_wchar) ('a' + (i * 7 + length) % 26));
+            text << juce::String::charToString ((juce::juce_wchar) (i % 5 == 4 ? 0xe9 : 'A' + i % 26));
+        }
+
+        auto list = makeState();
+
+        for (int i = 0; i < 150; ++i)
+        {
+            list->addVariable (name, makeState (text));
+            list->addVariable ("n" + juce::String (i), makeState (i));
+        }
+
+        list->addVariable (name, makeState (text));
+        const auto bytes = encode (*list);
+
+        for (const bool fromMemory : { true, false })
+        {
+            juce::String error;
+            StatePtr back;
+
+            if (fromMemory)
+            {
+                back = decode (bytes, error);
+            }
+            else
+            {
+                UnknownLengthStream in (bytes);
+                back = State::readBinary (in, error);
+            }
+
+            ASSERT_NE (back, nullptr) << "length " << length << ": " << error;
+            EXPECT_TRUE (back->equals (*list)) << "length " << length;
+
+            // Copies outlive the tree they were read into.
+            const auto keptName = back->getVariableName (back->getNumVariables() - 1);
+            const auto keptText = back->getVariableValue (0)->getString();
+            back.reset();
+            EXPECT_EQ (keptName, name);
+            EXPECT_EQ (keptText, text);
+        }
+    }
+}
+
+TEST (CoreStateBinary, NamesAreCheckedHoweverTheyAreFound)
+{
+    // A name met before, a name too long to be found by its words and a name at the very end of the
+    // bytes each pass the same checks: well-formed UTF-8, and only what the text syntax can hold.
+    const juce::String longName = juce::String::repeatedString ("abcdefgh", 9);
+
+    struct Case
+    {
+        juce::String name;
+        const char* error;
+    };
+
+    const Case cases[] = {
+        { "bad-name", "Unexpected variable name that the text syntax cannot hold" },
+        { "with space", "Unexpected variable name that the text syntax cannot hold" },
+        { longName + "-", "Unexpected variable name that the text syntax cannot hold" },
+        { juce::String::fromUTF8 ("caf\xc3\xa9"), "Unexpected variable name that the text syntax cannot hold" },
+    };
+
+    for (const auto& c : cases)
+    {
+        for (int position = 0; position < 3; ++position)
+        {
+            // The bad name first, between good ones, or last.
+            Bytes bytes { 0xc1, 0x01, 0x00, 0x03, 0x00, 0x00, 0x00 };
+
+            for (int i = 0; i < 3; ++i)
+            {
+                const auto entryName = i == position ? c.name : juce::String ("good");
+                bytes.insert (bytes.end(), entryName.toRawUTF8(), entryName.toRawUTF8() + entryName.getNumBytesAsUTF8() + 1);
+                bytes += Bytes { 0x01, 0x81, 0x00, 0x00, 0x01, 0, 0, 0, 0, 0, 0, 0 };
+            }
+
+            EXPECT_EQ (decodeError (bytes), c.error) << c.name << " at " << position;
+        }
+    }
+
+    // Bytes that are not well-formed, at every length around the word sizes.
+    for (size_t length = 1; length <= 66; ++length)
+    {
+        Bytes name (length, 'a');
+        name[length - 1] = 0xe0;
+        Bytes bytes { 0xc1, 0x01, 0x00, 0x02, 0x00, 0x00, 0x00, 'o', 'k', 0x00, 0x00 };
+        bytes += name + Bytes { 0x00, 0x00 };
+        EXPECT_EQ (decodeError (bytes), "Unexpected text that is not valid UTF-8") << length;
+
+        Bytes text { 0x01, 0x01, 0x00 };
+        text += name + Bytes { 0x00 };
+        EXPECT_EQ (decodeError (text), "Unexpected text that is not valid UTF-8") << length;
+    }
+}
+
 TEST (CoreStateBinary, WhatTheWriterRefuses)
 {
     // Deeper than the reader takes: written all the same, refused when read.

@@ -488,6 +488,41 @@ TEST (CoreStateTextReader, RepeatedStringsAreSharedButIndependent)
     EXPECT_EQ (result.state->findVariableValue ("d")->getString(), "clip");
 }
 
+TEST (CoreStateTextReader, NamesAndStringsRepeatedManyTimesOutliveTheirTree)
+{
+    // Repeated names and strings share one text each, copied far more often than one batch of
+    // references; the copies kept must stay whole once the tree and the reader are gone.
+    juce::String text ("{");
+
+    for (int i = 0; i < 300; ++i)
+        text << "name = \"clip\", escaped = \"a \\\"b\\\"\", n" << (i % 7) << " = \"n\", ";
+
+    text << "last = \"clip\"}";
+    juce::String keptName, keptString, keptEscaped;
+
+    {
+        auto result = readText (text);
+        ASSERT_TRUE (result.state) << result.errors.joinIntoString ("\n");
+        ASSERT_EQ (result.state->getNumVariables(), 901);
+
+        for (int i = 0; i < 900; i += 3)
+        {
+            EXPECT_EQ (result.state->getVariableName (i), "name");
+            EXPECT_EQ (result.state->getVariableValue (i)->getString(), "clip");
+            EXPECT_EQ (result.state->getVariableValue (i + 1)->getString(), "a \"b\"");
+            EXPECT_EQ (result.state->getVariableName (i + 2), "n" + juce::String (i / 3 % 7));
+        }
+
+        keptName = result.state->getVariableName (597);
+        keptString = result.state->getVariableValue (900)->getString();
+        keptEscaped = result.state->getVariableValue (4)->getString();
+    }
+
+    EXPECT_EQ (keptName, "name");
+    EXPECT_EQ (keptString, "clip");
+    EXPECT_EQ (keptEscaped, "a \"b\"");
+}
+
 TEST (CoreStateTextReader, QualifiedChainsAreCountedAsTheBinaryReaderCountsThem)
 {
     // Whatever chain the text reader accepts, the binary reader reads back once written, and the first

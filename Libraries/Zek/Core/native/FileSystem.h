@@ -25,4 +25,8 @@ bool areOnSameFileSystem (const juce::File& a, const juce::File& b);
 /** Gives target the access permissions of source. False when either cannot be read or changed. */
 bool copyPermissions (const juce::File& source, const juce::File& target);
 
+/** True when the process's standard output and standard error are one and the same open file (the
+    same terminal, pipe or file). */
+bool standardOutputIsStandardError();
+
 } // namespace zek::native

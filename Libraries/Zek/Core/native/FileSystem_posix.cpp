@@ -55,4 +55,14 @@ bool copyPermissions (const juce::File& source, const juce::File& target)
     return ::stat (path (source), &info) == 0 && ::chmod (path (target), info.st_mode & 07777) == 0;
 }
 
+bool standardOutputIsStandardError()
+{
+    struct stat out {}, err {};
+
+    if (fstat (STDOUT_FILENO, &out) != 0 || fstat (STDERR_FILENO, &err) != 0)
+        return false;
+
+    return out.st_dev == err.st_dev && out.st_ino == err.st_ino;
+}
+
 } // namespace zek::native

@@ -56,4 +56,10 @@ bool copyPermissions (const juce::File&, const juce::File&)
     return true;
 }
 
+bool standardOutputIsStandardError()
+{
+    // Debug output goes to the debugger there, never to the console.
+    return false;
+}
+
 } // namespace zek::native

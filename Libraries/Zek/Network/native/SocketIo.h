@@ -71,5 +71,36 @@ void setCloseOnExec (int handle);
 /** The peer's port, or 0. */
 int getPeerPort (int handle);
 
+//==============================================================================
+/** Whether a socket just accepted under this handle leaves fewer than headroom descriptors of the
+    process's limit: descriptors are numbered from the lowest free one, so every number below the
+    handle is in use. A server closes such a socket at once, so that its peers can never take the
+    descriptors the rest of the program needs (its files, its child processes, its logs). */
+bool leavesTooFewDescriptors (int acceptedHandle, int headroom);
+
+/** One descriptor held in reserve for a listener. A process that has used all its descriptors cannot
+    accept: the pending connection stays queued, its peer waits, and the listener stays readable,
+    so that a loop that polls it would spin. With the reserve, the failed accept is followed by
+    refuseOne, which frees the reserve, accepts the oldest pending connection, closes it at once
+    (its peer sees the end of the stream) and takes the reserve again. */
+class AcceptReserve
+{
+public:
+    AcceptReserve();
+    ~AcceptReserve();
+
+    /** Whether the accept that has just failed (on this thread) failed for want of descriptors. */
+    static bool lastAcceptLackedDescriptors() noexcept;
+
+    /** Accepts one pending connection of the listener with the reserve and closes it; true when one
+        was closed. Thread of the listener. */
+    bool refuseOne (int listenerHandle);
+
+private:
+    int reserve = -1;
+
+    JUCE_DECLARE_NON_COPYABLE (AcceptReserve)
+};
+
 } // namespace socketio
 } // namespace zek

@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <poll.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -194,6 +195,59 @@ int getPeerPort (int handle)
         return ntohs (reinterpret_cast<sockaddr_in6*> (&address)->sin6_port);
 
     return 0;
+}
+
+//==============================================================================
+namespace
+{
+    int openReserve()
+    {
+        return ::open ("/dev/null", O_RDONLY | O_CLOEXEC);
+    }
+}
+
+bool leavesTooFewDescriptors (int acceptedHandle, int headroom)
+{
+    rlimit limit {};
+
+    if (acceptedHandle < 0 || ::getrlimit (RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY)
+        return false;
+
+    return (rlim_t) acceptedHandle + (rlim_t) headroom >= limit.rlim_cur;
+}
+
+AcceptReserve::AcceptReserve()
+    : reserve (openReserve())
+{
+}
+
+AcceptReserve::~AcceptReserve()
+{
+    if (reserve >= 0)
+        ::close (reserve);
+}
+
+bool AcceptReserve::lastAcceptLackedDescriptors() noexcept
+{
+    const auto error = errno;
+    return error == EMFILE || error == ENFILE || error == ENOBUFS || error == ENOMEM;
+}
+
+bool AcceptReserve::refuseOne (int listenerHandle)
+{
+    if (reserve >= 0)
+    {
+        ::close (reserve);
+        reserve = -1;
+    }
+
+    const auto accepted = ::accept (listenerHandle, nullptr, nullptr);
+
+    if (accepted >= 0)
+        ::close (accepted);
+
+    reserve = openReserve();
+    return accepted >= 0;
 }
 
 } // namespace socketio

@@ -1,0 +1,467 @@
+#pragma once
+
+// The launcher program run as a real child process, and a console's side in the test process that
+// talks to it over TCP on 127.0.0.1: what the acceptance tests of the launcher need.
+//
+// The child gets a home folder of its own (its configuration, its logs and its install folder are
+// all inside it), ports chosen by the test, and presence records sent to 127.0.0.1 only. It is
+// killed when the harness goes, whatever the test's outcome.
+
+#include "Launcher/LauncherClient.h"
+#include "Launcher/LauncherRemoteCalls.h"
+#include "Launcher/ProgramLauncher.h"
+#include "Launcher/Tests/LauncherTestFolder.h"
+#include "Launcher/Tests/LauncherTestSupport.h"
+#include "Launcher/Tests/StubEngine.h"
+#include "Zek/Application/Program.h"
+#include "Zek/Network/BlockingRemoteCall.h"
+#include "Zek/Network/NetworkClient.h"
+#include "Zek/Network/ObjectSpaceMirroringRequest.h"
+#include "Zek/Network/Service.h"
+#include "Zek/Pointer/ObjectSpace.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstring>
+#include <fcntl.h>
+#include <spawn.h>
+#include <string>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <vector>
+
+extern char** environ;
+
+#ifndef PALVO_LAUNCHER_EXECUTABLE
+ #error "the tests need the path of the PalvoLauncher executable"
+#endif
+
+namespace launcher::endtoend
+{
+
+inline int findFreeTcpPort()
+{
+    juce::StreamingSocket socket;
+    return socket.createListener (0, "127.0.0.1") ? socket.getBoundPort() : 0;
+}
+
+/** A custom command of the launcher's settings. */
+struct CommandSetting
+{
+    juce::String name, command, arguments;
+};
+
+//==============================================================================
+/**
+    One run of the PalvoLauncher program. The settings are written into the configuration file the
+    program reads at start-up (in its per-user data folder below the home folder), the options give
+    the address, the ports and the presence target again, as an operator would.
+*/
+class LauncherProcess
+{
+public:
+    LauncherProcess()
+        : engineName (test::makeEngineName())
+    {
+        presence.bindToPort (0, "127.0.0.1");
+        tcpPort = findFreeTcpPort();
+    }
+
+    ~LauncherProcess()
+    {
+        kill (SIGKILL);
+        killEngines();
+    }
+
+    juce::File getHome() const              { return home.get(); }
+    juce::File getInstallFolder() const     { return home.get().getChildFile ("Palvo"); }
+    juce::File getDataFolder() const        { return home.get().getChildFile (".config/PalvoLauncher"); }
+    juce::File getOutputFile() const        { return home.get().getChildFile ("launcher-output.txt"); }
+    juce::String getOutput() const          { return getOutputFile().loadFileAsString(); }
+    int getPresencePort() const             { return presence.getBoundPort(); }
+
+    /** Writes the launcher's configuration: the install folder and the engine of this run, and what
+        the test chose. Call before start. */
+    bool writeSettings()
+    {
+        ProgramLauncher launcher;
+        auto& settings = launcher.settings;
+        settings.folder.setFile (getInstallFolder(), zek::Notify::no);
+        settings.executableName.setValue (engineName, zek::Notify::no);
+        settings.serverAddress.localIp.setValue ("127.0.0.1", zek::Notify::no);
+        settings.serverAddress.localPort.setValue (tcpPort, zek::Notify::no);
+        settings.broadcastPort.setValue (getPresencePort(), zek::Notify::no);
+        settings.launchCurrentVersionAtBoot.setValue (false, zek::Notify::no);
+        settings.autoRestartCurrentVersion.setValue (autoRestart, zek::Notify::no);
+        settings.allowedNetworks.setValue (allowedNetworks, zek::Notify::no);
+
+        for (auto& c : commands)
+        {
+            auto* command = new CustomCommand();
+            command->name.setValue (c.name, zek::Notify::no);
+            command->command.setValue (c.command, zek::Notify::no);
+            command->arguments.setValue (c.arguments, zek::Notify::no);
+            settings.customCommands.append (command, false);
+        }
+
+        zek::ExecutionContext context;
+        const auto file = getDataFolder().getChildFile ("configs/launcher_1_0_0.configuration");
+        return file.getParentDirectory().createDirectory() && launcher.createConfigurationState()->writeToFile (context, file);
+    }
+
+    /** Writes the settings, starts the program and waits until it accepts connections. */
+    bool start (int timeoutMs = 15000)
+    {
+        if (! writeSettings() || ! getInstallFolder().createDirectory())
+            return false;
+
+        const auto path = std::string (PALVO_LAUNCHER_EXECUTABLE);
+        std::vector<std::string> arguments { path, "--address", "127.0.0.1", "--port", std::to_string (tcpPort),
+                                             "--broadcast-host", "127.0.0.1",
+                                             "--broadcast-port", std::to_string (getPresencePort()) };
+
+        const auto homePath = getHome().getFullPathName().toStdString();
+        std::vector<std::string> variables;
+
+        std::string sanitizerOptions;
+
+        for (auto** e = environ; *e != nullptr; ++e)
+        {
+            if (std::strncmp (*e, "ASAN_OPTIONS=", 13) == 0)
+                sanitizerOptions = *e + 13;
+            else if (std::strncmp (*e, "HOME=", 5) != 0 && std::strncmp (*e, "XDG_", 4) != 0 && std::strncmp (*e, "GTEST_", 6) != 0)
+                variables.emplace_back (*e);
+        }
+
+        // Under the address sanitizer, freed memory is held back (256 MB by default) before it is
+        // reused, which would hide what the launcher really keeps: a small quarantine lets its
+        // resident size show that.
+        variables.push_back ("ASAN_OPTIONS=" + sanitizerOptions + (sanitizerOptions.empty() ? "" : ":") + "quarantine_size_mb=8");
+
+        variables.push_back ("HOME=" + homePath);
+        variables.push_back ("XDG_CONFIG_HOME=" + homePath + "/.config");
+        variables.push_back ("XDG_DATA_HOME=" + homePath + "/.local/share");
+        variables.push_back ("XDG_CACHE_HOME=" + homePath + "/.cache");
+
+        std::vector<char*> argv, envp;
+
+        for (auto& a : arguments)
+            argv.push_back (a.data());
+
+        for (auto& v : variables)
+            envp.push_back (v.data());
+
+        argv.push_back (nullptr);
+        envp.push_back (nullptr);
+
+        const auto output = getOutputFile().getFullPathName().toStdString();
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init (&actions);
+        posix_spawn_file_actions_addopen (&actions, 0, "/dev/null", O_RDONLY, 0);
+        posix_spawn_file_actions_addopen (&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        posix_spawn_file_actions_adddup2 (&actions, 1, 2);
+        const auto spawned = posix_spawn (&pid, path.c_str(), &actions, nullptr, argv.data(), envp.data()) == 0;
+        posix_spawn_file_actions_destroy (&actions);
+
+        if (! spawned)
+        {
+            pid = 0;
+            return false;
+        }
+
+        return waitUntilListening (timeoutMs);
+    }
+
+    /** True once a TCP connection to the launcher's port succeeds (false when the process ended). */
+    bool waitUntilListening (int timeoutMs)
+    {
+        return test::waitUntil ([this]
+        {
+            if (! isRunning())
+                return true;
+
+            juce::StreamingSocket probe;
+            return probe.connect ("127.0.0.1", tcpPort, 100);
+        }, timeoutMs) && isRunning();
+    }
+
+    bool isRunning()
+    {
+        if (pid <= 0)
+            return false;
+
+        int status = 0;
+
+        if (::waitpid (pid, &status, WNOHANG) == pid)
+        {
+            exitStatus = status;
+            pid = 0;
+            return false;
+        }
+
+        return true;
+    }
+
+    /** Sends the signal and waits up to timeoutMs for the end: true when the process ended. */
+    bool kill (int signal, int timeoutMs = 10000)
+    {
+        if (pid <= 0)
+            return true;
+
+        ::kill (pid, signal);
+        return test::waitUntil ([this] { return ! isRunning(); }, timeoutMs);
+    }
+
+    /** What waitpid told of the end of the process (valid once it ended). */
+    int exitStatus = 0;
+
+    int getPid() const noexcept     { return pid; }
+
+    /** A line of /proc/<pid>/status ("VmRSS", "Threads", ...) as a number, -1 when not found. */
+    juce::int64 readStatusValue (const juce::String& key) const
+    {
+        juce::StringArray lines;
+        lines.addLines (juce::File ("/proc/" + juce::String (pid) + "/status").loadFileAsString());
+
+        for (auto& line : lines)
+            if (line.startsWith (key + ":"))
+                return line.fromFirstOccurrenceOf (":", false, false).trim().getLargeIntValue();
+
+        return -1;
+    }
+
+    /** The processor time the process used, in clock ticks (user and system). */
+    juce::int64 readCpuTicks() const
+    {
+        const auto stat = juce::File ("/proc/" + juce::String (pid) + "/stat").loadFileAsString();
+        juce::StringArray fields;
+        fields.addTokens (stat.fromLastOccurrenceOf (")", false, false), " ", {});
+        fields.removeEmptyStrings();
+        // After the name: state is field 3 of the whole line, utime 14 and stime 15.
+        return fields.size() > 12 ? fields[11].getLargeIntValue() + fields[12].getLargeIntValue() : -1;
+    }
+
+    /** Engine processes of this run (by the engine's name). */
+    std::vector<int> getEngines() const     { return findProcessesByName (engineName); }
+
+    void killEngines()
+    {
+        for (auto engine : getEngines())
+        {
+            ::kill (-engine, SIGKILL);
+            ::kill (engine, SIGKILL);
+        }
+    }
+
+    /** Up to timeoutMs for a presence record: true when one came (senderPort receives the port
+        it came from). */
+    bool receivePresence (int timeoutMs, int* senderPortOut = nullptr)
+    {
+        if (presence.waitUntilReady (true, timeoutMs) != 1)
+            return false;
+
+        char buffer[4096];
+        juce::String sender;
+        int senderPort = 0;
+        const auto received = presence.read (buffer, (int) sizeof (buffer), false, sender, senderPort) > 0;
+
+        if (senderPortOut != nullptr)
+            *senderPortOut = senderPort;
+
+        return received;
+    }
+
+    test::TemporaryFolder home;
+    juce::String engineName;
+    juce::String allowedNetworks;
+    bool autoRestart = false;
+    std::vector<CommandSetting> commands;
+    int tcpPort = 0;
+
+private:
+    juce::DatagramSocket presence;
+    pid_t pid = 0;
+};
+
+//==============================================================================
+/** The console's service in the test process: its space "launcher" mirrors the launcher's. */
+class EndToEndConsole : public zek::Service
+{
+public:
+    EndToEndConsole() : zek::Service ("console")
+    {
+        space.setParent (this);
+        space.name.setValue ("launcher", zek::Notify::no);
+        space.setOwnerService (this);
+    }
+
+    ~EndToEndConsole() override     { stop (5000); }
+
+    zek::ObjectSpace space;
+};
+
+class EndToEndConsoleClass : public zek::CppClassOf<EndToEndConsole, EndToEndConsoleClass>
+{
+public:
+    EndToEndConsoleClass() : CppClassOf ({ "Service", true, {}, { ZEK_VARIABLE (EndToEndConsole, space, "ObjectSpace", false) } }) {}
+};
+
+/** A console's service whose tree holds one launcher client (which mirrors into its own space). */
+class EndToEndClientConsole : public zek::Service
+{
+public:
+    EndToEndClientConsole() : zek::Service ("console")      { client.setParent (this); }
+
+    ~EndToEndClientConsole() override
+    {
+        stop (5000);
+        client.disconnect();
+    }
+
+    LauncherClient client;
+};
+
+class EndToEndClientConsoleClass : public zek::CppClassOf<EndToEndClientConsole, EndToEndClientConsoleClass>
+{
+public:
+    EndToEndClientConsoleClass() : CppClassOf ({ "Service", true }) {}
+};
+
+class EndToEndTestLibrary : public zek::Library
+{
+public:
+    EndToEndTestLibrary()
+    {
+        addClass<EndToEndConsoleClass> ("EndToEndConsole");
+        addClass<EndToEndClientConsoleClass> ("EndToEndClientConsole");
+    }
+
+    juce::String getLibraryName() const override    { return "LauncherEndToEndTests"; }
+};
+
+/** Hands the client connection's frames to its decoding, as a console does. */
+struct DecodingListener : public zek::NetworkConnectionListener
+{
+    void messageReceived (zek::NetworkConnection& connection, juce::MemoryBlock& block) override
+    {
+        if (auto* c = dynamic_cast<zek::MessageNetworkConnection*> (&connection))
+            c->processReceivedData (block);
+    }
+};
+
+/**
+    A console connected to one launcher: blocking remote calls to its service "launcher" and a
+    mirror of its space. The test's thread acts as the console service's thread.
+*/
+class ConsoleSide
+{
+public:
+    ConsoleSide()
+    {
+        program.addService (console);
+    }
+
+    ~ConsoleSide()
+    {
+        client.stop (4000);
+        client.connection.setListener (nullptr);
+        program.removeService (console);
+    }
+
+    bool connect (int port, int timeoutMs = 10000)
+    {
+        client.connection.setListener (&decoding);
+        client.connect (zek::HostIdentifier ("127.0.0.1"), zek::NetworkAddress ("127.0.0.1", port));
+        return client.waitUntilConnected (timeoutMs);
+    }
+
+    zek::MessageProcessor& getLauncher()    { return *client.connection.getMessageProcessor ("console", "launcher"); }
+
+    /** Sends the call and waits for its answer: "<state>: <message>", or "no answer". */
+    juce::String call (zek::RemoteCall& remoteCall, int timeoutMs = 15000)
+    {
+        auto* result = zek::callRemoteBlocking (getLauncher(), remoteCall, timeoutMs);
+        auto* status = dynamic_cast<zek::SuccessStatus*> (result);
+        juce::String text = "no answer";
+
+        if (status != nullptr)
+            text = juce::String (status->isError() ? "error" : status->isWarning() ? "warning" : "success")
+                     + ": " + status->getMessage();
+
+        if (result != nullptr)
+            result->destroy();
+
+        return text;
+    }
+
+    bool mirror (int timeoutMs = 10000)
+    {
+        return zek::requestMirroringBlocking (console.space, "launcher", getLauncher(), timeoutMs);
+    }
+
+    /** The mirrored launcher, or null. */
+    ProgramLauncher* getMirror() const      { return dynamic_cast<ProgramLauncher*> (console.space.getRoot()); }
+
+    /** Runs the console's loop (the mirroring arrives there) until condition holds. */
+    bool waitUntil (const std::function<bool()>& condition, int timeoutMs = 10000)
+    {
+        return console.waitUntil ("the launcher's state", condition, timeoutMs);
+    }
+
+    /** The mirrored task whose name starts with prefix, or null. */
+    zek::Task* findTask (const juce::String& prefix) const
+    {
+        if (auto* launcher = getMirror())
+            for (int i = 0; i < launcher->tasks.getNumElements(); ++i)
+                if (auto* task = launcher->tasks.getTypedElement (i))
+                    if (task->name.get().startsWith (prefix))
+                        return task;
+
+        return nullptr;
+    }
+
+    zek::Program program { "LauncherEndToEndTests" };
+    EndToEndConsole console;
+    zek::NetworkClient client;
+    const zek::Service::ScopedCurrent current { &console };
+
+private:
+    DecodingListener decoding;
+};
+
+//==============================================================================
+/** The object model with the launcher's library and the console's class. */
+class EndToEndTest : public test::LauncherModelTest
+{
+protected:
+    EndToEndTest()
+    {
+        zek::TopLevelLibrary::getInstance()->addLibrary (std::make_unique<EndToEndTestLibrary>());
+    }
+
+    ~EndToEndTest() override
+    {
+        if (auto* topLevel = zek::TopLevelLibrary::getInstanceWithoutCreating())
+        {
+            topLevel->resetDefaultObjects();
+            topLevel->removeLibrary ("LauncherEndToEndTests");
+        }
+    }
+
+    static juce::String answerPrefix()      { return juce::SystemStats::getComputerName() + ": "; }
+
+    /** The descriptors this process may open: the soft limit raised to the hard one. */
+    static void raiseDescriptorLimit()
+    {
+        rlimit limit {};
+
+        if (getrlimit (RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur < limit.rlim_max)
+        {
+            limit.rlim_cur = limit.rlim_max;
+            setrlimit (RLIMIT_NOFILE, &limit);
+        }
+    }
+};
+
+} // namespace launcher::endtoend

@@ -1,0 +1,555 @@
+// The launcher program as a real process, driven over TCP on 127.0.0.1 the way a console drives it.
+
+#include "Launcher/SoftwareVersionText.h"
+#include "Launcher/Tests/EndToEndHarness.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace launcher::endtoend
+{
+namespace
+{
+
+/** An install file made with the zip tool: the engine script under a root folder named like the
+    zip. Each run of the engine appends a line to runs.txt beside it, then it stays up. */
+juce::File makeInstallZip (const juce::File& workFolder, const juce::String& versionText, const juce::String& engineName)
+{
+    const auto source = workFolder.getChildFile ("source");
+    const auto script = source.getChildFile (versionText).getChildFile (engineName);
+    script.getParentDirectory().createDirectory();
+    script.replaceWithText ("#!/bin/sh\n"
+                            "echo run >> \"${0%/*}/runs.txt\"\n"
+                            "trap 'kill $!; exit 0' TERM\n"
+                            "sleep 30 &\n"
+                            "wait\n", false, false, "\n");
+    script.setExecutePermission (true);
+
+    const auto zip = workFolder.getChildFile (versionText + ".zip");
+    const auto command = "cd '" + source.getFullPathName() + "' && zip -qr '" + zip.getFullPathName() + "' '" + versionText + "'";
+    return std::system (command.toRawUTF8()) == 0 ? zip : juce::File();
+}
+
+/** A zip made in memory: the zip tool will not store names such as "../evil". */
+juce::MemoryBlock makeZipInMemory (const std::vector<std::pair<juce::String, juce::String>>& entries)
+{
+    juce::ZipFile::Builder builder;
+
+    for (auto& [name, content] : entries)
+        builder.addEntry (new juce::MemoryInputStream (content.toRawUTF8(), content.getNumBytesAsUTF8(), true), 0, name,
+                          juce::Time::getCurrentTime());
+
+    juce::MemoryOutputStream out;
+    builder.writeToStream (out, nullptr);
+    return out.getMemoryBlock();
+}
+
+void setContent (zek::UInt8Buffer& buffer, const juce::MemoryBlock& block)
+{
+    buffer.setNumElements (block.getSize(), false);
+    std::memcpy (buffer.getElements(), block.getData(), block.getSize());
+}
+
+/** Every file and folder below folder, as relative paths with their sizes. */
+juce::StringArray listTree (const juce::File& folder)
+{
+    juce::StringArray list;
+
+    for (const auto& entry : juce::RangedDirectoryIterator (folder, true, "*", juce::File::findFilesAndDirectories))
+        list.add (entry.getFile().getRelativePathFrom (folder) + " " + juce::String (entry.getFile().getSize()));
+
+    list.sort (false);
+    return list;
+}
+
+/** The mirrored tasks with their state texts, for failure messages. */
+juce::String describeTasks (ConsoleSide& console)
+{
+    juce::String text;
+
+    if (auto* launcher = console.getMirror())
+        for (int i = 0; i < launcher->tasks.getNumElements(); ++i)
+            if (auto* task = launcher->tasks.getTypedElement (i))
+                text << task->name.get() << ": " << task->status.toString() << "\n";
+
+    return text;
+}
+
+int countLines (const juce::File& file)
+{
+    juce::StringArray lines;
+    lines.addLines (file.loadFileAsString());
+    lines.removeEmptyStrings();
+    return lines.size();
+}
+
+/** A plain TCP socket from a chosen local address to 127.0.0.1:port; -1 when it fails. */
+int connectFrom (const char* localAddress, int port)
+{
+    const int fd = ::socket (AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+
+    if (fd < 0)
+        return -1;
+
+    sockaddr_in local {};
+    local.sin_family = AF_INET;
+    ::inet_pton (AF_INET, localAddress, &local.sin_addr);
+
+    sockaddr_in remote {};
+    remote.sin_family = AF_INET;
+    remote.sin_port = htons ((uint16_t) port);
+    ::inet_pton (AF_INET, "127.0.0.1", &remote.sin_addr);
+
+    if (::bind (fd, reinterpret_cast<sockaddr*> (&local), sizeof (local)) != 0
+        || ::connect (fd, reinterpret_cast<sockaddr*> (&remote), sizeof (remote)) != 0)
+    {
+        ::close (fd);
+        return -1;
+    }
+
+    return fd;
+}
+
+/** True when the peer closes the socket (end of stream or reset) within timeoutMs. */
+bool isClosedByPeer (int fd, int timeoutMs)
+{
+    pollfd p { fd, POLLIN, 0 };
+
+    if (::poll (&p, 1, timeoutMs) != 1)
+        return false;
+
+    char byte = 0;
+    return ::recv (fd, &byte, 1, 0) <= 0;
+}
+
+/** Writes all of data (false when the peer is gone). */
+bool sendAll (int fd, const void* data, size_t size)
+{
+    auto* bytes = static_cast<const char*> (data);
+
+    while (size > 0)
+    {
+        const auto n = ::send (fd, bytes, size, MSG_NOSIGNAL);
+
+        if (n <= 0)
+            return false;
+
+        bytes += n;
+        size -= (size_t) n;
+    }
+
+    return true;
+}
+
+/** A frame header: the connection's magic number, then the size, both little-endian. */
+std::vector<juce::uint8> makeHeader (juce::uint32 magic, juce::uint32 size)
+{
+    std::vector<juce::uint8> header (8);
+    for (int i = 0; i < 4; ++i)
+    {
+        header[(size_t) i] = (juce::uint8) (magic >> (8 * i));
+        header[(size_t) i + 4] = (juce::uint8) (size >> (8 * i));
+    }
+
+    return header;
+}
+
+constexpr juce::uint32 frameMagic = 0xF2B49E2Cu;
+
+//==============================================================================
+TEST_F (EndToEndTest, AVersionIsInstalledStartedAndStoppedOverTheNetwork)
+{
+    LauncherProcess process;
+    process.autoRestart = true;
+    ASSERT_TRUE (process.start()) << process.getOutput();
+
+    ConsoleSide console;
+    ASSERT_TRUE (console.connect (process.tcpPort));
+    ASSERT_TRUE (console.mirror()) << process.getOutput();
+    ASSERT_NE (console.getMirror(), nullptr);
+    EXPECT_EQ (console.getMirror()->availableVersions.stableVersions.getNumElements(), 0);
+
+    const juce::String versionText = "Palvo-9.1-9.1.8.abcdef";
+    test::TemporaryFolder work;
+    const auto zip = makeInstallZip (work.get(), versionText, process.engineName);
+    ASSERT_TRUE (zip.existsAsFile()) << "the zip tool is needed";
+
+    InstallNewVersionRemoteCall install;
+    juce::String error;
+    ASSERT_TRUE (install.loadInstallFile (zip, error)) << error;
+    EXPECT_EQ (console.call (install), "success: ");
+
+    // The write task ends with its "Written" text, and the next scan lists the version.
+    EXPECT_TRUE (console.waitUntil ([&]
+    {
+        auto* task = console.findTask ("Write received " + versionText + ".zip");
+        return task != nullptr && task->state.getValue() == zek::TaskState::terminated;
+    })) << process.getOutput();
+
+    if (auto* task = console.findTask ("Write received "))
+    {
+        EXPECT_TRUE (task->status.isSuccess());
+        EXPECT_TRUE (task->status.getMessage().startsWith ("Written 0/0MB to ")) << task->status.getMessage();
+        EXPECT_TRUE (task->status.getMessage().endsWith ("stable/" + versionText + ".zip"));
+    }
+
+    EXPECT_TRUE (console.waitUntil ([&] { return console.getMirror()->availableVersions.stableVersions.getNumElements() == 1; }));
+    EXPECT_EQ (process.getInstallFolder().getChildFile ("stable/" + versionText + ".zip").getSize(), zip.getSize());
+
+    // Installed: a second install is refused.
+    EXPECT_EQ (console.call (install), "error: " + answerPrefix() + versionText
+                                         + " seems already installed, please remove it and try to install it again");
+
+    // Start extracts it into "current", makes it current and runs it.
+    StartApplicationRemoteCall start;
+    ASSERT_TRUE (parseVersionText (versionText, start.version));
+    EXPECT_EQ (console.call (start), "success: ");
+    EXPECT_TRUE (test::waitUntil ([&] { return ! process.getEngines().empty(); }, 10000)) << process.getOutput();
+    EXPECT_TRUE (console.waitUntil ([&]
+    {
+        auto* current = console.getMirror()->currentVersion.get();
+        return current != nullptr && getVersionText (*current) == versionText && console.getMirror()->applicationRunning.getValue();
+    })) << process.getOutput();
+    const auto runs = process.getInstallFolder().getChildFile ("current/runs.txt");
+    EXPECT_EQ (countLines (runs), 1);
+
+    // While it runs (a script, found by its name as the launcher finds it), a start is refused.
+    EXPECT_EQ (console.call (start), "error: " + answerPrefix() + "could not launch " + process.engineName
+                                       + ", a process is already running !");
+
+    // Stop ends it, and it is not started again although the launcher restarts a crashed engine.
+    StopApplicationRemoteCall stop;
+    EXPECT_EQ (console.call (stop), "success: ");
+    EXPECT_TRUE (test::waitUntil ([&] { return process.getEngines().empty(); }, 5000));
+    EXPECT_TRUE (console.waitUntil ([&] { return ! console.getMirror()->applicationRunning.getValue(); }));
+    juce::Thread::sleep (1500);
+    EXPECT_TRUE (process.getEngines().empty());
+    EXPECT_EQ (countLines (runs), 1);
+
+    // SIGTERM ends the program cleanly.
+    console.client.stop (4000);
+    ASSERT_TRUE (process.kill (SIGTERM));
+    EXPECT_TRUE (WIFEXITED (process.exitStatus) && WEXITSTATUS (process.exitStatus) == 0)
+        << "status " << process.exitStatus << "\n" << process.getOutput();
+}
+
+TEST_F (EndToEndTest, PresenceRecordsArriveAboutOnceASecond)
+{
+    LauncherProcess process;
+    ASSERT_TRUE (process.start()) << process.getOutput();
+    ASSERT_TRUE (process.receivePresence (3000)) << process.getOutput();
+
+    int count = 0;
+    const auto end = juce::Time::getMillisecondCounter() + 3000;
+
+    while (juce::Time::getMillisecondCounter() < end)
+        if (process.receivePresence ((int) (end - juce::Time::getMillisecondCounter())))
+            ++count;
+
+    EXPECT_GE (count, 2);
+    EXPECT_LE (count, 4);
+}
+
+TEST_F (EndToEndTest, HostileArchivesAndVersionNamesWriteNothingOutsideTheInstallFolder)
+{
+    LauncherProcess process;
+    ASSERT_TRUE (process.start()) << process.getOutput();
+    ConsoleSide console;
+    ASSERT_TRUE (console.connect (process.tcpPort));
+    ASSERT_TRUE (console.mirror());
+
+    // Entries that climb out of "current", beside a well-formed engine.
+    const juce::String versionText = "Palvo-9.2-9.2.0.abc";
+    InstallNewVersionRemoteCall install;
+    ASSERT_TRUE (parseVersionText (versionText, install.version));
+    const auto archive = makeZipInMemory ({ { versionText + "/" + process.engineName, "#!/bin/sh\nexit 0\n" },
+                                            { "../evil", "evil" },
+                                            { versionText + "/../../evil-root", "evil" },
+                                            { versionText + "/../evil-install", "evil" } });
+    setContent (install.installFileContent, archive);
+    EXPECT_EQ (console.call (install), "success: ");
+    ASSERT_TRUE (console.waitUntil ([&] { return console.getMirror()->availableVersions.stableVersions.getNumElements() == 1; }))
+        << describeTasks (console) << listTree (process.getHome()).joinIntoString ("\n");
+
+    StartApplicationRemoteCall start;
+    ASSERT_TRUE (parseVersionText (versionText, start.version));
+    EXPECT_EQ (console.call (start), "success: ");
+    EXPECT_TRUE (console.waitUntil ([&]
+    {
+        auto* task = console.findTask ("Extract ");
+        return task != nullptr && task->state.getValue() == zek::TaskState::terminated;
+    })) << process.getOutput();
+
+    const auto installFolder = process.getInstallFolder();
+
+    for (auto* path : { "evil", "evil-root", "evil-install", "Palvo/evil", "Palvo/evil-root", "Palvo/evil-install",
+                        "Palvo/stable/evil", "Palvo/stable/evil-install" })
+        EXPECT_FALSE (process.getHome().getChildFile (path).exists()) << path;
+
+    EXPECT_FALSE (process.getHome().getParentDirectory().getChildFile ("evil-root").exists());
+    EXPECT_FALSE (process.getHome().getParentDirectory().getChildFile ("evil").exists());
+
+    // Versions whose fields would lead a path out of the install folder are refused, and nothing
+    // in the home folder changes.
+    const auto before = listTree (installFolder);
+    struct Case { const char* field; const char* value; };
+    const Case cases[] =
+    {
+        { "targetPlatform", "/../" },
+        { "targetPlatform", "../../../x" },
+        { "commitHash",     "abc/../../../x" },
+        { "branchName",     ".." },
+        { "programName",    "../.." },
+    };
+
+    for (auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String (c.field) + " " + c.value);
+        InstallNewVersionRemoteCall hostile;
+        ASSERT_TRUE (parseVersionText ("Palvo-9.1-9.3.0", hostile.version));
+        dynamic_cast<zek::StringObject*> (hostile.version.findVariable (c.field))->setValue (c.value, zek::Notify::no);
+        setContent (hostile.installFileContent, archive);
+        EXPECT_TRUE (console.call (hostile).startsWith ("error: " + answerPrefix() + "invalid version name ("));
+
+        UninstallVersionRemoteCall uninstall;
+        hostile.version.copyTo (uninstall.version);
+        EXPECT_TRUE (console.call (uninstall).startsWith ("error: " + answerPrefix() + "invalid version name ("));
+    }
+
+    juce::Thread::sleep (300);     // two updates: a task, had one been made, would have begun
+    EXPECT_EQ (listTree (installFolder), before);
+    EXPECT_EQ (console.getMirror()->tasks.getNumElements(), 2);
+
+    for (auto& entry : juce::RangedDirectoryIterator (process.getHome(), false, "*", juce::File::findFilesAndDirectories))
+    {
+        const auto name = entry.getFile().getFileName();
+        EXPECT_TRUE (name == "Palvo" || name == ".config" || name == "launcher-output.txt") << name;
+    }
+}
+
+TEST_F (EndToEndTest, OnlyPeersInTheAllowedNetworksAreServed)
+{
+    LauncherProcess process;
+    process.allowedNetworks = "127.0.0.1/32";
+    ASSERT_TRUE (process.start()) << process.getOutput();
+
+    // From 127.0.0.2 (on the loopback too, but outside the setting): closed at once.
+    const int outsider = connectFrom ("127.0.0.2", process.tcpPort);
+    ASSERT_GE (outsider, 0) << "127.0.0.2 must be usable on the loopback";
+    EXPECT_TRUE (isClosedByPeer (outsider, 3000));
+    ::close (outsider);
+    EXPECT_TRUE (test::waitUntil ([&] { return process.getOutput().contains ("Refused connection from 127.0.0.2"); }))
+        << process.getOutput();
+
+    // From 127.0.0.1: served.
+    ConsoleSide console;
+    ASSERT_TRUE (console.connect (process.tcpPort));
+    InstallNewVersionRemoteCall empty;
+    ASSERT_TRUE (parseVersionText ("Palvo-9.1-9.3.0", empty.version));
+    EXPECT_EQ (console.call (empty), "error: " + answerPrefix() + "install file content is empty.");
+    EXPECT_FALSE (process.getOutput().contains ("Refused connection from 127.0.0.1"));
+}
+
+TEST_F (EndToEndTest, CustomCommandsRunByNameAndTellHowTheyEnded)
+{
+    LauncherProcess process;
+    process.commands = { { "fail", "sh", "-c\nexit 3" } };
+    ASSERT_TRUE (process.start()) << process.getOutput();
+    ConsoleSide console;
+    ASSERT_TRUE (console.connect (process.tcpPort));
+    ASSERT_TRUE (console.mirror());
+
+    struct Case { const char* name; const char* taskName; bool warning; const char* text; };
+    const Case cases[] =
+    {
+        { "fail",    "Launch command: sh", true,  "\"sh\" exit with code: 3" },
+        { "missing", "Launch command: /!\\ Command \"missing\"", false,
+          "Cannot start command: \"/!\\ Command \"missing\" not found on PalvoLauncher\"" },
+    };
+
+    for (auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        StartCustomCommandRemoteCall call;
+        call.commandName.setValue (c.name, zek::Notify::no);
+        EXPECT_EQ (console.call (call), "success: ");
+
+        zek::Task* task = nullptr;
+        EXPECT_TRUE (console.waitUntil ([&]
+        {
+            task = console.findTask (c.taskName);
+            return task != nullptr && task->state.getValue() == zek::TaskState::terminated;
+        })) << process.getOutput();
+
+        if (task == nullptr)
+            continue;
+
+        EXPECT_EQ (task->status.isWarning(), c.warning);
+        EXPECT_EQ (task->status.isError(), ! c.warning);
+        EXPECT_EQ (task->status.getMessage(), c.text);
+    }
+}
+
+//==============================================================================
+/** Peers that open connections by the thousand and send what no console sends. */
+class HostilePeers
+{
+public:
+    ~HostilePeers()     { closeAll(); }
+
+    /** Opens count connections to 127.0.0.1:port at once; the number that connected. */
+    int open (int port, int count)
+    {
+        for (int i = 0; i < count; ++i)
+        {
+            const int fd = connectFrom ("127.0.0.1", port);
+
+            if (fd >= 0)
+                sockets.push_back (fd);
+        }
+
+        return (int) sockets.size();
+    }
+
+    /** Sends each kind of bad frame on its own connections, cycling through them. */
+    void sendGarbage()
+    {
+        const auto wrongMagic = makeHeader (0x12345678u, 16);
+        const auto huge = makeHeader (frameMagic, 0x7fffffffu);
+        const auto negative = makeHeader (frameMagic, 0x80000000u);
+        auto truncated = makeHeader (frameMagic, 100000);
+        truncated.resize (truncated.size() + 1000, 0xAB);
+        auto undecodable = makeHeader (frameMagic, 64);
+        undecodable.resize (undecodable.size() + 64, 0xFF);
+        const std::vector<juce::uint8> partialHeader { 0x2C, 0x9E, 0xB4 };
+
+        const std::vector<juce::uint8>* kinds[] = { &wrongMagic, &huge, &negative, &truncated, &undecodable, &partialHeader };
+
+        for (size_t i = 0; i < sockets.size(); ++i)
+        {
+            auto& frame = *kinds[i % std::size (kinds)];
+            sendAll (sockets[i], frame.data(), frame.size());
+        }
+    }
+
+    void closeAll()
+    {
+        for (auto fd : sockets)
+            ::close (fd);
+
+        sockets.clear();
+    }
+
+    std::vector<int> sockets;
+};
+
+/** The processor time the process used over ms milliseconds, as a fraction of one core. */
+double measureCpuLoad (const LauncherProcess& process, int ms)
+{
+    const auto ticksBefore = process.readCpuTicks();
+    juce::Thread::sleep (ms);
+    const auto ticks = process.readCpuTicks() - ticksBefore;
+    return (double) ticks / (double) sysconf (_SC_CLK_TCK) / (ms / 1000.0);
+}
+
+/** What counts as idle for the launcher, from its load while nothing happens (it scans the
+    processes at every update, which is not free under the sanitizers). */
+double measureIdleLimit (const LauncherProcess& process)
+{
+    return juce::jmax (0.6, 2.0 * measureCpuLoad (process, 1000));
+}
+
+TEST_F (EndToEndTest, HostilePeersLeaveTheLauncherServingWithBoundedMemory)
+{
+    raiseDescriptorLimit();
+    LauncherProcess process;
+    ASSERT_TRUE (process.start()) << process.getOutput();
+
+    InstallNewVersionRemoteCall probe;
+    ASSERT_TRUE (parseVersionText ("Palvo-9.1-9.3.0", probe.version));
+    const auto expected = "error: " + answerPrefix() + "install file content is empty.";
+
+    {
+        ConsoleSide console;
+        ASSERT_TRUE (console.connect (process.tcpPort));
+        ASSERT_EQ (console.call (probe), expected);
+    }
+
+    const auto idleLimit = measureIdleLimit (process);
+    const auto threadsBefore = process.readStatusValue ("Threads");
+    const auto memoryBefore = process.readStatusValue ("VmRSS");
+
+    {
+        HostilePeers peers;
+        EXPECT_EQ (peers.open (process.tcpPort, 1000), 1000);
+        peers.sendGarbage();
+        juce::Thread::sleep (1000);
+        EXPECT_TRUE (process.isRunning()) << process.getOutput().getLastCharacters (4000);
+    }
+
+    // The connections' threads end with them, and the launcher goes back to idling.
+    EXPECT_TRUE (test::waitUntil ([&] { return process.readStatusValue ("Threads") <= threadsBefore + 2; }, 15000))
+        << process.readStatusValue ("Threads") << " threads, " << threadsBefore << " before";
+    EXPECT_TRUE (test::waitUntil ([&] { return measureCpuLoad (process, 1000) < idleLimit; }, 15000));
+
+    ConsoleSide console;
+    ASSERT_TRUE (console.connect (process.tcpPort));
+    EXPECT_EQ (console.call (probe), expected);
+
+    const auto memoryAfter = process.readStatusValue ("VmRSS");
+    EXPECT_LT (memoryAfter, memoryBefore + 100 * 1024) << "VmRSS " << memoryBefore << " kB before, " << memoryAfter << " kB after";
+    EXPECT_TRUE (process.isRunning());
+}
+
+TEST_F (EndToEndTest, WithoutDescriptorsLeftConnectionsAreRefusedWithoutSpinning)
+{
+    raiseDescriptorLimit();
+    LauncherProcess process;
+    ASSERT_TRUE (process.start()) << process.getOutput();
+    const auto idleLimit = measureIdleLimit (process);
+
+    // The launcher may open only a few more descriptors than it has open now.
+    const auto openNow = (rlim_t) juce::File ("/proc/" + juce::String (process.getPid()) + "/fd")
+                             .getNumberOfChildFiles (juce::File::findFilesAndDirectories);
+    rlimit limit { openNow + 64, openNow + 64 };
+    ASSERT_EQ (prlimit (process.getPid(), RLIMIT_NOFILE, &limit, nullptr), 0);
+
+    {
+        HostilePeers peers;
+        EXPECT_EQ (peers.open (process.tcpPort, 200), 200);
+
+        // Those that found no descriptor are closed, not left waiting.
+        int closed = 0;
+        test::waitUntil ([&]
+        {
+            closed = 0;
+
+            for (auto fd : peers.sockets)
+                if (isClosedByPeer (fd, 0))
+                    ++closed;
+
+            return closed >= 100;
+        }, 5000);
+
+        EXPECT_GE (closed, 100);
+        ASSERT_TRUE (process.isRunning()) << process.getOutput().getLastCharacters (6000);
+        EXPECT_TRUE (test::waitUntil ([&] { return measureCpuLoad (process, 1000) < idleLimit; }, 8000))
+            << "the launcher spins while its peers hold its descriptors";
+    }
+
+    // Once the peers are gone, it serves again.
+    ConsoleSide console;
+    ASSERT_TRUE (console.connect (process.tcpPort))
+        << juce::File ("/proc/" + juce::String (process.getPid()) + "/fd").getNumberOfChildFiles (juce::File::findFilesAndDirectories)
+        << " descriptors (limit " << limit.rlim_cur << ")\n" << process.getOutput().getLastCharacters (3000);
+    InstallNewVersionRemoteCall probe;
+    ASSERT_TRUE (parseVersionText ("Palvo-9.1-9.3.0", probe.version));
+    EXPECT_EQ (console.call (probe), "error: " + answerPrefix() + "install file content is empty.");
+    EXPECT_TRUE (process.isRunning());
+}
+
+} // namespace
+} // namespace launcher::endtoend
