@@ -1,0 +1,636 @@
+#include "Flox/Core/PositionableTooltipClient.h"
+#include "Flox/Core/Tests/WidgetTestSupport.h"
+#include "Flox/Window/FloxToolTipWindow.h"
+#include "Flox/Window/MainWindow.h"
+#include "Flox/Window/MainWindowState.h"
+#include "Flox/Window/PopupWindow.h"
+#include "Flox/Window/ResizableCornerComponentWithFullSizeHitTest.h"
+#include "Flox/Window/SplashScreenWindow.h"
+#include "Zek/Core/ExecutionContext.h"
+
+namespace flox::test
+{
+namespace
+{
+
+/** A popup window that records what its JUCE window reports. */
+class RecordingPopupWindow : public PopupWindow
+{
+public:
+    void titleBarDoubleClicked() override               { ++numTitleBarDoubleClicks; }
+    void doubleClicked() override                       { ++numDoubleClicks; }
+    void activated (bool isActive) override             { (isActive ? numActivations : numDeactivations)++; }
+    bool keyPressed (const juce::KeyPress& key) override
+    {
+        keys.add (key);
+        return consumeKeys;
+    }
+
+    int numTitleBarDoubleClicks = 0, numDoubleClicks = 0, numActivations = 0, numDeactivations = 0;
+    juce::Array<juce::KeyPress> keys;
+    bool consumeKeys = false;
+};
+
+class RecordingPopupWindowClass : public zek::CppClassOf<RecordingPopupWindow, RecordingPopupWindowClass>
+{
+public:
+    RecordingPopupWindowClass() : CppClassOf ({ "PopupWindow", false }) {}
+};
+
+class WindowTestLibrary : public zek::Library
+{
+public:
+    WindowTestLibrary()             { addRegistrations (rows); }
+    ~WindowTestLibrary() override   { removeRegistrations (rows); }
+
+    juce::String getLibraryName() const override    { return "WindowTests"; }
+
+private:
+    static inline const zek::LibraryRegistration rows[] =
+    {
+        zek::registerClass<RecordingPopupWindowClass> ("RecordingPopupWindow"),
+    };
+};
+
+/** Windows made here are held by the test (WidgetTest's holders) and closed with them. */
+class WindowTest : public WidgetTest
+{
+protected:
+    WindowTest()
+    {
+        zek::TopLevelLibrary::getInstance()->addLibrary (std::make_unique<WindowTestLibrary>());
+    }
+
+    ~WindowTest() override
+    {
+        holders.clear();
+        Window::setKeyMappingsSource ({});
+
+        if (auto* topLevel = zek::TopLevelLibrary::getInstanceWithoutCreating())
+        {
+            topLevel->resetDefaultObjects();
+            topLevel->removeLibrary ("WindowTests");
+        }
+    }
+
+    /** A test panel of width x 100 pixels by default, not held. */
+    static TestPanel* makeContent (int width)
+    {
+        auto* panel = create<TestPanel> ("TestPanel");
+        panel->defaultWidth = width;
+        return panel;
+    }
+
+    /** A window of that class with content, stored at x, y, and initialized. */
+    template <class T>
+    T* open (const juce::String& className, Widget* contentWidget, int x, int y)
+    {
+        auto* window = make<T> (className);
+
+        if (window == nullptr)
+            return nullptr;
+
+        window->content.set (contentWidget, true);
+        window->setBounds (x, y, 0, 0);
+        window->initialize();
+        EXPECT_NE (window->getDocumentWindow(), nullptr) << className;
+        return window;
+    }
+
+    /** A mouse event on component at position (local), the button having gone down at downPosition. */
+    static juce::MouseEvent mouseEvent (juce::Component& component, juce::Point<int> position,
+                                        juce::Point<int> downPosition, int numberOfClicks = 1)
+    {
+        const auto now = juce::Time::getCurrentTime();
+        return { juce::Desktop::getInstance().getMainMouseSource(), position.toFloat(), {},
+                 juce::MouseInputSource::defaultPressure, 0.0f, 0.0f, 0.0f, 0.0f,
+                 &component, &component, now, downPosition.toFloat(), now, numberOfClicks, position != downPosition };
+    }
+
+    /** Presses the mouse at grab (window coordinates) and drags so that the window's top-left corner
+        would go to proposed (screen); answers where the window went. */
+    static juce::Point<int> drag (Window& window, juce::Point<int> grab, juce::Point<int> proposed)
+    {
+        auto& juceWindow = *window.getDocumentWindow();
+        juceWindow.mouseDown (mouseEvent (juceWindow, grab, grab));
+        const auto local = proposed + grab - juceWindow.getScreenPosition();
+        juceWindow.mouseDrag (mouseEvent (juceWindow, local, grab));
+        return juceWindow.getScreenPosition();
+    }
+
+    static juce::Rectangle<int> storedBounds (const Widget& widget)
+    {
+        return { widget.getBoundsX(), widget.getBoundsY(), widget.getBoundsWidth(), widget.getBoundsHeight() };
+    }
+};
+
+//==============================================================================
+TEST_F (WindowTest, WindowClassesAndTheMainWindowStateAreRegisteredWithTheirDefaults)
+{
+    EXPECT_EQ (createWidgetByClassName ("Window", nullptr), nullptr) << "abstract";
+
+    auto* mainWindow = make<MainWindow> ("MainWindow");
+    auto* popup = make<PopupWindow> ("PopupWindow");
+    auto* splash = make<SplashScreenWindow> ("SplashScreenWindow");
+    ASSERT_NE (mainWindow, nullptr);
+    ASSERT_NE (popup, nullptr);
+    ASSERT_NE (splash, nullptr);
+
+    EXPECT_EQ (mainWindow->content.get(), nullptr);
+    EXPECT_EQ (popup->content.get(), nullptr);
+    EXPECT_TRUE (mainWindow->appearsOnTaskbar.getValue());
+    EXPECT_FALSE (popup->appearsOnTaskbar.getValue());
+    EXPECT_FALSE (popup->semiTransparent.getValue());
+    EXPECT_FALSE (popup->isInitialized());
+    EXPECT_TRUE (mainWindow->getClass()->inheritsFrom (zek::findClass ("NewWidget")));
+    EXPECT_NE (popup->getClass()->getAttribute ("presets"), nullptr);
+
+    std::unique_ptr<zek::Object> state (zek::findClass ("MainWindowState")->createInstance());
+    auto* windowState = dynamic_cast<MainWindowState*> (state.get());
+    ASSERT_NE (windowState, nullptr);
+    EXPECT_EQ (windowState->windowState.getValue(), "fs 0 0 1920 1080");
+    EXPECT_EQ (windowState->lastKnownMonitorsDisplayAreas.getNumElements(), 0);
+    EXPECT_EQ (windowState->mainViewState.getState(), nullptr);
+}
+
+TEST_F (WindowTest, WindowContentSitsInsideTheFrameAndTheWindowFitsItsDefaultSize)
+{
+    auto* content = makeContent (300);
+    auto* window = open<PopupWindow> ("PopupWindow", content, 200, 150);
+    ASSERT_NE (window, nullptr);
+    auto& juceWindow = *window->getDocumentWindow();
+
+    // A border of 4 pixels and a title bar of 20 around 300 x 100.
+    EXPECT_EQ (juceWindow.getBorderThickness(), juce::BorderSize<int> (4));
+    EXPECT_EQ (juceWindow.getTitleBarHeight(), 20);
+    EXPECT_EQ (storedBounds (*window), juce::Rectangle<int> (200, 150, 308, 128));
+    EXPECT_EQ (juceWindow.getScreenBounds(), storedBounds (*window));
+    EXPECT_EQ (juceWindow.getContentComponent(), content->getComponent());
+    EXPECT_EQ (content->getComponent()->getBounds(), juce::Rectangle<int> (4, 24, 300, 100));
+    EXPECT_EQ (storedBounds (*content), juce::Rectangle<int> (4, 24, 300, 100));
+    EXPECT_TRUE (content->isInitialized());
+    EXPECT_EQ (window->caption.getValue(), "Test panel") << "the content's text";
+    EXPECT_EQ (juceWindow.getName(), "Test panel");
+
+    // A caption already set stays; a new content is sized and installed in the open window.
+    window->caption.setValue ("Mine");
+    auto* other = makeContent (500);
+    window->content.set (other, true);
+    EXPECT_EQ (window->caption.getValue(), "Mine");
+    EXPECT_EQ (juceWindow.getContentComponent(), other->getComponent());
+    EXPECT_EQ (storedBounds (*window), juce::Rectangle<int> (200, 150, 508, 128));
+    EXPECT_EQ (other->getComponent()->getBounds(), juce::Rectangle<int> (4, 24, 500, 100));
+
+    // Emptying the content leaves the window as it is.
+    window->content.set (nullptr, true);
+    EXPECT_EQ (storedBounds (*window), juce::Rectangle<int> (200, 150, 508, 128));
+}
+
+TEST_F (WindowTest, WindowStoredAtTheOriginOpensAtTheMouse)
+{
+    juce::Desktop::setMousePosition ({ 333, 222 });
+    ASSERT_EQ (juce::Desktop::getMousePosition(), juce::Point<int> (333, 222)) << "the X server moves no pointer";
+
+    auto* atOrigin = open<PopupWindow> ("PopupWindow", makeContent (100), 0, 0);
+    auto* elsewhere = open<PopupWindow> ("PopupWindow", makeContent (100), 0, 40);
+    ASSERT_NE (atOrigin, nullptr);
+    ASSERT_NE (elsewhere, nullptr);
+
+    EXPECT_EQ (atOrigin->getDocumentWindow()->getScreenPosition(), juce::Point<int> (333, 222));
+    EXPECT_EQ (juce::Point<int> (atOrigin->getBoundsX(), atOrigin->getBoundsY()), juce::Point<int> (333, 222));
+    EXPECT_EQ (elsewhere->getDocumentWindow()->getScreenPosition(), juce::Point<int> (0, 40));
+}
+
+TEST_F (WindowTest, WindowStoredBoundsFollowTheJuceWindowAndTheContentFollowsTheFrame)
+{
+    auto* content = makeContent (300);
+    auto* window = open<PopupWindow> ("PopupWindow", content, 100, 100);
+    ASSERT_NE (window, nullptr);
+    auto& juceWindow = *window->getDocumentWindow();
+
+    juceWindow.setTopLeftPosition (640, 480);
+    EXPECT_EQ (storedBounds (*window), juce::Rectangle<int> (640, 480, 308, 128));
+
+    // Each placement of the content is a section of the current execution context.
+    struct Sections : public zek::ExecutionContextView
+    {
+        void enterSection (const juce::String& name) override   { names.add (name); }
+        juce::StringArray names;
+    };
+
+    auto& context = zek::getCurrentExecutionContext();
+    auto sectionsView = std::make_unique<Sections>();
+    auto* sections = sectionsView.get();
+    context.addView (std::move (sectionsView));
+
+    juceWindow.setSize (600, 400);
+    EXPECT_EQ (sections->names, juce::StringArray ("Set Test panel Window Bounds to 4, 24, 592, 372"));
+    context.removeView (sections);
+
+    EXPECT_EQ (storedBounds (*window), juce::Rectangle<int> (640, 480, 600, 400));
+    EXPECT_EQ (storedBounds (*content), juce::Rectangle<int> (4, 24, 592, 372));
+    EXPECT_EQ (content->getComponent()->getBounds(), juce::Rectangle<int> (4, 24, 592, 372));
+
+    // And the other way: the widget's bounds place the JUCE window.
+    window->setBounds (50, 60, 400, 300);
+    EXPECT_EQ (juceWindow.getScreenBounds(), juce::Rectangle<int> (50, 60, 400, 300));
+    EXPECT_EQ (storedBounds (*content), juce::Rectangle<int> (4, 24, 392, 272));
+}
+
+TEST_F (WindowTest, WindowListOfLiveWindowsHoldsTheWindowsWhoseJuceWindowExists)
+{
+    auto* first = open<PopupWindow> ("PopupWindow", makeContent (100), 10, 10);
+    auto* second = make<PopupWindow> ("PopupWindow");
+    ASSERT_NE (first, nullptr);
+    ASSERT_NE (second, nullptr);
+
+    EXPECT_EQ (Window::getLiveWindows(), (std::set<Window*> { first }));
+    second->initialize();
+    EXPECT_EQ (Window::getLiveWindows(), (std::set<Window*> { first, second }));
+    EXPECT_EQ (second->getDocumentWindow()->getBounds().getWidth(), 1280) << "no content, never sized";
+    EXPECT_EQ (second->getDocumentWindow()->getBounds().getHeight(), 800);
+    EXPECT_EQ (second->getBoundsWidth(), 1280);
+
+    // Deinitializing takes the window out and deletes its content with the JUCE window.
+    juce::Component::SafePointer<juce::Component> contentComponent (first->content->getComponent());
+    first->deinitialize();
+    EXPECT_EQ (Window::getLiveWindows(), (std::set<Window*> { second }));
+    EXPECT_EQ (first->content.get(), nullptr);
+    EXPECT_EQ (contentComponent.getComponent(), nullptr);
+
+    // A window deleted while open leaves the list too.
+    holders.clear();
+    EXPECT_TRUE (Window::getLiveWindows().empty());
+}
+
+TEST_F (WindowTest, WindowFlagsOfPopupSplashScreenAndMainWindows)
+{
+    auto* popup = open<PopupWindow> ("PopupWindow", makeContent (100), 10, 10);
+    auto* splash = open<SplashScreenWindow> ("SplashScreenWindow", makeContent (100), 400, 10);
+    auto* mainWindow = open<MainWindow> ("MainWindow", makeContent (100), 800, 10);
+    ASSERT_TRUE (popup != nullptr && splash != nullptr && mainWindow != nullptr);
+
+    constexpr int taskbar = juce::ComponentPeer::windowAppearsOnTaskbar;
+    constexpr int shadow = juce::ComponentPeer::windowHasDropShadow;
+
+    struct Case { const char* what; Window* window; int buttons; bool resizable, onTaskbar; };
+    const Case cases[] = {
+        { "popup",       popup,      juce::DocumentWindow::closeButton, true,  false },
+        { "splash",      splash,     0,                                 false, false },
+        { "main window", mainWindow, juce::DocumentWindow::allButtons,  true,  true },
+    };
+
+    for (auto& c : cases)
+    {
+        auto& juceWindow = *c.window->getDocumentWindow();
+        const auto flags = juceWindow.getDesktopWindowStyleFlags();
+
+        EXPECT_EQ (c.window->getRequiredButtons(), c.buttons) << c.what;
+        EXPECT_EQ (juceWindow.isResizable(), c.resizable) << c.what;
+        EXPECT_EQ (juceWindow.getCornerResizer() != nullptr, c.resizable) << c.what;
+        EXPECT_EQ ((flags & taskbar) != 0, c.onTaskbar) << c.what;
+        EXPECT_EQ (flags & shadow, 0) << c.what;
+        EXPECT_FALSE (juceWindow.isDropShadowEnabled()) << c.what;
+    }
+
+    // The popup: opaque, on the desktop at once, with the limits of a resizable window.
+    auto& popupWindow = *popup->getDocumentWindow();
+    EXPECT_TRUE (popupWindow.isOpaque());
+    EXPECT_TRUE (popupWindow.isOnDesktop());
+    ASSERT_NE (popupWindow.getPeer(), nullptr);
+    EXPECT_EQ (popupWindow.getPeer()->getStyleFlags() & taskbar, 0);
+    ASSERT_NE (popupWindow.getConstrainer(), nullptr);
+    EXPECT_EQ (popupWindow.getConstrainer()->getMinimumWidth(), 100);
+    EXPECT_EQ (popupWindow.getConstrainer()->getMinimumHeight(), 50);
+    EXPECT_EQ (popupWindow.getConstrainer()->getMaximumWidth(), 1920);
+    EXPECT_EQ (popupWindow.getConstrainer()->getMaximumHeight(), 1080);
+
+    // The corner resizer answers over its whole square, not only JUCE's triangle.
+    auto* corner = popupWindow.getCornerResizer();
+    EXPECT_EQ (corner->getBounds(), popupWindow.getLocalBounds().removeFromBottom (18).removeFromRight (18));
+    EXPECT_TRUE (corner->hitTest (1, 1));
+    juce::ResizableCornerComponent juceCorner (&popupWindow, nullptr);
+    juceCorner.setSize (18, 18);
+    EXPECT_FALSE (static_cast<juce::Component&> (juceCorner).hitTest (1, 1)) << "JUCE's own does not";
+
+    // The main window is on the taskbar and takes no keyboard focus.
+    EXPECT_TRUE (mainWindow->getDocumentWindow()->isOnDesktop());
+    EXPECT_FALSE (mainWindow->getDocumentWindow()->getWantsKeyboardFocus());
+    EXPECT_NE (mainWindow->getDocumentWindow()->getPeer()->getStyleFlags() & taskbar, 0);
+}
+
+TEST_F (WindowTest, WindowSemiTransparentHasNoNativeDecorationsAndATransparentOneNoContentBorder)
+{
+    auto* window = make<PopupWindow> ("PopupWindow");
+    ASSERT_NE (window, nullptr);
+    window->semiTransparent.setValue (true);
+    window->appearsOnTaskbar.setValue (true);
+    window->content.set (makeContent (100), true);
+    window->setBounds (10, 10, 0, 0);
+    window->initialize();
+
+    auto& juceWindow = *window->getDocumentWindow();
+    EXPECT_EQ (juceWindow.getDesktopWindowStyleFlags() & ~juce::ComponentPeer::windowIsSemiTransparent, 0);
+
+    // Opaque (as popups are): JUCE's border and title bar; transparent: none.
+    EXPECT_EQ (juceWindow.getContentComponentBorder(), juce::BorderSize<int> (24, 4, 4, 4));
+    juceWindow.setOpaque (false);
+    EXPECT_EQ (juceWindow.getContentComponentBorder(), juce::BorderSize<int>());
+}
+
+TEST_F (WindowTest, WindowDraggedSnapsWithinFivePixelsToDisplaysBeforeWindows)
+{
+    auto* dragged = open<PopupWindow> ("PopupWindow", makeContent (300), 600, 300);
+    auto* other = open<PopupWindow> ("PopupWindow", makeContent (300), 1000, 700);
+    ASSERT_TRUE (dragged != nullptr && other != nullptr);
+    const auto otherBounds = other->getDocumentWindow()->getScreenBounds();   // 1000, 700, 308 x 128
+    const juce::Point<int> grab (50, 10);
+
+    struct Case { const char* what; juce::Point<int> proposed, expected; };
+    const Case cases[] = {
+        { "5 px from the display's left edge",         { 5, 300 },                          { 0, 300 } },
+        { "6 px from the display's left edge",         { 6, 300 },                          { 6, 300 } },
+        { "5 px from the display's top edge",          { 400, -5 },                         { 400, 0 } },
+        { "right edge 4 px past the display's",        { 1920 - 308 + 4, 300 },             { 1920 - 308, 300 } },
+        { "5 px from the other window's right edge",   { otherBounds.getRight() + 5, 400 }, { otherBounds.getRight(), 400 } },
+        { "6 px from the other window's right edge",   { otherBounds.getRight() + 6, 400 }, { otherBounds.getRight() + 6, 400 } },
+        { "top 4 px below the other window's bottom",  { 200, otherBounds.getBottom() + 4 }, { 200, otherBounds.getBottom() } },
+    };
+
+    for (auto& c : cases)
+    {
+        EXPECT_EQ (drag (*dragged, grab, c.proposed), c.expected) << c.what;
+        EXPECT_EQ (dragged->getDocumentWindow()->getWidth(), 308) << c.what;
+        EXPECT_EQ (juce::Point<int> (dragged->getBoundsX(), dragged->getBoundsY()), c.expected) << c.what;
+    }
+
+    // The other window's bottom edge at y 6 and the display's top edge at 0 are as near to a top
+    // edge proposed at y 3: the display is tested first.
+    other->setBounds (1000, 6 - otherBounds.getHeight(), otherBounds.getWidth(), otherBounds.getHeight());
+    EXPECT_EQ (drag (*dragged, grab, { 400, 3 }).y, 0) << "3 px from both: the display wins";
+    EXPECT_EQ (drag (*dragged, grab, { 400, 4 }).y, 6) << "nearer the window's edge";
+}
+
+TEST_F (WindowTest, WindowFullScreenLeavesFullScreenOnlyAfterMoreThanThirtyPixels)
+{
+    auto* window = open<PopupWindow> ("PopupWindow", makeContent (300), 100, 100);
+    ASSERT_NE (window, nullptr);
+    auto& juceWindow = *window->getDocumentWindow();
+
+    juceWindow.setFullScreen (true);
+    ASSERT_TRUE (juceWindow.isFullScreen());
+    const auto fullBounds = juceWindow.getBounds();
+
+    juceWindow.mouseDown (mouseEvent (juceWindow, { 100, 10 }, { 100, 10 }));
+    juceWindow.mouseDrag (mouseEvent (juceWindow, { 130, 10 }, { 100, 10 }));
+    EXPECT_TRUE (juceWindow.isFullScreen()) << "30 pixels";
+    EXPECT_EQ (juceWindow.getBounds(), fullBounds) << "a full-screen window does not move";
+
+    juceWindow.mouseDrag (mouseEvent (juceWindow, { 131, 10 }, { 100, 10 }));
+    EXPECT_FALSE (juceWindow.isFullScreen()) << "31 pixels";
+}
+
+TEST_F (WindowTest, WindowUserActionsReachTheWidget)
+{
+    auto* window = open<RecordingPopupWindow> ("RecordingPopupWindow", makeContent (300), 100, 100);
+    ASSERT_NE (window, nullptr);
+    auto& juceWindow = *window->getDocumentWindow();
+
+    // Double-clicks: in the title bar (above y 20) and below it.
+    juceWindow.mouseDown (mouseEvent (juceWindow, { 60, 19 }, { 60, 19 }));
+    juceWindow.mouseDoubleClick (mouseEvent (juceWindow, { 60, 19 }, { 60, 19 }, 2));
+    EXPECT_EQ (window->numTitleBarDoubleClicks, 1);
+    EXPECT_EQ (window->numDoubleClicks, 1);
+
+    juceWindow.mouseDown (mouseEvent (juceWindow, { 60, 20 }, { 60, 20 }));
+    juceWindow.mouseDoubleClick (mouseEvent (juceWindow, { 60, 20 }, { 60, 20 }, 2));
+    EXPECT_EQ (window->numTitleBarDoubleClicks, 1);
+    EXPECT_EQ (window->numDoubleClicks, 2);
+
+    // Moving and coming to front activate the window.
+    window->numActivations = 0;
+    juceWindow.setTopLeftPosition (150, 150);
+    EXPECT_EQ (window->numActivations, 1);
+    juceWindow.toFront (false);
+    EXPECT_EQ (window->numActivations, 2);
+
+    // Keys: the widget first; what it leaves goes on to JUCE's handling.
+    const juce::KeyPress key ('a');
+    EXPECT_FALSE (juceWindow.keyPressed (key));
+    window->consumeKeys = true;
+    EXPECT_TRUE (juceWindow.keyPressed (key));
+    EXPECT_EQ (window->keys, (juce::Array<juce::KeyPress> { key, key }));
+}
+
+TEST_F (WindowTest, WindowTakesTheKeyMappingsOfTheRunningServiceAsKeyListener)
+{
+    struct Mappings : public juce::KeyListener
+    {
+        bool keyPressed (const juce::KeyPress&, juce::Component*) override   { ++count; return true; }
+        int count = 0;
+    } mappings;
+
+    auto* without = open<PopupWindow> ("PopupWindow", makeContent (100), 10, 10);
+    Window::setKeyMappingsSource ([&mappings] { return &mappings; });
+    auto* with = open<PopupWindow> ("PopupWindow", makeContent (100), 400, 10);
+    ASSERT_TRUE (without != nullptr && with != nullptr);
+
+    without->getDocumentWindow()->getPeer()->handleKeyPress (juce::KeyPress ('x'));
+    EXPECT_EQ (mappings.count, 0);
+    with->getDocumentWindow()->getPeer()->handleKeyPress (juce::KeyPress ('x'));
+    EXPECT_EQ (mappings.count, 1);
+
+    with->deinitialize();
+    Window::setKeyMappingsSource ({});
+}
+
+TEST_F (WindowTest, WindowClosedByTheUserIsTakenOutOfItsHolderOrDestroyed)
+{
+    // Held by an owned pointer: the pointer is emptied.
+    auto* held = open<PopupWindow> ("PopupWindow", makeContent (100), 10, 10);
+    ASSERT_NE (held, nullptr);
+    auto& holder = *holders.back();
+    held->getDocumentWindow()->closeButtonPressed();
+    EXPECT_EQ (holder.get(), nullptr);
+
+    // Held by an owned vector: the element is removed.
+    zek::OwnedVector<PopupWindow> popups;
+    auto* element = create<PopupWindow> ("PopupWindow");
+    popups.append (element, true);
+    element->initialize();
+    element->getDocumentWindow()->userTriedToCloseWindow();
+    EXPECT_EQ (popups.getNumElements(), 0);
+
+    // Held by nothing: destroyed (the sanitizers see it freed).
+    auto* loose = create<PopupWindow> ("PopupWindow");
+    loose->initialize();
+    loose->getDocumentWindow()->closeButtonPressed();
+    EXPECT_TRUE (Window::getLiveWindows().empty());
+}
+
+/** Counts how often a component is brought to front (focus changes of the X server do not count). */
+struct FrontCounter : public juce::ComponentListener
+{
+    explicit FrontCounter (juce::Component& c) : component (&c) { c.addComponentListener (this); }
+    ~FrontCounter() override                                    { if (component != nullptr) component->removeComponentListener (this); }
+    void componentBroughtToFront (juce::Component&) override    { ++count; }
+
+    juce::Component::SafePointer<juce::Component> component;
+    int count = 0;
+};
+
+/** A component in a modal state while it lives, without a modal loop. */
+struct ModalComponent : public juce::Component
+{
+    ModalComponent()
+    {
+        setSize (10, 10);
+        addToDesktop (0);
+        enterModalState (false);
+    }
+};
+
+TEST_F (WindowTest, WindowMainWindowActivatedDuringAModalStateBringsTheOthersToFrontWhenItEnds)
+{
+    auto* popup = open<PopupWindow> ("PopupWindow", makeContent (100), 10, 10);
+    auto* mainWindow = open<MainWindow> ("MainWindow", makeContent (100), 500, 10);
+    ASSERT_TRUE (popup != nullptr && mainWindow != nullptr);
+    FrontCounter popupFront (*popup->getDocumentWindow()), mainFront (*mainWindow->getDocumentWindow());
+
+    // No modal state: at once, the main window itself left where it is.
+    mainWindow->activated (true);
+    EXPECT_EQ (popupFront.count, 1);
+    EXPECT_EQ (mainFront.count, 0);
+    mainWindow->activated (false);
+    EXPECT_EQ (popupFront.count, 1);
+
+    // A modal component: only when it is done.
+    {
+        ModalComponent modal;
+        ASSERT_EQ (juce::ModalComponentManager::getInstance()->getNumModalComponents(), 1);
+
+        mainWindow->activated (true);
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+        EXPECT_EQ (popupFront.count, 1);
+
+        modal.exitModalState (0);
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
+        EXPECT_EQ (popupFront.count, 2);
+    }
+
+    // Shown again: activated.
+    mainWindow->setVisible (false);
+    EXPECT_EQ (popupFront.count, 2);
+    mainWindow->setVisible (true);
+    EXPECT_GT (popupFront.count, 2);
+}
+
+TEST_F (WindowTest, WindowMainWindowClosedDuringAModalStateLeavesNothingToBringToFront)
+{
+    auto* popup = open<PopupWindow> ("PopupWindow", makeContent (100), 10, 10);
+    auto* mainWindow = open<MainWindow> ("MainWindow", makeContent (100), 500, 10);
+    ASSERT_TRUE (popup != nullptr && mainWindow != nullptr);
+    auto& mainHolder = *holders.back();
+    FrontCounter popupFront (*popup->getDocumentWindow());
+
+    ModalComponent modal;
+    mainWindow->activated (true);
+    mainHolder.set (nullptr, true);
+    modal.exitModalState (0);
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
+    EXPECT_EQ (popupFront.count, 0);
+}
+
+//==============================================================================
+TEST_F (WindowTest, WindowToolTipsAppearBesideTheMouseOrWhereTheirClientPutsThem)
+{
+    juce::Component plain;
+
+    struct Centred : public juce::Component, public PositionableTooltipClient
+    {
+        juce::String getTooltip() override                          { return "tip"; }
+        void adjustTooltipPosition (juce::Point<int>& p) override   { p = { p.x - 14, 300 }; }
+    } centred;
+
+    EXPECT_EQ (FloxToolTipWindow::getTipPosition ({ 100, 200 }, &plain), juce::Point<int> (114, 206));
+    EXPECT_EQ (FloxToolTipWindow::getTipPosition ({ 100, 200 }, nullptr), juce::Point<int> (114, 206));
+    EXPECT_EQ (FloxToolTipWindow::getTipPosition ({ 100, 200 }, &centred), juce::Point<int> (100, 300));
+
+    // A window makes the single tool-tip window.
+    auto* window = open<PopupWindow> ("PopupWindow", makeContent (100), 10, 10);
+    ASSERT_NE (window, nullptr);
+    auto* tips = FloxToolTipWindow::getInstanceWithoutCreating();
+    ASSERT_NE (tips, nullptr);
+    EXPECT_EQ (FloxToolTipWindow::getInstance(), tips);
+    EXPECT_EQ (tips->getParentComponent(), nullptr);
+
+    hideToolTips();
+    EXPECT_FALSE (tips->areTipsRunning());
+    restartToolTips();
+    EXPECT_TRUE (tips->areTipsRunning());
+}
+
+TEST_F (WindowTest, WindowToolTipOfTheComponentUnderTheMouseAppearsWhereItsPositionSays)
+{
+    struct Tipped : public juce::Component, public juce::SettableTooltipClient {};
+
+    struct Placed : public juce::Component, public PositionableTooltipClient
+    {
+        juce::String getTooltip() override                          { return "placed"; }
+        void adjustTooltipPosition (juce::Point<int>& p) override   { p = { 700, 600 }; }
+    };
+
+    auto* content = makeContent (300);
+    auto* window = open<PopupWindow> ("PopupWindow", content, 100, 100);
+    ASSERT_NE (window, nullptr);
+    auto* tips = FloxToolTipWindow::getInstanceWithoutCreating();
+    ASSERT_NE (tips, nullptr);
+
+    Tipped tipped;
+    tipped.setTooltip ("plain");
+    Placed placed;
+    content->addAndMakeVisible (tipped);
+    content->addAndMakeVisible (placed);
+    tipped.setBounds (0, 0, 150, 100);
+    placed.setBounds (150, 0, 150, 100);
+
+    const auto userArea = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay()->userArea;
+
+    // JUCE shows tips only while the program is in front.
+    window->getDocumentWindow()->toFront (true);
+    for (int i = 0; i < 50 && ! juce::Process::isForegroundProcess(); ++i)
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+
+    ASSERT_TRUE (juce::Process::isForegroundProcess()) << "the window did not get the focus";
+
+    struct Case { const char* tip; juce::Point<int> mouse, position; };
+    const Case cases[] = {
+        { "plain",  { 150, 170 }, { 164, 176 } },   // the mouse moved 14 right, 6 down
+        { "placed", { 330, 170 }, { 700, 600 } },   // where the client put it
+    };
+
+    for (auto& c : cases)
+    {
+        // The pointer moves there, and the window hears of it as from the X server.
+        juce::Desktop::setMousePosition (c.mouse);
+        auto& juceWindow = *window->getDocumentWindow();
+        juceWindow.getPeer()->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse,
+                                                (c.mouse - juceWindow.getScreenPosition()).toFloat(), {},
+                                                juce::MouseInputSource::defaultPressure,
+                                                juce::MouseInputSource::defaultOrientation, juce::Time::currentTimeMillis());
+
+        for (int i = 0; i < 100 && ! (tips->isVisible()
+                                       && tips->getScreenBounds() == tips->getLookAndFeel().getTooltipBounds (c.tip, c.position, userArea)); ++i)
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+
+        EXPECT_TRUE (tips->isVisible()) << c.tip;
+        EXPECT_EQ (tips->getScreenBounds(), tips->getLookAndFeel().getTooltipBounds (c.tip, c.position, userArea)) << c.tip;
+    }
+
+    hideToolTips();
+    EXPECT_FALSE (tips->isVisible());
+    restartToolTips();
+}
+
+} // namespace
+} // namespace flox::test
