@@ -1,6 +1,6 @@
 #include "Flox/Window/FloxToolTipWindow.h"
 
-#include "Flox/Core/PositionableTooltipClient.h"
+#include "Flox/Layout/PositionableTooltipClient.h"
 
 namespace flox
 {
