@@ -89,8 +89,9 @@ void ObjectExporter::exportDeclaredVariable (const VariableDeclaration& declarat
     if (declaration.isReadOnly() && ! hasFlag (exportReadOnlyVariables))
         return;
 
-    // Internal variables are the object's own business: never written, whatever the flags.
-    if (declaration.getBooleanAttribute ("internal", false))
+    // Internal variables are the object's own business: written only for the States that undo
+    // puts back, never for saving or mirroring.
+    if (declaration.getBooleanAttribute ("internal", false) && ! hasFlag (exportInternalVariables))
         return;
 
     writeObjectVariable (declaration.getName(), variable);

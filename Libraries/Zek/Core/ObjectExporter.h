@@ -25,7 +25,8 @@ public:
         omitDefaultValues       = 2,    ///< embedded variables equal to their defaults are left out
         omitUids                = 4,    ///< no uid is written
         exportNumChanges        = 8,    ///< change counters are written
-        exportReadOnlyVariables = 16    ///< read-only variables are written too
+        exportReadOnlyVariables = 16,   ///< read-only variables are written too
+        exportInternalVariables = 32    ///< variables declared "internal" are written too (undo States)
     };
 
     explicit ObjectExporter (juce::uint32 flags) noexcept : flags (flags) {}
@@ -69,7 +70,8 @@ public:
     void writeOwnedObjectVariable (const juce::String& name, const Object* object, Class* declaredClass);
     void writeBufferVariable (const juce::String& name, juce::uint64 size, const void* data, bool copy);
 
-    /** Writes one declared variable unless it is read-only (without exportReadOnlyVariables) or "internal". */
+    /** Writes one declared variable unless it is read-only (without exportReadOnlyVariables) or
+        "internal" (without exportInternalVariables). */
     void exportDeclaredVariable (const VariableDeclaration& declaration, const Object& variable);
 
     /** beginVariable on construction, endVariable on destruction. */

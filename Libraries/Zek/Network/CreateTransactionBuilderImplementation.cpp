@@ -1,6 +1,11 @@
 #include "Zek/Network/CreateTransactionBuilderImplementation.h"
 
+#include "Zek/Container/ObjectMap.h"
+#include "Zek/Container/ObjectOwnedVector.h"
+#include "Zek/Core/ExecutionContext.h"
 #include "Zek/Core/ObjectExporter.h"
+#include "Zek/Core/ObjectImporter.h"
+#include "Zek/Pointer/ObjectOwnedPointer.h"
 #include "Zek/Network/CompositeTransaction.h"
 #include "Zek/Network/History.h"
 #include "Zek/Network/MirroredTransaction.h"
@@ -13,11 +18,34 @@ namespace
     /** States are nested no deeper than the objects they were exported from; a bound all the same. */
     constexpr int maxStateDepth = 1000;
 
-    bool isInternalVariable (Object& object)
+    /** Whether object is internal: its declaration in its parent says so when it has the attribute,
+        else its class does. A variable that lies in an internal variable is internal too. */
+    bool isInternal (Object& object)
     {
-        if (auto* parent = object.getParent())
-            if (auto* declaration = parent->getVariableDeclaration (object))
-                return declaration->getBooleanAttribute ("internal", false);
+        auto* current = &object;
+
+        for (int steps = 0; current != nullptr && steps < maxStateDepth; ++steps)
+        {
+            const VariableDeclaration* declaration = nullptr;
+
+            if (auto* parent = current->getParent())
+                declaration = parent->getVariableDeclaration (*current);
+
+            if (declaration != nullptr && declaration->hasAttribute ("internal"))
+            {
+                if (declaration->getBooleanAttribute ("internal", false))
+                    return true;
+            }
+            else if (auto* cls = current->getClass(); cls != nullptr && cls->getBooleanAttribute ("internal", false))
+            {
+                return true;
+            }
+
+            if (! current->isVariable())
+                return false;
+
+            current = current->getParent();
+        }
 
         return false;
     }
@@ -31,10 +59,50 @@ namespace
         return false;
     }
 
-    /** The State of object for an update: its change counts and owned objects as references. */
+    /** The State of object for an update: its internal variables, change counts, and owned objects
+        as references. */
     StatePtr shallowState (const Object& object)
     {
-        return StateObjectExporter::objectToMirroringState (object, false, true);
+        return StateObjectExporter::objectToState (object, ObjectExporter::exportNumChanges
+                                                             | ObjectExporter::exportReferences
+                                                             | ObjectExporter::exportInternalVariables, true);
+    }
+
+    StatePtr referenceTo (const Object& object)
+    {
+        auto state = makeState();
+        state->setWeakPointer (object.getUid());
+        return state;
+    }
+
+    /** The key object of map that equals the key keyState describes, or null. */
+    Object* findKeyIn (const ObjectMap& map, const StatePtr& keyState)
+    {
+        auto* keyClass = map.getKeyClass();
+
+        if (keyClass == nullptr)
+            return nullptr;
+
+        auto* probe = keyClass->createObject();
+
+        if (probe == nullptr)
+            return nullptr;
+
+        probe->addReference();
+        Object* found = nullptr;
+
+        {
+            ExecutionContext quiet;
+            ObjectImporter importer (quiet, keyState, false);
+
+            if (importer.importObject (*probe))
+                for (auto& entry : map.getEntries())
+                    if (entry.key != nullptr && entry.key->equals (*probe))
+                        found = entry.key;
+        }
+
+        probe->releaseReference (true);
+        return found;
     }
 
     /** A copy of state in which the entry reached by the names of path (from index on) is value; the
@@ -92,28 +160,15 @@ void CreateTransactionBuilderImplementation::objectAdded (Object& object)
     addTransaction (new CreateObjectMirroredTransaction (object, {}));
 }
 
-void CreateTransactionBuilderImplementation::objectChanged (Object& changedObject)
+void CreateTransactionBuilderImplementation::objectChanged (Object& object)
 {
-    // Updates are made for whole objects, as mirroring sends them: a variable's change is a change
-    // of the object that holds it, unless the variable (or one it lies in) is internal.
-    auto* holder = &changedObject;
-
-    for (int steps = 0; holder->isVariable() && holder->getParent() != nullptr && steps < maxStateDepth; ++steps)
-    {
-        if (beforeStates.find (holder) == beforeStates.end() && isInternalVariable (*holder))
-            return;
-
-        holder = holder->getParent();
-    }
-
-    auto& object = *holder;
-
+    // Each changed variable is an update of its own, at its own address.
     if (beforeStates.find (&object) == beforeStates.end())
     {
         if (auto* pointer = dynamic_cast<ObjectWeakPointer*> (&object); pointer != nullptr && pointer->get() == nullptr)
             return;
 
-        if (isInternalVariable (object))
+        if (isInternal (object))
             return;
     }
 
@@ -187,26 +242,103 @@ void CreateTransactionBuilderImplementation::captureObject (Object& object, bool
     if (beforeStates.find (&object) != beforeStates.end())
         return;
 
-    auto flags = (juce::uint32) ObjectExporter::exportNumChanges;
+    auto flags = (juce::uint32) (ObjectExporter::exportNumChanges | ObjectExporter::exportInternalVariables);
 
     if (! atomic)
         flags |= ObjectExporter::exportReferences;
 
-    recordState (StateObjectExporter::objectToState (object, flags, true), &object, 0);
+    // What lies under the object and was captured before keeps its State: it may have changed since.
+    recordState (StateObjectExporter::objectToState (object, flags, true), &object, 0, true);
 }
 
-void CreateTransactionBuilderImplementation::recordState (const StatePtr& state, Object* object, int depth)
+void CreateTransactionBuilderImplementation::recordState (const StatePtr& state, Object* object, int depth,
+                                                          bool keepCaptured)
 {
-    if (object == nullptr || state == nullptr || depth > maxStateDepth)
+    if (state == nullptr || depth > maxStateDepth)
         return;
 
-    beforeStates[object] = state;
+    if (object != nullptr && ! (keepCaptured && depth > 0 && beforeStates.count (object) != 0))
+        beforeStates[object] = state;
 
-    // Every variable below gets its own entry, so that a change of any of them runs from its State.
-    if (state->getType() == State::Type::variables)
+    // Every object below gets an entry of its own, so that a change of any of them runs from its
+    // State; a container's entry refers to its owned elements by uid.
+    if (state->getType() == State::Type::ownedPointer)
+    {
+        if (auto* pointer = dynamic_cast<ObjectOwnedPointer*> (object))
+        {
+            if (auto* owned = pointer->get(); owned != nullptr && state->getOwnedStatePointer() != nullptr)
+            {
+                recordState (state->getOwnedState(), owned, depth + 1, keepCaptured);
+
+                if (beforeStates[object] == state)
+                    beforeStates[object] = referenceTo (*owned);
+            }
+        }
+
+        return;
+    }
+
+    if (state->getType() != State::Type::variables)
+        return;
+
+    if (auto* vector = dynamic_cast<ObjectOwnedVector*> (object))
+    {
+        const auto n = juce::jmin (state->getNumVariables(), vector->getNumElements());
+
+        for (int i = 0; i < n; ++i)
+        {
+            auto* entry = state->getVariableValuePointer (i);
+            auto* element = vector->getElement (i);
+
+            if (entry != nullptr && element != nullptr && entry->getOwnedStatePointer() != nullptr)
+            {
+                recordState (entry->getOwnedState(), element, depth + 1, keepCaptured);
+                state->setVariableValue (i, referenceTo (*element));
+            }
+        }
+
+        return;
+    }
+
+    if (auto* map = dynamic_cast<ObjectMap*> (object))
+    {
         for (int i = 0; i < state->getNumVariables(); ++i)
-            if (auto* variable = object->findVariable (state->getVariableName (i)))
-                recordState (state->getVariableValue (i), variable, depth + 1);
+        {
+            auto* entry = state->getVariableValuePointer (i);
+
+            if (entry == nullptr)
+                continue;
+
+            auto keyState = entry->findVariableValue ("key");
+            auto valueState = entry->findVariableValue ("value");
+
+            if (keyState == nullptr || valueState == nullptr
+                 || keyState->getOwnedStatePointer() == nullptr || valueState->getOwnedStatePointer() == nullptr)
+                continue;
+
+            if (auto* key = findKeyIn (*map, keyState->getOwnedState()))
+            {
+                recordState (keyState->getOwnedState(), key, depth + 1, keepCaptured);
+                recordState (valueState->getOwnedState(), map->find (*key), depth + 1, keepCaptured);
+            }
+        }
+
+        return;
+    }
+
+    for (int i = 0; i < state->getNumVariables(); ++i)
+    {
+        const auto& entry = state->getVariableValue (i);
+        Object* variable = nullptr;
+
+        if (object != nullptr)
+            variable = object->findVariable (state->getVariableName (i));
+
+        if (variable == nullptr && entry != nullptr && entry->uid != 0)
+            variable = builderSpace.findObject (entry->uid);
+
+        recordState (entry, variable, depth + 1, keepCaptured);
+    }
 }
 
 void CreateTransactionBuilderImplementation::flushPendingUpdate()

@@ -20,7 +20,11 @@ class Transaction;
     turns creations, changes and destructions into mirrored transactions of one composite, named
     after the scope. The destructions come last, in the order the objects began to be destroyed.
     Consecutive changes of one object make one update; an update is written when another object
-    changes, when something else is recorded, or when the builder finishes.
+    changes, when something else is recorded, or when the builder finishes. The object that changes
+    is usually a variable: its update is addressed to it alone and runs from its own captured State,
+    since a capture gives every object under the captured one (the objects of owned pointers, the
+    elements of vectors, the keys and values of maps) an entry of its own. Captured and updated
+    States carry internal variables, so that undo puts them back here.
 */
 class CreateTransactionBuilderImplementation : public TransactionBuilderImplementation
 {
@@ -61,7 +65,9 @@ private:
     History* history;
 
     void captureObject (Object& object, bool atomic);
-    void recordState (const StatePtr& state, Object* object, int depth);
+    /** Records state as object's before-state and gives everything under object an entry of its
+        own; keepCaptured leaves the entries already there below object as they are. */
+    void recordState (const StatePtr& state, Object* object, int depth, bool keepCaptured = false);
     void forgetPendingInside (Object& object);
 };
 

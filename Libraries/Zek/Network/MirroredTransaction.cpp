@@ -9,19 +9,126 @@
 namespace zek
 {
 
+namespace
+{
+    constexpr int maxStateDepth = 1000;
+
+    /** objectState without the variables its classes declare "internal" (the same State when it has
+        none). The States of transactions keep them so that undo puts them back here; a peer never
+        received them, and must not get this side's values in place of its own. */
+    StatePtr withoutInternalVariables (const StatePtr& objectState, Class* declaredClass, int depth)
+    {
+        if (objectState == nullptr || depth > maxStateDepth)
+            return objectState;
+
+        if (auto* owned = objectState->getOwnedStatePointer())
+        {
+            auto inner = withoutInternalVariables (objectState->getOwnedState(), nullptr, depth + 1);
+
+            if (inner.get() == owned)
+                return objectState;
+
+            auto copy = makeState();
+            objectState->copyTo (*copy);
+            copy->setOwnedState (inner);
+            return copy;
+        }
+
+        if (objectState->getType() != State::Type::variables)
+            return objectState;
+
+        auto* cls = objectState->getClassExpression() != nullptr ? objectState->getClass() : declaredClass;
+
+        if (cls == nullptr)
+            return objectState;
+
+        StatePtr copy;
+
+        auto copyOnce = [&]
+        {
+            if (copy == nullptr)
+            {
+                copy = makeState();
+                objectState->copyTo (*copy);
+            }
+        };
+
+        // From the last entry down, so that a removal leaves the indices still to visit unchanged.
+        for (int i = objectState->getNumVariables(); --i >= 0;)
+        {
+            auto* declaration = cls->getVariableDeclaration (objectState->getVariableName (i));
+
+            if (declaration == nullptr)
+                continue;
+
+            if (declaration->getBooleanAttribute ("internal", false))
+            {
+                copyOnce();
+                copy->removeVariable (i);
+                continue;
+            }
+
+            const auto& entry = objectState->getVariableValue (i);
+            auto stripped = withoutInternalVariables (entry, declaration->getDeclaredClass(), depth + 1);
+
+            if (stripped != entry)
+            {
+                copyOnce();
+                copy->setVariableValue (i, stripped);
+            }
+        }
+
+        return copy != nullptr ? copy : objectState;
+    }
+
+    StatePtr withoutInternalVariables (const StatePtr& objectState)
+    {
+        return withoutInternalVariables (objectState, nullptr, 0);
+    }
+
+    /** object, or a variable it lies in below its nearest counted owner, is declared "internal". */
+    bool liesInInternalVariable (Object& object)
+    {
+        auto* current = &object;
+
+        for (int steps = 0; steps < maxStateDepth; ++steps)
+        {
+            auto* parent = current->getParent();
+
+            if (parent == nullptr)
+                return false;
+
+            if (auto* declaration = parent->getVariableDeclaration (*current))
+                if (declaration->getBooleanAttribute ("internal", false))
+                    return true;
+
+            if (! parent->isVariable())
+                return false;
+
+            current = parent;
+        }
+
+        return false;
+    }
+}
+
 //==============================================================================
 MirroredTransaction::MirroredTransaction (Object& object, const StatePtr& objectState)
     : state (objectState)
 {
     target.set (&object, false);
     target.getAddress();
+    targetInternal = liesInInternalVariable (object);
 }
 
 void MirroredTransaction::writeMessage (MessageProcessor& processor, const StatePtr& objectState)
 {
+    if (targetInternal)
+        return;
+
     MirroringMessage message;
     message.pointer.setAddress (target.getAddress(), false);
-    StateObject::setState (message.state, objectState, false);
+    StateObject::setState (message.state, withoutInternalVariables (objectState), false);
     message.setParent (this);
     processor.sendMessage (message, nullptr);
     message.setParent (nullptr);
@@ -38,6 +145,16 @@ void MirroredTransaction::applyAndWriteMessage (MessageProcessor& processor, con
     StateObject::setState (message->state, objectState, false);
     message->setParent (this);
     message->execute (getCurrentExecutionContext());
+
+    if (targetInternal)
+    {
+        message->setParent (nullptr);
+        return;
+    }
+
+    if (auto sent = withoutInternalVariables (objectState); sent != objectState)
+        StateObject::setState (message->state, sent, false);
+
     processor.sendMessage (*message, nullptr);
     message->setParent (nullptr);
 }

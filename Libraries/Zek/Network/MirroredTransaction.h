@@ -29,6 +29,10 @@ public:
     ObjectWeakPointer target;
     StatePtr state;
 
+    /** Whether the target is, or lies in, a variable declared "internal" (known when the transaction
+        was made): its messages then act here only, a peer never holds such a variable. */
+    bool isTargetInternal() const noexcept      { return targetInternal; }
+
 protected:
     /** Sends a mirroring message for the target with objectState. */
     void writeMessage (MessageProcessor& processor, const StatePtr& objectState);
@@ -36,6 +40,9 @@ protected:
     void applyAndWriteMessage (MessageProcessor& processor, const StatePtr& objectState);
     /** The class text of a State, "<noclass>" without one. */
     static juce::String getClassText (const StatePtr& objectState);
+
+private:
+    bool targetInternal = false;
 };
 
 /** Creates an object on the mirror; its state is taken when it is first performed. */
