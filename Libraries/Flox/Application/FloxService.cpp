@@ -7,11 +7,13 @@
 #include "Flox/Core/LegacyWidget.h"
 #include "Flox/Core/Widget.h"
 #include "Flox/Core/WidgetState.h"
+#include "Flox/Window/MainWindowState.h"
 #include "Zek/Application/Program.h"
 #include "Zek/Atomic/StringObject.h"
 #include "Zek/Core/ClassRegistry.h"
 #include "Zek/Core/State.h"
 
+#include <optional>
 #include <unordered_set>
 
 namespace flox
@@ -25,43 +27,9 @@ namespace
         return className.substring (0, 1).toLowerCase() + className.substring (1);
     }
 
-    /** A window's content widget: the widget its "content" variable holds, or null. */
-    Widget* getWindowContent (const Widget* window)
-    {
-        if (window == nullptr)
-            return nullptr;
-
-        if (auto* pointer = dynamic_cast<zek::ObjectOwnedPointer*> (window->findVariable ("content")))
-            return dynamic_cast<Widget*> (pointer->get());
-
-        return nullptr;
-    }
-
-    /** Gives a window its content widget through its "content" variable; false when it has none. */
-    bool setWindowContent (Widget& window, Widget* content)
-    {
-        if (auto* pointer = dynamic_cast<zek::ObjectOwnedPointer*> (window.findVariable ("content")))
-        {
-            pointer->set (content, true);
-            return true;
-        }
-
-        return false;
-    }
-
-    juce::ResizableWindow* getJuceWindow (Widget* window)
-    {
-        if (window == nullptr || ! window->isInitialized() || ! window->hasComponent())
-            return nullptr;
-
-        return dynamic_cast<juce::ResizableWindow*> (window->getComponent());
-    }
-
-    bool derivesFrom (zek::Class* cls, const juce::String& baseName)
-    {
-        auto* base = zek::findClass (baseName);
-        return cls != nullptr && base != nullptr && cls->inheritsFrom (base);
-    }
+    /** The stored size of a window state text that stands for "no size known". */
+    constexpr const char* unknownSizeField = "256";
+    constexpr const char* fallbackSize = "1440 900";
 }
 
 //==============================================================================
@@ -158,6 +126,10 @@ bool FloxService::start()
     standardSkinsFolder = resourcesFolder.getChildFile ("Skins/standard");
 
     commandManager = std::make_unique<FloxApplicationCommandManager>();
+    Window::setKeyMappingsSource ([this]() -> juce::KeyListener*
+    {
+        return commandManager != nullptr ? commandManager->getKeyMappings() : nullptr;
+    });
 
     if (! initialize())
         return false;
@@ -178,9 +150,10 @@ void FloxService::stop (int /*timeOutMs*/)
         content->deinitialize();
 
     for (int i = 0; i < popupWindows.getNumElements(); ++i)
-        if (auto* popup = dynamic_cast<Widget*> (popupWindows.getElement (i)))
+        if (auto* popup = popupWindows.getTypedElement (i))
             popup->deinitialize();
 
+    Window::setKeyMappingsSource ({});
     removeIssuesView();
     commandManager.reset();
     shutdown();
@@ -249,63 +222,66 @@ void FloxService::shutdown()
 
 void FloxService::tearDownWindows()
 {
-    // Every window this service holds is taken down; a window that another owner keeps stays its own.
-    std::vector<Widget*> windows;
+    // Deinitializing a window takes it out of the set; one that stays (its teardown refused) ends
+    // the loop rather than spinning on it.
+    for (;;)
+    {
+        const auto& live = Window::getLiveWindows();
 
-    if (auto* main = getMainWindow())
-        windows.push_back (main);
+        if (live.empty())
+            break;
 
-    for (int i = 0; i < popupWindows.getNumElements(); ++i)
-        if (auto* popup = dynamic_cast<Widget*> (popupWindows.getElement (i)))
-            windows.push_back (popup);
-
-    for (auto* window : windows)
+        auto* window = *live.begin();
         window->deinitialize();
+
+        if (Window::getLiveWindows().count (window) != 0)
+            break;
+    }
 }
 
 //==============================================================================
-Widget* FloxService::getMainWindow() const
-{
-    return dynamic_cast<Widget*> (mainWindow.get());
-}
 
 Widget* FloxService::getMainWindowContent() const
 {
-    return getWindowContent (getMainWindow());
+    auto* window = mainWindow.get();
+    return window != nullptr ? window->content.get() : nullptr;
 }
 
 void FloxService::createMainWindows()
 {
-    if (mainWindow.isSet() || insideModalLoop.getValue())
+    if (mainWindow.get() != nullptr || insideModalLoop.getValue())
         return;
 
     auto& context = zek::getCurrentExecutionContext();
     context.enterSection ("Create Main Windows");
 
-    if (auto* window = createMainWindow())
-        mainWindow.set (window, true);
+    mainWindow.set (createMainWindow(), true);
 
-    if (mainWindow.isSet())
-        for (int i = 0; i < popupWindows.getNumElements(); ++i)
-            if (auto* popup = dynamic_cast<Widget*> (popupWindows.getElement (i)))
-                popup->initialize();
+    for (int i = 0; i < popupWindows.getNumElements(); ++i)
+        if (auto* popup = popupWindows.getTypedElement (i))
+            popup->initialize();
 
     context.leaveSection();
 }
 
-Widget* FloxService::createMainWindow()
+MainWindow* FloxService::createMainWindow()
 {
     auto* cls = getClass();
-
-    if (cls == nullptr)
-        return nullptr;
-
-    auto* windowClass = cls->getClassAttribute ("mainWindowClass", nullptr);
+    auto* windowClass = cls != nullptr ? cls->getClassAttribute ("mainWindowClass", nullptr) : nullptr;
 
     if (windowClass == nullptr)
         return nullptr;
 
-    return createWidget (windowClass, nullptr);
+    auto* object = windowClass->createObject (nullptr);
+
+    if (auto* window = dynamic_cast<MainWindow*> (object))
+        return window;
+
+    // A class that makes something else is no main window class.
+    if (object != nullptr)
+        object->destroy();
+
+    return nullptr;
 }
 
 zek::Object* FloxService::findUserObject (zek::Class* cls)
@@ -355,36 +331,49 @@ juce::String FloxService::getUniquePopupName (const juce::String& name) const
     }
 }
 
-Widget* FloxService::findPopupWindow (const juce::String& name) const
+PopupWindow* FloxService::findPopupWindow (const juce::String& name) const
 {
     for (int i = 0; i < popupWindows.getNumElements(); ++i)
-        if (auto* popup = dynamic_cast<Widget*> (popupWindows.getElement (i)))
+        if (auto* popup = popupWindows.getTypedElement (i))
             if (popup->caption.getValue() == name)
                 return popup;
 
     return nullptr;
 }
 
-Widget* FloxService::createPopupWindow (const juce::String& name, Widget* content, zek::Class* windowClass)
+PopupWindow* FloxService::createPopupWindow (const juce::String& name, Widget* content, zek::Class* windowClass)
 {
-    auto* main = getMainWindow();
-    Widget* window = nullptr;
+    auto* main = mainWindow.get();
+    PopupWindow* window = nullptr;
 
     if (main != nullptr)
     {
-        if (windowClass == nullptr && FloxLookAndFeel::getInstance() != nullptr)
-            windowClass = zek::findClass ("PopupWindow");
+        if (windowClass != nullptr)
+        {
+            auto* popupClass = PopupWindowClass::getInstance();
 
-        if (derivesFrom (windowClass, "PopupWindow"))
-            window = createWidget (windowClass, nullptr);
+            if (popupClass != nullptr && windowClass->inheritsFrom (popupClass))
+            {
+                auto* object = windowClass->createObject (nullptr);
+                window = dynamic_cast<PopupWindow*> (object);
+
+                if (window == nullptr && object != nullptr)
+                    object->destroy();
+
+                if (window != nullptr)
+                    window->content.set (content, true);
+            }
+        }
+        else if (FloxLookAndFeel::getInstance() != nullptr)
+        {
+            // The library's look-and-feel makes plain popup windows.
+            window = new PopupWindow (content);
+        }
     }
 
-    if (window == nullptr || ! setWindowContent (*window, content))
+    if (window == nullptr)
     {
         // Refused: the content was handed over and goes with the refusal.
-        if (window != nullptr)
-            window->destroy();
-
         if (content != nullptr && content->getParent() == nullptr)
             content->destroy();
 
@@ -450,6 +439,143 @@ void FloxService::globalFocusChanged (juce::Component* focusedComponent)
             legacy->repaint();
 
     focusHolder = focusedComponent;
+}
+
+//==============================================================================
+void FloxService::saveMainWindowState()
+{
+    auto* window = mainWindow.get();
+
+    if (window == nullptr)
+        return;
+
+    auto& state = getUserObject<MainWindowState>();
+
+    if (auto* juceWindow = window->getDocumentWindow())
+        state.windowState.setValue (juceWindow->getWindowStateAsString());
+
+    if (auto* content = window->content.get(); content != nullptr && content->isInitialized())
+        zek::StateObject::setState (state.mainViewState, exportWidgetState (*content), true);
+
+    state.lastKnownMonitorsDisplayAreas.clear (true);
+
+    for (auto& display : juce::Desktop::getInstance().getDisplays().displays)
+    {
+        const auto area = display.userArea;
+        state.lastKnownMonitorsDisplayAreas.append (new zek::PixelRectangle (area.getX(), area.getY(), area.getWidth(), area.getHeight()), true);
+    }
+}
+
+namespace
+{
+    /** The stored window state with a stored size of 256 x 256 replaced by the fallback size. The
+        size is the two fields before JUCE's frame sizes (" frame t l b r", written on Linux), else the
+        last two. */
+    juce::String rebuildWindowState (const juce::String& stored)
+    {
+        juce::StringArray fields;
+        fields.addTokens (stored, " ", {});
+        fields.removeEmptyStrings();
+
+        int sizeEnd = fields.indexOf ("frame");
+
+        if (sizeEnd < 0)
+            sizeEnd = fields.size();
+
+        if (sizeEnd < 2)
+            return stored;
+
+        juce::String text;
+
+        for (int i = 0; i < sizeEnd - 2; ++i)
+            text << fields[i] << " ";
+
+        if (fields[sizeEnd - 2] == unknownSizeField && fields[sizeEnd - 1] == unknownSizeField)
+            text << fallbackSize;
+        else
+            text << fields[sizeEnd - 2] << " " << fields[sizeEnd - 1];
+
+        for (int i = sizeEnd; i < fields.size(); ++i)
+            text << " " << fields[i];
+
+        return text;
+    }
+}
+
+bool FloxService::restoreMainWindowState()
+{
+    auto* window = mainWindow.get();
+    auto* juceWindow = window != nullptr ? window->getDocumentWindow() : nullptr;
+
+    if (juceWindow == nullptr)
+        return false;
+
+    auto& state = getUserObject<MainWindowState>();
+    const auto& displays = juce::Desktop::getInstance().getDisplays().displays;
+    bool restored = false;
+
+    if (state.windowState.getValue().isNotEmpty())
+    {
+        const auto& stored = state.lastKnownMonitorsDisplayAreas;
+
+        if (displays.size() == stored.getNumElements())
+        {
+            bool same = true;
+
+            for (int i = 0; i < displays.size() && same; ++i)
+            {
+                const auto* rectangle = stored.getTypedElement (i);
+                const auto area = displays.getReference (i).userArea;
+                same = rectangle != nullptr
+                    && rectangle->position.x.getValue() == area.getX() && rectangle->position.y.getValue() == area.getY()
+                    && rectangle->size.width.getValue() == area.getWidth() && rectangle->size.height.getValue() == area.getHeight();
+            }
+
+            if (same)
+                restored = juceWindow->restoreWindowStateFromString (rebuildWindowState (state.windowState.getValue()));
+        }
+        else
+        {
+            juceWindow->restoreWindowStateFromString (juce::String ("fs 0 0 ") + fallbackSize);
+        }
+    }
+
+    if (! restored)
+    {
+        juceWindow->setBoundsRelative (0.1f, 0.1f, 0.8f, 0.8f);
+        juceWindow->setFullScreen (true);
+    }
+
+    if (auto* content = window->content.get(); content != nullptr && state.mainViewState.getState() != nullptr)
+        loadWidgetStateFromState (*content, zek::getCurrentExecutionContext(), state.mainViewState.getState());
+
+    return restored;
+}
+
+bool FloxService::loadUserObjects (zek::ExecutionContext& context)
+{
+    auto* program = zek::Program::getInstance();
+
+    if (program == nullptr)
+        return false;
+
+    std::optional<FloxExecutionContext::SuppressionScope> quiet;
+
+    if (auto* floxContext = dynamic_cast<FloxExecutionContext*> (&context))
+        quiet.emplace (*floxContext);
+
+    return program->loadConfiguration (context, "Application", userObjects);
+}
+
+bool FloxService::saveUserObjects()
+{
+    auto* program = zek::Program::getInstance();
+
+    if (program == nullptr)
+        return false;
+
+    saveMainWindowState();
+    return program->saveConfiguration (getExecutionContext(), "Application", userObjects);
 }
 
 //==============================================================================

@@ -2,6 +2,8 @@
 
 #include "Flox/Core/FloxExecutionContext.h"
 #include "Flox/Core/SkinConfiguration.h"
+#include "Flox/Window/MainWindow.h"
+#include "Flox/Window/PopupWindow.h"
 #include "Zek/Container/ObjectMap.h"
 #include "Zek/Container/ObjectOwnedVector.h"
 #include "Zek/Container/ObjectSelection.h"
@@ -65,8 +67,8 @@ public:
 
     zek::NamedObjectMap userObjects;
     SkinConfiguration skinConfiguration;
-    zek::ObjectOwnedPointer mainWindow;
-    zek::ObjectOwnedVector popupWindows;
+    zek::OwnedPointer<MainWindow> mainWindow;
+    zek::OwnedVector<PopupWindow> popupWindows;
     zek::GroupIssue issues;
 
     /** The calling thread's service when it is a UI service; else the program's first service that is
@@ -85,6 +87,8 @@ public:
     void stop (int timeOutMs) override;
     /** True between start's creation of the command manager and stop. */
     bool isRunning() const override;
+    /** One tick by hand, as the timer runs it (update (true)). */
+    using zek::Service::update;
 
     zek::ObjectSpaceScope* getObjectSpaceScope (zek::MessageOrigin*) override     { return this; }
     zek::ExecutionContext& getExecutionContext() noexcept override                { return floxExecutionContext; }
@@ -115,8 +119,8 @@ public:
                                  const std::set<zek::Object*>& /*objectsToDelete*/)     { return true; }
     virtual void extensionHook() {}
     /** A new instance (no parent) of the class named by the class attribute "mainWindowClass" of the
-        service's class, or null when it names none or the class makes no widget. */
-    virtual Widget* createMainWindow();
+        service's class, or null when it names none or the class makes no main window. */
+    virtual MainWindow* createMainWindow();
     /** The service itself when its class derives from cls; else the first user object whose class
         does; else null. */
     virtual zek::Object* findUserObject (zek::Class* cls);
@@ -125,7 +129,7 @@ public:
     /** The main window's content widget, or null. */
     Widget* getMainWindowContent() const;
     /** The main window, or null. */
-    Widget* getMainWindow() const;
+    MainWindow* getMainWindow() const noexcept      { return mainWindow.get(); }
     /** The folder that holds the installation's "Skins" folder. */
     juce::File getResourcesFolder() const                   { return resourcesFolder; }
     /** The resources folder's "Skins/standard": where skin images are found. */
@@ -138,9 +142,9 @@ public:
         derive from PopupWindow), or the look-and-feel's choice when null. Nothing without a main
         window, with a class that is no popup window or without the library's look-and-feel (content is
         then destroyed). Returns the window, or null. */
-    Widget* createPopupWindow (const juce::String& name, Widget* content, zek::Class* windowClass);
+    PopupWindow* createPopupWindow (const juce::String& name, Widget* content, zek::Class* windowClass);
     /** The popup window whose caption is name exactly, or null. */
-    Widget* findPopupWindow (const juce::String& name) const;
+    PopupWindow* findPopupWindow (const juce::String& name) const;
     /** name when no popup window has it as caption; else the first of name + " 2", " 3", ... free. */
     juce::String getUniquePopupName (const juce::String& name) const;
 
@@ -156,8 +160,10 @@ public:
     /** Stores the main window's JUCE state, its content's State and the displays' user areas in the
         user object mainWindowState. Nothing without a main window. */
     void saveMainWindowState();
-    /** Puts the main window back as mainWindowState describes it (see the class documentation of
-        MainWindowState); true when its stored window state was restored. */
+    /** Puts the main window back as mainWindowState describes it: its stored window state when the
+        displays are those it was saved on (a stored size of 256 x 256 becomes 1440 x 900), else 80 %
+        of its parent area, full screen; then its content from the stored State. True when the stored
+        window state was restored. */
     bool restoreMainWindowState();
     /** Loads userObjects from the configuration "Application", reporting to context (its message boxes
         suppressed meanwhile when it is the library's context). */
