@@ -439,3 +439,47 @@ TEST_F (FloxServiceTest, UserObjectsAreKeyedByTheirClassNameAndFoundByClass)
 
 } // namespace
 } // namespace flox::test
+
+namespace flox::test
+{
+namespace
+{
+
+TEST (FloxServiceFocus, OnlyTheAncestorsOfOneSideChangeTheirContainingOfTheFocus)
+{
+    // root
+    //  +- left -- leftLeaf
+    //  +- right -- rightLeaf
+    juce::Component root, left, right, leftLeaf, rightLeaf, alone;
+    root.addAndMakeVisible (left);
+    root.addAndMakeVisible (right);
+    left.addAndMakeVisible (leftLeaf);
+    right.addAndMakeVisible (rightLeaf);
+
+    using Set = std::set<juce::Component*>;
+
+    struct Case
+    {
+        const char* name;
+        juce::Component* previous;
+        juce::Component* next;
+        Set expected;
+    };
+
+    const Case cases[] =
+    {
+        { "between cousins",      &leftLeaf, &rightLeaf, { &leftLeaf, &left, &rightLeaf, &right } },
+        { "down to a child",      &left,     &leftLeaf,  { &leftLeaf } },
+        { "up to the parent",     &leftLeaf, &left,      { &leftLeaf } },
+        { "from nothing",         nullptr,   &leftLeaf,  { &leftLeaf, &left, &root } },
+        { "to nothing",           &rightLeaf, nullptr,   { &rightLeaf, &right, &root } },
+        { "to another tree",      &leftLeaf, &alone,     { &leftLeaf, &left, &root, &alone } },
+        { "to the same",          &leftLeaf, &leftLeaf,  {} },
+    };
+
+    for (const auto& c : cases)
+        EXPECT_EQ (FloxService::findFocusContainmentChanges (c.previous, c.next), c.expected) << c.name;
+}
+
+} // namespace
+} // namespace flox::test
