@@ -373,7 +373,7 @@ PopupWindow* FloxService::createPopupWindow (const juce::String& name, Widget* c
     if (window == nullptr)
     {
         // Refused: the content was handed over and goes with the refusal.
-        if (content != nullptr && content->getParent() == nullptr && ! content->isVariable())
+        if (content != nullptr && content->getParent() == nullptr)
             content->destroy();
 
         return nullptr;
