@@ -531,6 +531,9 @@ TEST_F (WindowTest, WindowMainWindowClosedDuringAModalStateLeavesNothingToBringT
     auto* mainWindow = open<MainWindow> ("MainWindow", makeContent (100), 500, 10);
     ASSERT_TRUE (popup != nullptr && mainWindow != nullptr);
     auto& mainHolder = *holders.back();
+
+    // The window system's own activation of the new windows comes first, and is not counted.
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
     FrontCounter popupFront (*popup->getDocumentWindow());
 
     ModalComponent modal;
