@@ -3,6 +3,8 @@
 #include "Flox/Application/FloxService.h"
 #include "Flox/Command/FloxCommandLibrary.h"
 #include "Flox/Core/Alignment.h"
+#include "Flox/Core/BooleanValueWidget.h"
+#include "Flox/Core/ColorValueWidget.h"
 #include "Flox/Core/CompositeWidget.h"
 #include "Flox/Core/DebugRefreshRateWidgetBackground.h"
 #include "Flox/Core/Direction.h"
@@ -11,11 +13,15 @@
 #include "Flox/Core/LayoutOptions.h"
 #include "Flox/Core/LegacyWidget.h"
 #include "Flox/Core/NewWidget.h"
+#include "Flox/Core/ObjectValueWidget.h"
+#include "Flox/Core/PercentageValueWidget.h"
 #include "Flox/Core/SizeDependency.h"
 #include "Flox/Core/SkinConfiguration.h"
 #include "Flox/Core/SkinnedWidgetBackground.h"
+#include "Flox/Core/TriggerValueWidget.h"
 #include "Flox/Core/UICoordinatesUnit.h"
 #include "Flox/Core/UniformWidgetBackground.h"
+#include "Flox/Core/ValueWidgetClassGenerator.h"
 #include "Flox/Core/Widget.h"
 #include "Flox/Core/WidgetBackground.h"
 #include "Flox/Editor/FloxEditorLibrary.h"
@@ -39,12 +45,12 @@ namespace
         zek::registerClass<WidgetClass>                           ("Widget"),
         zek::registerClass<NewWidgetClass>                        ("NewWidget"),
         zek::registerClass<LegacyWidgetClass>                     ("LegacyWidget"),
-        // ObjectValueWidget
-        // generator ValueWidget
-        // TriggerValueWidget
-        // BooleanValueWidget
-        // PercentageValueWidget
-        // ColorValueWidget
+        zek::registerClass<ObjectValueWidgetClass>                ("ObjectValueWidget"),
+        zek::registerGenerator<ValueWidgetClassGenerator>         ("ValueWidget"),
+        zek::registerClass<TriggerValueWidgetClass>               ("TriggerValueWidget"),
+        zek::registerClass<BooleanValueWidgetClass>               ("BooleanValueWidget"),
+        zek::registerClass<PercentageValueWidgetClass>            ("PercentageValueWidget"),
+        zek::registerClass<ColorValueWidgetClass>                 ("ColorValueWidget"),
         zek::registerClass<CompositeWidgetClass>                  ("CompositeWidget"),
         zek::registerClass<DirectionClass>                        ("Direction"),
         zek::registerClass<SizeDependencyClass>                   ("SizeDependency"),

@@ -13,7 +13,12 @@ void SkinnedWidgetBackground::SkinDeleter::operator() (zek::Object* object) cons
     delete object;
 }
 
-SkinnedWidgetBackground::SkinnedWidgetBackground() = default;
+SkinnedWidgetBackground::SkinnedWidgetBackground()
+{
+    // Made at once when it can be, so that the skin is part of the background before the background
+    // joins an object space (a skin made later would not be attached with it).
+    getSkin();
+}
 
 SkinnedWidgetBackground::~SkinnedWidgetBackground() = default;
 

@@ -11,8 +11,8 @@ namespace flox
 /**
     A background drawn from a skin image. Its variable "skin" is a FittedSkinBitmap, a class of the
     utilities module, which this module comes before: the bitmap is made through its meta-class
-    the first time the variable is asked for (by reflection or by getSkin()), and the background owns
-    it as one of its variables. While the utilities library is not registered there is no bitmap:
+    when the background is constructed (or, when its class was not registered yet, the first time
+    the variable is asked for), and the background owns it as one of its variables. While the utilities library is not registered there is no bitmap:
     getSkin() answers null and the background paints nothing.
 */
 class SkinnedWidgetBackground : public WidgetBackground

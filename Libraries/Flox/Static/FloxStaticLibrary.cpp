@@ -1,11 +1,27 @@
 #include "Flox/Static/FloxStaticLibrary.h"
 
+#include "Flox/Static/LabelWidget.h"
+
 namespace flox
 {
 
-// The module's classes are registered here, in a table of registrations, as they are written.
-FloxStaticLibrary::FloxStaticLibrary() = default;
+namespace
+{
+    /** In registration order; removal walks it backwards. */
+    const zek::LibraryRegistration registrations[] =
+    {
+        zek::registerClass<LabelWidgetClass> ("LabelWidget"),
+    };
+}
 
-FloxStaticLibrary::~FloxStaticLibrary() = default;
+FloxStaticLibrary::FloxStaticLibrary()
+{
+    addRegistrations (registrations);
+}
+
+FloxStaticLibrary::~FloxStaticLibrary()
+{
+    removeRegistrations (registrations);
+}
 
 } // namespace flox

@@ -1,11 +1,27 @@
 #include "Flox/ValueWidget/FloxValueWidgetLibrary.h"
 
+#include "Flox/ValueWidget/LabelStringWidget.h"
+
 namespace flox
 {
 
-// The module's classes are registered here, in a table of registrations, as they are written.
-FloxValueWidgetLibrary::FloxValueWidgetLibrary() = default;
+namespace
+{
+    /** In registration order; removal walks it backwards. */
+    const zek::LibraryRegistration registrations[] =
+    {
+        zek::registerClass<LabelStringWidgetClass> ("LabelStringWidget"),
+    };
+}
 
-FloxValueWidgetLibrary::~FloxValueWidgetLibrary() = default;
+FloxValueWidgetLibrary::FloxValueWidgetLibrary()
+{
+    addRegistrations (registrations);
+}
+
+FloxValueWidgetLibrary::~FloxValueWidgetLibrary()
+{
+    removeRegistrations (registrations);
+}
 
 } // namespace flox

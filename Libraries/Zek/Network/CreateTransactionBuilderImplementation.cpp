@@ -104,6 +104,32 @@ namespace
         probe->releaseReference (true);
         return found;
     }
+
+    /** A copy of state in which the entry reached by the names of path (from index on) is value; the
+        States off the path are shared. Null when the path leads nowhere. */
+    StatePtr replaceEntry (const StatePtr& state, const juce::StringArray& path, int index, const StatePtr& value)
+    {
+        if (index == path.size())
+            return value;
+
+        if (state == nullptr || state->getType() != State::Type::variables)
+            return {};
+
+        const int entry = state->indexOfVariable (path[index]);
+
+        if (entry < 0)
+            return {};
+
+        auto inner = replaceEntry (state->getVariableValue (entry), path, index + 1, value);
+
+        if (inner == nullptr)
+            return {};
+
+        auto copy = StatePtr::adopt (new State());
+        state->copyTo (*copy);
+        copy->setVariableValue (entry, inner);
+        return copy;
+    }
 }
 
 CreateTransactionBuilderImplementation::CreateTransactionBuilderImplementation (MessageProcessor* receiverToUse,
@@ -202,6 +228,11 @@ void CreateTransactionBuilderImplementation::recordObject (Object& object, bool 
             current = parent;
         }
     }
+
+    // Changes are recorded for the object that holds a variable (see objectChanged): that object's
+    // State is the one its update must go back to, so it is captured, with the variable inside it.
+    for (int steps = 0; target->isVariable() && target->getParent() != nullptr && steps < maxStateDepth; ++steps)
+        target = target->getParent();
 
     captureObject (*target, atomic);
 }
@@ -343,6 +374,40 @@ void CreateTransactionBuilderImplementation::recordUpdate (Object& object)
 
 void CreateTransactionBuilderImplementation::recordChangeFrom (Object& object, const Object& copy)
 {
+    // The update will be recorded for the object that holds a variable (see objectChanged): its
+    // State before the change is the captured one with the variable's entry taken from the copy.
+    auto* holder = &object;
+    juce::StringArray path;
+
+    for (int steps = 0; holder->isVariable() && holder->getParent() != nullptr && steps < maxStateDepth; ++steps)
+    {
+        auto* declaration = holder->getDeclaration();
+
+        if (declaration == nullptr)
+        {
+            holder = &object;
+            break;
+        }
+
+        path.insert (0, declaration->getName());
+        holder = holder->getParent();
+    }
+
+    if (holder != &object)
+    {
+        const auto found = beforeStates.find (holder);
+
+        if (found != beforeStates.end() && found->second != nullptr)
+        {
+            if (auto replaced = replaceEntry (found->second, path, 0, shallowState (copy)))
+            {
+                recordState (replaced, holder, 0);
+                object.changed();
+                return;
+            }
+        }
+    }
+
     beforeStates.erase (&object);
     recordState (shallowState (copy), &object, 0);
     object.changed();

@@ -83,6 +83,10 @@ public:
     /** Overrides the accessor found by getAccessor(). */
     void setAccessor (Accessor* accessor)       { accessorPointer.set (accessor, true); }
 
+    /** The target pointer itself, for owners that reflect it as one of their variables (a value
+        widget's "target"); changing it directly moves no observation until synchronizeTarget(). */
+    ObjectWeakPointer& getTargetPointer() noexcept  { return target; }
+
 private:
     ObjectWeakPointer target;
     ObjectWeakPointer accessorPointer;

@@ -5,6 +5,7 @@
 #include "Zek/Atomic/StringObject.h"
 #include "Zek/Core/ExecutionContext.h"
 #include "Zek/Core/State.h"
+#include "Zek/Pointer/ObjectSpace.h"
 
 namespace flox::test
 {
@@ -76,6 +77,19 @@ TEST_F (WidgetBackgroundTest, TheSkinOfASkinnedBackgroundIsAFittedBitmapItOwnsAn
     ASSERT_NE (loaded, nullptr) << reports;
     EXPECT_TRUE (loaded->equals (*background)) << state->toText();
     EXPECT_NE (loaded->findVariable ("skin"), skin);
+}
+
+TEST_F (WidgetBackgroundTest, ASkinnedBackgroundJoinsAnObjectSpaceWithItsSkin)
+{
+    zek::ObjectSpace space ("test");
+    auto* background = static_cast<SkinnedWidgetBackground*> (zek::findClass ("SkinnedWidgetBackground")->createObject());
+    ASSERT_NE (background, nullptr);
+    space.setRootObject (background, true);
+
+    ASSERT_TRUE (background->isAttached());
+    ASSERT_NE (background->getSkin(), nullptr);
+    EXPECT_TRUE (background->getSkin()->isAttached());
+    EXPECT_EQ (background->getSkin()->getSpace(), background->getSpace());
 }
 
 TEST (SkinnedWidgetBackground, HasNoSkinWhileTheBitmapClassIsNotRegistered)

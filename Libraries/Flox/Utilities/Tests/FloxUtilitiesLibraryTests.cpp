@@ -27,6 +27,36 @@ std::unique_ptr<zek::Object> create (const char* name)
     return std::unique_ptr<zek::Object> (cls != nullptr ? cls->createObject() : nullptr);
 }
 
+TEST_F (FloxUtilitiesLibraryTest, RegistersItsClassesInOrderAsTheFirstSubLibraryOfFlox)
+{
+    const char* const order[] =
+    {
+        "SkinBitmap", "AnimatedSkinBitmap", "FixedSizeAlphabetBitmap", "GradientBitmap", "ClassRelevances",
+        "SearchInterface", "ClassSearchInterface", "SearchWidget", "SkinnedBorder", "SkinFittingType",
+        "FittedSkinBitmap", "NoTargetWidget", "EditionMode", "SkinChoice", "LanguageChoice", "Button",
+        "ButtonStyle", "TextButtonStyle", "ImageButtonStyle", "LabeledImageButtonStyle", "HyperlinkButton",
+        "CablePath", "CablesLayoutAlgorithm", "StraightCablesLayoutAlgorithm", "AStarCablesLayoutAlgorithm",
+        "SpacerWidget", "ToolbarSeparator", "Toolbar", "WidgetPickerEnablement", "WidgetPickerButton",
+    };
+
+    auto* flox = zek::TopLevelLibrary::getInstance()->findLibrary ("Flox");
+    ASSERT_NE (flox, nullptr);
+    ASSERT_GT (flox->getNumSubLibraries(), 0);
+    auto* library = flox->getSubLibrary (0);
+    EXPECT_EQ (library->getLibraryName(), "Utilities");
+
+    juce::StringArray registered, expected;
+    for (int i = 0; i < library->getNumClasses(); ++i)
+        registered.add (library->getClassAt (i)->getClassExpressionText());
+
+    // The search widget stands on the typed value widget, which joins with the value widgets.
+    for (auto* name : order)
+        if (juce::String (name) != "SearchWidget" || zek::findClass ("ValueWidget(SearchInterface)") != nullptr)
+            expected.add (name);
+
+    EXPECT_EQ (registered, expected);
+}
+
 TEST_F (FloxUtilitiesLibraryTest, ClassesHaveTheirBasesAbstractnessAndVariablesInOrder)
 {
     const std::vector<std::pair<const char*, const char*>> buttonStyle =

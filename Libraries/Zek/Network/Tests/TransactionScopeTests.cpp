@@ -113,6 +113,44 @@ TEST_F (TransactionScopes, ChangesInOneScopeBecomeOneUndoableStep)
     EXPECT_EQ (values(), std::vector<int> ({ 11, 2, 3 }));
 }
 
+TEST_F (TransactionScopes, AScopeOnAVariableUndoesToTheValueBeforeIt)
+{
+    // What an accessor does for an edit: the scope is opened on the variable, not on its object.
+    {
+        const TransactionScope scope ("Edit", item (0)->value);
+        item (0)->value.setValue (10);
+    }
+
+    ASSERT_EQ (history().getPosition(), 1);
+    history().undo();
+    EXPECT_EQ (values(), std::vector<int> ({ 1, 2, 3 }));
+    history().redo();
+    EXPECT_EQ (values(), std::vector<int> ({ 10, 2, 3 }));
+}
+
+TEST_F (TransactionScopes, AContinuousEditOfAVariableIsOneStepFromItsStartValue)
+{
+    Accessor accessor;
+    std::unique_ptr<Object, void (*) (Object*)> start (accessor.createBackup (item (1)->value), [] (Object* o) { o->destroy(); });
+
+    // The intermediate steps of a drag, applied without history, then the recorded end.
+    for (int v : { 20, 30 })
+    {
+        const Integer step (v);
+        accessor.assign (item (1)->value, step, {}, nullptr);
+    }
+
+    const Integer last (40);
+    accessor.assign (item (1)->value, last, "Drag", start.get());
+    EXPECT_EQ (values(), std::vector<int> ({ 1, 40, 3 }));
+    ASSERT_EQ (history().getPosition(), 1);
+
+    history().undo();
+    EXPECT_EQ (values(), std::vector<int> ({ 1, 2, 3 })) << "back to where the drag started, not to its last step";
+    history().redo();
+    EXPECT_EQ (values(), std::vector<int> ({ 1, 40, 3 }));
+}
+
 TEST_F (TransactionScopes, ChangesOfABThenAGiveThreeUpdatesUndoneInReverse)
 {
     {

@@ -1,0 +1,56 @@
+#include "Flox/Core/ColorValueWidget.h"
+
+#include "Zek/Standard/ColorWithAlpha.h"
+
+namespace flox
+{
+
+ColorValueWidget::~ColorValueWidget()
+{
+    releaseStartValue();
+}
+
+bool ColorValueWidget::hasTargetClass (zek::Class* cls)
+{
+    return cls != nullptr
+        && (cls == zek::ColorClass::getInstance() || cls == zek::ColorWithAlphaClass::getInstance());
+}
+
+bool ColorValueWidget::hasTarget()
+{
+    return isColorObject (getTarget());
+}
+
+void ColorValueWidget::beginEdit()
+{
+    if (! hasTarget())
+        return;
+
+    releaseStartValue();
+    startValue = retainTargetBackup();
+}
+
+void ColorValueWidget::setColour (juce::Colour colour, bool final)
+{
+    if (! hasTarget())
+        return;
+
+    const zek::ColorWithAlpha value (colour);
+
+    if (! final)
+    {
+        assignToTarget (value, {}, nullptr);
+        return;
+    }
+
+    assignToTarget (value, getSetDescription (juce::String::toHexString ((int) colour.getARGB())), startValue);
+    releaseStartValue();
+}
+
+void ColorValueWidget::releaseStartValue()
+{
+    if (auto* start = std::exchange (startValue, nullptr))
+        start->releaseReference (true);
+}
+
+} // namespace flox

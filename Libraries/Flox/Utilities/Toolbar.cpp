@@ -1,0 +1,38 @@
+#include "Flox/Utilities/Toolbar.h"
+
+namespace flox
+{
+
+Toolbar::Toolbar (int position)
+    : labelPosition (juce::jlimit ((int) top, (int) right, position))
+{
+    stack.setParent (this);
+}
+
+Toolbar::~Toolbar() = default;
+
+void Toolbar::initializeContent()
+{
+    if (auto* content = dynamic_cast<Widget*> (stack.get()))
+        addChildWidget (*content);
+}
+
+void Toolbar::deinitializeContent()
+{
+    removeAllChildWidgets();
+}
+
+void Toolbar::resized()
+{
+    if (auto* content = dynamic_cast<Widget*> (stack.get()))
+        if (auto* component = content->getComponent())
+            component->setBounds (getLocalBounds());
+}
+
+ToolbarClass::ToolbarClass()
+    : CppClassOf ({ "LegacyWidget", false, {},
+                    { ZEK_VARIABLE (Toolbar, stack, "OwnedPointer(StackLayout)", false) } })
+{
+}
+
+} // namespace flox

@@ -1,0 +1,100 @@
+#include "Flox/ValueWidget/LabelStringWidget.h"
+
+#include "Zek/Atomic/StringObject.h"
+#include "Zek/Standard/JustificationFlags.h"
+
+namespace flox
+{
+
+LabelStringWidget::LabelStringWidget()
+    : justification (zek::Justification::bottomLeft),
+      textColor (juce::Colours::white.withAlpha (0.5f)),
+      usesTargetFriendlyName (true)
+{
+    for (auto* variable : std::initializer_list<zek::Object*> { &fontSize, &justification, &textRotation, &textColor,
+                                                                &draggable, &wordWrap, &usesTargetFriendlyName })
+        variable->setParent (this);
+}
+
+juce::String LabelStringWidget::getText()
+{
+    auto* target = getTarget();
+
+    if (target == nullptr)
+    {
+        auto text = caption.getValue();
+        return text.isNotEmpty() ? text : juce::String ("<unattached>");
+    }
+
+    if (auto* text = dynamic_cast<zek::StringObject*> (target))
+        return text->getValue();
+
+    return usesTargetFriendlyName.getValue() ? target->getName() : target->toString();
+}
+
+juce::Font LabelStringWidget::getFont() const
+{
+    const auto size = fontSize.getValue();
+    return juce::Font (size > 0 ? (float) size : defaultFontHeight);
+}
+
+void LabelStringWidget::paint (juce::Graphics& g)
+{
+    ObjectValueWidget::paint (g);
+
+    const auto text = getText();
+
+    if (text.isEmpty() || getWidth() <= 0 || getHeight() <= 0)
+        return;
+
+    const auto flags = zek::justificationToFlags (justification.getValue());
+    const auto angle = (float) textRotation.getValue();
+    auto area = getLocalBounds();
+
+    juce::Graphics::ScopedSaveState saved (g);
+
+    if (angle != 0.0f)
+    {
+        // Turned about the centre; a quarter turn lays the text along the longer side.
+        const auto centre = area.getCentre().toFloat();
+        g.addTransform (juce::AffineTransform::rotation (angle, centre.x, centre.y));
+
+        if (std::abs (std::sin (angle)) > std::abs (std::cos (angle)))
+            area = area.withSizeKeepingCentre (area.getHeight(), area.getWidth());
+    }
+
+    g.setColour (textColor.getColour());
+    g.setFont (getFont());
+
+    const int maximumLines = wordWrap.getValue() ? juce::jmax (1, (int) (area.getHeight() / getFont().getHeight())) : 1;
+    g.drawFittedText (text, area, juce::Justification (flags), maximumLines, 1.0f);
+}
+
+void LabelStringWidget::targetChanged()
+{
+    repaint();
+}
+
+void LabelStringWidget::variableChanged (zek::Object& variable, zek::Object& changedObject)
+{
+    ObjectValueWidget::variableChanged (variable, changedObject);
+
+    if (&variable == &fontSize || &variable == &justification || &variable == &textRotation
+         || &variable == &textColor || &variable == &wordWrap || &variable == &usesTargetFriendlyName
+         || &variable == &caption)
+        repaint();
+}
+
+LabelStringWidgetClass::LabelStringWidgetClass()
+    : CppClassOf ({ "ObjectValueWidget", false, {}, {
+        ZEK_VARIABLE (LabelStringWidget, fontSize, "PositiveInteger", false),
+        ZEK_VARIABLE (LabelStringWidget, justification, "Justification", false, { { "default", "\"bottomLeft\"" } }),
+        ZEK_VARIABLE (LabelStringWidget, textRotation, "Angle", false),
+        ZEK_VARIABLE (LabelStringWidget, textColor, "ColorWithAlpha", false, { { "default", "{red=1., green=1., blue=1., alpha=0.5}" } }),
+        ZEK_VARIABLE (LabelStringWidget, draggable, "Boolean", false),
+        ZEK_VARIABLE (LabelStringWidget, wordWrap, "Boolean", false),
+        ZEK_VARIABLE (LabelStringWidget, usesTargetFriendlyName, "Boolean", false, { { "default", "true" } }) } })
+{
+}
+
+} // namespace flox
