@@ -1,6 +1,9 @@
 #include "Flox/Application/SkinStore.h"
 #include "Flox/Application/Tests/FloxTestSupport.h"
 #include "Flox/Core/FloxLookAndFeel.h"
+#include "Flox/Utilities/SkinBitmap.h"
+#include "Flox/Utilities/SkinFiles.h"
+#include "Flox/Utilities/SkinImageCache.h"
 
 namespace flox::test
 {
@@ -248,6 +251,52 @@ TEST_F (SkinStoreTest, AnAppliedSkinReachesTheLookAndFeelAndEveryDesktopComponen
 
     onDesktop.removeFromDesktop();
     juce::LookAndFeel::setDefaultLookAndFeel (nullptr);
+}
+
+} // namespace
+} // namespace flox::test
+
+namespace flox::test
+{
+namespace
+{
+
+using DefaultSkinResourcesTest = FloxModelTest;
+
+// The committed "Default" skin: its configuration is the built-in default skin, and its images load
+// with the frames their names promise.
+TEST_F (DefaultSkinResourcesTest, TheDefaultSkinLoadsWithItsImages)
+{
+    const juce::File resources (FLOX_TEST_RESOURCES_FOLDER);
+    ASSERT_TRUE (resources.getChildFile ("Skins/Default.skin").existsAsFile()) << resources.getFullPathName();
+
+    SkinConfiguration configuration, builtIn;
+    configuration.background.setColour (juce::Colours::red);
+    SkinStore store (configuration);
+    store.setResourcesFolder (resources);
+
+    zek::ToStringExecutionContext context;
+    ASSERT_TRUE (store.loadSkin ("Default", context)) << context.getText();
+    EXPECT_TRUE (context.getText().isEmpty()) << context.getText();
+    EXPECT_TRUE (configuration.equals (builtIn));
+
+    setStandardSkinsFolder (resources.getChildFile ("Skins/standard"));
+
+    struct Case { const char* path; int frames; };
+
+    for (auto c : { Case { "Backgrounds/default-button-3.png", 3 }, Case { "Backgrounds/boolean-3.png", 3 },
+                    Case { "gripbutton2.png", 2 } })
+    {
+        SCOPED_TRACE (c.path);
+        SkinBitmap bitmap (c.path);
+        ASSERT_TRUE (bitmap.getImage().isValid());
+        EXPECT_EQ (bitmap.getNumFrames(), c.frames);
+        EXPECT_EQ (bitmap.getFrameWidth() * c.frames, bitmap.getImage().getWidth());
+        EXPECT_TRUE (bitmap.hasAlphaChannel());
+    }
+
+    setStandardSkinsFolder ({});
+    SkinImageCache::clear();
 }
 
 } // namespace
