@@ -16,6 +16,9 @@ namespace
         return folder.getChildFile (name + skinExtension);
     }
 
+    // The store whose skins the skin choices offer, if any.
+    SkinStore* offeringStore = nullptr;
+
     void appendSkinNames (const juce::File& folder, juce::StringArray& names)
     {
         if (! folder.isDirectory())
@@ -29,6 +32,21 @@ namespace
 SkinStore::SkinStore (SkinConfiguration& configurationToUse)
     : configuration (configurationToUse)
 {
+}
+
+SkinStore::~SkinStore()
+{
+    if (offeringStore == this)
+    {
+        offeringStore = nullptr;
+        SkinChoice::setChoicesProvider ({});
+    }
+}
+
+void SkinStore::offerSkinChoices()
+{
+    offeringStore = this;
+    SkinChoice::setChoicesProvider ([this] (juce::StringArray& names) { listSkins (names); });
 }
 
 juce::File SkinStore::getInstalledSkinsFolder() const

@@ -18,7 +18,7 @@ namespace flox
     The skin named "Default" (exactly so) can be neither saved over nor erased.
 
     The UI service owns one, on the message thread: at start it sets the resources folder, calls
-    loadInitialSkin with its skin choice, installs listSkins as the skin choice's list of values,
+    loadInitialSkin with its skin choice, calls offerSkinChoices,
     and then calls loadChosenSkin whenever the choice changes; when its skin configuration changes
     it calls applySkin. Errors and questions go to the execution context given, by default the
     calling thread's.
@@ -28,6 +28,11 @@ class SkinStore
 public:
     /** The store fills and saves this configuration, which must outlive it. */
     explicit SkinStore (SkinConfiguration& configurationToUse);
+    /** Withdraws the skin choices it offers. */
+    ~SkinStore();
+
+    SkinStore (const SkinStore&) = delete;
+    SkinStore& operator= (const SkinStore&) = delete;
 
     static constexpr const char* defaultSkinName = "Default";
 
@@ -52,6 +57,10 @@ public:
     /** Appends the names of the installation's skins, then those of the user's, in the order the
         folders list them (a name in both is listed twice). */
     void listSkins (juce::StringArray& names) const;
+    /** Makes listSkins the values every SkinChoice offers, until this store is destroyed or
+        another one offers its own. */
+    void offerSkinChoices();
+
     /** False for "Default"; otherwise whether the user's folder holds the skin's file. */
     bool isUserSkin (const juce::String& name) const;
 

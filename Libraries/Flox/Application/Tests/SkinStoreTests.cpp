@@ -124,6 +124,33 @@ TEST_F (SkinStoreTest, ASavedSkinIsListedAndLoadsBack)
     EXPECT_EQ (configuration.background.getColour(), chosen);
 }
 
+TEST_F (SkinStoreTest, TheSkinChoiceOffersTheListedSkinsWhileTheStoreLives)
+{
+    writeSkin (installed.getChildFile ("Night.skin"), 0.1f);
+    writeSkin (user.getChildFile ("Mine.skin"), 0.2f);
+    SkinChoice choice;
+
+    {
+        SkinConfiguration otherConfiguration;
+        SkinStore other (otherConfiguration);
+        store.offerSkinChoices();
+        // Another store going away does not withdraw this one's offer.
+    }
+
+    juce::StringArray choices;
+    choice.getChoices (choices);
+    EXPECT_EQ (choices, juce::StringArray ("Night", "Mine"));
+
+    {
+        SkinConfiguration shortLived;
+        SkinStore temporary (shortLived);
+        temporary.offerSkinChoices();
+    }
+
+    choice.getChoices (choices);
+    EXPECT_EQ (choices, juce::StringArray ("Default"));
+}
+
 TEST_F (SkinStoreTest, AnInstallationInAProgramFolderSavesToTheUserFolder)
 {
     store.setProgramFolders ({ root });
