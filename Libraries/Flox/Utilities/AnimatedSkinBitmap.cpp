@@ -17,7 +17,7 @@ AnimatedSkinBitmap::~AnimatedSkinBitmap()
 void AnimatedSkinBitmap::setPlaying (bool shouldPlay)
 {
     if (shouldPlay)
-        startTimerHz (juce::jmax (1, (int) fps.getValue()));
+        startTimerHz (juce::jlimit (1, 1000, (int) fps.getValue()));
     else
         stopTimer();
 }

@@ -22,7 +22,7 @@ public:
     /** The frame the animation shows now; advances at every tick while the animation plays. */
     int getCurrentFrame() const noexcept    { return currentFrame; }
 
-    /** Starts or stops the animation (at fps, at least one tick a second). */
+    /** Starts or stops the animation (at fps, from one to a thousand ticks a second). */
     void setPlaying (bool shouldPlay);
     bool isPlaying() const                  { return isTimerRunning(); }
 

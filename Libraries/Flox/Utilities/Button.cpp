@@ -22,10 +22,11 @@ Button::~Button() = default;
 
 void Button::clicked()
 {
-    // The listeners may delete this button: hold it by a safe pointer.
+    // A listener may delete this button: stop telling the others as soon as it has gone.
     juce::Component::SafePointer<juce::Component> self (this);
+    const juce::Component::BailOutChecker checker (this);
 
-    buttonListeners.call ([this] (ButtonListener& l) { l.buttonClicked (*this); });
+    buttonListeners.callChecked (checker, [this] (ButtonListener& l) { l.buttonClicked (*this); });
 
     if (self == nullptr)
         return;

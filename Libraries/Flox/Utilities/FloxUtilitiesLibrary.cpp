@@ -18,6 +18,7 @@
 #include "Flox/Utilities/LanguageChoice.h"
 #include "Flox/Utilities/NoTargetWidget.h"
 #include "Flox/Utilities/SearchInterface.h"
+#include "Flox/Utilities/SearchWidget.h"
 #include "Flox/Utilities/SkinBitmap.h"
 #include "Flox/Utilities/SkinChoice.h"
 #include "Flox/Utilities/SkinFittingType.h"
@@ -45,7 +46,7 @@ namespace
         zek::registerClass<ClassRelevancesClass>                    ("ClassRelevances"),
         zek::registerClass<SearchInterfaceClass>                    ("SearchInterface"),
         zek::registerClass<ClassSearchInterfaceClass>               ("ClassSearchInterface"),
-        // SearchWidget
+        zek::registerClass<SearchWidgetClass>                       ("SearchWidget"),
         zek::registerClass<SkinnedBorderClass>                      ("SkinnedBorder"),
         zek::registerClass<SkinFittingTypeClass>                    ("SkinFittingType"),
         zek::registerClass<FittedSkinBitmapClass>                   ("FittedSkinBitmap"),

@@ -13,7 +13,7 @@ Toolbar::~Toolbar() = default;
 
 void Toolbar::initializeContent()
 {
-    if (auto* content = dynamic_cast<Widget*> (stack.get()))
+    if (auto* content = stack.get())
         addChildWidget (*content);
 }
 
@@ -24,7 +24,7 @@ void Toolbar::deinitializeContent()
 
 void Toolbar::resized()
 {
-    if (auto* content = dynamic_cast<Widget*> (stack.get()))
+    if (auto* content = stack.get())
         if (auto* component = content->getComponent())
             component->setBounds (getLocalBounds());
 }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Flox/Core/CompositeWidget.h"
-#include "Zek/Pointer/ObjectOwnedPointer.h"
+#include "Flox/Layout/StackLayout.h"
 
 namespace flox
 {
@@ -9,8 +9,7 @@ namespace flox
 //==============================================================================
 /**
     A row of tool widgets with their labels. Its one variable after those of LegacyWidget is stack
-    (OwnedPointer(StackLayout)), the layout that holds the tools; it is held untyped here, the stack
-    layout being a class of the layouts. The labels sit at labelPosition (top 0, left 1, bottom 2,
+    (OwnedPointer(StackLayout)), the layout that holds the tools (none at first). The labels sit at labelPosition (top 0, left 1, bottom 2,
     right 3), below the tools unless told otherwise.
 */
 class Toolbar : public CompositeWidget
@@ -21,7 +20,7 @@ public:
     explicit Toolbar (int labelPosition = bottom);
     ~Toolbar() override;
 
-    zek::ObjectOwnedPointer stack;
+    zek::OwnedPointer<StackLayout> stack;
 
     int getLabelPosition() const noexcept   { return labelPosition; }
 

@@ -1,13 +1,21 @@
 #include "Flox/Application/FloxService.h"
 #include "Flox/Application/Tests/FloxTestSupport.h"
 #include "Flox/Core/Alignment.h"
+#include "Flox/Core/BooleanValueWidget.h"
+#include "Flox/Core/ColorValueWidget.h"
+#include "Flox/Core/CompositeWidget.h"
 #include "Flox/Core/DebugRefreshRateWidgetBackground.h"
 #include "Flox/Core/Direction.h"
 #include "Flox/Core/LayoutOptions.h"
+#include "Flox/Core/LegacyWidget.h"
+#include "Flox/Core/NewWidget.h"
+#include "Flox/Core/ObjectValueWidget.h"
+#include "Flox/Core/PercentageValueWidget.h"
 #include "Flox/Core/SizeDependency.h"
 #include "Flox/Core/UICoordinatesUnit.h"
 #include "Flox/Core/FloxExecutionContext.h"
 #include "Flox/Core/SkinnedWidgetBackground.h"
+#include "Flox/Core/TriggerValueWidget.h"
 #include "Flox/Core/UniformWidgetBackground.h"
 #include "Zek/Network/Tests/DeclarationsTestSupport.h"
 
@@ -25,6 +33,8 @@ using FloxLibraryTest = FloxModelTest;
 /** The classes of "Flox" written so far, in registration order. */
 const char* const floxClassNames[] =
 {
+    "Widget", "NewWidget", "LegacyWidget", "ObjectValueWidget", "TriggerValueWidget", "BooleanValueWidget",
+    "PercentageValueWidget", "ColorValueWidget", "CompositeWidget",
     "Direction", "SizeDependency", "Alignment", "UICoordinatesUnit", "LayoutOptions",
     "WidgetBackground", "UniformWidgetBackground", "SkinnedWidgetBackground", "DebugRefreshRateWidgetBackground",
     "FontChoice", "SkinConfiguration", "FloxExecutionContext", "FloxService",
@@ -55,14 +65,9 @@ TEST_F (FloxLibraryTest, RegistersItsClassesInOrderThenTheNineSubLibraries)
     for (int i = 0; i < library->getNumClasses(); ++i)
         registered.add (library->getClassAt (i)->getClassExpressionText());
 
-    // Classes of other modules' authors take their places in between; ours keep their order.
-    int previous = -1;
-    for (auto* name : floxClassNames)
-    {
-        const auto index = registered.indexOf (name);
-        EXPECT_GT (index, previous) << name;
-        previous = index;
-    }
+    EXPECT_EQ (registered, juce::StringArray (floxClassNames, (int) std::size (floxClassNames)));
+    ASSERT_EQ (library->getNumGenerators(), 1);
+    EXPECT_EQ (library->getGeneratorAt (0)->getName(), "ValueWidget");
 
     ASSERT_EQ (library->getNumSubLibraries(), (int) std::size (subLibraryNames));
     for (int i = 0; i < library->getNumSubLibraries(); ++i)
@@ -118,7 +123,9 @@ TEST_F (FloxLibraryTest, TheUIServiceIsAbstractAndDeclaresItsVariablesAfterThose
 
 TEST_F (FloxLibraryTest, AbstractClassesAreNotCreatedByName)
 {
-    for (auto* name : { "WidgetBackground", "FloxService" })
+    for (auto* name : { "Widget", "NewWidget", "LegacyWidget", "ObjectValueWidget", "TriggerValueWidget",
+                        "BooleanValueWidget", "PercentageValueWidget", "ColorValueWidget", "CompositeWidget",
+                        "WidgetBackground", "FloxService" })
     {
         auto* cls = zek::findClass (name);
         ASSERT_NE (cls, nullptr) << name;
@@ -137,9 +144,20 @@ TEST_F (FloxLibraryTest, AfterUnloadingNothingResolvesAndEveryAccessorIsNull)
     for (auto* name : floxClassNames)
         EXPECT_EQ (zek::findClass (name), nullptr) << name;
 
+    EXPECT_EQ (zek::findClass ("ValueWidget(Color)"), nullptr);
+
     for (auto* name : subLibraryNames)
         EXPECT_EQ (topLevel->findLibraryByPath (juce::String ("Flox/") + name), nullptr) << name;
 
+    EXPECT_EQ (WidgetClass::getInstance(), nullptr);
+    EXPECT_EQ (NewWidgetClass::getInstance(), nullptr);
+    EXPECT_EQ (LegacyWidgetClass::getInstance(), nullptr);
+    EXPECT_EQ (ObjectValueWidgetClass::getInstance(), nullptr);
+    EXPECT_EQ (TriggerValueWidgetClass::getInstance(), nullptr);
+    EXPECT_EQ (BooleanValueWidgetClass::getInstance(), nullptr);
+    EXPECT_EQ (PercentageValueWidgetClass::getInstance(), nullptr);
+    EXPECT_EQ (ColorValueWidgetClass::getInstance(), nullptr);
+    EXPECT_EQ (CompositeWidgetClass::getInstance(), nullptr);
     EXPECT_EQ (DirectionClass::getInstance(), nullptr);
     EXPECT_EQ (SizeDependencyClass::getInstance(), nullptr);
     EXPECT_EQ (AlignmentClass::getInstance(), nullptr);

@@ -1,6 +1,7 @@
 #include "Flox/Application/Tests/FloxTestSupport.h"
 #include "Flox/Utilities/HyperlinkButton.h"
 #include "Flox/Utilities/NoTargetWidget.h"
+#include "Flox/Utilities/SearchWidget.h"
 #include "Flox/Utilities/SpacerWidget.h"
 #include "Flox/Utilities/TextButtonStyle.h"
 #include "Flox/Utilities/Toolbar.h"
@@ -66,17 +67,20 @@ TEST_F (UtilitiesWidgetsTest, WidgetClassesDeclareTheBasesReflectionKnows)
         { "SpacerWidget", "LegacyWidget", false, legacy },
         { "ToolbarSeparator", "LegacyWidget", false, legacy },
         { "WidgetPickerButton", "Button", false, plus (button, { { "currentlyPicking", "WidgetPickerEnablement" } }) },
+        { "Toolbar", "LegacyWidget", false, plus (legacy, { { "stack", "OwnedPointer(StackLayout)" } }) },
+        { "SearchWidget", "ValueWidget(SearchInterface)", false,
+          plus (legacy, { { "target", "ObjectWeakPointer" }, { "query", "String" }, { "textWhenEmpty", "String" },
+                          { "hideResultMenu", "Boolean" } }) },
     };
 
     for (auto& row : table)
         expectDeclaration (row);
 
-    // The toolbar's stack is a layout of its own module: only its place and name are checked here.
-    auto* toolbar = zek::findClass ("Toolbar");
-    ASSERT_NE (toolbar, nullptr);
-    EXPECT_EQ (toolbar->getBaseClass()->getClassExpressionText(), "LegacyWidget");
-    ASSERT_EQ (toolbar->getNumVariables(), (int) legacy.size() + 1);
-    EXPECT_EQ (toolbar->getVariableDeclarationAt ((int) legacy.size())->getName(), "stack");
+    // Shown also without a target; the typed base gives it the target class.
+    auto* search = zek::findClass ("SearchWidget");
+    EXPECT_TRUE (search->getBooleanAttribute ("handlesNullTarget", false));
+    EXPECT_EQ (search->getClassAttribute ("target", nullptr), zek::findClass ("SearchInterface"));
+    EXPECT_FALSE (zek::findClass ("ValueWidget(SearchInterface)")->getBooleanAttribute ("handlesNullTarget", false));
 }
 
 TEST_F (UtilitiesWidgetsTest, NewWidgetsStartAsTheirClassesMakeThem)
@@ -104,6 +108,14 @@ TEST_F (UtilitiesWidgetsTest, NewWidgetsStartAsTheirClassesMakeThem)
     ASSERT_NE (p, nullptr);
     EXPECT_EQ (p->getOwnerValueWidget(), nullptr);
     EXPECT_EQ (p->getTooltip(), "No target");
+
+    auto searchObject = create ("SearchWidget");
+    auto* search = dynamic_cast<SearchWidget*> (searchObject.get());
+    ASSERT_NE (search, nullptr);
+    search->textWhenEmpty.setValue ("Search classes");
+    EXPECT_EQ (search->getDisplayedText(), "Search classes");
+    search->query.setValue ("Layer");
+    EXPECT_EQ (search->getDisplayedText(), "Layer");
 
     auto picker = create ("WidgetPickerButton");
     auto* w = dynamic_cast<WidgetPickerButton*> (picker.get());
@@ -144,6 +156,28 @@ TEST_F (UtilitiesWidgetsTest, AButtonClicksOnlyWhenReleasedOverItAndTellsEveryLi
     button.removeButtonListener (&counter);
     clickOn (button, { 10.0f, 10.0f }, { 10.0f, 10.0f });
     EXPECT_EQ (counter.clicks, 1);
+}
+
+TEST_F (UtilitiesWidgetsTest, AListenerMayDeleteTheButtonItHears)
+{
+    struct Deleter : ButtonListener
+    {
+        std::unique_ptr<Button>* owner = nullptr;
+        int clicks = 0;
+        void buttonClicked (Button&) override   { ++clicks; owner->reset(); }
+    };
+
+    auto button = std::make_unique<Button>();
+    button->juce::Component::setSize (80, 24);
+    Deleter first, second;
+    first.owner = second.owner = &button;
+    button->addButtonListener (&first);
+    button->addButtonListener (&second);
+
+    button->clicked();
+
+    EXPECT_EQ (button, nullptr);
+    EXPECT_EQ (first.clicks + second.clicks, 1);
 }
 
 TEST_F (UtilitiesWidgetsTest, APickerButtonTogglesPickingAndTellsItsCallback)
