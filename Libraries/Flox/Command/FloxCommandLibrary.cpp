@@ -1,11 +1,27 @@
 #include "Flox/Command/FloxCommandLibrary.h"
 
+#include "Flox/Command/ObjectCommand.h"
+
 namespace flox
 {
 
-// The module's classes are registered here, in a table of registrations, as they are written.
-FloxCommandLibrary::FloxCommandLibrary() = default;
+namespace
+{
+    /** In registration order; removal walks it backwards. */
+    const zek::LibraryRegistration registrations[] =
+    {
+        zek::registerClass<ObjectCommandClass> ("ObjectCommand"),
+    };
+}
 
-FloxCommandLibrary::~FloxCommandLibrary() = default;
+FloxCommandLibrary::FloxCommandLibrary()
+{
+    addRegistrations (registrations);
+}
+
+FloxCommandLibrary::~FloxCommandLibrary()
+{
+    removeRegistrations (registrations);
+}
 
 } // namespace flox

@@ -28,6 +28,7 @@ void ColorValueWidget::beginEdit()
 
     releaseStartValue();
     startValue = retainTargetBackup();
+    startValueTarget = getTarget();
 }
 
 void ColorValueWidget::setColour (juce::Colour colour, bool final)
@@ -43,12 +44,15 @@ void ColorValueWidget::setColour (juce::Colour colour, bool final)
         return;
     }
 
-    assignToTarget (value, getSetDescription (juce::String::toHexString ((int) colour.getARGB())), startValue);
+    assignToTarget (value, getSetDescription (juce::String::toHexString ((int) colour.getARGB())),
+                    startValueTarget == getTarget() ? startValue : nullptr);
     releaseStartValue();
 }
 
 void ColorValueWidget::releaseStartValue()
 {
+    startValueTarget = nullptr;
+
     if (auto* start = std::exchange (startValue, nullptr))
         start->releaseReference (true);
 }

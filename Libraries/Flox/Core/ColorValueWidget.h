@@ -39,6 +39,8 @@ public:
 
 private:
     zek::Object* startValue = nullptr;
+    // The target the start value was taken from: a start value never goes to another target.
+    zek::Object* startValueTarget = nullptr;
 
     void releaseStartValue();
 };

@@ -40,8 +40,12 @@ void PercentageValueWidget::setValue (double newValue, bool recorded)
 
     if (! recorded)
     {
-        if (dragStartValue == nullptr)
+        if (dragStartValue == nullptr || dragStartValueTarget != getTarget())
+        {
+            releaseDragStartValue();
             dragStartValue = retainTargetBackup();
+            dragStartValueTarget = getTarget();
+        }
 
         assignToTarget (value, {}, nullptr);
         return;
@@ -49,12 +53,14 @@ void PercentageValueWidget::setValue (double newValue, bool recorded)
 
     // Without the start value the recorded change would run from the last unrecorded step, and its
     // undo would leave the value where the drag had brought it.
-    assignToTarget (value, getSetDescription (value), dragStartValue);
+    assignToTarget (value, getSetDescription (value), dragStartValueTarget == getTarget() ? dragStartValue : nullptr);
     releaseDragStartValue();
 }
 
 void PercentageValueWidget::releaseDragStartValue()
 {
+    dragStartValueTarget = nullptr;
+
     if (auto* start = std::exchange (dragStartValue, nullptr))
         start->releaseReference (true);
 }

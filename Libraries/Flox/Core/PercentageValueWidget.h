@@ -31,6 +31,8 @@ public:
 
 private:
     zek::Object* dragStartValue = nullptr;
+    // The target the start value was taken from: a start value never goes to another target.
+    zek::Object* dragStartValueTarget = nullptr;
 
     void releaseDragStartValue();
 };

@@ -2,6 +2,7 @@
 
 #include "Flox/Layout/DecoratorLayout.h"
 #include "Flox/Layout/FixedLayout.h"
+#include "Flox/Layout/GroupLayout.h"
 #include "Flox/Layout/StackLayout.h"
 #include "Flox/Layout/VectorLayout.h"
 
@@ -17,6 +18,7 @@ namespace
         zek::registerClass<FixedLayoutClass>     ("FixedLayout"),
         zek::registerClass<StackLayoutClass>     ("StackLayout"),
         zek::registerClass<DecoratorLayoutClass> ("DecoratorLayout"),
+        zek::registerClass<GroupLayoutClass>     ("GroupLayout"),
     };
 }
 

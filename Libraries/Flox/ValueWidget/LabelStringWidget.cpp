@@ -85,6 +85,12 @@ void LabelStringWidget::variableChanged (zek::Object& variable, zek::Object& cha
         repaint();
 }
 
+void LabelStringWidget::mouseDrag (const juce::MouseEvent& event)
+{
+    if (draggable.getValue())
+        startDragging (event);
+}
+
 LabelStringWidgetClass::LabelStringWidgetClass()
     : CppClassOf ({ "ObjectValueWidget", false, {}, {
         ZEK_VARIABLE (LabelStringWidget, fontSize, "PositiveInteger", false),

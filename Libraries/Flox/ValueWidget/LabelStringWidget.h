@@ -42,6 +42,8 @@ public:
     /** Repaints. */
     void targetChanged() override;
     void variableChanged (zek::Object& variable, zek::Object& changedObject) override;
+    /** With draggable, drags the widget out of the drag source above it. */
+    void mouseDrag (const juce::MouseEvent& event) override;
 
     /** The font of fontSize (the default height when 0). */
     juce::Font getFont() const;

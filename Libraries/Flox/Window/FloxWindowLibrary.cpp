@@ -1,11 +1,35 @@
 #include "Flox/Window/FloxWindowLibrary.h"
 
+#include "Flox/Window/MainWindow.h"
+#include "Flox/Window/MainWindowState.h"
+#include "Flox/Window/PopupWindow.h"
+#include "Flox/Window/SplashScreenWindow.h"
+#include "Flox/Window/Window.h"
+
 namespace flox
 {
 
-// The module's classes are registered here, in a table of registrations, as they are written.
-FloxWindowLibrary::FloxWindowLibrary() = default;
+namespace
+{
+    /** In registration order; removal walks it backwards. */
+    const zek::LibraryRegistration registrations[] =
+    {
+        zek::registerClass<WindowClass>             ("Window"),
+        zek::registerClass<MainWindowClass>         ("MainWindow"),
+        zek::registerClass<PopupWindowClass>        ("PopupWindow"),
+        zek::registerClass<SplashScreenWindowClass> ("SplashScreenWindow"),
+        zek::registerClass<MainWindowStateClass>    ("MainWindowState"),
+    };
+}
 
-FloxWindowLibrary::~FloxWindowLibrary() = default;
+FloxWindowLibrary::FloxWindowLibrary()
+{
+    addRegistrations (registrations);
+}
+
+FloxWindowLibrary::~FloxWindowLibrary()
+{
+    removeRegistrations (registrations);
+}
 
 } // namespace flox

@@ -210,6 +210,23 @@ TEST_F (ValueWidgetTest, AColourEditIsOneStepThatUndoesToTheColourBeforeIt)
     EXPECT_EQ (holder->colorWithAlpha.getColour(), chosen);
 }
 
+TEST_F (ValueWidgetTest, AStartValueNeverGoesToAnotherTarget)
+{
+    holder->color.setColour (juce::Colours::red);
+    holder->colorWithAlpha.setColour (juce::Colours::blue);
+    auto* widget = make<TestColorWidget> ("TestColorWidget", &holder->color);
+    ASSERT_NE (widget, nullptr);
+
+    widget->beginEdit();
+    widget->setTarget (&holder->colorWithAlpha, true);
+    widget->setColour (juce::Colours::green, true);
+    EXPECT_EQ (holder->colorWithAlpha.getColour(), juce::Colours::green);
+
+    service.history.undo();
+    EXPECT_EQ (holder->colorWithAlpha.getColour(), juce::Colours::blue) << "not the red of the first target";
+    EXPECT_EQ (holder->color.getColour(), juce::Colours::red);
+}
+
 TEST_F (ValueWidgetTest, AColourDescriptionHasNoLeadingZeros)
 {
     auto* widget = make<TestColorWidget> ("TestColorWidget", &holder->color);

@@ -30,6 +30,13 @@ class StatefulWidget : public LegacyWidget
 public:
     StateData state;
     zek::Integer setting;
+    bool readWhileLoading = false;
+
+    bool readVariable (zek::ObjectImporter& importer, const juce::String& name) override
+    {
+        readWhileLoading = hasFlag (zek::Object::loading);
+        return LegacyWidget::readVariable (importer, name);
+    }
 };
 
 /** A widget with children in every kind of holder, and a weak pointer. */
@@ -247,6 +254,9 @@ TEST_F (WidgetStateTest, WhatCannotBeReadMakesTheAnswerFalseAndTheRestIsRead)
     ASSERT_NE (loose, nullptr);
     EXPECT_FALSE (loadWidgetStateFromState (*stateful, context, loose));
     EXPECT_EQ (stateful->state.value.getValue(), 4);
+
+    EXPECT_TRUE (stateful->readWhileLoading) << "read as a silent update, not as the user's change";
+    EXPECT_FALSE (stateful->hasFlag (zek::Object::loading)) << "for the duration of the load only";
 
     EXPECT_TRUE (loadWidgetStateFromState (*stateful, context, nullptr)) << "a null State changes nothing";
     EXPECT_EQ (stateful->state.value.getValue(), 4);

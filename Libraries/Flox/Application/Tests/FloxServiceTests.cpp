@@ -1,0 +1,441 @@
+#include "Flox/Application/FloxService.h"
+#include "Flox/Application/Tests/FloxTestSupport.h"
+#include "Flox/Command/ApplicationCommandTarget.h"
+#include "Flox/Core/FloxLookAndFeel.h"
+#include "Flox/Layout/StackLayout.h"
+#include "Flox/Utilities/SkinChoice.h"
+#include "Flox/Window/MainWindow.h"
+#include "Flox/Window/MainWindowState.h"
+#include "Flox/Window/PopupWindow.h"
+#include "Zek/Application/Program.h"
+
+namespace flox::test
+{
+namespace
+{
+
+//==============================================================================
+/** A main window that also publishes commands, as a program's main window may. */
+class CommandMainWindow : public MainWindow,
+                          public ApplicationCommandTarget
+{
+};
+
+class CommandMainWindowClass : public zek::CppClassOf<CommandMainWindow, CommandMainWindowClass>
+{
+public:
+    CommandMainWindowClass() : CppClassOf ({ "MainWindow" }) {}
+};
+
+/** A program's UI service whose class names its main window class. */
+class TestService : public FloxService
+{
+public:
+    ~TestService() override     { stop (0); }
+};
+
+class TestServiceClass : public zek::CppClassOf<TestService, TestServiceClass>
+{
+public:
+    TestServiceClass() : CppClassOf ({ "FloxService", true, { { "mainWindowClass", "CommandMainWindow" } } }) {}
+};
+
+/** A UI service whose class names no main window class. */
+class PlainService : public FloxService
+{
+public:
+    ~PlainService() override    { stop (0); }
+};
+
+class PlainServiceClass : public zek::CppClassOf<PlainService, PlainServiceClass>
+{
+public:
+    PlainServiceClass() : CppClassOf ({ "FloxService", true }) {}
+};
+
+/** A UI service whose main window class is no main window. */
+class MisnamedService : public FloxService
+{
+public:
+    ~MisnamedService() override { stop (0); }
+};
+
+class MisnamedServiceClass : public zek::CppClassOf<MisnamedService, MisnamedServiceClass>
+{
+public:
+    MisnamedServiceClass() : CppClassOf ({ "FloxService", true, { { "mainWindowClass", "PopupWindow" } } }) {}
+};
+
+class ServiceTestLibrary : public zek::Library
+{
+public:
+    ServiceTestLibrary()            { addRegistrations (rows); }
+    ~ServiceTestLibrary() override  { undeclare(); removeRegistrations (rows); }
+
+    juce::String getLibraryName() const override    { return "FloxServiceTest"; }
+
+private:
+    static constexpr zek::LibraryRegistration rows[] =
+    {
+        zek::registerClass<CommandMainWindowClass> ("CommandMainWindow"),
+        zek::registerClass<TestServiceClass>       ("TestService"),
+        zek::registerClass<PlainServiceClass>      ("PlainService"),
+        zek::registerClass<MisnamedServiceClass>   ("MisnamedService"),
+    };
+};
+
+class TestProgram : public zek::Program
+{
+public:
+    TestProgram()
+        : Program ("FloxServiceTest" + juce::String (juce::Random::getSystemRandom().nextInt (1000000)), "1.0")
+    {
+        softwareVersion.set (getProgramName(), "1.0", 1, 0, 3, "abc");
+    }
+};
+
+/** Runs the message loop until done holds or about five seconds passed. */
+bool pumpUntil (const std::function<bool()>& done)
+{
+    for (int i = 0; i < 500 && ! done(); ++i)
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
+
+    return done();
+}
+
+/** A command that counts its refreshes. */
+class CountingCommand : public ObjectCommand
+{
+public:
+    explicit CountingCommand (int& counter) : count (counter) {}
+    void refresh() override     { ++count; }
+
+private:
+    int& count;
+};
+
+/** The object model with "Flox" and the test classes, and a program whose data folder goes
+    afterwards. */
+class FloxServiceTest : public FloxModelTest
+{
+protected:
+    FloxServiceTest()   { zek::TopLevelLibrary::getInstance()->addLibrary (std::make_unique<ServiceTestLibrary>()); }
+
+    ~FloxServiceTest() override
+    {
+        program.getDataDirectory().deleteRecursively();
+        auto* topLevel = zek::TopLevelLibrary::getInstance();
+        topLevel->resetDefaultObjects();
+        topLevel->removeLibrary ("FloxServiceTest");
+    }
+
+    /** Starts service and waits for its timer to build the main window. */
+    static MainWindow* startWithMainWindow (FloxService& service)
+    {
+        EXPECT_TRUE (service.start());
+        EXPECT_TRUE (pumpUntil ([&] { return service.getMainWindow() != nullptr; }));
+        return service.getMainWindow();
+    }
+
+    TestProgram program;
+};
+
+//==============================================================================
+TEST_F (FloxServiceTest, TheTimerBuildsTheMainWindowFromTheClassAttributeOnceAndStopUndoesTheStart)
+{
+    {
+        TestService service;
+        EXPECT_EQ (service.getServiceName(), "userinterface");
+        EXPECT_FALSE (service.isRunning());
+        EXPECT_EQ (FloxService::getCurrent(), nullptr);
+
+        ASSERT_TRUE (service.start());
+        EXPECT_TRUE (service.isRunning());
+        EXPECT_EQ (FloxService::getCurrent(), &service);
+        EXPECT_TRUE (FloxService::isInUserInterface());
+        EXPECT_EQ (FloxLookAndFeel::getInstance(), &service.getLookAndFeel());
+        EXPECT_NE (service.getCommandManager(), nullptr);
+
+        // Nothing is built by start itself; the first tick builds the main window.
+        EXPECT_EQ (service.getMainWindow(), nullptr);
+        ASSERT_TRUE (pumpUntil ([&] { return service.getMainWindow() != nullptr; }));
+        auto* window = service.getMainWindow();
+        EXPECT_NE (dynamic_cast<CommandMainWindow*> (window), nullptr);
+        EXPECT_EQ (window->getParent(), &service.mainWindow);
+
+        // Later ticks keep it.
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (60);
+        EXPECT_EQ (service.getMainWindow(), window);
+
+        service.stop (0);
+        EXPECT_FALSE (service.isRunning());
+        EXPECT_EQ (service.getMainWindow(), nullptr);
+        EXPECT_EQ (service.getCommandManager(), nullptr);
+        EXPECT_EQ (FloxService::getCurrent(), nullptr);
+        EXPECT_FALSE (FloxService::isInUserInterface());
+        EXPECT_TRUE (Window::getLiveWindows().empty());
+    }
+
+    // A class without the attribute, or naming a class that is no main window, builds nothing; the
+    // service keeps trying on every tick.
+    PlainService plain;
+    ASSERT_TRUE (plain.start());
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (100);
+    EXPECT_EQ (plain.getMainWindow(), nullptr);
+    plain.stop (0);
+
+    MisnamedService misnamed;
+    ASSERT_TRUE (misnamed.start());
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (100);
+    EXPECT_EQ (misnamed.getMainWindow(), nullptr);
+    misnamed.stop (0);
+}
+
+TEST_F (FloxServiceTest, NoMainWindowIsBuiltWhileAModalLoopRuns)
+{
+    TestService service;
+    ASSERT_TRUE (service.start());
+    service.stopTimer();
+
+    service.insideModalLoop.setValue (true);
+    EXPECT_TRUE (service.update());
+    EXPECT_EQ (service.getMainWindow(), nullptr);
+
+    service.insideModalLoop.setValue (false);
+    EXPECT_TRUE (service.update());
+    EXPECT_NE (service.getMainWindow(), nullptr);
+    service.stop (0);
+}
+
+TEST_F (FloxServiceTest, ErrorsReportedWhileTheServiceRunsBecomeIssues)
+{
+    TestService service;
+    auto& context = service.getExecutionContext();
+    ASSERT_NE (dynamic_cast<FloxExecutionContext*> (&context), nullptr);
+    const FloxExecutionContext::SuppressionScope noBoxes (dynamic_cast<FloxExecutionContext&> (context));
+
+    ASSERT_TRUE (service.start());
+    EXPECT_EQ (&zek::getCurrentExecutionContext(), &context);
+    zek::getCurrentExecutionContext().error ("the disk is full");
+    EXPECT_TRUE (service.issues.status.getValue().contains ("the disk is full")) << service.issues.status.getValue();
+    service.stop (0);
+
+    // Once stopped, the issues view is gone.
+    const auto before = service.issues.status.getValue();
+    context.error ("later");
+    EXPECT_EQ (service.issues.status.getValue(), before);
+}
+
+//==============================================================================
+TEST_F (FloxServiceTest, PopupWindowsAreNamedUniquelyAndPlacedAQuarterIntoTheMainWindow)
+{
+    TestService service;
+
+    // Without a main window no popup is made.
+    ASSERT_TRUE (service.start());
+    service.stopTimer();
+    EXPECT_EQ (service.createPopupWindow ("A", new StackLayout(), nullptr), nullptr);
+    EXPECT_EQ (service.popupWindows.getNumElements(), 0);
+
+    ASSERT_TRUE (service.update());
+    auto* main = service.getMainWindow();
+    ASSERT_NE (main, nullptr);
+    main->setBounds (100, 200, 800, 400);
+
+    auto* first = service.createPopupWindow ("A", new StackLayout(), nullptr);
+    auto* second = service.createPopupWindow ("A", new StackLayout(), PopupWindowClass::getInstance());
+    ASSERT_NE (first, nullptr);
+    ASSERT_NE (second, nullptr);
+    EXPECT_EQ (first->caption.getValue(), "A");
+    EXPECT_EQ (second->caption.getValue(), "A 2");
+
+    auto* third = service.createPopupWindow ("A", new StackLayout(), nullptr);
+    ASSERT_NE (third, nullptr);
+    EXPECT_EQ (third->caption.getValue(), "A 3");
+
+    EXPECT_EQ (service.getUniquePopupName ("B"), "B");
+    EXPECT_EQ (service.findPopupWindow ("A 2"), second);
+    EXPECT_EQ (service.findPopupWindow ("a 2"), nullptr);
+
+    // A freed name is taken again.
+    service.popupWindows.remove (second, true);
+    EXPECT_EQ (service.getUniquePopupName ("A"), "A 2");
+
+    for (auto* popup : { first, third })
+    {
+        EXPECT_TRUE (popup->isInitialized());
+        EXPECT_EQ (popup->getBoundsX(), 100 + 800 / 4);
+        EXPECT_EQ (popup->getBoundsY(), 200 + 400 / 4);
+        EXPECT_NE (dynamic_cast<StackLayout*> (popup->content.get()), nullptr);
+    }
+
+    // A class that is no popup window makes nothing.
+    EXPECT_EQ (service.createPopupWindow ("C", new StackLayout(), MainWindowClass::getInstance()), nullptr);
+    EXPECT_EQ (service.popupWindows.getNumElements(), 2);
+
+    service.stop (0);
+    EXPECT_EQ (service.popupWindows.getNumElements(), 0);
+    EXPECT_TRUE (Window::getLiveWindows().empty());
+}
+
+//==============================================================================
+TEST_F (FloxServiceTest, TheWindowStateIsRestoredAtTheNextStart)
+{
+    const juce::Rectangle<int> placed (60, 70, 700, 500);
+
+    {
+        TestService first;
+        auto* window = startWithMainWindow (first);
+        ASSERT_NE (window, nullptr);
+        window->initialize();
+        auto* juceWindow = window->getDocumentWindow();
+        ASSERT_NE (juceWindow, nullptr);
+        juceWindow->setFullScreen (false);
+        juceWindow->setBounds (placed);
+
+        EXPECT_TRUE (first.saveUserObjects());
+        first.stop (0);
+    }
+
+    TestService second;
+    EXPECT_TRUE (second.loadUserObjects (second.getExecutionContext()));
+    const auto& state = second.getUserObject<MainWindowState>();
+    EXPECT_TRUE (state.windowState.getValue().contains ("60 70 700 500")) << state.windowState.getValue();
+    EXPECT_EQ (state.lastKnownMonitorsDisplayAreas.getNumElements(), juce::Desktop::getInstance().getDisplays().displays.size());
+
+    auto* window = startWithMainWindow (second);
+    ASSERT_NE (window, nullptr);
+    window->initialize();
+
+    EXPECT_TRUE (second.restoreMainWindowState());
+    EXPECT_FALSE (window->getDocumentWindow()->isFullScreen());
+    EXPECT_EQ (window->getDocumentWindow()->getBounds(), placed);
+    second.stop (0);
+}
+
+TEST_F (FloxServiceTest, RestoringChecksTheDisplaysAndReplacesAnUnknownSize)
+{
+    TestService service;
+    auto* window = startWithMainWindow (service);
+    ASSERT_NE (window, nullptr);
+    window->initialize();
+    auto* juceWindow = window->getDocumentWindow();
+
+    const auto& displays = juce::Desktop::getInstance().getDisplays().displays;
+    ASSERT_FALSE (displays.isEmpty());
+    const auto userArea = displays.getReference (0).userArea;
+
+    auto& state = service.getUserObject<MainWindowState>();
+    auto storeDisplays = [&] (int extra)
+    {
+        state.lastKnownMonitorsDisplayAreas.clear (true);
+
+        for (auto& display : displays)
+            state.lastKnownMonitorsDisplayAreas.append (new zek::PixelRectangle (display.userArea.getX(), display.userArea.getY(),
+                                                                                display.userArea.getWidth(), display.userArea.getHeight()), true);
+
+        for (int i = 0; i < extra; ++i)
+            state.lastKnownMonitorsDisplayAreas.append (new zek::PixelRectangle (5000, 0, 800, 600), true);
+    };
+
+    // The same displays, a stored size of 256 x 256: restored with 1440 x 900.
+    storeDisplays (0);
+    state.windowState.setValue ("30 40 256 256");
+    juceWindow->setFullScreen (false);
+    EXPECT_TRUE (service.restoreMainWindowState());
+    EXPECT_EQ (juceWindow->getBounds(), juce::Rectangle<int> (30, 40, 1440, 900));
+
+    // One display more than now: not restored; the window fills 80 % of the screen and goes full screen.
+    storeDisplays (1);
+    state.windowState.setValue ("30 40 640 480");
+    juceWindow->setFullScreen (false);
+    EXPECT_FALSE (service.restoreMainWindowState());
+    EXPECT_TRUE (juceWindow->isFullScreen());
+    juceWindow->setFullScreen (false);
+    const auto expected = juce::Rectangle<float> (userArea.getWidth() * 0.1f, userArea.getHeight() * 0.1f,
+                                                  userArea.getWidth() * 0.8f, userArea.getHeight() * 0.8f).toNearestInt();
+    EXPECT_LE (std::abs (juceWindow->getWidth() - expected.getWidth()), 1);
+    EXPECT_LE (std::abs (juceWindow->getHeight() - expected.getHeight()), 1);
+
+    // A display that moved: nothing restored either.
+    storeDisplays (0);
+    state.lastKnownMonitorsDisplayAreas.getTypedElement (0)->position.x.setValue (userArea.getX() + 1);
+    juceWindow->setFullScreen (false);
+    EXPECT_FALSE (service.restoreMainWindowState());
+    EXPECT_TRUE (juceWindow->isFullScreen());
+
+    service.stop (0);
+}
+
+//==============================================================================
+TEST_F (FloxServiceTest, CommandsAreFoundThroughTheMainWindowAndOnlyTheLibraryRangeIsRefreshed)
+{
+    TestService service;
+    auto* window = dynamic_cast<CommandMainWindow*> (startWithMainWindow (service));
+    ASSERT_NE (window, nullptr);
+    service.stopTimer();
+
+    struct Slot
+    {
+        juce::CommandID identifier;
+        bool refreshed;
+    };
+
+    const Slot slots[] = { { 4096, true }, { 4500, true }, { 5095, true }, { 5096, false }, { 6000, false } };
+    std::map<juce::CommandID, int> counts;
+    std::map<juce::CommandID, ObjectCommand*> commands;
+
+    for (const auto& slot : slots)
+    {
+        auto* command = new CountingCommand (counts[slot.identifier]);
+        commands[slot.identifier] = command;
+        window->addCommand (slot.identifier, command);
+    }
+
+    // Below the range nothing is stored.
+    int belowCount = 0;
+    window->addCommand (4095, new CountingCommand (belowCount));
+    EXPECT_EQ (window->getCommand (4095), nullptr);
+    EXPECT_EQ (service.getCommandForID (4095), nullptr);
+
+    for (const auto& slot : slots)
+        EXPECT_EQ (service.getCommandForID (slot.identifier), commands[slot.identifier]) << slot.identifier;
+
+    EXPECT_EQ (service.getCommandForID (4097), nullptr);
+
+    service.refreshCommands();
+
+    for (const auto& slot : slots)
+        EXPECT_EQ (counts[slot.identifier], slot.refreshed ? 1 : 0) << slot.identifier;
+
+    service.stop (0);
+    EXPECT_EQ (service.getCommandForID (4096), nullptr);
+}
+
+//==============================================================================
+TEST_F (FloxServiceTest, UserObjectsAreKeyedByTheirClassNameAndFoundByClass)
+{
+    TestService service;
+
+    auto& choice = service.getUserObject<SkinChoice>();
+    EXPECT_EQ (&service.getUserObject<SkinChoice>(), &choice);
+    EXPECT_EQ (service.userObjects.find (zek::StringObject ("skinChoice")), &choice);
+
+    auto& windowState = service.getUserObject<MainWindowState>();
+    EXPECT_EQ (service.userObjects.find (zek::StringObject ("mainWindowState")), &windowState);
+    EXPECT_EQ (windowState.windowState.getValue(), "fs 0 0 1920 1080");
+
+    EXPECT_EQ (service.findUserObject (SkinChoiceClass::getInstance()), &choice);
+    EXPECT_EQ (service.findUserObject (MainWindowStateClass::getInstance()), &windowState);
+    EXPECT_EQ (service.findUserObject (FloxServiceClass::getInstance()), &service);
+    EXPECT_EQ (service.findUserObject (PopupWindowClass::getInstance()), nullptr);
+    EXPECT_EQ (service.findUserObject (nullptr), nullptr);
+
+    // An entry of another class under the name (from an older configuration) is replaced.
+    service.userObjects.set (new zek::StringObject ("skinChoice"), new zek::StringObject ("stray"), true);
+    auto& replaced = service.getUserObject<SkinChoice>();
+    EXPECT_EQ (service.userObjects.find (zek::StringObject ("skinChoice")), &replaced);
+}
+
+} // namespace
+} // namespace flox::test

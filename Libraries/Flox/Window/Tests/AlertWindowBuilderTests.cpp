@@ -1,0 +1,319 @@
+#include "Flox/Application/Tests/FloxTestSupport.h"
+#include "Flox/Layout/GroupLayout.h"
+#include "Flox/Layout/StackLayout.h"
+#include "Flox/Static/LabelWidget.h"
+#include "Flox/Window/AlertWindowBuilder.h"
+#include "Flox/Window/AlertWindowCallback.h"
+
+#include <functional>
+
+namespace flox::test
+{
+namespace
+{
+
+/** The alert window at the top of the modal stack, or null. */
+juce::AlertWindow* findShownAlert()
+{
+    auto& modal = *juce::ModalComponentManager::getInstance();
+
+    for (int i = 0; i < modal.getNumModalComponents(); ++i)
+        if (auto* alert = dynamic_cast<juce::AlertWindow*> (modal.getModalComponent (i)))
+            return alert;
+
+    return nullptr;
+}
+
+/** The texts of an alert window's buttons, left to right. */
+juce::StringArray buttonTextsLeftToRight (juce::AlertWindow& alert)
+{
+    std::vector<juce::TextButton*> buttons;
+
+    for (auto* child : alert.getChildren())
+        if (auto* button = dynamic_cast<juce::TextButton*> (child))
+            buttons.push_back (button);
+
+    std::sort (buttons.begin(), buttons.end(), [] (auto* a, auto* b) { return a->getX() < b->getX(); });
+
+    juce::StringArray texts;
+
+    for (auto* button : buttons)
+        texts.add (button->getButtonText());
+
+    return texts;
+}
+
+/**
+    Answers the next alert window once it is shown: runs inspect on it, then presses key. A window
+    still up after a few seconds is dismissed with -1, so that a test never hangs.
+*/
+class AlertAnswerer : private juce::Timer
+{
+public:
+    AlertAnswerer (juce::KeyPress keyToPress, std::function<void (juce::AlertWindow&)> inspectAlert = {})
+        : key (keyToPress), inspect (std::move (inspectAlert))
+    {
+        startTimer (10);
+    }
+
+    ~AlertAnswerer() override   { stopTimer(); }
+
+    bool answered = false;
+
+private:
+    juce::KeyPress key;
+    std::function<void (juce::AlertWindow&)> inspect;
+    int ticks = 0;
+
+    void timerCallback() override
+    {
+        auto* alert = findShownAlert();
+
+        if (alert != nullptr && ! answered)
+        {
+            answered = true;
+
+            if (inspect)
+                inspect (*alert);
+
+            static_cast<juce::Component*> (alert)->keyPressed (key);
+            return;
+        }
+
+        if (++ticks > 500)
+        {
+            stopTimer();
+
+            if (alert != nullptr)
+                alert->exitModalState (-1);
+        }
+    }
+};
+
+/** Runs the message loop until done holds or about five seconds passed. */
+bool pumpUntil (const std::function<bool()>& done)
+{
+    for (int i = 0; i < 500 && ! done(); ++i)
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
+
+    return done();
+}
+
+using AlertWindowBuilderTest = FloxModelTest;
+
+//==============================================================================
+TEST_F (AlertWindowBuilderTest, TwoButtonsComeInTheAskedOrderAndReturnConfirmsWhileEscapeCancels)
+{
+    struct Case
+    {
+        bool confirmFirst;
+        int keyCode;
+        bool expectedResult;
+        juce::StringArray expectedButtons;
+    };
+
+    const Case cases[] =
+    {
+        { true,  juce::KeyPress::returnKey, true,  { "Ok", "Cancel" } },
+        { true,  juce::KeyPress::escapeKey, false, { "Ok", "Cancel" } },
+        { false, juce::KeyPress::returnKey, true,  { "Cancel", "Ok" } },
+        { false, juce::KeyPress::escapeKey, false, { "Cancel", "Ok" } },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String ("confirm first ") + (c.confirmFirst ? "yes" : "no") + ", key " + juce::String (c.keyCode));
+
+        AlertWindowBuilder builder ("Version to use", "Choose one");
+        builder.addMessage ("a line", AlertWindowBuilder::plainMessage);
+
+        juce::StringArray seenButtons;
+        juce::String seenTitle;
+        bool formShown = false;
+
+        AlertAnswerer answerer (juce::KeyPress (c.keyCode), [&] (juce::AlertWindow& alert)
+        {
+            seenButtons = buttonTextsLeftToRight (alert);
+            seenTitle = alert.getName();
+            formShown = builder.getRootLayout().getParentComponent() == &alert;
+        });
+
+        const bool result = builder.showTwoButtons ("Ok", "Cancel", c.confirmFirst, nullptr);
+
+        EXPECT_TRUE (answerer.answered);
+        EXPECT_EQ (result, c.expectedResult);
+        EXPECT_EQ (seenButtons, c.expectedButtons);
+        EXPECT_EQ (seenTitle, "Version to use");
+        EXPECT_TRUE (formShown);
+        // The modal form is torn down once answered, and no window is left behind.
+        EXPECT_FALSE (builder.getRootLayout().isInitialized());
+        EXPECT_EQ (findShownAlert(), nullptr);
+    }
+}
+
+TEST_F (AlertWindowBuilderTest, OneButtonIsPressedByReturn)
+{
+    AlertWindowBuilder builder ("Note", "Something happened");
+    juce::StringArray seenButtons;
+    AlertAnswerer answerer (juce::KeyPress (juce::KeyPress::returnKey),
+                            [&] (juce::AlertWindow& alert) { seenButtons = buttonTextsLeftToRight (alert); });
+
+    EXPECT_TRUE (builder.showOneButton ("Close", nullptr));
+    EXPECT_TRUE (answerer.answered);
+    EXPECT_EQ (seenButtons, juce::StringArray ("Close"));
+}
+
+TEST_F (AlertWindowBuilderTest, MessagesArePrefixedByTheirKindAndShownInLightGrey)
+{
+    struct Case
+    {
+        int kind;
+        const char* expected;
+    };
+
+    const Case cases[] =
+    {
+        { AlertWindowBuilder::plainMessage,   "disk full" },
+        { AlertWindowBuilder::warningMessage, "Warning: disk full" },
+        { AlertWindowBuilder::errorMessage,   "Error: disk full" },
+        { 7,                                  "disk full" },
+        { -1,                                 "disk full" },
+    };
+
+    AlertWindowBuilder builder ("Title", "Message");
+
+    for (const auto& c : cases)
+        builder.addMessage ("disk full", c.kind);
+
+    auto& root = builder.getRootLayout();
+    ASSERT_EQ (root.getNumWidgets(), (int) std::size (cases));
+
+    for (int i = 0; i < (int) std::size (cases); ++i)
+    {
+        auto* label = dynamic_cast<LabelWidget*> (root.getWidget (i));
+        ASSERT_NE (label, nullptr);
+        EXPECT_EQ (label->getText(), cases[i].expected) << "kind " << cases[i].kind;
+        EXPECT_EQ (label->textColor.getColour(), juce::Colour::greyLevel (0.8f));
+    }
+}
+
+TEST_F (AlertWindowBuilderTest, GroupsNestTheWidgetsAddedUntilTheyEndAndAnEmptyGroupLosesItsContent)
+{
+    AlertWindowBuilder builder ("Title", "Message");
+
+    builder.beginGroup ("Empty");
+    builder.endGroup();
+
+    builder.beginGroup ("Filled");
+    builder.addMessage ("inside", 0);
+    builder.endGroup();
+
+    // More endGroup calls than groups leave the root open.
+    builder.endGroup();
+    builder.addMessage ("after", 0);
+
+    auto& root = builder.getRootLayout();
+    ASSERT_EQ (root.getNumWidgets(), 3);
+
+    auto* empty = dynamic_cast<GroupLayout*> (root.getWidget (0));
+    ASSERT_NE (empty, nullptr);
+    EXPECT_EQ (empty->caption.getValue(), "Empty");
+    EXPECT_FALSE (empty->content.isSet());
+
+    auto* filled = dynamic_cast<GroupLayout*> (root.getWidget (1));
+    ASSERT_NE (filled, nullptr);
+    EXPECT_EQ (filled->caption.getValue(), "Filled");
+    EXPECT_EQ (filled->margin.getValue(), 10.0);
+    auto* stack = dynamic_cast<StackLayout*> (filled->content.get());
+    ASSERT_NE (stack, nullptr);
+    EXPECT_EQ (stack->margin.getValue(), 10.0);
+    ASSERT_EQ (stack->getNumWidgets(), 1);
+    EXPECT_EQ (dynamic_cast<LabelWidget*> (stack->getWidget (0))->getText(), "inside");
+
+    EXPECT_EQ (dynamic_cast<LabelWidget*> (root.getWidget (2))->getText(), "after");
+
+    // An initialized form lays the empty group out as its frame alone, above the filled one.
+    root.initialize();
+    root.fitToDefaultSize();
+    EXPECT_LT (empty->getHeight(), filled->getHeight());
+    EXPECT_LT (empty->getY(), filled->getY());
+    root.deinitialize();
+}
+
+TEST_F (AlertWindowBuilderTest, ClearContentEmptiesTheFormAndClosesOpenGroups)
+{
+    AlertWindowBuilder builder ("Title", "Message");
+    builder.beginGroup ("Group");
+    builder.addMessage ("inside", 0);
+
+    builder.clearContent();
+    builder.addMessage ("fresh", 0);
+
+    auto& root = builder.getRootLayout();
+    ASSERT_EQ (root.getNumWidgets(), 1);
+    EXPECT_NE (dynamic_cast<LabelWidget*> (root.getWidget (0)), nullptr);
+}
+
+//==============================================================================
+struct CallbackRecord
+{
+    int result = -100;
+    bool formInitializedWhenAnswered = false;
+    bool destroyed = false;
+};
+
+class RecordingCallback : public AlertWindowCallback
+{
+public:
+    explicit RecordingCallback (CallbackRecord& r) : record (r) {}
+    ~RecordingCallback() override   { record.destroyed = true; }
+
+    void resultReceived (int returnValue) override
+    {
+        record.result = returnValue;
+        record.formInitializedWhenAnswered = getRootWidget() != nullptr && getRootWidget()->isInitialized();
+    }
+
+private:
+    CallbackRecord& record;
+};
+
+TEST_F (AlertWindowBuilderTest, AFormShownWithACallbackOutlivesItsBuilderUntilTheCallbackEnds)
+{
+    struct Case
+    {
+        int keyCode;
+        int expectedResult;
+    };
+
+    for (const Case c : { Case { juce::KeyPress::returnKey, 1 }, Case { juce::KeyPress::escapeKey, 0 } })
+    {
+        CallbackRecord record;
+        juce::Component::SafePointer<juce::Component> form;
+
+        {
+            AlertWindowBuilder builder ("Title", "Message");
+            builder.addMessage ("text", 0);
+            form = &builder.getRootLayout();
+
+            EXPECT_TRUE (builder.showTwoButtons ("Ok", "Cancel", true, new RecordingCallback (record)));
+            EXPECT_TRUE (builder.isReleased());
+            EXPECT_NE (findShownAlert(), nullptr);
+        }
+
+        // The builder is gone; the shown form is not.
+        ASSERT_NE (form.getComponent(), nullptr);
+        EXPECT_TRUE (dynamic_cast<Widget*> (form.getComponent())->isInitialized());
+
+        AlertAnswerer answerer { juce::KeyPress (c.keyCode) };
+        ASSERT_TRUE (pumpUntil ([&] { return record.destroyed; }));
+
+        EXPECT_EQ (record.result, c.expectedResult);
+        EXPECT_TRUE (record.formInitializedWhenAnswered);
+        EXPECT_EQ (form.getComponent(), nullptr);
+        EXPECT_EQ (findShownAlert(), nullptr);
+    }
+}
+
+} // namespace
+} // namespace flox::test
