@@ -15,7 +15,6 @@
 #include "Zek/Core/State.h"
 
 #include <optional>
-#include <unordered_set>
 
 namespace flox
 {
@@ -433,21 +432,26 @@ void FloxService::refreshCommands()
 }
 
 //==============================================================================
+std::set<juce::Component*> FloxService::findFocusContainmentChanges (juce::Component* previous, juce::Component* next)
+{
+    std::set<juce::Component*> changed;
+
+    for (auto* c = previous; c != nullptr; c = c->getParentComponent())
+        changed.insert (c);
+
+    for (auto* c = next; c != nullptr; c = c->getParentComponent())
+        if (changed.erase (c) == 0)
+            changed.insert (c);
+
+    return changed;
+}
+
 void FloxService::globalFocusChanged (juce::Component* focusedComponent)
 {
     if (focusedComponent == focusHolder.get())
         return;
 
-    std::unordered_set<juce::Component*> changed;
-
-    for (auto* c = focusHolder.get(); c != nullptr; c = c->getParentComponent())
-        changed.insert (c);
-
-    for (auto* c = focusedComponent; c != nullptr; c = c->getParentComponent())
-        if (changed.erase (c) == 0)
-            changed.insert (c);
-
-    for (auto* c : changed)
+    for (auto* c : findFocusContainmentChanges (focusHolder.get(), focusedComponent))
         if (auto* legacy = dynamic_cast<LegacyWidget*> (c); legacy != nullptr && legacy->paintRectangleWhenFocused.getValue())
             legacy->repaint();
 

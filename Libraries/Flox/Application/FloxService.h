@@ -213,6 +213,10 @@ public:
 
     /** The look-and-feel (made on first need). */
     FloxLookAndFeel& getLookAndFeel();
+    /** The components whose containing of the keyboard focus changes when it moves from previous to
+        next (either may be null): the ancestors (themselves included) of exactly one of the two. */
+    static std::set<juce::Component*> findFocusContainmentChanges (juce::Component* previous, juce::Component* next);
+
     /** The selected widgets. */
     zek::Selection<Widget>& getSelection() noexcept         { return selection; }
 

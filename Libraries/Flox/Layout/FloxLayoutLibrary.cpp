@@ -3,6 +3,8 @@
 #include "Flox/Layout/DecoratorLayout.h"
 #include "Flox/Layout/FixedLayout.h"
 #include "Flox/Layout/GroupLayout.h"
+#include "Flox/Layout/LabelLayout.h"
+#include "Flox/Layout/LabeledDefaultValueWidget.h"
 #include "Flox/Layout/StackLayout.h"
 #include "Flox/Layout/VectorLayout.h"
 
@@ -19,6 +21,8 @@ namespace
         zek::registerClass<StackLayoutClass>     ("StackLayout"),
         zek::registerClass<DecoratorLayoutClass> ("DecoratorLayout"),
         zek::registerClass<GroupLayoutClass>     ("GroupLayout"),
+        zek::registerClass<LabelLayoutClass>     ("LabelLayout"),
+        zek::registerClass<LabeledDefaultValueWidgetClass> ("LabeledDefaultValueWidget"),
     };
 }
 

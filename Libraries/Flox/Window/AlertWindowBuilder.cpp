@@ -1,10 +1,14 @@
 #include "Flox/Window/AlertWindowBuilder.h"
 
+#include "Flox/Core/ObjectValueWidget.h"
 #include "Flox/Layout/GroupLayout.h"
+#include "Flox/Layout/LabeledDefaultValueWidget.h"
 #include "Flox/Layout/StackLayout.h"
 #include "Flox/Static/LabelWidget.h"
 #include "Flox/Window/AlertWindowCallback.h"
 #include "Zek/Core/ModalLoopScope.h"
+#include "Zek/Core/ClassRegistry.h"
+#include "Zek/Atomic/Real.h"
 
 namespace flox
 {
@@ -12,6 +16,15 @@ namespace flox
 namespace
 {
     constexpr double formMargin = 10.0;
+
+    /** Enables a size limit of a widget's layout options at value. */
+    void enableLimit (zek::ObjectOption& limit, double value)
+    {
+        if (auto* real = dynamic_cast<zek::Real*> (limit.getValue()))
+            real->setValue (value, zek::Notify::no);
+
+        limit.enabled.setValue (true);
+    }
 }
 
 AlertWindowBuilder::AlertWindowBuilder (const juce::String& windowTitle, const juce::String& windowMessage, zek::Object* parent)
@@ -42,6 +55,69 @@ void AlertWindowBuilder::addWidget (Widget* widget)
 {
     if (widget != nullptr)
         openLayouts.back()->addWidget (widget, true);
+}
+
+Widget* AlertWindowBuilder::addLabeledContent (Widget* content, const juce::String& labelText)
+{
+    auto* layout = new LabelLayout (content, labelText, LabelLayout::left);
+    layout->labelWidth.setValue (labelWidth, zek::Notify::no);
+    addWidget (layout);
+    return layout;
+}
+
+void AlertWindowBuilder::addLabeledValueWidget (zek::Object* object, const juce::String& labelText)
+{
+    addWidget (new LabeledDefaultValueWidget (object, labelText, labelWidth));
+}
+
+void AlertWindowBuilder::addVariablesOf (zek::Object& object)
+{
+    for (int i = 0; i < object.getNumVariables(); ++i)
+        addLabeledValueWidget (object.getVariable (i), {});
+}
+
+void AlertWindowBuilder::addEditor (zek::Object& object, int minimumWidth, int minimumHeight)
+{
+    Widget* editor = createEditorWidget (&object, nullptr);
+
+    if (editor == nullptr)
+        editor = createValueWidgetByClassName ("VariablesEditor", &object, nullptr);
+
+    if (editor == nullptr)
+        return;
+
+    auto& options = editor->layoutOptions;
+
+    if (auto* cls = object.getClass(), * selection = zek::findClass ("HierarchicalSelection");
+        cls != nullptr && selection != nullptr && cls->inheritsFrom (selection))
+    {
+        enableLimit (options.minHeight, 100.0);
+        enableLimit (options.minWidth, 300.0);
+    }
+
+    if (minimumHeight != 0)
+        enableLimit (options.minHeight, minimumHeight);
+
+    if (minimumWidth != 0)
+        enableLimit (options.minWidth, minimumWidth);
+
+    addWidget (editor);
+}
+
+void AlertWindowBuilder::addVariablesEditor (zek::Object& object, int fixedWidth, int fixedHeight)
+{
+    auto* editor = createValueWidgetByClassName ("VariablesEditor", &object, nullptr);
+
+    if (editor == nullptr)
+        return;
+
+    if (fixedHeight != 0)
+        editor->layoutOptions.setFixedHeight (fixedHeight);
+
+    if (fixedWidth != 0)
+        editor->layoutOptions.setFixedWidth (fixedWidth);
+
+    addWidget (editor);
 }
 
 void AlertWindowBuilder::addMessage (const juce::String& text, int kind)

@@ -28,6 +28,9 @@ class Widget;
 class AlertWindowBuilder
 {
 public:
+    /** The width of the labels of labelled widgets. */
+    static constexpr int labelWidth = 150;
+
     /** The kinds of addMessage: a plain text, a warning ("Warning: ") or an error ("Error: "). */
     enum MessageKind { plainMessage = 0, warningMessage = 1, errorMessage = 2 };
 
@@ -42,6 +45,20 @@ public:
 
     /** Appends widget (taken over; null does nothing) to the innermost open layout. */
     void addWidget (Widget* widget);
+    /** Wraps content (taken over) in a label layout with text on its left, 150 pixels wide, appends
+        it and returns it. */
+    Widget* addLabeledContent (Widget* content, const juce::String& labelText);
+    /** Appends the default value widget of object with a label on its left, 150 pixels wide. */
+    void addLabeledValueWidget (zek::Object* object, const juce::String& labelText);
+    /** addLabeledValueWidget with an empty label for each variable of object, in order. */
+    void addVariablesOf (zek::Object& object);
+    /** Appends the editor the look-and-feel chooses for object (else its variables editor), at least
+        300 x 100 for a hierarchical selection, and at least minimumWidth x minimumHeight where those
+        are not 0. Nothing when no editor class is known. */
+    void addEditor (zek::Object& object, int minimumWidth, int minimumHeight);
+    /** Appends the variables editor of object, fixedWidth wide and fixedHeight high where those are
+        not 0. Nothing when no variables editor is registered. */
+    void addVariablesEditor (zek::Object& object, int fixedWidth, int fixedHeight);
     /** Appends a label with text, prefixed with "Warning: " (kind 1) or "Error: " (kind 2), in light
         grey. */
     void addMessage (const juce::String& text, int kind);

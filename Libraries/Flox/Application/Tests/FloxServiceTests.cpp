@@ -3,6 +3,7 @@
 #include "Flox/Command/ApplicationCommandTarget.h"
 #include "Flox/Core/FloxLookAndFeel.h"
 #include "Flox/Layout/StackLayout.h"
+#include "Flox/Static/LabelWidget.h"
 #include "Flox/Utilities/SkinChoice.h"
 #include "Flox/Window/MainWindow.h"
 #include "Flox/Window/MainWindowState.h"
@@ -338,12 +339,31 @@ TEST_F (FloxServiceTest, RestoringChecksTheDisplaysAndReplacesAnUnknownSize)
             state.lastKnownMonitorsDisplayAreas.append (new zek::PixelRectangle (5000, 0, 800, 600), true);
     };
 
-    // The same displays, a stored size of 256 x 256: restored with 1440 x 900.
+    // The same displays: restored, a stored size of 256 x 256 (and only that) read as 1440 x 900,
+    // also before the frame sizes JUCE writes on Linux.
+    struct Case
+    {
+        const char* stored;
+        juce::Rectangle<int> expected;
+    };
+
+    const Case cases[] =
+    {
+        { "30 40 256 256",               { 30, 40, 1440, 900 } },
+        { "30 40 256 256 frame 0 0 0 0", { 30, 40, 1440, 900 } },
+        { "30 40 640 256",               { 30, 40, 640, 256 } },
+        { "30 40 256 480",               { 30, 40, 256, 480 } },
+    };
+
     storeDisplays (0);
-    state.windowState.setValue ("30 40 256 256");
-    juceWindow->setFullScreen (false);
-    EXPECT_TRUE (service.restoreMainWindowState());
-    EXPECT_EQ (juceWindow->getBounds(), juce::Rectangle<int> (30, 40, 1440, 900));
+
+    for (const auto& c : cases)
+    {
+        state.windowState.setValue (c.stored);
+        juceWindow->setFullScreen (false);
+        EXPECT_TRUE (service.restoreMainWindowState()) << c.stored;
+        EXPECT_EQ (juceWindow->getBounds(), c.expected) << c.stored;
+    }
 
     // One display more than now: not restored; the window fills 80 % of the screen and goes full screen.
     storeDisplays (1);
@@ -413,6 +433,35 @@ TEST_F (FloxServiceTest, CommandsAreFoundThroughTheMainWindowAndOnlyTheLibraryRa
 }
 
 //==============================================================================
+TEST_F (FloxServiceTest, DuplicatesAreClonedWidgetsOrObjectsMadeAgainFromTheirState)
+{
+    TestService service;
+
+    LabelWidget label ("original");
+    label.caption.setValue ("a label");
+    auto* widgetCopy = service.duplicateObject (nullptr, label, service.getExecutionContext());
+    ASSERT_NE (dynamic_cast<LabelWidget*> (widgetCopy), nullptr);
+    EXPECT_NE (widgetCopy, &label);
+    EXPECT_EQ (dynamic_cast<LabelWidget*> (widgetCopy)->caption.getValue(), "a label");
+    widgetCopy->addReference();
+    widgetCopy->releaseReference();
+
+    zek::OwnedVector<MainWindowState> holder;
+    MainWindowState source;
+    source.windowState.setValue ("10 20 300 400");
+    source.lastKnownMonitorsDisplayAreas.append (new zek::PixelRectangle (1, 2, 3, 4), true);
+
+    auto* copy = dynamic_cast<MainWindowState*> (service.duplicateObject (&holder, source, service.getExecutionContext()));
+    ASSERT_NE (copy, nullptr);
+    EXPECT_NE (copy, &source);
+    EXPECT_EQ (copy->getParent(), &holder);
+    EXPECT_EQ (copy->windowState.getValue(), "10 20 300 400");
+    ASSERT_EQ (copy->lastKnownMonitorsDisplayAreas.getNumElements(), 1);
+    EXPECT_EQ (copy->lastKnownMonitorsDisplayAreas.getTypedElement (0)->toString(), "1 2 3 4");
+    holder.append (copy, true);
+}
+
+//==============================================================================
 TEST_F (FloxServiceTest, UserObjectsAreKeyedByTheirClassNameAndFoundByClass)
 {
     TestService service;
@@ -435,6 +484,50 @@ TEST_F (FloxServiceTest, UserObjectsAreKeyedByTheirClassNameAndFoundByClass)
     service.userObjects.set (new zek::StringObject ("skinChoice"), new zek::StringObject ("stray"), true);
     auto& replaced = service.getUserObject<SkinChoice>();
     EXPECT_EQ (service.userObjects.find (zek::StringObject ("skinChoice")), &replaced);
+}
+
+} // namespace
+} // namespace flox::test
+
+namespace flox::test
+{
+namespace
+{
+
+TEST (FloxServiceFocus, OnlyTheAncestorsOfOneSideChangeTheirContainingOfTheFocus)
+{
+    // root
+    //  +- left -- leftLeaf
+    //  +- right -- rightLeaf
+    juce::Component root, left, right, leftLeaf, rightLeaf, alone;
+    root.addAndMakeVisible (left);
+    root.addAndMakeVisible (right);
+    left.addAndMakeVisible (leftLeaf);
+    right.addAndMakeVisible (rightLeaf);
+
+    using Set = std::set<juce::Component*>;
+
+    struct Case
+    {
+        const char* name;
+        juce::Component* previous;
+        juce::Component* next;
+        Set expected;
+    };
+
+    const Case cases[] =
+    {
+        { "between cousins",      &leftLeaf, &rightLeaf, { &leftLeaf, &left, &rightLeaf, &right } },
+        { "down to a child",      &left,     &leftLeaf,  { &leftLeaf } },
+        { "up to the parent",     &leftLeaf, &left,      { &leftLeaf } },
+        { "from nothing",         nullptr,   &leftLeaf,  { &leftLeaf, &left, &root } },
+        { "to nothing",           &rightLeaf, nullptr,   { &rightLeaf, &right, &root } },
+        { "to another tree",      &leftLeaf, &alone,     { &leftLeaf, &left, &root, &alone } },
+        { "to the same",          &leftLeaf, &leftLeaf,  {} },
+    };
+
+    for (const auto& c : cases)
+        EXPECT_EQ (FloxService::findFocusContainmentChanges (c.previous, c.next), c.expected) << c.name;
 }
 
 } // namespace

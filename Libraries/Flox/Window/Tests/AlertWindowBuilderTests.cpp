@@ -1,9 +1,13 @@
 #include "Flox/Application/Tests/FloxTestSupport.h"
+#include "Flox/Core/FloxLookAndFeel.h"
 #include "Flox/Layout/GroupLayout.h"
+#include "Flox/Layout/LabeledDefaultValueWidget.h"
 #include "Flox/Layout/StackLayout.h"
 #include "Flox/Static/LabelWidget.h"
 #include "Flox/Window/AlertWindowBuilder.h"
 #include "Flox/Window/AlertWindowCallback.h"
+#include "Zek/Atomic/Boolean.h"
+#include "Zek/Atomic/StringObject.h"
 
 #include <functional>
 
@@ -312,6 +316,166 @@ TEST_F (AlertWindowBuilderTest, AFormShownWithACallbackOutlivesItsBuilderUntilTh
         EXPECT_TRUE (record.formInitializedWhenAnswered);
         EXPECT_EQ (form.getComponent(), nullptr);
         EXPECT_EQ (findShownAlert(), nullptr);
+    }
+}
+
+//==============================================================================
+/** An object with two variables whose editor (by class attribute) is a label. */
+struct Form : zek::Object
+{
+    Form()
+    {
+        title.setParent (this);
+        enabled.setParent (this);
+    }
+
+    zek::StringObject title;
+    zek::Boolean enabled;
+};
+
+class FormClass : public zek::CppClassOf<Form, FormClass>
+{
+public:
+    FormClass() : CppClassOf ({ "Object", false, { { "defaultEditor", "LabelWidget" } },
+                                { ZEK_VARIABLE (Form, title, "String", false),
+                                  ZEK_VARIABLE (Form, enabled, "Boolean", false) } }) {}
+};
+
+/** Stands in for the variables editor of the editor module. */
+class StandInVariablesEditorClass : public zek::CppClassOf<LabelWidget, StandInVariablesEditorClass>
+{
+public:
+    StandInVariablesEditorClass() : CppClassOf ({ "LabelStringWidget" }) {}
+};
+
+class FormLibrary : public zek::Library
+{
+public:
+    FormLibrary()
+    {
+        addRegistrations (rows);
+
+        if (zek::findClass ("VariablesEditor") == nullptr)
+            addClass<StandInVariablesEditorClass> ("VariablesEditor");
+    }
+
+    ~FormLibrary() override
+    {
+        undeclare();
+
+        if (auto* standIn = findOwnClass ("VariablesEditor"))
+            removeClass (standIn);
+
+        removeRegistrations (rows);
+    }
+
+    juce::String getLibraryName() const override    { return "AlertFormTest"; }
+
+private:
+    static constexpr zek::LibraryRegistration rows[] = { zek::registerClass<FormClass> ("Form") };
+};
+
+class AlertWindowFormTest : public FloxModelTest
+{
+protected:
+    AlertWindowFormTest()
+    {
+        zek::TopLevelLibrary::getInstance()->addLibrary (std::make_unique<FormLibrary>());
+        juce::LookAndFeel::setDefaultLookAndFeel (&lookAndFeel);
+    }
+
+    ~AlertWindowFormTest() override
+    {
+        juce::LookAndFeel::setDefaultLookAndFeel (nullptr);
+        auto* topLevel = zek::TopLevelLibrary::getInstance();
+        topLevel->resetDefaultObjects();
+        topLevel->removeLibrary ("AlertFormTest");
+    }
+
+    static std::optional<double> limit (const zek::ObjectOption& option)
+    {
+        if (! option.isEnabled())
+            return std::nullopt;
+
+        auto* real = dynamic_cast<const zek::Real*> (const_cast<zek::ObjectOption&> (option).getValue());
+        return real != nullptr ? std::optional<double> (real->getValue()) : std::nullopt;
+    }
+
+    FloxLookAndFeel lookAndFeel;
+    Form form;
+};
+
+TEST_F (AlertWindowFormTest, LabelledWidgetsPutTheirLabelOnTheLeftAt150Pixels)
+{
+    AlertWindowBuilder builder ("Title", "Message");
+
+    auto* content = new LabelWidget ("content");
+    auto* labelled = dynamic_cast<LabelLayout*> (builder.addLabeledContent (content, "Name"));
+    ASSERT_NE (labelled, nullptr);
+    EXPECT_EQ (labelled->content.get(), content);
+    EXPECT_EQ (labelled->labelText.getValue(), "Name");
+    EXPECT_EQ (labelled->labelPosition.getValue(), (int) LabelLayout::left);
+    EXPECT_EQ (labelled->labelWidth.getValue(), 150);
+
+    builder.addVariablesOf (form);
+
+    auto& root = builder.getRootLayout();
+    ASSERT_EQ (root.getNumWidgets(), 3);
+
+    for (int i = 1; i < 3; ++i)
+    {
+        auto* row = dynamic_cast<LabeledDefaultValueWidget*> (root.getWidget (i));
+        ASSERT_NE (row, nullptr);
+        EXPECT_EQ (row->labelText.getValue(), "");
+        EXPECT_EQ (row->labelWidth.getValue(), 150);
+    }
+
+    // Laid out, the content starts where the label ends.
+    root.initialize();
+    root.fitToDefaultSize();
+    EXPECT_EQ (content->getX(), 150);
+    root.deinitialize();
+}
+
+TEST_F (AlertWindowFormTest, EditorsTakeTheirMinimumOrFixedSizesOnlyWhereGiven)
+{
+    struct Case
+    {
+        int width, height;
+        std::optional<double> minWidth, minHeight;
+    };
+
+    const Case cases[] =
+    {
+        { 0,   0,  std::nullopt, std::nullopt },
+        { 250, 0,  250.0,        std::nullopt },
+        { 0,   80, std::nullopt, 80.0 },
+        { 250, 80, 250.0,        80.0 },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String (c.width) + " x " + juce::String (c.height));
+        AlertWindowBuilder builder ("Title", "Message");
+        builder.addEditor (form, c.width, c.height);
+        builder.addVariablesEditor (form, c.width, c.height);
+
+        auto& root = builder.getRootLayout();
+        ASSERT_EQ (root.getNumWidgets(), 2);
+
+        // An editor of the object is appended.
+        auto* editor = dynamic_cast<ObjectValueWidget*> (root.getWidget (0));
+        ASSERT_NE (editor, nullptr);
+        EXPECT_EQ (editor->getClassName(), "LabelWidget");
+        EXPECT_EQ (limit (editor->layoutOptions.minWidth), c.minWidth);
+        EXPECT_EQ (limit (editor->layoutOptions.minHeight), c.minHeight);
+
+        // A fixed size sets both limits of its dimension.
+        auto& fixedOptions = root.getWidget (1)->layoutOptions;
+        EXPECT_EQ (limit (fixedOptions.minWidth), c.minWidth);
+        EXPECT_EQ (limit (fixedOptions.maxWidth), c.minWidth);
+        EXPECT_EQ (limit (fixedOptions.minHeight), c.minHeight);
+        EXPECT_EQ (limit (fixedOptions.maxHeight), c.minHeight);
     }
 }
 
