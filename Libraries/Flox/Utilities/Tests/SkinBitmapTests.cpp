@@ -1,4 +1,5 @@
 #include "Flox/Application/Tests/FloxTestSupport.h"
+#include "Flox/Core/LegacyWidget.h"
 #include "Flox/Utilities/FittedSkinBitmap.h"
 #include "Flox/Utilities/SkinBitmap.h"
 #include "Flox/Utilities/SkinFiles.h"
@@ -507,6 +508,50 @@ TEST_F (SkinBitmapTest, ImageFilesDeclaringHugeSizesAreNotDecoded)
     SkinBitmap jpegStrip ("small-2.jpg");
     EXPECT_EQ (jpegStrip.getImage().getWidth(), 12);
     EXPECT_EQ (jpegStrip.getNumFrames(), 2);
+}
+
+TEST_F (SkinBitmapTest, ReloadingRepaintsTheWidgetThatHoldsTheBitmap)
+{
+    // A widget on the desktop that counts its paints, holding a bitmap one level down.
+    struct CountingWidget : LegacyWidget
+    {
+        void paint (juce::Graphics& g) override   { ++paints; LegacyWidget::paint (g); }
+        int paints = 0;
+    };
+
+    writeStrip ("lamp-2.png", 2, 4, 4, false);
+    CountingWidget widget;
+    zek::StringObject holder;
+    holder.setParent (&widget);
+    SkinBitmap bitmap ("lamp-2.png");
+    bitmap.setParent (&holder);
+
+    widget.setBounds (0, 0, 30, 30);
+    widget.addToDesktop (0);
+    widget.setVisible (true);
+
+    auto pumpUntilPainted = [&] (int atLeast)
+    {
+        for (int i = 0; i < 300 && widget.paints < atLeast; ++i)
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
+
+        return widget.paints >= atLeast;
+    };
+
+    widget.repaint();
+    ASSERT_TRUE (pumpUntilPainted (1));
+    const auto before = widget.paints;
+
+    SkinBitmap::reloadAll();
+    EXPECT_TRUE (pumpUntilPainted (before + 1));
+
+    const auto afterAll = widget.paints;
+    bitmap.reload();
+    EXPECT_TRUE (pumpUntilPainted (afterAll + 1));
+
+    bitmap.setParent (nullptr);
+    holder.setParent (nullptr);
+    widget.removeFromDesktop();
 }
 
 } // namespace
