@@ -7,6 +7,7 @@
 #include "Flox/Core/LegacyWidget.h"
 #include "Flox/Core/Widget.h"
 #include "Flox/Core/WidgetState.h"
+#include "Flox/Utilities/SkinFiles.h"
 #include "Flox/Window/MainWindowState.h"
 #include "Zek/Application/Program.h"
 #include "Zek/Atomic/StringObject.h"
@@ -124,6 +125,11 @@ bool FloxService::start()
     resourcesFolder = zek::Program::findResourceDirectory ("Skins").getParentDirectory();
     standardSkinsFolder = resourcesFolder.getChildFile ("Skins/standard");
 
+    if (skinStore.getResourcesFolder() == juce::File())
+        skinStore.setResourcesFolder (resourcesFolder);
+
+    setStandardSkinsFolder (skinStore.getResourcesFolder().getChildFile ("Skins/standard"));
+
     commandManager = std::make_unique<FloxApplicationCommandManager>();
     Window::setKeyMappingsSource ([this]() -> juce::KeyListener*
     {
@@ -190,7 +196,13 @@ bool FloxService::initialize()
     if (! Service::initialize())
         return false;
 
-    // The skins of the service are loaded here, and the skin choice followed from here on.
+    // The chosen skin (else "Default", which the choice then names), and every later choice.
+    auto& choice = getSkinChoice();
+    skinStore.loadInitialSkin (choice);
+    skinStore.offerSkinChoices();
+    stopFollowingSkinChoice();
+    followedSkinChoice = &choice;
+    View::attach (choice);
     return true;
 }
 
@@ -212,6 +224,7 @@ void FloxService::timerCallback()
 
 void FloxService::shutdown()
 {
+    stopFollowingSkinChoice();
     userObjects.clear (true);
     tearDownWindows();
     popupWindows.clear (true);
@@ -606,6 +619,42 @@ FloxServiceClass::FloxServiceClass()
                       ZEK_VARIABLE (FloxService, popupWindows, "OwnedVector(PopupWindow)", false),
                       ZEK_VARIABLE (FloxService, issues, "GroupIssue", false) } })
 {
+}
+
+//==============================================================================
+SkinChoice& FloxService::getSkinChoice()
+{
+    auto& choice = getUserObject<SkinChoice>();
+    SkinStore::getChosenSkinName (choice);
+    return choice;
+}
+
+void FloxService::stopFollowingSkinChoice()
+{
+    if (followedSkinChoice != nullptr)
+        View::detach (*followedSkinChoice);
+
+    followedSkinChoice = nullptr;
+}
+
+void FloxService::objectChanged (zek::Object& object, zek::Object& /*changedObject*/)
+{
+    if (dynamic_cast<SkinChoice*> (&object) != nullptr)
+        skinStore.loadChosenSkin (getSkinChoice());
+}
+
+void FloxService::objectDeleted (zek::Object& object)
+{
+    if (&object == followedSkinChoice)
+        followedSkinChoice = nullptr;
+}
+
+void FloxService::variableChanged (zek::Object& variable, zek::Object& changedObject)
+{
+    Service::variableChanged (variable, changedObject);
+
+    if (&variable == &skinConfiguration && getCurrent() == this)
+        SkinStore::applySkin (skinConfiguration);
 }
 
 } // namespace flox

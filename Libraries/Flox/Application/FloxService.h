@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Flox/Application/SkinStore.h"
 #include "Flox/Core/FloxExecutionContext.h"
 #include "Flox/Core/SkinConfiguration.h"
 #include "Flox/Window/MainWindow.h"
@@ -184,6 +185,32 @@ public:
         of another class. */
     zek::Object& getUserObjectOfClass (const juce::String& className, const std::function<zek::Object*()>& make);
 
+    //==============================================================================
+    // Skins: the skin choice is followed from initialize to shutdown, and every change of the skin
+    // configuration is handed to the look-and-feel while this is the current UI service.
+
+    /** The user object skinChoice; an empty choice becomes "Default" (with a change) when read. */
+    SkinChoice& getSkinChoice();
+    /** Appends the names of the installation's skins, then the user's. */
+    void listSkins (juce::StringArray& names) const             { skinStore.listSkins (names); }
+    /** False for "Default"; else whether the user's "Skins" folder holds the skin. */
+    bool isUserSkin (const juce::String& name) const            { return skinStore.isUserSkin (name); }
+    /** Loads, saves (in a section "Save Skin") or erases (in a section "Erase Skin", after asking)
+        a skin, reporting to the current execution context; "Default" is neither saved nor erased. */
+    bool loadSkin (const juce::String& name)                    { return skinStore.loadSkin (name); }
+    bool saveSkin (const juce::String& name)                    { return skinStore.saveSkin (name); }
+    bool eraseSkin (const juce::String& name)                   { return skinStore.eraseSkin (name); }
+    /** The skins' folders: start sets the resources folder unless one was set before, and the
+        user's folder is the program's data directory "Skins" unless set. */
+    SkinStore& getSkinStore() noexcept                          { return skinStore; }
+
+    /** A new skin choice loads its skin. */
+    void objectChanged (zek::Object& object, zek::Object& changedObject) override;
+    void objectDeleted (zek::Object& object) override;
+    /** A change of the skin configuration is applied to the look-and-feel and the desktop while
+        this is the current UI service. */
+    void variableChanged (zek::Object& variable, zek::Object& changedObject) override;
+
     /** The look-and-feel (made on first need). */
     FloxLookAndFeel& getLookAndFeel();
     /** The components whose containing of the keyboard focus changes when it moves from previous to
@@ -213,6 +240,8 @@ private:
     zek::ToGroupIssueExecutionContextView* issuesView = nullptr;
     zek::ExecutionContext* issuesViewContext = nullptr;
     juce::File resourcesFolder, standardSkinsFolder;
+    SkinStore skinStore { skinConfiguration };
+    SkinChoice* followedSkinChoice = nullptr;
     std::unique_ptr<FloxApplicationCommandManager> commandManager;
     std::unique_ptr<FloxLookAndFeel> lookAndFeel;
     juce::WeakReference<juce::Component> focusHolder;
@@ -222,6 +251,7 @@ private:
 
     void removeIssuesView();
     void tearDownWindows();
+    void stopFollowingSkinChoice();
 
     JUCE_DECLARE_NON_COPYABLE (FloxService)
 };

@@ -26,6 +26,10 @@ public:
     void setPlaying (bool shouldPlay);
     bool isPlaying() const                  { return isTimerRunning(); }
 
+    /** Written and read in the object form, with its variables (not as a bare path). */
+    void exportTo (zek::ObjectExporter& exporter) const override    { exportAsObject (exporter); }
+    bool load (zek::ObjectImporter& importer) override              { return loadAsObject (importer); }
+
 private:
     int currentFrame = 0;
 

@@ -18,6 +18,10 @@ public:
 
     SkinFittingType fittingType;
     zek::StrictlyPositiveInteger slicedSkinBorderSize;
+
+    /** Written and read in the object form, with its variables (not as a bare path). */
+    void exportTo (zek::ObjectExporter& exporter) const override    { exportAsObject (exporter); }
+    bool load (zek::ObjectImporter& importer) override              { return loadAsObject (importer); }
 };
 
 /** The meta-class "FittedSkinBitmap": fittingType (SkinFittingType) and slicedSkinBorderSize

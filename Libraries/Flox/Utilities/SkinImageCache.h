@@ -1,0 +1,37 @@
+#pragma once
+
+#include <juce_graphics/juce_graphics.h>
+
+namespace flox
+{
+
+//==============================================================================
+/**
+    The decoded images of the skin, one per file, shared by every bitmap that shows that file. Unlike
+    JUCE's image cache it can forget one image (so that its file is read again) or all of them. It
+    keeps only images that loaded: a missing file is looked for again at every request. Thread-safe.
+
+    Image files come from outside: a file larger than maxFileSize, or whose header declares a side
+    longer than maxSide pixels (or no size at all: a format that is not PNG, JPEG or GIF), is not
+    decoded and gives a null image.
+*/
+class SkinImageCache
+{
+public:
+    static constexpr juce::int64 maxFileSize = 64 * 1024 * 1024;
+    static constexpr int maxSide = 16384;
+
+    /** The cached image of the file, else the file's image decoded now and kept; a null image (not
+        kept) when the file is missing, too large or cannot be decoded. */
+    static juce::Image getFromFile (const juce::File& file);
+
+    /** Forgets every entry that holds this image (the same pixels); callers keep their copies. */
+    static void remove (const juce::Image& image);
+    /** Forgets every image. */
+    static void clear();
+
+    /** Whether an image of the file is kept. */
+    static bool contains (const juce::File& file);
+};
+
+} // namespace flox
