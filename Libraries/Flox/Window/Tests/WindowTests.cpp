@@ -539,9 +539,15 @@ TEST_F (WindowTest, WindowMainWindowClosedDuringAModalStateLeavesNothingToBringT
     ModalComponent modal;
     mainWindow->activated (true);
     mainHolder.set (nullptr, true);
+
+    // The window system may move the focus to the popup once the main window is gone: only what
+    // the end of the modal state brings is counted.
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
+    const auto broughtBefore = popupFront.count;
+
     modal.exitModalState (0);
     juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
-    EXPECT_EQ (popupFront.count, 0);
+    EXPECT_EQ (popupFront.count, broughtBefore);
 }
 
 //==============================================================================
