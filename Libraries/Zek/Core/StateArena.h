@@ -87,6 +87,14 @@ public:
     /** Makes list a variables State with room for exactly n entries. */
     void reserveVariables (State& list, size_t n);
 
+    /** The entries of a variables State in place, for walks over a whole tree that need neither the
+        bound checks of State's accessors nor a call per entry (list must be a variables State). */
+    static const StateVariable* entriesOf (const State& list) noexcept
+    {
+        jassert (list.type == State::Type::variables);
+        return list.value.variables.begin();
+    }
+
     /** While one exists, States are made on the heap: template parameters go into the registry for
         the life of the process, and must not keep the arena of a whole document alive. */
     class HeapOnly

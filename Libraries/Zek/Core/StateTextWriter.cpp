@@ -1,6 +1,7 @@
 #include "Zek/Core/StateTextWriter.h"
 
 #include "Zek/Core/ClassExpression.h"
+#include "Zek/Core/StateArena.h"
 
 #include <charconv>
 #include <cmath>
@@ -200,6 +201,30 @@ struct StateTextWriter::Piece
 };
 
 //==============================================================================
+void StateTextWriter::prefetchAhead (const StateVariable* entries, int index, int numEntries) noexcept
+{
+    // A document's States are spread over the heap: the walk would otherwise wait on each in turn.
+    if (index + 2 < numEntries)
+        if (auto* later = entries[index + 2].value.get())
+            __builtin_prefetch (later);
+
+    if (index + 1 < numEntries)
+    {
+        if (auto* next = entries[index + 1].value.get())
+        {
+            if (next->getType() == State::Type::variables)
+            {
+                if (auto* nextEntries = StateReaderMemory::entriesOf (*next))
+                    __builtin_prefetch (reinterpret_cast<const char*> (nextEntries) - 1);
+            }
+            else if (next->getType() == State::Type::string)
+            {
+                __builtin_prefetch (next->getString().getCharPointer().getAddress());
+            }
+        }
+    }
+}
+
 StateTextWriter::StateTextWriter (juce::OutputStream& text, juce::OutputStream& side)
     : textStream (text), sideStream (side)
 {
@@ -448,15 +473,17 @@ juce::uint64 StateTextWriter::collectLowerBounds (const State& state)
             }
 
             sum += 2 + 2 * (juce::uint64) (numVariables - 1);
+            const auto* entries = StateReaderMemory::entriesOf (state);
 
             for (int i = 0; i < numVariables; ++i)
             {
-                const auto& name = state.getVariableName (i);
+                prefetchAhead (entries, i, numVariables);
+                const auto& name = entries[i].name;
 
                 if (name.isNotEmpty())
                     sum += (juce::uint64) name.length() + 3;
 
-                sum += collectLowerBounds (orVoid (state.getVariableValuePointer (i)));
+                sum += collectLowerBounds (orVoid (entries[i].value.get()));
             }
 
             break;
@@ -642,18 +669,20 @@ void StateTextWriter::writeVariables (const State& state)
     ++indent;
 
     const auto numVariables = state.getNumVariables();
+    const auto* entries = StateReaderMemory::entriesOf (state);
 
     for (int i = 0; i < numVariables; ++i)
     {
-        const auto& name = state.getVariableName (i);
+        prefetchAhead (entries, i, numVariables);
+        const auto& name = entries[i].name;
 
         if (name.isNotEmpty())
         {
             writeText (name);
-            writeAscii (" = ");
+            writeBytes (" = ", 3, 3);
         }
 
-        writeStateInLayout (orVoid (state.getVariableValuePointer (i)));
+        writeStateInLayout (orVoid (entries[i].value.get()));
 
         if (i + 1 < numVariables)
             writeAscii (", ");
@@ -735,9 +764,12 @@ bool StateTextWriter::renderOneLine (const State& state, juce::uint64 limit, juc
             if (! add ("{", 1, 1, 1))
                 return false;
 
+            const auto* entries = StateReaderMemory::entriesOf (state);
+
             for (int i = 0; i < numVariables; ++i)
             {
-                const auto& name = state.getVariableName (i);
+                prefetchAhead (entries, i, numVariables);
+                const auto& name = entries[i].name;
 
                 if (name.isNotEmpty())
                 {
@@ -751,7 +783,7 @@ bool StateTextWriter::renderOneLine (const State& state, juce::uint64 limit, juc
                         return false;
                 }
 
-                if (! renderOneLine (orVoid (state.getVariableValuePointer (i)), limit, width, numCharacters))
+                if (! renderOneLine (orVoid (entries[i].value.get()), limit, width, numCharacters))
                     return false;
 
                 if (i + 1 < numVariables && ! add (", ", 2, 2, 2))

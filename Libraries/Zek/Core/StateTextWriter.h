@@ -2,6 +2,9 @@
 
 #include "Zek/Core/State.h"
 
+#include <algorithm>
+#include <cstring>
+#include <memory>
 #include <unordered_map>
 
 namespace zek
@@ -56,9 +59,74 @@ private:
     bool pendingNewline = false;
     bool failed = false;
 
+    /** Bytes gathered in memory that grows by doubling, appended with plain copies. */
+    class TextBlock
+    {
+    public:
+        bool empty() const noexcept             { return used == 0; }
+        size_t size() const noexcept            { return used; }
+        const char* data() const noexcept       { return storage.get(); }
+        void clear() noexcept                   { used = 0; }
+        void resize (size_t newSize) noexcept   { jassert (newSize <= used); used = newSize; }
+
+        void reserve (size_t numBytes)
+        {
+            if (numBytes > capacity)
+                grow (numBytes);
+        }
+
+        void append (const char* bytes, size_t numBytes)
+        {
+            if (numBytes == 0)
+                return;
+
+            if (capacity - used < numBytes)
+                grow (used + numBytes);
+
+            std::memcpy (storage.get() + used, bytes, numBytes);
+            used += numBytes;
+        }
+
+        void append (size_t count, char c)
+        {
+            if (count == 0)
+                return;
+
+            if (capacity - used < count)
+                grow (used + count);
+
+            std::memset (storage.get() + used, c, count);
+            used += count;
+        }
+
+        void push_back (char c)
+        {
+            if (used == capacity)
+                grow (used + 1);
+
+            storage[used++] = c;
+        }
+
+    private:
+        std::unique_ptr<char[]> storage;
+        size_t used = 0, capacity = 0;
+
+        void grow (size_t needed)
+        {
+            const auto newCapacity = std::max (needed, 2 * capacity);
+            std::unique_ptr<char[]> larger (new char[newCapacity]);
+
+            if (used > 0)
+                std::memcpy (larger.get(), storage.get(), used);
+
+            storage = std::move (larger);
+            capacity = newCapacity;
+        }
+    };
+
     // The text is gathered here and handed to the stream in large blocks (and at the end of each
     // public call), so that the stream sees a few calls rather than one per piece.
-    std::string pending;
+    TextBlock pending;
 
     // Class expressions are interned and immutable: the text of each is made once per writer.
     struct ExpressionText
@@ -73,6 +141,10 @@ private:
     mutable const ExpressionText* lastExpressionText = nullptr;
 
     struct Piece;
+
+    /** Asks for the memory that writing entry index of a list will read soon: the value State of the
+        entry two ahead, and what the next entry's value points to (its entries, or its text). */
+    static void prefetchAhead (const StateVariable* entries, int index, int numEntries) noexcept;
 
     bool isOnOneLine() const noexcept   { return ! oneLineStack.empty() && oneLineStack.back(); }
     const ExpressionText& getExpressionText (const ClassExpression& expression) const;

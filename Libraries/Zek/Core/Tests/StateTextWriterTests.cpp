@@ -266,6 +266,26 @@ TEST (CoreStateTextWriter, TheLineIs140Columns)
     EXPECT_EQ (variablesState ({ { "a", makeState (accents) } })->toText(), "{a = " + quoted (accents) + "}\n");
 }
 
+TEST (CoreStateTextWriter, TextsLargerThanTheGatheringBlockStayWhole)
+{
+    // The text is gathered in blocks of a few hundred kilobytes: a value larger than a block, one
+    // that is taken back when it does not fit on the line, and many entries across block boundaries.
+    const auto huge = juce::String::repeatedString ("h", 400 * 1024);
+    auto inner = variablesState ({ { "big", makeState (huge) } });
+    auto tree = variablesState ({ { "inner", inner } });
+    juce::String expected = "\n{\n  inner = \n  {\n    big = " + quoted (huge) + "\n  }";
+
+    for (int i = 0; i < 400; ++i)
+    {
+        const auto text = juce::String (i) + juce::String::repeatedString ("s", 1000);
+        tree->addVariable ("e" + juce::String (i), makeState (text));
+        expected << ", \n  e" << i << " = " << quoted (text);
+    }
+
+    expected << "\n}\n";
+    EXPECT_EQ (tree->toText(), expected);
+}
+
 TEST (CoreStateTextWriter, MultiLineLayout)
 {
     const auto x60 = quoted (juce::String::repeatedString ("x", 60));
