@@ -40,11 +40,7 @@ extern char** environ;
 namespace launcher::endtoend
 {
 
-inline int findFreeTcpPort()
-{
-    juce::StreamingSocket socket;
-    return socket.createListener (0, "127.0.0.1") ? socket.getBoundPort() : 0;
-}
+using test::findFreeTcpPort;
 
 /** A custom command of the launcher's settings. */
 struct CommandSetting

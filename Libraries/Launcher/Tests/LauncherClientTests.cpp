@@ -54,12 +54,6 @@ public:
     juce::String getLibraryName() const override    { return "LauncherClientTests"; }
 };
 
-int findFreeTcpPort()
-{
-    juce::StreamingSocket socket;
-    return socket.createListener (0, "127.0.0.1") ? socket.getBoundPort() : 0;
-}
-
 /** A clock the test sets; 0 follows the wall clock. */
 struct TestClock
 {
@@ -351,7 +345,7 @@ protected:
         presenceSocket.bindToPort (0, "127.0.0.1");
         presencePort = presenceSocket.getBoundPort();
         presenceSocket.shutdown();
-        tcpPort = findFreeTcpPort();
+        tcpPort = test::findFreeTcpPort();
         folder.touch ("stable/Palvo-9.1-9.1.8.abcdef.zip");
 
         service = std::make_unique<ProgramLauncherService>();
@@ -364,12 +358,7 @@ protected:
         s.getServer().setBroadcastHost ("127.0.0.1");
         s.setLauncherPreparation ([this] (ProgramLauncher& launcher)
         {
-            launcher.setConfigurationFile (folder.get().getChildFile ("launcher.configuration"));
-            launcher.settings.folder.setFile (folder.get(), zek::Notify::no);
-            launcher.settings.executableName.setValue (executable, zek::Notify::no);
-            launcher.settings.serverAddress.localIp.setValue ("127.0.0.1", zek::Notify::no);
-            launcher.settings.serverAddress.localPort.setValue (tcpPort, zek::Notify::no);
-            launcher.settings.broadcastPort.setValue (presencePort, zek::Notify::no);
+            test::prepareTestLauncher (launcher, folder.get(), executable, tcpPort, presencePort);
         });
         program.addService (s);
     }
@@ -513,7 +502,7 @@ TEST_F (LauncherClientNetworkTest, PresenceKeepsAnUnreachableLauncherAliveUntilI
     ASSERT_TRUE (test::waitUntil ([this] { return service->getServer().running.getValue(); }));
 
     // The launcher's TCP port refuses the client: only its presence packets reach the console.
-    connectClient (findFreeTcpPort());
+    connectClient (test::findFreeTcpPort());
 
     zek::NetworkDiscoverer discoverer;
     zek::ExecutionContext quiet;

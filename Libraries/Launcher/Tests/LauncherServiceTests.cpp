@@ -88,12 +88,6 @@ public:
     juce::StringArray requests;
 };
 
-int findFreeTcpPort()
-{
-    juce::StreamingSocket socket;
-    return socket.createListener (0, "127.0.0.1") ? socket.getBoundPort() : 0;
-}
-
 /** The launcher service of a test: its folders in a temporary folder, its server on 127.0.0.1 and
     ports of its own, its presence sent to 127.0.0.1, and a fake for the machine's power. */
 class LauncherServiceTest : public test::LauncherModelTest
@@ -103,7 +97,7 @@ protected:
     {
         zek::TopLevelLibrary::getInstance()->addLibrary (std::make_unique<ConsoleTestLibrary>());
         presence.bindToPort (0, "127.0.0.1");
-        tcpPort = findFreeTcpPort();
+        tcpPort = test::findFreeTcpPort();
         folder.touch ("stable/Palvo-9.1-9.1.8.abcdef.zip");
 
         service.getExecutionContext().addView (std::make_unique<LinesView> (lines, linesLock));
@@ -114,12 +108,7 @@ protected:
     /** The test's folder, engine, loopback address and ports, given before the service starts. */
     void prepare (ProgramLauncher& launcher)
     {
-        launcher.setConfigurationFile (folder.get().getChildFile ("launcher.configuration"));
-        launcher.settings.folder.setFile (folder.get(), zek::Notify::no);
-        launcher.settings.executableName.setValue (executable, zek::Notify::no);
-        launcher.settings.serverAddress.localIp.setValue ("127.0.0.1", zek::Notify::no);
-        launcher.settings.serverAddress.localPort.setValue (tcpPort, zek::Notify::no);
-        launcher.settings.broadcastPort.setValue (presence.getBoundPort(), zek::Notify::no);
+        test::prepareTestLauncher (launcher, folder.get(), executable, tcpPort, presence.getBoundPort());
         launcher.settings.allowedNetworks.setValue (allowedNetworksSetting, zek::Notify::no);
     }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Launcher/LauncherLibrary.h"
+#include "Launcher/ProgramLauncher.h"
 #include "Zek/Application/ZekLibrary.h"
 #include "Zek/Core/ClassRegistry.h"
 
@@ -29,5 +30,25 @@ protected:
         zek::shutdownObjectModel();
     }
 };
+
+/** A TCP port free on 127.0.0.1 at the time of asking (0 when none could be found). */
+inline int findFreeTcpPort()
+{
+    juce::StreamingSocket socket;
+    return socket.createListener (0, "127.0.0.1") ? socket.getBoundPort() : 0;
+}
+
+/** Points a launcher at a test's folder and engine, its server at 127.0.0.1:tcpPort and its presence
+    at presencePort, before its service starts it. */
+inline void prepareTestLauncher (ProgramLauncher& launcher, const juce::File& folder, const juce::String& executable,
+                                 int tcpPort, int presencePort)
+{
+    launcher.setConfigurationFile (folder.getChildFile ("launcher.configuration"));
+    launcher.settings.folder.setFile (folder, zek::Notify::no);
+    launcher.settings.executableName.setValue (executable, zek::Notify::no);
+    launcher.settings.serverAddress.localIp.setValue ("127.0.0.1", zek::Notify::no);
+    launcher.settings.serverAddress.localPort.setValue (tcpPort, zek::Notify::no);
+    launcher.settings.broadcastPort.setValue (presencePort, zek::Notify::no);
+}
 
 } // namespace launcher::test

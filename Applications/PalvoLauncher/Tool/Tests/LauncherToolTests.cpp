@@ -13,12 +13,6 @@ namespace launcher
 namespace
 {
 
-int findFreeTcpPort()
-{
-    juce::StreamingSocket socket;
-    return socket.createListener (0, "127.0.0.1") ? socket.getBoundPort() : 0;
-}
-
 /** A launcher service in this process on 127.0.0.1, which the tool's commands talk to. */
 class LauncherToolTest : public test::LauncherModelTest
 {
@@ -29,18 +23,13 @@ protected:
         probe.bindToPort (0, "127.0.0.1");
         presencePort = probe.getBoundPort();
         probe.shutdown();
-        tcpPort = findFreeTcpPort();
+        tcpPort = test::findFreeTcpPort();
         folder.touch ("stable/Palvo-9.1-9.1.8.abcdef.zip");
 
         service.getServer().setBroadcastHost ("127.0.0.1");
         service.setLauncherPreparation ([this] (ProgramLauncher& launcher)
         {
-            launcher.setConfigurationFile (folder.get().getChildFile ("launcher.configuration"));
-            launcher.settings.folder.setFile (folder.get(), zek::Notify::no);
-            launcher.settings.executableName.setValue (executable, zek::Notify::no);
-            launcher.settings.serverAddress.localIp.setValue ("127.0.0.1", zek::Notify::no);
-            launcher.settings.serverAddress.localPort.setValue (tcpPort, zek::Notify::no);
-            launcher.settings.broadcastPort.setValue (presencePort, zek::Notify::no);
+            test::prepareTestLauncher (launcher, folder.get(), executable, tcpPort, presencePort);
         });
         program.addService (service);
     }
@@ -134,7 +123,7 @@ TEST_F (LauncherToolTest, ListPrintsEachLauncherHeardOnce)
 
 TEST_F (LauncherToolTest, WrongCommandLinesAndUnreachableLaunchersFail)
 {
-    const auto closed = "127.0.0.1:" + juce::String (findFreeTcpPort());
+    const auto closed = "127.0.0.1:" + juce::String (test::findFreeTcpPort());
 
     struct Row { juce::StringArray arguments; int result; const char* start; };
     const Row rows[] =

@@ -2,6 +2,7 @@
 #include "Zek/Network/NetworkClient.h"
 #include "Zek/Network/ObjectSpaceMirroringRequest.h"
 #include "Zek/Network/Tests/MirroringTestSupport.h"
+#include "Zek/Network/Tests/NetworkMessageTestSupport.h"
 #include "Zek/Network/Tests/NetworkTestSupport.h"
 
 namespace zek::mirrortest
@@ -9,15 +10,7 @@ namespace zek::mirrortest
 namespace
 {
 
-/** Hands a client connection's frames to its decoding, as a client's owner does. */
-struct Decoding : public NetworkConnectionListener
-{
-    void messageReceived (NetworkConnection& connection, juce::MemoryBlock& block) override
-    {
-        if (auto* c = dynamic_cast<MessageNetworkConnection*> (&connection))
-            c->processReceivedData (block);
-    }
-};
+using Decoding = networktest::DecodingListener;
 
 using NetworkMirroringTcp = MirrorModelTest;
 

@@ -2,6 +2,7 @@
 #include "Zek/Network/NetworkClient.h"
 #include "Zek/Network/ObjectSpaceMirroringRequest.h"
 #include "Zek/Core/Accessor.h"
+#include "Zek/Network/Tests/NetworkMessageTestSupport.h"
 #include "Zek/Network/Tests/NetworkTestSupport.h"
 #include "Zek/Network/Tests/TransactionTestSupport.h"
 #include "Zek/Standard/DefaultPreset.h"
@@ -11,15 +12,7 @@ namespace zek::mirrortest
 namespace
 {
 
-/** Hands a client connection's frames to its decoding, as a client's owner does. */
-struct Decoding : public NetworkConnectionListener
-{
-    void messageReceived (NetworkConnection& connection, juce::MemoryBlock& block) override
-    {
-        if (auto* c = dynamic_cast<MessageNetworkConnection*> (&connection))
-            c->processReceivedData (block);
-    }
-};
+using Decoding = networktest::DecodingListener;
 
 /** S owns the space "data" and listens on 127.0.0.1; C connects to it over TCP, mirrors the space
     and records its edits with S's proxy on the connection as receiver, as a console edits a
