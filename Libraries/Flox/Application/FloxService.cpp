@@ -2,6 +2,7 @@
 
 #include "Flox/Application/FloxApplicationCommandManager.h"
 #include "Flox/Command/ApplicationCommandTarget.h"
+#include "Flox/Command/ObjectClipboard.h"
 #include "Flox/Command/ObjectCommand.h"
 #include "Flox/Core/FloxLookAndFeel.h"
 #include "Flox/Core/LegacyWidget.h"
@@ -160,6 +161,7 @@ void FloxService::stop (int /*timeOutMs*/)
 
     Window::setKeyMappingsSource ({});
     removeIssuesView();
+    ObjectClipboard::deleteInstance();
     commandManager.reset();
     shutdown();
 
@@ -376,10 +378,17 @@ PopupWindow* FloxService::createPopupWindow (const juce::String& name, Widget* c
                     window->content.set (content, true);
             }
         }
-        else if (FloxLookAndFeel::getInstance() != nullptr)
+        else if (auto* lookAndFeel = FloxLookAndFeel::getInstance())
         {
-            // The library's look-and-feel makes plain popup windows.
-            window = new PopupWindow (content);
+            auto* made = lookAndFeel->createPopupWindow (content);
+            window = dynamic_cast<PopupWindow*> (made);
+
+            // Something that is no popup window is not kept (it took the content with it).
+            if (window == nullptr && made != nullptr)
+            {
+                made->destroy();
+                content = nullptr;
+            }
         }
     }
 

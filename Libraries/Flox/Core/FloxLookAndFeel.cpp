@@ -3,6 +3,8 @@
 #include "Flox/Core/SkinConfiguration.h"
 #include "Zek/Container/Container.h"
 
+#include <atomic>
+
 namespace flox
 {
 
@@ -18,6 +20,29 @@ FloxLookAndFeel::~FloxLookAndFeel() = default;
 FloxLookAndFeel* FloxLookAndFeel::getInstance()
 {
     return dynamic_cast<FloxLookAndFeel*> (&juce::Desktop::getInstance().getDefaultLookAndFeel());
+}
+
+namespace
+{
+    std::atomic<FloxLookAndFeel::PopupWindowMaker> popupWindowMaker { nullptr };
+}
+
+void FloxLookAndFeel::setPopupWindowMaker (PopupWindowMaker maker) noexcept
+{
+    popupWindowMaker.store (maker);
+}
+
+FloxLookAndFeel::PopupWindowMaker FloxLookAndFeel::getPopupWindowMaker() noexcept
+{
+    return popupWindowMaker.load();
+}
+
+Widget* FloxLookAndFeel::createPopupWindow (Widget* content)
+{
+    if (auto maker = getPopupWindowMaker())
+        return maker (content);
+
+    return nullptr;
 }
 
 juce::String FloxLookAndFeel::installedOr (const juce::String& name, const juce::String& fallback)

@@ -8,6 +8,7 @@ namespace flox
 {
 
 class SkinConfiguration;
+class Widget;
 
 //==============================================================================
 /**
@@ -47,6 +48,21 @@ public:
         after its class (or a base) with "Editor", else "VariablesEditor" for an object that has
         variables or is a container; null otherwise. */
     virtual zek::Class* getEditorClass (zek::Object& object);
+
+    //==============================================================================
+    /** What makes a popup window for a content widget: a new window that has taken the content, or
+        null (the content is then left to the caller). */
+    using PopupWindowMaker = Widget* (*) (Widget* content);
+
+    /** Installs the maker of popup windows; null removes it. The window module installs its own while
+        its library exists (the core cannot know the window classes). */
+    static void setPopupWindowMaker (PopupWindowMaker maker) noexcept;
+    /** The installed maker, or null. */
+    static PopupWindowMaker getPopupWindowMaker() noexcept;
+
+    /** A new popup window holding content, made by the installed maker; null when none is installed
+        or it makes none, in which case content stays with the caller. */
+    virtual Widget* createPopupWindow (Widget* content);
 
     //==============================================================================
     juce::Typeface::Ptr getTypefaceForFont (const juce::Font& font) override;

@@ -1,11 +1,27 @@
 #include "Flox/Editor/FloxEditorLibrary.h"
 
+#include "Flox/Editor/VariablesEditor.h"
+
 namespace flox
 {
 
-// The module's classes are registered here, in a table of registrations, as they are written.
-FloxEditorLibrary::FloxEditorLibrary() = default;
+namespace
+{
+    /** In registration order; removal walks it backwards. */
+    const zek::LibraryRegistration registrations[] =
+    {
+        zek::registerClass<VariablesEditorClass> ("VariablesEditor"),
+    };
+}
 
-FloxEditorLibrary::~FloxEditorLibrary() = default;
+FloxEditorLibrary::FloxEditorLibrary()
+{
+    addRegistrations (registrations);
+}
+
+FloxEditorLibrary::~FloxEditorLibrary()
+{
+    removeRegistrations (registrations);
+}
 
 } // namespace flox

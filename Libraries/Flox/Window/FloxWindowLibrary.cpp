@@ -1,5 +1,6 @@
 #include "Flox/Window/FloxWindowLibrary.h"
 
+#include "Flox/Core/FloxLookAndFeel.h"
 #include "Flox/Window/MainWindow.h"
 #include "Flox/Window/MainWindowState.h"
 #include "Flox/Window/PopupWindow.h"
@@ -20,15 +21,23 @@ namespace
         zek::registerClass<SplashScreenWindowClass> ("SplashScreenWindow"),
         zek::registerClass<MainWindowStateClass>    ("MainWindowState"),
     };
+
+    /** The look-and-feel's popup windows: plain popup windows holding their content. */
+    Widget* makePopupWindow (Widget* content)
+    {
+        return new PopupWindow (content);
+    }
 }
 
 FloxWindowLibrary::FloxWindowLibrary()
 {
     addRegistrations (registrations);
+    FloxLookAndFeel::setPopupWindowMaker (&makePopupWindow);
 }
 
 FloxWindowLibrary::~FloxWindowLibrary()
 {
+    FloxLookAndFeel::setPopupWindowMaker (nullptr);
     removeRegistrations (registrations);
 }
 

@@ -1,10 +1,12 @@
 #include "Flox/Application/FloxService.h"
 #include "Flox/Application/Tests/FloxTestSupport.h"
 #include "Flox/Command/ApplicationCommandTarget.h"
+#include "Flox/Command/ObjectClipboard.h"
 #include "Flox/Core/FloxLookAndFeel.h"
 #include "Flox/Layout/StackLayout.h"
 #include "Flox/Static/LabelWidget.h"
 #include "Flox/Utilities/SkinChoice.h"
+#include "Flox/Utilities/SkinFiles.h"
 #include "Flox/Window/MainWindow.h"
 #include "Flox/Window/MainWindowState.h"
 #include "Flox/Window/PopupWindow.h"
@@ -528,6 +530,55 @@ TEST (FloxServiceFocus, OnlyTheAncestorsOfOneSideChangeTheirContainingOfTheFocus
 
     for (const auto& c : cases)
         EXPECT_EQ (FloxService::findFocusContainmentChanges (c.previous, c.next), c.expected) << c.name;
+}
+
+TEST_F (FloxServiceTest, AFreshServiceFindsTheInstalledSkinsBesideTheProgram)
+{
+    // No folder is set by hand: the build puts the project's resources beside the test program.
+    PlainService service;
+    service.skinConfiguration.background.setColour (juce::Colours::red);
+    const FloxExecutionContext::SuppressionScope quiet (dynamic_cast<FloxExecutionContext&> (service.getExecutionContext()));
+    ASSERT_TRUE (service.start());
+
+    const auto programFolder = juce::File::getSpecialLocation (juce::File::hostApplicationPath).getParentDirectory();
+    EXPECT_EQ (service.getResourcesFolder(), programFolder);
+    EXPECT_EQ (service.getStandardSkinsFolder(), programFolder.getChildFile ("Skins/standard"));
+    EXPECT_EQ (service.getSkinStore().getResourcesFolder(), programFolder);
+    EXPECT_EQ (programFolder.getChildFile ("Skins/Default.skin").loadFileAsString(),
+               juce::File (FLOX_TEST_RESOURCES_FOLDER).getChildFile ("Skins/Default.skin").loadFileAsString());
+
+    juce::StringArray names;
+    service.listSkins (names);
+    EXPECT_TRUE (names.contains ("Default")) << names.joinIntoString (",");
+
+    // The start loaded the installed "Default" skin over the red background; loading it again works.
+    const SkinConfiguration builtIn;
+    EXPECT_EQ (service.skinConfiguration.name.getValue(), "Default");
+    EXPECT_TRUE (service.skinConfiguration.background.equals (builtIn.background));
+    service.skinConfiguration.background.setColour (juce::Colours::red);
+    EXPECT_TRUE (service.loadSkin ("Default"));
+    EXPECT_TRUE (service.skinConfiguration.background.equals (builtIn.background));
+
+    // The skin images are found through the same folder.
+    EXPECT_TRUE (loadSkinImage ("gripbutton2.png", false).isValid());
+    service.stop (0);
+}
+
+TEST_F (FloxServiceTest, StoppingTheServiceDeletesTheObjectClipboard)
+{
+    PlainService service;
+    ASSERT_TRUE (service.start());
+
+    SkinConfiguration copied;
+    ObjectClipboard::getInstance().copyObjects ({ &copied });
+    ASSERT_NE (ObjectClipboard::getInstanceWithoutCreating(), nullptr);
+
+    service.stop (0);
+    EXPECT_EQ (ObjectClipboard::getInstanceWithoutCreating(), nullptr);
+
+    // The next use makes an empty one again.
+    EXPECT_TRUE (ObjectClipboard::getInstance().isEmpty());
+    ObjectClipboard::deleteInstance();
 }
 
 } // namespace
