@@ -47,18 +47,35 @@ namespace
     }
 
     /** The width of a string's short form: in double quotes, with a backslash before every backslash
-        and every double quote; characters counted as UTF-8 lead bytes. */
-    size_t numQuotedCharacters (const char* bytes) noexcept
+        and every double quote; characters counted as UTF-8 lead bytes. Counting stops once the
+        count reaches enough. */
+    size_t numQuotedCharacters (const char* bytes, size_t enough) noexcept
     {
         size_t count = 2;
 
-        for (; *bytes != 0; ++bytes)
+        for (; *bytes != 0 && count < enough; ++bytes)
         {
             const auto c = (unsigned char) *bytes;
             count += ((c & 0xc0) != 0x80 ? 1 : 0) + ((c == '\\' || c == '"') ? 1 : 0);
         }
 
         return count;
+    }
+
+    /** The number of UTF-8 characters (lead bytes) of a text, counted until enough is reached. */
+    size_t numCharactersUpTo (const char* bytes, size_t enough) noexcept
+    {
+        size_t count = 0;
+
+        for (; *bytes != 0 && count < enough; ++bytes)
+            count += ((unsigned char) *bytes & 0xc0) != 0x80 ? 1 : 0;
+
+        return count;
+    }
+
+    size_t numHexDigits (juce::uint64 value) noexcept
+    {
+        return value == 0 ? 1 : (size_t) (67 - __builtin_clzll (value)) / 4;
     }
 
     /** Lower-case hexadecimal digits without leading zeros; returns their count (at most 16). */
@@ -100,6 +117,36 @@ namespace
     {
         if (! (std::abs (x) < 1.0e15))     // NaN fails this test too
             return false;
+
+        // Below 8192 two neighbouring doubles are less than 1e-12 apart, so at most one number with
+        // twelve decimals reads back as x, and it is then the one nearest to x: the twelve decimals
+        // are the shortest text that reads back, padded with zeros. The shortest text needs no
+        // check, and when it has more than twelve decimals, no twelve-decimal text reads back.
+        if (std::abs (x) < 8192.0 && capacity >= 40)
+        {
+            const auto shortest = std::to_chars (out, out + capacity, x, std::chars_format::fixed);
+
+            if (shortest.ec == std::errc())
+            {
+                auto* end = shortest.ptr;
+                auto* point = static_cast<char*> (std::memchr (out, '.', (size_t) (end - out)));
+
+                if (point == nullptr)
+                {
+                    point = end;
+                    *end++ = '.';
+                }
+
+                const auto numDecimals = (size_t) (end - point - 1);
+
+                if (numDecimals > 12)
+                    return false;
+
+                std::memset (end, '0', 12 - numDecimals);
+                size = (size_t) (end + (12 - numDecimals) - out);
+                return true;
+            }
+        }
 
         const auto written = std::to_chars (out, out + capacity, x, std::chars_format::fixed, 12);
 
@@ -201,7 +248,7 @@ struct StateTextWriter::Piece
 };
 
 //==============================================================================
-void StateTextWriter::prefetchAhead (const StateVariable* entries, int index, int numEntries) noexcept
+forcedinline void StateTextWriter::prefetchAhead (const StateVariable* entries, int index, int numEntries) noexcept
 {
     // A document's States are spread over the heap: the walk would otherwise wait on each in turn.
     if (index + 2 < numEntries)
@@ -262,7 +309,7 @@ void StateTextWriter::emitPendingNewline()
     column = 2 * indent;
 }
 
-void StateTextWriter::writeBytes (const char* utf8, size_t numBytes, size_t numCharacters)
+forcedinline void StateTextWriter::writeBytes (const char* utf8, size_t numBytes, size_t numCharacters)
 {
     emitPendingNewline();
     pending.append (utf8, numBytes);
@@ -272,7 +319,7 @@ void StateTextWriter::writeBytes (const char* utf8, size_t numBytes, size_t numC
         flushText();
 }
 
-void StateTextWriter::writeAscii (const char* text)
+forcedinline void StateTextWriter::writeAscii (const char* text)
 {
     const auto size = std::strlen (text);
     writeBytes (text, size, size);
@@ -444,17 +491,17 @@ juce::uint64 StateTextWriter::collectLowerBounds (const State& state)
     lowerBounds.push_back (0);
     subtreeEnds.push_back (0);
 
+    // Only whether a bound stays below the line width matters: texts are counted no further.
     juce::uint64 sum = 0;
-    char digits[20];
 
     if (auto* expression = state.getClassExpression())
         sum += (juce::uint64) getExpressionText (*expression).numCharacters + 2;
 
     if (state.uid != 0)
-        sum += formatHex (state.uid, digits) + 2;
+        sum += numHexDigits (state.uid) + 2;
 
     if (state.version != 0)
-        sum += formatVersion (state.version, digits) + 2;
+        sum += numIntegerCharacters ((juce::int32) (juce::uint32) (juce::uint64) state.version) + 2;
 
     switch (state.getType())
     {
@@ -481,7 +528,7 @@ juce::uint64 StateTextWriter::collectLowerBounds (const State& state)
                 const auto& name = entries[i].name;
 
                 if (name.isNotEmpty())
-                    sum += (juce::uint64) name.length() + 3;
+                    sum += (juce::uint64) numCharactersUpTo (name.toRawUTF8(), lineWidth) + 3;
 
                 sum += collectLowerBounds (orVoid (entries[i].value.get()));
             }
@@ -513,7 +560,7 @@ juce::uint64 StateTextWriter::collectLowerBounds (const State& state)
         case State::Type::string:
             // Quotes, characters (counted as UTF-8 lead bytes) and a backslash before each backslash
             // and double quote, as getValueText writes it; counted without making the text.
-            sum += numQuotedCharacters (state.getString().toRawUTF8());
+            sum += numQuotedCharacters (state.getString().toRawUTF8(), lineWidth);
             break;
 
         case State::Type::boolean:

@@ -83,7 +83,7 @@ private:
             if (capacity - used < numBytes)
                 grow (used + numBytes);
 
-            std::memcpy (storage.get() + used, bytes, numBytes);
+            copySmall (storage.get() + used, bytes, numBytes);
             used += numBytes;
         }
 
@@ -109,6 +109,32 @@ private:
 
     private:
         std::unique_ptr<char[]> storage;
+
+        // Most pieces are a few bytes long: copies of fixed sizes stay inline, where a call to
+        // memcpy would cost more than the copy.
+        static void copySmall (char* to, const char* from, size_t numBytes) noexcept
+        {
+            if (numBytes >= 8 && numBytes <= 16)
+            {
+                std::memcpy (to, from, 8);
+                std::memcpy (to + numBytes - 8, from + numBytes - 8, 8);
+            }
+            else if (numBytes >= 4 && numBytes < 8)
+            {
+                std::memcpy (to, from, 4);
+                std::memcpy (to + numBytes - 4, from + numBytes - 4, 4);
+            }
+            else if (numBytes < 4)
+            {
+                to[0] = from[0];
+                to[numBytes / 2] = from[numBytes / 2];
+                to[numBytes - 1] = from[numBytes - 1];
+            }
+            else
+            {
+                std::memcpy (to, from, numBytes);
+            }
+        }
         size_t used = 0, capacity = 0;
 
         void grow (size_t needed)

@@ -195,6 +195,18 @@ TEST (CoreStateTextWriter, ScalarsAreWrittenInTheirShortForm)
         states.push_back (makeState (i % 2 == 0 ? x : std::round ((random.nextDouble() - 0.5) * 1e6) / 1024.0));
     }
 
+    // Around the magnitude below which the twelve decimals are taken from the shortest text: values
+    // with up to fifteen decimals, so that some need more than twelve, and the neighbours of the edge.
+    for (double x : { 8192.0, std::nextafter (8192.0, 0.0), std::nextafter (8192.0, 1e9), -8191.999999999999, 8192.1,
+                      4095.000000000001, 0.1 + 0.2, 1e-13, 2.5e-12, 1234.5678, 5e-324, 1e-300 })
+        states.push_back (makeState (x));
+
+    for (int i = 0; i < 3000; ++i)
+    {
+        const auto scale = std::pow (10.0, random.nextInt (16));
+        states.push_back (makeState (std::round ((random.nextDouble() - 0.5) * 16384.0 * scale) / scale));
+    }
+
     for (auto* text : { "", "plain", "a\\b", "say \"hi\"", "d\xc3\xa9j\xc3\xa0", "  lead" })
         states.push_back (makeState (juce::String::fromUTF8 (text)));
 
@@ -258,6 +270,16 @@ TEST (CoreStateTextWriter, TheLineIs140Columns)
         auto tree = variablesState ({ { "a", makeState (text) } });
         const auto expected = length + 8 < 140 ? "{a = " + quoted (text) + "}\n"
                                                : "\n{\n  a = " + quoted (text) + "\n}\n";
+        EXPECT_EQ (tree->toText(), expected);
+    }
+
+    // {name = 1} is 6 columns wider than its name; a name far past the line is laid out the same.
+    for (int length : { 133, 134, 300 })
+    {
+        SCOPED_TRACE (length);
+        const auto name = juce::String::repeatedString ("n", length);
+        auto tree = variablesState ({ { name.toRawUTF8(), makeState (1) } });
+        const auto expected = length + 6 < 140 ? "{" + name + " = 1}\n" : "\n{\n  " + name + " = 1\n}\n";
         EXPECT_EQ (tree->toText(), expected);
     }
 
