@@ -383,7 +383,7 @@ namespace
 
         /** The slot holding the text of a key, filled when it held another; null when the bytes are not
             well-formed UTF-8. The slot stays valid until the next call. */
-        Slot* find (const TextKey& key, const char* bytes)
+        inline Slot* find (const TextKey& key, const char* bytes)
         {
             if (slots == nullptr)
                 slots.reset (new Slot[numSlots]);
@@ -403,6 +403,13 @@ namespace
                 }
             }
 
+            return fill (pair, key, bytes);
+        }
+
+        /** Puts a text not found into the pair of slots of its key (out of line: the readers call
+            find for every name, and nearly always find it). */
+        __attribute__ ((noinline)) Slot* fill (Slot* pair, const TextKey& key, const char* bytes)
+        {
             if (! utf8::isWellFormed (bytes, key.size))
                 return nullptr;
 
@@ -723,7 +730,12 @@ struct StateBinaryCodec
             if (source.isExhausted())
                 return fail (error, endExpectingState);
 
-            result = StatePtr::adopt (memory.makeState());
+            // The fields read into are fresh (null) handles: the new State is adopted in place,
+            // without the assignment's release of a previous one.
+            if (result != nullptr)
+                result.reset();
+
+            new (&result) StatePtr (StatePtr::adopt (memory.makeState()));
             return readState (*result, depth, openFrames);
         }
 
@@ -805,7 +817,14 @@ struct StateBinaryCodec
                     if (! readUint64 (bits))
                         return fail (error, endExpectingValue);
 
-                    if (typeCode == (int) State::Type::integer)
+                    // A State just made is void, with nothing to free: its value is stored as
+                    // it stands (the bits of a real are its bits).
+                    if (target.type == State::Type::voidType && typeCode != (int) State::Type::nativePointer)
+                    {
+                        target.value.bits = bits;
+                        target.type = (State::Type) typeCode;
+                    }
+                    else if (typeCode == (int) State::Type::integer)
                         target.setInteger ((juce::int64) bits);
                     else if (typeCode == (int) State::Type::weakPointer)
                         target.setWeakPointer (bits);
@@ -918,6 +937,8 @@ struct StateBinaryCodec
 
             memory.reserveVariables (target, (size_t) (remaining >= 0 ? count : juce::jmin (count, 256)));
             auto& list = target.value.variables;
+            // Each entry starts with no value: this handle, moved from, stays null for the next one.
+            StatePtr none;
 
             for (juce::int32 i = 0; i < count; ++i)
             {
@@ -933,7 +954,7 @@ struct StateBinaryCodec
                     {
                         // An unnamed entry.
                         source.skip (1);
-                        auto& entry = list.emplace_back (emptyName, StatePtr());
+                        auto& entry = list.emplace_back (emptyName, std::move (none));
 
                         if (! readNested (entry.value, depth + 1, openFrames))
                             return false;
@@ -953,7 +974,7 @@ struct StateBinaryCodec
 
                         source.skip (key.size + 1);
                         // Only this list's next entry can move it: the entry stays where it is meanwhile.
-                        auto& entry = list.emplace_back (emptyName, StatePtr());
+                        auto& entry = list.emplace_back (emptyName, std::move (none));
                         slot->text.copyInto (entry.name);
 
                         if (! readNested (entry.value, depth + 1, openFrames))
@@ -977,7 +998,7 @@ struct StateBinaryCodec
                     return fail (error, invalidVariableName);
 
                 // Only this list's next entry can move it: the entry stays where it is meanwhile.
-                auto& entry = list.emplace_back (*name, StatePtr());
+                auto& entry = list.emplace_back (*name, std::move (none));
 
                 if (! readNested (entry.value, depth + 1, openFrames))
                     return false;

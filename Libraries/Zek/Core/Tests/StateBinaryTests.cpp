@@ -298,6 +298,32 @@ TEST (CoreStateBinary, NestedFieldsAndSeveralStatesInOneStream)
     EXPECT_EQ (error, "Unexpected end of stream, expected State");
 }
 
+TEST (CoreStateBinary, ANestedReadReplacesWhatTheHandleHeld)
+{
+    juce::MemoryOutputStream out;
+    auto tree = makeRichTree();
+    ASSERT_TRUE (State::writeNestedBinary (tree.get(), out));
+    ASSERT_TRUE (State::writeNestedBinary (tree.get(), out));
+
+    juce::MemoryInputStream in (out.getData(), out.getDataSize(), false);
+    juce::String error;
+
+    // One handle shares its State with another, one is its only holder (a leak shows under the
+    // sanitizers): both get the State read, and the shared one is left as it was.
+    auto kept = makeState (5);
+    StatePtr shared = kept, only = makeState (9);
+    ASSERT_TRUE (State::readNestedBinary (in, shared, error)) << error;
+    ASSERT_TRUE (State::readNestedBinary (in, only, error)) << error;
+
+    ASSERT_NE (shared, nullptr);
+    ASSERT_NE (only, nullptr);
+    EXPECT_NE (shared, kept);
+    EXPECT_NE (shared, only);
+    EXPECT_TRUE (shared->equals (*tree));
+    EXPECT_TRUE (only->equals (*tree));
+    EXPECT_EQ (kept->getInteger(), 5);
+}
+
 TEST (CoreStateBinary, NativePointersAreWrittenButNeverTrusted)
 {
     int x = 0;
