@@ -716,6 +716,21 @@ struct StateBinaryCodec
             if (depth > State::maxNestingDepth)
                 return fail (error, "States nested deeper than " + juce::String (State::maxNestingDepth) + " levels");
 
+            if constexpr (readsMemory)
+            {
+                // The usual field: a State follows its presence byte.
+                if (source.bytesRemaining() >= 2 && *source.getPosition() != 0)
+                {
+                    source.skip (1);
+
+                    if (result != nullptr)
+                        result.reset();
+
+                    new (&result) StatePtr (StatePtr::adopt (memory.makeState()));
+                    return readState (*result, depth, openFrames);
+                }
+            }
+
             juce::uint8 present = 0;
 
             if (source.isExhausted() || ! readUint8 (present))
