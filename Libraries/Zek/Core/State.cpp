@@ -202,11 +202,6 @@ namespace
 //==============================================================================
 static_assert (sizeof (void*) != 8 || sizeof (State) == 64, "a State node takes 64 bytes");
 
-State::State() noexcept
-{
-    value.bits = 0;
-}
-
 State::State (bool b) : State()                             { setBoolean (b); }
 State::State (juce::int64 i) : State()                      { setInteger (i); }
 State::State (double x) : State()                           { setReal (x); }
@@ -296,10 +291,9 @@ void State::freeValue() noexcept
     type = Type::voidType;
 }
 
-void State::setType (Type newType)
+void State::changeType (Type newType)
 {
-    if (newType == type)
-        return;
+    jassert (newType != type);
 
     // The cached class changes meaning with a class-expression value (see cachedClass).
     if ((newType == Type::classExpression) != (type == Type::classExpression))
@@ -325,13 +319,6 @@ void State::setType (Type newType)
 
     type = newType;
 }
-
-void State::setBoolean (bool b)             { setType (Type::boolean); value.bits = 0; value.boolean = b; }
-void State::setInteger (juce::int64 i)      { setType (Type::integer); value.integer = i; }
-void State::setReal (double x)              { setType (Type::real); value.real = x; }
-void State::setString (const juce::String& text)    { setType (Type::string); value.string = text; }
-void State::setWeakPointer (juce::uint64 targetUid) { setType (Type::weakPointer); value.uid = targetUid; }
-void State::setNativePointer (void* p)      { setType (Type::nativePointer); value.pointer = p; }
 
 void State::setOwnedState (const StatePtr& child)
 {

@@ -91,7 +91,15 @@ public:
     void push_back (StateVariable&& entry);
     void push_back (const StateVariable& entry)                 { push_back (StateVariable (entry)); }
     /** Appends an entry made from a name and a value. */
-    StateVariable& emplace_back (const juce::String& name, StatePtr&& value);
+    StateVariable& emplace_back (const juce::String& name, StatePtr&& value)
+    {
+        if (block == nullptr || block->size == block->capacity)
+            grow();
+
+        auto* entry = new (block->entries() + block->size) StateVariable { name, std::move (value) };
+        ++block->size;
+        return *entry;
+    }
     void insert (iterator position, StateVariable&& entry);
     void erase (iterator position)                              { erase (position, position + 1); }
     void erase (iterator first, iterator last);
@@ -116,6 +124,8 @@ private:
         at gapIndex when it is not negative. */
     void moveTo (size_t capacity, long gapIndex = -1);
     static void freeBlock (Block* b) noexcept;
+    /** Makes room for one more entry (twice the entries, at least four). */
+    void grow();
     /** Room for exactly n entries in arena memory, when the arena can hold them (the list holds no
         block yet). */
     bool reserveIn (StateArena& arena, size_t n);
@@ -152,7 +162,7 @@ public:
     using Variable = StateVariable;
 
     //==============================================================================
-    State() noexcept;
+    State() noexcept {}
     explicit State (bool b);
     explicit State (juce::int64 i);
     explicit State (int i) : State ((juce::int64) i) {}
@@ -175,14 +185,14 @@ public:
     static juce::String getTypeName (Type t);
     bool isVoid() const noexcept                       { return type == Type::voidType; }
 
-    void setType (Type newType);
+    void setType (Type newType)                        { if (newType != type) changeType (newType); }
     void setVoid()                                     { setType (Type::voidType); }
-    void setBoolean (bool b);
-    void setInteger (juce::int64 i);
-    void setReal (double x);
-    void setString (const juce::String& text);
-    void setWeakPointer (juce::uint64 targetUid);
-    void setNativePointer (void* p);
+    void setBoolean (bool b)                           { setType (Type::boolean); value.bits = 0; value.boolean = b; }
+    void setInteger (juce::int64 i)                    { setType (Type::integer); value.integer = i; }
+    void setReal (double x)                            { setType (Type::real); value.real = x; }
+    void setString (const juce::String& text)          { setType (Type::string); value.string = text; }
+    void setWeakPointer (juce::uint64 targetUid)       { setType (Type::weakPointer); value.uid = targetUid; }
+    void setNativePointer (void* p)                    { setType (Type::nativePointer); value.pointer = p; }
     void setOwnedState (const StatePtr& child);
     void setClassExpressionValue (const ClassExpression* expression);
     void setClassExpressionValue (Class& cls);
@@ -357,6 +367,8 @@ private:
     } value {};
 
     void freeValue() noexcept;
+    /** setType for a type other than the current one: frees the old value and makes the new one. */
+    void changeType (Type newType);
 
     static constexpr int inArenaBit = 1 << 30, countMask = inArenaBit - 1;
     /** Deletes a State that its last handle has let go of, wherever it sits. */

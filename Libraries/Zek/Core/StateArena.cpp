@@ -54,10 +54,8 @@ StateArena::~StateArena()
     }
 }
 
-void* StateArena::allocate (size_t numBytes)
+void* StateArena::allocateInNewChunk (size_t numBytes)
 {
-    jassert (numBytes % 8 == 0);
-
     if (numBytes > chunkSize - sizeof (Chunk))
         return nullptr;
 
@@ -128,14 +126,12 @@ StateReaderMemory::~StateReaderMemory()
         arena->close();
 }
 
-State* StateReaderMemory::makeState()
+State* StateReaderMemory::makeStateSlowly()
 {
     if (arenaAllowed && heapOnly == 0 && ++numStates > statesBeforeArena)
     {
         if (arena == nullptr)
             arena = new StateArena();
-
-        static_assert (sizeof (State) % 8 == 0, "arena blocks are cut in multiples of 8 bytes");
 
         if (auto* block = arena->allocate (sizeof (State)))
         {

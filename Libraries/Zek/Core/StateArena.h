@@ -46,7 +46,23 @@ private:
     ~StateArena();
 
     /** A block of numBytes (a multiple of 8), or null when it is larger than a chunk can hold. */
-    void* allocate (size_t numBytes);
+    void* allocate (size_t numBytes)
+    {
+        jassert (numBytes % 8 == 0);
+
+        if ((size_t) (end - next) >= numBytes)
+        {
+            auto* block = next;
+            next += numBytes;
+            ++numBlocks;
+            return block;
+        }
+
+        return allocateInNewChunk (numBytes);
+    }
+
+    /** allocate when the current chunk has no room left. */
+    void* allocateInNewChunk (size_t numBytes);
     /** The reader is done: from now on the arena lives as long as one of its blocks does. */
     void close() noexcept;
 
@@ -83,7 +99,22 @@ public:
     ~StateReaderMemory();
 
     /** A new void State that no handle holds yet (for StatePtr::adopt). */
-    State* makeState();
+    State* makeState()
+    {
+        if (arena != nullptr && heapOnly == 0)
+        {
+            static_assert (sizeof (State) % 8 == 0, "arena blocks are cut in multiples of 8 bytes");
+
+            if (auto* block = arena->allocate (sizeof (State)))
+            {
+                auto* state = new (block) State();
+                state->referenceCount.store (State::inArenaBit, std::memory_order_relaxed);
+                return state;
+            }
+        }
+
+        return makeStateSlowly();
+    }
     /** Makes list a variables State with room for exactly n entries. */
     void reserveVariables (State& list, size_t n);
 
@@ -110,6 +141,9 @@ public:
 
 private:
     static constexpr size_t statesBeforeArena = 512;
+
+    /** makeState before the arena exists (or while States go to the heap). */
+    State* makeStateSlowly();
 
     StateArena* arena = nullptr;
     size_t numStates = 0;

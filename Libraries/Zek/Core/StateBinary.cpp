@@ -716,6 +716,21 @@ struct StateBinaryCodec
             if (depth > State::maxNestingDepth)
                 return fail (error, "States nested deeper than " + juce::String (State::maxNestingDepth) + " levels");
 
+            if constexpr (readsMemory)
+            {
+                // The usual field: a State follows its presence byte.
+                if (source.bytesRemaining() >= 2 && *source.getPosition() != 0)
+                {
+                    source.skip (1);
+
+                    if (result != nullptr)
+                        result.reset();
+
+                    new (&result) StatePtr (StatePtr::adopt (memory.makeState()));
+                    return readState (*result, depth, openFrames);
+                }
+            }
+
             juce::uint8 present = 0;
 
             if (source.isExhausted() || ! readUint8 (present))
@@ -741,6 +756,51 @@ struct StateBinaryCodec
 
         bool readState (State& target, int depth, int openFrames)
         {
+            if constexpr (readsMemory)
+            {
+                // The usual header: no class, and the fixed-size fields it announces all there. Their
+                // room is checked once; anything else takes the general path below.
+                const auto* p = reinterpret_cast<const juce::uint8*> (source.getPosition());
+                const auto available = (size_t) source.bytesRemaining();
+
+                if (available >= 3 && p[2] == 0 && depth <= State::maxNestingDepth
+                     && openFrames + 1 <= State::maxNestingDepth)
+                {
+                    const auto header = (juce::uint16) (p[0] | (p[1] << 8));
+                    const size_t needed = 3 + ((header & uidBit) != 0 ? 8 : 0)
+                                            + ((header & versionBit) != 0 ? 2 : 0)
+                                            + ((header & numChangesBit) != 0 ? 8 : 0);
+
+                    if ((header & formatVersionMask) == formatVersion && available >= needed)
+                    {
+                        p += 3;
+                        target.classExpression = nullptr;
+                        target.cachedClass = nullptr;
+                        target.uid = 0;
+                        target.version = 0;
+                        target.numChanges = -1;
+
+                        if ((header & uidBit) != 0)
+                        {
+                            target.uid = juce::ByteOrder::littleEndianInt64 (p);
+                            p += 8;
+                        }
+
+                        if ((header & versionBit) != 0)
+                        {
+                            target.version = (juce::int16) juce::ByteOrder::littleEndianShort (p);
+                            p += 2;
+                        }
+
+                        if ((header & numChangesBit) != 0)
+                            target.numChanges = (juce::int64) juce::ByteOrder::littleEndianInt64 (p);
+
+                        source.skip (needed);
+                        return readValue (target, (header >> typeShift) & typeMask, depth, openFrames);
+                    }
+                }
+            }
+
             juce::uint16 header = 0;
 
             if (source.isExhausted() || ! readUint16 (header))
@@ -785,8 +845,12 @@ struct StateBinaryCodec
                 target.numChanges = (juce::int64) count;
             }
 
-            const auto typeCode = (header >> typeShift) & typeMask;
+            return readValue (target, (header >> typeShift) & typeMask, depth, openFrames);
+        }
 
+        /** The value of a State whose header has been read. */
+        bool readValue (State& target, int typeCode, int depth, int openFrames)
+        {
             if (typeCode != 0 && source.isExhausted())
                 return fail (error, endExpectingValue);
 

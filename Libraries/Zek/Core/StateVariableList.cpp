@@ -123,14 +123,9 @@ void StateVariableList::push_back (StateVariable&& entry)
     ++block->size;
 }
 
-StateVariable& StateVariableList::emplace_back (const juce::String& name, StatePtr&& value)
+void StateVariableList::grow()
 {
-    if (block == nullptr || block->size == block->capacity)
-        moveTo (juce::jmax ((size_t) 4, size() * 2));
-
-    auto* entry = new (block->entries() + block->size) StateVariable { name, std::move (value) };
-    ++block->size;
-    return *entry;
+    moveTo (juce::jmax ((size_t) 4, size() * 2));
 }
 
 void StateVariableList::insert (iterator position, StateVariable&& entry)

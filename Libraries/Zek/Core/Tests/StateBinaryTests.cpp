@@ -378,6 +378,12 @@ TEST (CoreStateBinary, MalformedInputsFailWithTheirMessage)
         { "version cut short", { 0x01, 0x08, 0x00, 0x01 }, "Unexpected end of stream, expected version Number" },
         { "change count missing", { 0x01, 0x10, 0x00 }, "Unexpected end of stream, expected numChanges" },
         { "change count cut short", { 0x01, 0x10, 0x00, 1, 2, 3 }, "Unexpected end of stream, expected numChanges" },
+        // All three header fields: the room they need together is what counts, not the first one's.
+        { "change count cut short after uid and version", { 0x01, 0x1c, 0x00, 1, 0, 0, 0, 0, 0, 0, 0, 2, 0, 1, 2, 3 },
+          "Unexpected end of stream, expected numChanges" },
+        { "version cut short after uid", { 0x01, 0x1c, 0x00, 1, 0, 0, 0, 0, 0, 0, 0, 2 }, "Unexpected end of stream, expected version Number" },
+        { "value missing after all header fields", { 0x81, 0x1c, 0x00, 1, 0, 0, 0, 0, 0, 0, 0, 2, 0, 1, 2, 3, 4, 5, 6, 7, 8 },
+          "Unexpected end of stream, expected State value" },
         { "value missing", { 0x81, 0x00, 0x00 }, "Unexpected end of stream, expected State value" },
         { "integer cut short", { 0x81, 0x00, 0x00, 0x05, 0x00, 0x00 }, "Unexpected end of stream, expected State value" },
         { "real cut short", { 0xc1, 0x00, 0x00, 0x00 }, "Unexpected end of stream, expected State value" },
