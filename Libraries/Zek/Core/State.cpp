@@ -228,6 +228,12 @@ State& State::operator= (const State& other)
     return *this;
 }
 
+const juce::String& State::Description::emptyText() noexcept
+{
+    static const juce::String empty;
+    return empty;
+}
+
 State::~State()
 {
     // A State must only die through its last StatePtr (or as a value that no handle ever held).

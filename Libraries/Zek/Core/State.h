@@ -260,8 +260,45 @@ public:
     juce::uint64 uid = 0;
     juce::int64 version = 0;
     juce::int64 numChanges = -1;
+    /** Text that is usually empty and is kept off the heap until set: an empty one costs neither a
+        call to make nor one to destroy, which counts for States made by the hundred thousand. */
+    class Description
+    {
+    public:
+        Description() noexcept = default;
+        Description (const Description& other) : text (other.text == nullptr ? nullptr : new juce::String (*other.text)) {}
+        ~Description()                                      { delete text; }
+
+        Description& operator= (const Description& other)   { return *this = other.get(); }
+        Description& operator= (const juce::String& newText)
+        {
+            if (text != nullptr)
+                *text = newText;
+            else if (newText.isNotEmpty())
+                text = new juce::String (newText);
+
+            return *this;
+        }
+        Description& operator= (const char* newText)        { return *this = juce::String (newText); }
+
+        const juce::String& get() const noexcept            { return text != nullptr ? *text : emptyText(); }
+        operator const juce::String&() const noexcept       { return get(); }
+        bool isEmpty() const noexcept                       { return text == nullptr || text->isEmpty(); }
+        bool isNotEmpty() const noexcept                    { return ! isEmpty(); }
+
+        friend bool operator== (const Description& d, const char* other)          { return d.get() == other; }
+        friend bool operator== (const Description& d, const juce::String& other)  { return d.get() == other; }
+        friend bool operator!= (const Description& d, const char* other)          { return d.get() != other; }
+        friend bool operator!= (const Description& d, const juce::String& other)  { return d.get() != other; }
+
+    private:
+        static const juce::String& emptyText() noexcept;
+
+        juce::String* text = nullptr;
+    };
+
     /** Where the State came from (a document name); not compared, hashed or written. */
-    juce::String description;
+    Description description;
 
     //==============================================================================
     /** Makes target a shallow copy of this State (children shared, texts and buffers copied). */
