@@ -3,6 +3,7 @@
 #include <csetjmp>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include <jpeglib.h>
@@ -35,9 +36,11 @@ namespace
         jpeg_decompress_struct info;
         std::vector<JSAMPLE> row;
         juce::Image image;
+        std::optional<juce::Image::BitmapData> pixels;   // released before the image
     };
 
-    // False on any fault libjpeg reports (the image is then dropped by the caller).
+    // False on any fault libjpeg reports (the image is then dropped by the caller). No object with a
+    // destructor may live in this frame: a fault jumps back over it.
     bool decodeInto (Decoding& d, const void* data, size_t size, int maxSide)
     {
         if (setjmp (d.errors.faultJump) != 0)
@@ -69,7 +72,8 @@ namespace
         d.image = juce::Image (juce::Image::RGB, width, height, true);
         d.image.getProperties()->set ("originalImageHadAlpha", false);
 
-        const juce::Image::BitmapData pixels (d.image, juce::Image::BitmapData::writeOnly);
+        d.pixels.emplace (d.image, juce::Image::BitmapData::writeOnly);
+        const auto& pixels = *d.pixels;
         const bool hasAlpha = d.image.hasAlphaChannel();   // the native image type may not give RGB
 
         while (d.info.output_scanline < d.info.output_height)
@@ -110,6 +114,7 @@ juce::Image JpegImageDecoder::decode (const void* data, size_t size, int maxSide
 
     const bool decoded = decodeInto (*d, data, size, maxSide);
     jpeg_destroy_decompress (&d->info);
+    d->pixels.reset();
 
     return decoded ? d->image : juce::Image();
 }
