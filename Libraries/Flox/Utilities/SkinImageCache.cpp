@@ -1,5 +1,9 @@
 #include "Flox/Utilities/SkinImageCache.h"
 
+#include "Flox/Utilities/GifImageDecoder.h"
+#include "Flox/Utilities/JpegImageDecoder.h"
+#include "Flox/Utilities/PngImageDecoder.h"
+
 #include <cstring>
 #include <map>
 
@@ -22,14 +26,17 @@ namespace
 
     juce::uint32 bigEndian16 (const juce::uint8* p)     { return (juce::uint32) ((p[0] << 8) | p[1]); }
     juce::uint32 bigEndian32 (const juce::uint8* p)     { return ((juce::uint32) p[0] << 24) | ((juce::uint32) p[1] << 16) | ((juce::uint32) p[2] << 8) | p[3]; }
-    juce::uint32 littleEndian16 (const juce::uint8* p)  { return (juce::uint32) (p[0] | (p[1] << 8)); }
 
-    // The size an image file declares, read from its header before anything is decoded (the
-    // decoders allocate the whole image from it); false for a format JUCE does not read.
-    bool readDeclaredSize (const juce::MemoryBlock& data, juce::uint32& width, juce::uint32& height)
+    enum class ImageFormat { none, png, jpeg, gif };
+
+    // The format of an image file and the size it declares, read from its header before anything is
+    // decoded (the decoders allocate the whole image from it); none for a format not read here.
+    ImageFormat readHeader (const void* data, size_t size, juce::uint32& width, juce::uint32& height)
     {
-        const auto* bytes = static_cast<const juce::uint8*> (data.getData());
-        const auto size = data.getSize();
+        const auto* bytes = static_cast<const juce::uint8*> (data);
+
+        if (bytes == nullptr)
+            return ImageFormat::none;
 
         static const juce::uint8 pngSignature[] = { 0x89, 'P', 'N', 'G', 0x0d, 0x0a, 0x1a, 0x0a };
 
@@ -37,14 +44,20 @@ namespace
         {
             width = bigEndian32 (bytes + 16);
             height = bigEndian32 (bytes + 20);
-            return true;
+            return ImageFormat::png;
         }
 
-        if (size >= 10 && (std::memcmp (bytes, "GIF87a", 6) == 0 || std::memcmp (bytes, "GIF89a", 6) == 0))
+        // A GIF's image is sized by its first image descriptor, not by the screen in its header.
+        if (size >= 6 && (std::memcmp (bytes, "GIF87a", 6) == 0 || std::memcmp (bytes, "GIF89a", 6) == 0))
         {
-            width = littleEndian16 (bytes + 6);
-            height = littleEndian16 (bytes + 8);
-            return true;
+            int gifWidth = 0, gifHeight = 0;
+
+            if (! GifImageDecoder::readImageSize (data, size, gifWidth, gifHeight))
+                return ImageFormat::none;
+
+            width = (juce::uint32) gifWidth;
+            height = (juce::uint32) gifHeight;
+            return ImageFormat::gif;
         }
 
         if (size >= 4 && bytes[0] == 0xff && bytes[1] == 0xd8)
@@ -53,7 +66,7 @@ namespace
             for (size_t i = 2; i + 4 <= size;)
             {
                 if (bytes[i] != 0xff)
-                    return false;
+                    return ImageFormat::none;
 
                 const auto marker = bytes[i + 1];
 
@@ -67,42 +80,62 @@ namespace
                 if (startOfFrame)
                 {
                     if (i + 9 > size)
-                        return false;
+                        return ImageFormat::none;
 
                     height = bigEndian16 (bytes + i + 5);
                     width = bigEndian16 (bytes + i + 7);
-                    return true;
+                    return ImageFormat::jpeg;
                 }
 
                 if (length < 2)
-                    return false;
+                    return ImageFormat::none;
 
                 i += 2 + length;
             }
         }
 
-        return false;
+        return ImageFormat::none;
     }
 
-    juce::Image decodeBounded (const juce::File& file)
+    juce::Image decodeFile (const juce::File& file)
     {
         if (! file.existsAsFile() || file.getSize() > SkinImageCache::maxFileSize)
             return {};
 
         juce::MemoryBlock data;
 
-        if (! file.loadFileAsData (data) || data.getSize() > (size_t) SkinImageCache::maxFileSize)
+        if (! file.loadFileAsData (data))
             return {};
 
-        juce::uint32 width = 0, height = 0;
-
-        if (! readDeclaredSize (data, width, height)
-             || width == 0 || height == 0
-             || width > (juce::uint32) SkinImageCache::maxSide || height > (juce::uint32) SkinImageCache::maxSide)
-            return {};
-
-        return juce::ImageFileFormat::loadFrom (data.getData(), data.getSize());
+        return SkinImageCache::decode (data.getData(), data.getSize());
     }
+}
+
+bool SkinImageCache::readDeclaredSize (const void* data, size_t size, juce::uint32& width, juce::uint32& height)
+{
+    return readHeader (data, size, width, height) != ImageFormat::none;
+}
+
+juce::Image SkinImageCache::decode (const void* data, size_t size)
+{
+    if (data == nullptr || size > (size_t) maxFileSize)
+        return {};
+
+    juce::uint32 width = 0, height = 0;
+    const auto format = readHeader (data, size, width, height);
+
+    if (width == 0 || height == 0 || width > (juce::uint32) maxSide || height > (juce::uint32) maxSide)
+        return {};
+
+    switch (format)
+    {
+        case ImageFormat::png:      return PngImageDecoder::decode (data, size, maxSide);
+        case ImageFormat::jpeg:     return JpegImageDecoder::decode (data, size, maxSide);
+        case ImageFormat::gif:      return GifImageDecoder::decode (data, size, maxSide);
+        case ImageFormat::none:     break;
+    }
+
+    return {};
 }
 
 juce::Image SkinImageCache::getFromFile (const juce::File& file)
@@ -123,7 +156,7 @@ juce::Image SkinImageCache::getFromFile (const juce::File& file)
 
     // Decoded outside the lock: another thread may ask for another file meanwhile. When two threads
     // decode the same file, the first image stored is the one everybody shares.
-    auto image = decodeBounded (file);
+    auto image = decodeFile (file);
 
     if (! image.isValid())
         return {};
