@@ -169,7 +169,7 @@ private:
     struct Piece;
 
     /** Asks for the memory that writing entry index of a list will read soon: the value State of the
-        entry two ahead, and what the next entry's value points to (its entries, or its text). */
+        entry two ahead, and what the next entry's value points to (its entries, its text or its owned State). */
     static void prefetchAhead (const StateVariable* entries, int index, int numEntries) noexcept;
 
     bool isOnOneLine() const noexcept   { return ! oneLineStack.empty() && oneLineStack.back(); }
@@ -193,16 +193,35 @@ private:
         it stops there, or for a State whose one-line text cannot be made ahead of writing (buffers take
         the side stream's position as they are written; native pointers are measured as 10). */
     bool renderOneLine (const State& state, juce::uint64 limit, juce::uint64& width, juce::uint64& numCharacters);
-    // For every State of the tree being written, in the order the layout meets them: a lower bound of
-    // its one-line width (reals counted as three characters, buffers' positions as one digit), and
-    // the index after its last descendant. Made in one pass before the layout, so that a State that
-    // cannot fit is known without measuring it again at every level.
-    std::vector<juce::uint32> lowerBounds;
-    std::vector<juce::uint32> subtreeEnds;
-    size_t nextNode = 0;
+    /** renderOneLine for a State nested in the one being tried, which leaves what it learns in known. */
+    bool renderNested (const State& state, juce::uint64 limit, juce::uint64& width, juce::uint64& numCharacters);
 
-    /** Appends the entries of state and its descendants; returns its lower bound (not capped). */
-    juce::uint64 collectLowerBounds (const State& state);
+    // What a one-line try that failed learnt about the States it went through, so that the layout that
+    // follows neither formats a value again nor tries again a State that cannot fit: for each State
+    // that it finished, its text (kept in knownText) and width; for each that it left unfinished, the
+    // width reached, a lower bound of its own. Kept in the order in which the layout meets the States
+    // and read with a cursor; what a try learnt is dropped once the State that it tried is written.
+    struct Known
+    {
+        const State* state;
+        size_t offset, numBytes;
+        juce::uint64 numCharacters, width;
+        bool finished;
+    };
+
+    std::vector<Known> known;
+    TextBlock knownText;
+    // The entries that may be read (those before knownEnd were learnt by tries that are over), and the next one.
+    size_t knownCursor = 0, knownEnd = 0;
+
+    /** The entry for state when it is the next one to read (it is then taken), else null. */
+    const Known* takeKnown (const State& state) noexcept
+    {
+        if (knownCursor < knownEnd && known[knownCursor].state == &state)
+            return &known[knownCursor++];
+
+        return nullptr;
+    }
 };
 
 } // namespace zek
