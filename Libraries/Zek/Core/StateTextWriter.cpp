@@ -4,9 +4,14 @@
 #include "Zek/Core/StateArena.h"
 
 #include <charconv>
+#include <cstdint>
 #include <cmath>
 #include <cstring>
 #include <string>
+
+#if defined (__SSE2__)
+ #include <emmintrin.h>
+#endif
 
 namespace zek
 {
@@ -63,6 +68,94 @@ namespace
     bool sameBits (double a, double b) noexcept
     {
         return std::memcmp (&a, &b, sizeof (double)) == 0;
+    }
+
+   #if defined (__SANITIZE_ADDRESS__)
+    constexpr bool scanBySixteen = false;
+   #elif defined (__has_feature)
+    #if __has_feature (address_sanitizer) || __has_feature (memory_sanitizer)
+    constexpr bool scanBySixteen = false;
+    #else
+    constexpr bool scanBySixteen = true;
+    #endif
+   #else
+    constexpr bool scanBySixteen = true;
+   #endif
+
+    /** What the writer needs to know of a text before writing it. */
+    struct TextCounts
+    {
+        size_t numBytes = 0, numCharacters = 0, numEscapes = 0;
+    };
+
+    /** The number of bits set in a 16-bit mask (without relying on a popcount instruction). */
+    forcedinline size_t countBits16 (unsigned x) noexcept
+    {
+        x = x - ((x >> 1) & 0x5555u);
+        x = (x & 0x3333u) + ((x >> 2) & 0x3333u);
+        x = (x + (x >> 4)) & 0x0f0fu;
+        return (size_t) ((x + (x >> 8)) & 0x1fu);
+    }
+
+    /** Counts the bytes of a text up to its terminator, its characters (UTF-8 lead bytes) and the
+        double quotes and backslashes that its short form escapes. */
+    TextCounts countText (const char* text) noexcept
+    {
+        TextCounts counts;
+
+       #if defined (__SSE2__)
+        if constexpr (scanBySixteen)
+        {
+            // Sixteen bytes at a time, from aligned addresses: an aligned block never crosses a page,
+            // so the bytes read past the terminator are never outside mapped memory (they are not
+            // looked at). Off under the sanitizers, which see such reads as overflows.
+            const auto misalignment = (unsigned) (reinterpret_cast<std::uintptr_t> (text) & 15);
+            const auto* block = reinterpret_cast<const __m128i*> (text - misalignment);
+            unsigned wanted = 0xffffu << misalignment;
+            size_t numContinuations = 0;
+            const auto zero = _mm_setzero_si128();
+            const auto quote = _mm_set1_epi8 ('"'), backslash = _mm_set1_epi8 ('\\');
+            const auto topBits = _mm_set1_epi8 ((char) 0xc0), continuation = _mm_set1_epi8 ((char) 0x80);
+
+            for (;; ++block, wanted = 0xffffu)
+            {
+                const auto bytes = _mm_load_si128 (block);
+                const auto ends = (unsigned) _mm_movemask_epi8 (_mm_cmpeq_epi8 (bytes, zero)) & wanted;
+
+                if (ends != 0)
+                    wanted &= (ends & (0u - ends)) - 1;     // the bytes before the terminator
+
+                const auto continuations = (unsigned) _mm_movemask_epi8 (_mm_cmpeq_epi8 (_mm_and_si128 (bytes, topBits), continuation)) & wanted;
+                const auto escapes = (unsigned) _mm_movemask_epi8 (_mm_or_si128 (_mm_cmpeq_epi8 (bytes, quote),
+                                                                                 _mm_cmpeq_epi8 (bytes, backslash))) & wanted;
+
+                // Most texts are plain ASCII without quotes: the counts are then skipped.
+                if (continuations != 0)
+                    numContinuations += countBits16 (continuations);
+
+                if (escapes != 0)
+                    counts.numEscapes += countBits16 (escapes);
+
+                if (ends != 0)
+                {
+                    counts.numBytes = (size_t) (reinterpret_cast<const char*> (block) + __builtin_ctz (ends) - text);
+                    break;
+                }
+            }
+
+            counts.numCharacters = counts.numBytes - numContinuations;
+            return counts;
+        }
+       #endif
+
+        for (; text[counts.numBytes] != 0; ++counts.numBytes)
+        {
+            const auto c = (unsigned char) text[counts.numBytes];
+            counts.numCharacters += (c & 0xc0) != 0x80 ? 1 : 0;
+            counts.numEscapes += (c == '\\' || c == '"') ? 1 : 0;
+        }
+
+        return counts;
     }
 
     constexpr char digitPairs[] = "0001020304050607080910111213141516171819"
@@ -287,8 +380,8 @@ namespace
 
 //==============================================================================
 /** The text of a value written in one piece: short texts in the buffer, the bytes of a string State
-    that needs no escapes (to be quoted), escaped strings in escaped, other texts in text. Not copyable: data may point into
-    the piece itself. */
+    that needs no escapes (to be quoted), other texts in the writer (valid until the next value). Not
+    copyable: data may point into the piece itself. */
 struct StateTextWriter::Piece
 {
     Piece() = default;
@@ -297,21 +390,11 @@ struct StateTextWriter::Piece
     const char* data = nullptr;
     size_t numBytes = 0, numCharacters = 0;
     bool quoted = false;
-    juce::String text;
-    std::string escaped;
 
     void setAscii (const char* ascii, size_t size) noexcept
     {
         data = ascii;
         numBytes = numCharacters = size;
-    }
-
-    void setText (const juce::String& newText)
-    {
-        text = newText;
-        data = text.toRawUTF8();
-        numBytes = text.getNumBytesAsUTF8();
-        numCharacters = (size_t) text.length();
     }
 
     JUCE_DECLARE_NON_COPYABLE (Piece)
@@ -349,7 +432,6 @@ forcedinline void StateTextWriter::prefetchAhead (const StateVariable* entries, 
 StateTextWriter::StateTextWriter (juce::OutputStream& text, juce::OutputStream& side)
     : textStream (text), sideStream (side)
 {
-    oneLineStack.reserve (32);
     pending.reserve (blockSize);
 }
 
@@ -409,12 +491,8 @@ void StateTextWriter::writeText (const juce::String& text)
 {
     // Bytes and characters counted in one pass (characters as UTF-8 lead bytes).
     const auto* bytes = text.toRawUTF8();
-    size_t numBytes = 0, numCharacters = 0;
-
-    for (; bytes[numBytes] != 0; ++numBytes)
-        numCharacters += ((unsigned char) bytes[numBytes] & 0xc0) != 0x80 ? 1 : 0;
-
-    writeBytes (bytes, numBytes, numCharacters);
+    const auto counts = countText (bytes);
+    writeBytes (bytes, counts.numBytes, counts.numCharacters);
 }
 
 const StateTextWriter::ExpressionText& StateTextWriter::getExpressionText (const ClassExpression& expression) const
@@ -461,7 +539,12 @@ void StateTextWriter::getValueText (const State& state, Piece& piece) const
             if (formatFixedReal (state.getReal(), piece.buffer, sizeof (piece.buffer), size))
                 piece.setAscii (piece.buffer, size);
             else
-                piece.setText (state.toShortString (1));
+            {
+                otherText = state.toShortString (1);
+                piece.data = otherText.toRawUTF8();
+                piece.numBytes = otherText.getNumBytesAsUTF8();
+                piece.numCharacters = (size_t) otherText.length();
+            }
 
             return;
         }
@@ -471,14 +554,8 @@ void StateTextWriter::getValueText (const State& state, Piece& piece) const
             // The short form: the text in double quotes, with a backslash before every backslash and
             // every double quote. Characters are counted as UTF-8 lead bytes.
             const auto* bytes = state.getString().toRawUTF8();
-            size_t numBytes = 0, numCharacters = 0, numEscapes = 0;
-
-            for (; bytes[numBytes] != 0; ++numBytes)
-            {
-                const auto c = (unsigned char) bytes[numBytes];
-                numCharacters += (c & 0xc0) != 0x80 ? 1 : 0;
-                numEscapes += (c == '\\' || c == '"') ? 1 : 0;
-            }
+            const auto counts = countText (bytes);
+            const auto numBytes = counts.numBytes, numEscapes = counts.numEscapes, numCharacters = counts.numCharacters;
 
             if (numEscapes == 0)
             {
@@ -488,21 +565,33 @@ void StateTextWriter::getValueText (const State& state, Piece& piece) const
             }
             else
             {
-                auto& escaped = piece.escaped;
-                escaped.reserve (numBytes + numEscapes + 2);
-                escaped.push_back ('"');
+                // Runs between escaped bytes are copied whole.
+                escapedText.resize (numBytes + numEscapes + 2);
+                auto* out = escapedText.data();
+                *out++ = '"';
 
-                for (size_t i = 0; i < numBytes; ++i)
+                for (size_t i = 0; i < numBytes;)
                 {
-                    if (bytes[i] == '\\' || bytes[i] == '"')
-                        escaped.push_back ('\\');
+                    auto run = i;
 
-                    escaped.push_back (bytes[i]);
+                    while (run < numBytes && bytes[run] != '\\' && bytes[run] != '"')
+                        ++run;
+
+                    std::memcpy (out, bytes + i, run - i);
+                    out += run - i;
+
+                    if (run < numBytes)
+                    {
+                        *out++ = '\\';
+                        *out++ = bytes[run++];
+                    }
+
+                    i = run;
                 }
 
-                escaped.push_back ('"');
-                piece.data = escaped.data();
-                piece.numBytes = escaped.size();
+                *out = '"';
+                piece.data = escapedText.data();
+                piece.numBytes = escapedText.size();
             }
 
             piece.numCharacters = numCharacters + numEscapes + 2;
@@ -631,7 +720,7 @@ void StateTextWriter::writeStateInLayout (const State& state)
         }
     }
 
-    oneLineStack.push_back (oneLine);
+    numOnOneLine += oneLine ? 1 : 0;
 
     if (auto* expression = state.getClassExpression())
     {
@@ -706,7 +795,7 @@ void StateTextWriter::writeStateInLayout (const State& state)
         }
     }
 
-    oneLineStack.pop_back();
+    numOnOneLine -= oneLine ? 1 : 0;
 
     if (learnt)
     {
@@ -824,13 +913,10 @@ bool StateTextWriter::renderOneLine (const State& state, juce::uint64 limit, juc
 
                 if (name.isNotEmpty())
                 {
-                    size_t numBytes = 0, length = 0;
                     const auto* bytes = name.getCharPointer().getAddress();
+                    const auto counts = countText (bytes);
 
-                    for (; bytes[numBytes] != 0; ++numBytes)
-                        length += ((unsigned char) bytes[numBytes] & 0xc0) != 0x80 ? 1 : 0;
-
-                    if (! add (bytes, numBytes, length, length) || ! add (" = ", 3, 3, 3))
+                    if (! add (bytes, counts.numBytes, counts.numCharacters, counts.numCharacters) || ! add (" = ", 3, 3, 3))
                         return false;
                 }
 

@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <string>
 #include <unordered_map>
+#include <vector>
 
 namespace zek
 {
@@ -55,7 +57,8 @@ private:
     juce::OutputStream& sideStream;
     juce::uint64 indent = 0;
     juce::uint64 column = 0;
-    std::vector<bool> oneLineStack;
+    // How many of the States being written (the current one and those around it) go on one line.
+    int numOnOneLine = 0;
     bool pendingNewline = false;
     bool failed = false;
 
@@ -167,12 +170,16 @@ private:
     mutable const ExpressionText* lastExpressionText = nullptr;
 
     struct Piece;
+    // Texts of values that are neither short nor held by the State (escaped strings, unusual reals),
+    // made again for each such value.
+    mutable std::string escapedText;
+    mutable juce::String otherText;
 
     /** Asks for the memory that writing entry index of a list will read soon: the value State of the
         entry two ahead, and what the next entry's value points to (its entries, its text or its owned State). */
     static void prefetchAhead (const StateVariable* entries, int index, int numEntries) noexcept;
 
-    bool isOnOneLine() const noexcept   { return ! oneLineStack.empty() && oneLineStack.back(); }
+    bool isOnOneLine() const noexcept   { return numOnOneLine > 0; }
     const ExpressionText& getExpressionText (const ClassExpression& expression) const;
     /** The short text of a value written in one piece (every type but lists, owned pointers, native
         pointers and buffers). */
