@@ -39,21 +39,26 @@ namespace
         return digits;
     }
 
-    /** Lower-case hexadecimal digits without leading zeros; returns their count (at most 16). */
+    /** Lower-case hexadecimal digits without leading zeros; returns their count (at most 16). Up to
+        16 bytes of out may be written. */
     size_t formatHex (juce::uint64 value, char* out) noexcept
     {
-        char reversed[16];
-        size_t count = 0;
+        const auto count = value == 0 ? (size_t) 1 : (size_t) (67 - __builtin_clzll (value)) / 4;
 
-        do
-        {
-            reversed[count++] = "0123456789abcdef"[value & 15];
-            value >>= 4;
-        }
-        while (value != 0);
-
-        for (size_t i = 0; i < count; ++i)
-            out[i] = reversed[count - 1 - i];
+       #if defined (__SSE2__)
+        // All sixteen digits at once: the nibbles spread over bytes, most significant first, then
+        // turned into characters; the last count of them are the text.
+        const auto bytes = _mm_cvtsi64_si128 ((long long) __builtin_bswap64 (value));
+        const auto fifteen = _mm_set1_epi8 (0x0f);
+        const auto nibbles = _mm_unpacklo_epi8 (_mm_and_si128 (_mm_srli_epi16 (bytes, 4), fifteen), _mm_and_si128 (bytes, fifteen));
+        const auto letters = _mm_and_si128 (_mm_cmpgt_epi8 (nibbles, _mm_set1_epi8 (9)), _mm_set1_epi8 ('a' - '0' - 10));
+        char digits[48] = {};
+        _mm_storeu_si128 (reinterpret_cast<__m128i*> (digits + 16), _mm_add_epi8 (_mm_add_epi8 (nibbles, _mm_set1_epi8 ('0')), letters));
+        std::memcpy (out, digits + 32 - count, 16);
+       #else
+        for (auto i = count; i > 0; --i, value >>= 4)
+            out[i - 1] = "0123456789abcdef"[value & 15];
+       #endif
 
         return count;
     }
@@ -495,6 +500,32 @@ void StateTextWriter::writeText (const juce::String& text)
     writeBytes (bytes, counts.numBytes, counts.numCharacters);
 }
 
+forcedinline const StateTextWriter::NameWidth& StateTextWriter::getNameWidth (const char* text)
+{
+    if (nameWidths == nullptr)
+        nameWidths.reset (new NameWidth[numNameWidths]);
+
+    const auto address = reinterpret_cast<std::uintptr_t> (text);
+    auto& slot = nameWidths[((address >> 4) ^ (address >> 12)) & (numNameWidths - 1)];
+
+    if (slot.text != text)
+    {
+        const auto counts = countText (text);
+        slot.text = text;
+        slot.numBytes = counts.numBytes;
+        slot.numCharacters = counts.numCharacters;
+    }
+
+    return slot;
+}
+
+void StateTextWriter::writeName (const juce::String& name)
+{
+    const auto* text = name.toRawUTF8();
+    const auto& width = getNameWidth (text);
+    writeBytes (text, width.numBytes, width.numCharacters);
+}
+
 const StateTextWriter::ExpressionText& StateTextWriter::getExpressionText (const ClassExpression& expression) const
 {
     if (lastExpression == &expression)
@@ -637,6 +668,9 @@ void StateTextWriter::getValueText (const State& state, Piece& piece) const
 //==============================================================================
 void StateTextWriter::writeState (const State& state)
 {
+    if (nameWidths != nullptr)
+        std::fill (nameWidths.get(), nameWidths.get() + numNameWidths, NameWidth());
+
     writeStateInLayout (state);
     jassert (known.empty() && knownText.empty());
     flushText();
@@ -823,7 +857,7 @@ void StateTextWriter::writeVariables (const State& state)
 
         if (name.isNotEmpty())
         {
-            writeText (name);
+            writeName (name);
             writeBytes (" = ", 3, 3);
         }
 
@@ -914,7 +948,7 @@ bool StateTextWriter::renderOneLine (const State& state, juce::uint64 limit, juc
                 if (name.isNotEmpty())
                 {
                     const auto* bytes = name.getCharPointer().getAddress();
-                    const auto counts = countText (bytes);
+                    const auto& counts = getNameWidth (bytes);
 
                     if (! add (bytes, counts.numBytes, counts.numCharacters, counts.numCharacters) || ! add (" = ", 3, 3, 3))
                         return false;

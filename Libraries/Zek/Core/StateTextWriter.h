@@ -170,6 +170,23 @@ private:
     mutable const ExpressionText* lastExpressionText = nullptr;
 
     struct Piece;
+
+    // The widths of names: a document shares each name's text among its entries, so the counts are
+    // kept by the text's address, in a small table that each writeState starts afresh (the tree may
+    // change between two calls).
+    struct NameWidth
+    {
+        const char* text = nullptr;
+        size_t numBytes = 0, numCharacters = 0;
+    };
+
+    std::unique_ptr<NameWidth[]> nameWidths;
+    static constexpr size_t numNameWidths = 256;
+
+    /** The bytes and characters of a name's text. */
+    const NameWidth& getNameWidth (const char* text);
+    /** Emits a pending line break and indentation, then a name of the tree. */
+    void writeName (const juce::String& name);
     // Texts of values that are neither short nor held by the State (escaped strings, unusual reals),
     // made again for each such value.
     mutable std::string escapedText;
