@@ -465,9 +465,22 @@ void StateTextWriter::emitPendingNewline()
         return;
 
     pendingNewline = false;
-    pending.push_back ('\n');
-    pending.append ((size_t) (2 * indent), ' ');
-    column = 2 * indent;
+    const auto numSpaces = (size_t) (2 * indent);
+
+    // The line break and the usual indentations in one copy.
+    static constexpr char lineStart[] = "\n                                                              ";
+
+    if (numSpaces < sizeof (lineStart) - 1)
+    {
+        pending.append (lineStart, numSpaces + 1);
+    }
+    else
+    {
+        pending.push_back ('\n');
+        pending.append (numSpaces, ' ');
+    }
+
+    column = numSpaces;
 }
 
 forcedinline void StateTextWriter::writeBytes (const char* utf8, size_t numBytes, size_t numCharacters)
@@ -766,7 +779,7 @@ void StateTextWriter::writeStateInLayout (const State& state)
 
     if (state.uid != 0)
     {
-        char text[20] = { '@' };
+        char text[64] = { '@' };
         const auto size = 1 + formatHex (state.uid, text + 1);
         text[size] = ' ';
         writeBytes (text, size + 1, size + 1);
@@ -774,7 +787,7 @@ void StateTextWriter::writeStateInLayout (const State& state)
 
     if (state.version != 0)
     {
-        char text[20] = { '#' };
+        char text[64] = { '#' };
         const auto size = 1 + formatVersion (state.version, text + 1);
         text[size] = ' ';
         writeBytes (text, size + 1, size + 1);
@@ -909,7 +922,7 @@ bool StateTextWriter::renderOneLine (const State& state, juce::uint64 limit, juc
 
     if (state.uid != 0)
     {
-        char text[20] = { '@' };
+        char text[64] = { '@' };
         const auto size = 1 + formatHex (state.uid, text + 1);
         text[size] = ' ';
         add (text, size + 1, size + 1, size + 1);
@@ -917,7 +930,7 @@ bool StateTextWriter::renderOneLine (const State& state, juce::uint64 limit, juc
 
     if (state.version != 0)
     {
-        char text[20] = { '#' };
+        char text[64] = { '#' };
         const auto size = 1 + formatVersion (state.version, text + 1);
         text[size] = ' ';
         add (text, size + 1, size + 1, size + 1);

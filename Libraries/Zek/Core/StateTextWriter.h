@@ -117,7 +117,19 @@ private:
         // memcpy would cost more than the copy.
         static void copySmall (char* to, const char* from, size_t numBytes) noexcept
         {
-            if (numBytes >= 8 && numBytes <= 16)
+            if (numBytes > 16 && numBytes <= 64)
+            {
+                std::memcpy (to, from, 16);
+
+                if (numBytes > 32)
+                {
+                    std::memcpy (to + 16, from + 16, 16);
+                    std::memcpy (to + numBytes - 32, from + numBytes - 32, 16);
+                }
+
+                std::memcpy (to + numBytes - 16, from + numBytes - 16, 16);
+            }
+            else if (numBytes >= 8 && numBytes <= 16)
             {
                 std::memcpy (to, from, 8);
                 std::memcpy (to + numBytes - 8, from + numBytes - 8, 8);
