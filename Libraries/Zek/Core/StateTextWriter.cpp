@@ -179,11 +179,12 @@ namespace
         }
     }
 
-    /** The decimal digits of value without leading zeros; returns their count. */
+    /** The decimal digits of value without leading zeros; returns their count. Up to 20 bytes of out
+        may be written. */
     forcedinline size_t formatUnsigned (juce::uint64 value, char* out) noexcept
     {
-        char digits[20];
-        auto* start = digits + sizeof (digits);
+        char digits[40] = {};
+        auto* start = digits + 20;
 
         for (; value >= 100; value /= 100)
         {
@@ -201,9 +202,9 @@ namespace
             *--start = (char) ('0' + value);
         }
 
-        const auto count = (size_t) (digits + sizeof (digits) - start);
-        std::memcpy (out, start, count);
-        return count;
+        // A copy of a fixed size stays inline; the bytes after the digits are overwritten by the caller.
+        std::memcpy (out, start, 20);
+        return (size_t) (digits + 20 - start);
     }
 
     enum class TwelveDecimals { made, noneReadsBack, notHandled };
@@ -279,11 +280,14 @@ namespace
         if (! (std::abs (x) < 1.0e15))     // NaN fails this test too
             return false;
 
-        switch (formatTwelveDecimals (x, out, size))
+        if (capacity >= 40)
         {
-            case TwelveDecimals::made:              return true;
-            case TwelveDecimals::noneReadsBack:     return false;
-            case TwelveDecimals::notHandled:        break;
+            switch (formatTwelveDecimals (x, out, size))
+            {
+                case TwelveDecimals::made:              return true;
+                case TwelveDecimals::noneReadsBack:     return false;
+                case TwelveDecimals::notHandled:        break;
+            }
         }
 
         // Below 8192 two neighbouring doubles are less than 1e-12 apart, so at most one number with
