@@ -240,6 +240,7 @@ namespace
             if (shift > 100)
                 return TwelveDecimals::noneReadsBack;     // below 1e-14: no multiple of 1e-12 reads back
 
+           #if defined (__SIZEOF_INT128__)
             const auto mantissa = fraction | (juce::uint64 { 1 } << 52);
             using Wide = unsigned __int128;
             const auto product = (Wide) mantissa * 1000000000000ULL;
@@ -257,6 +258,9 @@ namespace
 
             if (biasedExponent < 1023 + 13 && (double) n / 1.0e12 != std::abs (x))     // below 8192
                 return TwelveDecimals::noneReadsBack;
+           #else
+            return TwelveDecimals::notHandled;
+           #endif
         }
 
         auto* end = out;
