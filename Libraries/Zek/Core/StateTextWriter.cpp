@@ -4,9 +4,14 @@
 #include "Zek/Core/StateArena.h"
 
 #include <charconv>
+#include <cstdint>
 #include <cmath>
 #include <cstring>
 #include <string>
+
+#if defined (__SSE2__)
+ #include <emmintrin.h>
+#endif
 
 namespace zek
 {
@@ -34,65 +39,26 @@ namespace
         return digits;
     }
 
-    /** The length of the decimal text of an integer, sign included. */
-    size_t numIntegerCharacters (juce::int64 value) noexcept
-    {
-        auto magnitude = value < 0 ? (juce::uint64) 0 - (juce::uint64) value : (juce::uint64) value;
-        size_t count = value < 0 ? 2 : 1;
-
-        for (; magnitude >= 10000; magnitude /= 10000)
-            count += 4;
-
-        return count + (magnitude >= 10) + (magnitude >= 100) + (magnitude >= 1000);
-    }
-
-    /** The width of a string's short form: in double quotes, with a backslash before every backslash
-        and every double quote; characters counted as UTF-8 lead bytes. Counting stops once the
-        count reaches enough. */
-    size_t numQuotedCharacters (const char* bytes, size_t enough) noexcept
-    {
-        size_t count = 2;
-
-        for (; *bytes != 0 && count < enough; ++bytes)
-        {
-            const auto c = (unsigned char) *bytes;
-            count += ((c & 0xc0) != 0x80 ? 1 : 0) + ((c == '\\' || c == '"') ? 1 : 0);
-        }
-
-        return count;
-    }
-
-    /** The number of UTF-8 characters (lead bytes) of a text, counted until enough is reached. */
-    size_t numCharactersUpTo (const char* bytes, size_t enough) noexcept
-    {
-        size_t count = 0;
-
-        for (; *bytes != 0 && count < enough; ++bytes)
-            count += ((unsigned char) *bytes & 0xc0) != 0x80 ? 1 : 0;
-
-        return count;
-    }
-
-    size_t numHexDigits (juce::uint64 value) noexcept
-    {
-        return value == 0 ? 1 : (size_t) (67 - __builtin_clzll (value)) / 4;
-    }
-
-    /** Lower-case hexadecimal digits without leading zeros; returns their count (at most 16). */
+    /** Lower-case hexadecimal digits without leading zeros; returns their count (at most 16). Up to
+        16 bytes of out may be written. */
     size_t formatHex (juce::uint64 value, char* out) noexcept
     {
-        char reversed[16];
-        size_t count = 0;
+        const auto count = value == 0 ? (size_t) 1 : (size_t) (67 - __builtin_clzll (value)) / 4;
 
-        do
-        {
-            reversed[count++] = "0123456789abcdef"[value & 15];
-            value >>= 4;
-        }
-        while (value != 0);
-
-        for (size_t i = 0; i < count; ++i)
-            out[i] = reversed[count - 1 - i];
+       #if defined (__SSE2__)
+        // All sixteen digits at once: the nibbles spread over bytes, most significant first, then
+        // turned into characters; the last count of them are the text.
+        const auto bytes = _mm_cvtsi64_si128 ((long long) __builtin_bswap64 (value));
+        const auto fifteen = _mm_set1_epi8 (0x0f);
+        const auto nibbles = _mm_unpacklo_epi8 (_mm_and_si128 (_mm_srli_epi16 (bytes, 4), fifteen), _mm_and_si128 (bytes, fifteen));
+        const auto letters = _mm_and_si128 (_mm_cmpgt_epi8 (nibbles, _mm_set1_epi8 (9)), _mm_set1_epi8 ('a' - '0' - 10));
+        char digits[48] = {};
+        _mm_storeu_si128 (reinterpret_cast<__m128i*> (digits + 16), _mm_add_epi8 (_mm_add_epi8 (nibbles, _mm_set1_epi8 ('0')), letters));
+        std::memcpy (out, digits + 32 - count, 16);
+       #else
+        for (auto i = count; i > 0; --i, value >>= 4)
+            out[i - 1] = "0123456789abcdef"[value & 15];
+       #endif
 
         return count;
     }
@@ -109,6 +75,206 @@ namespace
         return std::memcmp (&a, &b, sizeof (double)) == 0;
     }
 
+   #if defined (__SANITIZE_ADDRESS__)
+    constexpr bool scanBySixteen = false;
+   #elif defined (__has_feature)
+    #if __has_feature (address_sanitizer) || __has_feature (memory_sanitizer)
+    constexpr bool scanBySixteen = false;
+    #else
+    constexpr bool scanBySixteen = true;
+    #endif
+   #else
+    constexpr bool scanBySixteen = true;
+   #endif
+
+    /** What the writer needs to know of a text before writing it. */
+    struct TextCounts
+    {
+        size_t numBytes = 0, numCharacters = 0, numEscapes = 0;
+    };
+
+    /** The number of bits set in a 16-bit mask (without relying on a popcount instruction). */
+    forcedinline size_t countBits16 (unsigned x) noexcept
+    {
+        x = x - ((x >> 1) & 0x5555u);
+        x = (x & 0x3333u) + ((x >> 2) & 0x3333u);
+        x = (x + (x >> 4)) & 0x0f0fu;
+        return (size_t) ((x + (x >> 8)) & 0x1fu);
+    }
+
+    /** Counts the bytes of a text up to its terminator, its characters (UTF-8 lead bytes) and the
+        double quotes and backslashes that its short form escapes. */
+    TextCounts countText (const char* text) noexcept
+    {
+        TextCounts counts;
+
+       #if defined (__SSE2__)
+        if constexpr (scanBySixteen)
+        {
+            // Sixteen bytes at a time, from aligned addresses: an aligned block never crosses a page,
+            // so the bytes read past the terminator are never outside mapped memory (they are not
+            // looked at). Off under the sanitizers, which see such reads as overflows.
+            const auto misalignment = (unsigned) (reinterpret_cast<std::uintptr_t> (text) & 15);
+            const auto* block = reinterpret_cast<const __m128i*> (text - misalignment);
+            unsigned wanted = 0xffffu << misalignment;
+            size_t numContinuations = 0;
+            const auto zero = _mm_setzero_si128();
+            const auto quote = _mm_set1_epi8 ('"'), backslash = _mm_set1_epi8 ('\\');
+            const auto topBits = _mm_set1_epi8 ((char) 0xc0), continuation = _mm_set1_epi8 ((char) 0x80);
+
+            for (;; ++block, wanted = 0xffffu)
+            {
+                const auto bytes = _mm_load_si128 (block);
+                const auto ends = (unsigned) _mm_movemask_epi8 (_mm_cmpeq_epi8 (bytes, zero)) & wanted;
+
+                if (ends != 0)
+                    wanted &= (ends & (0u - ends)) - 1;     // the bytes before the terminator
+
+                const auto continuations = (unsigned) _mm_movemask_epi8 (_mm_cmpeq_epi8 (_mm_and_si128 (bytes, topBits), continuation)) & wanted;
+                const auto escapes = (unsigned) _mm_movemask_epi8 (_mm_or_si128 (_mm_cmpeq_epi8 (bytes, quote),
+                                                                                 _mm_cmpeq_epi8 (bytes, backslash))) & wanted;
+
+                // Most texts are plain ASCII without quotes: the counts are then skipped.
+                if (continuations != 0)
+                    numContinuations += countBits16 (continuations);
+
+                if (escapes != 0)
+                    counts.numEscapes += countBits16 (escapes);
+
+                if (ends != 0)
+                {
+                    counts.numBytes = (size_t) (reinterpret_cast<const char*> (block) + __builtin_ctz (ends) - text);
+                    break;
+                }
+            }
+
+            counts.numCharacters = counts.numBytes - numContinuations;
+            return counts;
+        }
+       #endif
+
+        for (; text[counts.numBytes] != 0; ++counts.numBytes)
+        {
+            const auto c = (unsigned char) text[counts.numBytes];
+            counts.numCharacters += (c & 0xc0) != 0x80 ? 1 : 0;
+            counts.numEscapes += (c == '\\' || c == '"') ? 1 : 0;
+        }
+
+        return counts;
+    }
+
+    constexpr char digitPairs[] = "0001020304050607080910111213141516171819"
+                                  "2021222324252627282930313233343536373839"
+                                  "4041424344454647484950515253545556575859"
+                                  "6061626364656667686970717273747576777879"
+                                  "8081828384858687888990919293949596979899";
+
+    /** Writes the last 2 * numPairs decimal digits of value, leading zeros included. */
+    forcedinline void formatDigitPairs (juce::uint64 value, char* out, int numPairs) noexcept
+    {
+        for (int i = numPairs - 1; i >= 0; --i)
+        {
+            std::memcpy (out + 2 * i, digitPairs + 2 * (value % 100), 2);
+            value /= 100;
+        }
+    }
+
+    /** The decimal digits of value without leading zeros; returns their count. Up to 20 bytes of out
+        may be written. */
+    forcedinline size_t formatUnsigned (juce::uint64 value, char* out) noexcept
+    {
+        char digits[40] = {};
+        auto* start = digits + 20;
+
+        for (; value >= 100; value /= 100)
+        {
+            start -= 2;
+            std::memcpy (start, digitPairs + 2 * (value % 100), 2);
+        }
+
+        if (value >= 10)
+        {
+            start -= 2;
+            std::memcpy (start, digitPairs + 2 * value, 2);
+        }
+        else
+        {
+            *--start = (char) ('0' + value);
+        }
+
+        // A copy of a fixed size stays inline; the bytes after the digits are overwritten by the caller.
+        std::memcpy (out, start, 20);
+        return (size_t) (digits + 20 - start);
+    }
+
+    enum class TwelveDecimals { made, noneReadsBack, notHandled };
+
+    /** The twelve-decimal text of a real from its bits, with integer arithmetic: N / 10^12, where N is
+        x * 10^12 rounded to the nearest integer (ties to even), exactly as a correctly rounded
+        formatter makes it. From 8192 on, two neighbouring doubles are more than 1e-12 apart, so that
+        text is less than half of one of those steps from x and always reads back. Below 8192 it reads
+        back when N / 10^12, computed in double (N and 10^12 are exact there, and a division is
+        correctly rounded like a reader's conversion), is x; then it is the only twelve-decimal text
+        that does. Reals from 2^64 / 10^12 on, and subnormals, are not handled here. */
+    TwelveDecimals formatTwelveDecimals (double x, char* out, size_t& size) noexcept
+    {
+        juce::uint64 bits = 0;
+        std::memcpy (&bits, &x, sizeof (bits));
+        const auto biasedExponent = (int) ((bits >> 52) & 0x7ff);
+        const auto fraction = bits & ((juce::uint64 { 1 } << 52) - 1);
+        juce::uint64 n = 0;
+
+        if (biasedExponent == 0)
+        {
+            if (fraction != 0)
+                return TwelveDecimals::notHandled;
+        }
+        else
+        {
+            // x = mantissa / 2^shift
+            const auto shift = 1075 - biasedExponent;
+
+            if (shift <= 0)
+                return TwelveDecimals::notHandled;
+
+            if (shift > 100)
+                return TwelveDecimals::noneReadsBack;     // below 1e-14: no multiple of 1e-12 reads back
+
+           #if defined (__SIZEOF_INT128__)
+            const auto mantissa = fraction | (juce::uint64 { 1 } << 52);
+            using Wide = unsigned __int128;
+            const auto product = (Wide) mantissa * 1000000000000ULL;
+            auto quotient = product >> shift;
+            const auto rest = product - (quotient << shift);
+            const auto half = (Wide) 1 << (shift - 1);
+
+            if (rest > half || (rest == half && (quotient & 1) != 0))
+                ++quotient;
+
+            if ((quotient >> 64) != 0)
+                return TwelveDecimals::notHandled;
+
+            n = (juce::uint64) quotient;
+
+            if (biasedExponent < 1023 + 13 && (double) n / 1.0e12 != std::abs (x))     // below 8192
+                return TwelveDecimals::noneReadsBack;
+           #else
+            return TwelveDecimals::notHandled;
+           #endif
+        }
+
+        auto* end = out;
+
+        if ((bits >> 63) != 0)
+            *end++ = '-';
+
+        end += formatUnsigned (n / 1000000000000ULL, end);
+        *end++ = '.';
+        formatDigitPairs (n % 1000000000000ULL, end, 6);
+        size = (size_t) (end + 12 - out);
+        return TwelveDecimals::made;
+    }
+
     /** The short form of most reals, made without streams: twelve fixed decimals when they read back
         exactly. Values whose text the 48-character cut could reach, and values that twelve decimals
         do not hold, are left to State::toShortString, which knows what to write for them. Both make
@@ -117,6 +283,16 @@ namespace
     {
         if (! (std::abs (x) < 1.0e15))     // NaN fails this test too
             return false;
+
+        if (capacity >= 40)
+        {
+            switch (formatTwelveDecimals (x, out, size))
+            {
+                case TwelveDecimals::made:              return true;
+                case TwelveDecimals::noneReadsBack:     return false;
+                case TwelveDecimals::notHandled:        break;
+            }
+        }
 
         // Below 8192 two neighbouring doubles are less than 1e-12 apart, so at most one number with
         // twelve decimals reads back as x, and it is then the one nearest to x: the twelve decimals
@@ -217,8 +393,8 @@ namespace
 
 //==============================================================================
 /** The text of a value written in one piece: short texts in the buffer, the bytes of a string State
-    that needs no escapes (to be quoted), escaped strings in escaped, other texts in text. Not copyable: data may point into
-    the piece itself. */
+    that needs no escapes (to be quoted), other texts in the writer (valid until the next value). Not
+    copyable: data may point into the piece itself. */
 struct StateTextWriter::Piece
 {
     Piece() = default;
@@ -227,21 +403,11 @@ struct StateTextWriter::Piece
     const char* data = nullptr;
     size_t numBytes = 0, numCharacters = 0;
     bool quoted = false;
-    juce::String text;
-    std::string escaped;
 
     void setAscii (const char* ascii, size_t size) noexcept
     {
         data = ascii;
         numBytes = numCharacters = size;
-    }
-
-    void setText (const juce::String& newText)
-    {
-        text = newText;
-        data = text.toRawUTF8();
-        numBytes = text.getNumBytesAsUTF8();
-        numCharacters = (size_t) text.length();
     }
 
     JUCE_DECLARE_NON_COPYABLE (Piece)
@@ -268,6 +434,10 @@ forcedinline void StateTextWriter::prefetchAhead (const StateVariable* entries, 
             {
                 __builtin_prefetch (next->getString().getCharPointer().getAddress());
             }
+            else if (next->getType() == State::Type::ownedPointer)
+            {
+                __builtin_prefetch (next->getOwnedStatePointer());
+            }
         }
     }
 }
@@ -275,7 +445,6 @@ forcedinline void StateTextWriter::prefetchAhead (const StateVariable* entries, 
 StateTextWriter::StateTextWriter (juce::OutputStream& text, juce::OutputStream& side)
     : textStream (text), sideStream (side)
 {
-    oneLineStack.reserve (32);
     pending.reserve (blockSize);
 }
 
@@ -304,9 +473,22 @@ void StateTextWriter::emitPendingNewline()
         return;
 
     pendingNewline = false;
-    pending.push_back ('\n');
-    pending.append ((size_t) (2 * indent), ' ');
-    column = 2 * indent;
+    const auto numSpaces = (size_t) (2 * indent);
+
+    // The line break and the usual indentations in one copy.
+    static constexpr char lineStart[] = "\n                                                              ";
+
+    if (numSpaces < sizeof (lineStart) - 1)
+    {
+        pending.append (lineStart, numSpaces + 1);
+    }
+    else
+    {
+        pending.push_back ('\n');
+        pending.append (numSpaces, ' ');
+    }
+
+    column = numSpaces;
 }
 
 forcedinline void StateTextWriter::writeBytes (const char* utf8, size_t numBytes, size_t numCharacters)
@@ -335,12 +517,34 @@ void StateTextWriter::writeText (const juce::String& text)
 {
     // Bytes and characters counted in one pass (characters as UTF-8 lead bytes).
     const auto* bytes = text.toRawUTF8();
-    size_t numBytes = 0, numCharacters = 0;
+    const auto counts = countText (bytes);
+    writeBytes (bytes, counts.numBytes, counts.numCharacters);
+}
 
-    for (; bytes[numBytes] != 0; ++numBytes)
-        numCharacters += ((unsigned char) bytes[numBytes] & 0xc0) != 0x80 ? 1 : 0;
+forcedinline const StateTextWriter::NameWidth& StateTextWriter::getNameWidth (const char* text)
+{
+    if (nameWidths == nullptr)
+        nameWidths.reset (new NameWidth[numNameWidths]);
 
-    writeBytes (bytes, numBytes, numCharacters);
+    const auto address = reinterpret_cast<std::uintptr_t> (text);
+    auto& slot = nameWidths[((address >> 4) ^ (address >> 12)) & (numNameWidths - 1)];
+
+    if (slot.text != text)
+    {
+        const auto counts = countText (text);
+        slot.text = text;
+        slot.numBytes = counts.numBytes;
+        slot.numCharacters = counts.numCharacters;
+    }
+
+    return slot;
+}
+
+void StateTextWriter::writeName (const juce::String& name)
+{
+    const auto* text = name.toRawUTF8();
+    const auto& width = getNameWidth (text);
+    writeBytes (text, width.numBytes, width.numCharacters);
 }
 
 const StateTextWriter::ExpressionText& StateTextWriter::getExpressionText (const ClassExpression& expression) const
@@ -387,7 +591,12 @@ void StateTextWriter::getValueText (const State& state, Piece& piece) const
             if (formatFixedReal (state.getReal(), piece.buffer, sizeof (piece.buffer), size))
                 piece.setAscii (piece.buffer, size);
             else
-                piece.setText (state.toShortString (1));
+            {
+                otherText = state.toShortString (1);
+                piece.data = otherText.toRawUTF8();
+                piece.numBytes = otherText.getNumBytesAsUTF8();
+                piece.numCharacters = (size_t) otherText.length();
+            }
 
             return;
         }
@@ -397,14 +606,8 @@ void StateTextWriter::getValueText (const State& state, Piece& piece) const
             // The short form: the text in double quotes, with a backslash before every backslash and
             // every double quote. Characters are counted as UTF-8 lead bytes.
             const auto* bytes = state.getString().toRawUTF8();
-            size_t numBytes = 0, numCharacters = 0, numEscapes = 0;
-
-            for (; bytes[numBytes] != 0; ++numBytes)
-            {
-                const auto c = (unsigned char) bytes[numBytes];
-                numCharacters += (c & 0xc0) != 0x80 ? 1 : 0;
-                numEscapes += (c == '\\' || c == '"') ? 1 : 0;
-            }
+            const auto counts = countText (bytes);
+            const auto numBytes = counts.numBytes, numEscapes = counts.numEscapes, numCharacters = counts.numCharacters;
 
             if (numEscapes == 0)
             {
@@ -414,21 +617,33 @@ void StateTextWriter::getValueText (const State& state, Piece& piece) const
             }
             else
             {
-                auto& escaped = piece.escaped;
-                escaped.reserve (numBytes + numEscapes + 2);
-                escaped.push_back ('"');
+                // Runs between escaped bytes are copied whole.
+                escapedText.resize (numBytes + numEscapes + 2);
+                auto* out = escapedText.data();
+                *out++ = '"';
 
-                for (size_t i = 0; i < numBytes; ++i)
+                for (size_t i = 0; i < numBytes;)
                 {
-                    if (bytes[i] == '\\' || bytes[i] == '"')
-                        escaped.push_back ('\\');
+                    auto run = i;
 
-                    escaped.push_back (bytes[i]);
+                    while (run < numBytes && bytes[run] != '\\' && bytes[run] != '"')
+                        ++run;
+
+                    std::memcpy (out, bytes + i, run - i);
+                    out += run - i;
+
+                    if (run < numBytes)
+                    {
+                        *out++ = '\\';
+                        *out++ = bytes[run++];
+                    }
+
+                    i = run;
                 }
 
-                escaped.push_back ('"');
-                piece.data = escaped.data();
-                piece.numBytes = escaped.size();
+                *out = '"';
+                piece.data = escapedText.data();
+                piece.numBytes = escapedText.size();
             }
 
             piece.numCharacters = numCharacters + numEscapes + 2;
@@ -474,121 +689,20 @@ void StateTextWriter::getValueText (const State& state, Piece& piece) const
 //==============================================================================
 void StateTextWriter::writeState (const State& state)
 {
-    lowerBounds.clear();
-    subtreeEnds.clear();
-    collectLowerBounds (state);
-    nextNode = 0;
+    if (nameWidths != nullptr)
+        std::fill (nameWidths.get(), nameWidths.get() + numNameWidths, NameWidth());
 
     writeStateInLayout (state);
-    jassert (nextNode == lowerBounds.size());
+    jassert (known.empty() && knownText.empty());
     flushText();
-}
-
-juce::uint64 StateTextWriter::collectLowerBounds (const State& state)
-{
-    // In the order in which writeStateInLayout meets the States: each, then what it holds.
-    const auto index = lowerBounds.size();
-    lowerBounds.push_back (0);
-    subtreeEnds.push_back (0);
-
-    // Only whether a bound stays below the line width matters: texts are counted no further.
-    juce::uint64 sum = 0;
-
-    if (auto* expression = state.getClassExpression())
-        sum += (juce::uint64) getExpressionText (*expression).numCharacters + 2;
-
-    if (state.uid != 0)
-        sum += numHexDigits (state.uid) + 2;
-
-    if (state.version != 0)
-        sum += numIntegerCharacters ((juce::int32) (juce::uint32) (juce::uint64) state.version) + 2;
-
-    switch (state.getType())
-    {
-        case State::Type::ownedPointer:
-            sum += 3 + collectLowerBounds (orVoid (state.getOwnedStatePointer()));
-            break;
-
-        case State::Type::variables:
-        {
-            const auto numVariables = state.getNumVariables();
-
-            if (numVariables == 0)
-            {
-                sum += 2;
-                break;
-            }
-
-            sum += 2 + 2 * (juce::uint64) (numVariables - 1);
-            const auto* entries = StateReaderMemory::entriesOf (state);
-
-            for (int i = 0; i < numVariables; ++i)
-            {
-                prefetchAhead (entries, i, numVariables);
-                const auto& name = entries[i].name;
-
-                if (name.isNotEmpty())
-                    sum += (juce::uint64) numCharactersUpTo (name.toRawUTF8(), lineWidth) + 3;
-
-                sum += collectLowerBounds (orVoid (entries[i].value.get()));
-            }
-
-            break;
-        }
-
-        case State::Type::nativePointer:
-            sum += 10;
-            break;
-
-        case State::Type::buffer:
-        {
-            // The side stream's position is known only when the buffer is written: one digit at least.
-            auto* buffer = state.getBuffer();
-            sum += numDecimalDigits (buffer != nullptr ? buffer->getSize() : 0) + 4;
-            break;
-        }
-
-        case State::Type::real:
-            // Every short form of a real takes at least three characters ("0.0", "+oo").
-            sum += 3;
-            break;
-
-        case State::Type::integer:
-            sum += numIntegerCharacters (state.getInteger());
-            break;
-
-        case State::Type::string:
-            // Quotes, characters (counted as UTF-8 lead bytes) and a backslash before each backslash
-            // and double quote, as getValueText writes it; counted without making the text.
-            sum += numQuotedCharacters (state.getString().toRawUTF8(), lineWidth);
-            break;
-
-        case State::Type::boolean:
-            sum += state.getBoolean() ? 4 : 5;
-            break;
-
-        case State::Type::voidType:
-        case State::Type::weakPointer:
-        case State::Type::classExpression:
-        default:
-        {
-            Piece piece;
-            getValueText (state, piece);
-            sum += piece.numCharacters;
-            break;
-        }
-    }
-
-    lowerBounds[index] = (juce::uint32) juce::jmin (sum, (juce::uint64) std::numeric_limits<juce::uint32>::max());
-    subtreeEnds[index] = (juce::uint32) lowerBounds.size();
-    return sum;
 }
 
 void StateTextWriter::writeStateInLayout (const State& state)
 {
-    const auto node = nextNode++;
-    jassert (node < lowerBounds.size());
     bool oneLine = true;
+    // Set when a try failed: where its entries and texts start, and the cursor to go back to afterwards.
+    size_t knownBase = 0, knownTextBase = 0, outerCursor = 0, outerEnd = 0;
+    bool learnt = false;
 
     if (! isOnOneLine())
     {
@@ -596,10 +710,25 @@ void StateTextWriter::writeStateInLayout (const State& state)
         // line break is not taken into account, so the layout matches existing files to the byte.
         const auto start = column == 0 ? 2 * indent : column;
         oneLine = false;
+        const auto* found = takeKnown (state);
 
-        // A State whose text is sure to be too long, as counted beforehand without formatting its
-        // reals, is not made in one line first: that would be done again, entry by entry, in its layout.
-        if (start < lineWidth && lowerBounds[node] < lineWidth - start)
+        if (found != nullptr && found->finished)
+        {
+            // Its one-line text was made by a try that went past it: written from there when it fits here.
+            if (start < lineWidth && found->width < lineWidth - start)
+            {
+                emitPendingNewline();
+                pending.append (knownText.data() + found->offset, found->numBytes);
+                column += found->numCharacters;
+
+                if (pending.size() >= blockSize)
+                    flushText();
+
+                return;
+            }
+        }
+        // A State that a try left unfinished at least as wide as the room here is not tried again.
+        else if (start < lineWidth && (found == nullptr || found->width < lineWidth - start))
         {
             // The one-line text is made in place, after the line break that its first write would
             // make: kept when the State fits, taken back (line break included) when it does not.
@@ -608,11 +737,13 @@ void StateTextWriter::writeStateInLayout (const State& state)
             const auto previousColumn = column;
             emitPendingNewline();
 
+            const auto textStart = pending.size();
+            knownBase = known.size();
             juce::uint64 width = 0, numCharacters = 0;
 
             if (renderOneLine (state, lineWidth - start, width, numCharacters))
             {
-                nextNode = subtreeEnds[node];
+                known.resize (knownBase);
                 column += numCharacters;
 
                 if (pending.size() >= blockSize)
@@ -620,6 +751,20 @@ void StateTextWriter::writeStateInLayout (const State& state)
 
                 return;
             }
+
+            // What the try made is kept aside for the layout below, which reads it before anything
+            // learnt earlier (that is for the States after this one).
+            knownTextBase = knownText.size();
+            knownText.append (pending.data() + textStart, pending.size() - textStart);
+
+            for (auto i = knownBase; i < known.size(); ++i)
+                known[i].offset = known[i].offset - textStart + knownTextBase;
+
+            outerCursor = knownCursor;
+            outerEnd = knownEnd;
+            knownCursor = knownBase;
+            knownEnd = known.size();
+            learnt = true;
 
             pending.resize (mark);
             pendingNewline = hadPendingNewline;
@@ -630,7 +775,7 @@ void StateTextWriter::writeStateInLayout (const State& state)
         }
     }
 
-    oneLineStack.push_back (oneLine);
+    numOnOneLine += oneLine ? 1 : 0;
 
     if (auto* expression = state.getClassExpression())
     {
@@ -642,7 +787,7 @@ void StateTextWriter::writeStateInLayout (const State& state)
 
     if (state.uid != 0)
     {
-        char text[20] = { '@' };
+        char text[64] = { '@' };
         const auto size = 1 + formatHex (state.uid, text + 1);
         text[size] = ' ';
         writeBytes (text, size + 1, size + 1);
@@ -650,7 +795,7 @@ void StateTextWriter::writeStateInLayout (const State& state)
 
     if (state.version != 0)
     {
-        char text[20] = { '#' };
+        char text[64] = { '#' };
         const auto size = 1 + formatVersion (state.version, text + 1);
         text[size] = ' ';
         writeBytes (text, size + 1, size + 1);
@@ -705,7 +850,15 @@ void StateTextWriter::writeStateInLayout (const State& state)
         }
     }
 
-    oneLineStack.pop_back();
+    numOnOneLine -= oneLine ? 1 : 0;
+
+    if (learnt)
+    {
+        known.resize (knownBase);
+        knownText.resize (knownTextBase);
+        knownCursor = outerCursor;
+        knownEnd = outerEnd;
+    }
 }
 
 void StateTextWriter::writeVariables (const State& state)
@@ -725,7 +878,7 @@ void StateTextWriter::writeVariables (const State& state)
 
         if (name.isNotEmpty())
         {
-            writeText (name);
+            writeName (name);
             writeBytes (" = ", 3, 3);
         }
 
@@ -764,42 +917,37 @@ bool StateTextWriter::renderOneLine (const State& state, juce::uint64 limit, juc
         return width < limit;
     };
 
+    // The header is made whole even past the limit (the checks of the value's pieces stop there), so
+    // that a value written in one piece is always made whole.
     if (auto* expression = state.getClassExpression())
     {
         const auto& text = getExpressionText (*expression);
         const auto length = text.numCharacters;
         pending.push_back ('\'');
-
-        if (! add (text.text.toRawUTF8(), text.numBytes, length + 2, length + 2))
-            return false;
-
+        add (text.text.toRawUTF8(), text.numBytes, length + 2, length + 2);
         pending.push_back (' ');
     }
 
     if (state.uid != 0)
     {
-        char text[20] = { '@' };
+        char text[64] = { '@' };
         const auto size = 1 + formatHex (state.uid, text + 1);
         text[size] = ' ';
-
-        if (! add (text, size + 1, size + 1, size + 1))
-            return false;
+        add (text, size + 1, size + 1, size + 1);
     }
 
     if (state.version != 0)
     {
-        char text[20] = { '#' };
+        char text[64] = { '#' };
         const auto size = 1 + formatVersion (state.version, text + 1);
         text[size] = ' ';
-
-        if (! add (text, size + 1, size + 1, size + 1))
-            return false;
+        add (text, size + 1, size + 1, size + 1);
     }
 
     switch (state.getType())
     {
         case State::Type::ownedPointer:
-            return add ("=> ", 3, 3, 3) && renderOneLine (orVoid (state.getOwnedStatePointer()), limit, width, numCharacters);
+            return add ("=> ", 3, 3, 3) && renderNested (orVoid (state.getOwnedStatePointer()), limit, width, numCharacters);
 
         case State::Type::variables:
         {
@@ -820,17 +968,14 @@ bool StateTextWriter::renderOneLine (const State& state, juce::uint64 limit, juc
 
                 if (name.isNotEmpty())
                 {
-                    size_t numBytes = 0, length = 0;
                     const auto* bytes = name.getCharPointer().getAddress();
+                    const auto& counts = getNameWidth (bytes);
 
-                    for (; bytes[numBytes] != 0; ++numBytes)
-                        length += ((unsigned char) bytes[numBytes] & 0xc0) != 0x80 ? 1 : 0;
-
-                    if (! add (bytes, numBytes, length, length) || ! add (" = ", 3, 3, 3))
+                    if (! add (bytes, counts.numBytes, counts.numCharacters, counts.numCharacters) || ! add (" = ", 3, 3, 3))
                         return false;
                 }
 
-                if (! renderOneLine (orVoid (entries[i].value.get()), limit, width, numCharacters))
+                if (! renderNested (orVoid (entries[i].value.get()), limit, width, numCharacters))
                     return false;
 
                 if (i + 1 < numVariables && ! add (", ", 2, 2, 2))
@@ -871,6 +1016,48 @@ bool StateTextWriter::renderOneLine (const State& state, juce::uint64 limit, juc
         default:
             return width < limit;
     }
+}
+
+bool StateTextWriter::renderNested (const State& state, juce::uint64 limit, juce::uint64& width, juce::uint64& numCharacters)
+{
+    if (const auto* found = takeKnown (state))
+    {
+        const auto entry = *found;     // known may grow below
+
+        if (entry.finished)
+        {
+            known.push_back ({ &state, pending.size(), entry.numBytes, entry.numCharacters, entry.width, true });
+            pending.append (knownText.data() + entry.offset, entry.numBytes);
+            numCharacters += entry.numCharacters;
+            width += entry.width;
+            return width < limit;
+        }
+
+        if (entry.width >= limit - width)
+        {
+            known.push_back ({ &state, 0, 0, 0, entry.width, false });
+            width += entry.width;
+            return false;
+        }
+    }
+
+    const auto mark = known.size();
+    const auto offset = pending.size();
+    const auto startWidth = width, startCharacters = numCharacters;
+
+    if (renderOneLine (state, limit, width, numCharacters))
+    {
+        known.resize (mark);
+        known.push_back ({ &state, offset, pending.size() - offset, numCharacters - startCharacters, width - startWidth, true });
+        return true;
+    }
+
+    // A value written in one piece is whole even when it crosses the limit.
+    const auto type = state.getType();
+    const bool whole = type < State::Type::ownedPointer || type == State::Type::classExpression;
+    known.insert (known.begin() + (std::ptrdiff_t) mark,
+                  { &state, offset, pending.size() - offset, numCharacters - startCharacters, width - startWidth, whole });
+    return false;
 }
 
 juce::uint64 StateTextWriter::measure (const State& state, juce::uint64 limit) const

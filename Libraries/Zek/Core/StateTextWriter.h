@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <string>
 #include <unordered_map>
+#include <vector>
 
 namespace zek
 {
@@ -55,7 +57,8 @@ private:
     juce::OutputStream& sideStream;
     juce::uint64 indent = 0;
     juce::uint64 column = 0;
-    std::vector<bool> oneLineStack;
+    // How many of the States being written (the current one and those around it) go on one line.
+    int numOnOneLine = 0;
     bool pendingNewline = false;
     bool failed = false;
 
@@ -114,7 +117,19 @@ private:
         // memcpy would cost more than the copy.
         static void copySmall (char* to, const char* from, size_t numBytes) noexcept
         {
-            if (numBytes >= 8 && numBytes <= 16)
+            if (numBytes > 16 && numBytes <= 64)
+            {
+                std::memcpy (to, from, 16);
+
+                if (numBytes > 32)
+                {
+                    std::memcpy (to + 16, from + 16, 16);
+                    std::memcpy (to + numBytes - 32, from + numBytes - 32, 16);
+                }
+
+                std::memcpy (to + numBytes - 16, from + numBytes - 16, 16);
+            }
+            else if (numBytes >= 8 && numBytes <= 16)
             {
                 std::memcpy (to, from, 8);
                 std::memcpy (to + numBytes - 8, from + numBytes - 8, 8);
@@ -168,11 +183,32 @@ private:
 
     struct Piece;
 
+    // The widths of names: a document shares each name's text among its entries, so the counts are
+    // kept by the text's address, in a small table that each writeState starts afresh (the tree may
+    // change between two calls).
+    struct NameWidth
+    {
+        const char* text = nullptr;
+        size_t numBytes = 0, numCharacters = 0;
+    };
+
+    std::unique_ptr<NameWidth[]> nameWidths;
+    static constexpr size_t numNameWidths = 256;
+
+    /** The bytes and characters of a name's text. */
+    const NameWidth& getNameWidth (const char* text);
+    /** Emits a pending line break and indentation, then a name of the tree. */
+    void writeName (const juce::String& name);
+    // Texts of values that are neither short nor held by the State (escaped strings, unusual reals),
+    // made again for each such value.
+    mutable std::string escapedText;
+    mutable juce::String otherText;
+
     /** Asks for the memory that writing entry index of a list will read soon: the value State of the
-        entry two ahead, and what the next entry's value points to (its entries, or its text). */
+        entry two ahead, and what the next entry's value points to (its entries, its text or its owned State). */
     static void prefetchAhead (const StateVariable* entries, int index, int numEntries) noexcept;
 
-    bool isOnOneLine() const noexcept   { return ! oneLineStack.empty() && oneLineStack.back(); }
+    bool isOnOneLine() const noexcept   { return numOnOneLine > 0; }
     const ExpressionText& getExpressionText (const ClassExpression& expression) const;
     /** The short text of a value written in one piece (every type but lists, owned pointers, native
         pointers and buffers). */
@@ -193,16 +229,35 @@ private:
         it stops there, or for a State whose one-line text cannot be made ahead of writing (buffers take
         the side stream's position as they are written; native pointers are measured as 10). */
     bool renderOneLine (const State& state, juce::uint64 limit, juce::uint64& width, juce::uint64& numCharacters);
-    // For every State of the tree being written, in the order the layout meets them: a lower bound of
-    // its one-line width (reals counted as three characters, buffers' positions as one digit), and
-    // the index after its last descendant. Made in one pass before the layout, so that a State that
-    // cannot fit is known without measuring it again at every level.
-    std::vector<juce::uint32> lowerBounds;
-    std::vector<juce::uint32> subtreeEnds;
-    size_t nextNode = 0;
+    /** renderOneLine for a State nested in the one being tried, which leaves what it learns in known. */
+    bool renderNested (const State& state, juce::uint64 limit, juce::uint64& width, juce::uint64& numCharacters);
 
-    /** Appends the entries of state and its descendants; returns its lower bound (not capped). */
-    juce::uint64 collectLowerBounds (const State& state);
+    // What a one-line try that failed learnt about the States it went through, so that the layout that
+    // follows neither formats a value again nor tries again a State that cannot fit: for each State
+    // that it finished, its text (kept in knownText) and width; for each that it left unfinished, the
+    // width reached, a lower bound of its own. Kept in the order in which the layout meets the States
+    // and read with a cursor; what a try learnt is dropped once the State that it tried is written.
+    struct Known
+    {
+        const State* state;
+        size_t offset, numBytes;
+        juce::uint64 numCharacters, width;
+        bool finished;
+    };
+
+    std::vector<Known> known;
+    TextBlock knownText;
+    // The entries that may be read (those before knownEnd were learnt by tries that are over), and the next one.
+    size_t knownCursor = 0, knownEnd = 0;
+
+    /** The entry for state when it is the next one to read (it is then taken), else null. */
+    const Known* takeKnown (const State& state) noexcept
+    {
+        if (knownCursor < knownEnd && known[knownCursor].state == &state)
+            return &known[knownCursor++];
+
+        return nullptr;
+    }
 };
 
 } // namespace zek

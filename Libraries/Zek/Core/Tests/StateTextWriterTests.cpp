@@ -207,6 +207,15 @@ TEST (CoreStateTextWriter, ScalarsAreWrittenInTheirShortForm)
         states.push_back (makeState (std::round ((random.nextDouble() - 0.5) * 16384.0 * scale) / scale));
     }
 
+    // Halfway between two twelve-decimal texts (odd multiples of 2^-13), and around the magnitude
+    // from which the twelve decimals no longer fit in 64 bits.
+    for (int i = 0; i < 500; ++i)
+        states.push_back (makeState (std::ldexp ((double) (((juce::uint64) random.nextInt64() >> (11 + random.nextInt (30))) | 1), -13)));
+
+    for (double x : { 18446744.073709551615, std::nextafter (18446744.073709551615, 0.0), std::nextafter (18446744.073709551615, 1e9),
+                      -18446744.07370955, 9007.199254740992, std::nextafter (9007.199254740992, 0.0), 0.5e-12, 1.5e-12, 7e-15 })
+        states.push_back (makeState (x));
+
     for (auto* text : { "", "plain", "a\\b", "say \"hi\"", "d\xc3\xa9j\xc3\xa0", "  lead" })
         states.push_back (makeState (juce::String::fromUTF8 (text)));
 
@@ -350,6 +359,33 @@ TEST (CoreStateTextWriter, AnEntryAfterALineBreakIsMeasuredFromTheEndOfThePrevio
                                        { "", variablesState ({ { "a", makeState (1) }, { "b", makeState (juce::String::repeatedString ("y", 10)) } }) },
                                        { "", makeState (juce::String::repeatedString ("z", 30)) } });
     EXPECT_TRUE (shortTree->toText().contains ("{a = 1, b = "));
+}
+
+TEST (CoreStateTextWriter, AListTriedWithinItsParentIsLaidOutForItsOwnPlace)
+{
+    // A list is tried on one line within its parent first; where the parent goes over several lines,
+    // the list starts at another column and its fit is decided again there.
+    const auto x = [] (int length) { return juce::String::repeatedString ("x", length); };
+
+    // {a = "..."} is 8 columns wider than its text. Within "{n = ...}" it starts at column 5; after
+    // "  n = " at column 6: 134 columns fit in the first place only.
+    auto tooWideNow = variablesState ({ { "n", variablesState ({ { "a", makeState (x (126)) } }) } });
+    EXPECT_EQ (tooWideNow->toText(), "\n{\n  n = \n  {\n    a = " + quoted (x (126)) + "\n  }\n}\n");
+
+    auto stillFits = variablesState ({ { "n", variablesState ({ { "a", makeState (x (125)) } }) }, { "m", makeState (1) } });
+    EXPECT_EQ (stillFits->toText(), "\n{\n  n = {a = " + quoted (x (125)) + "}, \n  m = 1\n}\n");
+
+    // Behind the parent's class prefix the list is cut off; on its own line it fits.
+    auto fitsOnItsOwnLine = withHeader (variablesState ({ { "n", variablesState ({ { "a", makeState (x (115)) },
+                                                                                     { "b", makeState (1) } }) } }),
+                                        expressionNamed ("Object"), 0, 0);
+    EXPECT_EQ (fitsOnItsOwnLine->toText(), "'Object \n{\n  n = {a = " + quoted (x (115)) + ", b = 1}\n}\n");
+
+    // The same list twice in one tree: each place decides for itself (the second is measured from the
+    // end of the first one's line).
+    auto shared = variablesState ({ { "a", makeState (x (118)) } });
+    auto twice = variablesState ({ { "n", shared }, { "", shared } });
+    EXPECT_EQ (twice->toText(), "\n{\n  n = {a = " + quoted (x (118)) + "}, \n  {\n    a = " + quoted (x (118)) + "\n  }\n}\n");
 }
 
 TEST (CoreStateTextWriter, OwnedPointersAndHeadersInTheLayout)
