@@ -1521,9 +1521,18 @@ struct StateBinaryCodec
         return writeStateAt (state, out, out.reserve (Writer::maxFixedBytes));
     }
 
+    /** How far ahead of each State the writer asks for memory. */
+    static constexpr std::uintptr_t streamAheadBytes = 4096;
+
     /** Writes a State at a cursor with room for Writer::maxFixedBytes. */
     static bool writeStateAt (const State& state, Writer& out, char* cursor)
     {
+        // A tree that a reader made sits in memory much in the order of this walk, its States, lists
+        // and texts a page or two at a time: asking for the memory a page ahead of each State has it
+        // streamed in before the walk gets there. Anywhere else the request costs one instruction (a
+        // prefetch never faults).
+        __builtin_prefetch (reinterpret_cast<const void*> (reinterpret_cast<std::uintptr_t> (&state) + streamAheadBytes));
+
         const auto type = state.type;
         const auto uid = state.uid;
         const auto version = state.version;
