@@ -1466,42 +1466,6 @@ struct StateBinaryCodec
         return out.spill();
     }
 
-    /** Asks for what the walk over a list's entries reads next, ahead of its use: the States two
-        entries on, and the entries, text or child of the next one. A document's States are spread
-        over memory, and the walk would otherwise wait for each in turn. */
-    static forcedinline void prefetchAhead (const StateVariable* entries, size_t index, size_t numEntries) noexcept
-    {
-        if (index + 2 < numEntries)
-            if (auto* later = entries[index + 2].value.get())
-                __builtin_prefetch (later);
-
-        if (index + 1 < numEntries)
-        {
-            if (auto* next = entries[index + 1].value.get())
-            {
-                switch (next->type)
-                {
-                    case State::Type::variables:
-                        if (auto* nextEntries = next->value.variables.begin())
-                            __builtin_prefetch (reinterpret_cast<const char*> (nextEntries) - 1);
-                        break;
-
-                    case State::Type::string:
-                        __builtin_prefetch (next->value.string.getCharPointer().getAddress());
-                        break;
-
-                    case State::Type::ownedPointer:
-                        if (auto* child = next->value.owned.get())
-                            __builtin_prefetch (child);
-                        break;
-
-                    default:
-                        break;
-                }
-            }
-        }
-    }
-
     static bool writeNested (const State* state, Writer& out)
     {
         auto* cursor = out.reserve (1 + Writer::maxFixedBytes);
@@ -1641,8 +1605,6 @@ struct StateBinaryCodec
     {
         for (size_t i = 0; i < numEntries; ++i)
         {
-            prefetchAhead (entries, i, numEntries);
-
             const auto* name = entries[i].name.getCharPointer().getAddress();
             const auto& slot = out.nameSlot (name);
             char* cursor;
