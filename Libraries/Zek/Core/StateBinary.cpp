@@ -1314,14 +1314,30 @@ struct StateBinaryCodec
             return ! failed;
         }
 
+        /** The field of an expression when this writer has written it before and kept its bytes;
+            null otherwise. */
+        forcedinline const std::string* findWrittenExpressionBytes (const ClassExpression* expression)
+        {
+            auto* pair = expressionPairOf (expression);
+            ++clock;
+
+            for (int i = 0; i < 2; ++i)
+            {
+                if (pair[i].expression == expression && ! pair[i].bytes.empty())
+                {
+                    pair[i].lastUse = clock;
+                    return &pair[i].bytes;
+                }
+            }
+
+            return nullptr;
+        }
+
         /** The bytes of class expressions already written by this writer: an expression is immutable,
             so its field is the same every time. */
         std::string* findExpressionBytes (const ClassExpression* expression)
         {
-            // Two-way, by a hash of the address: interned expressions sit wherever the heap put them,
-            // and two that a document uses all the time must not take turns in one slot.
-            auto* pair = expressionBytes + 2 * (size_t) ((reinterpret_cast<std::uintptr_t> (expression) * 0x9e3779b97f4a7c15ull)
-                                                          >> (64 - numExpressionPairBits));
+            auto* pair = expressionPairOf (expression);
             ++clock;
 
             for (int i = 0; i < 2; ++i)
@@ -1340,6 +1356,10 @@ struct StateBinaryCodec
             return &slot.bytes;
         }
 
+        /** The most bytes of a known class field that writeState copies together with the room
+            for the fields after it (more than a block holds cannot be reserved). */
+        static constexpr size_t maxCopiedExpressionBytes = 1024;
+
         size_t getNumBytesWritten() const noexcept          { return used; }
         const char* getBlock() const noexcept               { return block; }
 
@@ -1353,6 +1373,14 @@ struct StateBinaryCodec
             std::string bytes;
             juce::uint64 lastUse = 0;
         };
+
+        // Two-way, by a hash of the address: interned expressions sit wherever the heap put them, and
+        // two that a document uses all the time must not take turns in one slot.
+        forcedinline ExpressionBytes* expressionPairOf (const ClassExpression* expression) noexcept
+        {
+            return expressionBytes + 2 * (size_t) ((reinterpret_cast<std::uintptr_t> (expression) * 0x9e3779b97f4a7c15ull)
+                                                     >> (64 - numExpressionPairBits));
+        }
 
         juce::uint64 clock = 0;
 
@@ -1515,10 +1543,23 @@ struct StateBinaryCodec
         {
             out.commit (cursor);
 
-            if (! writeExpressionField (state.classExpression, out))
-                return false;
+            // Usually one of the few classes of the document, written before: copied with the room
+            // for the fields after it.
+            const auto* known = out.findWrittenExpressionBytes (state.classExpression);
 
-            cursor = out.reserve (Writer::maxFixedBytes);
+            if (known != nullptr && known->size() <= Writer::maxCopiedExpressionBytes)
+            {
+                cursor = out.reserve (known->size() + Writer::maxFixedBytes);
+                std::memcpy (cursor, known->data(), known->size());
+                cursor += known->size();
+            }
+            else
+            {
+                if (! writeExpressionField (state.classExpression, out))
+                    return false;
+
+                cursor = out.reserve (Writer::maxFixedBytes);
+            }
         }
 
         // Each optional field is stored whether present or not, and passed only when present.
