@@ -1160,19 +1160,48 @@ struct StateBinaryCodec
     }
 
     //==============================================================================
-    /** Gathers the written bytes in a block of its own and hands them to the stream block by block;
-        stops at the first failure. */
+    /** Gathers the written bytes in a block of its own and hands them to the stream block by block.
+        A failed write is remembered: nothing more reaches the stream, and the write reports false
+        at the end. A State's fixed-size fields are stored through a cursor into room reserved once
+        for all of them, and names already checked are copied from the writer's own copy of their
+        bytes as one fixed-size block. */
     class Writer
     {
     public:
+        /** Room for what a State writes before and after a class field that is absent: the 2 bytes
+            of the header, the 0 of the absent field, the uid, version and change count (18 bytes at
+            most) and a fixed-size value (9 bytes at most). */
+        static constexpr size_t maxFixedBytes = 32;
+        /** Names shorter than this are kept with their zero in the table of checked names, and
+            copied from there as one block of this size. */
+        static constexpr size_t inlineNameBytes = 32;
+
+        struct CheckedName
+        {
+            const char* text = nullptr;
+            size_t size = 0;
+            /** The bytes and their zero when size < inlineNameBytes; zeros after them. */
+            char bytes[inlineNameBytes];
+        };
+
         explicit Writer (juce::OutputStream& s) : stream (s) {}
+
+        /** Room for numBytes (at most blockSize) at the returned cursor: the bytes stored there are
+            taken by commit (cursor past them). */
+        forcedinline char* reserve (size_t numBytes)
+        {
+            if (blockSize - used < numBytes)
+                flush();
+
+            return block + used;
+        }
+
+        forcedinline void commit (const char* cursor) noexcept     { used = (size_t) (cursor - block); }
 
         void putByte (juce::uint8 byte)
         {
-            if (used == blockSize)
-                flush();
-
-            block[used++] = (char) byte;
+            *reserve (1) = (char) byte;
+            ++used;
         }
 
         void put (const void* data, size_t numBytes)
@@ -1194,31 +1223,66 @@ struct StateBinaryCodec
             used += numBytes;
         }
 
-        void putUint16 (juce::uint16 v)                     { char b[2] = { (char) v, (char) (v >> 8) }; put (b, 2); }
-
-        void putUint32 (juce::uint32 v)
+        static forcedinline char* store16 (char* cursor, juce::uint16 v) noexcept
         {
-            char b[4];
-
-            for (int i = 0; i < 4; ++i)
-                b[i] = (char) (v >> (8 * i));
-
-            put (b, 4);
+            v = juce::ByteOrder::swapIfBigEndian (v);
+            std::memcpy (cursor, &v, 2);
+            return cursor + 2;
         }
 
-        void putUint64 (juce::uint64 v)
+        static forcedinline char* store32 (char* cursor, juce::uint32 v) noexcept
         {
-            char b[8];
-
-            for (int i = 0; i < 8; ++i)
-                b[i] = (char) (v >> (8 * i));
-
-            put (b, 8);
+            v = juce::ByteOrder::swapIfBigEndian (v);
+            std::memcpy (cursor, &v, 4);
+            return cursor + 4;
         }
 
-        /** The UTF-8 bytes and the terminating zero, exactly as many as counted; false for a text that
-            is not well formed (the reader would refuse it). Texts shared by many States (names, as the
-            reader makes them) are checked once. */
+        static forcedinline char* store64 (char* cursor, juce::uint64 v) noexcept
+        {
+            v = juce::ByteOrder::swapIfBigEndian (v);
+            std::memcpy (cursor, &v, 8);
+            return cursor + 8;
+        }
+
+        /** The slot of the table of checked names where the name at raw would be. */
+        forcedinline CheckedName& nameSlot (const char* raw) noexcept
+        {
+            return checkedNames[(size_t) ((reinterpret_cast<std::uintptr_t> (raw) * 0x9e3779b97f4a7c15ull) >> (64 - numCheckedNameBits))];
+        }
+
+        /** A name (a variable name, a class name): the UTF-8 bytes and the terminating zero; false for
+            a name that is not well formed (the reader would refuse it). Names are shared by many
+            States (the readers make them so), and are checked once. */
+        bool putName (const char* raw)
+        {
+            auto& slot = nameSlot (raw);
+
+            if (slot.text != raw)
+            {
+                const auto size = std::strlen (raw);
+
+                if (! utf8::isWellFormed (raw, size))
+                    return false;
+
+                slot.text = raw;
+                slot.size = size;
+
+                if (size < inlineNameBytes)
+                {
+                    std::memcpy (slot.bytes, raw, size + 1);
+                    std::memset (slot.bytes + size + 1, 0, inlineNameBytes - size - 1);
+                }
+            }
+
+            put (raw, slot.size + 1);
+            return true;
+        }
+
+        bool putName (const juce::String& name)         { return putName (name.getCharPointer().getAddress()); }
+
+        /** A text value, as putName writes a name; texts are checked once by the address of their
+            bytes too, in a table of their own, so that a document's many texts used once do not push
+            out its names. */
         bool putText (const juce::String& text)
         {
             const auto* raw = text.getCharPointer().getAddress();
@@ -1250,14 +1314,30 @@ struct StateBinaryCodec
             return ! failed;
         }
 
+        /** The field of an expression when this writer has written it before and kept its bytes;
+            null otherwise. */
+        forcedinline const std::string* findWrittenExpressionBytes (const ClassExpression* expression)
+        {
+            auto* pair = expressionPairOf (expression);
+            ++clock;
+
+            for (int i = 0; i < 2; ++i)
+            {
+                if (pair[i].expression == expression && ! pair[i].bytes.empty())
+                {
+                    pair[i].lastUse = clock;
+                    return &pair[i].bytes;
+                }
+            }
+
+            return nullptr;
+        }
+
         /** The bytes of class expressions already written by this writer: an expression is immutable,
             so its field is the same every time. */
         std::string* findExpressionBytes (const ClassExpression* expression)
         {
-            // Two-way, by a hash of the address: interned expressions sit wherever the heap put them,
-            // and two that a document uses all the time must not take turns in one slot.
-            auto* pair = expressionBytes + 2 * (size_t) ((reinterpret_cast<std::uintptr_t> (expression) * 0x9e3779b97f4a7c15ull)
-                                                          >> (64 - numExpressionPairBits));
+            auto* pair = expressionPairOf (expression);
             ++clock;
 
             for (int i = 0; i < 2; ++i)
@@ -1276,12 +1356,16 @@ struct StateBinaryCodec
             return &slot.bytes;
         }
 
+        /** The most bytes of a known class field that writeState copies together with the room
+            for the fields after it (more than a block holds cannot be reserved). */
+        static constexpr size_t maxCopiedExpressionBytes = 1024;
+
         size_t getNumBytesWritten() const noexcept          { return used; }
         const char* getBlock() const noexcept               { return block; }
 
     private:
-        static constexpr size_t blockSize = 16 * 1024, numCheckedTexts = 64 /* the top six bits of a hash */, numExpressionPairBits = 5,
-                                numExpressionSlots = 2 << numExpressionPairBits;
+        static constexpr size_t blockSize = 16 * 1024, numCheckedTexts = 64 /* the top six bits of a hash */,
+                                numCheckedNameBits = 7, numExpressionPairBits = 5, numExpressionSlots = 2 << numExpressionPairBits;
 
         struct ExpressionBytes
         {
@@ -1289,6 +1373,14 @@ struct StateBinaryCodec
             std::string bytes;
             juce::uint64 lastUse = 0;
         };
+
+        // Two-way, by a hash of the address: interned expressions sit wherever the heap put them, and
+        // two that a document uses all the time must not take turns in one slot.
+        forcedinline ExpressionBytes* expressionPairOf (const ClassExpression* expression) noexcept
+        {
+            return expressionBytes + 2 * (size_t) ((reinterpret_cast<std::uintptr_t> (expression) * 0x9e3779b97f4a7c15ull)
+                                                     >> (64 - numExpressionPairBits));
+        }
 
         juce::uint64 clock = 0;
 
@@ -1302,6 +1394,7 @@ struct StateBinaryCodec
             size_t size = 0;
         };
 
+        CheckedName checkedNames[(size_t) 1 << numCheckedNameBits];
         CheckedText checkedTexts[numCheckedTexts];
         ExpressionBytes expressionBytes[numExpressionSlots];
     };
@@ -1366,7 +1459,7 @@ struct StateBinaryCodec
             out.putByte (1);
             out.putByte ((juce::uint8) expression->getKind());
 
-            if (! out.putText (expression->getName()))
+            if (! out.putName (expression->getName()))
                 return false;
 
             if (expression->getKind() == ClassExpression::Kind::qualified)
@@ -1403,75 +1496,125 @@ struct StateBinaryCodec
 
     static bool writeNested (const State* state, Writer& out)
     {
-        out.putByte (state != nullptr ? 1 : 0);
-        return state == nullptr || writeState (*state, out);
+        auto* cursor = out.reserve (1 + Writer::maxFixedBytes);
+        *cursor++ = state != nullptr ? 1 : 0;
+
+        if (state == nullptr)
+        {
+            out.commit (cursor);
+            return true;
+        }
+
+        return writeStateAt (*state, out, cursor);
     }
 
     static bool writeState (const State& state, Writer& out)
     {
-        auto header = (juce::uint16) (formatVersion | ((int) state.type << typeShift));
+        return writeStateAt (state, out, out.reserve (Writer::maxFixedBytes));
+    }
 
-        if (state.uid != 0)           header |= uidBit;
-        if (state.version != 0)       header |= versionBit;
-        if (state.numChanges != -1)   header |= numChangesBit;
+    /** How far ahead of each State the writer asks for memory. */
+    static constexpr std::uintptr_t streamAheadBytes = 4096;
 
-        out.putUint16 (header);
+    /** Writes a State at a cursor with room for Writer::maxFixedBytes. */
+    static bool writeStateAt (const State& state, Writer& out, char* cursor)
+    {
+        // A tree that a reader made sits in memory much in the order of this walk, its States, lists
+        // and texts a page or two at a time: asking for the memory a page ahead of each State has it
+        // streamed in before the walk gets there. Anywhere else the request costs one instruction (a
+        // prefetch never faults).
+        __builtin_prefetch (reinterpret_cast<const void*> (reinterpret_cast<std::uintptr_t> (&state) + streamAheadBytes));
 
-        if (! writeExpressionField (state.classExpression, out))
-            return false;
+        const auto type = state.type;
+        const auto uid = state.uid;
+        const auto version = state.version;
+        const auto numChanges = state.numChanges;
+        const bool hasUid = uid != 0, hasVersion = version != 0, hasNumChanges = numChanges != -1;
 
-        if (state.uid != 0)           out.putUint64 (state.uid);
-        if (state.version != 0)       out.putUint16 ((juce::uint16) (state.version & 0xffff));
-        if (state.numChanges != -1)   out.putUint64 ((juce::uint64) state.numChanges);
+        cursor = Writer::store16 (cursor, (juce::uint16) (formatVersion | ((int) type << typeShift)
+                                                           | (hasUid ? uidBit : 0) | (hasVersion ? versionBit : 0)
+                                                           | (hasNumChanges ? numChangesBit : 0)));
+
+        if (state.classExpression == nullptr)
+        {
+            *cursor++ = 0;
+        }
+        else
+        {
+            out.commit (cursor);
+
+            // Usually one of the few classes of the document, written before: copied with the room
+            // for the fields after it.
+            const auto* known = out.findWrittenExpressionBytes (state.classExpression);
+
+            if (known != nullptr && known->size() <= Writer::maxCopiedExpressionBytes)
+            {
+                cursor = out.reserve (known->size() + Writer::maxFixedBytes);
+                std::memcpy (cursor, known->data(), known->size());
+                cursor += known->size();
+            }
+            else
+            {
+                if (! writeExpressionField (state.classExpression, out))
+                    return false;
+
+                cursor = out.reserve (Writer::maxFixedBytes);
+            }
+        }
+
+        // Each optional field is stored whether present or not, and passed only when present.
+        Writer::store64 (cursor, uid);
+        cursor += hasUid ? 8 : 0;
+        Writer::store16 (cursor, (juce::uint16) (version & 0xffff));
+        cursor += hasVersion ? 2 : 0;
+        Writer::store64 (cursor, (juce::uint64) numChanges);
+        cursor += hasNumChanges ? 8 : 0;
 
         const auto& value = state.value;
 
-        switch (state.type)
+        switch (type)
         {
             case State::Type::voidType:        break;
-            case State::Type::boolean:         out.putByte (value.boolean ? 1 : 0); break;
-            case State::Type::integer:         out.putUint64 ((juce::uint64) value.integer); break;
-            case State::Type::weakPointer:     out.putUint64 (value.uid); break;
+            case State::Type::boolean:         *cursor++ = value.boolean ? 1 : 0; break;
+            case State::Type::integer:         cursor = Writer::store64 (cursor, (juce::uint64) value.integer); break;
+            case State::Type::weakPointer:     cursor = Writer::store64 (cursor, value.uid); break;
 
             case State::Type::real:
             {
                 juce::uint64 bits;
                 std::memcpy (&bits, &value.real, sizeof (bits));
-                out.putUint64 (bits);
+                cursor = Writer::store64 (cursor, bits);
                 break;
             }
 
             case State::Type::string:
-                if (! out.putText (value.string))
-                    return false;
-                break;
+                out.commit (cursor);
+                return out.putText (value.string);
 
             case State::Type::ownedPointer:
+                out.commit (cursor);
                 return writeNested (value.owned.get(), out);
 
             case State::Type::variables:
             {
                 const auto& list = value.variables;
+                const auto numEntries = list.size();
 
                 // The count is a signed 32-bit field: a larger list cannot be written truthfully.
-                if (list.size() > (size_t) std::numeric_limits<juce::int32>::max())
+                if (numEntries > (size_t) std::numeric_limits<juce::int32>::max())
                     return false;
 
-                out.putUint32 ((juce::uint32) list.size());
-
-                for (const auto& entry : list)
-                    if (! out.putText (entry.name) || ! writeNested (entry.value.get(), out))
-                        return false;
-
-                break;
+                out.commit (Writer::store32 (cursor, (juce::uint32) numEntries));
+                return writeEntries (list.begin(), numEntries, out);
             }
 
             case State::Type::classExpression:
                 // A value without an expression is the single 0 byte of "no expression".
+                out.commit (cursor);
                 return writeExpressionField (value.expression, out);
 
             case State::Type::nativePointer:
-                out.putUint64 ((juce::uint64) reinterpret_cast<std::uintptr_t> (value.pointer));
+                cursor = Writer::store64 (cursor, (juce::uint64) reinterpret_cast<std::uintptr_t> (value.pointer));
                 break;
 
             case State::Type::buffer:
@@ -1481,15 +1624,58 @@ struct StateBinaryCodec
                 if (size > (juce::uint64) std::numeric_limits<juce::int32>::max())
                     return false;
 
-                out.putUint32 ((juce::uint32) size);
+                out.commit (Writer::store32 (cursor, (juce::uint32) size));
 
                 if (size > 0)
                     out.put (value.buffer->getData(), (size_t) size);
 
-                break;
+                return out.spill();
             }
 
             default:
+                return false;
+        }
+
+        out.commit (cursor);
+        return true;
+    }
+
+    /** The entries of a variables State: each name, then its value as a nested State field. A name
+        checked before is copied from the writer's table with the room for the field that follows it. */
+    static bool writeEntries (const StateVariable* entries, size_t numEntries, Writer& out)
+    {
+        for (size_t i = 0; i < numEntries; ++i)
+        {
+            const auto* name = entries[i].name.getCharPointer().getAddress();
+            const auto& slot = out.nameSlot (name);
+            char* cursor;
+
+            if (slot.text == name && slot.size < Writer::inlineNameBytes)
+            {
+                cursor = out.reserve (Writer::inlineNameBytes + 1 + Writer::maxFixedBytes);
+                std::memcpy (cursor, slot.bytes, Writer::inlineNameBytes);
+                cursor += slot.size + 1;
+            }
+            else
+            {
+                if (! out.putName (name))
+                    return false;
+
+                cursor = out.reserve (1 + Writer::maxFixedBytes);
+            }
+
+            const auto* child = entries[i].value.get();
+
+            if (child == nullptr)
+            {
+                *cursor++ = 0;
+                out.commit (cursor);
+                continue;
+            }
+
+            *cursor++ = 1;
+
+            if (! writeStateAt (*child, out, cursor))
                 return false;
         }
 
