@@ -144,14 +144,9 @@ State* StateReaderMemory::makeStateSlowly()
     return new State();
 }
 
-void StateReaderMemory::reserveVariables (State& list, size_t n)
+void StateReaderMemory::reserveVariablesSlowly (State& list, size_t n)
 {
-    list.setType (State::Type::variables);
-
-    if (n == 0)
-        return;
-
-    if (arena != nullptr && heapOnly == 0)
+    if (arena != nullptr && heapOnly == 0 && list.value.variables.block == nullptr)
         if (list.value.variables.reserveIn (*arena, n))
             return;
 
