@@ -131,7 +131,7 @@ State* StateReaderMemory::makeStateSlowly()
     if (arenaAllowed && heapOnly == 0 && ++numStates > statesBeforeArena)
     {
         if (arena == nullptr)
-            arena = new StateArena();
+            openArena = arena = new StateArena();
 
         if (auto* block = arena->allocate (sizeof (State)))
         {

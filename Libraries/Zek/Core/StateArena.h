@@ -103,11 +103,11 @@ public:
     /** A new void State that no handle holds yet (for StatePtr::adopt). */
     State* makeState()
     {
-        if (arena != nullptr && heapOnly == 0)
+        if (openArena != nullptr)
         {
             static_assert (sizeof (State) % 8 == 0, "arena blocks are cut in multiples of 8 bytes");
 
-            if (auto* block = arena->allocate (sizeof (State)))
+            if (auto* block = openArena->allocate (sizeof (State)))
                 return new (block) State (State::inArenaBit, State::CountedTag());
         }
 
@@ -119,9 +119,9 @@ public:
     {
         StatePtr held;
 
-        if (arena != nullptr && heapOnly == 0)
+        if (openArena != nullptr)
         {
-            if (auto* block = arena->allocate (sizeof (State)))
+            if (auto* block = openArena->allocate (sizeof (State)))
             {
                 held.state = new (block) State (State::inArenaBit | 1, State::CountedTag());
                 return held;
@@ -151,15 +151,15 @@ public:
         if (n == 0)
             return;
 
-        if (arena != nullptr && heapOnly == 0 && list.value.variables.block == nullptr
+        if (openArena != nullptr && list.value.variables.block == nullptr
              && n <= std::numeric_limits<juce::uint32>::max())
         {
-            if (auto* memory = arena->allocate (sizeof (StateVariableList::Block) + n * sizeof (StateVariable)))
+            if (auto* memory = openArena->allocate (sizeof (StateVariableList::Block) + n * sizeof (StateVariable)))
             {
                 auto* block = static_cast<StateVariableList::Block*> (memory);
                 block->size = 0;
                 block->capacity = (juce::uint32) n;
-                block->arena = arena;
+                block->arena = openArena;
                 list.value.variables.block = block;
                 return;
             }
@@ -199,8 +199,8 @@ public:
     class HeapOnly
     {
     public:
-        explicit HeapOnly (StateReaderMemory& m) noexcept : memory (m)   { ++memory.heapOnly; }
-        ~HeapOnly()                                                       { --memory.heapOnly; }
+        explicit HeapOnly (StateReaderMemory& m) noexcept : memory (m)   { ++memory.heapOnly; memory.openArena = nullptr; }
+        ~HeapOnly()                                                       { if (--memory.heapOnly == 0) memory.openArena = memory.arena; }
 
     private:
         StateReaderMemory& memory;
@@ -216,6 +216,8 @@ private:
     void reserveVariablesSlowly (State& list, size_t n);
 
     StateArena* arena = nullptr;
+    // The arena while States may go into it (it exists, and no HeapOnly is open), else null.
+    StateArena* openArena = nullptr;
     size_t numStates = 0;
     int heapOnly = 0;
     bool arenaAllowed = StateArena::isEnabled();

@@ -271,11 +271,36 @@ namespace
         /** The expression of the field at position when its bytes were read before at a depth and
             with open frames no smaller (size is then the field's length); null otherwise. */
         const ClassExpression* find (const char* position, const char* end, int depth, int openFrames,
-                                     size_t& size) const
+                                     size_t& size)
         {
+            if (buckets == nullptr)
+                return nullptr;
+
+            // First among the fields found lately that start with the same eight bytes: no name to
+            // measure and hash. Their entries may have been taken over since: each is checked whole.
+            Recent* recent = nullptr;
+            juce::uint64 firstWord = 0;
+
+            if ((size_t) (end - position) >= 8)
+            {
+                std::memcpy (&firstWord, position, 8);
+                recent = recentFields[(size_t) ((firstWord * 0x9e3779b97f4a7c15ull) >> 59)];
+
+                for (int way = 0; way < 2; ++way)
+                {
+                    const auto* entry = recent[way].entry;
+
+                    if (entry != nullptr && recent[way].firstWord == firstWord && matches (*entry, position, end, depth, openFrames))
+                    {
+                        size = entry->field.size();
+                        return entry->expression;
+                    }
+                }
+            }
+
             TextKey key;
 
-            if (buckets == nullptr || ! keyAt (position, end, key))
+            if (! keyAt (position, end, key))
                 return nullptr;
 
             const auto& bucket = buckets[bucketIndex (key, position[1])];
@@ -287,10 +312,14 @@ namespace
             {
                 const auto& entry = bucket.entries[i];
 
-                if (depth <= entry.depth && openFrames <= entry.openFrames
-                     && (size_t) (end - position) >= entry.field.size()
-                     && sameBytes (position, entry.field.data(), entry.field.size()))
+                if (matches (entry, position, end, depth, openFrames))
                 {
+                    if (recent != nullptr)
+                    {
+                        recent[1] = recent[0];
+                        recent[0] = { firstWord, &entry };
+                    }
+
                     size = entry.field.size();
                     return entry.expression;
                 }
@@ -357,6 +386,21 @@ namespace
             int depth, openFrames;
         };
 
+        /** An entry found lately, by its field's first word. Two ways share a slot: the instances of
+            one template start with the same word, and a document may use two in turn. */
+        struct Recent
+        {
+            juce::uint64 firstWord = 0;
+            const Entry* entry = nullptr;
+        };
+
+        static bool matches (const Entry& entry, const char* position, const char* end, int depth, int openFrames) noexcept
+        {
+            return depth <= entry.depth && openFrames <= entry.openFrames
+                     && (size_t) (end - position) >= entry.field.size()
+                     && sameBytes (position, entry.field.data(), entry.field.size());
+        }
+
         struct Bucket
         {
             juce::uint64 words[TextKey::maxWords];
@@ -379,6 +423,7 @@ namespace
         }
 
         std::unique_ptr<Bucket[]> buckets;
+        Recent recentFields[32][2];
     };
 
     //==============================================================================

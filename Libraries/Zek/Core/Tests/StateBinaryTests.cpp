@@ -655,6 +655,46 @@ TEST (CoreStateBinary, ARepeatedClassIsCheckedAgainstTheNestingCapWhereverItStan
     EXPECT_TRUE (back->equals (root));
 }
 
+TEST (CoreStateBinary, ClassFieldsFoundAgainAmongManyThatStartAlike)
+{
+    // Class fields read before are found again by their bytes, first among the ones found lately that
+    // start with the same word: with more classes than the reader keeps, all starting alike and met
+    // in changing orders, each State still gets its own class.
+    const auto* object = expressionNamed ("Object");
+    std::vector<const ClassExpression*> classes;
+
+    for (int i = 0; i < 100; ++i)
+        classes.push_back (ClassExpression::qualified (object, "shared_prefix_" + juce::String (i)));
+
+    auto root = makeState();
+    std::vector<int> order;
+
+    for (int pass = 0; pass < 3; ++pass)
+    {
+        for (int i = 0; i < 100; ++i)
+        {
+            const int index = pass == 0 ? i : (pass == 1 ? 99 - i : (i * 37) % 100);
+            auto state = makeState (index);
+            state->setClassExpression (classes[(size_t) index]);
+            root->addUnnamedVariable (state);
+            order.push_back (index);
+        }
+    }
+
+    juce::String error;
+    auto back = decode (encode (*root), error);
+    ASSERT_NE (back, nullptr) << error;
+    ASSERT_EQ (back->getNumVariables(), (int) order.size());
+
+    for (size_t i = 0; i < order.size(); ++i)
+    {
+        const auto* value = back->getVariableValuePointer ((int) i);
+        ASSERT_NE (value, nullptr);
+        EXPECT_EQ (value->getClassExpression(), classes[(size_t) order[i]]) << i;
+        EXPECT_EQ (value->getInteger(), order[i]);
+    }
+}
+
 //==============================================================================
 TEST (CoreStateBinary, FieldsThatNameNoClass)
 {
