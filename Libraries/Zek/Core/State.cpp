@@ -25,27 +25,6 @@ StatePtr::StatePtr (State* s) noexcept : state (s)
 
 StatePtr::StatePtr (const StatePtr& other) noexcept : StatePtr (other.state) {}
 
-StatePtr StatePtr::adopt (State* fresh) noexcept
-{
-    StatePtr result;
-
-    if (fresh != nullptr)
-    {
-        // Nothing else can see a State that no handle holds: no atomic read-modify-write is needed.
-        const auto bits = fresh->referenceCount.load (std::memory_order_relaxed);
-        jassert ((bits & State::countMask) == 0);
-        fresh->referenceCount.store (bits + 1, std::memory_order_relaxed);
-        result.state = fresh;
-    }
-
-    return result;
-}
-
-StatePtr::StatePtr (StatePtr&& other) noexcept : state (other.state)
-{
-    other.state = nullptr;
-}
-
 StatePtr& StatePtr::operator= (const StatePtr& other) noexcept
 {
     // Take the new reference first: other may be the last holder of a State that holds this handle.
@@ -66,10 +45,10 @@ StatePtr& StatePtr::operator= (StatePtr&& other) noexcept
     return *this;
 }
 
-StatePtr::~StatePtr()
+void StatePtr::release() noexcept
 {
     // acq_rel: the thread that deletes the State must see every write made through other handles.
-    if (state != nullptr && (state->referenceCount.fetch_sub (1, std::memory_order_acq_rel) & State::countMask) == 1)
+    if ((state->referenceCount.fetch_sub (1, std::memory_order_acq_rel) & State::countMask) == 1)
         State::destroy (state);
 }
 

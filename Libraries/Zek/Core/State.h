@@ -28,10 +28,10 @@ public:
     /** Takes a reference on state (which may be null). */
     StatePtr (State* state) noexcept;
     StatePtr (const StatePtr& other) noexcept;
-    StatePtr (StatePtr&& other) noexcept;
+    StatePtr (StatePtr&& other) noexcept : state (other.state)  { other.state = nullptr; }
     StatePtr& operator= (const StatePtr& other) noexcept;
     StatePtr& operator= (StatePtr&& other) noexcept;
-    ~StatePtr();
+    ~StatePtr()                          { if (state != nullptr) release(); }
 
     State* get() const noexcept          { return state; }
     State* operator->() const noexcept   { return state; }
@@ -48,7 +48,12 @@ public:
     static StatePtr adopt (State* fresh) noexcept;
 
 private:
+    friend class StateReaderMemory;
+
     State* state = nullptr;
+
+    /** Lets go of the State held (not null), destroying it with its last handle. */
+    void release() noexcept;
 };
 
 //==============================================================================
@@ -410,7 +415,27 @@ private:
     static constexpr int inArenaBit = 1 << 30, countMask = inArenaBit - 1;
     /** Deletes a State that its last handle has let go of, wherever it sits. */
     static void destroy (State* state) noexcept;
+
+    /** A void State whose count starts at countBits (the readers' memory makes its States held). */
+    struct CountedTag {};
+    State (int countBits, CountedTag) noexcept : referenceCount (countBits) {}
 };
+
+inline StatePtr StatePtr::adopt (State* fresh) noexcept
+{
+    StatePtr result;
+
+    if (fresh != nullptr)
+    {
+        // Nothing else can see a State that no handle holds: no atomic read-modify-write is needed.
+        const auto bits = fresh->referenceCount.load (std::memory_order_relaxed);
+        jassert ((bits & State::countMask) == 0);
+        fresh->referenceCount.store (bits + 1, std::memory_order_relaxed);
+        result.state = fresh;
+    }
+
+    return result;
+}
 
 /** Makes a new State on the heap and returns its handle. */
 template <typename... Args>

@@ -131,7 +131,7 @@ State* StateReaderMemory::makeStateSlowly()
     if (arenaAllowed && heapOnly == 0 && ++numStates > statesBeforeArena)
     {
         if (arena == nullptr)
-            arena = new StateArena();
+            openArena = arena = new StateArena();
 
         if (auto* block = arena->allocate (sizeof (State)))
         {
@@ -144,14 +144,9 @@ State* StateReaderMemory::makeStateSlowly()
     return new State();
 }
 
-void StateReaderMemory::reserveVariables (State& list, size_t n)
+void StateReaderMemory::reserveVariablesSlowly (State& list, size_t n)
 {
-    list.setType (State::Type::variables);
-
-    if (n == 0)
-        return;
-
-    if (arena != nullptr && heapOnly == 0)
+    if (arena != nullptr && heapOnly == 0 && list.value.variables.block == nullptr)
         if (list.value.variables.reserveIn (*arena, n))
             return;
 

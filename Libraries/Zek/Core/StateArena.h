@@ -3,6 +3,8 @@
 #include "Zek/Core/State.h"
 
 #include <atomic>
+#include <cstring>
+#include <limits>
 
 namespace zek
 {
@@ -101,22 +103,88 @@ public:
     /** A new void State that no handle holds yet (for StatePtr::adopt). */
     State* makeState()
     {
-        if (arena != nullptr && heapOnly == 0)
+        if (openArena != nullptr)
         {
             static_assert (sizeof (State) % 8 == 0, "arena blocks are cut in multiples of 8 bytes");
 
-            if (auto* block = arena->allocate (sizeof (State)))
-            {
-                auto* state = new (block) State();
-                state->referenceCount.store (State::inArenaBit, std::memory_order_relaxed);
-                return state;
-            }
+            if (auto* block = openArena->allocate (sizeof (State)))
+                return new (block) State (State::inArenaBit, State::CountedTag());
         }
 
         return makeStateSlowly();
     }
-    /** Makes list a variables State with room for exactly n entries. */
-    void reserveVariables (State& list, size_t n);
+
+    /** A new void State and its first handle: the count is written once, already counting the handle. */
+    StatePtr makeHeldState()
+    {
+        StatePtr held;
+
+        if (openArena != nullptr)
+        {
+            if (auto* block = openArena->allocate (sizeof (State)))
+            {
+                held.state = new (block) State (State::inArenaBit | 1, State::CountedTag());
+                return held;
+            }
+        }
+
+        held.state = makeStateSlowly();
+        held.state->referenceCount.store (held.state->referenceCount.load (std::memory_order_relaxed) + 1,
+                                          std::memory_order_relaxed);
+        return held;
+    }
+
+    /** Makes list, a void or variables State, a variables State with room for exactly n entries. */
+    void reserveVariables (State& list, size_t n)
+    {
+        // A void State holds nothing to free, and an empty list is a null block.
+        if (list.type == State::Type::voidType)
+        {
+            new (&list.value.variables) StateVariableList();
+            list.type = State::Type::variables;
+        }
+        else
+        {
+            list.setType (State::Type::variables);
+        }
+
+        if (n == 0)
+            return;
+
+        if (openArena != nullptr && list.value.variables.block == nullptr
+             && n <= std::numeric_limits<juce::uint32>::max())
+        {
+            if (auto* memory = openArena->allocate (sizeof (StateVariableList::Block) + n * sizeof (StateVariable)))
+            {
+                auto* block = static_cast<StateVariableList::Block*> (memory);
+                block->size = 0;
+                block->capacity = (juce::uint32) n;
+                block->arena = openArena;
+                list.value.variables.block = block;
+                return;
+            }
+        }
+
+        reserveVariablesSlowly (list, n);
+    }
+
+    /** Appends an entry with an empty name and no value (the list has room for it, as a reader reserves
+        it). The empty name is a copy of emptyText's bits: JUCE shares one empty text and never counts it. */
+    static StateVariable& appendUnnamed (StateVariableList& list, const juce::String& emptyText)
+    {
+        jassert (emptyText.isEmpty());
+
+        if (list.block == nullptr || list.block->size == list.block->capacity)
+            list.grow();
+
+        auto* block = list.block;
+        auto* entry = block->entries() + block->size;
+        std::memcpy (static_cast<void*> (&entry->name), static_cast<const void*> (&emptyText), sizeof (juce::String));
+        new (&entry->value) StatePtr();
+        ++block->size;
+        return *entry;
+    }
+
 
     /** The entries of a variables State in place, for walks over a whole tree that need neither the
         bound checks of State's accessors nor a call per entry (list must be a variables State). */
@@ -131,8 +199,8 @@ public:
     class HeapOnly
     {
     public:
-        explicit HeapOnly (StateReaderMemory& m) noexcept : memory (m)   { ++memory.heapOnly; }
-        ~HeapOnly()                                                       { --memory.heapOnly; }
+        explicit HeapOnly (StateReaderMemory& m) noexcept : memory (m)   { ++memory.heapOnly; memory.openArena = nullptr; }
+        ~HeapOnly()                                                       { if (--memory.heapOnly == 0) memory.openArena = memory.arena; }
 
     private:
         StateReaderMemory& memory;
@@ -144,8 +212,12 @@ private:
 
     /** makeState before the arena exists (or while States go to the heap). */
     State* makeStateSlowly();
+    /** reserveVariables when the entries do not go into the arena. */
+    void reserveVariablesSlowly (State& list, size_t n);
 
     StateArena* arena = nullptr;
+    // The arena while States may go into it (it exists, and no HeapOnly is open), else null.
+    StateArena* openArena = nullptr;
     size_t numStates = 0;
     int heapOnly = 0;
     bool arenaAllowed = StateArena::isEnabled();

@@ -236,10 +236,11 @@ namespace
 
                 if (zeros != 0)
                 {
-                    const auto index = (size_t) __builtin_ctzll (zeros) / 8;
-                    word &= index == 0 ? 0 : ~(juce::uint64) 0 >> (64 - 8 * index);
+                    // The bits below the lowest zero byte's high bit: the bytes before it, and the
+                    // zero's own (clear) low bits.
+                    word &= (zeros & (0 - zeros)) - 1;
                     key.words[i] = word;
-                    key.size = 8 * i + index;
+                    key.size = 8 * i + (size_t) __builtin_ctzll (zeros) / 8;
                     key.numWords = i + 1;
                     h = (h ^ word) * 0xff51afd7ed558ccdull;
                     // The low bits of a product see only the low bits of its factors: fold the high
@@ -270,11 +271,36 @@ namespace
         /** The expression of the field at position when its bytes were read before at a depth and
             with open frames no smaller (size is then the field's length); null otherwise. */
         const ClassExpression* find (const char* position, const char* end, int depth, int openFrames,
-                                     size_t& size) const
+                                     size_t& size)
         {
+            if (buckets == nullptr)
+                return nullptr;
+
+            // First among the fields found lately that start with the same eight bytes: no name to
+            // measure and hash. Their entries may have been taken over since: each is checked whole.
+            Recent* recent = nullptr;
+            juce::uint64 firstWord = 0;
+
+            if ((size_t) (end - position) >= 8)
+            {
+                std::memcpy (&firstWord, position, 8);
+                recent = recentFields[(size_t) ((firstWord * 0x9e3779b97f4a7c15ull) >> 59)];
+
+                for (int way = 0; way < 2; ++way)
+                {
+                    const auto* entry = recent[way].entry;
+
+                    if (entry != nullptr && recent[way].firstWord == firstWord && matches (*entry, position, end, depth, openFrames))
+                    {
+                        size = entry->field.size();
+                        return entry->expression;
+                    }
+                }
+            }
+
             TextKey key;
 
-            if (buckets == nullptr || ! keyAt (position, end, key))
+            if (! keyAt (position, end, key))
                 return nullptr;
 
             const auto& bucket = buckets[bucketIndex (key, position[1])];
@@ -286,10 +312,14 @@ namespace
             {
                 const auto& entry = bucket.entries[i];
 
-                if (depth <= entry.depth && openFrames <= entry.openFrames
-                     && (size_t) (end - position) >= entry.field.size()
-                     && std::memcmp (position, entry.field.data(), entry.field.size()) == 0)
+                if (matches (entry, position, end, depth, openFrames))
                 {
+                    if (recent != nullptr)
+                    {
+                        recent[1] = recent[0];
+                        recent[0] = { firstWord, &entry };
+                    }
+
                     size = entry.field.size();
                     return entry.expression;
                 }
@@ -329,12 +359,47 @@ namespace
         static constexpr size_t numBuckets = 64;
         static constexpr int maxEntriesPerName = 8;
 
+        /** Compares fields by words, without a call (the last word may overlap the one before). */
+        static bool sameBytes (const char* a, const char* b, size_t size) noexcept
+        {
+            if (size < 8)
+                return std::memcmp (a, b, size) == 0;
+
+            juce::uint64 difference = 0, x, y;
+
+            for (size_t i = 0; i + 8 < size; i += 8)
+            {
+                std::memcpy (&x, a + i, 8);
+                std::memcpy (&y, b + i, 8);
+                difference |= x ^ y;
+            }
+
+            std::memcpy (&x, a + size - 8, 8);
+            std::memcpy (&y, b + size - 8, 8);
+            return (difference | (x ^ y)) == 0;
+        }
+
         struct Entry
         {
             std::string_view field;
             const ClassExpression* expression;
             int depth, openFrames;
         };
+
+        /** An entry found lately, by its field's first word. Two ways share a slot: the instances of
+            one template start with the same word, and a document may use two in turn. */
+        struct Recent
+        {
+            juce::uint64 firstWord = 0;
+            const Entry* entry = nullptr;
+        };
+
+        static bool matches (const Entry& entry, const char* position, const char* end, int depth, int openFrames) noexcept
+        {
+            return depth <= entry.depth && openFrames <= entry.openFrames
+                     && (size_t) (end - position) >= entry.field.size()
+                     && sameBytes (position, entry.field.data(), entry.field.size());
+        }
 
         struct Bucket
         {
@@ -358,6 +423,7 @@ namespace
         }
 
         std::unique_ptr<Bucket[]> buckets;
+        Recent recentFields[32][2];
     };
 
     //==============================================================================
@@ -379,6 +445,33 @@ namespace
             /** Empty, or ASCII letters, digits and underscores. */
             bool writableName = false;
             juce::uint8 uses = 0;
+            /** The slot of the name that came next in a list, the last time this one did: lists of one
+                kind repeat their names in the same order. A guess, checked against the bytes. */
+            Slot* next = nullptr;
+
+            /** Whether the zero-terminated bytes at position are this slot's text, when at least
+                maxWords words can be read there (false otherwise, and for a slot never filled). */
+            bool holdsTextAt (const char* position, const char* end) const noexcept
+            {
+                if ((size_t) (end - position) < TextKey::maxWords * 8 || size > TextKey::maxSize)
+                    return false;
+
+                // The last word holds the zero and is compared up to it; those before it whole.
+                const auto last = size / 8;
+                const auto bytesInLast = size % 8 + 1;
+                juce::uint64 difference = 0, word;
+
+                for (size_t i = 0; i < last; ++i)
+                {
+                    std::memcpy (&word, position + 8 * i, 8);
+                    difference |= juce::ByteOrder::swapIfBigEndian (word) ^ words[i];
+                }
+
+                std::memcpy (&word, position + 8 * last, 8);
+                word = juce::ByteOrder::swapIfBigEndian (word);
+                const auto mask = bytesInLast == 8 ? ~(juce::uint64) 0 : ((juce::uint64) 1 << (8 * bytesInLast)) - 1;
+                return (difference | ((word & mask) ^ words[last])) == 0;
+            }
         };
 
         /** The slot holding the text of a key, filled when it held another; null when the bytes are not
@@ -726,7 +819,7 @@ struct StateBinaryCodec
                     if (result != nullptr)
                         result.reset();
 
-                    new (&result) StatePtr (StatePtr::adopt (memory.makeState()));
+                    new (&result) StatePtr (memory.makeHeldState());
                     return readState (*result, depth, openFrames);
                 }
             }
@@ -745,56 +838,78 @@ struct StateBinaryCodec
             if (source.isExhausted())
                 return fail (error, endExpectingState);
 
-            // The fields read into are fresh (null) handles: the new State is adopted in place,
-            // without the assignment's release of a previous one.
+            // The fields read into are fresh (null) handles: the new State is made in place, without
+            // the assignment's release of a previous one.
             if (result != nullptr)
                 result.reset();
 
-            new (&result) StatePtr (StatePtr::adopt (memory.makeState()));
+            new (&result) StatePtr (memory.makeHeldState());
             return readState (*result, depth, openFrames);
         }
 
+        /** The size of the uid, version and change count that a header announces. */
+        static size_t headerFieldsSize (juce::uint16 header) noexcept
+        {
+            static_assert (uidBit == 0x0400 && versionBit == 0x0800 && numChangesBit == 0x1000, "the fields' bits follow each other");
+            // By the three bits: the uid takes 8 bytes, the version 2, the change count 8.
+            constexpr juce::uint8 sizes[8] = { 0, 8, 2, 10, 8, 16, 10, 18 };
+            return sizes[(header >> 10) & 7];
+        }
+
+        /** Stores the uid, version and change count at p that a header announces into a State that this
+            reader has just made (which holds their defaults already). */
+        static void storeHeaderFields (State& target, juce::uint16 header, const juce::uint8* p) noexcept
+        {
+            if ((header & (uidBit | versionBit | numChangesBit)) == 0)
+                return;
+
+            if ((header & uidBit) != 0)
+            {
+                target.uid = juce::ByteOrder::littleEndianInt64 (p);
+                p += 8;
+            }
+
+            if ((header & versionBit) != 0)
+            {
+                target.version = (juce::int16) juce::ByteOrder::littleEndianShort (p);
+                p += 2;
+            }
+
+            if ((header & numChangesBit) != 0)
+                target.numChanges = (juce::int64) juce::ByteOrder::littleEndianInt64 (p);
+        }
+
+        /** Reads the State of a field into target, a State that this reader has just made (void, with
+            no class, uid or version). */
         bool readState (State& target, int depth, int openFrames)
         {
+            jassert (target.isVoid() && target.classExpression == nullptr && target.uid == 0);
+
             if constexpr (readsMemory)
             {
-                // The usual header: no class, and the fixed-size fields it announces all there. Their
-                // room is checked once; anything else takes the general path below.
+                // The usual header: no class or one read before (from the cache of class fields), and
+                // the fixed-size fields it announces all there. Their room is checked once; anything
+                // else takes the general path below.
                 const auto* p = reinterpret_cast<const juce::uint8*> (source.getPosition());
                 const auto available = (size_t) source.bytesRemaining();
 
-                if (available >= 3 && p[2] == 0 && depth <= State::maxNestingDepth
-                     && openFrames + 1 <= State::maxNestingDepth)
+                if (available >= 3 && depth <= State::maxNestingDepth && openFrames + 1 <= State::maxNestingDepth)
                 {
                     const auto header = (juce::uint16) (p[0] | (p[1] << 8));
-                    const size_t needed = 3 + ((header & uidBit) != 0 ? 8 : 0)
-                                            + ((header & versionBit) != 0 ? 2 : 0)
-                                            + ((header & numChangesBit) != 0 ? 8 : 0);
+                    const auto* classField = reinterpret_cast<const char*> (p + 2);
+                    size_t classSize = 1;
+                    const ClassExpression* expression = nullptr;
 
-                    if ((header & formatVersionMask) == formatVersion && available >= needed)
+                    if (p[2] != 0)
+                        expression = expressionFields.find (classField, source.getEnd(), depth, openFrames, classSize);
+
+                    const size_t needed = 2 + classSize + headerFieldsSize (header);
+
+                    if ((header & formatVersionMask) == formatVersion && (p[2] == 0 || expression != nullptr)
+                         && available >= needed)
                     {
-                        p += 3;
-                        target.classExpression = nullptr;
-                        target.cachedClass = nullptr;
-                        target.uid = 0;
-                        target.version = 0;
-                        target.numChanges = -1;
-
-                        if ((header & uidBit) != 0)
-                        {
-                            target.uid = juce::ByteOrder::littleEndianInt64 (p);
-                            p += 8;
-                        }
-
-                        if ((header & versionBit) != 0)
-                        {
-                            target.version = (juce::int16) juce::ByteOrder::littleEndianShort (p);
-                            p += 2;
-                        }
-
-                        if ((header & numChangesBit) != 0)
-                            target.numChanges = (juce::int64) juce::ByteOrder::littleEndianInt64 (p);
-
+                        target.classExpression = expression;
+                        storeHeaderFields (target, header, p + 2 + classSize);
                         source.skip (needed);
                         return readValue (target, (header >> typeShift) & typeMask, depth, openFrames);
                     }
@@ -848,16 +963,17 @@ struct StateBinaryCodec
             return readValue (target, (header >> typeShift) & typeMask, depth, openFrames);
         }
 
-        /** The value of a State whose header has been read. */
+        /** The value of a State that this reader has just made (void) and whose header has been read. */
         bool readValue (State& target, int typeCode, int depth, int openFrames)
         {
+            jassert (target.isVoid());
+
             if (typeCode != 0 && source.isExhausted())
                 return fail (error, endExpectingValue);
 
             switch (typeCode)
             {
                 case (int) State::Type::voidType:
-                    target.setVoid();
                     return true;
 
                 case (int) State::Type::boolean:
@@ -867,7 +983,9 @@ struct StateBinaryCodec
                     if (! readUint8 (byte))
                         return fail (error, endExpectingValue);
 
-                    target.setBoolean (byte != 0);
+                    target.value.bits = 0;
+                    target.value.boolean = byte != 0;
+                    target.type = State::Type::boolean;
                     return true;
                 }
 
@@ -881,26 +999,10 @@ struct StateBinaryCodec
                     if (! readUint64 (bits))
                         return fail (error, endExpectingValue);
 
-                    // A State just made is void, with nothing to free: its value is stored as
-                    // it stands (the bits of a real are its bits).
-                    if (target.type == State::Type::voidType && typeCode != (int) State::Type::nativePointer)
-                    {
-                        target.value.bits = bits;
-                        target.type = (State::Type) typeCode;
-                    }
-                    else if (typeCode == (int) State::Type::integer)
-                        target.setInteger ((juce::int64) bits);
-                    else if (typeCode == (int) State::Type::weakPointer)
-                        target.setWeakPointer (bits);
-                    else if (typeCode == (int) State::Type::real)
-                    {
-                        double x;
-                        std::memcpy (&x, &bits, sizeof (x));
-                        target.setReal (x);
-                    }
-                    else
-                        target.setNativePointer (nullptr);     // an address from a stream is never trusted
-
+                    // The value is stored as it stands (the bits of a real are its bits), but for an
+                    // address from a stream, which is never trusted.
+                    target.value.bits = typeCode != (int) State::Type::nativePointer ? bits : 0;
+                    target.type = (State::Type) typeCode;
                     return true;
                 }
 
@@ -920,8 +1022,7 @@ struct StateBinaryCodec
                                 return fail (error, invalidText);
 
                             source.skip (key.size + 1);
-                            target.setType (State::Type::string);
-                            slot->text.copyInto (target.value.string);
+                            setSharedText (target, *slot);
                             return true;
                         }
                     }
@@ -937,14 +1038,15 @@ struct StateBinaryCodec
                         return fail (error, invalidText);
 
                     // Made in place: a copy of a shared text takes one reference and nothing more.
-                    target.setVoid();
                     new (&target.value.string) juce::String (*text);
                     target.type = State::Type::string;
                     return true;
                 }
 
                 case (int) State::Type::ownedPointer:
-                    target.setType (State::Type::ownedPointer);
+                    // A void State holds nothing to free, and a null handle is a zero.
+                    new (&target.value.owned) StatePtr();
+                    target.type = State::Type::ownedPointer;
                     return readNested (target.value.owned, depth + 1, openFrames);
 
                 case (int) State::Type::variables:
@@ -980,6 +1082,143 @@ struct StateBinaryCodec
             }
         }
 
+        /** Makes target, a void State, a string State holding a copy of the text of a slot. */
+        void setSharedText (State& target, NameCache::Slot& slot)
+        {
+            // The copy is written over the empty text (whose bits are a copy of it: JUCE never counts it).
+            std::memcpy (static_cast<void*> (&target.value.string), static_cast<const void*> (&emptyName), sizeof (juce::String));
+            slot.text.copyInto (target.value.string);
+            target.type = State::Type::string;
+        }
+
+        /** The slot of the name at position (from memory), tried first as the name that followed the
+            previous entry's name the last time (when there was a previous named entry). Null when the
+            name does not fit in the cache's words, or (with invalid set) when it is not well-formed. */
+        NameCache::Slot* findName (const char* position, NameCache::Slot* previous, bool& invalid)
+        {
+            const auto* end = source.getEnd();
+
+            if (previous != nullptr)
+            {
+                if (auto* guess = previous->next; guess != nullptr && guess->holdsTextAt (position, end))
+                {
+                    guess->uses += guess->uses < 255 ? 1 : 0;
+                    return guess;
+                }
+            }
+
+            TextKey key;
+
+            if (! TextKey::makeKey (position, end, key))
+                return nullptr;
+
+            auto* slot = names.find (key, position);
+
+            invalid = slot == nullptr;
+
+            if (previous != nullptr)
+                previous->next = slot;
+
+            return slot;
+        }
+
+        /** A nested field that holds a plain State, read whole here when all its bytes are there: the
+            usual header (no class) and a void, boolean, integer, real or weak-pointer value, or a short
+            well-formed text. Lists hold mostly these, and they need neither readNested, readState nor
+            readValue. False with nothing read for any other field, which the general path then reads
+            (and reports what is wrong with it). The depth of the State must be allowed, and result
+            null. */
+        bool readPlainState (StatePtr& result)
+        {
+            jassert (result == nullptr);
+            const auto* p = reinterpret_cast<const juce::uint8*> (source.getPosition());
+            const auto available = (size_t) source.bytesRemaining();
+
+            // The presence byte, the header, and the class field's single 0 byte.
+            if (available < 4 || p[0] == 0 || p[3] != 0)
+                return false;
+
+            const auto header = (juce::uint16) (p[1] | (p[2] << 8));
+            const auto typeCode = (header >> typeShift) & typeMask;
+            const auto headerSize = 4 + headerFieldsSize (header);
+
+            if ((header & formatVersionMask) != formatVersion)
+                return false;
+
+            const auto* valueBytes = p + headerSize;
+            juce::uint64 bits = 0;
+            size_t size = 0;
+            NameCache::Slot* text = nullptr;
+
+            switch (typeCode)
+            {
+                case (int) State::Type::voidType:
+                    if (available < headerSize)
+                        return false;
+
+                    break;
+
+                case (int) State::Type::boolean:
+                    if (available < headerSize + 1)
+                        return false;
+
+                    size = 1;
+                    break;
+
+                case (int) State::Type::integer:
+                case (int) State::Type::weakPointer:
+                case (int) State::Type::real:
+                    if (available < headerSize + 8)
+                        return false;
+
+                    bits = juce::ByteOrder::littleEndianInt64 (valueBytes);
+                    size = 8;
+                    break;
+
+                case (int) State::Type::string:
+                {
+                    TextKey key;
+
+                    if (available <= headerSize
+                         || ! TextKey::makeKey (reinterpret_cast<const char*> (valueBytes), source.getEnd(), key))
+                        return false;
+
+                    text = texts.find (key, reinterpret_cast<const char*> (valueBytes));
+
+                    if (text == nullptr)
+                        return false;
+
+                    size = key.size + 1;
+                    break;
+                }
+
+                default:
+                    return false;
+            }
+
+            auto held = memory.makeHeldState();
+            auto& state = *held;
+            storeHeaderFields (state, header, p + 4);
+
+            if (text != nullptr)
+            {
+                setSharedText (state, *text);
+            }
+            else
+            {
+                if (typeCode == (int) State::Type::boolean)
+                    state.value.boolean = *valueBytes != 0;
+                else
+                    state.value.bits = bits;
+
+                state.type = (State::Type) typeCode;
+            }
+
+            source.skip (headerSize + size);
+            new (&result) StatePtr (std::move (held));
+            return true;
+        }
+
         bool readVariables (State& target, int depth, int openFrames)
         {
             juce::int32 count = 0;
@@ -990,17 +1229,89 @@ struct StateBinaryCodec
             if (count < 0)
                 return fail (error, "Unexpected negative variable count: " + juce::String (count));
 
-            target.setType (State::Type::variables);
-
             // Each entry takes at least two bytes (an empty name and a presence byte): a count that
             // the rest of the stream cannot hold fails now rather than after reading it all.
             const auto remaining = source.bytesRemaining();
 
             if (remaining >= 0 && (juce::int64) count * 2 > remaining)
+            {
+                memory.reserveVariables (target, 0);
                 return fail (error, endExpectingName);
+            }
 
             memory.reserveVariables (target, (size_t) (remaining >= 0 ? count : juce::jmin (count, 256)));
             auto& list = target.value.variables;
+
+            if constexpr (readsMemory)
+            {
+                // The values sit one level deeper, and their class fields open one more frame.
+                const bool plainStatesAllowed = depth + 1 <= State::maxNestingDepth
+                                                  && openFrames + 1 <= State::maxNestingDepth;
+
+                // The slot of the previous entry's name, whose next name is tried first.
+                NameCache::Slot* previous = nullptr;
+
+                for (juce::int32 i = 0; i < count; ++i)
+                {
+                    if (source.isExhausted())
+                        return fail (error, endExpectingName);
+
+                    const auto* position = source.getPosition();
+                    StateVariable* entry = nullptr;
+                    bool invalid = false;
+
+                    if (*position == 0)
+                    {
+                        // An unnamed entry.
+                        source.skip (1);
+                        entry = &StateReaderMemory::appendUnnamed (list, emptyName);
+                        previous = nullptr;
+                    }
+                    else if (auto* slot = findName (position, previous, invalid))
+                    {
+                        if (! slot->writableName)
+                            return fail (error, invalidVariableName);
+
+                        previous = slot;
+                        source.skip (slot->size + 1);
+                        // Only this list's next entry can move it: the entry stays where it is meanwhile.
+                        entry = &StateReaderMemory::appendUnnamed (list, emptyName);
+                        slot->text.copyInto (entry->name);
+                    }
+                    else if (invalid)
+                    {
+                        return fail (error, invalidText);
+                    }
+                    else
+                    {
+                        // A name too long for the cache's words, or one that the data cannot hold.
+                        std::string_view nameBytes;
+
+                        if (! source.readTerminated (nameBytes))
+                            return fail (error, endExpectingName);
+
+                        const auto* name = names.find (nameBytes);
+
+                        if (name == nullptr)
+                            return fail (error, invalidText);
+
+                        if (! isWritableVariableName (nameBytes))
+                            return fail (error, invalidVariableName);
+
+                        entry = &list.emplace_back (*name, StatePtr());
+                        previous = nullptr;
+                    }
+
+                    if (plainStatesAllowed && readPlainState (entry->value))
+                        continue;
+
+                    if (! readNested (entry->value, depth + 1, openFrames))
+                        return false;
+                }
+
+                return true;
+            }
+
             // Each entry starts with no value: this handle, moved from, stays null for the next one.
             StatePtr none;
 
@@ -1008,45 +1319,6 @@ struct StateBinaryCodec
             {
                 if (source.isExhausted())
                     return fail (error, endExpectingName);
-
-                if constexpr (readsMemory)
-                {
-                    const auto* position = source.getPosition();
-                    TextKey key;
-
-                    if (*position == 0)
-                    {
-                        // An unnamed entry.
-                        source.skip (1);
-                        auto& entry = list.emplace_back (emptyName, std::move (none));
-
-                        if (! readNested (entry.value, depth + 1, openFrames))
-                            return false;
-
-                        continue;
-                    }
-
-                    if (TextKey::makeKey (position, source.getEnd(), key))
-                    {
-                        auto* slot = names.find (key, position);
-
-                        if (slot == nullptr)
-                            return fail (error, invalidText);
-
-                        if (! slot->writableName)
-                            return fail (error, invalidVariableName);
-
-                        source.skip (key.size + 1);
-                        // Only this list's next entry can move it: the entry stays where it is meanwhile.
-                        auto& entry = list.emplace_back (emptyName, std::move (none));
-                        slot->text.copyInto (entry.name);
-
-                        if (! readNested (entry.value, depth + 1, openFrames))
-                            return false;
-
-                        continue;
-                    }
-                }
 
                 std::string_view nameBytes;
 

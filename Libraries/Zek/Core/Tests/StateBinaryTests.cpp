@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <vector>
 
 namespace zek
 {
@@ -569,6 +570,44 @@ TEST (CoreStateBinary, NestingIsCapped)
     EXPECT_FALSE (error.isEmpty());
 }
 
+TEST (CoreStateBinary, PlainValuesOfListsAreCheckedAgainstTheNestingCap)
+{
+    // A list's plain values (no class, a value of a fixed size or a text) are read in the list's own
+    // loop: one at the deepest level allowed is read, one a level deeper refused, whatever its type.
+    const StatePtr leaves[] = { makeState(), makeState (true), makeState (42), makeState (2.5),
+                                makeState (State::weakPointerTo (7)), makeState ("text") };
+
+    for (const auto& leaf : leaves)
+    {
+        for (const int depth : { State::maxNestingDepth, State::maxNestingDepth + 1 })
+        {
+            // The lists nest depth levels: the leaf is at depth, the outermost list at 0.
+            auto tree = leaf;
+
+            for (int level = 0; level < depth; ++level)
+            {
+                auto list = makeState();
+                list->addVariable ("v", tree);
+                tree = list;
+            }
+
+            juce::String error;
+            auto back = decode (encode (*tree), error);
+
+            if (depth <= State::maxNestingDepth)
+            {
+                ASSERT_NE (back, nullptr) << leaf->toString() << ": " << error;
+                EXPECT_TRUE (back->equals (*tree)) << leaf->toString();
+            }
+            else
+            {
+                EXPECT_EQ (back, nullptr) << leaf->toString();
+                EXPECT_TRUE (error.contains ("nested")) << leaf->toString() << ": " << error;
+            }
+        }
+    }
+}
+
 // A class read once is remembered by its bytes; met again deeper, it must still be checked there.
 TEST (CoreStateBinary, ARepeatedClassIsCheckedAgainstTheNestingCapWhereverItStands)
 {
@@ -614,6 +653,46 @@ TEST (CoreStateBinary, ARepeatedClassIsCheckedAgainstTheNestingCapWhereverItStan
     auto back = decode (encode (root), error);
     ASSERT_NE (back, nullptr) << error;
     EXPECT_TRUE (back->equals (root));
+}
+
+TEST (CoreStateBinary, ClassFieldsFoundAgainAmongManyThatStartAlike)
+{
+    // Class fields read before are found again by their bytes, first among the ones found lately that
+    // start with the same word: with more classes than the reader keeps, all starting alike and met
+    // in changing orders, each State still gets its own class.
+    const auto* object = expressionNamed ("Object");
+    std::vector<const ClassExpression*> classes;
+
+    for (int i = 0; i < 100; ++i)
+        classes.push_back (ClassExpression::qualified (object, "shared_prefix_" + juce::String (i)));
+
+    auto root = makeState();
+    std::vector<int> order;
+
+    for (int pass = 0; pass < 3; ++pass)
+    {
+        for (int i = 0; i < 100; ++i)
+        {
+            const int index = pass == 0 ? i : (pass == 1 ? 99 - i : (i * 37) % 100);
+            auto state = makeState (index);
+            state->setClassExpression (classes[(size_t) index]);
+            root->addUnnamedVariable (state);
+            order.push_back (index);
+        }
+    }
+
+    juce::String error;
+    auto back = decode (encode (*root), error);
+    ASSERT_NE (back, nullptr) << error;
+    ASSERT_EQ (back->getNumVariables(), (int) order.size());
+
+    for (size_t i = 0; i < order.size(); ++i)
+    {
+        const auto* value = back->getVariableValuePointer ((int) i);
+        ASSERT_NE (value, nullptr);
+        EXPECT_EQ (value->getClassExpression(), classes[(size_t) order[i]]) << i;
+        EXPECT_EQ (value->getInteger(), order[i]);
+    }
 }
 
 //==============================================================================
@@ -819,6 +898,100 @@ TEST (CoreStateBinary, NamesAreCheckedHoweverTheyAreFound)
         Bytes text { 0x01, 0x01, 0x00 };
         text += name + Bytes { 0x00 };
         EXPECT_EQ (decodeError (text), "Unexpected text that is not valid UTF-8") << length;
+    }
+}
+
+TEST (CoreStateBinary, NamesGuessedFromTheListsBeforeAreCheckedByTheirBytes)
+{
+    // Lists of one kind repeat their names in the same order, and the reader first tries the name
+    // that followed the previous entry's name the last time: a guess wrong by one byte, one shorter
+    // or longer, or one where an unnamed entry stands must read the name that is there.
+    const std::vector<std::vector<const char*>> lists {
+        { "start", "length", "file", "loop" },
+        { "start", "length", "file", "loop" },
+        { "start", "lengthy", "file", "loop" },
+        { "start", "len", "file", "loop" },
+        { "start", "lengtH", "file", "loop" },
+        { "start", "", "file", "" },
+        { "start", "length", "file", "loop" },
+        { "start", "a_name_that_takes_more_than_eight_bytes_and_less_than_sixty_four", "file" },
+        { "start", "a_name_that_takes_more_than_eight_bytes_and_less_than_sixty_fouR", "file" },
+        { "start", "a_name_that_takes_more_than_eight_bytes", "file" },
+        { "start", "length" },
+        { "length", "start" },
+    };
+
+    auto root = makeState();
+
+    for (const auto& names : lists)
+    {
+        auto list = makeState();
+
+        for (const auto* name : names)
+        {
+            if (*name == 0)
+                list->addUnnamedVariable (makeState (1));
+            else
+                list->addVariable (name, makeState (juce::String (name)));
+        }
+
+        root->addUnnamedVariable (list);
+    }
+
+    // Room after the last list, so that every name in it can be guessed too.
+    root->addVariable ("padding", makeState (juce::String::repeatedString ("p", 100)));
+    const auto bytes = encode (*root);
+    juce::String error;
+    auto back = decode (bytes, error);
+    ASSERT_NE (back, nullptr) << error;
+    EXPECT_TRUE (back->equals (*root));
+    EXPECT_EQ (encode (*back), bytes);
+
+    // A name that the guess matches up to the guess's end, and then goes on: with bytes that are not
+    // well-formed, or with ones that the text syntax cannot hold, it fails as it would unguessed.
+    auto entry = [] (const Bytes& name, juce::uint8 value)
+    {
+        return name + Bytes { 0x00, 0x01, 0x81, 0x00, 0x00, value, 0, 0, 0, 0, 0, 0, 0 };
+    };
+
+    auto list = [] (const Bytes& entries, juce::uint8 count)
+    {
+        return Bytes { 0x00, 0x01, 0xc1, 0x01, 0x00, count, 0x00, 0x00, 0x00 } + entries;
+    };
+
+    struct Case
+    {
+        Bytes name;
+        const char* error;
+    };
+
+    const Case cases[] = {
+        { { 'g', 'o', 'o', 'd', 0xe0 }, "Unexpected text that is not valid UTF-8" },
+        { { 'g', 'o', 'o', 'd', '-' }, "Unexpected variable name that the text syntax cannot hold" },
+        { { 'g', 'o', 'o' }, nullptr },
+        { { 'g', 'o', 'o', 'd', 's' }, nullptr },
+    };
+
+    for (const auto& c : cases)
+    {
+        Bytes document { 0xc1, 0x01, 0x00, 0x03, 0x00, 0x00, 0x00 };
+        document += list (entry ({ 'a' }, 1) + entry ({ 'g', 'o', 'o', 'd' }, 2), 2);
+        document += list (entry ({ 'a' }, 3) + entry (c.name, 4), 2);
+        document += Bytes { 'p', 0x00, 0x01, 0x01, 0x01, 0x00 } + Bytes (80, 'p') + Bytes { 0x00 };
+
+        if (c.error != nullptr)
+        {
+            EXPECT_EQ (decodeError (document), c.error);
+            continue;
+        }
+
+        auto read = decode (document, error);
+        ASSERT_NE (read, nullptr) << error;
+        ASSERT_EQ (read->getNumVariables(), 3);
+        const auto* second = read->getVariableValuePointer (1);
+        ASSERT_NE (second, nullptr);
+        EXPECT_EQ (second->getVariableName (1), juce::String ((const char*) c.name.data(), c.name.size()));
+        EXPECT_EQ (second->getVariableValuePointer (1)->getInteger(), 4);
     }
 }
 
