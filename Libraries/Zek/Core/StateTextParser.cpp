@@ -15,6 +15,10 @@
 #include <unordered_map>
 #include <vector>
 
+#if defined (__SSE2__)
+ #include <emmintrin.h>
+#endif
+
 namespace zek
 {
 
@@ -40,6 +44,8 @@ namespace
     // Uid and version tokens stop at fewer bytes: a tab, colon, equals sign, parenthesis or bracket
     // stays inside them (and so makes them invalid rather than ending them).
     constexpr ByteSet shortTokenEnds (" ,{\r\n}");
+    // A variable name: ASCII letters, digits and underscores, in any order.
+    constexpr ByteSet variableNameBytes ("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_");
     // What the parameters of a template instance may hold for their expression to be cached by its text:
     // names, nesting and separators only. Anything else (texts, uids, references, numbers with signs...)
     // is parsed every time, so that each occurrence reports its own errors and registers its own uids.
@@ -340,16 +346,6 @@ namespace
         return t.size > 0 && isAsciiLetter (t[0])
                 && ! (t.is ("nil") || t.is ("void") || t.is ("true") || t.is ("false"));
     }
-
-    /** A variable name: ASCII letters, digits and underscores, in any order. */
-    bool isVariableName (const Token& t) noexcept
-    {
-        for (size_t i = 0; i < t.size; ++i)
-            if (! (isAsciiLetter (t[i]) || isDigit (t[i]) || t[i] == '_'))
-                return false;
-
-        return t.size > 0;
-    }
 }
 
 //==============================================================================
@@ -359,6 +355,11 @@ struct StateTextParser::Implementation
         : text (t), streamName (name), data (text.toRawUTF8()), length (std::strlen (data)),
           sideStream (side), context (c)
     {
+    }
+
+    ~Implementation()
+    {
+        dropPendingVariables (0);
     }
 
     //==============================================================================
@@ -413,7 +414,18 @@ private:
     bool errorReported = false;
     std::string unescaped;
     StateReaderMemory memory;
-    std::vector<State::Variable> pendingVariables;
+    // A variable of a list that is not made yet: its name as the bits of a text handle (null for no
+    // name; see StateSharedText::copyAsBits) and its value, a State that no handle holds yet. Plain
+    // words, so that gathering them costs no calls: placeVariables or dropPendingVariables hands each
+    // one on exactly once.
+    struct PendingVariable
+    {
+        void* nameBits;
+        State* value;
+    };
+
+    std::vector<PendingVariable> pendingVariables;
+    const juce::String noName;
 
     // Documents repeat the same few variable and class names many times: each distinct name is made
     // into a text (and a plain class expression is looked up in the registry) once per parse. The keys
@@ -614,6 +626,40 @@ private:
 
     void skipWhitespace() noexcept
     {
+        if (position < length && whitespaceBytes.contains (data[position]))
+            skipWhitespaceRun();
+    }
+
+    /** Steps over the whitespace that starts at position: a lone blank (after a comma or an equals
+        sign) at once, longer runs (a line break and its indentation) sixteen bytes at a time. */
+    void skipWhitespaceRun() noexcept
+    {
+        ++position;
+
+        if (position < length && ! whitespaceBytes.contains (data[position]))
+            return;
+
+       #if defined (__SSE2__)
+        const auto blank = _mm_set1_epi8 (' '), lineFeed = _mm_set1_epi8 ('\n'),
+                   tab = _mm_set1_epi8 ('\t'), carriageReturn = _mm_set1_epi8 ('\r');
+
+        while (position + 16 <= length)
+        {
+            const auto bytes = _mm_loadu_si128 (reinterpret_cast<const __m128i*> (data + position));
+            const auto white = _mm_or_si128 (_mm_or_si128 (_mm_cmpeq_epi8 (bytes, blank), _mm_cmpeq_epi8 (bytes, lineFeed)),
+                                             _mm_or_si128 (_mm_cmpeq_epi8 (bytes, tab), _mm_cmpeq_epi8 (bytes, carriageReturn)));
+            const auto others = (unsigned) _mm_movemask_epi8 (white) ^ 0xffffu;
+
+            if (others != 0)
+            {
+                position += (size_t) __builtin_ctz (others);
+                return;
+            }
+
+            position += 16;
+        }
+       #endif
+
         while (position < length && whitespaceBytes.contains (data[position]))
             ++position;
     }
@@ -1025,10 +1071,16 @@ private:
         // The entries wait on the stack of pending variables (nested lists stack theirs above them),
         // so that the list is made once, at its size, rather than grown entry by entry.
         const auto first = pendingVariables.size();
-        const bool ok = parseEntries (depth);
+
+        if (! parseEntries (depth))
+        {
+            dropPendingVariables (first);
+            return false;
+        }
+
         const auto last = pendingVariables.size();
 
-        if (ok && last > first)
+        if (last > first)
         {
             if (target.getNumVariables() == 0)
                 memory.reserveVariables (target, last - first);
@@ -1036,11 +1088,40 @@ private:
             auto& list = target.value.variables;
 
             for (auto i = first; i < last; ++i)
-                list.push_back (std::move (pendingVariables[i]));
+            {
+                auto& pending = pendingVariables[i];
+                // The entry's handle is made first: should the list fail to grow, it frees the value,
+                // while the name is still given back by dropPendingVariables.
+                auto* value = pending.value;
+                pending.value = nullptr;
+                auto& entry = list.emplace_back (noName, StatePtr::adopt (value));
+
+                if (pending.nameBits != nullptr)
+                {
+                    StateSharedText::placeInto (entry.name, pending.nameBits);
+                    pending.nameBits = nullptr;
+                }
+            }
+
+            pendingVariables.resize (first);
         }
 
-        pendingVariables.erase (pendingVariables.begin() + (std::ptrdiff_t) first, pendingVariables.end());
-        return ok;
+        return true;
+    }
+
+    /** Gives back the names and values of the pending variables from first on, and forgets them. */
+    void dropPendingVariables (size_t first) noexcept
+    {
+        for (auto i = first; i < pendingVariables.size(); ++i)
+        {
+            if (pendingVariables[i].nameBits != nullptr)
+                StateSharedText::release (pendingVariables[i].nameBits);
+
+            if (pendingVariables[i].value != nullptr)
+                StatePtr::adopt (pendingVariables[i].value).reset();
+        }
+
+        pendingVariables.resize (first);
     }
 
     bool parseEntries (int depth)
@@ -1069,34 +1150,42 @@ private:
     {
         const auto saved = position;
         NameSlot* name = nullptr;
-        Token token;
 
-        if (readToken (token, tokenEnds) && isVariableName (token) && atByte ('='))
-        {
-            name = &getNameSlot (token);
+        // A token that is a variable name, read in one pass: a run of name bytes that ends where a
+        // token ends.
+        skipWhitespace();
+        const auto nameStart = position;
+
+        while (position < length && variableNameBytes.contains (data[position]))
             ++position;
-        }
-        else
+
+        if (position > nameStart && (position == length || tokenEnds.contains (data[position])))
         {
-            position = saved;
+            const Token token { data + nameStart, position - nameStart };
+            skipWhitespace();
+
+            if (atByte ('='))
+            {
+                name = &getNameSlot (token);
+                ++position;
+            }
         }
 
-        auto value = StatePtr::adopt (memory.makeState());
+        if (name == nullptr)
+            position = saved;
 
-        // The name is copied before the value is parsed: the value's names may take over its slot.
-        pendingVariables.push_back ({ juce::String(), StatePtr() });
+        // The entry is there before anything that it will own is made, so that nothing leaks when a
+        // step throws. The name is copied before the value is parsed: the value's names may take over
+        // its slot.
+        pendingVariables.push_back ({ nullptr, nullptr });
+        auto& pending = pendingVariables.back();
 
         if (name != nullptr)
-            name->text.copyInto (pendingVariables.back().name);
+            pending.nameBits = name->text.copyAsBits();
 
-        const auto index = pendingVariables.size() - 1;
-
-        if (! parseValue (*value, depth + 1))
-            return false;
-
-        // Moved in: no reference is taken and dropped for the value.
-        pendingVariables[index].value = std::move (value);
-        return true;
+        auto* value = memory.makeState();
+        pending.value = value;
+        return parseValue (*value, depth + 1);
     }
 
     //==============================================================================
