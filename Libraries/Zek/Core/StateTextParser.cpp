@@ -253,6 +253,23 @@ namespace
             }
         }
 
+        // Up to 15 digits and no exponent: the digits as an integer and the power of ten are both
+        // exact doubles, so one division rounds the quotient once, to the double nearest the text,
+        // as the full conversion does.
+        if (exponentDigitsStart == 0 && integerDigits + fractionDigits <= 15)
+        {
+            static constexpr double powersOfTen[] = { 1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7,
+                                                      1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15 };
+            juce::uint64 digits = 0;
+
+            for (size_t k = mantissaStart; k < end; ++k)
+                if (s[k] != '.')
+                    digits = digits * 10 + (juce::uint64) (s[k] - '0');
+
+            const auto quotient = (double) digits / powersOfTen[fractionDigits];
+            return negative ? -quotient : quotient;
+        }
+
         double value = 0.0;
         auto result = std::from_chars (s + mantissaStart, s + end, value, std::chars_format::general);
 

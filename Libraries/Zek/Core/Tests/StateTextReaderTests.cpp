@@ -8,6 +8,7 @@
 #include <charconv>
 #include <clocale>
 #include <cstring>
+#include <string>
 #include <vector>
 
 namespace zek
@@ -767,6 +768,56 @@ TEST (CoreStateTextReader, RealsReadTheSameInACommaLocale)
     }
 
     FAIL() << "no locale with a decimal comma: the locale de_DE.UTF-8 is not installed (scripts/setup generates it)";
+}
+
+TEST (CoreStateTextReader, RealsReadAsTheDoubleNearestTheirText)
+{
+    // Short reals are converted another way than long ones: every length must give the double that
+    // the full decimal conversion gives, sign and last bit included.
+    std::vector<std::string> texts { "0.1", "0.3", "-0.7", "1.005", "9.995", "-0.0", "0.", "123456789012.345",
+                                     "999999999999999.", "99999999999999.9", ".000000000000001", "0.0000000000000001",
+                                     "1234567890123456.", "9007199254740993.", "2.2250738585072014", "4.9406564584124654",
+                                     "0.1e1", "123.456e-2", "000000000000000000000.5", "5.000000000000000000001" };
+    juce::Random random (2026);
+
+    for (int i = 0; i < 3000; ++i)
+    {
+        std::string text = random.nextBool() ? "-" : "";
+        const auto numDigits = 1 + random.nextInt (18);
+        const auto dot = random.nextInt (numDigits + 1);
+
+        for (int d = 0; d < numDigits; ++d)
+        {
+            if (d == dot)
+                text += '.';
+
+            text += (char) ('0' + random.nextInt (10));
+        }
+
+        if (dot == numDigits)
+            text += '.';
+
+        texts.push_back (text);
+    }
+
+    for (const auto& text : texts)
+    {
+        SCOPED_TRACE (text);
+        ExecutionContext context;
+        auto state = State::readFromText (context, juce::String (text), "Real");
+        ASSERT_NE (state, nullptr);
+        ASSERT_EQ (state->getType(), State::Type::real);
+
+        const bool negative = text[0] == '-';
+        const auto* digits = text.data() + (negative ? 1 : 0);
+        double expected = 0.0;
+        std::from_chars (digits, text.data() + text.size(), expected);
+        expected = negative ? -expected : expected;
+
+        const auto actual = state->getReal();
+        EXPECT_EQ (std::memcmp (&expected, &actual, sizeof (double)), 0)
+            << formatReal (actual) << " instead of " << formatReal (expected);
+    }
 }
 
 //==============================================================================
