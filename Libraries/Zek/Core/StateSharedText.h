@@ -93,7 +93,14 @@ public:
     static void placeInto (juce::String& destination, void* bits) noexcept
     {
         jassert (destination.getCharPointer().getAddress() == juce::String().getCharPointer().getAddress());
-        std::memcpy (static_cast<void*> (&destination), &bits, sizeof (bits));
+        placeAt (&destination, bits);
+    }
+
+    /** Makes the handle whose bits copyAsBits gave in storage for a juce::String that holds no text
+        object yet (the slot of a value that has none). */
+    static void placeAt (void* storage, void* bits) noexcept
+    {
+        std::memcpy (storage, &bits, sizeof (bits));
     }
 
     /** Gives back the reference that bits from copyAsBits hold. */

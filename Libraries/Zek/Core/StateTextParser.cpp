@@ -701,6 +701,35 @@ private:
     }
 
     //==============================================================================
+    // Nearly every State that gets a value here was just made, and is void: its value has nothing to
+    // free and no object to make first, so the value is written in place without changing the type
+    // the long way.
+
+    /** Gives target a type whose value is a plain word, which the caller then writes. */
+    static void setScalarType (State& target, State::Type type)
+    {
+        if (target.type == State::Type::voidType)
+            target.type = type;
+        else
+            target.setType (type);
+    }
+
+    /** Makes target a string State holding a copy of text. */
+    static void setSharedString (State& target, StateSharedText& text)
+    {
+        if (target.type == State::Type::voidType)
+        {
+            StateSharedText::placeAt (&target.value.string, text.copyAsBits());
+            target.type = State::Type::string;
+        }
+        else
+        {
+            target.setType (State::Type::string);
+            text.copyInto (target.value.string);
+        }
+    }
+
+    //==============================================================================
     /** One value: optional class prefix, uid and version, then a body. Reports and returns false when
         no value is there. */
     bool parseValue (State& target, int depth)
@@ -794,7 +823,9 @@ private:
 
             if (token.is ("true") || token.is ("True") || token.is ("false") || token.is ("False"))
             {
-                target.setBoolean (token[0] == 't' || token[0] == 'T');
+                setScalarType (target, State::Type::boolean);
+                target.value.bits = 0;
+                target.value.boolean = (token[0] == 't' || token[0] == 'T');
                 return true;
             }
 
@@ -802,7 +833,8 @@ private:
 
             if (parseIntegerToken (token, integer))
             {
-                target.setInteger (integer);
+                setScalarType (target, State::Type::integer);
+                target.value.integer = integer;
                 return true;
             }
 
@@ -815,7 +847,8 @@ private:
 
             if (isRealToken (token))
             {
-                target.setReal (convertRealToken (token));
+                setScalarType (target, State::Type::real);
+                target.value.real = convertRealToken (token);
                 return true;
             }
 
@@ -915,8 +948,7 @@ private:
 
             if (slot->raw.data() != nullptr && sameBytes (slot->raw, raw))
             {
-                target.setType (State::Type::string);
-                slot->text.copyInto (target.value.string);
+                setSharedString (target, slot->text);
                 return true;
             }
         }
@@ -927,8 +959,7 @@ private:
             {
                 slot->raw = raw;
                 slot->text.set (juce::String::fromUTF8 (raw.data(), (int) raw.size()));
-                target.setType (State::Type::string);
-                slot->text.copyInto (target.value.string);
+                setSharedString (target, slot->text);
                 return true;
             }
 
@@ -988,8 +1019,17 @@ private:
         if (! parseValue (*child, depth + 1))
             return false;
 
-        target.setType (State::Type::ownedPointer);
-        target.value.owned = std::move (child);
+        if (target.type == State::Type::voidType)
+        {
+            // A void value has nothing to free: the handle is moved into place.
+            new (&target.value.owned) StatePtr (std::move (child));
+            target.type = State::Type::ownedPointer;
+        }
+        else
+        {
+            target.setType (State::Type::ownedPointer);
+            target.value.owned = std::move (child);
+        }
         return true;
     }
 
