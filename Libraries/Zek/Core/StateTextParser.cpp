@@ -433,8 +433,8 @@ private:
     StateReaderMemory memory;
     // A variable of a list that is not made yet: its name as the bits of a text handle (null for no
     // name; see StateSharedText::copyAsBits) and its value, a State that no handle holds yet. Plain
-    // words, so that gathering them costs no calls: placeVariables or dropPendingVariables hands each
-    // one on exactly once.
+    // words, so that gathering them costs no calls: parseList or dropPendingVariables hands each one
+    // on exactly once.
     struct PendingVariable
     {
         void* nameBits;
@@ -453,6 +453,8 @@ private:
     {
         std::string_view key;
         StateSharedText text;
+        // The plain class expression of the name once it has been a class name, else null.
+        const ClassExpression* plainExpression = nullptr;
     };
 
     static constexpr size_t numNameSlots = 1024;
@@ -490,6 +492,30 @@ private:
         h *= 0xff51afd7ed558ccdull;
         return (size_t) (h ^ (h >> 29));
     }
+    /** From every byte, a word at a time: short strings that differ only in the middle ("clip 1",
+        "clip 2"...) must not share a slot. */
+    static size_t hashOfText (std::string_view bytes) noexcept
+    {
+        const auto* p = bytes.data();
+        const auto n = bytes.size();
+
+        if (n < 8)
+            return hashOfName (bytes);
+
+        juce::uint64 h = n * 0x9e3779b97f4a7c15ull, word;
+
+        for (size_t i = 0; i + 8 < n; i += 8)
+        {
+            std::memcpy (&word, p + i, 8);
+            h = (h ^ word) * 0xff51afd7ed558ccdull;
+            h ^= h >> 32;
+        }
+
+        std::memcpy (&word, p + n - 8, 8);
+        h = (h ^ word) * 0xc2b2ae3d27d4eb4full;
+        return (size_t) (h ^ (h >> 29));
+    }
+
     std::unordered_map<std::string_view, const ClassExpression*> plainExpressions;
 
     // Template instances repeat too ("OwnedVector(Layer)" on every layer): one whose parameters are
@@ -515,6 +541,43 @@ private:
     static constexpr size_t numTextSlots = 512, maxCachedTextSize = 64;
     std::unique_ptr<TextSlot[]> textSlots;
     std::unordered_map<std::string_view, CachedTemplate> templateInstances;
+
+    // The template instances met last, by a hash of their text, in front of the map: direct-mapped.
+    struct TemplateSlot
+    {
+        std::string_view key;
+        CachedTemplate cached;
+    };
+
+    static constexpr size_t numTemplateSlots = 64;
+    TemplateSlot templateSlots[numTemplateSlots] = {};
+
+    TemplateSlot& getTemplateSlot (std::string_view key) noexcept
+    {
+        return templateSlots[hashOfText (key) & (numTemplateSlots - 1)];
+    }
+
+    const CachedTemplate* findTemplateInstance (std::string_view key)
+    {
+        auto& slot = getTemplateSlot (key);
+
+        if (slot.key.data() != nullptr && sameBytes (slot.key, key))
+            return &slot.cached;
+
+        auto found = templateInstances.find (key);
+
+        if (found == templateInstances.end())
+            return nullptr;
+
+        slot = { key, found->second };
+        return &slot.cached;
+    }
+
+    void rememberTemplateInstance (std::string_view key, CachedTemplate cached)
+    {
+        templateInstances[key] = cached;
+        getTemplateSlot (key) = { key, cached };
+    }
 
     /** The index of the parenthesis that closes the one at open, when everything between is cacheable;
         else 0. */
@@ -553,6 +616,7 @@ private:
         {
             slot.key = key;
             slot.text.set (token.toString());
+            slot.plainExpression = nullptr;
         }
 
         return slot;
@@ -565,14 +629,21 @@ private:
 
     const ClassExpression* getPlainExpression (const Token& token)
     {
+        // The name's slot keeps the expression of the name last seen there; names that share a slot
+        // still find theirs in the map.
+        auto& slot = getNameSlot (token);
+
+        if (slot.plainExpression != nullptr)
+            return slot.plainExpression;
+
         const std::string_view key (token.start, token.size);
         auto found = plainExpressions.find (key);
 
         if (found != plainExpressions.end())
-            return found->second;
+            return slot.plainExpression = found->second;
 
         juce::String refused;
-        auto* expression = ClassExpression::fromNameRead (getNameText (token), refused);
+        auto* expression = ClassExpression::fromNameRead (slot.text.get(), refused);
 
         if (expression == nullptr)
             return reportRefusedName (token, refused);
@@ -580,7 +651,7 @@ private:
         if (plainExpressions.size() < maxCachedNames)
             plainExpressions.emplace (key, expression);
 
-        return expression;
+        return slot.plainExpression = expression;
     }
 
     /** Null; a name refused past the limit on names read from outside is an error located at it. */
@@ -944,7 +1015,7 @@ private:
             if (textSlots == nullptr)
                 textSlots.reset (new TextSlot[numTextSlots]);
 
-            slot = &textSlots[std::hash<std::string_view>() (raw) & (numTextSlots - 1)];
+            slot = &textSlots[hashOfText (raw) & (numTextSlots - 1)];
 
             if (slot->raw.data() != nullptr && sameBytes (slot->raw, raw))
             {
@@ -1278,13 +1349,13 @@ private:
 
             if (close > 0)
             {
-                auto found = templateInstances.find (key);
+                auto* found = findTemplateInstance (key);
 
-                if (found != templateInstances.end() && depth <= found->second.depth)
+                if (found != nullptr && depth <= found->depth)
                 {
                     position = close + 1;
                     skipWhitespace();
-                    expression = found->second.expression;
+                    expression = found->expression;
                 }
             }
 
@@ -1318,7 +1389,7 @@ private:
 
                     if (expression != nullptr && close > 0 && closedAt == close
                          && templateInstances.size() < maxCachedNames)
-                        templateInstances[key] = { expression, depth };
+                        rememberTemplateInstance (key, { expression, depth });
                 }
             }
         }
