@@ -169,6 +169,13 @@ TEST (CoreStateTextReader, ReadsScalarsAndTheirTokenRules)
         { "007",                "int:7" },
         { "99999999999999999999",  "int:9223372036854775807" },   // clamped
         { "-99999999999999999999", "int:-9223372036854775808" },
+        { "999999999999999999",    "int:999999999999999999" },    // the longest that cannot clamp
+        { "-999999999999999999",   "int:-999999999999999999" },
+        { "9223372036854775807",   "int:9223372036854775807" },
+        { "9223372036854775808",   "int:9223372036854775807" },
+        { "-9223372036854775808",  "int:-9223372036854775808" },
+        { "-9223372036854775809",  "int:-9223372036854775808" },
+        { "0000000000000000000042", "int:42" },
         { "5.",                 "real:5" },
         { ".5",                 "real:0.5" },
         { "-2.25",              "real:-2.25" },
@@ -628,6 +635,27 @@ TEST (CoreStateTextReader, TextsThatAreNotWellFormedUtf8AreRefused)
         juce::MemoryInputStream stream (c.bytes.data(), c.bytes.size(), false);
         ExecutionContext context;
         EXPECT_EQ (State::readFromTextStream (context, stream, "file.state"), nullptr);
+    }
+
+    // Long runs of plain ASCII are stepped over in blocks: a bad byte is found at every place around
+    // their edges, and also after well-formed sequences that follow such a run.
+    for (const int badAt : { 1, 62, 63, 64, 65, 127, 128, 129, 200 })
+    {
+        for (const bool wellFormedBefore : { false, true })
+        {
+            SCOPED_TRACE (juce::String (badAt) + (wellFormedBefore ? " after a well-formed sequence" : ""));
+            std::string bytes = "\"" + std::string ((size_t) badAt - 1, 'a');
+
+            if (wellFormedBefore && badAt > 2)
+                bytes.replace ((size_t) badAt - 2, 2, "\xc3\xa9");
+
+            bytes += "\xed\xa0\x80" + std::string (100, 'b') + "\"";
+            auto result = readText (juce::String (juce::CharPointer_UTF8 (bytes.data()), juce::CharPointer_UTF8 (bytes.data() + bytes.size())));
+            EXPECT_FALSE (result.state);
+            ASSERT_GE (result.errors.size(), 1);
+            EXPECT_TRUE (result.errors[0].startsWith ("Stream: Test\nLine: 0\nColumn: " + juce::String (badAt) + "\n")) << result.errors[0];
+            EXPECT_TRUE (result.errors[0].endsWith (" => Unexpected text that is not valid UTF-8")) << result.errors[0];
+        }
     }
 
     // Well-formed text around the edges of the ranges is read.
