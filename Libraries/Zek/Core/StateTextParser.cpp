@@ -204,6 +204,17 @@ namespace
         return dots == 1 && exponents <= 1 && minuses <= 2 && pluses <= 2;
     }
 
+    /** Up to 15 decimal digits as an integer, over the power of ten of those after the point: the
+        integer and the power are both exact doubles, so one division rounds the quotient once, to the
+        double nearest the decimal, as the full conversion does. */
+    double exactQuotient (juce::uint64 digits, size_t fractionDigits) noexcept
+    {
+        static constexpr double powersOfTen[] = { 1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7,
+                                                  1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15 };
+        jassert (digits < 1000000000000000ull && fractionDigits <= 15);
+        return (double) digits / powersOfTen[fractionDigits];
+    }
+
     /** Reads the longest prefix that forms a decimal number, as the C library's decimal conversion
         does, but without consulting the locale: a comma locale must not change what a document says.
         A token without such a prefix reads as 0.0; values too large become the largest finite double
@@ -253,20 +264,15 @@ namespace
             }
         }
 
-        // Up to 15 digits and no exponent: the digits as an integer and the power of ten are both
-        // exact doubles, so one division rounds the quotient once, to the double nearest the text,
-        // as the full conversion does.
         if (exponentDigitsStart == 0 && integerDigits + fractionDigits <= 15)
         {
-            static constexpr double powersOfTen[] = { 1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7,
-                                                      1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15 };
             juce::uint64 digits = 0;
 
             for (size_t k = mantissaStart; k < end; ++k)
                 if (s[k] != '.')
                     digits = digits * 10 + (juce::uint64) (s[k] - '0');
 
-            const auto quotient = (double) digits / powersOfTen[fractionDigits];
+            const auto quotient = exactQuotient (digits, fractionDigits);
             return negative ? -quotient : quotient;
         }
 
@@ -900,6 +906,9 @@ private:
 
             if (first == '-' && second == '>' && parseWeakPointer (target))
                 return true;
+
+            if ((isDigit (first) || first == '-') && parsePlainNumber (target))
+                return true;
         }
 
         const auto start = position;
@@ -991,6 +1000,58 @@ private:
         position = start;
         reportError ("Expected a value.");
         return false;
+    }
+
+    /** The most common numbers, "12" or "-3.25" (a whole token, an optional minus sign, up to 18
+        digits for an integer and up to 15 for a real), read in one pass into what the token rules
+        below make of them. False, with the position unchanged, for anything else: exponents, plus
+        signs, longer digit runs and other bytes take the full path. */
+    bool parsePlainNumber (State& target) noexcept
+    {
+        auto p = position;
+        const bool negative = data[p] == '-';
+
+        if (negative)
+            ++p;
+
+        const auto integerStart = p;
+        juce::uint64 digits = 0;
+
+        for (; p < length && isDigit (data[p]); ++p)
+            digits = digits * 10 + (juce::uint64) (data[p] - '0');
+
+        const auto integerDigits = p - integerStart;
+        const bool isReal = p < length && data[p] == '.';
+        size_t fractionDigits = 0;
+
+        if (isReal)
+            for (++p; p < length && isDigit (data[p]); ++p, ++fractionDigits)
+                digits = digits * 10 + (juce::uint64) (data[p] - '0');
+
+        if (p < length && ! tokenEnds.contains (data[p]))
+            return false;
+
+        if (isReal)
+        {
+            if (integerDigits + fractionDigits == 0 || integerDigits + fractionDigits > 15)
+                return false;
+
+            const auto quotient = exactQuotient (digits, fractionDigits);
+            setScalarType (target, State::Type::real);
+            target.value.real = negative ? -quotient : quotient;
+        }
+        else
+        {
+            if (integerDigits == 0 || integerDigits > 18)
+                return false;
+
+            setScalarType (target, State::Type::integer);
+            target.value.integer = negative ? -(juce::int64) digits : (juce::int64) digits;
+        }
+
+        position = p;
+        skipWhitespace();
+        return true;
     }
 
     /** A double-quoted string; a backslash escapes the byte after it. Blanks after the opening quote

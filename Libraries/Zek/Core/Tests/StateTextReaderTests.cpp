@@ -222,6 +222,8 @@ TEST (CoreStateTextReader, ReadsHeadersPointersAndVariables)
 {
     expectTrees ({
         { "{a = 1, b = 2.5, c = -> nil, d = true}", "{a=int:1,b=real:2.5,c=->0,d=true}" },
+        { "{a=-7,b=2.5,c=-0.0,d=5.}",            "{a=int:-7,b=real:2.5,c=real:-0,d=real:5}" },
+        { "{a=12\t,b=-3.25\r\n}",                "{a=int:12,b=real:-3.25}" },
         { "{}",                          "void" },
         { "{ }",                         "void" },
         { "{a = 1,}",                    "{a=int:1}" },
