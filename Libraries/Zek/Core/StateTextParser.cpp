@@ -493,10 +493,9 @@ private:
                   | (juce::uint64) (unsigned char) p[n - 1] << 16;
         }
 
-        auto h = (a * 0x9e3779b97f4a7c15ull) ^ (b * 0xc2b2ae3d27d4eb4full) ^ n;
-        h ^= h >> 32;
-        h *= 0xff51afd7ed558ccdull;
-        return (size_t) (h ^ (h >> 29));
+        // One multiplication: its high bits depend on every bit of the word, and the slots are few.
+        const auto word = a ^ (b << 31 | b >> 33) ^ ((juce::uint64) n << 56);
+        return (size_t) ((word * 0x9e3779b97f4a7c15ull) >> 40);
     }
     /** From every byte, a word at a time: short strings that differ only in the middle ("clip 1",
         "clip 2"...) must not share a slot. */
@@ -861,14 +860,10 @@ private:
 
         if (atByte ('n') || atByte ('@'))
         {
-            auto saved = position;
-            Token token;
             juce::uint64 uid = 0;
 
-            if (readToken (token, shortTokenEnds) && parseUidToken (token, uid))
+            if (readUidToken (uid))
                 target.uid = uid;
-            else
-                position = saved;
         }
 
         if (atByte ('#'))
@@ -908,6 +903,9 @@ private:
                 return true;
 
             if ((isDigit (first) || first == '-') && parsePlainNumber (target))
+                return true;
+
+            if ((first == 't' || first == 'f') && parseBooleanWord (target))
                 return true;
         }
 
@@ -1149,17 +1147,81 @@ private:
 
         const auto saved = position;
         position += 2;
-        Token token;
         juce::uint64 uid = 0;
 
-        if (readToken (token, shortTokenEnds) && parseUidToken (token, uid))
+        if (readUidToken (uid))
         {
-            target.setWeakPointer (uid);
+            setScalarType (target, State::Type::weakPointer);
+            target.value.uid = uid;
             return true;
         }
 
         position = saved;
         return false;
+    }
+
+    /** Skips whitespace, then reads a uid token (see parseUidToken) and the whitespace after it. The
+        usual "@" and hexadecimal digits are read in one pass; "nil" and whatever else is there go
+        through the token rules. False, with the position unchanged, when no uid is there. */
+    bool readUidToken (juce::uint64& uid) noexcept
+    {
+        const auto saved = position;
+        skipWhitespace();
+
+        if (atByte ('@'))
+        {
+            auto p = position + 1;
+            juce::uint64 value = 0;
+
+            for (; p < length; ++p)
+            {
+                const auto digit = lowerHexDigits.values[(unsigned char) data[p]];
+
+                if (digit > 15)
+                    break;
+
+                value = (value << 4) | digit;
+            }
+
+            // The token ends at the first byte that is no digit: valid only when that byte ends it.
+            if (p == position + 1 || (p < length && ! shortTokenEnds.contains (data[p])))
+            {
+                position = saved;
+                return false;
+            }
+
+            uid = value;
+            position = p;
+            skipWhitespace();
+            return true;
+        }
+
+        Token token;
+
+        if (readToken (token, shortTokenEnds) && parseUidToken (token, uid))
+            return true;
+
+        position = saved;
+        return false;
+    }
+
+    /** "true" or "false" as a whole token, read without reading the token first. False, with the
+        position unchanged, for anything else. */
+    bool parseBooleanWord (State& target) noexcept
+    {
+        const bool isTrue = data[position] == 't';
+        const size_t size = isTrue ? 4 : 5;
+
+        if (length - position < size || std::memcmp (data + position, isTrue ? "true" : "false", size) != 0
+             || (position + size < length && ! tokenEnds.contains (data[position + size])))
+            return false;
+
+        setScalarType (target, State::Type::boolean);
+        target.value.bits = 0;
+        target.value.boolean = isTrue;
+        position += size;
+        skipWhitespace();
+        return true;
     }
 
     bool parseOwnedPointer (State& target, int depth)

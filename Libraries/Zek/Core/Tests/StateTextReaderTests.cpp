@@ -240,6 +240,10 @@ TEST (CoreStateTextReader, ReadsHeadersPointersAndVariables)
         { "nil 5",                       "int:5" },
         { "@1f 5",                       "@1f int:5" },
         { "@123456789abcdef01 5",        "@23456789abcdef01 int:5" },   // only the last 16 digits count
+        { "@1f{x = 1}",                  "@1f {x=int:1}" },             // a brace ends a uid
+        { "{a = ->@1f}",                 "{a=->1f}" },
+        { "{a = -> @ab, b = -> nil}",    "{a=->ab,b=->0}" },
+        { "{a=true,b=false,c=truex,d=fals,e=true}", "{a=true,b=false,c=class:truex,d=class:fals,e=true}" },
         { "#3 5",                        "#3 int:5" },
         { "# 5",                         "int:5" },                     // "#" alone is version 0
         { "#-1 5",                       "#-1 int:5" },                 // the writer writes negative versions
@@ -309,6 +313,9 @@ TEST (CoreStateTextReader, ReportsLocatedErrors)
         { "nil",                 Failure::expectedValue, 0, 3, "nil",     "" },
         { "nil\t5",              Failure::expectedValue, 0, 0, "",        "nil\t5" },      // a tab does not end a uid
         { "@1F 5",               Failure::expectedValue, 0, 0, "",        "@1F 5" },       // upper-case uid digits
+        { "@1f\t5",              Failure::expectedValue, 0, 0, "",        "@1f\t5" },      // a tab does not end a uid
+        { "@1g 5",               Failure::expectedValue, 0, 0, "",        "@1g 5" },
+        { "@ 5",                 Failure::expectedValue, 0, 0, "",        "@ 5" },
         { "#1.5 5",              Failure::expectedValue, 0, 0, "",        "#1.5 5" },
         { "#- 5",                Failure::expectedValue, 0, 0, "",        "#- 5" },
         { "-> 5",                Failure::expectedValue, 0, 0, "",        "-> 5" },
