@@ -15,10 +15,6 @@
 #include <unordered_map>
 #include <vector>
 
-#if defined (__SSE2__)
- #include <emmintrin.h>
-#endif
-
 namespace zek
 {
 
@@ -738,40 +734,6 @@ private:
 
     void skipWhitespace() noexcept
     {
-        if (position < length && whitespaceBytes.contains (data[position]))
-            skipWhitespaceRun();
-    }
-
-    /** Steps over the whitespace that starts at position: a lone blank (after a comma or an equals
-        sign) at once, longer runs (a line break and its indentation) sixteen bytes at a time. */
-    void skipWhitespaceRun() noexcept
-    {
-        ++position;
-
-        if (position < length && ! whitespaceBytes.contains (data[position]))
-            return;
-
-       #if defined (__SSE2__)
-        const auto blank = _mm_set1_epi8 (' '), lineFeed = _mm_set1_epi8 ('\n'),
-                   tab = _mm_set1_epi8 ('\t'), carriageReturn = _mm_set1_epi8 ('\r');
-
-        while (position + 16 <= length)
-        {
-            const auto bytes = _mm_loadu_si128 (reinterpret_cast<const __m128i*> (data + position));
-            const auto white = _mm_or_si128 (_mm_or_si128 (_mm_cmpeq_epi8 (bytes, blank), _mm_cmpeq_epi8 (bytes, lineFeed)),
-                                             _mm_or_si128 (_mm_cmpeq_epi8 (bytes, tab), _mm_cmpeq_epi8 (bytes, carriageReturn)));
-            const auto others = (unsigned) _mm_movemask_epi8 (white) ^ 0xffffu;
-
-            if (others != 0)
-            {
-                position += (size_t) __builtin_ctz (others);
-                return;
-            }
-
-            position += 16;
-        }
-       #endif
-
         while (position < length && whitespaceBytes.contains (data[position]))
             ++position;
     }
