@@ -444,6 +444,7 @@ private:
     };
 
     std::vector<PendingVariable> pendingVariables;
+    // What a list's entry holds before its name's handle is placed into it.
     const juce::String noName;
 
     // Documents repeat the same few variable and class names many times: each distinct name is made
@@ -493,6 +494,7 @@ private:
         const auto word = a ^ (b << 31 | b >> 33) ^ ((juce::uint64) n << 56);
         return (size_t) ((word * 0x9e3779b97f4a7c15ull) >> 40);
     }
+
     /** From every byte, a word at a time: short strings that differ only in the middle ("clip 1",
         "clip 2"...) must not share a slot. */
     static size_t hashOfText (std::string_view bytes) noexcept
