@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cstddef>
 #include <cstring>
+#include <new>
 
 namespace zek
 {
@@ -55,7 +56,25 @@ public:
             return;
         }
 
-        jassert (destination.getCharPointer().getAddress() == juce::String().getCharPointer().getAddress());
+        // The empty text needs no release: the copy's handle is written over it.
+        placeInto (destination, copyAsBits());
+    }
+
+    /** A copy of the text as the plain bits of a juce::String handle that owns one reference: for
+        holders that keep many copies as plain words (no constructor, destructor or move per copy)
+        until placeInto or release is called on them, exactly once. */
+    void* copyAsBits()
+    {
+        void* bits = nullptr;
+
+        if (count == nullptr)
+        {
+            // An ordinary copy, made in place and never destroyed: its reference passes to the bits.
+            alignas (juce::String) unsigned char handle[sizeof (juce::String)];
+            new (handle) juce::String (text);
+            std::memcpy (&bits, handle, sizeof (bits));
+            return bits;
+        }
 
         if (prepaid == 0)
         {
@@ -66,8 +85,29 @@ public:
         }
 
         --prepaid;
-        // The empty text needs no release: the copy's handle is written over it.
-        std::memcpy (static_cast<void*> (&destination), static_cast<const void*> (&text), sizeof (juce::String));
+        std::memcpy (&bits, static_cast<const void*> (&text), sizeof (bits));
+        return bits;
+    }
+
+    /** Makes destination, which holds the empty text, the handle whose bits copyAsBits gave. */
+    static void placeInto (juce::String& destination, void* bits) noexcept
+    {
+        jassert (destination.getCharPointer().getAddress() == juce::String().getCharPointer().getAddress());
+        placeAt (&destination, bits);
+    }
+
+    /** Makes the handle whose bits copyAsBits gave in storage for a juce::String that holds no text
+        object yet (the slot of a value that has none). */
+    static void placeAt (void* storage, void* bits) noexcept
+    {
+        std::memcpy (storage, &bits, sizeof (bits));
+    }
+
+    /** Gives back the reference that bits from copyAsBits hold. */
+    static void release (void* bits) noexcept
+    {
+        juce::String owner;
+        placeInto (owner, bits);
     }
 
 private:

@@ -40,6 +40,8 @@ namespace
     // Uid and version tokens stop at fewer bytes: a tab, colon, equals sign, parenthesis or bracket
     // stays inside them (and so makes them invalid rather than ending them).
     constexpr ByteSet shortTokenEnds (" ,{\r\n}");
+    // A variable name: ASCII letters, digits and underscores, in any order.
+    constexpr ByteSet variableNameBytes ("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_");
     // What the parameters of a template instance may hold for their expression to be cached by its text:
     // names, nesting and separators only. Anything else (texts, uids, references, numbers with signs...)
     // is parsed every time, so that each occurrence reports its own errors and registers its own uids.
@@ -198,6 +200,17 @@ namespace
         return dots == 1 && exponents <= 1 && minuses <= 2 && pluses <= 2;
     }
 
+    /** Up to 15 decimal digits as an integer, over the power of ten of those after the point: the
+        integer and the power are both exact doubles, so one division rounds the quotient once, to the
+        double nearest the decimal, as the full conversion does. */
+    double exactQuotient (juce::uint64 digits, size_t fractionDigits) noexcept
+    {
+        static constexpr double powersOfTen[] = { 1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7,
+                                                  1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15 };
+        jassert (digits < 1000000000000000ull && fractionDigits <= 15);
+        return (double) digits / powersOfTen[fractionDigits];
+    }
+
     /** Reads the longest prefix that forms a decimal number, as the C library's decimal conversion
         does, but without consulting the locale: a comma locale must not change what a document says.
         A token without such a prefix reads as 0.0; values too large become the largest finite double
@@ -245,6 +258,18 @@ namespace
                 exponentDigitsStart = j;
                 end = k;
             }
+        }
+
+        if (exponentDigitsStart == 0 && integerDigits + fractionDigits <= 15)
+        {
+            juce::uint64 digits = 0;
+
+            for (size_t k = mantissaStart; k < end; ++k)
+                if (s[k] != '.')
+                    digits = digits * 10 + (juce::uint64) (s[k] - '0');
+
+            const auto quotient = exactQuotient (digits, fractionDigits);
+            return negative ? -quotient : quotient;
         }
 
         double value = 0.0;
@@ -340,16 +365,6 @@ namespace
         return t.size > 0 && isAsciiLetter (t[0])
                 && ! (t.is ("nil") || t.is ("void") || t.is ("true") || t.is ("false"));
     }
-
-    /** A variable name: ASCII letters, digits and underscores, in any order. */
-    bool isVariableName (const Token& t) noexcept
-    {
-        for (size_t i = 0; i < t.size; ++i)
-            if (! (isAsciiLetter (t[i]) || isDigit (t[i]) || t[i] == '_'))
-                return false;
-
-        return t.size > 0;
-    }
 }
 
 //==============================================================================
@@ -359,6 +374,11 @@ struct StateTextParser::Implementation
         : text (t), streamName (name), data (text.toRawUTF8()), length (std::strlen (data)),
           sideStream (side), context (c)
     {
+    }
+
+    ~Implementation()
+    {
+        dropPendingVariables (0);
     }
 
     //==============================================================================
@@ -413,7 +433,19 @@ private:
     bool errorReported = false;
     std::string unescaped;
     StateReaderMemory memory;
-    std::vector<State::Variable> pendingVariables;
+    // A variable of a list that is not made yet: its name as the bits of a text handle (null for no
+    // name; see StateSharedText::copyAsBits) and its value, a State that no handle holds yet. Plain
+    // words, so that gathering them costs no calls: parseList or dropPendingVariables hands each one
+    // on exactly once.
+    struct PendingVariable
+    {
+        void* nameBits;
+        State* value;
+    };
+
+    std::vector<PendingVariable> pendingVariables;
+    // What a list's entry holds before its name's handle is placed into it.
+    const juce::String noName;
 
     // Documents repeat the same few variable and class names many times: each distinct name is made
     // into a text (and a plain class expression is looked up in the registry) once per parse. The keys
@@ -424,6 +456,8 @@ private:
     {
         std::string_view key;
         StateSharedText text;
+        // The plain class expression of the name once it has been a class name, else null.
+        const ClassExpression* plainExpression = nullptr;
     };
 
     static constexpr size_t numNameSlots = 1024;
@@ -456,11 +490,35 @@ private:
                   | (juce::uint64) (unsigned char) p[n - 1] << 16;
         }
 
-        auto h = (a * 0x9e3779b97f4a7c15ull) ^ (b * 0xc2b2ae3d27d4eb4full) ^ n;
-        h ^= h >> 32;
-        h *= 0xff51afd7ed558ccdull;
+        // One multiplication: its high bits depend on every bit of the word, and the slots are few.
+        const auto word = a ^ (b << 31 | b >> 33) ^ ((juce::uint64) n << 56);
+        return (size_t) ((word * 0x9e3779b97f4a7c15ull) >> 40);
+    }
+
+    /** From every byte, a word at a time: short strings that differ only in the middle ("clip 1",
+        "clip 2"...) must not share a slot. */
+    static size_t hashOfText (std::string_view bytes) noexcept
+    {
+        const auto* p = bytes.data();
+        const auto n = bytes.size();
+
+        if (n < 8)
+            return hashOfName (bytes);
+
+        juce::uint64 h = n * 0x9e3779b97f4a7c15ull, word;
+
+        for (size_t i = 0; i + 8 < n; i += 8)
+        {
+            std::memcpy (&word, p + i, 8);
+            h = (h ^ word) * 0xff51afd7ed558ccdull;
+            h ^= h >> 32;
+        }
+
+        std::memcpy (&word, p + n - 8, 8);
+        h = (h ^ word) * 0xc2b2ae3d27d4eb4full;
         return (size_t) (h ^ (h >> 29));
     }
+
     std::unordered_map<std::string_view, const ClassExpression*> plainExpressions;
 
     // Template instances repeat too ("OwnedVector(Layer)" on every layer): one whose parameters are
@@ -486,6 +544,43 @@ private:
     static constexpr size_t numTextSlots = 512, maxCachedTextSize = 64;
     std::unique_ptr<TextSlot[]> textSlots;
     std::unordered_map<std::string_view, CachedTemplate> templateInstances;
+
+    // The template instances met last, by a hash of their text, in front of the map: direct-mapped.
+    struct TemplateSlot
+    {
+        std::string_view key;
+        CachedTemplate cached;
+    };
+
+    static constexpr size_t numTemplateSlots = 64;
+    TemplateSlot templateSlots[numTemplateSlots] = {};
+
+    TemplateSlot& getTemplateSlot (std::string_view key) noexcept
+    {
+        return templateSlots[hashOfText (key) & (numTemplateSlots - 1)];
+    }
+
+    const CachedTemplate* findTemplateInstance (std::string_view key)
+    {
+        auto& slot = getTemplateSlot (key);
+
+        if (slot.key.data() != nullptr && sameBytes (slot.key, key))
+            return &slot.cached;
+
+        auto found = templateInstances.find (key);
+
+        if (found == templateInstances.end())
+            return nullptr;
+
+        slot = { key, found->second };
+        return &slot.cached;
+    }
+
+    void rememberTemplateInstance (std::string_view key, CachedTemplate cached)
+    {
+        templateInstances[key] = cached;
+        getTemplateSlot (key) = { key, cached };
+    }
 
     /** The index of the parenthesis that closes the one at open, when everything between is cacheable;
         else 0. */
@@ -524,6 +619,7 @@ private:
         {
             slot.key = key;
             slot.text.set (token.toString());
+            slot.plainExpression = nullptr;
         }
 
         return slot;
@@ -536,14 +632,21 @@ private:
 
     const ClassExpression* getPlainExpression (const Token& token)
     {
+        // The name's slot keeps the expression of the name last seen there; names that share a slot
+        // still find theirs in the map.
+        auto& slot = getNameSlot (token);
+
+        if (slot.plainExpression != nullptr)
+            return slot.plainExpression;
+
         const std::string_view key (token.start, token.size);
         auto found = plainExpressions.find (key);
 
         if (found != plainExpressions.end())
-            return found->second;
+            return slot.plainExpression = found->second;
 
         juce::String refused;
-        auto* expression = ClassExpression::fromNameRead (getNameText (token), refused);
+        auto* expression = ClassExpression::fromNameRead (slot.text.get(), refused);
 
         if (expression == nullptr)
             return reportRefusedName (token, refused);
@@ -551,7 +654,7 @@ private:
         if (plainExpressions.size() < maxCachedNames)
             plainExpressions.emplace (key, expression);
 
-        return expression;
+        return slot.plainExpression = expression;
     }
 
     /** Null; a name refused past the limit on names read from outside is an error located at it. */
@@ -566,12 +669,31 @@ private:
         return nullptr;
     }
 
+    /** utf8::findInvalidByte, after the plain ASCII at the start (most texts are nothing else) has been
+        stepped over 64 bytes at a time: the sequence checks begin at the first byte from 0x80 up. */
+    static size_t findInvalidUtf8 (const char* bytes, size_t size) noexcept
+    {
+        size_t ascii = 0;
+
+        for (; ascii + 64 <= size; ascii += 64)
+        {
+            juce::uint64 words[8];
+            std::memcpy (words, bytes + ascii, sizeof (words));
+
+            if (((words[0] | words[1] | words[2] | words[3] | words[4] | words[5] | words[6] | words[7])
+                   & 0x8080808080808080ull) != 0)
+                break;
+        }
+
+        return ascii + utf8::findInvalidByte (bytes + ascii, size - ascii);
+    }
+
     /** Texts reach States, names and class names, and through them the binary syntax, whose reader
         refuses what is not well-formed UTF-8 (overlong forms, encoded surrogates): such a text is
         refused here too, located at its first bad byte. */
     bool checkWellFormedText()
     {
-        const auto invalid = utf8::findInvalidByte (data, length);
+        const auto invalid = findInvalidUtf8 (data, length);
 
         if (invalid == length)
             return true;
@@ -638,6 +760,35 @@ private:
     }
 
     //==============================================================================
+    // Nearly every State that gets a value here was just made, and is void: its value has nothing to
+    // free and no object to make first, so the value is written in place without changing the type
+    // the long way.
+
+    /** Gives target a type whose value is a plain word, which the caller then writes. */
+    static void setScalarType (State& target, State::Type type)
+    {
+        if (target.type == State::Type::voidType)
+            target.type = type;
+        else
+            target.setType (type);
+    }
+
+    /** Makes target a string State holding a copy of text. */
+    static void setSharedString (State& target, StateSharedText& text)
+    {
+        if (target.type == State::Type::voidType)
+        {
+            StateSharedText::placeAt (&target.value.string, text.copyAsBits());
+            target.type = State::Type::string;
+        }
+        else
+        {
+            target.setType (State::Type::string);
+            text.copyInto (target.value.string);
+        }
+    }
+
+    //==============================================================================
     /** One value: optional class prefix, uid and version, then a body. Reports and returns false when
         no value is there. */
     bool parseValue (State& target, int depth)
@@ -673,14 +824,10 @@ private:
 
         if (atByte ('n') || atByte ('@'))
         {
-            auto saved = position;
-            Token token;
             juce::uint64 uid = 0;
 
-            if (readToken (token, shortTokenEnds) && parseUidToken (token, uid))
+            if (readUidToken (uid))
                 target.uid = uid;
-            else
-                position = saved;
         }
 
         if (atByte ('#'))
@@ -718,6 +865,12 @@ private:
 
             if (first == '-' && second == '>' && parseWeakPointer (target))
                 return true;
+
+            if ((isDigit (first) || first == '-') && parsePlainNumber (target))
+                return true;
+
+            if ((first == 't' || first == 'f') && parseBooleanWord (target))
+                return true;
         }
 
         const auto start = position;
@@ -731,7 +884,9 @@ private:
 
             if (token.is ("true") || token.is ("True") || token.is ("false") || token.is ("False"))
             {
-                target.setBoolean (token[0] == 't' || token[0] == 'T');
+                setScalarType (target, State::Type::boolean);
+                target.value.bits = 0;
+                target.value.boolean = (token[0] == 't' || token[0] == 'T');
                 return true;
             }
 
@@ -739,7 +894,8 @@ private:
 
             if (parseIntegerToken (token, integer))
             {
-                target.setInteger (integer);
+                setScalarType (target, State::Type::integer);
+                target.value.integer = integer;
                 return true;
             }
 
@@ -752,7 +908,8 @@ private:
 
             if (isRealToken (token))
             {
-                target.setReal (convertRealToken (token));
+                setScalarType (target, State::Type::real);
+                target.value.real = convertRealToken (token);
                 return true;
             }
 
@@ -807,6 +964,58 @@ private:
         return false;
     }
 
+    /** The most common numbers, "12" or "-3.25" (a whole token, an optional minus sign, up to 18
+        digits for an integer and up to 15 for a real), read in one pass into what the token rules
+        below make of them. False, with the position unchanged, for anything else: exponents, plus
+        signs, longer digit runs and other bytes take the full path. */
+    bool parsePlainNumber (State& target) noexcept
+    {
+        auto p = position;
+        const bool negative = data[p] == '-';
+
+        if (negative)
+            ++p;
+
+        const auto integerStart = p;
+        juce::uint64 digits = 0;
+
+        for (; p < length && isDigit (data[p]); ++p)
+            digits = digits * 10 + (juce::uint64) (data[p] - '0');
+
+        const auto integerDigits = p - integerStart;
+        const bool isReal = p < length && data[p] == '.';
+        size_t fractionDigits = 0;
+
+        if (isReal)
+            for (++p; p < length && isDigit (data[p]); ++p, ++fractionDigits)
+                digits = digits * 10 + (juce::uint64) (data[p] - '0');
+
+        if (p < length && ! tokenEnds.contains (data[p]))
+            return false;
+
+        if (isReal)
+        {
+            if (integerDigits + fractionDigits == 0 || integerDigits + fractionDigits > 15)
+                return false;
+
+            const auto quotient = exactQuotient (digits, fractionDigits);
+            setScalarType (target, State::Type::real);
+            target.value.real = negative ? -quotient : quotient;
+        }
+        else
+        {
+            if (integerDigits == 0 || integerDigits > 18)
+                return false;
+
+            setScalarType (target, State::Type::integer);
+            target.value.integer = negative ? -(juce::int64) digits : (juce::int64) digits;
+        }
+
+        position = p;
+        skipWhitespace();
+        return true;
+    }
+
     /** A double-quoted string; a backslash escapes the byte after it. Blanks after the opening quote
         are part of the string. */
     bool parseString (State& target)
@@ -848,12 +1057,11 @@ private:
             if (textSlots == nullptr)
                 textSlots.reset (new TextSlot[numTextSlots]);
 
-            slot = &textSlots[std::hash<std::string_view>() (raw) & (numTextSlots - 1)];
+            slot = &textSlots[hashOfText (raw) & (numTextSlots - 1)];
 
             if (slot->raw.data() != nullptr && sameBytes (slot->raw, raw))
             {
-                target.setType (State::Type::string);
-                slot->text.copyInto (target.value.string);
+                setSharedString (target, slot->text);
                 return true;
             }
         }
@@ -864,8 +1072,7 @@ private:
             {
                 slot->raw = raw;
                 slot->text.set (juce::String::fromUTF8 (raw.data(), (int) raw.size()));
-                target.setType (State::Type::string);
-                slot->text.copyInto (target.value.string);
+                setSharedString (target, slot->text);
                 return true;
             }
 
@@ -904,17 +1111,81 @@ private:
 
         const auto saved = position;
         position += 2;
-        Token token;
         juce::uint64 uid = 0;
 
-        if (readToken (token, shortTokenEnds) && parseUidToken (token, uid))
+        if (readUidToken (uid))
         {
-            target.setWeakPointer (uid);
+            setScalarType (target, State::Type::weakPointer);
+            target.value.uid = uid;
             return true;
         }
 
         position = saved;
         return false;
+    }
+
+    /** Skips whitespace, then reads a uid token (see parseUidToken) and the whitespace after it. The
+        usual "@" and hexadecimal digits are read in one pass; "nil" and whatever else is there go
+        through the token rules. False, with the position unchanged, when no uid is there. */
+    bool readUidToken (juce::uint64& uid) noexcept
+    {
+        const auto saved = position;
+        skipWhitespace();
+
+        if (atByte ('@'))
+        {
+            auto p = position + 1;
+            juce::uint64 value = 0;
+
+            for (; p < length; ++p)
+            {
+                const auto digit = lowerHexDigits.values[(unsigned char) data[p]];
+
+                if (digit > 15)
+                    break;
+
+                value = (value << 4) | digit;
+            }
+
+            // The token ends at the first byte that is no digit: valid only when that byte ends it.
+            if (p == position + 1 || (p < length && ! shortTokenEnds.contains (data[p])))
+            {
+                position = saved;
+                return false;
+            }
+
+            uid = value;
+            position = p;
+            skipWhitespace();
+            return true;
+        }
+
+        Token token;
+
+        if (readToken (token, shortTokenEnds) && parseUidToken (token, uid))
+            return true;
+
+        position = saved;
+        return false;
+    }
+
+    /** "true" or "false" as a whole token, read without reading the token first. False, with the
+        position unchanged, for anything else. */
+    bool parseBooleanWord (State& target) noexcept
+    {
+        const bool isTrue = data[position] == 't';
+        const size_t size = isTrue ? 4 : 5;
+
+        if (length - position < size || std::memcmp (data + position, isTrue ? "true" : "false", size) != 0
+             || (position + size < length && ! tokenEnds.contains (data[position + size])))
+            return false;
+
+        setScalarType (target, State::Type::boolean);
+        target.value.bits = 0;
+        target.value.boolean = isTrue;
+        position += size;
+        skipWhitespace();
+        return true;
     }
 
     bool parseOwnedPointer (State& target, int depth)
@@ -925,8 +1196,17 @@ private:
         if (! parseValue (*child, depth + 1))
             return false;
 
-        target.setType (State::Type::ownedPointer);
-        target.value.owned = std::move (child);
+        if (target.type == State::Type::voidType)
+        {
+            // A void value has nothing to free: the handle is moved into place.
+            new (&target.value.owned) StatePtr (std::move (child));
+            target.type = State::Type::ownedPointer;
+        }
+        else
+        {
+            target.setType (State::Type::ownedPointer);
+            target.value.owned = std::move (child);
+        }
         return true;
     }
 
@@ -1025,10 +1305,16 @@ private:
         // The entries wait on the stack of pending variables (nested lists stack theirs above them),
         // so that the list is made once, at its size, rather than grown entry by entry.
         const auto first = pendingVariables.size();
-        const bool ok = parseEntries (depth);
+
+        if (! parseEntries (depth))
+        {
+            dropPendingVariables (first);
+            return false;
+        }
+
         const auto last = pendingVariables.size();
 
-        if (ok && last > first)
+        if (last > first)
         {
             if (target.getNumVariables() == 0)
                 memory.reserveVariables (target, last - first);
@@ -1036,11 +1322,40 @@ private:
             auto& list = target.value.variables;
 
             for (auto i = first; i < last; ++i)
-                list.push_back (std::move (pendingVariables[i]));
+            {
+                auto& pending = pendingVariables[i];
+                // The entry's handle is made first: should the list fail to grow, it frees the value,
+                // while the name is still given back by dropPendingVariables.
+                auto* value = pending.value;
+                pending.value = nullptr;
+                auto& entry = list.emplace_back (noName, StatePtr::adopt (value));
+
+                if (pending.nameBits != nullptr)
+                {
+                    StateSharedText::placeInto (entry.name, pending.nameBits);
+                    pending.nameBits = nullptr;
+                }
+            }
+
+            pendingVariables.resize (first);
         }
 
-        pendingVariables.erase (pendingVariables.begin() + (std::ptrdiff_t) first, pendingVariables.end());
-        return ok;
+        return true;
+    }
+
+    /** Gives back the names and values of the pending variables from first on, and forgets them. */
+    void dropPendingVariables (size_t first) noexcept
+    {
+        for (auto i = first; i < pendingVariables.size(); ++i)
+        {
+            if (pendingVariables[i].nameBits != nullptr)
+                StateSharedText::release (pendingVariables[i].nameBits);
+
+            if (pendingVariables[i].value != nullptr)
+                StatePtr::adopt (pendingVariables[i].value).reset();
+        }
+
+        pendingVariables.resize (first);
     }
 
     bool parseEntries (int depth)
@@ -1069,34 +1384,42 @@ private:
     {
         const auto saved = position;
         NameSlot* name = nullptr;
-        Token token;
 
-        if (readToken (token, tokenEnds) && isVariableName (token) && atByte ('='))
-        {
-            name = &getNameSlot (token);
+        // A token that is a variable name, read in one pass: a run of name bytes that ends where a
+        // token ends.
+        skipWhitespace();
+        const auto nameStart = position;
+
+        while (position < length && variableNameBytes.contains (data[position]))
             ++position;
-        }
-        else
+
+        if (position > nameStart && (position == length || tokenEnds.contains (data[position])))
         {
-            position = saved;
+            const Token token { data + nameStart, position - nameStart };
+            skipWhitespace();
+
+            if (atByte ('='))
+            {
+                name = &getNameSlot (token);
+                ++position;
+            }
         }
 
-        auto value = StatePtr::adopt (memory.makeState());
+        if (name == nullptr)
+            position = saved;
 
-        // The name is copied before the value is parsed: the value's names may take over its slot.
-        pendingVariables.push_back ({ juce::String(), StatePtr() });
+        // The entry is there before anything that it will own is made, so that nothing leaks when a
+        // step throws. The name is copied before the value is parsed: the value's names may take over
+        // its slot.
+        pendingVariables.push_back ({ nullptr, nullptr });
+        auto& pending = pendingVariables.back();
 
         if (name != nullptr)
-            name->text.copyInto (pendingVariables.back().name);
+            pending.nameBits = name->text.copyAsBits();
 
-        const auto index = pendingVariables.size() - 1;
-
-        if (! parseValue (*value, depth + 1))
-            return false;
-
-        // Moved in: no reference is taken and dropped for the value.
-        pendingVariables[index].value = std::move (value);
-        return true;
+        auto* value = memory.makeState();
+        pending.value = value;
+        return parseValue (*value, depth + 1);
     }
 
     //==============================================================================
@@ -1132,13 +1455,13 @@ private:
 
             if (close > 0)
             {
-                auto found = templateInstances.find (key);
+                auto* found = findTemplateInstance (key);
 
-                if (found != templateInstances.end() && depth <= found->second.depth)
+                if (found != nullptr && depth <= found->depth)
                 {
                     position = close + 1;
                     skipWhitespace();
-                    expression = found->second.expression;
+                    expression = found->expression;
                 }
             }
 
@@ -1172,7 +1495,7 @@ private:
 
                     if (expression != nullptr && close > 0 && closedAt == close
                          && templateInstances.size() < maxCachedNames)
-                        templateInstances[key] = { expression, depth };
+                        rememberTemplateInstance (key, { expression, depth });
                 }
             }
         }

@@ -8,6 +8,7 @@
 #include <charconv>
 #include <clocale>
 #include <cstring>
+#include <string>
 #include <vector>
 
 namespace zek
@@ -168,6 +169,13 @@ TEST (CoreStateTextReader, ReadsScalarsAndTheirTokenRules)
         { "007",                "int:7" },
         { "99999999999999999999",  "int:9223372036854775807" },   // clamped
         { "-99999999999999999999", "int:-9223372036854775808" },
+        { "999999999999999999",    "int:999999999999999999" },    // the longest that cannot clamp
+        { "-999999999999999999",   "int:-999999999999999999" },
+        { "9223372036854775807",   "int:9223372036854775807" },
+        { "9223372036854775808",   "int:9223372036854775807" },
+        { "-9223372036854775808",  "int:-9223372036854775808" },
+        { "-9223372036854775809",  "int:-9223372036854775808" },
+        { "0000000000000000000042", "int:42" },
         { "5.",                 "real:5" },
         { ".5",                 "real:0.5" },
         { "-2.25",              "real:-2.25" },
@@ -214,6 +222,8 @@ TEST (CoreStateTextReader, ReadsHeadersPointersAndVariables)
 {
     expectTrees ({
         { "{a = 1, b = 2.5, c = -> nil, d = true}", "{a=int:1,b=real:2.5,c=->0,d=true}" },
+        { "{a=-7,b=2.5,c=-0.0,d=5.}",            "{a=int:-7,b=real:2.5,c=real:-0,d=real:5}" },
+        { "{a=12\t,b=-3.25\r\n}",                "{a=int:12,b=real:-3.25}" },
         { "{}",                          "void" },
         { "{ }",                         "void" },
         { "{a = 1,}",                    "{a=int:1}" },
@@ -230,6 +240,10 @@ TEST (CoreStateTextReader, ReadsHeadersPointersAndVariables)
         { "nil 5",                       "int:5" },
         { "@1f 5",                       "@1f int:5" },
         { "@123456789abcdef01 5",        "@23456789abcdef01 int:5" },   // only the last 16 digits count
+        { "@1f{x = 1}",                  "@1f {x=int:1}" },             // a brace ends a uid
+        { "{a = ->@1f}",                 "{a=->1f}" },
+        { "{a = -> @ab, b = -> nil}",    "{a=->ab,b=->0}" },
+        { "{a=true,b=false,c=truex,d=fals,e=true}", "{a=true,b=false,c=class:truex,d=class:fals,e=true}" },
         { "#3 5",                        "#3 int:5" },
         { "# 5",                         "int:5" },                     // "#" alone is version 0
         { "#-1 5",                       "#-1 int:5" },                 // the writer writes negative versions
@@ -299,6 +313,9 @@ TEST (CoreStateTextReader, ReportsLocatedErrors)
         { "nil",                 Failure::expectedValue, 0, 3, "nil",     "" },
         { "nil\t5",              Failure::expectedValue, 0, 0, "",        "nil\t5" },      // a tab does not end a uid
         { "@1F 5",               Failure::expectedValue, 0, 0, "",        "@1F 5" },       // upper-case uid digits
+        { "@1f\t5",              Failure::expectedValue, 0, 0, "",        "@1f\t5" },      // a tab does not end a uid
+        { "@1g 5",               Failure::expectedValue, 0, 0, "",        "@1g 5" },
+        { "@ 5",                 Failure::expectedValue, 0, 0, "",        "@ 5" },
         { "#1.5 5",              Failure::expectedValue, 0, 0, "",        "#1.5 5" },
         { "#- 5",                Failure::expectedValue, 0, 0, "",        "#- 5" },
         { "-> 5",                Failure::expectedValue, 0, 0, "",        "-> 5" },
@@ -629,6 +646,27 @@ TEST (CoreStateTextReader, TextsThatAreNotWellFormedUtf8AreRefused)
         EXPECT_EQ (State::readFromTextStream (context, stream, "file.state"), nullptr);
     }
 
+    // Long runs of plain ASCII are stepped over in blocks: a bad byte is found at every place around
+    // their edges, and also after well-formed sequences that follow such a run.
+    for (const int badAt : { 1, 62, 63, 64, 65, 127, 128, 129, 200 })
+    {
+        for (const bool wellFormedBefore : { false, true })
+        {
+            SCOPED_TRACE (juce::String (badAt) + (wellFormedBefore ? " after a well-formed sequence" : ""));
+            std::string bytes = "\"" + std::string ((size_t) badAt - 1, 'a');
+
+            if (wellFormedBefore && badAt > 2)
+                bytes.replace ((size_t) badAt - 2, 2, "\xc3\xa9");
+
+            bytes += "\xed\xa0\x80" + std::string (100, 'b') + "\"";
+            auto result = readText (juce::String (juce::CharPointer_UTF8 (bytes.data()), juce::CharPointer_UTF8 (bytes.data() + bytes.size())));
+            EXPECT_FALSE (result.state);
+            ASSERT_GE (result.errors.size(), 1);
+            EXPECT_TRUE (result.errors[0].startsWith ("Stream: Test\nLine: 0\nColumn: " + juce::String (badAt) + "\n")) << result.errors[0];
+            EXPECT_TRUE (result.errors[0].endsWith (" => Unexpected text that is not valid UTF-8")) << result.errors[0];
+        }
+    }
+
     // Well-formed text around the edges of the ranges is read.
     auto fine = readText (juce::String::fromUTF8 ("\"\xf4\x8f\xbf\xbf\xed\x9f\xbf\xee\x80\x80\xc2\x80\""));
     ASSERT_TRUE (fine.state) << fine.errors.joinIntoString ("\n");
@@ -767,6 +805,56 @@ TEST (CoreStateTextReader, RealsReadTheSameInACommaLocale)
     }
 
     FAIL() << "no locale with a decimal comma: the locale de_DE.UTF-8 is not installed (scripts/setup generates it)";
+}
+
+TEST (CoreStateTextReader, RealsReadAsTheDoubleNearestTheirText)
+{
+    // Short reals are converted another way than long ones: every length must give the double that
+    // the full decimal conversion gives, sign and last bit included.
+    std::vector<std::string> texts { "0.1", "0.3", "-0.7", "1.005", "9.995", "-0.0", "0.", "123456789012.345",
+                                     "999999999999999.", "99999999999999.9", ".000000000000001", "0.0000000000000001",
+                                     "1234567890123456.", "9007199254740993.", "2.2250738585072014", "4.9406564584124654",
+                                     "0.1e1", "123.456e-2", "000000000000000000000.5", "5.000000000000000000001" };
+    juce::Random random (2026);
+
+    for (int i = 0; i < 3000; ++i)
+    {
+        std::string text = random.nextBool() ? "-" : "";
+        const auto numDigits = 1 + random.nextInt (18);
+        const auto dot = random.nextInt (numDigits + 1);
+
+        for (int d = 0; d < numDigits; ++d)
+        {
+            if (d == dot)
+                text += '.';
+
+            text += (char) ('0' + random.nextInt (10));
+        }
+
+        if (dot == numDigits)
+            text += '.';
+
+        texts.push_back (text);
+    }
+
+    for (const auto& text : texts)
+    {
+        SCOPED_TRACE (text);
+        ExecutionContext context;
+        auto state = State::readFromText (context, juce::String (text), "Real");
+        ASSERT_NE (state, nullptr);
+        ASSERT_EQ (state->getType(), State::Type::real);
+
+        const bool negative = text[0] == '-';
+        const auto* digits = text.data() + (negative ? 1 : 0);
+        double expected = 0.0;
+        std::from_chars (digits, text.data() + text.size(), expected);
+        expected = negative ? -expected : expected;
+
+        const auto actual = state->getReal();
+        EXPECT_EQ (std::memcmp (&expected, &actual, sizeof (double)), 0)
+            << formatReal (actual) << " instead of " << formatReal (expected);
+    }
 }
 
 //==============================================================================
