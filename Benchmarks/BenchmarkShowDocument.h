@@ -11,6 +11,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <malloc.h>
 #include <string>
@@ -156,8 +157,37 @@ inline void tidyHeap()
     std::free (large);
 }
 
+/** Checks, before anything is timed, that what is measured is the real work: the tree written in
+    each syntax reads back equal to itself (a reader or writer that got faster by dropping part of the
+    document would fail here). Returns an empty text, or what differs. */
+inline juce::String checkRoundTrips (const zek::State& tree)
+{
+    {
+        zek::ToStringExecutionContext context;
+        auto back = zek::State::readFromText (context, tree.toText(), "Written document");
+
+        if (back == nullptr || ! back->equals (tree))
+            return "the tree written as text does not read back equal: " + context.getText().substring (0, 400);
+    }
+
+    juce::MemoryOutputStream out;
+
+    if (! tree.writeBinary (out))
+        return "the tree could not be written in the binary syntax";
+
+    juce::MemoryInputStream in (out.getData(), out.getDataSize(), false);
+    juce::String error;
+    auto back = zek::State::readBinary (in, error);
+
+    if (back == nullptr || ! back->equals (tree))
+        return "the tree written in the binary syntax does not read back equal: " + error;
+
+    return {};
+}
+
 /** The main of the document benchmarks: the object model is started and the document made (and read
-    into its tree, when asked) before any timing, then the benchmarks run and the model stops. */
+    into its tree, when asked, and checked through both syntaxes) before any timing, then the
+    benchmarks run and the model stops. */
 inline int runDocumentBenchmarks (int argc, char** argv, bool readTree)
 {
     // The benchmarks release whole trees between timed runs: freed memory stays in the process (as
@@ -172,7 +202,16 @@ inline int runDocumentBenchmarks (int argc, char** argv, bool readTree)
     if (readTree)
     {
         juce::String error;
-        getDocumentTree (error);
+
+        if (auto* tree = getDocumentTree (error))
+            error = checkRoundTrips (*tree);
+
+        if (error.isNotEmpty())
+        {
+            std::fprintf (stderr, "The benchmark document fails its check: %s\n", error.toRawUTF8());
+            zek::shutdownObjectModel();
+            return 1;
+        }
     }
 
     benchmark::Initialize (&argc, argv);
