@@ -4,6 +4,7 @@
 #include "Flox/Utilities/SkinBitmap.h"
 #include "Flox/Utilities/SkinFiles.h"
 #include "Flox/Utilities/SkinImageCache.h"
+#include "Flox/Utilities/Tests/PngBytes.h"
 #include "Zek/Core/ExecutionContext.h"
 #include "Zek/Core/State.h"
 
@@ -461,29 +462,13 @@ TEST_F (SkinBitmapTest, ImageFilesDeclaringHugeSizesAreNotDecoded)
 {
     // A well-formed PNG header (its checksum right) declaring 100000 by 100000 pixels, and a JPEG
     // whose frame declares 65535 by 65535: decoding them would allocate the whole image first.
-    auto crc32 = [] (const juce::uint8* data, size_t size)
-    {
-        juce::uint32 crc = 0xffffffff;
-
-        for (size_t i = 0; i < size; ++i)
-        {
-            crc ^= data[i];
-
-            for (int k = 0; k < 8; ++k)
-                crc = (crc >> 1) ^ (0xedb88320u & (0u - (crc & 1u)));
-        }
-
-        return crc ^ 0xffffffff;
-    };
-
-    juce::MemoryOutputStream png;
-    const juce::uint8 signature[] = { 0x89, 'P', 'N', 'G', 0x0d, 0x0a, 0x1a, 0x0a };
-    png.write (signature, sizeof (signature));
-    const juce::uint8 header[] = { 'I', 'H', 'D', 'R', 0, 1, 0x86, 0xa0, 0, 1, 0x86, 0xa0, 8, 6, 0, 0, 0 };
-    png.writeIntBigEndian (13);
-    png.write (header, sizeof (header));
-    png.writeIntBigEndian ((int) crc32 (header, sizeof (header)));
-    folder.getChildFile ("huge.png").replaceWithData (png.getData(), png.getDataSize());
+    auto png = pngSignature();
+    Bytes header;
+    appendBigEndian32 (header, 100000);
+    appendBigEndian32 (header, 100000);
+    header.insert (header.end(), { 8, 6, 0, 0, 0 });
+    appendPngChunk (png, "IHDR", header);
+    folder.getChildFile ("huge.png").replaceWithData (png.data(), png.size());
 
     const juce::uint8 jpeg[] = { 0xff, 0xd8, 0xff, 0xe0, 0, 4, 0, 0,
                                  0xff, 0xc0, 0, 11, 8, 0xff, 0xff, 0xff, 0xff, 1, 1, 0x11, 0 };

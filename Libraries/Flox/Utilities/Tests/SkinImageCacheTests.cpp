@@ -1,4 +1,5 @@
 #include "Flox/Utilities/SkinImageCache.h"
+#include "Flox/Utilities/Tests/PngBytes.h"
 
 #include <gtest/gtest.h>
 
@@ -9,38 +10,6 @@ namespace flox::test
 {
 namespace
 {
-
-using Bytes = std::vector<juce::uint8>;
-
-juce::uint32 crc32 (const juce::uint8* data, size_t size)
-{
-    juce::uint32 crc = 0xffffffff;
-
-    for (size_t i = 0; i < size; ++i)
-    {
-        crc ^= data[i];
-
-        for (int k = 0; k < 8; ++k)
-            crc = (crc >> 1) ^ (0xedb88320u & (0u - (crc & 1u)));
-    }
-
-    return crc ^ 0xffffffff;
-}
-
-void appendBigEndian32 (Bytes& bytes, juce::uint32 value)
-{
-    for (int shift = 24; shift >= 0; shift -= 8)
-        bytes.push_back ((juce::uint8) (value >> shift));
-}
-
-void appendPngChunk (Bytes& png, const char* type, const Bytes& body)
-{
-    appendBigEndian32 (png, (juce::uint32) body.size());
-    const auto start = png.size();
-    png.insert (png.end(), type, type + 4);
-    png.insert (png.end(), body.begin(), body.end());
-    appendBigEndian32 (png, crc32 (png.data() + start, png.size() - start));
-}
 
 /** What a PNG file holds: its header's fields, its rows (each with its filter byte, in the order of
     the passes when interlaced), and chunks to put before the data. */
@@ -56,7 +25,7 @@ enum class PngFault { none, wrongDataCheck, cutInData, noEnd };
 
 Bytes makePng (const PngFile& file, PngFault fault = PngFault::none)
 {
-    Bytes png = { 0x89, 'P', 'N', 'G', 0x0d, 0x0a, 0x1a, 0x0a };
+    auto png = pngSignature();
 
     Bytes header;
     appendBigEndian32 (header, file.width);

@@ -16,15 +16,8 @@ namespace zek
 namespace
 {
 
-using Bytes = std::vector<juce::uint8>;
-
-Bytes encode (const State& state)
-{
-    juce::MemoryOutputStream out;
-    EXPECT_TRUE (state.writeBinary (out));
-    auto* data = static_cast<const juce::uint8*> (out.getData());
-    return Bytes (data, data + out.getDataSize());
-}
+using test::Bytes;
+using test::encode;
 
 StatePtr decode (const Bytes& bytes, juce::String& error)
 {

@@ -1,6 +1,12 @@
 #pragma once
 
+#include "Zek/Core/State.h"
+
 #include <juce_core/juce_core.h>
+
+#include <gtest/gtest.h>
+
+#include <vector>
 
 namespace zek::test
 {
@@ -28,5 +34,17 @@ public:
 private:
     size_t limit, written = 0;
 };
+
+//==============================================================================
+using Bytes = std::vector<juce::uint8>;
+
+/** The bytes of a State in the binary syntax; a failed write fails the test. */
+inline Bytes encode (const State& state)
+{
+    juce::MemoryOutputStream out;
+    EXPECT_TRUE (state.writeBinary (out));
+    auto* data = static_cast<const juce::uint8*> (out.getData());
+    return Bytes (data, data + out.getDataSize());
+}
 
 } // namespace zek::test
