@@ -1,5 +1,7 @@
 #include "Zek/Core/StateArena.h"
 
+#include "Zek/Core/MemoryChecks.h"
+
 #include <new>
 #include <vector>
 
@@ -8,17 +10,7 @@ namespace zek
 
 namespace
 {
-   #if defined (__SANITIZE_ADDRESS__)
-    constexpr bool arenasByDefault = false;
-   #elif defined (__has_feature)
-    #if __has_feature (address_sanitizer)
-    constexpr bool arenasByDefault = false;
-    #else
-    constexpr bool arenasByDefault = true;
-    #endif
-   #else
-    constexpr bool arenasByDefault = true;
-   #endif
+    constexpr bool arenasByDefault = ! memoryAccessesAreChecked;
 
     std::atomic<bool>& arenasEnabled() noexcept
     {

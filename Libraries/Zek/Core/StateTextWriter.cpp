@@ -1,6 +1,7 @@
 #include "Zek/Core/StateTextWriter.h"
 
 #include "Zek/Core/ClassExpression.h"
+#include "Zek/Core/MemoryChecks.h"
 #include "Zek/Core/StateArena.h"
 
 #include <charconv>
@@ -75,17 +76,7 @@ namespace
         return std::memcmp (&a, &b, sizeof (double)) == 0;
     }
 
-   #if defined (__SANITIZE_ADDRESS__)
-    constexpr bool scanBySixteen = false;
-   #elif defined (__has_feature)
-    #if __has_feature (address_sanitizer) || __has_feature (memory_sanitizer)
-    constexpr bool scanBySixteen = false;
-    #else
-    constexpr bool scanBySixteen = true;
-    #endif
-   #else
-    constexpr bool scanBySixteen = true;
-   #endif
+    constexpr bool scanBySixteen = ! memoryAccessesAreChecked;
 
     /** What the writer needs to know of a text before writing it. */
     struct TextCounts
