@@ -1,0 +1,83 @@
+#include "Flox/Application/Tests/FloxTestSupport.h"
+#include "Flox/Utilities/Button.h"
+#include "Zek/Application/Tests/ClassSweep.h"
+#include "Zek/Core/Tests/StateRoundTrip.h"
+
+namespace flox::test
+{
+namespace
+{
+using zek::test::DeclarationReportCollector;
+using zek::test::KnownSweepFailure;
+
+/** Holds the collector of declaration reports: a base before FloxModelTest, so that it exists before
+    the object model starts and "Flox" is declared, and outlives both. */
+struct DeclarationReports
+{
+    DeclarationReportCollector reports;
+};
+
+/** The object model with "Flox" loaded, every declaration's reports collected. */
+class FloxClassSweepTest : protected DeclarationReports, public FloxModelTest
+{
+};
+
+/** The classes whose default instance holds an owned object (a button holds its text style). An
+    owned pointer equals only a pointer to the same object, so no other instance ever equals their
+    default instance, nor does one loaded from its State: the sweep cannot judge them by equals, and
+    the test below judges them by what they export instead. */
+const char* const holdersOfOwnedObjects[] = { "Button", "WidgetPickerButton" };
+
+TEST_F (FloxClassSweepTest, EveryClassDeclaresCreatesAndRoundTrips)
+{
+    // The whole top-level library: zek's classes are swept again with the layer's.
+    const auto failures = zek::test::sweepClasses (*zek::TopLevelLibrary::getInstance(), reports);
+
+    // Faults the sweep finds in classes that cannot be swept as they are; each entry must still fail.
+    std::vector<KnownSweepFailure> known;
+
+    for (auto* name : holdersOfOwnedObjects)
+    {
+        known.push_back ({ name, "", "a new instance" });
+        known.push_back ({ name, "style", "round trip changed it" });
+        known.push_back ({ name, "style", "round trip (read-only variables included) changed it" });
+    }
+
+    zek::test::expectSweepFindsOnly (failures, known);
+}
+
+TEST_F (FloxClassSweepTest, HoldersOfOwnedObjectsCreateAndRoundTripByContent)
+{
+    const auto contentOf = [] (const zek::Object& o, juce::uint32 flags)
+    {
+        return zek::StateObjectExporter::objectToState (o, flags | zek::ObjectExporter::omitUids, true);
+    };
+
+    for (auto* name : holdersOfOwnedObjects)
+    {
+        SCOPED_TRACE (name);
+        auto* cls = zek::findClass (name);
+        ASSERT_NE (cls, nullptr);
+        auto* defaultObject = dynamic_cast<Button*> (cls->getDefaultObject());
+        ASSERT_NE (defaultObject, nullptr);
+        std::unique_ptr<zek::Object> created (cls->createObject());
+        auto* button = dynamic_cast<Button*> (created.get());
+        ASSERT_NE (button, nullptr);
+
+        // A new button has a style of its own, holding what the default instance's holds.
+        ASSERT_NE (button->style.get(), nullptr);
+        EXPECT_NE (button->style.get(), defaultObject->style.get());
+
+        for (const juce::uint32 flags : { 0u, (juce::uint32) zek::ObjectExporter::exportReadOnlyVariables })
+        {
+            EXPECT_TRUE (contentOf (*created, flags)->equals (*contentOf (*defaultObject, flags)))
+                << contentOf (*created, flags)->toText() << " differs from " << contentOf (*defaultObject, flags)->toText();
+
+            zek::test::expectRoundTripsByContent (*defaultObject, [cls] { return std::unique_ptr<zek::Object> (cls->createObject()); },
+                                                  flags);
+        }
+    }
+}
+
+} // namespace
+} // namespace flox::test
