@@ -359,26 +359,6 @@ namespace
         static constexpr size_t numBuckets = 64;
         static constexpr int maxEntriesPerName = 8;
 
-        /** Compares fields by words, without a call (the last word may overlap the one before). */
-        static bool sameBytes (const char* a, const char* b, size_t size) noexcept
-        {
-            if (size < 8)
-                return std::memcmp (a, b, size) == 0;
-
-            juce::uint64 difference = 0, x, y;
-
-            for (size_t i = 0; i + 8 < size; i += 8)
-            {
-                std::memcpy (&x, a + i, 8);
-                std::memcpy (&y, b + i, 8);
-                difference |= x ^ y;
-            }
-
-            std::memcpy (&x, a + size - 8, 8);
-            std::memcpy (&y, b + size - 8, 8);
-            return (difference | (x ^ y)) == 0;
-        }
-
         struct Entry
         {
             std::string_view field;
@@ -398,7 +378,7 @@ namespace
         {
             return depth <= entry.depth && openFrames <= entry.openFrames
                      && (size_t) (end - position) >= entry.field.size()
-                     && sameBytes (position, entry.field.data(), entry.field.size());
+                     && sameBytes ({ position, entry.field.size() }, entry.field);
         }
 
         struct Bucket
