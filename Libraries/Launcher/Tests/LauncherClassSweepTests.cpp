@@ -6,15 +6,8 @@ namespace launcher
 {
 namespace
 {
-using zek::test::DeclarationReportCollector;
+using zek::test::DeclarationReports;
 using zek::test::KnownSweepFailure;
-
-/** Holds the collector; a base before the model's fixture, so it exists before the model starts and
-    sees every declaration, and goes after the model has shut down. */
-struct DeclarationReports
-{
-    DeclarationReportCollector reports;
-};
 
 /** The object model with the library "Launcher", as the launcher program registers it, every
     declaration's reports collected. */

@@ -1199,6 +1199,26 @@ struct StateBinaryCodec
             return true;
         }
 
+        /** Reads a variable's name through the table of names read so far; fails on a name cut
+            short, one that is not well-formed text, or one that the text syntax cannot hold. */
+        bool readVariableName (const juce::String*& name)
+        {
+            std::string_view nameBytes;
+
+            if (! source.readTerminated (nameBytes))
+                return fail (error, endExpectingName);
+
+            name = names.find (nameBytes);
+
+            if (name == nullptr)
+                return fail (error, invalidText);
+
+            if (! isWritableVariableName (nameBytes))
+                return fail (error, invalidVariableName);
+
+            return true;
+        }
+
         bool readVariables (State& target, int depth, int openFrames)
         {
             juce::int32 count = 0;
@@ -1265,18 +1285,10 @@ struct StateBinaryCodec
                     else
                     {
                         // A name too long for the cache's words, or one that the data cannot hold.
-                        std::string_view nameBytes;
+                        const juce::String* name = nullptr;
 
-                        if (! source.readTerminated (nameBytes))
-                            return fail (error, endExpectingName);
-
-                        const auto* name = names.find (nameBytes);
-
-                        if (name == nullptr)
-                            return fail (error, invalidText);
-
-                        if (! isWritableVariableName (nameBytes))
-                            return fail (error, invalidVariableName);
+                        if (! readVariableName (name))
+                            return false;
 
                         entry = &list.emplace_back (*name, StatePtr());
                         previous = nullptr;
@@ -1300,18 +1312,10 @@ struct StateBinaryCodec
                 if (source.isExhausted())
                     return fail (error, endExpectingName);
 
-                std::string_view nameBytes;
+                const juce::String* name = nullptr;
 
-                if (! source.readTerminated (nameBytes))
-                    return fail (error, endExpectingName);
-
-                const auto* name = names.find (nameBytes);
-
-                if (name == nullptr)
-                    return fail (error, invalidText);
-
-                if (! isWritableVariableName (nameBytes))
-                    return fail (error, invalidVariableName);
+                if (! readVariableName (name))
+                    return false;
 
                 // Only this list's next entry can move it: the entry stays where it is meanwhile.
                 auto& entry = list.emplace_back (*name, std::move (none));

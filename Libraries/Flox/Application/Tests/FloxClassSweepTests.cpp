@@ -7,15 +7,8 @@ namespace flox::test
 {
 namespace
 {
-using zek::test::DeclarationReportCollector;
+using zek::test::DeclarationReports;
 using zek::test::KnownSweepFailure;
-
-/** Holds the collector of declaration reports: a base before FloxModelTest, so that it exists before
-    the object model starts and "Flox" is declared, and outlives both. */
-struct DeclarationReports
-{
-    DeclarationReportCollector reports;
-};
 
 /** The object model with "Flox" loaded, every declaration's reports collected. */
 class FloxClassSweepTest : protected DeclarationReports, public FloxModelTest

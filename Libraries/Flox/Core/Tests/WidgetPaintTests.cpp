@@ -49,6 +49,16 @@ namespace
             return c.hasKeyboardFocus (false);
         }
     };
+
+    /** Initialises the panel, drawing a lime outline while it has the focus, and puts it into the
+        window. */
+    void showWithFocusOutline (TestPanel& panel, FocusWindow& window)
+    {
+        panel.paintRectangleWhenFocused.setValue (true);
+        panel.setColour (LegacyWidget::focusOutlineColourId, juce::Colours::lime);
+        panel.initialize();
+        window.addAndMakeVisible (panel);
+    }
 }
 
 TEST_F (WidgetTest, CoreWidgetAnUninitializedWidgetPaintsNotInitializedOverAReddishFill)
@@ -94,10 +104,7 @@ TEST_F (WidgetTest, CoreWidgetFocusOutlineThicknessFollowsTheSize)
     {
         auto* panel = make<TestPanel> ("TestPanel");
         ASSERT_NE (panel, nullptr);
-        panel->paintRectangleWhenFocused.setValue (true);
-        panel->setColour (LegacyWidget::focusOutlineColourId, juce::Colours::lime);
-        panel->initialize();
-        window.addAndMakeVisible (panel);
+        showWithFocusOutline (*panel, window);
         panel->juce::Component::setBounds (10, 10, c.width, c.height);
 
         // Without the focus there is no outline.
@@ -124,10 +131,7 @@ TEST_F (WidgetTest, CoreWidgetFocusOfAChildAlsoDrawsTheOutline)
     FocusWindow window;
     auto* panel = make<TestPanel> ("TestPanel");
     ASSERT_NE (panel, nullptr);
-    panel->paintRectangleWhenFocused.setValue (true);
-    panel->setColour (LegacyWidget::focusOutlineColourId, juce::Colours::lime);
-    panel->initialize();
-    window.addAndMakeVisible (panel);
+    showWithFocusOutline (*panel, window);
     panel->juce::Component::setBounds (0, 0, 100, 100);
 
     juce::Component inner;

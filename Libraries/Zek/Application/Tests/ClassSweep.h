@@ -10,8 +10,9 @@
 // instance unchanged, with and without its read-only variables.
 //
 // A later layer's test program runs it with its own libraries added to the top-level library: create
-// a DeclarationReportCollector before the object model starts, then call sweepClasses on the
-// top-level library and judge the result with expectSweepFindsOnly.
+// a DeclarationReportCollector before the object model starts (a fixture base DeclarationReports,
+// listed first, does it), then call sweepClasses on the top-level library and judge the result with
+// expectSweepFindsOnly.
 
 #include "Zek/Atomic/Void.h"
 #include "Zek/Core/Class.h"
@@ -101,6 +102,13 @@ private:
     }
 
     JUCE_DECLARE_NON_COPYABLE (DeclarationReportCollector)
+};
+
+/** A base for a later layer's sweep fixture, listed before the fixture that starts the object model:
+    its collector then exists before the libraries are declared and outlives the model. */
+struct DeclarationReports
+{
+    DeclarationReportCollector reports;
 };
 
 //==============================================================================

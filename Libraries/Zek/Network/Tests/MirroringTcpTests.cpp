@@ -10,8 +10,6 @@ namespace zek::mirrortest
 namespace
 {
 
-using Decoding = networktest::DecodingListener;
-
 using NetworkMirroringTcp = MirrorModelTest;
 
 TEST_F (NetworkMirroringTcp, AMirrorOverTcpOnLoopbackFollowsTheSource)
@@ -30,21 +28,8 @@ TEST_F (NetworkMirroringTcp, AMirrorOverTcpOnLoopbackFollowsTheSource)
         ASSERT_TRUE (eventually ([&] { return done.load(); }));
     };
 
-    networktest::TestServer server (networktest::findFreePort());
-    server.routeEnvelopes = true;
-
-    {
-        ExecutionContext quiet;
-        Service::ScopedCurrent current (&s);
-        ASSERT_TRUE (server.start (quiet));
-    }
-
-    NetworkClient client;
-    Decoding decoding;
-    client.connection.setListener (&decoding);
-    client.connect (HostIdentifier ("127.0.0.1"), NetworkAddress ("127.0.0.1", server.port));
-    ASSERT_TRUE (client.waitUntilConnected (3000));
-    ASSERT_TRUE (server.updateUntil ([&] { return server.connections.getNumElements() == 1; }));
+    networktest::LoopbackLink link;
+    ASSERT_NO_FATAL_FAILURE (link.open (s));
 
     MirrorRoot* root = nullptr;
     runOn (s, [&]
@@ -53,7 +38,7 @@ TEST_F (NetworkMirroringTcp, AMirrorOverTcpOnLoopbackFollowsTheSource)
         ASSERT_TRUE (s.space.enableMirroring (true, 20));
     });
 
-    auto* toS = client.connection.getMessageProcessor ("c", "s");
+    auto* toS = link.client.connection.getMessageProcessor ("c", "s");
     bool mirrored = false;
     runOn (c, [&] { mirrored = requestMirroringBlocking (c.space, "data", *toS, 5000); });
     ASSERT_TRUE (mirrored) << logC.getLines().joinIntoString ("\n");
@@ -86,10 +71,7 @@ TEST_F (NetworkMirroringTcp, AMirrorOverTcpOnLoopbackFollowsTheSource)
     }));
 
     runOn (s, [&] { s.space.disableMirroring(); });
-    client.stop (4000);
-    client.connection.setListener (nullptr);
-    ExecutionContext quiet;
-    server.stop (quiet);
+    link.close();
     c.stop (4000);
     s.stop (4000);
 }

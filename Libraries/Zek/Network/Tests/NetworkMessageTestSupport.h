@@ -144,4 +144,42 @@ inline juce::String callEcho (JobService& caller, MessageProcessor& processor, c
     return answer;
 }
 
+//==============================================================================
+/** The two ends of a real TCP connection inside one program: a server on 127.0.0.1 that routes
+    envelopes to this process's services, started as one service's server, and a client connected
+    to it that decodes the frames it receives. */
+struct LoopbackLink
+{
+    TestServer server { findFreePort() };
+    NetworkClient client;
+    DecodingListener decoding;
+
+    /** Starts the server as serverService's and connects the client; a failure fails the test (call
+        it inside ASSERT_NO_FATAL_FAILURE). */
+    void open (Service& serverService)
+    {
+        server.routeEnvelopes = true;
+
+        {
+            ExecutionContext quiet;
+            Service::ScopedCurrent current (&serverService);
+            ASSERT_TRUE (server.start (quiet));
+        }
+
+        client.connection.setListener (&decoding);
+        client.connect (HostIdentifier ("127.0.0.1"), NetworkAddress ("127.0.0.1", server.port));
+        ASSERT_TRUE (client.waitUntilConnected (3000));
+        ASSERT_TRUE (server.updateUntil ([&] { return server.connections.getNumElements() == 1; }));
+    }
+
+    /** Ends the client, then the server. */
+    void close()
+    {
+        client.stop (4000);
+        client.connection.setListener (nullptr);
+        ExecutionContext quiet;
+        server.stop (quiet);
+    }
+};
+
 } // namespace zek::networktest

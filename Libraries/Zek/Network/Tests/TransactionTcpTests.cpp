@@ -12,8 +12,6 @@ namespace zek::mirrortest
 namespace
 {
 
-using Decoding = networktest::DecodingListener;
-
 /** S owns the space "data" and listens on 127.0.0.1; C connects to it over TCP, mirrors the space
     and records its edits with S's proxy on the connection as receiver, as a console edits a
     launcher. */
@@ -24,9 +22,7 @@ protected:
     Recorder logS, logC;
     MirrorService s { "s", &logS };
     HistoryService c { "c", &logC };
-    networktest::TestServer server { networktest::findFreePort() };
-    NetworkClient client;
-    Decoding decoding;
+    networktest::LoopbackLink link;
     MessageProcessor* toS = nullptr;
 
     void SetUp() override
@@ -36,18 +32,7 @@ protected:
         ASSERT_TRUE (s.start());
         ASSERT_TRUE (c.start());
 
-        server.routeEnvelopes = true;
-
-        {
-            ExecutionContext quiet;
-            Service::ScopedCurrent current (&s);
-            ASSERT_TRUE (server.start (quiet));
-        }
-
-        client.connection.setListener (&decoding);
-        client.connect (HostIdentifier ("127.0.0.1"), NetworkAddress ("127.0.0.1", server.port));
-        ASSERT_TRUE (client.waitUntilConnected (3000));
-        ASSERT_TRUE (server.updateUntil ([&] { return server.connections.getNumElements() == 1; }));
+        ASSERT_NO_FATAL_FAILURE (link.open (s));
 
         runOn (s, [&]
         {
@@ -55,7 +40,7 @@ protected:
             ASSERT_TRUE (s.space.enableMirroring (true, 20));
         });
 
-        toS = client.connection.getMessageProcessor ("c", "s");
+        toS = link.client.connection.getMessageProcessor ("c", "s");
         bool mirrored = false;
         runOn (c, [&] { mirrored = requestMirroringBlocking (c.space, "data", *toS, 5000); });
         ASSERT_TRUE (mirrored) << logC.getLines().joinIntoString ("\n");
@@ -71,10 +56,7 @@ protected:
     {
         runOn (c, [&] { c.space.disableTransactions(); });
         runOn (s, [&] { s.space.disableMirroring(); });
-        client.stop (4000);
-        client.connection.setListener (nullptr);
-        ExecutionContext quiet;
-        server.stop (quiet);
+        link.close();
         c.stop (4000);
         s.stop (4000);
     }
