@@ -1,6 +1,7 @@
 #include "Launcher/ExtractZipAndStartApplicationTask.h"
 
 #include "Launcher/ProgramLauncher.h"
+#include "Launcher/SoftwareVersionText.h"
 #include "Launcher/ZipEntryExtraction.h"
 
 namespace launcher
@@ -29,9 +30,10 @@ void ExtractZipAndStartApplicationTask::extractionFinished()
         return;
     }
 
+    // Read as the install folders' listing reads it, so that the version is found there.
     zek::SoftwareVersion version;
-    version.parseFileName (zipFile.getFile().getFileName());
-    auto* found = isSafeVersionForPaths (version) ? programLauncher->availableVersions.findVersion (version) : nullptr;
+    auto* found = parseInstallFileName (zipFile.getFile().getFileName(), version) && isSafeVersionForPaths (version)
+                    ? programLauncher->availableVersions.findVersion (version) : nullptr;
     programLauncher->currentVersion.set (found, true);
 
     const auto executableName = programLauncher->settings.executableName.get();

@@ -295,7 +295,7 @@ bool InstallNewVersionRemoteCall::loadInstallFile (const juce::File& file, juce:
 {
     installFileContent.setNumElements (0, false);
 
-    if (! version.parseFileName (file.getFileName()))
+    if (! parseInstallFileName (file.getFileName(), version))
     {
         errorText = "Unable to find the software version using the filename (" + file.getFileNameWithoutExtension()
                       + "), please don't rename the install file.";

@@ -165,7 +165,6 @@ void SoftwareVersionDatabase::scanInstallFolder (VersionList& list, const juce::
 
     if (folder.isDirectory())
     {
-        const auto pattern = juce::String (installFilePattern) + ".zip";
         int count = 0;
 
         for (const auto& entry : juce::RangedDirectoryIterator (folder, false, "*", juce::File::findFiles))
@@ -173,20 +172,31 @@ void SoftwareVersionDatabase::scanInstallFolder (VersionList& list, const juce::
             if (++count > maximumListedFiles)
                 break;
 
-            const auto file = entry.getFile();
-            const auto name = file.getFileName();
-
-            if (! name.matchesWildcard (pattern, false) || ! name.endsWith (".zip"))
-                continue;
-
+            const auto name = entry.getFile().getFileName();
             auto version = std::make_unique<zek::SoftwareVersion>();
 
-            if (parseVersionText (file.getFileNameWithoutExtension(), *version))
+            if (getUnlistedReason (name).isEmpty() && parseInstallFileName (name, *version))
                 found.push_back (std::move (version));
         }
     }
 
     replaceVersions (list, found);
+}
+
+juce::String SoftwareVersionDatabase::getUnlistedReason (const juce::String& fileName)
+{
+    if (! fileName.endsWith (".zip"))
+        return "an install file's name ends with .zip (self-extracting .exe files are kept but never listed)";
+
+    zek::SoftwareVersion version;
+
+    if (! parseInstallFileName (fileName, version))
+        return "an install file is named program-branch-major.minor.revision.commit.zip, as Palvo-9.1-9.1.8.abcdef.zip";
+
+    if (! fileName.matchesWildcard (juce::String (installFilePattern) + ".zip", false))
+        return "an install file's name needs its commit part after the three numbers, as Palvo-9.1-9.1.8.abcdef.zip";
+
+    return {};
 }
 
 //==============================================================================

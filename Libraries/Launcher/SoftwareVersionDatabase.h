@@ -50,6 +50,11 @@ public:
         file in its place, empties the list. At most maximumListedFiles files are read. */
     static void scanInstallFolder (zek::OwnedVector<zek::SoftwareVersion>& list, const juce::File& folder);
 
+    /** Why scanInstallFolder would never list an install file of this name (the file name only),
+        or an empty text when it would: the name must end with ".zip", read as a version
+        (parseInstallFileName) and hold a commit hash (the pattern). */
+    static juce::String getUnlistedReason (const juce::String& fileName);
+
     /** The install-file name pattern, without the extension. */
     static constexpr const char* installFilePattern = "*-*-*.*.*.*";
     static constexpr int maximumListedFiles = 10000;

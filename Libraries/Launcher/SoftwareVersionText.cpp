@@ -63,6 +63,16 @@ bool parseVersionText (const juce::String& text, zek::SoftwareVersion& version)
     return true;
 }
 
+bool parseInstallFileName (const juce::String& fileName, zek::SoftwareVersion& version)
+{
+    const auto extension = fileName.fromLastOccurrenceOf (".", true, false).toLowerCase();
+
+    if (extension != ".zip" && extension != ".exe")
+        return false;
+
+    return parseVersionText (fileName.dropLastCharacters (extension.length()), version);
+}
+
 int compareVersionNumbers (const zek::SoftwareVersion& a, const zek::SoftwareVersion& b)
 {
     return a.isOlderThan (b) ? -1 : (b.isOlderThan (a) ? 1 : 0);

@@ -23,6 +23,12 @@ juce::String getVersionText (const zek::SoftwareVersion& version);
     are not three decimal numbers of at most nine digits, or a text longer than 1024 characters. */
 bool parseVersionText (const juce::String& text, zek::SoftwareVersion& version);
 
+/** Reads the version of an install file's name: a text form (see parseVersionText) followed by
+    ".zip", or ".exe" for a self-extracting install file (in any case). The commit hash keeps its
+    dots ("Palvo-9.1-9.1.9.a.b.zip" has commit "a.b"). Every part of the launcher that reads a
+    version from an install file's name reads it here. False (version unchanged) for any other name. */
+bool parseInstallFileName (const juce::String& fileName, zek::SoftwareVersion& version);
+
 /** Negative when a is older than b, 0 when their three numbers are equal, positive when newer. */
 int compareVersionNumbers (const zek::SoftwareVersion& a, const zek::SoftwareVersion& b);
 

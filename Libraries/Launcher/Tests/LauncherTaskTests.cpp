@@ -1,6 +1,7 @@
 #include "Launcher/ExtractZipAndStartApplicationTask.h"
 #include "Launcher/ExtractZipTask.h"
 #include "Launcher/ProgramLauncher.h"
+#include "Launcher/SoftwareVersionText.h"
 #include "Launcher/StartCommandLineTask.h"
 #include "Launcher/UnzipBufferToFilesTask.h"
 #include "Launcher/WriteBufferToFileTask.h"
@@ -294,37 +295,43 @@ TEST_F (LauncherTaskTest, ACancelledExtractionLeavesNoDestination)
 //==============================================================================
 TEST_F (LauncherTaskTest, ExtractingAndStartingMakesTheVersionCurrentAndStartsIt)
 {
-    test::TemporaryFolder folder;
-    ProgramLauncher launcher;
-    launcher.settings.folder.setFile (folder.get());
-    launcher.settings.executableName.setValue ("Palvo");
+    // The version is read back from the install file's name as the listing reads it, also when its
+    // commit part holds dots.
+    for (const juce::String versionText : { "Palvo-1.0-1.0.1.abc", "Palvo-9.1-9.1.9.a.b" })
+    {
+        SCOPED_TRACE (versionText);
+        test::TemporaryFolder folder;
+        ProgramLauncher launcher;
+        launcher.settings.folder.setFile (folder.get());
+        launcher.settings.executableName.setValue ("Palvo");
 
-    const auto marker = folder.get().getChildFile ("started");
-    const auto source = folder.get().getChildFile ("source");
-    const auto script = folder.touch ("source/Palvo-1.0-1.0.1.abc/Palvo");
-    script.replaceWithText ("#!/bin/sh\ntouch '" + marker.getFullPathName() + "'\n", false, false, "\n");
-    script.setExecutePermission (true);
-    folder.get().getChildFile ("stable").createDirectory();
-    ASSERT_EQ (0, std::system (("cd '" + source.getFullPathName() + "' && zip -qr ../stable/Palvo-1.0-1.0.1.abc.zip Palvo-1.0-1.0.1.abc").toRawUTF8()));
+        const auto marker = folder.get().getChildFile ("started");
+        const auto source = folder.get().getChildFile ("source");
+        const auto script = folder.touch ("source/" + versionText + "/Palvo");
+        script.replaceWithText ("#!/bin/sh\ntouch '" + marker.getFullPathName() + "'\n", false, false, "\n");
+        script.setExecutePermission (true);
+        folder.get().getChildFile ("stable").createDirectory();
+        ASSERT_EQ (0, std::system (("cd '" + source.getFullPathName() + "' && zip -qr ../stable/" + versionText + ".zip " + versionText).toRawUTF8()));
 
-    const auto zip = folder.get().getChildFile ("stable/Palvo-1.0-1.0.1.abc.zip");
-    SoftwareVersionDatabase::scanInstallFolder (launcher.availableVersions.stableVersions, zip.getParentDirectory());
-    zek::SoftwareVersion version;
-    version.parseFileName (zip.getFileName());
-    auto* expected = launcher.availableVersions.findVersion (version);
+        const auto zip = folder.get().getChildFile ("stable/" + versionText + ".zip");
+        SoftwareVersionDatabase::scanInstallFolder (launcher.availableVersions.stableVersions, zip.getParentDirectory());
+        ASSERT_EQ (launcher.availableVersions.stableVersions.getNumElements(), 1);
+        auto* expected = launcher.availableVersions.getFirstVersion();
+        ASSERT_NE (expected, nullptr);
+        EXPECT_EQ (getVersionText (*expected), versionText);
 
-    ExtractZipAndStartApplicationTask task (&launcher, zip, launcher.getCurrentVersionFolder(), "Palvo-1.0-1.0.1.abc/Palvo", false, true);
-    runTask (task);
+        ExtractZipAndStartApplicationTask task (&launcher, zip, launcher.getCurrentVersionFolder(), versionText + "/Palvo", false, true);
+        runTask (task);
 
-    EXPECT_FALSE (task.status.isError()) << task.status.getMessage();
-    ASSERT_NE (expected, nullptr);
-    EXPECT_EQ (launcher.currentVersion.get(), expected);
+        EXPECT_FALSE (task.status.isError()) << task.status.getMessage();
+        EXPECT_EQ (launcher.currentVersion.get(), expected);
 
-    for (int i = 0; i < 400 && ! marker.exists(); ++i)
-        juce::Thread::sleep (10);
+        for (int i = 0; i < 400 && ! marker.exists(); ++i)
+            juce::Thread::sleep (10);
 
-    EXPECT_TRUE (marker.exists());
-    reapFinishedEngineProcesses();
+        EXPECT_TRUE (marker.exists());
+        reapFinishedEngineProcesses();
+    }
 }
 
 TEST_F (LauncherTaskTest, AFailedExtractionClearsTheCurrentVersionAndNoLauncherIsAnError)

@@ -83,6 +83,34 @@ TEST (SoftwareVersionText, ReadsAndWritesTheTextFormOfInstallFiles)
     EXPECT_FALSE (parseVersionText ("Palvo-9.1-9.1.8." + juce::String::repeatedString ("a", 5000), version));
 }
 
+TEST (SoftwareVersionText, InstallFileNamesAreReadOneWayAndOnlyListedNamesPass)
+{
+    // name, the version read ("" = not read), why the listing leaves it out (a start of the reason)
+    struct Row { const char* name; const char* version; const char* unlisted; };
+    const Row rows[] =
+    {
+        { "Palvo-9.1-9.1.8.abcdef.zip",   "Palvo-9.1-9.1.8.abcdef",  "" },
+        { "Palvo-9.1-9.1.9.a.b.zip",      "Palvo-9.1-9.1.9.a.b",     "" },
+        { "Palvo-dev-9.2.0.abc-x64.zip",  "Palvo-dev-9.2.0.abc-x64", "" },
+        { "Palvo-9.1-9.1.8.zip",          "Palvo-9.1-9.1.8",         "an install file's name needs its commit part" },
+        { "Palvo-dev-1.2.3.abc.EXE",      "Palvo-dev-1.2.3.abc",     "an install file's name ends with .zip" },
+        { "Palvo-9.1-9.1.8.abcdef",       "",                        "an install file's name ends with .zip" },
+        { "my install.zip",               "",                        "an install file is named program-branch" },
+        { "Palvo-9.1-9.1.zip",            "",                        "an install file is named program-branch" },
+    };
+
+    for (auto& row : rows)
+    {
+        SCOPED_TRACE (row.name);
+        zek::SoftwareVersion version;
+        EXPECT_EQ (parseInstallFileName (row.name, version), juce::String (row.version).isNotEmpty());
+        EXPECT_EQ (version.programName.get().isEmpty() ? juce::String() : getVersionText (version), row.version);
+        EXPECT_TRUE (SoftwareVersionDatabase::getUnlistedReason (row.name).startsWith (row.unlisted))
+            << SoftwareVersionDatabase::getUnlistedReason (row.name);
+        EXPECT_EQ (SoftwareVersionDatabase::getUnlistedReason (row.name).isEmpty(), juce::String (row.unlisted).isEmpty());
+    }
+}
+
 TEST (SoftwareVersionText, NumberedBranchesAreStableAndOthersBeta)
 {
     const std::pair<const char*, const char*> rows[] =
