@@ -30,21 +30,10 @@ namespace
         return launcher.settings.executableName.get();
     }
 
-    /** The engine's processes as the program launcher sees them: an engine started through a
-        script counts by the script's name, as it does for the launcher's own running state. */
-    std::set<uint32_t> findEngineProcesses (ProgramLauncher& launcher)
-    {
-        std::set<uint32_t> processes;
-
-        for (auto pid : findProcessesByName (getExecutable (launcher)))
-            processes.insert ((uint32_t) pid);
-
-        return processes;
-    }
-
+    /** The engine as the program launcher sees it: its tracked session, or a process of its name. */
     bool isEngineRunning (ProgramLauncher& launcher)
     {
-        return ! findEngineProcesses (launcher).empty();
+        return launcher.isEngineRunning();
     }
 
     juce::String getAlreadyRunningMessage (ProgramLauncher& launcher)
@@ -242,10 +231,9 @@ void ClearApplicationConfigurationsRemoteCall::executeOnLauncher (ProgramLaunche
 void StopApplicationRemoteCall::executeOnLauncher (ProgramLauncherService& service, zek::SuccessStatus& result)
 {
     auto& launcher = launcherOf (service);
-    auto processes = findEngineProcesses (launcher);
     launcher.suspendAutomaticRestart();
 
-    if (! zek::killProcesses (processes))
+    if (! launcher.stopEngine())
         result.setError ("could not kill all process of " + getExecutable (launcher));
 }
 

@@ -3,6 +3,7 @@
 #include "Launcher/ProgramLauncherService.h"
 #include "Launcher/SoftwareVersionText.h"
 #include "Launcher/native/EngineProcess.h"
+#include "Zek/Application/Processes.h"
 #include "Zek/Application/Program.h"
 #include "Zek/Core/ExecutionContext.h"
 #include "Zek/Core/ObjectExporter.h"
@@ -76,9 +77,7 @@ void ProgramLauncher::update (zek::ExecutionContext& context)
 
     hostName.setValue (juce::SystemStats::getComputerName());
 
-    // Ended engines are collected first, so that one that has just ended is not counted as running.
-    reapFinishedEngineProcesses();
-    const auto running = ! findProcessesByName (settings.executableName.get()).empty();
+    const auto running = refreshEngineState();
 
     {
         const juce::ScopedValueSetter<bool> refreshing (refreshingApplicationState, true);
@@ -92,7 +91,7 @@ void ProgramLauncher::update (zek::ExecutionContext& context)
     {
         restartPending = false;
 
-        if (! running)
+        if (! running && ! autoRestartSuspended)
         {
             lastStartTime = restartTime;
             engineStopped (clock());
@@ -130,6 +129,64 @@ void ProgramLauncher::update (zek::ExecutionContext& context)
         else
             restartPending = true;
     }
+}
+
+bool ProgramLauncher::refreshEngineState()
+{
+    // Ended engines are collected first, so that one that has just ended is not counted as running.
+    reapFinishedEngineProcesses();
+    const auto name = settings.executableName.get();
+
+    if (engineSession != 0)
+    {
+        // Another executable name is another engine.
+        if (engineSessionName == name && isEngineSessionRunning (engineSession))
+            return true;
+
+        engineSession = 0;
+    }
+
+    const auto found = findProcessesByName (name);
+
+    // An engine left running by an earlier launcher leads its own session: it is tracked from now on.
+    for (auto pid : found)
+        if ((engineSession = getLedEngineSession (pid)) != 0)
+            break;
+
+    engineSessionName = name;
+
+    return ! found.empty();
+}
+
+bool ProgramLauncher::isEngineRunning()
+{
+    return refreshEngineState();
+}
+
+bool ProgramLauncher::stopEngine()
+{
+    reapFinishedEngineProcesses();
+    std::set<int> sessions;
+
+    if (engineSession != 0)
+        sessions.insert (engineSession);
+
+    std::set<uint32_t> others;
+
+    for (auto pid : findProcessesByName (settings.executableName.get()))
+    {
+        if (const auto session = getLedEngineSession (pid); session != 0)
+            sessions.insert (session);
+        else
+            others.insert ((uint32_t) pid);
+    }
+
+    bool stopped = true;
+
+    for (auto session : sessions)
+        stopped = endEngineSession (session, 2000) && stopped;
+
+    return zek::killProcesses (others) && stopped;
 }
 
 void ProgramLauncher::saveConfigurationIfChanged (zek::ExecutionContext& context)
@@ -233,10 +290,26 @@ bool ProgramLauncher::loadConfiguration (zek::ExecutionContext& context, const z
 bool ProgramLauncher::loadConfigurationFile (zek::ExecutionContext& context)
 {
     auto file = configurationFile;
+    std::unique_ptr<zek::ScopedExecutionSection> section;
 
     if (file == juce::File())
-        if (auto* program = zek::Program::getInstance())
-            file = program->findConfigurationFile (context, configurationName);
+    {
+        auto* program = zek::Program::getInstance();
+
+        if (program == nullptr)
+            return false;
+
+        // As the program loads each of its configurations: this version's file, or the newest
+        // older one; none leaves the defaults.
+        section = std::make_unique<zek::ScopedExecutionSection> (context, "Loading " + juce::String (configurationName) + " Configuration");
+        file = program->findConfigurationFile (context, configurationName);
+
+        if (file == juce::File())
+        {
+            context.information ("No existing " + program->getConfigurationFile (configurationName).getFileName() + " file");
+            return true;
+        }
+    }
 
     if (! file.existsAsFile())
         return false;
@@ -267,7 +340,14 @@ void ProgramLauncher::executeProgram (const juce::File& executable, const juce::
     const auto error = startEngineProcess (executable, arguments, processId);
 
     if (error.isNotEmpty())
+    {
         result.setError ("could not execute " + executable.getFullPathName() + ", " + error);
+        return;
+    }
+
+    // The engine leads a session of its own.
+    engineSession = processId;
+    engineSessionName = settings.executableName.get();
 }
 
 juce::String ProgramLauncher::getCommandLine (const juce::File& executable, const juce::String& arguments)
@@ -326,7 +406,10 @@ void ProgramLauncher::applicationRunningChanged()
         return;
     }
 
-    engineStopped (now);
+    // An end asked for by an operator (a stop call) is no crash: only ends the launcher did not ask
+    // for count towards the restart limit.
+    if (! autoRestartSuspended)
+        engineStopped (now);
 }
 
 void ProgramLauncher::engineStopped (juce::int64 now)

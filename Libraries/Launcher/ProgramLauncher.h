@@ -78,7 +78,17 @@ public:
     /** Sets the processor that getMessageProcessor answers while it lives (the console's client). */
     void setMessageProcessor (zek::MessageProcessor* processor);
 
-    /** Holds automatic restart back until the engine is seen running again (a stop call). */
+    /** Whether the engine runs: a process of the engine's tracked session (the one this launcher
+        started, or found leading a session of its own), or a process named executableName. */
+    bool isEngineRunning();
+
+    /** Ends the engine: every process of its tracked session (a wrapper and all it started) and
+        every process named executableName, each asked to end first and ended by force after two
+        seconds. True when none is left. */
+    bool stopEngine();
+
+    /** Holds automatic restart back until the engine is seen running again (a stop call). The end
+        of the engine that follows was asked for: it does not count towards the restart limit. */
     void suspendAutomaticRestart()                      { autoRestartSuspended = true; }
     bool isAutomaticRestartSuspended() const noexcept   { return autoRestartSuspended; }
     /** Engine runs shorter than 30 s in a row. */
@@ -103,8 +113,11 @@ public:
         reference, as older files hold it). The loaded configuration counts as saved. */
     bool loadConfiguration (zek::ExecutionContext& context, const zek::StatePtr& configuration);
 
-    /** Reads and loads the configuration file (see setConfigurationFile); false when there is none
-        or it does not load. */
+    /** Reads and loads the configuration file (see setConfigurationFile). Without a file set, the
+        program's configuration "launcher" is loaded as the program loads its configurations, in the
+        section "Loading launcher Configuration": a missing file is told as "No existing " + its
+        name + " file" and leaves the defaults (true). False when the file does not load, or with
+        neither a file nor a program. */
     bool loadConfigurationFile (zek::ExecutionContext& context);
 
     /** The clock of the restart guard (wall-clock milliseconds); tests replace it. */
@@ -125,6 +138,8 @@ private:
     void setVariableParents();
     void saveConfigurationIfChanged (zek::ExecutionContext& context);
     void applicationRunningChanged();
+    /** Refreshes the tracked session and tells whether the engine runs. */
+    bool refreshEngineState();
     /** The restart guard for an engine run that ended by now. */
     void engineStopped (juce::int64 now);
 
@@ -132,6 +147,10 @@ private:
     juce::int64 lastStartTime = 0;
     int quickStopCount = 0;
     juce::int64 savedChangeCount = -1;
+    // The session of the engine (0 while none is tracked): while it runs, the engine is known to run
+    // without reading the process list.
+    int engineSession = 0;
+    juce::String engineSessionName;   // the executable name it was tracked for
     bool changeHeard = false;
     // Set while update refreshes the engine's state: only the launcher's own update drives the
     // restart guard, never a change that mirroring makes on a console's copy.

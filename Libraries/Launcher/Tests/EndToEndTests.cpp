@@ -172,6 +172,9 @@ TEST_F (EndToEndTest, AVersionIsInstalledStartedAndStoppedOverTheNetwork)
     ASSERT_NE (console.getMirror(), nullptr);
     EXPECT_EQ (console.getMirror()->availableVersions.stableVersions.getNumElements(), 0);
 
+    // The configuration written for this run came through the program's configuration path.
+    EXPECT_TRUE (process.getOutput().contains ("Loading launcher Configuration")) << process.getOutput();
+
     const juce::String versionText = "Palvo-9.1-9.1.8.abcdef";
     test::TemporaryFolder work;
     const auto zip = makeInstallZip (work.get(), versionText, process.engineName);

@@ -213,6 +213,44 @@ TEST_F (LauncherServiceTest, APortInUseEndsTheServiceWithoutUpdatesOrPresence)
     EXPECT_EQ (receivePresence (1500), -1);
 }
 
+TEST_F (LauncherServiceTest, TheCurrentVersionStartsAtBootAndASecondEngineIsNeverStarted)
+{
+    // The engine counts its runs and stays up.
+    const auto script = folder.get().getChildFile ("current").getChildFile (executable);
+    script.getParentDirectory().createDirectory();
+    ASSERT_TRUE (script.replaceWithText ("#!/bin/sh\necho run >> \"${0%/*}/runs.txt\"\nsleep 60\n", false, false, "\n"));
+    script.setExecutePermission (true);
+    const auto runs = script.getSiblingFile ("runs.txt");
+
+    service.setLauncherPreparation ([this] (ProgramLauncher& launcher)
+    {
+        prepare (launcher);
+        launcher.settings.launchCurrentVersionAtBoot.setValue (true, zek::Notify::no);
+        SoftwareVersionDatabase::scanInstallFolder (launcher.availableVersions.stableVersions, folder.get().getChildFile ("stable"));
+        launcher.currentVersion.set (launcher.availableVersions.getFirstVersion(), false);
+    });
+
+    ASSERT_TRUE (service.start());
+    ASSERT_TRUE (waitUntil ([&] { return runs.loadFileAsString() == "run\n"; }));
+    service.stop (5000);
+
+    // Started again while its engine runs: the engine is found, not started a second time.
+    ASSERT_TRUE (service.start());
+    ASSERT_TRUE (waitUntil ([this] { return service.getServer().running.getValue(); }));
+    juce::Thread::sleep (500);
+    service.stop (5000);
+    EXPECT_EQ (runs.loadFileAsString(), "run\n");
+
+    // What is left of the engine: found by its name, and stopped with its session.
+    zek::ExecutionContext context;
+    ProgramLauncher launcher;
+    launcher.settings.folder.setFile (folder.get());
+    launcher.settings.executableName.set (executable);
+    launcher.update (context);
+    EXPECT_TRUE (launcher.applicationRunning.getValue());
+    EXPECT_TRUE (launcher.stopEngine());
+}
+
 TEST_F (LauncherServiceTest, APeerOutsideTheAllowedNetworksIsLoggedAndClosed)
 {
     ASSERT_TRUE (service.start());

@@ -168,6 +168,165 @@ TEST_F (ProgramLauncherTest, AnEngineThatHasEndedIsNeverCountedAsRunning)
     EXPECT_EQ (test::getProcessState (pids[0]), 0);
 }
 
+//==============================================================================
+/** The stub engine replaced by a wrapper script: each run writes its process id to "pid.txt"
+    beside it, then runs body. */
+class WrappedEngineTest : public ProgramLauncherTest
+{
+protected:
+    void useWrapper (const juce::String& body)
+    {
+        ASSERT_TRUE (engine.getExecutable().replaceWithText ("#!/bin/sh\n"
+                                                              "echo $$ > \"${0%/*}/pid.txt\"\n" + body + "\n", false, false, "\n"));
+        engine.getExecutable().setExecutePermission (true);
+        engine.selectCurrentVersion();
+    }
+
+    int readPid (const juce::String& fileName) const
+    {
+        int pid = 0;
+        test::waitUntil ([&] { pid = engine.getFolderFile (fileName).loadFileAsString().trim().getIntValue(); return pid > 0; });
+        return pid;
+    }
+
+    static bool hasEnded (int pid)
+    {
+        const auto state = test::getProcessState (pid);
+        return state == 0 || state == 'Z';
+    }
+
+    /** Kills what a failed test left of a session. */
+    void killSession (int session)
+    {
+        if (session > 1)
+            ::kill (-session, SIGKILL);
+    }
+};
+
+TEST_F (WrappedEngineTest, AWrapperThatExecsIntoTheEngineShowsRunningAndStopEndsIt)
+{
+    // After exec the process carries another program's name: only its session tells it is the engine.
+    useWrapper ("exec sleep 60");
+    startAndSeeRunning();
+    const auto pid = readPid ("pid.txt");
+    ASSERT_GT (pid, 1);
+    ASSERT_TRUE (test::waitUntil ([this] { return engine.getRunning().empty(); }));
+
+    for (int i = 0; i < 5; ++i)
+        engine.launcher.update (engine.context);
+
+    EXPECT_TRUE (engine.launcher.applicationRunning.getValue());
+    EXPECT_TRUE (engine.launcher.isEngineRunning());
+
+    EXPECT_TRUE (engine.launcher.stopEngine());
+    EXPECT_TRUE (hasEnded (pid));
+    ASSERT_TRUE (engine.updateUntil ([this] { return ! engine.launcher.applicationRunning.getValue(); }));
+    killSession (pid);
+}
+
+TEST_F (WrappedEngineTest, AWrappersChildrenKeepTheEngineRunningAndStopEndsThemAll)
+{
+    // The wrapper starts the engine in the background and leaves at once.
+    useWrapper ("sleep 60 &\necho $! > \"${0%/*}/child.txt\"\nexit 0");
+    zek::SuccessStatus result;
+    engine.launcher.startCurrentVersion ({}, result);
+    ASSERT_TRUE (result.isSuccess()) << result.getMessage();
+
+    const auto wrapper = readPid ("pid.txt");
+    const auto child = readPid ("child.txt");
+    ASSERT_GT (child, 1);
+    ASSERT_TRUE (engine.updateUntil ([&] { return hasEnded (wrapper) || test::getProcessState (wrapper) == 0; }));
+
+    for (int i = 0; i < 5; ++i)
+        engine.launcher.update (engine.context);
+
+    EXPECT_TRUE (engine.launcher.applicationRunning.getValue());
+    EXPECT_FALSE (hasEnded (child));
+
+    EXPECT_TRUE (engine.launcher.stopEngine());
+    EXPECT_TRUE (test::waitUntil ([child] { return hasEnded (child); }));
+    ASSERT_TRUE (engine.updateUntil ([this] { return ! engine.launcher.applicationRunning.getValue(); }));
+    killSession (wrapper);
+}
+
+TEST_F (ProgramLauncherTest, OnceItsSessionIsTrackedTheEngineIsFoundWithoutReadingTheProcessList)
+{
+    engine.selectCurrentVersion();
+
+    // Nothing tracked: each update looks the engine up by name.
+    auto before = getProcessListReadCount();
+
+    for (int i = 0; i < 5; ++i)
+        engine.launcher.update (engine.context);
+
+    EXPECT_EQ (getProcessListReadCount() - before, 5);
+
+    startAndSeeRunning();
+    before = getProcessListReadCount();
+
+    for (int i = 0; i < 50; ++i)
+        engine.launcher.update (engine.context);
+
+    EXPECT_EQ (getProcessListReadCount(), before);
+    EXPECT_TRUE (engine.launcher.applicationRunning.getValue());
+
+    // An engine left running by an earlier launcher is found by name once, then tracked.
+    ProgramLauncher next;
+    next.settings.folder.setFile (engine.folder.get());
+    next.settings.executableName.set (engine.name);
+    next.update (engine.context);
+    EXPECT_TRUE (next.applicationRunning.getValue());
+    before = getProcessListReadCount();
+
+    for (int i = 0; i < 20; ++i)
+        next.update (engine.context);
+
+    EXPECT_EQ (getProcessListReadCount(), before);
+    EXPECT_TRUE (next.applicationRunning.getValue());
+}
+
+TEST_F (ProgramLauncherTest, NameLookUpsSeeOnlyTheLaunchersOwnUsersProcesses)
+{
+    engine.selectCurrentVersion();
+    startAndSeeRunning();
+    const auto running = engine.getSettledRunning();
+    ASSERT_EQ (running.size(), 1u);
+
+    EXPECT_EQ (findProcessesByName (engine.name, (int) ::geteuid()), running);
+    EXPECT_TRUE (findProcessesByName (engine.name, (int) ::geteuid() + 1).empty());
+}
+
+TEST_F (ProgramLauncherTest, OperatorStopsDoNotCountTowardsTheRestartLimit)
+{
+    engine.selectCurrentVersion();
+    engine.launcher.settings.autoRestartCurrentVersion.setValue (true);
+    juce::int64 now = 1000000;
+    engine.launcher.setClock ([&now] { return now; });
+
+    // More stop and start rounds than the limit allows quick stops, each run short.
+    for (int round = 0; round < ProgramLauncher::maximumQuickStops + 2; ++round)
+    {
+        SCOPED_TRACE (round);
+        startAndSeeRunning();
+        now += 1000;
+        engine.launcher.suspendAutomaticRestart();
+        ASSERT_TRUE (engine.launcher.stopEngine());
+        ASSERT_TRUE (engine.updateUntil ([this] { return ! engine.launcher.applicationRunning.getValue(); }));
+        EXPECT_EQ (engine.launcher.getQuickStopCount(), 0);
+    }
+
+    EXPECT_TRUE (engine.launcher.settings.autoRestartCurrentVersion.getValue());
+    EXPECT_TRUE (engine.launcher.status.isSuccess());
+
+    // An end the launcher did not ask for counts, and is followed by a restart.
+    startAndSeeRunning();
+    const auto runs = engine.getNumRuns();
+    now += 1000;
+    engine.killAll();
+    ASSERT_TRUE (engine.updateUntil ([&] { return engine.getNumRuns() == runs + 1; }));
+    EXPECT_EQ (engine.launcher.getQuickStopCount(), 1);
+}
+
 TEST_F (ProgramLauncherTest, TheCommandLineQuotesThePathAndAddsArgumentsOnlyWhenThereAreSome)
 {
     const juce::File path ("/opt/Palvo Engine/current/Palvo");
@@ -351,6 +510,21 @@ namespace launcher
 {
 namespace
 {
+/** Records what a context reports, sections as "[name]". */
+class RecordingView : public zek::ExecutionContextView
+{
+public:
+    explicit RecordingView (juce::StringArray& l) : lines (l) {}
+    void enterSection (const juce::String& name) override   { lines.add ("[" + name + "]"); }
+    void leaveSection() override                            { lines.add ("[end]"); }
+    void warning (const juce::String& text) override        { lines.add ("warning " + text); }
+    void error (const juce::String& text) override          { lines.add ("error " + text); }
+    void information (const juce::String& text) override    { lines.add ("info " + text); }
+
+private:
+    juce::StringArray& lines;
+};
+
 TEST_F (ProgramLauncherConfigurationTest, WithoutAFileTheConfigurationIsTheProgramsConfigurationLauncher)
 {
     auto& launcher = engine.launcher;
@@ -358,8 +532,19 @@ TEST_F (ProgramLauncherConfigurationTest, WithoutAFileTheConfigurationIsTheProgr
 
     {
         zek::Program program ("LauncherConfigurationTest");
+        program.softwareVersion.set ("LauncherConfigurationTest", "main", 1, 0, 0, {});
         const auto file = program.getConfigurationFile ("launcher");
         file.deleteFile();
+
+        // No file yet: told as the program tells it of each configuration, and the defaults stay.
+        {
+            juce::StringArray lines;
+            zek::ExecutionContext context;
+            context.addView (std::make_unique<RecordingView> (lines));
+            ProgramLauncher fresh;
+            EXPECT_TRUE (fresh.loadConfigurationFile (context));
+            EXPECT_EQ (lines.joinIntoString ("|"), "[Loading launcher Configuration]|info No existing launcher_1_0_0.configuration file|[end]");
+        }
 
         launcher.settings.broadcastPort.setValue (7001);
         launcher.update (engine.context);

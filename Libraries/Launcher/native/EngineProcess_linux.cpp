@@ -1,6 +1,10 @@
 #include "Launcher/native/EngineProcess.h"
 
+#include <atomic>
+#include <cerrno>
+#include <csignal>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace launcher
@@ -39,12 +43,95 @@ namespace
         return path.fromLastOccurrenceOf ("/", false, false);
     }
 
-    /** The state letter of /proc/<pid>/stat: it follows the last ')' (the command name may hold any). */
-    juce::juce_wchar readProcessState (const juce::File& processFolder)
+    std::atomic<juce::int64> processListReads { 0 };
+
+    /** What /proc/<pid>/stat tells of a process: its state letter (0 when it is gone) and its
+        session. */
+    struct ProcessStatus
+    {
+        juce::juce_wchar state = 0;
+        int session = 0;
+
+        bool isRunning() const noexcept     { return state != 0 && state != 'Z' && state != 'X'; }
+    };
+
+    /** The state letter follows the last ')' (the command name may hold any), then the parent,
+        the process group and the session. */
+    ProcessStatus readProcessStatus (const juce::File& processFolder)
     {
         const auto stat = readProcFile (processFolder.getChildFile ("stat"), 1024).toString();
         const auto afterName = stat.fromLastOccurrenceOf (")", false, false).trimStart();
-        return afterName.isEmpty() ? 0 : afterName[0];
+
+        ProcessStatus status;
+
+        if (afterName.isEmpty())
+            return status;
+
+        juce::StringArray fields;
+        fields.addTokens (afterName, " ", {});
+        status.state = afterName[0];
+        status.session = fields.size() > 3 ? fields[3].getIntValue() : 0;
+        return status;
+    }
+
+    juce::File getProcessFolder (int processId)
+    {
+        return juce::File ("/proc/" + juce::String (processId));
+    }
+
+    /** A process folder belongs to the process's effective user. */
+    bool belongsToUser (const juce::File& processFolder, uid_t user)
+    {
+        struct stat information {};
+        return ::stat (processFolder.getFullPathName().toRawUTF8(), &information) == 0 && information.st_uid == user;
+    }
+
+    bool belongsToLaunchersUser (const juce::File& processFolder)
+    {
+        return belongsToUser (processFolder, ::geteuid());
+    }
+
+    /** Calls visit (pid, folder) for every process folder of /proc, counting the read. */
+    template <typename Visit>
+    void forEachProcess (Visit&& visit)
+    {
+        ++processListReads;
+
+        for (const auto& entry : juce::RangedDirectoryIterator (juce::File ("/proc"), false, "*", juce::File::findDirectories))
+        {
+            const auto folder = entry.getFile();
+            const auto folderName = folder.getFileName();
+
+            if (! folderName.containsOnly ("0123456789") || folderName.length() > 9)
+                continue;
+
+            if (const auto pid = folderName.getIntValue(); pid > 0)
+                visit (pid, folder);
+        }
+    }
+
+    /** The running processes of the launcher's user in the session. */
+    std::vector<int> findSessionProcesses (int sessionId)
+    {
+        std::vector<int> found;
+
+        forEachProcess ([&] (int pid, const juce::File& folder)
+        {
+            const auto status = readProcessStatus (folder);
+
+            if (status.session == sessionId && status.isRunning() && belongsToLaunchersUser (folder))
+                found.push_back (pid);
+        });
+
+        return found;
+    }
+
+    void signalSession (int sessionId, const std::vector<int>& members, int signal)
+    {
+        ::kill (-(pid_t) sessionId, signal);
+
+        for (auto pid : members)
+            ::kill ((pid_t) pid, signal);
     }
 
     bool matchesName (const juce::File& processFolder, const juce::String& name)
@@ -92,8 +179,9 @@ namespace
     }
 }
 
-std::vector<int> findProcessesByName (const juce::String& name)
+std::vector<int> findProcessesByName (const juce::String& name, int userId)
 {
+    const auto user = userId < 0 ? ::geteuid() : (uid_t) userId;
     std::vector<int> found;
 
     if (name.isEmpty() || name.containsChar ('/'))
@@ -101,31 +189,84 @@ std::vector<int> findProcessesByName (const juce::String& name)
 
     const auto self = (int) getpid();
 
-    for (const auto& entry : juce::RangedDirectoryIterator (juce::File ("/proc"), false, "*", juce::File::findDirectories))
+    forEachProcess ([&] (int pid, const juce::File& folder)
     {
-        const auto folder = entry.getFile();
-        const auto folderName = folder.getFileName();
-
-        if (! folderName.containsOnly ("0123456789") || folderName.length() > 9)
-            continue;
-
-        const auto pid = folderName.getIntValue();
-
-        if (pid == self || pid <= 0)
-            continue;
-
-        // An ended process that its parent has not collected yet is not running.
-        const auto state = readProcessState (folder);
-
-        if (state == 0 || state == 'Z' || state == 'X')
-            continue;
-
-        if (matchesName (folder, name))
+        // An ended process that its parent has not collected yet is not running; another user's
+        // process is never the launcher's engine.
+        if (pid != self && belongsToUser (folder, user) && readProcessStatus (folder).isRunning()
+            && matchesName (folder, name))
             found.push_back (pid);
-    }
+    });
 
     std::sort (found.begin(), found.end());
     return found;
+}
+
+//==============================================================================
+int getLedEngineSession (int processId)
+{
+    if (processId <= 1)
+        return 0;
+
+    const auto folder = getProcessFolder (processId);
+    const auto status = readProcessStatus (folder);
+
+    if (! status.isRunning() || status.session != processId || ! belongsToLaunchersUser (folder)
+        || (int) ::getsid (0) == processId)
+        return 0;
+
+    return processId;
+}
+
+bool isEngineSessionRunning (int sessionId)
+{
+    if (sessionId <= 1)
+        return false;
+
+    // The leader (the process the launcher started, or what it exec'd into).
+    if (getLedEngineSession (sessionId) == sessionId)
+        return true;
+
+    // Leader gone: the wrapper's children may live on in its process group.
+    if (::kill (-(pid_t) sessionId, 0) != 0 && errno == ESRCH)
+        return false;
+
+    return ! findSessionProcesses (sessionId).empty();
+}
+
+bool endEngineSession (int sessionId, int timeoutMs)
+{
+    if (sessionId <= 1 || (int) ::getsid (0) == sessionId)
+        return false;
+
+    auto waitForEnd = [sessionId] (int milliseconds)
+    {
+        for (int waited = 0;; waited += 10)
+        {
+            reapFinishedEngineProcesses();
+
+            if (! isEngineSessionRunning (sessionId))
+                return true;
+
+            if (waited >= milliseconds)
+                return false;
+
+            ::usleep (10000);
+        }
+    };
+
+    signalSession (sessionId, findSessionProcesses (sessionId), SIGTERM);
+
+    if (waitForEnd (timeoutMs))
+        return true;
+
+    signalSession (sessionId, findSessionProcesses (sessionId), SIGKILL);
+    return waitForEnd (2000);
+}
+
+juce::int64 getProcessListReadCount()
+{
+    return processListReads.load();
 }
 
 } // namespace launcher

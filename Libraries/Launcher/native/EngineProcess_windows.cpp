@@ -47,7 +47,7 @@ void reapFinishedEngineProcesses()
     // A process whose handles are closed leaves nothing behind here.
 }
 
-std::vector<int> findProcessesByName (const juce::String& name)
+std::vector<int> findProcessesByName (const juce::String& name, int)
 {
     std::vector<int> found;
 
@@ -69,6 +69,51 @@ std::vector<int> findProcessesByName (const juce::String& name)
 
     CloseHandle (snapshot);
     return found;
+}
+
+//==============================================================================
+// Windows has no sessions of processes: the tracked "session" is the engine's own process.
+namespace
+{
+    bool isProcessRunning (int processId)
+    {
+        const auto process = OpenProcess (SYNCHRONIZE, FALSE, (DWORD) processId);
+
+        if (process == nullptr)
+            return false;
+
+        const auto running = WaitForSingleObject (process, 0) == WAIT_TIMEOUT;
+        CloseHandle (process);
+        return running;
+    }
+}
+
+int getLedEngineSession (int processId)
+{
+    return processId > 0 && (DWORD) processId != GetCurrentProcessId() && isProcessRunning (processId) ? processId : 0;
+}
+
+bool isEngineSessionRunning (int sessionId)
+{
+    return sessionId > 0 && isProcessRunning (sessionId);
+}
+
+bool endEngineSession (int sessionId, int timeoutMs)
+{
+    const auto process = OpenProcess (PROCESS_TERMINATE | SYNCHRONIZE, FALSE, (DWORD) sessionId);
+
+    if (process == nullptr)
+        return ! isProcessRunning (sessionId);
+
+    TerminateProcess (process, 1);
+    const auto ended = WaitForSingleObject (process, (DWORD) juce::jmax (timeoutMs, 2000)) == WAIT_OBJECT_0;
+    CloseHandle (process);
+    return ended;
+}
+
+juce::int64 getProcessListReadCount()
+{
+    return 0;
 }
 
 } // namespace launcher

@@ -8,9 +8,9 @@
 namespace zek
 {
 
-/** The ids of the other running processes whose executable has the base name name (case-sensitive).
-    Never holds the calling process, nor processes that have ended. Empty when the system's process
-    list cannot be read. Any thread. */
+/** The ids of the other running processes of the calling process's user whose executable has the
+    base name name (case-sensitive). Never holds the calling process, another user's processes, nor
+    processes that have ended. Empty when the system's process list cannot be read. Any thread. */
 std::set<uint32_t> findProcessesByName (const juce::String& name);
 
 /** The other processes running the calling process's executable (by its base name, or

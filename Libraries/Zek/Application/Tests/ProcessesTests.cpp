@@ -1,5 +1,6 @@
 #include "Zek/Application/Processes.h"
 #include "Zek/Application/Program.h"
+#include "Zek/Application/native/Processes.h"
 
 #include <gtest/gtest.h>
 
@@ -127,6 +128,25 @@ TEST_F (ProcessesFolder, AnEndedButUnreapedProcessIsNotListed)
     EXPECT_TRUE (gone);
     ::waitpid (pid, nullptr, 0);
     forget (pid);
+}
+
+TEST_F (ProcessesFolder, AnotherInstanceIsFoundAndOnlyTheCallingUsersProcessesCount)
+{
+    // A process whose executable has this program's file name is another instance of it.
+    const auto own = juce::File::getSpecialLocation (juce::File::currentExecutableFile).getFileName();
+    ASSERT_TRUE (sleeper.moveFileTo (folder.getChildFile (own)));
+    sleeper = folder.getChildFile (own);
+    name = own;
+    const auto pid = spawnSleeper();
+    ASSERT_GT (pid, 0);
+    ASSERT_TRUE (waitUntilListed (pid));
+
+    EXPECT_EQ (findOtherInstances().count ((uint32_t) pid), 1u);
+    EXPECT_EQ (findOtherInstances().count ((uint32_t) ::getpid()), 0u);
+
+    // Another user's process of the same name is none of this program's.
+    EXPECT_EQ (native::listProcessesByName (own, (juce::int64) ::geteuid()).count ((uint32_t) pid), 1u);
+    EXPECT_TRUE (native::listProcessesByName (own, (juce::int64) ::geteuid() + 1).empty());
 }
 
 TEST (Processes, TheCallingProcessIsNeverFoundAndEmptySetsEndAtOnce)

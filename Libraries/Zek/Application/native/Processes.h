@@ -9,9 +9,10 @@ namespace zek::native
 {
 
 /** The ids of the running processes whose executable's base name is name (case-sensitive), without
-    the calling process and without processes that have ended but were not reaped yet. Processes
-    whose executable cannot be read (another user's, for instance) are skipped. */
-std::set<uint32_t> listProcessesByName (const juce::String& name);
+    the calling process and without processes that have ended but were not reaped yet. Only the
+    processes of the calling process's effective user count (of userId instead, when it is not -1):
+    another user's process is never taken for one of this program's. */
+std::set<uint32_t> listProcessesByName (const juce::String& name, juce::int64 userId = -1);
 
 /** The base name of the calling process's executable; empty when it cannot be read. */
 juce::String getOwnExecutableName();

@@ -4,6 +4,7 @@
 #include <csignal>
 #include <cstdio>
 #include <dirent.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace zek::native
@@ -66,9 +67,10 @@ namespace
     }
 }
 
-std::set<uint32_t> listProcessesByName (const juce::String& name)
+std::set<uint32_t> listProcessesByName (const juce::String& name, juce::int64 userId)
 {
     std::set<uint32_t> found;
+    const auto user = userId < 0 ? ::geteuid() : (uid_t) userId;
     const auto self = (uint32_t) ::getpid();
 
     auto* proc = ::opendir ("/proc");
@@ -82,6 +84,14 @@ std::set<uint32_t> listProcessesByName (const juce::String& name)
         const auto id = std::strtoul (entry->d_name, &end, 10);
 
         if (end == entry->d_name || *end != 0 || id == 0 || id > 0xffffffffu || (uint32_t) id == self)
+            continue;
+
+        // The folder of a process belongs to its effective user.
+        char folder[300];
+        std::snprintf (folder, sizeof (folder), "/proc/%s", entry->d_name);
+        struct stat information {};
+
+        if (::stat (folder, &information) != 0 || information.st_uid != user)
             continue;
 
         if (getExecutableName (entry->d_name) == name && ! hasEnded ((uint32_t) id))
