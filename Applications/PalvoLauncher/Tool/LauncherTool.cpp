@@ -3,6 +3,7 @@
 #include "Launcher/LauncherClient.h"
 #include "Launcher/LauncherRemoteCalls.h"
 #include "Launcher/ProgramLauncher.h"
+#include "Launcher/SoftwareVersionDatabase.h"
 #include "Launcher/SoftwareVersionText.h"
 #include "Zek/Atomic/EnumerationClass.h"
 #include "Zek/Core/ObjectExporter.h"
@@ -101,20 +102,41 @@ namespace
     };
 
     //==============================================================================
-    /** The command line after the command: positional arguments and --name value options. */
+    /** The command line after the command: positional arguments and --name value options. Options
+        end at "--" (which is dropped) and, for a command whose last positional arguments are passed
+        on as they are (the engine's arguments of start), at that command's last fixed positional
+        argument: what follows it is positional whatever it looks like. */
     struct CommandLine
     {
         juce::StringArray positional;
         std::map<juce::String, juce::String> options;
         juce::String error;
 
+        /** How many positional arguments command takes before the ones passed on as they are; -1
+            when it passes none on. */
+        static int getFixedPositionalCount (const juce::String& command)
+        {
+            return command == "start" ? 2 : -1;
+        }
+
         explicit CommandLine (const juce::StringArray& arguments)
         {
+            const auto fixed = getFixedPositionalCount (arguments[0]);
+            bool optionsEnded = false;
+
             for (int i = 1; i < arguments.size(); ++i)
             {
                 const auto& argument = arguments[i];
 
-                if (argument.startsWith ("--") && argument.length() > 2)
+                if (optionsEnded || (fixed >= 0 && positional.size() >= fixed))
+                {
+                    positional.add (argument);
+                }
+                else if (argument == "--")
+                {
+                    optionsEnded = true;
+                }
+                else if (argument.startsWith ("--") && argument.length() > 2)
                 {
                     if (i + 1 >= arguments.size())
                     {
@@ -190,10 +212,17 @@ namespace
         return value.toString();
     }
 
-    /** A version argument: "current" (or nothing) for the current version, else its text form. */
+    /** A version argument names the current version: "current", or nothing. */
+    bool namesCurrentVersion (const juce::String& text)
+    {
+        return text.isEmpty() || text == "current";
+    }
+
+    /** A version argument: "current" (or nothing) for the current version, which the tool reads
+        from the launcher before the call goes out, else its text form. */
     bool readVersion (const juce::String& text, zek::SoftwareVersion& version, juce::String& error)
     {
-        if (text.isEmpty() || text == "current")
+        if (namesCurrentVersion (text))
             return true;
 
         if (parseVersionText (text, version))
@@ -226,11 +255,24 @@ namespace
     };
 
     //==============================================================================
-    /** The remote call of a command, filled from its arguments; null with error set when they do
-        not make one. */
-    std::unique_ptr<LauncherServiceRemoteCall> makeCall (const juce::String& command, const juce::StringArray& arguments,
-                                                         juce::String& error)
+    /** An engine argument as the launcher splits its arguments text: one holding blanks or nothing
+        is quoted. */
+    juce::String quoteArgument (const juce::String& argument)
     {
+        return argument.isEmpty() || argument.containsAnyOf (" \t\r\n") ? argument.quoted() : argument;
+    }
+
+    /** The remote call of a command, filled from its arguments; null with error set when they do
+        not make one, and usage set when that is a fault of the command line (not of a file).
+        version is set to the call's version, when the call has one that the tool is to replace by
+        the launcher's current version. */
+    std::unique_ptr<LauncherServiceRemoteCall> makeCall (const juce::String& command, const juce::StringArray& arguments,
+                                                         juce::String& error, bool& usage,
+                                                         zek::SoftwareVersion*& currentVersionToRead)
+    {
+        usage = true;
+        currentVersionToRead = nullptr;
+
         auto argument = [&] (int index) { return index < arguments.size() ? arguments[index] : juce::String(); };
 
         if (command == "stop")                          return std::make_unique<StopApplicationRemoteCall>();
@@ -245,8 +287,14 @@ namespace
             if (! readVersion (argument (0), call->version, error))
                 return {};
 
-            juce::StringArray rest (arguments);
-            rest.removeRange (0, 1);
+            if (namesCurrentVersion (argument (0)))
+                currentVersionToRead = &call->version;
+
+            juce::StringArray rest;
+
+            for (int i = 1; i < arguments.size(); ++i)
+                rest.add (quoteArgument (arguments[i]));
+
             call->arguments.setValue (rest.joinIntoString (" "), zek::Notify::no);
             return call;
         }
@@ -254,7 +302,14 @@ namespace
         if (command == "clear-configurations")
         {
             auto call = std::make_unique<ClearApplicationConfigurationsRemoteCall>();
-            return readVersion (argument (0), call->version, error) ? std::move (call) : nullptr;
+
+            if (! readVersion (argument (0), call->version, error))
+                return {};
+
+            if (namesCurrentVersion (argument (0)))
+                currentVersionToRead = &call->version;
+
+            return call;
         }
 
         if (command == "uninstall")
@@ -289,11 +344,20 @@ namespace
             const juce::File file (juce::File::getCurrentWorkingDirectory().getChildFile (argument (0)));
 
             if (argument (0).isEmpty())
+            {
                 error = "install needs an install file";
-            else if (call->loadInstallFile (file, error))
-                return call;
+                return {};
+            }
 
-            return {};
+            // A file the launcher would store but never list could never be started or removed.
+            if (const auto reason = SoftwareVersionDatabase::getUnlistedReason (file.getFileName()); reason.isNotEmpty())
+            {
+                error = "The launcher would never list " + file.getFileName() + ": " + reason;
+                return {};
+            }
+
+            usage = false;
+            return call->loadInstallFile (file, error) ? std::move (call) : nullptr;
         }
 
         if (command == "push-configurations")
@@ -306,6 +370,8 @@ namespace
                 error = "push-configurations needs a folder or a zip file";
                 return {};
             }
+
+            usage = false;
 
             if (source.isDirectory())
             {
@@ -431,10 +497,17 @@ namespace
         return 0;
     }
 
-    int sendCall (ToolService& service, LauncherServiceRemoteCall& call, const juce::String& host, int port,
-                  int timeOutMs, std::ostream& out)
+    /** Sends the call and prints the answer. With currentVersionToRead (a version of the call), the
+        launcher's mirrored current version is copied into it first: "current" is the launcher's
+        own word for a version, which only the launcher knows. */
+    int sendCall (ToolService& service, LauncherServiceRemoteCall& call, zek::SoftwareVersion* currentVersionToRead,
+                  const juce::String& host, int port, int timeOutMs, std::ostream& out)
     {
-        if (! connectAndWait (service, host, port, timeOutMs, [] (LauncherClient& c) { return c.isConnected(); }))
+        const auto ready = currentVersionToRead != nullptr
+            ? connectAndWait (service, host, port, timeOutMs, [] (LauncherClient& c) { return c.isConnected() && c.getProgramLauncher() != nullptr; })
+            : connectAndWait (service, host, port, timeOutMs, [] (LauncherClient& c) { return c.isConnected(); });
+
+        if (! ready)
         {
             out << "No launcher answered on " << host << ":" << port << "\n";
             return failure;
@@ -444,6 +517,20 @@ namespace
 
         service.run ([&]
         {
+            if (currentVersionToRead != nullptr)
+            {
+                auto* launcher = service.client.getProgramLauncher();
+                auto* current = launcher != nullptr ? launcher->currentVersion.get() : nullptr;
+
+                if (current == nullptr)
+                {
+                    out << "error: the launcher on " << host << ":" << port << " has no current version\n";
+                    return;
+                }
+
+                current->copyTo (*currentVersionToRead);
+            }
+
             auto* processor = service.client.getMessageProcessor();
             auto* answer = processor != nullptr ? zek::callRemoteBlocking (*processor, call, callTimeoutMs) : nullptr;
 
@@ -480,7 +567,10 @@ juce::String getUsage()
            "  reboot HOST:PORT\n"
            "  shutdown HOST:PORT\n"
            "Options of the commands with HOST:PORT: --timeout S (seconds to wait for the connection, 10)\n"
-           "A VERSION is written program-branch-major.minor.revision[.commit], as Palvo-9.1-9.1.8\n";
+           "A VERSION is written program-branch-major.minor.revision[.commit], as Palvo-9.1-9.1.8.abcdef;\n"
+           "current (or no VERSION) is the launcher's current version. An install ZIP is named after its\n"
+           "version with its commit, as Palvo-9.1-9.1.8.abcdef.zip. Options end at \"--\", and for start at\n"
+           "the VERSION: the ARGS after it go to the engine as they are.\n";
 }
 
 int runTool (zek::Program& program, const juce::StringArray& arguments, std::ostream& out)
@@ -532,16 +622,18 @@ int runTool (zek::Program& program, const juce::StringArray& arguments, std::ost
     juce::StringArray callArguments (line.positional);
     callArguments.remove (0);
     std::unique_ptr<LauncherServiceRemoteCall> call;
+    zek::SoftwareVersion* currentVersionToRead = nullptr;
 
     if (command != "show")
     {
         juce::String error;
-        call = makeCall (command, callArguments, error);
+        bool usage = true;
+        call = makeCall (command, callArguments, error, usage, currentVersionToRead);
 
         if (call == nullptr)
         {
             out << error << "\n";
-            return failure;
+            return usage ? usageError : failure;
         }
     }
 
@@ -556,7 +648,7 @@ int runTool (zek::Program& program, const juce::StringArray& arguments, std::ost
     }
 
     const auto result = call == nullptr ? showLauncher (service, host, port, timeOutSeconds * 1000, out)
-                                        : sendCall (service, *call, host, port, timeOutSeconds * 1000, out);
+                                        : sendCall (service, *call, currentVersionToRead, host, port, timeOutSeconds * 1000, out);
     service.stop (5000);
     program.removeService (service);
     return result;

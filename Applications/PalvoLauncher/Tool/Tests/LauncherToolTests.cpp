@@ -2,10 +2,12 @@
 
 #include "Launcher/ProgramLauncher.h"
 #include "Launcher/ProgramLauncherService.h"
+#include "Launcher/SoftwareVersionDatabase.h"
 #include "Launcher/Tests/LauncherTestFolder.h"
 #include "Launcher/Tests/LauncherTestSupport.h"
 #include "Launcher/Tests/StubEngine.h"
 
+#include <csignal>
 #include <sstream>
 
 namespace launcher
@@ -108,6 +110,57 @@ TEST_F (LauncherToolTest, CallsPrintTheLaunchersAnswer)
     EXPECT_TRUE (output.startsWith ("error: ")) << output;
 }
 
+TEST_F (LauncherToolTest, CurrentIsTheLaunchersCurrentVersionAndTheEnginesArgumentsPassAsTheyAre)
+{
+    // The engine: a wrapper that notes its process id and arguments, then execs into another
+    // program (so that no process carries the engine's name while it runs).
+    const auto script = folder.get().getChildFile ("current").getChildFile (executable);
+    script.getParentDirectory().createDirectory();
+    ASSERT_TRUE (script.replaceWithText ("#!/bin/sh\n"
+                                         "here=\"${0%/*}\"\n"
+                                         "echo $$ > \"$here/pid.txt\"\n"
+                                         "for a in \"$@\"; do echo \"[$a]\"; done > \"$here/arguments.txt\"\n"
+                                         "exec sleep 60\n", false, false, "\n"));
+    script.setExecutePermission (true);
+
+    // Without a current version, the tool says so and sends nothing.
+    startLauncher();
+    EXPECT_EQ (run ({ "start", address(), "current" }), 1) << output;
+    EXPECT_EQ (output, "error: the launcher on " + address() + " has no current version\n");
+    service.stop (5000);
+
+    service.setLauncherPreparation ([this] (ProgramLauncher& launcher)
+    {
+        test::prepareTestLauncher (launcher, folder.get(), executable, tcpPort, presencePort);
+        SoftwareVersionDatabase::scanInstallFolder (launcher.availableVersions.stableVersions, folder.get().getChildFile ("stable"));
+        launcher.currentVersion.set (launcher.availableVersions.getFirstVersion(), false);
+        launcher.settings.launchCurrentVersionAtBoot.setValue (false, zek::Notify::no);
+    });
+    startLauncher();
+
+    EXPECT_EQ (run ({ "start", address(), "current", "--x", "1", "a b", "--timeout", "--" }), 0) << output;
+    EXPECT_EQ (output, "success\n");
+    ASSERT_TRUE (test::waitUntil ([&] { return script.getSiblingFile ("arguments.txt").loadFileAsString().contains ("[--]"); }));
+    EXPECT_EQ (script.getSiblingFile ("arguments.txt").loadFileAsString(), "[--x]\n[1]\n[a b]\n[--timeout]\n[--]\n");
+    const auto pid = script.getSiblingFile ("pid.txt").loadFileAsString().trim().getIntValue();
+    ASSERT_GT (pid, 1);
+
+    // No version is the current version too: the engine runs, under another name, and no second
+    // one is started.
+    EXPECT_EQ (run ({ "start", address() }), 1) << output;
+    EXPECT_EQ (output, "error: " + juce::SystemStats::getComputerName() + ": could not launch " + executable
+                         + ", a process is already running !\n");
+    EXPECT_EQ (run ({ "clear-configurations", address(), "current" }), 1) << output;
+    EXPECT_TRUE (output.endsWith ("a process is already running !\n")) << output;
+
+    EXPECT_EQ (run ({ "show", address() }), 0) << output;
+    EXPECT_TRUE (output.contains ("applicationState: Running\n")) << output;
+
+    EXPECT_EQ (run ({ "stop", address() }), 0) << output;
+    EXPECT_TRUE (test::waitUntil ([pid] { const auto state = test::getProcessState (pid); return state == 0 || state == 'Z'; }));
+    ::kill (-pid, SIGKILL);
+}
+
 TEST_F (LauncherToolTest, ListPrintsEachLauncherHeardOnce)
 {
     startLauncher();
@@ -136,11 +189,20 @@ TEST_F (LauncherToolTest, WrongCommandLinesAndUnreachableLaunchersFail)
         { { "show", closed, "--timeout" },                        2, "The option --timeout needs a value" },
         { { "show", closed, "--timeout", "soon" },                2, "--timeout needs a number" },
         { { "list", "--port", "0" },                              2, "--port needs a number from 1 to 65535" },
-        { { "start", closed, "not-a-version" },                   1, "Not a version: not-a-version" },
-        { { "uninstall", closed },                                1, "uninstall needs a version" },
-        { { "custom", closed },                                   1, "custom needs the name" },
-        { { "install", closed, "/no/such/Palvo-9.1-9.1.9.zip" },  1, "/no/such/Palvo-9.1-9.1.9.zip doesn't exists." },
-        { { "push-configurations", closed },                      1, "push-configurations needs a folder or a zip file" },
+        { { "start", closed, "not-a-version" },                   2, "Not a version: not-a-version" },
+        { { "start", closed, "Palvo-9.1" },                       2, "Not a version: Palvo-9.1" },
+        { { "start", closed, "--timeout", "1", "Palvo-9.1" },     2, "Not a version: Palvo-9.1" },
+        { { "clear-configurations", closed, "9.1.8" },            2, "Not a version: 9.1.8" },
+        { { "uninstall", closed },                                2, "uninstall needs a version" },
+        { { "uninstall", closed, "current" },                     2, "uninstall needs a version" },
+        { { "custom", closed },                                   2, "custom needs the name" },
+        { { "install", closed },                                  2, "install needs an install file" },
+        { { "install", closed, "/no/such/Palvo-9.1-9.1.8.zip" },  2, "The launcher would never list Palvo-9.1-9.1.8.zip: an install file's name needs its commit part" },
+        { { "install", closed, "/no/such/Palvo-9.1-9.1.8.a.exe" }, 2, "The launcher would never list Palvo-9.1-9.1.8.a.exe: an install file's name ends with .zip" },
+        { { "install", closed, "/no/such/my install.zip" },       2, "The launcher would never list my install.zip: an install file is named" },
+        { { "install", closed, "/no/such/Palvo-9.1-9.1.9.a.zip" }, 1, "/no/such/Palvo-9.1-9.1.9.a.zip doesn't exists." },
+        { { "push-configurations", closed },                      2, "push-configurations needs a folder or a zip file" },
+        { { "push-configurations", closed, "/no/such/configs.zip" }, 1, "/no/such/configs.zip doesn't exists." },
         { { "show", closed, "--timeout", "1" },                   1, "No launcher answered on " },
         { { "stop", closed, "--timeout", "1" },                   1, "No launcher answered on " },
     };
