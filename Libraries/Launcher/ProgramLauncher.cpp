@@ -144,18 +144,61 @@ bool ProgramLauncher::refreshEngineState()
             return true;
 
         engineSession = 0;
+        getEngineSessionFile().deleteFile();
     }
+
+    if (adoptRecordedEngineSession (name))
+        return true;
 
     const auto found = findProcessesByName (name);
 
     // An engine left running by an earlier launcher leads its own session: it is tracked from now on.
     for (auto pid : found)
-        if ((engineSession = getLedEngineSession (pid)) != 0)
+    {
+        if (const auto session = getLedEngineSession (pid); session != 0)
+        {
+            trackEngineSession (session, name);
             break;
-
-    engineSessionName = name;
+        }
+    }
 
     return ! found.empty();
+}
+
+juce::File ProgramLauncher::getEngineSessionFile() const
+{
+    return settings.folder.getFile().getChildFile ("engine.session");
+}
+
+bool ProgramLauncher::adoptRecordedEngineSession (const juce::String& name)
+{
+    const auto file = getEngineSessionFile();
+
+    if (! file.existsAsFile() || file.getSize() > 1024)
+        return false;
+
+    // "<identity>\n<executable name>": the same process, still leading its session, for this engine.
+    juce::StringArray lines;
+    lines.addLines (file.loadFileAsString());
+    const auto session = lines[0].upToFirstOccurrenceOf (":", false, false).getIntValue();
+
+    if (lines.size() < 2 || lines[1] != name || session <= 1 || getProcessIdentity (session) != lines[0]
+        || getLedEngineSession (session) != session)
+        return false;
+
+    engineSession = session;
+    engineSessionName = name;
+    return true;
+}
+
+void ProgramLauncher::trackEngineSession (int session, const juce::String& name)
+{
+    engineSession = session;
+    engineSessionName = name;
+
+    // Kept for a launcher started later; a folder that cannot hold it only loses that.
+    if (const auto identity = getProcessIdentity (session); identity.isNotEmpty())
+        getEngineSessionFile().replaceWithText (identity + "\n" + name + "\n");
 }
 
 bool ProgramLauncher::isEngineRunning()
@@ -346,8 +389,7 @@ void ProgramLauncher::executeProgram (const juce::File& executable, const juce::
     }
 
     // The engine leads a session of its own.
-    engineSession = processId;
-    engineSessionName = settings.executableName.get();
+    trackEngineSession (processId, settings.executableName.get());
 }
 
 juce::String ProgramLauncher::getCommandLine (const juce::File& executable, const juce::String& arguments)

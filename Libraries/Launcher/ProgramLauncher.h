@@ -87,6 +87,11 @@ public:
         seconds. True when none is left. */
     bool stopEngine();
 
+    /** The file that names the engine's session while it runs ("engine.session" in the setting
+        folder): a launcher started later finds the engine through it, also when the engine has
+        exec'd into a program of another name. */
+    juce::File getEngineSessionFile() const;
+
     /** Holds automatic restart back until the engine is seen running again (a stop call). The end
         of the engine that follows was asked for: it does not count towards the restart limit. */
     void suspendAutomaticRestart()                      { autoRestartSuspended = true; }
@@ -140,6 +145,9 @@ private:
     void applicationRunningChanged();
     /** Refreshes the tracked session and tells whether the engine runs. */
     bool refreshEngineState();
+    /** Tracks the session that the engine-session file names, when it still runs. */
+    bool adoptRecordedEngineSession (const juce::String& name);
+    void trackEngineSession (int session, const juce::String& name);
     /** The restart guard for an engine run that ended by now. */
     void engineStopped (juce::int64 now);
 

@@ -215,10 +215,10 @@ TEST_F (LauncherServiceTest, APortInUseEndsTheServiceWithoutUpdatesOrPresence)
 
 TEST_F (LauncherServiceTest, TheCurrentVersionStartsAtBootAndASecondEngineIsNeverStarted)
 {
-    // The engine counts its runs and stays up.
+    // The engine counts its runs and execs into a program of another name.
     const auto script = folder.get().getChildFile ("current").getChildFile (executable);
     script.getParentDirectory().createDirectory();
-    ASSERT_TRUE (script.replaceWithText ("#!/bin/sh\necho run >> \"${0%/*}/runs.txt\"\nsleep 60\n", false, false, "\n"));
+    ASSERT_TRUE (script.replaceWithText ("#!/bin/sh\necho run >> \"${0%/*}/runs.txt\"\nexec sleep 60\n", false, false, "\n"));
     script.setExecutePermission (true);
     const auto runs = script.getSiblingFile ("runs.txt");
 
@@ -241,7 +241,7 @@ TEST_F (LauncherServiceTest, TheCurrentVersionStartsAtBootAndASecondEngineIsNeve
     service.stop (5000);
     EXPECT_EQ (runs.loadFileAsString(), "run\n");
 
-    // What is left of the engine: found by its name, and stopped with its session.
+    // What is left of the engine: found through its session, and stopped.
     zek::ExecutionContext context;
     ProgramLauncher launcher;
     launcher.settings.folder.setFile (folder.get());

@@ -218,9 +218,34 @@ TEST_F (WrappedEngineTest, AWrapperThatExecsIntoTheEngineShowsRunningAndStopEnds
     EXPECT_TRUE (engine.launcher.applicationRunning.getValue());
     EXPECT_TRUE (engine.launcher.isEngineRunning());
 
-    EXPECT_TRUE (engine.launcher.stopEngine());
+    // A launcher started later finds it through the session file, unless the file names a process
+    // that is not the one it was written for (an id reused since).
+    const auto sessionFile = engine.launcher.getEngineSessionFile();
+    const auto recorded = sessionFile.loadFileAsString();
+    ASSERT_TRUE (recorded.startsWith (juce::String (pid) + ":")) << recorded;
+
+    auto makeLaunchedLater = [this]
+    {
+        auto later = std::make_unique<ProgramLauncher>();
+        later->settings.folder.setFile (engine.folder.get());
+        later->settings.executableName.set (engine.name);
+        return later;
+    };
+
+    ASSERT_TRUE (sessionFile.replaceWithText (juce::String (pid) + ":1\n" + engine.name + "\n"));
+    auto stale = makeLaunchedLater();
+    stale->update (engine.context);
+    EXPECT_FALSE (stale->applicationRunning.getValue());
+
+    ASSERT_TRUE (sessionFile.replaceWithText (recorded));
+    auto later = makeLaunchedLater();
+    later->update (engine.context);
+    EXPECT_TRUE (later->applicationRunning.getValue());
+
+    EXPECT_TRUE (later->stopEngine());
     EXPECT_TRUE (hasEnded (pid));
     ASSERT_TRUE (engine.updateUntil ([this] { return ! engine.launcher.applicationRunning.getValue(); }));
+    EXPECT_FALSE (sessionFile.exists());
     killSession (pid);
 }
 

@@ -53,6 +53,11 @@ bool isEngineSessionRunning (int sessionId);
     timeoutMs. True once none runs. */
 bool endEngineSession (int sessionId, int timeoutMs);
 
+/** A text that names a running process of the launcher's user for as long as it runs and never
+    another one (its id and its start time), so that an id kept across a restart of the launcher
+    is not mistaken for a process that reuses it; empty when there is no such process. */
+juce::String getProcessIdentity (int processId);
+
 /** How many times this process read the whole process list (findProcessesByName, and the session
     look-ups that need it), for the tests and the benchmarks that show how seldom it happens. */
 juce::int64 getProcessListReadCount();

@@ -264,6 +264,27 @@ bool endEngineSession (int sessionId, int timeoutMs)
     return waitForEnd (2000);
 }
 
+juce::String getProcessIdentity (int processId)
+{
+    if (processId <= 0)
+        return {};
+
+    const auto folder = getProcessFolder (processId);
+
+    if (! belongsToLaunchersUser (folder))
+        return {};
+
+    // The start time is the 20th field after the command name, in clock ticks since boot.
+    const auto stat = readProcFile (folder.getChildFile ("stat"), 1024).toString();
+    juce::StringArray fields;
+    fields.addTokens (stat.fromLastOccurrenceOf (")", false, false).trimStart(), " ", {});
+
+    if (fields.size() < 20 || fields[0] == "Z" || fields[0] == "X" || ! fields[19].containsOnly ("0123456789"))
+        return {};
+
+    return juce::String (processId) + ":" + fields[19];
+}
+
 juce::int64 getProcessListReadCount()
 {
     return processListReads.load();

@@ -111,6 +111,23 @@ bool endEngineSession (int sessionId, int timeoutMs)
     return ended;
 }
 
+juce::String getProcessIdentity (int processId)
+{
+    const auto process = OpenProcess (PROCESS_QUERY_LIMITED_INFORMATION, FALSE, (DWORD) processId);
+
+    if (process == nullptr)
+        return {};
+
+    FILETIME created {}, exited {}, kernel {}, user {};
+    const auto ok = GetProcessTimes (process, &created, &exited, &kernel, &user);
+    CloseHandle (process);
+
+    if (! ok || ! isProcessRunning (processId))
+        return {};
+
+    return juce::String (processId) + ":" + juce::String ((juce::int64) (((juce::uint64) created.dwHighDateTime << 32) | created.dwLowDateTime));
+}
+
 juce::int64 getProcessListReadCount()
 {
     return 0;
