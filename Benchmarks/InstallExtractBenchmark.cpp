@@ -3,8 +3,10 @@
 // on the same archive in the same run. The archive holds 200 files of 256 KiB each, half of them
 // compressible text and half random bytes, under a root folder that the task strips. Each
 // iteration times one extraction by the task, then one by `unzip` (skipped when the tool is
-// missing). Counters: "task_MBps", "unzip_MBps" and "ratio" (task time / unzip time; below 1 means
-// the task is faster).
+// missing). Counters: "task_MBps", "unzip_MBps", "ratio" (task time / unzip time; below 1 means
+// the task is faster) and "speed_vs_unzip" (the task's speed as a share of the tool's: the goal is
+// at least 0.8). The task checks what the tool does not: every link resolved on disk, every entry
+// held to its declared size, the total against the free space.
 
 #include "Launcher/ExtractZipTask.h"
 #include "Launcher/LauncherLibrary.h"
@@ -104,6 +106,7 @@ void installExtract (benchmark::State& state)
         {
             state.counters["unzip_MBps"] = toolSeconds > 0.0 ? megabytes / toolSeconds : 0.0;
             state.counters["ratio"] = toolSeconds > 0.0 ? taskSeconds / toolSeconds : 0.0;
+            state.counters["speed_vs_unzip"] = taskSeconds > 0.0 ? toolSeconds / taskSeconds : 0.0;
         }
         else
         {
