@@ -202,12 +202,13 @@ TEST (LauncherPaths, OnlyPlainNamesAndRelativePathsAreSafe)
 TEST (LauncherPaths, HostileArchivesWriteNothingOutsideTheirDestination)
 {
     // Archives the fuzzer made: an entry name that is not well-formed UTF-8, and a link entry that
-    // announces a target of gigabytes.
+    // announces a target of gigabytes; and two of its seeds: a chain of links, an entry that
+    // inflates beyond the size it declares.
     const auto corpus = juce::File (ZEK_SOURCE_ROOT).getChildFile ("Fuzz/Corpus/InstallArchiveFuzzer");
     const auto root = juce::File::getSpecialLocation (juce::File::tempDirectory)
                           .getChildFile ("HostileArchives_" + juce::String::toHexString (juce::Random::getSystemRandom().nextInt64()));
 
-    for (auto* name : { "malformed-name.zip", "huge-link.zip" })
+    for (auto* name : { "malformed-name.zip", "huge-link.zip", "seed-link-chain.zip", "seed-lying-size.zip" })
     {
         SCOPED_TRACE (name);
         root.deleteRecursively();
@@ -227,6 +228,15 @@ TEST (LauncherPaths, HostileArchivesWriteNothingOutsideTheirDestination)
         });
 
         EXPECT_EQ (root.findChildFiles (juce::File::findFilesAndDirectories, false).size(), 1);
+        EXPECT_TRUE (linksStayInside (destination));
+
+        // No more bytes than the entries declare.
+        juce::int64 written = 0;
+
+        for (auto& file : destination.findChildFiles (juce::File::findFiles, true))
+            written += file.isSymbolicLink() ? 0 : file.getSize();
+
+        EXPECT_LE (written, extraction.getDeclaredTotal());
     }
 
     root.deleteRecursively();
