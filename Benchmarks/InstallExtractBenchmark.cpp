@@ -1,5 +1,5 @@
 // How fast an install archive is extracted by the launcher's extraction task (worker thread,
-// staging folder, checks on every entry, the task polled in a tight loop) beside the `unzip` tool
+// staging folder, checks on every entry, the task polled every millisecond) beside the `unzip` tool
 // on the same archive in the same run. The archive holds 200 files of 256 KiB each, half of them
 // compressible text and half random bytes, under a root folder that the task strips. Each
 // iteration times one extraction by the task, then one by `unzip` (skipped when the tool is
@@ -78,10 +78,12 @@ void installExtract (benchmark::State& state)
             {
                 launcher::ExtractZipTask task (zip, taskDestination, "Palvo-1.0-1.0.1/data/file0.bin", false, true);
 
+                // Polled every millisecond: often enough to see the end at once, without taking
+                // a core from the worker thread as a spinning loop would.
                 while (task.state.getValue() != zek::TaskState::terminated)
                 {
                     task.update();
-                    std::this_thread::yield();
+                    std::this_thread::sleep_for (std::chrono::milliseconds (1));
                 }
 
                 failed = failed || ! task.status.isSuccess();

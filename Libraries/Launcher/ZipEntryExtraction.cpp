@@ -244,7 +244,11 @@ juce::Result ZipEntryExtraction::writeFile (int index, const juce::ZipFile::ZipE
     auto result = juce::Result::ok();
 
     {
-        juce::FileOutputStream out (target, 16);
+        // Unbuffered: each block goes straight to the file, and a failed write is seen at once.
+        // No flush(): it would sync every file to the disk, which makes an install three times
+        // slower; what an interrupted extraction leaves is never used (the staging folder becomes
+        // "current" only once complete) and is extracted again from its archive.
+        juce::FileOutputStream out (target, 0);
 
         if (out.failedToOpen())
             return juce::Result::fail ("Failed to write to target file: " + target.getFullPathName());
@@ -280,8 +284,6 @@ juce::Result ZipEntryExtraction::writeFile (int index, const juce::ZipFile::ZipE
 
         if (result.wasOk() && written < declared)
             result = refuse (entry.filename, "holds fewer than the " + juce::String (declared) + " bytes it declares");
-
-        out.flush();
 
         if (result.wasOk() && out.getStatus().failed())
             result = juce::Result::fail ("Failed to write to target file: " + target.getFullPathName());
