@@ -1,10 +1,12 @@
 // How fast an install archive is extracted by the launcher's extraction task (worker thread,
-// staging folder, checks on every entry, the task polled in a tight loop) beside the `unzip` tool
+// staging folder, checks on every entry, the task polled every millisecond) beside the `unzip` tool
 // on the same archive in the same run. The archive holds 200 files of 256 KiB each, half of them
 // compressible text and half random bytes, under a root folder that the task strips. Each
 // iteration times one extraction by the task, then one by `unzip` (skipped when the tool is
-// missing). Counters: "task_MBps", "unzip_MBps" and "ratio" (task time / unzip time; below 1 means
-// the task is faster).
+// missing). Counters: "task_MBps", "unzip_MBps", "ratio" (task time / unzip time; below 1 means
+// the task is faster) and "speed_vs_unzip" (the task's speed as a share of the tool's: the goal is
+// at least 0.8). The task checks what the tool does not: every link resolved on disk, every entry
+// held to its declared size, the total against the free space.
 
 #include "Launcher/ExtractZipTask.h"
 #include "Launcher/LauncherLibrary.h"
@@ -76,10 +78,12 @@ void installExtract (benchmark::State& state)
             {
                 launcher::ExtractZipTask task (zip, taskDestination, "Palvo-1.0-1.0.1/data/file0.bin", false, true);
 
+                // Polled every millisecond: often enough to see the end at once, without taking
+                // a core from the worker thread as a spinning loop would.
                 while (task.state.getValue() != zek::TaskState::terminated)
                 {
                     task.update();
-                    std::this_thread::yield();
+                    std::this_thread::sleep_for (std::chrono::milliseconds (1));
                 }
 
                 failed = failed || ! task.status.isSuccess();
@@ -104,6 +108,7 @@ void installExtract (benchmark::State& state)
         {
             state.counters["unzip_MBps"] = toolSeconds > 0.0 ? megabytes / toolSeconds : 0.0;
             state.counters["ratio"] = toolSeconds > 0.0 ? taskSeconds / toolSeconds : 0.0;
+            state.counters["speed_vs_unzip"] = taskSeconds > 0.0 ? toolSeconds / taskSeconds : 0.0;
         }
         else
         {

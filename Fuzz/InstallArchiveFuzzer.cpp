@@ -1,11 +1,14 @@
 // Feeds arbitrary bytes to the extraction of an install archive, as a console (or anyone reaching
 // the launcher) could send them. Whatever the archive names, nothing may be written outside the
-// destination folder: the fuzzer traps when anything appears beside it.
+// destination folder: the fuzzer traps when anything appears beside it, when a symbolic link left
+// in the destination leads out of it, and when the destination holds more bytes than the archive
+// was allowed to write.
 
 #include "FuzzInput.h"
 
 #include "Launcher/ZipEntryExtraction.h"
 
+#include <filesystem>
 #include <unistd.h>
 
 namespace
@@ -26,8 +29,46 @@ namespace
     }
 
     constexpr size_t maxInputSize = 1 << 20;
-    constexpr int maxEntries = 64;
-    constexpr juce::int64 maxEntrySize = 1 << 20;
+    constexpr juce::int64 maxTotalSize = 4 << 20;
+
+    /** Every link in folder (links are not followed) resolves, as far as it exists, inside it;
+        the bytes of its files add up to at most maxBytes. */
+    bool isContained (const juce::File& folder, juce::int64 maxBytes)
+    {
+        namespace fs = std::filesystem;
+        std::error_code error;
+        const auto root = fs::canonical (folder.getFullPathName().toStdString(), error);
+
+        if (error)
+            return false;
+
+        juce::int64 bytes = 0;
+
+        for (fs::recursive_directory_iterator it (root, error), end; ! error && it != end; it.increment (error))
+        {
+            std::error_code entryError;
+
+            if (it->is_symlink (entryError))
+            {
+                const auto resolved = fs::weakly_canonical (it->path(), entryError);
+
+                // A loop of links cannot be followed at all: it leads nowhere.
+                if (entryError)
+                    continue;
+
+                const auto relative = resolved.lexically_relative (root);
+
+                if (relative.empty() || *relative.begin() == ".." || relative == ".")
+                    return false;
+            }
+            else if (it->is_regular_file (entryError))
+            {
+                bytes += (juce::int64) it->file_size (entryError);
+            }
+        }
+
+        return bytes <= maxBytes;
+    }
 }
 
 extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
@@ -42,17 +83,18 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
     destination.createDirectory();
 
     juce::ZipFile zip (new juce::MemoryInputStream (data, size, false), true);
+    launcher::ZipEntryExtraction extraction (zip, destination, (size & 1) != 0);
 
-    for (int i = 0; i < juce::jmin (zip.getNumEntries(), maxEntries); ++i)
+    // A small archive may announce huge entries: the size check keeps what is inflated small.
+    if (extraction.checkTotalSize (maxTotalSize).wasOk())
     {
-        // A small archive may announce a huge entry: only small ones are inflated here.
-        if (auto* entry = zip.getEntry (i); entry == nullptr || entry->uncompressedSize > maxEntrySize)
-            continue;
+        (void) extraction.extractAll ([&] (int, const juce::File& extracted)
+        {
+            if (extracted != juce::File() && ! extracted.isAChildOf (destination))
+                __builtin_trap();
+        });
 
-        juce::File extracted;
-        (void) launcher::extractZipEntry (zip, i, destination, (i & 1) != 0, extracted);
-
-        if (extracted != juce::File() && ! extracted.isAChildOf (destination))
+        if (! isContained (destination, maxTotalSize))
             __builtin_trap();
     }
 

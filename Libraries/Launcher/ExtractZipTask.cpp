@@ -1,5 +1,8 @@
 #include "Launcher/ExtractZipTask.h"
 
+#include "Launcher/ProgramLauncherSettings.h"
+#include "Zek/Core/ExecutionContext.h"
+
 namespace launcher
 {
 
@@ -22,7 +25,13 @@ ExtractZipTask::ExtractZipTask (const juce::File& zip, const juce::File& destina
 
 ExtractZipTask::~ExtractZipTask()
 {
-    thread.reset();
+    finishThread();
+}
+
+void ExtractZipTask::finishThread()
+{
+    if (thread != nullptr && ! TaskThread::finish (std::move (thread), ExtractZipThread::stopTimeoutMilliseconds))
+        zek::getCurrentExecutionContext().error ("ExtractZipThread killed by force");
 }
 
 void ExtractZipTask::setVariableParents()
@@ -37,7 +46,8 @@ bool ExtractZipTask::initialize (juce::String& errorText)
     thread = std::make_unique<ExtractZipThread> (zipFile.getFile());
 
     if (! thread->prepare (status, zipFile.getFile(), relatedFile.getFile(), expectedEntry,
-                           deleteZipAfterExtraction.getValue(), ignoreZipRootFolder.getValue()))
+                           deleteZipAfterExtraction.getValue(), ignoreZipRootFolder.getValue(),
+                           ProgramLauncherSettings::findMaxExtractedSize (*this)))
     {
         thread.reset();
         errorText = status.getMessage();
@@ -65,7 +75,7 @@ bool ExtractZipTask::step (double& progression, juce::String& text)
 
     copyThreadProgress (progression);
     text = status.getMessage();
-    thread.reset();
+    finishThread();
     extractionFinished();
     return false;
 }
@@ -78,7 +88,7 @@ void ExtractZipTask::cancel()
     if (thread->isThreadRunning())
         status.setError ("Task canceled prematurely");
 
-    thread.reset();
+    finishThread();
     relatedFile.getFile().deleteRecursively();
 }
 

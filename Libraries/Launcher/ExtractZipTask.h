@@ -11,7 +11,8 @@ namespace launcher
     Extracts an install archive into a folder on a worker thread, which its steps poll. Its
     variables continue those of Task with: zipFile (NativeFile), deleteZipAfterExtraction
     (Boolean) and ignoreZipRootFolder (Boolean). Named "Extract " + the archive's file name; its
-    related file is the destination folder.
+    related file is the destination folder. The archive may write no more than the setting
+    maxExtractedSize of the launcher that owns the task (see ProgramLauncherSettings).
 */
 class ExtractZipTask : public zek::Task
 {
@@ -26,7 +27,9 @@ public:
     bool initialize (juce::String& errorText) override;
     bool step (double& progression, juce::String& text) override;
     /** A running extraction ends with the error "Task canceled prematurely"; the destination
-        folder is deleted. */
+        folder is deleted. The thread is asked to stop and waited for up to 10000 ms; one that has
+        not stopped by then is left to end by itself (see TaskThread::finish), with the error
+        "ExtractZipThread killed by force" in the current execution context. */
     void cancel() override;
 
     zek::NativeFile zipFile;
@@ -40,6 +43,7 @@ protected:
 private:
     void setVariableParents();
     void copyThreadProgress (double& progression);
+    void finishThread();
 
     std::unique_ptr<ExtractZipThread> thread;
     juce::String expectedEntry;

@@ -10,13 +10,19 @@ ExtractZipThread::ExtractZipThread (const juce::File& zipFile)
 {
 }
 
+ExtractZipThread::ExtractZipThread (juce::MemoryBlock&& block, const juce::File& destination)
+    : TaskThread ("Unzip to " + destination.getFileName()),
+      memoryBlock (std::move (block)),
+      destinationFolder (destination),
+      useStaging (false)
+{
+}
+
 ExtractZipThread::~ExtractZipThread()
 {
-    if (! stopThread (stopTimeoutMilliseconds))
-        juce::Logger::writeToLog ("ExtractZipThread killed by force");
-
-    if (destinationFolder != juce::File())
-        getStagingFolder (destinationFolder).deleteRecursively();
+    // Every way out of run() removes what it staged.
+    signalThreadShouldExit();
+    waitForThreadToExit (-1);
 }
 
 juce::File ExtractZipThread::getStagingFolder (const juce::File& destination)
@@ -24,8 +30,20 @@ juce::File ExtractZipThread::getStagingFolder (const juce::File& destination)
     return destination.getSiblingFile (destination.getFileName() + ".partial");
 }
 
+bool ExtractZipThread::checkSize (zek::SuccessStatus& status, juce::int64 maxTotalBytes)
+{
+    const auto result = ZipEntryExtraction (*archive, destinationFolder, ignoreRootFolder).checkTotalSize (maxTotalBytes);
+
+    if (result.wasOk())
+        return true;
+
+    archive.reset();
+    status.setError (result.getErrorMessage());
+    return false;
+}
+
 bool ExtractZipThread::prepare (zek::SuccessStatus& status, const juce::File& zipFile, const juce::File& destination,
-                                const juce::String& expected, bool deleteZip, bool ignoreRoot)
+                                const juce::String& expected, bool deleteZip, bool ignoreRoot, juce::int64 maxTotalBytes)
 {
     if (! zipFile.existsAsFile())
     {
@@ -73,6 +91,38 @@ bool ExtractZipThread::prepare (zek::SuccessStatus& status, const juce::File& zi
         }
     }
 
+    if (! checkSize (status, maxTotalBytes))
+        return false;
+
+    // A staging folder left by a crash is removed; one that a thread given up on may still use is
+    // left to that thread, which removes it when it ends.
+    stagingFolder = getStagingFolder (destination);
+
+    if (stagingFolder.exists() && TaskThread::reapAbandonedThreads() == 0)
+        stagingFolder.deleteRecursively();
+
+    if (stagingFolder.exists())
+        stagingFolder = stagingFolder.getNonexistentSibling (false);
+
+    startThread();
+    return true;
+}
+
+bool ExtractZipThread::prepareInMemory (zek::SuccessStatus& status, bool ignoreRoot, juce::int64 maxTotalBytes)
+{
+    ignoreRootFolder = ignoreRoot;
+    archive = std::make_unique<juce::ZipFile> (new juce::MemoryInputStream (memoryBlock, false), true);
+
+    if (archive->getNumEntries() == 0)
+    {
+        archive.reset();
+        status.setError ("bad zip buffer or empty");
+        return false;
+    }
+
+    if (! checkSize (status, maxTotalBytes))
+        return false;
+
     startThread();
     return true;
 }
@@ -81,7 +131,9 @@ void ExtractZipThread::fail (const juce::String& message)
 {
     setError (message);
     archive.reset();
-    getStagingFolder (destinationFolder).deleteRecursively();
+
+    if (useStaging)
+        stagingFolder.deleteRecursively();
 }
 
 void ExtractZipThread::run()
@@ -92,47 +144,43 @@ void ExtractZipThread::run()
         return;
     }
 
-    const auto staging = getStagingFolder (destinationFolder);
-    staging.deleteRecursively();
+    const auto folder = useStaging ? stagingFolder : destinationFolder;
 
-    if (! staging.createDirectory())
+    if (useStaging)
+        folder.deleteRecursively();
+
+    if (! folder.createDirectory())
     {
-        fail ("Could not create " + staging.getFullPathName());
+        fail ("Could not create " + folder.getFullPathName());
         return;
     }
 
     const auto n = archive->getNumEntries();
+    ZipEntryExtraction extraction (*archive, folder, ignoreRootFolder);
+    extraction.shouldStop = [this] { return threadShouldExit(); };
 
-    for (int i = 0; i < n; ++i)
+    const auto result = extraction.extractAll ([&] (int i, const juce::File& extracted)
     {
-        if (threadShouldExit())
-        {
-            fail ("Thread has been interrupted before end");
-            return;
-        }
-
-        juce::File extracted;
-        const auto result = extractZipEntry (*archive, i, staging, ignoreRootFolder, extracted);
-
-        if (result.failed())
-        {
-            fail (result.getErrorMessage());
-            return;
-        }
-
         // The path the entry has once the staging folder becomes the destination.
         const auto target = extracted == juce::File() ? destinationFolder
-                                                      : destinationFolder.getChildFile (extracted.getRelativePathFrom (staging));
+                                                      : destinationFolder.getChildFile (extracted.getRelativePathFrom (folder));
 
         setInformation ("Extracting (" + juce::String (i + 1) + "/" + juce::String (n) + "): " + target.getFileName(),
                         (double) i / (double) n);
+    });
+
+    if (result.failed())
+    {
+        fail (result.getErrorMessage());
+        return;
     }
 
     archive.reset();
 
-    if ((destinationFolder.exists() && ! destinationFolder.deleteRecursively()) || ! staging.moveFileTo (destinationFolder))
+    if (useStaging
+         && ((destinationFolder.exists() && ! destinationFolder.deleteRecursively()) || ! folder.moveFileTo (destinationFolder)))
     {
-        fail ("Could not move " + staging.getFullPathName() + " to " + destinationFolder.getFullPathName());
+        fail ("Could not move " + folder.getFullPathName() + " to " + destinationFolder.getFullPathName());
         return;
     }
 

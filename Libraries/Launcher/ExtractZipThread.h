@@ -9,38 +9,54 @@ namespace launcher
 
 //==============================================================================
 /**
-    Extracts an archive entry by entry on its own thread for an ExtractZipTask. The entries are
-    written into a staging folder beside the destination, which becomes the destination only once
-    every entry is out: the destination never holds a half-extracted version.
+    Extracts an archive entry by entry on its own thread, for an ExtractZipTask (an archive file)
+    or an UnzipBufferToFilesTask (an archive received in memory). An archive file is written into a
+    staging folder beside the destination, which becomes the destination only once every entry is
+    out: the destination never holds a half-extracted version. An archive in memory is written
+    into its destination directly.
+
+    Before anything is written, the sizes the entries declare are checked against a limit and the
+    free space of the disk; every entry is then held to its declared size (see ZipEntryExtraction).
+    An extraction asked to stop ends within the block it is writing.
 */
 class ExtractZipThread : public TaskThread
 {
 public:
     explicit ExtractZipThread (const juce::File& zipFile);
-    /** Asks the thread to stop and waits for it up to 10000 ms; removes the staging folder. */
+    /** For an archive in memory, named "Unzip to " + the destination's file name. */
+    ExtractZipThread (juce::MemoryBlock&& archiveInMemory, const juce::File& destination);
+    /** Asks the thread to stop and waits for it (finish() it first to bound the wait). */
     ~ExtractZipThread() override;
 
     /** Checks the archive, empties the destination and starts the thread. False with the message
         in status when it cannot start. */
     bool prepare (zek::SuccessStatus& status, const juce::File& zipFile, const juce::File& destination,
-                  const juce::String& expectedEntry, bool deleteZip, bool ignoreRoot);
+                  const juce::String& expectedEntry, bool deleteZip, bool ignoreRoot, juce::int64 maxTotalBytes);
+
+    /** For an archive in memory: checks it and starts the thread, which writes into the destination
+        without emptying it. False with "bad zip buffer or empty" or the size's refusal in status. */
+    bool prepareInMemory (zek::SuccessStatus& status, bool ignoreRoot, juce::int64 maxTotalBytes);
 
     void run() override;
 
-    /** Beside the destination: its name + ".partial". */
+    /** Beside the destination: its name + ".partial" (another name while a thread given up on may
+        still use that one). */
     static juce::File getStagingFolder (const juce::File& destination);
 
     static constexpr int stopTimeoutMilliseconds = 10000;
 
 private:
+    bool checkSize (zek::SuccessStatus& status, juce::int64 maxTotalBytes);
     void fail (const juce::String& message);
 
     juce::File zipPath;
+    juce::MemoryBlock memoryBlock;
     std::unique_ptr<juce::ZipFile> archive;
-    juce::File destinationFolder;
+    juce::File destinationFolder, stagingFolder;
     juce::String expectedEntry;
     bool deleteZipAfterExtraction = false;
     bool ignoreRootFolder = false;
+    bool useStaging = true;
 };
 
 } // namespace launcher

@@ -59,6 +59,8 @@ bool ProgramLauncherService::initialize()
     if (launcherPreparation)
         launcherPreparation (*launcher);
 
+    launcher->settings.keepAllowedNetworks();
+
     launcherSpace.enableMirroring (true, mirroringFrequency);
     launcherSpace.setRootObject (launcher, true);
 

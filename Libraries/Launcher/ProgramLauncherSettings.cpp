@@ -1,7 +1,11 @@
 #include "Launcher/ProgramLauncherSettings.h"
 
+#include "Launcher/ProgramLauncher.h"
 #include "Launcher/native/LauncherPlatform.h"
+#include "Zek/Core/ExecutionContext.h"
 #include "Zek/Core/State.h"
+
+#include <limits>
 
 namespace launcher
 {
@@ -21,11 +25,12 @@ ProgramLauncherSettings::ProgramLauncherSettings()
       serverAddress ("0.0.0.0", 1911),
       broadcastPort (777),
       launchCurrentVersionAtBoot (true),
-      autoRestartCurrentVersion (false)
+      autoRestartCurrentVersion (false),
+      maxExtractedSize (defaultMaxExtractedSize)
 {
     for (auto* variable : std::initializer_list<Object*> { &folder, &executableName, &serverAddress, &broadcastPort,
                                                            &launchCurrentVersionAtBoot, &autoRestartCurrentVersion,
-                                                           &customCommands, &allowedNetworks })
+                                                           &customCommands, &allowedNetworks, &maxExtractedSize })
         variable->setParent (this);
 
     // As the declaration says, also for settings built without their class: a change inside a
@@ -39,6 +44,40 @@ zek::Object* ProgramLauncherSettings::findVariable (const juce::String& name) co
         return const_cast<zek::Boolean*> (&autoRestartCurrentVersion);
 
     return Object::findVariable (name);
+}
+
+bool ProgramLauncherSettings::isVariableEditable (const Object& variable, zek::VariableDependenciesDeclarator& declarator) const
+{
+    if (&variable == &allowedNetworks)
+        return false;
+
+    return Object::isVariableEditable (variable, declarator);
+}
+
+void ProgramLauncherSettings::keepAllowedNetworks()
+{
+    ownersNetworks = allowedNetworks.get();
+    allowedNetworksKept = true;
+}
+
+void ProgramLauncherSettings::variableChanged (Object& variable, Object&)
+{
+    // Once the service has published the launcher, only a peer can change it.
+    if (&variable != &allowedNetworks || ! allowedNetworksKept || allowedNetworks.get() == ownersNetworks)
+        return;
+
+    zek::getCurrentExecutionContext().warning ("Ignored a change of allowedNetworks: it is set in the launcher's configuration file only");
+    allowedNetworks.setValue (ownersNetworks);
+}
+
+juce::int64 ProgramLauncherSettings::findMaxExtractedSize (const zek::Object& object)
+{
+    for (auto* owner = object.getParent(); owner != nullptr; owner = owner->getParent())
+        if (auto* launcher = dynamic_cast<const ProgramLauncher*> (owner))
+            return (juce::int64) juce::jmin<juce::uint64> (launcher->settings.maxExtractedSize.getValue(),
+                                                          (juce::uint64) std::numeric_limits<juce::int64>::max());
+
+    return (juce::int64) defaultMaxExtractedSize;
 }
 
 ProgramLauncherSettingsClass::ProgramLauncherSettingsClass()
@@ -55,7 +94,9 @@ ProgramLauncherSettingsClass::ProgramLauncherSettingsClass()
                       ZEK_VARIABLE (ProgramLauncherSettings, autoRestartCurrentVersion, "Boolean", false),
                       ZEK_VARIABLE (ProgramLauncherSettings, customCommands, "OwnedVector(CustomCommand)", false,
                                     { { "propagateChildrenChanges", "true" } }),
-                      ZEK_VARIABLE (ProgramLauncherSettings, allowedNetworks, "String", false) } })
+                      ZEK_VARIABLE (ProgramLauncherSettings, allowedNetworks, "String", false),
+                      ZEK_VARIABLE (ProgramLauncherSettings, maxExtractedSize, "MemorySize", false,
+                                    { { "default", juce::String (ProgramLauncherSettings::defaultMaxExtractedSize) } }) } })
 {
 }
 

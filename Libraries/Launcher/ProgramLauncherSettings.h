@@ -5,6 +5,7 @@
 #include "Zek/Container/ObjectOwnedVector.h"
 #include "Zek/Network/LocalNetworkAddress.h"
 #include "Zek/Network/NetworkPort.h"
+#include "Zek/Standard/MemorySize.h"
 #include "Zek/Standard/NativeDirectory.h"
 
 namespace launcher
@@ -25,7 +26,13 @@ namespace launcher
       the settings;
     - allowedNetworks (String): the networks consoles may connect from, as "a.b.c.d/bits" or single
       addresses separated by commas or spaces; empty (the default) allows this machine's loopback
-      and the subnets of its own adapters.
+      and the subnets of its own adapters. It belongs to the machine's owner: it is read from the
+      configuration file only. Once the service has loaded the configuration (keepAllowedNetworks),
+      a change that reaches it (a console's edit through mirroring) is put back at once, with a
+      warning, so that neither the running launcher nor its saved configuration takes it; consoles
+      see it as not editable;
+    - maxExtractedSize (MemorySize): the most bytes one archive (an install, pushed configurations)
+      may write, 16 GiB; an archive is also refused when it would not fit on the disk.
 
     autoRestartCurrentVersion is also found under its former name "restartCurrentVersionAtCrash", so
     that configurations written under that name still load into it.
@@ -39,6 +46,20 @@ public:
     Object* findVariable (const juce::String& name) const override;
     using Object::findVariable;
 
+    /** False for allowedNetworks. */
+    bool isVariableEditable (const Object& variable, zek::VariableDependenciesDeclarator& declarator) const override;
+    /** Puts allowedNetworks back when it changes once kept (see above). */
+    void variableChanged (Object& variable, Object& changedObject) override;
+
+    /** From now on allowedNetworks keeps its present value. The service calls it once the
+        configuration is loaded, before it publishes the launcher to the network. */
+    void keepAllowedNetworks();
+
+    /** maxExtractedSize of the launcher that owns object (a task in its list), else the default. */
+    static juce::int64 findMaxExtractedSize (const zek::Object& object);
+
+    static constexpr juce::uint64 defaultMaxExtractedSize = (juce::uint64) 16 << 30;
+
     zek::NativeDirectory folder;
     zek::StringObject executableName;
     zek::LocalNetworkAddress serverAddress;
@@ -47,6 +68,11 @@ public:
     zek::Boolean autoRestartCurrentVersion;
     zek::OwnedVector<CustomCommand> customCommands;
     zek::StringObject allowedNetworks;
+    zek::MemorySize maxExtractedSize;
+
+private:
+    bool allowedNetworksKept = false;
+    juce::String ownersNetworks;     // allowedNetworks as the configuration gave it, once kept
 };
 
 /** The meta-class "ProgramLauncherSettings". */

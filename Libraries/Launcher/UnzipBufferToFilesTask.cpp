@@ -1,6 +1,7 @@
 #include "Launcher/UnzipBufferToFilesTask.h"
 
-#include "Launcher/ZipEntryExtraction.h"
+#include "Launcher/ProgramLauncherSettings.h"
+#include "Zek/Core/ExecutionContext.h"
 
 namespace launcher
 {
@@ -16,17 +17,23 @@ UnzipBufferToFilesTask::UnzipBufferToFilesTask (juce::MemoryBlock&& block, const
 
 UnzipBufferToFilesTask::~UnzipBufferToFilesTask()
 {
-    archive.reset();
+    finishThread();
+}
+
+void UnzipBufferToFilesTask::finishThread()
+{
+    if (thread != nullptr && ! TaskThread::finish (std::move (thread), ExtractZipThread::stopTimeoutMilliseconds))
+        zek::getCurrentExecutionContext().error ("ExtractZipThread killed by force");
 }
 
 bool UnzipBufferToFilesTask::initialize (juce::String& errorText)
 {
-    archive = std::make_unique<juce::ZipFile> (new juce::MemoryInputStream (memoryBlock, false), true);
+    thread = std::make_unique<ExtractZipThread> (std::move (memoryBlock), destinationFolder);
 
-    if (archive->getNumEntries() == 0)
+    if (! thread->prepareInMemory (status, ignoreRootFolder, ProgramLauncherSettings::findMaxExtractedSize (*this)))
     {
-        archive.reset();
-        errorText = "bad zip buffer or empty";
+        thread.reset();
+        errorText = status.getMessage();
         return false;
     }
 
@@ -35,28 +42,29 @@ bool UnzipBufferToFilesTask::initialize (juce::String& errorText)
 
 bool UnzipBufferToFilesTask::step (double& progression, juce::String& text)
 {
-    if (archive == nullptr)
+    if (thread == nullptr)
         return false;
 
-    const auto n = archive->getNumEntries();
+    const auto running = thread->isThreadRunning();
+    thread->getProgress (status, progression);
+    text = status.getMessage();
 
-    for (int i = 0; i < n; ++i)
-    {
-        juce::File extracted;
-        const auto result = extractZipEntry (*archive, i, destinationFolder, ignoreRootFolder, extracted);
+    if (running)
+        return true;
 
-        if (result.failed())
-        {
-            status.setError (result.getErrorMessage());
-            text = result.getErrorMessage();
-            archive.reset();
-            return false;
-        }
-    }
-
-    archive.reset();
-    progression = 1.0;
+    finishThread();
     return false;
+}
+
+void UnzipBufferToFilesTask::cancel()
+{
+    if (thread == nullptr)
+        return;
+
+    if (thread->isThreadRunning())
+        status.setError ("Task canceled prematurely");
+
+    finishThread();
 }
 
 UnzipBufferToFilesTaskClass::UnzipBufferToFilesTaskClass()

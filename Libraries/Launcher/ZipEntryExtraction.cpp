@@ -72,10 +72,85 @@ bool isSafeVersionForPaths (const zek::SoftwareVersion& version)
     return true;
 }
 
-juce::Result extractZipEntry (juce::ZipFile& zip, int index, const juce::File& destination,
-                              bool stripRootFolder, juce::File& extracted)
+//==============================================================================
+namespace
+{
+    constexpr size_t copyBlockSize = 1 << 20;
+    constexpr int maxLinksFollowed = 40;
+
+    juce::Result refuse (const juce::String& entryName, const juce::String& reason)
+    {
+        return juce::Result::fail ("Entry " + entryName + " " + reason);
+    }
+
+    juce::StringArray splitLinkText (const juce::String& text)
+    {
+        return juce::StringArray::fromTokens (text.replaceCharacter ('\\', '/'), "/", {});
+    }
+
+    /** The free bytes of the disk that holds file, found through its nearest existing folder. */
+    juce::int64 getFreeBytesFor (juce::File file)
+    {
+        while (! file.exists() && file.getParentDirectory() != file)
+            file = file.getParentDirectory();
+
+        return file.getBytesFreeOnVolume();
+    }
+}
+
+ZipEntryExtraction::ZipEntryExtraction (juce::ZipFile& z, const juce::File& d, bool strip)
+    : zip (z), destination (d), stripRootFolder (strip)
+{
+}
+
+juce::int64 ZipEntryExtraction::getDeclaredTotal() const
+{
+    juce::int64 total = 0;
+
+    for (int i = 0; i < zip.getNumEntries(); ++i)
+        if (const auto* entry = zip.getEntry (i))
+            total += juce::jmax<juce::int64> (0, entry->uncompressedSize);
+
+    return total;
+}
+
+juce::Result ZipEntryExtraction::checkTotalSize (juce::int64 declaredTotal, juce::int64 maxTotalBytes, juce::int64 freeBytes)
+{
+    const auto total = juce::String (declaredTotal);
+
+    if (declaredTotal > maxTotalBytes)
+        return juce::Result::fail ("The archive holds " + total + " bytes, more than the limit of "
+                                   + juce::String (maxTotalBytes) + " bytes (setting maxExtractedSize)");
+
+    // A disk whose free space cannot be read (0) is left to the writes to find full.
+    if (freeBytes > 0 && declaredTotal > freeBytes - freeSpaceReserve)
+        return juce::Result::fail ("The archive holds " + total + " bytes, more than the free space of the disk ("
+                                   + juce::String (freeBytes) + " bytes)");
+
+    return juce::Result::ok();
+}
+
+juce::Result ZipEntryExtraction::checkTotalSize (juce::int64 maxTotalBytes) const
+{
+    return checkTotalSize (getDeclaredTotal(), maxTotalBytes, getFreeBytesFor (destination));
+}
+
+bool ZipEntryExtraction::isUnderPendingLink (const juce::File& file) const
+{
+    for (auto& link : pendingLinks)
+        if (file == link.file || file.isAChildOf (link.file))
+            return true;
+
+    return false;
+}
+
+juce::Result ZipEntryExtraction::extractEntry (int index, juce::File& extracted)
 {
     extracted = juce::File();
+
+    if (shouldStop && shouldStop())
+        return juce::Result::fail ("Thread has been interrupted before end");
+
     const auto* entry = zip.getEntry (index);
 
     if (entry == nullptr)
@@ -85,7 +160,7 @@ juce::Result extractZipEntry (juce::ZipFile& zip, int index, const juce::File& d
     auto name = originalName.replaceCharacter ('\\', '/');
 
     if (! isSafeRelativePath (name))
-        return juce::Result::fail ("Entry " + originalName + " is outside the target directory");
+        return refuse (originalName, "is outside the target directory");
 
     if (stripRootFolder && name.containsChar ('/'))
     {
@@ -99,10 +174,23 @@ juce::Result extractZipEntry (juce::ZipFile& zip, int index, const juce::File& d
     const auto target = destination.getChildFile (isFolder ? name.dropLastCharacters (1) : name);
 
     if (! target.isAChildOf (destination))
-        return juce::Result::fail ("Entry " + originalName + " is outside the target directory");
+        return refuse (originalName, "is outside the target directory");
 
-    if (passesThroughLink (destination, target))
-        return juce::Result::fail ("Entry " + originalName + " passes through a symbolic link");
+    if (passesThroughLink (destination, target) || isUnderPendingLink (target))
+        return refuse (originalName, "passes through a symbolic link");
+
+    if (entry->isSymbolicLink)
+    {
+        juce::String link;
+        const auto read = readLink (index, *entry, target, link);
+
+        if (read.failed())
+            return read;
+
+        pendingLinks.push_back ({ target, link, originalName });
+        extracted = target;
+        return juce::Result::ok();
+    }
 
     if (isFolder)
     {
@@ -120,6 +208,24 @@ juce::Result extractZipEntry (juce::ZipFile& zip, int index, const juce::File& d
     if (! target.getParentDirectory().createDirectory())
         return juce::Result::fail ("Failed to create target folder: " + target.getParentDirectory().getFullPathName());
 
+    const auto written = writeFile (index, *entry, target);
+
+    if (written.failed())
+        return written;
+
+    // Unix modes are stored in the high half of the external attributes.
+    const auto mode = entry->externalFileAttributes >> 16;
+
+    if ((mode & 0111) != 0)
+        target.setExecutePermission (true);
+
+    target.setLastModificationTime (entry->fileTime);
+    extracted = target;
+    return juce::Result::ok();
+}
+
+juce::Result ZipEntryExtraction::writeFile (int index, const juce::ZipFile::ZipEntry& entry, const juce::File& target)
+{
     std::unique_ptr<juce::InputStream> in (zip.createStreamForEntry (index));
 
     if (in == nullptr)
@@ -128,55 +234,213 @@ juce::Result extractZipEntry (juce::ZipFile& zip, int index, const juce::File& d
     if (target.exists() && ! target.deleteRecursively())
         return juce::Result::fail ("Failed to write to target file: " + target.getFullPathName());
 
-    if (entry->isSymbolicLink)
+    if (buffer.get() == nullptr)
+        buffer.malloc (copyBlockSize);
+
+    // The archive's own word on the size is the bound: what inflates beyond it is refused at the
+    // first byte too many, so that no entry writes more than it declares.
+    const auto declared = juce::jmax<juce::int64> (0, entry.uncompressedSize);
+    juce::int64 written = 0;
+    auto result = juce::Result::ok();
+
     {
-        // A link's target is a short path: a longer one (whatever size the archive announces) or
-        // one that is not well-formed text is refused before it is read whole or taken apart.
-        constexpr int maxLinkBytes = 4096;
-        juce::MemoryBlock bytes;
-        const auto numRead = in->readIntoMemoryBlock (bytes, maxLinkBytes + 1);
+        // Unbuffered: each block goes straight to the file, and a failed write is seen at once.
+        // No flush(): it would sync every file to the disk, which makes an install three times
+        // slower; what an interrupted extraction leaves is never used (the staging folder becomes
+        // "current" only once complete) and is extracted again from its archive.
+        juce::FileOutputStream out (target, 0);
 
-        if (numRead <= 0 || numRead > maxLinkBytes
-             || ! zek::utf8::isWellFormed (static_cast<const char*> (bytes.getData()), bytes.getSize())
-             || std::memchr (bytes.getData(), 0, bytes.getSize()) != nullptr)
-            return juce::Result::fail ("Entry " + originalName + " links outside the target directory");
+        if (out.failedToOpen())
+            return juce::Result::fail ("Failed to write to target file: " + target.getFullPathName());
 
-        const auto link = bytes.toString();
-
-        if (link.isEmpty() || juce::File::isAbsolutePath (link) || link.startsWithChar ('/') || link.startsWithChar ('\\')
-             || hasControlCharacter (link)
-             || ! target.getParentDirectory().getChildFile (link).isAChildOf (destination))
-            return juce::Result::fail ("Entry " + originalName + " links outside the target directory");
-
-        if (! juce::File::createSymbolicLink (target, link, true))
-            return juce::Result::fail ("Failed to create symbolic link: " + link);
-    }
-    else
-    {
+        for (;;)
         {
-            juce::FileOutputStream out (target, 65536);
+            if (shouldStop && shouldStop())
+            {
+                result = juce::Result::fail ("Thread has been interrupted before end");
+                break;
+            }
 
-            if (out.failedToOpen())
-                return juce::Result::fail ("Failed to write to target file: " + target.getFullPathName());
+            const auto wanted = (int) juce::jmin<juce::int64> ((juce::int64) copyBlockSize, declared - written + 1);
+            const auto numRead = in->read (buffer.get(), wanted);
 
-            out << *in;
-            out.flush();
+            if (numRead <= 0)
+                break;
 
-            if (out.getStatus().failed())
-                return juce::Result::fail ("Failed to write to target file: " + target.getFullPathName());
+            if (written + numRead > declared)
+            {
+                result = refuse (entry.filename, "holds more than the " + juce::String (declared) + " bytes it declares");
+                break;
+            }
+
+            if (! out.write (buffer.get(), (size_t) numRead))
+            {
+                result = juce::Result::fail ("Failed to write to target file: " + target.getFullPathName());
+                break;
+            }
+
+            written += numRead;
         }
 
-        // Unix modes are stored in the high half of the external attributes.
-        const auto mode = entry->externalFileAttributes >> 16;
+        if (result.wasOk() && written < declared)
+            result = refuse (entry.filename, "holds fewer than the " + juce::String (declared) + " bytes it declares");
 
-        if ((mode & 0111) != 0)
-            target.setExecutePermission (true);
-
-        target.setLastModificationTime (entry->fileTime);
+        if (result.wasOk() && out.getStatus().failed())
+            result = juce::Result::fail ("Failed to write to target file: " + target.getFullPathName());
     }
 
-    extracted = target;
+    if (result.failed())
+        target.deleteFile();
+
+    return result;
+}
+
+juce::Result ZipEntryExtraction::readLink (int index, const juce::ZipFile::ZipEntry& entry, const juce::File& file,
+                                           juce::String& link)
+{
+    std::unique_ptr<juce::InputStream> in (zip.createStreamForEntry (index));
+
+    if (in == nullptr)
+        return juce::Result::fail ("Failed to open the zip file for reading");
+
+    // A link's target is a short path: a longer one (whatever size the archive announces) or one
+    // that is not well-formed text is refused before it is read whole or taken apart.
+    juce::MemoryBlock bytes;
+    const auto numRead = in->readIntoMemoryBlock (bytes, maxLinkBytes + 1);
+
+    if (numRead <= 0 || numRead > maxLinkBytes
+         || ! zek::utf8::isWellFormed (static_cast<const char*> (bytes.getData()), bytes.getSize())
+         || std::memchr (bytes.getData(), 0, bytes.getSize()) != nullptr)
+        return refuse (entry.filename, "links outside the target directory");
+
+    link = bytes.toString();
+
+    // The text alone already tells the plainest escapes; the links on disk are followed later.
+    if (link.isEmpty() || juce::File::isAbsolutePath (link) || link.startsWithChar ('/') || link.startsWithChar ('\\')
+         || hasControlCharacter (link)
+         || ! file.getParentDirectory().getChildFile (link).isAChildOf (destination))
+        return refuse (entry.filename, "links outside the target directory");
+
     return juce::Result::ok();
+}
+
+bool ZipEntryExtraction::resolvesInside (const juce::File& linkFile, const juce::String& link) const
+{
+    // The path is followed part by part from the link's folder, through the folders and links on
+    // disk, as the system will follow it. ".." is taken only from a folder that exists (past a
+    // missing part, what ".." reaches would depend on what is written there later), and never
+    // above the destination.
+    juce::StringArray current;
+
+    for (auto folder = linkFile.getParentDirectory(); folder != destination; folder = folder.getParentDirectory())
+    {
+        if (! folder.isAChildOf (destination))
+            return false;
+
+        current.insert (0, folder.getFileName());
+    }
+
+    auto pending = splitLinkText (link);
+    auto missing = false;
+    int linksFollowed = 0;
+
+    while (! pending.isEmpty())
+    {
+        const auto part = pending[0];
+        pending.remove (0);
+
+        if (part.isEmpty() || part == ".")
+            continue;
+
+        if (part == "..")
+        {
+            if (missing || current.isEmpty())
+                return false;
+
+            current.remove (current.size() - 1);
+            continue;
+        }
+
+        if (! isSafePathComponent (part))
+            return false;
+
+        if (missing)
+        {
+            current.add (part);
+            continue;
+        }
+
+        auto here = destination;
+
+        for (auto& folder : current)
+            here = here.getChildFile (folder);
+
+        const auto next = here.getChildFile (part);
+
+        if (next.isSymbolicLink())
+        {
+            const auto text = next.getNativeLinkedTarget();
+
+            if (++linksFollowed > maxLinksFollowed || text.isEmpty() || juce::File::isAbsolutePath (text)
+                 || text.startsWithChar ('/') || text.startsWithChar ('\\'))
+                return false;
+
+            auto parts = splitLinkText (text);
+            parts.addArray (pending);
+            pending = parts;
+            continue;
+        }
+
+        current.add (part);
+        missing = ! next.isDirectory();
+    }
+
+    return ! current.isEmpty();
+}
+
+juce::Result ZipEntryExtraction::createLinks()
+{
+    for (auto& link : pendingLinks)
+    {
+        if (passesThroughLink (destination, link.file.getParentDirectory()))
+            return refuse (link.entryName, "passes through a symbolic link");
+
+        if (link.file.isSymbolicLink() || link.file.isDirectory())
+            return refuse (link.entryName, "would replace a folder or a link");
+
+        // The link's folder is made first, so that its ".." is the folder on disk.
+        if (! link.file.getParentDirectory().createDirectory())
+            return juce::Result::fail ("Failed to create target folder: " + link.file.getParentDirectory().getFullPathName());
+
+        if (! resolvesInside (link.file, link.target))
+            return refuse (link.entryName, "links outside the target directory");
+
+        if (link.file.exists() && ! link.file.deleteFile())
+            return juce::Result::fail ("Failed to write to target file: " + link.file.getFullPathName());
+
+        if (! juce::File::createSymbolicLink (link.file, link.target, true))
+            return juce::Result::fail ("Failed to create symbolic link: " + link.target);
+    }
+
+    pendingLinks.clear();
+    return juce::Result::ok();
+}
+
+juce::Result ZipEntryExtraction::extractAll (const std::function<void (int, const juce::File&)>& progress)
+{
+    for (int i = 0; i < zip.getNumEntries(); ++i)
+    {
+        juce::File extracted;
+        const auto result = extractEntry (i, extracted);
+
+        if (result.failed())
+            return result;
+
+        if (progress)
+            progress (i, extracted);
+    }
+
+    return createLinks();
 }
 
 } // namespace launcher

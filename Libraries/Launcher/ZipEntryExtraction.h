@@ -2,7 +2,8 @@
 
 #include "Zek/Application/SoftwareVersion.h"
 
-#include <juce_core/juce_core.h>
+#include <functional>
+#include <vector>
 
 namespace launcher
 {
@@ -28,13 +29,75 @@ bool isSafeRelativePath (const juce::String& path);
     component, so that names built from it stay inside their folder. */
 bool isSafeVersionForPaths (const zek::SoftwareVersion& version);
 
-/** Extracts entry index of zip into destination, replacing an existing file. With stripRootFolder
-    the entry's first folder is left out of its path (an entry that is only that folder is
-    skipped; a file outside any folder keeps its name). Refused, writing nothing: an absolute
-    entry, one that climbs out with "..", one whose path passes through a symbolic link, and a
-    symbolic link that points outside destination. A file stored with an execute permission gets
-    it back. extracted is the path written (none for a skipped entry). */
-juce::Result extractZipEntry (juce::ZipFile& zip, int index, const juce::File& destination,
-                              bool stripRootFolder, juce::File& extracted);
+//==============================================================================
+/**
+    The extraction of one archive into a destination folder, entry by entry.
+
+    Refused, with the reason: an absolute entry, one that climbs out with "..", one whose path
+    passes through a symbolic link (already on disk, or one that the archive names before it), a
+    symbolic link whose target, resolved against what is on disk, leaves the destination, an entry
+    that inflates to more (or fewer) bytes than it declares, and an archive whose entries declare
+    more bytes in all than the limit or than the free space of the destination's disk.
+
+    Symbolic links are created last, once every file and folder is written, each one resolved
+    through the folders and links then on disk: a link can neither be followed by a later entry nor
+    be made to lead elsewhere by what is written after it.
+*/
+class ZipEntryExtraction
+{
+public:
+    /** With stripRootFolder each entry's first folder is left out of its path (an entry that is
+        only that folder is skipped; a file outside any folder keeps its name). */
+    ZipEntryExtraction (juce::ZipFile& zip, const juce::File& destination, bool stripRootFolder);
+
+    /** The sum of the sizes that the entries declare. */
+    juce::int64 getDeclaredTotal() const;
+
+    /** Fails, writing nothing, when the entries declare more than maxTotalBytes in all or more than
+        the free space of the destination's disk (less a reserve). */
+    juce::Result checkTotalSize (juce::int64 maxTotalBytes) const;
+
+    /** The check of checkTotalSize on given figures. */
+    static juce::Result checkTotalSize (juce::int64 declaredTotal, juce::int64 maxTotalBytes, juce::int64 freeBytes);
+
+    /** Extracts entry index, replacing an existing file; a symbolic link is checked and held back
+        for createLinks. A file stored with an execute permission gets it back. extracted is the
+        path written, or to be written for a link (none for a skipped entry). */
+    juce::Result extractEntry (int index, juce::File& extracted);
+
+    /** Creates the symbolic links held back by extractEntry, in archive order. */
+    juce::Result createLinks();
+
+    /** Every entry, then the links: the first failure ends it. progress (when given) hears each
+        entry extracted, with its index and path. */
+    juce::Result extractAll (const std::function<void (int, const juce::File&)>& progress = {});
+
+    /** Asked between blocks while an entry is written: true ends the extraction with the error
+        "Thread has been interrupted before end" (the entry's file is removed). */
+    std::function<bool()> shouldStop;
+
+    /** Bytes of free space that an extraction leaves on the destination's disk. */
+    static constexpr juce::int64 freeSpaceReserve = 64 * 1024 * 1024;
+    /** The longest link target an archive may hold. */
+    static constexpr int maxLinkBytes = 4096;
+
+private:
+    struct PendingLink
+    {
+        juce::File file;
+        juce::String target, entryName;
+    };
+
+    juce::Result writeFile (int index, const juce::ZipFile::ZipEntry& entry, const juce::File& target);
+    juce::Result readLink (int index, const juce::ZipFile::ZipEntry& entry, const juce::File& file, juce::String& link);
+    bool resolvesInside (const juce::File& linkFile, const juce::String& link) const;
+    bool isUnderPendingLink (const juce::File& file) const;
+
+    juce::ZipFile& zip;
+    juce::File destination;
+    bool stripRootFolder;
+    std::vector<PendingLink> pendingLinks;
+    juce::HeapBlock<char> buffer;
+};
 
 } // namespace launcher

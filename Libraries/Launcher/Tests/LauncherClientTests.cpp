@@ -8,6 +8,7 @@
 #include "Zek/Application/Program.h"
 #include "Zek/Core/Accessor.h"
 #include "Zek/Network/BlockingRemoteCall.h"
+#include "Zek/Network/MirroringMessage.h"
 #include "Zek/Network/NetworkDiscoverer.h"
 #include "Zek/Network/NetworkServerInformation.h"
 #include "Zek/Network/Tests/ServiceTestSupport.h"
@@ -494,6 +495,38 @@ TEST_F (LauncherClientNetworkTest, MirrorsTheLauncherAndItsCallsAreAnsweredThrou
     const auto configuration = folder.get().getChildFile ("launcher.configuration");
     EXPECT_TRUE (test::waitUntil ([&] { return configuration.loadFileAsString().contains ("EditedByTheConsole"); }))
         << configuration.loadFileAsString() << consoleLines.getLines().joinIntoString ("\n");
+}
+
+TEST_F (LauncherClientNetworkTest, APeerCannotChangeTheAllowedNetworks)
+{
+    ASSERT_TRUE (service->start());
+    connectClient (tcpPort);
+    ASSERT_TRUE (updateUntil ([this] { return isMirrored(); })) << consoleLines.getLines().joinIntoString ("\n");
+
+    runOn (console, [&]
+    {
+        auto& settings = console.client.getProgramLauncher()->settings;
+        EXPECT_FALSE (settings.allowedNetworks.isEditable());
+
+        // A peer that mirrors the settings back with an open list...
+        settings.allowedNetworks.setValue ("0.0.0.0/0", zek::Notify::no);
+        console.client.getMessageProcessor()->sendMessage (zek::MirroringMessage (settings), nullptr);
+
+        // ... and a console's edit, beside one of another setting.
+        const zek::TransactionScope scope ("Edit", settings);
+        settings.allowedNetworks.setValue ("10.0.0.0/8");
+        settings.executableName.setValue ("EditedByTheConsole");
+    });
+
+    // The other setting is saved; the list is neither saved nor taken by the launcher.
+    const auto configuration = folder.get().getChildFile ("launcher.configuration");
+    EXPECT_TRUE (test::waitUntil ([&] { return configuration.loadFileAsString().contains ("EditedByTheConsole"); }))
+        << configuration.loadFileAsString() << consoleLines.getLines().joinIntoString ("\n");
+    EXPECT_FALSE (configuration.loadFileAsString().contains ("0.0.0.0/0"));
+    EXPECT_FALSE (configuration.loadFileAsString().contains ("10.0.0.0/8"));
+    ASSERT_NE (service->getProgramLauncher(), nullptr);
+    EXPECT_EQ (service->getProgramLauncher()->settings.allowedNetworks.get(), "");
+    EXPECT_EQ (service->getServer().getAllowedNetworks().size(), LauncherNetworkServer::getDefaultAllowedNetworks().size());
 }
 
 TEST_F (LauncherClientNetworkTest, PresenceKeepsAnUnreachableLauncherAliveUntilItStops)

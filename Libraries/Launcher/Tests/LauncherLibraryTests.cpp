@@ -22,7 +22,7 @@ TEST_F (LauncherLibraryTest, ClassesHaveTheirBasesAndVariablesInOrder)
           { { "folder", "NativeDirectory" }, { "executableName", "String" }, { "serverAddress", "LocalNetworkAddress" },
             { "broadcastPort", "NetworkPort" }, { "launchCurrentVersionAtBoot", "Boolean" },
             { "autoRestartCurrentVersion", "Boolean" }, { "customCommands", "OwnedVector(CustomCommand)" },
-            { "allowedNetworks", "String" } } },
+            { "allowedNetworks", "String" }, { "maxExtractedSize", "MemorySize" } } },
         { "ExtractZipTask", "Task", false,
           { { "name", "String" }, { "paused", "Boolean" }, { "progression", "Percentage" }, { "progressionString", "String" },
             { "status", "SuccessStatus" }, { "state", "TaskState" }, { "relatedFile", "NativeFile" },

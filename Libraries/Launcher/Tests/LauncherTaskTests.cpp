@@ -5,11 +5,17 @@
 #include "Launcher/StartCommandLineTask.h"
 #include "Launcher/UnzipBufferToFilesTask.h"
 #include "Launcher/WriteBufferToFileTask.h"
+#include "Launcher/WriteBufferToFileThread.h"
 #include "Launcher/native/EngineProcess.h"
 #include "Launcher/ZipEntryExtraction.h"
 #include "LauncherTestFolder.h"
 #include "LauncherTestSupport.h"
 
+#include "Zek/Network/Tests/ServiceTestSupport.h"
+
+#include <atomic>
+#include <climits>
+#include <cstdlib>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -61,6 +67,100 @@ bool isExecutable (const juce::File& file)
     return ::stat (file.getFullPathName().toRawUTF8(), &info) == 0 && (info.st_mode & S_IXUSR) != 0;
 }
 
+/** Entries of an archive made by the zip tool: a symbolic link when link is set, else a file. */
+struct DiskEntry
+{
+    const char* path;
+    const char* link;
+};
+
+/** Writes the entries under folder/source/Root, in order, and zips them in that order (links stored
+    as links) into folder/name; the archive. */
+juce::File zipWithLinks (const juce::File& folder, const juce::String& name, std::initializer_list<DiskEntry> entries)
+{
+    const auto source = folder.getChildFile ("source");
+    source.deleteRecursively();
+    juce::String paths;
+
+    for (auto& entry : entries)
+    {
+        const auto file = source.getChildFile ("Root").getChildFile (entry.path);
+        file.getParentDirectory().createDirectory();
+
+        if (entry.link != nullptr)
+            juce::File::createSymbolicLink (file, entry.link, true);
+        else
+            file.replaceWithText (entry.path);
+
+        paths << " 'Root/" << entry.path << "'";
+    }
+
+    const auto zip = folder.getChildFile (name);
+    zip.deleteFile();
+    const auto command = "cd '" + source.getFullPathName() + "' && zip -qy '" + zip.getFullPathName() + "'" + paths;
+    EXPECT_EQ (0, std::system (command.toRawUTF8()));
+    source.deleteRecursively();
+    return zip;
+}
+
+/** Every symbolic link below folder leads, as far as it resolves, inside folder. */
+bool linksStayInside (const juce::File& folder)
+{
+    char rootPath[PATH_MAX];
+
+    if (::realpath (folder.getFullPathName().toRawUTF8(), rootPath) == nullptr)
+        return ! folder.exists();
+
+    const juce::String root (rootPath);
+
+    for (auto& file : folder.findChildFiles (juce::File::findFilesAndDirectories | juce::File::ignoreHiddenFiles, true))
+    {
+        if (! file.isSymbolicLink())
+            continue;
+
+        char resolved[PATH_MAX];
+
+        if (::realpath (file.getFullPathName().toRawUTF8(), resolved) != nullptr
+             && ! juce::String (resolved).startsWith (root + "/"))
+            return false;
+    }
+
+    return true;
+}
+
+/** block with the size that each entry declares (in the central directory and its local header)
+    set to declared. */
+juce::MemoryBlock withDeclaredSize (juce::MemoryBlock block, uint32_t declared)
+{
+    auto* bytes = static_cast<uint8_t*> (block.getData());
+
+    for (size_t i = 0; i + 46 <= block.getSize(); ++i)
+    {
+        const auto signature = juce::ByteOrder::littleEndianInt (bytes + i);
+        const auto offset = signature == 0x02014b50 ? 24 : signature == 0x04034b50 ? 22 : 0;
+
+        if (offset != 0)
+            for (int b = 0; b < 4; ++b)
+                bytes[i + (size_t) offset + (size_t) b] = (uint8_t) (declared >> (8 * b));
+    }
+
+    return block;
+}
+
+/** An archive of count entries "Root/fN", each of size zero bytes, deflated. */
+juce::MemoryBlock makeZeroZip (int count, size_t size)
+{
+    juce::ZipFile::Builder builder;
+    juce::MemoryBlock content (size, true);
+
+    for (int i = 0; i < count; ++i)
+        builder.addEntry (new juce::MemoryInputStream (content, true), 9, "Root/f" + juce::String (i), juce::Time::getCurrentTime());
+
+    juce::MemoryOutputStream out;
+    builder.writeToStream (out, nullptr);
+    return out.getMemoryBlock();
+}
+
 //==============================================================================
 TEST (LauncherPaths, OnlyPlainNamesAndRelativePathsAreSafe)
 {
@@ -103,12 +203,13 @@ TEST (LauncherPaths, OnlyPlainNamesAndRelativePathsAreSafe)
 TEST (LauncherPaths, HostileArchivesWriteNothingOutsideTheirDestination)
 {
     // Archives the fuzzer made: an entry name that is not well-formed UTF-8, and a link entry that
-    // announces a target of gigabytes.
+    // announces a target of gigabytes; and two of its seeds: a chain of links, an entry that
+    // inflates beyond the size it declares.
     const auto corpus = juce::File (ZEK_SOURCE_ROOT).getChildFile ("Fuzz/Corpus/InstallArchiveFuzzer");
     const auto root = juce::File::getSpecialLocation (juce::File::tempDirectory)
                           .getChildFile ("HostileArchives_" + juce::String::toHexString (juce::Random::getSystemRandom().nextInt64()));
 
-    for (auto* name : { "malformed-name.zip", "huge-link.zip" })
+    for (auto* name : { "malformed-name.zip", "huge-link.zip", "seed-link-chain.zip", "seed-lying-size.zip" })
     {
         SCOPED_TRACE (name);
         root.deleteRecursively();
@@ -118,18 +219,25 @@ TEST (LauncherPaths, HostileArchivesWriteNothingOutsideTheirDestination)
         juce::ZipFile zip (corpus.getChildFile (name));
         ASSERT_GT (zip.getNumEntries(), 0);
 
-        for (int i = 0; i < zip.getNumEntries(); ++i)
+        ZipEntryExtraction extraction (zip, destination, false);
+        (void) extraction.extractAll ([&] (int, const juce::File& extracted)
         {
-            juce::File extracted;
-            (void) extractZipEntry (zip, i, destination, false, extracted);
-
             if (extracted != juce::File())
             {
                 EXPECT_TRUE (extracted.isAChildOf (destination)) << extracted.getFullPathName();
             }
-        }
+        });
 
         EXPECT_EQ (root.findChildFiles (juce::File::findFilesAndDirectories, false).size(), 1);
+        EXPECT_TRUE (linksStayInside (destination));
+
+        // No more bytes than the entries declare.
+        juce::int64 written = 0;
+
+        for (auto& file : destination.findChildFiles (juce::File::findFiles, true))
+            written += file.isSymbolicLink() ? 0 : file.getSize();
+
+        EXPECT_LE (written, extraction.getDeclaredTotal());
     }
 
     root.deleteRecursively();
@@ -249,6 +357,170 @@ TEST_F (LauncherTaskTest, SymbolicLinksOutOfTheDestinationAreRefused)
     EXPECT_FALSE (destination.exists());
 }
 
+TEST_F (LauncherTaskTest, LinksAreResolvedAgainstWhatIsOnDisk)
+{
+    // Each archive's links read as staying inside when their text alone is looked at.
+    const struct { const char* what; std::initializer_list<DiskEntry> entries; bool accepted; } table[] =
+    {
+        { "a chain through a link already written",
+          { { "a/b/c/d/e/f/g/h/l", "../../../../../../.." },
+            { "x", "a/b/c/d/e/f/g/h/l/../../../../../../../../outside" } }, false },
+        { "a link under another one written after it",
+          { { "u/keep.txt", nullptr }, { "x", "u/m/../../z" }, { "u/m", "../k" }, { "k/z", nullptr } }, false },
+        { "a link that climbs back out of a file",
+          { { "u/f", nullptr }, { "x", "u/f/../../z" } }, false },
+        { "an absolute link", { { "l", "/etc" } }, false },
+        { "links between folders of the archive",
+          { { "lib/tool.so", nullptr }, { "bin/tool", "../lib/tool.so" }, { "current", "lib" }, { "again", "current/tool.so" } }, true },
+    };
+
+    test::TemporaryFolder folder;
+    const auto outside = folder.get().getChildFile ("outside");
+
+    for (auto& row : table)
+    {
+        SCOPED_TRACE (row.what);
+        const auto zip = zipWithLinks (folder.get(), "links.zip", row.entries);
+        const auto destination = folder.get().getChildFile ("current");
+        destination.deleteRecursively();
+
+        // An install: refused whole, or extracted with its links working.
+        ExtractZipTask install (zip, destination, {}, false, true);
+        runTask (install);
+        EXPECT_EQ (install.status.isSuccess(), row.accepted) << install.status.getMessage();
+
+        if (row.accepted)
+        {
+            EXPECT_EQ (destination.getChildFile ("bin/tool").loadFileAsString(), "lib/tool.so");
+            EXPECT_EQ (destination.getChildFile ("again").loadFileAsString(), "lib/tool.so");
+            EXPECT_TRUE (linksStayInside (destination));
+        }
+        else
+        {
+            EXPECT_FALSE (destination.exists());
+            EXPECT_TRUE (install.status.getMessage().contains ("links outside")) << install.status.getMessage();
+        }
+
+        // Pushed configurations: what was written before the refusal leads nowhere outside.
+        juce::MemoryBlock block;
+        ASSERT_TRUE (zip.loadFileAsData (block));
+        const auto configs = folder.get().getChildFile ("configs");
+        configs.deleteRecursively();
+        UnzipBufferToFilesTask unzip (std::move (block), configs, true);
+        runTask (unzip);
+        EXPECT_EQ (unzip.status.isSuccess(), row.accepted) << unzip.status.getMessage();
+        EXPECT_TRUE (linksStayInside (configs));
+
+        EXPECT_FALSE (outside.exists());
+        EXPECT_FALSE (ExtractZipThread::getStagingFolder (destination).exists());
+        configs.deleteRecursively();
+        destination.deleteRecursively();
+    }
+}
+
+TEST_F (LauncherTaskTest, AnEntryThatPassesThroughALinkOfTheArchiveIsRefused)
+{
+    test::TemporaryFolder folder;
+    const auto zip = zipWithLinks (folder.get(), "through.zip", { { "l", "sub" }, { "sub/keep.txt", nullptr } });
+
+    // A second tree where "l" is a folder: its file is added to the same archive, after the link.
+    folder.touch ("second/Root/l/evil.txt");
+    ASSERT_EQ (0, std::system (("cd '" + folder.get().getChildFile ("second").getFullPathName() + "' && zip -q '"
+                                + zip.getFullPathName() + "' Root/l/evil.txt").toRawUTF8()));
+
+    const auto destination = folder.get().getChildFile ("current");
+    ExtractZipTask task (zip, destination, {}, false, true);
+    runTask (task);
+
+    EXPECT_TRUE (task.status.isError());
+    EXPECT_EQ (task.status.getMessage(), "Entry Root/l/evil.txt passes through a symbolic link");
+    EXPECT_FALSE (destination.exists());
+}
+
+//==============================================================================
+TEST_F (LauncherTaskTest, AnEntryMayNotInflateBeyondTheSizeItDeclares)
+{
+    test::TemporaryFolder folder;
+    const auto honest = makeZeroZip (1, 1 << 20);
+
+    const struct { uint32_t declared; const char* reason; } table[] =
+    {
+        { 100,             "Entry Root/f0 holds more than the 100 bytes it declares" },
+        { (1 << 20) + 1,   "Entry Root/f0 holds fewer than the 1048577 bytes it declares" },
+    };
+
+    for (auto& row : table)
+    {
+        const auto lying = withDeclaredSize (honest, row.declared);
+        const auto destination = folder.get().getChildFile ("current");
+
+        ExtractZipTask install (writeZip (folder.get().getChildFile ("Palvo-1.0-1.0.1.zip"), lying), destination, {}, false, true);
+        runTask (install);
+        EXPECT_TRUE (install.status.isError());
+        EXPECT_EQ (install.status.getMessage(), row.reason);
+        EXPECT_FALSE (destination.exists());
+
+        auto copy = lying;
+        const auto configs = folder.get().getChildFile ("configs");
+        UnzipBufferToFilesTask unzip (std::move (copy), configs, true);
+        runTask (unzip);
+        EXPECT_EQ (unzip.status.getMessage(), row.reason);
+        EXPECT_FALSE (configs.getChildFile ("f0").exists());
+        configs.deleteRecursively();
+    }
+}
+
+TEST_F (LauncherTaskTest, AnArchiveLargerThanTheSettingIsRefusedBeforeAnythingIsWritten)
+{
+    test::TemporaryFolder folder;
+    ProgramLauncher launcher;
+    launcher.settings.maxExtractedSize.setValue (2000000);
+    const auto bomb = makeZeroZip (3, 1000000);
+    const auto reason = juce::String ("The archive holds 3000000 bytes, more than the limit of 2000000 bytes (setting maxExtractedSize)");
+
+    const auto destination = folder.get().getChildFile ("current");
+    auto* install = new ExtractZipTask (writeZip (folder.get().getChildFile ("bomb.zip"), bomb), destination, {}, false, true);
+    launcher.tasks.append (install, true);
+    runTask (*install);
+    EXPECT_TRUE (install->status.isError());
+    EXPECT_EQ (install->status.getMessage(), reason);
+    EXPECT_FALSE (ExtractZipThread::getStagingFolder (destination).exists());
+
+    auto copy = bomb;
+    const auto configs = folder.get().getChildFile ("configs");
+    auto* unzip = new UnzipBufferToFilesTask (std::move (copy), configs, true);
+    launcher.tasks.append (unzip, true);
+    runTask (*unzip);
+    EXPECT_EQ (unzip->status.getMessage(), reason);
+    EXPECT_FALSE (configs.exists());
+
+    // Within the setting it is extracted; a task that no launcher owns has the default bound.
+    launcher.settings.maxExtractedSize.setValue (3000000);
+    auto again = bomb;
+    auto* allowed = new UnzipBufferToFilesTask (std::move (again), configs, true);
+    launcher.tasks.append (allowed, true);
+    runTask (*allowed);
+    EXPECT_TRUE (allowed->status.isSuccess()) << allowed->status.getMessage();
+    EXPECT_EQ (configs.getChildFile ("f2").getSize(), 1000000);
+    EXPECT_EQ (ProgramLauncherSettings::findMaxExtractedSize (ExtractZipTask()), (juce::int64) ProgramLauncherSettings::defaultMaxExtractedSize);
+}
+
+TEST (LauncherArchiveSize, TheTotalIsBoundByTheSettingAndTheFreeSpace)
+{
+    constexpr juce::int64 reserve = ZipEntryExtraction::freeSpaceReserve;
+
+    const struct { juce::int64 total, limit, free; const char* reason; } table[] =
+    {
+        { 1000,  1000, 0,                    "" },
+        { 1001,  1000, 0,                    "The archive holds 1001 bytes, more than the limit of 1000 bytes (setting maxExtractedSize)" },
+        { 5000,  9000, reserve + 5000,       "" },
+        { 5001,  9000, reserve + 5000,       "The archive holds 5001 bytes, more than the free space of the disk (67113864 bytes)" },
+    };
+
+    for (auto& row : table)
+        EXPECT_EQ (ZipEntryExtraction::checkTotalSize (row.total, row.limit, row.free).getErrorMessage(), row.reason) << row.total;
+}
+
 TEST_F (LauncherTaskTest, ExtractedProgramsKeepTheirExecutePermission)
 {
     test::TemporaryFolder folder;
@@ -290,6 +562,66 @@ TEST_F (LauncherTaskTest, ACancelledExtractionLeavesNoDestination)
     EXPECT_TRUE (task.isCanceled());
     EXPECT_FALSE (destination.exists());
     EXPECT_FALSE (ExtractZipThread::getStagingFolder (destination).exists());
+}
+
+TEST_F (LauncherTaskTest, AnExtractionAskedToStopEndsWithinTheEntryItWrites)
+{
+    test::TemporaryFolder folder;
+    const auto block = makeZeroZip (1, 64 << 20);
+    juce::ZipFile zip (new juce::MemoryInputStream (block, false), true);
+    const auto destination = folder.get().getChildFile ("current");
+    destination.createDirectory();
+
+    ZipEntryExtraction extraction (zip, destination, true);
+    int asked = 0;
+    extraction.shouldStop = [&] { return ++asked > 3; };
+
+    juce::File extracted;
+    const auto result = extraction.extractEntry (0, extracted);
+    EXPECT_EQ (result.getErrorMessage(), "Thread has been interrupted before end");
+    EXPECT_FALSE (destination.getChildFile ("f0").exists());
+}
+
+/** A worker that ignores a request to stop until it is let go. */
+class StubbornThread : public TaskThread
+{
+public:
+    StubbornThread (juce::WaitableEvent& g, std::atomic<bool>& e) : TaskThread ("Stubborn"), release (g), ended (e) {}
+    ~StubbornThread() override      { waitForThreadToExit (-1); }
+
+    void run() override
+    {
+        release.wait (-1);
+        ended.store (true);
+    }
+
+    juce::WaitableEvent& release;
+    std::atomic<bool>& ended;
+};
+
+TEST (LauncherTaskThread, AThreadThatOutlivesItsStopIsLeftToEndNotKilled)
+{
+    juce::WaitableEvent release;
+    std::atomic<bool> ended { false };
+    auto thread = std::make_unique<StubbornThread> (release, ended);
+    ASSERT_TRUE (thread->startThread());
+
+    EXPECT_FALSE (TaskThread::finish (std::move (thread), 50));
+    EXPECT_EQ (TaskThread::reapAbandonedThreads(), 1);
+
+    // Let go, it runs to the end of its work, and the next reaping deletes it.
+    release.signal();
+    EXPECT_TRUE (zek::servicetest::eventually ([&] { return TaskThread::reapAbandonedThreads() == 0; }, 10000));
+    EXPECT_TRUE (ended.load());
+
+    // A thread that stops in time is simply ended.
+    juce::WaitableEvent released;
+    released.signal();
+    std::atomic<bool> done { false };
+    auto quick = std::make_unique<StubbornThread> (released, done);
+    ASSERT_TRUE (quick->startThread());
+    EXPECT_TRUE (TaskThread::finish (std::move (quick), 10000));
+    EXPECT_TRUE (done.load());
 }
 
 //==============================================================================
@@ -384,6 +716,32 @@ TEST_F (LauncherTaskTest, AReceivedFileReplacesTheOldOneWhole)
     EXPECT_EQ (target.getParentDirectory().findChildFiles (juce::File::findFilesAndDirectories, false, "*").size(), 1);
 }
 
+TEST_F (LauncherTaskTest, AReceivedFileIsWrittenInBlocksOfTenMegabytes)
+{
+    test::TemporaryFolder folder;
+    const auto target = folder.get().getChildFile ("stable/Palvo-1.0-1.0.1.zip");
+    WriteBufferToFileThread thread (juce::MemoryBlock (25000000, true), target);
+    EXPECT_EQ (thread.getThreadName(), "Writing Palvo-1.0-1.0.1.zip on disk");
+
+    juce::StringArray steps;
+    thread.progressListener = [&] (juce::int64 state, const juce::String& message, double progression)
+    {
+        steps.add (juce::String (state) + " " + message + " " + juce::String (progression, 2));
+    };
+
+    ASSERT_TRUE (thread.startThread());
+    ASSERT_TRUE (thread.waitForThreadToExit (60000));
+
+    const auto success = juce::String (zek::SuccessState::success) + " ";
+    juce::StringArray expected;
+    expected.add (success + "Writing 0/25MB 0.00");
+    expected.add (success + "Writing 10/25MB 0.40");
+    expected.add (success + "Writing 20/25MB 0.80");
+    expected.add (success + "Written 25/25MB to " + target.getFullPathName() + " 1.00");
+    EXPECT_EQ (steps, expected);
+    EXPECT_EQ (target.getSize(), 25000000);
+}
+
 TEST_F (LauncherTaskTest, AFailedWriteReportsItsErrorAndKeepsTheOldFile)
 {
     test::TemporaryFolder folder;
@@ -411,7 +769,7 @@ TEST_F (LauncherTaskTest, AFailedWriteReportsItsErrorAndKeepsTheOldFile)
 }
 
 //==============================================================================
-TEST_F (LauncherTaskTest, APushedArchiveIsUnzippedInOneStep)
+TEST_F (LauncherTaskTest, APushedArchiveIsUnzippedOnAWorkerThread)
 {
     test::TemporaryFolder folder;
     const auto destination = folder.touch ("configs/keep.txt").getParentDirectory();
@@ -419,15 +777,23 @@ TEST_F (LauncherTaskTest, APushedArchiveIsUnzippedInOneStep)
 
     UnzipBufferToFilesTask task (makeZip ({ { "Root/", "" }, { "Root/a.txt", "A" }, { "Root/sub/b.txt", "B" } }), destination, true);
     EXPECT_EQ (task.getName(), "Unzip to configs");
-    task.update();      // initialise
-    task.update();      // the whole work
-    EXPECT_EQ (task.state.getValue(), (juce::int64) zek::TaskState::terminated);
+    runTask (task);
 
     EXPECT_TRUE (task.status.isSuccess()) << task.status.getMessage();
+    EXPECT_EQ (task.status.getMessage(), "Successfully extracted 3 files into " + destination.getFullPathName());
     EXPECT_EQ (destination.getChildFile ("a.txt").loadFileAsString(), "A");
     EXPECT_EQ (destination.getChildFile ("sub/b.txt").loadFileAsString(), "B");
     EXPECT_TRUE (destination.getChildFile ("keep.txt").exists());
     EXPECT_FALSE (destination.getChildFile ("Root").exists());
+
+    // A large archive: the step right after the start returns at once, the thread still at work.
+    UnzipBufferToFilesTask large (makeZeroZip (1, 64 << 20), folder.get().getChildFile ("large"), true);
+    large.update();     // initialise: the thread starts
+    large.update();
+    EXPECT_EQ (large.state.getValue(), (juce::int64) zek::TaskState::running);
+    runTask (large);
+    EXPECT_TRUE (large.status.isSuccess()) << large.status.getMessage();
+    EXPECT_EQ (folder.get().getChildFile ("large/f0").getSize(), 64 << 20);
 }
 
 TEST_F (LauncherTaskTest, AnEmptyOrBadPushedBufferFailsAtInitialise)
