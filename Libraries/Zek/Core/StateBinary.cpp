@@ -11,6 +11,7 @@
 // that goes to the stream in large blocks.
 
 #include "Zek/Core/State.h"
+#include "Zek/Core/StateBinaryLimits.h"
 
 #include "Zek/Core/ClassExpression.h"
 #include "Zek/Core/StateArena.h"
@@ -58,6 +59,11 @@ namespace
     const char* const invalidVariableName     = "Unexpected variable name that the text syntax cannot hold";
     const char* const invalidClassName        = "Unexpected class name that the text syntax cannot hold";
     const char* const unwritableParameters    = "Unexpected template parameters that the text syntax cannot hold";
+
+    juce::String tooManyValues (juce::uint64 limit)
+    {
+        return "Unexpected State with more than " + juce::String (limit) + " values";
+    }
 
     bool fail (juce::String& error, const juce::String& message)
     {
@@ -592,6 +598,22 @@ struct StateBinaryCodec
         ExpressionFieldCache expressionFields;
         StateReaderMemory memory;
         const juce::String emptyName;
+        // What may still be made below the top: variable entries, owned children, template parameters.
+        juce::uint64 valuesLeft = std::numeric_limits<juce::uint64>::max();
+        juce::uint64 valueLimit = std::numeric_limits<juce::uint64>::max();
+
+        /** Accounts for values about to be made; fails, before anything is made, past the limit. */
+        bool takeValues (juce::uint64 count)
+        {
+            if (count > valuesLeft)
+            {
+                valuesLeft = 0;
+                return fail (error, tooManyValues (valueLimit));
+            }
+
+            valuesLeft -= count;
+            return true;
+        }
 
         static constexpr bool readsMemory = std::is_same_v<Source, MemorySource>;
 
@@ -736,7 +758,9 @@ struct StateBinaryCodec
             {
                 const StateReaderMemory::HeapOnly heapOnly (memory);
 
-                if (! readNested (parameters, depth + 1, frames))
+                // Counted once made: only the field's single 0 byte stands for no parameters, and the
+                // lists inside are counted as they are read.
+                if (! readNested (parameters, depth + 1, frames) || (parameters != nullptr && ! takeValues (1)))
                     return false;
             }
 
@@ -1027,7 +1051,7 @@ struct StateBinaryCodec
                     // A void State holds nothing to free, and a null handle is a zero.
                     new (&target.value.owned) StatePtr();
                     target.type = State::Type::ownedPointer;
-                    return readNested (target.value.owned, depth + 1, openFrames);
+                    return takeValues (1) && readNested (target.value.owned, depth + 1, openFrames);
 
                 case (int) State::Type::variables:
                     return readVariables (target, depth, openFrames);
@@ -1237,6 +1261,12 @@ struct StateBinaryCodec
             {
                 memory.reserveVariables (target, 0);
                 return fail (error, endExpectingName);
+            }
+
+            if (! takeValues ((juce::uint64) count))
+            {
+                memory.reserveVariables (target, 0);
+                return false;
             }
 
             memory.reserveVariables (target, (size_t) (remaining >= 0 ? count : juce::jmin (count, 256)));
@@ -1961,10 +1991,16 @@ bool ClassExpression::writeBinary (const ClassExpression* expression, juce::Outp
 //==============================================================================
 StatePtr State::readBinary (juce::InputStream& stream, juce::String& error)
 {
+    return StateBinaryLimits::readBinary (stream, error, std::numeric_limits<juce::uint64>::max());
+}
+
+StatePtr StateBinaryLimits::readBinary (juce::InputStream& stream, juce::String& error, juce::uint64 maxValues)
+{
     auto result = StatePtr::adopt (new State());
 
     const bool ok = StateBinaryCodec::withReader (stream, error, [&] (auto& reader)
     {
+        reader.valuesLeft = reader.valueLimit = maxValues;
         return reader.readState (*result, 0, 0);
     });
 
