@@ -15,6 +15,7 @@
 
 #include "Zek/Core/ClassExpression.h"
 #include "Zek/Core/StateArena.h"
+#include "Zek/Core/StateCodecSupport.h"
 #include "Zek/Core/StateSharedText.h"
 #include "Zek/Core/Utf8Validation.h"
 
@@ -230,7 +231,7 @@ namespace
         static bool makeKeyFromWords (const char* bytes, TextKey& key) noexcept
         {
             constexpr juce::uint64 ones = 0x0101010101010101ull, highs = 0x8080808080808080ull;
-            juce::uint64 h = 0x9e3779b97f4a7c15ull;
+            juce::uint64 h = codec::fibonacciMultiplier;
 
             for (size_t i = 0; i < maxWords; ++i)
             {
@@ -246,7 +247,7 @@ namespace
                     // zero's own (clear) low bits.
                     word &= (zeros & (0 - zeros)) - 1;
                     key.words[i] = word;
-                    key.size = 8 * i + (size_t) __builtin_ctzll (zeros) / 8;
+                    key.size = 8 * i + (size_t) codec::countTrailingZeros (zeros) / 8;
                     key.numWords = i + 1;
                     h = (h ^ word) * 0xff51afd7ed558ccdull;
                     // The low bits of a product see only the low bits of its factors: fold the high
@@ -290,7 +291,7 @@ namespace
             if ((size_t) (end - position) >= 8)
             {
                 std::memcpy (&firstWord, position, 8);
-                recent = recentFields[(size_t) ((firstWord * 0x9e3779b97f4a7c15ull) >> 59)];
+                recent = recentFields[codec::fibonacciSlot (firstWord, 5)];
 
                 for (int way = 0; way < 2; ++way)
                 {
@@ -1533,7 +1534,7 @@ struct StateBinaryCodec
         /** The slot of the table of checked names where the name at raw would be. */
         forcedinline CheckedName& nameSlot (const char* raw) noexcept
         {
-            return checkedNames[(size_t) ((reinterpret_cast<std::uintptr_t> (raw) * 0x9e3779b97f4a7c15ull) >> (64 - numCheckedNameBits))];
+            return checkedNames[codec::fibonacciSlot (reinterpret_cast<std::uintptr_t> (raw), numCheckedNameBits)];
         }
 
         /** A name (a variable name, a class name): the UTF-8 bytes and the terminating zero; false for
@@ -1572,7 +1573,7 @@ struct StateBinaryCodec
         bool putText (const juce::String& text)
         {
             const auto* raw = text.getCharPointer().getAddress();
-            auto& checked = checkedTexts[(size_t) ((reinterpret_cast<std::uintptr_t> (raw) * 0x9e3779b97f4a7c15ull) >> 58)];
+            auto& checked = checkedTexts[codec::fibonacciSlot (reinterpret_cast<std::uintptr_t> (raw), 6)];
 
             if (checked.text != raw)
             {
@@ -1664,8 +1665,8 @@ struct StateBinaryCodec
         // two that a document uses all the time must not take turns in one slot.
         forcedinline ExpressionBytes* expressionPairOf (const ClassExpression* expression) noexcept
         {
-            return expressionBytes + 2 * (size_t) ((reinterpret_cast<std::uintptr_t> (expression) * 0x9e3779b97f4a7c15ull)
-                                                     >> (64 - numExpressionPairBits));
+            return expressionBytes + 2 * codec::fibonacciSlot (reinterpret_cast<std::uintptr_t> (expression),
+                                                                   numExpressionPairBits);
         }
 
         juce::uint64 clock = 0;
@@ -1809,7 +1810,7 @@ struct StateBinaryCodec
         // and texts a page or two at a time: asking for the memory a page ahead of each State has it
         // streamed in before the walk gets there. Anywhere else the request costs one instruction (a
         // prefetch never faults).
-        __builtin_prefetch (reinterpret_cast<const void*> (reinterpret_cast<std::uintptr_t> (&state) + streamAheadBytes));
+        codec::prefetch (reinterpret_cast<const void*> (reinterpret_cast<std::uintptr_t> (&state) + streamAheadBytes));
 
         const auto type = state.type;
         const auto uid = state.uid;

@@ -1,6 +1,7 @@
 #include "Zek/Core/StateTextParser.h"
 
 #include "Zek/Core/StateArena.h"
+#include "Zek/Core/StateCodecSupport.h"
 #include "Zek/Core/StateSharedText.h"
 
 #include "Zek/Core/ExecutionContext.h"
@@ -447,7 +448,7 @@ private:
 
         // One multiplication: its high bits depend on every bit of the word, and the slots are few.
         const auto word = a ^ (b << 31 | b >> 33) ^ ((juce::uint64) n << 56);
-        return (size_t) ((word * 0x9e3779b97f4a7c15ull) >> 40);
+        return codec::fibonacciSlot (word, 24);
     }
 
     /** From every byte, a word at a time: short strings that differ only in the middle ("clip 1",
@@ -460,7 +461,7 @@ private:
         if (n < 8)
             return hashOfName (bytes);
 
-        juce::uint64 h = n * 0x9e3779b97f4a7c15ull, word;
+        juce::uint64 h = n * codec::fibonacciMultiplier, word;
 
         for (size_t i = 0; i + 8 < n; i += 8)
         {
