@@ -187,8 +187,9 @@ inline juce::String checkRoundTrips (const zek::State& tree)
 
 /** The main of the document benchmarks: the object model is started and the document made (and read
     into its tree, when asked, and checked through both syntaxes) before any timing, then the
-    benchmarks run and the model stops. */
-inline int runDocumentBenchmarks (int argc, char** argv, bool readTree)
+    benchmarks run and the model stops. prepare, when given, makes and checks what else the
+    benchmarks read, after the model has started: an empty text, or what is wrong. */
+inline int runDocumentBenchmarks (int argc, char** argv, bool readTree, juce::String (*prepare)() = nullptr)
 {
     // The benchmarks release whole trees between timed runs: freed memory stays in the process (as
     // it would for a process that reads one document), and tidyHeap() runs after each release.
@@ -209,6 +210,18 @@ inline int runDocumentBenchmarks (int argc, char** argv, bool readTree)
         if (error.isNotEmpty())
         {
             std::fprintf (stderr, "The benchmark document fails its check: %s\n", error.toRawUTF8());
+            zek::shutdownObjectModel();
+            return 1;
+        }
+    }
+
+    if (prepare != nullptr)
+    {
+        const auto error = prepare();
+
+        if (error.isNotEmpty())
+        {
+            std::fprintf (stderr, "A benchmark document fails its check: %s\n", error.toRawUTF8());
             zek::shutdownObjectModel();
             return 1;
         }

@@ -4,81 +4,12 @@
 // The read also reports its peak memory: the most heap bytes held at once during the read, above what
 // was held before it, divided by the size of the input ("peakMemoryPerInputByte").
 
+#include "BenchmarkHeapCounting.h"
 #include "BenchmarkPeers.h"
 
 #include "Zek/Application/ZekLibrary.h"
 
 #include <benchmark/benchmark.h>
-
-#include <atomic>
-#include <cstdlib>
-#include <malloc.h>
-#include <new>
-
-//==============================================================================
-// While counting is on, every allocation made through operator new is counted with the size of its
-// heap chunk (the usable size and the chunk's size field), so the peak is what the heap really holds
-// for the tree. Counting is on only for a read made to measure memory, never for a timed one: the peer
-// allocates with malloc, which is not counted, and the counting would slow the State side alone.
-namespace
-{
-    std::atomic<long long> heapBytes { 0 }, heapPeak { 0 };
-    std::atomic<bool> counting { false };
-
-    void countAllocation (void* p) noexcept
-    {
-        if (! counting.load (std::memory_order_relaxed))
-            return;
-
-        const auto now = heapBytes.fetch_add ((long long) malloc_usable_size (p) + 8, std::memory_order_relaxed)
-                           + (long long) malloc_usable_size (p) + 8;
-        auto peak = heapPeak.load (std::memory_order_relaxed);
-
-        while (now > peak && ! heapPeak.compare_exchange_weak (peak, now, std::memory_order_relaxed)) {}
-    }
-
-    void countRelease (void* p) noexcept
-    {
-        if (p != nullptr && counting.load (std::memory_order_relaxed))
-            heapBytes.fetch_sub ((long long) malloc_usable_size (p) + 8, std::memory_order_relaxed);
-    }
-
-    void* allocate (std::size_t size, std::size_t alignment)
-    {
-        void* p = alignment > alignof (std::max_align_t)
-                    ? std::aligned_alloc (alignment, (size + alignment - 1) / alignment * alignment)
-                    : std::malloc (size == 0 ? 1 : size);
-
-        if (p == nullptr)
-            throw std::bad_alloc();
-
-        countAllocation (p);
-        return p;
-    }
-
-    void release (void* p) noexcept
-    {
-        countRelease (p);
-        std::free (p);
-    }
-}
-
-void* operator new (std::size_t size)                                       { return allocate (size, 0); }
-void* operator new[] (std::size_t size)                                     { return allocate (size, 0); }
-void* operator new (std::size_t size, std::align_val_t a)                   { return allocate (size, (std::size_t) a); }
-void* operator new[] (std::size_t size, std::align_val_t a)                 { return allocate (size, (std::size_t) a); }
-void* operator new (std::size_t size, const std::nothrow_t&) noexcept       { try { return allocate (size, 0); } catch (...) { return nullptr; } }
-void* operator new[] (std::size_t size, const std::nothrow_t&) noexcept     { try { return allocate (size, 0); } catch (...) { return nullptr; } }
-void operator delete (void* p) noexcept                                     { release (p); }
-void operator delete[] (void* p) noexcept                                   { release (p); }
-void operator delete (void* p, std::size_t) noexcept                        { release (p); }
-void operator delete[] (void* p, std::size_t) noexcept                      { release (p); }
-void operator delete (void* p, std::align_val_t) noexcept                   { release (p); }
-void operator delete[] (void* p, std::align_val_t) noexcept                 { release (p); }
-void operator delete (void* p, std::size_t, std::align_val_t) noexcept      { release (p); }
-void operator delete[] (void* p, std::size_t, std::align_val_t) noexcept    { release (p); }
-void operator delete (void* p, const std::nothrow_t&) noexcept              { release (p); }
-void operator delete[] (void* p, const std::nothrow_t&) noexcept            { release (p); }
 
 namespace
 {
@@ -164,20 +95,13 @@ void readBinary (benchmark::State& state)
     Comparison comparison;
 
     // The memory, from one untimed read that counts every allocation (and the release of its tree).
-    long long peak = 0;
+    const auto peak = zek::benchmarks::heap::measurePeak ([&]
     {
-        zek::StatePtr back;
         juce::String error;
-        counting = true;
-        const auto before = heapBytes.load();
-        heapPeak.store (before);
         juce::MemoryInputStream in (encoding, false);
-        back = zek::State::readBinary (in, error);
-        peak = heapPeak.load() - before;
-        back.reset();
-        counting = false;
-        zek::benchmarks::tidyHeap();
-    }
+        zek::State::readBinary (in, error);
+    });
+    zek::benchmarks::tidyHeap();
 
     for (auto _ : state)
     {

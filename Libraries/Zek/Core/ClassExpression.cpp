@@ -421,17 +421,24 @@ bool ClassExpression::canBeParameters (const State& parameters)
         if (state->getClassExpression() != nullptr || state->uid != 0 || state->version != 0)
             return false;
 
-        // Parameters describe classes: plain values, class values and lists of them. Other values'
-        // short texts do not read back as themselves inside the parentheses: pointers and references,
-        // a buffer (empty text), a class value naming no class ("void"), an empty list ("{}" reads
-        // void), a NaN or an infinity.
+        // Any value whose short text reads back as itself inside the parentheses: plain values, class
+        // values, owned values ("=> 5") and lists of them. Not a reference ("-> @1f)": a uid token runs
+        // on to the parenthesis), a native pointer (reads void), a buffer (empty text), an owned pointer
+        // without child, a class value naming no class ("void"), an empty list ("{}" reads void), a NaN
+        // or an infinity ("0.0").
         switch (state->getType())
         {
             case State::Type::buffer:
             case State::Type::nativePointer:
             case State::Type::weakPointer:
-            case State::Type::ownedPointer:
                 return false;
+
+            case State::Type::ownedPointer:
+                if (state->getOwnedStatePointer() == nullptr)
+                    return false;
+
+                pending.push_back (state->getOwnedStatePointer());
+                break;
 
             case State::Type::classExpression:
                 if (state->getClassExpressionValue() == nullptr)

@@ -11,9 +11,11 @@
 // that goes to the stream in large blocks.
 
 #include "Zek/Core/State.h"
+#include "Zek/Core/StateBinaryLimits.h"
 
 #include "Zek/Core/ClassExpression.h"
 #include "Zek/Core/StateArena.h"
+#include "Zek/Core/StateCodecSupport.h"
 #include "Zek/Core/StateSharedText.h"
 #include "Zek/Core/Utf8Validation.h"
 
@@ -58,6 +60,11 @@ namespace
     const char* const invalidVariableName     = "Unexpected variable name that the text syntax cannot hold";
     const char* const invalidClassName        = "Unexpected class name that the text syntax cannot hold";
     const char* const unwritableParameters    = "Unexpected template parameters that the text syntax cannot hold";
+
+    juce::String tooManyValues (juce::uint64 limit)
+    {
+        return "Unexpected State with more than " + juce::String (limit) + " values";
+    }
 
     bool fail (juce::String& error, const juce::String& message)
     {
@@ -224,7 +231,7 @@ namespace
         static bool makeKeyFromWords (const char* bytes, TextKey& key) noexcept
         {
             constexpr juce::uint64 ones = 0x0101010101010101ull, highs = 0x8080808080808080ull;
-            juce::uint64 h = 0x9e3779b97f4a7c15ull;
+            juce::uint64 h = codec::fibonacciMultiplier;
 
             for (size_t i = 0; i < maxWords; ++i)
             {
@@ -240,7 +247,7 @@ namespace
                     // zero's own (clear) low bits.
                     word &= (zeros & (0 - zeros)) - 1;
                     key.words[i] = word;
-                    key.size = 8 * i + (size_t) __builtin_ctzll (zeros) / 8;
+                    key.size = 8 * i + (size_t) codec::countTrailingZeros (zeros) / 8;
                     key.numWords = i + 1;
                     h = (h ^ word) * 0xff51afd7ed558ccdull;
                     // The low bits of a product see only the low bits of its factors: fold the high
@@ -284,7 +291,7 @@ namespace
             if ((size_t) (end - position) >= 8)
             {
                 std::memcpy (&firstWord, position, 8);
-                recent = recentFields[(size_t) ((firstWord * 0x9e3779b97f4a7c15ull) >> 59)];
+                recent = recentFields[codec::fibonacciSlot (firstWord, 5)];
 
                 for (int way = 0; way < 2; ++way)
                 {
@@ -592,6 +599,22 @@ struct StateBinaryCodec
         ExpressionFieldCache expressionFields;
         StateReaderMemory memory;
         const juce::String emptyName;
+        // What may still be made below the top: variable entries, owned children, template parameters.
+        juce::uint64 valuesLeft = std::numeric_limits<juce::uint64>::max();
+        juce::uint64 valueLimit = std::numeric_limits<juce::uint64>::max();
+
+        /** Accounts for values about to be made; fails, before anything is made, past the limit. */
+        bool takeValues (juce::uint64 count)
+        {
+            if (count > valuesLeft)
+            {
+                valuesLeft = 0;
+                return fail (error, tooManyValues (valueLimit));
+            }
+
+            valuesLeft -= count;
+            return true;
+        }
 
         static constexpr bool readsMemory = std::is_same_v<Source, MemorySource>;
 
@@ -736,7 +759,9 @@ struct StateBinaryCodec
             {
                 const StateReaderMemory::HeapOnly heapOnly (memory);
 
-                if (! readNested (parameters, depth + 1, frames))
+                // Counted once made: only the field's single 0 byte stands for no parameters, and the
+                // lists inside are counted as they are read.
+                if (! readNested (parameters, depth + 1, frames) || (parameters != nullptr && ! takeValues (1)))
                     return false;
             }
 
@@ -1027,7 +1052,7 @@ struct StateBinaryCodec
                     // A void State holds nothing to free, and a null handle is a zero.
                     new (&target.value.owned) StatePtr();
                     target.type = State::Type::ownedPointer;
-                    return readNested (target.value.owned, depth + 1, openFrames);
+                    return takeValues (1) && readNested (target.value.owned, depth + 1, openFrames);
 
                 case (int) State::Type::variables:
                     return readVariables (target, depth, openFrames);
@@ -1237,6 +1262,12 @@ struct StateBinaryCodec
             {
                 memory.reserveVariables (target, 0);
                 return fail (error, endExpectingName);
+            }
+
+            if (! takeValues ((juce::uint64) count))
+            {
+                memory.reserveVariables (target, 0);
+                return false;
             }
 
             memory.reserveVariables (target, (size_t) (remaining >= 0 ? count : juce::jmin (count, 256)));
@@ -1503,7 +1534,7 @@ struct StateBinaryCodec
         /** The slot of the table of checked names where the name at raw would be. */
         forcedinline CheckedName& nameSlot (const char* raw) noexcept
         {
-            return checkedNames[(size_t) ((reinterpret_cast<std::uintptr_t> (raw) * 0x9e3779b97f4a7c15ull) >> (64 - numCheckedNameBits))];
+            return checkedNames[codec::fibonacciSlot (reinterpret_cast<std::uintptr_t> (raw), numCheckedNameBits)];
         }
 
         /** A name (a variable name, a class name): the UTF-8 bytes and the terminating zero; false for
@@ -1542,7 +1573,7 @@ struct StateBinaryCodec
         bool putText (const juce::String& text)
         {
             const auto* raw = text.getCharPointer().getAddress();
-            auto& checked = checkedTexts[(size_t) ((reinterpret_cast<std::uintptr_t> (raw) * 0x9e3779b97f4a7c15ull) >> 58)];
+            auto& checked = checkedTexts[codec::fibonacciSlot (reinterpret_cast<std::uintptr_t> (raw), 6)];
 
             if (checked.text != raw)
             {
@@ -1634,8 +1665,8 @@ struct StateBinaryCodec
         // two that a document uses all the time must not take turns in one slot.
         forcedinline ExpressionBytes* expressionPairOf (const ClassExpression* expression) noexcept
         {
-            return expressionBytes + 2 * (size_t) ((reinterpret_cast<std::uintptr_t> (expression) * 0x9e3779b97f4a7c15ull)
-                                                     >> (64 - numExpressionPairBits));
+            return expressionBytes + 2 * codec::fibonacciSlot (reinterpret_cast<std::uintptr_t> (expression),
+                                                                   numExpressionPairBits);
         }
 
         juce::uint64 clock = 0;
@@ -1779,7 +1810,7 @@ struct StateBinaryCodec
         // and texts a page or two at a time: asking for the memory a page ahead of each State has it
         // streamed in before the walk gets there. Anywhere else the request costs one instruction (a
         // prefetch never faults).
-        __builtin_prefetch (reinterpret_cast<const void*> (reinterpret_cast<std::uintptr_t> (&state) + streamAheadBytes));
+        codec::prefetch (reinterpret_cast<const void*> (reinterpret_cast<std::uintptr_t> (&state) + streamAheadBytes));
 
         const auto type = state.type;
         const auto uid = state.uid;
@@ -1961,10 +1992,16 @@ bool ClassExpression::writeBinary (const ClassExpression* expression, juce::Outp
 //==============================================================================
 StatePtr State::readBinary (juce::InputStream& stream, juce::String& error)
 {
+    return StateBinaryLimits::readBinary (stream, error, std::numeric_limits<juce::uint64>::max());
+}
+
+StatePtr StateBinaryLimits::readBinary (juce::InputStream& stream, juce::String& error, juce::uint64 maxValues)
+{
     auto result = StatePtr::adopt (new State());
 
     const bool ok = StateBinaryCodec::withReader (stream, error, [&] (auto& reader)
     {
+        reader.valuesLeft = reader.valueLimit = maxValues;
         return reader.readState (*result, 0, 0);
     });
 

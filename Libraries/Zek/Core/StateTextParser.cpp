@@ -1,6 +1,7 @@
 #include "Zek/Core/StateTextParser.h"
 
 #include "Zek/Core/StateArena.h"
+#include "Zek/Core/StateCodecSupport.h"
 #include "Zek/Core/StateSharedText.h"
 
 #include "Zek/Core/ExecutionContext.h"
@@ -213,8 +214,8 @@ namespace
 
     /** Reads the longest prefix that forms a decimal number, as the C library's decimal conversion
         does, but without consulting the locale: a comma locale must not change what a document says.
-        A token without such a prefix reads as 0.0; values too large become the largest finite double
-        (written "+oo"), values too small zero. */
+        A token without such a prefix reads as 0.0; values too large become an infinity, values too
+        small zero. */
     double convertRealToken (const Token& t) noexcept
     {
         const char* s = t.start;
@@ -306,9 +307,9 @@ namespace
                 magnitude = magnitude / 2 + exponent / 2;
             }
 
-            // Too large reads as the largest finite double, the State's own infinity ("+oo"), so that the
-            // value survives being written again: an IEEE infinity would be written "0.0".
-            value = magnitude > 0 ? std::numeric_limits<double>::max() : 0.0;
+            // As the C library's conversion gives: too large is an infinity (which the writer writes
+            // "0.0"; the largest finite double is the one written "+oo"), too small zero.
+            value = magnitude > 0 ? std::numeric_limits<double>::infinity() : 0.0;
         }
 
         return negative ? -value : value;
@@ -447,7 +448,7 @@ private:
 
         // One multiplication: its high bits depend on every bit of the word, and the slots are few.
         const auto word = a ^ (b << 31 | b >> 33) ^ ((juce::uint64) n << 56);
-        return (size_t) ((word * 0x9e3779b97f4a7c15ull) >> 40);
+        return codec::fibonacciSlot (word, 24);
     }
 
     /** From every byte, a word at a time: short strings that differ only in the middle ("clip 1",
@@ -460,7 +461,7 @@ private:
         if (n < 8)
             return hashOfName (bytes);
 
-        juce::uint64 h = n * 0x9e3779b97f4a7c15ull, word;
+        juce::uint64 h = n * codec::fibonacciMultiplier, word;
 
         for (size_t i = 0; i + 8 < n; i += 8)
         {
@@ -658,22 +659,21 @@ private:
         return false;
     }
 
-    /** Whether a qualified class expression at a value of this depth stays within what the binary
-        reader takes (see ClassExpression::getBinaryDepthCost), so that a chain the text reader accepts
-        reads back from the binary syntax. The text depth of a value inside class parameters is never
-        more than its binary depth, and a chain around those parameters is checked with their cost. */
+    /** Whether a class expression at a value of this depth stays within what the binary reader takes
+        (see ClassExpression::getBinaryDepthCost), so that whatever the text reader accepts reads back
+        from the binary syntax. The text depth of a value inside class parameters is never more than its
+        binary depth, and an expression around those parameters is checked with their cost. */
     static bool fitsNestingLimit (int depth, juce::int64 depthCost, juce::int64 frameCost) noexcept
     {
         return depth + depthCost <= State::maxNestingDepth && 1 + frameCost <= State::maxNestingDepth;
     }
 
-    /** The whole cost of an expression that holds qualified names, checked where it becomes the class
-        or the value of a State: a chain inside template parameters costs more than it does alone. An
-        error located at start when it does not fit. */
+    /** The whole cost of an expression, checked where it becomes the class or the value of a State:
+        even a plain name costs a level (its empty qualifier field), and an expression inside template
+        parameters costs more than it does alone. An error located at start when it does not fit. */
     bool fitsBinaryReader (const ClassExpression& expression, int depth, size_t start)
     {
-        if (! expression.containsQualifiedName()
-             || fitsNestingLimit (depth, expression.getBinaryDepthCost(), expression.getBinaryFrameCost()))
+        if (fitsNestingLimit (depth, expression.getBinaryDepthCost(), expression.getBinaryFrameCost()))
             return true;
 
         position = start;
@@ -1591,10 +1591,60 @@ StatePtr State::readFromText (ExecutionContext& context, const juce::String& tex
     return result;
 }
 
+namespace
+{
+    /** The whole stream as text, decoded as juce::InputStream::readEntireStreamAsString does (UTF-8,
+        byte-order marks recognised), except that a UTF-16 text's surrogate pairs become the characters
+        they stand for. A lone surrogate is kept as it is, for the parser to refuse as malformed text. */
+    juce::String readWholeText (juce::InputStream& stream)
+    {
+        juce::MemoryBlock block;
+        stream.readIntoMemoryBlock (block);
+        const auto* bytes = static_cast<const juce::uint8*> (block.getData());
+        const auto size = block.getSize();
+        const bool littleEndian = size >= 2 && bytes[0] == 0xff && bytes[1] == 0xfe;
+        const bool bigEndian = size >= 2 && bytes[0] == 0xfe && bytes[1] == 0xff;
+
+        if (! (littleEndian || bigEndian))
+            return juce::String::createStringFromData (block.getData(), (int) size);
+
+        const auto numUnits = size / 2 - 1;
+        auto unitAt = [&] (size_t i) -> juce::uint32
+        {
+            const auto* p = bytes + 2 + 2 * i;
+            return littleEndian ? (juce::uint32) (p[0] | (p[1] << 8)) : (juce::uint32) ((p[0] << 8) | p[1]);
+        };
+
+        std::vector<juce::juce_wchar> characters;
+        characters.reserve (numUnits + 1);
+
+        for (size_t i = 0; i < numUnits; ++i)
+        {
+            auto c = unitAt (i);
+
+            if (c >= 0xd800 && c <= 0xdbff && i + 1 < numUnits)
+            {
+                const auto low = unitAt (i + 1);
+
+                if (low >= 0xdc00 && low <= 0xdfff)
+                {
+                    c = 0x10000 + ((c - 0xd800) << 10) + (low - 0xdc00);
+                    ++i;
+                }
+            }
+
+            characters.push_back ((juce::juce_wchar) c);
+        }
+
+        characters.push_back (0);
+        return juce::String (juce::CharPointer_UTF32 (characters.data()));
+    }
+}
+
 std::unique_ptr<State> State::readFromTextStreams (ExecutionContext& context, juce::InputStream& textStream,
                                                    juce::InputStream* sideStream, const juce::String& streamName)
 {
-    const auto text = textStream.readEntireStreamAsString();
+    const auto text = readWholeText (textStream);
     auto result = std::make_unique<State>();
 
     if (! StateTextParser (context, text, streamName, sideStream).parseDocument (*result))

@@ -18,9 +18,10 @@ class ExecutionContext;
     A text that does not parse is always an error, never a different value: once a variables body has
     opened with "{", a failure inside it fails the whole parse at the place where it happened. Values
     nested deeper than State::maxNestingDepth fail with "Value nested deeper than 512 levels." located
-    at the value that is one level too deep; a qualified class expression (A:b:c...) longer than the
-    binary reader takes at its place fails with "Class expression nested deeper than 512 levels."
-    located at the colon of the step too many. A text that is not well-formed UTF-8 (overlong forms,
+    at the value that is one level too deep; a class expression deeper than the binary reader takes at
+    its place (a qualified chain A:b:c..., nested template parameters, or any class at the deepest
+    level) fails with "Class expression nested deeper than 512 levels.", located at the colon of the
+    step too many or at the expression. A text that is not well-formed UTF-8 (overlong forms,
     encoded surrogates) fails with "Unexpected text that is not valid UTF-8" at its first bad byte.
 */
 class StateTextParser

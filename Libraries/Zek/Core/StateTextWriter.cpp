@@ -3,6 +3,7 @@
 #include "Zek/Core/ClassExpression.h"
 #include "Zek/Core/MemoryChecks.h"
 #include "Zek/Core/StateArena.h"
+#include "Zek/Core/StateCodecSupport.h"
 
 #include <charconv>
 #include <cstdint>
@@ -44,12 +45,12 @@ namespace
         16 bytes of out may be written. */
     size_t formatHex (juce::uint64 value, char* out) noexcept
     {
-        const auto count = value == 0 ? (size_t) 1 : (size_t) (67 - __builtin_clzll (value)) / 4;
+        const auto count = value == 0 ? (size_t) 1 : (size_t) (67 - codec::countLeadingZeros (value)) / 4;
 
        #if defined (__SSE2__)
         // All sixteen digits at once: the nibbles spread over bytes, most significant first, then
         // turned into characters; the last count of them are the text.
-        const auto bytes = _mm_cvtsi64_si128 ((long long) __builtin_bswap64 (value));
+        const auto bytes = _mm_cvtsi64_si128 ((long long) codec::byteSwap (value));
         const auto fifteen = _mm_set1_epi8 (0x0f);
         const auto nibbles = _mm_unpacklo_epi8 (_mm_and_si128 (_mm_srli_epi16 (bytes, 4), fifteen), _mm_and_si128 (bytes, fifteen));
         const auto letters = _mm_and_si128 (_mm_cmpgt_epi8 (nibbles, _mm_set1_epi8 (9)), _mm_set1_epi8 ('a' - '0' - 10));
@@ -134,7 +135,7 @@ namespace
 
                 if (ends != 0)
                 {
-                    counts.numBytes = (size_t) (reinterpret_cast<const char*> (block) + __builtin_ctz (ends) - text);
+                    counts.numBytes = (size_t) (reinterpret_cast<const char*> (block) + codec::countTrailingZeros ((juce::uint32) ends) - text);
                     break;
                 }
             }
@@ -410,7 +411,7 @@ forcedinline void StateTextWriter::prefetchAhead (const StateVariable* entries, 
     // A document's States are spread over the heap: the walk would otherwise wait on each in turn.
     if (index + 2 < numEntries)
         if (auto* later = entries[index + 2].value.get())
-            __builtin_prefetch (later);
+            codec::prefetch (later);
 
     if (index + 1 < numEntries)
     {
@@ -419,15 +420,15 @@ forcedinline void StateTextWriter::prefetchAhead (const StateVariable* entries, 
             if (next->getType() == State::Type::variables)
             {
                 if (auto* nextEntries = StateReaderMemory::entriesOf (*next))
-                    __builtin_prefetch (reinterpret_cast<const char*> (nextEntries) - 1);
+                    codec::prefetch (reinterpret_cast<const char*> (nextEntries) - 1);
             }
             else if (next->getType() == State::Type::string)
             {
-                __builtin_prefetch (next->getString().getCharPointer().getAddress());
+                codec::prefetch (next->getString().getCharPointer().getAddress());
             }
             else if (next->getType() == State::Type::ownedPointer)
             {
-                __builtin_prefetch (next->getOwnedStatePointer());
+                codec::prefetch (next->getOwnedStatePointer());
             }
         }
     }

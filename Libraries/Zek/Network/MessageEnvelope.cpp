@@ -1,6 +1,7 @@
 #include "Zek/Network/MessageEnvelope.h"
 
 #include "Zek/Core/ExecutionContext.h"
+#include "Zek/Core/StateBinaryLimits.h"
 
 namespace zek
 {
@@ -41,7 +42,7 @@ bool readMessageEnvelope (const void* data, size_t size, juce::String& sourceSer
 
     juce::MemoryInputStream stream (data, size, false);
     juce::String error;
-    auto envelope = State::readBinary (stream, error);
+    auto envelope = StateBinaryLimits::readBinary (stream, error, StateBinaryLimits::maxValuesPerMessage);
 
     if (envelope != nullptr && ! stream.isExhausted())
     {

@@ -2,6 +2,7 @@
 
 #include "Zek/Core/ClassExpression.h"
 #include "Zek/Core/ClassRegistry.h"
+#include "Zek/Core/StateBinaryLimits.h"
 #include "Zek/Core/Tests/TestStreams.h"
 
 #include <gtest/gtest.h>
@@ -417,6 +418,10 @@ TEST (CoreStateBinary, MalformedInputsFailWithTheirMessage)
         { "template parameter that is an empty list", { 0x01, 0x00, 0x01, 0x02, 'P', 0x00, 0x00, 0x01, 0xc1, 0x01, 0x00, 0, 0, 0, 0 },
           "Unexpected template parameters that the text syntax cannot hold" },
         { "template parameter that is a reference", { 0x01, 0x00, 0x01, 0x02, 'P', 0x00, 0x00, 0x01, 0x41, 0x01, 0x00, 1, 0, 0, 0, 0, 0, 0, 0 },
+          "Unexpected template parameters that the text syntax cannot hold" },
+        { "template parameter that is a native pointer", { 0x01, 0x00, 0x01, 0x02, 'P', 0x00, 0x00, 0x01, 0x41, 0x02, 0x00, 1, 0, 0, 0, 0, 0, 0, 0 },
+          "Unexpected template parameters that the text syntax cannot hold" },
+        { "template parameter owning nothing", { 0x01, 0x00, 0x01, 0x02, 'P', 0x00, 0x00, 0x01, 0x81, 0x01, 0x00, 0x00 },
           "Unexpected template parameters that the text syntax cannot hold" },
         { "variable name with a colon", { 0xc1, 0x01, 0x00, 0x01, 0, 0, 0, ':', 0x00, 0x01, 0x01, 0x00, 0x00 },
           "Unexpected variable name that the text syntax cannot hold" },
@@ -986,6 +991,80 @@ TEST (CoreStateBinary, NamesGuessedFromTheListsBeforeAreCheckedByTheirBytes)
         EXPECT_EQ (second->getVariableName (1), juce::String ((const char*) c.name.data(), c.name.size()));
         EXPECT_EQ (second->getVariableValuePointer (1)->getInteger(), 4);
     }
+}
+
+TEST (CoreStateBinary, AReadMakesNoMoreValuesThanItsLimit)
+{
+    // Entries (named, unnamed or null), owned children and template parameters are values; the top is
+    // not. Each tree holds exactly the given number of values: read with that limit it is whole, with
+    // one less it fails, and a list too long fails on its count, before its entries are made.
+    auto list = makeState();
+    list->addVariable ("a", makeState (1));
+    list->addUnnamedVariable (makeState ("b"));
+    list->addVariable ("c", StatePtr());
+
+    auto chain = makeState (7);
+
+    for (int i = 0; i < 3; ++i)
+    {
+        auto holder = makeState();
+        holder->setOwnedState (chain);
+        chain = holder;
+    }
+
+    auto parameters = makeState();
+    parameters->addVariable ("key", makeState (ClassExpression::fromName ("String")));
+    parameters->addVariable ("value", makeState (ClassExpression::fromName ("State")));
+    auto classed = makeState (ClassExpression::templateInstance ("Map", parameters));
+    classed->setClassExpression (ClassExpression::templateInstance ("OwnedVector", makeState (ClassExpression::fromName ("Layer"))));
+
+    auto mixed = makeState();
+    mixed->addVariable ("list", list);
+    mixed->addVariable ("chain", chain);
+    mixed->addVariable ("classed", classed);
+
+    struct Case { const char* name; StatePtr tree; juce::uint64 values; };
+    const Case cases[] = {
+        { "a scalar",               makeState (5), 0 },
+        { "a list of three",        list,          3 },
+        { "three owned pointers",   chain,         3 },
+        { "a class and its value",  classed,       4 },
+        { "all of them in a list",  mixed,         3 + 3 + 3 + 4 },
+    };
+
+    for (auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        const auto bytes = encode (*c.tree);
+
+        juce::MemoryInputStream whole (bytes.data(), bytes.size(), false);
+        juce::String error;
+        auto back = StateBinaryLimits::readBinary (whole, error, c.values);
+        ASSERT_NE (back, nullptr) << error;
+        EXPECT_TRUE (back->equals (*c.tree));
+
+        if (c.values > 0)
+        {
+            juce::MemoryInputStream cut (bytes.data(), bytes.size(), false);
+            EXPECT_EQ (StateBinaryLimits::readBinary (cut, error, c.values - 1), nullptr);
+            EXPECT_EQ (error, "Unexpected State with more than " + juce::String (c.values - 1) + " values");
+        }
+    }
+
+    // A count within the bytes but past the limit is refused at once, from a stream as from memory.
+    Bytes many { 0xc1, 0x01, 0x00, 0x10, 0x27, 0x00, 0x00 };   // variables, 10000 entries
+
+    for (int i = 0; i < 10000; ++i)
+        many += Bytes { 0x00, 0x00 };
+
+    juce::MemoryInputStream fromMemory (many.data(), many.size(), false);
+    juce::String error;
+    EXPECT_EQ (StateBinaryLimits::readBinary (fromMemory, error, 9999), nullptr);
+    EXPECT_EQ (error, "Unexpected State with more than 9999 values");
+    EXPECT_EQ (fromMemory.getPosition(), 7);
+
+    juce::MemoryInputStream fromMemoryAgain (many.data(), many.size(), false);
+    EXPECT_NE (StateBinaryLimits::readBinary (fromMemoryAgain, error, 10000), nullptr);
 }
 
 TEST (CoreStateBinary, WhatTheWriterRefuses)

@@ -206,6 +206,20 @@ TEST_F (CoreStateFile, LoadingErrors)
     }
 }
 
+TEST_F (CoreStateFile, LoadingAUtf16File)
+{
+    // A file saved as UTF-16 by an editor, holding a character outside the Basic Multilingual Plane.
+    const juce::uint8 bytes[] = { 0xff, 0xfe, '{', 0, 'a', 0, ' ', 0, '=', 0, ' ', 0, '"', 0,
+                                  0x3d, 0xd8, 0x00, 0xde, '"', 0, '}', 0, '\n', 0 };
+    ASSERT_TRUE (target.replaceWithData (bytes, sizeof (bytes)));
+
+    Reporting reporting;
+    auto back = load (reporting);
+    ASSERT_NE (back, nullptr) << reporting.errors.joinIntoString ("\n");
+    EXPECT_EQ (back->findVariableValue ("a")->getString(), juce::String::fromUTF8 ("\xf0\x9f\x98\x80"));
+    EXPECT_TRUE (reporting.errors.isEmpty());
+}
+
 TEST_F (CoreStateFile, SavingOntoADirectory)
 {
     ASSERT_TRUE (target.createDirectory().wasOk());

@@ -8,6 +8,7 @@
 #include <charconv>
 #include <clocale>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -189,9 +190,11 @@ TEST (CoreStateTextReader, ReadsScalarsAndTheirTokenRules)
         { ".",                  "real:0" },
         { "-.",                 "real:0" },
         { "e.",                 "real:0" },         // a real token before it could be a class name
-        { "1.e999",             "real:1.7976931348623157e+308" },   // as "+oo": an infinity would be written "0.0"
-        { "-1.e999",            "real:-1.7976931348623157e+308" },
-        { "88e888.",            "real:1.7976931348623157e+308" },
+        { "1.e400",             "real:inf" },       // as the C library converts it; "+oo" is the largest double
+        { "1.e999",             "real:inf" },
+        { "-1.e999",            "real:-inf" },
+        { "88e888.",            "real:inf" },
+        { "1.7976931348623157e308", "real:1.7976931348623157e+308" },
         { "1.e-999",            "real:0" },
         { "0.000000000000000000000000000000000000000000000001e-300", "real:0" },
         { "+oo",                "real:1.7976931348623157e+308" },
@@ -437,9 +440,12 @@ TEST (CoreStateTextReader, NestingUpToTheLimitIsRead)
     EXPECT_EQ (describe (variables.state.get()), repeat ("{a=", limit) + "int:1" + repeat ("}", limit));
     EXPECT_FALSE (readText (repeat ("{a=", limit + 1) + "1" + repeat ("}", limit + 1)).state);
 
-    auto templates = readText (repeat ("A(", limit) + "B" + repeat (")", limit));
+    // Each template level opens a class field, the innermost name one more and its empty qualifier
+    // field another, as the binary reader counts them.
+    auto templates = readText (repeat ("A(", limit - 2) + "B" + repeat (")", limit - 2));
     ASSERT_TRUE (templates.state) << templates.errors[0].fromLastOccurrenceOf ("[*Here*]", false, false).getLastCharacters (200);
-    EXPECT_EQ (describe (templates.state.get()), repeat ("class:A(", limit) + "class:B" + repeat (")", limit));
+    EXPECT_EQ (describe (templates.state.get()), repeat ("class:A(", limit - 2) + "class:B" + repeat (")", limit - 2));
+    EXPECT_FALSE (readText (repeat ("A(", limit - 1) + "B" + repeat (")", limit - 1)).state);
 }
 
 TEST (CoreStateTextReader, RepeatedTemplateInstancesReadAlikeWherever)
@@ -615,6 +621,68 @@ TEST (CoreStateTextReader, QualifiedChainsAreCountedAsTheBinaryReaderCountsThem)
     }
 }
 
+TEST (CoreStateTextReader, TemplateParametersMayHoldOwnedValues)
+{
+    // Any value whose short text reads back as itself may be a parameter: the expression's text parses
+    // back to the same interned expression, and the State reads back from the binary syntax.
+    for (auto* text : { "'P(=> 5) 1", "'P(=> {x = 1, y = Q}) 1", "'P(a = => 2.5, b = => Q) 1", "P(=> => \"t\")" })
+    {
+        SCOPED_TRACE (text);
+        auto result = readText (text);
+        ASSERT_NE (result.state, nullptr) << result.errors.joinIntoString ("\n");
+        const auto* expression = result.state->getClassExpression() != nullptr ? result.state->getClassExpression()
+                                                                                : result.state->getClassExpressionValue();
+        ASSERT_NE (expression, nullptr);
+        EXPECT_EQ (expression->getKind(), ClassExpression::Kind::templateInstance);
+
+        juce::String error;
+        EXPECT_EQ (ClassExpression::parse (expression->toString(), error), expression) << expression->toString() << error;
+
+        juce::MemoryOutputStream out;
+        ASSERT_TRUE (result.state->writeBinary (out));
+        juce::MemoryInputStream in (out.getData(), out.getDataSize(), false);
+        auto back = State::readBinary (in, error);
+        ASSERT_NE (back, nullptr) << error;
+        EXPECT_TRUE (back->equals (*result.state));
+    }
+}
+
+TEST (CoreStateTextReader, EveryClassIsCountedAsTheBinaryReaderCountsIt)
+{
+    // Not only qualified names: a plain name costs a level too (its empty qualifier field), and template
+    // parameters one more. At each place the deepest text the binary reader takes back is accepted
+    // and round-trips; one level deeper is refused by the text reader.
+    struct Shape { const char* name; std::function<juce::String (int)> text; int deepest; };
+    const Shape shapes[] = {
+        { "class value below owned pointers",    [] (int n) { return repeat ("=>", n) + "X"; },                                      511 },
+        { "template value below owned pointers", [] (int n) { return repeat ("=>", n) + "X(Y)"; },                                   510 },
+        { "class tag below owned pointers",      [] (int n) { return repeat ("=> ", n) + "'X 1"; },                                  511 },
+        { "class value in nested lists",         [] (int n) { return repeat ("{", n) + "X" + repeat ("}", n); },                     511 },
+        { "nested template parameters",          [] (int n) { return repeat ("=>", 500) + repeat ("A(", n) + "X" + repeat (")", n); }, 11 },
+        { "templates nested at the top",         [] (int n) { return repeat ("A(", n) + "X" + repeat (")", n); },                    510 },
+    };
+
+    for (auto& shape : shapes)
+    {
+        SCOPED_TRACE (shape.name);
+
+        auto accepted = readText (shape.text (shape.deepest));
+        ASSERT_NE (accepted.state, nullptr) << accepted.errors.joinIntoString ("\n");
+        juce::MemoryOutputStream out;
+        ASSERT_TRUE (accepted.state->writeBinary (out));
+        juce::MemoryInputStream in (out.getData(), out.getDataSize(), false);
+        juce::String error;
+        auto back = State::readBinary (in, error);
+        ASSERT_NE (back, nullptr) << error;
+        EXPECT_TRUE (back->equals (*accepted.state));
+
+        auto refused = readText (shape.text (shape.deepest + 1));
+        EXPECT_EQ (refused.state, nullptr);
+        ASSERT_GE (refused.errors.size(), 1);
+        EXPECT_TRUE (refused.errors[0].endsWith (" => Class expression nested deeper than 512 levels.")) << refused.errors[0];
+    }
+}
+
 TEST (CoreStateTextReader, TextsThatAreNotWellFormedUtf8AreRefused)
 {
     // Overlong forms and encoded surrogates, in a string, a variable name position and a class name:
@@ -762,6 +830,28 @@ TEST (CoreStateTextReader, StreamReadersDecodeTheWholeStreamAndReportOneError)
     EXPECT_EQ (describe (fromUtf16.get()), juce::String::fromUTF8 ("{b=str:[\xe2\x82\xac]}"));
     EXPECT_TRUE (errors.isEmpty());
 
+    // Characters outside the Basic Multilingual Plane arrive as surrogate pairs, in either byte order.
+    const std::vector<juce::uint8> emojiLittle { 0xff, 0xfe, 0x22, 0x00, 0x3d, 0xd8, 0x00, 0xde, 0x22, 0x00 };
+    const std::vector<juce::uint8> emojiBig    { 0xfe, 0xff, 0x00, 0x22, 0xd8, 0x3d, 0xde, 0x00, 0x00, 0x22 };
+
+    for (auto& bytes : { emojiLittle, emojiBig })
+    {
+        juce::MemoryInputStream stream (bytes.data(), bytes.size(), false);
+        auto emoji = State::readFromTextStream (context, stream, "utf16");
+        ASSERT_NE (emoji, nullptr) << errors.joinIntoString ("\n");
+        EXPECT_EQ (emoji->getString(), juce::String::fromUTF8 ("\xf0\x9f\x98\x80"));
+    }
+
+    EXPECT_TRUE (errors.isEmpty());
+
+    // A lone surrogate stands for no character: the text is refused, not read as something else.
+    const std::vector<juce::uint8> lone { 0xff, 0xfe, 0x22, 0x00, 0x3d, 0xd8, 0x41, 0x00, 0x22, 0x00 };
+    juce::MemoryInputStream loneStream (lone.data(), lone.size(), false);
+    EXPECT_EQ (State::readFromTextStream (context, loneStream, "utf16"), nullptr);
+    ASSERT_EQ (errors.size(), 1);
+    EXPECT_TRUE (errors[0].endsWith (" => Unexpected text that is not valid UTF-8")) << errors[0];
+    errors.clear();
+
     juce::MemoryInputStream bad ("{a = 1\n  b}", 11, false);
     EXPECT_EQ (State::readFromTextStream (context, bad, "/tmp/bad.state"), nullptr);
     ASSERT_EQ (errors.size(), 1);
@@ -798,7 +888,7 @@ TEST (CoreStateTextReader, RealsReadTheSameInACommaLocale)
 
         expectTrees ({
             { "{a = 2.5, b = 1.25e2, c = -0.125, d = .5, e = 1.e999}",
-              "{a=real:2.5,b=real:125,c=real:-0.125,d=real:0.5,e=real:1.7976931348623157e+308}" },
+              "{a=real:2.5,b=real:125,c=real:-0.125,d=real:0.5,e=real:inf}" },
             { "{1,5}", "{int:1,int:5}" },     // a comma still separates
         });
         return;

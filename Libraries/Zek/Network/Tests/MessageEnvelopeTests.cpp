@@ -1,4 +1,6 @@
 #include "Zek/Network/MessageEnvelope.h"
+
+#include "Zek/Core/StateBinaryLimits.h"
 #include "Zek/Network/Tests/ServiceTestSupport.h"
 
 namespace zek
@@ -127,6 +129,21 @@ TEST_F (NetworkMessageEnvelope, GarbageIsRefusedWithOneError)
     auto huge = golden;
     static_cast<char*> (huge.getData())[4] = (char) 0x7f;
     expectRefused (huge, "huge count");
+}
+
+TEST_F (NetworkMessageEnvelope, OneMessageMakesABoundedNumberOfValues)
+{
+    // A frame of a few MB may announce millions of entries: the envelope's State is refused past
+    // StateBinaryLimits::maxValuesPerMessage values, before they are made.
+    auto many = makeState();
+    many->reserveVariables ((int) StateBinaryLimits::maxValuesPerMessage);
+
+    for (juce::uint64 i = 0; i < StateBinaryLimits::maxValuesPerMessage; ++i)
+        many->addUnnamedVariable (StatePtr());
+
+    juce::MemoryBlock block;
+    ASSERT_TRUE (writeMessageEnvelope ({ makeState (1), many }, "console", "launcher", block));
+    expectRefused (block, "too many values");
 }
 
 TEST_F (NetworkMessageEnvelope, RandomBytesNeverCrashTheReader)

@@ -1,0 +1,80 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+#include <cstddef>
+
+#if defined (_MSC_VER)
+ #include <intrin.h>
+#endif
+
+namespace zek::codec
+{
+
+//==============================================================================
+// The small tricks the State readers and writers share, in one place and one spelling: the hash of
+// their direct-mapped caches, and the bit operations and prefetches that compilers spell each in
+// their own way.
+
+/** The odd constant nearest 2^64 divided by the golden ratio. Multiplying a key by it spreads every
+    bit of the key into the high bits of the product (Fibonacci hashing). */
+constexpr juce::uint64 fibonacciMultiplier = 0x9e3779b97f4a7c15ull;
+
+/** The slot of key in a table of 2^bits slots (1 <= bits <= 63): the top bits of key x the multiplier. */
+constexpr size_t fibonacciSlot (juce::uint64 key, int bits) noexcept
+{
+    return (size_t) ((key * fibonacciMultiplier) >> (64 - bits));
+}
+
+/** The number of zero bits below the lowest set bit; value must not be 0. */
+inline int countTrailingZeros (juce::uint64 value) noexcept
+{
+   #if defined (_MSC_VER)
+    unsigned long index = 0;
+    _BitScanForward64 (&index, value);
+    return (int) index;
+   #else
+    return __builtin_ctzll (value);
+   #endif
+}
+
+inline int countTrailingZeros (juce::uint32 value) noexcept
+{
+   #if defined (_MSC_VER)
+    unsigned long index = 0;
+    _BitScanForward (&index, value);
+    return (int) index;
+   #else
+    return __builtin_ctz (value);
+   #endif
+}
+
+/** The number of zero bits above the highest set bit; value must not be 0. */
+inline int countLeadingZeros (juce::uint64 value) noexcept
+{
+   #if defined (_MSC_VER)
+    unsigned long index = 0;
+    _BitScanReverse64 (&index, value);
+    return 63 - (int) index;
+   #else
+    return __builtin_clzll (value);
+   #endif
+}
+
+/** The bytes of value in the opposite order. */
+inline juce::uint64 byteSwap (juce::uint64 value) noexcept
+{
+    return juce::ByteOrder::swap (value);
+}
+
+/** A hint that the bytes at address will be read soon; it never faults, whatever the address. */
+inline void prefetch (const void* address) noexcept
+{
+   #if defined (_MSC_VER)
+    _mm_prefetch (static_cast<const char*> (address), _MM_HINT_T0);
+   #else
+    __builtin_prefetch (address);
+   #endif
+}
+
+} // namespace zek::codec
