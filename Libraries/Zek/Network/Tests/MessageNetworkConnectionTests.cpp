@@ -5,6 +5,9 @@
 #include "Zek/Network/Tests/DeclarationsTestSupport.h"
 #include "Zek/Network/Tests/NetworkMessageTestSupport.h"
 
+#include <atomic>
+#include <thread>
+
 namespace zek
 {
 namespace
@@ -153,6 +156,44 @@ TEST_F (MessageNetworkConnectionTest, AHelloSetsTheDescriptionOfTheConnectionItA
     NetworkClientHelloMessage local ("elsewhere");
     local.execute (echo.getExecutionContext());
     EXPECT_EQ (connection->description.get(), "console 7");
+}
+
+// The connection thread makes proxies while the service thread executes what arrived before (a
+// hello changes the description): the proxies are made without touching what the service thread
+// changes, so the connection counts only the service thread's changes.
+TEST_F (MessageNetworkConnectionTest, ProxiesMadeOnTheConnectionThreadLeaveTheServiceThreadsChangesAlone)
+{
+    constexpr int count = 300;
+    MessageNetworkConnection connection ("echo");
+    OwnedVector<NetworkConnection> connections;     // as a server holds them
+    connection.addReference();
+    connections.append (&connection, false);
+    const auto changesBefore = connection.getNumChanges();
+
+    std::atomic<bool> go { false };
+    std::thread connectionThread ([&]
+    {
+        while (! go.load())
+            std::this_thread::yield();
+
+        for (int i = 0; i < count; ++i)
+            connection.getMessageProcessor ("echo", "console " + juce::String (i));
+    });
+
+    go = true;
+
+    for (int i = 0; i < count; ++i)
+        connection.description.setValue ("console " + juce::String (i), Notify::yes);
+
+    connectionThread.join();
+
+    EXPECT_EQ (connection.processors.getNumElements(), count);
+    EXPECT_EQ (connection.getMessageProcessor ("echo", "console 7"), connection.processors.getTypedElement (7));
+    EXPECT_EQ (connection.getNumChanges() - changesBefore, count);
+    EXPECT_EQ (connection.description.get(), "console " + juce::String (count - 1));
+
+    connections.remove (&connection, false);
+    connection.setParent (nullptr);
 }
 
 TEST_F (MessageNetworkConnectionTest, ABlockingRemoteCallCrossesARealConnectionAndBack)
