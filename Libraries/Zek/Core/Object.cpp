@@ -49,6 +49,16 @@ Object::LoopResult Object::notifyViews (Callback&& callback, const LifeGuard* wa
     return LoopResult::completed;
 }
 
+namespace
+{
+    // The class cache is the one field of an object that a thread other than the tree's own may
+    // fill: getClass() computes the class on first use, and objects shared between threads (services,
+    // meta-classes, messages) are asked for it from several threads at once. Every thread computes
+    // the same class; the cache is read and written atomically so that none sees a torn pointer.
+    Class* loadClass (Class* const& slot) noexcept            { return __atomic_load_n (&slot, __ATOMIC_ACQUIRE); }
+    void storeClass (Class*& slot, Class* cls) noexcept       { __atomic_store_n (&slot, cls, __ATOMIC_RELEASE); }
+}
+
 //==============================================================================
 Object::Object (Class* cls) noexcept
     : objectClass (cls)
@@ -94,8 +104,10 @@ Object::~Object()
 //==============================================================================
 juce::String Object::getClassName() const
 {
-    if (objectClass != nullptr && objectClass->getExpression() != nullptr)
-        return objectClass->getClassExpressionText();
+    auto* cls = loadClass (objectClass);
+
+    if (cls != nullptr && cls->getExpression() != nullptr)
+        return cls->getClassExpressionText();
 
     return getTypeClassName (typeid (*this));
 }
@@ -109,29 +121,34 @@ void Object::setClass (Class* newClass)
 {
     if (newClass == nullptr)
     {
-        objectClass = nullptr;
+        storeClass (objectClass, nullptr);
         return;
     }
 
     // A more precise class already known (a derived one) is kept.
-    if (objectClass != nullptr && objectClass->inheritsFrom (newClass))
+    auto* known = loadClass (objectClass);
+
+    if (known != nullptr && known->inheritsFrom (newClass))
         return;
 
-    objectClass = newClass;
+    storeClass (objectClass, newClass);
 }
 
 Class* Object::getClass()
 {
-    if (objectClass == nullptr)
-        objectClass = computeClass();
+    if (auto* cls = loadClass (objectClass))
+        return cls;
 
-    return objectClass;
+    // Two threads may both compute it; they find the same class, and the cache keeps one of them.
+    auto* computed = computeClass();
+    storeClass (objectClass, computed);
+    return computed;
 }
 
 Class* Object::findClassFromTypeName()
 {
-    if (objectClass != nullptr)
-        return objectClass;
+    if (auto* cls = loadClass (objectClass))
+        return cls;
 
     auto name = getTypeClassName (typeid (*this));
 

@@ -85,8 +85,11 @@ NetworkMessageProcessor* MessageNetworkConnection::getMessageProcessor (const ju
             return processor;
     }
 
+    // Appended without a change notification: this runs on the connection thread, and a notification
+    // would count and walk up the connection and its owners while the service thread changes them
+    // (a hello sets the description; the server's update takes the connection over).
     auto* processor = new NetworkMessageProcessor (local, remote, this);
-    processors.append (processor, true);
+    processors.append (processor, false);
     return processor;
 }
 

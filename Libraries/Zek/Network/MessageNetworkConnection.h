@@ -30,8 +30,8 @@ public:
         Any thread (a connection thread in practice). */
     void processReceivedData (const juce::MemoryBlock& block);
 
-    /** The proxy of the pair, made (and added to `processors`, with a change notification) when
-        absent. Any thread. */
+    /** The proxy of the pair, made (and added to `processors`) when absent. Any thread: the addition
+        notifies nobody, since the connection and its owners belong to another thread. */
     NetworkMessageProcessor* getMessageProcessor (const juce::String& localServiceName,
                                                   const juce::String& remoteServiceName);
 

@@ -26,6 +26,45 @@ namespace
         const std::lock_guard<std::mutex> sl (mutex);
         return generator.nextUint64();
     }
+
+    /** One step of a lookup that falls through to the parent space, kept on the asking thread's
+        stack. The steps in progress on a thread form a chain, so a loop of parent spaces shows as a
+        space asked a second time within one lookup, which then answers a miss instead of recursing.
+        Being per thread, the mark needs no lock, and lookups on other threads never see it. */
+    class ParentLookup
+    {
+    public:
+        explicit ParentLookup (const ObjectSpace& s) noexcept
+            : space (s), outer (innermost), repeated (isInProgress (s))
+        {
+            innermost = this;
+        }
+
+        ~ParentLookup()     { innermost = outer; }
+
+        ParentLookup (const ParentLookup&) = delete;
+        ParentLookup& operator= (const ParentLookup&) = delete;
+
+        /** The parent to ask, or null: none, or this space is already asking within this lookup. */
+        ObjectSpace* getParentToAsk() const noexcept    { return repeated ? nullptr : space.getParentSpace(); }
+
+    private:
+        static bool isInProgress (const ObjectSpace& s) noexcept
+        {
+            for (auto* step = innermost; step != nullptr; step = step->outer)
+                if (&step->space == &s)
+                    return true;
+
+            return false;
+        }
+
+        const ObjectSpace& space;
+        const ParentLookup* outer;
+        const bool repeated;
+        static thread_local const ParentLookup* innermost;
+    };
+
+    thread_local const ParentLookup* ParentLookup::innermost = nullptr;
 }
 
 //==============================================================================
@@ -147,33 +186,34 @@ void ObjectSpace::removeUid (juce::uint64 uid)
 
 Object* ObjectSpace::findObject (juce::uint64 uid) const
 {
-    const juce::ScopedLock sl (lock);
-    auto it = objects.find (uid);
+    {
+        const juce::ScopedLock sl (lock);
+        auto it = objects.find (uid);
 
-    if (it != objects.end())
-        return it->second;
+        if (it != objects.end())
+            return it->second;
+    }
 
-    // The lock stays held while the parent answers (child first, then parent); the mark turns a
-    // loop of parent spaces into a miss instead of endless recursion.
-    if (parentSpace == nullptr || askingParent)
-        return nullptr;
-
-    const juce::ScopedValueSetter<bool> asking (askingParent, true);
-    return parentSpace->findObject (uid);
+    // Asked without this space's lock: holding it while the parent takes its own would order the
+    // two locks, and spaces that are each other's parents (or two threads starting from either end
+    // of a chain) would take them in opposite orders.
+    const ParentLookup lookup (*this);
+    auto* parent = lookup.getParentToAsk();
+    return parent != nullptr ? parent->findObject (uid) : nullptr;
 }
 
 bool ObjectSpace::containsUid (juce::uint64 uid) const
 {
-    const juce::ScopedLock sl (lock);
+    {
+        const juce::ScopedLock sl (lock);
 
-    if (objects.find (uid) != objects.end())
-        return true;
+        if (objects.find (uid) != objects.end())
+            return true;
+    }
 
-    if (parentSpace == nullptr || askingParent)
-        return false;
-
-    const juce::ScopedValueSetter<bool> asking (askingParent, true);
-    return parentSpace->containsUid (uid);
+    const ParentLookup lookup (*this);
+    auto* parent = lookup.getParentToAsk();
+    return parent != nullptr && parent->containsUid (uid);
 }
 
 int ObjectSpace::getNumObjects() const

@@ -81,7 +81,8 @@ public:
     /** Removes the table entry of a uid; nothing for 0. */
     void removeUid (juce::uint64 uid) override;
     /** The object with that uid, or null. A uid this space does not hold is looked for in the
-        parent space, if any (a loop of parent spaces answers null). */
+        parent space, if any (a loop of parent spaces answers null), after this space's lock is
+        released: spaces never wait for each other. Any thread. */
     Object* findObject (juce::uint64 uid) const override;
     /** Whether this space, or its parent space, holds the uid. */
     bool containsUid (juce::uint64 uid) const;
@@ -216,7 +217,6 @@ private:
     mutable juce::CriticalSection lock;
     std::unordered_map<juce::uint64, Object*> objects;
     ObjectSpace* parentSpace = nullptr;
-    mutable bool askingParent = false;     // under lock: a lookup of this space is in its parent
     std::vector<std::unique_ptr<ObjectSpaceView>> views;
     ServiceInterface* ownerService = nullptr;
     ObjectOwnedPointer root;

@@ -8,8 +8,11 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <atomic>
 #include <cstring>
+#include <memory>
 #include <new>
+#include <thread>
 
 namespace zek::test
 {
@@ -643,6 +646,48 @@ TEST_F (CoreObjectClass, SetClassKeepsAMorePreciseClass)
 
     value.setClass (nullptr);                           // cleared, computed again on next use
     EXPECT_EQ (value.getClass(), valueClass);
+}
+
+// Objects shared between threads (a service asked from the main thread and its own, a message)
+// compute their class on first use from whichever thread asks first, and may be asked from two at
+// once: each thread gets the class, and the object keeps it.
+TEST_F (CoreObjectClass, ClassComputedFromSeveralThreadsAtOnceIsTheSameForAll)
+{
+    auto* pairClass = findClass ("TestPair");
+    ASSERT_NE (pairClass, nullptr);
+
+    constexpr int numThreads = 4;
+    constexpr int rounds = 200;
+    std::vector<std::unique_ptr<TestPair>> pairs;
+
+    for (int i = 0; i < rounds; ++i)
+        pairs.push_back (std::make_unique<TestPair>());
+
+    std::atomic<int> ready { 0 };
+    std::atomic<int> wrongAnswers { 0 };
+    std::vector<std::thread> threads;
+
+    for (int t = 0; t < numThreads; ++t)
+        threads.emplace_back ([&]
+        {
+            // Start together, so that the first uses of the same object overlap.
+            ++ready;
+
+            while (ready.load() < numThreads)
+                std::this_thread::yield();
+
+            for (auto& pair : pairs)
+                if (pair->getClass() != pairClass || pair->getNumVariables() != 2)
+                    ++wrongAnswers;
+        });
+
+    for (auto& thread : threads)
+        thread.join();
+
+    EXPECT_EQ (wrongAnswers.load(), 0);
+
+    for (auto& pair : pairs)
+        EXPECT_EQ (pair->getClassName(), "TestPair");
 }
 
 TEST_F (CoreObjectClass, MarkAsDefaultInstanceReachesEveryVariableWithItsDeclaredClass)

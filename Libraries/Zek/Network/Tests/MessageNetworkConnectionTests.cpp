@@ -5,6 +5,9 @@
 #include "Zek/Network/Tests/DeclarationsTestSupport.h"
 #include "Zek/Network/Tests/NetworkMessageTestSupport.h"
 
+#include <atomic>
+#include <thread>
+
 namespace zek
 {
 namespace
@@ -155,6 +158,44 @@ TEST_F (MessageNetworkConnectionTest, AHelloSetsTheDescriptionOfTheConnectionItA
     EXPECT_EQ (connection->description.get(), "console 7");
 }
 
+// The connection thread makes proxies while the service thread executes what arrived before (a
+// hello changes the description): the proxies are made without touching what the service thread
+// changes, so the connection counts only the service thread's changes.
+TEST_F (MessageNetworkConnectionTest, ProxiesMadeOnTheConnectionThreadLeaveTheServiceThreadsChangesAlone)
+{
+    constexpr int count = 300;
+    MessageNetworkConnection connection ("echo");
+    OwnedVector<NetworkConnection> connections;     // as a server holds them
+    connection.addReference();
+    connections.append (&connection, false);
+    const auto changesBefore = connection.getNumChanges();
+
+    std::atomic<bool> go { false };
+    std::thread connectionThread ([&]
+    {
+        while (! go.load())
+            std::this_thread::yield();
+
+        for (int i = 0; i < count; ++i)
+            connection.getMessageProcessor ("echo", "console " + juce::String (i));
+    });
+
+    go = true;
+
+    for (int i = 0; i < count; ++i)
+        connection.description.setValue ("console " + juce::String (i), Notify::yes);
+
+    connectionThread.join();
+
+    EXPECT_EQ (connection.processors.getNumElements(), count);
+    EXPECT_EQ (connection.getMessageProcessor ("echo", "console 7"), connection.processors.getTypedElement (7));
+    EXPECT_EQ (connection.getNumChanges() - changesBefore, count);
+    EXPECT_EQ (connection.description.get(), "console " + juce::String (count - 1));
+
+    connections.remove (&connection, false);
+    connection.setParent (nullptr);
+}
+
 TEST_F (MessageNetworkConnectionTest, ABlockingRemoteCallCrossesARealConnectionAndBack)
 {
     Program program ("network tests");
@@ -164,14 +205,14 @@ TEST_F (MessageNetworkConnectionTest, ABlockingRemoteCallCrossesARealConnectionA
     ASSERT_TRUE (echo.start());
     ASSERT_TRUE (caller.start());
 
+    // The server is the echo service's: started, updated and stopped on its thread, which also
+    // executes the hello that changes the connection an update takes over.
     TestServer server (findFreePort());
     server.routeEnvelopes = true;
     RecordingContext context;
-
-    {
-        Service::ScopedCurrent current (&echo);
-        ASSERT_TRUE (server.start (context));
-    }
+    bool started = false;
+    ASSERT_TRUE (echo.run ([&] { started = server.start (context); }));
+    ASSERT_TRUE (started);
 
     EXPECT_EQ (server.getDefaultTargetService(), "echo");
 
@@ -181,7 +222,11 @@ TEST_F (MessageNetworkConnectionTest, ABlockingRemoteCallCrossesARealConnectionA
     client.connection.description.setValue ("the caller");
     client.connect (HostIdentifier ("127.0.0.1"), NetworkAddress ("127.0.0.1", server.port));
     ASSERT_TRUE (client.waitUntilConnected (3000));
-    ASSERT_TRUE (server.updateUntil ([&] { return server.connections.getNumElements() == 1; }));
+    ASSERT_TRUE (waitFor ([&]
+    {
+        bool taken = false;
+        return echo.run ([&] { server.update(); taken = server.connections.getNumElements() == 1; }) && taken;
+    }));
 
     auto* toEcho = client.connection.getMessageProcessor ("caller", "echo");
     EXPECT_EQ (callEcho (caller, *toEcho, "one"), "success: echo: one");
@@ -192,12 +237,17 @@ TEST_F (MessageNetworkConnectionTest, ABlockingRemoteCallCrossesARealConnectionA
     auto* serverSide = dynamic_cast<MessageNetworkConnection*> (server.connections.getTypedElement (0));
     ASSERT_NE (serverSide, nullptr);
     EXPECT_NE (serverSide->getMessageProcessor ("echo", "caller"), nullptr);
-    EXPECT_TRUE (waitFor ([&] { return serverSide->description.get() == "the caller"; }));
+    juce::String description;
+    EXPECT_TRUE (waitFor ([&]
+    {
+        echo.run ([&] { description = serverSide->description.get(); });
+        return description == "the caller";
+    })) << description;
 
     client.stop (4000);
     client.connection.setListener (nullptr);
     ExecutionContext quiet;
-    server.stop (quiet);
+    echo.run ([&] { server.stop (quiet); });
     caller.stop (4000);
     echo.stop (4000);
 }

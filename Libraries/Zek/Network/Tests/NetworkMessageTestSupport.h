@@ -145,9 +145,23 @@ inline juce::String callEcho (JobService& caller, MessageProcessor& processor, c
 }
 
 //==============================================================================
+/** Runs job on the thread of a test service that takes jobs (post) and waits for it to end (true)
+    or timeoutMs (false). */
+template <typename PostingService>
+bool runOnServiceThread (PostingService& service, std::function<void()> job, int timeoutMs = 10000)
+{
+    auto done = std::make_shared<std::atomic<bool>> (false);
+    service.post ([job = std::move (job), done] { job(); *done = true; });
+    return waitFor ([done] { return done->load(); }, timeoutMs);
+}
+
 /** The two ends of a real TCP connection inside one program: a server on 127.0.0.1 that routes
     envelopes to this process's services, started as one service's server, and a client connected
-    to it that decodes the frames it receives. */
+    to it that decodes the frames it receives.
+
+    The server belongs to that service as a launcher's belongs to its own: it is started, updated
+    and stopped on the service's thread, which also executes what its connections deliver (the
+    client's hello changes the connection that an update takes over). */
 struct LoopbackLink
 {
     TestServer server { findFreePort() };
@@ -155,21 +169,26 @@ struct LoopbackLink
     DecodingListener decoding;
 
     /** Starts the server as serverService's and connects the client; a failure fails the test (call
-        it inside ASSERT_NO_FATAL_FAILURE). */
-    void open (Service& serverService)
+        it inside ASSERT_NO_FATAL_FAILURE). serverService takes jobs (post). */
+    template <typename PostingService>
+    void open (PostingService& serverService)
     {
+        onServerThread = [&serverService] (std::function<void()> job) { return runOnServiceThread (serverService, std::move (job)); };
         server.routeEnvelopes = true;
 
-        {
-            ExecutionContext quiet;
-            Service::ScopedCurrent current (&serverService);
-            ASSERT_TRUE (server.start (quiet));
-        }
+        bool started = false;
+        ASSERT_TRUE (onServerThread ([this, &started] { ExecutionContext quiet; started = server.start (quiet); }));
+        ASSERT_TRUE (started);
 
         client.connection.setListener (&decoding);
         client.connect (HostIdentifier ("127.0.0.1"), NetworkAddress ("127.0.0.1", server.port));
         ASSERT_TRUE (client.waitUntilConnected (3000));
-        ASSERT_TRUE (server.updateUntil ([&] { return server.connections.getNumElements() == 1; }));
+
+        ASSERT_TRUE (waitFor ([this]
+        {
+            bool taken = false;
+            return onServerThread ([this, &taken] { server.update(); taken = server.connections.getNumElements() == 1; }) && taken;
+        }));
     }
 
     /** Ends the client, then the server. */
@@ -177,9 +196,13 @@ struct LoopbackLink
     {
         client.stop (4000);
         client.connection.setListener (nullptr);
-        ExecutionContext quiet;
-        server.stop (quiet);
+
+        if (onServerThread)
+            onServerThread ([this] { ExecutionContext quiet; server.stop (quiet); });
     }
+
+private:
+    std::function<bool (std::function<void()>)> onServerThread;
 };
 
 } // namespace zek::networktest

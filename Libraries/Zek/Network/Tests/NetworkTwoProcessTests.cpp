@@ -34,21 +34,25 @@ int runEchoPeer (int port)
         server.routeEnvelopes = true;
         ExecutionContext context;
 
-        {
-            Service::ScopedCurrent current (&echo);
+        // The server belongs to the echo service, as a launcher's belongs to its service: started,
+        // updated and stopped on the thread that also executes what its connections deliver (a
+        // hello changes the description of the connection that the update takes over).
+        bool started = false;
 
-            if (! server.start (context))
-                exitCode = 2;
-        }
+        if (! echo.run ([&] { started = server.start (context); }) || ! started)
+            exitCode = 2;
 
         bool served = false;
         auto start = juce::Time::getMillisecondCounter();
 
         while (exitCode == 0 && juce::Time::getMillisecondCounter() - start < 30000)
         {
-            server.update();
+            int numConnections = 0;
 
-            if (server.connections.getNumElements() > 0)
+            if (! echo.run ([&] { server.update(); numConnections = server.connections.getNumElements(); }))
+                exitCode = 3;
+
+            if (numConnections > 0)
                 served = true;
             else if (served)
                 break;
@@ -56,7 +60,7 @@ int runEchoPeer (int port)
             juce::Thread::sleep (10);
         }
 
-        server.stop (context);
+        echo.run ([&] { server.stop (context); });
         echo.stop (4000);
     }
 

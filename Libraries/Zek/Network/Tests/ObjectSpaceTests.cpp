@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <memory>
+#include <thread>
+
 namespace zek::test
 {
 namespace
@@ -170,6 +174,61 @@ TEST_F (NetworkObjectSpace, UidsThatASpaceDoesNotHoldAreLookedForInItsParentSpac
     space.setParentSpace (nullptr);
     held->releaseReference();
     EXPECT_EQ (local.findObject (0x42), nullptr);
+}
+
+// Lookups may run on any thread. Two threads that look up from the two ends of a loop of parent
+// spaces must neither wait for each other for good nor answer wrongly. Everything the threads touch
+// is on the heap and stays theirs should they never finish, so a failure cannot crash the program.
+TEST_F (NetworkObjectSpace, LookupsFromBothEndsOfAParentLoopNeverWaitForEachOther)
+{
+    struct Loop
+    {
+        ObjectSpace first { "first" }, second { "second" };
+        ObjectSpace* ends[2] { &first, &second };
+        juce::WaitableEvent finished[2];
+        std::atomic<int> wrongAnswers { 0 };
+    };
+
+    auto loop = std::make_shared<Loop>();
+    loop->first.setParentSpace (&loop->second);
+    loop->second.setParentSpace (&loop->first);
+
+    auto* held = new TestValue();
+    held->setParentAndVariables (nullptr);
+    held->addReference();
+    held->setUid (0x42);
+    held->attach (&loop->first, nullptr, nullptr);
+
+    std::vector<std::thread> threads;
+
+    for (int end = 0; end < 2; ++end)
+        threads.emplace_back ([loop, held, end]
+        {
+            auto& from = *loop->ends[end];
+
+            for (int i = 0; i < 20000; ++i)
+                if (from.findObject (0x43) != nullptr || from.findObject (0x42) != held
+                     || from.containsUid (0x43) || ! from.containsUid (0x42))
+                    ++loop->wrongAnswers;
+
+            loop->finished[end].signal();
+        });
+
+    const bool ended = loop->finished[0].wait (60000) && loop->finished[1].wait (60000);
+
+    for (auto& thread : threads)
+    {
+        if (ended)
+            thread.join();
+        else
+            thread.detach();
+    }
+
+    ASSERT_TRUE (ended) << "lookups from the two ends of a loop of parent spaces waited for each other";
+    EXPECT_EQ (loop->wrongAnswers.load(), 0);
+
+    held->releaseReference();
+    EXPECT_EQ (loop->second.findObject (0x42), nullptr);
 }
 
 TEST_F (NetworkObjectSpace, VariablesShareTheSpaceButGetNoUid)
