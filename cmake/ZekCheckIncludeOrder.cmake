@@ -16,6 +16,9 @@
 # folder, the files directly in the layer folder and in its native/ and Tests/ are that module, and
 # so are the includes "Launcher/X.h", "Launcher/native/X.h" and "Launcher/Tests/X.h".
 #
+# No include may climb out of its folder ("../Network/Service.h", "Core/../../Flox/X.h"): such a path
+# hides the layer and module it reaches from the rule above, so any include with a ".." step fails.
+#
 # Each include that breaks an order is printed as "<file>:<line>: <include
 # line>: <why>", and the script then fails. Includes of anything that is not a
 # layer (JUCE, the standard library, files next to the source) are not checked.
@@ -115,6 +118,12 @@ foreach(file IN LISTS files)
         set(why "")
 
         string(REPLACE "/" ";" included_parts "${included}")
+        if(included MATCHES "(^|[/\\\\])\\.\\.([/\\\\]|$)")
+            set(why "a relative include leaves its folder: name the layer and module (\"Layer/Module/File.h\")")
+            list(APPEND file_violations "${index}|${shown}|${why}")
+            math(EXPR index "${index} + 1")
+            continue()
+        endif()
         list(GET included_parts 0 included_layer)
         list(FIND layers "${included_layer}" included_rank)
 

@@ -114,6 +114,20 @@ zek_include_order_case("The console's module including the launcher folder's mod
     FILES
         "Libraries/Launcher/UI/Console.cpp"      "#include \"Launcher/ProgramLauncher.h\"|#include \"Launcher/native/EngineProcess.h\"")
 
+zek_include_order_case("A relative include that leaves its folder fails, even to an earlier module" FAIL
+    EXPECT "Libraries/Zek/Core/Object.cpp:2:" "#include \"../Network/Service.h\""
+           "Libraries/Zek/Network/Service.cpp:1:" "#include <../Core/Object.h>"
+           "Libraries/Flox/Scene/native/Scene_linux.cpp:1:" "#include \"Flox/Scene/../../Zek/Core/Object.h\""
+           "a relative include leaves its folder"
+    FILES
+        "Libraries/Zek/Core/Object.cpp"        "#include \"Zek/Core/Object.h\"|#include \"../Network/Service.h\""
+        "Libraries/Zek/Network/Service.cpp"    "#include <../Core/Object.h>"
+        "Libraries/Flox/Scene/native/Scene_linux.cpp" "#include \"Flox/Scene/../../Zek/Core/Object.h\"")
+
+zek_include_order_case("Names with dots and files next to the source pass" PASS
+    FILES
+        "Libraries/Zek/Core/Object.cpp"        "#include \"Object.h\"|#include \"native/Name..inl\"|#include \"Zek/Core/.hidden/Name.h\"")
+
 file(REMOVE_RECURSE "${ZEK_WORK_DIR}")
 
 if(failures GREATER 0)

@@ -35,6 +35,22 @@ function(_zek_filter_native_sources out_var)
     set(${out_var} "${kept}" PARENT_SCOPE)
 endfunction()
 
+# zek_unity_build(<target>): with ZEK_UNITY_BUILD, the target's sources are compiled in
+# batches of ZEK_UNITY_BATCH_SIZE (each batch one unit that includes its sources in
+# turn), which parses the shared headers (JUCE's above all) once per batch instead
+# of once per file. Sources of one batch share one unit: names at namespace scope,
+# anonymous namespaces included, must differ between the files of a module (of a
+# layer, for tests). A source that cannot share a unit sets the source property
+# SKIP_UNITY_BUILD_INCLUSION in its module's CMakeLists.txt.
+function(zek_unity_build target)
+    if(ZEK_UNITY_BUILD)
+        set_target_properties(${target} PROPERTIES
+            UNITY_BUILD ON
+            UNITY_BUILD_MODE BATCH
+            UNITY_BUILD_BATCH_SIZE ${ZEK_UNITY_BATCH_SIZE})
+    endif()
+endfunction()
+
 # zek_add_module(TARGET <name> [DEPENDS <targets>...] [LAYER <layer>])
 #
 # Called from a module folder's CMakeLists.txt. LAYER defaults to the name of
@@ -65,19 +81,15 @@ function(zek_add_module)
     _zek_filter_native_sources(native_sources ${native_sources})
     list(APPEND sources ${native_sources})
 
-    # A module whose sources are not written yet still has to be a library
-    # that others can link: give it one empty translation unit.
     if(NOT sources)
-        set(placeholder "${CMAKE_CURRENT_BINARY_DIR}/${ARG_TARGET}_Empty.cpp")
-        file(CONFIGURE OUTPUT "${placeholder}"
-            CONTENT "// ${ARG_TARGET} has no sources yet: this keeps its library buildable.\n")
-        list(APPEND sources "${placeholder}")
+        message(FATAL_ERROR "zek_add_module(${ARG_TARGET}): ${CMAKE_CURRENT_SOURCE_DIR} has no .cpp file")
     endif()
 
     add_library(${ARG_TARGET} STATIC ${sources} ${headers})
     target_include_directories(${ARG_TARGET} PUBLIC "${ZEK_LIBRARIES_DIR}")
     target_link_libraries(${ARG_TARGET} PUBLIC juce_modules ${ARG_DEPENDS})
     target_compile_options(${ARG_TARGET} PRIVATE ${ZEK_WARNING_FLAGS})
+    zek_unity_build(${ARG_TARGET})
     set_target_properties(${ARG_TARGET} PROPERTIES ZEK_LAYER "${ARG_LAYER}")
 
     set_property(GLOBAL APPEND PROPERTY ZEK_MODULES ${ARG_TARGET})

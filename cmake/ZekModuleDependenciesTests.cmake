@@ -35,6 +35,8 @@ zek_check_module_dependencies()
     file(WRITE "${root}/Libraries/Zek/CMakeLists.txt" "add_subdirectory(Core)\nadd_subdirectory(Atomic)\n")
     file(WRITE "${root}/Libraries/Zek/Core/CMakeLists.txt" "zek_add_module(TARGET ZekCore ${core_depends})\n")
     file(WRITE "${root}/Libraries/Zek/Atomic/CMakeLists.txt" "zek_add_module(TARGET ZekAtomic ${atomic_depends})\n")
+    file(WRITE "${root}/Libraries/Zek/Core/Core.cpp" "int zekCoreFixture() { return 1; }\n")
+    file(WRITE "${root}/Libraries/Zek/Atomic/Atomic.cpp" "int zekAtomicFixture() { return 2; }\n")
 
     set(generator_arguments)
     if(ZEK_GENERATOR)
