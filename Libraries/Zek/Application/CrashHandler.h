@@ -56,7 +56,9 @@ private:
     the handlers it replaces in previous. From then on such a crash writes its report into the log
     file of the settings, writes a dump file (the report, the memory map and a backtrace) into the
     dumps folder, tells the dump's path on the standard error and ends the process with exit code
-    45; a second crash while the first is handled ends it at once with the same code.
+    45. Threads that crash at the same time each write their report, one after the other (a report
+    waits at most ten seconds for the one before it), and the process ends once all are written; a
+    crash inside the handling of a crash of the same thread ends it at once with the same code.
     The program calls it first thing at start-up, on its main thread (the only thread whose stack
     overflows are caught). False, and nothing changed, when a crash handler is already installed. */
 bool installCrashHandler (const CrashHandlerSettings& settings, PreviousCrashHandlers& previous);

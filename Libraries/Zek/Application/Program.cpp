@@ -24,6 +24,12 @@ Program::Program (const juce::String& name, const juce::String& branch)
     registerAsRunning();
 }
 
+Program::Program (MadeByItsClass)
+{
+    startTime.setParent (this);
+    softwareVersion.setParent (this);
+}
+
 Program::~Program()
 {
     // The owner stops the object model (with its own unregisterLibraries) before deleting the
@@ -496,10 +502,15 @@ Service* Program::getServiceForThread (juce::Thread::ThreadID threadId)
 
 //==============================================================================
 ProgramClass::ProgramClass()
-    : CppClassOf ({ "Object", true, {},
+    : CppClassOf ({ "Object", false, {},
                     { ZEK_VARIABLE (Program, startTime, "Time", true),
                       ZEK_VARIABLE (Program, softwareVersion, "SoftwareVersion", true) } })
 {
+}
+
+Object* ProgramClass::createInstance()
+{
+    return new Program (Program::MadeByItsClass {});
 }
 
 } // namespace zek

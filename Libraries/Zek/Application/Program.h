@@ -171,6 +171,13 @@ protected:
     virtual int stop()                                          { return 0; }
 
 private:
+    friend class ProgramClass;
+
+    struct MadeByItsClass {};
+    /** A program made by its class (a default instance, a copy): it describes a program but never
+        becomes the process's program. */
+    explicit Program (MadeByItsClass);
+
     void warmUpTextRendering();
 
     ExecutionContext executionContext;
@@ -186,11 +193,14 @@ private:
     bool objectModelStarted = false;
 };
 
-/** The meta-class "Program": abstract (a program is made by its executable, never from a class). */
+/** The meta-class "Program": concrete. A program it creates describes a program (name, version,
+    start time) without becoming the process's program: only the executable's own program is that. */
 class ProgramClass : public CppClassOf<Program, ProgramClass>
 {
 public:
     ProgramClass();
+
+    Object* createInstance() override;
 };
 
 } // namespace zek

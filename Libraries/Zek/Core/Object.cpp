@@ -98,7 +98,9 @@ Object::~Object()
         views.reset();
     }
 
-    uid = deletedObjectUid;
+    // A store into an object whose lifetime ends here is dead to the optimiser, which drops it
+    // (g++'s lifetime dead-store elimination): written through a volatile lvalue it stays.
+    *static_cast<volatile juce::uint64*> (&uid) = deletedObjectUid;
 }
 
 //==============================================================================

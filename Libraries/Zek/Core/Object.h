@@ -13,6 +13,7 @@ class Class;
 class Object;
 class ObjectSpace;
 class ObjectSpaceBase;
+class ObjectSpaceScope;
 class View;
 class Message;
 class VariableDeclaration;
@@ -234,6 +235,9 @@ public:
     Object* findAncestorOfClass (Class* cls, int maxDepth = -1) const;
     /** True when ancestor is this object or one of its ancestors; with strict, this object does not count. */
     bool isDescendantOf (const Object& ancestor, bool strict) const;
+    /** The object-space scope this object lives in: the object itself when it is one (unless
+        excludeSelf), else its nearest ancestor that is one; null when none is. */
+    ObjectSpaceScope* findObjectSpaceScope (bool excludeSelf = false) const;
 
     /** Gives target this object's class when target has none (and is an object of the same compiled
         type: the class's variable accessors only fit that type). */

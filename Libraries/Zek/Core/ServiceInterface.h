@@ -7,6 +7,7 @@
 namespace zek
 {
 
+class Accessor;
 class AsyncTriggerHandle;
 class ExecutionContext;
 class Object;
@@ -30,6 +31,9 @@ public:
     virtual juce::String getServiceName() const = 0;
     virtual ExecutionContext& getExecutionContext() noexcept = 0;
     virtual RandomGenerator& getRandomGenerator() noexcept = 0;
+    /** The service's default accessor: what attachables of the service's thread change objects
+        through when nothing nearer gives them one. Owned by the service. */
+    virtual Accessor& getAccessor() noexcept = 0;
 
     /** Appends a pending trigger's handle to the queue. Service thread only. */
     virtual void queueAsyncTrigger (std::shared_ptr<AsyncTriggerHandle> handle) = 0;

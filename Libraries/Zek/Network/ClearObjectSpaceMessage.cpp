@@ -1,9 +1,9 @@
 #include "Zek/Network/ClearObjectSpaceMessage.h"
 
 #include "Zek/Core/ExecutionContext.h"
+#include "Zek/Core/ObjectSpaceScope.h"
 #include "Zek/Network/MessageOrigin.h"
 #include "Zek/Network/MirroringScope.h"
-#include "Zek/Network/ObjectSpaceScope.h"
 #include "Zek/Pointer/ObjectSpace.h"
 
 namespace zek

@@ -2,10 +2,10 @@
 
 #include "Zek/Core/ExecutionContext.h"
 #include "Zek/Core/ObjectExporter.h"
+#include "Zek/Core/ObjectSpaceScope.h"
 #include "Zek/Network/DiffObjectSpaceMessage.h"
 #include "Zek/Network/MessageOrigin.h"
 #include "Zek/Network/MirroringScope.h"
-#include "Zek/Network/ObjectSpaceScope.h"
 #include "Zek/Pointer/ObjectSpace.h"
 
 namespace zek

@@ -1,8 +1,8 @@
 #include "Zek/Network/MirroringRequestRemoteCall.h"
 
 #include "Zek/Core/ExecutionContext.h"
+#include "Zek/Core/ObjectSpaceScope.h"
 #include "Zek/Network/MessageOrigin.h"
-#include "Zek/Network/ObjectSpaceScope.h"
 #include "Zek/Network/Service.h"
 #include "Zek/Pointer/ObjectSpace.h"
 

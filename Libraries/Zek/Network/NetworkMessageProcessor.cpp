@@ -1,8 +1,8 @@
 #include "Zek/Network/NetworkMessageProcessor.h"
 
+#include "Zek/Core/ObjectSpaceScope.h"
 #include "Zek/Network/MessageEnvelope.h"
 #include "Zek/Network/NetworkConnection.h"
-#include "Zek/Network/ObjectSpaceScope.h"
 #include "Zek/Network/Service.h"
 
 namespace zek

@@ -99,6 +99,7 @@ Service::Service (const juce::String& serviceName)
 {
     setFlag (defaultInstanceMark);
     insideModalLoop.setParent (this);
+    accessor.setParent (this);
 }
 
 Service::~Service()

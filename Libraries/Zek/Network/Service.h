@@ -1,13 +1,14 @@
 #pragma once
 
 #include "Zek/Atomic/Boolean.h"
+#include "Zek/Core/Accessor.h"
 #include "Zek/Core/ExecutionContext.h"
 #include "Zek/Core/ModalLoopScope.h"
+#include "Zek/Core/ObjectSpaceScope.h"
 #include "Zek/Core/RandomGenerator.h"
 #include "Zek/Core/ServiceInterface.h"
 #include "Zek/Network/MessageOrigin.h"
 #include "Zek/Network/MessageProcessor.h"
-#include "Zek/Network/ObjectSpaceScope.h"
 #include "Zek/Network/SuccessStatus.h"
 
 #include <atomic>
@@ -151,6 +152,7 @@ public:
     //==============================================================================
     ExecutionContext& getExecutionContext() noexcept override    { return executionContext; }
     RandomGenerator& getRandomGenerator() noexcept override      { return randomGenerator; }
+    Accessor& getAccessor() noexcept override                    { return accessor; }
     Object& getServiceObject() noexcept override                 { return *this; }
     juce::String getServiceName() const override                 { return name.get(); }
     /** The service's name as friendly words, capitalised. */
@@ -240,6 +242,7 @@ private:
 
     ExecutionContext executionContext;
     RandomGenerator randomGenerator;
+    Accessor accessor;      // the default accessor; a member, not a declared variable
     std::atomic<juce::Thread::ThreadID> serviceThreadId { nullptr };
     juce::Thread::ThreadID creatorThreadId = nullptr;
 

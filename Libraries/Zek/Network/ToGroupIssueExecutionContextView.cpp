@@ -1,6 +1,8 @@
 #include "Zek/Network/ToGroupIssueExecutionContextView.h"
 
 #include "Zek/Network/LeafIssue.h"
+#include "Zek/Network/MirroringMessage.h"
+#include "Zek/Pointer/ObjectSpace.h"
 
 #include <limits>
 
@@ -16,6 +18,13 @@ void ToGroupIssueExecutionContextView::enterSection (const juce::String& name)
 {
     sectionNames.add (name);
     information (name);
+
+    // Remote copies show the new step now rather than at the next mirroring period.
+    if (auto* space = dynamic_cast<ObjectSpace*> (target.getSpace()); space != nullptr && space->isMirroringEnabled())
+    {
+        const MirroringMessage message (target);
+        space->sendToMirrors (message);
+    }
 }
 
 void ToGroupIssueExecutionContextView::leaveSection()

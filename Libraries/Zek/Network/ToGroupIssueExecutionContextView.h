@@ -12,7 +12,8 @@ namespace zek
     status shows the latest line, and each distinct warning or error becomes one LeafIssue that
     counts how often it came and when it last came.
 
-    - enterSection shows the section's name; leaveSection shows name + ": ok".
+    - enterSection shows the section's name and, when the group issue lies in a mirrored object
+      space, sends it at once to every mirror of that space; leaveSection shows name + ": ok".
     - information shows the text.
     - warning and error: a leaf with the same state and text counts one more occurrence and takes the
       current time; otherwise a new leaf is appended and the status shows "Warning: " or "Error: " +

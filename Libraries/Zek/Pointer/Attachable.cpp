@@ -154,7 +154,7 @@ Accessor* Attachable::getAccessor()
 
     if (found == nullptr)
         if (auto* service = getCurrentService())
-            found = dynamic_cast<Accessor*> (service->getServiceObject().findVariable ("accessor"));
+            found = &service->getAccessor();
 
     if (found != nullptr)
         accessorPointer.set (found, true);

@@ -77,7 +77,7 @@ public:
 
     /** The accessor through which edits are applied: the one found before, else the nearest variable
         "accessor" of an Accessor class from this attachable (when it is an object) upwards, else the
-        current service's. May be null when there is none. */
+        current service's default accessor. Null when there is none (no service on this thread). */
     Accessor* getAccessor();
 
     /** Overrides the accessor found by getAccessor(). */

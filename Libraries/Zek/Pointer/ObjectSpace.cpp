@@ -1,6 +1,7 @@
 #include "Zek/Pointer/ObjectSpace.h"
 
 #include "Zek/Core/ExecutionContext.h"
+#include "Zek/Core/ObjectSpaceScope.h"
 #include "Zek/Core/ProgramInterface.h"
 #include "Zek/Core/RandomGenerator.h"
 #include "Zek/Pointer/ObjectSpaceMirroring.h"
@@ -528,6 +529,11 @@ ObjectSpace* ObjectSpace::findSpaceVariable (const Object& owner, const juce::St
 
 ObjectSpace* ObjectSpace::findObjectSpace (const Object& context, const juce::String& spaceName)
 {
+    // The scope the object lives in knows its spaces first (a remote service's proxy answers its mirror).
+    if (auto* scope = context.findObjectSpaceScope())
+        if (auto* space = scope->findObjectSpace (spaceName))
+            return space;
+
     // Owner chains are short; the bound only keeps a corrupted chain from looping.
     int steps = 0;
 

@@ -204,8 +204,8 @@ public:
     void recordObjectInOutermostTransaction (Object& object, bool atomic, bool recursive);
 
     //==============================================================================
-    /** The object space called name as seen from context: a space that is a variable of context or
-        of one of its owners (a service keeps its spaces as variables), else one of the current
+    /** The object space called name as seen from context: the answer of the scope context lives in
+        (Object::findObjectSpaceScope), else a space that is a variable of context or of one of its owners (a service keeps its spaces as variables), else one of the current
         service's, else the context's own space when it has that name, else the running program's
         space of that name (ProgramInterface::findObjectSpace). Null when none is found. */
     static ObjectSpace* findObjectSpace (const Object& context, const juce::String& name);

@@ -204,6 +204,15 @@ void VariableAddress::clear()
     path.clear();
 }
 
+void VariableAddress::rebase (const VariableAddress& other, const ObjectSpaceBase* space, juce::uint64 key)
+{
+    path = other.path;
+    spaceName = space != nullptr ? space->getSpaceName() : juce::String();
+
+    // As a State copy with a uid key remaps its uids: "no uid" stays none.
+    uid = other.uid != 0 ? (other.uid ^ key) : 0;
+}
+
 ObjectSpaceBase* VariableAddress::findSpaceQuiet (const Object& contextObject) const
 {
     if (isEmpty() || uid == 0 || ProgramInterface::getRunning() == nullptr)

@@ -81,6 +81,11 @@ public:
     /** Empties the space name, uid and names and clears dereferenceBefore. */
     void clear();
 
+    /** Becomes the address of other's counterpart among objects duplicated with fresh uids: other's
+        path, the uid key XOR other's uid (0 stays 0, as in a State copy with a uid key) and the name
+        of space (empty for none). */
+    void rebase (const VariableAddress& other, const ObjectSpaceBase* space, juce::uint64 key);
+
     /** No space name, uid 0 and no names (the dereference flags do not count). */
     bool isEmpty() const noexcept       { return spaceName.isEmpty() && uid == 0 && path.names.isEmpty(); }
 

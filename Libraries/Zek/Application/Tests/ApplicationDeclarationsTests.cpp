@@ -51,7 +51,7 @@ TEST_F (ApplicationDeclarationsTest, EveryClassHasItsBaseAbstractnessAndVariable
             { "motherBoardRevision", "String" }, { "motherBoardSerialNumber", "String" },
             { "chassisAssetTag", "String" }, { "systemSerialNumber", "String" }, { "systemUUID", "String" },
             { "processorsStats", "OwnedVector(ExtentedProcessorStats)" } } },
-        { "Program", "Object", true, { { "startTime", "Time" }, { "softwareVersion", "SoftwareVersion" } } },
+        { "Program", "Object", false, { { "startTime", "Time" }, { "softwareVersion", "SoftwareVersion" } } },
     };
 
     for (auto& row : table)
@@ -76,6 +76,29 @@ TEST_F (ApplicationDeclarationsTest, ProgramReportsItsDescriptionAsReadOnly)
     // The same classes outside a program are writable.
     SoftwareVersion free;
     EXPECT_FALSE (free.majorVersion.isReadOnly());
+}
+
+TEST_F (ApplicationDeclarationsTest, AProgramMadeByItsClassDescribesButNeverBecomesTheProcessProgram)
+{
+    // Without a running program, and with one: the class's instances leave the process's program alone.
+    for (const bool withRunningProgram : { false, true })
+    {
+        SCOPED_TRACE (withRunningProgram ? "with a running program" : "without a program");
+        std::unique_ptr<Program> running (withRunningProgram ? new Program ("running") : nullptr);
+
+        std::unique_ptr<Object> made (findClass ("Program")->createObject());
+        auto* program = dynamic_cast<Program*> (made.get());
+        ASSERT_NE (program, nullptr);
+        EXPECT_EQ (program->getClass(), findClass ("Program"));
+        EXPECT_EQ (program->getVariable (1), &program->softwareVersion);
+        EXPECT_EQ (Program::getInstance(), running.get());
+
+        ASSERT_NE (findClass ("Program")->getDefaultObject(), nullptr);
+        EXPECT_EQ (Program::getInstance(), running.get());
+
+        made.reset();
+        EXPECT_EQ (Program::getInstance(), running.get());
+    }
 }
 
 TEST_F (ApplicationDeclarationsTest, NewInstancesStartEmpty)

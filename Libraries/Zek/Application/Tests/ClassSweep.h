@@ -477,11 +477,15 @@ namespace sweepdetail
 
 //==============================================================================
 /** Sweeps every class of the library tree under root (the top-level library for everything loaded)
-    and every class reachable from them, and returns what it found, in the order of the classes. */
+    and every class reachable from them, and returns what it found, in the order of the classes. A
+    tree without a class is a failure of its own: a sweep that looked at nothing proves nothing. */
 inline std::vector<ClassSweepFailure> sweepClasses (const Library& root, const DeclarationReportCollector& reports)
 {
     std::vector<Class*> libraryClasses;
     sweepdetail::collectLibraryClasses (root, libraryClasses);
+
+    if (libraryClasses.empty())
+        return { { root.getLibraryName(), {}, "holds no class: nothing was swept" } };
 
     sweepdetail::Sweep sweep (reports);
 

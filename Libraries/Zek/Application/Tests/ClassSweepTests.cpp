@@ -152,6 +152,24 @@ TEST_F (ClassSweepTest, NamesTheClassAndVariableOfEachFault)
     topLevel.removeLibrary ("SweepFaults");
 }
 
+/** The library "SweepNothing": no class at all. */
+class SweepNothingLibrary : public Library
+{
+public:
+    juce::String getLibraryName() const override    { return "SweepNothing"; }
+};
+
+TEST_F (ClassSweepTest, ASweepOverNoClassFails)
+{
+    auto& topLevel = *TopLevelLibrary::getInstance();
+    topLevel.addLibrary (std::make_unique<SweepNothingLibrary>());
+    const auto failures = test::sweepClasses (*topLevel.findLibrary ("SweepNothing"), reports);
+
+    EXPECT_NONFATAL_FAILURE (test::expectSweepFindsOnly (failures, {}), "SweepNothing: holds no class: nothing was swept");
+
+    topLevel.removeLibrary ("SweepNothing");
+}
+
 TEST (ClassSweep, AKnownFailureThatIsGoneFailsTheTest)
 {
     const std::vector<ClassSweepFailure> failures { { "Integer", "", "its declaration reported: something" } };

@@ -6,12 +6,15 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <csignal>
 #include <iostream>
 #include <cstdlib>
 #include <stdexcept>
 #include <thread>
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace zek
@@ -377,6 +380,53 @@ TEST_F (CrashHandlerChild, NullDereferenceWritesDumpAndLogAndExitsWith45)
     const auto log = settings().logFile.loadFileAsString();
     EXPECT_TRUE (log.startsWith ("Error: Unhandled exception in " + executable + "+")) << log;
     EXPECT_TRUE (log.contains ("ACCESS_VIOLATION Code c0000005"));
+}
+
+TEST_F (CrashHandlerChild, ThreadsCrashingTogetherEachWriteTheirReport)
+{
+    // The log is a pipe that nobody reads yet: the first crash's handler waits there, inside its
+    // report, until the second thread has crashed too. Then the pipe is opened, and both go on.
+    EXPECT_EXIT ({
+                     folder.createDirectory();
+                     const auto pipe = settings().logFile.getFullPathName();
+
+                     if (::mkfifo (pipe.toRawUTF8(), 0600) != 0)
+                         ::_exit (4);
+
+                     install();
+                     static std::atomic<bool> secondCrashes { false };
+                     std::thread first ([] { writeThroughNull(); });
+
+                     // Its dump is written: the first handler now waits for the log.
+                     while (dumps().isEmpty())
+                         juce::Thread::sleep (5);
+
+                     std::thread second ([] { secondCrashes = true; writeThroughNull(); });
+
+                     while (! secondCrashes)
+                         juce::Thread::sleep (1);
+
+                     // Time for the second thread to reach the handler, well within its wait.
+                     juce::Thread::sleep (2000);
+
+                     // Opened for reading and writing, a pipe never blocks its writers (the reports
+                     // fit its buffer).
+                     juce::ignoreUnused (::open (pipe.toRawUTF8(), O_RDWR));
+                     juce::Thread::sleep (30000);
+                     ::_exit (5);
+                 },
+                 ::testing::ExitedWithCode (45), "Crash dump written to (.|\n)*Crash dump written to ");
+
+    // Both reports, each with its own thread, in the dumps (the same file within one second).
+    juce::StringArray threads;
+
+    for (auto& file : dumps())
+        for (auto& line : juce::StringArray::fromLines (file.loadFileAsString()))
+            if (line.startsWith ("exception on thread: "))
+                threads.add (line);
+
+    EXPECT_EQ (threads.size(), 2) << threads.joinIntoString ("\n");
+    EXPECT_NE (threads[0], threads[1]);
 }
 
 TEST_F (CrashHandlerChild, UncaughtExceptionOfAThreadExitsWith45)

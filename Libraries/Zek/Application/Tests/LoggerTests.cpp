@@ -1,3 +1,4 @@
+#include "Zek/Application/LoggerExecutionContextView.h"
 #include "Zek/Application/LoggerThread.h"
 #include "Zek/Application/Program.h"
 
@@ -179,6 +180,31 @@ TEST (LoggerProgram, LogFileNamesAndOperationsWithoutALoggerThread)
     program.closeLog (file);
     program.revealLogFiles();
     EXPECT_FALSE (file.exists());
+
+    program.getDataDirectory().deleteRecursively();
+}
+
+TEST (LoggerProgram, AViewReplacesAFileLeftAtItsPath)
+{
+    LoggerTestProgram program;
+    ASSERT_TRUE (program.startUp ({}));
+
+    // A file of an earlier run under the same names and start second.
+    const auto file = program.makeLogFile ("Stale", ".txt", true);
+    ASSERT_TRUE (file.replaceWithText ("left over from an earlier run\r\n"));
+
+    {
+        LoggerExecutionContextView view ("Stale");
+        EXPECT_EQ (view.getFile(), file);
+        view.writeLine ("fresh");
+    }
+
+    program.shutDown();     // the logger thread writes everything before it ends
+
+    const auto text = file.loadFileAsString();
+    EXPECT_FALSE (text.contains ("left over")) << text;
+    EXPECT_TRUE (text.contains ("-------------------------- hello ------------------------------")) << text;
+    EXPECT_TRUE (text.contains ("\tfresh\r\n")) << text;
 
     program.getDataDirectory().deleteRecursively();
 }

@@ -8,7 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdlib>
+#include <exception>
 #include <unistd.h>
 
 namespace zek
@@ -257,6 +259,8 @@ public:
     {
         startedWith = commandLine;
         sawLogger = getLoggerThread() != nullptr && getLoggerThread()->isThreadRunning();
+        sawTerminateHandler = std::get_terminate();
+        ::sigaction (SIGSEGV, nullptr, &sawFaultAction);
         return true;
     }
 
@@ -268,7 +272,14 @@ public:
 
     juce::String startedWith;
     bool sawLogger = false, stoppedWhileShuttingDown = false;
+    std::terminate_handler sawTerminateHandler = nullptr;
+    struct sigaction sawFaultAction {};
 };
+
+bool sameHandler (const struct sigaction& a, const struct sigaction& b)
+{
+    return (void*) a.sa_sigaction == (void*) b.sa_sigaction && (a.sa_flags & SA_SIGINFO) == (b.sa_flags & SA_SIGINFO);
+}
 
 TEST (ProgramLifecycle, ShutDownClearsTheProcessProgramBeforeTheObjectGoes)
 {
@@ -276,7 +287,15 @@ TEST (ProgramLifecycle, ShutDownClearsTheProcessProgramBeforeTheObjectGoes)
     EXPECT_EQ (Program::getInstance(), &program);
     EXPECT_TRUE (program.startTime.isNull());
 
+    const auto terminateBefore = std::get_terminate();
+    struct sigaction faultBefore {};
+    ::sigaction (SIGSEGV, nullptr, &faultBefore);
+
     EXPECT_TRUE (program.startUp ("\"--flag\""));
+
+    // The crash handler took over before start ran, and is gone again after the shutdown.
+    EXPECT_NE (program.sawTerminateHandler, terminateBefore);
+    EXPECT_FALSE (sameHandler (program.sawFaultAction, faultBefore));
     EXPECT_EQ (program.startedWith, "\"--flag\"");
     EXPECT_TRUE (program.sawLogger);
     EXPECT_FALSE (program.startTime.isNull());
@@ -284,6 +303,10 @@ TEST (ProgramLifecycle, ShutDownClearsTheProcessProgramBeforeTheObjectGoes)
 
     EXPECT_EQ (program.shutDown(), 7);
     EXPECT_TRUE (program.stoppedWhileShuttingDown);
+    EXPECT_EQ (std::get_terminate(), terminateBefore);
+    struct sigaction faultAfter {};
+    ::sigaction (SIGSEGV, nullptr, &faultAfter);
+    EXPECT_TRUE (sameHandler (faultAfter, faultBefore));
     EXPECT_FALSE (Program::hasInstance());
     EXPECT_EQ (program.getLoggerThread(), nullptr);
     EXPECT_EQ (TopLevelLibrary::getInstanceWithoutCreating(), nullptr);

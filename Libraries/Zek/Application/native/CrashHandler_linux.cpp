@@ -44,9 +44,20 @@ namespace
 
     PreparedTarget prepared {};
     std::atomic<bool> installed { false };
-    std::atomic<uint64_t> crashingThread { 0 };
 
-    // Static, not on the (alternate) stack: only the one thread that handles a crash uses them.
+    // The threads whose crash is being handled, one slot each (0: free). More threads than slots
+    // crashing at once end the process without a report of their own.
+    constexpr int maxCrashingThreads = 16;
+    std::atomic<uint64_t> crashingThreads[maxCrashingThreads] {};
+    // Crashes claimed whose report is not written yet: the process ends only once it is 0.
+    std::atomic<int> reportsPending { 0 };
+    // Held while a report is written: the buffers below and the files are shared.
+    std::atomic<bool> reportLock { false };
+    // How long a crashing thread waits for another's report (to write its own, or to end the
+    // process); a handler stuck past that must not keep a crashed process alive.
+    constexpr int64_t crashWaitLimitMs = 10000;
+
+    // Static, not on the (alternate) stack: only the thread that holds reportLock uses them.
     char reportBuffer[32768];
     char pathBuffer[pathCapacity + 1024];
     char folderBuffer[pathCapacity];
@@ -159,22 +170,40 @@ namespace
        #endif
     }
 
-    [[noreturn]] void handleCrash (const CrashRecord& record, const char* extra) noexcept
+    int64_t monotonicMilliseconds() noexcept
     {
-        const auto self = getCurrentThreadId();
-        uint64_t expected = 0;
+        struct timespec now {};
+        ::clock_gettime (CLOCK_MONOTONIC, &now);
+        return (int64_t) now.tv_sec * 1000 + now.tv_nsec / 1000000;
+    }
 
-        if (! crashingThread.compare_exchange_strong (expected, self))
+    void sleepOneMillisecond() noexcept
+    {
+        struct timespec interval { 0, 1000000 };
+        ::nanosleep (&interval, nullptr);
+    }
+
+    /** Waits for condition, at most crashWaitLimitMs; false when it never held. Signal-safe. */
+    template <typename Condition>
+    bool waitFor (Condition&& condition) noexcept
+    {
+        const auto start = monotonicMilliseconds();
+
+        while (! condition())
         {
-            // A crash inside the handling of a crash ends the process at once; a crash of another
-            // thread waits for the first one, which ends the process.
-            if (expected == self)
-                ::_exit (crashExitCode);
+            if (monotonicMilliseconds() - start > crashWaitLimitMs)
+                return false;
 
-            for (;;)
-                ::pause();
+            sleepOneMillisecond();
         }
 
+        return true;
+    }
+
+    /** The report of one crash: the dump file, the log and the line on the standard error. Called
+        with reportLock held. */
+    void writeReport (const CrashRecord& record, const char* extra) noexcept
+    {
         CrashReportWriter report (reportBuffer, sizeof (reportBuffer));
         writeExceptionDescription (report, record);
 
@@ -191,7 +220,8 @@ namespace
             path.append (".dmp");
 
             createFolderWithParents (prepared.dumpsFolder);
-            dump = ::open (path.getText(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+            // O_APPEND: a second crash within the same second adds its report to that file.
+            dump = ::open (path.getText(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
         }
 
         if (dump >= 0)
@@ -239,7 +269,45 @@ namespace
         {
             writeText (STDERR_FILENO, "Crash: no dump could be written\n");
         }
+    }
 
+    [[noreturn]] void handleCrash (const CrashRecord& record, const char* extra) noexcept
+    {
+        const auto self = getCurrentThreadId();
+
+        // A crash inside the handling of a crash of the same thread ends the process at once.
+        for (auto& slot : crashingThreads)
+            if (slot.load() == self)
+                ::_exit (crashExitCode);
+
+        bool claimed = false;
+
+        for (auto& slot : crashingThreads)
+        {
+            uint64_t expected = 0;
+
+            if (slot.compare_exchange_strong (expected, self))
+            {
+                claimed = true;
+                break;
+            }
+        }
+
+        if (! claimed)
+            ::_exit (crashExitCode);
+
+        // Each crashing thread writes its own report, one after the other.
+        reportsPending.fetch_add (1);
+
+        if (! waitFor ([] { bool expected = false; return reportLock.compare_exchange_strong (expected, true); }))
+            ::_exit (crashExitCode);
+
+        writeReport (record, extra);
+        reportLock.store (false);
+        reportsPending.fetch_sub (1);
+
+        // The process ends once the other crashing threads have written theirs.
+        waitFor ([] { return reportsPending.load() == 0; });
         ::_exit (crashExitCode);
     }
 
@@ -456,7 +524,11 @@ SavedCrashHandlersPtr installCrashHandlers (const CrashTarget& target)
         }
     }
 
-    crashingThread.store (0);
+    for (auto& slot : crashingThreads)
+        slot.store (0);
+
+    reportsPending.store (0);
+    reportLock.store (false);
 
     struct sigaction action {};
     action.sa_sigaction = onSignal;

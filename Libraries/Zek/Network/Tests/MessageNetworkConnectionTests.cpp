@@ -1,4 +1,5 @@
 #include "Zek/Atomic/Tests/AtomicTestSupport.h"
+#include "Zek/Core/ClassExpression.h"
 #include "Zek/Core/DebugOutput.h"
 #include "Zek/Network/MessageEnvelope.h"
 #include "Zek/Network/NetworkClientHelloMessage.h"
@@ -131,6 +132,17 @@ TEST_F (MessageNetworkConnectionTest, IncomingMessagesAreTracedToTheDebugOutput)
     ASSERT_EQ (lines.size(), 1);
     EXPECT_TRUE (lines[0].startsWith ("== NETWORK == Process incoming message NetworkTestEchoCall")) << lines[0];
     EXPECT_TRUE (lines[0].contains ("traced")) << lines[0];
+
+    // The messages that come many times a second stay out of the trace.
+    for (auto* quiet : { "NetworkClockMessage", "DiffObjectSpaceMessage", "ControlEventMessage" })
+    {
+        auto state = Object::exportState (NetworkTestEchoCall ("ticking"), false, true);
+        state->setClassExpression (ClassExpression::fromName (quiet));
+        juce::MemoryBlock block;
+        ASSERT_TRUE (writeMessageEnvelope ({ state }, "caller", "echo", block));
+        connection.processReceivedData (block);
+        EXPECT_EQ (capture.getLines().size(), 1) << quiet << ": " << capture.getLines().joinIntoString ("\n");
+    }
 }
 
 TEST_F (MessageNetworkConnectionTest, AHelloSetsTheDescriptionOfTheConnectionItArrivedOn)

@@ -80,7 +80,10 @@ TEST_F (NetworkMirroringServices, AMirrorGetsTheTreeWithItsUidsThenFollowsEveryC
             EXPECT_EQ (copyRoot()->items.getElement (i)->getUid(), sourceUids[(size_t) i]);
     });
 
-    // A change in S reaches C within 150 ms; an internal variable stays in S.
+    // A change in S reaches C by itself, without a further change or a request; an internal
+    // variable stays in S. The mirroring period is 50 ms: the bound leaves room for a loaded machine
+    // under the sanitizers and only catches a change left waiting (the latency itself is measured by
+    // the mirroring benchmark).
     runOn (s, [&]
     {
         auto* item = dynamic_cast<MirrorItem*> (root->items.getElement (1));
@@ -94,7 +97,7 @@ TEST_F (NetworkMirroringServices, AMirrorGetsTheTreeWithItsUidsThenFollowsEveryC
     });
 
     EXPECT_GE (latency, 0);
-    EXPECT_LT (latency, 150);
+    EXPECT_LT (latency, 3000);
 
     runOn (c, [&] { EXPECT_EQ (dynamic_cast<MirrorItem*> (copyRoot()->items.getElement (1))->secret.getValue(), 0); });
 

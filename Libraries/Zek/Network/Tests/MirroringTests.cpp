@@ -1,5 +1,6 @@
 #include "Zek/Network/ClearObjectSpaceMessage.h"
 #include "Zek/Network/MirroringMessage.h"
+#include "Zek/Network/ToGroupIssueExecutionContextView.h"
 #include "Zek/Network/Tests/MirroringTestSupport.h"
 
 namespace zek::mirrortest
@@ -327,6 +328,125 @@ TEST_F (NetworkMirroring, ADispatchPassMergesTheDifferencesOfOneSenderOnly)
     EXPECT_EQ (item (copyRoot(), 0)->value.getValue(), 10);
     EXPECT_EQ (item (copyRoot(), 1)->value.getValue(), 20);
     EXPECT_EQ (copyRoot()->counter.getValue(), 3);
+}
+
+/** A difference that notes each of its executions among the test messages' lines. */
+class NotedDiff : public DiffObjectSpaceMessage
+{
+public:
+    void execute (ExecutionContext& context) override
+    {
+        if (auto* recorder = messageRecorder())
+            recorder->add ("difference");
+
+        DiffObjectSpaceMessage::execute (context);
+    }
+};
+
+class NotedDiffClass : public CppClassOf<NotedDiff, NotedDiffClass>
+{
+public:
+    NotedDiffClass() : CppClassOf ({ "DiffObjectSpaceMessage", false }) {}
+};
+
+class NotedDiffLibrary : public Library
+{
+public:
+    NotedDiffLibrary()                              { addClass<NotedDiffClass> ("NotedDiff"); }
+    juce::String getLibraryName() const override    { return "NotedDiff"; }
+};
+
+TEST_F (NetworkMirroring, HeldBackDifferencesRunOnceMergedBeforeTheNextMessageOfThePass)
+{
+    TopLevelLibrary::getInstance()->addLibrary (std::make_unique<NotedDiffLibrary>());
+    auto* root = startSource ({ 1 });
+    FakePeer trusted;
+    copyWholeTree (&trusted);
+
+    auto differenceOf = [&] (std::function<void()> change)
+    {
+        const Service::ScopedCurrent current (&source);
+        change();
+        source.space.updateMirroring (-1);
+        auto states = store.takeStates();
+        EXPECT_EQ (states.size(), 1u);
+        states.front()->setClass (*findClass ("NotedDiff"));
+        return states.front();
+    };
+
+    auto* item = dynamic_cast<MirrorItem*> (root->items.getElement (0));
+    const auto first = differenceOf ([&] { item->value.setValue (10); });
+    const auto second = differenceOf ([&] { root->counter.setValue (3); });
+
+    // One pass: two differences for the space, then a message that sees what they did.
+    int valueSeen = -1, counterSeen = -1;
+    copy.processMessages ({ first, second, Object::exportState (TaggedMessage (7), false, true) }, &trusted);
+
+    {
+        const Service::ScopedCurrent current (&copy);
+        copy.dispatchMessages (copy.getExecutionContext());
+        valueSeen = (int) dynamic_cast<MirrorItem*> (copyRoot()->items.getElement (0))->value.getValue();
+        counterSeen = (int) copyRoot()->counter.getValue();
+    }
+
+    EXPECT_EQ (messages.getLines(), juce::StringArray ({ "difference", "message 7 on copy from peer" }));
+    EXPECT_EQ (valueSeen, 10);
+    EXPECT_EQ (counterSeen, 3);
+
+    TopLevelLibrary::getInstance()->resetDefaultObjects();
+    TopLevelLibrary::getInstance()->removeLibrary ("NotedDiff");
+}
+
+TEST_F (NetworkMirroring, AMirrorAddedLaterGetsNoneOfTheDifferencesCollectedBeforeIt)
+{
+    auto* root = startSource ({ 1 });
+    const Service::ScopedCurrent current (&source);
+    StoreMessageProcessor later;
+
+    root->counter.setValue (5);
+    source.space.addMirror (later);
+
+    // The present mirror got the change as the mirror was added; the new one starts from there.
+    EXPECT_EQ (receivedTexts(), std::vector<juce::String> ({ "DiffObjectSpaceMessage: 1 changes" }));
+    EXPECT_EQ (later.getNumStates(), 0);
+
+    root->counter.setValue (6);
+    source.space.updateMirroring (-1);
+    EXPECT_EQ (store.getNumStates(), 2);
+    EXPECT_EQ (later.getNumStates(), 1);
+}
+
+TEST_F (NetworkMirroring, AGroupIssueViewSendsItsIssueToTheMirrorsWhenASectionBegins)
+{
+    const Service::ScopedCurrent current (&source);
+    auto* group = new GroupIssue();
+    source.space.setRootObject (group, true);
+    ASSERT_TRUE (source.space.enableMirroring (true, 20));
+    source.space.addMirror (store);
+
+    ExecutionContext context;
+    context.addView (std::make_unique<ToGroupIssueExecutionContextView> (*group));
+
+    // At once, without waiting for a mirroring period.
+    context.enterSection ("Installing");
+    ASSERT_EQ (store.getNumStates(), 1);
+    const auto state = store.getStates().front();
+    ASSERT_NE (state->getClassExpression(), nullptr);
+    EXPECT_EQ (state->getClassExpression()->getName(), "MirroringMessage");
+    EXPECT_TRUE (state->toText().contains ("Installing")) << state->toText();
+
+    // Other reports wait for the period.
+    context.information ("copying");
+    context.leaveSection();
+    EXPECT_EQ (store.getNumStates(), 1);
+
+    // A group issue of a space that mirrors nothing sends nothing.
+    GroupIssue alone;
+    ExecutionContext other;
+    other.addView (std::make_unique<ToGroupIssueExecutionContextView> (alone));
+    other.enterSection ("Elsewhere");
+    EXPECT_EQ (alone.status.get(), "Elsewhere");
+    EXPECT_EQ (store.getNumStates(), 1);
 }
 
 TEST_F (NetworkMirroring, AddressesOfAnotherSpaceAndNativePointersAreRefused)

@@ -1,3 +1,5 @@
+#include "Zek/Application/Program.h"
+#include "Zek/Core/DebugOutput.h"
 #include "Zek/Network/MessageEnvelope.h"
 #include "Zek/Network/NetworkClient.h"
 #include "Zek/Network/Tests/NetworkTestSupport.h"
@@ -78,15 +80,86 @@ TEST_F (NetworkClientTest, EveryConnectionStartsWithTheHelloMessage)
     EXPECT_EQ (frames[1].block.toString(), "#queued before connecting");
 }
 
+/** Hands what a context receives on to another one. */
+class ForwardingView : public ExecutionContextView
+{
+public:
+    explicit ForwardingView (ExecutionContext& t) : target (t) {}
+    void warning (const juce::String& t) override        { target.warning (t); }
+    void error (const juce::String& t) override          { target.error (t); }
+    void information (const juce::String& t) override    { target.information (t); }
+
+private:
+    ExecutionContext& target;
+};
+
+/** The debug-output lines that are warnings or errors. */
+juce::StringArray complaints (const ScopedDebugOutputCapture& capture)
+{
+    juce::StringArray found;
+
+    for (auto& line : capture.getLines())
+        if (line.containsIgnoreCase ("warning") || line.containsIgnoreCase ("error") || line.contains ("killed"))
+            found.add (line);
+
+    return found;
+}
+
 TEST_F (NetworkClientTest, StoppingAClientThatNeverConnectedReportsNothing)
 {
+    // Where the client reports: the current context, here the program's.
+    Program program ("client tests");
     RecordingContext context;
+    program.getExecutionContext().addView (std::make_unique<ForwardingView> (context));
+    const ScopedDebugOutputCapture debugOutput;
+
     NetworkClient client;
     client.connect (HostIdentifier ("127.0.0.1"), NetworkAddress ("127.0.0.1", findFreePort()));
     juce::Thread::sleep (50);
     client.stop (6000);
     EXPECT_FALSE (client.isConnected());
     EXPECT_FALSE (client.waitUntilConnected (100));
+
+    EXPECT_TRUE (context.getLines().isEmpty()) << context.getLines().joinIntoString ("\n");
+    EXPECT_TRUE (complaints (debugOutput).isEmpty()) << complaints (debugOutput).joinIntoString ("\n");
+}
+
+TEST_F (NetworkClientTest, DestroyingAClientThatNeverConnectedDropsItsQueueSilently)
+{
+    const ScopedDebugOutputCapture debugOutput;
+    auto client = std::make_unique<NetworkClient>();
+    client->connect (HostIdentifier ("127.0.0.1"), NetworkAddress ("127.0.0.1", findFreePort()));
+    ASSERT_TRUE (client->connection.queueMessage (text ("#never sent")));
+    EXPECT_GT (client->connection.getQueuedBytes(), 0);
+
+    client.reset();
+    EXPECT_TRUE (complaints (debugOutput).isEmpty()) << complaints (debugOutput).joinIntoString ("\n");
+}
+
+TEST_F (NetworkClientTest, WaitUntilAllSentWaitsForTheQueueAndAClientDestroyedBeforeWarns)
+{
+    LocalListener listener;
+    auto client = std::make_unique<NetworkClient>();
+    client->connect (HostIdentifier ("127.0.0.1"), NetworkAddress ("127.0.0.1", listener.port));
+    auto peer = listener.accept();
+    ASSERT_NE (peer, nullptr);
+    ASSERT_TRUE (client->waitUntilConnected (3000));
+
+    // A frame far larger than the socket buffers holds the writer until the peer reads, which it
+    // never does: once the writer has taken it, what is queued next stays pending.
+    ASSERT_TRUE (client->connection.queueMessage (makePattern (64 << 20)));
+    ASSERT_TRUE (waitFor ([&] { return client->connection.getQueuedBytes() == 0; }));
+    ASSERT_TRUE (client->connection.queueMessage (text ("#behind the big one")));
+
+    const auto start = juce::Time::getMillisecondCounter();
+    EXPECT_FALSE (client->connection.waitUntilAllSent (300));
+    EXPECT_GE ((int) (juce::Time::getMillisecondCounter() - start), 300);
+
+    const ScopedDebugOutputCapture debugOutput;
+    client.reset();
+    EXPECT_TRUE (debugOutput.getLines().contains ("Warning: not all messages were sent when deleting the NetworkClient"))
+        << debugOutput.getLines().joinIntoString ("\n");
+    peer->close();
 }
 
 TEST_F (NetworkClientTest, AFullSendQueueRefusesAndDropsASlowPeer)

@@ -43,6 +43,16 @@ TEST_F (NetworkServerTest, ABusyPortIsReportedOnceOverTwoTriesAndStatusedEachTim
     EXPECT_FALSE (server.start (second));
     EXPECT_EQ (second.getLines(), linesOf ({ "[Starting server listening on: " + where, "]" }));
     EXPECT_EQ (server.getStatuses()[2], "success");
+
+    // Once a running server has stopped, a new failure to start is reported again.
+    RecordingContext stopping;
+    server.stop (stopping);
+    juce::StreamingSocket newOccupant;
+    ASSERT_TRUE (newOccupant.createListener (occupant.port, "127.0.0.1"));
+    RecordingContext third;
+    EXPECT_FALSE (server.start (third));
+    EXPECT_EQ (third.getLines(), linesOf ({ "[Starting server listening on: " + where,
+                                            "Error: Failed to start server on: " + where, "]" }));
 }
 
 TEST_F (NetworkServerTest, StopNamesTheNumberOfConnectionsAndDeletesThem)

@@ -1,4 +1,5 @@
 #include "Zek/Atomic/AsyncTrigger.h"
+#include "Zek/Pointer/Attachable.h"
 #include "Zek/Network/ServiceThread.h"
 #include "Zek/Network/StoreMessageProcessor.h"
 #include "Zek/Pointer/ObjectOwnedPointer.h"
@@ -193,6 +194,62 @@ TEST_F (NetworkServiceLoop, WaitUntilReportsHowItEnded)
             EXPECT_EQ (tests, 1) << c.what;
         }
     }
+}
+
+TEST_F (NetworkServiceLoop, AStopEndsAWaitInProgress)
+{
+    Recorder log;
+    ScriptedService service ("waiter", &log);
+    std::atomic<bool> waiting { false }, held { true };
+    ASSERT_TRUE (service.start());
+
+    // A wait that only its time-out would end otherwise.
+    service.post ([&]
+    {
+        waiting = true;
+        held = service.waitUntil ("the end", [] { return false; }, 15000);
+    });
+
+    ASSERT_TRUE (eventually ([&] { return waiting.load(); }));
+    const auto stopStart = juce::Time::getMillisecondCounter();
+    service.stop (60000);
+
+    EXPECT_LT (juce::Time::getMillisecondCounter() - stopStart, 10000u) << "the stop waited for the time-out";
+
+    EXPECT_FALSE (service.isRunning());
+    EXPECT_FALSE (held.load());
+    EXPECT_TRUE (log.contains ("error the end interupted by service stop")) << log.getLines().joinIntoString ("\n");
+    EXPECT_FALSE (log.contains ("error Service: waiter killed by force"));
+}
+
+/** An attachable with nothing of its own around it. */
+class LooseAttachable : public Attachable {};
+
+TEST_F (NetworkServiceLoop, AttachablesWithoutANearerAccessorUseTheServiceDefault)
+{
+    ScriptedService service ("editor"), other ("other");
+    EXPECT_NE (&service.getAccessor(), &other.getAccessor());
+
+    {
+        const Service::ScopedCurrent current (&service);
+        LooseAttachable attachable;
+        EXPECT_EQ (attachable.getAccessor(), &service.getAccessor());
+
+        // What an attachable found first stays its accessor.
+        const Service::ScopedCurrent elsewhere (&other);
+        EXPECT_EQ (attachable.getAccessor(), &service.getAccessor());
+    }
+
+    // Without a service on the thread there is none.
+    LooseAttachable alone;
+    EXPECT_EQ (alone.getAccessor(), nullptr);
+
+    // The default edits: an editable value takes the new one.
+    const Service::ScopedCurrent current (&service);
+    Integer target, value;
+    value.setValue (5, Notify::no);
+    service.getAccessor().assign (target, value, {}, nullptr);
+    EXPECT_EQ (target.getValue(), 5);
 }
 
 TEST_F (NetworkServiceLoop, WaitUntilRunsTheLoopUntilThePredicateHolds)

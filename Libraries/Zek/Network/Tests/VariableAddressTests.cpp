@@ -1,6 +1,7 @@
 #include "Zek/Pointer/Tests/WeakTestSupport.h"
 
 #include "Zek/Core/ObjectImporter.h"
+#include "Zek/Core/ObjectSpaceScope.h"
 
 namespace zek::weaktest
 {
@@ -60,6 +61,87 @@ TEST_F (NetworkVariableAddress, ResolutionFailuresNameWhatWasMissing)
         EXPECT_EQ (error, c.expectedError);
         EXPECT_EQ (c.address.resolveQuiet (*item, found, throughReference), nullptr);
     }
+}
+
+TEST_F (NetworkVariableAddress, ARebasedAddressNamesTheCopyOfItsObject)
+{
+    constexpr juce::uint64 key = 0x5;
+    auto* original = addHeld<WeakItem> ("WeakItem", 0x40);
+    auto* copy = addHeld<WeakItem> ("WeakItem", 0x40 ^ key);
+    VariableAddress address;
+    ASSERT_TRUE (address.setObject (original->record.pair.first));
+    address.path.dereferenceAfter = true;
+
+    ObjectSpace other;
+    other.name.setValue ("copies", Notify::no);
+    VariableAddress rebased;
+    rebased.rebase (address, &other, key);
+    EXPECT_EQ (rebased.uid, 0x45u);
+    EXPECT_EQ (rebased.spaceName, "copies");
+    EXPECT_EQ (rebased.path.names, address.path.names);
+    EXPECT_TRUE (rebased.path.dereferenceAfter);
+    EXPECT_EQ (rebased.toString(), "copies @45.record.pair.first*");
+
+    // Rebased into the same space, it resolves to the copy's variable.
+    rebased.rebase (address, &space, key);
+    rebased.path.dereferenceAfter = false;
+    ObjectSpaceBase* found = nullptr;
+    juce::String error;
+    EXPECT_EQ (rebased.resolve (*copy, found, error), &copy->record.pair.first) << error;
+
+    // No uid stays no uid; without a space the name is empty.
+    rebased.rebase (VariableAddress(), nullptr, key);
+    EXPECT_TRUE (rebased.isEmpty());
+}
+
+/** A scope that knows one space and leaves every other name to the scope around it. */
+class OneSpaceScope : public Object,
+                      public ObjectSpaceScope
+{
+public:
+    ObjectSpace* known = nullptr;
+
+    ObjectSpace* findObjectSpace (const juce::String& name) override
+    {
+        if (known != nullptr && known->getSpaceName() == name)
+            return known;
+
+        return ObjectSpaceScope::findObjectSpace (name);
+    }
+};
+
+/** A scope with the default answer only. */
+class PlainScope : public Object,
+                   public ObjectSpaceScope {};
+
+TEST_F (NetworkVariableAddress, ObjectsFindTheirScopeAndAScopeAsksTheOneAroundIt)
+{
+    OneSpaceScope outer;
+    outer.known = &space;
+    PlainScope inner;
+    inner.setParent (&outer);
+    Object leaf;
+    leaf.setParent (&inner);
+
+    EXPECT_EQ (leaf.findObjectSpaceScope(), &inner);
+    EXPECT_EQ (leaf.findObjectSpaceScope (true), &inner);
+    EXPECT_EQ (inner.findObjectSpaceScope(), &inner);
+    EXPECT_EQ (inner.findObjectSpaceScope (true), &outer);
+    EXPECT_EQ (outer.findObjectSpaceScope (true), nullptr);
+
+    EXPECT_EQ (inner.findObjectSpace ("launcher"), &space);
+    EXPECT_EQ (inner.findObjectSpace ("elsewhere"), nullptr);
+    PlainScope alone;
+    EXPECT_EQ (alone.findObjectSpace ("launcher"), nullptr);
+
+    // An address seen from inside the scopes finds its space through them.
+    auto* item = addHeld<WeakItem> ("WeakItem", 0x41);
+    VariableAddress address (0x41);
+    address.spaceName = "launcher";
+    ObjectSpaceBase* found = nullptr;
+    juce::String error;
+    EXPECT_EQ (address.resolve (leaf, found, error), item) << error;
+    EXPECT_EQ (found, &space);
 }
 
 TEST_F (NetworkVariableAddress, PathTextsParseWithDereferenceMarks)

@@ -159,7 +159,7 @@ const Row rows[] =
     { "DestroyObjectMirroredTransaction",  handleOf<DestroyObjectMirroredTransactionClass>,    "MirroredTransaction",             false },
     { "History",                           handleOf<HistoryClass>,                             "Object",                          false },
     { "Service",                           handleOf<ServiceClass>,                             "MessageProcessor",                true },
-    { "Program",                           handleOf<ProgramClass>,                             "Object",                          true },
+    { "Program",                           handleOf<ProgramClass>,                             "Object",                          false },
     { "DynamicVariableSignature",          handleOf<DynamicVariableSignatureClass>,            "Object",                          false },
     { "DynamicVariable",                   handleOf<DynamicVariableClass>,                     "Object",                          true },
     { "DynamicVariableVector",             handleOf<DynamicVariableVectorClass>,               "OwnedVector(DynamicVariable)",    true },
