@@ -200,7 +200,8 @@ TEST_F (NetworkServerTest, ConnectionsBeyondTheCapAreClosedAndReported)
     juce::StreamingSocket refused;
     ASSERT_TRUE (refused.connect ("127.0.0.1", server.port, 2000));
     char byte = 0;
-    EXPECT_LE (refused.read (&byte, 1, true), 0) << "the server closes a connection beyond the cap";
+    ASSERT_EQ (refused.waitUntilReady (true, 5000), 1) << "the server closes a connection beyond the cap";
+    EXPECT_LE (refused.read (&byte, 1, false), 0) << "the server closes a connection beyond the cap";
 
     EXPECT_TRUE (server.updateUntil ([&] { return capture.getLines().joinIntoString ("\n").contains ("Refused 1 connection(s)"); }));
     EXPECT_EQ (server.connections.getNumElements(), 2);
