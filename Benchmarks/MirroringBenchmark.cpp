@@ -237,7 +237,8 @@ BENCHMARK (mirrorChanges)->Arg (1000)->Arg (10000)->Unit (benchmark::kMillisecon
 
 //==============================================================================
 /** A running service that paces its loop as the launcher does (at most 100 ms between updates) and
-    changes rate objects of its space a second, spread over its updates. */
+    changes rate objects of its space a second, spread over its updates; the benchmark wakes it every
+    10 ms, as arriving messages would. */
 class PacedSource : public BenchService
 {
 public:
@@ -328,7 +329,14 @@ void differencesReachingOneMirror (benchmark::State& state)
         source.store.takeStates();
         const auto cpuBefore = processCpuSeconds();
         const auto start = nowMs();
-        juce::Thread::sleep (2000);
+
+        // Work arrives every 10 ms (as a console's messages would) and ends the pause each time.
+        while (nowMs() - start < 2000.0)
+        {
+            juce::Thread::sleep (10);
+            source.wakeUp();
+        }
+
         const auto seconds = (nowMs() - start) / 1000.0;
         rates.push_back ((double) source.store.takeStates().size() / seconds);
         loads.push_back ((processCpuSeconds() - cpuBefore) / seconds);
