@@ -4,10 +4,13 @@
 // process and on this thread, so the time is the whole way of a change, without a network). The
 // counters give the median latency of one round (change to applied) and its ratio to a reference
 // measured in the same run: the same objects exported to plain States and imported into the copy's
-// objects directly, without collecting, addressing or messages.
+// objects directly, without collecting, addressing or messages, alternating with the measured rounds.
+// A second benchmark runs the source as a service paced like the launcher and counts the
+// differences that reach one mirror a second (the space is configured for 20).
 
 #include "BenchmarkStatistics.h"
 
+#include "Zek/Application/Program.h"
 #include "Zek/Application/ZekLibrary.h"
 #include "Zek/Atomic/Integer.h"
 #include "Zek/Container/ObjectOwnedVector.h"
@@ -24,6 +27,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <sys/resource.h>
 #include <vector>
 
 namespace
@@ -198,20 +202,17 @@ void mirrorChanges (benchmark::State& state)
     MirroredPair pair (n);
     juce::int64 round = 1;
 
-    // The reference, measured first in the same run.
-    std::vector<double> reference;
-
-    for (int i = 0; i < 10; ++i)
-    {
-        const auto start = nowMs();
-        pair.plainRound (round++);
-        reference.push_back (nowMs() - start);
-    }
-
-    std::vector<double> latencies;
+    // The reference alternates with the measured rounds, so that both meet the same machine.
+    std::vector<double> reference, latencies;
 
     for (auto _ : state)
     {
+        state.PauseTiming();
+        const auto plainStart = nowMs();
+        pair.plainRound (round++);
+        reference.push_back (nowMs() - plainStart);
+        state.ResumeTiming();
+
         const auto start = nowMs();
         pair.mirrorRound (round++);
         latencies.push_back (nowMs() - start);
@@ -233,5 +234,124 @@ void mirrorChanges (benchmark::State& state)
 }
 
 BENCHMARK (mirrorChanges)->Arg (1000)->Arg (10000)->Unit (benchmark::kMillisecond);
+
+//==============================================================================
+/** A running service that paces its loop as the launcher does (at most 100 ms between updates) and
+    changes rate objects of its space a second, spread over its updates; the benchmark wakes it every
+    10 ms, as arriving messages would. */
+class PacedSource : public BenchService
+{
+public:
+    PacedSource (int numItems, double changesPerSecond)
+        : BenchService ("paced"), n (numItems), rate (changesPerSecond)
+    {
+        setClass (BenchServiceClass::getInstance());     // its space is the declared variable
+    }
+
+    ~PacedSource() override     { stop (4000); }
+
+    StoreMessageProcessor store;
+
+protected:
+    bool initialize() override
+    {
+        if (! BenchService::initialize())
+            return false;
+
+        auto* root = new BenchRoot();
+        root->setClass (BenchRootClass::getInstance());
+
+        for (int i = 0; i < n; ++i)
+            root->items.append (new BenchItem(), false);
+
+        space.setRootObject (root, true);
+        space.enableMirroring (true, 20);
+        space.addMirror (store);
+        return true;
+    }
+
+    bool update (bool fromServiceLoop) override
+    {
+        const auto now = nowMs() / 1000.0;
+
+        if (lastTime >= 0.0)
+            owed += (now - lastTime) * rate;
+
+        lastTime = now;
+        auto& items = dynamic_cast<BenchRoot*> (space.getRoot())->items.getElements();
+
+        for (; owed >= 1.0; owed -= 1.0)
+            dynamic_cast<BenchItem*> (items[(size_t) (next++ % (juce::int64) items.size())])->value.setValue (next);
+
+        return BenchService::update (fromServiceLoop);
+    }
+
+    void idle() override        { waitForWork (100); }
+
+    void shutdown() override
+    {
+        space.removeMirror (store);
+        space.disableMirroring();
+        BenchService::shutdown();
+    }
+
+private:
+    const int n;
+    const double rate;
+    double lastTime = -1.0, owed = 0.0;
+    juce::int64 next = 0;
+};
+
+double processCpuSeconds()
+{
+    rusage usage {};
+    getrusage (RUSAGE_SELF, &usage);
+    return (double) usage.ru_utime.tv_sec + usage.ru_utime.tv_usec / 1.0e6
+         + (double) usage.ru_stime.tv_sec + usage.ru_stime.tv_usec / 1.0e6;
+}
+
+/** Differences per second that reach one mirror of a service paced like the launcher, configured
+    for 20 a second, while 10,000 objects a second change; and the processor time that costs.
+    "ratio" = differences per second / 20 (goal: 1); "cpu_percent" of one core (goal: under 100). */
+void differencesReachingOneMirror (benchmark::State& state)
+{
+    startObjectModelOnce();
+    Program program ("mirroring benchmark");
+    PacedSource source (10000, (double) state.range (0));
+    program.addService (source);
+    source.start();
+    juce::Thread::sleep (300);
+
+    std::vector<double> rates, loads;
+
+    for (auto _ : state)
+    {
+        source.store.takeStates();
+        const auto cpuBefore = processCpuSeconds();
+        const auto start = nowMs();
+
+        // Work arrives every 10 ms (as a console's messages would) and ends the pause each time.
+        while (nowMs() - start < 2000.0)
+        {
+            juce::Thread::sleep (10);
+            source.wakeUp();
+        }
+
+        const auto seconds = (nowMs() - start) / 1000.0;
+        rates.push_back ((double) source.store.takeStates().size() / seconds);
+        loads.push_back ((processCpuSeconds() - cpuBefore) / seconds);
+        state.SetIterationTime (seconds);
+    }
+
+    source.stop (4000);
+    program.removeService (source);
+
+    const auto rate = median (rates);
+    state.counters["differences_per_s"] = rate;
+    state.counters["cpu_percent"] = 100.0 * median (loads);
+    state.counters["ratio"] = rate / 20.0;
+}
+
+BENCHMARK (differencesReachingOneMirror)->Arg (10000)->Unit (benchmark::kMillisecond)->UseManualTime()->Iterations (3);
 
 } // namespace

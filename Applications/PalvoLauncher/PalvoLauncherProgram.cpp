@@ -94,6 +94,9 @@ bool PalvoLauncherProgram::start (const juce::String& commandLine)
     const auto options = parseOptions (commandLine);
 
     service.getServer().setBroadcastHost (options["broadcast-host"]);
+
+    if (options.containsKey ("max-connections"))
+        service.getServer().setMaxConnections (options["max-connections"].getIntValue());
     service.setLauncherPreparation ([options] (ProgramLauncher& launcher)
     {
         auto& settings = launcher.settings;

@@ -16,7 +16,8 @@ namespace launcher
     Command-line options (each followed by its value) set these settings, which the launcher then keeps:
     --address (the adapter the server listens on), --port (its TCP port), --broadcast-port (the UDP
     port of the presence broadcast) and --broadcast-host (where presence records go instead of the
-    adapter's broadcast address).
+    adapter's broadcast address). --max-connections caps the connections open at once (256 by
+    default); it is the machine's own and never a setting a peer can change.
 */
 class PalvoLauncherProgram : public zek::Program
 {

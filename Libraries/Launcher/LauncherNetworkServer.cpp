@@ -306,6 +306,25 @@ void LauncherNetworkServer::processIncomingMessage (zek::NetworkConnection& conn
         messageConnection->processReceivedData (block);
 }
 
+void LauncherNetworkServer::connectionsRefused (int numRefused)
+{
+    // One line per update at most, however many peers knock.
+    if (auto* context = getContext())
+        context->warning ("Refused " + juce::String (numRefused) + " connection(s): "
+                          + juce::String (getMaxConnections()) + " connections are open, the most allowed"
+                          + " (option --max-connections)");
+    else
+        zek::NetworkServer::connectionsRefused (numRefused);
+}
+
+void LauncherNetworkServer::silentConnectionClosed (zek::NetworkConnection& connection)
+{
+    if (auto* context = getContext())
+        context->information ("Closed the connection from " + connection.getName() + ": it sent no message");
+    else
+        zek::NetworkServer::silentConnectionClosed (connection);
+}
+
 //==============================================================================
 ProgramLauncherService* LauncherNetworkServer::getService() const
 {

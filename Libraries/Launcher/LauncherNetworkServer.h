@@ -79,6 +79,8 @@ protected:
     int getListeningPort() override;
     zek::NetworkConnection* createConnection() override;
     void processIncomingMessage (zek::NetworkConnection& connection, juce::MemoryBlock& block, bool afterLost) override;
+    void connectionsRefused (int numRefused) override;
+    void silentConnectionClosed (zek::NetworkConnection& connection) override;
 
 private:
     ProgramLauncherService* getService() const;

@@ -101,7 +101,8 @@ bool ProgramLauncherService::update (bool fromServiceLoop)
 
 void ProgramLauncherService::idle()
 {
-    juce::Thread::sleep (idleMilliseconds);
+    // The pause ends early for a message, a call or a mirroring difference that is due.
+    waitForWork (idleMilliseconds);
 }
 
 void ProgramLauncherService::shutdown()

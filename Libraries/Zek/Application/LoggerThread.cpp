@@ -23,10 +23,48 @@ void LoggerThread::add (Record record)
 {
     {
         const juce::ScopedLock sl (queueLock);
+
+        if (record.kind == Kind::write)
+        {
+            const auto size = (juce::int64) record.text.getNumBytesAsUTF8();
+
+            if (queuedBytes + size > maxQueuedBytes)
+            {
+                ++droppedWrites;
+                ++droppedPerFile[record.file];
+                return;
+            }
+
+            // Room again: the file learns first what it missed.
+            auto dropped = droppedPerFile.find (record.file);
+
+            if (dropped != droppedPerFile.end())
+            {
+                queue.push_back ({ record.file, Kind::write,
+                                   "[Logger] " + juce::String (dropped->second)
+                                     + " log line(s) dropped: the log queue was full\n" });
+                droppedPerFile.erase (dropped);
+            }
+
+            queuedBytes += size;
+        }
+
         queue.push_back (std::move (record));
     }
 
     notify();
+}
+
+void LoggerThread::setMaxQueuedBytes (juce::int64 maxBytes)
+{
+    const juce::ScopedLock sl (queueLock);
+    maxQueuedBytes = maxBytes;
+}
+
+juce::int64 LoggerThread::getNumDroppedWrites() const
+{
+    const juce::ScopedLock sl (queueLock);
+    return droppedWrites;
 }
 
 bool LoggerThread::isOpen (const juce::File& file) const
@@ -62,12 +100,40 @@ bool LoggerThread::processQueue()
     {
         const juce::ScopedLock sl (queueLock);
         taken.swap (queue);
+        queuedBytes = 0;
     }
 
+    // Flushes wait for the end of the batch, once per file: a file closed meanwhile was flushed
+    // by its closing.
+    std::vector<juce::File> toFlush;
+
     for (auto& record : taken)
+    {
+        if (record.kind == Kind::flush)
+        {
+            if (std::find (toFlush.begin(), toFlush.end(), record.file) == toFlush.end())
+                toFlush.push_back (record.file);
+
+            continue;
+        }
+
+        if (record.kind == Kind::close)
+            toFlush.erase (std::remove (toFlush.begin(), toFlush.end(), record.file), toFlush.end());
+
         handle (record);
+    }
+
+    for (auto& file : toFlush)
+        if (auto* stream = findStream (file))
+            stream->flush();
 
     return ! taken.empty();
+}
+
+juce::FileOutputStream* LoggerThread::findStream (const juce::File& file)
+{
+    auto entry = streams.find (file);
+    return entry != streams.end() ? entry->second.get() : nullptr;
 }
 
 void LoggerThread::handle (const Record& record)

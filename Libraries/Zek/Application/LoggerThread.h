@@ -17,8 +17,14 @@ namespace zek
     the records in the order they were queued. Records of one writer reach the disk in their order.
 
     The program creates it first at start-up and stops it last at shutdown; records queued before the
-    thread is asked to exit are written before it ends; later ones are dropped. A file that cannot be opened swallows its records for
-    the rest of the run, without a report (a report would log again).
+    thread is asked to exit are written before it ends; later ones are dropped. A file that cannot be
+    opened swallows its records for the rest of the run, without a report (a report would log again).
+
+    The disk is met in batches: the thread takes the whole queue at once, and the flushes of one
+    batch are done once per file at its end (a flush reaches the disk itself, which costs far more
+    than a line). The queue is bounded (setMaxQueuedBytes): a text that would pass the bound is
+    dropped and counted, and the file it was meant for gets a line telling how many were dropped as
+    soon as there is room again, so that no writer can make the process log without bound.
 */
 class LoggerThread : public juce::Thread
 {
@@ -43,6 +49,12 @@ public:
     /** Whether the thread holds a stream entry for file (opened, or failed to open, this run). */
     bool isOpen (const juce::File& file) const;
 
+    /** The most bytes of text waiting in the queue; writes beyond it are dropped and counted. */
+    static constexpr juce::int64 defaultMaxQueuedBytes = 16 * 1024 * 1024;
+    void setMaxQueuedBytes (juce::int64 maxBytes);
+    /** The texts dropped so far because the queue was full. */
+    juce::int64 getNumDroppedWrites() const;
+
     void run() override;
 
 private:
@@ -58,9 +70,14 @@ private:
     void add (Record record);
     bool processQueue();
     void handle (const Record& record);
+    juce::FileOutputStream* findStream (const juce::File& file);
 
     std::vector<Record> queue;
-    juce::CriticalSection queueLock;
+    mutable juce::CriticalSection queueLock;
+    juce::int64 queuedBytes = 0;                        // under queueLock
+    juce::int64 maxQueuedBytes = defaultMaxQueuedBytes; // under queueLock
+    juce::int64 droppedWrites = 0;                      // under queueLock, for the whole run
+    std::map<juce::File, juce::int64> droppedPerFile;   // under queueLock, not yet told
 
     // Owned and changed by the logger thread only; the set of open paths is mirrored under its lock
     // for pruneLogFiles on other threads.

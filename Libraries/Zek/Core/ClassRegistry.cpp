@@ -550,7 +550,7 @@ bool ClassRegistry::admitFromInput (const ClassExpression* existing, bool namesC
         return true;
     }
 
-    error = "Too many class names read: " + quoted (text) + " names no known class, and no more than "
+    error = "Too many class names read: " + quoted (text) + " is new, and no more than "
           + juce::String (getMaxExpressionsFromInput()) + " new class names may be read";
     return false;
 }
@@ -592,9 +592,9 @@ const ClassExpression* ClassRegistry::internTemplateInstanceFromInput (const juc
             existing = found->second.get();
     }
 
-    const bool hasGenerator = recordIt != templates.end() && recordIt->second->generator != nullptr;
-
-    if (! admitFromInput (existing, hasGenerator, name + "(...)", error))
+    // A new instance counts even when its template has a generator: each one generates a class of
+    // its own, kept for the life of the registry.
+    if (! admitFromInput (existing, false, name + "(...)", error))
         return nullptr;
 
     return existing != nullptr ? existing : internTemplateInstanceLocked (name, parameters);

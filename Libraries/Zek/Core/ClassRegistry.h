@@ -89,9 +89,9 @@ public:
     // Interning of names read from outside input (the text and binary readers). Every expression
     // lives as long as the registry, so what a peer may make the process keep is bounded: readers may
     // intern at most getMaxExpressionsFromInput() new expressions in all. Past that, an expression that
-    // is not interned yet is only made when it names a class (a template whose generator is
-    // registered, an attribute of a known class); any other is refused with the error text, and the
-    // reader fails. Names of registered classes are interned already and always read. Code that
+    // is not interned yet is only made when it names a class attribute of a known class; any other,
+    // a new instance of a template with a generator included (it would generate a class), is refused
+    // with the error text, and the reader fails. Names of registered classes are interned already and always read. Code that
     // interns names on purpose (registration, generators) uses the functions above, which are not
     // limited.
     const ClassExpression* internPlainFromInput (const juce::String& name, juce::String& error);

@@ -810,6 +810,59 @@ StatePtr State::cloneWithUidKey (const State& state, juce::uint64 key)
 }
 
 //==============================================================================
+namespace
+{
+    /** Appends the short text of state to out: the whole text is built in one growing buffer, so its
+        cost follows its length (appending to a juce::String copies what it holds). */
+    void appendShortText (const State& state, juce::uint64 depth, juce::MemoryOutputStream& out)
+    {
+        switch (state.getType())
+        {
+            case State::Type::ownedPointer:
+                if (depth == 0)
+                {
+                    out << "=> ...";
+                    return;
+                }
+
+                out << "=> ";
+                appendShortText (orVoid (state.getOwnedStatePointer()), depth - 1, out);
+                return;
+
+            case State::Type::variables:
+            {
+                if (depth == 0)
+                {
+                    out << "{...}";
+                    return;
+                }
+
+                out << "{";
+
+                for (int i = 0; i < state.getNumVariables(); ++i)
+                {
+                    if (i > 0)
+                        out << ", ";
+
+                    const auto& name = state.getVariableName (i);
+
+                    if (name.isNotEmpty())
+                        out << name << " = ";
+
+                    appendShortText (orVoid (state.getVariableValuePointer (i)), depth - 1, out);
+                }
+
+                out << "}";
+                return;
+            }
+
+            default:
+                out << state.toShortString (0);
+                return;
+        }
+    }
+}
+
 juce::String State::toShortString (juce::uint64 depth) const
 {
     switch (type)
@@ -827,33 +880,11 @@ juce::String State::toShortString (juce::uint64 depth) const
                                   : "-> @" + juce::String::toHexString ((juce::int64) value.uid);
 
         case Type::ownedPointer:
-            if (depth == 0)
-                return "=> ...";
-
-            return "=> " + orVoid (value.owned.get()).toShortString (depth - 1);
-
         case Type::variables:
         {
-            if (depth == 0)
-                return "{...}";
-
-            juce::String text ("{");
-            bool first = true;
-
-            for (const auto& entry : value.variables)
-            {
-                if (! first)
-                    text << ", ";
-
-                first = false;
-
-                if (entry.name.isNotEmpty())
-                    text << entry.name << " = ";
-
-                text << orVoid (entry.value.get()).toShortString (depth - 1);
-            }
-
-            return text + "}";
+            juce::MemoryOutputStream out;
+            appendShortText (*this, depth, out);
+            return out.toUTF8();
         }
 
         case Type::classExpression:

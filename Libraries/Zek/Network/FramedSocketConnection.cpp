@@ -104,6 +104,9 @@ void FramedSocketConnection::deleteSocket()
 
 void FramedSocketConnection::notifyMade()
 {
+    framesReceived = 0;
+    madeTime = juce::Time::getMillisecondCounter();
+
     if (! madeNotified.exchange (true))
         connectionMade();
 }
@@ -175,6 +178,9 @@ bool FramedSocketConnection::readIncoming (NetworkFrameReader& reader, juce::Hea
     if (status == socketio::ReadStatus::nothingYet)
         return true;
 
+    if (status == socketio::ReadStatus::data)
+        lastReadTime = juce::Time::getMillisecondCounter();
+
     if (status != socketio::ReadStatus::data)
     {
         if (reader.isInsideFrame())
@@ -186,6 +192,7 @@ bool FramedSocketConnection::readIncoming (NetworkFrameReader& reader, juce::Hea
 
     auto error = reader.feed (buffer.get(), (size_t) numRead, [this] (juce::MemoryBlock& frame)
     {
+        ++framesReceived;
         messageReceived (frame);
     });
 
@@ -193,7 +200,10 @@ bool FramedSocketConnection::readIncoming (NetworkFrameReader& reader, juce::Hea
     {
         connectionFault (error == NetworkFrameReader::Error::wrongMagicNumber
                             ? juce::String ("wrong magic number")
-                            : "bad frame size (limit " + juce::String (reader.getMaxPayloadSize()) + " bytes)");
+                            : error == NetworkFrameReader::Error::overTotalLimit
+                                ? "the connections together hold too many bytes of partial frames (limit "
+                                    + juce::String (NetworkFrameReader::getMaxTotalBufferedBytes()) + " bytes)"
+                                : "bad frame size (limit " + juce::String (reader.getMaxPayloadSize()) + " bytes)");
         loseConnection();
         return false;
     }
@@ -205,6 +215,7 @@ void FramedSocketConnection::runConnectionLoop()
 {
     NetworkFrameReader reader (magicNumber, maxPayloadSize.load());
     juce::HeapBlock<char> buffer (65536);
+    lastReadTime = juce::Time::getMillisecondCounter();
 
     while (! thread->threadShouldExit())
     {
@@ -219,9 +230,30 @@ void FramedSocketConnection::runConnectionLoop()
             break;
         }
 
-        // Waits up to 1 ms: incoming bytes and a wake-up (something was queued, or disconnect)
-        // end the wait at once.
-        auto ready = socketio::waitForReadiness (handle, hasPendingWrites(), 1, wakeUp.getHandle());
+        // Blocks until the socket is ready or the thread is woken (something was queued, or a stop);
+        // only a frame that has begun arriving puts a time limit on the wait.
+        int timeoutMs = -1;
+
+        if (reader.isInsideFrame())
+        {
+            const auto stalledMs = (int) (juce::Time::getMillisecondCounter() - lastReadTime);
+            const auto limitMs = frameStallTimeoutMs.load();
+
+            if (stalledMs >= limitMs)
+            {
+                connectionFault ("a frame stopped arriving (no byte for " + juce::String (stalledMs) + " ms)");
+                loseConnection();
+                break;
+            }
+
+            timeoutMs = limitMs - stalledMs;
+        }
+
+        // Without the wake-up pipe nothing can end the wait early: poll instead.
+        if (wakeUp.getHandle() < 0)
+            timeoutMs = timeoutMs < 0 ? 1 : juce::jmin (timeoutMs, 1);
+
+        auto ready = socketio::waitForReadiness (handle, hasPendingWrites(), timeoutMs, wakeUp.getHandle());
         wakeUp.clear();
 
         if (ready.failed)

@@ -12,10 +12,14 @@ namespace zek
 //==============================================================================
 /**
     A TCP connection that carries frames (see NetworkFrameReader): it owns a stream socket and a
-    connection thread named "JUCE IPC". The thread waits on its socket (at most 1 ms at a time;
-    incoming bytes and wakeConnectionThread end the wait), reads incoming frames and delivers them
-    through messageReceived, and writes what other threads queued (hasPendingWrites / writePending). It speaks with a
-    juce::InterprocessConnection that uses the same magic number.
+    connection thread named "JUCE IPC". The thread blocks until its socket is readable (or writable,
+    while something waits to be written) or until wakeConnectionThread is called (a send, a stop):
+    an idle connection costs no processor time. It reads incoming frames and delivers them through
+    messageReceived, and writes what other threads queued (hasPendingWrites / writePending). It
+    speaks with a juce::InterprocessConnection that uses the same magic number.
+
+    A frame that stops arriving (no byte for the frame stall time-out while inside a frame) ends the
+    connection, so that a peer cannot keep a partial frame's buffer for ever.
 
     Callbacks:
     - connectionMade runs on the thread that establishes the connection (connectToSocket's caller,
@@ -38,6 +42,8 @@ public:
     static constexpr juce::int64 defaultMaxPayloadSize = 256 * 1024 * 1024;
     /** How long a frame may wait for the peer to make room before the connection is given up. */
     static constexpr int defaultWriteStallTimeoutMs = 10000;
+    /** How long an incoming frame may go without a byte before the connection is given up. */
+    static constexpr int defaultFrameStallTimeoutMs = 30000;
 
     explicit FramedSocketConnection (juce::uint32 magicNumber = defaultMagicNumber);
     virtual ~FramedSocketConnection();
@@ -78,6 +84,14 @@ public:
     juce::int64 getMaxPayloadSize() const noexcept                  { return maxPayloadSize; }
     /** How long one frame's write may make no progress before the connection is lost. */
     void setWriteStallTimeoutMs (int ms) noexcept                   { writeStallTimeoutMs = ms; }
+    /** How long an incoming frame may make no progress before the connection is lost. Set it before
+        connecting. */
+    void setFrameStallTimeoutMs (int ms) noexcept                   { frameStallTimeoutMs = ms; }
+
+    /** The millisecond counter (juce::Time::getMillisecondCounter) when the connection was last made. */
+    juce::uint32 getMadeTime() const noexcept                       { return madeTime.load(); }
+    /** The complete frames received since the connection was made (size 0 frames not counted). */
+    juce::int64 getNumFramesReceived() const noexcept               { return framesReceived.load(); }
 
 protected:
     /** Ends the connection thread's wait, so that what was just queued is written now. Any thread. */
@@ -108,6 +122,10 @@ private:
     std::atomic<bool> threadRunning { false };
     std::atomic<juce::int64> maxPayloadSize { defaultMaxPayloadSize };
     std::atomic<int> writeStallTimeoutMs { defaultWriteStallTimeoutMs };
+    std::atomic<int> frameStallTimeoutMs { defaultFrameStallTimeoutMs };
+    std::atomic<juce::int64> framesReceived { 0 };
+    std::atomic<juce::uint32> madeTime { 0 };
+    juce::uint32 lastReadTime = 0;     // connection thread only
     socketio::WakeUp wakeUp;
 
     void runConnectionLoop();

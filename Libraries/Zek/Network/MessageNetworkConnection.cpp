@@ -5,6 +5,7 @@
 #include "Zek/Core/ProgramInterface.h"
 #include "Zek/Core/StateTextWriter.h"
 #include "Zek/Network/MessageEnvelope.h"
+#include "Zek/Network/NetworkTrace.h"
 #include "Zek/Network/Service.h"
 
 namespace zek
@@ -75,20 +76,27 @@ MessageNetworkConnection::~MessageNetworkConnection()
 
 NetworkMessageProcessor* MessageNetworkConnection::getMessageProcessor (const juce::String& local, const juce::String& remote)
 {
+    return findOrMakeProcessor (local, remote, false);
+}
+
+NetworkMessageProcessor* MessageNetworkConnection::findOrMakeProcessor (const juce::String& local, const juce::String& remote,
+                                                                        bool forPeer)
+{
     const juce::ScopedLock sl (processorsLock);
 
-    for (int i = 0; i < processors.getNumElements(); ++i)
-    {
-        auto* processor = processors.getTypedElement (i);
+    auto found = processorsByNames.find ({ local, remote });
 
-        if (processor->getLocalServiceName() == local && processor->getRemoteServiceName() == remote)
-            return processor;
-    }
+    if (found != processorsByNames.end())
+        return found->second;
+
+    if (forPeer && (int) processorsByNames.size() >= maxPeerProcessors.load())
+        return nullptr;
 
     // Appended without a change notification: this runs on the connection thread, and a notification
     // would count and walk up the connection and its owners while the service thread changes them
     // (a hello sets the description; the server's update takes the connection over).
     auto* processor = new NetworkMessageProcessor (local, remote, this);
+    processorsByNames.emplace (std::make_pair (local, remote), processor);
     processors.append (processor, false);
     return processor;
 }
@@ -101,21 +109,40 @@ void MessageNetworkConnection::processReceivedData (const juce::MemoryBlock& blo
     if (! readMessageEnvelope (block, source, target, messages))
         return;
 
-    for (auto& state : messages)
+    if (NetworkTrace::isEnabled())
     {
-        auto* expression = state != nullptr ? state->getClassExpression() : nullptr;
-        auto className = expression != nullptr ? expression->getName() : juce::String();
+        for (auto& state : messages)
+        {
+            auto* expression = state != nullptr ? state->getClassExpression() : nullptr;
+            auto className = expression != nullptr ? expression->getName() : juce::String();
 
-        if (! isQuietMessageClass (className))
-            writeToDebugOutput ("== NETWORK == Process incoming message " + className
-                                + (state != nullptr ? state->toShortString (3) : juce::String()));
+            if (! isQuietMessageClass (className))
+                NetworkTrace::write ("== NETWORK == Process incoming message " + className.substring (0, 200)
+                                     + (state != nullptr ? NetworkTrace::describe (*state, 3) : juce::String()));
+        }
     }
 
     if (target.isEmpty())
         target = defaultTargetService;
 
-    if (auto* service = findProgramService (target))
-        service->processMessages (messages, getMessageProcessor (target, source));
+    auto* service = findProgramService (target);
+
+    if (service == nullptr)
+        return;
+
+    // Each pair of names keeps a proxy for the life of the connection: a peer may name only so many.
+    auto* processor = findOrMakeProcessor (target, source, true);
+
+    if (processor == nullptr)
+    {
+        if (! processorLimitReported.exchange (true))
+            writeToDebugOutput ("== NETWORK == " + getName() + ": more than " + juce::String (maxPeerProcessors.load())
+                                + " source services on one connection, the messages of further ones are dropped");
+
+        return;
+    }
+
+    service->processMessages (messages, processor);
 }
 
 MessageNetworkConnectionClass::MessageNetworkConnectionClass()

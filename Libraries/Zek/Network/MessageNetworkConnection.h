@@ -4,6 +4,8 @@
 #include "Zek/Network/NetworkConnection.h"
 #include "Zek/Network/NetworkMessageProcessor.h"
 
+#include <map>
+
 namespace zek
 {
 
@@ -37,12 +39,23 @@ public:
 
     const juce::String& getDefaultTargetService() const noexcept    { return defaultTargetService; }
 
+    /** How many pairs of service names the peer's envelopes may make proxies for (each lives as long
+        as the connection); the messages of a further pair are dropped, with one warning to the debug
+        output. The proxies made by getMessageProcessor count, but are never refused. */
+    static constexpr int defaultMaxPeerProcessors = 64;
+    void setMaxPeerProcessors (int maxPairs) noexcept               { maxPeerProcessors = maxPairs; }
+
     /** The proxies, in order of creation; their parent is the connection. */
     OwnedVector<NetworkMessageProcessor> processors;
 
 private:
     const juce::String defaultTargetService;
     juce::CriticalSection processorsLock;
+    std::map<std::pair<juce::String, juce::String>, NetworkMessageProcessor*> processorsByNames;
+    std::atomic<int> maxPeerProcessors { defaultMaxPeerProcessors };
+    std::atomic<bool> processorLimitReported { false };
+
+    NetworkMessageProcessor* findOrMakeProcessor (const juce::String& local, const juce::String& remote, bool forPeer);
 };
 
 /** The meta-class "MessageNetworkConnection": base "NetworkConnection", no variables of its own. */

@@ -1,13 +1,36 @@
 #include "Zek/Network/NetworkFrameReader.h"
 
 #include <algorithm>
+#include <atomic>
 
 namespace zek
 {
 
+namespace
+{
+    std::atomic<juce::int64> totalBufferedBytes { 0 };
+    std::atomic<juce::int64> maxTotalBufferedBytes { NetworkFrameReader::defaultMaxTotalBufferedBytes };
+}
+
+void NetworkFrameReader::setMaxTotalBufferedBytes (juce::int64 maxBytes) noexcept   { maxTotalBufferedBytes = maxBytes; }
+juce::int64 NetworkFrameReader::getMaxTotalBufferedBytes() noexcept                 { return maxTotalBufferedBytes.load(); }
+juce::int64 NetworkFrameReader::getTotalBufferedBytes() noexcept                    { return totalBufferedBytes.load(); }
+
 NetworkFrameReader::NetworkFrameReader (juce::uint32 magicNumber, juce::int64 maxSize)
     : magic (magicNumber), maxPayloadSize (maxSize)
 {
+}
+
+NetworkFrameReader::~NetworkFrameReader()
+{
+    releasePayload();
+}
+
+void NetworkFrameReader::releasePayload()
+{
+    payload.reset();
+    totalBufferedBytes -= accountedBytes;
+    accountedBytes = 0;
 }
 
 void NetworkFrameReader::reset()
@@ -16,7 +39,7 @@ void NetworkFrameReader::reset()
     inPayload = false;
     announcedSize = 0;
     payloadFill = 0;
-    payload.reset();
+    releasePayload();
     error = Error::none;
 }
 
@@ -31,18 +54,30 @@ void NetworkFrameReader::writeHeader (juce::uint32 magicNumber, juce::uint32 pay
     }
 }
 
-void NetworkFrameReader::growPayloadFor (size_t extra)
+bool NetworkFrameReader::growPayloadFor (size_t extra)
 {
     // The buffer follows the bytes that arrived (doubling, so a large frame costs few copies), never
     // the announced size alone: a peer that announces much and sends little costs little.
     auto needed = payloadFill + extra;
 
     if (needed <= payload.getSize())
-        return;
+        return true;
 
     auto target = std::max (needed, std::max ((size_t) 65536, payload.getSize() * 2));
     target = std::min (target, (size_t) announcedSize);
+
+    // The growth is counted first, against what every reader of the process holds.
+    const auto growth = (juce::int64) target - accountedBytes;
+
+    if (totalBufferedBytes.fetch_add (growth) + growth > maxTotalBufferedBytes.load())
+    {
+        totalBufferedBytes -= growth;
+        return false;
+    }
+
+    accountedBytes += growth;
     payload.setSize (target, false);
+    return true;
 }
 
 NetworkFrameReader::Error NetworkFrameReader::feed (const void* data, size_t size,
@@ -85,12 +120,18 @@ NetworkFrameReader::Error NetworkFrameReader::feed (const void* data, size_t siz
             inPayload = true;
             announcedSize = announced;
             payloadFill = 0;
-            payload.reset();
+            releasePayload();
             continue;
         }
 
         auto n = std::min (size, (size_t) announcedSize - payloadFill);
-        growPayloadFor (n);
+
+        if (! growPayloadFor (n))
+        {
+            error = Error::overTotalLimit;
+            break;
+        }
+
         std::memcpy (static_cast<char*> (payload.getData()) + payloadFill, bytes, n);
         payloadFill += n;
         bytes += n;
@@ -100,6 +141,8 @@ NetworkFrameReader::Error NetworkFrameReader::feed (const void* data, size_t siz
         {
             juce::MemoryBlock frame;
             frame.swapWith (payload);
+            totalBufferedBytes -= accountedBytes;     // handed on: the reader holds it no more
+            accountedBytes = 0;
             inPayload = false;
             announcedSize = 0;
             payloadFill = 0;

@@ -29,10 +29,14 @@ public:
         /** A header did not start with the magic number. */
         wrongMagicNumber,
         /** A header announced a negative size, or one above the limit. */
-        badSize
+        badSize,
+        /** The payload would pass the bytes that all the readers of the process may hold together. */
+        overTotalLimit
     };
 
     NetworkFrameReader (juce::uint32 magicNumber, juce::int64 maxPayloadSize);
+    /** Gives back what it held to the process-wide count. */
+    ~NetworkFrameReader();
 
     /** Consumes the bytes, calling onFrame with every complete payload (the callee may move it away).
         Returns the error that stopped the reading, or none; a frame cut by the end of the bytes is
@@ -58,6 +62,16 @@ public:
 
     static constexpr int headerSize = 8;
 
+    //==============================================================================
+    /** The bytes of partial frames that all readers of the process may hold together: a payload that
+        would pass it is refused (overTotalLimit), so that many peers that each stop inside a large
+        frame cannot take more than this between them. Any thread. */
+    static constexpr juce::int64 defaultMaxTotalBufferedBytes = 512 * 1024 * 1024;
+    static void setMaxTotalBufferedBytes (juce::int64 maxBytes) noexcept;
+    static juce::int64 getMaxTotalBufferedBytes() noexcept;
+    /** What all readers hold now. */
+    static juce::int64 getTotalBufferedBytes() noexcept;
+
 private:
     juce::uint32 magic;
     juce::int64 maxPayloadSize;
@@ -68,8 +82,10 @@ private:
     size_t payloadFill = 0;
     juce::MemoryBlock payload;
     Error error = Error::none;
+    juce::int64 accountedBytes = 0;     // this reader's share of the process-wide count
 
-    void growPayloadFor (size_t extra);
+    bool growPayloadFor (size_t extra);
+    void releasePayload();
 };
 
 } // namespace zek

@@ -3,6 +3,7 @@
 #include "Zek/Core/DebugOutput.h"
 #include "Zek/Core/ServiceInterface.h"
 #include "Zek/Network/LocalIp.h"
+#include "Zek/Network/NetworkTrace.h"
 #include "Zek/Network/native/SocketIo.h"
 
 #include <algorithm>
@@ -85,6 +86,12 @@ public:
             {
                 accepted->close();
                 writeToDebugOutput ("== NETWORK SERVER == Refused a connection: too few descriptors left");
+                continue;
+            }
+
+            if (! server.admitConnection())
+            {
+                accepted->close();
                 continue;
             }
 
@@ -176,8 +183,32 @@ void NetworkServer::stop (ExecutionContext& context)
         lostConnections.clear();
     }
 
+    numEstablished = 0;
     running.setValue (false, Notify::yes);
     context.leaveSection();
+}
+
+bool NetworkServer::admitConnection()
+{
+    const juce::ScopedLock sl (lock);
+
+    if (numEstablished.load() + (int) pendingConnections.size() < maxConnections.load())
+        return true;
+
+    ++numRefused;
+    return false;
+}
+
+void NetworkServer::connectionsRefused (int refused)
+{
+    writeToDebugOutput ("== NETWORK SERVER == Refused " + juce::String (refused) + " connection(s): "
+                        + juce::String (getMaxConnections()) + " connections are open, the most allowed");
+}
+
+void NetworkServer::silentConnectionClosed (NetworkConnection& connection)
+{
+    writeToDebugOutput ("== NETWORK SERVER == Closed " + connection.getName() + ": no message within "
+                        + juce::String (silentConnectionTimeoutMs.load()) + " ms");
 }
 
 void NetworkServer::releasePendingConnections()
@@ -220,8 +251,9 @@ NetworkConnection* NetworkServer::createConnectionObject()
 
 void NetworkServer::connectionMade (NetworkConnection& connection)
 {
-    writeToDebugOutput ("== NETWORK SERVER == Connected to " + connection.getName()
-                        + " (" + connection.getConnectedHostName() + ")");
+    if (NetworkTrace::isEnabled())
+        NetworkTrace::write ("== NETWORK SERVER == Connected to " + connection.getName()
+                             + " (" + connection.getConnectedHostName() + ")");
 
     const juce::ScopedLock sl (lock);
 
@@ -239,7 +271,8 @@ void NetworkServer::connectionMade (NetworkConnection& connection)
 
 void NetworkServer::connectionLost (NetworkConnection& connection)
 {
-    writeToDebugOutput ("== NETWORK SERVER == Disconnected from " + connection.getName());
+    if (NetworkTrace::isEnabled())
+        NetworkTrace::write ("== NETWORK SERVER == Disconnected from " + connection.getName());
 
     const juce::ScopedLock sl (lock);
 
@@ -249,12 +282,18 @@ void NetworkServer::connectionLost (NetworkConnection& connection)
 
 void NetworkServer::messageReceived (NetworkConnection& connection, juce::MemoryBlock& block)
 {
-    const juce::ScopedLock sl (lock);
-    bool afterLost = std::find (lostConnections.begin(), lostConnections.end(), &connection) != lostConnections.end();
+    bool afterLost = false;
+
+    {
+        const juce::ScopedLock sl (lock);
+        afterLost = std::find (lostConnections.begin(), lostConnections.end(), &connection) != lostConnections.end();
+    }
 
     if (afterLost)
         writeToDebugOutput (" == NETWORK SERVER == WARNING: messagesReceived() after connectionLost()!!");
 
+    // Outside the lock: decoding a large frame must not hold up accepting, update or stop. The
+    // connection stays alive meanwhile: this runs on its own thread, which every deletion waits for.
     processIncomingMessage (connection, block, afterLost);
 }
 
@@ -284,7 +323,8 @@ void NetworkServer::update()
 
         for (auto* connection : lostConnections)
         {
-            writeToDebugOutput ("Remove Network Connection " + connection->getName());
+            if (NetworkTrace::isEnabled())
+                NetworkTrace::write ("Remove Network Connection " + connection->getName());
 
             auto index = connections.indexOf (connection);
 
@@ -300,6 +340,7 @@ void NetworkServer::update()
         }
 
         lostConnections.clear();
+        numEstablished = connections.getNumElements();
     }
 
     for (auto* connection : removed)
@@ -310,6 +351,34 @@ void NetworkServer::update()
 
     if (changedList)
         connections.changed();
+
+    if (auto refused = numRefused.exchange (0); refused > 0)
+        connectionsRefused (refused);
+
+    closeSilentConnections();
+}
+
+void NetworkServer::closeSilentConnections()
+{
+    const auto timeoutMs = silentConnectionTimeoutMs.load();
+
+    if (timeoutMs <= 0)
+        return;
+
+    const auto now = juce::Time::getMillisecondCounter();
+
+    for (auto* element : connections.getElements())
+    {
+        auto* connection = static_cast<NetworkConnection*> (element);
+
+        if (connection->isMadeNotified() && connection->getNumFramesReceived() == 0
+             && (int) (now - connection->getMadeTime()) >= timeoutMs)
+        {
+            silentConnectionClosed (*connection);
+            // The loss is told at once; the next update deletes the connection.
+            connection->disconnect();
+        }
+    }
 }
 
 //==============================================================================

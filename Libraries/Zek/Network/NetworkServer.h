@@ -23,6 +23,13 @@ namespace zek
     A connection passes from pending (accepted) to established (taken over by the next update once
     made) to lost (its loss notified) to deleted (at the following update).
 
+    Bounds: at most getMaxConnections() connections (pending and established) are open at once; a
+    socket accepted beyond that is closed at once and the refusals are reported (connectionsRefused)
+    at the next update. A connection whose peer has sent no complete frame within the silent time-out
+    of its making is closed by update: every client of the system speaks first (a hello, a mirroring
+    request), and a connection that once spoke is never closed for being quiet (a console that
+    mirrors a space may listen for hours).
+
     Its variables: running (Boolean, read-only), connections (OwnedVector(NetworkConnection)).
 */
 class NetworkServer : public Object,
@@ -62,6 +69,17 @@ public:
     void connectionLost (NetworkConnection& connection) override;
     void messageReceived (NetworkConnection& connection, juce::MemoryBlock& block) override;
 
+    //==============================================================================
+    static constexpr int defaultMaxConnections = 256;
+    /** The most connections open at once (a value below 1 counts as 1). Any thread. */
+    void setMaxConnections (int maxOpen) noexcept       { maxConnections = juce::jmax (1, maxOpen); }
+    int getMaxConnections() const noexcept              { return maxConnections.load(); }
+
+    static constexpr int defaultSilentConnectionTimeoutMs = 60000;
+    /** How long a connection may stay without a complete frame from its peer after being made; 0 or
+        less: for ever. Any thread. */
+    void setSilentConnectionTimeoutMs (int ms) noexcept { silentConnectionTimeoutMs = ms; }
+
 protected:
     /** Receives the outcome of every start. */
     virtual void reportStatus (const SuccessStatus& status) = 0;
@@ -70,11 +88,18 @@ protected:
     virtual int getListeningPort() = 0;
     /** A new, unconnected connection (in practice a message connection for getDefaultTargetService). */
     virtual NetworkConnection* createConnection() = 0;
-    /** Every frame of every connection, on its connection thread, under the server's lock; afterLost
-        when the connection's loss was already notified. */
+    /** Every frame of every connection, on its connection thread; afterLost when the connection's
+        loss was already notified. The server's lock is not held: a long decoding keeps neither
+        accepting, nor update, nor the other connections waiting. */
     virtual void processIncomingMessage (NetworkConnection& connection, juce::MemoryBlock& block, bool afterLost) = 0;
     /** Told of each connection update takes over. Nothing by default. */
     virtual void connectionAdded (NetworkConnection& /*connection*/) {}
+    /** Told by update of the sockets refused since the last update because getMaxConnections()
+        were open. The base writes a line to the debug output. */
+    virtual void connectionsRefused (int numRefused);
+    /** Told by update of a connection it closes because its peer stayed silent. The base writes a
+        line to the debug output. */
+    virtual void silentConnectionClosed (NetworkConnection& connection);
 
 private:
     class AcceptThread;
@@ -85,8 +110,16 @@ private:
     std::vector<NetworkConnection*> lostConnections;     // in order of loss, without duplicates
     bool errorReported = false;
     std::unique_ptr<AcceptThread> acceptThread;
+    std::atomic<int> maxConnections { defaultMaxConnections };
+    std::atomic<int> numEstablished { 0 };
+    std::atomic<int> numRefused { 0 };
+    std::atomic<int> silentConnectionTimeoutMs { defaultSilentConnectionTimeoutMs };
+
+    /** Whether one more connection may open; counts a refusal when not. Accept thread. */
+    bool admitConnection();
 
     void releasePendingConnections();
+    void closeSilentConnections();
 };
 
 /** The meta-class "NetworkServer": abstract. */

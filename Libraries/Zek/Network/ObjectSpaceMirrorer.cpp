@@ -133,6 +133,17 @@ void ObjectSpaceMirrorer::update (double timeSeconds)
     sending = false;
 }
 
+double ObjectSpaceMirrorer::getSecondsUntilDue (double timeSeconds) const
+{
+    if (changedObjects.empty() && diff.isEmpty())
+        return -1.0;
+
+    if (lastSendTime == -1.0)
+        return 0.0;
+
+    return juce::jmax (0.0, lastSendTime + period - timeSeconds);
+}
+
 void ObjectSpaceMirrorer::flushNow()
 {
     if (sending)

@@ -57,6 +57,9 @@ public:
     void send (const Object& message);
 
     double getPeriod() const noexcept                   { return period; }
+    /** Seconds from timeSeconds until update would send what was collected: 0 when it is due now,
+        -1 when nothing was collected (nothing is waiting to leave). */
+    double getSecondsUntilDue (double timeSeconds) const;
     /** The difference being collected. */
     const DiffObjectSpaceMessage& getDiff() const noexcept  { return diff; }
 

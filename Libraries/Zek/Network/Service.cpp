@@ -4,12 +4,14 @@
 #include "Zek/Core/ProgramInterface.h"
 #include "Zek/Network/DiffObjectSpaceMessage.h"
 #include "Zek/Network/MirroringMessage.h"
+#include "Zek/Network/ObjectSpaceMirrorer.h"
 #include "Zek/Pointer/ObjectSpace.h"
 #include "Zek/Network/ServiceThread.h"
 #include "Zek/Pointer/ObjectOwnedPointer.h"
 #include "Zek/Pointer/ObjectSpace.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace zek
 {
@@ -266,6 +268,32 @@ void Service::idle()
         return;
 
     wakeUpEvent.wait (idleWaitMs);
+}
+
+void Service::waitForWork (int maxMilliseconds)
+{
+    if (! asyncTriggerQueue.empty() && ! insideModalLoop.getValue())
+        return;
+
+    // A difference collected now leaves when its period is over, not at the end of a long pause.
+    const auto seconds = juce::Time::getMillisecondCounterHiRes() / 1000.0;
+    auto waitMs = maxMilliseconds;
+
+    findSpaceVariable ([&] (ObjectSpace& space)
+    {
+        if (auto* mirrorer = dynamic_cast<const ObjectSpaceMirrorer*> (space.getMirrorer()))
+        {
+            const auto due = mirrorer->getSecondsUntilDue (seconds);
+
+            if (due >= 0.0)
+                waitMs = juce::jmin (waitMs, (int) std::ceil (due * 1000.0));
+        }
+
+        return false;
+    });
+
+    if (waitMs > 0)
+        wakeUpEvent.wait (waitMs);
 }
 
 void Service::shutdown()

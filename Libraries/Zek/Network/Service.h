@@ -218,6 +218,9 @@ protected:
     virtual bool update (bool fromServiceLoop);
     /** Paces the loop: waits for new messages or a stop, at most a few milliseconds. */
     virtual void idle();
+    /** Waits at most maxMilliseconds, ending as soon as a message arrives, the service is woken
+        (wakeUp, a stop) or one of its spaces has a mirroring difference due. For idle(). */
+    void waitForWork (int maxMilliseconds);
     /** Service thread, last: performs and closes the asynchronous triggers, leaves the section and
         releases the views of the service's context. */
     virtual void shutdown();

@@ -103,6 +103,33 @@ TEST_F (LoggerFolder, WhatWasQueuedBeforeTheStopIsWritten)
     EXPECT_EQ (file.loadFileAsString(), expected);
 }
 
+TEST_F (LoggerFolder, AFullQueueDropsTextsAndTheFileLearnsHowMany)
+{
+    LoggerThread logger;
+    logger.setMaxQueuedBytes (100);
+    const auto file = folder.getChildFile ("bounded.txt");
+
+    // Not started yet: nothing drains, so the bound decides alone (30 bytes a line).
+    const auto line = juce::String::repeatedString ("x", 29) + "\n";
+
+    for (int i = 0; i < 10; ++i)
+        logger.write (file, line);
+
+    EXPECT_EQ (logger.getNumDroppedWrites(), 7);
+
+    // Flushes and closes are never dropped; once drained, the next text is preceded by the count.
+    logger.flush (file);
+    logger.startThread();
+    const auto kept = line + line + line;
+    EXPECT_EQ (waitForContent (file, kept), kept);
+
+    logger.write (file, "after\n");
+    logger.close (file);
+    const auto expected = kept + "[Logger] 7 log line(s) dropped: the log queue was full\nafter\n";
+    EXPECT_EQ (waitForContent (file, expected), expected);
+    EXPECT_EQ (logger.getNumDroppedWrites(), 7);
+}
+
 TEST_F (LoggerFolder, AFileThatCannotBeOpenedSwallowsItsRecords)
 {
     LoggerThread logger;

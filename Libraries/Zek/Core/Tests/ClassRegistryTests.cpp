@@ -372,6 +372,10 @@ protected:
 TEST_F (CoreClassRegistryNamesFromInput, FreshNamesFailPastTheLimitWhileKnownNamesStillRead)
 {
     juce::String errors;
+
+    // Template instances read before the limit is reached (their classes are generated now).
+    ASSERT_NE (model.find ("TestBox(TestSquare)"), nullptr) << model.lastError;
+    ASSERT_NE (model.find ("TestBox(TestCircle)"), nullptr) << model.lastError;
     allowMore (2);
 
     // Within the limit, fresh names read (and are interned).
@@ -385,6 +389,8 @@ TEST_F (CoreClassRegistryNamesFromInput, FreshNamesFailPastTheLimitWhileKnownNam
         "{a=1, b='" + freshName() + " 2}",
         "TestCircle:" + freshName(),
         freshName() + "(TestCircle)",
+        // A new instance of a template that has a generator: it would generate a class of its own.
+        "'TestPairOf(TestSquare, TestBox(TestSquare)) {}",
     };
 
     for (auto& text : refusedTexts)
@@ -398,8 +404,8 @@ TEST_F (CoreClassRegistryNamesFromInput, FreshNamesFailPastTheLimitWhileKnownNam
     EXPECT_TRUE (error.startsWith ("Too many class names read: \"Fresh")) << error;
     EXPECT_EQ (model.registry().getNumExpressionsFromInput(), ClassRegistry::getMaxExpressionsFromInput());
 
-    // Names of known classes read, including a template instance and a class attribute met for the
-    // first time, and so do names interned before.
+    // Names of known classes read, template instances read before and a class attribute met for
+    // the first time.
     const juce::String knownTexts[] = {
         "'TestCircle 1",
         "TestSquare",
@@ -425,9 +431,36 @@ TEST_F (CoreClassRegistryNamesFromInput, FreshNamesFailPastTheLimitWhileKnownNam
 
 TEST_F (CoreClassRegistryNamesFromInput, ClassNamesParsedFromTextCountAsInput)
 {
+    ASSERT_NE (model.find ("TestBox(TestCircle)"), nullptr) << model.lastError;
     allowMore (0);
 
     EXPECT_EQ (model.find (freshName()), nullptr);
     EXPECT_EQ (model.registry().getNumExpressionsFromInput(), ClassRegistry::getMaxExpressionsFromInput());
     EXPECT_NE (model.find ("TestBox(TestCircle)"), nullptr) << model.lastError;
+}
+
+TEST_F (CoreClassRegistryNamesFromInput, GeneratedTemplateClassesCountTowardsTheLimit)
+{
+    // Each new instance generates a class kept for the life of the registry: past the limit a peer
+    // cannot make more, however many distinct parameters it sends.
+    ASSERT_NE (model.find ("TestBox(TestCircle)"), nullptr) << model.lastError;
+    allowMore (3);
+    const auto generatedBefore = model.registry().getNumGeneratedClasses ("TestBox");
+    int refused = 0;
+
+    // Each nesting is one new instance (the one inside it was read the round before).
+    juce::String errors;
+
+    for (int i = 2; i < 12; ++i)
+    {
+        readText ("'" + juce::String::repeatedString ("TestBox(", i) + "TestCircle" + juce::String::repeatedString (")", i) + " {}",
+                  errors);
+
+        if (errors.contains ("Too many class names read"))
+            ++refused;
+    }
+
+    EXPECT_EQ (refused, 7) << errors;
+    EXPECT_EQ (model.registry().getNumExpressionsFromInput(), ClassRegistry::getMaxExpressionsFromInput());
+    EXPECT_LE (model.registry().getNumGeneratedClasses ("TestBox"), generatedBefore + 3);
 }

@@ -4,6 +4,10 @@
 
 #include <csignal>
 
+#if JUCE_LINUX
+ #include <sys/resource.h>
+#endif
+
 namespace zek
 {
 namespace
@@ -108,6 +112,91 @@ TEST (NetworkFraming, RawPeerFramesArriveWholeAndEmptyFramesAreSkipped)
     EXPECT_EQ (frames[1], makePattern (5));
     EXPECT_EQ (peer.connection.numLost.load(), 0);
 }
+
+TEST (NetworkFraming, PartialFramesOfAllReadersTogetherAreBounded)
+{
+    const auto savedLimit = NetworkFrameReader::getMaxTotalBufferedBytes();
+    const auto before = NetworkFrameReader::getTotalBufferedBytes();
+    NetworkFrameReader::setMaxTotalBufferedBytes (before + 300000);
+
+    {
+        // Each frame alone is within the reader's own limit; the second cannot grow past what the
+        // first already holds.
+        NetworkFrameReader first (magic, 1 << 20), second (magic, 1 << 20);
+        auto bytes = makeHeader (magic, 500000);
+        bytes.append (makePattern (200000).getData(), 200000);
+
+        EXPECT_EQ (first.feed (bytes.getData(), bytes.getSize(), nullptr), NetworkFrameReader::Error::none);
+        EXPECT_EQ (second.feed (bytes.getData(), bytes.getSize(), nullptr), NetworkFrameReader::Error::overTotalLimit);
+        EXPECT_LE (NetworkFrameReader::getTotalBufferedBytes() - before, 300000);
+
+        // A delivered frame is no longer counted.
+        NetworkFrameReader::setMaxTotalBufferedBytes (before + 600000);
+        auto rest = makePattern (300000);
+        int delivered = 0;
+        EXPECT_EQ (first.feed (rest.getData(), rest.getSize(), [&] (juce::MemoryBlock&) { ++delivered; }),
+                   NetworkFrameReader::Error::none);
+        EXPECT_EQ (delivered, 1);
+        EXPECT_EQ (NetworkFrameReader::getTotalBufferedBytes(), before);
+        EXPECT_EQ (first.feed (bytes.getData(), bytes.getSize(), nullptr), NetworkFrameReader::Error::none);
+    }
+
+    EXPECT_EQ (NetworkFrameReader::getTotalBufferedBytes(), before);
+    NetworkFrameReader::setMaxTotalBufferedBytes (savedLimit);
+}
+
+TEST (NetworkFraming, AFrameThatStopsArrivingEndsTheConnection)
+{
+    RawPeer peer;
+    peer.connection.setFrameStallTimeoutMs (300);
+
+    // Between frames a connection may stay quiet as long as it likes.
+    ASSERT_TRUE (writeRaw (*peer.raw, makeFrame (makePattern (10))));
+    juce::Thread::sleep (600);
+    EXPECT_EQ (peer.connection.numLost.load(), 0);
+
+    auto partial = makeHeader (magic, 100000);
+    partial.append (makePattern (1000).getData(), 1000);
+    ASSERT_TRUE (writeRaw (*peer.raw, partial));
+
+    EXPECT_TRUE (waitFor ([&] { return peer.connection.numLost.load() == 1; }, 10000));
+    ASSERT_EQ (peer.connection.getFaults().size(), 1);
+    EXPECT_TRUE (peer.connection.getFaults()[0].contains ("a frame stopped arriving")) << peer.connection.getFaults()[0];
+    EXPECT_EQ (peer.connection.getFrames().size(), 1u);
+}
+
+#if JUCE_LINUX
+TEST (NetworkFraming, IdleConnectionsSleepUntilSomethingHappens)
+{
+    // An idle connection thread that woke up periodically would switch in and out of the processor
+    // hundreds of times a second each; blocked in its wait it does not switch at all.
+    constexpr int numConnections = 16;
+    LocalListener listener;
+    std::vector<std::unique_ptr<RecordingConnection>> connections;
+    std::vector<std::unique_ptr<juce::StreamingSocket>> peers;
+
+    for (int i = 0; i < numConnections; ++i)
+    {
+        connections.push_back (std::make_unique<RecordingConnection>());
+        ASSERT_TRUE (connections.back()->connectToSocket ("127.0.0.1", listener.port, 2000));
+        peers.push_back (listener.accept());
+        ASSERT_NE (peers.back(), nullptr);
+    }
+
+    juce::Thread::sleep (100);
+    auto switches = [] { rusage usage {}; getrusage (RUSAGE_SELF, &usage); return usage.ru_nvcsw + usage.ru_nivcsw; };
+    const auto before = switches();
+    juce::Thread::sleep (500);
+    const auto during = switches() - before;
+    EXPECT_LT (during, 200) << "context switches of " << numConnections << " idle connections in 500 ms";
+
+    // Still awake for what matters: a frame each way.
+    ASSERT_TRUE (writeRaw (*peers[3], makeFrame (makePattern (7))));
+    EXPECT_TRUE (waitFor ([&] { return connections[3]->getFrames().size() == 1; }));
+    connections[5]->queue (makePattern (9));
+    EXPECT_EQ (readRaw (*peers[5], 17).getSize(), 17u);
+}
+#endif
 
 TEST (NetworkFraming, BrokenStreamsEndTheConnectionAsALoss)
 {

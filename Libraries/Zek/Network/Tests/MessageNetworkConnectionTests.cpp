@@ -3,6 +3,7 @@
 #include "Zek/Core/DebugOutput.h"
 #include "Zek/Network/MessageEnvelope.h"
 #include "Zek/Network/NetworkClientHelloMessage.h"
+#include "Zek/Network/NetworkTrace.h"
 #include "Zek/Network/Tests/DeclarationsTestSupport.h"
 #include "Zek/Network/Tests/NetworkMessageTestSupport.h"
 
@@ -125,6 +126,7 @@ TEST_F (MessageNetworkConnectionTest, IncomingMessagesAreTracedToTheDebugOutput)
     program.addService (echo);
     MessageNetworkConnection connection ("echo");
 
+    NetworkTrace::ScopedEnable trace;
     ScopedDebugOutputCapture capture;
     connection.processReceivedData (envelopeOf (NetworkTestEchoCall ("traced"), "caller", "echo"));
 
@@ -143,6 +145,88 @@ TEST_F (MessageNetworkConnectionTest, IncomingMessagesAreTracedToTheDebugOutput)
         connection.processReceivedData (block);
         EXPECT_EQ (capture.getLines().size(), 1) << quiet << ": " << capture.getLines().joinIntoString ("\n");
     }
+}
+
+TEST_F (MessageNetworkConnectionTest, IncomingMessagesAreTracedOnlyWhenTheTraceIsOn)
+{
+    Program program ("network tests");
+    JobService echo ("echo");
+    program.addService (echo);
+    MessageNetworkConnection connection ("echo");
+    ScopedDebugOutputCapture capture;
+
+    {
+        NetworkTrace::ScopedEnable trace;
+        NetworkTrace::setEnabled (false);
+        connection.processReceivedData (envelopeOf (NetworkTestEchoCall ("quiet"), "caller", "echo"));
+    }
+
+    EXPECT_TRUE (capture.getLines().isEmpty()) << capture.getLines().joinIntoString ("\n");
+    EXPECT_EQ (echo.getNumQueuedMessages(), 1);
+}
+
+TEST_F (MessageNetworkConnectionTest, TheTraceOfAWideMessageIsShortAndQuick)
+{
+    Program program ("network tests");
+    JobService echo ("echo");
+    program.addService (echo);
+    MessageNetworkConnection connection ("echo");
+    NetworkTrace::ScopedEnable trace;
+    ScopedDebugOutputCapture capture;
+
+    // 320,000 entries and a long string: the line shows the start of it, in no more time than that.
+    auto state = Object::exportState (NetworkTestEchoCall (juce::String::repeatedString ("s", 100000)), false, true);
+    auto wide = makeState();
+    wide->setType (State::Type::variables);
+
+    for (int i = 0; i < 320000; ++i)
+        wide->addUnnamedVariable (makeState ((juce::int64) i));
+
+    state->addVariable ("wide", wide);
+    const auto text = NetworkTrace::describe (*state, 3);
+    EXPECT_LE (text.length(), NetworkTrace::defaultMaxCharacters + 3);
+    EXPECT_TRUE (text.endsWith ("...")) << text;
+
+    juce::MemoryBlock block;
+    ASSERT_TRUE (writeMessageEnvelope ({ state }, "caller", "echo", block));
+    connection.processReceivedData (block);
+
+    auto lines = capture.getLines();
+    ASSERT_EQ (lines.size(), 1);
+    EXPECT_LT (lines[0].length(), 600);
+    EXPECT_TRUE (lines[0].startsWith ("== NETWORK == Process incoming message NetworkTestEchoCall")) << lines[0];
+
+    // Depth and width as the short text of a State would show them, when it fits.
+    auto small = makeState();
+    small->setType (State::Type::variables);
+    small->addVariable ("a", makeState ((juce::int64) 1));
+    small->addVariable ("q", makeState ("x\"y"));
+    EXPECT_EQ (NetworkTrace::describe (*small, 3), small->toShortString (3));
+    EXPECT_EQ (NetworkTrace::describe (*small, 0), "{...}");
+}
+
+TEST_F (MessageNetworkConnectionTest, APeerNamesOnlySoManySourceServicesOnOneConnection)
+{
+    Program program ("network tests");
+    JobService echo ("echo");
+    program.addService (echo);
+    MessageNetworkConnection connection ("echo");
+    connection.setMaxPeerProcessors (3);
+    ScopedDebugOutputCapture capture;
+
+    for (int i = 0; i < 10; ++i)
+        connection.processReceivedData (envelopeOf (NetworkTestEchoCall ("x"), "source" + juce::String (i % 5), "echo"));
+
+    // Sources 0 to 2 are served (each twice); 3 and 4 are dropped, with one warning.
+    EXPECT_EQ (connection.processors.getNumElements(), 3);
+    EXPECT_EQ (echo.getNumQueuedMessages(), 6);
+    auto lines = capture.getLines();
+    ASSERT_EQ (lines.size(), 1) << lines.joinIntoString ("\n");
+    EXPECT_TRUE (lines[0].contains ("more than 3 source services")) << lines[0];
+
+    // The program's own proxies are never refused.
+    EXPECT_NE (connection.getMessageProcessor ("echo", "ownService"), nullptr);
+    EXPECT_EQ (connection.getMessageProcessor ("echo", "source1"), connection.getMessageProcessor ("echo", "source1"));
 }
 
 TEST_F (MessageNetworkConnectionTest, AHelloSetsTheDescriptionOfTheConnectionItArrivedOn)

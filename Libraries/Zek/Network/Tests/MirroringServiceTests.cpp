@@ -120,6 +120,60 @@ TEST_F (NetworkMirroringServices, AMirrorGetsTheTreeWithItsUidsThenFollowsEveryC
     EXPECT_GE (millisecondsUntilOnC ([&] { return c.space.getRoot() == nullptr && c.space.getNumObjects() == 0; }), 0);
 }
 
+/** A service whose loop pauses long, as the launcher's does, between its updates. */
+class PacedMirrorService : public MirrorService
+{
+public:
+    using MirrorService::MirrorService;
+
+protected:
+    void idle() override    { waitForWork (pauseMs); }
+
+public:
+    static constexpr int pauseMs = 4000;
+};
+
+TEST_F (NetworkMirroringServices, ALongPauseEndsForAMessageAndForADueDifference)
+{
+    PacedMirrorService paced ("paced");
+    paced.setClass (MirrorServiceClass::getInstance());     // its space is the declared variable
+    program.addService (paced);
+    StoreMessageProcessor store;
+    MirrorRoot* root = nullptr;
+    ASSERT_TRUE (paced.start());
+
+    runOn (paced, [&]
+    {
+        root = makeRoot (paced.space, { 1 });
+        ASSERT_TRUE (paced.space.enableMirroring (true, 20));
+        paced.space.addMirror (store);
+    });
+
+    // A message ends the pause: it runs long before the pause would be over.
+    auto start = juce::Time::getMillisecondCounter();
+    paced.sendMessage (TaggedMessage (9));
+    ASSERT_TRUE (eventually ([&] { return messages.getLines().contains ("message 9 on paced from none"); }));
+    EXPECT_LT ((int) (juce::Time::getMillisecondCounter() - start), PacedMirrorService::pauseMs / 2);
+
+    // A change leaves when its period (50 ms) is over, not at the end of the pause: the second of
+    // two quick changes comes within the period of the difference that carried the first.
+    auto lastSent = [&]
+    {
+        auto states = store.getStates();
+        return states.empty() ? juce::String() : states.back()->toString();
+    };
+
+    start = juce::Time::getMillisecondCounter();
+    runOn (paced, [&] { dynamic_cast<MirrorItem*> (root->items.getElement (0))->value.setValue (2); });
+    runOn (paced, [&] { dynamic_cast<MirrorItem*> (root->items.getElement (0))->value.setValue (3); });
+    ASSERT_TRUE (eventually ([&] { return lastSent().contains ("state = => 3"); }))
+        << store.getNumStates() << " differences, the last: " << lastSent();
+    EXPECT_LT ((int) (juce::Time::getMillisecondCounter() - start), PacedMirrorService::pauseMs / 2);
+
+    runOn (paced, [&] { paced.space.removeMirror (store); });
+    paced.stop (5000);
+}
+
 TEST_F (NetworkMirroringServices, AStoppingServiceClearsItsSpacesAndTheirMirrors)
 {
     runOn (s, [&]

@@ -1,3 +1,4 @@
+#include "Zek/Core/DebugOutput.h"
 #include "Zek/Network/Tests/NetworkTestSupport.h"
 #include "Zek/Standard/Tests/StandardTestSupport.h"
 
@@ -160,6 +161,89 @@ TEST_F (NetworkServerTest, AFrameAfterTheLossReachesTheSubclassFlaggedAfterLost)
 
     server.update();
     EXPECT_EQ (server.connections.getNumElements(), 0);
+}
+
+TEST_F (NetworkServerTest, ASlowFrameHoldsUpNeitherUpdateNorOtherConnections)
+{
+    TestServer server (findFreePort());
+    juce::WaitableEvent release;
+    std::atomic<int> slowFrames { 0 };
+    server.onFrame = [&]
+    {
+        // The first frame is slow to route, as a huge one would be to decode.
+        if (slowFrames++ == 0)
+            release.wait (5000);
+    };
+
+    RecordingContext context;
+    ASSERT_TRUE (server.start (context));
+
+    auto slow = connectClient (server.port);
+    ASSERT_TRUE (server.updateUntil ([&] { return server.connections.getNumElements() == 1; }));
+    slow->queue (makePattern (5));
+    ASSERT_TRUE (waitFor ([&] { return slowFrames.load() == 1; }));
+
+    // Meanwhile a second client is taken over and its frame is routed.
+    const auto start = juce::Time::getMillisecondCounter();
+    auto other = connectClient (server.port);
+    EXPECT_TRUE (server.updateUntil ([&] { return server.connections.getNumElements() == 2; }, 3000));
+    other->queue (makePattern (6));
+    EXPECT_TRUE (waitFor ([&] { return server.getFrames().size() == 1; }, 3000));
+    EXPECT_LT ((int) (juce::Time::getMillisecondCounter() - start), 3000);
+
+    release.signal();
+    EXPECT_TRUE (waitFor ([&] { return server.getFrames().size() == 2; }));
+}
+
+TEST_F (NetworkServerTest, ConnectionsBeyondTheCapAreClosedAndReported)
+{
+    TestServer server (findFreePort());
+    server.setMaxConnections (2);
+    RecordingContext context;
+    ASSERT_TRUE (server.start (context));
+
+    ScopedDebugOutputCapture capture;
+    auto a = connectClient (server.port);
+    auto b = connectClient (server.port);
+    ASSERT_TRUE (server.updateUntil ([&] { return server.connections.getNumElements() == 2; }));
+
+    juce::StreamingSocket refused;
+    ASSERT_TRUE (refused.connect ("127.0.0.1", server.port, 2000));
+    char byte = 0;
+    ASSERT_EQ (refused.waitUntilReady (true, 5000), 1) << "the server closes a connection beyond the cap";
+    EXPECT_LE (refused.read (&byte, 1, false), 0) << "the server closes a connection beyond the cap";
+
+    EXPECT_TRUE (server.updateUntil ([&] { return capture.getLines().joinIntoString ("\n").contains ("Refused 1 connection(s)"); }));
+    EXPECT_EQ (server.connections.getNumElements(), 2);
+
+    // A place that frees up is taken again.
+    a->disconnect();
+    ASSERT_TRUE (server.updateUntil ([&] { return server.connections.getNumElements() == 1; }));
+    auto c = connectClient (server.port);
+    EXPECT_TRUE (server.updateUntil ([&] { return server.connections.getNumElements() == 2; }));
+    EXPECT_TRUE (c->isMadeNotified());
+}
+
+TEST_F (NetworkServerTest, OnlyAConnectionThatNeverSpokeIsClosedForSilence)
+{
+    TestServer server (findFreePort());
+    server.setSilentConnectionTimeoutMs (300);
+    RecordingContext context;
+    ASSERT_TRUE (server.start (context));
+
+    auto speaker = connectClient (server.port);
+    speaker->queue (makePattern (4));
+    ASSERT_TRUE (waitFor ([&] { return server.getFrames().size() == 1; }));
+    auto silent = connectClient (server.port);
+
+    ASSERT_TRUE (server.updateUntil ([&] { return silent->numLost.load() == 1; }));
+    EXPECT_TRUE (server.updateUntil ([&] { return server.connections.getNumElements() == 1; }));
+
+    // The one that spoke stays, however long it is quiet afterwards.
+    juce::Thread::sleep (600);
+    server.update();
+    ASSERT_EQ (server.connections.getNumElements(), 1);
+    EXPECT_EQ (speaker->numLost.load(), 0);
 }
 
 } // namespace

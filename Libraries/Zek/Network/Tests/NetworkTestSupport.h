@@ -123,8 +123,12 @@ public:
 
     void queue (const juce::MemoryBlock& payload)
     {
-        const juce::ScopedLock sl (lock);
-        outgoing.push_back (payload);
+        {
+            const juce::ScopedLock sl (lock);
+            outgoing.push_back (payload);
+        }
+
+        wakeConnectionThread();
     }
 
     std::vector<juce::MemoryBlock> getFrames() const
@@ -257,6 +261,8 @@ public:
     }
 
     bool routeEnvelopes = false;
+    /** Called first for every frame (on its connection thread); set before any client connects. */
+    std::function<void()> onFrame;
     int port;
     juce::String listeningIp;
 
@@ -277,6 +283,9 @@ protected:
 
     void processIncomingMessage (NetworkConnection& connection, juce::MemoryBlock& block, bool afterLost) override
     {
+        if (onFrame != nullptr)
+            onFrame();
+
         if (routeEnvelopes)
             if (auto* messageConnection = dynamic_cast<MessageNetworkConnection*> (&connection))
                 messageConnection->processReceivedData (block);

@@ -1,0 +1,506 @@
+// The launcher program as a console meets it: PalvoLauncher started as scripts/run starts it (its
+// own process, 127.0.0.1, presence sent to 127.0.0.1), with a home folder of its own.
+//
+// - launcherRemoteCall/16: a remote call from a client to the launcher and its answer back, beside a
+//   raw TCP ping-pong of 16 bytes in the same run, alternating; "ratio" = call time / ping-pong time
+//   (goal: within 2).
+// - launcherIdleConnections/200: the launcher's processor time while 200 connections stay open and
+//   quiet, per connection, beside its time with none; "cpu_per_connection_percent" and "ratio"
+//   (load with the connections / load without: goal about 1).
+// - launcherEngineRestart: an engine killed with SIGKILL, to the restarted engine seen in /proc,
+//   beside the same stub started directly and seen the same way; "ratio" = restart / direct start
+//   (goal: within 200 ms of the exit).
+
+#include "BenchmarkStatistics.h"
+
+#include "Launcher/LauncherLibrary.h"
+#include "Launcher/LauncherRemoteCalls.h"
+#include "Launcher/ProgramLauncher.h"
+#include "Launcher/SoftwareVersionText.h"
+#include "Launcher/native/EngineProcess.h"
+#include "Zek/Application/Program.h"
+#include "Zek/Application/ZekLibrary.h"
+#include "Zek/Core/DebugOutput.h"
+#include "Zek/Network/MessageNetworkConnection.h"
+#include "Zek/Network/NetworkClient.h"
+#include "Zek/Network/RemoteCallReturnCallback.h"
+#include "Zek/Network/Service.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstring>
+#include <fcntl.h>
+#include <spawn.h>
+#include <string>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+extern char** environ;
+
+#ifndef PALVO_LAUNCHER_EXECUTABLE
+ #error "the benchmark needs the path of the PalvoLauncher executable"
+#endif
+
+namespace
+{
+using zek::benchmarks::median;
+using Clock = std::chrono::steady_clock;
+
+int findFreePort()
+{
+    juce::StreamingSocket s;
+    s.createListener (0, "127.0.0.1");
+    return s.getBoundPort();
+}
+
+bool waitUntil (const std::function<bool()>& condition, int timeoutMs)
+{
+    const auto end = Clock::now() + std::chrono::milliseconds (timeoutMs);
+
+    while (! condition())
+    {
+        if (Clock::now() > end)
+            return false;
+
+        std::this_thread::sleep_for (std::chrono::milliseconds (5));
+    }
+
+    return true;
+}
+
+//==============================================================================
+/** One run of PalvoLauncher in a home folder of its own, killed when this goes. */
+class LauncherRun
+{
+public:
+    LauncherRun()
+        : home (juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("LauncherServiceBenchmark", {}, false)),
+          tcpPort (findFreePort()), presencePort (findFreePort())
+    {
+        home.createDirectory();
+    }
+
+    ~LauncherRun()
+    {
+        if (pid > 0)
+        {
+            ::kill (pid, SIGKILL);
+            ::waitpid (pid, nullptr, 0);
+        }
+
+        home.deleteRecursively();
+    }
+
+    juce::File getInstallFolder() const     { return home.getChildFile ("Palvo"); }
+
+    /** Writes the configuration the program reads at start-up. */
+    bool writeSettings (launcher::ProgramLauncher& programLauncher)
+    {
+        auto& settings = programLauncher.settings;
+        settings.serverAddress.localIp.setValue ("127.0.0.1", zek::Notify::no);
+        settings.serverAddress.localPort.setValue (tcpPort, zek::Notify::no);
+        settings.broadcastPort.setValue (presencePort, zek::Notify::no);
+        zek::ExecutionContext context;
+        const auto file = home.getChildFile (".config/PalvoLauncher/configs/launcher_1_0_0.configuration");
+        return file.getParentDirectory().createDirectory()
+            && programLauncher.createConfigurationState()->writeToFile (context, file);
+    }
+
+    /** Starts the program with the options scripts/run gives it; true once it accepts connections. */
+    bool start()
+    {
+        const std::string path (PALVO_LAUNCHER_EXECUTABLE);
+        std::vector<std::string> arguments { path, "--address", "127.0.0.1", "--port", std::to_string (tcpPort),
+                                             "--broadcast-host", "127.0.0.1", "--broadcast-port", std::to_string (presencePort) };
+        std::vector<std::string> variables;
+
+        for (auto** e = environ; *e != nullptr; ++e)
+            if (std::strncmp (*e, "HOME=", 5) != 0 && std::strncmp (*e, "XDG_", 4) != 0)
+                variables.emplace_back (*e);
+
+        const auto homePath = home.getFullPathName().toStdString();
+        variables.push_back ("HOME=" + homePath);
+        variables.push_back ("XDG_CONFIG_HOME=" + homePath + "/.config");
+        variables.push_back ("XDG_DATA_HOME=" + homePath + "/.local/share");
+
+        std::vector<char*> argv, envp;
+
+        for (auto& a : arguments)
+            argv.push_back (a.data());
+
+        for (auto& v : variables)
+            envp.push_back (v.data());
+
+        argv.push_back (nullptr);
+        envp.push_back (nullptr);
+
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init (&actions);
+        posix_spawn_file_actions_addopen (&actions, 0, "/dev/null", O_RDONLY, 0);
+        posix_spawn_file_actions_addopen (&actions, 1, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_adddup2 (&actions, 1, 2);
+        const auto spawned = posix_spawn (&pid, path.c_str(), &actions, nullptr, argv.data(), envp.data()) == 0;
+        posix_spawn_file_actions_destroy (&actions);
+
+        if (! spawned)
+        {
+            pid = 0;
+            return false;
+        }
+
+        return waitUntil ([this] { juce::StreamingSocket probe; return probe.connect ("127.0.0.1", tcpPort, 100); }, 15000);
+    }
+
+    /** The processor time of the process in seconds (user and system). */
+    double readCpuSeconds() const
+    {
+        const auto stat = juce::File ("/proc/" + juce::String (pid) + "/stat").loadFileAsString();
+        juce::StringArray fields;
+        fields.addTokens (stat.fromLastOccurrenceOf (")", false, false), " ", {});
+        fields.removeEmptyStrings();
+
+        if (fields.size() <= 12)
+            return 0.0;
+
+        return (double) (fields[11].getLargeIntValue() + fields[12].getLargeIntValue()) / (double) sysconf (_SC_CLK_TCK);
+    }
+
+    juce::File home;
+    int tcpPort, presencePort;
+    pid_t pid = 0;
+};
+
+/** The object model with the launcher's classes, for the length of a benchmark. */
+struct LauncherModel
+{
+    LauncherModel()     { zek::initializeObjectModel().addLibrary (std::make_unique<launcher::LauncherLibrary>()); }
+
+    ~LauncherModel()
+    {
+        if (auto* topLevel = zek::TopLevelLibrary::getInstanceWithoutCreating())
+        {
+            topLevel->resetDefaultObjects();
+            topLevel->removeLibrary ("Launcher");
+        }
+
+        zek::shutdownObjectModel();
+    }
+};
+
+//==============================================================================
+struct ResultWaiter : public zek::RemoteCallReturnCallback
+{
+    ~ResultWaiter() override    { stopReceivingResults(); }
+
+    void resultReceived (juce::uint64, zek::Object* result) override
+    {
+        if (result != nullptr)
+            result->destroy();
+
+        arrived.signal();
+    }
+
+    juce::WaitableEvent arrived;
+};
+
+struct Decoding : public zek::NetworkConnectionListener
+{
+    void messageReceived (zek::NetworkConnection& connection, juce::MemoryBlock& block) override
+    {
+        static_cast<zek::MessageNetworkConnection&> (connection).processReceivedData (block);
+    }
+};
+
+class ServiceWithoutWork : public zek::Service
+{
+public:
+    using Service::Service;
+    ~ServiceWithoutWork() override      { stop (4000); }
+};
+
+/** Two sockets on 127.0.0.1 and a thread that sends back every byte it receives. */
+class RawPingPong : public juce::Thread
+{
+public:
+    explicit RawPingPong (int payloadSize) : juce::Thread ("RawEcho"), size (payloadSize), data ((size_t) payloadSize)
+    {
+        juce::StreamingSocket listener;
+        listener.createListener (0, "127.0.0.1");
+        client.connect ("127.0.0.1", listener.getBoundPort(), 1000);
+        server.reset (listener.waitForNextConnection());
+        startThread();
+    }
+
+    ~RawPingPong() override
+    {
+        signalThreadShouldExit();
+        client.close();
+        stopThread (4000);
+    }
+
+    bool roundTrip()
+    {
+        return client.write (data.getData(), size) == size && client.read (data.getData(), size, true) == size;
+    }
+
+    void run() override
+    {
+        juce::MemoryBlock buffer ((size_t) size);
+
+        while (! threadShouldExit())
+            if (server->read (buffer.getData(), size, true) != size || server->write (buffer.getData(), size) != size)
+                break;
+    }
+
+private:
+    int size;
+    juce::MemoryBlock data;
+    juce::StreamingSocket client;
+    std::unique_ptr<juce::StreamingSocket> server;
+};
+
+//==============================================================================
+void launcherRemoteCall (benchmark::State& state)
+{
+    LauncherModel model;
+
+    {
+        LauncherRun run;
+        launcher::ProgramLauncher settingsHolder;
+
+        if (! run.writeSettings (settingsHolder) || ! run.start())
+        {
+            state.SkipWithError ("the launcher did not start");
+            return;
+        }
+
+        zek::Program program ("launcher benchmark");
+        ServiceWithoutWork caller ("caller");
+        program.addService (caller);
+        caller.start();
+
+        zek::NetworkClient client;
+        Decoding decoding;
+        client.connection.setListener (&decoding);
+        client.connect (zek::HostIdentifier ("127.0.0.1"), zek::NetworkAddress ("127.0.0.1", run.tcpPort));
+        client.waitUntilConnected (5000);
+        auto* toLauncher = client.connection.getMessageProcessor ("caller", "launcher");
+
+        // Answered at once, without touching the disk.
+        launcher::InstallNewVersionRemoteCall call;
+        launcher::parseVersionText ("Palvo-9.1-9.3.0", call.version);
+        RawPingPong raw ((int) state.range (0));
+        ResultWaiter waiter;
+        std::vector<double> callSamples, rawSamples;
+
+        for (auto _ : state)
+        {
+            const auto t0 = Clock::now();
+            toLauncher->callRemote (call, &waiter);
+
+            if (! waiter.arrived.wait (5000))
+            {
+                state.SkipWithError ("a remote call got no answer");
+                break;
+            }
+
+            const auto t1 = Clock::now();
+
+            if (! raw.roundTrip())
+            {
+                state.SkipWithError ("the raw ping-pong failed");
+                break;
+            }
+
+            const auto t2 = Clock::now();
+            callSamples.push_back (std::chrono::duration<double> (t1 - t0).count());
+            rawSamples.push_back (std::chrono::duration<double> (t2 - t1).count());
+        }
+
+        const auto callMedian = median (callSamples);
+        const auto rawMedian = median (rawSamples);
+        state.counters["call_median_us"] = 1.0e6 * callMedian;
+        state.counters["raw_median_us"] = 1.0e6 * rawMedian;
+        state.counters["ratio"] = rawMedian > 0.0 ? callMedian / rawMedian : 0.0;
+
+        client.stop (4000);
+        client.connection.setListener (nullptr);
+        caller.stop (4000);
+    }
+}
+
+BENCHMARK (launcherRemoteCall)->Arg (16)->Unit (benchmark::kMicrosecond)->UseRealTime()->MinTime (2.0);
+
+//==============================================================================
+void launcherIdleConnections (benchmark::State& state)
+{
+    LauncherModel model;
+    LauncherRun run;
+    launcher::ProgramLauncher settingsHolder;
+
+    if (! run.writeSettings (settingsHolder) || ! run.start())
+    {
+        state.SkipWithError ("the launcher did not start");
+        return;
+    }
+
+    const auto numConnections = (int) state.range (0);
+    constexpr double holdSeconds = 2.0;
+
+    auto loadOver = [&] (double seconds)
+    {
+        const auto before = run.readCpuSeconds();
+        std::this_thread::sleep_for (std::chrono::duration<double> (seconds));
+        return (run.readCpuSeconds() - before) / seconds;
+    };
+
+    std::vector<double> idleLoads, connectedLoads;
+
+    for (auto _ : state)
+    {
+        idleLoads.push_back (loadOver (holdSeconds));
+
+        std::vector<std::unique_ptr<juce::StreamingSocket>> sockets;
+
+        for (int i = 0; i < numConnections; ++i)
+        {
+            sockets.push_back (std::make_unique<juce::StreamingSocket>());
+            sockets.back()->connect ("127.0.0.1", run.tcpPort, 1000);
+        }
+
+        std::this_thread::sleep_for (std::chrono::milliseconds (300));
+        connectedLoads.push_back (loadOver (holdSeconds));
+        state.SetIterationTime (2 * holdSeconds);
+    }
+
+    const auto idle = median (idleLoads);
+    const auto connected = median (connectedLoads);
+    state.counters["idle_load_percent"] = 100.0 * idle;
+    state.counters["connected_load_percent"] = 100.0 * connected;
+    state.counters["cpu_per_connection_percent"] = 100.0 * juce::jmax (0.0, connected - idle) / numConnections;
+    state.counters["ratio"] = idle > 0.0 ? connected / idle : 0.0;
+}
+
+BENCHMARK (launcherIdleConnections)->Arg (200)->Unit (benchmark::kMillisecond)->UseManualTime()->Iterations (3);
+
+//==============================================================================
+void launcherEngineRestart (benchmark::State& state)
+{
+    LauncherModel model;
+    LauncherRun run;
+    const juce::String name ("PvServiceBench");
+    const auto folder = run.getInstallFolder();
+    folder.getChildFile ("stable").createDirectory();
+    folder.getChildFile ("stable/Palvo-9.1-9.1.8.abcdef.zip").replaceWithText ({});
+    const auto stub = folder.getChildFile ("current").getChildFile (name);
+    stub.getParentDirectory().createDirectory();
+    stub.replaceWithText ("#!/bin/sh\nsleep 60\n", false, false, "\n");
+    stub.setExecutePermission (true);
+
+    {
+        // The settings as an operator leaves them: this version current, started at boot, restarted
+        // when it crashes.
+        launcher::ProgramLauncher settingsHolder;
+        zek::ExecutionContext context;
+        settingsHolder.settings.folder.setFile (folder);
+        settingsHolder.settings.executableName.set (name);
+        settingsHolder.settings.autoRestartCurrentVersion.setValue (true);
+        settingsHolder.settings.launchCurrentVersionAtBoot.setValue (true);
+        settingsHolder.update (context);
+        settingsHolder.currentVersion.set (settingsHolder.availableVersions.getFirstVersion(), true);
+
+        if (! run.writeSettings (settingsHolder) || ! run.start())
+        {
+            state.SkipWithError ("the launcher did not start");
+            return;
+        }
+    }
+
+    auto findEngines = [&] { return launcher::findProcessesByName (name); };
+
+    auto waitForNew = [&] (const std::vector<int>& previous)
+    {
+        return waitUntil ([&] { auto found = findEngines(); return ! found.empty() && found != previous; }, 5000);
+    };
+
+    auto killAndWait = [] (const std::vector<int>& pids)
+    {
+        for (auto p : pids)
+        {
+            ::kill (p, SIGKILL);
+            waitUntil ([p] { return ! juce::File ("/proc/" + juce::String (p)).exists()
+                                    || juce::File ("/proc/" + juce::String (p) + "/stat").loadFileAsString()
+                                           .fromLastOccurrenceOf (")", false, false).trimStart().startsWithChar ('Z'); }, 5000);
+        }
+    };
+
+    if (! waitForNew ({}))
+    {
+        state.SkipWithError ("the launcher did not start the engine at boot");
+        return;
+    }
+
+    std::vector<double> restartSamples, spawnSamples;
+
+    for (auto _ : state)
+    {
+        const auto running = findEngines();
+        killAndWait (running);
+        const auto restartStart = Clock::now();
+
+        if (! waitForNew (running))
+        {
+            state.SkipWithError ("the engine was not restarted");
+            break;
+        }
+
+        const std::chrono::duration<double> restartTime = Clock::now() - restartStart;
+        state.SetIterationTime (restartTime.count());
+        restartSamples.push_back (restartTime.count());
+
+        const auto restarted = findEngines();
+        const auto spawnStart = Clock::now();
+        int directPid = 0;
+
+        if (launcher::startEngineProcess (stub, {}, directPid).isNotEmpty() || ! waitForNew (restarted))
+        {
+            state.SkipWithError ("the stub engine could not be started directly");
+            break;
+        }
+
+        spawnSamples.push_back (std::chrono::duration<double> (Clock::now() - spawnStart).count());
+        killAndWait ({ directPid });
+        launcher::reapFinishedEngineProcesses();
+    }
+
+    const auto restartMedian = median (restartSamples);
+    const auto spawnMedian = median (spawnSamples);
+    state.counters["restart_median_ms"] = 1.0e3 * restartMedian;
+    state.counters["spawn_median_ms"] = 1.0e3 * spawnMedian;
+    state.counters["ratio"] = spawnMedian > 0.0 ? restartMedian / spawnMedian : 0.0;
+
+    killAndWait (findEngines());
+}
+
+BENCHMARK (launcherEngineRestart)->Unit (benchmark::kMillisecond)->UseManualTime()->Iterations (10);
+
+} // namespace
+
+int main (int argc, char** argv)
+{
+    std::signal (SIGPIPE, SIG_IGN);
+    zek::setDebugOutputSink ([] (const juce::String&) {});
+
+    benchmark::Initialize (&argc, argv);
+
+    if (benchmark::ReportUnrecognizedArguments (argc, argv))
+        return 1;
+
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
