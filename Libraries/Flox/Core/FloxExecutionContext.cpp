@@ -1,5 +1,7 @@
 #include "Flox/Core/FloxExecutionContext.h"
 
+#include "Zek/Core/ModalLoopScope.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 namespace flox
@@ -80,6 +82,7 @@ void FloxExecutionContext::showMessageBox (bool isError, const juce::String& tex
 
     if (canShowSynchronously())
     {
+        const zek::ModalLoopScope modalLoop;
         juce::AlertWindow::showMessageBox (icon, title, text);
         return;
     }
@@ -99,6 +102,7 @@ int FloxExecutionContext::showQuestionBox (const juce::String& question, const j
     if (! canShowSynchronously())
         return -1;
 
+    const zek::ModalLoopScope modalLoop;
     return juce::AlertWindow::showOkCancelBox (juce::MessageBoxIconType::QuestionIcon, "Question", question,
                                                first, second, nullptr, nullptr) ? 1 : 0;
 }

@@ -17,6 +17,9 @@ namespace flox
     Boxes are shown only where a user can see them: on the message thread of a program with a
     display, synchronously; a report from another thread shows its box later, on the message thread;
     without a display nothing is shown. Questions from another thread get the base context's answer.
+    Every box shown synchronously runs inside a modal-loop scope of the calling thread's service
+    (zek::ModalLoopScope): meanwhile the service holds back its asynchronous triggers and its
+    object spaces record no transactions.
 */
 class FloxExecutionContext : public zek::ExecutionContext
 {

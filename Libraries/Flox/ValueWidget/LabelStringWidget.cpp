@@ -70,6 +70,29 @@ void LabelStringWidget::paint (juce::Graphics& g)
     g.drawFittedText (text, area, juce::Justification (flags), maximumLines, 1.0f);
 }
 
+void LabelStringWidget::computeDefaultSize (int& width, int& height)
+{
+    const auto text = getText();
+
+    if (text.isEmpty())
+    {
+        width = height = 0;
+        return;
+    }
+
+    const auto font = getFont();
+    width = font.getStringWidth (text) + 5;
+    height = (int) (font.getHeight() * 1.5f);
+
+    // The quarter of a turn the text is rotated to, nearest first: a text standing on its side
+    // swaps the two.
+    const auto degrees = textRotation.getDegreesInTurn();
+    const auto quarter = ((int) ((degrees + 45.0) / 360.0 * 4.0)) % 4;
+
+    if (quarter != 0 && quarter != 2)
+        std::swap (width, height);
+}
+
 void LabelStringWidget::targetChanged()
 {
     repaint();

@@ -39,6 +39,9 @@ public:
     /** The text in the font, colour, justification and rotation of the variables, over the
         background. */
     void paint (juce::Graphics& g) override;
+    /** The text's own size: its width in the widget's font + 5 by 1.5 times the font's height (0 x 0
+        for an empty text), width and height swapped when the text is turned on its side. */
+    void computeDefaultSize (int& width, int& height) override;
     /** Repaints. */
     void targetChanged() override;
     void variableChanged (zek::Object& variable, zek::Object& changedObject) override;

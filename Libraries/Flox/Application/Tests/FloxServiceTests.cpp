@@ -204,9 +204,24 @@ TEST_F (FloxServiceTest, NoMainWindowIsBuiltWhileAModalLoopRuns)
     EXPECT_TRUE (service.update());
     EXPECT_EQ (service.getMainWindow(), nullptr);
 
+    // Built in a section of its own.
+    struct SectionView : public zek::ExecutionContextView
+    {
+        explicit SectionView (juce::StringArray& l) : lines (l) {}
+        void enterSection (const juce::String& name) override   { lines.add ("enter " + name); }
+        void leaveSection() override                            { lines.add ("leave"); }
+        juce::StringArray& lines;
+    };
+
+    juce::StringArray sections;
+    service.getExecutionContext().addView (std::make_unique<SectionView> (sections));
+
     service.insideModalLoop.setValue (false);
     EXPECT_TRUE (service.update());
     EXPECT_NE (service.getMainWindow(), nullptr);
+    ASSERT_GE (sections.size(), 2) << sections.joinIntoString (", ");
+    EXPECT_EQ (sections[0], "enter Create Main Windows");
+    EXPECT_EQ (sections[sections.size() - 1], "leave");
     service.stop (0);
 }
 

@@ -1,5 +1,10 @@
 #include "Flox/Application/Tests/FloxTestSupport.h"
 #include "Flox/Core/FloxExecutionContext.h"
+#include "Zek/Network/Service.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <functional>
 
 namespace flox::test
 {
@@ -119,6 +124,80 @@ TEST (FloxExecutionContext, QuestionsGoToTheUserUnlessSuppressed)
                                                        "Replace? [Keep/Replace]", "Delete? [Yes/No]", "Delete? [Yes/No]" }));
     EXPECT_EQ (viewLines, juce::StringArray ({ "Replace? -> Replace", "Replace? -> Keep", "Replace? -> Replace",
                                                "Delete? -> Yes" }));
+}
+
+//==============================================================================
+/** Answers the next alert box once it is shown, after running inspect inside its modal loop. A box
+    still up after about five seconds is dismissed all the same, so that a test never hangs. */
+class BoxAnswerer : private juce::Timer
+{
+public:
+    explicit BoxAnswerer (std::function<void()> inspectInside) : inspect (std::move (inspectInside))
+    {
+        startTimer (10);
+    }
+
+    ~BoxAnswerer() override     { stopTimer(); }
+
+    bool answered = false;
+
+private:
+    std::function<void()> inspect;
+    int ticks = 0;
+
+    void timerCallback() override
+    {
+        auto& modal = *juce::ModalComponentManager::getInstance();
+
+        for (int i = 0; i < modal.getNumModalComponents(); ++i)
+        {
+            if (auto* alert = dynamic_cast<juce::AlertWindow*> (modal.getModalComponent (i)))
+            {
+                if (! answered)
+                {
+                    answered = true;
+                    inspect();
+                }
+
+                alert->exitModalState (0);
+                return;
+            }
+        }
+
+        if (++ticks > 500)
+            stopTimer();
+    }
+};
+
+using FloxExecutionContextBoxTest = FloxModelTest;
+
+TEST_F (FloxExecutionContextBoxTest, EveryBoxRunsInsideAModalLoopOfTheCallingService)
+{
+    zek::Service service ("boxes");
+    const zek::Service::ScopedCurrent current (&service);
+    FloxExecutionContext context;
+    bool canceled = false;
+
+    const std::pair<const char*, std::function<void()>> boxes[] =
+    {
+        { "error",    [&] { context.error ("Disk full"); } },
+        { "warning",  [&] { context.warning ("Slow network"); } },
+        { "question", [&] { context.askQuestion ("Replace?", "Replace", "Keep", true); } },
+        { "yes/no",   [&] { context.askYesNo ("Delete?", canceled); } },
+    };
+
+    for (auto& [what, open] : boxes)
+    {
+        SCOPED_TRACE (what);
+        bool insideWhileShown = false;
+        BoxAnswerer answerer ([&] { insideWhileShown = service.insideModalLoop.getValue(); });
+
+        open();
+
+        EXPECT_TRUE (answerer.answered);
+        EXPECT_TRUE (insideWhileShown);
+        EXPECT_FALSE (service.insideModalLoop.getValue());
+    }
 }
 
 using FloxExecutionContextClassTest = FloxModelTest;

@@ -82,6 +82,22 @@ TEST_F (WidgetTest, CoreWidgetAnUninitializedWidgetPaintsNotInitializedOverARedd
                 ++darkPixels;
     EXPECT_GT (darkPixels, 0);
 
+    // The words are "Not initialized", in the plain font, centred over the whole widget.
+    juce::Image expected (juce::Image::ARGB, image.getWidth(), image.getHeight(), true);
+    {
+        juce::Graphics g (expected);
+        g.fillAll (juce::Colours::red.withAlpha (0.2f));
+        g.setColour (juce::Colours::black);
+        g.drawText ("Not initialized", expected.getBounds(), juce::Justification::centred, true);
+    }
+
+    int differing = 0;
+    for (int y = 0; y < image.getHeight(); ++y)
+        for (int x = 0; x < image.getWidth(); ++x)
+            if (image.getPixelAt (x, y) != expected.getPixelAt (x, y))
+                ++differing;
+    EXPECT_EQ (differing, 0);
+
     panel->initialize();
     panel->juce::Component::setBounds (0, 0, 160, 40);
     EXPECT_EQ (paintIntoImage (*panel).getPixelAt (1, 1).getAlpha(), 0);

@@ -150,6 +150,50 @@ TEST_F (LabelWidgetTest, ALabelShowsItsCaptionAndFollowsIt)
     EXPECT_EQ (sized.justification.getValue(), (juce::int64) zek::Justification::middleCenter);
 }
 
+TEST_F (LabelWidgetTest, ALabelMeasuresItsTextInItsFont)
+{
+    const juce::String shortText ("Warning: t"), longText ("Warning: the connection to the launcher was lost");
+
+    for (const int size : { 12, 20 })
+    {
+        SCOPED_TRACE (size);
+        LabelWidget shortLabel (shortText, size, zek::Justification::middleLeft);
+        LabelWidget longLabel (longText, size, zek::Justification::middleLeft);
+
+        int width = 0, height = 0;
+        longLabel.computeDefaultSize (width, height);
+        EXPECT_EQ (width, longLabel.getFont().getStringWidth (longText) + 5);
+        EXPECT_EQ (height, (int) (longLabel.getFont().getHeight() * 1.5f));
+
+        int shortWidth = 0, shortHeight = 0;
+        shortLabel.computeDefaultSize (shortWidth, shortHeight);
+        EXPECT_GT (width, shortWidth) << "a longer text makes a wider label";
+        EXPECT_EQ (height, shortHeight);
+
+        // The size its layout gives it holds the whole text.
+        int laidOutWidth = 0, laidOutHeight = 0;
+        longLabel.layoutOptions.getDefaultSize (laidOutWidth, laidOutHeight);
+        EXPECT_GE (laidOutWidth, longLabel.getFont().getStringWidth (longText));
+
+        // Turned a quarter, it stands on its side; half a turn lies flat again.
+        longLabel.textRotation.setDegrees (90.0);
+        int turnedWidth = 0, turnedHeight = 0;
+        longLabel.computeDefaultSize (turnedWidth, turnedHeight);
+        EXPECT_EQ (turnedWidth, height);
+        EXPECT_EQ (turnedHeight, width);
+
+        longLabel.textRotation.setDegrees (180.0);
+        longLabel.computeDefaultSize (turnedWidth, turnedHeight);
+        EXPECT_EQ (turnedWidth, width);
+    }
+
+    LabelWidget empty;
+    int width = -1, height = -1;
+    empty.computeDefaultSize (width, height);
+    EXPECT_EQ (width, 0);
+    EXPECT_EQ (height, 0);
+}
+
 TEST_F (LabelWidgetTest, ALabelThatLostItsTargetAttachesToItsCaptionAgainWhenPainted)
 {
     auto* label = make<LabelWidget> ("LabelWidget");

@@ -244,6 +244,22 @@ TEST_F (AlertWindowBuilderTest, GroupsNestTheWidgetsAddedUntilTheyEndAndAnEmptyG
     root.deinitialize();
 }
 
+TEST_F (AlertWindowBuilderTest, AMessageIsLaidOutWholeNotCutToADefaultWidth)
+{
+    AlertWindowBuilder builder ("Title", "Message");
+    builder.addMessage ("the connection to the launcher of the stage machine was lost", AlertWindowBuilder::warningMessage);
+
+    auto& root = builder.getRootLayout();
+    root.initialize();
+    root.fitToDefaultSize();
+
+    auto* label = dynamic_cast<LabelWidget*> (root.getWidget (0));
+    ASSERT_NE (label, nullptr);
+    EXPECT_GE (label->getWidth(), label->getFont().getStringWidth (label->getText()));
+    EXPECT_GE (label->getHeight(), (int) label->getFont().getHeight());
+    root.deinitialize();
+}
+
 TEST_F (AlertWindowBuilderTest, ClearContentEmptiesTheFormAndClosesOpenGroups)
 {
     AlertWindowBuilder builder ("Title", "Message");

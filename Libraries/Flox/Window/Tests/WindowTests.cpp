@@ -577,6 +577,44 @@ TEST_F (WindowTest, WindowToolTipsAppearBesideTheMouseOrWhereTheirClientPutsThem
     EXPECT_FALSE (tips->areTipsRunning());
     restartToolTips();
     EXPECT_TRUE (tips->areTipsRunning());
+
+    // Restarted, it looks at the mouse every 123 ms (JUCE's tooltip window keeps its timer private).
+    EXPECT_EQ (((juce::Timer&) *tips).getTimerInterval(), 123);
+}
+
+TEST_F (WindowTest, WindowBackgroundIsTheDarkenedDefaultAndAnOpaqueWindowIsOutlined)
+{
+    auto* window = open<PopupWindow> ("PopupWindow", makeContent (100), 10, 10);
+    ASSERT_NE (window, nullptr);
+    auto& juceWindow = *window->getDocumentWindow();
+
+    EXPECT_EQ (juceWindow.getBackgroundColour(),
+               juce::LookAndFeel::getDefaultLookAndFeel().findColour (juce::ResizableWindow::backgroundColourId).darker (0.9f));
+
+    ASSERT_TRUE (juceWindow.isOpaque());
+    juce::Image image (juce::Image::ARGB, juceWindow.getWidth(), juceWindow.getHeight(), true);
+    {
+        juce::Graphics g (image);
+        static_cast<juce::Component&> (juceWindow).paintOverChildren (g);
+    }
+
+    const auto outline = juceWindow.findColour (juce::AlertWindow::outlineColourId);
+    const auto w = image.getWidth(), h = image.getHeight();
+    const auto near = [] (juce::Colour a, juce::Colour b)
+    {
+        return std::abs (a.getRed() - b.getRed()) <= 2 && std::abs (a.getGreen() - b.getGreen()) <= 2
+            && std::abs (a.getBlue() - b.getBlue()) <= 2 && std::abs (a.getAlpha() - b.getAlpha()) <= 2;
+    };
+
+    ASSERT_GT (outline.getAlpha(), 0);
+
+    for (auto [x, y] : { std::pair<int, int> { 0, 0 }, { w - 1, h / 2 }, { w / 2, h - 1 }, { 0, h - 1 } })
+        EXPECT_TRUE (near (image.getPixelAt (x, y), outline)) << x << ", " << y << ": " << image.getPixelAt (x, y).toString()
+                                                              << " for " << outline.toString();
+
+    // One pixel wide: the inside is untouched.
+    EXPECT_EQ (image.getPixelAt (1, 1).getAlpha(), 0);
+    EXPECT_EQ (image.getPixelAt (w / 2, h / 2).getAlpha(), 0);
 }
 
 TEST_F (WindowTest, WindowToolTipOfTheComponentUnderTheMouseAppearsWhereItsPositionSays)
@@ -611,6 +649,39 @@ TEST_F (WindowTest, WindowToolTipOfTheComponentUnderTheMouseAppearsWhereItsPosit
         juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
 
     ASSERT_TRUE (juce::Process::isForegroundProcess()) << "the window did not get the focus";
+
+    // A tip waits 5 ms once the mouse settled: looked at twice, some tens of milliseconds apart,
+    // the tip is up. The test looks itself (the window's own timer stopped), long after any tip
+    // was last hidden.
+    {
+        hideToolTips();
+        juce::Thread::sleep (600);
+        const juce::Point<int> mouse { 150, 170 };
+        juce::Desktop::setMousePosition (mouse);
+        auto& juceWindow = *window->getDocumentWindow();
+        juceWindow.getPeer()->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse,
+                                                (mouse - juceWindow.getScreenPosition()).toFloat(), {},
+                                                juce::MouseInputSource::defaultPressure,
+                                                juce::MouseInputSource::defaultOrientation, juce::Time::currentTimeMillis());
+
+        for (int i = 0; i < 100 && juce::Desktop::getInstance().getMainMouseSource().getComponentUnderMouse() != &tipped; ++i)
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+
+        ASSERT_EQ (juce::Desktop::getInstance().getMainMouseSource().getComponentUnderMouse(), &tipped);
+        auto& look = (juce::Timer&) *tips;
+        juce::ignoreUnused (juce::Time::getMillisecondCounter());
+        look.timerCallback();
+        EXPECT_FALSE (tips->isVisible()) << "the mouse has only just arrived";
+
+        juce::Thread::sleep (60);
+        juce::ignoreUnused (juce::Time::getMillisecondCounter());     // brings the approximate counter up to date
+        look.timerCallback();
+        EXPECT_TRUE (tips->isVisible()) << "the tip did not come 60 ms after the mouse settled";
+
+        hideToolTips();
+        juce::Thread::sleep (600);
+        restartToolTips();
+    }
 
     struct Case { const char* tip; juce::Point<int> mouse, position; };
     const Case cases[] = {
