@@ -66,7 +66,7 @@ namespace
     }
 
     // Versions are written as their low 32 bits read as a signed number (the reader takes the sign).
-    size_t formatVersion (juce::int64 version, char* out) noexcept
+    size_t formatVersionDigits (juce::int64 version, char* out) noexcept
     {
         const auto low = (juce::int32) (juce::uint32) (juce::uint64) version;
         return (size_t) (std::to_chars (out, out + 16, low).ptr - out);
@@ -788,7 +788,7 @@ void StateTextWriter::writeStateInLayout (const State& state)
     if (state.version != 0)
     {
         char text[64] = { '#' };
-        const auto size = 1 + formatVersion (state.version, text + 1);
+        const auto size = 1 + formatVersionDigits (state.version, text + 1);
         text[size] = ' ';
         writeBytes (text, size + 1, size + 1);
     }
@@ -931,7 +931,7 @@ bool StateTextWriter::renderOneLine (const State& state, juce::uint64 limit, juc
     if (state.version != 0)
     {
         char text[64] = { '#' };
-        const auto size = 1 + formatVersion (state.version, text + 1);
+        const auto size = 1 + formatVersionDigits (state.version, text + 1);
         text[size] = ' ';
         add (text, size + 1, size + 1, size + 1);
     }
@@ -1076,7 +1076,7 @@ juce::uint64 StateTextWriter::measure (const State& state, juce::uint64 limit) c
 
     if (state.version != 0)
     {
-        sum += formatVersion (state.version, digits) + 2;
+        sum += formatVersionDigits (state.version, digits) + 2;
 
         if (sum >= limit)
             return sum;
