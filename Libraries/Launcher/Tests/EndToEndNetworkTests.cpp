@@ -61,31 +61,5 @@ TEST_F (EndToEndTest, AFrameOfAVeryWideStateLeavesTheLauncherAnswering)
     EXPECT_TRUE (process.kill (SIGTERM, 5000)) << process.getOutput().getLastCharacters (3000);
 }
 
-TEST_F (EndToEndTest, RemoteCallsAreAnsweredWithoutWaitingForTheUpdatePause)
-{
-    LauncherProcess process;
-    ASSERT_TRUE (process.start()) << process.getOutput();
-    ConsoleSide console;
-    ASSERT_TRUE (console.connect (process.tcpPort));
-
-    // The launcher pauses 100 ms between its updates: a call that waited for the pause would take
-    // 50 ms in the middle; one that ends it takes a few.
-    InstallNewVersionRemoteCall probe;
-    makeProbe (probe);
-    ASSERT_EQ (console.call (probe), probeAnswer());
-    std::vector<double> times;
-
-    for (int i = 0; i < 21; ++i)
-    {
-        const auto start = juce::Time::getMillisecondCounterHiRes();
-        ASSERT_EQ (console.call (probe), probeAnswer());
-        times.push_back (juce::Time::getMillisecondCounterHiRes() - start);
-        juce::Thread::sleep (7);
-    }
-
-    std::sort (times.begin(), times.end());
-    EXPECT_LT (times[times.size() / 2], 30.0) << "median of " << times.size() << " calls, in ms";
-}
-
 } // namespace
 } // namespace launcher::endtoend

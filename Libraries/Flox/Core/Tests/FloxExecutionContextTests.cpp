@@ -1,5 +1,6 @@
 #include "Flox/Application/Tests/FloxTestSupport.h"
 #include "Flox/Core/FloxExecutionContext.h"
+#include "Zek/Application/Program.h"
 #include "Zek/Network/Service.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -173,6 +174,8 @@ using FloxExecutionContextBoxTest = FloxModelTest;
 
 TEST_F (FloxExecutionContextBoxTest, EveryBoxRunsInsideAModalLoopOfTheCallingService)
 {
+    // A thread's service is found only while a program runs, as in the application.
+    zek::Program program { "box tests" };
     zek::Service service ("boxes");
     const zek::Service::ScopedCurrent current (&service);
     FloxExecutionContext context;
