@@ -11,7 +11,9 @@
 //   beside the same stub started directly and seen the same way; "ratio" = restart / direct start
 //   (goal: within 200 ms of the exit).
 
+#include "BenchmarkRemoteCalls.h"
 #include "BenchmarkStatistics.h"
+#include "BenchmarkStubEngine.h"
 
 #include "Launcher/LauncherLibrary.h"
 #include "Launcher/LauncherRemoteCalls.h"
@@ -47,15 +49,13 @@ extern char** environ;
 
 namespace
 {
+using zek::benchmarks::Decoding;
+using zek::benchmarks::findFreePort;
 using zek::benchmarks::median;
+using zek::benchmarks::RawPingPong;
+using zek::benchmarks::ResultWaiter;
+using zek::benchmarks::ServiceWithoutWork;
 using Clock = std::chrono::steady_clock;
-
-int findFreePort()
-{
-    juce::StreamingSocket s;
-    s.createListener (0, "127.0.0.1");
-    return s.getBoundPort();
-}
 
 bool waitUntil (const std::function<bool()>& condition, int timeoutMs)
 {
@@ -155,6 +155,24 @@ public:
         return waitUntil ([this] { juce::StreamingSocket probe; return probe.connect ("127.0.0.1", tcpPort, 100); }, 15000);
     }
 
+    /** Writes the settings and starts the program; false, with the benchmark skipped, when it does not
+        start. */
+    bool startOrSkip (launcher::ProgramLauncher& programLauncher, benchmark::State& state)
+    {
+        if (writeSettings (programLauncher) && start())
+            return true;
+
+        state.SkipWithError ("the launcher did not start");
+        return false;
+    }
+
+    /** The same with the settings a new install starts with. */
+    bool startOrSkip (benchmark::State& state)
+    {
+        launcher::ProgramLauncher defaults;
+        return startOrSkip (defaults, state);
+    }
+
     /** The processor time of the process in seconds (user and system). */
     double readCpuSeconds() const
     {
@@ -192,91 +210,15 @@ struct LauncherModel
 };
 
 //==============================================================================
-struct ResultWaiter : public zek::RemoteCallReturnCallback
-{
-    ~ResultWaiter() override    { stopReceivingResults(); }
-
-    void resultReceived (juce::uint64, zek::Object* result) override
-    {
-        if (result != nullptr)
-            result->destroy();
-
-        arrived.signal();
-    }
-
-    juce::WaitableEvent arrived;
-};
-
-struct Decoding : public zek::NetworkConnectionListener
-{
-    void messageReceived (zek::NetworkConnection& connection, juce::MemoryBlock& block) override
-    {
-        static_cast<zek::MessageNetworkConnection&> (connection).processReceivedData (block);
-    }
-};
-
-class ServiceWithoutWork : public zek::Service
-{
-public:
-    using Service::Service;
-    ~ServiceWithoutWork() override      { stop (4000); }
-};
-
-/** Two sockets on 127.0.0.1 and a thread that sends back every byte it receives. */
-class RawPingPong : public juce::Thread
-{
-public:
-    explicit RawPingPong (int payloadSize) : juce::Thread ("RawEcho"), size (payloadSize), data ((size_t) payloadSize)
-    {
-        juce::StreamingSocket listener;
-        listener.createListener (0, "127.0.0.1");
-        client.connect ("127.0.0.1", listener.getBoundPort(), 1000);
-        server.reset (listener.waitForNextConnection());
-        startThread();
-    }
-
-    ~RawPingPong() override
-    {
-        signalThreadShouldExit();
-        client.close();
-        stopThread (4000);
-    }
-
-    bool roundTrip()
-    {
-        return client.write (data.getData(), size) == size && client.read (data.getData(), size, true) == size;
-    }
-
-    void run() override
-    {
-        juce::MemoryBlock buffer ((size_t) size);
-
-        while (! threadShouldExit())
-            if (server->read (buffer.getData(), size, true) != size || server->write (buffer.getData(), size) != size)
-                break;
-    }
-
-private:
-    int size;
-    juce::MemoryBlock data;
-    juce::StreamingSocket client;
-    std::unique_ptr<juce::StreamingSocket> server;
-};
-
-//==============================================================================
 void launcherRemoteCall (benchmark::State& state)
 {
     LauncherModel model;
 
     {
         LauncherRun run;
-        launcher::ProgramLauncher settingsHolder;
 
-        if (! run.writeSettings (settingsHolder) || ! run.start())
-        {
-            state.SkipWithError ("the launcher did not start");
+        if (! run.startOrSkip (state))
             return;
-        }
 
         zek::Program program ("launcher benchmark");
         ServiceWithoutWork caller ("caller");
@@ -321,11 +263,7 @@ void launcherRemoteCall (benchmark::State& state)
             rawSamples.push_back (std::chrono::duration<double> (t2 - t1).count());
         }
 
-        const auto callMedian = median (callSamples);
-        const auto rawMedian = median (rawSamples);
-        state.counters["call_median_us"] = 1.0e6 * callMedian;
-        state.counters["raw_median_us"] = 1.0e6 * rawMedian;
-        state.counters["ratio"] = rawMedian > 0.0 ? callMedian / rawMedian : 0.0;
+        zek::benchmarks::reportMedianRatio (state, "call", callSamples, "raw", rawSamples, zek::benchmarks::microseconds);
 
         client.stop (4000);
         client.connection.setListener (nullptr);
@@ -340,13 +278,9 @@ void launcherIdleConnections (benchmark::State& state)
 {
     LauncherModel model;
     LauncherRun run;
-    launcher::ProgramLauncher settingsHolder;
 
-    if (! run.writeSettings (settingsHolder) || ! run.start())
-    {
-        state.SkipWithError ("the launcher did not start");
+    if (! run.startOrSkip (state))
         return;
-    }
 
     const auto numConnections = (int) state.range (0);
     constexpr double holdSeconds = 2.0;
@@ -394,30 +328,17 @@ void launcherEngineRestart (benchmark::State& state)
     LauncherRun run;
     const juce::String name ("PvServiceBench");
     const auto folder = run.getInstallFolder();
-    folder.getChildFile ("stable").createDirectory();
-    folder.getChildFile ("stable/Palvo-9.1-9.1.8.abcdef.zip").replaceWithText ({});
-    const auto stub = folder.getChildFile ("current").getChildFile (name);
-    stub.getParentDirectory().createDirectory();
-    stub.replaceWithText ("#!/bin/sh\nsleep 60\n", false, false, "\n");
-    stub.setExecutePermission (true);
+    const auto stub = zek::benchmarks::makeStubEngineInstall (folder, name);
 
     {
         // The settings as an operator leaves them: this version current, started at boot, restarted
         // when it crashes.
         launcher::ProgramLauncher settingsHolder;
-        zek::ExecutionContext context;
-        settingsHolder.settings.folder.setFile (folder);
-        settingsHolder.settings.executableName.set (name);
-        settingsHolder.settings.autoRestartCurrentVersion.setValue (true);
         settingsHolder.settings.launchCurrentVersionAtBoot.setValue (true);
-        settingsHolder.update (context);
-        settingsHolder.currentVersion.set (settingsHolder.availableVersions.getFirstVersion(), true);
+        zek::benchmarks::makeStubEngineCurrent (settingsHolder, folder, name);
 
-        if (! run.writeSettings (settingsHolder) || ! run.start())
-        {
-            state.SkipWithError ("the launcher did not start");
+        if (! run.startOrSkip (settingsHolder, state))
             return;
-        }
     }
 
     auto findEngines = [&] { return launcher::findProcessesByName (name); };
@@ -477,11 +398,7 @@ void launcherEngineRestart (benchmark::State& state)
         launcher::reapFinishedEngineProcesses();
     }
 
-    const auto restartMedian = median (restartSamples);
-    const auto spawnMedian = median (spawnSamples);
-    state.counters["restart_median_ms"] = 1.0e3 * restartMedian;
-    state.counters["spawn_median_ms"] = 1.0e3 * spawnMedian;
-    state.counters["ratio"] = spawnMedian > 0.0 ? restartMedian / spawnMedian : 0.0;
+    zek::benchmarks::reportMedianRatio (state, "restart", restartSamples, "spawn", spawnSamples, zek::benchmarks::milliseconds);
 
     killAndWait (findEngines());
 }
@@ -492,15 +409,5 @@ BENCHMARK (launcherEngineRestart)->Unit (benchmark::kMillisecond)->UseManualTime
 
 int main (int argc, char** argv)
 {
-    std::signal (SIGPIPE, SIG_IGN);
-    zek::setDebugOutputSink ([] (const juce::String&) {});
-
-    benchmark::Initialize (&argc, argv);
-
-    if (benchmark::ReportUnrecognizedArguments (argc, argv))
-        return 1;
-
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return zek::benchmarks::runNetworkBenchmarks (argc, argv);
 }

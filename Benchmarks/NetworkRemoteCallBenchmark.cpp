@@ -3,6 +3,8 @@
 // a raw TCP ping-pong of the same payload size in the same run. Each iteration times one of each,
 // alternately, so that both see the same machine state; "ratio" is remote-call time / raw time.
 
+#include "BenchmarkRemoteCalls.h"
+
 #include "Zek/Application/Program.h"
 #include "Zek/Application/ZekLibrary.h"
 #include "Zek/Core/DebugOutput.h"
@@ -69,88 +71,6 @@ protected:
         if (auto* c = dynamic_cast<MessageNetworkConnection*> (&connection))
             c->processReceivedData (block);
     }
-};
-
-struct Decoding : public NetworkConnectionListener
-{
-    void messageReceived (NetworkConnection& connection, juce::MemoryBlock& block) override
-    {
-        static_cast<MessageNetworkConnection&> (connection).processReceivedData (block);
-    }
-};
-
-struct ResultWaiter : public RemoteCallReturnCallback
-{
-    ~ResultWaiter() override    { stopReceivingResults(); }
-
-    void resultReceived (juce::uint64, Object* result) override
-    {
-        if (result != nullptr)
-            result->destroy();
-
-        arrived.signal();
-    }
-
-    juce::WaitableEvent arrived;
-};
-
-class ServiceWithoutWork : public Service
-{
-public:
-    using Service::Service;
-    ~ServiceWithoutWork() override      { stop (4000); }
-};
-
-int findFreePort()
-{
-    juce::StreamingSocket s;
-    s.createListener (0, "127.0.0.1");
-    return s.getBoundPort();
-}
-
-/** Two sockets on 127.0.0.1 and a thread that sends back every byte it receives. */
-class RawPingPong : public juce::Thread
-{
-public:
-    explicit RawPingPong (int payloadSize) : juce::Thread ("RawEcho"), size (payloadSize), data ((size_t) payloadSize)
-    {
-        juce::StreamingSocket listener;
-        listener.createListener (0, "127.0.0.1");
-        client.connect ("127.0.0.1", listener.getBoundPort(), 1000);
-        server.reset (listener.waitForNextConnection());
-        startThread();
-    }
-
-    ~RawPingPong() override
-    {
-        signalThreadShouldExit();
-        client.close();
-        stopThread (4000);
-    }
-
-    /** One payload there and back; false on a socket error. */
-    bool roundTrip()
-    {
-        return client.write (data.getData(), size) == size && client.read (data.getData(), size, true) == size;
-    }
-
-    void run() override
-    {
-        juce::MemoryBlock buffer ((size_t) size);
-
-        while (! threadShouldExit())
-        {
-            if (server->read (buffer.getData(), size, true) != size
-                 || server->write (buffer.getData(), size) != size)
-                break;
-        }
-    }
-
-private:
-    int size;
-    juce::MemoryBlock data;
-    juce::StreamingSocket client;
-    std::unique_ptr<juce::StreamingSocket> server;
 };
 
 void remoteCallBesideRawTcp (benchmark::State& state)
@@ -248,17 +168,5 @@ BENCHMARK (remoteCallBesideRawTcp)->Arg (16)->Arg (4096)->Unit (benchmark::kMicr
 
 int main (int argc, char** argv)
 {
-    // A peer that closes while a frame is written must not end the benchmark.
-    std::signal (SIGPIPE, SIG_IGN);
-    // The connections trace every message to the debugger output; a console would not show it.
-    zek::setDebugOutputSink ([] (const juce::String&) {});
-
-    benchmark::Initialize (&argc, argv);
-
-    if (benchmark::ReportUnrecognizedArguments (argc, argv))
-        return 1;
-
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return zek::benchmarks::runNetworkBenchmarks (argc, argv);
 }

@@ -7,6 +7,7 @@
 // "ratio" (restart median / spawn median).
 
 #include "BenchmarkStatistics.h"
+#include "BenchmarkStubEngine.h"
 
 #include "Launcher/LauncherLibrary.h"
 #include "Launcher/ProgramLauncher.h"
@@ -22,7 +23,6 @@
 
 namespace
 {
-using zek::benchmarks::median;
     using Clock = std::chrono::steady_clock;
 
     char getProcessState (int pid)
@@ -78,26 +78,16 @@ void engineRestart (benchmark::State& state)
         const auto folder = juce::File::getSpecialLocation (juce::File::tempDirectory)
                                 .getNonexistentChildFile ("ProgramRestartBenchmark", {}, true);
         const juce::String name ("PvRestartBench");
-        folder.getChildFile ("stable").createDirectory();
-        folder.getChildFile ("stable/Palvo-9.1-9.1.8.abcdef.zip").replaceWithText ({});
-        const auto stub = folder.getChildFile ("current").getChildFile (name);
-        stub.getParentDirectory().createDirectory();
-        stub.replaceWithText ("#!/bin/sh\nsleep 60\n", false, false, "\n");
-        stub.setExecutePermission (true);
+        const auto stub = zek::benchmarks::makeStubEngineInstall (folder, name);
 
         launcher::ProgramLauncher programLauncher;
-        zek::ExecutionContext context;
-        programLauncher.settings.folder.setFile (folder);
-        programLauncher.settings.executableName.set (name);
-        programLauncher.settings.autoRestartCurrentVersion.setValue (true);
 
         // Every run counts as a long one: the restart limit never switches restarting off here.
         juce::int64 now = 0;
         programLauncher.setClock ([&now] { return now += 60000; });
+        zek::benchmarks::makeStubEngineCurrent (programLauncher, folder, name);
 
-        programLauncher.update (context);
-        programLauncher.currentVersion.set (programLauncher.availableVersions.getFirstVersion(), true);
-
+        zek::ExecutionContext context;
         zek::SuccessStatus result;
         programLauncher.startCurrentVersion ({}, result);
 
@@ -148,11 +138,8 @@ void engineRestart (benchmark::State& state)
                 launcher::reapFinishedEngineProcesses();
             }
 
-            const auto restartMedian = median (restartSamples);
-            const auto spawnMedian = median (spawnSamples);
-            state.counters["restart_median_us"] = 1.0e6 * restartMedian;
-            state.counters["spawn_median_us"] = 1.0e6 * spawnMedian;
-            state.counters["ratio"] = spawnMedian > 0.0 ? restartMedian / spawnMedian : 0.0;
+            zek::benchmarks::reportMedianRatio (state, "restart", restartSamples, "spawn", spawnSamples,
+                                                zek::benchmarks::microseconds);
         }
 
         killAndWait (launcher::findProcessesByName (name));

@@ -5,7 +5,7 @@
 // was held before it, divided by the size of the input ("peakMemoryPerInputByte").
 
 #include "BenchmarkHeapCounting.h"
-#include "BenchmarkPeers.h"
+#include "BenchmarkPeerComparisons.h"
 
 #include "Zek/Application/ZekLibrary.h"
 
@@ -13,8 +13,6 @@
 
 namespace
 {
-
-using zek::benchmarks::Comparison;
 
 /** The tree in the binary syntax, made once. */
 const juce::MemoryBlock& getEncoding (const zek::State& tree)
@@ -39,42 +37,9 @@ void writeBinary (benchmark::State& state)
         return;
 
     const auto numBytes = (juce::int64) getEncoding (*tree).getSize();
-    juce::MemoryOutputStream out;
-    out.preallocate ((size_t) numBytes + 4096);
-
     const auto& packed = zek::benchmarks::getMessagePackDocument (*tree);
     const auto peerTree = msgpack::unpack (packed.data(), packed.size());
-    msgpack::sbuffer peerOut (packed.size() + 4096);
-    Comparison comparison;
-
-    for (auto _ : state)
-    {
-        bool written = false;
-        const auto stateSeconds = comparison.time ([&]
-        {
-            out.reset();
-            written = tree->writeBinary (out);
-            benchmark::DoNotOptimize (out.getData());
-        });
-
-        if (! written)
-        {
-            state.SkipWithError ("the tree could not be written");
-            break;
-        }
-
-        const auto peerSeconds = comparison.time ([&]
-        {
-            peerOut.clear();
-            msgpack::pack (peerOut, peerTree.get());
-            benchmark::DoNotOptimize (peerOut.data());
-        });
-
-        comparison.add (stateSeconds, peerSeconds);
-        state.SetIterationTime (stateSeconds);
-    }
-
-    comparison.report (state, "msgpack");
+    zek::benchmarks::writeBinaryAgainstMessagePack (state, *tree, (size_t) numBytes, peerTree.get(), packed.size());
     state.SetBytesProcessed (state.iterations() * numBytes);
     state.counters["binaryBytes"] = (double) numBytes;
     state.counters["msgpackBytes"] = (double) packed.size();
@@ -92,49 +57,11 @@ void readBinary (benchmark::State& state)
 
     const auto& encoding = getEncoding (*tree);
     const auto& packed = zek::benchmarks::getMessagePackDocument (*tree);
-    Comparison comparison;
 
     // The memory, from one untimed read that counts every allocation (and the release of its tree).
-    const auto peak = zek::benchmarks::heap::measurePeak ([&]
-    {
-        juce::String error;
-        juce::MemoryInputStream in (encoding, false);
-        zek::State::readBinary (in, error);
-    });
+    const auto peak = zek::benchmarks::heap::measurePeak ([&] { zek::benchmarks::readBinaryOnce (encoding); });
     zek::benchmarks::tidyHeap();
-
-    for (auto _ : state)
-    {
-        zek::StatePtr back;
-        juce::String error;
-
-        const auto stateSeconds = comparison.time ([&]
-        {
-            juce::MemoryInputStream in (encoding, false);
-            back = zek::State::readBinary (in, error);
-        });
-
-        if (back == nullptr)
-        {
-            state.SkipWithError (error.toRawUTF8());
-            break;
-        }
-
-        msgpack::object_handle peerTree;
-        const auto peerSeconds = comparison.time ([&]
-        {
-            peerTree = msgpack::unpack (packed.data(), packed.size());
-            benchmark::DoNotOptimize (peerTree.get());
-        });
-
-        comparison.add (stateSeconds, peerSeconds);
-        state.SetIterationTime (stateSeconds);
-        back.reset();
-        peerTree = {};
-        zek::benchmarks::tidyHeap();
-    }
-
-    comparison.report (state, "msgpack");
+    zek::benchmarks::readBinaryAgainstMessagePack (state, encoding, packed.data(), packed.size());
     state.SetBytesProcessed (state.iterations() * (juce::int64) encoding.getSize());
     state.counters["peakMemoryPerInputByte"] = (double) peak / (double) encoding.getSize();
 }

@@ -7,7 +7,7 @@
 // (RapidJSON). The binary read also reports its peak memory per input byte.
 
 #include "BenchmarkHeapCounting.h"
-#include "BenchmarkPeers.h"
+#include "BenchmarkPeerComparisons.h"
 
 #include "Zek/Core/ExecutionContext.h"
 #include "Zek/Core/State.h"
@@ -16,8 +16,6 @@
 
 namespace
 {
-
-using zek::benchmarks::Comparison;
 
 /** The generated files, and the tree read from the text once. */
 struct GeneratedDocument
@@ -96,47 +94,10 @@ void readBinaryGenerated (benchmark::State& state)
     if (document == nullptr)
         return;
 
-    const auto peak = zek::benchmarks::heap::measurePeak ([&]
-    {
-        juce::String error;
-        juce::MemoryInputStream in (document->binary, false);
-        zek::State::readBinary (in, error);
-    });
+    const auto peak = zek::benchmarks::heap::measurePeak ([&] { zek::benchmarks::readBinaryOnce (document->binary); });
     zek::benchmarks::tidyHeap();
-    Comparison comparison;
-
-    for (auto _ : state)
-    {
-        zek::StatePtr back;
-        juce::String error;
-        const auto stateSeconds = comparison.time ([&]
-        {
-            juce::MemoryInputStream in (document->binary, false);
-            back = zek::State::readBinary (in, error);
-        });
-
-        if (back == nullptr)
-        {
-            state.SkipWithError (error.toRawUTF8());
-            break;
-        }
-
-        msgpack::object_handle peerTree;
-        const auto peerSeconds = comparison.time ([&]
-        {
-            peerTree = msgpack::unpack (static_cast<const char*> (document->messagePack.getData()),
-                                        document->messagePack.getSize());
-            benchmark::DoNotOptimize (peerTree.get());
-        });
-
-        comparison.add (stateSeconds, peerSeconds);
-        state.SetIterationTime (stateSeconds);
-        back.reset();
-        peerTree = {};
-        zek::benchmarks::tidyHeap();
-    }
-
-    comparison.report (state, "msgpack");
+    zek::benchmarks::readBinaryAgainstMessagePack (state, document->binary, static_cast<const char*> (document->messagePack.getData()),
+                                                   document->messagePack.getSize());
     state.SetBytesProcessed (state.iterations() * (juce::int64) document->binary.getSize());
     state.counters["peakMemoryPerInputByte"] = (double) peak / (double) document->binary.getSize();
 }
@@ -150,41 +111,10 @@ void writeBinaryGenerated (benchmark::State& state)
     if (document == nullptr)
         return;
 
-    juce::MemoryOutputStream out;
-    out.preallocate (document->binary.getSize() + 4096);
     const auto peerTree = msgpack::unpack (static_cast<const char*> (document->messagePack.getData()),
                                            document->messagePack.getSize());
-    msgpack::sbuffer peerOut (document->messagePack.getSize() + 4096);
-    Comparison comparison;
-
-    for (auto _ : state)
-    {
-        bool written = false;
-        const auto stateSeconds = comparison.time ([&]
-        {
-            out.reset();
-            written = document->binaryTree->writeBinary (out);
-            benchmark::DoNotOptimize (out.getData());
-        });
-
-        if (! written)
-        {
-            state.SkipWithError ("the tree could not be written");
-            break;
-        }
-
-        const auto peerSeconds = comparison.time ([&]
-        {
-            peerOut.clear();
-            msgpack::pack (peerOut, peerTree.get());
-            benchmark::DoNotOptimize (peerOut.data());
-        });
-
-        comparison.add (stateSeconds, peerSeconds);
-        state.SetIterationTime (stateSeconds);
-    }
-
-    comparison.report (state, "msgpack");
+    zek::benchmarks::writeBinaryAgainstMessagePack (state, *document->binaryTree, document->binary.getSize(),
+                                                    peerTree.get(), document->messagePack.getSize());
     state.SetBytesProcessed (state.iterations() * (juce::int64) document->binary.getSize());
 }
 
@@ -197,38 +127,7 @@ void readTextGenerated (benchmark::State& state)
     if (document == nullptr)
         return;
 
-    Comparison comparison;
-
-    for (auto _ : state)
-    {
-        zek::ToStringExecutionContext context;
-        zek::StatePtr back;
-        const auto stateSeconds = comparison.time ([&] { back = zek::State::readFromText (context, document->text, "Generated document"); });
-
-        if (back == nullptr)
-        {
-            state.SkipWithError (context.getText().substring (0, 400).toRawUTF8());
-            break;
-        }
-
-        rapidjson::Document peerTree;
-        const auto peerSeconds = comparison.time ([&] { peerTree.Parse (document->json.data(), document->json.size()); });
-
-        if (peerTree.HasParseError())
-        {
-            state.SkipWithError ("the JSON document did not parse");
-            break;
-        }
-
-        comparison.add (stateSeconds, peerSeconds);
-        state.SetIterationTime (stateSeconds);
-        back.reset();
-        peerTree.SetNull();
-        peerTree.GetAllocator().Clear();
-        zek::benchmarks::tidyHeap();
-    }
-
-    comparison.report (state, "rapidjson");
+    zek::benchmarks::readTextAgainstJson (state, document->text, "Generated document", document->json);
     state.SetBytesProcessed (state.iterations() * (juce::int64) document->text.getNumBytesAsUTF8());
 }
 
@@ -241,45 +140,7 @@ void writeTextGenerated (benchmark::State& state)
     if (document == nullptr)
         return;
 
-    juce::MemoryOutputStream text, side;
-    document->tree->writeToTextStreams (text, side);
-    const auto numBytes = (juce::int64) text.getDataSize();
-    text.preallocate ((size_t) numBytes + 4096);
-    rapidjson::Document peerTree;
-    peerTree.Parse (document->json.data(), document->json.size());
-    rapidjson::StringBuffer peerOut (nullptr, document->json.size() + 4096);
-    Comparison comparison;
-
-    for (auto _ : state)
-    {
-        bool written = false;
-        const auto stateSeconds = comparison.time ([&]
-        {
-            text.reset();
-            side.reset();
-            written = document->tree->writeToTextStreams (text, side);
-            benchmark::DoNotOptimize (text.getData());
-        });
-
-        if (! written)
-        {
-            state.SkipWithError ("the text could not be written");
-            break;
-        }
-
-        const auto peerSeconds = comparison.time ([&]
-        {
-            peerOut.Clear();
-            rapidjson::Writer<rapidjson::StringBuffer> writer (peerOut);
-            peerTree.Accept (writer);
-            benchmark::DoNotOptimize (peerOut.GetString());
-        });
-
-        comparison.add (stateSeconds, peerSeconds);
-        state.SetIterationTime (stateSeconds);
-    }
-
-    comparison.report (state, "rapidjson");
+    const auto numBytes = zek::benchmarks::writeTextAgainstJson (state, *document->tree, document->json);
     state.SetBytesProcessed (state.iterations() * numBytes);
 }
 

@@ -3,7 +3,7 @@
 // against RapidJSON parsing the same document as JSON in the same run ("ratio" is State time / RapidJSON
 // time).
 
-#include "BenchmarkPeers.h"
+#include "BenchmarkPeerComparisons.h"
 
 #include "Zek/Application/ZekLibrary.h"
 #include "Zek/Core/ExecutionContext.h"
@@ -28,38 +28,7 @@ void readFromText (benchmark::State& state)
         return;
 
     const auto& json = zek::benchmarks::getJsonDocument (*tree);
-    zek::benchmarks::Comparison comparison;
-
-    for (auto _ : state)
-    {
-        zek::ToStringExecutionContext context;
-        zek::StatePtr back;
-        const auto stateSeconds = comparison.time ([&] { back = zek::State::readFromText (context, document, "Benchmark document"); });
-
-        if (back == nullptr)
-        {
-            state.SkipWithError (context.getText().substring (0, 400).toRawUTF8());
-            break;
-        }
-
-        rapidjson::Document peerTree;
-        const auto peerSeconds = comparison.time ([&] { peerTree.Parse (json.data(), json.size()); });
-
-        if (peerTree.HasParseError())
-        {
-            state.SkipWithError ("the JSON document did not parse");
-            break;
-        }
-
-        comparison.add (stateSeconds, peerSeconds);
-        state.SetIterationTime (stateSeconds);
-        back.reset();
-        peerTree.SetNull();
-        peerTree.GetAllocator().Clear();
-        zek::benchmarks::tidyHeap();
-    }
-
-    comparison.report (state, "rapidjson");
+    zek::benchmarks::readTextAgainstJson (state, document, "Benchmark document", json);
     state.SetBytesProcessed (state.iterations() * numBytes);
     state.counters["documentBytes"] = (double) numBytes;
     state.counters["jsonBytes"] = (double) json.size();

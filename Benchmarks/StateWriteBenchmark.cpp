@@ -2,7 +2,7 @@
 // benchmark document (about 10 MB of text). The writer is measured against RapidJSON writing the same
 // document as JSON in the same run ("ratio" is State time / RapidJSON time).
 
-#include "BenchmarkPeers.h"
+#include "BenchmarkPeerComparisons.h"
 
 #include "Zek/Application/ZekLibrary.h"
 
@@ -20,47 +20,7 @@ void writeText (benchmark::State& state)
     if (tree == nullptr)
         return;
 
-    juce::MemoryOutputStream text, side;
-    tree->writeToTextStreams (text, side);
-    const auto numBytes = (juce::int64) text.getDataSize();
-    text.preallocate ((size_t) numBytes + 4096);
-
-    const auto& json = zek::benchmarks::getJsonDocument (*tree);
-    rapidjson::Document peerTree;
-    peerTree.Parse (json.data(), json.size());
-    rapidjson::StringBuffer peerOut (nullptr, json.size() + 4096);
-    zek::benchmarks::Comparison comparison;
-
-    for (auto _ : state)
-    {
-        bool written = false;
-        const auto stateSeconds = comparison.time ([&]
-        {
-            text.reset();
-            side.reset();
-            written = tree->writeToTextStreams (text, side);
-            benchmark::DoNotOptimize (text.getData());
-        });
-
-        if (! written)
-        {
-            state.SkipWithError ("the text could not be written");
-            break;
-        }
-
-        const auto peerSeconds = comparison.time ([&]
-        {
-            peerOut.Clear();
-            rapidjson::Writer<rapidjson::StringBuffer> writer (peerOut);
-            peerTree.Accept (writer);
-            benchmark::DoNotOptimize (peerOut.GetString());
-        });
-
-        comparison.add (stateSeconds, peerSeconds);
-        state.SetIterationTime (stateSeconds);
-    }
-
-    comparison.report (state, "rapidjson");
+    const auto numBytes = zek::benchmarks::writeTextAgainstJson (state, *tree, zek::benchmarks::getJsonDocument (*tree));
     state.SetBytesProcessed (state.iterations() * numBytes);
     state.counters["textBytes"] = (double) numBytes;
 }
