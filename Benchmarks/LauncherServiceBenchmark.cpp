@@ -403,7 +403,9 @@ void launcherEngineRestart (benchmark::State& state)
     killAndWait (findEngines());
 }
 
-BENCHMARK (launcherEngineRestart)->Unit (benchmark::kMillisecond)->UseManualTime()->Iterations (10);
+// Fewer kills than the launcher's crash-loop guard allows in its window: the tenth quick exit in a row
+// would turn automatic restart off, as it should for an engine that keeps crashing.
+BENCHMARK (launcherEngineRestart)->Unit (benchmark::kMillisecond)->UseManualTime()->Iterations (8);
 
 } // namespace
 

@@ -281,7 +281,10 @@ protected:
         auto& items = dynamic_cast<BenchRoot*> (space.getRoot())->items.getElements();
 
         for (; owed >= 1.0; owed -= 1.0)
-            dynamic_cast<BenchItem*> (items[(size_t) (next++ % (juce::int64) items.size())])->value.setValue (next);
+        {
+            const auto value = next++;
+            dynamic_cast<BenchItem*> (items[(size_t) (value % (juce::int64) items.size())])->value.setValue (value + 1);
+        }
 
         return BenchService::update (fromServiceLoop);
     }
