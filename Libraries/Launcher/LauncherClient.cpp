@@ -86,6 +86,7 @@ bool LauncherClient::update (zek::ExecutionContext& context, double launcherAliv
                              double applicationServerAliveTimeoutSeconds)
 {
     const auto event = connectionEvent.exchange (noEvent);
+    networkClient.connection.publishAddress();
 
     if (event == madeEvent)
     {

@@ -531,8 +531,8 @@ TEST_F (LauncherClientNetworkTest, APeerCannotChangeTheAllowedNetworks)
 
 TEST_F (LauncherClientNetworkTest, PresenceKeepsAnUnreachableLauncherAliveUntilItStops)
 {
+    // Its packets show the launcher runs: its server's objects belong to its thread, not this one.
     ASSERT_TRUE (service->start());
-    ASSERT_TRUE (test::waitUntil ([this] { return service->getServer().running.getValue(); }));
 
     // The launcher's TCP port refuses the client: only its presence packets reach the console.
     connectClient (test::findFreeTcpPort());
@@ -556,7 +556,7 @@ TEST_F (LauncherClientNetworkTest, PresenceKeepsAnUnreachableLauncherAliveUntilI
     };
 
     // While packets arrive: alive, never dead.
-    ASSERT_TRUE (updateUntil ([&] { drain(); return packets >= 2; }, 6000));
+    ASSERT_TRUE (updateUntil ([&] { drain(); return packets >= 2; }, 15000));
     runOn (console, [&]
     {
         console.client.update (console.getExecutionContext(), 5, 5);

@@ -53,8 +53,19 @@ class LinesView : public zek::ExecutionContextView
 {
 public:
     explicit LinesView (std::shared_ptr<juce::StringArray> l, std::shared_ptr<juce::CriticalSection> k) : lines (l), lock (k) {}
-    void enterSection (const juce::String&) override        {}
-    void leaveSection() override                            {}
+    // A section's end is kept as "done " + its title: a test waits for what the service thread did
+    // through these lines, never by reading the service's objects from the test's thread.
+    void enterSection (const juce::String& title) override  { const juce::ScopedLock sl (*lock); sections.add (title); }
+    void leaveSection() override
+    {
+        const juce::ScopedLock sl (*lock);
+
+        if (! sections.isEmpty())
+        {
+            lines->add ("done " + sections[sections.size() - 1]);
+            sections.remove (sections.size() - 1);
+        }
+    }
     void warning (const juce::String& text) override        { add ("warning " + text); }
     void error (const juce::String& text) override          { add ("error " + text); }
     void information (const juce::String& text) override    { add ("info " + text); }
@@ -63,6 +74,7 @@ private:
     void add (const juce::String& line)     { const juce::ScopedLock sl (*lock); lines->add (line); }
     std::shared_ptr<juce::StringArray> lines;
     std::shared_ptr<juce::CriticalSection> lock;
+    juce::StringArray sections;
 };
 
 /** Restart and power-off requests answered with a chosen system result, and recorded. */
@@ -139,6 +151,13 @@ protected:
         return false;
     }
 
+    /** Waits until the service thread has left its server's start (its initialise is then past the
+        launcher's root and the server). */
+    bool waitUntilServerStarted()
+    {
+        return waitUntil ([this] { return logContains ("done Starting server listening on: "); });
+    }
+
     /** Waits up to timeOutMs for a presence record; the port it came from, or -1. */
     int receivePresence (int timeOutMs)
     {
@@ -167,7 +186,7 @@ TEST_F (LauncherServiceTest, RunsMirrorsItsLauncherAnnouncesItselfAnswersCallsAn
 {
     ASSERT_NE (tcpPort, 0);
     ASSERT_TRUE (service.start());
-    ASSERT_TRUE (waitUntil ([this] { return service.getProgramLauncher() != nullptr; }));
+    ASSERT_TRUE (waitUntilServerStarted());
 
     // Presence goes out once a second, from the server's TCP port.
     EXPECT_EQ (receivePresence (3000), tcpPort);
@@ -236,7 +255,8 @@ TEST_F (LauncherServiceTest, TheCurrentVersionStartsAtBootAndASecondEngineIsNeve
 
     // Started again while its engine runs: the engine is found, not started a second time.
     ASSERT_TRUE (service.start());
-    ASSERT_TRUE (waitUntil ([this] { return service.getServer().running.getValue(); }));
+    // (The log's views were closed with the first run: the server's port shows the second.)
+    ASSERT_TRUE (waitUntil ([this] { juce::StreamingSocket peer; return peer.connect ("127.0.0.1", tcpPort, 200); }));
     juce::Thread::sleep (500);
     service.stop (5000);
     EXPECT_EQ (runs.loadFileAsString(), "run\n");
@@ -254,7 +274,7 @@ TEST_F (LauncherServiceTest, TheCurrentVersionStartsAtBootAndASecondEngineIsNeve
 TEST_F (LauncherServiceTest, APeerOutsideTheAllowedNetworksIsLoggedAndClosed)
 {
     ASSERT_TRUE (service.start());
-    ASSERT_TRUE (waitUntil ([this] { return service.getServer().running.getValue(); }));
+    ASSERT_TRUE (waitUntilServerStarted());
 
     // Only 10.0.0.0/8: this machine's loopback is refused.
     LauncherNetworkServer::Network network;
@@ -275,7 +295,7 @@ TEST_F (LauncherServiceTest, TheAllowedNetworksSettingDecidesWhoMayConnect)
 {
     allowedNetworksSetting = "10.0.0.0/8, nonsense";
     ASSERT_TRUE (service.start());
-    ASSERT_TRUE (waitUntil ([this] { return service.getServer().running.getValue(); }));
+    ASSERT_TRUE (waitUntilServerStarted());
 
     EXPECT_TRUE (waitUntil ([this] { return logContains ("warning Ignored allowed network: nonsense"); }))
         << getLines().joinIntoString ("\n");

@@ -39,6 +39,11 @@ void FramedSocketConnection::takeSocket (std::unique_ptr<juce::StreamingSocket> 
     auto handle = socket->getRawSocketHandle();
     socketio::setCloseOnExec (handle);
     socketHandle = handle;
+
+    const auto hostName = socket->isLocal() ? juce::String ("127.0.0.1") : socket->getHostName();
+    boundPort = juce::jmax (0, socket->getBoundPort());
+    const juce::ScopedLock al (addressLock);
+    connectedHostName = hostName;
 }
 
 bool FramedSocketConnection::connectToSocket (const juce::String& hostName, int portNumber, int timeoutMs)
@@ -100,6 +105,9 @@ void FramedSocketConnection::deleteSocket()
     const juce::ScopedLock sl (socketLock);
     socketHandle = -1;
     socket.reset();
+    boundPort = 0;
+    const juce::ScopedLock al (addressLock);
+    connectedHostName.clear();
 }
 
 void FramedSocketConnection::notifyMade()
@@ -146,21 +154,13 @@ bool FramedSocketConnection::sendMessage (const juce::MemoryBlock& payload)
 
 juce::String FramedSocketConnection::getConnectedHostName() const
 {
-    const juce::ScopedLock sl (socketLock);
-
-    if (socket == nullptr)
-        return {};
-
-    if (socket->isLocal())
-        return "127.0.0.1";
-
-    return socket->getHostName();
+    const juce::ScopedLock al (addressLock);
+    return connectedHostName;
 }
 
 int FramedSocketConnection::getBoundPort() const
 {
-    const juce::ScopedLock sl (socketLock);
-    return socket != nullptr ? juce::jmax (0, socket->getBoundPort()) : 0;
+    return boundPort.load();
 }
 
 int FramedSocketConnection::getPeerPort() const

@@ -116,6 +116,12 @@ private:
     juce::CriticalSection socketLock;
     std::unique_ptr<juce::StreamingSocket> socket;
     std::atomic<int> socketHandle { -1 };
+    // The socket's addresses, kept when it is taken: a server routing a frame under its own lock
+    // asks for them, and the socket lock (held around the made notification, which takes the
+    // server's lock) must not be taken there. The address lock is taken last and alone.
+    mutable juce::CriticalSection addressLock;
+    juce::String connectedHostName;
+    std::atomic<int> boundPort { 0 };
     std::atomic<bool> madeNotified { false };
     const juce::uint32 magicNumber;
     std::unique_ptr<ConnectionThread> thread;

@@ -143,14 +143,24 @@ void NetworkConnection::connectionMade()
         }
     }
 
-    hostName.setValue (getConnectedHostName());
-    boundPort.setValue (juce::jmax (1, getBoundPort()));
-    port.setValue (juce::jmax (1, getPeerPort()));
+    // On the connection thread: the variables are set by the owner's thread (publishAddress).
+    addressToPublish = true;
 
     if (auto* l = listener.load())
         l->connectionMade (*this);
 
     connected = true;
+}
+
+bool NetworkConnection::publishAddress()
+{
+    if (! addressToPublish.exchange (false))
+        return false;
+
+    hostName.setValue (getConnectedHostName());
+    boundPort.setValue (juce::jmax (1, getBoundPort()));
+    port.setValue (juce::jmax (1, getPeerPort()));
+    return true;
 }
 
 void NetworkConnection::connectionLost()

@@ -80,6 +80,11 @@ public:
         that must report a loss the socket did not. */
     void connectionLost() override;
 
+    /** Copies the socket's addresses into hostName, boundPort and port once after each made
+        notification (true then). The owner's thread: the connection thread never touches the
+        variables, which belong to the service that owns the connection. */
+    bool publishAddress();
+
 protected:
     void connectionMade() override;
     void messageReceived (juce::MemoryBlock& payload) override;
@@ -97,6 +102,7 @@ private:
     std::atomic<int> pendingWrites { 0 };
     std::atomic<bool> queueOverflowed { false };
     std::atomic<bool> connected { false };
+    std::atomic<bool> addressToPublish { false };
     std::atomic<NetworkConnectionListener*> listener { nullptr };
 };
 

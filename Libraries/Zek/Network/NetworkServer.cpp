@@ -314,6 +314,7 @@ void NetworkServer::update()
             }
 
             auto* connection = pendingConnections[i].first;
+            connection->publishAddress();
             connections.append (connection, false);
             connection->releaseReference();
             connectionAdded (*connection);

@@ -29,13 +29,17 @@ struct Counter : public Object
     int value = 0;
     bool ownerWasLoadingDuringCopy = false;
 
-    static inline bool throwOnCopy = false;
-    static inline int ownerLoadingAtDestruction = -1;   // -1: not recorded
+    // Atomic: the concurrency tests destroy shapes, and so counters, on several threads at once.
+    static inline std::atomic<bool> throwOnCopy { false };
+    static inline std::atomic<int> ownerLoadingAtDestruction { -1 };   // -1: not recorded
 
     ~Counter() override
     {
-        if (getParent() != nullptr && ownerLoadingAtDestruction == -1)
-            ownerLoadingAtDestruction = getParent()->hasFlag (Object::loading) ? 1 : 0;
+        if (getParent() != nullptr)
+        {
+            int unrecorded = -1;
+            ownerLoadingAtDestruction.compare_exchange_strong (unrecorded, getParent()->hasFlag (Object::loading) ? 1 : 0);
+        }
     }
 
     bool copyTo (Object& target) const override
@@ -777,7 +781,7 @@ TEST_F (CoreClass, CopyLeftByAnExceptionClearsLoading)
     Counter::throwOnCopy = false;
 
     // The half-made object was deleted; its variables saw their owner without the loading flag.
-    EXPECT_EQ (Counter::ownerLoadingAtDestruction, 0);
+    EXPECT_EQ (Counter::ownerLoadingAtDestruction.load(), 0);
 
     auto made = create<Shape> (shape);
     ASSERT_NE (made, nullptr);
