@@ -16,13 +16,20 @@ using test::StubEngine;
 class ProgramLauncherTest : public test::LauncherModelTest
 {
 protected:
-    /** Starts the current version and updates until the launcher sees it running. */
+    /** Starts the current version and updates until the launcher sees it running and the engine has
+        recorded its run (the launcher sees the engine's session as soon as it is spawned, before the
+        engine itself has done anything).
+    */
     void startAndSeeRunning()
     {
+        const auto runsBefore = engine.getNumRuns();
         zek::SuccessStatus result;
         engine.launcher.startCurrentVersion ({}, result);
         ASSERT_TRUE (result.isSuccess()) << result.getMessage() << " " << (int) engine.getExecutable().existsAsFile();
-        ASSERT_TRUE (engine.updateUntil ([this] { return engine.launcher.applicationRunning.getValue(); }));
+        ASSERT_TRUE (engine.updateUntil ([this, runsBefore]
+        {
+            return engine.launcher.applicationRunning.getValue() && engine.getNumRuns() > runsBefore;
+        }));
         EXPECT_FALSE (engine.launcher.isAutomaticRestartSuspended());
     }
 
@@ -44,10 +51,10 @@ TEST_F (ProgramLauncherTest, TheStartedEngineShowsRunningAndAKilledOneIsRestarte
     ASSERT_TRUE (engine.updateUntil ([this, &first]
     {
         const auto now = engine.getRunning();
-        return engine.launcher.applicationRunning.getValue() && now.size() == 1 && now != first;
+        return engine.launcher.applicationRunning.getValue() && now.size() == 1 && now != first
+                && engine.getNumRuns() == 2;
     }));
 
-    EXPECT_EQ (engine.getNumRuns(), 2);
     EXPECT_TRUE (engine.launcher.status.isSuccess());
     EXPECT_EQ (engine.launcher.getQuickStopCount(), 1);
 }
