@@ -352,6 +352,9 @@ void launcherEngineRestart (benchmark::State& state)
     {
         for (auto p : pids)
         {
+            // The whole session, as a crash of the engine leaves it: the stub is a shell whose sleep
+            // would otherwise keep the session, and so the engine, alive for the launcher.
+            ::kill (-p, SIGKILL);
             ::kill (p, SIGKILL);
             waitUntil ([p] { return ! juce::File ("/proc/" + juce::String (p)).exists()
                                     || juce::File ("/proc/" + juce::String (p) + "/stat").loadFileAsString()
