@@ -28,12 +28,13 @@ protected:
         ASSERT_TRUE (result.isSuccess()) << result.getMessage() << " " << (int) engine.getExecutable().existsAsFile();
         ASSERT_TRUE (engine.updateUntil ([this, runsBefore]
         {
-            return engine.launcher.applicationRunning.getValue() && engine.getNumRuns() > runsBefore;
+            return engine.launcher.applicationRunning.getValue() && (! engineRecordsRuns || engine.getNumRuns() > runsBefore);
         }));
         EXPECT_FALSE (engine.launcher.isAutomaticRestartSuspended());
     }
 
     StubEngine engine;
+    bool engineRecordsRuns = true;      // false once a test replaces the stub with a wrapper of its own
 };
 
 TEST_F (ProgramLauncherTest, TheStartedEngineShowsRunningAndAKilledOneIsRestarted)
@@ -183,6 +184,7 @@ class WrappedEngineTest : public ProgramLauncherTest
 protected:
     void useWrapper (const juce::String& body)
     {
+        engineRecordsRuns = false;
         ASSERT_TRUE (engine.getExecutable().replaceWithText ("#!/bin/sh\n"
                                                               "echo $$ > \"${0%/*}/pid.txt\"\n" + body + "\n", false, false, "\n"));
         engine.getExecutable().setExecutePermission (true);
