@@ -131,6 +131,8 @@ TEST (EngineProcess, TheLookupFindsBinariesAndScriptsByTheirFileNameOnly)
     int pid = 0;
     ASSERT_EQ (startEngineProcess (script, "ignored argument", pid), juce::String());
 
+    // Until the child has executed the script it still carries this program's name.
+    EXPECT_TRUE (waitUntil ([&] { return findProcessesByName (name) == std::vector<int> { pid }; }));
     EXPECT_EQ (findProcessesByName (name), std::vector<int> { pid });
     EXPECT_TRUE (findProcessesByName (name.dropLastCharacters (1)).empty());
     EXPECT_TRUE (findProcessesByName (name + "x").empty());
