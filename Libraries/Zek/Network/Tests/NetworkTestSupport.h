@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <deque>
 #include <functional>
 
@@ -261,6 +262,8 @@ public:
     }
 
     bool routeEnvelopes = false;
+    /** How many connections update() has taken over so far (also those it removed again at once). */
+    std::atomic<int> numConnectionsAdded { 0 };
     /** Called first for every frame (on its connection thread); set before any client connects. */
     std::function<void()> onFrame;
     int port;
@@ -280,6 +283,8 @@ protected:
     {
         return new MessageNetworkConnection (getDefaultTargetService());
     }
+
+    void connectionAdded (NetworkConnection&) override    { ++numConnectionsAdded; }
 
     void processIncomingMessage (NetworkConnection& connection, juce::MemoryBlock& block, bool afterLost) override
     {

@@ -52,9 +52,12 @@ int runEchoPeer (int port)
             if (! echo.run ([&] { server.update(); numConnections = server.connections.getNumElements(); }))
                 exitCode = 3;
 
-            if (numConnections > 0)
+            // A connection that came and went between two updates is added and removed by one
+            // update: it counts as served although numConnections never showed it.
+            if (server.numConnectionsAdded > 0)
                 served = true;
-            else if (served)
+
+            if (served && numConnections == 0)
                 break;
 
             juce::Thread::sleep (10);
