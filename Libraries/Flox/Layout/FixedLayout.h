@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Flox/Layout/VectorLayout.h"
+#include "Flox/Core/VectorLayout.h"
 
 namespace flox
 {

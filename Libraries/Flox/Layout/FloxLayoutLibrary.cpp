@@ -1,12 +1,12 @@
 #include "Flox/Layout/FloxLayoutLibrary.h"
 
-#include "Flox/Layout/DecoratorLayout.h"
+#include "Flox/Core/DecoratorLayout.h"
+#include "Flox/Core/StackLayout.h"
+#include "Flox/Core/VectorLayout.h"
 #include "Flox/Layout/FixedLayout.h"
 #include "Flox/Layout/GroupLayout.h"
 #include "Flox/Layout/LabelLayout.h"
 #include "Flox/Layout/LabeledDefaultValueWidget.h"
-#include "Flox/Layout/StackLayout.h"
-#include "Flox/Layout/VectorLayout.h"
 
 namespace flox
 {

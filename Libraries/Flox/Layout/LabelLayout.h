@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Flox/Layout/DecoratorLayout.h"
+#include "Flox/Core/DecoratorLayout.h"
 #include "Zek/Atomic/Integer.h"
 #include "Zek/Atomic/StringObject.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Flox/Layout/DecoratorLayout.h"
+#include "Flox/Core/DecoratorLayout.h"
 #include "Zek/Pointer/Attachable.h"
 
 namespace flox

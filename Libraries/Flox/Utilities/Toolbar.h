@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Flox/Core/CompositeWidget.h"
-#include "Flox/Layout/StackLayout.h"
+#include "Flox/Core/StackLayout.h"
 
 namespace flox
 {

@@ -1,14 +1,14 @@
 #include "Flox/Window/AlertWindowBuilder.h"
 
 #include "Flox/Core/ObjectValueWidget.h"
+#include "Flox/Core/StackLayout.h"
 #include "Flox/Layout/GroupLayout.h"
 #include "Flox/Layout/LabeledDefaultValueWidget.h"
-#include "Flox/Layout/StackLayout.h"
 #include "Flox/Static/LabelWidget.h"
 #include "Flox/Window/AlertWindowCallback.h"
-#include "Zek/Core/ModalLoopScope.h"
-#include "Zek/Core/ClassRegistry.h"
 #include "Zek/Atomic/Real.h"
+#include "Zek/Core/ClassRegistry.h"
+#include "Zek/Core/ModalLoopScope.h"
 
 namespace flox
 {

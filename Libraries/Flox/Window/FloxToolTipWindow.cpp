@@ -1,6 +1,6 @@
 #include "Flox/Window/FloxToolTipWindow.h"
 
-#include "Flox/Layout/PositionableTooltipClient.h"
+#include "Flox/Core/PositionableTooltipClient.h"
 
 namespace flox
 {

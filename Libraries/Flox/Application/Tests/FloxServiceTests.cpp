@@ -3,7 +3,7 @@
 #include "Flox/Command/ApplicationCommandTarget.h"
 #include "Flox/Command/ObjectClipboard.h"
 #include "Flox/Core/FloxLookAndFeel.h"
-#include "Flox/Layout/StackLayout.h"
+#include "Flox/Core/StackLayout.h"
 #include "Flox/Static/LabelWidget.h"
 #include "Flox/Utilities/SkinChoice.h"
 #include "Flox/Utilities/SkinFiles.h"

@@ -1,10 +1,10 @@
 #include "Flox/Core/FloxLookAndFeel.h"
+#include "Flox/Core/PositionableTooltipClient.h"
 #include "Flox/Core/Tests/ValueWidgetTestSupport.h"
 #include "Flox/Core/Tests/WidgetTestSupport.h"
 #include "Flox/Layout/GroupLayout.h"
 #include "Flox/Layout/LabelLayout.h"
 #include "Flox/Layout/LabeledDefaultValueWidget.h"
-#include "Flox/Layout/PositionableTooltipClient.h"
 
 namespace flox::test
 {

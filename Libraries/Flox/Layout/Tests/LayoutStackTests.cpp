@@ -1,5 +1,5 @@
+#include "Flox/Core/StackLayout.h"
 #include "Flox/Core/Tests/WidgetTestSupport.h"
-#include "Flox/Layout/StackLayout.h"
 
 #include <limits>
 

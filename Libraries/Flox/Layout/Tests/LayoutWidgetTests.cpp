@@ -1,7 +1,7 @@
+#include "Flox/Core/DecoratorLayout.h"
+#include "Flox/Core/StackLayout.h"
 #include "Flox/Core/Tests/WidgetTestSupport.h"
-#include "Flox/Layout/DecoratorLayout.h"
 #include "Flox/Layout/FixedLayout.h"
-#include "Flox/Layout/StackLayout.h"
 
 namespace flox::test
 {

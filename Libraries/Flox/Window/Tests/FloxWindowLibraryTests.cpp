@@ -1,6 +1,6 @@
 #include "Flox/Application/Tests/FloxTestSupport.h"
 #include "Flox/Core/FloxLookAndFeel.h"
-#include "Flox/Layout/StackLayout.h"
+#include "Flox/Core/StackLayout.h"
 #include "Flox/Window/PopupWindow.h"
 
 namespace flox::test

@@ -1,4 +1,4 @@
-#include "Flox/Layout/PositionableTooltipClient.h"
+#include "Flox/Core/PositionableTooltipClient.h"
 #include "Flox/Core/Tests/WidgetTestSupport.h"
 #include "Flox/Window/FloxToolTipWindow.h"
 #include "Flox/Window/MainWindow.h"

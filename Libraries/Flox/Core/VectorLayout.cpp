@@ -1,4 +1,4 @@
-#include "Flox/Layout/VectorLayout.h"
+#include "Flox/Core/VectorLayout.h"
 
 namespace flox
 {

@@ -1,4 +1,4 @@
-#include "Flox/Layout/DecoratorLayout.h"
+#include "Flox/Core/DecoratorLayout.h"
 
 namespace flox
 {

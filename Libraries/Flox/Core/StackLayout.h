@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Flox/Layout/VectorLayout.h"
+#include "Flox/Core/VectorLayout.h"
 #include "Zek/Atomic/Integer.h"
 #include "Zek/Atomic/Real.h"
 

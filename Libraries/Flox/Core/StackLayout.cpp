@@ -1,4 +1,4 @@
-#include "Flox/Layout/StackLayout.h"
+#include "Flox/Core/StackLayout.h"
 
 #include <algorithm>
 
