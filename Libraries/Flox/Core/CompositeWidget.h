@@ -13,6 +13,11 @@ class CompositeWidget : public LegacyWidget
 public:
     CompositeWidget();
     ~CompositeWidget() override;
+
+    /** Puts the components of the child widgets (getChildWidgets) under this component, in list
+        order: a component already here stays where it is; one under another component leaves that
+        one first. */
+    void attachChildWidgets();
 };
 
 /** The meta-class "CompositeWidget": abstract, base "LegacyWidget". */

@@ -12,8 +12,9 @@ DecoratorLayout::~DecoratorLayout() = default;
 
 void DecoratorLayout::computeDefaultSize (int& width, int& height)
 {
+    // The content's options count: its margins and limits, and nothing at all while it is hidden.
     if (auto* widget = content.get())
-        widget->computeDefaultSize (width, height);
+        widget->layoutOptions.getDefaultSize (width, height);
     else
         CompositeWidget::computeDefaultSize (width, height);
 }

@@ -23,7 +23,8 @@ public:
     /** The area of the component given to the content; the whole component here. */
     virtual juce::Rectangle<int> getContentArea() const     { return getLocalBounds(); }
 
-    /** The content's default size, or 100 x 100 without content. */
+    /** The content's default size with its margins and limits (0 x 0 while the content is hidden), or
+        100 x 100 without content. */
     void computeDefaultSize (int& width, int& height) override;
     void initializeContent() override;
     void deinitializeContent() override;

@@ -1,16 +1,20 @@
 #include "Flox/Core/StackLayout.h"
 
+#include "Flox/Core/FloxLookAndFeel.h"
+
 #include <algorithm>
+#include <limits>
 
 namespace flox
 {
 
-StackLayout::StackLayout (int initialOrientation, double initialMargin)
+StackLayout::StackLayout (int initialOrientation, int initialMargin)
     : orientation (initialOrientation),
       margin (initialMargin)
 {
     orientation.setParent (this);
     margin.setParent (this);
+    setInterceptsMouseClicks (false, true);
 }
 
 StackLayout::~StackLayout()
@@ -18,6 +22,28 @@ StackLayout::~StackLayout()
     stopListeningToChildren();
 }
 
+StackLayout* StackLayout::create (int initialOrientation, int initialMargin, const std::vector<Widget*>& widgetsToAdd)
+{
+    auto* stack = new StackLayout (initialOrientation, initialMargin);
+
+    for (auto* widget : widgetsToAdd)
+        stack->addWidget (widget, true);
+
+    return stack;
+}
+
+int StackLayout::getMarginPixels() const noexcept
+{
+    return std::clamp ((int) margin.getValue(), 0, 1 << 20);
+}
+
+bool StackLayout::isChildStretching (const Widget& child) const
+{
+    return isVertical() ? child.layoutOptions.stretchInParentVertical.getValue()
+                        : child.layoutOptions.stretchInParentHorizontal.getValue();
+}
+
+//==============================================================================
 void StackLayout::stopListeningToChildren()
 {
     for (auto& child : listenedChildren)
@@ -41,7 +67,7 @@ void StackLayout::childrenChanged()
 
 void StackLayout::componentVisibilityChanged (juce::Component& component)
 {
-    if (component.getParentComponent() != this)
+    if (ignoringChildVisibility || component.getParentComponent() != this)
         return;
 
     // Showing a child of a hidden stack changes nothing that anyone sees yet; the default size
@@ -52,98 +78,357 @@ void StackLayout::componentVisibilityChanged (juce::Component& component)
         layoutWidgets();
 }
 
-int StackLayout::getMarginPixels() const
+//==============================================================================
+void StackLayout::getPreferredChildSize (Widget& child, int stackDependency, int& width, int& height)
 {
-    const double value = margin.getValue();
+    auto& options = child.layoutOptions;
+    const int dependency = options.getSizeDependency();
+    width = height = 0;
 
-    // NaN and negative margins give no gap; huge ones are held to a size a component can have.
-    if (! (value > 0.0))
-        return 0;
+    if (dependency == SizeDependency::heightDependsOnWidth)
+    {
+        int w = stackDependency == SizeDependency::heightDependsOnWidth ? getWidth() : 0;
 
-    return (int) std::min (value, (double) (1 << 20));
+        if (w == 0)
+        {
+            int h = 0;
+            options.getDefaultSize (w, h);
+
+            if (w == 0)
+            {
+                if (h == 0)
+                    return;
+
+                w = 1;
+            }
+        }
+
+        width = w;
+        height = options.getDependentSize (w);
+    }
+    else if (dependency == SizeDependency::widthDependsOnHeight)
+    {
+        int h = stackDependency == SizeDependency::widthDependsOnHeight ? getHeight() : 0;
+
+        if (h == 0)
+        {
+            int w = 0;
+            options.getDefaultSize (w, h);
+
+            if (h == 0)
+            {
+                if (w == 0)
+                    return;
+
+                h = 1;
+            }
+        }
+
+        height = h;
+        width = options.getDependentSize (h);
+    }
+    else
+    {
+        options.getDefaultSize (width, height);
+    }
 }
 
-void StackLayout::layoutWidgets()
+int StackLayout::getSizeDependency()
 {
-    const bool vertical = isVertical();
+    const int ownDependency = isVertical() ? (int) SizeDependency::heightDependsOnWidth
+                                           : (int) SizeDependency::widthDependsOnHeight;
+
+    for (auto* element : widgets.getElements())
+        if (auto* child = dynamic_cast<Widget*> (element); child != nullptr && child->isShown())
+            if (child->layoutOptions.getSizeDependency() == ownDependency)
+                return ownDependency;
+
+    return SizeDependency::noSizeDependency;
+}
+
+int StackLayout::getDependentSize (int acrossLength)
+{
+    const int dependency = getSizeDependency();
     const int gap = getMarginPixels();
-    const int across = vertical ? getWidth() : getHeight();
-    int position = 0;
+    const int n = getNumWidgets();
+    juce::int64 total = 0;
 
-    for (int i = 0; i < getNumWidgets(); ++i)
+    for (int i = 0; i < n; ++i)
     {
-        auto* widget = getWidget (i);
+        auto* child = getWidget (i);
 
-        if (widget == nullptr || ! widget->isShown())
+        if (child == nullptr || ! child->isShown())
             continue;
 
-        const int left = std::max (0, (vertical ? getHeight() : getWidth()) - position);
-        int width = 0, height = 0;
-
-        if (vertical)
-            widget->layoutOptions.getSizeInArea (across, left, width, height);
+        if (dependency != SizeDependency::noSizeDependency && child->layoutOptions.getSizeDependency() == dependency)
+        {
+            total += child->layoutOptions.getDependentSize (acrossLength);
+        }
         else
-            widget->layoutOptions.getSizeInArea (left, across, width, height);
+        {
+            int w = 0, h = 0;
+            child->layoutOptions.getDefaultSize (w, h);
+            total += dependency == SizeDependency::heightDependsOnWidth ? h : w;
+        }
 
-        if (vertical)
-            widget->setBounds (0, position, width, height);
-        else
-            widget->setBounds (position, 0, width, height);
-
-        position += (vertical ? height : width) + gap;
+        if (i < n - 1)
+            total += gap;
     }
+
+    return (int) std::clamp<juce::int64> (total, 0, std::numeric_limits<int>::max());
 }
 
 void StackLayout::computeDefaultSize (int& width, int& height)
 {
     const bool vertical = isVertical();
+    const int dependency = getSizeDependency();
     const int gap = getMarginPixels();
-    int along = 0, across = 0, numShown = 0;
+    const int n = getNumWidgets();
+    juce::int64 along = 0;
+    int across = 0;
 
-    for (int i = 0; i < getNumWidgets(); ++i)
+    for (int i = 0; i < n; ++i)
     {
-        auto* widget = getWidget (i);
+        auto* child = getWidget (i);
 
-        if (widget == nullptr || ! widget->isShown())
+        if (child == nullptr)
             continue;
 
         int w = 0, h = 0;
-        widget->layoutOptions.getDefaultSize (w, h);
-        along += vertical ? h : w;
-        across = std::max (across, vertical ? w : h);
-        ++numShown;
+        getPreferredChildSize (*child, dependency, w, h);
+        const int main = vertical ? h : w;
+
+        if (w != 0 || h != 0)
+        {
+            along += main;
+            across = std::max (across, vertical ? w : h);
+        }
+
+        if (i < n - 1 && main != 0)
+            along += gap;
     }
 
-    if (numShown > 1)
-        along += gap * (numShown - 1);
-
-    width = vertical ? across : along;
-    height = vertical ? along : across;
+    const int alongPixels = (int) std::clamp<juce::int64> (along, 0, std::numeric_limits<int>::max());
+    width = vertical ? across : alongPixels;
+    height = vertical ? alongPixels : across;
 }
 
-void StackLayout::childDefaultSizeChangedCallback (Widget&)
+//==============================================================================
+void StackLayout::placeChild (Widget& child, double position, double length)
 {
+    const int start = (int) position;
+    const int size = (int) length;
+
+    if (isVertical())
+        child.setBounds (0, start, getWidth(), size);
+    else
+        child.setBounds (start, 0, size, getHeight());
+}
+
+void StackLayout::layoutWidgets()
+{
+    if (getWidth() == 0 || getHeight() == 0)
+        return;
+
+    const bool vertical = isVertical();
+    const int available = getMainLength (getWidth(), getHeight());
+    const int dependency = getSizeDependency();
+    const int gap = getMarginPixels();
+
+    // First pass: the preferred lengths, summed apart for the stretching children.
+    struct Entry { Widget* child; int preferred; bool stretching; };
+    std::vector<Entry> entries;
+    entries.reserve ((size_t) getNumWidgets());
+    juce::int64 stretchingTotal = 0, fixedTotal = 0;
+    int numStretching = 0, numNonEmpty = 0;
+
+    for (int i = 0; i < getNumWidgets(); ++i)
+    {
+        auto* child = getWidget (i);
+
+        if (child == nullptr || ! child->isShown())
+            continue;
+
+        child->initialize();
+
+        int w = 0, h = 0;
+        getPreferredChildSize (*child, dependency, w, h);
+        const int preferred = vertical ? h : w;
+        const bool stretching = isChildStretching (*child);
+
+        if (stretching)
+        {
+            stretchingTotal += preferred;
+            ++numStretching;
+        }
+        else
+        {
+            fixedTotal += preferred;
+        }
+
+        if (preferred != 0)
+            ++numNonEmpty;
+
+        entries.push_back ({ child, preferred, stretching });
+    }
+
+    const juce::int64 margins = (juce::int64) gap * std::max (0, numNonEmpty - 1);
+    const juce::int64 total = stretchingTotal + fixedTotal;
+    const juce::int64 freeLength = available - total - margins;
+    const double ratio = total != 0 ? std::min ((double) available / (double) total, 1.0) : 0.0;
+
+    // Second pass: the cells. Stretching children share their lengths and the free length equally.
+    double position = 0.0;
+
+    for (const auto& entry : entries)
+    {
+        double length;
+
+        if (freeLength != 0)
+            length = entry.stretching ? (double) (stretchingTotal + freeLength) / (double) numStretching
+                                      : (double) entry.preferred;
+        else
+            length = entry.preferred * ratio;
+
+        placeChild (*entry.child, position, length);
+        position += length;
+
+        if (length > 0.0)
+            position += gap;
+    }
+}
+
+void StackLayout::childDefaultSizeChangedCallback (Widget& child)
+{
+    if (! child.isShown())
+        return;
+
     defaultSizeChanged();
     layoutWidgets();
 }
 
 void StackLayout::variableChanged (zek::Object& variable, zek::Object& changedObject)
 {
-    VectorLayout::variableChanged (variable, changedObject);
-
-    if (&variable == &orientation || &variable == &margin)
+    if (isInitialized() && (&variable == &orientation || &variable == &margin))
+    {
+        layoutWidgets();
+        defaultSizeChanged();
+    }
+    else if (&variable == &widgets)
     {
         defaultSizeChanged();
-
-        if (isInitialized())
-            layoutWidgets();
     }
+
+    VectorLayout::variableChanged (variable, changedObject);
+}
+
+//==============================================================================
+Widget* StackLayout::findDropChild (juce::Point<int> point) const
+{
+    const bool vertical = isVertical();
+    Widget* previous = nullptr;
+
+    for (auto* element : widgets.getElements())
+    {
+        auto* child = dynamic_cast<Widget*> (element);
+
+        if (child != nullptr && child->isShown())
+        {
+            const juce::Rectangle<int> cell (child->getBoundsX(), child->getBoundsY(),
+                                             child->getBoundsWidth(), child->getBoundsHeight());
+
+            if (cell.contains (point))
+            {
+                const int middle = vertical ? cell.getY() + cell.getHeight() / 2
+                                            : cell.getX() + cell.getWidth() / 2;
+                const int main = vertical ? point.y : point.x;
+
+                if (main > middle || previous == nullptr)
+                    return child;
+
+                return previous;
+            }
+        }
+
+        previous = child;
+    }
+
+    return nullptr;
+}
+
+int StackLayout::getDropInsertionIndex (int x, int y)
+{
+    if (auto* child = findDropChild ({ x, y }))
+        return widgets.indexOf (child) + 1;
+
+    return 0;
+}
+
+void StackLayout::paintDropIndicator (juce::Graphics& g, const SourceDetails& details)
+{
+    const auto colourId = (int) FloxLookAndFeel::selectionColourId;
+    const auto base = isColourSpecified (colourId) || getLookAndFeel().isColourSpecified (colourId)
+                        ? findColour (colourId)
+                        : juce::Colour::fromFloatRGBA (171.0f / 255.0f, 218.0f / 255.0f, 77.0f / 255.0f, 1.0f);
+    g.setColour (base.brighter (0.5f));
+
+    const auto width = (float) getWidth();
+    const auto height = (float) getHeight();
+    const bool vertical = isVertical();
+    auto* child = findDropChild (details.localPosition);
+    auto* childComponent = child != nullptr ? child->getComponent() : nullptr;
+
+    if (childComponent == nullptr)
+    {
+        if (vertical)
+            g.drawLine (0.0f, 0.0f, width, 0.0f, 2.0f);
+        else
+            g.drawLine (0.0f, 0.0f, 0.0f, height, 2.0f);
+    }
+    else
+    {
+        const auto area = getLocalArea (childComponent->getParentComponent(), childComponent->getBounds()).toFloat();
+
+        if (vertical)
+            g.drawLine (area.getX(), area.getBottom(), area.getRight(), area.getBottom(), 2.0f);
+        else
+            g.drawLine (area.getRight(), area.getY(), area.getRight(), area.getBottom(), 2.0f);
+    }
+
+    g.drawRect (getLocalBounds(), 1);
+}
+
+int StackLayout::getIndexAfterKeyPress (int index, const juce::KeyPress& key)
+{
+    const int n = getNumWidgets();
+    const int code = key.getKeyCode();
+    const bool vertical = isVertical();
+
+    if (code == juce::KeyPress::homeKey)
+        return 0;
+
+    if (code == juce::KeyPress::endKey)
+        return n - 1;
+
+    if (vertical && code == juce::KeyPress::pageUpKey)
+        return index < 3 ? 0 : index - 3;
+
+    if (vertical && code == juce::KeyPress::pageDownKey)
+        return n > 4 && index <= n - 4 ? index + 3 : n - 1;
+
+    if (code == (vertical ? juce::KeyPress::upKey : juce::KeyPress::leftKey))
+        return index == 0 ? n - 1 : index - 1;
+
+    if (code == (vertical ? juce::KeyPress::downKey : juce::KeyPress::rightKey))
+        return index < n - 1 ? index + 1 : 0;
+
+    return index;
 }
 
 StackLayoutClass::StackLayoutClass()
     : CppClassOf ({ "VectorLayout", false, {},
-                    { ZEK_VARIABLE (StackLayout, orientation, "Integer", false),
-                      ZEK_VARIABLE (StackLayout, margin, "Real", false) } })
+                    { ZEK_VARIABLE (StackLayout, orientation, "Orientation", false),
+                      ZEK_VARIABLE (StackLayout, margin, "PositiveInteger", false, { { "default", "2" } }) } })
 {
 }
 

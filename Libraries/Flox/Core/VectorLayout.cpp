@@ -1,30 +1,62 @@
 #include "Flox/Core/VectorLayout.h"
 
+#include "Flox/Core/ObjectValueWidget.h"
+#include "Flox/Core/WidgetDropHandler.h"
+
 namespace flox
 {
 
 VectorLayout::VectorLayout()
 {
     widgets.setParent (this);
+    editable.setParent (this);
 }
 
 VectorLayout::~VectorLayout() = default;
 
 void VectorLayout::addWidget (Widget* widget, bool notify)
 {
-    if (widget == nullptr)
-        return;
-
-    widgets.insert (widgets.getNumElements(), widget, notify);
-
-    // Without notification the list changed silently: the components follow all the same.
-    if (! notify)
-        synchronizeChildren();
+    insertWidget (widgets.getNumElements(), widget, notify);
 }
 
-void VectorLayout::clearWidgets()
+void VectorLayout::insertWidget (int index, Widget* widget, bool notify)
 {
-    widgets.clear (true);
+    if (widget == nullptr || index < 0 || index > widgets.getNumElements())
+        return;
+
+    widgets.insert (index, widget, notify);
+
+    // Without notification the list changed silently: the components follow all the same.
+    if (! notify && isInitialized())
+        updateChildComponents();
+}
+
+void VectorLayout::addWidgetAndNotify (Widget* widget)
+{
+    insertWidgetAndNotify (widgets.getNumElements(), widget);
+}
+
+void VectorLayout::insertWidgetAndNotify (int index, Widget* widget)
+{
+    if (widget == nullptr || index < 0 || index > widgets.getNumElements())
+        return;
+
+    insertWidget (index, widget, true);
+
+    if (widgets.contains (widget))
+        widgetAdded (*widget);
+}
+
+void VectorLayout::clearWidgets (bool notify)
+{
+    for (auto* element : widgets.getElements())
+        if (auto* widget = dynamic_cast<Widget*> (element))
+            widget->deinitialize();
+
+    widgets.clear (notify);
+
+    if (! notify && isInitialized())
+        updateChildComponents();
 }
 
 Widget* VectorLayout::getWidget (int index) const
@@ -34,10 +66,57 @@ Widget* VectorLayout::getWidget (int index) const
 
 void VectorLayout::removeWidget (Widget& widget)
 {
+    removeWidget (widget, true);
+}
+
+void VectorLayout::removeWidget (Widget& widget, bool notify)
+{
     const auto index = widgets.indexOf (&widget);
 
     if (index >= 0)
-        widgets.removeAt (index, true);
+        removeWidgetAt (index, notify);
+}
+
+void VectorLayout::removeWidgetAt (int index, bool notify)
+{
+    if (index < 0 || index >= widgets.getNumElements())
+        return;
+
+    widgets.removeAt (index, notify);
+
+    if (! notify && isInitialized())
+        updateChildComponents();
+}
+
+int VectorLayout::findWidgetIndexOfClass (const zek::Class* widgetClass) const
+{
+    if (widgetClass == nullptr)
+        return -1;
+
+    for (int i = 0; i < widgets.getNumElements(); ++i)
+        if (auto* element = widgets.getElement (i); element != nullptr && element->getClass() == widgetClass)
+            return i;
+
+    return -1;
+}
+
+ObjectValueWidget* VectorLayout::findValueWidgetWithTarget (const zek::Object& target) const
+{
+    for (auto* element : widgets.getElements())
+        if (auto* valueWidget = dynamic_cast<ObjectValueWidget*> (element))
+            if (valueWidget->hasTarget() && valueWidget->getTarget() == &target)
+                return valueWidget;
+
+    return nullptr;
+}
+
+VectorLayout* VectorLayout::findEnclosingVectorLayout (const zek::Object& object, int depth)
+{
+    for (auto* parent = object.getParent(); parent != nullptr && depth != 0; parent = parent->getParent(), --depth)
+        if (auto* layout = dynamic_cast<VectorLayout*> (parent))
+            return layout;
+
+    return nullptr;
 }
 
 bool VectorLayout::isInVectorLayout (const Widget& widget)
@@ -46,40 +125,49 @@ bool VectorLayout::isInVectorLayout (const Widget& widget)
 }
 
 //==============================================================================
-void VectorLayout::initializeContent()
+int VectorLayout::getDropInsertionIndex (int, int)
 {
-    for (auto* element : widgets.getElements())
-        if (auto* widget = dynamic_cast<Widget*> (element))
-            addChildWidget (*widget);
+    return getNumWidgets();
 }
 
-void VectorLayout::deinitializeContent()
+void VectorLayout::paintDropIndicator (juce::Graphics&, const SourceDetails&)
 {
-    removeAllChildWidgets();
 }
 
-void VectorLayout::variableChanged (zek::Object& variable, zek::Object& changedObject)
+int VectorLayout::getIndexAfterKeyPress (int currentIndex, const juce::KeyPress&)
 {
-    CompositeWidget::variableChanged (variable, changedObject);
-
-    if (&variable == &widgets)
-        synchronizeChildren();
+    return currentIndex;
 }
 
-void VectorLayout::resized()
+void VectorLayout::widgetAdded (Widget&)
 {
-    layoutWidgets();
 }
 
-void VectorLayout::synchronizeChildren()
+Widget* VectorLayout::getDroppedWidget (zek::ObjectSelection& selection, bool& created)
 {
-    if (! isInitialized())
-        return;
+    return widgetFromDroppedSelection (selection, created);
+}
 
-    for (int i = getNumChildComponents(); --i >= 0;)
-        if (auto* child = dynamic_cast<LegacyWidget*> (getChildComponent (i)))
-            if (! widgets.contains (child))
-                removeChildComponent (child);
+void VectorLayout::updateChildComponents()
+{
+    // Components of widgets that left the list go; other components (plain JUCE ones) stay.
+    for (int i = 0; i < getNumChildComponents();)
+    {
+        auto* child = getChildComponent (i);
+        auto* widget = Widget::findFromComponent (child);
+
+        if (widget != nullptr && ! widgets.contains (widget))
+        {
+            removeChildWidget (*widget);
+
+            if (getNumChildComponents() > i && getChildComponent (i) == child)
+                juce::Component::removeChildComponent (child);   // not attached through its widget
+        }
+        else
+        {
+            ++i;
+        }
+    }
 
     for (auto* element : widgets.getElements())
     {
@@ -92,12 +180,98 @@ void VectorLayout::synchronizeChildren()
         }
     }
 
+    if (getWidth() != 0 && getHeight() != 0)
+        resized();
+}
+
+//==============================================================================
+bool VectorLayout::isInterestedInDragSource (const SourceDetails& details)
+{
+    if (! editable.getValue())
+        return false;
+
+    return WidgetDropHandler::canDropOn (details, *this, nullptr, *this);
+}
+
+void VectorLayout::itemDragEnter (const SourceDetails& details)
+{
+    if (! editable.getValue())
+        return;
+
+    dragOver = true;
+    lastDragDetails = details;
+    repaint();
+}
+
+void VectorLayout::itemDragMove (const SourceDetails& details)
+{
+    if (! editable.getValue())
+        return;
+
+    lastDragDetails = details;
+    repaint();
+}
+
+void VectorLayout::itemDragExit (const SourceDetails& details)
+{
+    if (! editable.getValue())
+        return;
+
+    dragOver = false;
+    lastDragDetails = details;
+    repaint();
+}
+
+void VectorLayout::itemDropped (const SourceDetails& details)
+{
+    if (! editable.getValue())
+        return;
+
+    const int index = getDropInsertionIndex (details.localPosition.x, details.localPosition.y);
+    zek::Object* neighbour = index > 0 ? widgets.getElement (index - 1) : nullptr;
+
+    // The drop may change the list and repaint: the flag goes first, whatever the handler does.
+    dragOver = false;
+    WidgetDropHandler::performDropOn (details, *this, neighbour, *this);
+    repaint();
+}
+
+void VectorLayout::paintOverChildren (juce::Graphics& g)
+{
+    CompositeWidget::paintOverChildren (g);
+
+    if (dragOver && editable.getValue())
+        paintDropIndicator (g, lastDragDetails);
+}
+
+//==============================================================================
+void VectorLayout::initializeContent()
+{
+    updateChildComponents();
+}
+
+void VectorLayout::deinitializeContent()
+{
+    removeAllChildWidgets();
+}
+
+void VectorLayout::variableChanged (zek::Object& variable, zek::Object& changedObject)
+{
+    if (&variable == &widgets && &changedObject == &widgets && isInitialized())
+        updateChildComponents();
+
+    CompositeWidget::variableChanged (variable, changedObject);
+}
+
+void VectorLayout::resized()
+{
     layoutWidgets();
 }
 
 VectorLayoutClass::VectorLayoutClass()
     : CppClassOf ({ "CompositeWidget", true, {},
-                    { ZEK_VARIABLE (VectorLayout, widgets, "OwnedVector(Widget)", false) } })
+                    { ZEK_VARIABLE (VectorLayout, widgets, "OwnedVector(Widget)", false),
+                      ZEK_VARIABLE (VectorLayout, editable, "Boolean", false) } })
 {
 }
 

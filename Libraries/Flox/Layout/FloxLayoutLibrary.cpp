@@ -3,6 +3,7 @@
 #include "Flox/Core/DecoratorLayout.h"
 #include "Flox/Core/StackLayout.h"
 #include "Flox/Core/VectorLayout.h"
+#include "Flox/Layout/AutoFoldingStackLayout.h"
 #include "Flox/Layout/FixedLayout.h"
 #include "Flox/Layout/GroupLayout.h"
 #include "Flox/Layout/LabelLayout.h"
@@ -19,6 +20,7 @@ namespace
         zek::registerClass<VectorLayoutClass>    ("VectorLayout"),
         zek::registerClass<FixedLayoutClass>     ("FixedLayout"),
         zek::registerClass<StackLayoutClass>     ("StackLayout"),
+        zek::registerClass<AutoFoldingStackLayoutClass> ("AutoFoldingStackLayout"),
         zek::registerClass<DecoratorLayoutClass> ("DecoratorLayout"),
         zek::registerClass<GroupLayoutClass>     ("GroupLayout"),
         zek::registerClass<LabelLayoutClass>     ("LabelLayout"),

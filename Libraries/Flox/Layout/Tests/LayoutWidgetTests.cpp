@@ -118,9 +118,10 @@ TEST_F (LayoutWidgetTest, LayoutStackPlacesShownChildrenOneAfterTheOther)
 {
     struct Case { int orientation; juce::Rectangle<int> first, third; int defaultWidth, defaultHeight; };
     const Case cases[] = {
-        // Children of 100 x 100 (the middle one hidden), 10 pixels apart, in a stack of 400 x 300.
-        { StackLayout::vertical,   { 0, 0, 100, 100 }, { 0, 110, 100, 100 }, 100, 210 },
-        { StackLayout::horizontal, { 0, 0, 100, 100 }, { 110, 0, 100, 100 }, 210, 100 },
+        // Children of 100 x 100 (the middle one hidden), 10 pixels apart, in a stack of 400 x 300:
+        // each cell spans the stack across its axis.
+        { StackLayout::vertical,   { 0, 0, 400, 100 }, { 0, 110, 400, 100 }, 100, 210 },
+        { StackLayout::horizontal, { 0, 0, 100, 300 }, { 110, 0, 100, 300 }, 210, 100 },
     };
 
     for (const auto& c : cases)
@@ -128,7 +129,7 @@ TEST_F (LayoutWidgetTest, LayoutStackPlacesShownChildrenOneAfterTheOther)
         auto* stack = make<StackLayout> ("StackLayout");
         ASSERT_NE (stack, nullptr);
         stack->orientation.setValue (c.orientation);
-        stack->margin.setValue (10.0);
+        stack->margin.setValue (10);
 
         TestPanel* children[3];
         for (auto*& child : children)
@@ -153,8 +154,8 @@ TEST_F (LayoutWidgetTest, LayoutStackPlacesShownChildrenOneAfterTheOther)
         children[1]->setVisible (true);
         stack->layoutWidgets();
         EXPECT_EQ (children[2]->juce::Component::getBounds(), c.orientation == StackLayout::vertical
-                                                                  ? juce::Rectangle<int> (0, 220, 100, 100)
-                                                                  : juce::Rectangle<int> (220, 0, 100, 100));
+                                                                  ? juce::Rectangle<int> (0, 220, 400, 100)
+                                                                  : juce::Rectangle<int> (220, 0, 100, 300));
     }
 }
 
