@@ -167,6 +167,16 @@ TEST_F (LayoutStackTest, LayoutStackFollowsItsVariablesAndItsChildrensDefaultSiz
     first->layoutOptions.bottomMargin.setValue (8.0);
     first->defaultSizeChangedTrigger.perform (zek::Notify::yes);
     EXPECT_EQ (cellAlong (*stack, *second), std::make_pair (53, 20));
+
+    // The stack passes a shown child's news on to its own parent, not a hidden child's.
+    stack->defaultSizeChangedTrigger.untrig();
+    second->setVisible (false);
+    stack->defaultSizeChangedTrigger.untrig();
+    stack->childDefaultSizeChangedCallback (*second);
+    EXPECT_FALSE (stack->defaultSizeChangedTrigger.isPending());
+    stack->childDefaultSizeChangedCallback (*first);
+    EXPECT_TRUE (stack->defaultSizeChangedTrigger.isPending());
+    stack->defaultSizeChangedTrigger.untrig();
 }
 
 TEST_F (LayoutStackTest, LayoutStackMarginIsHeldToASensibleRange)
@@ -265,8 +275,12 @@ TEST_F (LayoutStackTest, LayoutStackChildWhoseHeightFollowsItsWidth)
     text->setVisible (false);
     EXPECT_EQ (stack->getSizeDependency(), SizeDependency::noSizeDependency);
     text->setVisible (true);
+    text->width = 40;
     stack->orientation.setValue (StackLayout::horizontal);
     EXPECT_EQ (stack->getSizeDependency(), SizeDependency::noSizeDependency);
+
+    // Across the axis the child keeps its own default width, whatever the stack's width.
+    EXPECT_EQ (cellAlong (*stack, *text), std::make_pair (102, 40));
 }
 
 //==============================================================================
@@ -287,6 +301,7 @@ TEST_F (LayoutStackTest, LayoutStackDropGoesBetweenTheChildrenUnderThePoint)
             { 5, 1, first },      // first half of the first child: still after it
             { 15, 1, first },
             { 25, 1, first },     // first half of the second: before it
+            { 32, 1, first },     // its middle still counts as the first half
             { 35, 2, second },
             { 20, 0, nullptr },   // the margin
             { 80, 0, nullptr },   // empty space
