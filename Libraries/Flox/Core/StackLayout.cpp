@@ -216,8 +216,14 @@ void StackLayout::computeDefaultSize (int& width, int& height)
 //==============================================================================
 void StackLayout::placeChild (Widget& child, double position, double length)
 {
-    const int start = (int) position;
-    const int size = (int) length;
+    // Truncated toward zero; sums of huge margins are held to what an int holds.
+    const auto toPixels = [] (double value)
+    {
+        return (int) std::clamp (value, (double) std::numeric_limits<int>::min(), (double) std::numeric_limits<int>::max());
+    };
+
+    const int start = toPixels (position);
+    const int size = toPixels (length);
 
     if (isVertical())
         child.setBounds (0, start, getWidth(), size);

@@ -203,6 +203,21 @@ TEST_F (LayoutStackTest, LayoutStackMarginIsHeldToASensibleRange)
     }
 }
 
+TEST_F (LayoutStackTest, LayoutStackCellsBeyondWhatAnIntHoldsAreHeldAtItsEnd)
+{
+    auto* stack = make<StackLayout> ("StackLayout");
+    ASSERT_NE (stack, nullptr);
+    auto* child = block (StackLayout::vertical, 10);
+    fill (*stack, { child }, 100);
+
+    stack->placeChild (*child, 3.0e9, 2.5);
+    EXPECT_EQ (child->getBoundsY(), std::numeric_limits<int>::max());
+    EXPECT_EQ (child->getBoundsHeight(), 2);
+    stack->placeChild (*child, -3.0e9, 7.9);
+    EXPECT_EQ (child->getBoundsY(), std::numeric_limits<int>::min());
+    EXPECT_EQ (child->getBoundsHeight(), 7);
+}
+
 TEST_F (LayoutStackTest, LayoutStackDeclaresAnOrientationAndAPositiveMarginOfTwo)
 {
     auto* stackClass = zek::findClass ("StackLayout");
