@@ -67,11 +67,13 @@ FloxLookAndFeel::UserObjectFinder FloxLookAndFeel::getUserObjectFinder() noexcep
 
 juce::String getCurrentLanguage()
 {
-    const auto makeChoice = []() -> zek::Object*
-    {
-        auto* cls = zek::findClass ("LanguageChoice");
-        return cls != nullptr ? cls->createObject() : nullptr;
-    };
+    // The class comes with a later module's library: without it there is no choice to make.
+    auto* choiceClass = zek::findClass ("LanguageChoice");
+
+    if (choiceClass == nullptr)
+        return {};
+
+    const auto makeChoice = [choiceClass] { return choiceClass->createObject(); };
 
     zek::Object* found = nullptr;
     std::unique_ptr<zek::Object> unserved;

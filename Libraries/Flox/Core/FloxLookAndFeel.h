@@ -144,7 +144,8 @@ private:
 /** The language of the user interface's texts, as tables and enumeration widgets pass it to class
     descriptions: the text of the current UI service's user object languageChoice (made when missing);
     an empty choice takes its first offered language, stored with a change. Without a UI service, the
-    first language a new choice offers. Message thread. */
+    first language a new choice offers; empty while no library has registered "LanguageChoice".
+    Message thread. */
 juce::String getCurrentLanguage();
 
 } // namespace flox

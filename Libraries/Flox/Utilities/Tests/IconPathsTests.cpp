@@ -84,8 +84,9 @@ TEST_F (IconPathsTest, AClassTakesTheIconOfItsNearestBaseThatHasOneButNeverObjec
     {
         { "Widget",           0,  "Class/Widget.png" },
         { "LegacyWidget",     0,  "Class/LegacyWidget.png" },
-        { "CompositeWidget",  0,  "Class/LegacyWidget.png" },
+        // A negative size is asked first: it must find the folder "Class" itself, not a cached answer.
         { "CompositeWidget",  -2, "Class/LegacyWidget.png" },
+        { "CompositeWidget",  0,  "Class/LegacyWidget.png" },
         { "CompositeWidget",  16, "Class16/CompositeWidget.png" },
         { "LegacyWidget",     16, "Class16/Widget.png" },
         { "LegacyWidget",     32, "" },
