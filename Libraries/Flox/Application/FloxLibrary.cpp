@@ -9,6 +9,7 @@
 #include "Flox/Core/DebugRefreshRateWidgetBackground.h"
 #include "Flox/Core/Direction.h"
 #include "Flox/Core/FloxExecutionContext.h"
+#include "Flox/Core/FloxLookAndFeel.h"
 #include "Flox/Core/FontChoice.h"
 #include "Flox/Core/LayoutOptions.h"
 #include "Flox/Core/LegacyWidget.h"
@@ -70,6 +71,15 @@ namespace
     /** The names of the sub-libraries, in the order they are added. */
     const char* const subLibraryNames[] = { "Utilities", "Window", "Command", "Menu", "Table",
                                             "ValueWidget", "Editor", "Layout", "Static" };
+
+    /** The look-and-feel's user objects: those of the current UI service. */
+    zek::Object* findCurrentServiceUserObject (const juce::String& className, const std::function<zek::Object*()>& make)
+    {
+        if (auto* service = FloxService::getCurrent())
+            return &service->getUserObjectOfClass (className, make);
+
+        return nullptr;
+    }
 }
 
 FloxLibrary::FloxLibrary()
@@ -85,10 +95,13 @@ FloxLibrary::FloxLibrary()
     addLibrary (std::make_unique<FloxEditorLibrary>());
     addLibrary (std::make_unique<FloxLayoutLibrary>());
     addLibrary (std::make_unique<FloxStaticLibrary>());
+    FloxLookAndFeel::setUserObjectFinder (&findCurrentServiceUserObject);
 }
 
 FloxLibrary::~FloxLibrary()
 {
+    FloxLookAndFeel::setUserObjectFinder (nullptr);
+
     for (auto i = std::size (subLibraryNames); i-- > 0;)
         removeLibrary (subLibraryNames[i]);
 

@@ -240,7 +240,7 @@ bool SkinStore::loadChosenSkin (SkinChoice& choice, zek::ExecutionContext& conte
 void SkinStore::applySkin (const SkinConfiguration& skin)
 {
     if (auto* lookAndFeel = FloxLookAndFeel::getInstance())
-        lookAndFeel->applySkin (skin);
+        lookAndFeel->applySkinConfiguration (skin);
 
     auto& desktop = juce::Desktop::getInstance();
 

@@ -4,6 +4,8 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <functional>
+
 namespace flox
 {
 
@@ -12,15 +14,25 @@ class Widget;
 
 //==============================================================================
 /**
-    The look-and-feel of the user-interface library: it takes the colours and fonts of a skin, and it
+    The look-and-feel of the user-interface library, on JUCE's V3 look: it takes the colours and
+    fonts of a skin, draws combo boxes, "No"/"Yes" alerts and a few shapes that widgets ask for, and it
     chooses the widget classes that show objects (their default value widget, their toolbar widget
     and their editor).
+
+    The UI service makes one and installs it as JUCE's default look-and-feel; until a skin is applied
+    the colours are those of LookAndFeel_V3. Message thread only.
 */
-class FloxLookAndFeel : public juce::LookAndFeel_V4
+class FloxLookAndFeel : public juce::LookAndFeel_V3
 {
 public:
-    /** The colour id of the skin's selection colour. */
-    enum ColourIds { selectionColourId = 0x1664001 };
+    /** The colours of its own, set from the skin by applySkinConfiguration. */
+    enum ColourIds
+    {
+        backgroundColourId      = 0x1664000,    ///< the skin's background
+        selectionColourId       = 0x1664001,    ///< the skin's selection: outlines, drop indicators, focus
+        inactiveTextColourId    = 0x1664002,    ///< the skin's inactive text
+        trackBackColourId       = 0x1664003     ///< the skin's track background
+    };
 
     FloxLookAndFeel();
     ~FloxLookAndFeel() override;
@@ -28,14 +40,42 @@ public:
     /** The desktop's default look-and-feel when it is a FloxLookAndFeel, else null. */
     static FloxLookAndFeel* getInstance();
 
-    /** Takes the skin's colours and fonts. A font that is not installed gives way to the default
-        sans-serif (or monospaced, for the fixed font) typeface. */
-    virtual void applySkin (const SkinConfiguration& skin);
+    //==============================================================================
+    /** Takes the skin's colours (the table of JUCE colour ids and this class's own ids; ids the skin
+        does not set keep their values) and fonts. A font that is not installed gives way to JUCE's
+        default sans-serif (or monospaced, for the fixed font) typeface: a typeface that is missing
+        would leave every text invisible. */
+    virtual void applySkinConfiguration (const SkinConfiguration& skin);
 
     /** The typeface name used for text, and the one used for fixed-width text (JUCE's default
         placeholder names when the skin's fonts are not installed). */
     const juce::String& getFontName() const noexcept        { return fontName; }
     const juce::String& getFixedFontName() const noexcept   { return fixedFontName; }
+
+    //==============================================================================
+    /** The colour one shade deeper per step: a bright colour (brightness above 0.5) darker by 0.2
+        per step, any other brighter by 0.2 per step; 0 steps give the colour back. */
+    virtual juce::Colour shadeColour (juce::Colour colour, int steps);
+    /** The colour of backgroundColourId shaded by that many steps. */
+    juce::Colour getShadedBackgroundColour (int steps);
+
+    /** A flat box with a soft gradient along it (vertical: from top to bottom), a highlight over its
+        first half (highlightAmount scales it) and an outline of outlineThickness. Nothing when the
+        outline is at least as thick as the box is wide or high. */
+    virtual void drawFlatGradientBox (juce::Graphics& g, float x, float y, float width, float height, bool vertical,
+                                      juce::Colour colour, float outlineThickness, float highlightAmount);
+
+    /** A direction triangle centred in bounds, its size two thirds of the shorter side times scale:
+        direction 0 up, 1 right, 2 down, 3 left; any other draws nothing. Drawn in the text editor's
+        background colour, with an inner triangle shaded 1 step when pressed, else 4 when highlighted,
+        else 2. */
+    virtual void drawTriangle (juce::Graphics& g, juce::Rectangle<float> bounds, int direction,
+                               bool highlighted, bool pressed, float scale);
+
+    /** The typeface of glyph buttons; none here. */
+    virtual juce::Typeface::Ptr getGlyphTypeface()          { return nullptr; }
+    /** The effect widgets apply to images of their content; none here. Owned by the look-and-feel. */
+    virtual juce::ImageEffectFilter* getImageEffect()       { return nullptr; }
 
     //==============================================================================
     /** The class of the widget that shows an object by default: its class attribute
@@ -65,7 +105,33 @@ public:
     virtual Widget* createPopupWindow (Widget* content);
 
     //==============================================================================
+    /** What finds a user object of the current UI service: the one stored under className with a
+        lower-case first letter, else a new one from make, stored with a change notification; null
+        when there is no UI service. */
+    using UserObjectFinder = zek::Object* (*) (const juce::String& className, const std::function<zek::Object*()>& make);
+
+    /** Installs the finder of user objects; null removes it. The application module installs its own
+        while its library exists (the core cannot know the UI service). */
+    static void setUserObjectFinder (UserObjectFinder finder) noexcept;
+    /** The installed finder, or null. */
+    static UserObjectFinder getUserObjectFinder() noexcept;
+
+    //==============================================================================
     juce::Typeface::Ptr getTypefaceForFont (const juce::Font& font) override;
+
+    /** Two buttons "No" then "Yes": "No" answers 1 (Escape and N), "Yes" answers 0 (Y only), Return
+        answers nothing. Any other set of buttons gets JUCE's keys. The caller owns the window. */
+    juce::AlertWindow* createAlertWindow (const juce::String& title, const juce::String& message,
+                                          const juce::String& button1, const juce::String& button2,
+                                          const juce::String& button3, juce::MessageBoxIconType iconType,
+                                          int numButtons, juce::Component* associatedComponent) override;
+
+    /** A flat box: the background, an outline (the text highlight colour while focused) and a
+        gradient button with two arrows when enabled. */
+    void drawComboBox (juce::Graphics& g, int width, int height, bool isButtonDown,
+                       int buttonX, int buttonY, int buttonW, int buttonH, juce::ComboBox& box) override;
+    /** A label whose text is never squeezed (minimum horizontal scale 1). */
+    juce::Label* createComboBoxTextBox (juce::ComboBox& box) override;
 
 private:
     juce::String fontName, fixedFontName;
@@ -73,5 +139,13 @@ private:
     /** name when it is installed, else fallback. */
     static juce::String installedOr (const juce::String& name, const juce::String& fallback);
 };
+
+//==============================================================================
+/** The language of the user interface's texts, as tables and enumeration widgets pass it to class
+    descriptions: the text of the current UI service's user object languageChoice (made when missing);
+    an empty choice takes its first offered language, stored with a change. Without a UI service, the
+    first language a new choice offers; empty while no library has registered "LanguageChoice".
+    Message thread. */
+juce::String getCurrentLanguage();
 
 } // namespace flox

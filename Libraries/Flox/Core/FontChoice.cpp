@@ -8,7 +8,6 @@ namespace flox
 void FontChoice::getChoices (juce::StringArray& choices) const
 {
     choices = juce::Font::findAllTypefaceNames();
-    choices.sortNatural();
 }
 
 } // namespace flox

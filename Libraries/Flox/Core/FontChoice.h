@@ -13,7 +13,7 @@ public:
     FontChoice() = default;
     explicit FontChoice (const juce::String& fontName) : ConfigurableString (fontName) {}
 
-    /** The installed typeface names, sorted. */
+    /** The installed typeface names, one per typeface, in the order JUCE's font list gives them. */
     void getChoices (juce::StringArray& choices) const override;
 };
 

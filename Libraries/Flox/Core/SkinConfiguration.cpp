@@ -35,6 +35,16 @@ SkinConfiguration::SkinConfiguration()
         variable->setParent (this);
 }
 
+bool SkinConfiguration::isVariableEditable (const zek::Object& variable, zek::VariableDependenciesDeclarator& declarator) const
+{
+    declarator.declareDependency (const_cast<zek::StringObject&> (name));
+
+    if (name.getValue() == defaultSkinName)
+        return false;
+
+    return NameableObject::isVariableEditable (variable, declarator);
+}
+
 SkinConfigurationClass::SkinConfigurationClass()
     : CppClassOf ({ "Object", false, {},
                     { ZEK_VARIABLE (SkinConfiguration, colorizeTransportWithItsState, "Boolean", false, { { "default", "true" } }),

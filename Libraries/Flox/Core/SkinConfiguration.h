@@ -18,11 +18,21 @@ namespace flox
     - background and trackBack 77/255 grey, menuBack 130/255 grey, activeText white,
       inactiveText 170/255 grey, selection (171, 218, 77)/255 at alpha 0.4, windowBorder black
     (each component is the single-precision value widened to double, as the declared defaults write it).
+
+    The skin named "Default" is the installation's own: while the name is exactly "Default" no
+    variable is editable; a renamed copy is.
 */
 class SkinConfiguration : public zek::NameableObject
 {
 public:
     SkinConfiguration();
+
+    /** The name of the read-only skin. */
+    static constexpr const char* defaultSkinName = "Default";
+
+    /** False for every variable while the name is "Default" (a dependency on the name is declared),
+        else the object's own answer. */
+    bool isVariableEditable (const zek::Object& variable, zek::VariableDependenciesDeclarator& declarator) const override;
 
     zek::Boolean colorizeTransportWithItsState;
     zek::Boolean noIconBackgrounds;

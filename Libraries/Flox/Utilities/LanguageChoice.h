@@ -14,6 +14,8 @@ public:
     explicit LanguageChoice (const juce::String& language) : ConfigurableString (language) {}
 
     void getChoices (juce::StringArray& choices) const override;
+    /** "Language". */
+    juce::String getName() const override       { return "Language"; }
 };
 
 /** The meta-class "LanguageChoice": no variables; creates an empty choice. */

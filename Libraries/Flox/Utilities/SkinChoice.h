@@ -19,6 +19,8 @@ public:
     explicit SkinChoice (const juce::String& skinName) : ConfigurableString (skinName) {}
 
     void getChoices (juce::StringArray& choices) const override;
+    /** "Skin". */
+    juce::String getName() const override       { return "Skin"; }
 
     /** Appends the names of the skins to a list. */
     using ChoicesProvider = std::function<void (juce::StringArray&)>;

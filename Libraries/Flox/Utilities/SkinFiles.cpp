@@ -1,5 +1,7 @@
 #include "Flox/Utilities/SkinFiles.h"
 
+#include "Flox/Utilities/IconPaths.h"
+#include "Flox/Utilities/ScaledSkinImageCache.h"
 #include "Flox/Utilities/SkinImageCache.h"
 #include "Zek/Core/ExecutionContext.h"
 
@@ -26,7 +28,14 @@ namespace
 
 void setStandardSkinsFolder (const juce::File& folder)
 {
+    if (standardSkinsFolder() == folder)
+        return;
+
     standardSkinsFolder() = folder;
+
+    // What was found in the previous skin says nothing about this one.
+    clearIconPathCaches();
+    ScaledSkinImageCache::clear();
 }
 
 juce::File getStandardSkinsFolder()

@@ -12,7 +12,8 @@ namespace flox
     an absolute path is used unchanged. Message thread.
 */
 
-/** Sets the folder that relative skin paths are found in (an empty file: none). */
+/** Sets the folder that relative skin paths are found in (an empty file: none). A change of folder
+    empties the caches of icon paths and of scaled images. */
 void setStandardSkinsFolder (const juce::File& folder);
 /** The folder that relative skin paths are found in; an empty file while none is set. */
 juce::File getStandardSkinsFolder();
@@ -25,6 +26,6 @@ juce::File getSkinFile (const juce::String& path);
     shares one decoded image); a null image when the file is missing or cannot be decoded. With
     reportFailure, a failure is reported as an error to the current execution context; skin bitmaps
     pass false and only log a missing image, once per file. */
-juce::Image loadSkinImage (const juce::String& path, bool reportFailure);
+juce::Image loadSkinImage (const juce::String& path, bool reportFailure = false);
 
 } // namespace flox

@@ -162,7 +162,7 @@ TEST_F (FloxLookAndFeelTest, TakesTheSkinsColoursAndFallsBackFromFontsThatAreNot
     skin.fontChoice.setValue ("No Such Font Family");
     skin.fixedFontChoice.setValue ("No Such Fixed Family");
 
-    lookAndFeel.applySkin (skin);
+    lookAndFeel.applySkinConfiguration (skin);
 
     EXPECT_EQ (lookAndFeel.findColour (0x1664001), skin.selection.getColour());
     EXPECT_EQ (lookAndFeel.findColour (juce::ResizableWindow::backgroundColourId), juce::Colours::red);
@@ -173,12 +173,12 @@ TEST_F (FloxLookAndFeelTest, TakesTheSkinsColoursAndFallsBackFromFontsThatAreNot
     const auto installed = juce::Font::findAllTypefaceNames();
     ASSERT_FALSE (installed.isEmpty());
     skin.fontChoice.setValue (installed[0]);
-    lookAndFeel.applySkin (skin);
+    lookAndFeel.applySkinConfiguration (skin);
     EXPECT_EQ (lookAndFeel.getFontName(), installed[0]);
 
     // Text drawn with the skin's fonts shows: a missing family never leaves it invisible.
     skin.fontChoice.setValue ("No Such Font Family");
-    lookAndFeel.applySkin (skin);
+    lookAndFeel.applySkinConfiguration (skin);
     juce::Image image (juce::Image::ARGB, 60, 30, true);
     {
         juce::Graphics g (image);

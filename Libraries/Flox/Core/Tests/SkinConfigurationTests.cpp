@@ -83,5 +83,60 @@ TEST_F (SkinConfigurationTest, TheNameIsNotAReflectedVariableAndTheDefaultSkinSa
     EXPECT_TRUE (zek::Object::exportState (skin, true, false)->toText().contains ("selection"));
 }
 
+TEST_F (SkinConfigurationTest, TheSkinNamedDefaultRefusesEveryEditUntilRenamed)
+{
+    SkinConfiguration skin;
+
+    struct Recorder : zek::VariableDependenciesDeclarator
+    {
+        void declareDependency (zek::Object& variable) override     { declared.push_back (&variable); }
+        std::vector<zek::Object*> declared;
+    };
+
+    const auto editable = [&skin] (zek::Object& variable, Recorder* recorder = nullptr)
+    {
+        Recorder ignored;
+        return skin.isVariableEditable (variable, recorder != nullptr ? *recorder : ignored);
+    };
+
+    // Names that look like it are other skins.
+    for (const char* name : { "", "Night", "default", "Default ", "DefaultCopy" })
+    {
+        skin.name.setValue (name);
+
+        for (auto* variable : std::initializer_list<zek::Object*> { &skin.fontChoice, &skin.background, &skin.colorizeTransportWithItsState })
+            EXPECT_TRUE (editable (*variable)) << name;
+    }
+
+    skin.name.setValue ("Default");
+
+    for (int i = 0; i < skin.getNumVariables(); ++i)
+        EXPECT_FALSE (editable (*skin.getVariable (i))) << i;
+
+    EXPECT_FALSE (skin.background.isEditable());
+    EXPECT_FALSE (skin.background.red.isEditable());
+
+    // Editors learn that the answer follows the name.
+    Recorder recorder;
+    editable (skin.selection, &recorder);
+    EXPECT_NE (std::find (recorder.declared.begin(), recorder.declared.end(), &skin.name), recorder.declared.end());
+
+    skin.name.setValue ("Default (2)");
+    EXPECT_TRUE (skin.background.isEditable());
+    EXPECT_TRUE (skin.background.red.isEditable());
+}
+
+TEST_F (SkinConfigurationTest, FontChoicesAreTheInstalledTypefacesInJucesOrder)
+{
+    FontChoice choice ("Verdana");
+    juce::StringArray choices ("left over");
+    choice.getChoices (choices);
+
+    const auto installed = juce::Font::findAllTypefaceNames();
+    ASSERT_FALSE (installed.isEmpty());
+    EXPECT_EQ (choices, installed);
+    EXPECT_FALSE (FontChoiceClass::getInstance()->getBooleanAttribute ("editableText", true));
+}
+
 } // namespace
 } // namespace flox::test
