@@ -4,8 +4,13 @@
 #include "Zek/Core/Class.h"
 #include "Zek/Pointer/Attachable.h"
 
+#include <juce_gui_basics/juce_gui_basics.h>
+
 namespace flox
 {
+
+class ObjectMenuBuilder;
+class Widget;
 
 //==============================================================================
 /**
@@ -25,6 +30,15 @@ public:
 
     /** Whether the menu can be opened: enabled, with a target that is editable. */
     virtual bool isEnabled();
+
+    /** Adds the menu's entries (commands aimed at the target, other menus); none in the base. */
+    virtual void addEntries (ObjectMenuBuilder& /*builder*/) {}
+
+    /** Shows the entries as a popup under component; the chosen command runs when the user picks
+        it. With runSingleItemDirectly, a menu of one command runs it at once instead. True when a
+        command ran here (the choice in a popup comes later); false too when there is nothing to
+        offer. */
+    bool showAsPopup (juce::Component& component, bool runSingleItemDirectly);
 
     void variableChanged (zek::Object& variable, zek::Object& changedObject) override;
 
@@ -57,5 +71,10 @@ public:
     aimed at target, counted once: the caller releases it with releaseReference. Null without a
     target, without a FloxLookAndFeel, when there is no menu class or it makes no ObjectMenu. */
 ObjectMenu* createDefaultMenu (zek::Object* target, zek::Object* context);
+
+/** Shows menu's entries as a popup at the screen point (x, y) when both are positive, else at the
+    mouse; runs the chosen command, then releases the caller's reference on menu (as made by
+    createDefaultMenu). A menu with nothing to offer is released at once; null does nothing. */
+void showPopupMenu (ObjectMenu* menu, Widget* widget, int x, int y);
 
 } // namespace flox
