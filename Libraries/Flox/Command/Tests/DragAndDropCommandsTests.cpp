@@ -1,4 +1,5 @@
 #include "Flox/Application/Tests/FloxTestSupport.h"
+#include "Flox/Command/DragAndDropCommand.h"
 #include "Flox/Command/DragAndDropCommands.h"
 #include "Flox/Core/DragDescription.h"
 #include "Zek/Atomic/StringObject.h"
@@ -15,6 +16,37 @@ struct ReleaseHeld
 };
 
 using HeldVector = std::unique_ptr<zek::ObjectOwnedVector, ReleaseHeld>;
+
+/** A second way to drop strings anywhere: it counts the drops it carries out. */
+int linkDrops = 0;
+
+struct LinkStringsCommand : DragAndDropCommand
+{
+    bool acceptsDrop (const DropRequest& request) override
+    {
+        return request.objects.getNumSelected() > 0 && dynamic_cast<zek::StringObject*> (request.objects.get (0)) != nullptr;
+    }
+
+    bool performDrop (const DropRequest&) override  { ++linkDrops; return true; }
+};
+
+class LinkStringsCommandClass : public zek::CppClassOf<LinkStringsCommand, LinkStringsCommandClass>
+{
+public:
+    LinkStringsCommandClass() : CppClassOf ({ "DragAndDropCommand" }) {}
+};
+
+class LinkStringsLibrary : public zek::Library
+{
+public:
+    LinkStringsLibrary()                { addRegistrations (rows); }
+    ~LinkStringsLibrary() override      { undeclare(); removeRegistrations (rows); }
+
+    juce::String getLibraryName() const override    { return "LinkStringsTest"; }
+
+private:
+    static constexpr zek::LibraryRegistration rows[] = { zek::registerClass<LinkStringsCommandClass> ("LinkStringsCommand") };
+};
 
 class DragAndDropCommandsTest : public FloxModelTest
 {
@@ -126,6 +158,31 @@ TEST_F (DragAndDropCommandsTest, RefusesDropsThatCannotHoldTheObjects)
 
     EXPECT_EQ (texts (*strings), "a");
     EXPECT_EQ (texts (*others), "x");
+}
+
+TEST_F (DragAndDropCommandsTest, SeveralWaysToDropAreOfferedForTheUserToChoose)
+{
+    zek::TopLevelLibrary::getInstance()->addLibrary (std::make_unique<LinkStringsLibrary>());
+    auto& list = DragAndDropCommands::getInstance();
+    list.addCommandClass ("LinkStringsCommand");
+    linkDrops = 0;
+
+    auto strings = makeVector ("OwnedVector(String)", { "a", "b" });
+    auto booleans = makeVector ("OwnedVector(Boolean)", {});
+
+    // Only the link accepts strings dropped on booleans: it runs at once.
+    EXPECT_TRUE (drop (*strings, { 0 }, DragDescription::moveKind, *booleans, nullptr));
+    EXPECT_EQ (linkDrops, 1);
+    EXPECT_EQ (texts (*strings), "a b");
+
+    // Both accept a drop within the strings: nothing runs until the user picks one in a popup.
+    EXPECT_TRUE (drop (*strings, { 0 }, DragDescription::moveKind, *strings, strings->getElement (1)));
+    EXPECT_EQ (linkDrops, 1);
+    EXPECT_EQ (texts (*strings), "a b");
+    EXPECT_TRUE (juce::PopupMenu::dismissAllActiveMenus());
+
+    list.removeCommandClass ("LinkStringsCommand");
+    zek::TopLevelLibrary::getInstance()->removeLibrary ("LinkStringsTest");
 }
 
 TEST_F (DragAndDropCommandsTest, TheCommandLibraryInstallsTheListAsTheDropHandler)
