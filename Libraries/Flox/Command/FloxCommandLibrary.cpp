@@ -2,6 +2,7 @@
 
 #include "Flox/Command/DragAndDropCommand.h"
 #include "Flox/Command/DragAndDropCommands.h"
+#include "Flox/Command/MoveOrCopyObjectsCommand.h"
 #include "Flox/Core/ObjectCommand.h"
 
 namespace flox

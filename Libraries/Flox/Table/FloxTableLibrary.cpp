@@ -1,6 +1,7 @@
 #include "Flox/Table/FloxTableLibrary.h"
 
 #include "Flox/Table/ObjectTableRow.h"
+#include "Flox/Table/VariableTableRow.h"
 
 namespace flox
 {

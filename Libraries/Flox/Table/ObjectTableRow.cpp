@@ -49,16 +49,6 @@ ObjectTableRowClass::ObjectTableRowClass()
 }
 
 //==============================================================================
-VariableTableRow::VariableTableRow() = default;
-
-VariableTableRow::~VariableTableRow() = default;
-
-VariableTableRowClass::VariableTableRowClass()
-    : CppClassOf ({ "ObjectTableRow" })
-{
-}
-
-//==============================================================================
 ObjectTableRow* createTableRow (zek::Object& object, zek::Object* parent)
 {
     auto* lookAndFeel = FloxLookAndFeel::getInstance();

@@ -46,23 +46,6 @@ public:
 };
 
 //==============================================================================
-/** The table row of one variable of an object: the row every object without a row class of its
-    own gets (see FloxLookAndFeel::getTableRowClass). */
-class VariableTableRow : public ObjectTableRow
-{
-public:
-    VariableTableRow();
-    ~VariableTableRow() override;
-};
-
-/** The meta-class "VariableTableRow": base "ObjectTableRow". */
-class VariableTableRowClass : public zek::CppClassOf<VariableTableRow, VariableTableRowClass>
-{
-public:
-    VariableTableRowClass();
-};
-
-//==============================================================================
 /** A new row of the class the look-and-feel gives for object, owned by parent (may be null) and
     aimed at object, counted once: the caller releases it with releaseReference. Null without a
     FloxLookAndFeel, when there is no row class, or it makes no ObjectTableRow. */

@@ -1,6 +1,7 @@
 #include "Flox/Application/Tests/FloxTestSupport.h"
 #include "Flox/Core/FloxLookAndFeel.h"
 #include "Flox/Table/ObjectTableRow.h"
+#include "Flox/Table/VariableTableRow.h"
 #include "Zek/Atomic/Boolean.h"
 
 namespace flox::test
