@@ -97,25 +97,27 @@ public:
 /** Value-widget classes with the attributes that decide whether they are offered. */
 struct OfferedWidget : ObjectValueWidget {};
 
+using ClassAttributes = std::vector<std::pair<juce::String, juce::String>>;
+
 template <int id>
 class OfferedWidgetClass : public zek::CppClassOf<OfferedWidget, OfferedWidgetClass<id>>
 {
 public:
-    explicit OfferedWidgetClass (std::vector<std::pair<juce::String, juce::String>> attributes, bool abstract = false)
+    explicit OfferedWidgetClass (ClassAttributes attributes, bool abstract = false)
         : zek::CppClassOf<OfferedWidget, OfferedWidgetClass<id>> ({ "ObjectValueWidget", abstract, std::move (attributes) }) {}
 };
 
-struct ForGadgetsClass : OfferedWidgetClass<1>       { ForGadgetsClass() : OfferedWidgetClass ({ { "target", "Gadget" } }) {} };
-struct NeverOfferedClass : OfferedWidgetClass<2>     { NeverOfferedClass() : OfferedWidgetClass ({ { "target", "Gadget" }, { "creatableInteractively", "false" } }) {} };
-struct NeedsDefaultWidgetClass : OfferedWidgetClass<3> { NeedsDefaultWidgetClass() : OfferedWidgetClass ({ { "requiresDefaultValueWidget", "false" } }) {} };
-struct NeedsVariablesClass : OfferedWidgetClass<4>   { NeedsVariablesClass() : OfferedWidgetClass ({ { "requiresVariables", "true" } }) {} };
-struct NeedsFlagClass : OfferedWidgetClass<5>        { NeedsFlagClass() : OfferedWidgetClass ({ { "requiresVariableOfClass", "Boolean" } }) {} };
-struct NeedsHolderClass : OfferedWidgetClass<6>      { NeedsHolderClass() : OfferedWidgetClass ({ { "requiresAncestorOfClass", "GadgetHolder" } }) {} };
-struct ForBooleansClass : OfferedWidgetClass<7>      { ForBooleansClass() : OfferedWidgetClass ({ { "mustBeConvertibleTo", "Boolean" } }) {} };
-struct WithoutTargetClass : OfferedWidgetClass<8>    { WithoutTargetClass() : OfferedWidgetClass ({ { "handlesNullTarget", "true" } }) {} };
+struct ForGadgetsClass : OfferedWidgetClass<1>       { ForGadgetsClass() : OfferedWidgetClass (ClassAttributes { { "target", "Gadget" } }) {} };
+struct NeverOfferedClass : OfferedWidgetClass<2>     { NeverOfferedClass() : OfferedWidgetClass (ClassAttributes { { "target", "Gadget" }, { "creatableInteractively", "false" } }) {} };
+struct NeedsDefaultWidgetClass : OfferedWidgetClass<3> { NeedsDefaultWidgetClass() : OfferedWidgetClass (ClassAttributes { { "requiresDefaultValueWidget", "false" } }) {} };
+struct NeedsVariablesClass : OfferedWidgetClass<4>   { NeedsVariablesClass() : OfferedWidgetClass (ClassAttributes { { "requiresVariables", "true" } }) {} };
+struct NeedsFlagClass : OfferedWidgetClass<5>        { NeedsFlagClass() : OfferedWidgetClass (ClassAttributes { { "requiresVariableOfClass", "Boolean" } }) {} };
+struct NeedsHolderClass : OfferedWidgetClass<6>      { NeedsHolderClass() : OfferedWidgetClass (ClassAttributes { { "requiresAncestorOfClass", "GadgetHolder" } }) {} };
+struct ForBooleansClass : OfferedWidgetClass<7>      { ForBooleansClass() : OfferedWidgetClass (ClassAttributes { { "mustBeConvertibleTo", "Boolean" } }) {} };
+struct WithoutTargetClass : OfferedWidgetClass<8>    { WithoutTargetClass() : OfferedWidgetClass (ClassAttributes { { "handlesNullTarget", "true" } }) {} };
 struct AbstractWithoutTargetClass : OfferedWidgetClass<9>
 {
-    AbstractWithoutTargetClass() : OfferedWidgetClass ({ { "handlesNullTarget", "true" } }, true) {}
+    AbstractWithoutTargetClass() : OfferedWidgetClass (ClassAttributes { { "handlesNullTarget", "true" } }, true) {}
 };
 
 class ClassChoiceLibrary : public zek::Library

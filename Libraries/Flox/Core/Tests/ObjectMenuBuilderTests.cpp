@@ -25,7 +25,10 @@ public:
         : zek::CppClassOf<CountedCommand<kind>, CountedCommandClass<kind>> ({ "ObjectCommand", false, std::move (attributes) }) {}
 };
 
-struct RenameCommandClass : CountedCommandClass<0> { RenameCommandClass() : CountedCommandClass ({ { "shortDescription", "\"Rename now\"" } }) {} };
+struct RenameCommandClass : CountedCommandClass<0>
+{
+    RenameCommandClass() : CountedCommandClass (std::vector<std::pair<juce::String, juce::String>> { { "shortDescription", "\"Rename now\"" } }) {}
+};
 struct TickCommandClass : CountedCommandClass<1> {};
 struct LockedCommandClass : CountedCommandClass<2> {};
 struct HiddenCommandClass : CountedCommandClass<3> {};
