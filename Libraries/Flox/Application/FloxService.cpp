@@ -3,7 +3,7 @@
 #include "Flox/Application/FloxApplicationCommandManager.h"
 #include "Flox/Command/ApplicationCommandTarget.h"
 #include "Flox/Command/ObjectClipboard.h"
-#include "Flox/Command/ObjectCommand.h"
+#include "Flox/Core/ObjectCommand.h"
 #include "Flox/Core/FloxLookAndFeel.h"
 #include "Flox/Core/LegacyWidget.h"
 #include "Flox/Core/Widget.h"

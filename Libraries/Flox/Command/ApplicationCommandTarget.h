@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Flox/Command/ObjectCommand.h"
+#include "Flox/Core/ObjectCommand.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

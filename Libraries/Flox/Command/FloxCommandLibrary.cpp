@@ -1,6 +1,9 @@
 #include "Flox/Command/FloxCommandLibrary.h"
 
-#include "Flox/Command/ObjectCommand.h"
+#include "Flox/Command/DragAndDropCommand.h"
+#include "Flox/Command/DragAndDropCommands.h"
+#include "Flox/Command/MoveOrCopyObjectsCommand.h"
+#include "Flox/Core/ObjectCommand.h"
 
 namespace flox
 {
@@ -10,17 +13,27 @@ namespace
     /** In registration order; removal walks it backwards. */
     const zek::LibraryRegistration registrations[] =
     {
-        zek::registerClass<ObjectCommandClass> ("ObjectCommand"),
+        zek::registerClass<ObjectCommandClass>            ("ObjectCommand"),
+        zek::registerClass<DragAndDropCommandClass>       ("DragAndDropCommand"),
+        zek::registerClass<MoveOrCopyObjectsCommandClass> ("MoveOrCopyObjectsCommand"),
     };
 }
 
 FloxCommandLibrary::FloxCommandLibrary()
 {
     addRegistrations (registrations);
+
+    // The layouts and tables reach the drag-and-drop commands through the core's drop handler.
+    DragAndDropCommands::getInstance().addCommandClass ("MoveOrCopyObjectsCommand");
+    DropHandler::setInstance (&DragAndDropCommands::getInstance());
 }
 
 FloxCommandLibrary::~FloxCommandLibrary()
 {
+    if (DropHandler::getInstance() == &DragAndDropCommands::getInstance())
+        DropHandler::setInstance (nullptr);
+
+    DragAndDropCommands::getInstance().removeCommandClass ("MoveOrCopyObjectsCommand");
     removeRegistrations (registrations);
 }
 

@@ -2,7 +2,6 @@
 
 #include "Flox/Core/SkinConfiguration.h"
 #include "Zek/Atomic/ConfigurableString.h"
-#include "Zek/Container/Container.h"
 
 #include <atomic>
 
@@ -381,45 +380,6 @@ juce::Label* FloxLookAndFeel::createComboBoxTextBox (juce::ComboBox&)
     auto* label = new juce::Label();
     label->setMinimumHorizontalScale (1.0f);
     return label;
-}
-
-//==============================================================================
-zek::Class* FloxLookAndFeel::getDefaultValueWidgetClass (zek::Object& object)
-{
-    auto* cls = object.getClass();
-
-    if (cls == nullptr)
-        return nullptr;
-
-    if (auto* attributeClass = cls->getClassAttribute ("defaultValueWidget", nullptr))
-        return attributeClass;
-
-    return cls->findAssociatedClass ("DefaultWidget");
-}
-
-zek::Class* FloxLookAndFeel::getToolbarWidgetClass (zek::Object& object)
-{
-    auto* cls = object.getClass();
-    return cls != nullptr ? cls->findAssociatedClass ("ToolbarWidget") : nullptr;
-}
-
-zek::Class* FloxLookAndFeel::getEditorClass (zek::Object& object)
-{
-    auto* cls = object.getClass();
-
-    if (cls == nullptr)
-        return nullptr;
-
-    if (auto* attributeClass = cls->getClassAttribute ("defaultEditor", nullptr))
-        return attributeClass;
-
-    if (auto* editorClass = cls->findAssociatedClass ("Editor"))
-        return editorClass;
-
-    if (object.getNumVariables() > 0 || dynamic_cast<zek::Container*> (&object) != nullptr)
-        return zek::findClass ("VariablesEditor");
-
-    return nullptr;
 }
 
 } // namespace flox

@@ -78,16 +78,57 @@ public:
     virtual juce::ImageEffectFilter* getImageEffect()       { return nullptr; }
 
     //==============================================================================
-    /** The class of the widget that shows an object by default: its class attribute
-        "defaultValueWidget", else the class named after its class (or a base) with "DefaultWidget";
-        null when there is none. */
+    // Class choice: which classes show, edit, list and offer an object. Each answer rests on class
+    // attributes and on classes named after the object's class, or its nearest base that has one,
+    // plus a suffix (zek::Class::findAssociatedClass); none of them creates anything.
+
+    /** The class of the widget that shows an object by default: the attribute "defaultValueWidget"
+        of the object's declaration in its parent when it has one (a value that is no class gives
+        none from the attribute, the class's own is then not read), else that class attribute of the
+        object's class, else the class named with "DefaultWidget"; null when there is none. */
     virtual zek::Class* getDefaultValueWidgetClass (zek::Object& object);
     /** The class named after the object's class (or a base) with "ToolbarWidget", or null. */
     virtual zek::Class* getToolbarWidgetClass (zek::Object& object);
-    /** The class of the editor of an object: its class attribute "defaultEditor", else the class named
-        after its class (or a base) with "Editor", else "VariablesEditor" for an object that has
-        variables or is a container; null otherwise. */
-    virtual zek::Class* getEditorClass (zek::Object& object);
+    /** The class of the editor of an object: the attribute "defaultEditor" (of its declaration, then
+        of its class, as above), else the class named with "Editor", else "VariablesEditor" for an
+        object whose class declares variables or that is a container; null otherwise. */
+    virtual zek::Class* getDefaultEditorClass (zek::Object& object);
+    /** The table-row class of an object: the class named with "TableRow"; when that is the generic
+        "ObjectTableRow" (found through a base), getVariableTableRowClass takes its place. Null when
+        there is none. */
+    virtual zek::Class* getTableRowClass (zek::Object& object);
+    /** The table-row class of an object shown as a variable: the class named with
+        "VariableTableRow" when it is concrete and not "VariableTableRow" itself, else
+        "VariableTableRow" for an object that is not a container, else (containers) the class named
+        with "TableRow". */
+    virtual zek::Class* getVariableTableRowClass (zek::Object& object);
+    /** The context-menu class of an object: the class named with "Menu", null when there is none
+        or it is abstract. */
+    virtual zek::Class* getMenuClass (zek::Object& object);
+    /** The context-menu class of a layout's own area: none here. */
+    virtual zek::Class* getContextMenuClass (Widget& layout);
+
+    /** The static widget classes offered for creation, in the order of the widget menus (those
+        that are registered). */
+    virtual std::vector<zek::Class*> getStaticWidgetClasses();
+    /** The layout classes offered for creation, in the order of the widget menus (those that are
+        registered). */
+    virtual std::vector<zek::Class*> getLayoutClasses();
+    /** The concrete value-widget classes whose class attribute "handlesNullTarget" is true, in the
+        order of the library tree (a library's classes before its sub-libraries). */
+    virtual std::vector<zek::Class*> getNullTargetWidgetClasses();
+    /** The concrete value-widget classes that can be created for object by the user, in the order of
+        the library tree: "creatableInteractively" is not false, the object has a default value
+        widget when the class has the attribute "requiresDefaultValueWidget", and the class accepts
+        the object as its target. */
+    virtual std::vector<zek::Class*> getCreatableValueWidgetClasses (zek::Object& object);
+
+    /** Whether objects of widgetClass can take object as their target: its class inherits from the
+        class attribute "target", it converts to "mustBeConvertibleTo", it has an ancestor of one of
+        the classes of "requiresAncestorOfClass", it has a variable declared of a class inheriting
+        from "requiresVariableOfClass", and, with "requiresVariables", its class declares a variable
+        (each condition only when the attribute is present). */
+    static bool acceptsTarget (zek::Class& widgetClass, zek::Object& object);
 
     //==============================================================================
     /** What makes a popup window for a content widget: a new window that has taken the content, or

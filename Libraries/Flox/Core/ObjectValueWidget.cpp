@@ -179,7 +179,7 @@ ObjectValueWidget* createEditorWidget (zek::Object* target, zek::Object* owner)
     if (target == nullptr || lookAndFeel == nullptr)
         return nullptr;
 
-    return instantiateValueWidget (lookAndFeel->getEditorClass (*target), target, owner);
+    return instantiateValueWidget (lookAndFeel->getDefaultEditorClass (*target), target, owner);
 }
 
 ObjectValueWidget* createToolbarWidget (zek::Object* target, zek::Object* owner)

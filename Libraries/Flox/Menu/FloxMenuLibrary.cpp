@@ -1,11 +1,28 @@
 #include "Flox/Menu/FloxMenuLibrary.h"
 
+#include "Flox/Core/ObjectMenu.h"
+
 namespace flox
 {
 
-// The module's classes are registered here, in a table of registrations, as they are written.
-FloxMenuLibrary::FloxMenuLibrary() = default;
+namespace
+{
+    /** In registration order; removal walks it backwards. The menu base lives in the core, where the
+        widgets that open menus can reach it. */
+    const zek::LibraryRegistration menuRegistrations[] =
+    {
+        zek::registerClass<ObjectMenuClass> ("ObjectMenu"),
+    };
+}
 
-FloxMenuLibrary::~FloxMenuLibrary() = default;
+FloxMenuLibrary::FloxMenuLibrary()
+{
+    addRegistrations (menuRegistrations);
+}
+
+FloxMenuLibrary::~FloxMenuLibrary()
+{
+    removeRegistrations (menuRegistrations);
+}
 
 } // namespace flox

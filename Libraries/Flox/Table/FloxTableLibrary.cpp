@@ -1,11 +1,29 @@
 #include "Flox/Table/FloxTableLibrary.h"
 
+#include "Flox/Table/ObjectTableRow.h"
+#include "Flox/Table/VariableTableRow.h"
+
 namespace flox
 {
 
-// The module's classes are registered here, in a table of registrations, as they are written.
-FloxTableLibrary::FloxTableLibrary() = default;
+namespace
+{
+    /** In registration order; removal walks it backwards. */
+    const zek::LibraryRegistration tableRegistrations[] =
+    {
+        zek::registerClass<ObjectTableRowClass>   ("ObjectTableRow"),
+        zek::registerClass<VariableTableRowClass> ("VariableTableRow"),
+    };
+}
 
-FloxTableLibrary::~FloxTableLibrary() = default;
+FloxTableLibrary::FloxTableLibrary()
+{
+    addRegistrations (tableRegistrations);
+}
+
+FloxTableLibrary::~FloxTableLibrary()
+{
+    removeRegistrations (tableRegistrations);
+}
 
 } // namespace flox

@@ -1,5 +1,6 @@
 #include "Flox/Application/Tests/FloxTestSupport.h"
 #include "Flox/Core/FloxLookAndFeel.h"
+#include "Flox/Core/ObjectValueWidget.h"
 #include "Flox/Core/SkinConfiguration.h"
 #include "Zek/Atomic/Boolean.h"
 #include "Zek/Container/ObjectOwnedVector.h"
@@ -55,6 +56,70 @@ public:
     LonelyClass() : CppClassOf ({ "Object", false, {}, { ZEK_VARIABLE (Gadget, flag, "Boolean", false) } }) {}
 };
 
+/** TinyGadget derives from SpecialGadget, which has rows and menus of its own. */
+class TinyGadgetClass : public zek::CppClassOf<Gadget, TinyGadgetClass>
+{
+public:
+    TinyGadgetClass() : CppClassOf ({ "SpecialGadget" }) {}
+};
+
+template <int id>
+class AbstractPlainClass : public zek::CppClassOf<Plain, AbstractPlainClass<id>>
+{
+public:
+    AbstractPlainClass() : zek::CppClassOf<Plain, AbstractPlainClass<id>> ({ "Object", true }) {}
+};
+
+/** Gadgets held as variables, whose declarations name widget classes of their own (a value that is
+    no class for "broken"). */
+struct GadgetHolder : zek::Object
+{
+    GadgetHolder()
+    {
+        for (auto* gadget : { &picked, &plain, &broken, &edited })
+            gadget->setParent (this);
+    }
+
+    Gadget picked, plain, broken, edited;
+};
+
+class GadgetHolderClass : public zek::CppClassOf<GadgetHolder, GadgetHolderClass>
+{
+public:
+    GadgetHolderClass()
+        : CppClassOf ({ "Object", false, {},
+                        { ZEK_VARIABLE (GadgetHolder, picked, "Gadget", false, { { "defaultValueWidget", "PickyWidget" } }),
+                          ZEK_VARIABLE (GadgetHolder, plain, "Gadget", false),
+                          ZEK_VARIABLE (GadgetHolder, broken, "Gadget", false, { { "defaultValueWidget", "12" } }),
+                          ZEK_VARIABLE (GadgetHolder, edited, "Gadget", false, { { "defaultEditor", "PickyWidget" } }) } }) {}
+};
+
+/** Value-widget classes with the attributes that decide whether they are offered. */
+struct OfferedWidget : ObjectValueWidget {};
+
+using ClassAttributes = std::vector<std::pair<juce::String, juce::String>>;
+
+template <int id>
+class OfferedWidgetClass : public zek::CppClassOf<OfferedWidget, OfferedWidgetClass<id>>
+{
+public:
+    explicit OfferedWidgetClass (ClassAttributes attributes, bool abstract = false)
+        : zek::CppClassOf<OfferedWidget, OfferedWidgetClass<id>> ({ "ObjectValueWidget", abstract, std::move (attributes) }) {}
+};
+
+struct ForGadgetsClass : OfferedWidgetClass<1>       { ForGadgetsClass() : OfferedWidgetClass (ClassAttributes { { "target", "Gadget" } }) {} };
+struct NeverOfferedClass : OfferedWidgetClass<2>     { NeverOfferedClass() : OfferedWidgetClass (ClassAttributes { { "target", "Gadget" }, { "creatableInteractively", "false" } }) {} };
+struct NeedsDefaultWidgetClass : OfferedWidgetClass<3> { NeedsDefaultWidgetClass() : OfferedWidgetClass (ClassAttributes { { "requiresDefaultValueWidget", "false" } }) {} };
+struct NeedsVariablesClass : OfferedWidgetClass<4>   { NeedsVariablesClass() : OfferedWidgetClass (ClassAttributes { { "requiresVariables", "true" } }) {} };
+struct NeedsFlagClass : OfferedWidgetClass<5>        { NeedsFlagClass() : OfferedWidgetClass (ClassAttributes { { "requiresVariableOfClass", "Boolean" } }) {} };
+struct NeedsHolderClass : OfferedWidgetClass<6>      { NeedsHolderClass() : OfferedWidgetClass (ClassAttributes { { "requiresAncestorOfClass", "GadgetHolder" } }) {} };
+struct ForBooleansClass : OfferedWidgetClass<7>      { ForBooleansClass() : OfferedWidgetClass (ClassAttributes { { "mustBeConvertibleTo", "Boolean" } }) {} };
+struct WithoutTargetClass : OfferedWidgetClass<8>    { WithoutTargetClass() : OfferedWidgetClass (ClassAttributes { { "handlesNullTarget", "true" } }) {} };
+struct AbstractWithoutTargetClass : OfferedWidgetClass<9>
+{
+    AbstractWithoutTargetClass() : OfferedWidgetClass (ClassAttributes { { "handlesNullTarget", "true" } }, true) {}
+};
+
 class ClassChoiceLibrary : public zek::Library
 {
 public:
@@ -92,6 +157,24 @@ private:
         zek::registerClass<PickyGadgetClass>   ("PickyGadget"),
         zek::registerClass<PlainClass<6>>      ("Plain"),
         zek::registerClass<LonelyClass>        ("Lonely"),
+        zek::registerClass<TinyGadgetClass>    ("TinyGadget"),
+        zek::registerClass<GadgetHolderClass>  ("GadgetHolder"),
+        zek::registerClass<PlainClass<7>>      ("GadgetTableRow"),
+        zek::registerClass<PlainClass<8>>      ("SpecialGadgetTableRow"),
+        zek::registerClass<PlainClass<9>>      ("LonelyVariableTableRow"),
+        zek::registerClass<AbstractPlainClass<1>> ("SpecialGadgetVariableTableRow"),
+        zek::registerClass<PlainClass<10>>     ("GadgetOwnedVectorTableRow"),
+        zek::registerClass<PlainClass<11>>     ("GadgetMenu"),
+        zek::registerClass<AbstractPlainClass<2>> ("SpecialGadgetMenu"),
+        zek::registerClass<ForGadgetsClass>    ("ForGadgetsWidget"),
+        zek::registerClass<NeverOfferedClass>  ("NeverOfferedWidget"),
+        zek::registerClass<NeedsDefaultWidgetClass> ("NeedsDefaultWidget"),
+        zek::registerClass<NeedsVariablesClass> ("NeedsVariablesWidget"),
+        zek::registerClass<NeedsFlagClass>     ("NeedsFlagWidget"),
+        zek::registerClass<NeedsHolderClass>   ("NeedsHolderWidget"),
+        zek::registerClass<ForBooleansClass>   ("ForBooleansWidget"),
+        zek::registerClass<WithoutTargetClass> ("WithoutTargetWidget"),
+        zek::registerClass<AbstractWithoutTargetClass> ("AbstractWithoutTargetWidget"),
     };
 };
 
@@ -139,8 +222,133 @@ TEST_F (FloxLookAndFeelTest, ChoosesWidgetAndEditorClassesByAttributeThenByNameU
 
         EXPECT_EQ (nameOf (lookAndFeel.getDefaultValueWidgetClass (*object)), row.valueWidget);
         EXPECT_EQ (nameOf (lookAndFeel.getToolbarWidgetClass (*object)), row.toolbarWidget);
-        EXPECT_EQ (nameOf (lookAndFeel.getEditorClass (*object)), row.editor);
+        EXPECT_EQ (nameOf (lookAndFeel.getDefaultEditorClass (*object)), row.editor);
     }
+}
+
+TEST_F (FloxLookAndFeelTest, AVariablesDeclarationChoosesItsWidgetBeforeItsClass)
+{
+    auto holder = make ("GadgetHolder");
+    ASSERT_NE (holder, nullptr);
+
+    struct Row { const char* variable; const char* valueWidget; const char* editor; };
+
+    const Row rows[] =
+    {
+        { "picked", "PickyWidget",         "GadgetEditor" },
+        { "plain",  "GadgetDefaultWidget", "GadgetEditor" },
+        // A value that is no class gives none from the declaration, and the name lookup decides.
+        { "broken", "GadgetDefaultWidget", "GadgetEditor" },
+        { "edited", "GadgetDefaultWidget", "PickyWidget" },
+    };
+
+    for (auto& row : rows)
+    {
+        SCOPED_TRACE (row.variable);
+        auto* variable = holder->findVariable (row.variable);
+        ASSERT_NE (variable, nullptr);
+
+        EXPECT_EQ (nameOf (lookAndFeel.getDefaultValueWidgetClass (*variable)), row.valueWidget);
+        EXPECT_EQ (nameOf (lookAndFeel.getDefaultEditorClass (*variable)), row.editor);
+    }
+}
+
+TEST_F (FloxLookAndFeelTest, FindsRowsVariableRowsAndMenusBySuffixNearestBaseFirst)
+{
+    struct Row { const char* object; const char* tableRow; const char* variableTableRow; const char* menu; };
+
+    const Row rows[] =
+    {
+        { "Gadget",        "GadgetTableRow",         "VariableTableRow",       "GadgetMenu" },
+        // The nearest base's classes win; an abstract menu found there gives none (not the farther one).
+        { "SpecialGadget", "SpecialGadgetTableRow",  "VariableTableRow",       "none" },
+        { "TinyGadget",    "SpecialGadgetTableRow",  "VariableTableRow",       "none" },
+        // The generic row, reached through Object, gives way to the variable row.
+        { "Lonely",        "LonelyVariableTableRow", "LonelyVariableTableRow", "none" },
+        { "Plain",         "VariableTableRow",       "VariableTableRow",       "none" },
+        // Containers take the row found with "TableRow".
+        { "OwnedVector(Gadget)", "GadgetOwnedVectorTableRow", "GadgetOwnedVectorTableRow", "none" },
+        { "OwnedVector(Plain)",  "ObjectTableRow",            "ObjectTableRow",            "none" },
+    };
+
+    for (auto& row : rows)
+    {
+        SCOPED_TRACE (row.object);
+        auto object = make (row.object);
+        ASSERT_NE (object, nullptr);
+
+        EXPECT_EQ (nameOf (lookAndFeel.getTableRowClass (*object)), row.tableRow);
+        EXPECT_EQ (nameOf (lookAndFeel.getVariableTableRowClass (*object)), row.variableTableRow);
+        EXPECT_EQ (nameOf (lookAndFeel.getMenuClass (*object)), row.menu);
+    }
+}
+
+TEST_F (FloxLookAndFeelTest, OffersTheValueWidgetsThatAcceptTheObjectInLibraryOrder)
+{
+    auto holder = make ("GadgetHolder");
+    auto gadget = make ("Gadget");
+    auto plain = make ("Plain");
+    auto boolean = make ("Boolean");
+    ASSERT_TRUE (holder != nullptr && gadget != nullptr && plain != nullptr && boolean != nullptr);
+
+    const std::vector<juce::String> tested { "ForGadgetsWidget", "NeverOfferedWidget", "NeedsDefaultWidget",
+                                             "NeedsVariablesWidget", "NeedsFlagWidget", "NeedsHolderWidget",
+                                             "ForBooleansWidget", "WithoutTargetWidget", "AbstractWithoutTargetWidget" };
+
+    auto offeredFor = [&] (zek::Object& object)
+    {
+        juce::StringArray names;
+
+        for (auto* cls : lookAndFeel.getCreatableValueWidgetClasses (object))
+            if (std::find (tested.begin(), tested.end(), nameOf (cls)) != tested.end())
+                names.add (nameOf (cls));
+
+        return names.joinIntoString (" ");
+    };
+
+    EXPECT_EQ (offeredFor (*gadget), "ForGadgetsWidget NeedsDefaultWidget NeedsVariablesWidget NeedsFlagWidget WithoutTargetWidget");
+    EXPECT_EQ (offeredFor (*holder->findVariable ("plain")),
+               "ForGadgetsWidget NeedsDefaultWidget NeedsVariablesWidget NeedsFlagWidget NeedsHolderWidget WithoutTargetWidget");
+    EXPECT_EQ (offeredFor (*plain), "WithoutTargetWidget");
+    EXPECT_EQ (offeredFor (*boolean), "ForBooleansWidget WithoutTargetWidget");
+
+    juce::StringArray withoutTarget;
+
+    for (auto* cls : lookAndFeel.getNullTargetWidgetClasses())
+        if (std::find (tested.begin(), tested.end(), nameOf (cls)) != tested.end())
+            withoutTarget.add (nameOf (cls));
+
+    EXPECT_EQ (withoutTarget.joinIntoString (" "), "WithoutTargetWidget");
+}
+
+TEST_F (FloxLookAndFeelTest, OffersStaticAndLayoutClassesInMenuOrderAndNoOthers)
+{
+    auto names = [] (const std::vector<zek::Class*>& classes)
+    {
+        juce::StringArray list;
+
+        for (auto* cls : classes)
+            list.add (nameOf (cls));
+
+        return list;
+    };
+
+    const auto statics = names (lookAndFeel.getStaticWidgetClasses());
+    const auto layouts = names (lookAndFeel.getLayoutClasses());
+
+    // What the modules register today, in the menus' order; the bases of layouts are not offered.
+    EXPECT_LT (statics.indexOf ("LabelWidget"), statics.indexOf ("SpacerWidget"));
+    EXPECT_LT (statics.indexOf ("SpacerWidget"), statics.indexOf ("ToolbarSeparator"));
+    EXPECT_GE (statics.indexOf ("LabelWidget"), 0);
+    EXPECT_LT (layouts.indexOf ("FixedLayout"), layouts.indexOf ("StackLayout"));
+    EXPECT_LT (layouts.indexOf ("StackLayout"), layouts.indexOf ("GroupLayout"));
+    EXPECT_LT (layouts.indexOf ("GroupLayout"), layouts.indexOf ("LabelLayout"));
+    EXPECT_GE (layouts.indexOf ("FixedLayout"), 0);
+
+    for (auto* notOffered : { "VectorLayout", "DecoratorLayout", "LabelWidget" })
+        EXPECT_FALSE (layouts.contains (notOffered)) << notOffered;
+
+    EXPECT_FALSE (statics.contains ("StackLayout"));
 }
 
 TEST_F (FloxLookAndFeelTest, IsTheInstanceOnlyWhileItIsTheDesktopDefault)

@@ -104,7 +104,7 @@ TEST_F (VariablesEditorTest, TheAlertBuilderAddsItAsTheEditorOfAnObjectWithVaria
 {
     Settings settings;
     settings.title.setValue ("hello");
-    ASSERT_EQ (lookAndFeel.getEditorClass (settings), zek::findClass ("VariablesEditor"));
+    ASSERT_EQ (lookAndFeel.getDefaultEditorClass (settings), zek::findClass ("VariablesEditor"));
 
     AlertWindowBuilder builder ("Title", "Message");
     builder.addEditor (settings, 0, 0);
@@ -161,7 +161,7 @@ TEST_F (VariablesEditorTest, RowsFollowTheTargetAndAnObjectWithoutVariablesShows
 
     // No variables: the look-and-feel proposes no editor, and the builder falls back on the
     // variables editor, which shows no row.
-    EXPECT_EQ (lookAndFeel.getEditorClass (bare), nullptr);
+    EXPECT_EQ (lookAndFeel.getDefaultEditorClass (bare), nullptr);
     AlertWindowBuilder builder ("Title", "Message");
     builder.addEditor (bare, 0, 0);
     auto& root = builder.getRootLayout();

@@ -1,0 +1,160 @@
+#include "Flox/Application/Tests/FloxTestSupport.h"
+#include "Flox/Core/FloxLookAndFeel.h"
+#include "Flox/Table/ObjectTableRow.h"
+#include "Flox/Table/VariableTableRow.h"
+#include "Zek/Atomic/Boolean.h"
+
+namespace flox::test
+{
+namespace
+{
+//==============================================================================
+// Rows of a subject class: RowSubject has a row and a menu of its own; Unlisted has neither.
+struct RowSubject : zek::Object
+{
+    RowSubject() { on.setParent (this); }
+    zek::Boolean on;
+};
+
+class RowSubjectClass : public zek::CppClassOf<RowSubject, RowSubjectClass>
+{
+public:
+    RowSubjectClass() : CppClassOf ({ "Object", false, {}, { ZEK_VARIABLE (RowSubject, on, "Boolean", false) } }) {}
+};
+
+struct Unlisted : zek::Object {};
+
+class UnlistedClass : public zek::CppClassOf<Unlisted, UnlistedClass>
+{
+public:
+    UnlistedClass() : CppClassOf ({ "Object" }) {}
+};
+
+/** Counts how often it is prepared. */
+struct CountingRow : ObjectTableRow
+{
+    void initializeRow() override    { ++preparations; }
+    int preparations = 0;
+};
+
+class CountingRowClass : public zek::CppClassOf<CountingRow, CountingRowClass>
+{
+public:
+    CountingRowClass() : CppClassOf ({ "ObjectTableRow" }) {}
+};
+
+struct SubjectMenu : Menu<RowSubject> {};
+
+class SubjectMenuClass : public zek::CppClassOf<SubjectMenu, SubjectMenuClass>
+{
+public:
+    SubjectMenuClass() : CppClassOf ({ "ObjectMenu" }) {}
+};
+
+class RowSubjectLibrary : public zek::Library
+{
+public:
+    RowSubjectLibrary()             { addRegistrations (rows); }
+    ~RowSubjectLibrary() override   { undeclare(); removeRegistrations (rows); }
+
+    juce::String getLibraryName() const override    { return "RowSubjectTest"; }
+
+private:
+    static constexpr zek::LibraryRegistration rows[] =
+    {
+        zek::registerClass<RowSubjectClass>  ("RowSubject"),
+        zek::registerClass<UnlistedClass>    ("Unlisted"),
+        zek::registerClass<CountingRowClass> ("RowSubjectTableRow"),
+        zek::registerClass<SubjectMenuClass> ("RowSubjectMenu"),
+    };
+};
+
+struct ReleaseObject
+{
+    void operator() (zek::Object* object) const     { object->releaseReference(); }
+};
+
+template <class T>
+using Held = std::unique_ptr<T, ReleaseObject>;
+
+class ObjectTableRowTest : public FloxModelTest
+{
+protected:
+    ObjectTableRowTest()
+    {
+        zek::TopLevelLibrary::getInstance()->addLibrary (std::make_unique<RowSubjectLibrary>());
+        juce::LookAndFeel::setDefaultLookAndFeel (&lookAndFeel);
+    }
+
+    ~ObjectTableRowTest() override
+    {
+        juce::LookAndFeel::setDefaultLookAndFeel (nullptr);
+        auto* topLevel = zek::TopLevelLibrary::getInstance();
+        topLevel->resetDefaultObjects();
+        topLevel->removeLibrary ("RowSubjectTest");
+    }
+
+    FloxLookAndFeel lookAndFeel;
+    RowSubject subject;
+    Unlisted unlisted;
+    zek::Boolean owner;
+};
+
+TEST_F (ObjectTableRowTest, MakesTheChosenRowAimedAtTheObjectAndPreparesItOnce)
+{
+    Held<ObjectTableRow> row (createTableRow (subject, &owner));
+    ASSERT_NE (row, nullptr);
+
+    EXPECT_EQ (row->getClass(), zek::findClass ("RowSubjectTableRow"));
+    EXPECT_EQ (row->getTarget(), &subject);
+    EXPECT_EQ (row->getParent(), &owner);
+
+    auto* counting = dynamic_cast<CountingRow*> (row.get());
+    ASSERT_NE (counting, nullptr);
+    EXPECT_FALSE (row->isInitialized());
+    row->initialize();
+    row->initialize();
+    EXPECT_TRUE (row->isInitialized());
+    EXPECT_EQ (counting->preparations, 1);
+
+    // An object without a row of its own is shown as a variable.
+    Held<ObjectTableRow> generic (createTableRow (unlisted, nullptr));
+    ASSERT_NE (generic, nullptr);
+    EXPECT_EQ (generic->getClass(), zek::findClass ("VariableTableRow"));
+    EXPECT_NE (dynamic_cast<VariableTableRow*> (generic.get()), nullptr);
+    EXPECT_EQ (generic->getTarget(), &unlisted);
+}
+
+TEST_F (ObjectTableRowTest, MakesNoRowWithoutTheLibrarysLookAndFeel)
+{
+    juce::LookAndFeel_V4 other;
+    juce::LookAndFeel::setDefaultLookAndFeel (&other);
+    EXPECT_EQ (createTableRow (subject, nullptr), nullptr);
+    juce::LookAndFeel::setDefaultLookAndFeel (&lookAndFeel);
+}
+
+TEST_F (ObjectTableRowTest, ARowsMenuIsTheObjectsMenuAndFollowsItsEditability)
+{
+    Held<ObjectTableRow> row (createTableRow (subject, nullptr));
+    ASSERT_NE (row, nullptr);
+
+    Held<ObjectMenu> menu (row->createMenu());
+    ASSERT_NE (menu, nullptr);
+    EXPECT_EQ (menu->getClass(), zek::findClass ("RowSubjectMenu"));
+    EXPECT_EQ (menu->getTarget(), &subject);
+    EXPECT_EQ (menu->getParent(), row.get());
+    EXPECT_EQ (static_cast<SubjectMenu&> (*menu).getTypedTarget(), &subject);
+    EXPECT_TRUE (menu->isEnabled());
+
+    menu->enabled.setValue (false);
+    EXPECT_FALSE (menu->isEnabled());
+
+    // The generic menu base is abstract: an object without a menu of its own gets none.
+    Held<ObjectTableRow> generic (createTableRow (unlisted, nullptr));
+    ASSERT_NE (generic, nullptr);
+    EXPECT_EQ (generic->createMenu(), nullptr);
+    EXPECT_EQ (createDefaultMenu (nullptr, nullptr), nullptr);
+}
+
+} // namespace
+} // namespace flox::test
