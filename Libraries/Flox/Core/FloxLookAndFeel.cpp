@@ -12,6 +12,13 @@ FloxLookAndFeel::FloxLookAndFeel()
     : fontName (juce::Font::getDefaultSansSerifFontName()),
       fixedFontName (juce::Font::getDefaultMonospacedFontName())
 {
+    // Until a skin is applied, the look's own colour ids have the default skin's colours (every other
+    // id keeps the V3 look's): a widget painted before then would otherwise find no colour at all.
+    const SkinConfiguration defaults;
+    setColour (backgroundColourId, defaults.background.getColour());
+    setColour (selectionColourId, defaults.selection.getColour());
+    setColour (inactiveTextColourId, defaults.inactiveText.getColour());
+    setColour (trackBackColourId, defaults.trackBack.getColour());
 }
 
 FloxLookAndFeel::~FloxLookAndFeel() = default;

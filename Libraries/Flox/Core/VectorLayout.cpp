@@ -1,7 +1,8 @@
 #include "Flox/Core/VectorLayout.h"
 
+#include "Flox/Core/DragDescription.h"
+#include "Flox/Core/DropHandler.h"
 #include "Flox/Core/ObjectValueWidget.h"
-#include "Flox/Core/WidgetDropHandler.h"
 
 namespace flox
 {
@@ -190,7 +191,8 @@ bool VectorLayout::isInterestedInDragSource (const SourceDetails& details)
     if (! editable.getValue())
         return false;
 
-    return WidgetDropHandler::canDropOn (details, *this, nullptr, *this);
+    auto payload = DragDescription::createFromSource (details);
+    return payload != nullptr && flox::canDrop (payload->getObjects(), payload->getKind(), *this, nullptr, this);
 }
 
 void VectorLayout::itemDragEnter (const SourceDetails& details)
@@ -232,7 +234,9 @@ void VectorLayout::itemDropped (const SourceDetails& details)
 
     // The drop may change the list and repaint: the flag goes first, whatever the handler does.
     dragOver = false;
-    WidgetDropHandler::performDropOn (details, *this, neighbour, *this);
+
+    if (auto payload = DragDescription::createFromSource (details))
+        flox::performDrop (payload->getObjects(), payload->getKind(), *this, neighbour, this);
     repaint();
 }
 

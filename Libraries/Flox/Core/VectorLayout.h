@@ -22,8 +22,9 @@ class ObjectValueWidget;
     list: a widget added to it is initialized and its component added, a widget taken out of it
     leaves. layoutWidgets() places them; subclasses decide how.
 
-    With editable (Boolean, false) set, the layout is a drop target: what the installed
-    WidgetDropHandler accepts can be dropped into the list, at getDropInsertionIndex() of the point;
+    With editable (Boolean, false) set, the layout is a drop target: objects dragged with a
+    DragDescription that the installed DropHandler accepts can be dropped into the list, at
+    getDropInsertionIndex() of the point;
     while something is dragged over it, paintDropIndicator() shows where it would go.
 
     Message thread only.

@@ -48,6 +48,13 @@ TEST_F (FloxLookAndFeelSkinTest, ASkinSetsTheColourTableAndLeavesOtherColoursAsT
                      (int) juce::Slider::thumbColourId, (int) juce::PopupMenu::backgroundColourId })
         EXPECT_EQ (lookAndFeel.findColour (id), v3.findColour (id)) << juce::String::toHexString (id);
 
+    // ... and its own ids already have the default skin's colours: nothing painted early finds none.
+    const SkinConfiguration defaults;
+    EXPECT_EQ (lookAndFeel.findColour (FloxLookAndFeel::backgroundColourId), defaults.background.getColour());
+    EXPECT_EQ (lookAndFeel.findColour (FloxLookAndFeel::selectionColourId), defaults.selection.getColour());
+    EXPECT_EQ (lookAndFeel.findColour (FloxLookAndFeel::inactiveTextColourId), defaults.inactiveText.getColour());
+    EXPECT_EQ (lookAndFeel.findColour (FloxLookAndFeel::trackBackColourId), defaults.trackBack.getColour());
+
     SkinConfiguration skin;
     const auto background = rgb (40, 60, 80), trackBack = rgb (10, 20, 30), activeText = rgb (250, 240, 230),
                inactiveText = rgb (150, 140, 130), selection = rgb (171, 218, 77).withAlpha ((juce::uint8) 102),

@@ -1,6 +1,7 @@
 #include "Flox/Core/DecoratorLayout.h"
 #include "Flox/Core/ObjectValueWidget.h"
-#include "Flox/Core/WidgetDropHandler.h"
+#include "Flox/Core/DragDescription.h"
+#include "Flox/Core/DropHandler.h"
 #include "Flox/Layout/Tests/LayoutStackTestSupport.h"
 
 namespace flox::test
@@ -9,7 +10,7 @@ namespace
 {
 
 /** Records what it is asked and answers as told; installed for its lifetime. */
-struct RecordingDropHandler : public WidgetDropHandler
+struct RecordingDropHandler : public DropHandler
 {
     struct Call
     {
@@ -17,33 +18,37 @@ struct RecordingDropHandler : public WidgetDropHandler
         zek::Object* target;
         zek::Object* neighbour;
         Widget* context;
-        juce::Point<int> position;
+        int numObjects;
+        int kind;
     };
 
-    RecordingDropHandler()              { previous = install (this); }
-    ~RecordingDropHandler() override    { install (previous); }
+    RecordingDropHandler()              { previous = getInstance(); setInstance (this); }
+    ~RecordingDropHandler() override    { setInstance (previous); }
 
-    bool canDrop (const juce::DragAndDropTarget::SourceDetails& details, zek::Object& target,
-                  zek::Object* neighbour, Widget& context) override
+    bool canDrop (const DropRequest& request) override
     {
-        calls.push_back ({ false, &target, neighbour, &context, details.localPosition });
+        calls.push_back ({ false, &request.target, request.neighbour, request.context,
+                           request.objects.getNumSelected(), request.kind });
         return accepts;
     }
 
-    void performDrop (const juce::DragAndDropTarget::SourceDetails& details, zek::Object& target,
-                      zek::Object* neighbour, Widget& context) override
+    bool performDrop (const DropRequest& request) override
     {
-        calls.push_back ({ true, &target, neighbour, &context, details.localPosition });
+        calls.push_back ({ true, &request.target, request.neighbour, request.context,
+                           request.objects.getNumSelected(), request.kind });
+        return true;
     }
 
     bool accepts = true;
     std::vector<Call> calls;
-    WidgetDropHandler* previous = nullptr;
+    DropHandler* previous = nullptr;
 };
 
-juce::DragAndDropTarget::SourceDetails dragAt (int x, int y)
+/** A drag of one object, copied (Ctrl held), at (x, y) of the layout. */
+juce::DragAndDropTarget::SourceDetails dragAt (zek::Object& dragged, int x, int y)
 {
-    return { juce::var ("payload"), nullptr, { x, y } };
+    auto payload = DragDescription::create (dragged, juce::ModifierKeys (juce::ModifierKeys::ctrlModifier));
+    return { juce::var (payload.get()), nullptr, { x, y } };
 }
 
 using LayoutVectorTest = StackTest;
@@ -62,49 +67,57 @@ TEST_F (LayoutVectorTest, LayoutVectorEditableLayoutHandsDropsToTheHandler)
     layout->editable.setValue (true);
 
     // No handler: nothing can be dropped.
-    EXPECT_EQ (WidgetDropHandler::getInstalled(), nullptr);
-    EXPECT_FALSE (layout->isInterestedInDragSource (dragAt (1, 1)));
+    {
+        auto* installed = DropHandler::getInstance();
+        DropHandler::setInstance (nullptr);
+        EXPECT_FALSE (layout->isInterestedInDragSource (dragAt (*layout, 1, 1)));
+        DropHandler::setInstance (installed);
+    }
 
     RecordingDropHandler handler;
-    EXPECT_TRUE (layout->isInterestedInDragSource (dragAt (1, 1)));
+    EXPECT_TRUE (layout->isInterestedInDragSource (dragAt (*layout, 1, 1)));
     ASSERT_EQ (handler.calls.size(), 1u);
     EXPECT_FALSE (handler.calls[0].drop);
     EXPECT_EQ (handler.calls[0].target, layout);
     EXPECT_EQ (handler.calls[0].neighbour, nullptr);
     EXPECT_EQ (handler.calls[0].context, layout);
+    // A drag that carries no objects is not one of ours.
+    EXPECT_FALSE (layout->isInterestedInDragSource ({ juce::var ("text"), nullptr, { 1, 1 } }));
+    EXPECT_EQ (handler.calls.size(), 1u);
     handler.accepts = false;
-    EXPECT_FALSE (layout->isInterestedInDragSource (dragAt (1, 1)));
+    EXPECT_FALSE (layout->isInterestedInDragSource (dragAt (*layout, 1, 1)));
 
     // Enter, move, exit: the indicator is painted only while the drag is over the layout.
     juce::Image image (juce::Image::ARGB, 100, 100, true);
     juce::Graphics g (image);
-    layout->itemDragEnter (dragAt (5, 6));
+    layout->itemDragEnter (dragAt (*layout, 5, 6));
     EXPECT_TRUE (layout->isDragOver());
-    layout->itemDragMove (dragAt (7, 8));
+    layout->itemDragMove (dragAt (*layout, 7, 8));
     EXPECT_EQ (layout->getLastDragPosition(), juce::Point<int> (7, 8));
     layout->paintOverChildren (g);
     EXPECT_EQ (layout->indicatorPositions, (std::vector<juce::Point<int>> { { 7, 8 } }));
-    layout->itemDragExit (dragAt (9, 9));
+    layout->itemDragExit (dragAt (*layout, 9, 9));
     EXPECT_FALSE (layout->isDragOver());
     layout->paintOverChildren (g);
     EXPECT_EQ (layout->indicatorPositions.size(), 1u);
 
     // The base layout drops after its last widget.
-    layout->itemDragEnter (dragAt (5, 6));
-    layout->itemDropped (dragAt (3, 4));
+    layout->itemDragEnter (dragAt (*layout, 5, 6));
+    layout->itemDropped (dragAt (*layout, 3, 4));
     EXPECT_FALSE (layout->isDragOver());
     ASSERT_EQ (handler.calls.size(), 3u);
     EXPECT_TRUE (handler.calls[2].drop);
     EXPECT_EQ (handler.calls[2].target, layout);
     EXPECT_EQ (handler.calls[2].neighbour, second);
     EXPECT_EQ (handler.calls[2].context, layout);
-    EXPECT_EQ (handler.calls[2].position, juce::Point<int> (3, 4));
+    EXPECT_EQ (handler.calls[2].numObjects, 1);
+    EXPECT_EQ (handler.calls[2].kind, (int) DragDescription::copyKind);
     // A drop does not change the stored position.
     EXPECT_EQ (layout->getLastDragPosition(), juce::Point<int> (5, 6));
 
     // An empty layout drops at the front.
     layout->clearWidgets();
-    layout->itemDropped (dragAt (3, 4));
+    layout->itemDropped (dragAt (*layout, 3, 4));
     ASSERT_EQ (handler.calls.size(), 4u);
     EXPECT_EQ (handler.calls[3].neighbour, nullptr);
 }
@@ -119,8 +132,8 @@ TEST_F (LayoutVectorTest, LayoutVectorNotEditableRefusesEveryDrag)
     layout->setBounds (0, 0, 100, 100);
     layout->initialize();
 
-    EXPECT_FALSE (layout->isInterestedInDragSource (dragAt (1, 1)));
-    layout->itemDragEnter (dragAt (5, 6));
+    EXPECT_FALSE (layout->isInterestedInDragSource (dragAt (*layout, 1, 1)));
+    layout->itemDragEnter (dragAt (*layout, 5, 6));
     EXPECT_FALSE (layout->isDragOver());
 
     juce::Image image (juce::Image::ARGB, 100, 100, true);
@@ -128,7 +141,7 @@ TEST_F (LayoutVectorTest, LayoutVectorNotEditableRefusesEveryDrag)
     layout->paintOverChildren (g);
     EXPECT_TRUE (layout->indicatorPositions.empty());
 
-    layout->itemDropped (dragAt (5, 6));
+    layout->itemDropped (dragAt (*layout, 5, 6));
     EXPECT_TRUE (handler.calls.empty());
 }
 
@@ -147,7 +160,7 @@ TEST_F (LayoutVectorTest, LayoutStackDropNamesTheChildBeforeTheInsertionPoint)
     for (const auto& c : cases)
     {
         handler.calls.clear();
-        stack->itemDropped (dragAt (10, c.y));
+        stack->itemDropped (dragAt (*stack, 10, c.y));
         ASSERT_EQ (handler.calls.size(), 1u) << c.y;
         EXPECT_EQ (handler.calls[0].neighbour, c.neighbour) << c.y;
     }
