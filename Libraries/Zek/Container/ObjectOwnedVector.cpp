@@ -549,6 +549,11 @@ void ObjectOwnedVector::markDying()
 }
 
 //==============================================================================
+Class* getOwnedVectorClass (const Class* cls)
+{
+    return getTemplateClass (ObjectOwnedVector::templateName, cls);
+}
+
 OwnedVectorClassGenerator::OwnedVectorClassGenerator()
     : DescribedTemplateClassGenerator ({ { "target", "Object" } },
                                       { "ObjectOwnedVector", false, "List of %1s", [] () -> Object* { return new ObjectOwnedVector(); } })

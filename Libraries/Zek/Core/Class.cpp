@@ -897,16 +897,6 @@ Class* getTemplateClass (const juce::String& templateName, const Class* paramete
     return resolveExpression (ClassExpression::templateInstanceOf (templateName, parameterClass));
 }
 
-Class* getOwnedPointerClass (const Class* cls)
-{
-    return getTemplateClass ("OwnedPointer", cls);
-}
-
-Class* getOwnedVectorClass (const Class* cls)
-{
-    return getTemplateClass ("OwnedVector", cls);
-}
-
 juce::String getTypedFormClassName (const Object& object)
 {
     auto* cls = const_cast<Object&> (object).getClass();
