@@ -153,6 +153,8 @@ zek::Class* FloxLookAndFeel::getToolbarWidgetClass (zek::Object& object)
     return cls != nullptr ? cls->findAssociatedClass ("ToolbarWidget") : nullptr;
 }
 
+zek::Hook<zek::Class* ()> FloxLookAndFeel::variablesEditorClass;
+
 zek::Class* FloxLookAndFeel::getEditorClass (zek::Object& object)
 {
     auto* cls = object.getClass();
@@ -167,7 +169,7 @@ zek::Class* FloxLookAndFeel::getEditorClass (zek::Object& object)
         return editorClass;
 
     if (object.getNumVariables() > 0 || dynamic_cast<zek::Container*> (&object) != nullptr)
-        return zek::findClass ("VariablesEditor");
+        return variablesEditorClass.callOr (nullptr);
 
     return nullptr;
 }

@@ -45,9 +45,13 @@ public:
     /** The class named after the object's class (or a base) with "ToolbarWidget", or null. */
     virtual zek::Class* getToolbarWidgetClass (zek::Object& object);
     /** The class of the editor of an object: its class attribute "defaultEditor", else the class named
-        after its class (or a base) with "Editor", else "VariablesEditor" for an object that has
-        variables or is a container; null otherwise. */
+        after its class (or a base) with "Editor", else the class of variablesEditorClass for an
+        object that has variables or is a container; null otherwise. */
     virtual zek::Class* getEditorClass (zek::Object& object);
+
+    /** The class of the editor that lists an object's variables, which the editor module installs
+        with its library (the core cannot know the editor classes). */
+    static zek::Hook<zek::Class* ()> variablesEditorClass;
 
     //==============================================================================
     /** What makes a popup window for a content widget: a new window that has taken the content, or

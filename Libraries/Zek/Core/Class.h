@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Zek/Core/AttributesHost.h"
+#include "Zek/Core/Hook.h"
 #include "Zek/Core/Object.h"
 
 #include <atomic>
@@ -76,9 +77,13 @@ public:
         installed before the libraries are declared. Returns the previous observer. */
     static DeclarationReportObserver setDeclarationReportObserver (DeclarationReportObserver observer) noexcept;
 
+    /** The class a variable whose type does not resolve is declared with: the class of nothing, which
+        the atomic module's library installs (this module cannot name it). */
+    static Hook<Class* ()> unparsedVariableClass;
+
     /** Resolves typeExpression and appends a declaration. A type that does not resolve is reported to
-        context ("Could not parse class name: <type> (in <class>)") and declared with the class "Void",
-        or with a null class while no library has registered "Void" yet. */
+        context ("Could not parse class name: <type> (in <class>)") and declared with the class of
+        unparsedVariableClass, or with a null class while that hook gives none. */
     void declareVariable (ExecutionContext& context, const juce::String& typeExpression, const juce::String& name,
                           bool readOnly, const AttributesHost& attributes);
     /** Parses text as a State under the stream name "Declaration of <class>::<name>" and stores it. */
