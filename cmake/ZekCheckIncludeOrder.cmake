@@ -19,9 +19,20 @@
 # No include may climb out of its folder ("../Network/Service.h", "Core/../../Flox/X.h"): such a path
 # hides the layer and module it reaches from the rule above, so any include with a ".." step fails.
 #
-# Each include that breaks an order is printed as "<file>:<line>: <include
-# line>: <why>", and the script then fails. Includes of anything that is not a
-# layer (JUCE, the standard library, files next to the source) are not checked.
+# Class look-ups by name follow the same order: a call findClass ("Name"), hasClass ("Name"),
+# getTemplateClass ("Name", ...) or resolveClassExpression ("Name...") may name only a class or
+# template that its own module or an earlier one defines (tests: their own layer or an earlier one), so
+# that no module reaches a later one at run time where the include check cannot see it. A name is
+# defined where the meta-class or generator that a registration row names is declared
+# (registerClass<VoidClass> ("Void") with "class VoidClass" in Zek/Atomic/Void.h: module Atomic), or, for
+# addClassGenerator ("Name", ...), where that row is. A library source that looks up a name no layer
+# defines fails too: it can only be a later layer's class. Look-ups of computed names (typeid, a
+# variable) are not checked. A later module lends what an earlier one needs through a hook instead
+# (Zek/Core/Hook.h).
+#
+# Each include or look-up that breaks an order is printed as "<file>:<line>: <line>: <why>", and
+# the script then fails. Includes of anything that is not a layer (JUCE, the standard library, files
+# next to the source) are not checked.
 
 cmake_minimum_required(VERSION 3.25)
 
@@ -34,15 +45,19 @@ list(LENGTH layers applications_rank)
 
 set(source_pattern "\\.(h|hh|hpp|hxx|inl|ipp|c|cc|cpp|cxx|m|mm)$")
 set(include_pattern "^[ \t]*#[ \t]*include[ \t]*[\"<]([^\">]+)[\">]")
+set(lookup_call_pattern "(findClass|hasClass|getTemplateClass|resolveClassExpression)[ \t]*\\([ \t]*\"([A-Za-z_][A-Za-z0-9_]*)")
+set(definition_pattern "(register(Class|Generator)|addClass)<([A-Za-z_][A-Za-z0-9_:]*)>[ \t]*\\([ \t]*\"([A-Za-z_][A-Za-z0-9_]*)\"")
+set(generator_row_pattern "addClassGenerator[ \t]*\\([ \t]*\"([A-Za-z_][A-Za-z0-9_]*)\"")
+set(class_pattern "^[ \t]*(class|struct)[ \t]+([A-Za-z_][A-Za-z0-9_]*)[ \t]*(final[ \t]*)?:")
 
 file(GLOB_RECURSE files LIST_DIRECTORIES false RELATIVE "${ZEK_ROOT}"
     "${ZEK_ROOT}/Libraries/*" "${ZEK_ROOT}/Applications/*")
 list(SORT files)
 
-# The line number of each include line of a file, in order (duplicates included).
-function(_zek_include_line_numbers out_var path)
+# The line number of each line of a file that matches pattern, in order (duplicates included).
+function(_zek_line_numbers out_var path pattern)
     file(READ "${path}" content)
-    file(STRINGS "${path}" include_lines REGEX "${include_pattern}")
+    file(STRINGS "${path}" include_lines REGEX "${pattern}")
     set(numbers)
     set(offset 0)
     set(line_number 1)
@@ -65,48 +80,57 @@ function(_zek_include_line_numbers out_var path)
     set(${out_var} "${numbers}" PARENT_SCOPE)
 endfunction()
 
-set(violations)
-
-foreach(file IN LISTS files)
-    if(NOT file MATCHES "${source_pattern}")
-        continue()
-    endif()
-
+# The place of a source file of the tree, set in the caller's scope: rank (of its layer; -1 when it
+# is in no layer or is no source), layer, module, module_rank (-1 when its layer has no order),
+# is_test, order (its layer's module order) and layer_is_module.
+macro(_zek_file_place file)
+    set(rank -1)
+    set(module "")
+    set(module_rank -1)
+    set(is_test FALSE)
+    set(order "")
+    set(layer_is_module -1)
     string(REPLACE "/" ";" parts "${file}")
     list(GET parts 0 top)
-    set(module "")
-    set(is_test FALSE)
+    list(LENGTH parts depth)
 
-    if(top STREQUAL "Applications")
+    if(NOT "${file}" MATCHES "${source_pattern}")
+        # not a source
+    elseif(top STREQUAL "Applications")
         set(rank ${applications_rank})
         set(layer "Applications")
-    else()
-        list(LENGTH parts depth)
-        if(depth LESS 3)
-            continue()
-        endif()
+    elseif(depth GREATER 2)
         list(GET parts 1 layer)
-        list(FIND layers "${layer}" rank)
-        if(rank LESS 0)
-            continue()   # not a layer (Libraries/Juce builds JUCE itself)
-        endif()
+        list(FIND layers "${layer}" rank)   # -1: not a layer (Libraries/Juce builds JUCE itself)
         if(depth GREATER 3)
             list(GET parts 2 module)
         endif()
-        if(file MATCHES "/Tests/")
+        if("${file}" MATCHES "/Tests/")
             set(is_test TRUE)
         endif()
     endif()
 
-    set(order "")
-    if(DEFINED ZEK_MODULE_ORDER_${layer})
-        string(REPLACE "," ";" order "${ZEK_MODULE_ORDER_${layer}}")
+    if(rank GREATER_EQUAL 0)
+        if(DEFINED ZEK_MODULE_ORDER_${layer})
+            string(REPLACE "," ";" order "${ZEK_MODULE_ORDER_${layer}}")
+        endif()
+        list(FIND order "${layer}" layer_is_module)
+        if(layer_is_module GREATER_EQUAL 0 AND (depth EQUAL 3 OR module STREQUAL "native" OR module STREQUAL "Tests"))
+            set(module "${layer}")
+        endif()
+        list(FIND order "${module}" module_rank)
     endif()
-    list(FIND order "${layer}" layer_is_module)
-    if(layer_is_module GREATER_EQUAL 0 AND (depth EQUAL 3 OR module STREQUAL "native" OR module STREQUAL "Tests"))
-        set(module "${layer}")
+endmacro()
+
+set(violations)
+set(checked_files)
+
+foreach(file IN LISTS files)
+    _zek_file_place("${file}")
+    if(rank LESS 0)
+        continue()
     endif()
-    list(FIND order "${module}" module_rank)
+    list(APPEND checked_files "${file}")
 
     file(STRINGS "${ZEK_ROOT}/${file}" include_lines REGEX "${include_pattern}")
     set(file_violations)
@@ -154,7 +178,7 @@ foreach(file IN LISTS files)
     endforeach()
 
     if(file_violations)
-        _zek_include_line_numbers(line_numbers "${ZEK_ROOT}/${file}")
+        _zek_line_numbers(line_numbers "${ZEK_ROOT}/${file}" "${include_pattern}")
         foreach(violation IN LISTS file_violations)
             string(REPLACE "|" ";" fields "${violation}")
             list(GET fields 0 index)
@@ -166,14 +190,121 @@ foreach(file IN LISTS files)
     endif()
 endforeach()
 
+#-------------------------------------------------------------------------------
+# Class look-ups by name. First where each name is defined: "<layer rank>,<module rank>" of the
+# earliest place, in the variables defined_<name>; then every literal look-up against its file's place.
+
+# The file that declares each class or struct with a base (meta-classes and generators among them).
+foreach(file IN LISTS checked_files)
+    file(STRINGS "${ZEK_ROOT}/${file}" class_lines REGEX "${class_pattern}")
+    foreach(line IN LISTS class_lines)
+        string(REGEX MATCH "${class_pattern}" matched "${line}")
+        if(NOT DEFINED declared_in_${CMAKE_MATCH_2})
+            set(declared_in_${CMAKE_MATCH_2} "${file}")
+        endif()
+    endforeach()
+endforeach()
+
+# Keeps the earlier of the place already known for name and the place of file.
+macro(_zek_define_class name file)
+    _zek_file_place("${file}")
+    set(place_rank ${rank})
+    set(place_module_rank ${module_rank})
+    if(DEFINED defined_${name})
+        string(REPLACE "," ";" known "${defined_${name}}")
+        list(GET known 0 known_rank)
+        list(GET known 1 known_module_rank)
+        if(known_rank LESS place_rank OR (known_rank EQUAL place_rank AND known_module_rank LESS_EQUAL place_module_rank))
+            set(place_rank ${known_rank})
+            set(place_module_rank ${known_module_rank})
+        endif()
+    endif()
+    set(defined_${name} "${place_rank},${place_module_rank}")
+endmacro()
+
+foreach(file IN LISTS checked_files)
+    file(STRINGS "${ZEK_ROOT}/${file}" definition_lines REGEX "${definition_pattern}|${generator_row_pattern}")
+    foreach(line IN LISTS definition_lines)
+        string(REGEX MATCHALL "${definition_pattern}" rows "${line}")
+        foreach(row IN LISTS rows)
+            string(REGEX MATCH "${definition_pattern}" matched "${row}")
+            set(name "${CMAKE_MATCH_4}")
+            string(REGEX REPLACE "^.*::" "" type "${CMAKE_MATCH_3}")
+            set(where "${file}")
+            if(DEFINED declared_in_${type})
+                set(where "${declared_in_${type}}")
+            endif()
+            _zek_define_class("${name}" "${where}")
+        endforeach()
+        string(REGEX MATCHALL "${generator_row_pattern}" rows "${line}")
+        foreach(row IN LISTS rows)
+            string(REGEX MATCH "${generator_row_pattern}" matched "${row}")
+            _zek_define_class("${CMAKE_MATCH_1}" "${file}")
+        endforeach()
+    endforeach()
+endforeach()
+
+# Lines are split by hand: file(STRINGS) would cut a line at each ";", and a CMake list mistakes
+# brackets for quoting, so both stand in as place-holders while the lines are a list.
+foreach(file IN LISTS checked_files)
+    file(READ "${ZEK_ROOT}/${file}" content)
+    if(NOT content MATCHES "${lookup_call_pattern}")
+        continue()
+    endif()
+    _zek_file_place("${file}")
+    string(REPLACE ";" "<zek-semicolon>" content "${content}")
+    string(REPLACE "[" "<zek-open>" content "${content}")
+    string(REPLACE "]" "<zek-close>" content "${content}")
+    string(REPLACE "\\" "<zek-backslash>" content "${content}")
+    string(REPLACE "\n" ";" lines "${content}")
+    set(line_number 0)
+    foreach(line IN LISTS lines)
+        math(EXPR line_number "${line_number} + 1")
+        if(NOT line MATCHES "${lookup_call_pattern}")
+            continue()
+        endif()
+        string(STRIP "${line}" shown)   # the place-holders stay while the text is in a list
+        string(REGEX MATCHALL "${lookup_call_pattern}" calls "${line}")
+        foreach(call IN LISTS calls)
+            string(REGEX MATCH "${lookup_call_pattern}" matched "${call}")
+            set(name "${CMAKE_MATCH_2}")
+            set(why "")
+            if(NOT DEFINED defined_${name})
+                if(NOT is_test)
+                    set(why "no layer defines the class \"${name}\" (a later layer's class? lend it through a hook)")
+                endif()
+            else()
+                string(REPLACE "," ";" place "${defined_${name}}")
+                list(GET place 0 name_rank)
+                list(GET place 1 name_module_rank)
+                if(name_rank GREATER rank)
+                    list(GET layers ${name_rank} name_layer)
+                    set(why "the class \"${name}\" is defined in layer ${name_layer}, which comes after ${layer}")
+                elseif(name_rank EQUAL rank AND NOT is_test AND module_rank GREATER_EQUAL 0
+                       AND name_module_rank GREATER module_rank)
+                    list(GET order ${name_module_rank} name_module)
+                    set(why "the class \"${name}\" is defined in module ${name_module}, which comes after ${module} in layer ${layer}")
+                endif()
+            endif()
+            if(why)
+                list(APPEND violations "${file}:${line_number}: ${shown}: ${why}")
+            endif()
+        endforeach()
+    endforeach()
+endforeach()
+
 if(violations)
     list(LENGTH violations count)
     foreach(violation IN LISTS violations)
+        string(REPLACE "<zek-semicolon>" ";" violation "${violation}")
+        string(REPLACE "<zek-open>" "[" violation "${violation}")
+        string(REPLACE "<zek-close>" "]" violation "${violation}")
+        string(REPLACE "<zek-backslash>" "\\" violation "${violation}")
         message(NOTICE "${violation}")
     endforeach()
-    message(FATAL_ERROR "${count} include(s) break the order of layers or modules "
-        "(a layer includes only earlier layers; a module's sources, tests apart, only earlier modules)")
+    message(FATAL_ERROR "${count} include(s) or class look-up(s) break the order of layers or modules "
+        "(a layer includes and looks up only earlier layers; a module's sources, tests apart, only earlier modules)")
 endif()
 
 list(LENGTH files count)
-message(STATUS "Include order: ${count} files checked, every include in order")
+message(STATUS "Include order: ${count} files checked, every include and class look-up in order")

@@ -128,6 +128,44 @@ zek_include_order_case("Names with dots and files next to the source pass" PASS
     FILES
         "Libraries/Zek/Core/Object.cpp"        "#include \"Object.h\"|#include \"native/Name..inl\"|#include \"Zek/Core/.hidden/Name.h\"")
 
+# Class look-ups by name: the classes of the fixtures are declared in one module and registered by
+# the library rows of another, as the real tree does.
+set(zek_lookup_definitions
+    "Libraries/Zek/Core/CoreMetaClasses.h"      "#pragma once|class ObjectClass : public CppClassOf<Object, ObjectClass> {}|"
+    "Libraries/Zek/Atomic/Void.h"               "#pragma once|class VoidClass : public CppClassOf<Void, VoidClass>|{|}|"
+    "Libraries/Zek/Container/ObjectOwnedVector.h" "#pragma once|class OwnedVectorClassGenerator final : public DescribedTemplateClassGenerator {}|"
+    "Libraries/Zek/Application/ZekCoreLibrary.cpp" "addClass<ObjectClass> (\"Object\")|addClassGenerator (\"Converter\", makeConverters())|"
+    "Libraries/Zek/Application/ZekLibrary.cpp"  "registerClass<VoidClass>  (\"Void\"), registerGenerator<OwnedVectorClassGenerator> (\"OwnedVector\"),|"
+    "Libraries/Flox/Scene/SceneEditor.h"        "#pragma once|class SceneEditorClass : public zek::CppClassOf<SceneEditor, SceneEditorClass> {}|"
+    "Libraries/Flox/Scene/SceneLibrary.cpp"     "zek::registerClass<SceneEditorClass> (\"SceneEditor\"),")
+
+zek_include_order_case("Look-ups of classes of the own module, earlier modules and earlier layers pass; tests may look up later modules" PASS
+    FILES ${zek_lookup_definitions}
+        "Libraries/Zek/Atomic/Duration.cpp"     "auto* v = findClass (\"Void\");|auto* o = hasClass (\"Object\") ? resolveClassExpression (\"Object\") : nullptr;"
+        "Libraries/Zek/Standard/Vectors.cpp"    "return getTemplateClass (\"OwnedVector\", findClass (\"Void\"));"
+        "Libraries/Zek/Application/Program.cpp" "auto* c = findClass (\"Converter({source=Void})\");"
+        "Libraries/Flox/Scene/Scene.cpp"        "auto* e = zek::findClass (\"SceneEditor\"), * v = zek::findClass (\"Void\");|auto* d = findClass (name);"
+        "Libraries/Zek/Core/Tests/ClassTests.cpp" "EXPECT_NE (findClass (\"OwnedVector(Void)\"), nullptr);|EXPECT_EQ (findClass (\"NoSuchClass\"), nullptr);")
+
+zek_include_order_case("A look-up of a later module's class fails, naming file, line, call and module" FAIL
+    EXPECT "Libraries/Zek/Core/Class.cpp:3:" "declaredClass = findClass (\"Void\");"
+           "the class \"Void\" is defined in module Atomic, which comes after Core in layer Zek"
+           "Libraries/Zek/Core/Class.cpp:4:" "the class \"OwnedVector\" is defined in module Container, which comes after Core"
+           "Libraries/Zek/Pointer/Attachable.cpp:1:" "the class \"Converter\" is defined in module Application"
+           "3 include(s) or class look-up(s)"
+    FILES ${zek_lookup_definitions}
+        "Libraries/Zek/Core/Class.cpp"          "// A declaration of a type that does not parse|{|    declaredClass = findClass (\"Void\");|    return getTemplateClass (\"OwnedVector\", cls); // [sic]"
+        "Libraries/Zek/Pointer/Attachable.cpp"  "if (auto* c = resolveClassExpression (\"Converter({source=Object})\"); c != nullptr)")
+
+zek_include_order_case("A look-up of a later layer's class fails, tests included; so does one of a class no layer defines" FAIL
+    EXPECT "Libraries/Zek/Network/Server.cpp:2:" "the class \"SceneEditor\" is defined in layer Flox, which comes after Zek"
+           "Libraries/Zek/Core/Tests/ViewTests.cpp:1:" "Libraries/Zek/Container/Vector.cpp:1:"
+           "registry->findClass (\"Element\")" "no layer defines the class \"Element\""
+    FILES ${zek_lookup_definitions}
+        "Libraries/Zek/Network/Server.cpp"      "#include \"Zek/Network/Server.h\"|auto* editor = zek::findClass (\"SceneEditor\");"
+        "Libraries/Zek/Core/Tests/ViewTests.cpp" "EXPECT_EQ (findClass (\"SceneEditor\"), nullptr);"
+        "Libraries/Zek/Container/Vector.cpp"    "auto* elementClass = registry != nullptr ? registry->findClass (\"Element\") : nullptr;")
+
 file(REMOVE_RECURSE "${ZEK_WORK_DIR}")
 
 if(failures GREATER 0)

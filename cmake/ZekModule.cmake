@@ -240,8 +240,9 @@ endfunction()
 # Layers.IncludeOrder.SourceTree reads the include lines of every file under
 # Libraries/ and Applications/ (cmake/ZekCheckIncludeOrder.cmake): a layer
 # includes only layers before it, and a module's library sources (all but its
-# Tests/) include only modules before it in its layer. The module order is the
-# order in which each layer added its modules.
+# Tests/) include only modules before it in its layer. Class look-ups by a
+# literal name (findClass ("Void")) follow the same order. The module order is
+# the order in which each layer added its modules.
 # Layers.IncludeOrder.Checker runs the same checker on fixture trees it makes,
 # some clean and some with a planted bad include, and expects the verdicts.
 # Layers.ModuleOrder.Depends configures small projects with zek_add_module and

@@ -1,19 +1,11 @@
 #pragma once
 
-#include "Zek/Core/Library.h"
+#include "Flox/Core/FloxModuleLibrary.h"
 
 namespace flox
 {
 
-/** The library "Command": the classes of the user-interface module Command. The library "Flox" adds it
-    as one of its sub-libraries. */
-class FloxCommandLibrary : public zek::Library
-{
-public:
-    FloxCommandLibrary();
-    ~FloxCommandLibrary() override;
-
-    juce::String getLibraryName() const override    { return "Command"; }
-};
+/** The library "Command": the classes of the user-interface module Command. */
+FLOX_DECLARE_MODULE_LIBRARY (FloxCommandLibrary, "Command");
 
 } // namespace flox

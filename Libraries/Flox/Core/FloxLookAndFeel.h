@@ -90,8 +90,8 @@ public:
     /** The class named after the object's class (or a base) with "ToolbarWidget", or null. */
     virtual zek::Class* getToolbarWidgetClass (zek::Object& object);
     /** The class of the editor of an object: the attribute "defaultEditor" (of its declaration, then
-        of its class, as above), else the class named with "Editor", else "VariablesEditor" for an
-        object whose class declares variables or that is a container; null otherwise. */
+        of its class, as above), else the class named with "Editor", else the class of variablesEditorClass
+        for an object whose class declares variables or that is a container; null otherwise. */
     virtual zek::Class* getDefaultEditorClass (zek::Object& object);
     /** The table-row class of an object: the class named with "TableRow"; when that is the generic
         "ObjectTableRow" (found through a base), getVariableTableRowClass takes its place. Null when
@@ -129,6 +129,10 @@ public:
         from "requiresVariableOfClass", and, with "requiresVariables", its class declares a variable
         (each condition only when the attribute is present). */
     static bool acceptsTarget (zek::Class& widgetClass, zek::Object& object);
+
+    /** The class of the editor that lists an object's variables, which the editor module installs
+        with its library (the core cannot know the editor classes). */
+    static zek::Hook<zek::Class* ()> variablesEditorClass;
 
     //==============================================================================
     /** What makes a popup window for a content widget: a new window that has taken the content, or

@@ -88,6 +88,8 @@ zek::Class* FloxLookAndFeel::getToolbarWidgetClass (zek::Object& object)
     return cls != nullptr ? cls->findAssociatedClass ("ToolbarWidget") : nullptr;
 }
 
+zek::Hook<zek::Class* ()> FloxLookAndFeel::variablesEditorClass;
+
 zek::Class* FloxLookAndFeel::getDefaultEditorClass (zek::Object& object)
 {
     auto* cls = object.getClass();
@@ -102,7 +104,7 @@ zek::Class* FloxLookAndFeel::getDefaultEditorClass (zek::Object& object)
         return editorClass;
 
     if (object.getNumVariables() > 0 || isContainerObject (object))
-        return zek::findClass ("VariablesEditor");
+        return variablesEditorClass.callOr (nullptr);
 
     return nullptr;
 }

@@ -1,5 +1,6 @@
 #include "Flox/Editor/FloxEditorLibrary.h"
 
+#include "Flox/Core/FloxLookAndFeel.h"
 #include "Flox/Editor/VariablesEditor.h"
 
 namespace flox
@@ -12,15 +13,19 @@ namespace
     {
         zek::registerClass<VariablesEditorClass> ("VariablesEditor"),
     };
+
+    zek::Class* getVariablesEditorClass()     { return VariablesEditorClass::getInstance(); }
 }
 
 FloxEditorLibrary::FloxEditorLibrary()
 {
     addRegistrations (registrations);
+    FloxLookAndFeel::variablesEditorClass.install (&getVariablesEditorClass);
 }
 
 FloxEditorLibrary::~FloxEditorLibrary()
 {
+    FloxLookAndFeel::variablesEditorClass.remove (&getVariablesEditorClass);
     removeRegistrations (registrations);
 }
 

@@ -1,19 +1,11 @@
 #pragma once
 
-#include "Zek/Core/Library.h"
+#include "Flox/Core/FloxModuleLibrary.h"
 
 namespace flox
 {
 
-/** The library "Editor": the classes of the user-interface module Editor. The library "Flox" adds it
-    as one of its sub-libraries. */
-class FloxEditorLibrary : public zek::Library
-{
-public:
-    FloxEditorLibrary();
-    ~FloxEditorLibrary() override;
-
-    juce::String getLibraryName() const override    { return "Editor"; }
-};
+/** The library "Editor": the classes of the user-interface module Editor. */
+FLOX_DECLARE_MODULE_LIBRARY (FloxEditorLibrary, "Editor");
 
 } // namespace flox

@@ -1,19 +1,11 @@
 #pragma once
 
-#include "Zek/Core/Library.h"
+#include "Flox/Core/FloxModuleLibrary.h"
 
 namespace flox
 {
 
-/** The library "Layout": the classes of the user-interface module Layout. The library "Flox" adds it
-    as one of its sub-libraries. */
-class FloxLayoutLibrary : public zek::Library
-{
-public:
-    FloxLayoutLibrary();
-    ~FloxLayoutLibrary() override;
-
-    juce::String getLibraryName() const override    { return "Layout"; }
-};
+/** The library "Layout": the classes of the user-interface module Layout. */
+FLOX_DECLARE_MODULE_LIBRARY (FloxLayoutLibrary, "Layout");
 
 } // namespace flox

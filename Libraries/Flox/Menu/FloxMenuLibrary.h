@@ -1,19 +1,11 @@
 #pragma once
 
-#include "Zek/Core/Library.h"
+#include "Flox/Core/FloxModuleLibrary.h"
 
 namespace flox
 {
 
-/** The library "Menu": the classes of the user-interface module Menu. The library "Flox" adds it
-    as one of its sub-libraries. */
-class FloxMenuLibrary : public zek::Library
-{
-public:
-    FloxMenuLibrary();
-    ~FloxMenuLibrary() override;
-
-    juce::String getLibraryName() const override    { return "Menu"; }
-};
+/** The library "Menu": the classes of the user-interface module Menu. */
+FLOX_DECLARE_MODULE_LIBRARY (FloxMenuLibrary, "Menu");
 
 } // namespace flox

@@ -1,19 +1,11 @@
 #pragma once
 
-#include "Zek/Core/Library.h"
+#include "Flox/Core/FloxModuleLibrary.h"
 
 namespace flox
 {
 
-/** The library "Static": the classes of the user-interface module Static. The library "Flox" adds it
-    as one of its sub-libraries. */
-class FloxStaticLibrary : public zek::Library
-{
-public:
-    FloxStaticLibrary();
-    ~FloxStaticLibrary() override;
-
-    juce::String getLibraryName() const override    { return "Static"; }
-};
+/** The library "Static": the classes of the user-interface module Static. */
+FLOX_DECLARE_MODULE_LIBRARY (FloxStaticLibrary, "Static");
 
 } // namespace flox

@@ -1,19 +1,11 @@
 #pragma once
 
-#include "Zek/Core/Library.h"
+#include "Flox/Core/FloxModuleLibrary.h"
 
 namespace flox
 {
 
-/** The library "Table": the classes of the user-interface module Table. The library "Flox" adds it
-    as one of its sub-libraries. */
-class FloxTableLibrary : public zek::Library
-{
-public:
-    FloxTableLibrary();
-    ~FloxTableLibrary() override;
-
-    juce::String getLibraryName() const override    { return "Table"; }
-};
+/** The library "Table": the classes of the user-interface module Table. */
+FLOX_DECLARE_MODULE_LIBRARY (FloxTableLibrary, "Table");
 
 } // namespace flox

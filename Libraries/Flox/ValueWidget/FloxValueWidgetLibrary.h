@@ -1,19 +1,11 @@
 #pragma once
 
-#include "Zek/Core/Library.h"
+#include "Flox/Core/FloxModuleLibrary.h"
 
 namespace flox
 {
 
-/** The library "ValueWidget": the classes of the user-interface module ValueWidget. The library "Flox" adds it
-    as one of its sub-libraries. */
-class FloxValueWidgetLibrary : public zek::Library
-{
-public:
-    FloxValueWidgetLibrary();
-    ~FloxValueWidgetLibrary() override;
-
-    juce::String getLibraryName() const override    { return "ValueWidget"; }
-};
+/** The library "ValueWidget": the classes of the user-interface module ValueWidget. */
+FLOX_DECLARE_MODULE_LIBRARY (FloxValueWidgetLibrary, "ValueWidget");
 
 } // namespace flox

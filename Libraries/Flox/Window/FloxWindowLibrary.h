@@ -1,19 +1,11 @@
 #pragma once
 
-#include "Zek/Core/Library.h"
+#include "Flox/Core/FloxModuleLibrary.h"
 
 namespace flox
 {
 
-/** The library "Window": the classes of the user-interface module Window. The library "Flox" adds it
-    as one of its sub-libraries. */
-class FloxWindowLibrary : public zek::Library
-{
-public:
-    FloxWindowLibrary();
-    ~FloxWindowLibrary() override;
-
-    juce::String getLibraryName() const override    { return "Window"; }
-};
+/** The library "Window": the classes of the user-interface module Window. */
+FLOX_DECLARE_MODULE_LIBRARY (FloxWindowLibrary, "Window");
 
 } // namespace flox

@@ -5,6 +5,8 @@
 #include "Zek/Application/Program.h"
 #include "Zek/Application/SoftwareVersion.h"
 #include "Zek/Application/SystemStats.h"
+#include "Zek/Atomic/Duration.h"
+#include "Zek/Atomic/Integer.h"
 #include "Zek/Container/DynamicVariable.h"
 #include "Zek/Container/DynamicVariableClassGenerator.h"
 #include "Zek/Container/DynamicVariableSignature.h"
@@ -27,6 +29,7 @@
 #include "Zek/Network/MirroredTransaction.h"
 #include "Zek/Network/MirroringMessage.h"
 #include "Zek/Network/MirroringRequestRemoteCall.h"
+#include "Zek/Network/NetworkServerInformation.h"
 #include "Zek/Network/RemoteCall.h"
 #include "Zek/Network/RemoteCallResultMessage.h"
 #include "Zek/Network/Service.h"
@@ -163,15 +166,44 @@ namespace
         registerClass<TaskClass>                                ("Task"),
         registerClass<GroupTaskClass>                           ("GroupTask"),
     };
+
+    /** p / q of an object of the class "Rational" (0 for q = 0); false when it is none. */
+    bool readRationalFrameRate (Object& object, double& rate)
+    {
+        auto* rationalClass = RationalClass::getInstance();
+        auto* cls = object.getClass();
+
+        if (rationalClass == nullptr || cls == nullptr || ! cls->inheritsFrom (rationalClass))
+            return false;
+
+        auto* p = dynamic_cast<Integer*> (object.findVariable ("p"));
+        auto* q = dynamic_cast<Integer*> (object.findVariable ("q"));
+
+        if (p == nullptr || q == nullptr)
+            return false;
+
+        rate = q->getValue() == 0 ? 0.0 : (double) p->getValue() / (double) q->getValue();
+        return true;
+    }
+
+    Object* makeSoftwareVersionOfServerInformation()
+    {
+        auto* cls = SoftwareVersionClass::getInstance();
+        return cls != nullptr ? cls->createInstance() : nullptr;
+    }
 }
 
 ZekStandardLibrary::ZekStandardLibrary()
 {
     addRegistrations (registrations);
+    Seconds::frameRateReader.install (&readRationalFrameRate);
+    NetworkServerInformation::softwareVersionMaker.install (&makeSoftwareVersionOfServerInformation);
 }
 
 ZekStandardLibrary::~ZekStandardLibrary()
 {
+    NetworkServerInformation::softwareVersionMaker.remove (&makeSoftwareVersionOfServerInformation);
+    Seconds::frameRateReader.remove (&readRationalFrameRate);
     removeRegistrations (registrations);
 }
 

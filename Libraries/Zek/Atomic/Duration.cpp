@@ -31,25 +31,14 @@ namespace
         return juce::String (n).paddedLeft ('0', 2);
     }
 
-    /** p / q of an object of the class "Rational" (0 for q = 0); false when it is none. */
+    /** p / q of a Rational (0 for q = 0); false when object is none. */
     bool readRational (Object& object, double& rate)
     {
-        auto* rationalClass = findClass ("Rational");
-        auto* cls = object.getClass();
-
-        if (rationalClass == nullptr || cls == nullptr || ! cls->inheritsFrom (rationalClass))
-            return false;
-
-        auto* p = dynamic_cast<Integer*> (object.findVariable ("p"));
-        auto* q = dynamic_cast<Integer*> (object.findVariable ("q"));
-
-        if (p == nullptr || q == nullptr)
-            return false;
-
-        rate = q->getValue() == 0 ? 0.0 : (double) p->getValue() / (double) q->getValue();
-        return true;
+        return Seconds::frameRateReader.callOr (false, object, rate);
     }
 }
+
+Hook<bool (Object&, double&)> Seconds::frameRateReader;
 
 //==============================================================================
 Seconds::Seconds (double hours, double minutes, double seconds, double frames, double frameRate) noexcept

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Zek/Atomic/Real.h"
+#include "Zek/Core/Hook.h"
 
 namespace zek
 {
@@ -36,6 +37,11 @@ public:
     /** The frame rate of the nearest Rational: this object or an ancestor of the class "Rational", or the
         time base that a TimeBaseProvider parent gives; 50 when there is none. */
     double getFrameRate() const;
+
+    /** Reads the frame rate an object stands for: true, with rate set to p / q (0 for q = 0), when the
+        object is a Rational. The module that defines Rational installs it with its library; without
+        it no object gives a rate. */
+    static Hook<bool (Object& object, double& rate)> frameRateReader;
 
     /** One frame. */
     double getResolution() const override;

@@ -84,15 +84,20 @@ namespace
         registerClass<NameableObjectClass>           ("NameableObject"),
         registerClass<ClassObjectClass>              ("ClassObject"),
     };
+
+    /** The class that declarations of a type that does not resolve get. */
+    Class* getVoidClassOfUnparsedVariables()        { return VoidClass::getInstance(); }
 }
 
 ZekAtomicLibrary::ZekAtomicLibrary()
 {
     addRegistrations (registrations);
+    Class::unparsedVariableClass.install (&getVoidClassOfUnparsedVariables);
 }
 
 ZekAtomicLibrary::~ZekAtomicLibrary()
 {
+    Class::unparsedVariableClass.remove (&getVoidClassOfUnparsedVariables);
     removeRegistrations (registrations);
 }
 

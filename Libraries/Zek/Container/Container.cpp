@@ -1,17 +1,34 @@
 #include "Zek/Container/Container.h"
 
 #include "Zek/Core/ExecutionContext.h"
+#include "Zek/Pointer/ObjectPointerBase.h"
 
 namespace zek
 {
 
-namespace
+//==============================================================================
+void Container::forEachOwned (const std::function<void (Object*)>&) const {}
+
+void Container::attachVariables()
 {
-    // The element is held by nobody else: detaching or marking it cannot pull it from under another holder.
-    bool isOnlyHeldBy (const Object* element, const Object& holder) noexcept
+    Object::attachVariables();
+    forEachOwned ([this] (Object* element) { attachOwnedElement (*this, element); });
+}
+
+void Container::detachVariablesFromSpace()
+{
+    Object::detachVariablesFromSpace();
+    forEachOwned ([this] (Object* element) { detachOwnedElement (*this, element); });
+}
+
+void Container::markDying()
+{
+    Object::markDying();
+    forEachOwned ([this] (Object* element)
     {
-        return element != nullptr && element->getParent() == &holder && element->getReferenceCount() == 1;
-    }
+        if (isOwnedOnlyBy (element, this))
+            element->markDying();
+    });
 }
 
 //==============================================================================
@@ -74,7 +91,8 @@ void attachOwnedElement (Container& container, Object* element)
 
 void detachOwnedElement (Container& container, Object* element)
 {
-    if (isOnlyHeldBy (element, container))
+    // Held by nobody else: detaching it cannot pull it from under another holder.
+    if (isOwnedOnlyBy (element, &container))
         element->detachFromSpace();
 }
 

@@ -2,6 +2,8 @@
 
 #include "Zek/Core/Class.h"
 
+#include <functional>
+
 namespace zek
 {
 
@@ -31,6 +33,17 @@ public:
 
     /** The class name (getClassName). */
     juce::String toString() const override;
+
+    /** After the container itself: attaches every object it owns (attachOwnedElement), detaches from
+        the space or marks dying every one that only it holds. */
+    void attachVariables() override;
+    void detachVariablesFromSpace() override;
+    void markDying() override;
+
+protected:
+    /** Calls fn with every object the container owns, in order (a vector's elements, a map's keys and
+        values); none here. */
+    virtual void forEachOwned (const std::function<void (Object*)>& fn) const;
 };
 
 /** The meta-class "Container": abstract, base "Object". */

@@ -83,12 +83,13 @@ Selection<ObjectOwnedPointer>& DynamicVariableVector::getSelection()
     return selection;
 }
 
+Hook<Class* ()> DynamicVariableVector::elementClass;
+
 void DynamicVariableVector::rebuildSelection()
 {
-    auto* registry = ClassRegistry::getInstance();
-    auto* elementClass = registry != nullptr ? registry->findClass ("Element") : nullptr;
+    auto* heldClass = elementClass.callOr (nullptr);
 
-    if (elementClass == nullptr)
+    if (heldClass == nullptr)
         return;
 
     std::vector<Object*> retained;
@@ -107,7 +108,7 @@ void DynamicVariableVector::rebuildSelection()
 
         if (pointer != nullptr)
             if (auto* targetClass = pointer->getTargetClass())
-                if (targetClass->inheritsFrom (elementClass))
+                if (targetClass->inheritsFrom (heldClass))
                     retained.push_back (pointer);
     }
 

@@ -29,6 +29,9 @@ public:
     void updateDynamicVariables();
     /** The owned pointers to elements among the values, rebuilt when the vector changed since. */
     Selection<ObjectOwnedPointer>& getSelection();
+    /** The class of the elements the selection keeps pointers to; the layer that defines elements
+        installs it with its library. The selection stays empty while none is installed. */
+    static Hook<Class* ()> elementClass;
     /** The index of the first element whose getName is name, or -1. */
     int indexOfName (const juce::String& name) const;
     /** The index of the first element whose value declaration has that "identifier", else

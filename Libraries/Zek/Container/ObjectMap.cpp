@@ -11,11 +11,6 @@ namespace zek
 
 namespace
 {
-    bool isOnlyHeldBy (const Object* element, const Object& holder) noexcept
-    {
-        return element != nullptr && element->getParent() == &holder && element->getReferenceCount() == 1;
-    }
-
     bool valuesEqual (const Object* a, const Object* b)
     {
         if (a == b)
@@ -441,39 +436,12 @@ bool ObjectMap::load (ObjectImporter& importer)
     return true;
 }
 
-void ObjectMap::attachVariables()
+void ObjectMap::forEachOwned (const std::function<void (Object*)>& fn) const
 {
-    Container::attachVariables();
-
     for (auto& entry : entries)
     {
-        attachOwnedElement (*this, entry.key);
-        attachOwnedElement (*this, entry.value);
-    }
-}
-
-void ObjectMap::detachVariablesFromSpace()
-{
-    Container::detachVariablesFromSpace();
-
-    for (auto& entry : entries)
-    {
-        detachOwnedElement (*this, entry.key);
-        detachOwnedElement (*this, entry.value);
-    }
-}
-
-void ObjectMap::markDying()
-{
-    Container::markDying();
-
-    for (auto& entry : entries)
-    {
-        if (isOnlyHeldBy (entry.key, *this))
-            entry.key->markDying();
-
-        if (isOnlyHeldBy (entry.value, *this))
-            entry.value->markDying();
+        fn (entry.key);
+        fn (entry.value);
     }
 }
 

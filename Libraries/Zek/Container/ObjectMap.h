@@ -71,9 +71,9 @@ public:
     juce::String toString() const override;
     void exportTo (ObjectExporter& exporter) const override;
     bool load (ObjectImporter& importer) override;
-    void attachVariables() override;
-    void detachVariablesFromSpace() override;
-    void markDying() override;
+
+protected:
+    void forEachOwned (const std::function<void (Object*)>& fn) const override;
 
 private:
     Entries entries;

@@ -14,11 +14,6 @@ namespace zek
 
 namespace
 {
-    bool isOnlyHeldBy (const Object* element, const Object& holder) noexcept
-    {
-        return element != nullptr && element->getParent() == &holder && element->getReferenceCount() == 1;
-    }
-
     Class* classOfObject (const Object& object)
     {
         return const_cast<Object&> (object).getClass();
@@ -523,32 +518,18 @@ bool ObjectOwnedVector::load (ObjectImporter& importer)
     return ok;
 }
 
-void ObjectOwnedVector::attachVariables()
+void ObjectOwnedVector::forEachOwned (const std::function<void (Object*)>& fn) const
 {
-    Container::attachVariables();
-
     for (auto* element : elements)
-        attachOwnedElement (*this, element);
-}
-
-void ObjectOwnedVector::detachVariablesFromSpace()
-{
-    Container::detachVariablesFromSpace();
-
-    for (auto* element : elements)
-        detachOwnedElement (*this, element);
-}
-
-void ObjectOwnedVector::markDying()
-{
-    Container::markDying();
-
-    for (auto* element : elements)
-        if (isOnlyHeldBy (element, *this))
-            element->markDying();
+        fn (element);
 }
 
 //==============================================================================
+Class* getOwnedVectorClass (const Class* cls)
+{
+    return getTemplateClass (ObjectOwnedVector::templateName, cls);
+}
+
 OwnedVectorClassGenerator::OwnedVectorClassGenerator()
     : DescribedTemplateClassGenerator ({ { "target", "Object" } },
                                       { "ObjectOwnedVector", false, "List of %1s", [] () -> Object* { return new ObjectOwnedVector(); } })

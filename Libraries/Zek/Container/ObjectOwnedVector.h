@@ -24,6 +24,9 @@ class StringObject;
 class ObjectOwnedVector : public Container
 {
 public:
+    /** The name of the template whose classes the typed forms (OwnedVector<T>) have. */
+    static constexpr const char* templateName = "OwnedVector";
+
     ObjectOwnedVector() noexcept = default;
     /** Releases every element without notification. */
     ~ObjectOwnedVector() override;
@@ -98,9 +101,9 @@ public:
     juce::String toString() const override;
     void exportTo (ObjectExporter& exporter) const override;
     bool load (ObjectImporter& importer) override;
-    void attachVariables() override;
-    void detachVariablesFromSpace() override;
-    void markDying() override;
+
+protected:
+    void forEachOwned (const std::function<void (Object*)>& fn) const override;
 
 private:
     std::vector<Object*> elements;
@@ -112,22 +115,12 @@ private:
 //==============================================================================
 /** An owned vector whose element class is fixed to T at compile time: its class is OwnedVector(T). */
 template <class T>
-class OwnedVector : public ObjectOwnedVector
+class OwnedVector : public TypedForm<T, ObjectOwnedVector>
 {
 public:
     OwnedVector() noexcept = default;
 
-    juce::String getClassName() const override
-    {
-        return getTypedFormClassName (*this);
-    }
-
-    Class* computeClass() override
-    {
-        return getTypedFormClass<T> ("OwnedVector");
-    }
-
-    T* getTypedElement (int index) const    { return dynamic_cast<T*> (getElement (index)); }
+    T* getTypedElement (int index) const    { return dynamic_cast<T*> (this->getElement (index)); }
 };
 
 //==============================================================================
@@ -145,6 +138,9 @@ class OwnedVectorClassGenerator : public DescribedTemplateClassGenerator
 public:
     OwnedVectorClassGenerator();
 };
+
+/** The class OwnedVector(cls), or null when cls is null. */
+Class* getOwnedVectorClass (const Class* cls);
 
 //==============================================================================
 /** The string an object is named by: its "label" variable, else its "name" variable, else the object

@@ -6,6 +6,7 @@
 #include "Zek/Container/ObjectOwnedVector.h"
 #include "Zek/Container/ObjectSelection.h"
 #include "Zek/Container/StringVector.h"
+#include "Zek/Pointer/Attachable.h"
 
 namespace zek
 {
@@ -30,15 +31,19 @@ namespace
         registerGenerator<OptionClassGenerator>      ("Option"),
         registerClass<OptionalClass>                 ("Optional"),
     };
+
+    Class* getOwnedVectorClassOfAttachables()       { return ObjectOwnedVectorClass::getInstance(); }
 }
 
 ZekContainerLibrary::ZekContainerLibrary()
 {
     addRegistrations (registrations);
+    Attachable::ownedVectorClass.install (&getOwnedVectorClassOfAttachables);
 }
 
 ZekContainerLibrary::~ZekContainerLibrary()
 {
+    Attachable::ownedVectorClass.remove (&getOwnedVectorClassOfAttachables);
     removeRegistrations (registrations);
 }
 

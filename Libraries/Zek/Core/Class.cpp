@@ -204,6 +204,8 @@ void Class::declare()
         registry->classDeclared (*this);
 }
 
+Hook<Class* ()> Class::unparsedVariableClass;
+
 Class::DeclarationReportObserver Class::setDeclarationReportObserver (DeclarationReportObserver observer) noexcept
 {
     return declarationReportObserver.exchange (observer);
@@ -240,10 +242,10 @@ void Class::declareVariable (ExecutionContext& context, const juce::String& type
     {
         context.error ("Could not parse class name: " + typeExpression + " (in " + getClassExpressionText() + ")");
 
-        // Before the library that registers "Void" is declared there is no such class: the declaration
-        // then keeps a null class, which every user of declarations accepts (the variable is skipped
-        // when defaults are applied and copied).
-        declaredClass = findClass ("Void");
+        // Before the library that installs the class of nothing is declared there is no such class:
+        // the declaration then keeps a null class, which every user of declarations accepts (the
+        // variable is skipped when defaults are applied and copied).
+        declaredClass = unparsedVariableClass.callOr (nullptr);
     }
 
     variables.push_back (std::make_shared<VariableDeclaration> (declaredClass, name, readOnly, attributes));
@@ -895,16 +897,6 @@ Class* getTemplateClass (const juce::String& templateName, const Class* paramete
         return nullptr;
 
     return resolveExpression (ClassExpression::templateInstanceOf (templateName, parameterClass));
-}
-
-Class* getOwnedPointerClass (const Class* cls)
-{
-    return getTemplateClass ("OwnedPointer", cls);
-}
-
-Class* getOwnedVectorClass (const Class* cls)
-{
-    return getTemplateClass ("OwnedVector", cls);
 }
 
 juce::String getTypedFormClassName (const Object& object)

@@ -55,8 +55,8 @@ namespace
     // fill: getClass() computes the class on first use, and objects shared between threads (services,
     // meta-classes, messages) are asked for it from several threads at once. Every thread computes
     // the same class; the cache is read and written atomically so that none sees a torn pointer.
-    Class* loadClass (Class* const& slot) noexcept            { return __atomic_load_n (&slot, __ATOMIC_ACQUIRE); }
-    void storeClass (Class*& slot, Class* cls) noexcept       { __atomic_store_n (&slot, cls, __ATOMIC_RELEASE); }
+    Class* loadClass (const std::atomic<Class*>& slot) noexcept        { return slot.load (std::memory_order_acquire); }
+    void storeClass (std::atomic<Class*>& slot, Class* cls) noexcept   { slot.store (cls, std::memory_order_release); }
 }
 
 //==============================================================================

@@ -2,6 +2,7 @@
 
 #include <juce_core/juce_core.h>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -367,7 +368,8 @@ private:
     friend class ObjectSpace;
 
     juce::uint64 uid = 0;
-    Class* objectClass = nullptr;
+    // The class cache: the one field that a thread other than the tree's own may fill (see getClass).
+    std::atomic<Class*> objectClass { nullptr };
     Object* parent = nullptr;
     ObjectSpaceBase* space = nullptr;
     juce::int64 referenceCounter = notCountedMark;

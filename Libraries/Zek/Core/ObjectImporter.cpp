@@ -69,9 +69,9 @@ namespace
 
     bool isOwnedPointer (Object& object)
     {
-        auto* ownedPointerClass = findClass ("ObjectOwnedPointer");
+        auto* pointerClass = ObjectImporter::ownedPointerClass.callOr (nullptr);
         auto* cls = object.getClass();
-        return ownedPointerClass != nullptr && cls != nullptr && cls->inheritsFrom (ownedPointerClass);
+        return pointerClass != nullptr && cls != nullptr && cls->inheritsFrom (pointerClass);
     }
 
     /** " in A -> B -> owner", outermost first; an object held by an owned pointer is named by the pointer. */
@@ -155,6 +155,8 @@ namespace
 }
 
 //==============================================================================
+Hook<Class* ()> ObjectImporter::ownedPointerClass;
+
 ObjectImporter::ObjectImporter (ExecutionContext& executionContext, const StatePtr& root, bool discard,
                                 PendingStates* pending)
     : context (executionContext),

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Zek/Core/Hook.h"
 #include "Zek/Core/State.h"
 
 #include <unordered_map>
@@ -35,6 +36,10 @@ public:
     ObjectImporter (ExecutionContext& context, const StatePtr& root, bool discardBasedOnNumChanges,
                     PendingStates* pendingStates = nullptr);
     virtual ~ObjectImporter();
+
+    /** The class of owned pointers, which the pointer module's library installs: the paths in the
+        importer's messages name an object held by one after the pointer. */
+    static Hook<Class* ()> ownedPointerClass;
 
     /** Loads the current State into an existing object (uid adoption, class check, change-count rule). */
     virtual bool importObject (Object& object);

@@ -14,14 +14,15 @@ namespace
     std::unique_ptr<Object> createSoftwareVersionVariable()
     {
         // The bare instance: the owner's class copies the defaults into its variables.
-        if (auto* cls = findClass ("SoftwareVersion"))
-            if (auto* version = cls->createInstance())
-                return std::unique_ptr<Object> (version);
+        if (auto* version = NetworkServerInformation::softwareVersionMaker.callOr (nullptr))
+            return std::unique_ptr<Object> (version);
 
-        jassertfalse;   // the library "Standard" declares "SoftwareVersion" before this class is used
+        jassertfalse;   // the library that installs the maker is declared before this class is used
         return std::make_unique<Void>();
     }
 }
+
+Hook<Object* ()> NetworkServerInformation::softwareVersionMaker;
 
 NetworkServerInformation::NetworkServerInformation()
     : softwareVersion (createSoftwareVersionVariable())

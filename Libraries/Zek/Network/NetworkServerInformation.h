@@ -49,6 +49,10 @@ public:
         the program object installs it when the object model starts. Any thread. */
     static void setSoftwareVersionSource (SoftwareVersionSource source) noexcept;
 
+    /** Makes a new bare object of the class "SoftwareVersion", owned by the caller, or null. The module
+        that defines that class installs it with its library. */
+    static Hook<Object* ()> softwareVersionMaker;
+
 private:
     friend class NetworkServerInformationClass;
 

@@ -1,6 +1,7 @@
 #include "Zek/Pointer/Attachable.h"
 
 #include "Zek/Core/ServiceInterface.h"
+#include "Zek/Pointer/ObjectOwnedPointer.h"
 
 namespace zek
 {
@@ -100,6 +101,8 @@ bool Attachable::isTargetEditable()
 }
 
 //==============================================================================
+Hook<Class* ()> Attachable::ownedVectorClass;
+
 juce::String Attachable::getTargetName (bool withParent)
 {
     auto* t = target.get();
@@ -119,8 +122,8 @@ juce::String Attachable::getTargetName (bool withParent)
         return name;
 
     // A pointer or vector holding the object is not what the user calls its parent.
-    auto* ownedPointerClass = findClass ("ObjectOwnedPointer");
-    auto* ownedVectorClass = findClass ("ObjectOwnedVector");
+    auto* ownedPointerClass = ObjectOwnedPointerClass::getInstance();
+    auto* ownedVectorClass = Attachable::ownedVectorClass.callOr (nullptr);
     auto* parentClass = parent->getClass();
 
     if (parentClass != nullptr

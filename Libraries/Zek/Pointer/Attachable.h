@@ -69,6 +69,9 @@ public:
     /** "<detached>" without target; else the name of the target's substitute, after (withParent) the
         name of its parent (of the parent's parent when the parent is a pointer or vector) and a blank. */
     juce::String getTargetName (bool withParent);
+    /** The class of owned vectors, which the container module's library installs: a target held by a
+        vector (or an owned pointer) is named after the holder's parent. */
+    static Hook<Class* ()> ownedVectorClass;
     /** "Change " + getTargetName (true). */
     juce::String getChangeDescription();
     /** "Set " + getTargetName (true) + " to " + valueText. */

@@ -8,9 +8,9 @@
 namespace zek
 {
 
-bool isOwnedOnlyBy (const Object* object, const Object* owner)
+Class* getOwnedPointerClass (const Class* cls)
 {
-    return object != nullptr && object->getParent() == owner && object->getReferenceCount() == 1;
+    return getTemplateClass (ObjectOwnedPointer::templateName, cls);
 }
 
 //==============================================================================
@@ -45,7 +45,7 @@ bool Object::getDisplayTypeSelector (const VariableDeclaration* declaration) con
 }
 
 //==============================================================================
-ObjectOwnedPointer::ObjectOwnedPointer (Class* cls, Object* o) : Object (cls)
+ObjectOwnedPointer::ObjectOwnedPointer (Class* cls, Object* o) : ObjectPointerBase (cls)
 {
     set (o, true);
 }
@@ -62,53 +62,10 @@ ObjectOwnedPointer::~ObjectOwnedPointer()
     dropHeld (true);
 }
 
-void ObjectOwnedPointer::dropHeld (bool deleteIfZero)
-{
-    auto* old = object;
-
-    if (old == nullptr)
-        return;
-
-    // Emptied first: destroying the object may run callbacks that look at this pointer.
-    object = nullptr;
-
-    // Another owner may have adopted the object since; its parent link is then not ours to clear.
-    if (old->getParent() == this)
-        old->setParent (nullptr);
-
-    old->releaseReference (deleteIfZero);
-}
-
 void ObjectOwnedPointer::set (Object* newObject, bool notify)
 {
-    if (newObject == object)
-        return;
-
-    // The pointer itself or one of its owners: holding it would make the pointer its own owner.
-    if (wouldOwnItself (*this, newObject))
-    {
-        getCurrentExecutionContext().error ("An owned pointer cannot hold itself or one of its owners (in ObjectOwnedPointer::set)");
-        return;
-    }
-
-    // The new object is counted before the old one goes, so that a new object reached only through
-    // the old one (one of its variables' holders) survives the release.
-    if (newObject != nullptr)
-        newObject->addReference();
-
-    dropHeld (true);
-    object = newObject;
-
-    if (newObject != nullptr)
-    {
-        if (getSpace() != nullptr && isAttached() && ! newObject->isAttached())
-            newObject->attach (getSpace(), nullptr, this);
-        else
-            newObject->setParent (this);
-    }
-
-    if (notify)
-        changed();
+    hold (newObject, notify, Adoption::always,
+          "An owned pointer cannot hold itself or one of its owners (in ObjectOwnedPointer::set)");
 }
 
 Object* ObjectOwnedPointer::release()
@@ -134,16 +91,8 @@ Class* ObjectOwnedPointer::getTargetClass()
     if (targetClass != nullptr)
         return targetClass;
 
-    Class* result = nullptr;
-
-    if (auto* cls = getClass())
-        result = cls->getClassAttribute ("target", nullptr);
-
-    if (result == nullptr)
-        result = findClass ("Object");
-
-    targetClass = result;
-    return result;
+    targetClass = findTargetClass();
+    return targetClass;
 }
 
 void ObjectOwnedPointer::setTargetClass (Class* cls)
@@ -154,12 +103,12 @@ void ObjectOwnedPointer::setTargetClass (Class* cls)
 
     if (cls == nullptr)
     {
-        Object::setClass (findClass ("ObjectOwnedPointer"));
+        Object::setClass (ObjectOwnedPointerClass::getInstance());
         targetClass = nullptr;
         return;
     }
 
-    Object::setClass (getTemplateClass ("OwnedPointer", cls));
+    Object::setClass (getOwnedPointerClass (cls));
     targetClass = cls;
 }
 
@@ -214,11 +163,6 @@ bool ObjectOwnedPointer::equalsUnder (const Object& other, const ObjectPredicate
     return p->object->equalsUnder (*object, predicate);
 }
 
-juce::String ObjectOwnedPointer::toString() const
-{
-    return object == nullptr ? juce::String ("nil") : "<" + object->toString() + ">";
-}
-
 void ObjectOwnedPointer::exportTo (ObjectExporter& exporter) const
 {
     exporter.writeOwnedObject (object, const_cast<ObjectOwnedPointer*> (this)->getTargetClass());
@@ -248,21 +192,7 @@ bool ObjectOwnedPointer::load (ObjectImporter& importer)
         }
     }
 
-    Object* produced = nullptr;
-
-    if (! importer.readObject (this, produced, target))
-        return false;
-
-    // The temporary reference keeps the new object alive if releasing the old one would reach it.
-    if (produced != nullptr)
-        produced->addReference();
-
-    set (produced, true);
-
-    if (produced != nullptr)
-        produced->releaseReference (true);
-
-    return true;
+    return loadHeld (importer, target);
 }
 
 void ObjectOwnedPointer::attachVariables()
@@ -276,34 +206,12 @@ void ObjectOwnedPointer::attachVariables()
         object->attach (getSpace(), nullptr, this);
 }
 
-void ObjectOwnedPointer::detachVariablesFromSpace()
-{
-    if (isOwnedOnlyBy (object, this))
-        object->detachFromSpace();
-}
-
-void ObjectOwnedPointer::markDying()
-{
-    Object::markDying();
-
-    if (isOwnedOnlyBy (object, this))
-        object->markDying();
-}
-
 juce::String ObjectOwnedPointer::getHeldObjectName (const Object& held) const
 {
     return &held == object ? getName() : juce::String();
 }
 
 //==============================================================================
-ObjectOwnedPointerClass::ObjectOwnedPointerClass() : CppClassOf ({ "Object" }) {}
-
-void ObjectOwnedPointerClass::declareAttributes (ExecutionContext& context)
-{
-    declareAttribute ("animatable", makeState (false));
-    declareAttribute (context, "target", "Object");
-}
-
 OwnedPointerClassGenerator::OwnedPointerClassGenerator()
     : DescribedTemplateClassGenerator ({ { "target", "Object" } },
                                       { "ObjectOwnedPointer", false, "Child %1", [] () -> Object* { return new ObjectOwnedPointer(); } })

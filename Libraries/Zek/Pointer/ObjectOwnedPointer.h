@@ -1,16 +1,13 @@
 #pragma once
 
-#include "Zek/Core/Class.h"
-#include "Zek/Core/Object.h"
 #include "Zek/Core/TemplateGeneratedClass.h"
+#include "Zek/Pointer/ObjectPointerBase.h"
 
 namespace zek
 {
 
-//==============================================================================
-/** True when object is non-null, its parent is owner and exactly one holder counts it: the holders
-    use it to decide whether what they hold goes with them (detach, dying). */
-bool isOwnedOnlyBy (const Object* object, const Object* owner);
+/** The class OwnedPointer(cls), or null when cls is null. */
+Class* getOwnedPointerClass (const Class* cls);
 
 //==============================================================================
 /**
@@ -18,9 +15,12 @@ bool isOwnedOnlyBy (const Object* object, const Object* owner);
     parent, lives in the pointer's space, is copied, compared, exported and loaded with it, and is
     released when the pointer lets it go or is destroyed. The pointer holds one reference on it.
 */
-class ObjectOwnedPointer : public Object
+class ObjectOwnedPointer : public ObjectPointerBase
 {
 public:
+    /** The name of the template whose classes the typed forms (OwnedPointer<T>) have. */
+    static constexpr const char* templateName = "OwnedPointer";
+
     /** An object of that class; then set (object, notify = true). */
     ObjectOwnedPointer (Class* cls, Object* object);
     /** set (object, notify = false). */
@@ -32,11 +32,9 @@ public:
 
     /** Holds object (may be null) instead of the current one; nothing when it is already held. The
         pointer itself or one of its owners is refused (an error to the current execution context). */
-    void set (Object* object, bool notify);
+    void set (Object* object, bool notify) override;
     /** Gives the object up without destroying it (the caller now owns it); null when empty. */
     Object* release();
-    bool isSet() const noexcept         { return object != nullptr; }
-    Object* get() const noexcept        { return object; }
 
     /** The "target" class attribute of the pointer's class, else Object's class; cached. */
     Class* getTargetClass();
@@ -48,55 +46,35 @@ public:
     bool copyTo (Object& target) const override;
     bool equals (const Object& other) const override;
     bool equalsUnder (const Object& other, const ObjectPredicate& predicate) const override;
-    juce::String toString() const override;
     void exportTo (ObjectExporter& exporter) const override;
     bool load (ObjectImporter& importer) override;
     void attachVariables() override;
-    void detachVariablesFromSpace() override;
-    void markDying() override;
     /** The held object is known by the pointer's own name. */
     juce::String getHeldObjectName (const Object& held) const override;
 
 private:
-    Object* object = nullptr;
     Class* targetClass = nullptr;
-
-    /** Clears the held object's parent when it is still this pointer, and drops the reference. */
-    void dropHeld (bool deleteIfZero);
 };
 
 //==============================================================================
 /** An owned pointer with a fixed target class T; its class is OwnedPointer(T). */
 template <class T>
-class OwnedPointer : public ObjectOwnedPointer
+class OwnedPointer : public TypedForm<T, ObjectOwnedPointer>
 {
 public:
     OwnedPointer() = default;
-    explicit OwnedPointer (T* o) : ObjectOwnedPointer (o) {}
+    explicit OwnedPointer (T* o) : TypedForm<T, ObjectOwnedPointer> (o) {}
 
     T* get() const noexcept                 { return static_cast<T*> (ObjectOwnedPointer::get()); }
     T* operator->() const noexcept          { return get(); }
     T* release()                            { return static_cast<T*> (ObjectOwnedPointer::release()); }
     void set (T* o, bool notify)            { ObjectOwnedPointer::set (o, notify); }
-
-    juce::String getClassName() const override
-    {
-        return getTypedFormClassName (*this);
-    }
-
-    Class* computeClass() override
-    {
-        return getTypedFormClass<T> ("OwnedPointer");
-    }
 };
 
 //==============================================================================
 /** The meta-class "ObjectOwnedPointer". */
-class ObjectOwnedPointerClass : public CppClassOf<ObjectOwnedPointer, ObjectOwnedPointerClass>
+class ObjectOwnedPointerClass : public PointerClassOf<ObjectOwnedPointer, ObjectOwnedPointerClass>
 {
-public:
-    ObjectOwnedPointerClass();
-    void declareAttributes (ExecutionContext& context) override;
 };
 
 /** The generator "OwnedPointer": one parameter "target" (any class); its classes are named "Child %1". */

@@ -7,7 +7,7 @@
 namespace zek
 {
 
-ObjectSharedPointer::ObjectSharedPointer (Class* cls, Object* o) : Object (cls)
+ObjectSharedPointer::ObjectSharedPointer (Class* cls, Object* o) : ObjectPointerBase (cls)
 {
     set (o, true);
 }
@@ -21,57 +21,19 @@ ObjectSharedPointer::ObjectSharedPointer() = default;
 
 ObjectSharedPointer::~ObjectSharedPointer()
 {
-    set (nullptr, false);
+    dropHeld (true);
 }
 
 void ObjectSharedPointer::set (Object* newObject, bool notify)
 {
-    if (newObject == object)
-        return;
-
-    // The pointer itself or one of its owners: a reference that would keep its own holder alive.
-    if (wouldOwnItself (*this, newObject))
-    {
-        getCurrentExecutionContext().error ("A shared pointer cannot hold itself or one of its owners (in ObjectSharedPointer::set)");
-        return;
-    }
-
-    // Counted before the old object goes, so that an object reachable only through the old one survives.
-    if (newObject != nullptr)
-        newObject->addReference();
-
-    if (auto* old = object)
-    {
-        object = nullptr;
-
-        if (old->getParent() == this)
-            old->setParent (nullptr);
-
-        old->releaseReference (true);
-    }
-
-    object = newObject;
-
-    if (newObject != nullptr)
-    {
-        if (getSpace() != nullptr && isAttached() && ! newObject->isAttached())
-            newObject->attach (getSpace(), nullptr, this);
-        else if (newObject->getParent() == nullptr)
-            newObject->setParent (this);
-    }
-
-    if (notify)
-        changed();
+    // An object that already has an owner keeps it: a shared pointer is one holder among several.
+    hold (newObject, notify, Adoption::whenOrphan,
+          "A shared pointer cannot hold itself or one of its owners (in ObjectSharedPointer::set)");
 }
 
 Class* ObjectSharedPointer::getTargetClass()
 {
-    Class* result = nullptr;
-
-    if (auto* cls = getClass())
-        result = cls->getClassAttribute ("target", nullptr);
-
-    return result != nullptr ? result : findClass ("Object");
+    return findTargetClass();
 }
 
 //==============================================================================
@@ -90,11 +52,6 @@ bool ObjectSharedPointer::equals (const Object& other) const
 {
     auto* p = dynamic_cast<const ObjectSharedPointer*> (&other);
     return p != nullptr && p->object == object;
-}
-
-juce::String ObjectSharedPointer::toString() const
-{
-    return object == nullptr ? juce::String ("nil") : "<" + object->toString() + ">";
 }
 
 void ObjectSharedPointer::exportTo (ObjectExporter& exporter) const
@@ -116,20 +73,7 @@ void ObjectSharedPointer::exportTo (ObjectExporter& exporter) const
 
 bool ObjectSharedPointer::load (ObjectImporter& importer)
 {
-    Object* produced = nullptr;
-
-    if (! importer.readObject (this, produced, getTargetClass()))
-        return false;
-
-    if (produced != nullptr)
-        produced->addReference();
-
-    set (produced, true);
-
-    if (produced != nullptr)
-        produced->releaseReference (true);
-
-    return true;
+    return loadHeld (importer, getTargetClass());
 }
 
 void ObjectSharedPointer::attachVariables()
@@ -140,29 +84,7 @@ void ObjectSharedPointer::attachVariables()
         object->attach (getSpace(), nullptr, object->getParent());
 }
 
-void ObjectSharedPointer::detachVariablesFromSpace()
-{
-    if (isOwnedOnlyBy (object, this))
-        object->detachFromSpace();
-}
-
-void ObjectSharedPointer::markDying()
-{
-    Object::markDying();
-
-    if (isOwnedOnlyBy (object, this))
-        object->markDying();
-}
-
 //==============================================================================
-ObjectSharedPointerClass::ObjectSharedPointerClass() : CppClassOf ({ "Object" }) {}
-
-void ObjectSharedPointerClass::declareAttributes (ExecutionContext& context)
-{
-    declareAttribute ("animatable", makeState (false));
-    declareAttribute (context, "target", "Object");
-}
-
 SharedPointerClassGenerator::SharedPointerClassGenerator()
     : DescribedTemplateClassGenerator ({ { "target", "Object" } },
                                       { "ObjectSharedPointer", false, "Shared %1", [] () -> Object* { return new ObjectSharedPointer(); } })

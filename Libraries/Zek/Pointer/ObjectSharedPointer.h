@@ -10,9 +10,12 @@ namespace zek
     The reflected pointer to an object that several holders keep alive together: every shared pointer
     holds one reference, and copying a shared pointer shares the object instead of cloning it.
 */
-class ObjectSharedPointer : public Object
+class ObjectSharedPointer : public ObjectPointerBase
 {
 public:
+    /** The name of the template whose classes the typed forms (SharedPointer<T>) have. */
+    static constexpr const char* templateName = "SharedPointer";
+
     /** set (object, notify = true). */
     ObjectSharedPointer (Class* cls, Object* object);
     /** set (object, notify = false). */
@@ -23,9 +26,7 @@ public:
 
     /** Shares object (may be null); an object that already has an owner keeps it as its parent. The
         pointer itself or one of its owners is refused (an error to the current execution context). */
-    void set (Object* object, bool notify);
-    bool isSet() const noexcept         { return object != nullptr; }
-    Object* get() const noexcept        { return object; }
+    void set (Object* object, bool notify) override;
 
     /** The "target" class attribute of the pointer's class, else Object's class (not cached). */
     Class* getTargetClass();
@@ -33,47 +34,28 @@ public:
     //==============================================================================
     bool copyTo (Object& target) const override;
     bool equals (const Object& other) const override;
-    juce::String toString() const override;
     void exportTo (ObjectExporter& exporter) const override;
     bool load (ObjectImporter& importer) override;
     void attachVariables() override;
-    void detachVariablesFromSpace() override;
-    void markDying() override;
-
-private:
-    Object* object = nullptr;
 };
 
 /** A shared pointer with a fixed target class T; its class is SharedPointer(T). */
 template <class T>
-class SharedPointer : public ObjectSharedPointer
+class SharedPointer : public TypedForm<T, ObjectSharedPointer>
 {
 public:
     SharedPointer() = default;
-    explicit SharedPointer (T* o) : ObjectSharedPointer (o) {}
+    explicit SharedPointer (T* o) : TypedForm<T, ObjectSharedPointer> (o) {}
 
     T* get() const noexcept                 { return static_cast<T*> (ObjectSharedPointer::get()); }
     T* operator->() const noexcept          { return get(); }
     void set (T* o, bool notify)            { ObjectSharedPointer::set (o, notify); }
-
-    juce::String getClassName() const override
-    {
-        return getTypedFormClassName (*this);
-    }
-
-    Class* computeClass() override
-    {
-        return getTypedFormClass<T> ("SharedPointer");
-    }
 };
 
 //==============================================================================
 /** The meta-class "ObjectSharedPointer". */
-class ObjectSharedPointerClass : public CppClassOf<ObjectSharedPointer, ObjectSharedPointerClass>
+class ObjectSharedPointerClass : public PointerClassOf<ObjectSharedPointer, ObjectSharedPointerClass>
 {
-public:
-    ObjectSharedPointerClass();
-    void declareAttributes (ExecutionContext& context) override;
 };
 
 /** The generator "SharedPointer": one parameter "target" (any class); its classes are named "Shared %1". */

@@ -62,6 +62,9 @@ protected:
 class ObjectWeakPointer : public ObjectWeakPointerBase, public View
 {
 public:
+    /** The name of the template whose classes the typed forms (WeakPointer<T>) have. */
+    static constexpr const char* templateName = "WeakPointer";
+
     ObjectWeakPointer() = default;
     /** With a class and an initial target (set without notification). */
     ObjectWeakPointer (Class* cls, Object* object);
@@ -126,25 +129,15 @@ void sendWeakPointerChanged (Object& object, ObjectWeakPointer& pointer);
 //==============================================================================
 /** The typed weak pointer of compiled code: its class is WeakPointer(T). */
 template <class T>
-class WeakPointer : public ObjectWeakPointer
+class WeakPointer : public TypedForm<T, ObjectWeakPointer>
 {
 public:
     WeakPointer() = default;
-    explicit WeakPointer (T* object) : ObjectWeakPointer (object) {}
+    explicit WeakPointer (T* object) : TypedForm<T, ObjectWeakPointer> (object) {}
 
     T* get()                                { return dynamic_cast<T*> (ObjectWeakPointer::get()); }
     T* operator->()                         { return get(); }
     void set (T* object, bool notify)       { ObjectWeakPointer::set (object, notify); }
-
-    juce::String getClassName() const override
-    {
-        return getTypedFormClassName (*this);
-    }
-
-    Class* computeClass() override
-    {
-        return getTypedFormClass<T> ("WeakPointer");
-    }
 };
 
 //==============================================================================

@@ -1,5 +1,6 @@
 #include "Zek/Pointer/ZekPointerLibrary.h"
 
+#include "Zek/Core/ObjectImporter.h"
 #include "Zek/Pointer/ObjectNativeHandle.h"
 #include "Zek/Pointer/ObjectOwnedPointer.h"
 #include "Zek/Pointer/ObjectSharedPointer.h"
@@ -23,15 +24,19 @@ namespace
         registerGenerator<SharedPointerClassGenerator> ("SharedPointer"),
         registerClass<NativeHandleClass>               ("NativeHandle"),
     };
+
+    Class* getOwnedPointerClassOfImporter()         { return ObjectOwnedPointerClass::getInstance(); }
 }
 
 ZekPointerLibrary::ZekPointerLibrary()
 {
     addRegistrations (registrations);
+    ObjectImporter::ownedPointerClass.install (&getOwnedPointerClassOfImporter);
 }
 
 ZekPointerLibrary::~ZekPointerLibrary()
 {
+    ObjectImporter::ownedPointerClass.remove (&getOwnedPointerClassOfImporter);
     removeRegistrations (registrations);
 }
 

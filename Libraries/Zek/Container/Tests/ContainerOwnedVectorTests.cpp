@@ -413,4 +413,28 @@ TEST_F (ContainerOwnedVector, LeavingTheSpaceTakesOnlyTheElementsNobodyElseHolds
     EXPECT_EQ (own->getParent(), vector.get());
 }
 
+TEST_F (ContainerOwnedVector, DyingMarksWhatOnlyTheVectorOrMapHolds)
+{
+    auto vector = held (true);
+    auto other = held (true);
+    auto* own = newLayer ("own");
+    auto* shared = newLayer ("shared");
+    vector->append (own, false);
+    vector->append (shared, false);
+    other->append (shared, false);
+
+    ObjectMap map;
+    auto* key = new StringObject ("key");
+    auto* value = newLayer ("value");
+    map.set (key, value, false);
+
+    vector->markDying();
+    map.markDying();
+
+    EXPECT_TRUE (own->hasFlag (Object::dying));
+    EXPECT_FALSE (shared->hasFlag (Object::dying)) << "another holder still keeps it";
+    EXPECT_TRUE (key->hasFlag (Object::dying));
+    EXPECT_TRUE (value->hasFlag (Object::dying));
+}
+
 } // namespace zek::vectortest

@@ -6,6 +6,7 @@
 #include "Zek/Core/DebugOutput.h"
 #include "Zek/Core/ExecutionContext.h"
 #include "Zek/Core/Library.h"
+#include "Zek/Core/Tests/DescribedTestClass.h"
 
 #include <gtest/gtest.h>
 
@@ -189,35 +190,13 @@ public:
 //==============================================================================
 // Abstract classes with nothing but a base and class attributes (associated classes, tagged classes).
 template <int id>
-class Described : public CppClassOf<Object, Described<id>>
-{
-public:
-    using Base = CppClassOf<Object, Described<id>>;
-    using Attributes = std::vector<std::pair<juce::String, juce::String>>;
-
-    Described() : Base (makeDescription()) {}
-
-    static inline juce::String baseName;
-    static inline Attributes attributes;
-
-private:
-    static typename Base::Description makeDescription()
-    {
-        typename Base::Description d;
-        d.baseExpression = baseName;
-        d.abstract = true;
-        d.attributes = attributes;
-        return d;
-    }
-};
+using Described = test::DescribedTestClass<id>;
 
 template <int id>
 Class* addDescribed (Library& library, const juce::String& name, const juce::String& base,
                      typename Described<id>::Attributes attributes = {})
 {
-    Described<id>::baseName = base;
-    Described<id>::attributes = std::move (attributes);
-    return library.addClass<Described<id>> (name);
+    return test::addDescribedTestClass<id> (library, name, base, std::move (attributes));
 }
 
 //==============================================================================

@@ -7,6 +7,7 @@
 #include "Zek/Container/DynamicVariableDeclarator.h"
 #include "Zek/Container/DynamicVariableVector.h"
 #include "Zek/Core/ObjectExporter.h"
+#include "Zek/Pointer/ObjectOwnedPointer.h"
 #include "Zek/Standard/Tests/StandardTestSupport.h"
 
 namespace zek::dynamicvariabletest
@@ -466,6 +467,36 @@ TEST_F (CoreDynamicVariable, VectorElementsAreNamedByTheirSignature)
     EXPECT_EQ (another->dynamicVariableSignature.friendlyName.getValue(), "Alpha 2");
     EXPECT_EQ (vector.indexOfName ("Alpha 2"), 2);
     EXPECT_EQ (vector.findByName ("Alpha"), vector.getTypedElement (0));
+}
+
+TEST_F (CoreDynamicVariable, VectorSelectionKeepsThePointersToObjectsOfTheInstalledElementClass)
+{
+    // The layer that defines elements installs their class; numbers stand in for them here.
+    Class* (*numbersAsElements)() = [] { return findClass ("Number"); };
+    const auto pointerTo = [] (const char* className)
+    {
+        return [className]
+        {
+            auto* pointer = new ObjectOwnedPointer();
+            pointer->setTargetClass (findClass (className));
+            return static_cast<Object*> (pointer);
+        };
+    };
+
+    TestDynamicVariableVector vector;
+    vector.wanted = { { "Level", pointerTo ("Real"), {} },
+                      { "Label", pointerTo ("String"), {} },
+                      { "Plain", [] { return static_cast<Object*> (new Real()); }, {} } };
+    vector.updateDynamicVariables();
+    ASSERT_EQ (vector.getNumElements(), 3);
+
+    DynamicVariableVector::elementClass.install (numbersAsElements);
+    vector.changed();
+    const auto selected = vector.getSelection().getObjects();
+    DynamicVariableVector::elementClass.remove (numbersAsElements);
+
+    ASSERT_EQ (selected.size(), 1u);
+    EXPECT_EQ (selected[0], vector.getTypedElement (0)->getValue());
 }
 
 TEST_F (CoreDynamicVariable, VectorsRoundTripAndReadTheFormWithTheValueInAPointer)

@@ -3,6 +3,7 @@
 #include "Zek/Core/Class.h"
 #include "Zek/Core/ExecutionContext.h"
 #include "Zek/Core/Library.h"
+#include "Zek/Core/Tests/DescribedTestClass.h"
 
 #include <gtest/gtest.h>
 
@@ -68,36 +69,12 @@ TEST (CoreFriendlyName, VariableDeclarationUsesItsAttributeElseItsName)
 
 //==============================================================================
 // Abstract meta-classes described by a table: name of the base, and class attributes as State texts.
-template <int id>
-class FnClass : public CppClassOf<Object, FnClass<id>>
-{
-public:
-    using Base = CppClassOf<Object, FnClass<id>>;
-    using Attributes = std::vector<std::pair<juce::String, juce::String>>;
-
-    FnClass() : Base (makeDescription()) {}
-
-    static inline juce::String baseName;
-    static inline Attributes attributes;
-
-private:
-    static typename Base::Description makeDescription()
-    {
-        typename Base::Description d;
-        d.baseExpression = baseName;
-        d.abstract = true;
-        d.attributes = attributes;
-        return d;
-    }
-};
-
+// Ids from 100 on: the class tests use the ones below.
 template <int id>
 void addFnClass (Library& library, const juce::String& name, const juce::String& base,
-                 typename FnClass<id>::Attributes attributes = {})
+                 test::DescribedTestClass<100>::Attributes attributes = {})
 {
-    FnClass<id>::baseName = base;
-    FnClass<id>::attributes = std::move (attributes);
-    library.addClass<FnClass<id>> (name);
+    test::addDescribedTestClass<100 + id> (library, name, base, std::move (attributes));
 }
 
 class FriendlyNameTestLibrary : public Library

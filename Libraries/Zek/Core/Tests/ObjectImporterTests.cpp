@@ -3,6 +3,7 @@
 
 #include "Zek/Application/Program.h"
 #include "Zek/Core/ClassExpression.h"
+#include "Zek/Pointer/ObjectOwnedPointer.h"
 #include "Zek/Pointer/ObjectSpace.h"
 #include "Zek/Network/Service.h"
 
@@ -385,6 +386,20 @@ TEST_F (CoreObjectImporter, UnresolvedReferenceNamesTheOwnerPathAndService)
     EXPECT_EQ (reports(), juce::StringArray ("Error: Could not find object with uid @63 in " + settings->getName() + " -> "
                                              + holder->getName() + " [Service: launcher] (in StateObjectImporter::readObject)"));
     EXPECT_EQ (holder->link, nullptr);
+}
+
+TEST_F (CoreObjectImporter, UnresolvedReferenceNamesAnObjectInAnOwnedPointerByThePointerOnce)
+{
+    auto settings = createSample<SampleSettings> ("SampleSettings");
+    ObjectOwnedPointer pointer;
+    pointer.setParent (settings.get());
+    pointer.set (createSample<SampleHolder> ("SampleHolder").release(), false);
+    auto* holder = dynamic_cast<SampleHolder*> (pointer.get());
+    ASSERT_NE (holder, nullptr);
+
+    EXPECT_FALSE (importInto (*holder, parse ("{ link = -> @63 }")));
+    EXPECT_EQ (reports(), juce::StringArray ("Error: Could not find object with uid @63 in " + settings->getName() + " -> "
+                                             + pointer.getName() + " (in StateObjectImporter::readObject)"));
 }
 
 TEST_F (CoreObjectImporter, OwnedObjectsThatCannotBeCreated)

@@ -3,6 +3,7 @@
 #include "Zek/Core/ClassExpression.h"
 #include "Zek/Core/ClassRegistry.h"
 #include "Zek/Core/StateBinaryLimits.h"
+#include "Zek/Core/Tests/ChangeCountComparison.h"
 #include "Zek/Core/Tests/TestStreams.h"
 
 #include <gtest/gtest.h>
@@ -52,24 +53,7 @@ const ClassExpression* expressionNamed (const char* name)
     return ClassExpression::fromName (name);
 }
 
-// equals leaves change counts out; the binary syntax carries them, so compare them too.
-bool sameChangeCounts (const State* a, const State* b)
-{
-    if (a == nullptr || b == nullptr)
-        return a == b;
-
-    if (a->numChanges != b->numChanges || a->getType() != b->getType())
-        return false;
-
-    if (a->getType() == State::Type::ownedPointer)
-        return sameChangeCounts (a->getOwnedState().get(), b->getOwnedState().get());
-
-    for (int i = 0; i < a->getNumVariables(); ++i)
-        if (! sameChangeCounts (a->getVariableValuePointer (i), b->getVariableValuePointer (i)))
-            return false;
-
-    return true;
-}
+using test::sameChangeCounts;
 
 //==============================================================================
 /** A stream that cannot tell its length, as a socket cannot. */

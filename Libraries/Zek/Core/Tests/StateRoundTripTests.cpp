@@ -7,6 +7,7 @@
 #include "Zek/Core/ClassExpression.h"
 #include "Zek/Core/ClassRegistry.h"
 #include "Zek/Core/ExecutionContext.h"
+#include "Zek/Core/Tests/ChangeCountComparison.h"
 
 #include <gtest/gtest.h>
 
@@ -83,24 +84,7 @@ bool hasBufferBytes (const State& state)
     return false;
 }
 
-// equals leaves change counts out; the binary syntax carries them.
-bool sameChangeCounts (const State* a, const State* b)
-{
-    if (a == nullptr || b == nullptr)
-        return a == b;
-
-    if (a->numChanges != b->numChanges || a->getType() != b->getType())
-        return false;
-
-    if (a->getType() == State::Type::ownedPointer)
-        return sameChangeCounts (a->getOwnedState().get(), b->getOwnedState().get());
-
-    for (int i = 0; i < a->getNumVariables(); ++i)
-        if (! sameChangeCounts (a->getVariableValuePointer (i), b->getVariableValuePointer (i)))
-            return false;
-
-    return true;
-}
+using test::sameChangeCounts;
 
 //==============================================================================
 class CoreStateRoundTrip : public ::testing::Test

@@ -1,5 +1,6 @@
 #include "Zek/Pointer/Tests/WeakTestSupport.h"
 
+#include "Zek/Container/ObjectOwnedVector.h"
 #include "Zek/Pointer/Attachable.h"
 
 namespace zek::weaktest
@@ -157,6 +158,31 @@ TEST_F (CoreView, DescriptionsNameTheTargetAfterItsParent)
     EXPECT_EQ (attachable.getTargetName (false), item->record.pair.first.getName());
     EXPECT_EQ (attachable.getChangeDescription(), "Change " + expected);
     EXPECT_EQ (attachable.getSetDescription ("7"), "Set " + expected + " to 7");
+}
+
+TEST_F (CoreView, DescriptionsNameATargetInAPointerOrVectorAfterTheHolderOwner)
+{
+    // The pointer or vector that holds the target is not what the user calls its parent.
+    TestPair owner;
+    ObjectOwnedVector vector;
+    ObjectOwnedPointer pointer;
+    vector.setParent (&owner.first);
+    pointer.setParent (&owner.first);
+
+    auto* inVector = new TestValue();
+    vector.append (inVector, false);
+    auto* inPointer = new TestValue();
+    pointer.set (inPointer, false);
+
+    for (auto* target : { static_cast<Object*> (inVector), static_cast<Object*> (inPointer) })
+    {
+        SCOPED_TRACE (target == inVector ? "in a vector" : "in a pointer");
+        ASSERT_NE (target->getParent()->getName(), owner.first.getName());
+
+        RecordingAttachable attachable;
+        attachable.setTarget (target, true);
+        EXPECT_EQ (attachable.getTargetName (true), owner.first.getName() + " " + target->getName());
+    }
 }
 
 TEST_F (CoreView, TheAccessorAppliesValuesOnlyToEditableObjects)

@@ -1,4 +1,5 @@
 #include "Zek/Network/native/NetworkAdapters.h"
+#include "Zek/Network/native/SocketAddress.h"
 
 #include <winsock2.h>
 #include <ws2tcpip.h>
@@ -11,26 +12,6 @@ namespace zek::native
 
 namespace
 {
-    juce::IPAddress toIPAddress (const SOCKADDR* socketAddress)
-    {
-        if (socketAddress == nullptr)
-            return {};
-
-        if (socketAddress->sa_family == AF_INET)
-        {
-            const auto& v4 = *reinterpret_cast<const sockaddr_in*> (socketAddress);
-            return juce::IPAddress (reinterpret_cast<const juce::uint8*> (&v4.sin_addr.s_addr), false);
-        }
-
-        if (socketAddress->sa_family == AF_INET6)
-        {
-            const auto& v6 = *reinterpret_cast<const sockaddr_in6*> (socketAddress);
-            return juce::IPAddress (reinterpret_cast<const juce::uint8*> (v6.sin6_addr.s6_addr), true);
-        }
-
-        return {};
-    }
-
     juce::IPAddress maskOfPrefix (unsigned int prefixLength)
     {
         const juce::uint32 mask = prefixLength == 0 ? 0u : (prefixLength >= 32 ? 0xffffffffu : 0xffffffffu << (32u - prefixLength));
