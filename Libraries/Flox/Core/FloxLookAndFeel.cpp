@@ -71,10 +71,12 @@ FloxLookAndFeel::UserObjectFinder FloxLookAndFeel::getUserObjectFinder() noexcep
     return userObjectFinder.load();
 }
 
+zek::Hook<zek::Class* ()> FloxLookAndFeel::languageChoiceClass;
+
 juce::String getCurrentLanguage()
 {
     // The class comes with a later module's library: without it there is no choice to make.
-    auto* choiceClass = zek::findClass ("LanguageChoice");
+    auto* choiceClass = FloxLookAndFeel::languageChoiceClass.callOr (nullptr);
 
     if (choiceClass == nullptr)
         return {};

@@ -133,6 +133,12 @@ public:
     /** The class of the editor that lists an object's variables, which the editor module installs
         with its library (the core cannot know the editor classes). */
     static zek::Hook<zek::Class* ()> variablesEditorClass;
+    /** The classes of the generic table rows (of an object, of a variable), which the table module
+        installs with its library. */
+    static zek::Hook<zek::Class* ()> objectTableRowClass, variableTableRowClass;
+    /** The class of the user's language choice, which the utilities module installs with its
+        library (getCurrentLanguage has no choice to read without it). */
+    static zek::Hook<zek::Class* ()> languageChoiceClass;
 
     //==============================================================================
     /** What makes a popup window for a content widget: a new window that has taken the content, or

@@ -89,6 +89,8 @@ zek::Class* FloxLookAndFeel::getToolbarWidgetClass (zek::Object& object)
 }
 
 zek::Hook<zek::Class* ()> FloxLookAndFeel::variablesEditorClass;
+zek::Hook<zek::Class* ()> FloxLookAndFeel::objectTableRowClass;
+zek::Hook<zek::Class* ()> FloxLookAndFeel::variableTableRowClass;
 
 zek::Class* FloxLookAndFeel::getDefaultEditorClass (zek::Object& object)
 {
@@ -119,7 +121,7 @@ zek::Class* FloxLookAndFeel::getTableRowClass (zek::Object& object)
     auto* rowClass = cls->findAssociatedClass ("TableRow");
 
     // The generic row, reached through a base class, shows the object as a variable.
-    if (rowClass != nullptr && rowClass == zek::findClass ("ObjectTableRow"))
+    if (rowClass != nullptr && rowClass == objectTableRowClass.callOr (nullptr))
         return getVariableTableRowClass (object);
 
     return rowClass;
@@ -132,7 +134,7 @@ zek::Class* FloxLookAndFeel::getVariableTableRowClass (zek::Object& object)
     if (cls == nullptr)
         return nullptr;
 
-    auto* genericClass = zek::findClass ("VariableTableRow");
+    auto* genericClass = variableTableRowClass.callOr (nullptr);
     auto* rowClass = cls->findAssociatedClass ("VariableTableRow");
 
     if (rowClass != nullptr && rowClass != genericClass && ! rowClass->isAbstract())

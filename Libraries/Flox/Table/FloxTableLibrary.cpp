@@ -1,5 +1,6 @@
 #include "Flox/Table/FloxTableLibrary.h"
 
+#include "Flox/Core/FloxLookAndFeel.h"
 #include "Flox/Table/ObjectTableRow.h"
 #include "Flox/Table/VariableTableRow.h"
 
@@ -14,15 +15,22 @@ namespace
         zek::registerClass<ObjectTableRowClass>   ("ObjectTableRow"),
         zek::registerClass<VariableTableRowClass> ("VariableTableRow"),
     };
+
+    zek::Class* getObjectTableRowClass()      { return ObjectTableRowClass::getInstance(); }
+    zek::Class* getVariableTableRowClass()    { return VariableTableRowClass::getInstance(); }
 }
 
 FloxTableLibrary::FloxTableLibrary()
 {
     addRegistrations (tableRegistrations);
+    FloxLookAndFeel::objectTableRowClass.install (&getObjectTableRowClass);
+    FloxLookAndFeel::variableTableRowClass.install (&getVariableTableRowClass);
 }
 
 FloxTableLibrary::~FloxTableLibrary()
 {
+    FloxLookAndFeel::variableTableRowClass.remove (&getVariableTableRowClass);
+    FloxLookAndFeel::objectTableRowClass.remove (&getObjectTableRowClass);
     removeRegistrations (tableRegistrations);
 }
 

@@ -1,5 +1,6 @@
 #include "Flox/Utilities/FloxUtilitiesLibrary.h"
 
+#include "Flox/Core/FloxLookAndFeel.h"
 #include "Flox/Utilities/AnimatedSkinBitmap.h"
 #include "Flox/Utilities/AStarCablesLayoutAlgorithm.h"
 #include "Flox/Utilities/Button.h"
@@ -70,15 +71,19 @@ namespace
         zek::registerClass<WidgetPickerEnablementClass>             ("WidgetPickerEnablement"),
         zek::registerClass<WidgetPickerButtonClass>                 ("WidgetPickerButton"),
     };
+
+    zek::Class* getLanguageChoiceClass()      { return LanguageChoiceClass::getInstance(); }
 }
 
 FloxUtilitiesLibrary::FloxUtilitiesLibrary()
 {
     addRegistrations (registrations);
+    FloxLookAndFeel::languageChoiceClass.install (&getLanguageChoiceClass);
 }
 
 FloxUtilitiesLibrary::~FloxUtilitiesLibrary()
 {
+    FloxLookAndFeel::languageChoiceClass.remove (&getLanguageChoiceClass);
     removeRegistrations (registrations);
 }
 
