@@ -84,6 +84,9 @@ bool ProgramLauncherService::initialize()
             launcher->status.setWarning ("Could not start application at startup because no current version is selected");
     }
 
+    // The loop's first step updates the launcher at once: it sees an engine just started at boot
+    // running, so that automatic restart covers it even when it ends soon after.
+    lastLauncherUpdate = juce::Time::getMillisecondCounter() - (juce::uint32) idleMilliseconds;
     return true;
 }
 
