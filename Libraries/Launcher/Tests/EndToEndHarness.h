@@ -308,7 +308,7 @@ public:
     {
         client.connection.setListener (&decoding);
         client.connect (zek::HostIdentifier ("127.0.0.1"), zek::NetworkAddress ("127.0.0.1", port));
-        return client.waitUntilConnected (timeoutMs);
+        return client.waitUntilConnected (timeoutMs * test::waitScale);
     }
 
     zek::MessageProcessor& getLauncher()    { return *client.connection.getMessageProcessor ("console", "launcher"); }
@@ -316,7 +316,7 @@ public:
     /** Sends the call and waits for its answer: "<state>: <message>", or "no answer". */
     juce::String call (zek::RemoteCall& remoteCall, int timeoutMs = 15000)
     {
-        auto* result = zek::callRemoteBlocking (getLauncher(), remoteCall, timeoutMs);
+        auto* result = zek::callRemoteBlocking (getLauncher(), remoteCall, timeoutMs * test::waitScale);
         auto* status = dynamic_cast<zek::SuccessStatus*> (result);
         juce::String text = "no answer";
 
@@ -332,7 +332,7 @@ public:
 
     bool mirror (int timeoutMs = 10000)
     {
-        return zek::requestMirroringBlocking (console.space, "launcher", getLauncher(), timeoutMs);
+        return zek::requestMirroringBlocking (console.space, "launcher", getLauncher(), timeoutMs * test::waitScale);
     }
 
     /** The mirrored launcher, or null. */
