@@ -162,7 +162,7 @@ void MessageNetworkConnection::processReceivedData (const juce::MemoryBlock& blo
     if (processor == nullptr)
     {
         if (! processorLimitReported.exchange (true))
-            writeToDebugOutput ("== NETWORK == " + getName() + ": more than " + juce::String (maxPeerProcessors.load())
+            writeToDebugOutput ("== NETWORK == " + getSocketName() + ": more than " + juce::String (maxPeerProcessors.load())
                                 + " source services on one connection, the messages of further ones are dropped");
 
         return;
