@@ -63,6 +63,11 @@ public:
     {
         kill (SIGKILL);
         killEngines();
+
+        // In the ThreadSanitizer build the program reports what it finds on its error output: a
+        // race in the launcher fails the test that ran it, as one in the test program does.
+        const auto output = getOutput();
+        EXPECT_FALSE (output.contains ("WARNING: ThreadSanitizer")) << output.getLastCharacters (8000);
     }
 
     juce::File getHome() const              { return home.get(); }
