@@ -19,6 +19,7 @@
 #include "Launcher/LauncherRemoteCalls.h"
 #include "Launcher/ProgramLauncher.h"
 #include "Launcher/SoftwareVersionText.h"
+#include "Launcher/Tests/LauncherProgramSpawn.h"
 #include "Launcher/native/EngineProcess.h"
 #include "Zek/Application/Program.h"
 #include "Zek/Application/ZekLibrary.h"
@@ -32,16 +33,10 @@
 
 #include <chrono>
 #include <csignal>
-#include <cstring>
-#include <fcntl.h>
-#include <spawn.h>
-#include <string>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 #include <vector>
-
-extern char** environ;
 
 #ifndef PALVO_LAUNCHER_EXECUTABLE
  #error "the benchmark needs the path of the PalvoLauncher executable"
@@ -113,44 +108,10 @@ public:
     /** Starts the program with the options scripts/run gives it; true once it accepts connections. */
     bool start()
     {
-        const std::string path (PALVO_LAUNCHER_EXECUTABLE);
-        std::vector<std::string> arguments { path, "--address", "127.0.0.1", "--port", std::to_string (tcpPort),
-                                             "--broadcast-host", "127.0.0.1", "--broadcast-port", std::to_string (presencePort) };
-        std::vector<std::string> variables;
+        pid = launcher::test::spawnLauncherProgram (PALVO_LAUNCHER_EXECUTABLE, tcpPort, presencePort, home, "/dev/null");
 
-        for (auto** e = environ; *e != nullptr; ++e)
-            if (std::strncmp (*e, "HOME=", 5) != 0 && std::strncmp (*e, "XDG_", 4) != 0)
-                variables.emplace_back (*e);
-
-        const auto homePath = home.getFullPathName().toStdString();
-        variables.push_back ("HOME=" + homePath);
-        variables.push_back ("XDG_CONFIG_HOME=" + homePath + "/.config");
-        variables.push_back ("XDG_DATA_HOME=" + homePath + "/.local/share");
-
-        std::vector<char*> argv, envp;
-
-        for (auto& a : arguments)
-            argv.push_back (a.data());
-
-        for (auto& v : variables)
-            envp.push_back (v.data());
-
-        argv.push_back (nullptr);
-        envp.push_back (nullptr);
-
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init (&actions);
-        posix_spawn_file_actions_addopen (&actions, 0, "/dev/null", O_RDONLY, 0);
-        posix_spawn_file_actions_addopen (&actions, 1, "/dev/null", O_WRONLY, 0);
-        posix_spawn_file_actions_adddup2 (&actions, 1, 2);
-        const auto spawned = posix_spawn (&pid, path.c_str(), &actions, nullptr, argv.data(), envp.data()) == 0;
-        posix_spawn_file_actions_destroy (&actions);
-
-        if (! spawned)
-        {
-            pid = 0;
+        if (pid == 0)
             return false;
-        }
 
         return waitUntil ([this] { juce::StreamingSocket probe; return probe.connect ("127.0.0.1", tcpPort, 100); }, 15000);
     }
@@ -176,15 +137,7 @@ public:
     /** The processor time of the process in seconds (user and system). */
     double readCpuSeconds() const
     {
-        const auto stat = juce::File ("/proc/" + juce::String (pid) + "/stat").loadFileAsString();
-        juce::StringArray fields;
-        fields.addTokens (stat.fromLastOccurrenceOf (")", false, false), " ", {});
-        fields.removeEmptyStrings();
-
-        if (fields.size() <= 12)
-            return 0.0;
-
-        return (double) (fields[11].getLargeIntValue() + fields[12].getLargeIntValue()) / (double) sysconf (_SC_CLK_TCK);
+        return (double) juce::jmax ((juce::int64) 0, launcher::test::readProcessCpuTicks (pid)) / (double) sysconf (_SC_CLK_TCK);
     }
 
     juce::File home;

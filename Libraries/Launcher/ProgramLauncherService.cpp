@@ -64,7 +64,7 @@ bool ProgramLauncherService::initialize()
     launcherSpace.enableMirroring (true, mirroringFrequency);
     launcherSpace.setRootObject (launcher, true);
 
-    launcher->update (context);
+    updateLauncher (*launcher);
 
     serverStarted = server.start (context);
 
@@ -84,6 +84,9 @@ bool ProgramLauncherService::initialize()
             launcher->status.setWarning ("Could not start application at startup because no current version is selected");
     }
 
+    // The loop's first step updates the launcher at once: it sees an engine just started at boot
+    // running, so that automatic restart covers it even when it ends soon after.
+    lastLauncherUpdate = juce::Time::getMillisecondCounter() - (juce::uint32) idleMilliseconds;
     return true;
 }
 
@@ -92,17 +95,32 @@ bool ProgramLauncherService::update (bool fromServiceLoop)
     if (! zek::Service::update (fromServiceLoop))
         return false;
 
-    if (auto* launcher = getProgramLauncher())
-        launcher->update (getExecutionContext());
+    // A message ends the pause: the launcher's update runs only when its period is over, not once
+    // per message, so that a stream of calls neither waits behind its scans nor multiplies them.
+    if (auto* launcher = getProgramLauncher(); launcher != nullptr && getMillisecondsUntilLauncherUpdate() == 0)
+        updateLauncher (*launcher);
 
     server.update();
     return true;
 }
 
+void ProgramLauncherService::updateLauncher (ProgramLauncher& launcher)
+{
+    lastLauncherUpdate = juce::Time::getMillisecondCounter();
+    launcher.update (getExecutionContext());
+}
+
+int ProgramLauncherService::getMillisecondsUntilLauncherUpdate() const
+{
+    const auto elapsed = juce::Time::getMillisecondCounter() - lastLauncherUpdate;
+    return elapsed >= (juce::uint32) idleMilliseconds ? 0 : idleMilliseconds - (int) elapsed;
+}
+
 void ProgramLauncherService::idle()
 {
-    // The pause ends early for a message, a call or a mirroring difference that is due.
-    waitForWork (idleMilliseconds);
+    // Until the launcher's next update is due; the pause ends early for a message, a call or a
+    // mirroring difference that is due.
+    waitForWork (juce::jmax (1, getMillisecondsUntilLauncherUpdate()));
 }
 
 void ProgramLauncherService::shutdown()

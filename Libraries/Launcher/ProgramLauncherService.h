@@ -20,8 +20,14 @@ class ProgramLauncher;
 
     The ProgramLauncher exists only between initialise and shutdown: initialise creates it, loads
     the configuration "launcher" into it, starts the server and, when launchCurrentVersionAtBoot is
-    set, the current version; each update dispatches the messages, updates the launcher and the
-    server, then the service sleeps 100 ms; shutdown stops the server and clears the space.
+    set, the current version; each update dispatches the messages, updates the launcher when its
+    period is over and the server, then the service sleeps until the next launcher update is due;
+    shutdown stops the server and clears the space.
+
+    A message, a call or a mirroring difference that is due ends the pause early, so that a call is
+    answered as soon as it arrives; the launcher's own update (its process and install-folder scans,
+    the configuration save, the task steps) keeps its period of idleMilliseconds all the same,
+    whatever the number of messages, so that it never sits in front of the calls that follow.
     Its variable: launcherSpace (ObjectSpace).
 */
 class ProgramLauncherService : public zek::Service
@@ -41,7 +47,7 @@ public:
         program, or a test, adjusts the launcher there). */
     void setLauncherPreparation (std::function<void (ProgramLauncher&)> preparation);
 
-    /** The pause between two updates. */
+    /** The pause between two updates, and the period of the launcher's update. */
     static constexpr int idleMilliseconds = 100;
     static constexpr unsigned int mirroringFrequency = 20;
 
@@ -55,6 +61,11 @@ private:
     LauncherNetworkServer server;
     std::function<void (ProgramLauncher&)> launcherPreparation;
     bool serverStarted = false;
+    juce::uint32 lastLauncherUpdate = 0;    // millisecond counter at the start of the last one
+
+    void updateLauncher (ProgramLauncher& launcher);
+    /** How long until the launcher's next update is due (0 when it is). */
+    int getMillisecondsUntilLauncherUpdate() const;
 };
 
 /** The meta-class "ProgramLauncherService". */

@@ -1,25 +1,9 @@
 #include "Launcher/TaskThread.h"
 
-#include <vector>
+#include "Zek/Network/AbandonedThreadList.h"
 
 namespace launcher
 {
-
-namespace
-{
-    struct AbandonedThreads
-    {
-        std::mutex lock;
-        std::vector<std::unique_ptr<TaskThread>> threads;
-    };
-
-    AbandonedThreads& getAbandonedThreads()
-    {
-        // Never destroyed: a kept thread may still run while the process ends.
-        static auto* abandonedThreads = new AbandonedThreads();
-        return *abandonedThreads;
-    }
-}
 
 bool TaskThread::finish (std::unique_ptr<TaskThread> thread, int timeOutMs)
 {
@@ -33,37 +17,14 @@ bool TaskThread::finish (std::unique_ptr<TaskThread> thread, int timeOutMs)
     if (thread->waitForThreadToExit (timeOutMs))
         return true;
 
-    auto& abandoned = getAbandonedThreads();
-    const std::lock_guard<std::mutex> guard (abandoned.lock);
-    abandoned.threads.push_back (std::move (thread));
+    // Kept alive until it ends by itself: a subclass touches only its own members and the disk.
+    zek::AbandonedThreadList::forKind<TaskThread>().keep (std::move (thread));
     return false;
 }
 
 int TaskThread::reapAbandonedThreads()
 {
-    auto& abandoned = getAbandonedThreads();
-    std::vector<std::unique_ptr<TaskThread>> ended;
-    int stillRunning = 0;
-
-    {
-        const std::lock_guard<std::mutex> guard (abandoned.lock);
-
-        for (auto it = abandoned.threads.begin(); it != abandoned.threads.end();)
-        {
-            if ((*it)->isThreadRunning())
-            {
-                ++stillRunning;
-                ++it;
-            }
-            else
-            {
-                ended.push_back (std::move (*it));
-                it = abandoned.threads.erase (it);
-            }
-        }
-    }
-
-    return stillRunning;
+    return zek::AbandonedThreadList::forKind<TaskThread>().reap();
 }
 
 void TaskThread::store (juce::int64 state, const juce::String& message, double progression)

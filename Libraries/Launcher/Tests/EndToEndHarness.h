@@ -10,6 +10,7 @@
 #include "Launcher/LauncherClient.h"
 #include "Launcher/LauncherRemoteCalls.h"
 #include "Launcher/ProgramLauncher.h"
+#include "Launcher/Tests/LauncherProgramSpawn.h"
 #include "Launcher/Tests/LauncherTestFolder.h"
 #include "Launcher/Tests/LauncherTestSupport.h"
 #include "Launcher/Tests/StubEngine.h"
@@ -23,15 +24,9 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
-#include <cstring>
-#include <fcntl.h>
-#include <spawn.h>
-#include <string>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <vector>
-
-extern char** environ;
 
 #ifndef PALVO_LAUNCHER_EXECUTABLE
  #error "the tests need the path of the PalvoLauncher executable"
@@ -68,6 +63,11 @@ public:
     {
         kill (SIGKILL);
         killEngines();
+
+        // In the ThreadSanitizer build the program reports what it finds on its error output: a
+        // race in the launcher fails the test that ran it, as one in the test program does.
+        const auto output = getOutput();
+        EXPECT_FALSE (output.contains ("WARNING: ThreadSanitizer")) << output.getLastCharacters (8000);
     }
 
     juce::File getHome() const              { return home.get(); }
@@ -112,59 +112,11 @@ public:
         if (! writeSettings() || ! getInstallFolder().createDirectory())
             return false;
 
-        const auto path = std::string (PALVO_LAUNCHER_EXECUTABLE);
-        std::vector<std::string> arguments { path, "--address", "127.0.0.1", "--port", std::to_string (tcpPort),
-                                             "--broadcast-host", "127.0.0.1",
-                                             "--broadcast-port", std::to_string (getPresencePort()) };
+        pid = test::spawnLauncherProgram (PALVO_LAUNCHER_EXECUTABLE, tcpPort, getPresencePort(), getHome(),
+                                          getOutputFile().getFullPathName().toStdString());
 
-        const auto homePath = getHome().getFullPathName().toStdString();
-        std::vector<std::string> variables;
-
-        std::string sanitizerOptions;
-
-        for (auto** e = environ; *e != nullptr; ++e)
-        {
-            if (std::strncmp (*e, "ASAN_OPTIONS=", 13) == 0)
-                sanitizerOptions = *e + 13;
-            else if (std::strncmp (*e, "HOME=", 5) != 0 && std::strncmp (*e, "XDG_", 4) != 0 && std::strncmp (*e, "GTEST_", 6) != 0)
-                variables.emplace_back (*e);
-        }
-
-        // Under the address sanitizer, freed memory is held back (256 MB by default) before it is
-        // reused, which would hide what the launcher really keeps: a small quarantine lets its
-        // resident size show that.
-        variables.push_back ("ASAN_OPTIONS=" + sanitizerOptions + (sanitizerOptions.empty() ? "" : ":") + "quarantine_size_mb=8");
-
-        variables.push_back ("HOME=" + homePath);
-        variables.push_back ("XDG_CONFIG_HOME=" + homePath + "/.config");
-        variables.push_back ("XDG_DATA_HOME=" + homePath + "/.local/share");
-        variables.push_back ("XDG_CACHE_HOME=" + homePath + "/.cache");
-
-        std::vector<char*> argv, envp;
-
-        for (auto& a : arguments)
-            argv.push_back (a.data());
-
-        for (auto& v : variables)
-            envp.push_back (v.data());
-
-        argv.push_back (nullptr);
-        envp.push_back (nullptr);
-
-        const auto output = getOutputFile().getFullPathName().toStdString();
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init (&actions);
-        posix_spawn_file_actions_addopen (&actions, 0, "/dev/null", O_RDONLY, 0);
-        posix_spawn_file_actions_addopen (&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        posix_spawn_file_actions_adddup2 (&actions, 1, 2);
-        const auto spawned = posix_spawn (&pid, path.c_str(), &actions, nullptr, argv.data(), envp.data()) == 0;
-        posix_spawn_file_actions_destroy (&actions);
-
-        if (! spawned)
-        {
-            pid = 0;
+        if (pid == 0)
             return false;
-        }
 
         return waitUntilListening (timeoutMs);
     }
@@ -228,15 +180,7 @@ public:
     }
 
     /** The processor time the process used, in clock ticks (user and system). */
-    juce::int64 readCpuTicks() const
-    {
-        const auto stat = juce::File ("/proc/" + juce::String (pid) + "/stat").loadFileAsString();
-        juce::StringArray fields;
-        fields.addTokens (stat.fromLastOccurrenceOf (")", false, false), " ", {});
-        fields.removeEmptyStrings();
-        // After the name: state is field 3 of the whole line, utime 14 and stime 15.
-        return fields.size() > 12 ? fields[11].getLargeIntValue() + fields[12].getLargeIntValue() : -1;
-    }
+    juce::int64 readCpuTicks() const        { return test::readProcessCpuTicks (pid); }
 
     /** Engine processes of this run (by the engine's name). */
     std::vector<int> getEngines() const     { return findProcessesByName (engineName); }
@@ -369,7 +313,7 @@ public:
     {
         client.connection.setListener (&decoding);
         client.connect (zek::HostIdentifier ("127.0.0.1"), zek::NetworkAddress ("127.0.0.1", port));
-        return client.waitUntilConnected (timeoutMs);
+        return client.waitUntilConnected (timeoutMs * test::waitScale);
     }
 
     zek::MessageProcessor& getLauncher()    { return *client.connection.getMessageProcessor ("console", "launcher"); }
@@ -377,7 +321,7 @@ public:
     /** Sends the call and waits for its answer: "<state>: <message>", or "no answer". */
     juce::String call (zek::RemoteCall& remoteCall, int timeoutMs = 15000)
     {
-        auto* result = zek::callRemoteBlocking (getLauncher(), remoteCall, timeoutMs);
+        auto* result = zek::callRemoteBlocking (getLauncher(), remoteCall, timeoutMs * test::waitScale);
         auto* status = dynamic_cast<zek::SuccessStatus*> (result);
         juce::String text = "no answer";
 
@@ -393,7 +337,7 @@ public:
 
     bool mirror (int timeoutMs = 10000)
     {
-        return zek::requestMirroringBlocking (console.space, "launcher", getLauncher(), timeoutMs);
+        return zek::requestMirroringBlocking (console.space, "launcher", getLauncher(), timeoutMs * test::waitScale);
     }
 
     /** The mirrored launcher, or null. */

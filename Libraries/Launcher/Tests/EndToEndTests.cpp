@@ -503,7 +503,14 @@ TEST_F (EndToEndTest, HostilePeersLeaveTheLauncherServingWithBoundedMemory)
     EXPECT_EQ (console.call (probe), expected);
 
     const auto memoryAfter = process.readStatusValue ("VmRSS");
-    EXPECT_LT (memoryAfter, memoryBefore + 100 * 1024) << "VmRSS " << memoryBefore << " kB before, " << memoryAfter << " kB after";
+   #if defined (LAUNCHER_TESTS_UNDER_THREAD_SANITIZER)
+    // ThreadSanitizer's shadow memory and its record of a thousand ended threads stay in the
+    // resident size beside what the launcher itself keeps.
+    constexpr juce::int64 allowedGrowthKb = 400 * 1024;
+   #else
+    constexpr juce::int64 allowedGrowthKb = 100 * 1024;
+   #endif
+    EXPECT_LT (memoryAfter, memoryBefore + allowedGrowthKb) << "VmRSS " << memoryBefore << " kB before, " << memoryAfter << " kB after";
     EXPECT_TRUE (process.isRunning());
 }
 

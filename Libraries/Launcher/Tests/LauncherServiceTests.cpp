@@ -220,6 +220,41 @@ TEST_F (LauncherServiceTest, RunsMirrorsItsLauncherAnnouncesItselfAnswersCallsAn
     EXPECT_TRUE (console.waitForSpaceCleared (console.space, 3000));
 }
 
+// A call ends the pause between two updates and is answered at once; the launcher's own update
+// (its scans) keeps its period under a stream of calls instead of running once per call in front of
+// the next one. No engine runs, so each launcher update looks the engine up by name once: the reads
+// of the process list count them.
+TEST_F (LauncherServiceTest, AStreamOfCallsLeavesTheLaunchersUpdateAtItsPeriod)
+{
+    ASSERT_TRUE (service.start());
+    ASSERT_TRUE (waitUntilServerStarted());
+
+    const zek::Service::ScopedCurrent current (&console);
+    InstallNewVersionRemoteCall probe;      // answered at once, without touching the disk
+    ASSERT_TRUE (parseVersionText ("Palvo-9.1-9.3.0", probe.version));
+
+    const auto readsBefore = getProcessListReadCount();
+    const auto start = juce::Time::getMillisecondCounter();
+    int calls = 0;
+
+    while (calls < 50 || juce::Time::getMillisecondCounter() - start < 600)
+    {
+        auto* answer = dynamic_cast<zek::SuccessStatus*> (zek::callRemoteBlocking (service, probe, 5000));
+        ASSERT_NE (answer, nullptr) << calls;
+        EXPECT_TRUE (answer->getMessage().endsWith ("install file content is empty.")) << answer->getMessage();
+        answer->destroy();
+        ++calls;
+    }
+
+    const auto elapsed = (int) (juce::Time::getMillisecondCounter() - start);
+    const auto updates = (int) (getProcessListReadCount() - readsBefore);
+
+    // At most one update per period (and one begun before the first call), however many calls came;
+    // and the updates go on while the calls keep coming.
+    EXPECT_LE (updates, elapsed / ProgramLauncherService::idleMilliseconds + 2) << calls << " calls in " << elapsed << " ms";
+    EXPECT_GE (updates, 2) << calls << " calls in " << elapsed << " ms";
+}
+
 TEST_F (LauncherServiceTest, APortInUseEndsTheServiceWithoutUpdatesOrPresence)
 {
     juce::StreamingSocket occupant;

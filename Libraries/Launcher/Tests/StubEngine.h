@@ -13,10 +13,28 @@
 namespace launcher::test
 {
 
-/** Polls condition every 5 ms until it holds or timeoutMs pass; returns whether it held. */
+#if defined (__SANITIZE_THREAD__)
+ #define LAUNCHER_TESTS_UNDER_THREAD_SANITIZER 1
+#elif defined (__has_feature)
+ #if __has_feature (thread_sanitizer)
+  #define LAUNCHER_TESTS_UNDER_THREAD_SANITIZER 1
+ #endif
+#endif
+
+/** How many times longer a wait may last in this build. Under ThreadSanitizer the launcher program
+    and the tests run several times slower (decoding a large frame, starting a process), so the time
+    a test grants something to happen is multiplied by this there; what the test asserts stays. */
+#if defined (LAUNCHER_TESTS_UNDER_THREAD_SANITIZER)
+constexpr int waitScale = 5;
+#else
+constexpr int waitScale = 1;
+#endif
+
+/** Polls condition every 5 ms until it holds or timeoutMs (times waitScale) pass; returns whether it
+    held. */
 inline bool waitUntil (const std::function<bool()>& condition, int timeoutMs = 5000)
 {
-    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
+    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs * (juce::uint32) waitScale;
 
     while (! condition())
     {

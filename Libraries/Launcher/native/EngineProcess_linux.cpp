@@ -3,6 +3,9 @@
 #include <atomic>
 #include <cerrno>
 #include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -97,17 +100,26 @@ namespace
     {
         ++processListReads;
 
-        for (const auto& entry : juce::RangedDirectoryIterator (juce::File ("/proc"), false, "*", juce::File::findDirectories))
-        {
-            const auto folder = entry.getFile();
-            const auto folderName = folder.getFileName();
+        // Read directly: a directory iterator would look up each entry's details (a stat and an
+        // access check per process) that only the process folders' names are needed for here.
+        auto* directory = ::opendir ("/proc");
 
-            if (! folderName.containsOnly ("0123456789") || folderName.length() > 9)
+        if (directory == nullptr)
+            return;
+
+        while (auto* entry = ::readdir (directory))
+        {
+            const auto* name = entry->d_name;
+            const auto length = std::strlen (name);
+
+            if (length == 0 || length > 9 || std::strspn (name, "0123456789") != length)
                 continue;
 
-            if (const auto pid = folderName.getIntValue(); pid > 0)
-                visit (pid, folder);
+            if (const auto pid = std::atoi (name); pid > 0)
+                visit (pid, getProcessFolder (pid));
         }
+
+        ::closedir (directory);
     }
 
     /** The running processes of the launcher's user in the session. */

@@ -36,7 +36,6 @@ namespace
 MessageNetworkConnection::MessageNetworkConnection (const juce::String& defaultTarget)
     : defaultTargetService (defaultTarget)
 {
-    processors.setParent (this);
 }
 
 MessageNetworkConnection::~MessageNetworkConnection()
@@ -52,9 +51,7 @@ MessageNetworkConnection::~MessageNetworkConnection()
 
         {
             const juce::ScopedLock sl (processorsLock);
-
-            for (int i = 0; i < processors.getNumElements(); ++i)
-                proxies.push_back (processors.getTypedElement (i));
+            proxies = processors;
         }
 
         // Outside the lock: forgetOrigin waits for a dispatch pass, which may look up a proxy.
@@ -68,10 +65,35 @@ MessageNetworkConnection::~MessageNetworkConnection()
         }
     }
 
-    const juce::ScopedLock sl (processorsLock);
+    std::vector<NetworkMessageProcessor*> released;
 
-    for (int i = 0; i < processors.getNumElements(); ++i)
-        processors.getTypedElement (i)->detachConnection();
+    {
+        const juce::ScopedLock sl (processorsLock);
+        processorsByNames.clear();
+        released.swap (processors);
+    }
+
+    for (auto* processor : released)
+    {
+        processor->detachConnection();
+
+        if (processor->getParent() == this)
+            processor->setParent (nullptr);
+
+        processor->releaseReference();
+    }
+}
+
+int MessageNetworkConnection::getNumProcessors() const
+{
+    const juce::ScopedLock sl (processorsLock);
+    return (int) processors.size();
+}
+
+NetworkMessageProcessor* MessageNetworkConnection::getProcessor (int index) const
+{
+    const juce::ScopedLock sl (processorsLock);
+    return index >= 0 && index < (int) processors.size() ? processors[(size_t) index] : nullptr;
 }
 
 NetworkMessageProcessor* MessageNetworkConnection::getMessageProcessor (const juce::String& local, const juce::String& remote)
@@ -92,12 +114,16 @@ NetworkMessageProcessor* MessageNetworkConnection::findOrMakeProcessor (const ju
     if (forPeer && (int) processorsByNames.size() >= maxPeerProcessors.load())
         return nullptr;
 
-    // Appended without a change notification: this runs on the connection thread, and a notification
-    // would count and walk up the connection and its owners while the service thread changes them
-    // (a hello sets the description; the server's update takes the connection over).
+    // This runs on the connection thread while the owner's thread changes the connection and its
+    // place in the tree (a hello sets the description; the server's update takes the connection
+    // over): only the new proxy and this list are written, and nothing above the connection is read
+    // (an owned vector's insertion would walk the connection's owners, and a notification would
+    // count changes up through them).
     auto* processor = new NetworkMessageProcessor (local, remote, this);
+    processor->addReference();
+    processor->setParent (this);
     processorsByNames.emplace (std::make_pair (local, remote), processor);
-    processors.append (processor, false);
+    processors.push_back (processor);
     return processor;
 }
 
@@ -136,7 +162,7 @@ void MessageNetworkConnection::processReceivedData (const juce::MemoryBlock& blo
     if (processor == nullptr)
     {
         if (! processorLimitReported.exchange (true))
-            writeToDebugOutput ("== NETWORK == " + getName() + ": more than " + juce::String (maxPeerProcessors.load())
+            writeToDebugOutput ("== NETWORK == " + getSocketName() + ": more than " + juce::String (maxPeerProcessors.load())
                                 + " source services on one connection, the messages of further ones are dropped");
 
         return;

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "Zek/Container/ObjectOwnedVector.h"
 #include "Zek/Network/NetworkConnection.h"
 #include "Zek/Network/NetworkMessageProcessor.h"
 
 #include <map>
+#include <vector>
 
 namespace zek
 {
@@ -32,8 +32,13 @@ public:
         Any thread (a connection thread in practice). */
     void processReceivedData (const juce::MemoryBlock& block);
 
-    /** The proxy of the pair, made (and added to `processors`) when absent. Any thread: the addition
-        notifies nobody, since the connection and its owners belong to another thread. */
+    /** The proxy of the pair, made when absent. Any thread.
+
+        The proxies are the connection's children (their parent is the connection, so that they
+        find the connection's owners), but they are not held by a variable of it: the connection
+        thread makes them while the owner's thread changes the connection's place in the tree (a
+        server's update takes it over), and making one touches nothing but the new proxy and the
+        connection's own list, under its lock. */
     NetworkMessageProcessor* getMessageProcessor (const juce::String& localServiceName,
                                                   const juce::String& remoteServiceName);
 
@@ -45,12 +50,14 @@ public:
     static constexpr int defaultMaxPeerProcessors = 64;
     void setMaxPeerProcessors (int maxPairs) noexcept               { maxPeerProcessors = maxPairs; }
 
-    /** The proxies, in order of creation; their parent is the connection. */
-    OwnedVector<NetworkMessageProcessor> processors;
+    /** The proxies, in order of creation (null past the end). Any thread. */
+    int getNumProcessors() const;
+    NetworkMessageProcessor* getProcessor (int index) const;
 
 private:
     const juce::String defaultTargetService;
-    juce::CriticalSection processorsLock;
+    mutable juce::CriticalSection processorsLock;
+    std::vector<NetworkMessageProcessor*> processors;     // each holds one reference
     std::map<std::pair<juce::String, juce::String>, NetworkMessageProcessor*> processorsByNames;
     std::atomic<int> maxPeerProcessors { defaultMaxPeerProcessors };
     std::atomic<bool> processorLimitReported { false };

@@ -33,6 +33,17 @@ juce::String NetworkConnection::getName() const
     return name.isNotEmpty() ? name : Object::getName();
 }
 
+juce::String NetworkConnection::getSocketName() const
+{
+    const auto host = getConnectedHostName();
+
+    if (host.isEmpty())
+        return "unconnected";
+
+    const auto peerPort = getPeerPort();
+    return peerPort > 0 ? host + ":" + juce::String (peerPort) : host;
+}
+
 //==============================================================================
 bool NetworkConnection::queueMessage (const juce::MemoryBlock& payload)
 {
@@ -58,7 +69,7 @@ bool NetworkConnection::queueMessage (const juce::MemoryBlock& payload)
 
     // The peer does not take what is sent fast enough (or nothing is connected to take it): rather
     // than grow without end, drop this payload and, on a live connection, give the peer up.
-    writeToDebugOutput ("== NETWORK == Warning: send queue of " + getName() + " is full ("
+    writeToDebugOutput ("== NETWORK == Warning: send queue of " + getSocketName() + " is full ("
                         + juce::String (getQueuedBytes()) + " bytes queued, "
                         + juce::String ((juce::int64) payload.getSize()) + " more refused)"
                         + (isThreadRunning() ? ": disconnecting the slow peer" : ""));
@@ -179,7 +190,8 @@ void NetworkConnection::messageReceived (juce::MemoryBlock& payload)
 
 void NetworkConnection::connectionFault (const juce::String& reason)
 {
-    writeToDebugOutput ("== NETWORK == Connection " + getName() + " ended: " + reason);
+    // The connection thread's report: not getName, whose variables the owner's thread sets.
+    writeToDebugOutput ("== NETWORK == Connection " + getSocketName() + " ended: " + reason);
 }
 
 //==============================================================================

@@ -45,7 +45,13 @@ public:
     /** A free text naming the peer (a client's own, or the one its hello message brought). */
     StringObject description;
 
+    /** The peer's address and port, then the description; the object's name when both are empty.
+        Owner's thread: it reads the variables above. */
     juce::String getName() const override;
+    /** The peer as the socket knows it ("host:port", "unconnected" without a socket). Any thread:
+        what the connection thread reports names the connection with this, since the variables that
+        getName reads belong to the owner's thread. */
+    juce::String getSocketName() const;
 
     //==============================================================================
     /** Appends a copy of the payload to the send queue; any thread, connected or not; never touches

@@ -1,28 +1,12 @@
 #include "Zek/Network/ServiceThread.h"
 
+#include "Zek/Network/AbandonedThreadList.h"
 #include "Zek/Network/Service.h"
 
 #include <exception>
-#include <vector>
 
 namespace zek
 {
-
-namespace
-{
-    struct AbandonedThreads
-    {
-        std::mutex lock;
-        std::vector<std::unique_ptr<ServiceThread>> threads;
-    };
-
-    AbandonedThreads& getAbandonedThreads()
-    {
-        // Never destroyed: a thread that never returns must not be waited for (or freed) at exit.
-        static auto* abandonedThreads = new AbandonedThreads();
-        return *abandonedThreads;
-    }
-}
 
 ServiceThread::ServiceThread (Service& s)
     : juce::Thread (s.getName()),
@@ -59,38 +43,12 @@ void ServiceThread::abandon (std::unique_ptr<ServiceThread> thread)
         return;
 
     thread->abandoned.store (true);
-
-    auto& abandonedThreads = getAbandonedThreads();
-    const std::lock_guard<std::mutex> guard (abandonedThreads.lock);
-    abandonedThreads.threads.push_back (std::move (thread));
+    AbandonedThreadList::forKind<ServiceThread>().keep (std::move (thread));
 }
 
 int ServiceThread::reapAbandonedThreads()
 {
-    auto& abandonedThreads = getAbandonedThreads();
-    std::vector<std::unique_ptr<ServiceThread>> ended;
-    int stillRunning = 0;
-
-    {
-        const std::lock_guard<std::mutex> guard (abandonedThreads.lock);
-        auto& threads = abandonedThreads.threads;
-
-        for (auto it = threads.begin(); it != threads.end();)
-        {
-            if ((*it)->isThreadRunning())
-            {
-                ++stillRunning;
-                ++it;
-            }
-            else
-            {
-                ended.push_back (std::move (*it));
-                it = threads.erase (it);
-            }
-        }
-    }
-
-    return stillRunning;    // the ended ones are deleted here, outside the lock
+    return AbandonedThreadList::forKind<ServiceThread>().reap();
 }
 
 } // namespace zek

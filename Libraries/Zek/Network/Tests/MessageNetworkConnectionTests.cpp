@@ -8,6 +8,7 @@
 #include "Zek/Network/Tests/NetworkMessageTestSupport.h"
 
 #include <atomic>
+#include <functional>
 #include <thread>
 
 namespace zek
@@ -92,15 +93,15 @@ TEST_F (MessageNetworkConnectionTest, EnvelopesReachTheNamedServiceThroughOnePro
 
     juce::StringArray pairs;
 
-    for (int i = 0; i < connection.processors.getNumElements(); ++i)
+    for (int i = 0; i < connection.getNumProcessors(); ++i)
     {
-        auto* p = connection.processors.getTypedElement (i);
+        auto* p = connection.getProcessor (i);
         pairs.add (p->getLocalServiceName() + "<" + p->getRemoteServiceName());
         EXPECT_EQ (p->getConnection(), &connection);
     }
 
     EXPECT_EQ (pairs, linesOf ({ "echo<caller", "echo<second caller", "other<caller" }));
-    EXPECT_EQ (connection.getMessageProcessor ("echo", "caller"), connection.processors.getTypedElement (0));
+    EXPECT_EQ (connection.getMessageProcessor ("echo", "caller"), connection.getProcessor (0));
 }
 
 TEST_F (MessageNetworkConnectionTest, AnUndecodableFrameIsOneErrorAndNothingQueued)
@@ -218,7 +219,7 @@ TEST_F (MessageNetworkConnectionTest, APeerNamesOnlySoManySourceServicesOnOneCon
         connection.processReceivedData (envelopeOf (NetworkTestEchoCall ("x"), "source" + juce::String (i % 5), "echo"));
 
     // Sources 0 to 2 are served (each twice); 3 and 4 are dropped, with one warning.
-    EXPECT_EQ (connection.processors.getNumElements(), 3);
+    EXPECT_EQ (connection.getNumProcessors(), 3);
     EXPECT_EQ (echo.getNumQueuedMessages(), 6);
     auto lines = capture.getLines();
     ASSERT_EQ (lines.size(), 1) << lines.joinIntoString ("\n");
@@ -254,6 +255,25 @@ TEST_F (MessageNetworkConnectionTest, AHelloSetsTheDescriptionOfTheConnectionItA
     EXPECT_EQ (connection->description.get(), "console 7");
 }
 
+/** Makes count proxies ("echo" for "console N") on a thread of its own, as the connection thread
+    does for what arrives, while ownersWork runs on this thread (the owner's); returns once both end. */
+void makeProxiesWhile (MessageNetworkConnection& connection, int count, const std::function<void()>& ownersWork)
+{
+    std::atomic<bool> go { false };
+    std::thread connectionThread ([&]
+    {
+        while (! go.load())
+            std::this_thread::yield();
+
+        for (int i = 0; i < count; ++i)
+            connection.getMessageProcessor ("echo", "console " + juce::String (i));
+    });
+
+    go = true;
+    ownersWork();
+    connectionThread.join();
+}
+
 // The connection thread makes proxies while the service thread executes what arrived before (a
 // hello changes the description): the proxies are made without touching what the service thread
 // changes, so the connection counts only the service thread's changes.
@@ -266,27 +286,56 @@ TEST_F (MessageNetworkConnectionTest, ProxiesMadeOnTheConnectionThreadLeaveTheSe
     connections.append (&connection, false);
     const auto changesBefore = connection.getNumChanges();
 
-    std::atomic<bool> go { false };
-    std::thread connectionThread ([&]
+    makeProxiesWhile (connection, count, [&]
     {
-        while (! go.load())
-            std::this_thread::yield();
-
         for (int i = 0; i < count; ++i)
-            connection.getMessageProcessor ("echo", "console " + juce::String (i));
+            connection.description.setValue ("console " + juce::String (i), Notify::yes);
     });
 
-    go = true;
-
-    for (int i = 0; i < count; ++i)
-        connection.description.setValue ("console " + juce::String (i), Notify::yes);
-
-    connectionThread.join();
-
-    EXPECT_EQ (connection.processors.getNumElements(), count);
-    EXPECT_EQ (connection.getMessageProcessor ("echo", "console 7"), connection.processors.getTypedElement (7));
+    EXPECT_EQ (connection.getNumProcessors(), count);
+    EXPECT_EQ (connection.getMessageProcessor ("echo", "console 7"), connection.getProcessor (7));
     EXPECT_EQ (connection.getNumChanges() - changesBefore, count);
     EXPECT_EQ (connection.description.get(), "console " + juce::String (count - 1));
+
+    connections.remove (&connection, false);
+    connection.setParent (nullptr);
+}
+
+// A server's update takes a connection over (it becomes a child of the server's list) while the
+// connection thread already makes proxies for what arrives: making one must not read the
+// connection's place in the tree, which the owner's thread writes (a race ThreadSanitizer reports).
+TEST_F (MessageNetworkConnectionTest, ProxiesAreMadeWhileTheOwnersThreadTakesTheConnectionOver)
+{
+    constexpr int count = 300;
+    MessageNetworkConnection connection ("echo");
+    OwnedVector<NetworkConnection> connections;     // as a server holds them
+    connection.addReference();
+
+    makeProxiesWhile (connection, count, [&]
+    {
+        for (int i = 0; i < count; ++i)
+        {
+            connections.append (&connection, false);
+            connection.addReference();
+            connections.remove (&connection, false);
+        }
+    });
+
+    connections.append (&connection, false);
+
+    ASSERT_EQ (connection.getNumProcessors(), count);
+    EXPECT_EQ (connection.getProcessor (count), nullptr);
+
+    // Each proxy is the connection's child, and through it finds the connection's owners.
+    for (int i = 0; i < count; ++i)
+    {
+        auto* proxy = connection.getProcessor (i);
+        ASSERT_NE (proxy, nullptr);
+        EXPECT_EQ (proxy->getRemoteServiceName(), "console " + juce::String (i));
+        EXPECT_EQ (proxy->getParent(), &connection);
+        EXPECT_EQ (proxy->getConnection(), &connection);
+        EXPECT_EQ (proxy->getParent()->getParent(), &connections) << i;
+    }
 
     connections.remove (&connection, false);
     connection.setParent (nullptr);

@@ -139,6 +139,28 @@ TEST_F (NetworkServerTest, StreamsThatBreakTheFramingRemoveTheConnectionAtTheNex
     EXPECT_EQ (server.getFrames().size(), 3u);
 }
 
+// A peer that breaks the framing at once: its connection thread reports the end while the owner's
+// update takes the connection over and sets its address variables. The report names the peer from
+// the socket, never from those variables (reading them there raced with the update).
+TEST_F (NetworkServerTest, AConnectionThreadNamesTheConnectionItEndsFromItsSocket)
+{
+    TestServer server (findFreePort());
+    RecordingContext context;
+    ASSERT_TRUE (server.start (context));
+    ScopedDebugOutputCapture capture;
+
+    juce::StreamingSocket raw;
+    ASSERT_TRUE (raw.connect ("127.0.0.1", server.port, 2000));
+    ASSERT_TRUE (writeRaw (raw, makeFrame (makePattern (16), 0x01020304)));
+    const auto rawPort = raw.getBoundPort();
+
+    EXPECT_TRUE (server.updateUntil ([&] { return capture.getLines().joinIntoString ("\n").contains (" ended: "); }));
+    EXPECT_TRUE (server.updateUntil ([&] { return server.connections.getNumElements() == 0 && server.getNumPendingConnections() == 0; }));
+
+    const auto lines = capture.getLines().joinIntoString ("\n");
+    EXPECT_TRUE (lines.contains ("== NETWORK == Connection 127.0.0.1:" + juce::String (rawPort) + " ended: wrong magic number")) << lines;
+}
+
 TEST_F (NetworkServerTest, AFrameAfterTheLossReachesTheSubclassFlaggedAfterLost)
 {
     TestServer server (findFreePort());
