@@ -14,8 +14,8 @@
 #include "Zek/Core/StateBinaryLimits.h"
 
 #include "Zek/Core/ClassExpression.h"
-#include "Zek/Core/StateArena.h"
 #include "Zek/Core/StateCodecSupport.h"
+#include "Zek/Core/StateReaderMemory.h"
 #include "Zek/Core/StateSharedText.h"
 #include "Zek/Core/Utf8Validation.h"
 
@@ -888,7 +888,7 @@ struct StateBinaryCodec
             no class, uid or version). */
         bool readState (State& target, int depth, int openFrames)
         {
-            jassert (target.isVoid() && target.classExpression == nullptr && target.uid == 0);
+            jassert (target.isVoid() && target.getClassExpression() == nullptr && target.uid == 0);
 
             if constexpr (readsMemory)
             {
@@ -913,7 +913,7 @@ struct StateBinaryCodec
                     if ((header & formatVersionMask) == formatVersion && (p[2] == 0 || expression != nullptr)
                          && available >= needed)
                     {
-                        target.classExpression = expression;
+                        StateBuilder::placeClassExpression (target, expression);
                         storeHeaderFields (target, header, p + 2 + classSize);
                         source.skip (needed);
                         return readValue (target, (header >> typeShift) & typeMask, depth, openFrames);
@@ -934,8 +934,7 @@ struct StateBinaryCodec
             if (! readExpressionField (expression, depth, openFrames))
                 return false;
 
-            target.classExpression = expression;
-            target.cachedClass = nullptr;
+            StateBuilder::placeClassExpression (target, expression);
             target.uid = 0;
 
             if ((header & uidBit) != 0 && (source.isExhausted() || ! readUint64 (target.uid)))
@@ -988,9 +987,7 @@ struct StateBinaryCodec
                     if (! readUint8 (byte))
                         return fail (error, endExpectingValue);
 
-                    target.value.bits = 0;
-                    target.value.boolean = byte != 0;
-                    target.type = State::Type::boolean;
+                    StateBuilder::placeBoolean (target, byte != 0);
                     return true;
                 }
 
@@ -1006,8 +1003,8 @@ struct StateBinaryCodec
 
                     // The value is stored as it stands (the bits of a real are its bits), but for an
                     // address from a stream, which is never trusted.
-                    target.value.bits = typeCode != (int) State::Type::nativePointer ? bits : 0;
-                    target.type = (State::Type) typeCode;
+                    StateBuilder::placeScalar (target, (State::Type) typeCode,
+                                               typeCode != (int) State::Type::nativePointer ? bits : 0);
                     return true;
                 }
 
@@ -1043,16 +1040,15 @@ struct StateBinaryCodec
                         return fail (error, invalidText);
 
                     // Made in place: a copy of a shared text takes one reference and nothing more.
-                    new (&target.value.string) juce::String (*text);
-                    target.type = State::Type::string;
+                    StateBuilder::placeText (target, *text);
                     return true;
                 }
 
                 case (int) State::Type::ownedPointer:
-                    // A void State holds nothing to free, and a null handle is a zero.
-                    new (&target.value.owned) StatePtr();
-                    target.type = State::Type::ownedPointer;
-                    return takeValues (1) && readNested (target.value.owned, depth + 1, openFrames);
+                {
+                    auto& child = StateBuilder::placeOwned (target);
+                    return takeValues (1) && readNested (child, depth + 1, openFrames);
+                }
 
                 case (int) State::Type::variables:
                     return readVariables (target, depth, openFrames);
@@ -1090,10 +1086,7 @@ struct StateBinaryCodec
         /** Makes target, a void State, a string State holding a copy of the text of a slot. */
         void setSharedText (State& target, NameCache::Slot& slot)
         {
-            // The copy is written over the empty text (whose bits are a copy of it: JUCE never counts it).
-            std::memcpy (static_cast<void*> (&target.value.string), static_cast<const void*> (&emptyName), sizeof (juce::String));
-            slot.text.copyInto (target.value.string);
-            target.type = State::Type::string;
+            StateBuilder::placeText (target, slot.text);
         }
 
         /** The slot of the name at position (from memory), tried first as the name that followed the
@@ -1212,11 +1205,9 @@ struct StateBinaryCodec
             else
             {
                 if (typeCode == (int) State::Type::boolean)
-                    state.value.boolean = *valueBytes != 0;
-                else
-                    state.value.bits = bits;
-
-                state.type = (State::Type) typeCode;
+                    StateBuilder::placeBoolean (state, *valueBytes != 0);
+                else if (typeCode != (int) State::Type::voidType)
+                    StateBuilder::placeScalar (state, (State::Type) typeCode, bits);
             }
 
             source.skip (headerSize + size);
@@ -1270,8 +1261,7 @@ struct StateBinaryCodec
                 return false;
             }
 
-            memory.reserveVariables (target, (size_t) (remaining >= 0 ? count : juce::jmin (count, 256)));
-            auto& list = target.value.variables;
+            auto& list = memory.reserveVariables (target, (size_t) (remaining >= 0 ? count : juce::jmin (count, 256)));
 
             if constexpr (readsMemory)
             {
@@ -1295,7 +1285,7 @@ struct StateBinaryCodec
                     {
                         // An unnamed entry.
                         source.skip (1);
-                        entry = &StateReaderMemory::appendUnnamed (list, emptyName);
+                        entry = &StateBuilder::appendEntry (list, emptyName);
                         previous = nullptr;
                     }
                     else if (auto* slot = findName (position, previous, invalid))
@@ -1306,7 +1296,7 @@ struct StateBinaryCodec
                         previous = slot;
                         source.skip (slot->size + 1);
                         // Only this list's next entry can move it: the entry stays where it is meanwhile.
-                        entry = &StateReaderMemory::appendUnnamed (list, emptyName);
+                        entry = &StateBuilder::appendEntry (list, emptyName);
                         slot->text.copyInto (entry->name);
                     }
                     else if (invalid)
@@ -1321,7 +1311,7 @@ struct StateBinaryCodec
                         if (! readVariableName (name))
                             return false;
 
-                        entry = &list.emplace_back (*name, StatePtr());
+                        entry = &StateBuilder::appendEntry (list, *name, StatePtr());
                         previous = nullptr;
                     }
 
@@ -1349,7 +1339,7 @@ struct StateBinaryCodec
                     return false;
 
                 // Only this list's next entry can move it: the entry stays where it is meanwhile.
-                auto& entry = list.emplace_back (*name, std::move (none));
+                auto& entry = StateBuilder::appendEntry (list, *name, std::move (none));
 
                 if (! readNested (entry.value, depth + 1, openFrames))
                     return false;
@@ -1376,7 +1366,7 @@ struct StateBinaryCodec
             if (source.isExhausted())
                 return fail (error, endExpectingBuffer);
 
-            auto& buffer = *target.value.buffer;
+            auto& buffer = *target.getBuffer();
             const auto remaining = source.bytesRemaining();
 
             if (remaining >= 0)
@@ -1812,7 +1802,7 @@ struct StateBinaryCodec
         // prefetch never faults).
         codec::prefetch (reinterpret_cast<const void*> (reinterpret_cast<std::uintptr_t> (&state) + streamAheadBytes));
 
-        const auto type = state.type;
+        const auto type = state.getType();
         const auto uid = state.uid;
         const auto version = state.version;
         const auto numChanges = state.numChanges;
@@ -1822,7 +1812,7 @@ struct StateBinaryCodec
                                                            | (hasUid ? uidBit : 0) | (hasVersion ? versionBit : 0)
                                                            | (hasNumChanges ? numChangesBit : 0)));
 
-        if (state.classExpression == nullptr)
+        if (state.getClassExpression() == nullptr)
         {
             *cursor++ = 0;
         }
@@ -1832,7 +1822,7 @@ struct StateBinaryCodec
 
             // Usually one of the few classes of the document, written before: copied with the room
             // for the fields after it.
-            const auto* known = out.findWrittenExpressionBytes (state.classExpression);
+            const auto* known = out.findWrittenExpressionBytes (state.getClassExpression());
 
             if (known != nullptr && known->size() <= Writer::maxCopiedExpressionBytes)
             {
@@ -1842,7 +1832,7 @@ struct StateBinaryCodec
             }
             else
             {
-                if (! writeExpressionField (state.classExpression, out))
+                if (! writeExpressionField (state.getClassExpression(), out))
                     return false;
 
                 cursor = out.reserve (Writer::maxFixedBytes);
@@ -1857,56 +1847,55 @@ struct StateBinaryCodec
         Writer::store64 (cursor, (juce::uint64) numChanges);
         cursor += hasNumChanges ? 8 : 0;
 
-        const auto& value = state.value;
-
         switch (type)
         {
             case State::Type::voidType:        break;
-            case State::Type::boolean:         *cursor++ = value.boolean ? 1 : 0; break;
-            case State::Type::integer:         cursor = Writer::store64 (cursor, (juce::uint64) value.integer); break;
-            case State::Type::weakPointer:     cursor = Writer::store64 (cursor, value.uid); break;
+            case State::Type::boolean:         *cursor++ = state.getBoolean() ? 1 : 0; break;
+            case State::Type::integer:         cursor = Writer::store64 (cursor, (juce::uint64) state.getInteger()); break;
+            case State::Type::weakPointer:     cursor = Writer::store64 (cursor, state.getWeakPointer()); break;
 
             case State::Type::real:
             {
+                const auto real = state.getReal();
                 juce::uint64 bits;
-                std::memcpy (&bits, &value.real, sizeof (bits));
+                std::memcpy (&bits, &real, sizeof (bits));
                 cursor = Writer::store64 (cursor, bits);
                 break;
             }
 
             case State::Type::string:
                 out.commit (cursor);
-                return out.putText (value.string);
+                return out.putText (state.getString());
 
             case State::Type::ownedPointer:
                 out.commit (cursor);
-                return writeNested (value.owned.get(), out);
+                return writeNested (state.getOwnedStatePointer(), out);
 
             case State::Type::variables:
             {
-                const auto& list = value.variables;
-                const auto numEntries = list.size();
+                const auto numEntries = (size_t) state.getNumVariables();
 
                 // The count is a signed 32-bit field: a larger list cannot be written truthfully.
                 if (numEntries > (size_t) std::numeric_limits<juce::int32>::max())
                     return false;
 
                 out.commit (Writer::store32 (cursor, (juce::uint32) numEntries));
-                return writeEntries (list.begin(), numEntries, out);
+                return writeEntries (state.getVariableEntries(), numEntries, out);
             }
 
             case State::Type::classExpression:
                 // A value without an expression is the single 0 byte of "no expression".
                 out.commit (cursor);
-                return writeExpressionField (value.expression, out);
+                return writeExpressionField (state.getClassExpressionValue(), out);
 
             case State::Type::nativePointer:
-                cursor = Writer::store64 (cursor, (juce::uint64) reinterpret_cast<std::uintptr_t> (value.pointer));
+                cursor = Writer::store64 (cursor, (juce::uint64) reinterpret_cast<std::uintptr_t> (state.getNativePointer()));
                 break;
 
             case State::Type::buffer:
             {
-                const auto size = value.buffer->getSize();
+                const auto& buffer = *state.getBuffer();
+                const auto size = buffer.getSize();
 
                 if (size > (juce::uint64) std::numeric_limits<juce::int32>::max())
                     return false;
@@ -1914,7 +1903,7 @@ struct StateBinaryCodec
                 out.commit (Writer::store32 (cursor, (juce::uint32) size));
 
                 if (size > 0)
-                    out.put (value.buffer->getData(), (size_t) size);
+                    out.put (buffer.getData(), (size_t) size);
 
                 return out.spill();
             }
@@ -1997,7 +1986,7 @@ StatePtr State::readBinary (juce::InputStream& stream, juce::String& error)
 
 StatePtr StateBinaryLimits::readBinary (juce::InputStream& stream, juce::String& error, juce::uint64 maxValues)
 {
-    auto result = StatePtr::adopt (new State());
+    auto result = StateBuilder::adopt (new State());
 
     const bool ok = StateBinaryCodec::withReader (stream, error, [&] (auto& reader)
     {

@@ -1,7 +1,7 @@
 #include "Zek/Core/StateTextParser.h"
 
-#include "Zek/Core/StateArena.h"
 #include "Zek/Core/StateCodecSupport.h"
+#include "Zek/Core/StateReaderMemory.h"
 #include "Zek/Core/StateSharedText.h"
 
 #include "Zek/Core/ExecutionContext.h"
@@ -715,35 +715,6 @@ private:
     }
 
     //==============================================================================
-    // Nearly every State that gets a value here was just made, and is void: its value has nothing to
-    // free and no object to make first, so the value is written in place without changing the type
-    // the long way.
-
-    /** Gives target a type whose value is a plain word, which the caller then writes. */
-    static void setScalarType (State& target, State::Type type)
-    {
-        if (target.type == State::Type::voidType)
-            target.type = type;
-        else
-            target.setType (type);
-    }
-
-    /** Makes target a string State holding a copy of text. */
-    static void setSharedString (State& target, StateSharedText& text)
-    {
-        if (target.type == State::Type::voidType)
-        {
-            StateSharedText::placeAt (&target.value.string, text.copyAsBits());
-            target.type = State::Type::string;
-        }
-        else
-        {
-            target.setType (State::Type::string);
-            text.copyInto (target.value.string);
-        }
-    }
-
-    //==============================================================================
     /** One value: optional class prefix, uid and version, then a body. Reports and returns false when
         no value is there. */
     bool parseValue (State& target, int depth)
@@ -839,9 +810,7 @@ private:
 
             if (token.is ("true") || token.is ("True") || token.is ("false") || token.is ("False"))
             {
-                setScalarType (target, State::Type::boolean);
-                target.value.bits = 0;
-                target.value.boolean = (token[0] == 't' || token[0] == 'T');
+                StateBuilder::placeBoolean (target, token[0] == 't' || token[0] == 'T');
                 return true;
             }
 
@@ -849,8 +818,7 @@ private:
 
             if (parseIntegerToken (token, integer))
             {
-                setScalarType (target, State::Type::integer);
-                target.value.integer = integer;
+                StateBuilder::placeInteger (target, integer);
                 return true;
             }
 
@@ -863,8 +831,7 @@ private:
 
             if (isRealToken (token))
             {
-                setScalarType (target, State::Type::real);
-                target.value.real = convertRealToken (token);
+                StateBuilder::placeReal (target, convertRealToken (token));
                 return true;
             }
 
@@ -954,16 +921,14 @@ private:
                 return false;
 
             const auto quotient = exactQuotient (digits, fractionDigits);
-            setScalarType (target, State::Type::real);
-            target.value.real = negative ? -quotient : quotient;
+            StateBuilder::placeReal (target, negative ? -quotient : quotient);
         }
         else
         {
             if (integerDigits == 0 || integerDigits > 18)
                 return false;
 
-            setScalarType (target, State::Type::integer);
-            target.value.integer = negative ? -(juce::int64) digits : (juce::int64) digits;
+            StateBuilder::placeInteger (target, negative ? -(juce::int64) digits : (juce::int64) digits);
         }
 
         position = p;
@@ -1016,7 +981,7 @@ private:
 
             if (slot->raw.data() != nullptr && sameBytes (slot->raw, raw))
             {
-                setSharedString (target, slot->text);
+                StateBuilder::placeText (target, slot->text);
                 return true;
             }
         }
@@ -1027,7 +992,7 @@ private:
             {
                 slot->raw = raw;
                 slot->text.set (juce::String::fromUTF8 (raw.data(), (int) raw.size()));
-                setSharedString (target, slot->text);
+                StateBuilder::placeText (target, slot->text);
                 return true;
             }
 
@@ -1070,8 +1035,7 @@ private:
 
         if (readUidToken (uid))
         {
-            setScalarType (target, State::Type::weakPointer);
-            target.value.uid = uid;
+            StateBuilder::placeWeakPointer (target, uid);
             return true;
         }
 
@@ -1135,9 +1099,7 @@ private:
              || (position + size < length && ! tokenEnds.contains (data[position + size])))
             return false;
 
-        setScalarType (target, State::Type::boolean);
-        target.value.bits = 0;
-        target.value.boolean = isTrue;
+        StateBuilder::placeBoolean (target, isTrue);
         position += size;
         skipWhitespace();
         return true;
@@ -1146,22 +1108,12 @@ private:
     bool parseOwnedPointer (State& target, int depth)
     {
         position += 2;
-        auto child = StatePtr::adopt (memory.makeState());
+        auto child = StateBuilder::adopt (memory.makeState());
 
         if (! parseValue (*child, depth + 1))
             return false;
 
-        if (target.type == State::Type::voidType)
-        {
-            // A void value has nothing to free: the handle is moved into place.
-            new (&target.value.owned) StatePtr (std::move (child));
-            target.type = State::Type::ownedPointer;
-        }
-        else
-        {
-            target.setType (State::Type::ownedPointer);
-            target.value.owned = std::move (child);
-        }
+        StateBuilder::placeOwned (target, std::move (child));
         return true;
     }
 
@@ -1271,10 +1223,7 @@ private:
 
         if (last > first)
         {
-            if (target.getNumVariables() == 0)
-                memory.reserveVariables (target, last - first);
-
-            auto& list = target.value.variables;
+            auto& list = memory.reserveVariables (target, target.getNumVariables() == 0 ? last - first : 0);
 
             for (auto i = first; i < last; ++i)
             {
@@ -1283,7 +1232,7 @@ private:
                 // while the name is still given back by dropPendingVariables.
                 auto* value = pending.value;
                 pending.value = nullptr;
-                auto& entry = list.emplace_back (noName, StatePtr::adopt (value));
+                auto& entry = StateBuilder::appendEntry (list, noName, StateBuilder::adopt (value));
 
                 if (pending.nameBits != nullptr)
                 {
@@ -1307,7 +1256,7 @@ private:
                 StateSharedText::release (pendingVariables[i].nameBits);
 
             if (pendingVariables[i].value != nullptr)
-                StatePtr::adopt (pendingVariables[i].value).reset();
+                StateBuilder::adopt (pendingVariables[i].value).reset();
         }
 
         pendingVariables.resize (first);
@@ -1425,7 +1374,7 @@ private:
                 ++position;
                 // The parameters may be kept by the registry for the life of the process.
                 const StateReaderMemory::HeapOnly heapOnly (memory);
-                auto list = StatePtr::adopt (new State());
+                auto list = StateBuilder::adopt (new State());
 
                 if (! parseList (*list, depth))
                     return nullptr;
@@ -1566,7 +1515,7 @@ StateTextParser::~StateTextParser() = default;
 
 StatePtr StateTextParser::parseDocument()
 {
-    auto result = StatePtr::adopt (new State());
+    auto result = StateBuilder::adopt (new State());
     return impl->parseDocument (*result) ? result : StatePtr();
 }
 

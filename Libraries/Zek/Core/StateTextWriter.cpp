@@ -2,7 +2,6 @@
 
 #include "Zek/Core/ClassExpression.h"
 #include "Zek/Core/MemoryChecks.h"
-#include "Zek/Core/StateArena.h"
 #include "Zek/Core/StateCodecSupport.h"
 
 #include <charconv>
@@ -419,7 +418,7 @@ forcedinline void StateTextWriter::prefetchAhead (const StateVariable* entries, 
         {
             if (next->getType() == State::Type::variables)
             {
-                if (auto* nextEntries = StateReaderMemory::entriesOf (*next))
+                if (auto* nextEntries = next->getVariableEntries())
                     codec::prefetch (reinterpret_cast<const char*> (nextEntries) - 1);
             }
             else if (next->getType() == State::Type::string)
@@ -861,7 +860,7 @@ void StateTextWriter::writeVariables (const State& state)
     ++indent;
 
     const auto numVariables = state.getNumVariables();
-    const auto* entries = StateReaderMemory::entriesOf (state);
+    const auto* entries = state.getVariableEntries();
 
     for (int i = 0; i < numVariables; ++i)
     {
@@ -951,7 +950,7 @@ bool StateTextWriter::renderOneLine (const State& state, juce::uint64 limit, juc
             if (! add ("{", 1, 1, 1))
                 return false;
 
-            const auto* entries = StateReaderMemory::entriesOf (state);
+            const auto* entries = state.getVariableEntries();
 
             for (int i = 0; i < numVariables; ++i)
             {
