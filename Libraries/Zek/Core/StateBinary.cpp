@@ -16,7 +16,6 @@
 #include "Zek/Core/ClassExpression.h"
 #include "Zek/Core/StateCodecSupport.h"
 #include "Zek/Core/StateReaderMemory.h"
-#include "Zek/Core/StateSharedText.h"
 #include "Zek/Core/Utf8Validation.h"
 
 #include <cstring>
@@ -385,7 +384,7 @@ namespace
         {
             return depth <= entry.depth && openFrames <= entry.openFrames
                      && (size_t) (end - position) >= entry.field.size()
-                     && sameBytes ({ position, entry.field.size() }, entry.field);
+                     && codec::sameBytes ({ position, entry.field.size() }, entry.field);
         }
 
         struct Bucket
@@ -420,7 +419,7 @@ namespace
 
         A text of fewer than 64 bytes is found by its zero-terminated bytes read as 64-bit words (the
         bytes after the zero cleared): one pass finds the zero, hashes and compares, with no call per
-        text. Copies take their references in batches (see StateSharedText). */
+        text. */
     class NameCache
     {
     public:
@@ -428,7 +427,7 @@ namespace
         {
             juce::uint64 words[TextKey::maxWords];
             size_t size = std::numeric_limits<size_t>::max();
-            StateSharedText text;
+            juce::String text;
             /** Empty, or ASCII letters, digits and underscores. */
             bool writableName = false;
             juce::uint8 uses = 0;
@@ -499,7 +498,7 @@ namespace
             std::memcpy (slot.words, key.words, sizeof (key.words));
             slot.size = key.size;
             slot.uses = 0;
-            slot.text.set (juce::String::fromUTF8 (bytes, (int) key.size));
+            slot.text = juce::String::fromUTF8 (bytes, (int) key.size);
             slot.writableName = isWritableVariableName ({ bytes, key.size });
             return &slot;
         }
@@ -528,7 +527,7 @@ namespace
             if (TextKey::makeKey (bytes, key))
             {
                 auto* slot = find (key, bytes.data());
-                return slot != nullptr ? &slot->text.get() : nullptr;
+                return slot != nullptr ? &slot->text : nullptr;
             }
 
             if (! utf8::isWellFormed (bytes.data(), bytes.size()))
@@ -1296,8 +1295,7 @@ struct StateBinaryCodec
                         previous = slot;
                         source.skip (slot->size + 1);
                         // Only this list's next entry can move it: the entry stays where it is meanwhile.
-                        entry = &StateBuilder::appendEntry (list, emptyName);
-                        slot->text.copyInto (entry->name);
+                        entry = &StateBuilder::appendEntry (list, slot->text);
                     }
                     else if (invalid)
                     {

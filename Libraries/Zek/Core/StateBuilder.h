@@ -1,7 +1,6 @@
 #pragma once
 
 #include "Zek/Core/StateArena.h"
-#include "Zek/Core/StateSharedText.h"
 
 #include <cstring>
 #include <limits>
@@ -126,21 +125,6 @@ public:
         }
     }
 
-    /** Makes target a string State holding a copy of a text that a reader shares among its copies. */
-    static void placeText (State& target, StateSharedText& text)
-    {
-        if (target.type == State::Type::voidType)
-        {
-            StateSharedText::placeAt (&target.value.string, text.copyAsBits());
-            target.type = State::Type::string;
-        }
-        else
-        {
-            target.setType (State::Type::string);
-            text.copyInto (target.value.string);
-        }
-    }
-
     /** Makes target an owned-pointer State whose child is child. */
     static void placeOwned (State& target, StatePtr&& child)
     {
@@ -207,21 +191,22 @@ public:
         return entries;
     }
 
-    /** Appends an entry without a name or a value (the list usually has room for it, as the reader
-        reserves it). The empty name is a copy of emptyText's bits: JUCE shares one empty text and
-        never counts it. */
-    static StateVariable& appendEntry (StateVariableList& list, const juce::String& emptyText)
+    /** Appends an entry named name (which may be empty) without a value; the list usually has
+        room for it, as the reader reserves it. */
+    static StateVariable& appendEntry (StateVariableList& list, const juce::String& name)
     {
-        jassert (emptyText.isEmpty());
-
-        if (list.block == nullptr || list.block->size == list.block->capacity)
-            list.grow();
-
-        auto* block = list.block;
-        auto* entry = block->entries() + block->size;
-        std::memcpy (static_cast<void*> (&entry->name), static_cast<const void*> (&emptyText), sizeof (juce::String));
+        auto* entry = appendSlot (list);
+        new (&entry->name) juce::String (name);
         new (&entry->value) StatePtr();
-        ++block->size;
+        return *entry;
+    }
+
+    /** Appends an entry that takes over name and value (the list usually has room for it). */
+    static StateVariable& appendEntry (StateVariableList& list, juce::String&& name, StatePtr&& value)
+    {
+        auto* entry = appendSlot (list);
+        new (&entry->name) juce::String (std::move (name));
+        new (&entry->value) StatePtr (std::move (value));
         return *entry;
     }
 
@@ -232,6 +217,16 @@ public:
     }
 
 private:
+    /** Room for one more entry at the end of list, counted already: the caller constructs it (and
+        nothing between may fail). */
+    static StateVariable* appendSlot (StateVariableList& list)
+    {
+        if (list.block == nullptr || list.block->size == list.block->capacity)
+            list.grow();
+
+        return list.block->entries() + list.block->size++;
+    }
+
     /** Gives target a type whose value is a plain word, which the caller then writes. */
     static void placeType (State& target, State::Type type)
     {

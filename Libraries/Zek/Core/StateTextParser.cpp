@@ -2,7 +2,6 @@
 
 #include "Zek/Core/StateCodecSupport.h"
 #include "Zek/Core/StateReaderMemory.h"
-#include "Zek/Core/StateSharedText.h"
 
 #include "Zek/Core/ExecutionContext.h"
 #include "Zek/Core/Utf8Validation.h"
@@ -389,18 +388,18 @@ private:
     bool errorReported = false;
     std::string unescaped;
     StateReaderMemory memory;
-    // A variable of a list that is not made yet: its name as the bits of a text handle (null for no
-    // name; see StateSharedText::copyAsBits) and its value, a State that no handle holds yet. Plain
-    // words, so that gathering them costs no calls: parseList or dropPendingVariables hands each one
-    // on exactly once.
+    // A variable of a list that is not made yet: its name (empty for no name) and its value, a State
+    // that no handle holds yet. parseList or dropPendingVariables hands each value on exactly once.
     struct PendingVariable
     {
-        void* nameBits;
+        PendingVariable (const juce::String& n, State* v) noexcept : name (n), value (v) {}
+
+        juce::String name;
         State* value;
     };
 
     std::vector<PendingVariable> pendingVariables;
-    // What a list's entry holds before its name's handle is placed into it.
+    // The name of a pending variable that has none.
     const juce::String noName;
 
     // Documents repeat the same few variable and class names many times: each distinct name is made
@@ -411,7 +410,7 @@ private:
     struct NameSlot
     {
         std::string_view key;
-        StateSharedText text;
+        juce::String text;
         // The plain class expression of the name once it has been a class name, else null.
         const ClassExpression* plainExpression = nullptr;
     };
@@ -494,7 +493,7 @@ private:
     struct TextSlot
     {
         std::string_view raw;
-        StateSharedText text;
+        juce::String text;
     };
 
     static constexpr size_t numTextSlots = 512, maxCachedTextSize = 64;
@@ -520,7 +519,7 @@ private:
     {
         auto& slot = getTemplateSlot (key);
 
-        if (slot.key.data() != nullptr && sameBytes (slot.key, key))
+        if (slot.key.data() != nullptr && codec::sameBytes (slot.key, key))
             return &slot.cached;
 
         auto found = templateInstances.find (key);
@@ -571,10 +570,10 @@ private:
 
         auto& slot = nameSlots[hashOfName (key) & (numNameSlots - 1)];
 
-        if (slot.key.data() == nullptr || ! sameBytes (slot.key, key))
+        if (slot.key.data() == nullptr || ! codec::sameBytes (slot.key, key))
         {
             slot.key = key;
-            slot.text.set (token.toString());
+            slot.text = token.toString();
             slot.plainExpression = nullptr;
         }
 
@@ -583,7 +582,7 @@ private:
 
     juce::String getNameText (const Token& token)
     {
-        return getNameSlot (token).text.get();
+        return getNameSlot (token).text;
     }
 
     const ClassExpression* getPlainExpression (const Token& token)
@@ -602,7 +601,7 @@ private:
             return slot.plainExpression = found->second;
 
         juce::String refused;
-        auto* expression = ClassExpression::fromNameRead (slot.text.get(), refused);
+        auto* expression = ClassExpression::fromNameRead (slot.text, refused);
 
         if (expression == nullptr)
             return reportRefusedName (token, refused);
@@ -979,7 +978,7 @@ private:
 
             slot = &textSlots[hashOfText (raw) & (numTextSlots - 1)];
 
-            if (slot->raw.data() != nullptr && sameBytes (slot->raw, raw))
+            if (slot->raw.data() != nullptr && codec::sameBytes (slot->raw, raw))
             {
                 StateBuilder::placeText (target, slot->text);
                 return true;
@@ -991,7 +990,7 @@ private:
             if (slot != nullptr)
             {
                 slot->raw = raw;
-                slot->text.set (juce::String::fromUTF8 (raw.data(), (int) raw.size()));
+                slot->text = juce::String::fromUTF8 (raw.data(), (int) raw.size());
                 StateBuilder::placeText (target, slot->text);
                 return true;
             }
@@ -1018,7 +1017,7 @@ private:
         if (slot != nullptr)
         {
             slot->raw = raw;
-            slot->text.set (juce::String (target.getString()));
+            slot->text = target.getString();
         }
 
         return true;
@@ -1229,19 +1228,13 @@ private:
             {
                 auto& pending = pendingVariables[i];
                 // The entry's handle is made first: should the list fail to grow, it frees the value,
-                // while the name is still given back by dropPendingVariables.
+                // while the name is still released by dropPendingVariables.
                 auto* value = pending.value;
                 pending.value = nullptr;
-                auto& entry = StateBuilder::appendEntry (list, noName, StateBuilder::adopt (value));
-
-                if (pending.nameBits != nullptr)
-                {
-                    StateSharedText::placeInto (entry.name, pending.nameBits);
-                    pending.nameBits = nullptr;
-                }
+                StateBuilder::appendEntry (list, std::move (pending.name), StateBuilder::adopt (value));
             }
 
-            pendingVariables.resize (first);
+            pendingVariables.erase (pendingVariables.begin() + (std::ptrdiff_t) first, pendingVariables.end());
         }
 
         return true;
@@ -1251,15 +1244,10 @@ private:
     void dropPendingVariables (size_t first) noexcept
     {
         for (auto i = first; i < pendingVariables.size(); ++i)
-        {
-            if (pendingVariables[i].nameBits != nullptr)
-                StateSharedText::release (pendingVariables[i].nameBits);
-
             if (pendingVariables[i].value != nullptr)
                 StateBuilder::adopt (pendingVariables[i].value).reset();
-        }
 
-        pendingVariables.resize (first);
+        pendingVariables.erase (pendingVariables.begin() + (std::ptrdiff_t) first, pendingVariables.end());
     }
 
     bool parseEntries (int depth)
@@ -1315,12 +1303,7 @@ private:
         // The entry is there before anything that it will own is made, so that nothing leaks when a
         // step throws. The name is copied before the value is parsed: the value's names may take over
         // its slot.
-        pendingVariables.push_back ({ nullptr, nullptr });
-        auto& pending = pendingVariables.back();
-
-        if (name != nullptr)
-            pending.nameBits = name->text.copyAsBits();
-
+        auto& pending = pendingVariables.emplace_back (name != nullptr ? name->text : noName, nullptr);
         auto* value = memory.makeState();
         pending.value = value;
         return parseValue (*value, depth + 1);
