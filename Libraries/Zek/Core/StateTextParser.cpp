@@ -1334,58 +1334,8 @@ private:
         const auto afterName = position;
         const ClassExpression* expression = nullptr;
 
-        if (atByte ('('))
-        {
-            const auto nameStart = (size_t) (name.start - data);
-            const auto close = findCacheableTemplateEnd (position);
-            const std::string_view key (name.start, close > 0 ? close + 1 - nameStart : 0);
-
-            if (close > 0)
-            {
-                auto* found = findTemplateInstance (key);
-
-                if (found != nullptr && depth <= found->depth)
-                {
-                    position = close + 1;
-                    skipWhitespace();
-                    expression = found->expression;
-                }
-            }
-
-            if (expression == nullptr)
-            {
-                ++position;
-                // The parameters may be kept by the registry for the life of the process.
-                const StateReaderMemory::HeapOnly heapOnly (memory);
-                auto list = StateBuilder::adopt (new State());
-
-                if (! parseList (*list, depth))
-                    return nullptr;
-
-                skipWhitespace();
-
-                // Parameters that carry a class, uid or version, or hold a buffer, could not be written
-                // back in this form.
-                if (atByte (')') && list->getNumVariables() > 0 && ClassExpression::canBeParameters (*list))
-                {
-                    const auto closedAt = position;
-                    ++position;
-                    skipWhitespace();
-                    juce::String refused;
-                    expression = ClassExpression::templateInstanceRead (getNameText (name), list->getNumVariables() == 1
-                                                                                      ? list->getVariableValue (0)
-                                                                                      : list,
-                                                                        refused);
-
-                    if (expression == nullptr && refused.isNotEmpty())
-                        return reportRefusedName (name, refused);
-
-                    if (expression != nullptr && close > 0 && closedAt == close
-                         && templateInstances.size() < maxCachedNames)
-                        rememberTemplateInstance (key, { expression, depth });
-                }
-            }
-        }
+        if (atByte ('(') && ! parseTemplateInstance (name, depth, expression))
+            return nullptr;
 
         if (expression == nullptr)
         {
@@ -1399,6 +1349,74 @@ private:
             return nullptr;
         }
 
+        return parseQualifiers (expression, depth);
+    }
+
+    /** The template parameters after a class name, at "(": sets expression to the instance (from
+        the cache of instances read before when the same text was), or leaves it null when they do
+        not make one (the name then stands alone). False after an error reported. */
+    bool parseTemplateInstance (const Token& name, int depth, const ClassExpression*& expression)
+    {
+        const auto nameStart = (size_t) (name.start - data);
+        const auto close = findCacheableTemplateEnd (position);
+        const std::string_view key (name.start, close > 0 ? close + 1 - nameStart : 0);
+
+        if (close > 0)
+        {
+            auto* found = findTemplateInstance (key);
+
+            if (found != nullptr && depth <= found->depth)
+            {
+                position = close + 1;
+                skipWhitespace();
+                expression = found->expression;
+            }
+        }
+
+        if (expression == nullptr)
+        {
+            ++position;
+            // The parameters may be kept by the registry for the life of the process.
+            const StateReaderMemory::HeapOnly heapOnly (memory);
+            auto list = StateBuilder::adopt (new State());
+
+            if (! parseList (*list, depth))
+                return false;
+
+            skipWhitespace();
+
+            // Parameters that carry a class, uid or version, or hold a buffer, could not be written
+            // back in this form.
+            if (atByte (')') && list->getNumVariables() > 0 && ClassExpression::canBeParameters (*list))
+            {
+                const auto closedAt = position;
+                ++position;
+                skipWhitespace();
+                juce::String refused;
+                expression = ClassExpression::templateInstanceRead (getNameText (name), list->getNumVariables() == 1
+                                                                                  ? list->getVariableValue (0)
+                                                                                  : list,
+                                                                    refused);
+
+                if (expression == nullptr && refused.isNotEmpty())
+                {
+                    reportRefusedName (name, refused);
+                    return false;
+                }
+
+                if (expression != nullptr && close > 0 && closedAt == close
+                     && templateInstances.size() < maxCachedNames)
+                    rememberTemplateInstance (key, { expression, depth });
+            }
+        }
+
+        return true;
+    }
+
+    /** The chain of ":name" steps that qualify expression; the last expression read, or null after an
+        error reported. */
+    const ClassExpression* parseQualifiers (const ClassExpression* expression, int depth)
+    {
         while (position < length)
         {
             const auto beforeColon = position;
