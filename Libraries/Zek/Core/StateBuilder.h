@@ -25,17 +25,11 @@ public:
     // Making States.
 
     /** Makes a void State in block (memory of an arena, sizeof (State) bytes), marked as sitting in
-        an arena. With held its first handle is counted already (see hold), else no handle holds it. */
+        an arena. With held its first handle is counted already (see holdCounted), else no handle holds it. */
     static State* makeInArena (void* block, bool held) noexcept
     {
         static_assert (sizeof (State) % 8 == 0, "arena blocks are cut in multiples of 8 bytes");
         return new (block) State (State::inArenaBit | (held ? 1 : 0), State::CountedTag());
-    }
-
-    /** Marks a void State made in arena memory by its default constructor as sitting in the arena. */
-    static void markInArena (State& fresh) noexcept
-    {
-        fresh.referenceCount.store (State::inArenaBit, std::memory_order_relaxed);
     }
 
     /** True when the State sits in an arena. */
