@@ -15,6 +15,7 @@
 #include "Zek/Core/StateBinaryFormat.h"
 #include "Zek/Core/StateCodecSupport.h"
 #include "Zek/Core/StateReaderMemory.h"
+#include "Zek/Core/StateSharedText.h"
 #include "Zek/Core/Utf8Validation.h"
 
 #include <cstring>
@@ -407,7 +408,7 @@ namespace
 
         A text of fewer than 64 bytes is found by its zero-terminated bytes read as 64-bit words (the
         bytes after the zero cleared): one pass finds the zero, hashes and compares, with no call per
-        text. */
+        text. Copies take their references in batches (see StateSharedText). */
     class NameCache
     {
     public:
@@ -415,7 +416,7 @@ namespace
         {
             juce::uint64 words[TextKey::maxWords];
             size_t size = std::numeric_limits<size_t>::max();
-            juce::String text;
+            StateSharedText text;
             /** Empty, or ASCII letters, digits and underscores. */
             bool writableName = false;
             juce::uint8 uses = 0;
@@ -486,7 +487,7 @@ namespace
             std::memcpy (slot.words, key.words, sizeof (key.words));
             slot.size = key.size;
             slot.uses = 0;
-            slot.text = juce::String::fromUTF8 (bytes, (int) key.size);
+            slot.text.set (juce::String::fromUTF8 (bytes, (int) key.size));
             slot.writableName = isWritableVariableName ({ bytes, key.size });
             return &slot;
         }
@@ -515,7 +516,7 @@ namespace
             if (TextKey::makeKey (bytes, key))
             {
                 auto* slot = find (key, bytes.data());
-                return slot != nullptr ? &slot->text : nullptr;
+                return slot != nullptr ? &slot->text.get() : nullptr;
             }
 
             if (! utf8::isWellFormed (bytes.data(), bytes.size()))

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Zek/Core/StateArena.h"
+#include "Zek/Core/StateSharedText.h"
 
 #include <cstring>
 #include <limits>
@@ -119,6 +120,21 @@ public:
         }
     }
 
+    /** Makes target a string State holding a copy of a text that the reader shares among its copies. */
+    static void placeText (State& target, StateSharedText& text)
+    {
+        if (target.type == State::Type::voidType)
+        {
+            StateSharedText::placeAt (&target.value.string, text.copyAsBits());
+            target.type = State::Type::string;
+        }
+        else
+        {
+            target.setType (State::Type::string);
+            text.copyInto (target.value.string);
+        }
+    }
+
     /** Makes target an owned-pointer State whose child is child. */
     static void placeOwned (State& target, StatePtr&& child)
     {
@@ -191,6 +207,16 @@ public:
     {
         auto* entry = appendSlot (list);
         new (&entry->name) juce::String (name);
+        new (&entry->value) StatePtr();
+        return *entry;
+    }
+
+    /** Appends an entry named with a copy of a text that the reader shares among its copies, without
+        a value (the list usually has room for it). */
+    static StateVariable& appendEntry (StateVariableList& list, StateSharedText& name)
+    {
+        auto* entry = appendSlot (list);
+        StateSharedText::placeAt (&entry->name, name.copyAsBits());
         new (&entry->value) StatePtr();
         return *entry;
     }
