@@ -20,7 +20,7 @@ namespace zek
 StatePtr::StatePtr (State* s) noexcept : state (s)
 {
     if (state != nullptr)
-        state->referenceCount.fetch_add (1, std::memory_order_relaxed);
+        state->incReferenceCount();
 }
 
 StatePtr::StatePtr (const StatePtr& other) noexcept : StatePtr (other.state) {}
@@ -47,9 +47,19 @@ StatePtr& StatePtr::operator= (StatePtr&& other) noexcept
 
 void StatePtr::release() noexcept
 {
+    State::decReferenceCount (state);
+}
+
+void State::incReferenceCount() noexcept
+{
+    referenceCount.fetch_add (1, std::memory_order_relaxed);
+}
+
+void State::decReferenceCount (State* state) noexcept
+{
     // acq_rel: the thread that deletes the State must see every write made through other handles.
-    if ((state->referenceCount.fetch_sub (1, std::memory_order_acq_rel) & State::countMask) == 1)
-        State::destroy (state);
+    if ((state->referenceCount.fetch_sub (1, std::memory_order_acq_rel) & countMask) == 1)
+        destroy (state);
 }
 
 //==============================================================================
@@ -345,30 +355,8 @@ void State::setBuffer (juce::uint64 size, const void* data, bool copy)
 }
 
 //==============================================================================
-bool State::getBoolean() const noexcept
-{
-    return type == Type::boolean ? value.boolean : value.bits != 0;
-}
 
-juce::int64 State::getInteger() const noexcept                     { return (juce::int64) value.bits; }
-
-double State::getReal() const noexcept
-{
-    double x;
-    std::memcpy (&x, &value.bits, sizeof (x));
-    return x;
-}
-
-const juce::String& State::getString() const noexcept               { return type == Type::string ? value.string : emptyText; }
-juce::uint64 State::getWeakPointer() const noexcept                 { return value.bits; }
-void* State::getNativePointer() const noexcept                      { return type == Type::nativePointer ? value.pointer : nullptr; }
-
-const ClassExpression* State::getClassExpressionValue() const noexcept
-{
-    return type == Type::classExpression ? value.expression : nullptr;
-}
-
-StateBuffer* State::getBuffer() const noexcept                      { return type == Type::buffer ? value.buffer : nullptr; }
+const juce::String& State::getEmptyText() noexcept                  { return emptyText; }
 StatePtr State::getOwnedState() const                               { return type == Type::ownedPointer ? value.owned : StatePtr(); }
 
 bool State::checkType (Type expected, juce::String& errorText) const
@@ -911,16 +899,15 @@ void StateUidRemapper::collectUids (const State& state)
     if (state.uid != 0)
         collected.insert (state.uid);
 
-    if (state.type == State::Type::variables)
+    if (const auto* entries = state.getVariableEntries())
     {
-        for (const auto& entry : state.value.variables)
-            if (entry.value != nullptr)
-                collectUids (*entry.value);
+        for (int i = 0; i < state.getNumVariables(); ++i)
+            if (entries[i].value != nullptr)
+                collectUids (*entries[i].value);
     }
-    else if (state.type == State::Type::ownedPointer)
+    else if (auto* child = state.getOwnedStatePointer())
     {
-        if (auto* child = state.value.owned.get())
-            collectUids (*child);
+        collectUids (*child);
     }
 }
 
@@ -934,60 +921,49 @@ juce::uint64 StateUidRemapper::remapUid (juce::uint64 uid) const noexcept
 
 StatePtr StateUidRemapper::cloneState (const State& state) const
 {
+    // A shallow copy first (texts and buffers copied, children shared), whose uids and children are
+    // then replaced.
     StatePtr result (new State());
     auto& clone = *result;
-
-    clone.classExpression = state.classExpression;
-    clone.version = state.version;
-    clone.description = state.description;
+    state.copyTo (clone);
     clone.uid = state.uid != 0 ? (state.uid ^ key) : 0;
     clone.numChanges = -1;
 
-    clone.setType (state.type);
-
-    switch (state.type)
+    switch (state.getType())
     {
-        case State::Type::string:
-            clone.value.string = state.value.string;
-            break;
-
         case State::Type::weakPointer:
-            clone.value.uid = remapUid (state.value.uid);
+            clone.setWeakPointer (remapUid (state.getWeakPointer()));
             break;
 
         case State::Type::ownedPointer:
             // A null child stays null.
-            if (auto* child = state.value.owned.get())
-                clone.value.owned = cloneState (*child);
+            if (auto* child = state.getOwnedStatePointer())
+                clone.setOwnedState (cloneState (*child));
             break;
 
         case State::Type::variables:
         {
-            auto& list = clone.value.variables;
-            list.reserve (state.value.variables.size());
+            const auto* entries = state.getVariableEntries();
 
-            for (const auto& entry : state.value.variables)
-                list.push_back ({ entry.name, entry.value != nullptr ? cloneState (*entry.value) : StatePtr() });
+            for (int i = 0; i < state.getNumVariables(); ++i)
+                if (entries[i].value != nullptr)
+                    clone.setVariableValue (i, cloneState (*entries[i].value));
 
             break;
         }
-
-        case State::Type::buffer:
-            *clone.value.buffer = *state.value.buffer;
-            break;
 
         case State::Type::voidType:
         case State::Type::boolean:
         case State::Type::integer:
         case State::Type::real:
+        case State::Type::string:
         case State::Type::classExpression:
         case State::Type::nativePointer:
+        case State::Type::buffer:
         default:
-            clone.value.bits = state.value.bits;
             break;
     }
 
-    clone.cachedClass = state.cachedClass;
     return result;
 }
 

@@ -3,6 +3,7 @@
 #include "Zek/Core/StateBuffer.h"
 
 #include <atomic>
+#include <cstring>
 #include <unordered_set>
 #include <vector>
 
@@ -43,12 +44,9 @@ public:
     /** Forgets the State (releasing it). */
     void reset() noexcept                { *this = StatePtr(); }
 
-    /** The first handle of a State that nothing holds yet (just made with new): its count is set
-        rather than counted up, which the readers do for every node they make. */
-    static StatePtr adopt (State* fresh) noexcept;
-
 private:
-    friend class StateReaderMemory;
+    // The readers hand over the first handle of a State they made without counting it twice.
+    friend class StateBuilder;
 
     State* state = nullptr;
 
@@ -112,7 +110,7 @@ public:
     void clear() noexcept;
 
 private:
-    friend class StateReaderMemory;
+    friend class StateBuilder;
 
     struct Block
     {
@@ -131,9 +129,6 @@ private:
     static void freeBlock (Block* b) noexcept;
     /** Makes room for one more entry (twice the entries, at least four). */
     void grow();
-    /** Room for exactly n entries in arena memory, when the arena can hold them (the list holds no
-        block yet). */
-    bool reserveIn (StateArena& arena, size_t n);
 };
 
 /** A file that does not exist yet, "_temp_" + random hex + "." + name in folder (or JUCE's temporary
@@ -205,16 +200,16 @@ public:
     void setBuffer (juce::uint64 size, const void* data, bool copy);
 
     /** Typed getters: the caller checks the type first; no conversion is made. */
-    bool getBoolean() const noexcept;
-    juce::int64 getInteger() const noexcept;
-    double getReal() const noexcept;
+    bool getBoolean() const noexcept                { return type == Type::boolean ? value.boolean : value.bits != 0; }
+    juce::int64 getInteger() const noexcept         { return (juce::int64) value.bits; }
+    double getReal() const noexcept                 { double x; std::memcpy (&x, &value.bits, sizeof (x)); return x; }
     /** The text of a string State; an empty text for any other type. */
-    const juce::String& getString() const noexcept;
-    juce::uint64 getWeakPointer() const noexcept;
-    void* getNativePointer() const noexcept;
-    const ClassExpression* getClassExpressionValue() const noexcept;
+    const juce::String& getString() const noexcept  { return type == Type::string ? value.string : getEmptyText(); }
+    juce::uint64 getWeakPointer() const noexcept    { return value.bits; }
+    void* getNativePointer() const noexcept         { return type == Type::nativePointer ? value.pointer : nullptr; }
+    const ClassExpression* getClassExpressionValue() const noexcept   { return type == Type::classExpression ? value.expression : nullptr; }
     /** The buffer of a buffer State, else null. */
-    StateBuffer* getBuffer() const noexcept;
+    StateBuffer* getBuffer() const noexcept         { return type == Type::buffer ? value.buffer : nullptr; }
     /** The child of an owned-pointer State (may be empty), else an empty handle. */
     StatePtr getOwnedState() const;
     /** The same without taking a reference: null when there is no child. */
@@ -226,6 +221,10 @@ public:
     //==============================================================================
     // Variables. A State that is not a variables State reads as an empty list.
     int getNumVariables() const noexcept    { return type == Type::variables ? (int) value.variables.size() : 0; }
+    /** The getNumVariables() entries in place (null when there are none), for walks over a whole
+        tree that need neither the bound checks of the accessors below nor a call per entry. Valid
+        until the list changes. */
+    const StateVariable* getVariableEntries() const noexcept   { return type == Type::variables ? value.variables.begin() : nullptr; }
     const juce::String& getVariableName (int index) const;
     const StatePtr& getVariableValue (int index) const;
     State* getVariableValuePointer (int index) const;
@@ -371,13 +370,16 @@ public:
     /** Nesting deeper than this is an error in every reader. */
     static constexpr int maxNestingDepth = 512;
 
+    //==============================================================================
+    // The count of handles, which StatePtr keeps: nothing else has a use for these.
+    /** Counts one more handle. */
+    void incReferenceCount() noexcept;
+    /** Counts one handle of state (not null) less, and destroys the State with its last handle. */
+    static void decReferenceCount (State* state) noexcept;
+
 private:
-    friend class StatePtr;
-    friend class StateArena;
-    friend class StateReaderMemory;
-    friend class StateTextParser;
-    friend class StateUidRemapper;
-    friend struct StateBinaryCodec;
+    // The readers' one way into the value and the header (StateBuilder.h).
+    friend class StateBuilder;
 
     const ClassExpression* classExpression = nullptr;
     // The type and the count share one 8-byte slot.
@@ -408,6 +410,7 @@ private:
         juce::uint64 bits;      // the whole slot, for reads across types
     } value {};
 
+    static const juce::String& getEmptyText() noexcept;
     void freeValue() noexcept;
     /** setType for a type other than the current one: frees the old value and makes the new one. */
     void changeType (Type newType);
@@ -420,22 +423,6 @@ private:
     struct CountedTag {};
     State (int countBits, CountedTag) noexcept : referenceCount (countBits) {}
 };
-
-inline StatePtr StatePtr::adopt (State* fresh) noexcept
-{
-    StatePtr result;
-
-    if (fresh != nullptr)
-    {
-        // Nothing else can see a State that no handle holds: no atomic read-modify-write is needed.
-        const auto bits = fresh->referenceCount.load (std::memory_order_relaxed);
-        jassert ((bits & State::countMask) == 0);
-        fresh->referenceCount.store (bits + 1, std::memory_order_relaxed);
-        result.state = fresh;
-    }
-
-    return result;
-}
 
 /** Makes a new State on the heap and returns its handle. */
 template <typename... Args>

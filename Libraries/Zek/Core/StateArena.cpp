@@ -1,6 +1,7 @@
 #include "Zek/Core/StateArena.h"
 
 #include "Zek/Core/MemoryChecks.h"
+#include "Zek/Core/StateBuilder.h"
 
 #include <new>
 #include <vector>
@@ -97,7 +98,7 @@ bool StateArena::holdsArenaStates (const State& tree)
         const auto* state = pending.back();
         pending.pop_back();
 
-        if ((state->referenceCount.load (std::memory_order_relaxed) & State::inArenaBit) != 0)
+        if (StateBuilder::isInArena (*state))
             return true;
 
         if (auto* child = state->getOwnedStatePointer())
@@ -109,40 +110,6 @@ bool StateArena::holdsArenaStates (const State& tree)
     }
 
     return false;
-}
-
-//==============================================================================
-StateReaderMemory::~StateReaderMemory()
-{
-    if (arena != nullptr)
-        arena->close();
-}
-
-State* StateReaderMemory::makeStateSlowly()
-{
-    if (arenaAllowed && heapOnly == 0 && ++numStates > statesBeforeArena)
-    {
-        if (arena == nullptr)
-            openArena = arena = new StateArena();
-
-        if (auto* block = arena->allocate (sizeof (State)))
-        {
-            auto* state = new (block) State();
-            state->referenceCount.store (State::inArenaBit, std::memory_order_relaxed);
-            return state;
-        }
-    }
-
-    return new State();
-}
-
-void StateReaderMemory::reserveVariablesSlowly (State& list, size_t n)
-{
-    if (arena != nullptr && heapOnly == 0 && list.value.variables.block == nullptr)
-        if (list.value.variables.reserveIn (*arena, n))
-            return;
-
-    list.value.variables.reserve (n);
 }
 
 } // namespace zek

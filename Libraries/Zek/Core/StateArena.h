@@ -41,8 +41,8 @@ public:
     static int getNumArenas() noexcept;
 
 private:
+    friend class StateBuilder;
     friend class StateReaderMemory;
-    friend class StateVariableList;
 
     StateArena() noexcept;
     ~StateArena();
@@ -86,143 +86,6 @@ private:
     char* end = nullptr;
 
     JUCE_DECLARE_NON_COPYABLE (StateArena)
-};
-
-//==============================================================================
-/**
-    Where a reader makes its States and their lists: on the heap for a small read (an arena chunk
-    would mostly stay empty), in an arena of its own once the read has made more than a few hundred
-    States. One per read, on the reader's thread.
-*/
-class StateReaderMemory
-{
-public:
-    StateReaderMemory() noexcept = default;
-    ~StateReaderMemory();
-
-    /** A new void State that no handle holds yet (for StatePtr::adopt). */
-    State* makeState()
-    {
-        if (openArena != nullptr)
-        {
-            static_assert (sizeof (State) % 8 == 0, "arena blocks are cut in multiples of 8 bytes");
-
-            if (auto* block = openArena->allocate (sizeof (State)))
-                return new (block) State (State::inArenaBit, State::CountedTag());
-        }
-
-        return makeStateSlowly();
-    }
-
-    /** A new void State and its first handle: the count is written once, already counting the handle. */
-    StatePtr makeHeldState()
-    {
-        StatePtr held;
-
-        if (openArena != nullptr)
-        {
-            if (auto* block = openArena->allocate (sizeof (State)))
-            {
-                held.state = new (block) State (State::inArenaBit | 1, State::CountedTag());
-                return held;
-            }
-        }
-
-        held.state = makeStateSlowly();
-        held.state->referenceCount.store (held.state->referenceCount.load (std::memory_order_relaxed) + 1,
-                                          std::memory_order_relaxed);
-        return held;
-    }
-
-    /** Makes list, a void or variables State, a variables State with room for exactly n entries. */
-    void reserveVariables (State& list, size_t n)
-    {
-        // A void State holds nothing to free, and an empty list is a null block.
-        if (list.type == State::Type::voidType)
-        {
-            new (&list.value.variables) StateVariableList();
-            list.type = State::Type::variables;
-        }
-        else
-        {
-            list.setType (State::Type::variables);
-        }
-
-        if (n == 0)
-            return;
-
-        if (openArena != nullptr && list.value.variables.block == nullptr
-             && n <= std::numeric_limits<juce::uint32>::max())
-        {
-            if (auto* memory = openArena->allocate (sizeof (StateVariableList::Block) + n * sizeof (StateVariable)))
-            {
-                auto* block = static_cast<StateVariableList::Block*> (memory);
-                block->size = 0;
-                block->capacity = (juce::uint32) n;
-                block->arena = openArena;
-                list.value.variables.block = block;
-                return;
-            }
-        }
-
-        reserveVariablesSlowly (list, n);
-    }
-
-    /** Appends an entry with an empty name and no value (the list has room for it, as a reader reserves
-        it). The empty name is a copy of emptyText's bits: JUCE shares one empty text and never counts it. */
-    static StateVariable& appendUnnamed (StateVariableList& list, const juce::String& emptyText)
-    {
-        jassert (emptyText.isEmpty());
-
-        if (list.block == nullptr || list.block->size == list.block->capacity)
-            list.grow();
-
-        auto* block = list.block;
-        auto* entry = block->entries() + block->size;
-        std::memcpy (static_cast<void*> (&entry->name), static_cast<const void*> (&emptyText), sizeof (juce::String));
-        new (&entry->value) StatePtr();
-        ++block->size;
-        return *entry;
-    }
-
-
-    /** The entries of a variables State in place, for walks over a whole tree that need neither the
-        bound checks of State's accessors nor a call per entry (list must be a variables State). */
-    static const StateVariable* entriesOf (const State& list) noexcept
-    {
-        jassert (list.type == State::Type::variables);
-        return list.value.variables.begin();
-    }
-
-    /** While one exists, States are made on the heap: template parameters go into the registry for
-        the life of the process, and must not keep the arena of a whole document alive. */
-    class HeapOnly
-    {
-    public:
-        explicit HeapOnly (StateReaderMemory& m) noexcept : memory (m)   { ++memory.heapOnly; memory.openArena = nullptr; }
-        ~HeapOnly()                                                       { if (--memory.heapOnly == 0) memory.openArena = memory.arena; }
-
-    private:
-        StateReaderMemory& memory;
-        JUCE_DECLARE_NON_COPYABLE (HeapOnly)
-    };
-
-private:
-    static constexpr size_t statesBeforeArena = 512;
-
-    /** makeState before the arena exists (or while States go to the heap). */
-    State* makeStateSlowly();
-    /** reserveVariables when the entries do not go into the arena. */
-    void reserveVariablesSlowly (State& list, size_t n);
-
-    StateArena* arena = nullptr;
-    // The arena while States may go into it (it exists, and no HeapOnly is open), else null.
-    StateArena* openArena = nullptr;
-    size_t numStates = 0;
-    int heapOnly = 0;
-    bool arenaAllowed = StateArena::isEnabled();
-
-    JUCE_DECLARE_NON_COPYABLE (StateReaderMemory)
 };
 
 } // namespace zek

@@ -3,6 +3,8 @@
 #include <juce_core/juce_core.h>
 
 #include <cstddef>
+#include <cstring>
+#include <string_view>
 
 #if defined (_MSC_VER)
  #include <intrin.h>
@@ -13,8 +15,8 @@ namespace zek::codec
 
 //==============================================================================
 // The small tricks the State readers and writers share, in one place and one spelling: the hash of
-// their direct-mapped caches, and the bit operations and prefetches that compilers spell each in
-// their own way.
+// their direct-mapped caches, the comparison of the names they keep, and the bit operations and
+// prefetches that compilers spell each in their own way.
 
 /** The odd constant nearest 2^64 divided by the golden ratio. Multiplying a key by it spreads every
     bit of the key into the high bits of the product (Fibonacci hashing). */
@@ -75,6 +77,52 @@ inline void prefetch (const void* address) noexcept
    #else
     __builtin_prefetch (address);
    #endif
+}
+
+//==============================================================================
+/** Equal runs of bytes, compared a word at a time without a call: names and short strings are
+    compared many times per document by both readers. Never reads outside either run. */
+inline bool sameBytes (std::string_view a, std::string_view b) noexcept
+{
+    const auto n = a.size();
+
+    if (n != b.size())
+        return false;
+
+    const auto* p = a.data();
+    const auto* q = b.data();
+
+    if (n >= 8)
+    {
+        juce::uint64 x, y, difference = 0;
+
+        for (size_t i = 0; i + 8 <= n; i += 8)
+        {
+            std::memcpy (&x, p + i, 8);
+            std::memcpy (&y, q + i, 8);
+            difference |= x ^ y;
+        }
+
+        std::memcpy (&x, p + n - 8, 8);
+        std::memcpy (&y, q + n - 8, 8);
+        return (difference | (x ^ y)) == 0;
+    }
+
+    if (n >= 4)
+    {
+        juce::uint32 x1, y1, x2, y2;
+        std::memcpy (&x1, p, 4);
+        std::memcpy (&y1, q, 4);
+        std::memcpy (&x2, p + n - 4, 4);
+        std::memcpy (&y2, q + n - 4, 4);
+        return ((x1 ^ y1) | (x2 ^ y2)) == 0;
+    }
+
+    for (size_t i = 0; i < n; ++i)
+        if (p[i] != q[i])
+            return false;
+
+    return true;
 }
 
 } // namespace zek::codec

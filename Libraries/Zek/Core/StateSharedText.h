@@ -6,7 +6,10 @@
 #include <cstddef>
 #include <cstring>
 #include <new>
-#include <string_view>
+
+static_assert (JUCE_MAJOR_VERSION == 7 && JUCE_MINOR_VERSION == 0 && JUCE_BUILDNUMBER == 5,
+               "StateSharedText relies on the layout of JUCE 7.0.5's texts: check the layout of this JUCE "
+               "(juce_String.cpp) and the version here, or make the binary reader copy its texts the ordinary way");
 
 namespace zek
 {
@@ -22,7 +25,11 @@ namespace zek
     be released at any time, on any thread, and never frees the text early.
 
     This relies on where JUCE keeps the count of a text (just before its bytes, in the block that holds
-    both); a check made once confirms it on a real text, and without it every copy is an ordinary one.
+    both), which is not part of JUCE's interface: it is checked for the one JUCE version below (any
+    other fails the build, so that the check is made again before the version changes), and a check
+    made once at run time confirms it on a real text (without it every copy is an ordinary one). The
+    binary reader uses it for the names and texts it copies into every entry: an ordinary copy costs
+    a call and an atomic step each, about a tenth of the time of a read of a program-written document.
 */
 class StateSharedText
 {
@@ -178,51 +185,5 @@ private:
 
     JUCE_DECLARE_NON_COPYABLE (StateSharedText)
 };
-
-//==============================================================================
-/** Equal runs of bytes, compared a word at a time without a call: names and short strings are
-    compared many times per document by both readers. Never reads outside either run. */
-inline bool sameBytes (std::string_view a, std::string_view b) noexcept
-{
-    const auto n = a.size();
-
-    if (n != b.size())
-        return false;
-
-    const auto* p = a.data();
-    const auto* q = b.data();
-
-    if (n >= 8)
-    {
-        juce::uint64 x, y, difference = 0;
-
-        for (size_t i = 0; i + 8 <= n; i += 8)
-        {
-            std::memcpy (&x, p + i, 8);
-            std::memcpy (&y, q + i, 8);
-            difference |= x ^ y;
-        }
-
-        std::memcpy (&x, p + n - 8, 8);
-        std::memcpy (&y, q + n - 8, 8);
-        return (difference | (x ^ y)) == 0;
-    }
-
-    if (n >= 4)
-    {
-        juce::uint32 x1, y1, x2, y2;
-        std::memcpy (&x1, p, 4);
-        std::memcpy (&y1, q, 4);
-        std::memcpy (&x2, p + n - 4, 4);
-        std::memcpy (&y2, q + n - 4, 4);
-        return ((x1 ^ y1) | (x2 ^ y2)) == 0;
-    }
-
-    for (size_t i = 0; i < n; ++i)
-        if (p[i] != q[i])
-            return false;
-
-    return true;
-}
 
 } // namespace zek

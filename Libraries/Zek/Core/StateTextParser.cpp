@@ -1,8 +1,7 @@
 #include "Zek/Core/StateTextParser.h"
 
-#include "Zek/Core/StateArena.h"
 #include "Zek/Core/StateCodecSupport.h"
-#include "Zek/Core/StateSharedText.h"
+#include "Zek/Core/StateReaderMemory.h"
 
 #include "Zek/Core/ExecutionContext.h"
 #include "Zek/Core/Utf8Validation.h"
@@ -389,18 +388,18 @@ private:
     bool errorReported = false;
     std::string unescaped;
     StateReaderMemory memory;
-    // A variable of a list that is not made yet: its name as the bits of a text handle (null for no
-    // name; see StateSharedText::copyAsBits) and its value, a State that no handle holds yet. Plain
-    // words, so that gathering them costs no calls: parseList or dropPendingVariables hands each one
-    // on exactly once.
+    // A variable of a list that is not made yet: its name (empty for no name) and its value, a State
+    // that no handle holds yet. parseList or dropPendingVariables hands each value on exactly once.
     struct PendingVariable
     {
-        void* nameBits;
+        PendingVariable (const juce::String& n, State* v) noexcept : name (n), value (v) {}
+
+        juce::String name;
         State* value;
     };
 
     std::vector<PendingVariable> pendingVariables;
-    // What a list's entry holds before its name's handle is placed into it.
+    // The name of a pending variable that has none.
     const juce::String noName;
 
     // Documents repeat the same few variable and class names many times: each distinct name is made
@@ -411,7 +410,7 @@ private:
     struct NameSlot
     {
         std::string_view key;
-        StateSharedText text;
+        juce::String text;
         // The plain class expression of the name once it has been a class name, else null.
         const ClassExpression* plainExpression = nullptr;
     };
@@ -494,7 +493,7 @@ private:
     struct TextSlot
     {
         std::string_view raw;
-        StateSharedText text;
+        juce::String text;
     };
 
     static constexpr size_t numTextSlots = 512, maxCachedTextSize = 64;
@@ -520,7 +519,7 @@ private:
     {
         auto& slot = getTemplateSlot (key);
 
-        if (slot.key.data() != nullptr && sameBytes (slot.key, key))
+        if (slot.key.data() != nullptr && codec::sameBytes (slot.key, key))
             return &slot.cached;
 
         auto found = templateInstances.find (key);
@@ -571,10 +570,10 @@ private:
 
         auto& slot = nameSlots[hashOfName (key) & (numNameSlots - 1)];
 
-        if (slot.key.data() == nullptr || ! sameBytes (slot.key, key))
+        if (slot.key.data() == nullptr || ! codec::sameBytes (slot.key, key))
         {
             slot.key = key;
-            slot.text.set (token.toString());
+            slot.text = token.toString();
             slot.plainExpression = nullptr;
         }
 
@@ -583,7 +582,7 @@ private:
 
     juce::String getNameText (const Token& token)
     {
-        return getNameSlot (token).text.get();
+        return getNameSlot (token).text;
     }
 
     const ClassExpression* getPlainExpression (const Token& token)
@@ -602,7 +601,7 @@ private:
             return slot.plainExpression = found->second;
 
         juce::String refused;
-        auto* expression = ClassExpression::fromNameRead (slot.text.get(), refused);
+        auto* expression = ClassExpression::fromNameRead (slot.text, refused);
 
         if (expression == nullptr)
             return reportRefusedName (token, refused);
@@ -715,35 +714,6 @@ private:
     }
 
     //==============================================================================
-    // Nearly every State that gets a value here was just made, and is void: its value has nothing to
-    // free and no object to make first, so the value is written in place without changing the type
-    // the long way.
-
-    /** Gives target a type whose value is a plain word, which the caller then writes. */
-    static void setScalarType (State& target, State::Type type)
-    {
-        if (target.type == State::Type::voidType)
-            target.type = type;
-        else
-            target.setType (type);
-    }
-
-    /** Makes target a string State holding a copy of text. */
-    static void setSharedString (State& target, StateSharedText& text)
-    {
-        if (target.type == State::Type::voidType)
-        {
-            StateSharedText::placeAt (&target.value.string, text.copyAsBits());
-            target.type = State::Type::string;
-        }
-        else
-        {
-            target.setType (State::Type::string);
-            text.copyInto (target.value.string);
-        }
-    }
-
-    //==============================================================================
     /** One value: optional class prefix, uid and version, then a body. Reports and returns false when
         no value is there. */
     bool parseValue (State& target, int depth)
@@ -839,9 +809,7 @@ private:
 
             if (token.is ("true") || token.is ("True") || token.is ("false") || token.is ("False"))
             {
-                setScalarType (target, State::Type::boolean);
-                target.value.bits = 0;
-                target.value.boolean = (token[0] == 't' || token[0] == 'T');
+                StateBuilder::placeBoolean (target, token[0] == 't' || token[0] == 'T');
                 return true;
             }
 
@@ -849,8 +817,7 @@ private:
 
             if (parseIntegerToken (token, integer))
             {
-                setScalarType (target, State::Type::integer);
-                target.value.integer = integer;
+                StateBuilder::placeInteger (target, integer);
                 return true;
             }
 
@@ -863,8 +830,7 @@ private:
 
             if (isRealToken (token))
             {
-                setScalarType (target, State::Type::real);
-                target.value.real = convertRealToken (token);
+                StateBuilder::placeReal (target, convertRealToken (token));
                 return true;
             }
 
@@ -954,16 +920,14 @@ private:
                 return false;
 
             const auto quotient = exactQuotient (digits, fractionDigits);
-            setScalarType (target, State::Type::real);
-            target.value.real = negative ? -quotient : quotient;
+            StateBuilder::placeReal (target, negative ? -quotient : quotient);
         }
         else
         {
             if (integerDigits == 0 || integerDigits > 18)
                 return false;
 
-            setScalarType (target, State::Type::integer);
-            target.value.integer = negative ? -(juce::int64) digits : (juce::int64) digits;
+            StateBuilder::placeInteger (target, negative ? -(juce::int64) digits : (juce::int64) digits);
         }
 
         position = p;
@@ -1014,9 +978,9 @@ private:
 
             slot = &textSlots[hashOfText (raw) & (numTextSlots - 1)];
 
-            if (slot->raw.data() != nullptr && sameBytes (slot->raw, raw))
+            if (slot->raw.data() != nullptr && codec::sameBytes (slot->raw, raw))
             {
-                setSharedString (target, slot->text);
+                StateBuilder::placeText (target, slot->text);
                 return true;
             }
         }
@@ -1026,8 +990,8 @@ private:
             if (slot != nullptr)
             {
                 slot->raw = raw;
-                slot->text.set (juce::String::fromUTF8 (raw.data(), (int) raw.size()));
-                setSharedString (target, slot->text);
+                slot->text = juce::String::fromUTF8 (raw.data(), (int) raw.size());
+                StateBuilder::placeText (target, slot->text);
                 return true;
             }
 
@@ -1053,7 +1017,7 @@ private:
         if (slot != nullptr)
         {
             slot->raw = raw;
-            slot->text.set (juce::String (target.getString()));
+            slot->text = target.getString();
         }
 
         return true;
@@ -1070,8 +1034,7 @@ private:
 
         if (readUidToken (uid))
         {
-            setScalarType (target, State::Type::weakPointer);
-            target.value.uid = uid;
+            StateBuilder::placeWeakPointer (target, uid);
             return true;
         }
 
@@ -1135,9 +1098,7 @@ private:
              || (position + size < length && ! tokenEnds.contains (data[position + size])))
             return false;
 
-        setScalarType (target, State::Type::boolean);
-        target.value.bits = 0;
-        target.value.boolean = isTrue;
+        StateBuilder::placeBoolean (target, isTrue);
         position += size;
         skipWhitespace();
         return true;
@@ -1146,22 +1107,12 @@ private:
     bool parseOwnedPointer (State& target, int depth)
     {
         position += 2;
-        auto child = StatePtr::adopt (memory.makeState());
+        auto child = StateBuilder::adopt (memory.makeState());
 
         if (! parseValue (*child, depth + 1))
             return false;
 
-        if (target.type == State::Type::voidType)
-        {
-            // A void value has nothing to free: the handle is moved into place.
-            new (&target.value.owned) StatePtr (std::move (child));
-            target.type = State::Type::ownedPointer;
-        }
-        else
-        {
-            target.setType (State::Type::ownedPointer);
-            target.value.owned = std::move (child);
-        }
+        StateBuilder::placeOwned (target, std::move (child));
         return true;
     }
 
@@ -1271,28 +1222,19 @@ private:
 
         if (last > first)
         {
-            if (target.getNumVariables() == 0)
-                memory.reserveVariables (target, last - first);
-
-            auto& list = target.value.variables;
+            auto& list = memory.reserveVariables (target, target.getNumVariables() == 0 ? last - first : 0);
 
             for (auto i = first; i < last; ++i)
             {
                 auto& pending = pendingVariables[i];
                 // The entry's handle is made first: should the list fail to grow, it frees the value,
-                // while the name is still given back by dropPendingVariables.
+                // while the name is still released by dropPendingVariables.
                 auto* value = pending.value;
                 pending.value = nullptr;
-                auto& entry = list.emplace_back (noName, StatePtr::adopt (value));
-
-                if (pending.nameBits != nullptr)
-                {
-                    StateSharedText::placeInto (entry.name, pending.nameBits);
-                    pending.nameBits = nullptr;
-                }
+                StateBuilder::appendEntry (list, std::move (pending.name), StateBuilder::adopt (value));
             }
 
-            pendingVariables.resize (first);
+            pendingVariables.erase (pendingVariables.begin() + (std::ptrdiff_t) first, pendingVariables.end());
         }
 
         return true;
@@ -1302,15 +1244,10 @@ private:
     void dropPendingVariables (size_t first) noexcept
     {
         for (auto i = first; i < pendingVariables.size(); ++i)
-        {
-            if (pendingVariables[i].nameBits != nullptr)
-                StateSharedText::release (pendingVariables[i].nameBits);
-
             if (pendingVariables[i].value != nullptr)
-                StatePtr::adopt (pendingVariables[i].value).reset();
-        }
+                StateBuilder::adopt (pendingVariables[i].value).reset();
 
-        pendingVariables.resize (first);
+        pendingVariables.erase (pendingVariables.begin() + (std::ptrdiff_t) first, pendingVariables.end());
     }
 
     bool parseEntries (int depth)
@@ -1366,12 +1303,7 @@ private:
         // The entry is there before anything that it will own is made, so that nothing leaks when a
         // step throws. The name is copied before the value is parsed: the value's names may take over
         // its slot.
-        pendingVariables.push_back ({ nullptr, nullptr });
-        auto& pending = pendingVariables.back();
-
-        if (name != nullptr)
-            pending.nameBits = name->text.copyAsBits();
-
+        auto& pending = pendingVariables.emplace_back (name != nullptr ? name->text : noName, nullptr);
         auto* value = memory.makeState();
         pending.value = value;
         return parseValue (*value, depth + 1);
@@ -1402,58 +1334,8 @@ private:
         const auto afterName = position;
         const ClassExpression* expression = nullptr;
 
-        if (atByte ('('))
-        {
-            const auto nameStart = (size_t) (name.start - data);
-            const auto close = findCacheableTemplateEnd (position);
-            const std::string_view key (name.start, close > 0 ? close + 1 - nameStart : 0);
-
-            if (close > 0)
-            {
-                auto* found = findTemplateInstance (key);
-
-                if (found != nullptr && depth <= found->depth)
-                {
-                    position = close + 1;
-                    skipWhitespace();
-                    expression = found->expression;
-                }
-            }
-
-            if (expression == nullptr)
-            {
-                ++position;
-                // The parameters may be kept by the registry for the life of the process.
-                const StateReaderMemory::HeapOnly heapOnly (memory);
-                auto list = StatePtr::adopt (new State());
-
-                if (! parseList (*list, depth))
-                    return nullptr;
-
-                skipWhitespace();
-
-                // Parameters that carry a class, uid or version, or hold a buffer, could not be written
-                // back in this form.
-                if (atByte (')') && list->getNumVariables() > 0 && ClassExpression::canBeParameters (*list))
-                {
-                    const auto closedAt = position;
-                    ++position;
-                    skipWhitespace();
-                    juce::String refused;
-                    expression = ClassExpression::templateInstanceRead (getNameText (name), list->getNumVariables() == 1
-                                                                                      ? list->getVariableValue (0)
-                                                                                      : list,
-                                                                        refused);
-
-                    if (expression == nullptr && refused.isNotEmpty())
-                        return reportRefusedName (name, refused);
-
-                    if (expression != nullptr && close > 0 && closedAt == close
-                         && templateInstances.size() < maxCachedNames)
-                        rememberTemplateInstance (key, { expression, depth });
-                }
-            }
-        }
+        if (atByte ('(') && ! parseTemplateInstance (name, depth, expression))
+            return nullptr;
 
         if (expression == nullptr)
         {
@@ -1467,6 +1349,74 @@ private:
             return nullptr;
         }
 
+        return parseQualifiers (expression, depth);
+    }
+
+    /** The template parameters after a class name, at "(": sets expression to the instance (from
+        the cache of instances read before when the same text was), or leaves it null when they do
+        not make one (the name then stands alone). False after an error reported. */
+    bool parseTemplateInstance (const Token& name, int depth, const ClassExpression*& expression)
+    {
+        const auto nameStart = (size_t) (name.start - data);
+        const auto close = findCacheableTemplateEnd (position);
+        const std::string_view key (name.start, close > 0 ? close + 1 - nameStart : 0);
+
+        if (close > 0)
+        {
+            auto* found = findTemplateInstance (key);
+
+            if (found != nullptr && depth <= found->depth)
+            {
+                position = close + 1;
+                skipWhitespace();
+                expression = found->expression;
+            }
+        }
+
+        if (expression == nullptr)
+        {
+            ++position;
+            // The parameters may be kept by the registry for the life of the process.
+            const StateReaderMemory::HeapOnly heapOnly (memory);
+            auto list = StateBuilder::adopt (new State());
+
+            if (! parseList (*list, depth))
+                return false;
+
+            skipWhitespace();
+
+            // Parameters that carry a class, uid or version, or hold a buffer, could not be written
+            // back in this form.
+            if (atByte (')') && list->getNumVariables() > 0 && ClassExpression::canBeParameters (*list))
+            {
+                const auto closedAt = position;
+                ++position;
+                skipWhitespace();
+                juce::String refused;
+                expression = ClassExpression::templateInstanceRead (getNameText (name), list->getNumVariables() == 1
+                                                                                  ? list->getVariableValue (0)
+                                                                                  : list,
+                                                                    refused);
+
+                if (expression == nullptr && refused.isNotEmpty())
+                {
+                    reportRefusedName (name, refused);
+                    return false;
+                }
+
+                if (expression != nullptr && close > 0 && closedAt == close
+                     && templateInstances.size() < maxCachedNames)
+                    rememberTemplateInstance (key, { expression, depth });
+            }
+        }
+
+        return true;
+    }
+
+    /** The chain of ":name" steps that qualify expression; the last expression read, or null after an
+        error reported. */
+    const ClassExpression* parseQualifiers (const ClassExpression* expression, int depth)
+    {
         while (position < length)
         {
             const auto beforeColon = position;
@@ -1566,7 +1516,7 @@ StateTextParser::~StateTextParser() = default;
 
 StatePtr StateTextParser::parseDocument()
 {
-    auto result = StatePtr::adopt (new State());
+    auto result = StateBuilder::adopt (new State());
     return impl->parseDocument (*result) ? result : StatePtr();
 }
 

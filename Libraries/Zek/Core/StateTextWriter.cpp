@@ -2,14 +2,16 @@
 
 #include "Zek/Core/ClassExpression.h"
 #include "Zek/Core/MemoryChecks.h"
-#include "Zek/Core/StateArena.h"
 #include "Zek/Core/StateCodecSupport.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdint>
 #include <cmath>
 #include <cstring>
 #include <string>
+#include <unordered_map>
+#include <vector>
 
 #if defined (__SSE2__)
  #include <emmintrin.h>
@@ -384,10 +386,249 @@ namespace
 }
 
 //==============================================================================
+/** Everything the writer keeps: its streams, the text gathered, and the caches of class texts,
+    name widths and what one-line tries learnt. */
+struct StateTextWriter::Implementation
+{
+    Implementation (juce::OutputStream& textStream, juce::OutputStream& sideStream);
+    ~Implementation();
+
+    void writeState (const State& state);
+    void write (const juce::String& text);
+    juce::uint64 measure (const State& state, juce::uint64 limit) const;
+    bool hasFailed() const noexcept     { return failed; }
+
+    static constexpr size_t blockSize = 256 * 1024;
+
+    juce::OutputStream& textStream;
+    juce::OutputStream& sideStream;
+    juce::uint64 indent = 0;
+    juce::uint64 column = 0;
+    // How many of the States being written (the current one and those around it) go on one line.
+    int numOnOneLine = 0;
+    bool pendingNewline = false;
+    bool failed = false;
+
+    /** Bytes gathered in memory that grows by doubling, appended with plain copies. */
+    class TextBlock
+    {
+    public:
+        bool empty() const noexcept             { return used == 0; }
+        size_t size() const noexcept            { return used; }
+        const char* data() const noexcept       { return storage.get(); }
+        void clear() noexcept                   { used = 0; }
+        void resize (size_t newSize) noexcept   { jassert (newSize <= used); used = newSize; }
+
+        void reserve (size_t numBytes)
+        {
+            if (numBytes > capacity)
+                grow (numBytes);
+        }
+
+        void append (const char* bytes, size_t numBytes)
+        {
+            if (numBytes == 0)
+                return;
+
+            if (capacity - used < numBytes)
+                grow (used + numBytes);
+
+            copySmall (storage.get() + used, bytes, numBytes);
+            used += numBytes;
+        }
+
+        void append (size_t count, char c)
+        {
+            if (count == 0)
+                return;
+
+            if (capacity - used < count)
+                grow (used + count);
+
+            std::memset (storage.get() + used, c, count);
+            used += count;
+        }
+
+        void push_back (char c)
+        {
+            if (used == capacity)
+                grow (used + 1);
+
+            storage[used++] = c;
+        }
+
+    private:
+        std::unique_ptr<char[]> storage;
+
+        // Most pieces are a few bytes long: copies of fixed sizes stay inline, where a call to
+        // memcpy would cost more than the copy.
+        static void copySmall (char* to, const char* from, size_t numBytes) noexcept
+        {
+            if (numBytes > 16 && numBytes <= 64)
+            {
+                std::memcpy (to, from, 16);
+
+                if (numBytes > 32)
+                {
+                    std::memcpy (to + 16, from + 16, 16);
+                    std::memcpy (to + numBytes - 32, from + numBytes - 32, 16);
+                }
+
+                std::memcpy (to + numBytes - 16, from + numBytes - 16, 16);
+            }
+            else if (numBytes >= 8 && numBytes <= 16)
+            {
+                std::memcpy (to, from, 8);
+                std::memcpy (to + numBytes - 8, from + numBytes - 8, 8);
+            }
+            else if (numBytes >= 4 && numBytes < 8)
+            {
+                std::memcpy (to, from, 4);
+                std::memcpy (to + numBytes - 4, from + numBytes - 4, 4);
+            }
+            else if (numBytes < 4)
+            {
+                to[0] = from[0];
+                to[numBytes / 2] = from[numBytes / 2];
+                to[numBytes - 1] = from[numBytes - 1];
+            }
+            else
+            {
+                std::memcpy (to, from, numBytes);
+            }
+        }
+        size_t used = 0, capacity = 0;
+
+        void grow (size_t needed)
+        {
+            const auto newCapacity = std::max (needed, 2 * capacity);
+            std::unique_ptr<char[]> larger (new char[newCapacity]);
+
+            if (used > 0)
+                std::memcpy (larger.get(), storage.get(), used);
+
+            storage = std::move (larger);
+            capacity = newCapacity;
+        }
+    };
+
+    // The text is gathered here and handed to the stream in large blocks (and at the end of each
+    // public call), so that the stream sees a few calls rather than one per piece.
+    TextBlock pending;
+
+    // Class expressions are interned and immutable: the text of each is made once per writer.
+    struct ExpressionText
+    {
+        juce::String text;
+        size_t numBytes = 0, numCharacters = 0;
+    };
+
+    mutable std::unordered_map<const ClassExpression*, ExpressionText> expressionTexts;
+    // The last one asked for: runs of States of one class find it without a lookup (map entries stay put).
+    mutable const ClassExpression* lastExpression = nullptr;
+    mutable const ExpressionText* lastExpressionText = nullptr;
+
+    struct Piece;
+
+    // The widths of names: a document shares each name's text among its entries, so the counts are
+    // kept by the text's address, in a small table that each writeState starts afresh (the tree may
+    // change between two calls).
+    struct NameWidth
+    {
+        const char* text = nullptr;
+        size_t numBytes = 0, numCharacters = 0;
+    };
+
+    std::unique_ptr<NameWidth[]> nameWidths;
+    static constexpr size_t numNameWidths = 256;
+
+    /** The bytes and characters of a name's text. */
+    const NameWidth& getNameWidth (const char* text);
+    /** Emits a pending line break and indentation, then a name of the tree. */
+    void writeName (const juce::String& name);
+    // Texts of values that are neither short nor held by the State (escaped strings, unusual reals),
+    // made again for each such value.
+    mutable std::string escapedText;
+    mutable juce::String otherText;
+
+    /** Asks for the memory that writing entry index of a list will read soon: the value State of the
+        entry two ahead, and what the next entry's value points to (its entries, its text or its owned State). */
+    static void prefetchAhead (const StateVariable* entries, int index, int numEntries) noexcept;
+
+    bool isOnOneLine() const noexcept   { return numOnOneLine > 0; }
+    const ExpressionText& getExpressionText (const ClassExpression& expression) const;
+    /** The short text of a value written in one piece (every type but lists, owned pointers, native
+        pointers and buffers). */
+    void getValueText (const State& state, Piece& piece) const;
+    void markNewlineUnlessOnOneLine() noexcept;
+    void emitPendingNewline();
+    /** Writes UTF-8 bytes that make numCharacters characters. */
+    void writeBytes (const char* utf8, size_t numBytes, size_t numCharacters);
+    void writeAscii (const char* text);
+    void writeVariables (const State& state);
+    void writeBuffer (const State& state);
+    void writeStateInLayout (const State& state);
+
+    // Where a one-line try that failed put what it learnt, and the cursor to go back to afterwards.
+    struct FailedTry
+    {
+        size_t knownBase = 0, knownTextBase = 0, outerCursor = 0, outerEnd = 0;
+        bool learnt = false;
+    };
+
+    /** writeStateInLayout for a State that does not start on a line that an outer State keeps:
+        writes it on one line when a try that went past it made its text, or when a try here fits
+        (true). Otherwise sets fits when its measure fits all the same (a State whose text is made
+        only as it is written), and fills failed with what the try learnt. */
+    bool writeKnownOrOnOneLine (const State& state, bool& fits, FailedTry& failed);
+    /** The class expression, uid and version in front of a value. */
+    void writeHeader (const State& state);
+    /** The value of a State, its lists and owned States laid out one entry per line where needed. */
+    void writeValueInLayout (const State& state);
+    void writeText (const juce::String& text);
+    void flushText();
+    /** Appends the one-line text of state to the gathered text (a State that fits is written from it,
+        so no value is formatted twice) and adds its measure to width (as measure
+        counts it) and its characters to numCharacters, stopping once width reaches limit. False when
+        it stops there, or for a State whose one-line text cannot be made ahead of writing (buffers take
+        the side stream's position as they are written; native pointers are measured as 10). */
+    bool renderOneLine (const State& state, juce::uint64 limit, juce::uint64& width, juce::uint64& numCharacters);
+    /** renderOneLine for a State nested in the one being tried, which leaves what it learns in known. */
+    bool renderNested (const State& state, juce::uint64 limit, juce::uint64& width, juce::uint64& numCharacters);
+
+    // What a one-line try that failed learnt about the States it went through, so that the layout that
+    // follows neither formats a value again nor tries again a State that cannot fit: for each State
+    // that it finished, its text (kept in knownText) and width; for each that it left unfinished, the
+    // width reached, a lower bound of its own. Kept in the order in which the layout meets the States
+    // and read with a cursor; what a try learnt is dropped once the State that it tried is written.
+    struct Known
+    {
+        const State* state;
+        size_t offset, numBytes;
+        juce::uint64 numCharacters, width;
+        bool finished;
+    };
+
+    std::vector<Known> known;
+    TextBlock knownText;
+    // The entries that may be read (those before knownEnd were learnt by tries that are over), and the next one.
+    size_t knownCursor = 0, knownEnd = 0;
+
+    /** The entry for state when it is the next one to read (it is then taken), else null. */
+    const Known* takeKnown (const State& state) noexcept
+    {
+        if (knownCursor < knownEnd && known[knownCursor].state == &state)
+            return &known[knownCursor++];
+
+        return nullptr;
+    }
+};
+
+//==============================================================================
 /** The text of a value written in one piece: short texts in the buffer, the bytes of a string State
     that needs no escapes (to be quoted), other texts in the writer (valid until the next value). Not
     copyable: data may point into the piece itself. */
-struct StateTextWriter::Piece
+struct StateTextWriter::Implementation::Piece
 {
     Piece() = default;
 
@@ -406,7 +647,7 @@ struct StateTextWriter::Piece
 };
 
 //==============================================================================
-forcedinline void StateTextWriter::prefetchAhead (const StateVariable* entries, int index, int numEntries) noexcept
+forcedinline void StateTextWriter::Implementation::prefetchAhead (const StateVariable* entries, int index, int numEntries) noexcept
 {
     // A document's States are spread over the heap: the walk would otherwise wait on each in turn.
     if (index + 2 < numEntries)
@@ -419,7 +660,7 @@ forcedinline void StateTextWriter::prefetchAhead (const StateVariable* entries, 
         {
             if (next->getType() == State::Type::variables)
             {
-                if (auto* nextEntries = StateReaderMemory::entriesOf (*next))
+                if (auto* nextEntries = next->getVariableEntries())
                     codec::prefetch (reinterpret_cast<const char*> (nextEntries) - 1);
             }
             else if (next->getType() == State::Type::string)
@@ -434,18 +675,18 @@ forcedinline void StateTextWriter::prefetchAhead (const StateVariable* entries, 
     }
 }
 
-StateTextWriter::StateTextWriter (juce::OutputStream& text, juce::OutputStream& side)
+StateTextWriter::Implementation::Implementation (juce::OutputStream& text, juce::OutputStream& side)
     : textStream (text), sideStream (side)
 {
     pending.reserve (blockSize);
 }
 
-StateTextWriter::~StateTextWriter()
+StateTextWriter::Implementation::~Implementation()
 {
     flushText();
 }
 
-void StateTextWriter::flushText()
+void StateTextWriter::Implementation::flushText()
 {
     if (! pending.empty() && ! textStream.write (pending.data(), pending.size()))
         failed = true;
@@ -453,13 +694,13 @@ void StateTextWriter::flushText()
     pending.clear();
 }
 
-void StateTextWriter::markNewlineUnlessOnOneLine() noexcept
+void StateTextWriter::Implementation::markNewlineUnlessOnOneLine() noexcept
 {
     if (! isOnOneLine())
         pendingNewline = true;
 }
 
-void StateTextWriter::emitPendingNewline()
+void StateTextWriter::Implementation::emitPendingNewline()
 {
     if (! pendingNewline)
         return;
@@ -483,7 +724,7 @@ void StateTextWriter::emitPendingNewline()
     column = numSpaces;
 }
 
-forcedinline void StateTextWriter::writeBytes (const char* utf8, size_t numBytes, size_t numCharacters)
+forcedinline void StateTextWriter::Implementation::writeBytes (const char* utf8, size_t numBytes, size_t numCharacters)
 {
     emitPendingNewline();
     pending.append (utf8, numBytes);
@@ -493,19 +734,19 @@ forcedinline void StateTextWriter::writeBytes (const char* utf8, size_t numBytes
         flushText();
 }
 
-forcedinline void StateTextWriter::writeAscii (const char* text)
+forcedinline void StateTextWriter::Implementation::writeAscii (const char* text)
 {
     const auto size = std::strlen (text);
     writeBytes (text, size, size);
 }
 
-void StateTextWriter::write (const juce::String& text)
+void StateTextWriter::Implementation::write (const juce::String& text)
 {
     writeText (text);
     flushText();
 }
 
-void StateTextWriter::writeText (const juce::String& text)
+void StateTextWriter::Implementation::writeText (const juce::String& text)
 {
     // Bytes and characters counted in one pass (characters as UTF-8 lead bytes).
     const auto* bytes = text.toRawUTF8();
@@ -513,7 +754,7 @@ void StateTextWriter::writeText (const juce::String& text)
     writeBytes (bytes, counts.numBytes, counts.numCharacters);
 }
 
-forcedinline const StateTextWriter::NameWidth& StateTextWriter::getNameWidth (const char* text)
+forcedinline const StateTextWriter::Implementation::NameWidth& StateTextWriter::Implementation::getNameWidth (const char* text)
 {
     if (nameWidths == nullptr)
         nameWidths.reset (new NameWidth[numNameWidths]);
@@ -532,14 +773,14 @@ forcedinline const StateTextWriter::NameWidth& StateTextWriter::getNameWidth (co
     return slot;
 }
 
-void StateTextWriter::writeName (const juce::String& name)
+void StateTextWriter::Implementation::writeName (const juce::String& name)
 {
     const auto* text = name.toRawUTF8();
     const auto& width = getNameWidth (text);
     writeBytes (text, width.numBytes, width.numCharacters);
 }
 
-const StateTextWriter::ExpressionText& StateTextWriter::getExpressionText (const ClassExpression& expression) const
+const StateTextWriter::Implementation::ExpressionText& StateTextWriter::Implementation::getExpressionText (const ClassExpression& expression) const
 {
     if (lastExpression == &expression)
         return *lastExpressionText;
@@ -560,7 +801,7 @@ const StateTextWriter::ExpressionText& StateTextWriter::getExpressionText (const
     return found->second;
 }
 
-void StateTextWriter::getValueText (const State& state, Piece& piece) const
+void StateTextWriter::Implementation::getValueText (const State& state, Piece& piece) const
 {
     switch (state.getType())
     {
@@ -679,7 +920,7 @@ void StateTextWriter::getValueText (const State& state, Piece& piece) const
 }
 
 //==============================================================================
-void StateTextWriter::writeState (const State& state)
+void StateTextWriter::Implementation::writeState (const State& state)
 {
     if (nameWidths != nullptr)
         std::fill (nameWidths.get(), nameWidths.get() + numNameWidths, NameWidth());
@@ -689,86 +930,105 @@ void StateTextWriter::writeState (const State& state)
     flushText();
 }
 
-void StateTextWriter::writeStateInLayout (const State& state)
+void StateTextWriter::Implementation::writeStateInLayout (const State& state)
 {
     bool oneLine = true;
-    // Set when a try failed: where its entries and texts start, and the cursor to go back to afterwards.
-    size_t knownBase = 0, knownTextBase = 0, outerCursor = 0, outerEnd = 0;
-    bool learnt = false;
+    FailedTry failed;
 
     if (! isOnOneLine())
     {
-        // Measured from the end of the current line (or the indentation on a fresh line). A pending
-        // line break is not taken into account, so the layout matches existing files to the byte.
-        const auto start = column == 0 ? 2 * indent : column;
         oneLine = false;
-        const auto* found = takeKnown (state);
 
-        if (found != nullptr && found->finished)
-        {
-            // Its one-line text was made by a try that went past it: written from there when it fits here.
-            if (start < lineWidth && found->width < lineWidth - start)
-            {
-                emitPendingNewline();
-                pending.append (knownText.data() + found->offset, found->numBytes);
-                column += found->numCharacters;
-
-                if (pending.size() >= blockSize)
-                    flushText();
-
-                return;
-            }
-        }
-        // A State that a try left unfinished at least as wide as the room here is not tried again.
-        else if (start < lineWidth && (found == nullptr || found->width < lineWidth - start))
-        {
-            // The one-line text is made in place, after the line break that its first write would
-            // make: kept when the State fits, taken back (line break included) when it does not.
-            const auto mark = pending.size();
-            const auto hadPendingNewline = pendingNewline;
-            const auto previousColumn = column;
-            emitPendingNewline();
-
-            const auto textStart = pending.size();
-            knownBase = known.size();
-            juce::uint64 width = 0, numCharacters = 0;
-
-            if (renderOneLine (state, lineWidth - start, width, numCharacters))
-            {
-                known.resize (knownBase);
-                column += numCharacters;
-
-                if (pending.size() >= blockSize)
-                    flushText();
-
-                return;
-            }
-
-            // What the try made is kept aside for the layout below, which reads it before anything
-            // learnt earlier (that is for the States after this one).
-            knownTextBase = knownText.size();
-            knownText.append (pending.data() + textStart, pending.size() - textStart);
-
-            for (auto i = knownBase; i < known.size(); ++i)
-                known[i].offset = known[i].offset - textStart + knownTextBase;
-
-            outerCursor = knownCursor;
-            outerEnd = knownEnd;
-            knownCursor = knownBase;
-            knownEnd = known.size();
-            learnt = true;
-
-            pending.resize (mark);
-            pendingNewline = hadPendingNewline;
-            column = previousColumn;
-
-            // Stopped at the limit, or a State whose text is made only as it is written: measured.
-            oneLine = width < lineWidth - start && measure (state, lineWidth - start) < lineWidth - start;
-        }
+        if (writeKnownOrOnOneLine (state, oneLine, failed))
+            return;
     }
 
     numOnOneLine += oneLine ? 1 : 0;
+    writeHeader (state);
+    writeValueInLayout (state);
+    numOnOneLine -= oneLine ? 1 : 0;
 
+    if (failed.learnt)
+    {
+        known.resize (failed.knownBase);
+        knownText.resize (failed.knownTextBase);
+        knownCursor = failed.outerCursor;
+        knownEnd = failed.outerEnd;
+    }
+}
+
+bool StateTextWriter::Implementation::writeKnownOrOnOneLine (const State& state, bool& fits, FailedTry& failed)
+{
+    const auto start = column == 0 ? 2 * indent : column;
+    const auto* found = takeKnown (state);
+
+    if (found != nullptr && found->finished)
+    {
+        // Its one-line text was made by a try that went past it: written from there when it fits here.
+        if (start < lineWidth && found->width < lineWidth - start)
+        {
+            emitPendingNewline();
+            pending.append (knownText.data() + found->offset, found->numBytes);
+            column += found->numCharacters;
+
+            if (pending.size() >= blockSize)
+                flushText();
+
+            return true;
+        }
+    }
+    // A State that a try left unfinished at least as wide as the room here is not tried again.
+    else if (start < lineWidth && (found == nullptr || found->width < lineWidth - start))
+    {
+        // The one-line text is made in place, after the line break that its first write would
+        // make: kept when the State fits, taken back (line break included) when it does not.
+        const auto mark = pending.size();
+        const auto hadPendingNewline = pendingNewline;
+        const auto previousColumn = column;
+        emitPendingNewline();
+
+        const auto textStart = pending.size();
+        failed.knownBase = known.size();
+        juce::uint64 width = 0, numCharacters = 0;
+
+        if (renderOneLine (state, lineWidth - start, width, numCharacters))
+        {
+            known.resize (failed.knownBase);
+            column += numCharacters;
+
+            if (pending.size() >= blockSize)
+                flushText();
+
+            return true;
+        }
+
+        // What the try made is kept aside for the layout below, which reads it before anything
+        // learnt earlier (that is for the States after this one).
+        failed.knownTextBase = knownText.size();
+        knownText.append (pending.data() + textStart, pending.size() - textStart);
+
+        for (auto i = failed.knownBase; i < known.size(); ++i)
+            known[i].offset = known[i].offset - textStart + failed.knownTextBase;
+
+        failed.outerCursor = knownCursor;
+        failed.outerEnd = knownEnd;
+        knownCursor = failed.knownBase;
+        knownEnd = known.size();
+        failed.learnt = true;
+
+        pending.resize (mark);
+        pendingNewline = hadPendingNewline;
+        column = previousColumn;
+
+        // Stopped at the limit, or a State whose text is made only as it is written: measured.
+        fits = width < lineWidth - start && measure (state, lineWidth - start) < lineWidth - start;
+    }
+
+    return false;
+}
+
+void StateTextWriter::Implementation::writeHeader (const State& state)
+{
     if (auto* expression = state.getClassExpression())
     {
         writeAscii ("'");
@@ -792,7 +1052,10 @@ void StateTextWriter::writeStateInLayout (const State& state)
         text[size] = ' ';
         writeBytes (text, size + 1, size + 1);
     }
+}
 
+void StateTextWriter::Implementation::writeValueInLayout (const State& state)
+{
     switch (state.getType())
     {
         case State::Type::ownedPointer:
@@ -841,19 +1104,9 @@ void StateTextWriter::writeStateInLayout (const State& state)
             break;
         }
     }
-
-    numOnOneLine -= oneLine ? 1 : 0;
-
-    if (learnt)
-    {
-        known.resize (knownBase);
-        knownText.resize (knownTextBase);
-        knownCursor = outerCursor;
-        knownEnd = outerEnd;
-    }
 }
 
-void StateTextWriter::writeVariables (const State& state)
+void StateTextWriter::Implementation::writeVariables (const State& state)
 {
     markNewlineUnlessOnOneLine();
     writeAscii ("{");
@@ -861,7 +1114,7 @@ void StateTextWriter::writeVariables (const State& state)
     ++indent;
 
     const auto numVariables = state.getNumVariables();
-    const auto* entries = StateReaderMemory::entriesOf (state);
+    const auto* entries = state.getVariableEntries();
 
     for (int i = 0; i < numVariables; ++i)
     {
@@ -887,7 +1140,7 @@ void StateTextWriter::writeVariables (const State& state)
     writeAscii ("}");
 }
 
-void StateTextWriter::writeBuffer (const State& state)
+void StateTextWriter::Implementation::writeBuffer (const State& state)
 {
     auto* buffer = state.getBuffer();
     const auto size = buffer != nullptr ? buffer->getSize() : 0;
@@ -899,7 +1152,7 @@ void StateTextWriter::writeBuffer (const State& state)
 }
 
 //==============================================================================
-bool StateTextWriter::renderOneLine (const State& state, juce::uint64 limit, juce::uint64& width, juce::uint64& numCharacters)
+bool StateTextWriter::Implementation::renderOneLine (const State& state, juce::uint64 limit, juce::uint64& width, juce::uint64& numCharacters)
 {
     auto add = [&] (const char* bytes, size_t numBytes, size_t characters, size_t measured)
     {
@@ -951,7 +1204,7 @@ bool StateTextWriter::renderOneLine (const State& state, juce::uint64 limit, juc
             if (! add ("{", 1, 1, 1))
                 return false;
 
-            const auto* entries = StateReaderMemory::entriesOf (state);
+            const auto* entries = state.getVariableEntries();
 
             for (int i = 0; i < numVariables; ++i)
             {
@@ -1010,7 +1263,7 @@ bool StateTextWriter::renderOneLine (const State& state, juce::uint64 limit, juc
     }
 }
 
-bool StateTextWriter::renderNested (const State& state, juce::uint64 limit, juce::uint64& width, juce::uint64& numCharacters)
+bool StateTextWriter::Implementation::renderNested (const State& state, juce::uint64 limit, juce::uint64& width, juce::uint64& numCharacters)
 {
     if (const auto* found = takeKnown (state))
     {
@@ -1052,7 +1305,7 @@ bool StateTextWriter::renderNested (const State& state, juce::uint64 limit, juce
     return false;
 }
 
-juce::uint64 StateTextWriter::measure (const State& state, juce::uint64 limit) const
+juce::uint64 StateTextWriter::Implementation::measure (const State& state, juce::uint64 limit) const
 {
     juce::uint64 sum = 0;
 
@@ -1149,6 +1402,19 @@ juce::uint64 StateTextWriter::measure (const State& state, juce::uint64 limit) c
             return sum;
     }
 }
+
+//==============================================================================
+StateTextWriter::StateTextWriter (juce::OutputStream& text, juce::OutputStream& side)
+    : impl (std::make_unique<Implementation> (text, side))
+{
+}
+
+StateTextWriter::~StateTextWriter() = default;
+
+void StateTextWriter::writeState (const State& state)                                  { impl->writeState (state); }
+void StateTextWriter::write (const juce::String& text)                                  { impl->write (text); }
+juce::uint64 StateTextWriter::measure (const State& state, juce::uint64 limit) const    { return impl->measure (state, limit); }
+bool StateTextWriter::hasFailed() const noexcept                                        { return impl->hasFailed(); }
 
 //==============================================================================
 bool State::writeToTextStreams (juce::OutputStream& textStream, juce::OutputStream& sideStream) const

@@ -81,25 +81,6 @@ void StateVariableList::moveTo (size_t capacity, long gapIndex)
     block = fresh;
 }
 
-bool StateVariableList::reserveIn (StateArena& arena, size_t n)
-{
-    jassert (block == nullptr);
-
-    if (n > std::numeric_limits<juce::uint32>::max())
-        return false;
-
-    auto* memory = arena.allocate (sizeof (Block) + n * sizeof (StateVariable));
-
-    if (memory == nullptr)
-        return false;
-
-    block = static_cast<Block*> (memory);
-    block->size = 0;
-    block->capacity = (juce::uint32) n;
-    block->arena = &arena;
-    return true;
-}
-
 void StateVariableList::reserve (size_t n)
 {
     if (n > (block != nullptr ? block->capacity : 0))

@@ -1,21 +1,20 @@
-// The binary syntax of States: a 16-bit header, a class-expression field, the optional uid, version
-// and change count, then the value. Every number is little-endian.
+// The reader of the binary syntax of States (StateBinaryFormat.h).
 //
-// The reader takes its bytes from the network and from files, so it trusts nothing it reads: every
-// field is checked against the bytes that actually arrived (JUCE's readInt and friends return 0 at
-// the end of a stream, which would turn a truncated message into zeros), counts and sizes are checked
-// before anything is allocated, and nesting is capped.
+// It takes its bytes from the network and from files, so it trusts nothing it reads: every field is
+// checked against the bytes that actually arrived (JUCE's readInt and friends return 0 at the end of
+// a stream, which would turn a truncated message into zeros), counts and sizes are checked before
+// anything is allocated, and nesting is capped.
 //
-// Speed: a memory stream is read straight from its memory (no call per byte), names repeated across
-// a document are made into texts once and shared, and the writer gathers its bytes in a plain buffer
-// that goes to the stream in large blocks.
+// Speed: a memory stream is read straight from its memory (no call per byte), and names repeated
+// across a document are made into texts once and shared.
 
 #include "Zek/Core/State.h"
 #include "Zek/Core/StateBinaryLimits.h"
 
 #include "Zek/Core/ClassExpression.h"
-#include "Zek/Core/StateArena.h"
+#include "Zek/Core/StateBinaryFormat.h"
 #include "Zek/Core/StateCodecSupport.h"
+#include "Zek/Core/StateReaderMemory.h"
 #include "Zek/Core/StateSharedText.h"
 #include "Zek/Core/Utf8Validation.h"
 
@@ -31,17 +30,6 @@ namespace zek
 
 namespace
 {
-    constexpr int formatVersion = 1;
-    constexpr juce::uint16 formatVersionMask = 0x003f;
-    constexpr juce::uint16 uidBit = 0x0400;
-    constexpr juce::uint16 versionBit = 0x0800;
-    constexpr juce::uint16 numChangesBit = 0x1000;
-    constexpr int typeShift = 6;
-    constexpr juce::uint16 typeMask = 0x000f;
-
-    // The most a buffer grows by at a time when the stream cannot say how many bytes remain.
-    constexpr juce::uint64 bufferChunkSize = 64 * 1024;
-
     const char* const endExpectingState       = "Unexpected end of stream, expected State";
     const char* const endExpectingUid         = "Unexpected end of stream, expected unique identifier";
     const char* const endExpectingVersion     = "Unexpected end of stream, expected version Number";
@@ -385,7 +373,7 @@ namespace
         {
             return depth <= entry.depth && openFrames <= entry.openFrames
                      && (size_t) (end - position) >= entry.field.size()
-                     && sameBytes ({ position, entry.field.size() }, entry.field);
+                     && codec::sameBytes ({ position, entry.field.size() }, entry.field);
         }
 
         struct Bucket
@@ -582,13 +570,13 @@ namespace
 
 //==============================================================================
 /**
-    The reader and writer of the binary syntax. Depths are counted as follows (every reader of the
+    The reader of the binary syntax. Depths are counted as follows (every reader of the
     format counts the same way, see ClassExpression::getBinaryDepthCost): a State read at depth d
     reads its class field at depth d, owned children and variable values at d + 1; a class-expression
     field read at depth e reads its qualifier field and its parameters at e + 1. Fields of class
     expressions open at once are counted too ("frames"). Exceeding maxNestingDepth is an error.
 */
-struct StateBinaryCodec
+struct StateBinaryReader : StateBinaryFormat
 {
     template <typename Source>
     struct Reader
@@ -888,7 +876,7 @@ struct StateBinaryCodec
             no class, uid or version). */
         bool readState (State& target, int depth, int openFrames)
         {
-            jassert (target.isVoid() && target.classExpression == nullptr && target.uid == 0);
+            jassert (target.isVoid() && target.getClassExpression() == nullptr && target.uid == 0);
 
             if constexpr (readsMemory)
             {
@@ -913,7 +901,7 @@ struct StateBinaryCodec
                     if ((header & formatVersionMask) == formatVersion && (p[2] == 0 || expression != nullptr)
                          && available >= needed)
                     {
-                        target.classExpression = expression;
+                        StateBuilder::placeClassExpression (target, expression);
                         storeHeaderFields (target, header, p + 2 + classSize);
                         source.skip (needed);
                         return readValue (target, (header >> typeShift) & typeMask, depth, openFrames);
@@ -934,8 +922,7 @@ struct StateBinaryCodec
             if (! readExpressionField (expression, depth, openFrames))
                 return false;
 
-            target.classExpression = expression;
-            target.cachedClass = nullptr;
+            StateBuilder::placeClassExpression (target, expression);
             target.uid = 0;
 
             if ((header & uidBit) != 0 && (source.isExhausted() || ! readUint64 (target.uid)))
@@ -988,9 +975,7 @@ struct StateBinaryCodec
                     if (! readUint8 (byte))
                         return fail (error, endExpectingValue);
 
-                    target.value.bits = 0;
-                    target.value.boolean = byte != 0;
-                    target.type = State::Type::boolean;
+                    StateBuilder::placeBoolean (target, byte != 0);
                     return true;
                 }
 
@@ -1006,78 +991,25 @@ struct StateBinaryCodec
 
                     // The value is stored as it stands (the bits of a real are its bits), but for an
                     // address from a stream, which is never trusted.
-                    target.value.bits = typeCode != (int) State::Type::nativePointer ? bits : 0;
-                    target.type = (State::Type) typeCode;
+                    StateBuilder::placeScalar (target, (State::Type) typeCode,
+                                               typeCode != (int) State::Type::nativePointer ? bits : 0);
                     return true;
                 }
 
                 case (int) State::Type::string:
-                {
-                    // String values repeat too (file names, enumerated words): equal texts share one
-                    // JUCE text, through a cache of their own so that they do not push out the names.
-                    if constexpr (readsMemory)
-                    {
-                        TextKey key;
-
-                        if (TextKey::makeKey (source.getPosition(), source.getEnd(), key))
-                        {
-                            auto* slot = texts.find (key, source.getPosition());
-
-                            if (slot == nullptr)
-                                return fail (error, invalidText);
-
-                            source.skip (key.size + 1);
-                            setSharedText (target, *slot);
-                            return true;
-                        }
-                    }
-
-                    std::string_view bytes;
-
-                    if (! source.readTerminated (bytes))
-                        return fail (error, truncatedString);
-
-                    const auto* text = texts.find (bytes);
-
-                    if (text == nullptr)
-                        return fail (error, invalidText);
-
-                    // Made in place: a copy of a shared text takes one reference and nothing more.
-                    new (&target.value.string) juce::String (*text);
-                    target.type = State::Type::string;
-                    return true;
-                }
+                    return readString (target);
 
                 case (int) State::Type::ownedPointer:
-                    // A void State holds nothing to free, and a null handle is a zero.
-                    new (&target.value.owned) StatePtr();
-                    target.type = State::Type::ownedPointer;
-                    return takeValues (1) && readNested (target.value.owned, depth + 1, openFrames);
+                {
+                    auto& child = StateBuilder::placeOwned (target);
+                    return takeValues (1) && readNested (child, depth + 1, openFrames);
+                }
 
                 case (int) State::Type::variables:
                     return readVariables (target, depth, openFrames);
 
                 case (int) State::Type::classExpression:
-                {
-                    const ClassExpression* valueExpression = nullptr;
-
-                    if (! readExpressionField (valueExpression, depth, openFrames))
-                        return false;
-
-                    // Where a value stands, the text syntax reads "True" and "False" as booleans.
-                    if (const auto* head = valueExpression)
-                    {
-                        while (head->getQualifier() != nullptr)
-                            head = head->getQualifier();
-
-                        if (head->getName() == "True" || head->getName() == "False")
-                            return fail (error, invalidClassName);
-                    }
-
-                    // No expression (the single 0 byte) is a class-expression value that names no class.
-                    target.setClassExpressionValue (valueExpression);
-                    return true;
-                }
+                    return readClassExpressionValue (target, depth, openFrames);
 
                 case (int) State::Type::buffer:
                     return readBuffer (target);
@@ -1087,13 +1019,70 @@ struct StateBinaryCodec
             }
         }
 
+        /** A string value into target (void). */
+        bool readString (State& target)
+        {
+            // String values repeat too (file names, enumerated words): equal texts share one
+            // JUCE text, through a cache of their own so that they do not push out the names.
+            if constexpr (readsMemory)
+            {
+                TextKey key;
+
+                if (TextKey::makeKey (source.getPosition(), source.getEnd(), key))
+                {
+                    auto* slot = texts.find (key, source.getPosition());
+
+                    if (slot == nullptr)
+                        return fail (error, invalidText);
+
+                    source.skip (key.size + 1);
+                    setSharedText (target, *slot);
+                    return true;
+                }
+            }
+
+            std::string_view bytes;
+
+            if (! source.readTerminated (bytes))
+                return fail (error, truncatedString);
+
+            const auto* text = texts.find (bytes);
+
+            if (text == nullptr)
+                return fail (error, invalidText);
+
+            // Made in place: a copy of a shared text takes one reference and nothing more.
+            StateBuilder::placeText (target, *text);
+            return true;
+        }
+
+        /** A class-expression value into target (void). */
+        bool readClassExpressionValue (State& target, int depth, int openFrames)
+        {
+            const ClassExpression* valueExpression = nullptr;
+
+            if (! readExpressionField (valueExpression, depth, openFrames))
+                return false;
+
+            // Where a value stands, the text syntax reads "True" and "False" as booleans.
+            if (const auto* head = valueExpression)
+            {
+                while (head->getQualifier() != nullptr)
+                    head = head->getQualifier();
+
+                if (head->getName() == "True" || head->getName() == "False")
+                    return fail (error, invalidClassName);
+            }
+
+            // No expression (the single 0 byte) is a class-expression value that names no class.
+            target.setClassExpressionValue (valueExpression);
+            return true;
+        }
+
         /** Makes target, a void State, a string State holding a copy of the text of a slot. */
         void setSharedText (State& target, NameCache::Slot& slot)
         {
-            // The copy is written over the empty text (whose bits are a copy of it: JUCE never counts it).
-            std::memcpy (static_cast<void*> (&target.value.string), static_cast<const void*> (&emptyName), sizeof (juce::String));
-            slot.text.copyInto (target.value.string);
-            target.type = State::Type::string;
+            StateBuilder::placeText (target, slot.text);
         }
 
         /** The slot of the name at position (from memory), tried first as the name that followed the
@@ -1212,11 +1201,9 @@ struct StateBinaryCodec
             else
             {
                 if (typeCode == (int) State::Type::boolean)
-                    state.value.boolean = *valueBytes != 0;
-                else
-                    state.value.bits = bits;
-
-                state.type = (State::Type) typeCode;
+                    StateBuilder::placeBoolean (state, *valueBytes != 0);
+                else if (typeCode != (int) State::Type::voidType)
+                    StateBuilder::placeScalar (state, (State::Type) typeCode, bits);
             }
 
             source.skip (headerSize + size);
@@ -1270,70 +1257,10 @@ struct StateBinaryCodec
                 return false;
             }
 
-            memory.reserveVariables (target, (size_t) (remaining >= 0 ? count : juce::jmin (count, 256)));
-            auto& list = target.value.variables;
+            auto& list = memory.reserveVariables (target, (size_t) (remaining >= 0 ? count : juce::jmin (count, 256)));
 
             if constexpr (readsMemory)
-            {
-                // The values sit one level deeper, and their class fields open one more frame.
-                const bool plainStatesAllowed = depth + 1 <= State::maxNestingDepth
-                                                  && openFrames + 1 <= State::maxNestingDepth;
-
-                // The slot of the previous entry's name, whose next name is tried first.
-                NameCache::Slot* previous = nullptr;
-
-                for (juce::int32 i = 0; i < count; ++i)
-                {
-                    if (source.isExhausted())
-                        return fail (error, endExpectingName);
-
-                    const auto* position = source.getPosition();
-                    StateVariable* entry = nullptr;
-                    bool invalid = false;
-
-                    if (*position == 0)
-                    {
-                        // An unnamed entry.
-                        source.skip (1);
-                        entry = &StateReaderMemory::appendUnnamed (list, emptyName);
-                        previous = nullptr;
-                    }
-                    else if (auto* slot = findName (position, previous, invalid))
-                    {
-                        if (! slot->writableName)
-                            return fail (error, invalidVariableName);
-
-                        previous = slot;
-                        source.skip (slot->size + 1);
-                        // Only this list's next entry can move it: the entry stays where it is meanwhile.
-                        entry = &StateReaderMemory::appendUnnamed (list, emptyName);
-                        slot->text.copyInto (entry->name);
-                    }
-                    else if (invalid)
-                    {
-                        return fail (error, invalidText);
-                    }
-                    else
-                    {
-                        // A name too long for the cache's words, or one that the data cannot hold.
-                        const juce::String* name = nullptr;
-
-                        if (! readVariableName (name))
-                            return false;
-
-                        entry = &list.emplace_back (*name, StatePtr());
-                        previous = nullptr;
-                    }
-
-                    if (plainStatesAllowed && readPlainState (entry->value))
-                        continue;
-
-                    if (! readNested (entry->value, depth + 1, openFrames))
-                        return false;
-                }
-
-                return true;
-            }
+                return readEntriesFromMemory (list, count, depth, openFrames);
 
             // Each entry starts with no value: this handle, moved from, stays null for the next one.
             StatePtr none;
@@ -1349,9 +1276,73 @@ struct StateBinaryCodec
                     return false;
 
                 // Only this list's next entry can move it: the entry stays where it is meanwhile.
-                auto& entry = list.emplace_back (*name, std::move (none));
+                auto& entry = StateBuilder::appendEntry (list, *name, std::move (none));
 
                 if (! readNested (entry.value, depth + 1, openFrames))
+                    return false;
+            }
+
+            return true;
+        }
+
+        /** The count entries of a list read from memory: names are found in the cache of names (the
+            one that followed the previous entry's name the last time tried first), and plain values
+            are read without a nested call. */
+        bool readEntriesFromMemory (StateVariableList& list, juce::int32 count, int depth, int openFrames)
+        {
+            // The values sit one level deeper, and their class fields open one more frame.
+            const bool plainStatesAllowed = depth + 1 <= State::maxNestingDepth
+                                              && openFrames + 1 <= State::maxNestingDepth;
+
+            // The slot of the previous entry's name, whose next name is tried first.
+            NameCache::Slot* previous = nullptr;
+
+            for (juce::int32 i = 0; i < count; ++i)
+            {
+                if (source.isExhausted())
+                    return fail (error, endExpectingName);
+
+                const auto* position = source.getPosition();
+                StateVariable* entry = nullptr;
+                bool invalid = false;
+
+                if (*position == 0)
+                {
+                    // An unnamed entry.
+                    source.skip (1);
+                    entry = &StateBuilder::appendEntry (list, emptyName);
+                    previous = nullptr;
+                }
+                else if (auto* slot = findName (position, previous, invalid))
+                {
+                    if (! slot->writableName)
+                        return fail (error, invalidVariableName);
+
+                    previous = slot;
+                    source.skip (slot->size + 1);
+                    // Only this list's next entry can move it: the entry stays where it is meanwhile.
+                    entry = &StateBuilder::appendEntry (list, slot->text);
+                }
+                else if (invalid)
+                {
+                    return fail (error, invalidText);
+                }
+                else
+                {
+                    // A name too long for the cache's words, or one that the data cannot hold.
+                    const juce::String* name = nullptr;
+
+                    if (! readVariableName (name))
+                        return false;
+
+                    entry = &StateBuilder::appendEntry (list, *name, StatePtr());
+                    previous = nullptr;
+                }
+
+                if (plainStatesAllowed && readPlainState (entry->value))
+                    continue;
+
+                if (! readNested (entry->value, depth + 1, openFrames))
                     return false;
             }
 
@@ -1376,7 +1367,7 @@ struct StateBinaryCodec
             if (source.isExhausted())
                 return fail (error, endExpectingBuffer);
 
-            auto& buffer = *target.value.buffer;
+            auto& buffer = *target.getBuffer();
             const auto remaining = source.bytesRemaining();
 
             if (remaining >= 0)
@@ -1445,549 +1436,7 @@ struct StateBinaryCodec
         Reader<StreamSource> reader { source, error, {}, {}, {}, {}, {} };
         return read (reader);
     }
-
-    //==============================================================================
-    /** Gathers the written bytes in a block of its own and hands them to the stream block by block.
-        A failed write is remembered: nothing more reaches the stream, and the write reports false
-        at the end. A State's fixed-size fields are stored through a cursor into room reserved once
-        for all of them, and names already checked are copied from the writer's own copy of their
-        bytes as one fixed-size block. */
-    class Writer
-    {
-    public:
-        /** Room for what a State writes before and after a class field that is absent: the 2 bytes
-            of the header, the 0 of the absent field, the uid, version and change count (18 bytes at
-            most) and a fixed-size value (9 bytes at most). */
-        static constexpr size_t maxFixedBytes = 32;
-        /** Names shorter than this are kept with their zero in the table of checked names, and
-            copied from there as one block of this size. */
-        static constexpr size_t inlineNameBytes = 32;
-
-        struct CheckedName
-        {
-            const char* text = nullptr;
-            size_t size = 0;
-            /** The bytes and their zero when size < inlineNameBytes; zeros after them. */
-            char bytes[inlineNameBytes];
-        };
-
-        explicit Writer (juce::OutputStream& s) : stream (s) {}
-
-        /** Room for numBytes (at most blockSize) at the returned cursor: the bytes stored there are
-            taken by commit (cursor past them). */
-        forcedinline char* reserve (size_t numBytes)
-        {
-            if (blockSize - used < numBytes)
-                flush();
-
-            return block + used;
-        }
-
-        forcedinline void commit (const char* cursor) noexcept     { used = (size_t) (cursor - block); }
-
-        void putByte (juce::uint8 byte)
-        {
-            *reserve (1) = (char) byte;
-            ++used;
-        }
-
-        void put (const void* data, size_t numBytes)
-        {
-            if (blockSize - used < numBytes)
-            {
-                flush();
-
-                if (numBytes > blockSize)
-                {
-                    if (! failed)
-                        failed = ! stream.write (data, numBytes);
-
-                    return;
-                }
-            }
-
-            std::memcpy (block + used, data, numBytes);
-            used += numBytes;
-        }
-
-        static forcedinline char* store16 (char* cursor, juce::uint16 v) noexcept
-        {
-            v = juce::ByteOrder::swapIfBigEndian (v);
-            std::memcpy (cursor, &v, 2);
-            return cursor + 2;
-        }
-
-        static forcedinline char* store32 (char* cursor, juce::uint32 v) noexcept
-        {
-            v = juce::ByteOrder::swapIfBigEndian (v);
-            std::memcpy (cursor, &v, 4);
-            return cursor + 4;
-        }
-
-        static forcedinline char* store64 (char* cursor, juce::uint64 v) noexcept
-        {
-            v = juce::ByteOrder::swapIfBigEndian (v);
-            std::memcpy (cursor, &v, 8);
-            return cursor + 8;
-        }
-
-        /** The slot of the table of checked names where the name at raw would be. */
-        forcedinline CheckedName& nameSlot (const char* raw) noexcept
-        {
-            return checkedNames[codec::fibonacciSlot (reinterpret_cast<std::uintptr_t> (raw), numCheckedNameBits)];
-        }
-
-        /** A name (a variable name, a class name): the UTF-8 bytes and the terminating zero; false for
-            a name that is not well formed (the reader would refuse it). Names are shared by many
-            States (the readers make them so), and are checked once. */
-        bool putName (const char* raw)
-        {
-            auto& slot = nameSlot (raw);
-
-            if (slot.text != raw)
-            {
-                const auto size = std::strlen (raw);
-
-                if (! utf8::isWellFormed (raw, size))
-                    return false;
-
-                slot.text = raw;
-                slot.size = size;
-
-                if (size < inlineNameBytes)
-                {
-                    std::memcpy (slot.bytes, raw, size + 1);
-                    std::memset (slot.bytes + size + 1, 0, inlineNameBytes - size - 1);
-                }
-            }
-
-            put (raw, slot.size + 1);
-            return true;
-        }
-
-        bool putName (const juce::String& name)         { return putName (name.getCharPointer().getAddress()); }
-
-        /** A text value, as putName writes a name; texts are checked once by the address of their
-            bytes too, in a table of their own, so that a document's many texts used once do not push
-            out its names. */
-        bool putText (const juce::String& text)
-        {
-            const auto* raw = text.getCharPointer().getAddress();
-            auto& checked = checkedTexts[codec::fibonacciSlot (reinterpret_cast<std::uintptr_t> (raw), 6)];
-
-            if (checked.text != raw)
-            {
-                const auto size = std::strlen (raw);
-
-                if (! utf8::isWellFormed (raw, size))
-                    return false;
-
-                checked = { raw, size };
-            }
-
-            put (raw, checked.size + 1);
-            return true;
-        }
-
-        /** False once a write has failed. */
-        bool spill() const noexcept                         { return ! failed; }
-
-        bool flush()
-        {
-            if (! failed && used > 0)
-                failed = ! stream.write (block, used);
-
-            used = 0;
-            return ! failed;
-        }
-
-        /** The field of an expression when this writer has written it before and kept its bytes;
-            null otherwise. */
-        forcedinline const std::string* findWrittenExpressionBytes (const ClassExpression* expression)
-        {
-            auto* pair = expressionPairOf (expression);
-            ++clock;
-
-            for (int i = 0; i < 2; ++i)
-            {
-                if (pair[i].expression == expression && ! pair[i].bytes.empty())
-                {
-                    pair[i].lastUse = clock;
-                    return &pair[i].bytes;
-                }
-            }
-
-            return nullptr;
-        }
-
-        /** The bytes of class expressions already written by this writer: an expression is immutable,
-            so its field is the same every time. */
-        std::string* findExpressionBytes (const ClassExpression* expression)
-        {
-            auto* pair = expressionPairOf (expression);
-            ++clock;
-
-            for (int i = 0; i < 2; ++i)
-            {
-                if (pair[i].expression == expression)
-                {
-                    pair[i].lastUse = clock;
-                    return &pair[i].bytes;
-                }
-            }
-
-            auto& slot = pair[pair[1].lastUse < pair[0].lastUse ? 1 : 0];
-            slot.expression = expression;
-            slot.bytes.clear();
-            slot.lastUse = clock;
-            return &slot.bytes;
-        }
-
-        /** The most bytes of a known class field that writeState copies together with the room
-            for the fields after it (more than a block holds cannot be reserved). */
-        static constexpr size_t maxCopiedExpressionBytes = 1024;
-
-        size_t getNumBytesWritten() const noexcept          { return used; }
-        const char* getBlock() const noexcept               { return block; }
-
-    private:
-        static constexpr size_t blockSize = 16 * 1024, numCheckedTexts = 64 /* the top six bits of a hash */,
-                                numCheckedNameBits = 7, numExpressionPairBits = 5, numExpressionSlots = 2 << numExpressionPairBits;
-
-        struct ExpressionBytes
-        {
-            const ClassExpression* expression = nullptr;
-            std::string bytes;
-            juce::uint64 lastUse = 0;
-        };
-
-        // Two-way, by a hash of the address: interned expressions sit wherever the heap put them, and
-        // two that a document uses all the time must not take turns in one slot.
-        forcedinline ExpressionBytes* expressionPairOf (const ClassExpression* expression) noexcept
-        {
-            return expressionBytes + 2 * codec::fibonacciSlot (reinterpret_cast<std::uintptr_t> (expression),
-                                                                   numExpressionPairBits);
-        }
-
-        juce::uint64 clock = 0;
-
-        juce::OutputStream& stream;
-        char block[blockSize];
-        size_t used = 0;
-        bool failed = false;
-        struct CheckedText
-        {
-            const char* text = nullptr;
-            size_t size = 0;
-        };
-
-        CheckedName checkedNames[(size_t) 1 << numCheckedNameBits];
-        CheckedText checkedTexts[numCheckedTexts];
-        ExpressionBytes expressionBytes[numExpressionSlots];
-    };
-
-    /** A class-expression field, from the bytes written for it before when there are some. */
-    static bool writeExpressionField (const ClassExpression* expression, Writer& out)
-    {
-        if (expression == nullptr)
-        {
-            out.putByte (0);
-            return true;
-        }
-
-        auto* known = out.findExpressionBytes (expression);
-
-        if (! known->empty())
-        {
-            out.put (known->data(), known->size());
-            return out.spill();
-        }
-
-        // Written into a writer of its own, kept, then copied: most documents use a few classes.
-        struct Collector : juce::OutputStream
-        {
-            std::string& bytes;
-            explicit Collector (std::string& b) : bytes (b) {}
-            void flush() override {}
-            bool setPosition (juce::int64) override     { return false; }
-            juce::int64 getPosition() override          { return (juce::int64) bytes.size(); }
-            bool write (const void* data, size_t n) override { bytes.append (static_cast<const char*> (data), n); return true; }
-        };
-
-        std::string bytes;
-        Collector collector (bytes);
-        auto ownWriter = std::make_unique<Writer> (collector);
-
-        if (! writeExpression (expression, *ownWriter) || ! ownWriter->flush())
-            return false;
-
-        out.put (bytes.data(), bytes.size());
-
-        if (bytes.size() <= 4096)
-            *out.findExpressionBytes (expression) = std::move (bytes);
-
-        return out.spill();
-    }
-
-    static bool writeExpression (const ClassExpression* expression, Writer& out)
-    {
-        // A qualified chain A:b:c is the field of c holding the field of b holding the field of A, each
-        // followed by an empty parameters field: written from the outside in, then the closing bytes.
-        size_t numQualifiedSteps = 0;
-
-        for (;;)
-        {
-            if (expression == nullptr || expression->getKind() == ClassExpression::Kind::none)
-            {
-                out.putByte (0);
-                break;
-            }
-
-            out.putByte (1);
-            out.putByte ((juce::uint8) expression->getKind());
-
-            if (! out.putName (expression->getName()))
-                return false;
-
-            if (expression->getKind() == ClassExpression::Kind::qualified)
-            {
-                ++numQualifiedSteps;
-                expression = expression->getQualifier();
-
-                if (! out.spill())
-                    return false;
-
-                continue;
-            }
-
-            out.putByte (0);
-
-            if (expression->getKind() == ClassExpression::Kind::templateInstance)
-            {
-                if (! writeNested (expression->getParameters().get(), out))
-                    return false;
-            }
-            else
-            {
-                out.putByte (0);
-            }
-
-            break;
-        }
-
-        for (size_t i = 0; i < numQualifiedSteps; ++i)
-            out.putByte (0);
-
-        return out.spill();
-    }
-
-    static bool writeNested (const State* state, Writer& out)
-    {
-        auto* cursor = out.reserve (1 + Writer::maxFixedBytes);
-        *cursor++ = state != nullptr ? 1 : 0;
-
-        if (state == nullptr)
-        {
-            out.commit (cursor);
-            return true;
-        }
-
-        return writeStateAt (*state, out, cursor);
-    }
-
-    static bool writeState (const State& state, Writer& out)
-    {
-        return writeStateAt (state, out, out.reserve (Writer::maxFixedBytes));
-    }
-
-    /** How far ahead of each State the writer asks for memory. */
-    static constexpr std::uintptr_t streamAheadBytes = 4096;
-
-    /** Writes a State at a cursor with room for Writer::maxFixedBytes. */
-    static bool writeStateAt (const State& state, Writer& out, char* cursor)
-    {
-        // A tree that a reader made sits in memory much in the order of this walk, its States, lists
-        // and texts a page or two at a time: asking for the memory a page ahead of each State has it
-        // streamed in before the walk gets there. Anywhere else the request costs one instruction (a
-        // prefetch never faults).
-        codec::prefetch (reinterpret_cast<const void*> (reinterpret_cast<std::uintptr_t> (&state) + streamAheadBytes));
-
-        const auto type = state.type;
-        const auto uid = state.uid;
-        const auto version = state.version;
-        const auto numChanges = state.numChanges;
-        const bool hasUid = uid != 0, hasVersion = version != 0, hasNumChanges = numChanges != -1;
-
-        cursor = Writer::store16 (cursor, (juce::uint16) (formatVersion | ((int) type << typeShift)
-                                                           | (hasUid ? uidBit : 0) | (hasVersion ? versionBit : 0)
-                                                           | (hasNumChanges ? numChangesBit : 0)));
-
-        if (state.classExpression == nullptr)
-        {
-            *cursor++ = 0;
-        }
-        else
-        {
-            out.commit (cursor);
-
-            // Usually one of the few classes of the document, written before: copied with the room
-            // for the fields after it.
-            const auto* known = out.findWrittenExpressionBytes (state.classExpression);
-
-            if (known != nullptr && known->size() <= Writer::maxCopiedExpressionBytes)
-            {
-                cursor = out.reserve (known->size() + Writer::maxFixedBytes);
-                std::memcpy (cursor, known->data(), known->size());
-                cursor += known->size();
-            }
-            else
-            {
-                if (! writeExpressionField (state.classExpression, out))
-                    return false;
-
-                cursor = out.reserve (Writer::maxFixedBytes);
-            }
-        }
-
-        // Each optional field is stored whether present or not, and passed only when present.
-        Writer::store64 (cursor, uid);
-        cursor += hasUid ? 8 : 0;
-        Writer::store16 (cursor, (juce::uint16) (version & 0xffff));
-        cursor += hasVersion ? 2 : 0;
-        Writer::store64 (cursor, (juce::uint64) numChanges);
-        cursor += hasNumChanges ? 8 : 0;
-
-        const auto& value = state.value;
-
-        switch (type)
-        {
-            case State::Type::voidType:        break;
-            case State::Type::boolean:         *cursor++ = value.boolean ? 1 : 0; break;
-            case State::Type::integer:         cursor = Writer::store64 (cursor, (juce::uint64) value.integer); break;
-            case State::Type::weakPointer:     cursor = Writer::store64 (cursor, value.uid); break;
-
-            case State::Type::real:
-            {
-                juce::uint64 bits;
-                std::memcpy (&bits, &value.real, sizeof (bits));
-                cursor = Writer::store64 (cursor, bits);
-                break;
-            }
-
-            case State::Type::string:
-                out.commit (cursor);
-                return out.putText (value.string);
-
-            case State::Type::ownedPointer:
-                out.commit (cursor);
-                return writeNested (value.owned.get(), out);
-
-            case State::Type::variables:
-            {
-                const auto& list = value.variables;
-                const auto numEntries = list.size();
-
-                // The count is a signed 32-bit field: a larger list cannot be written truthfully.
-                if (numEntries > (size_t) std::numeric_limits<juce::int32>::max())
-                    return false;
-
-                out.commit (Writer::store32 (cursor, (juce::uint32) numEntries));
-                return writeEntries (list.begin(), numEntries, out);
-            }
-
-            case State::Type::classExpression:
-                // A value without an expression is the single 0 byte of "no expression".
-                out.commit (cursor);
-                return writeExpressionField (value.expression, out);
-
-            case State::Type::nativePointer:
-                cursor = Writer::store64 (cursor, (juce::uint64) reinterpret_cast<std::uintptr_t> (value.pointer));
-                break;
-
-            case State::Type::buffer:
-            {
-                const auto size = value.buffer->getSize();
-
-                if (size > (juce::uint64) std::numeric_limits<juce::int32>::max())
-                    return false;
-
-                out.commit (Writer::store32 (cursor, (juce::uint32) size));
-
-                if (size > 0)
-                    out.put (value.buffer->getData(), (size_t) size);
-
-                return out.spill();
-            }
-
-            default:
-                return false;
-        }
-
-        out.commit (cursor);
-        return true;
-    }
-
-    /** The entries of a variables State: each name, then its value as a nested State field. A name
-        checked before is copied from the writer's table with the room for the field that follows it. */
-    static bool writeEntries (const StateVariable* entries, size_t numEntries, Writer& out)
-    {
-        for (size_t i = 0; i < numEntries; ++i)
-        {
-            const auto* name = entries[i].name.getCharPointer().getAddress();
-            const auto& slot = out.nameSlot (name);
-            char* cursor;
-
-            if (slot.text == name && slot.size < Writer::inlineNameBytes)
-            {
-                cursor = out.reserve (Writer::inlineNameBytes + 1 + Writer::maxFixedBytes);
-                std::memcpy (cursor, slot.bytes, Writer::inlineNameBytes);
-                cursor += slot.size + 1;
-            }
-            else
-            {
-                if (! out.putName (name))
-                    return false;
-
-                cursor = out.reserve (1 + Writer::maxFixedBytes);
-            }
-
-            const auto* child = entries[i].value.get();
-
-            if (child == nullptr)
-            {
-                *cursor++ = 0;
-                out.commit (cursor);
-                continue;
-            }
-
-            *cursor++ = 1;
-
-            if (! writeStateAt (*child, out, cursor))
-                return false;
-        }
-
-        return out.spill();
-    }
 };
-
-//==============================================================================
-bool State::writeNestedBinary (const State* state, juce::OutputStream& stream)
-{
-    StateBinaryCodec::Writer out (stream);
-    return StateBinaryCodec::writeNested (state, out) && out.flush();
-}
-
-bool State::writeBinary (juce::OutputStream& stream) const
-{
-    StateBinaryCodec::Writer out (stream);
-    return StateBinaryCodec::writeState (*this, out) && out.flush();
-}
-
-bool ClassExpression::writeBinary (const ClassExpression* expression, juce::OutputStream& stream)
-{
-    StateBinaryCodec::Writer out (stream);
-    return StateBinaryCodec::writeExpression (expression, out) && out.flush();
-}
 
 //==============================================================================
 StatePtr State::readBinary (juce::InputStream& stream, juce::String& error)
@@ -1997,9 +1446,9 @@ StatePtr State::readBinary (juce::InputStream& stream, juce::String& error)
 
 StatePtr StateBinaryLimits::readBinary (juce::InputStream& stream, juce::String& error, juce::uint64 maxValues)
 {
-    auto result = StatePtr::adopt (new State());
+    auto result = StateBuilder::adopt (new State());
 
-    const bool ok = StateBinaryCodec::withReader (stream, error, [&] (auto& reader)
+    const bool ok = StateBinaryReader::withReader (stream, error, [&] (auto& reader)
     {
         reader.valuesLeft = reader.valueLimit = maxValues;
         return reader.readState (*result, 0, 0);
@@ -2015,7 +1464,7 @@ bool State::readNestedBinary (juce::InputStream& stream, StatePtr& result, juce:
 
 bool State::readNestedBinary (juce::InputStream& stream, StatePtr& result, juce::String& error, int depth)
 {
-    return StateBinaryCodec::withReader (stream, error, [&] (auto& reader)
+    return StateBinaryReader::withReader (stream, error, [&] (auto& reader)
     {
         return reader.readNested (result, juce::jmax (0, depth), 0);
     });
@@ -2030,10 +1479,11 @@ bool ClassExpression::readBinary (juce::InputStream& stream, const ClassExpressi
 {
     result = nullptr;
 
-    return StateBinaryCodec::withReader (stream, error, [&] (auto& reader)
+    return StateBinaryReader::withReader (stream, error, [&] (auto& reader)
     {
         return reader.readExpressionField (result, juce::jmax (0, depth), 0);
     });
 }
 
 } // namespace zek
+
