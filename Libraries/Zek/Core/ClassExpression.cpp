@@ -10,7 +10,6 @@
 #include <cstring>
 #include <limits>
 #include <vector>
-#include <vector>
 
 namespace zek
 {
@@ -75,6 +74,38 @@ namespace
                     break;
             }
         }
+    }
+
+    /** True when the text reader would read the whole text as one plain class name and nothing else:
+        an ASCII letter first, then printable ASCII only, none of the bytes that end a name token
+        (" ,{}():=[]", tab, CR, LF: so no surrounding blanks, no parameters and no qualifier), and not
+        one of the keywords. Anything else (other control bytes, non-ASCII text that needs its UTF-8
+        checked...) is left to the reader, so that it answers exactly as the reader would. */
+    bool isPlainClassNameText (const juce::String& text) noexcept
+    {
+        const auto* p = text.toRawUTF8();
+
+        if (! ((*p >= 'a' && *p <= 'z') || (*p >= 'A' && *p <= 'Z')))
+            return false;
+
+        for (; *p != 0; ++p)
+        {
+            const auto c = (unsigned char) *p;
+
+            if (c <= 0x20 || c >= 0x7f)
+                return false;
+
+            switch (c)
+            {
+                case ',': case '{': case '}': case '(': case ')': case ':': case '=': case '[': case ']':
+                    return false;
+
+                default:
+                    break;
+            }
+        }
+
+        return ! (text == "nil" || text == "void" || text == "true" || text == "false");
     }
 
     int saturatedSum (int a, int b) noexcept
@@ -178,10 +209,23 @@ const ClassExpression* ClassExpression::parse (const juce::String& text, juce::S
         return nullptr;
     }
 
-    // What the value parser reports inside the parameters goes nowhere: only the summary below
-    // reaches the caller.
-    ToStringExecutionContext context;
-    const auto* result = StateTextParser (context, text, "Class Expression").parseWholeClassExpression();
+    const ClassExpression* result = nullptr;
+
+    if (isPlainClassNameText (text))
+    {
+        // Most texts asked for are a bare class name (every new object looks its class up by name):
+        // they go straight to the interned expression, as the reader's own plain names do. A name
+        // refused past the limit on names read fails with the same summary as the reader's.
+        juce::String refused;
+        result = fromNameRead (text, refused);
+    }
+    else
+    {
+        // What the value parser reports inside the parameters goes nowhere: only the summary below
+        // reaches the caller.
+        ToStringExecutionContext context;
+        result = StateTextParser (context, text, "Class Expression").parseWholeClassExpression();
+    }
 
     if (result == nullptr && error.isEmpty())
         error = "Could not parse class expression: " + text;

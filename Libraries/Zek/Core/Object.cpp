@@ -10,7 +10,10 @@
 #include "Zek/Core/native/TypeName.h"
 
 #include <algorithm>
+#include <mutex>
+#include <string>
 #include <typeinfo>
+#include <unordered_map>
 #include <utility>
 
 namespace zek
@@ -553,29 +556,86 @@ juce::String uidToString (juce::uint64 uid)
     return "@" + juce::String::toHexString (uid);
 }
 
-juce::String getTypeClassName (const std::type_info& type)
+namespace
 {
-    const auto name = native::demangleTypeName (type.name());
-
-    // Drop every qualification of the outermost name ("zek::ObjectSpace", "a::b::C",
-    // "(anonymous namespace)::Foo"), but leave template arguments as they are.
-    int depth = 0;
-    int start = 0;
-    const auto length = name.length();
-
-    for (int i = 0; i < length; ++i)
+    juce::String computeTypeClassName (const char* mangledName)
     {
-        const auto c = name[i];
+        const auto name = native::demangleTypeName (mangledName);
 
-        if (c == '<' || c == '(')
-            ++depth;
-        else if (c == '>' || c == ')')
-            --depth;
-        else if (depth == 0 && c == ':' && i + 1 < length && name[i + 1] == ':')
-            start = ++i + 1;
+        // Drop every qualification of the outermost name ("zek::ObjectSpace", "a::b::C",
+        // "(anonymous namespace)::Foo"), but leave template arguments as they are.
+        int depth = 0;
+        int start = 0;
+        const auto length = name.length();
+
+        for (int i = 0; i < length; ++i)
+        {
+            const auto c = name[i];
+
+            if (c == '<' || c == '(')
+                ++depth;
+            else if (c == '>' || c == ')')
+                --depth;
+            else if (depth == 0 && c == ':' && i + 1 < length && name[i + 1] == ':')
+                start = ++i + 1;
+        }
+
+        return name.substring (start);
     }
 
-    return name.substring (start);
+    /** The class names of compiled types, by the address of their run-time name. Demangling costs
+        allocations and a parse, and every new object without a class asks for its type's name: each
+        type is demangled once. An entry also keeps the name's bytes, compared on every hit: a library
+        unloaded and another loaded in its place may put a different name at the same address. */
+    struct TypeClassNameCache
+    {
+        struct Entry
+        {
+            std::string mangled;
+            juce::String className;
+        };
+
+        // Beyond this many types, names are demangled each time: the table never grows without end.
+        static constexpr size_t maxEntries = 4096;
+
+        std::mutex lock;
+        std::unordered_map<const char*, Entry> entries;
+    };
+
+    TypeClassNameCache& typeClassNameCache()
+    {
+        // Never destroyed: objects are still asked for their class while statics are torn down.
+        static auto* cache = new TypeClassNameCache();
+        return *cache;
+    }
+}
+
+juce::String getTypeClassName (const std::type_info& type)
+{
+    const char* mangled = type.name();
+
+    if (mangled == nullptr)
+        return computeTypeClassName (mangled);
+
+    auto& cache = typeClassNameCache();
+
+    {
+        const std::lock_guard<std::mutex> sl (cache.lock);
+        auto found = cache.entries.find (mangled);
+
+        if (found != cache.entries.end() && found->second.mangled == mangled)
+            return found->second.className;
+    }
+
+    // Demangled outside the lock; two threads may both do it and store the same name.
+    auto className = computeTypeClassName (mangled);
+
+    const std::lock_guard<std::mutex> sl (cache.lock);
+
+    if (cache.entries.size() < TypeClassNameCache::maxEntries || cache.entries.count (mangled) != 0)
+        cache.entries[mangled] = { mangled, className };
+
+    return className;
 }
 
 //==============================================================================

@@ -1,6 +1,8 @@
 #include "RegistryTestLibrary.h"
 
 #include "Zek/Core/ClassExpression.h"
+#include "Zek/Core/ExecutionContext.h"
+#include "Zek/Core/StateTextParser.h"
 
 #include <gtest/gtest.h>
 
@@ -83,6 +85,62 @@ TEST_F (CoreClassExpression, TextsThatAreNotClassExpressionsFailWithTheirError)
         EXPECT_EQ (ClassExpression::parse (c.text, error), nullptr) << c.text;
         EXPECT_EQ (error, c.error) << c.text;
     }
+}
+
+TEST_F (CoreClassExpression, ParsingAnswersExactlyAsTheTextReader)
+{
+    // Bare class names take a short way past the text reader: the answer must be the reader's all
+    // the same, for names and for texts that only look like one.
+    const juce::String texts[] = {
+        // Plain names, with every printable byte a name may hold.
+        "Object", "x", "Vector3d", "TestCircle", "a.b_c-d<e>", "A'b\"c", "Z~!@#$%^&*+-/?;|\\.<>`",
+        // Keywords are no names; other spellings of them are.
+        "nil", "void", "true", "false", "Nil", "True", "False", "nilx", "void2", "trueish",
+        // Names that do not start with a letter.
+        "", "3Layer", "_Layer", "-A", "'A", "\"A\"", "@1f", "~A",
+        // Blanks around or inside.
+        " A", "A ", "\tA", "A\r\n", "A B",
+        // A byte that ends a name: parameters, qualifiers, lists, separators.
+        "A,B", "A{", "A}", "A(", "A)", "A()", "A=", "A[", "A]", "A:", "A:b", "A :b", "A:b:c",
+        "OwnedVector(Layer)", "TestBox(TestCircle)", "TestBox(TestCircle):target",
+        // Control and non-ASCII bytes are left to the reader.
+        "A\x01" "B", "A\x7f", juce::String::fromUTF8 ("Caf\xc3\xa9"), juce::String::fromUTF8 ("\xc3\xa9t\xc3\xa9"),
+    };
+
+    for (auto& text : texts)
+    {
+        juce::String error;
+        const auto* parsed = ClassExpression::parse (text, error);
+
+        ToStringExecutionContext context;
+        const auto* read = text.isEmpty() ? nullptr : StateTextParser (context, text, "Test").parseWholeClassExpression();
+
+        EXPECT_EQ (parsed, read) << text;
+
+        if (read == nullptr)
+            EXPECT_EQ (error, text.isEmpty() ? juce::String ("Empty class expression")
+                                             : "Could not parse class expression: " + text) << text;
+        else
+            EXPECT_TRUE (error.isEmpty()) << text << ": " << error;
+    }
+
+    // A name the reader refuses past the limit on new names read fails the same way here, and is
+    // neither interned nor counted.
+    const auto savedLimit = ClassRegistry::getMaxExpressionsFromInput();
+    const auto numRead = model.registry().getNumExpressionsFromInput();
+    ClassRegistry::setMaxExpressionsFromInput (numRead);
+
+    const auto fresh = "Fresh" + juce::Uuid().toString();
+    juce::String error;
+    EXPECT_EQ (ClassExpression::parse (fresh, error), nullptr);
+    EXPECT_EQ (error, "Could not parse class expression: " + fresh);
+    EXPECT_EQ (model.registry().getNumExpressionsFromInput(), numRead);
+
+    // A known name still reads past the limit.
+    error.clear();
+    EXPECT_EQ (ClassExpression::parse ("TestCircle", error), ClassExpression::fromName ("TestCircle")) << error;
+
+    ClassRegistry::setMaxExpressionsFromInput (savedLimit);
 }
 
 TEST_F (CoreClassExpression, TextAndIdentifierForms)

@@ -312,6 +312,34 @@ TEST_F (CoreClassRegistry, ThreadsResolvingOneTemplateInstanceAtOnceGetOneClass)
 //==============================================================================
 // Every expression a reader interns stays for the life of the registry: a peer sending fresh names
 // without end must not make the process keep them without end.
+TEST_F (CoreClassRegistry, NewObjectsFindTheClassRegisteredUnderTheirNameNow)
+{
+    // Objects without a class look theirs up by their type's name when first asked: a class
+    // removed, or registered anew by another library, is what the next new object finds.
+    auto* oldCircle = model.find ("TestCircle");
+    ASSERT_NE (oldCircle, nullptr);
+    EXPECT_EQ (TestCircle().getClass(), oldCircle);
+
+    model.library().removeClass (oldCircle);
+    EXPECT_EQ (TestCircle().getClass(), nullptr);
+    EXPECT_EQ (model.find ("TestCircle"), nullptr);
+
+    auto overriding = std::make_unique<OverridingLibrary>();
+    overriding->declare();
+    auto* newCircle = overriding->getClassAt (0);
+    ASSERT_NE (newCircle, nullptr);
+    EXPECT_EQ (TestCircle().getClass(), newCircle);
+    EXPECT_EQ (findClass ("TestCircle"), newCircle);
+
+    overriding.reset();
+    EXPECT_EQ (TestCircle().getClass(), nullptr);
+    EXPECT_EQ (findClass ("TestCircle"), nullptr);
+
+    // Other classes are found throughout.
+    EXPECT_EQ (TestSquare().getClass(), model.find ("TestSquare"));
+    EXPECT_NE (TestSquare().getClass(), nullptr);
+}
+
 class CoreClassRegistryNamesFromInput : public CoreClassRegistry
 {
 protected:

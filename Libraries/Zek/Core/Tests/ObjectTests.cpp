@@ -597,8 +597,10 @@ TEST_F (CoreObjectClass, TypeNamesLoseTheirQualificationButKeepTemplateArguments
         { &typeid (Templated<TestValue>),   "Templated<zek::test::TestValue>" },
     };
 
-    for (auto& [type, expected] : cases)
-        EXPECT_EQ (getTypeClassName (*type), expected) << type->name();
+    // Twice: the second round answers from the names kept per type.
+    for (int round = 0; round < 2; ++round)
+        for (auto& [type, expected] : cases)
+            EXPECT_EQ (getTypeClassName (*type), expected) << type->name() << " round " << round;
 }
 
 TEST_F (CoreObjectClass, ClassIsComputedFromTheTypeNameAndCached)
