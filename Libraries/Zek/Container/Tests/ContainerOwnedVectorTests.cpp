@@ -34,6 +34,23 @@ protected:
     using Held = std::unique_ptr<ObjectOwnedVector, Release>;
 
     Held held (bool attached)    { return Held (makeVector (attached)); }
+
+    /** Two attached vectors: the first holds "own" alone and "shared" together with the second. */
+    struct TwoHolders
+    {
+        Held vector, other;
+        TestLayer* own;
+        TestLayer* shared;
+    };
+
+    TwoHolders twoHolders()
+    {
+        TwoHolders h { held (true), held (true), newLayer ("own"), newLayer ("shared") };
+        h.vector->append (h.own, false);
+        h.vector->append (h.shared, false);
+        h.other->append (h.shared, false);
+        return h;
+    }
 };
 
 TEST_F (ContainerOwnedVector, AppendTakesTheElementIntoTheVectorsSpaceAndNotifiesOnce)
@@ -395,13 +412,7 @@ TEST_F (ContainerOwnedVector, GeneratedClassIsNamedAfterItsElements)
 
 TEST_F (ContainerOwnedVector, LeavingTheSpaceTakesOnlyTheElementsNobodyElseHolds)
 {
-    auto vector = held (true);
-    auto other = held (true);
-    auto* own = newLayer ("own");
-    auto* shared = newLayer ("shared");
-    vector->append (own, false);
-    vector->append (shared, false);
-    other->append (shared, false);
+    auto [vector, other, own, shared] = twoHolders();
 
     vector->detachFromSpace();
 
@@ -415,13 +426,7 @@ TEST_F (ContainerOwnedVector, LeavingTheSpaceTakesOnlyTheElementsNobodyElseHolds
 
 TEST_F (ContainerOwnedVector, DyingMarksWhatOnlyTheVectorOrMapHolds)
 {
-    auto vector = held (true);
-    auto other = held (true);
-    auto* own = newLayer ("own");
-    auto* shared = newLayer ("shared");
-    vector->append (own, false);
-    vector->append (shared, false);
-    other->append (shared, false);
+    auto [vector, other, own, shared] = twoHolders();
 
     ObjectMap map;
     auto* key = new StringObject ("key");
