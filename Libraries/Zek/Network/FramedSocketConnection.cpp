@@ -131,10 +131,10 @@ void FramedSocketConnection::loseConnection()
     notifyLost();
 }
 
-juce::MemoryBlock FramedSocketConnection::makeFrame (const juce::MemoryBlock& payload) const
+bool FramedSocketConnection::sendMessage (const juce::MemoryBlock& payload)
 {
     if (payload.getSize() > (size_t) std::numeric_limits<juce::int32>::max())
-        return {};
+        return false;
 
     juce::MemoryBlock frame (NetworkFrameReader::headerSize + payload.getSize());
     NetworkFrameReader::writeHeader (magicNumber, (juce::uint32) payload.getSize(), frame.getData());
@@ -143,48 +143,13 @@ juce::MemoryBlock FramedSocketConnection::makeFrame (const juce::MemoryBlock& pa
         std::memcpy (static_cast<char*> (frame.getData()) + NetworkFrameReader::headerSize,
                      payload.getData(), payload.getSize());
 
-    return frame;
-}
-
-bool FramedSocketConnection::sendMessage (const juce::MemoryBlock& payload)
-{
-    auto frame = makeFrame (payload);
-
-    if (frame.isEmpty())
-        return false;
-
-    return writeFrameBytes (frame.getData(), frame.getSize());
-}
-
-bool FramedSocketConnection::writeFrameBytes (const void* data, size_t size)
-{
     const juce::ScopedLock sl (socketLock);
 
     if (socket == nullptr)
         return false;
 
-    return socketio::writeAll (socketHandle.load(), data, size, writeStallTimeoutMs.load(),
+    return socketio::writeAll (socketHandle.load(), frame.getData(), frame.getSize(), writeStallTimeoutMs.load(),
                                [this] { return thread->threadShouldExit() || shouldEndConnection(); });
-}
-
-bool FramedSocketConnection::writeWithoutWaiting (const void* data, size_t size,
-                                                  const std::function<bool()>& stillWanted,
-                                                  const std::function<void (size_t)>& written)
-{
-    // Never waits for the lock: its holder may be blocked on a full socket, or (making a connection)
-    // may hold a lock the caller holds too.
-    const juce::ScopedTryLock sl (socketLock);
-
-    if (! sl.isLocked() || socket == nullptr || thread->threadShouldExit() || ! stillWanted())
-        return false;
-
-    const auto count = socketio::writeAvailable (socketHandle.load(), data, size);
-
-    if (count < 0)
-        return false;
-
-    written ((size_t) count);
-    return true;
 }
 
 juce::String FramedSocketConnection::getConnectedHostName() const
@@ -297,9 +262,7 @@ void FramedSocketConnection::runConnectionLoop()
             break;
         }
 
-        const auto frameInProgress = hasFrameInProgress();
-
-        if (! ready.readable && ! ready.writable && ! frameInProgress)
+        if (! ready.readable && ! ready.writable)
             continue;
 
         if (thread->threadShouldExit())
@@ -308,7 +271,7 @@ void FramedSocketConnection::runConnectionLoop()
         if (ready.readable && ! readIncoming (reader, buffer))
             break;
 
-        if ((ready.writable || frameInProgress) && ! thread->threadShouldExit() && ! writePending())
+        if (ready.writable && ! thread->threadShouldExit() && ! writePending())
         {
             loseConnection();
             break;

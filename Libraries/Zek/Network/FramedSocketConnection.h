@@ -65,9 +65,6 @@ public:
         written. Meant for the connection thread, from writePending. */
     bool sendMessage (const juce::MemoryBlock& payload);
 
-    /** The frame that carries the payload: header, then payload (empty for a payload too big to frame). */
-    juce::MemoryBlock makeFrame (const juce::MemoryBlock& payload) const;
-
     /** The peer's address as the socket knows it; "127.0.0.1" for a local socket; empty without one. */
     juce::String getConnectedHostName() const;
     /** The socket's local port and the peer's port (0 without a socket). */
@@ -100,27 +97,12 @@ protected:
     /** Ends the connection thread's wait, so that what was just queued is written now. Any thread. */
     void wakeConnectionThread() noexcept        { wakeUp.signal(); }
 
-    /** Writes bytes of a frame already begun (waiting for the socket as sendMessage does); true when
-        all were written. Meant for the connection thread, from writePending. */
-    bool writeFrameBytes (const void* data, size_t size);
-
-    /** Writes what the socket takes of the bytes now, without waiting, from any thread; then calls
-        written (count) with the socket still held, so that no connection is made or lost in between.
-        False, without the call, when another thread holds the socket (the connection thread writing,
-        a connect, a disconnect), when there is no socket, when stillWanted (asked with the socket
-        held) answers false, or when the write failed at once. */
-    bool writeWithoutWaiting (const void* data, size_t size, const std::function<bool()>& stillWanted,
-                              const std::function<void (size_t)>& written);
-
     virtual void connectionMade() = 0;
     virtual void connectionLost() = 0;
     /** A complete incoming payload, on the connection thread. The callee may move it away. */
     virtual void messageReceived (juce::MemoryBlock& payload) = 0;
     /** True when writePending has something to write (polled by the connection thread). */
     virtual bool hasPendingWrites()             { return false; }
-    /** True when a frame has been begun on the socket by another thread: the connection thread then
-        calls writePending at once, which waits for room (within the write stall time-out) to end it. */
-    virtual bool hasFrameInProgress()           { return false; }
     /** Writes what is queued with sendMessage; false ends the connection as a loss. */
     virtual bool writePending()                 { return true; }
     /** Polled by the connection thread: true ends the connection as a loss (an overflowing queue). */

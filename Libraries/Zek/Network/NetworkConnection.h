@@ -14,14 +14,8 @@ namespace zek
 //==============================================================================
 /**
     A reflected frame connection: it shows its peer's address and a description, keeps a queue of
-    payloads to send, and tells a listener of its events (see NetworkConnectionListener for the
-    threads).
-
-    Sending: when the connection is live, nothing is queued and no other thread writes, the sender's
-    thread writes the frame itself, without waiting (a call's answer then leaves without waking the
-    connection thread); what the socket does not take at once is left to the connection thread,
-    which writes it before anything queued after it. Otherwise the payload is queued, and the
-    connection thread writes the queue in order.
+    payloads to send (written by the connection thread, never by the sender's thread), and tells a
+    listener of its events (see NetworkConnectionListener for the threads).
 
     The send queue is bounded (setMaxQueuedBytes): a payload that would overflow it is refused with a
     warning to the debugger output and, on a live connection, the slow peer is disconnected (a loss)
@@ -60,14 +54,14 @@ public:
     juce::String getSocketName() const;
 
     //==============================================================================
-    /** Sends the payload: written at once when the connection is idle (see above), else appended to
-        the send queue; any thread, connected or not; never waits for the socket. False (and a warning) when the queue's limit would be passed: the payload is
+    /** Appends a copy of the payload to the send queue; any thread, connected or not; never touches
+        the socket. False (and a warning) when the queue's limit would be passed: the payload is
         dropped, and a live connection is ended as a loss by its thread. */
     bool queueMessage (const juce::MemoryBlock& payload);
     /** Empties the send queue. Any thread. */
     void clearPendingWrites();
-    /** True at once when nothing is queued or being written by a sender; otherwise waits (10 ms steps)
-        until the connection thread has taken the queue (true), the connection is no longer connected or timeoutMs passed (false). */
+    /** True at once when nothing is queued; otherwise waits (10 ms steps) until the connection thread
+        has taken the queue (true), the connection is no longer connected or timeoutMs passed (false). */
     bool waitUntilAllSent (int timeoutMs);
     /** The bytes in the send queue. */
     juce::int64 getQueuedBytes() const;
@@ -100,8 +94,7 @@ public:
 protected:
     void connectionMade() override;
     void messageReceived (juce::MemoryBlock& payload) override;
-    bool hasPendingWrites() override    { return pendingWrites.load() != 0 && ! senderWriting.load(); }
-    bool hasFrameInProgress() override  { return frameInProgress.load(); }
+    bool hasPendingWrites() override                { return pendingWrites.load() != 0; }
     bool writePending() override;
     bool shouldEndConnection() override             { return queueOverflowed.load(); }
     void connectionFault (const juce::String& reason) override;
@@ -110,26 +103,13 @@ private:
     mutable juce::CriticalSection sendQueueLock;
     std::deque<juce::MemoryBlock> sendQueue;
     juce::MemoryBlock greeting;
-    // The rest of a frame a sender began writing: the connection thread writes it before the queue.
-    juce::MemoryBlock unfinishedFrame;
-    // A thread is writing to the socket (a sender, or the connection thread with what it took from
-    // the queue): a sender finding it set queues, so that frames keep their order.
-    bool writerActive = false;
-    // Counts the connections made (so that a sender writes only into the one it found idle), and the
-    // payloads queued while a sender wrote (a sender that could not write puts its own before them).
-    juce::uint32 connectionGeneration = 0;
-    size_t queuedBehindSender = 0;
     juce::int64 queuedBytes = 0;
     std::atomic<juce::int64> maxQueuedBytes { defaultMaxQueuedBytes };
     std::atomic<int> pendingWrites { 0 };
     std::atomic<bool> queueOverflowed { false };
-    std::atomic<bool> senderWriting { false };
-    std::atomic<bool> frameInProgress { false };
     std::atomic<bool> connected { false };
     std::atomic<bool> addressToPublish { false };
     std::atomic<NetworkConnectionListener*> listener { nullptr };
-
-    void writeFromSender (const juce::MemoryBlock& payload);
 };
 
 /** The meta-class "NetworkConnection": its instances use the system's magic number. */

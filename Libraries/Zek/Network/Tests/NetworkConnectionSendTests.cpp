@@ -91,8 +91,8 @@ struct ConnectedPair
 
 TEST_F (NetworkConnectionSendTest, ConcurrentSendersFramesArriveWholeAndInEachSendersOrder)
 {
-    // Small payloads mostly go straight from the sender's thread; the large ones fill the socket, so
-    // that the rest of a frame goes to the connection thread while other senders queue behind it.
+    // Small payloads between large ones that fill the socket: the senders queue while a frame is
+    // still being written, and no frame may be cut into by another.
     ConnectedPair pair;
     constexpr int numSenders = 4, perSender = 150;
     std::vector<std::thread> senders;
@@ -122,12 +122,12 @@ TEST_F (NetworkConnectionSendTest, ConcurrentSendersFramesArriveWholeAndInEachSe
     }
 }
 
-TEST_F (NetworkConnectionSendTest, AFrameTheSocketTookOnlyPartOfIsEndedByTheConnectionThreadBeforeWhatFollows)
+TEST_F (NetworkConnectionSendTest, ABigFrameThePeerReadsLateArrivesWholeBeforeWhatFollows)
 {
     ConnectedPair pair;
 
-    // The peer reads nothing yet: the socket takes only the start of the big frame, and the sender
-    // returns at once, leaving the rest pending.
+    // The peer reads nothing yet: the socket takes only the start of the big frame, the rest waits,
+    // and what is sent meanwhile must follow it.
     const auto big = numberedPayload (1, 0, 8 << 20);
     ASSERT_TRUE (pair.connection.queueMessage (big));
     ASSERT_TRUE (pair.connection.queueMessage (numberedPayload (1, 1, 100)));
@@ -147,7 +147,7 @@ TEST_F (NetworkConnectionSendTest, AFrameTheSocketTookOnlyPartOfIsEndedByTheConn
     EXPECT_EQ (pair.connection.getQueuedBytes(), 0);
 }
 
-TEST_F (NetworkConnectionSendTest, APartFrameThePeerNeverTakesEndsTheConnectionAfterTheStallTimeOut)
+TEST_F (NetworkConnectionSendTest, ABigFrameThePeerNeverTakesEndsTheConnectionAfterTheStallTimeOut)
 {
     ConnectedPair pair;
     pair.connection.setWriteStallTimeoutMs (300);

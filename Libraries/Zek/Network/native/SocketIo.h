@@ -61,10 +61,6 @@ ReadStatus readAvailable (int handle, void* dest, int maxBytes, int& numRead);
 bool writeAll (int handle, const void* data, size_t size, int stallTimeoutMs,
                const std::function<bool()>& shouldAbort);
 
-/** Writes what the socket takes now, without waiting and without SIGPIPE: the count of bytes written
-    (0 when the socket is full), or -1 on an error before any byte was written. */
-long writeAvailable (int handle, const void* data, size_t size);
-
 /** Stops both directions of the socket (blocked reads and writes return) without closing its handle,
     so that the handle cannot be reused by another socket while a thread may still use it. */
 void shutdownBoth (int handle);

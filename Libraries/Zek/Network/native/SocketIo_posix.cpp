@@ -116,36 +116,6 @@ ReadStatus readAvailable (int handle, void* dest, int maxBytes, int& numRead)
     }
 }
 
-long writeAvailable (int handle, const void* data, size_t size)
-{
-    if (handle < 0)
-        return -1;
-
-    auto* bytes = static_cast<const char*> (data);
-    size_t written = 0;
-
-    while (written < size)
-    {
-        auto n = ::send (handle, bytes + written, size - written, MSG_NOSIGNAL | MSG_DONTWAIT);
-
-        if (n > 0)
-        {
-            written += (size_t) n;
-            continue;
-        }
-
-        if (n < 0 && errno == EINTR)
-            continue;
-
-        if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK && written == 0)
-            return -1;
-
-        break;
-    }
-
-    return (long) written;
-}
-
 bool writeAll (int handle, const void* data, size_t size, int stallTimeoutMs,
                const std::function<bool()>& shouldAbort)
 {
