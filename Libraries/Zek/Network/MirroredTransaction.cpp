@@ -110,6 +110,30 @@ namespace
 
         return false;
     }
+
+    /** Points message at the transaction's target. While the transaction still holds its object,
+        the message points at that object itself: its address, given to a message of no owner, would
+        be looked up by space name through every service of the program and could find (and start
+        observing) the object of the same address in another service, which belongs to that
+        service's thread, e.g. the original of this mirror when both run in one process. A target
+        that is gone, or no longer stands at its address, is given by its address. */
+    void pointMirroringMessageAtTarget (MirroringMessage& message, ObjectWeakPointer& target)
+    {
+        const auto& address = target.getAddress();
+
+        if (auto* object = target.getCachedTarget())
+        {
+            VariableAddress current;
+
+            if (current.setObject (*object, nullptr) && current == address)
+            {
+                message.pointer.set (object, false);
+                return;
+            }
+        }
+
+        message.pointer.setAddress (address, false);
+    }
 }
 
 //==============================================================================
@@ -127,7 +151,7 @@ void MirroredTransaction::writeMessage (MessageProcessor& processor, const State
         return;
 
     MirroringMessage message;
-    message.pointer.setAddress (target.getAddress(), false);
+    pointMirroringMessageAtTarget (message, target);
     StateObject::setState (message.state, withoutInternalVariables (objectState), false);
     message.setParent (this);
     processor.sendMessage (message, nullptr);
@@ -141,7 +165,7 @@ void MirroredTransaction::applyAndWriteMessage (MessageProcessor& processor, con
     const ReplayPass pass;
     auto* message = new MirroringMessage();
     ReplayPass::keep (*message);
-    message->pointer.setAddress (target.getAddress(), false);
+    pointMirroringMessageAtTarget (*message, target);
     StateObject::setState (message->state, objectState, false);
     message->setParent (this);
     message->execute (getCurrentExecutionContext());

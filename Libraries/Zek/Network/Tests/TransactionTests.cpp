@@ -222,5 +222,72 @@ TEST_F (Transactions, TextsAndPerformTime)
     EXPECT_LE (stamped, juce::Time::currentTimeMillis());
 }
 
+/** A store that notes, as each message arrives, how many views watch one object. */
+class ViewCountingStore : public StoreMessageProcessor
+{
+public:
+    explicit ViewCountingStore (Object& watchedObject) : watched (watchedObject) {}
+
+    void processMessages (const MessageStates& states, MessageOrigin* origin) override
+    {
+        for (size_t i = 0; i < states.size(); ++i)
+            viewCounts.push_back (watched.getNumViews());
+
+        StoreMessageProcessor::processMessages (states, origin);
+    }
+
+    Object& watched;
+    std::vector<int> viewCounts;
+};
+
+TEST_F (Transactions, AMirrorsEditNeverTouchesTheOriginalInAnotherServiceOfTheProcess)
+{
+    // The fixture's service holds the original "data"; a console service holds its mirror inside
+    // an object of its own (as a launcher client does), with the same uids, so that a lookup of the
+    // mirror's space by name from the console's thread finds the original in the other service.
+    MirrorService console ("console");
+    console.space.name.setValue ("own", Notify::no);
+    program.addService (service);
+    program.addService (console);
+
+    {
+        const Service::ScopedCurrent onConsole (&console);
+        ObjectSpace mirror;
+        mirror.name.setValue ("data", Notify::no);
+        auto* copy = makeRoot (mirror, {});
+        auto* copied = makeItem (1);
+        copied->setUid (item (0)->getUid());
+        copy->items.append (copied, false);
+        ASSERT_EQ (copied->getUid(), item (0)->getUid());
+
+        // Edits of the mirror, performed and undone: the messages leave this thread without the
+        // original (which belongs to the other service's thread) ever being observed by them.
+        const auto views = item (0)->getNumViews();
+        auto update = hold (changeItem (*copied, 42));
+        ViewCountingStore sent (*item (0));
+        update->writePerformMessages (sent);
+        update->writeUndoMessages (sent);
+        EXPECT_EQ (sent.viewCounts, std::vector<int> ({ views, views }));
+
+        // They still name the object by its address for the peer, with the mirror's States.
+        VariableAddress address;
+        ASSERT_TRUE (address.setObject (*copied, nullptr));
+
+        for (auto& state : sent.takeStates())
+        {
+            auto* message = dynamic_cast<MirroringMessage*> (createObjectFromState (console.getExecutionContext(), state, false, nullptr));
+            ASSERT_NE (message, nullptr);
+            EXPECT_EQ (message->pointer.getAddress(), address) << message->pointer.getAddress().toString();
+            EXPECT_EQ (message->state.getState()->uid, copied->getUid());
+            message->destroy();
+        }
+
+        mirror.clear();
+    }
+
+    program.removeService (console);
+    program.removeService (service);
+}
+
 } // namespace
 } // namespace zek::mirrortest
