@@ -42,6 +42,17 @@ protected:
         return root;
     }
 
+    /** The one difference message that change, made on the source, sends to the store. */
+    StatePtr differenceAfter (const std::function<void()>& change)
+    {
+        const Service::ScopedCurrent current (&source);
+        change();
+        source.space.updateMirroring (-1);
+        auto states = store.takeStates();
+        EXPECT_EQ (states.size(), 1u);
+        return states.front();
+    }
+
     /** The copy gets the source's root as a mirroring request's answer carries it. */
     void copyWholeTree (const Object* sourcePeer)
     {
@@ -298,21 +309,12 @@ TEST_F (NetworkMirroring, ADispatchPassMergesTheDifferencesOfOneSenderOnly)
     FakePeer trusted, stranger;
     copyWholeTree (&trusted);
 
-    auto differenceOf = [&] (std::function<void()> change)
-    {
-        const Service::ScopedCurrent current (&source);
-        change();
-        source.space.updateMirroring (-1);
-        auto states = store.takeStates();
-        EXPECT_EQ (states.size(), 1u);
-        return states.front();
-    };
 
     auto item = [&] (MirrorRoot* r, int i) { return dynamic_cast<MirrorItem*> (r->items.getElement (i)); };
 
-    const auto first = differenceOf ([&] { item (root, 0)->value.setValue (10); });
-    const auto second = differenceOf ([&] { item (root, 1)->value.setValue (20); root->counter.setValue (3); });
-    const auto forged = differenceOf ([&] { item (root, 0)->value.setValue (66); });
+    const auto first = differenceAfter ([&] { item (root, 0)->value.setValue (10); });
+    const auto second = differenceAfter ([&] { item (root, 1)->value.setValue (20); root->counter.setValue (3); });
+    const auto forged = differenceAfter ([&] { item (root, 0)->value.setValue (66); });
 
     // One pass: two differences of the source, one of a stranger for the same space, then a clear
     // from the stranger. The stranger's difference is not merged into the source's.
@@ -365,13 +367,9 @@ TEST_F (NetworkMirroring, HeldBackDifferencesRunOnceMergedBeforeTheNextMessageOf
 
     auto differenceOf = [&] (std::function<void()> change)
     {
-        const Service::ScopedCurrent current (&source);
-        change();
-        source.space.updateMirroring (-1);
-        auto states = store.takeStates();
-        EXPECT_EQ (states.size(), 1u);
-        states.front()->setClass (*findClass ("NotedDiff"));
-        return states.front();
+        auto state = differenceAfter (change);
+        state->setClass (*findClass ("NotedDiff"));
+        return state;
     };
 
     auto* item = dynamic_cast<MirrorItem*> (root->items.getElement (0));
