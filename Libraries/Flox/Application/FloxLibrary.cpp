@@ -6,7 +6,6 @@
 #include "Flox/Core/BooleanValueWidget.h"
 #include "Flox/Core/ColorValueWidget.h"
 #include "Flox/Core/CompositeWidget.h"
-#include "Flox/Core/DebugRefreshRateWidgetBackground.h"
 #include "Flox/Core/Direction.h"
 #include "Flox/Core/FloxExecutionContext.h"
 #include "Flox/Core/FloxLookAndFeel.h"
@@ -18,10 +17,8 @@
 #include "Flox/Core/PercentageValueWidget.h"
 #include "Flox/Core/SizeDependency.h"
 #include "Flox/Core/SkinConfiguration.h"
-#include "Flox/Core/SkinnedWidgetBackground.h"
 #include "Flox/Core/TriggerValueWidget.h"
 #include "Flox/Core/UICoordinatesUnit.h"
-#include "Flox/Core/UniformWidgetBackground.h"
 #include "Flox/Core/ValueWidgetClassGenerator.h"
 #include "Flox/Core/Widget.h"
 #include "Flox/Core/WidgetBackground.h"
@@ -59,9 +56,6 @@ namespace
         zek::registerClass<UICoordinatesUnitClass>                ("UICoordinatesUnit"),
         zek::registerClass<LayoutOptionsClass>                    ("LayoutOptions"),
         zek::registerClass<WidgetBackgroundClass>                 ("WidgetBackground"),
-        zek::registerClass<UniformWidgetBackgroundClass>          ("UniformWidgetBackground"),
-        zek::registerClass<SkinnedWidgetBackgroundClass>          ("SkinnedWidgetBackground"),
-        zek::registerClass<DebugRefreshRateWidgetBackgroundClass> ("DebugRefreshRateWidgetBackground"),
         zek::registerClass<FontChoiceClass>                       ("FontChoice"),
         zek::registerClass<SkinConfigurationClass>                ("SkinConfiguration"),
         zek::registerClass<FloxExecutionContextClass>             ("FloxExecutionContext"),

@@ -10,9 +10,8 @@ namespace flox
     The library "Flox": the core classes of the user-interface library, in this order: Widget,
     NewWidget, LegacyWidget, ObjectValueWidget, the class generator "ValueWidget", TriggerValueWidget,
     BooleanValueWidget, PercentageValueWidget, ColorValueWidget, CompositeWidget, the enumerations
-    Direction, SizeDependency, Alignment and UICoordinatesUnit, LayoutOptions, the widget backgrounds
-    (WidgetBackground, UniformWidgetBackground, SkinnedWidgetBackground,
-    DebugRefreshRateWidgetBackground), FontChoice, SkinConfiguration, FloxExecutionContext and
+    Direction, SizeDependency, Alignment and UICoordinatesUnit, LayoutOptions, the abstract widget
+    background (WidgetBackground; its kinds come with "Utilities"), FontChoice, SkinConfiguration, FloxExecutionContext and
     FloxService; then, as sub-libraries, "Utilities", "Window", "Command", "Menu", "Table",
     "ValueWidget", "Editor", "Layout" and "Static".
 

@@ -7,6 +7,7 @@
 #include "Flox/Utilities/ButtonStyle.h"
 #include "Flox/Utilities/CablePath.h"
 #include "Flox/Utilities/CablesLayoutAlgorithm.h"
+#include "Flox/Utilities/DebugRefreshRateWidgetBackground.h"
 #include "Flox/Utilities/ClassRelevances.h"
 #include "Flox/Utilities/ClassSearchInterface.h"
 #include "Flox/Utilities/EditionMode.h"
@@ -24,11 +25,13 @@
 #include "Flox/Utilities/SkinChoice.h"
 #include "Flox/Utilities/SkinFittingType.h"
 #include "Flox/Utilities/SkinnedBorder.h"
+#include "Flox/Utilities/SkinnedWidgetBackground.h"
 #include "Flox/Utilities/SpacerWidget.h"
 #include "Flox/Utilities/StraightCablesLayoutAlgorithm.h"
 #include "Flox/Utilities/TextButtonStyle.h"
 #include "Flox/Utilities/Toolbar.h"
 #include "Flox/Utilities/ToolbarSeparator.h"
+#include "Flox/Utilities/UniformWidgetBackground.h"
 #include "Flox/Utilities/WidgetPickerButton.h"
 #include "Flox/Utilities/WidgetPickerEnablement.h"
 
@@ -51,6 +54,9 @@ namespace
         zek::registerClass<SkinnedBorderClass>                      ("SkinnedBorder"),
         zek::registerClass<SkinFittingTypeClass>                    ("SkinFittingType"),
         zek::registerClass<FittedSkinBitmapClass>                   ("FittedSkinBitmap"),
+        zek::registerClass<UniformWidgetBackgroundClass>            ("UniformWidgetBackground"),
+        zek::registerClass<SkinnedWidgetBackgroundClass>            ("SkinnedWidgetBackground"),
+        zek::registerClass<DebugRefreshRateWidgetBackgroundClass>   ("DebugRefreshRateWidgetBackground"),
         zek::registerClass<NoTargetWidgetClass>                     ("NoTargetWidget"),
         zek::registerClass<EditionModeClass>                        ("EditionMode"),
         zek::registerClass<SkinChoiceClass>                         ("SkinChoice"),

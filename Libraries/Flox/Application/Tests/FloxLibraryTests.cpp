@@ -4,7 +4,6 @@
 #include "Flox/Core/BooleanValueWidget.h"
 #include "Flox/Core/ColorValueWidget.h"
 #include "Flox/Core/CompositeWidget.h"
-#include "Flox/Core/DebugRefreshRateWidgetBackground.h"
 #include "Flox/Core/Direction.h"
 #include "Flox/Core/LayoutOptions.h"
 #include "Flox/Core/LegacyWidget.h"
@@ -14,9 +13,10 @@
 #include "Flox/Core/SizeDependency.h"
 #include "Flox/Core/UICoordinatesUnit.h"
 #include "Flox/Core/FloxExecutionContext.h"
-#include "Flox/Core/SkinnedWidgetBackground.h"
 #include "Flox/Core/TriggerValueWidget.h"
-#include "Flox/Core/UniformWidgetBackground.h"
+#include "Flox/Utilities/DebugRefreshRateWidgetBackground.h"
+#include "Flox/Utilities/SkinnedWidgetBackground.h"
+#include "Flox/Utilities/UniformWidgetBackground.h"
 #include "Zek/Network/Tests/DeclarationsTestSupport.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -36,8 +36,7 @@ const char* const floxClassNames[] =
     "Widget", "NewWidget", "LegacyWidget", "ObjectValueWidget", "TriggerValueWidget", "BooleanValueWidget",
     "PercentageValueWidget", "ColorValueWidget", "CompositeWidget",
     "Direction", "SizeDependency", "Alignment", "UICoordinatesUnit", "LayoutOptions",
-    "WidgetBackground", "UniformWidgetBackground", "SkinnedWidgetBackground", "DebugRefreshRateWidgetBackground",
-    "FontChoice", "SkinConfiguration", "FloxExecutionContext", "FloxService",
+    "WidgetBackground", "FontChoice", "SkinConfiguration", "FloxExecutionContext", "FloxService",
 };
 
 const char* const subLibraryNames[] =

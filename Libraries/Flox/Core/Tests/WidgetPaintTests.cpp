@@ -1,6 +1,6 @@
 #include "Flox/Core/Tests/WidgetTestSupport.h"
 
-#include "Flox/Core/UniformWidgetBackground.h"
+#include "Flox/Utilities/UniformWidgetBackground.h"
 
 namespace flox::test
 {

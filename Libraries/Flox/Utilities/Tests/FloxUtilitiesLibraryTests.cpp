@@ -33,7 +33,8 @@ TEST_F (FloxUtilitiesLibraryTest, RegistersItsClassesInOrderAsTheFirstSubLibrary
     {
         "SkinBitmap", "AnimatedSkinBitmap", "FixedSizeAlphabetBitmap", "GradientBitmap", "ClassRelevances",
         "SearchInterface", "ClassSearchInterface", "SearchWidget", "SkinnedBorder", "SkinFittingType",
-        "FittedSkinBitmap", "NoTargetWidget", "EditionMode", "SkinChoice", "LanguageChoice", "Button",
+        "FittedSkinBitmap", "UniformWidgetBackground", "SkinnedWidgetBackground", "DebugRefreshRateWidgetBackground",
+        "NoTargetWidget", "EditionMode", "SkinChoice", "LanguageChoice", "Button",
         "ButtonStyle", "TextButtonStyle", "ImageButtonStyle", "LabeledImageButtonStyle", "HyperlinkButton",
         "CablePath", "CablesLayoutAlgorithm", "StraightCablesLayoutAlgorithm", "AStarCablesLayoutAlgorithm",
         "SpacerWidget", "ToolbarSeparator", "Toolbar", "WidgetPickerEnablement", "WidgetPickerButton",

@@ -6,8 +6,11 @@ namespace flox
 {
 
 //==============================================================================
-/** A background that shows how often its widget repaints: every paint fills the area with the
-    next colour of a cycle of well-separated hues, half transparent. */
+/**
+    A background that shows how often its widget repaints: every paint moves one hue, shared by all
+    such backgrounds, by a random step and fills the area with that hue, opaque; so every repaint
+    shows another colour. Message thread only.
+*/
 class DebugRefreshRateWidgetBackground : public WidgetBackground
 {
 public:
@@ -16,11 +19,12 @@ public:
     void paint (juce::Graphics& g, juce::Rectangle<int> area) override;
     using WidgetBackground::paint;
 
-    /** The number of paints so far. */
-    int getNumPaints() const noexcept       { return numPaints; }
+    /** Always: the fill is opaque. */
+    bool isOpaque() override        { return true; }
 
-private:
-    int numPaints = 0;
+    /** The hue shared by every refresh-rate background, in (-1, 0] (0 before the first paint);
+        a paint fills with its fractional part. */
+    static float getSharedHue() noexcept;
 };
 
 /** The meta-class "DebugRefreshRateWidgetBackground": no variables. */
