@@ -104,5 +104,30 @@ TEST_F (SkinnedBorderTest, IsStoredAsItsSkinPathAndSetSkinPathLoadsTheNewStrip)
     EXPECT_EQ (border.skin.getFrameHeight(), 5);
 }
 
+TEST_F (SkinnedBorderTest, TheDefaultSkinsGroupBorderHasEightDifferentCells)
+{
+    setStandardSkinsFolder (juce::File (FLOX_TEST_RESOURCES_FOLDER).getChildFile ("Skins/standard"));
+    SkinnedBorder border ("groupborder8.png");
+    border.skin.ensureLoaded();
+    ASSERT_EQ (border.skin.getNumFrames(), 8);
+    ASSERT_EQ ((int) border.skin.getFrames().size(), 8);
+
+    auto sameCells = [] (const juce::Image& a, const juce::Image& b)
+    {
+        for (int y = 0; y < a.getHeight(); ++y)
+            for (int x = 0; x < a.getWidth(); ++x)
+                if (a.getPixelAt (x, y) != b.getPixelAt (x, y))
+                    return false;
+
+        return true;
+    };
+
+    const auto& cells = border.skin.getFrames();
+
+    for (size_t i = 0; i < cells.size(); ++i)
+        for (size_t j = i + 1; j < cells.size(); ++j)
+            EXPECT_FALSE (sameCells (cells[i], cells[j])) << i << " and " << j;
+}
+
 } // namespace
 } // namespace flox::test
