@@ -5,7 +5,8 @@ namespace flox
 
 namespace
 {
-    enum BorderCell { topLeft, top, topRight, left, right, bottomLeft, bottom, bottomRight };
+    // The cells of the strip, in its order.
+    enum class BorderCell { topLeft, top, topRight, left, right, bottomLeft, bottom, bottomRight };
 }
 
 SkinnedBorder::SkinnedBorder()
@@ -48,23 +49,23 @@ void SkinnedBorder::paint (juce::Graphics& g, int x, int y, int width, int heigh
     const auto rightX = x + cw * (columns - 1);
     const auto bottomY = y + ch * (rows - 1);
 
-    auto cell = [&] (BorderCell which, int cellX, int cellY) { skin.drawFrame (g, which, cellX, cellY, 1.0f); };
+    auto cell = [&] (BorderCell which, int cellX, int cellY) { skin.drawFrame (g, (int) which, cellX, cellY, 1.0f); };
 
-    cell (topLeft, x, y);
-    cell (bottomLeft, x, bottomY);
-    cell (topRight, rightX, y);
-    cell (bottomRight, rightX, bottomY);
+    cell (BorderCell::topLeft, x, y);
+    cell (BorderCell::bottomLeft, x, bottomY);
+    cell (BorderCell::topRight, rightX, y);
+    cell (BorderCell::bottomRight, rightX, bottomY);
 
     for (int k = 1; k < columns - 1; ++k)
     {
-        cell (top, x + k * cw, y);
-        cell (bottom, x + k * cw, bottomY);
+        cell (BorderCell::top, x + k * cw, y);
+        cell (BorderCell::bottom, x + k * cw, bottomY);
     }
 
     for (int k = 1; k < rows - 1; ++k)
     {
-        cell (left, x, y + k * ch);
-        cell (right, rightX, y + k * ch);
+        cell (BorderCell::left, x, y + k * ch);
+        cell (BorderCell::right, rightX, y + k * ch);
     }
 }
 
