@@ -4,9 +4,23 @@ namespace flox
 {
 
 ImageButtonStyle::ImageButtonStyle (const juce::String& path)
-    : imagePath (path)
+    : overlay (path)
 {
     overlay.setParent (this);
+}
+
+bool ImageButtonStyle::hasDefaultContent()
+{
+    return overlay.getValue().isEmpty();
+}
+
+void ImageButtonStyle::setContent (const juce::String& content)
+{
+    overlay.setValue (content);
+}
+
+void ImageButtonStyle::paintContent (juce::Graphics&, int, bool)
+{
 }
 
 ImageButtonStyleClass::ImageButtonStyleClass()

@@ -14,11 +14,9 @@ public:
 
     zek::StringObject overlay;
 
-    const juce::String& getImagePath() const noexcept   { return imagePath; }
-    void setImagePath (const juce::String& path)        { imagePath = path; }
-
-private:
-    juce::String imagePath;
+    bool hasDefaultContent() override;
+    void setContent (const juce::String& content) override;
+    void paintContent (juce::Graphics& g, int state, bool dimmed) override;
 };
 
 /** The meta-class "ImageButtonStyle": overlay (String) after the variables of ButtonStyle. */

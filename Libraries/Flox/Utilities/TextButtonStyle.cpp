@@ -7,11 +7,42 @@ TextButtonStyle::TextButtonStyle (const juce::String& initialText, juce::int64 i
                                   int initialFontSize, int initialMargin)
     : margin (initialMargin),
       fontSize (initialFontSize),
-      justification (initialJustification),
-      text (initialText)
+      justification (initialJustification)
 {
     for (auto* variable : std::initializer_list<Object*> { &margin, &fontSize, &justification, &textColor })
         variable->setParent (this);
+
+    if (initialText.isNotEmpty())
+        setContent (initialText);
+}
+
+juce::String TextButtonStyle::getText()
+{
+    auto* widget = findButton();
+    if (widget == nullptr)
+        return {};
+
+    if (widget->caption.getValue().isNotEmpty())
+        return widget->caption.getValue();
+
+    return widget->getName();
+}
+
+bool TextButtonStyle::hasDefaultContent()
+{
+    auto* widget = findButton();
+    return widget != nullptr && widget->caption.getValue().isEmpty();
+}
+
+void TextButtonStyle::setContent (const juce::String& content)
+{
+    if (auto* widget = findButton())
+        if (content.isNotEmpty())
+            widget->caption.setValue (content);
+}
+
+void TextButtonStyle::paintContent (juce::Graphics&, int, bool)
+{
 }
 
 TextButtonStyleClass::TextButtonStyleClass()

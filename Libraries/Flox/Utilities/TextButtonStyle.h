@@ -24,11 +24,13 @@ public:
     zek::Justification justification;
     zek::ObjectOption textColor;
 
-    const juce::String& getText() const noexcept    { return text; }
-    void setText (const juce::String& newText)      { text = newText; }
+    /** The button's caption when set; else the display name of the target of a value-widget button;
+        else the button's name; empty without a button. */
+    juce::String getText();
 
-private:
-    juce::String text;
+    bool hasDefaultContent() override;
+    void setContent (const juce::String& content) override;
+    void paintContent (juce::Graphics& g, int state, bool dimmed) override;
 };
 
 /** The meta-class "TextButtonStyle": margin (default 8), fontSize (default 12), justification and
