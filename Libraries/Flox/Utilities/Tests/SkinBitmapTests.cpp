@@ -5,6 +5,7 @@
 #include "Flox/Utilities/SkinFiles.h"
 #include "Flox/Utilities/SkinImageCache.h"
 #include "Flox/Utilities/Tests/PngBytes.h"
+#include "Flox/Utilities/Tests/SkinFolderTest.h"
 #include "Zek/Core/ExecutionContext.h"
 #include "Zek/Core/State.h"
 
@@ -12,17 +13,6 @@ namespace flox::test
 {
 namespace
 {
-
-// Opaque, clearly different colours for the frames of a strip: frame i is filled with frameColour (i).
-juce::Colour frameColour (int index)
-{
-    static const juce::Colour colours[] = { juce::Colour (0xff2040c0), juce::Colour (0xff20c040),
-                                            juce::Colour (0xffc02040), juce::Colour (0xffc0c020),
-                                            juce::Colour (0xff20c0c0) };
-    return colours[index % 5];
-}
-
-const juce::Colour canvasColour (0xff000000);
 
 // Collects what is written to JUCE's logger while it lives.
 struct CapturedLog : juce::Logger
@@ -33,60 +23,7 @@ struct CapturedLog : juce::Logger
     juce::StringArray lines;
 };
 
-/** A standard skins folder of its own for each test, into which the test writes its images. */
-class SkinBitmapTest : public FloxModelTest
-{
-protected:
-    SkinBitmapTest()
-    {
-        folder = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                   .getChildFile ("SkinBitmapTest-" + juce::String::toHexString (juce::Random::getSystemRandom().nextInt64()));
-        folder.createDirectory();
-        setStandardSkinsFolder (folder);
-    }
-
-    ~SkinBitmapTest() override
-    {
-        setStandardSkinsFolder ({});
-        SkinImageCache::clear();
-        folder.deleteRecursively();
-    }
-
-    // Writes a strip of numFrames frames of frameWidth by frameHeight, frame i in frameColour (i).
-    juce::File writeStrip (const juce::String& path, int numFrames, int frameWidth, int frameHeight, bool vertical,
-                           bool alpha = true)
-    {
-        juce::Image strip (alpha ? juce::Image::ARGB : juce::Image::RGB,
-                           vertical ? frameWidth : frameWidth * numFrames,
-                           vertical ? frameHeight * numFrames : frameHeight, true);
-
-        for (int i = 0; i < numFrames; ++i)
-            strip.clear (vertical ? juce::Rectangle<int> (0, i * frameHeight, frameWidth, frameHeight)
-                                  : juce::Rectangle<int> (i * frameWidth, 0, frameWidth, frameHeight),
-                         frameColour (i));
-
-        return writeImage (path, strip);
-    }
-
-    juce::File writeImage (const juce::String& path, const juce::Image& image)
-    {
-        auto file = folder.getChildFile (path);
-        file.getParentDirectory().createDirectory();
-        file.deleteFile();
-        juce::FileOutputStream out (file);
-        juce::PNGImageFormat().writeImageToStream (image, out);
-        return file;
-    }
-
-    static juce::Image makeCanvas (int width = 64, int height = 64)
-    {
-        juce::Image canvas (juce::Image::ARGB, width, height, true);
-        canvas.clear (canvas.getBounds(), canvasColour);
-        return canvas;
-    }
-
-    juce::File folder;
-};
+using SkinBitmapTest = SkinFolderTest;
 
 //==============================================================================
 TEST_F (SkinBitmapTest, FileNamesGiveTheFrameCountAndDirection)
