@@ -74,8 +74,29 @@ void ButtonStyle::paintWithState (juce::Graphics& g, int state, bool mouseOver, 
             component->setAlpha (dimmed ? 0.4f : 1.0f);
 }
 
-void ButtonStyle::paintBackground (juce::Graphics&, bool, bool, bool)
+void ButtonStyle::paintBackground (juce::Graphics& g, bool mouseOver, bool down, bool dimmed)
 {
+    auto* widget = findButton();
+    if (widget == nullptr || ! usesBackground.getValue())
+        return;
+
+    int frame = 0;
+
+    if (! dimmed)
+    {
+        backgroundSkin.ensureLoaded();
+
+        switch (backgroundSkin.getNumFrames())
+        {
+            case 2:     frame = mouseOver ? 1 : 0; break;
+            // As for the content, hovering wins: the pressed frame shows while the mouse button
+            // is held with the mouse outside the button.
+            case 3:     frame = mouseOver ? 1 : (down ? 2 : 0); break;
+            default:    break;
+        }
+    }
+
+    backgroundSkin.paintFrameFitted (g, frame, 0, 0, widget->getWidth(), widget->getHeight());
 }
 
 //==============================================================================

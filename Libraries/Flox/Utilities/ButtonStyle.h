@@ -61,9 +61,9 @@ public:
     /** The background, the content in the given state, then the button's component is made
         translucent (alpha 0.4) when dimmed, opaque otherwise. */
     void paintWithState (juce::Graphics& g, int state, bool mouseOver, bool down, bool dimmed);
-    /** The background skin over the whole button: frame 0 when dimmed; else, with 2 frames, 1 while
-        the mouse is over; with 3 frames, 2 while pressed, else 1 while the mouse is over; else 0.
-        Nothing without button or when usesBackground is false. */
+    /** The background skin fitted to the whole button: frame 0 when dimmed; else, with 2 frames, 1
+        while the mouse is over; with 3 frames, 1 while the mouse is over (also while pressed), else 2
+        while pressed; else 0. Nothing without button or when usesBackground is false. */
     void paintBackground (juce::Graphics& g, bool mouseOver, bool down, bool dimmed);
 
     /** Empty when usesTooltip is false; else customTooltip when set; else getDefaultTooltip(). */

@@ -66,22 +66,22 @@ private:
     };
 };
 
-// Opaque, clearly different colours: frame i of a strip is filled with stripColour (i).
-juce::Colour stripColour (int index)
+// Opaque, clearly different colours: frame i of a strip is filled with styleStripColour (i).
+juce::Colour styleStripColour (int index)
 {
     static const juce::Colour colours[] = { juce::Colour (0xff2040c0), juce::Colour (0xff20c040),
                                             juce::Colour (0xffc02040), juce::Colour (0xffc0c020) };
     return colours[index % 4];
 }
 
-bool sameColour (juce::Colour a, juce::Colour b, int tolerance = 3)
+bool styleSameColour (juce::Colour a, juce::Colour b, int tolerance = 3)
 {
     return std::abs (a.getRed() - b.getRed()) <= tolerance && std::abs (a.getGreen() - b.getGreen()) <= tolerance
         && std::abs (a.getBlue() - b.getBlue()) <= tolerance && std::abs (a.getAlpha() - b.getAlpha()) <= tolerance;
 }
 
 /** The box around every pixel of an image that is not fully transparent (empty when none is). */
-juce::Rectangle<int> inkBounds (const juce::Image& image)
+juce::Rectangle<int> styleInkBounds (const juce::Image& image)
 {
     int left = image.getWidth(), top = image.getHeight(), right = -1, bottom = -1;
 
@@ -99,7 +99,7 @@ juce::Rectangle<int> inkBounds (const juce::Image& image)
 }
 
 /** The box around the pixels of exactly that opaque colour (empty when there is none). */
-juce::Rectangle<int> colourBounds (const juce::Image& image, juce::Colour colour)
+juce::Rectangle<int> styleColourBounds (const juce::Image& image, juce::Colour colour)
 {
     juce::Image mask (juce::Image::ARGB, image.getWidth(), image.getHeight(), true);
 
@@ -108,11 +108,11 @@ juce::Rectangle<int> colourBounds (const juce::Image& image, juce::Colour colour
             if (image.getPixelAt (x, y) == colour)
                 mask.setPixelAt (x, y, juce::Colours::white);
 
-    return inkBounds (mask);
+    return styleInkBounds (mask);
 }
 
 /** The most opaque pixel (the first one found): the colour of a text's solid strokes. */
-juce::Colour strongestPixel (const juce::Image& image)
+juce::Colour styleStrongestPixel (const juce::Image& image)
 {
     juce::Colour strongest (0x00000000);
 
@@ -165,13 +165,13 @@ protected:
         return *widget;
     }
 
-    /** Writes a strip of frames of frameWidth x frameHeight, frame i filled with stripColour (i). */
+    /** Writes a strip of frames of frameWidth x frameHeight, frame i filled with styleStripColour (i). */
     void writeStrip (const juce::String& path, int numFrames, int frameWidth, int frameHeight)
     {
         juce::Image strip (juce::Image::ARGB, frameWidth * numFrames, frameHeight, true);
 
         for (int i = 0; i < numFrames; ++i)
-            strip.clear ({ i * frameWidth, 0, frameWidth, frameHeight }, stripColour (i));
+            strip.clear ({ i * frameWidth, 0, frameWidth, frameHeight }, styleStripColour (i));
 
         auto file = folder.getChildFile (path);
         file.getParentDirectory().createDirectory();
@@ -218,7 +218,7 @@ TEST_F (ButtonStyleTest, AStyleFindsTheButtonThatHoldsItAndFallsBackWithoutOne)
         juce::Graphics g (canvas);
         loose.paint (g, true, true, false);
     }
-    EXPECT_TRUE (inkBounds (canvas).isEmpty());
+    EXPECT_TRUE (styleInkBounds (canvas).isEmpty());
 
     // Held by a button's pointer variable, the style finds the button (two owners up).
     auto& button = makeButton();
@@ -246,8 +246,8 @@ TEST_F (ButtonStyleTest, TheContentStateFavoursHoverOverPressAndDimmingGreysTheI
     {
         SCOPED_TRACE (juce::String ("over ") + (c.over ? "yes" : "no") + ", down " + (c.down ? "yes" : "no"));
         const auto image = paintStyle (button, c.over, c.down, false);
-        EXPECT_EQ (colourBounds (image, stripColour (c.frame)), juce::Rectangle<int> (6, 2, 8, 8));
-        EXPECT_EQ (inkBounds (image), juce::Rectangle<int> (6, 2, 8, 8));
+        EXPECT_EQ (styleColourBounds (image, styleStripColour (c.frame)), juce::Rectangle<int> (6, 2, 8, 8));
+        EXPECT_EQ (styleInkBounds (image), juce::Rectangle<int> (6, 2, 8, 8));
     }
 
     // Dimmed: the icon is greyed at opacity 0.4.
@@ -261,7 +261,7 @@ TEST_F (ButtonStyleTest, TheContentStateFavoursHoverOverPressAndDimmingGreysTheI
     writeStrip ("Icons/pair-2.png", 2, 8, 8);
     auto& pair = makeButton();
     pair.use (new ImageButtonStyle ("Icons/pair-2.png", ""), 8, 8);
-    EXPECT_EQ (colourBounds (paintStyle (pair, false, true, false), stripColour (1)), juce::Rectangle<int> (0, 0, 8, 8));
+    EXPECT_EQ (styleColourBounds (paintStyle (pair, false, true, false), styleStripColour (1)), juce::Rectangle<int> (0, 0, 8, 8));
 }
 
 TEST_F (ButtonStyleTest, PaintingWithAStateMakesADimmedButtonTranslucent)
@@ -275,7 +275,7 @@ TEST_F (ButtonStyleTest, PaintingWithAStateMakesADimmedButtonTranslucent)
 
     // The state given is the one drawn, whatever the mouse does.
     button.style->paintWithState (g, 2, true, false, false);
-    EXPECT_EQ (canvas.getPixelAt (4, 4), stripColour (2));
+    EXPECT_EQ (canvas.getPixelAt (4, 4), styleStripColour (2));
     EXPECT_FLOAT_EQ (button.getAlpha(), 1.0f);
 
     button.style->paintWithState (g, 0, false, false, true);
@@ -283,6 +283,74 @@ TEST_F (ButtonStyleTest, PaintingWithAStateMakesADimmedButtonTranslucent)
 
     button.style->paintWithState (g, 0, false, false, false);
     EXPECT_FLOAT_EQ (button.getAlpha(), 1.0f);
+}
+
+TEST_F (ButtonStyleTest, TheBackgroundFrameFollowsTheMouseAndTheFrameCount)
+{
+    // Solid frames of 30 x 20, fitted to a 40 x 24 button: the whole button shows the frame's colour.
+    writeStrip ("Backgrounds/one-1.png", 1, 30, 20);
+    writeStrip ("Backgrounds/pair-2.png", 2, 30, 20);
+    writeStrip ("Backgrounds/triple-3.png", 3, 30, 20);
+    writeStrip ("Backgrounds/quad-4.png", 4, 30, 20);
+
+    struct Case { const char* skin; bool over, down, dimmed; int frame; };
+    const Case cases[] = {
+        { "Backgrounds/triple-3.png", false, false, false, 0 },
+        { "Backgrounds/triple-3.png", true,  false, false, 1 },
+        { "Backgrounds/triple-3.png", true,  true,  false, 1 },   // hovered while pressed
+        { "Backgrounds/triple-3.png", false, true,  false, 2 },   // pressed with the mouse outside
+        { "Backgrounds/triple-3.png", true,  true,  true,  0 },   // dimmed
+        { "Backgrounds/triple-3.png", false, true,  true,  0 },
+        { "Backgrounds/pair-2.png",   true,  false, false, 1 },
+        { "Backgrounds/pair-2.png",   true,  true,  false, 1 },
+        { "Backgrounds/pair-2.png",   false, true,  false, 0 },
+        { "Backgrounds/pair-2.png",   true,  false, true,  0 },
+        { "Backgrounds/one-1.png",    true,  true,  false, 0 },
+        { "Backgrounds/quad-4.png",   true,  false, false, 0 },
+        { "Backgrounds/quad-4.png",   false, true,  false, 0 },
+    };
+
+    auto& button = makeButton();
+    auto& style = button.use (new ImageButtonStyle(), 40, 24);
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String (c.skin) + (c.over ? ", over" : "") + (c.down ? ", down" : "") + (c.dimmed ? ", dimmed" : ""));
+        style.background.setValue (c.skin);
+        const auto image = paintStyle (button, c.over, c.down, c.dimmed);
+
+        for (auto point : { juce::Point<int> (0, 0), juce::Point<int> (20, 12), juce::Point<int> (39, 23) })
+            EXPECT_EQ (image.getPixelAt (point.x, point.y), styleStripColour (c.frame)) << point.toString();
+    }
+
+    // Turned off, no background is drawn.
+    style.usesBackground.setValue (false);
+    EXPECT_TRUE (styleInkBounds (paintStyle (button, true, false, false)).isEmpty());
+}
+
+TEST_F (ButtonStyleTest, ADimmedTextButtonShowsTheFirstFrameUnderHalfTransparentText)
+{
+    writeStrip ("Backgrounds/triple-3.png", 3, 30, 20);
+
+    auto& button = makeButton();
+    auto& style = button.use (new TextButtonStyle ({}, zek::Justification::middleCenter, 30, 2), 80, 40);
+    button.caption.setValue ("I");
+    style.background.setValue ("Backgrounds/triple-3.png");
+
+    // Over the opaque frame the text's own alpha shows in the blend: half white over the frame.
+    const auto image = paintStyle (button, true, true, true);
+    EXPECT_EQ (image.getPixelAt (1, 1), styleStripColour (0));
+
+    const auto frame = styleStripColour (0);
+    const auto text = juce::Colours::white.darker (0.5f);
+    const auto expected = frame.interpolatedWith (text, 0.5f);
+    bool found = false;
+
+    for (int y = 0; y < image.getHeight() && ! found; ++y)
+        for (int x = 0; x < image.getWidth() && ! found; ++x)
+            found = styleSameColour (image.getPixelAt (x, y), expected, 4);
+
+    EXPECT_TRUE (found) << "no pixel of " << expected.toDisplayString (true);
 }
 
 //==============================================================================
@@ -378,8 +446,8 @@ TEST_F (ButtonStyleTest, TextColoursDarkenWhenHoveredPressedOrDimmedAndFadeWhenD
     for (const auto& c : cases)
     {
         SCOPED_TRACE (juce::String ("state ") + juce::String (c.state) + (c.dimmed ? ", dimmed" : ""));
-        const auto pixel = strongestPixel (paintContentOnly (button, c.state, c.dimmed));
-        EXPECT_TRUE (sameColour (pixel, c.expected)) << pixel.toDisplayString (true) << " for " << c.expected.toDisplayString (true);
+        const auto pixel = styleStrongestPixel (paintContentOnly (button, c.state, c.dimmed));
+        EXPECT_TRUE (styleSameColour (pixel, c.expected)) << pixel.toDisplayString (true) << " for " << c.expected.toDisplayString (true);
     }
 
     // An enabled text colour replaces the white.
@@ -387,7 +455,7 @@ TEST_F (ButtonStyleTest, TextColoursDarkenWhenHoveredPressedOrDimmedAndFadeWhenD
     auto* colour = dynamic_cast<zek::Color*> (style.textColor.getValue());
     ASSERT_NE (colour, nullptr);
     colour->setColour (juce::Colour (0xff30c060));
-    EXPECT_TRUE (sameColour (strongestPixel (paintContentOnly (button, 0, false)), juce::Colour (0xff30c060)));
+    EXPECT_TRUE (styleSameColour (styleStrongestPixel (paintContentOnly (button, 0, false)), juce::Colour (0xff30c060)));
 }
 
 TEST_F (ButtonStyleTest, TextIsPlacedByTheJustificationInsideTheMarginsAndSplitAtLineBreaks)
@@ -402,7 +470,7 @@ TEST_F (ButtonStyleTest, TextIsPlacedByTheJustificationInsideTheMarginsAndSplitA
     button.caption.setValue ("Wide");
 
     // Left: the ink starts at the margin (a glyph may start a pixel or two inside its advance).
-    auto ink = inkBounds (paintContentOnly (button, 0, false));
+    auto ink = styleInkBounds (paintContentOnly (button, 0, false));
     EXPECT_GE (ink.getX(), margin);
     EXPECT_LE (ink.getX(), margin + 3);
     // Vertically, inside the box of the font's height centred on the button.
@@ -410,7 +478,7 @@ TEST_F (ButtonStyleTest, TextIsPlacedByTheJustificationInsideTheMarginsAndSplitA
     EXPECT_LE (ink.getBottom(), (height - size) / 2 + size + 1);
 
     style.justification.setValue (zek::Justification::middleRight);
-    ink = inkBounds (paintContentOnly (button, 0, false));
+    ink = styleInkBounds (paintContentOnly (button, 0, false));
     EXPECT_LE (ink.getRight(), width - margin + 1);
     EXPECT_GE (ink.getRight(), width - margin - 4);
     EXPECT_GE (ink.getX(), width - margin - textWidth - 1);
@@ -419,7 +487,7 @@ TEST_F (ButtonStyleTest, TextIsPlacedByTheJustificationInsideTheMarginsAndSplitA
     button.caption.setValue ("Wide\nWide");
     style.justification.setValue (zek::Justification::middleLeft);
     button.juce::Component::setSize (width, 80);
-    ink = inkBounds (paintContentOnly (button, 0, false));
+    ink = styleInkBounds (paintContentOnly (button, 0, false));
     EXPECT_GE (ink.getX(), margin);
     EXPECT_LE (ink.getX(), margin + 3);
     EXPECT_GT (ink.getBottom(), size + margin + (int) font.getDescent() + 2);
@@ -564,7 +632,7 @@ TEST_F (ButtonStyleTest, ALabelSitsBesideTheIconOnlyForTheSideJustifications)
 {
     // A 16 x 16 icon in its first colour; the label is grey in state 0.
     writeStrip ("Icons/icon-1.png", 1, 16, 16);
-    const auto iconColour = stripColour (0);
+    const auto iconColour = styleStripColour (0);
 
     struct Case { juce::int64 justification; bool beside; };
     const Case cases[] = {
@@ -603,7 +671,7 @@ TEST_F (ButtonStyleTest, ALabelSitsBesideTheIconOnlyForTheSideJustifications)
         // At that size the icon and the whole label are drawn, where the justification puts them.
         button.juce::Component::setSize (width, height);
         const auto image = paintContentOnly (button, 0, false);
-        const auto icon = colourBounds (image, iconColour);
+        const auto icon = styleColourBounds (image, iconColour);
         // (Beside the label, the icon is placed two pixels above its centred position, as the
         // style always places it: its top row may lie outside a button only as tall as the icon.)
         ASSERT_EQ (icon.getWidth(), 16);
@@ -615,7 +683,7 @@ TEST_F (ButtonStyleTest, ALabelSitsBesideTheIconOnlyForTheSideJustifications)
                 if (! icon.contains (x, y))
                     labelOnly.setPixelAt (x, y, image.getPixelAt (x, y));
 
-        const auto ink = inkBounds (labelOnly);
+        const auto ink = styleInkBounds (labelOnly);
         ASSERT_FALSE (ink.isEmpty());
         EXPECT_TRUE (juce::Rectangle<int> (width, height).contains (ink));
 
@@ -638,23 +706,23 @@ TEST_F (ButtonStyleTest, ALabelledButtonTooNarrowForItsIconShowsTheLabelAlone)
     button.caption.setValue ("ab");
 
     const auto image = paintContentOnly (button, 0, false);
-    EXPECT_TRUE (colourBounds (image, stripColour (0)).isEmpty());
-    EXPECT_FALSE (inkBounds (image).isEmpty());
+    EXPECT_TRUE (styleColourBounds (image, styleStripColour (0)).isEmpty());
+    EXPECT_FALSE (styleInkBounds (image).isEmpty());
 
     // Grey in state 0; white when hovered; half-transparent when dimmed.
-    EXPECT_TRUE (sameColour (strongestPixel (image).withAlpha ((juce::uint8) 255), juce::Colour (0xff808080)));
-    EXPECT_EQ (strongestPixel (paintContentOnly (button, 1, false)).getRed(), 255);
-    const auto dimmed = strongestPixel (paintContentOnly (button, 0, true));
+    EXPECT_TRUE (styleSameColour (styleStrongestPixel (image).withAlpha ((juce::uint8) 255), juce::Colour (0xff808080)));
+    EXPECT_EQ (styleStrongestPixel (paintContentOnly (button, 1, false)).getRed(), 255);
+    const auto dimmed = styleStrongestPixel (paintContentOnly (button, 0, true));
     EXPECT_LE (dimmed.getAlpha(), 128);
     EXPECT_GE (dimmed.getRed(), 250);
 
     // Without a caption the custom tooltip is the label; with neither, nothing is drawn.
     button.caption.setValue ("");
     EXPECT_EQ (style->getLabel(), "");
-    EXPECT_TRUE (inkBounds (paintContentOnly (button, 0, false)).isEmpty());
+    EXPECT_TRUE (styleInkBounds (paintContentOnly (button, 0, false)).isEmpty());
     style->customTooltip.setValue ("ab");
     EXPECT_EQ (style->getLabel(), "ab");
-    EXPECT_FALSE (inkBounds (paintContentOnly (button, 0, false)).isEmpty());
+    EXPECT_FALSE (styleInkBounds (paintContentOnly (button, 0, false)).isEmpty());
 }
 
 TEST_F (ButtonStyleTest, ALabelledButtonShorterThanItsIconAndLabelScalesThemOrDropsTheLabel)
@@ -670,21 +738,21 @@ TEST_F (ButtonStyleTest, ALabelledButtonShorterThanItsIconAndLabelScalesThemOrDr
 
     // 20 pixels: more than the icon, less than icon, font and three margins: the icon alone.
     auto image = paintContentOnly (button, 0, false);
-    EXPECT_EQ (colourBounds (image, stripColour (0)).getWidth(), 16);
-    EXPECT_EQ (inkBounds (image), colourBounds (image, stripColour (0)));
+    EXPECT_EQ (styleColourBounds (image, styleStripColour (0)).getWidth(), 16);
+    EXPECT_EQ (styleInkBounds (image), styleColourBounds (image, styleStripColour (0)));
 
     // Shorter than the icon: the label alone, no icon.
     button.juce::Component::setSize (40, 12);
     image = paintContentOnly (button, 0, false);
-    EXPECT_TRUE (colourBounds (image, stripColour (0)).isEmpty());
-    EXPECT_FALSE (inkBounds (image).isEmpty());
+    EXPECT_TRUE (styleColourBounds (image, styleStripColour (0)).isEmpty());
+    EXPECT_FALSE (styleInkBounds (image).isEmpty());
 
     // Taller than needed: both, the label below the icon.
     button.juce::Component::setSize (40, 62);
     image = paintContentOnly (button, 0, false);
-    const auto icon = colourBounds (image, stripColour (0));
+    const auto icon = styleColourBounds (image, styleStripColour (0));
     EXPECT_EQ (icon.getWidth(), 16);
-    EXPECT_GT (inkBounds (image).getBottom(), icon.getBottom());
+    EXPECT_GT (styleInkBounds (image).getBottom(), icon.getBottom());
 }
 
 TEST_F (ButtonStyleTest, ChangesOfTheLabelLayoutResizeTheButton)
