@@ -483,15 +483,18 @@ TEST_F (ButtonStyleTest, TextIsPlacedByTheJustificationInsideTheMarginsAndSplitA
     EXPECT_GE (ink.getRight(), width - margin - 4);
     EXPECT_GE (ink.getX(), width - margin - textWidth - 1);
 
-    // Two lines: the second one lies below the first line's box.
-    button.caption.setValue ("Wide\nWide");
+    // Two lines, laid out from the top: the first baseline one font height and a margin down, the
+    // second line a font height below it (not one line centred on the button).
     style.justification.setValue (zek::Justification::middleLeft);
     button.juce::Component::setSize (width, 80);
+    const auto oneLine = styleInkBounds (paintContentOnly (button, 0, false));
+    button.caption.setValue ("Wide\nWide");
     ink = styleInkBounds (paintContentOnly (button, 0, false));
     EXPECT_GE (ink.getX(), margin);
     EXPECT_LE (ink.getX(), margin + 3);
-    EXPECT_GT (ink.getBottom(), size + margin + (int) font.getDescent() + 2);
     EXPECT_GE (ink.getY(), margin);
+    EXPECT_LE (ink.getY(), size + margin - oneLine.getHeight() + 2);
+    EXPECT_GE (ink.getHeight(), oneLine.getHeight() + size - 2);
 }
 
 TEST_F (ButtonStyleTest, TextSizesFollowTheMeasuredTextAndFontSize)
