@@ -23,6 +23,14 @@ public:
 
     zek::OwnedPointer<ButtonStyle> style;
 
+    void paint (juce::Graphics& g) override
+    {
+        ++paints;
+        LegacyWidget::paint (g);
+    }
+
+    int paints = 0;
+
     /** Sets the style (held by "style") and the component's size. */
     ButtonStyle& use (ButtonStyle* newStyle, int width, int height)
     {
@@ -628,6 +636,49 @@ TEST_F (ButtonStyleTest, AnInitializedTextStyleTakesTheFocusAndWatchesTheCaption
     EXPECT_TRUE (button.getWantsKeyboardFocus());
     EXPECT_TRUE (style.isObserving (button.caption));
     EXPECT_EQ (style.backgroundSkin.bitmapPath.getValue(), "Backgrounds/default-button-3.png");
+}
+
+TEST_F (ButtonStyleTest, TheButtonIsRepaintedWhenItsCaptionOrItsBackgroundSwitchChanges)
+{
+    auto& button = makeButton();
+    auto& style = button.use (new TextButtonStyle(), 60, 20);
+    style.initialize();
+
+    // Inside a window (a window of its own would repaint when its title, the caption, changes).
+    juce::Component window;
+    window.setBounds (0, 0, 80, 40);
+    window.addAndMakeVisible (button);
+    window.addToDesktop (0);
+    window.setVisible (true);
+
+    auto pumpUntilPainted = [&] (int atLeast)
+    {
+        for (int i = 0; i < 300 && button.paints < atLeast; ++i)
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
+
+        return button.paints >= atLeast;
+    };
+
+    button.repaint();
+    ASSERT_TRUE (pumpUntilPainted (1));
+
+    // The window's first exposures are over once a quiet spell has gone by without a paint.
+    for (int quiet = 0, last = button.paints, round = 0; quiet < 30 && round < 500; last = button.paints, ++round)
+    {
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
+        quiet = button.paints == last ? quiet + 1 : 0;
+    }
+
+    int before = button.paints;
+    button.caption.setValue ("Loop");
+    EXPECT_TRUE (pumpUntilPainted (before + 1));
+
+    before = button.paints;
+    style.usesBackground.setValue (false);
+    EXPECT_TRUE (pumpUntilPainted (before + 1));
+
+    window.removeChildComponent (&button);
+    window.removeFromDesktop();
 }
 
 //==============================================================================
