@@ -368,7 +368,9 @@ TEST_F (ValueWidgetTemplateTest, ATypedValueWidgetTakesATargetOfAnotherClassAsNo
         EXPECT_EQ (after.editabilityChanges - before.editabilityChanges, c.typed ? 1 : 0) << label;
 
         if (c.typed)
+        {
             EXPECT_EQ (after.lastEditable, c.editable) << label;
+        }
     }
 
     // A target of another class is not editable through the typed widget, though the object is.
@@ -558,6 +560,10 @@ TEST_F (ValueWidgetTemplateTest, AJuceBasedWidgetIsEnabledExactlyWhileItsTargetI
         ASSERT_NE (widget->getContentComponent(), nullptr);
         EXPECT_EQ (widget->isEnabled(), c.enabled) << c.target->getName();
         EXPECT_EQ (widget->getContentComponent()->isEnabled(), c.enabled) << c.target->getName();
+
+        // The component's own state, not only its parent's.
+        widget->juce::Component::setEnabled (true);
+        EXPECT_EQ (widget->getContentComponent()->isEnabled(), c.enabled) << c.target->getName();
         widget->deinitialize();
     }
 }
@@ -646,7 +652,9 @@ TEST_F (ValueWidgetTemplateTest, AStackIsRebuiltFromTheTargetAndShowsABadTargetO
         EXPECT_EQ (first->getClass() == labelClass, c.badTarget) << name;
 
         if (c.badTarget)
+        {
             EXPECT_EQ (first->toString(), "<bad target>") << name;
+        }
     }
 
     stack->deinitialize();
