@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Flox/Core/LegacyWidget.h"
+#include "Zek/Core/ObjectCast.h"
 #include "Zek/Pointer/Attachable.h"
 
 namespace flox
@@ -63,6 +64,10 @@ protected:
 /**
     The typed value-widget base over the target's compiled class: an object value widget whose class
     is generated as "ValueWidget(T)" and carries T as its attribute "target".
+
+    Only a target that is a Target counts: a target of another class is taken as no target at all,
+    so updateTarget() calls neither targetChanged() nor editabilityChanged(), changes of that object
+    do not reach targetChanged(), and it is not editable.
 */
 template <class Target>
 class ValueWidget : public ObjectValueWidget
@@ -72,7 +77,20 @@ public:
     explicit ValueWidget (Target* initialTarget) : ObjectValueWidget (initialTarget) {}
 
     /** The target when it resolves to a Target, else null. */
-    Target* getTypedTarget()    { return dynamic_cast<Target*> (getTarget()); }
+    Target* getTypedTarget()    { return zek::castObject<Target> (getTarget()); }
+
+    /** The target resolves and is a Target. */
+    bool hasTarget() override   { return getTypedTarget() != nullptr; }
+
+    /** hasTarget() and the target is editable: a target of another class is not. */
+    bool isTargetEditable()     { return hasTarget() && ObjectValueWidget::isTargetEditable(); }
+
+    /** Changes of the observed object reach targetChanged() only while it is a Target. */
+    void objectChanged (zek::Object& viewed, zek::Object& changedObject) override
+    {
+        if (hasTarget())
+            ObjectValueWidget::objectChanged (viewed, changedObject);
+    }
 };
 
 /** The meta-class "ObjectValueWidget": abstract; declares the variable "target". */

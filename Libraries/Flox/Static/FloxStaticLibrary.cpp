@@ -1,5 +1,6 @@
 #include "Flox/Static/FloxStaticLibrary.h"
 
+#include "Flox/Core/StackBasedValueWidget.h"
 #include "Flox/Static/LabelWidget.h"
 
 namespace flox
@@ -12,15 +13,19 @@ namespace
     {
         zek::registerClass<LabelWidgetClass> ("LabelWidget"),
     };
+
+    Widget* makeStaticLabel (const juce::String& text)     { return new LabelWidget (text); }
 }
 
 FloxStaticLibrary::FloxStaticLibrary()
 {
     addRegistrations (registrations);
+    staticLabelMaker.install (&makeStaticLabel);
 }
 
 FloxStaticLibrary::~FloxStaticLibrary()
 {
+    staticLabelMaker.remove (&makeStaticLabel);
     removeRegistrations (registrations);
 }
 
