@@ -1,7 +1,11 @@
 #include "Flox/Core/Tests/ValueWidgetTestSupport.h"
 #include "Flox/Utilities/ButtonBasedValueWidget.h"
 #include "Flox/Utilities/ButtonBasedWidget.h"
+#include "Flox/Utilities/Button.h"
 #include "Flox/Utilities/ButtonContextMenus.h"
+#include "Flox/Utilities/HyperlinkButton.h"
+#include "Flox/Utilities/ImageButtonStyle.h"
+#include "Flox/Utilities/TextButtonStyle.h"
 
 namespace flox::test
 {
@@ -393,6 +397,119 @@ TEST_F (ButtonBasedValueWidgetTest, ShownWithAReadOnlyTargetItIsNotEditable)
     widget.initialize();
     EXPECT_FALSE (widget.isEditable.getValue());
     EXPECT_FALSE (widget.getWantsKeyboardFocus());
+}
+
+//==============================================================================
+namespace buttonlisteners
+{
+    /** A listener object of a button's selection: notes every event. */
+    struct NotingListener : zek::Object, ButtonListener
+    {
+        void buttonMouseEntered (Button&) override  { heard.add ("entered"); }
+        void buttonMouseExited (Button&) override   { heard.add ("exited"); }
+        void buttonPressed (Button&) override       { heard.add ("pressed"); }
+        void buttonClicked (Button&) override       { heard.add ("clicked"); }
+
+        juce::StringArray heard;
+    };
+}
+
+using ButtonTest = ButtonBasedWidgetTest;
+
+TEST_F (ButtonTest, ButtonsTellTheirListenersOfTheMouseAndOfPressesAndClicksWhileEditable)
+{
+    buttonlisteners::NotingListener first, second;
+    zek::Boolean notAListener;
+
+    Button plain (&first, "open");
+    EXPECT_EQ (plain.identifier.getValue(), "open");
+    EXPECT_TRUE (plain.isEditable.getValue());
+
+    // Only listeners join, each once, at the end.
+    plain.addListener (&first);
+    plain.addListener (&notAListener);
+    plain.addListener (&second);
+    EXPECT_EQ (plain.listeners.getObjects(), (std::vector<zek::Object*> { &first, &second }));
+
+    plain.initialize();
+    plain.setBounds (0, 0, 60, 20);
+    plain.mouseEnter (buttonMouseEvent (plain, { 5, 5 }, {}));
+    plain.mouseDown (buttonMouseEvent (plain, { 5, 5 }, leftPress));
+    plain.mouseUp (buttonMouseEvent (plain, { 5, 5 }, leftPress));
+    EXPECT_FALSE (plain.keyPressed (juce::KeyPress (juce::KeyPress::returnKey)));
+    plain.mouseExit (buttonMouseEvent (plain, { 90, 5 }, {}));
+
+    const juce::StringArray all { "entered", "pressed", "clicked", "pressed", "clicked", "exited" };
+    EXPECT_EQ (first.heard, all);
+    EXPECT_EQ (second.heard, all);
+
+    // Not editable: nothing is heard.
+    first.heard.clear();
+    plain.isEditable.setValue (false);
+    plain.mouseEnter (buttonMouseEvent (plain, { 5, 5 }, {}));
+    plain.mouseDown (buttonMouseEvent (plain, { 5, 5 }, leftPress));
+    plain.mouseUp (buttonMouseEvent (plain, { 5, 5 }, leftPress));
+    plain.pressed();
+    plain.clicked();
+    plain.mouseExit (buttonMouseEvent (plain, { 90, 5 }, {}));
+    EXPECT_TRUE (first.heard.isEmpty()) << first.heard.joinIntoString (", ");
+
+    plain.removeListener (&first);
+    plain.removeListener (&notAListener);
+    EXPECT_EQ (plain.listeners.getObjects(), (std::vector<zek::Object*> { &second }));
+}
+
+TEST_F (ButtonTest, ButtonsDrawThroughTheirStyleDimmedWhenNotEditable)
+{
+    Button plain;
+    EXPECT_NE (dynamic_cast<ImageButtonStyle*> (plain.style.get()), nullptr);
+
+    auto* style = new RecordingButtonStyle();
+    plain.style.set (style, true);
+    plain.initialize();
+    plain.setBounds (0, 0, 60, 20);
+
+    juce::Image image (juce::Image::ARGB, 60, 20, true);
+    {
+        juce::Graphics g (image);
+        plain.paint (g);
+        plain.isEditable.setValue (false);
+        plain.paint (g);
+    }
+
+    EXPECT_EQ (style->painted, (std::vector<std::pair<int, bool>> { { 0, false }, { 0, true } }));
+
+    int w = 0, h = 0;
+    plain.computeDefaultSize (w, h);
+    EXPECT_EQ (std::make_pair (w, h), std::make_pair (64, 18));
+}
+
+TEST_F (ButtonTest, AHyperlinkButtonShowsItsTextAndOpensWebAndMailAddresses)
+{
+    HyperlinkButton link ("https://example.com/manual", "Manual");
+    EXPECT_EQ (link.caption.getValue(), "Manual");
+    EXPECT_EQ (link.url.getValue(), "https://example.com/manual");
+    EXPECT_NE (dynamic_cast<TextButtonStyle*> (link.style.get()), nullptr);
+    EXPECT_TRUE (link.isEditable.getValue());
+
+    HyperlinkButton bare;
+    EXPECT_EQ (bare.caption.getValue(), juce::String());
+    EXPECT_NE (dynamic_cast<TextButtonStyle*> (bare.style.get()), nullptr);
+
+    struct Row { const char* url; const char* opened; };
+    const Row rows[] =
+    {
+        { "https://example.com/manual", "https://example.com/manual" },
+        { "someone@example.com",        "mailto:someone@example.com" },     // an at sign and no colon: mail
+        { "mailto:someone@example.com", "mailto:someone@example.com" },
+        { "",                           "" },
+        { "user@host:22",               "" },                               // a colon: not mail, no scheme
+        { "javascript:alert(1)",        "" },
+        { "some one@example.com",       "" },
+    };
+
+    for (auto& row : rows)
+        EXPECT_EQ (HyperlinkButton::getAddressToOpen (row.url), juce::String (row.opened)) << row.url;
 }
 
 } // namespace
