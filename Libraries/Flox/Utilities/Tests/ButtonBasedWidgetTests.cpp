@@ -459,6 +459,28 @@ TEST_F (ButtonTest, ButtonsTellTheirListenersOfTheMouseAndOfPressesAndClicksWhil
     EXPECT_EQ (plain.listeners.getObjects(), (std::vector<zek::Object*> { &second }));
 }
 
+TEST_F (ButtonTest, AListenerObjectThatDeletesTheButtonStopsTheOthersHearingIt)
+{
+    struct Deleting : buttonlisteners::NotingListener
+    {
+        void buttonClicked (Button& b) override     { NotingListener::buttonClicked (b); owner->reset(); }
+        std::unique_ptr<Button>* owner = nullptr;
+    };
+
+    auto button = std::make_unique<Button>();
+    Deleting first;
+    buttonlisteners::NotingListener second;
+    first.owner = &button;
+    button->addListener (&first);
+    button->addListener (&second);
+
+    EXPECT_FALSE (button->keyPressed (juce::KeyPress (juce::KeyPress::returnKey)));
+
+    EXPECT_EQ (button, nullptr);
+    EXPECT_EQ (first.heard, juce::StringArray ({ "pressed", "clicked" }));
+    EXPECT_EQ (second.heard, juce::StringArray ({ "pressed" }));
+}
+
 TEST_F (ButtonTest, ButtonsDrawThroughTheirStyleDimmedWhenNotEditable)
 {
     Button plain;

@@ -423,6 +423,44 @@ TEST_F (WindowTest, WindowUserActionsReachTheWidget)
     EXPECT_EQ (window->keys, (juce::Array<juce::KeyPress> { key, key }));
 }
 
+TEST_F (WindowTest, WindowHearsTheReturnKeyAfterTheFocusedButtonPressedAndClicked)
+{
+    struct Counter : ButtonListener
+    {
+        void buttonPressed (Button&) override   { heard.add ("pressed"); }
+        void buttonClicked (Button&) override   { heard.add ("clicked"); }
+        juce::StringArray heard;
+    } counter;
+
+    auto* content = makeContent (300);
+    auto* window = open<RecordingPopupWindow> ("RecordingPopupWindow", content, 100, 100);
+    ASSERT_NE (window, nullptr);
+
+    Button button;
+    button.addButtonListener (&counter);
+    content->addChildWidget (button);
+    button.setBounds (10, 10, 80, 24);
+
+    // The key goes to the focused component, which needs the program in front.
+    window->getDocumentWindow()->toFront (true);
+    for (int i = 0; i < 50 && ! juce::Process::isForegroundProcess(); ++i)
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+
+    button.grabKeyboardFocus();
+    for (int i = 0; i < 50 && ! button.hasKeyboardFocus (false); ++i)
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+
+    ASSERT_TRUE (button.hasKeyboardFocus (false)) << "the button did not get the focus";
+
+    const juce::KeyPress returnKey (juce::KeyPress::returnKey);
+    window->getDocumentWindow()->getPeer()->handleKeyPress (returnKey);
+
+    EXPECT_EQ (counter.heard, juce::StringArray ({ "pressed", "clicked" }));
+    EXPECT_EQ (window->keys, juce::Array<juce::KeyPress> { returnKey }) << "the button passed the key on";
+
+    content->removeChildWidget (button);
+}
+
 TEST_F (WindowTest, WindowTakesTheKeyMappingsOfTheRunningServiceAsKeyListener)
 {
     struct Mappings : public juce::KeyListener
