@@ -46,7 +46,7 @@ struct HookedButtonWidget : Base
     int paintings = 0;
 };
 
-using HookedButton = HookedButtonWidget<ButtonBasedWidget<LegacyWidget>>;
+using HookedPlainButton = HookedButtonWidget<ButtonBasedWidget<LegacyWidget>>;
 
 juce::MouseEvent buttonMouseEvent (juce::Component& component, juce::Point<float> at, juce::ModifierKeys mods)
 {
@@ -86,7 +86,7 @@ protected:
         return *style;
     }
 
-    HookedButton button;
+    HookedPlainButton button;
 };
 
 //==============================================================================
@@ -219,7 +219,7 @@ TEST_F (ButtonBasedWidgetTest, NotEditableStopsWantingTheFocusAndEditableRestore
 
     for (auto& c : cases)
     {
-        HookedButton widget;
+        HookedPlainButton widget;
         widget.setWantsKeyboardFocus (c.wantedAtInitialization);
         widget.initialize();
         ASSERT_TRUE (widget.isEditable.getValue());
@@ -322,7 +322,7 @@ TEST_F (ButtonBasedWidgetTest, ANewStyleIsInitializedAndRepaintsAStyleChangeOnly
     }
 
     // A widget not yet shown leaves its new style to its own initialization.
-    HookedButton hidden;
+    HookedPlainButton hidden;
     auto* waiting = new RecordingButtonStyle();
     hidden.style.set (waiting, true);
     EXPECT_EQ (waiting->initializations, 0);
@@ -355,11 +355,11 @@ TEST_F (ButtonBasedWidgetTest, TheTooltipIsCentredFourPixelsUnderTheWidget)
 
 //==============================================================================
 using ButtonBasedValueWidgetTest = ValueWidgetTest;
-using ValueButton = HookedButtonWidget<ButtonBasedValueWidget<BooleanValueWidget>>;
+using HookedValueButton = HookedButtonWidget<ButtonBasedValueWidget<BooleanValueWidget>>;
 
 TEST_F (ButtonBasedValueWidgetTest, IsEditableWhileItsTargetIs)
 {
-    ValueButton widget;
+    HookedValueButton widget;
     widget.setTarget (&holder->flag, false);
     widget.initialize();
     EXPECT_TRUE (widget.isEditable.getValue());
@@ -392,7 +392,7 @@ TEST_F (ButtonBasedValueWidgetTest, IsEditableWhileItsTargetIs)
 
 TEST_F (ButtonBasedValueWidgetTest, ShownWithAReadOnlyTargetItIsNotEditable)
 {
-    ValueButton widget;
+    HookedValueButton widget;
     widget.setTarget (&holder->locked, false);
     widget.initialize();
     EXPECT_FALSE (widget.isEditable.getValue());
@@ -400,7 +400,7 @@ TEST_F (ButtonBasedValueWidgetTest, ShownWithAReadOnlyTargetItIsNotEditable)
 }
 
 //==============================================================================
-namespace buttonlisteners
+namespace buttonwidgetlisteners
 {
     /** A listener object of a button's selection: notes every event. */
     struct NotingListener : zek::Object, ButtonListener
@@ -414,11 +414,11 @@ namespace buttonlisteners
     };
 }
 
-using ButtonTest = ButtonBasedWidgetTest;
+using PushButtonTest = ButtonBasedWidgetTest;
 
-TEST_F (ButtonTest, ButtonsTellTheirListenersOfTheMouseAndOfPressesAndClicksWhileEditable)
+TEST_F (PushButtonTest, ButtonsTellTheirListenersOfTheMouseAndOfPressesAndClicksWhileEditable)
 {
-    buttonlisteners::NotingListener first, second;
+    buttonwidgetlisteners::NotingListener first, second;
     zek::Boolean notAListener;
 
     Button plain (&first, "open");
@@ -459,9 +459,9 @@ TEST_F (ButtonTest, ButtonsTellTheirListenersOfTheMouseAndOfPressesAndClicksWhil
     EXPECT_EQ (plain.listeners.getObjects(), (std::vector<zek::Object*> { &second }));
 }
 
-TEST_F (ButtonTest, AListenerObjectThatDeletesTheButtonStopsTheOthersHearingIt)
+TEST_F (PushButtonTest, AListenerObjectThatDeletesTheButtonStopsTheOthersHearingIt)
 {
-    struct Deleting : buttonlisteners::NotingListener
+    struct Deleting : buttonwidgetlisteners::NotingListener
     {
         void buttonClicked (Button& b) override     { NotingListener::buttonClicked (b); owner->reset(); }
         std::unique_ptr<Button>* owner = nullptr;
@@ -469,7 +469,7 @@ TEST_F (ButtonTest, AListenerObjectThatDeletesTheButtonStopsTheOthersHearingIt)
 
     auto button = std::make_unique<Button>();
     Deleting first;
-    buttonlisteners::NotingListener second;
+    buttonwidgetlisteners::NotingListener second;
     first.owner = &button;
     button->addListener (&first);
     button->addListener (&second);
@@ -481,7 +481,7 @@ TEST_F (ButtonTest, AListenerObjectThatDeletesTheButtonStopsTheOthersHearingIt)
     EXPECT_EQ (second.heard, juce::StringArray ({ "pressed" }));
 }
 
-TEST_F (ButtonTest, ButtonsDrawThroughTheirStyleDimmedWhenNotEditable)
+TEST_F (PushButtonTest, ButtonsDrawThroughTheirStyleDimmedWhenNotEditable)
 {
     Button plain;
     EXPECT_NE (dynamic_cast<ImageButtonStyle*> (plain.style.get()), nullptr);
@@ -506,7 +506,7 @@ TEST_F (ButtonTest, ButtonsDrawThroughTheirStyleDimmedWhenNotEditable)
     EXPECT_EQ (std::make_pair (w, h), std::make_pair (64, 18));
 }
 
-TEST_F (ButtonTest, AHyperlinkButtonShowsItsTextAndOpensWebAndMailAddresses)
+TEST_F (PushButtonTest, AHyperlinkButtonShowsItsTextAndOpensWebAndMailAddresses)
 {
     HyperlinkButton link ("https://example.com/manual", "Manual");
     EXPECT_EQ (link.caption.getValue(), "Manual");
