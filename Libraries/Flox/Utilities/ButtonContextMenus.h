@@ -24,8 +24,8 @@ public:
     static std::vector<ObjectMenu*> create (juce::Component& component);
 
     /** Shows the menus of create at the mouse, each for the widget that encloses component. The
-        popups are asynchronous: the later ones open first, so that the first one is in front and
-        answered first. */
+        popups are asynchronous and all open at once: the later ones open first, so that the first
+        one is in front. */
     static void show (juce::Component& component);
 
     /** The menu of the table row whose widget encloses a component, counted once for the caller, or
