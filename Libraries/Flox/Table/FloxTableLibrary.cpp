@@ -2,7 +2,9 @@
 
 #include "Flox/Core/FloxLookAndFeel.h"
 #include "Flox/Table/ObjectTableRow.h"
+#include "Flox/Table/TableRowWidget.h"
 #include "Flox/Table/VariableTableRow.h"
+#include "Flox/Utilities/ButtonContextMenus.h"
 
 namespace flox
 {
@@ -25,10 +27,12 @@ FloxTableLibrary::FloxTableLibrary()
     addRegistrations (tableRegistrations);
     FloxLookAndFeel::objectTableRowClass.install (&getObjectTableRowClass);
     FloxLookAndFeel::variableTableRowClass.install (&getVariableTableRowClass);
+    ButtonContextMenus::tableRowMenu.install (&TableRowWidget::createEnclosingRowMenu);
 }
 
 FloxTableLibrary::~FloxTableLibrary()
 {
+    ButtonContextMenus::tableRowMenu.remove (&TableRowWidget::createEnclosingRowMenu);
     FloxLookAndFeel::variableTableRowClass.remove (&getVariableTableRowClass);
     FloxLookAndFeel::objectTableRowClass.remove (&getObjectTableRowClass);
     removeRegistrations (tableRegistrations);

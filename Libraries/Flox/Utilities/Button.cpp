@@ -1,77 +1,88 @@
 #include "Flox/Utilities/Button.h"
 
-#include "Flox/Utilities/TextButtonStyle.h"
-#include "Zek/Standard/Color.h"
+#include "Flox/Utilities/ImageButtonStyle.h"
 
 namespace flox
 {
 
 Button::Button()
-    : Button (new TextButtonStyle())
+    : Button (new ImageButtonStyle())
 {
 }
 
-Button::Button (ButtonStyle* initialStyle)
-    : style (initialStyle)
+Button::Button (zek::Object* listener, const juce::String& identifierText)
+    : Button()
 {
-    for (auto* variable : std::initializer_list<Object*> { &isEditable, &listeners, &style })
-        variable->setParent (this);
+    addListener (listener);
+    identifier.setValue (identifierText);
+}
+
+Button::Button (ButtonStyle* initialStyle)
+{
+    listeners.setParent (this);
+    style.set (initialStyle, false);
+    isEditable.setValue (true);
 }
 
 Button::~Button() = default;
 
+void Button::addListener (zek::Object* object)
+{
+    if (dynamic_cast<ButtonListener*> (object) != nullptr && ! listeners.contains (object))
+        listeners.add (object);
+}
+
+void Button::removeListener (zek::Object* object)
+{
+    if (dynamic_cast<ButtonListener*> (object) != nullptr)
+        listeners.remove (object);
+}
+
+void Button::pressed()
+{
+    if (isEditable.getValue())
+        tellListeners (&ButtonListener::buttonPressed);
+}
+
 void Button::clicked()
 {
+    if (isEditable.getValue())
+        tellListeners (&ButtonListener::buttonClicked);
+}
+
+void Button::mouseEntered()
+{
+    tellListeners (&ButtonListener::buttonMouseEntered);
+}
+
+void Button::mouseExited()
+{
+    tellListeners (&ButtonListener::buttonMouseExited);
+}
+
+void Button::tellListeners (void (ButtonListener::*event) (Button&))
+{
     // A listener may delete this button: stop telling the others as soon as it has gone.
-    juce::Component::SafePointer<juce::Component> self (this);
+    const juce::Component::SafePointer<juce::Component> self (this);
     const juce::Component::BailOutChecker checker (this);
 
-    buttonListeners.callChecked (checker, [this] (ButtonListener& l) { l.buttonClicked (*this); });
+    buttonListeners.callChecked (checker, [this, event] (ButtonListener& l) { (l.*event) (*this); });
 
     if (self == nullptr)
         return;
 
-    std::vector<ButtonListener*> selected;
-    for (int i = 0; i < listeners.getNumSelected(); ++i)
-        if (auto* listener = dynamic_cast<ButtonListener*> (listeners.get (i)))
-            selected.push_back (listener);
-
-    for (auto* listener : selected)
+    for (auto* object : listeners.getObjects())
     {
-        listener->buttonClicked (*this);
+        // An earlier listener may have destroyed a later one, which then left the selection.
+        if (! listeners.contains (object))
+            continue;
+
+        if (auto* listener = dynamic_cast<ButtonListener*> (object))
+            (listener->*event) (*this);
 
         if (self == nullptr)
             return;
     }
-}
-
-void Button::paint (juce::Graphics& g)
-{
-    LegacyWidget::paint (g);
-
-    if (auto* textStyle = dynamic_cast<TextButtonStyle*> (style.get()))
-    {
-        auto colour = findColour (juce::TextButton::textColourOffId);
-
-        if (textStyle->textColor.isEnabled())
-            if (auto* custom = dynamic_cast<zek::Color*> (textStyle->textColor.getValue()))
-                colour = custom->getColour();
-
-        auto text = textStyle->getText();
-        if (text.isEmpty())
-            text = caption.getValue();
-
-        g.setColour (isDown() ? colour.darker() : colour);
-        g.setFont ((float) textStyle->fontSize.getValue());
-        g.drawFittedText (text, getLocalBounds().reduced ((int) textStyle->margin.getValue()),
-                          juce::Justification::centred, 1);
-    }
-}
-
-void Button::computeDefaultSize (int& width, int& height)
-{
-    width = 80;
-    height = 24;
 }
 
 ButtonClass::ButtonClass()

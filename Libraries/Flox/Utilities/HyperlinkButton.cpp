@@ -1,13 +1,28 @@
 #include "Flox/Utilities/HyperlinkButton.h"
 
+#include "Flox/Utilities/TextButtonStyle.h"
+
 namespace flox
 {
 
 HyperlinkButton::HyperlinkButton()
+    : HyperlinkButton (juce::String())
+{
+}
+
+HyperlinkButton::HyperlinkButton (const juce::String& address)
+    : url (address)
 {
     url.setParent (this);
-    style.setParent (this);
+    style.set (new TextButtonStyle(), false);
+    isEditable.setValue (true);
     setMouseCursor (juce::MouseCursor::PointingHandCursor);
+}
+
+HyperlinkButton::HyperlinkButton (const juce::String& address, const juce::String& text)
+    : HyperlinkButton (address)
+{
+    style->setContent (text);
 }
 
 HyperlinkButton::~HyperlinkButton() = default;
@@ -26,23 +41,19 @@ bool HyperlinkButton::isOpenableAddress (const juce::String& address)
     return false;
 }
 
-void HyperlinkButton::clicked()
+juce::String HyperlinkButton::getAddressToOpen (const juce::String& address)
 {
-    if (isOpenableAddress (url.getValue()))
-        juce::URL (url.getValue()).launchInDefaultBrowser();
+    const auto candidate = address.containsChar ('@') && ! address.containsChar (':') ? "mailto:" + address
+                                                                                       : address;
+    return isOpenableAddress (candidate) ? candidate : juce::String();
 }
 
-void HyperlinkButton::paint (juce::Graphics& g)
+void HyperlinkButton::clicked()
 {
-    LegacyWidget::paint (g);
+    const auto address = getAddressToOpen (url.getValue());
 
-    const auto text = caption.getValue().isNotEmpty() ? caption.getValue() : url.getValue();
-    juce::Font font (14.0f);
-    font.setUnderline (isMouseOverButton());
-
-    g.setFont (font);
-    g.setColour (findColour (juce::HyperlinkButton::textColourId));
-    g.drawFittedText (text, getLocalBounds(), juce::Justification::centredLeft, 1);
+    if (address.isNotEmpty())
+        juce::URL (address).launchInDefaultBrowser();
 }
 
 HyperlinkButtonClass::HyperlinkButtonClass()

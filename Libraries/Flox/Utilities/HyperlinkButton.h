@@ -9,24 +9,29 @@ namespace flox
 
 //==============================================================================
 /**
-    A button that opens a web address. Its variables, after those of Widget: url (String) and style
-    (OwnedPointer(ButtonStyle), empty: drawn as an underlined link). A click opens the address in
-    the default browser when it is an http, https or mailto address; anything else is ignored.
+    A button that opens a web or mail address. Its variables, after those of Widget: url (String) and
+    style (OwnedPointer(ButtonStyle), a text style: margin 8, font size 12, centred). Made with a text,
+    the button shows it as its caption. A click opens the address in the default browser when it is
+    an http, https or mailto address; an address with an at sign and no colon is a mail address;
+    anything else is ignored.
 */
 class HyperlinkButton : public ButtonBasedWidget<LegacyWidget>
 {
 public:
     HyperlinkButton();
+    explicit HyperlinkButton (const juce::String& address);
+    HyperlinkButton (const juce::String& address, const juce::String& text);
     ~HyperlinkButton() override;
 
     zek::StringObject url;
-    zek::OwnedPointer<ButtonStyle> style;
 
     /** Whether an address may be opened: http, https or mailto, and well formed. */
     static bool isOpenableAddress (const juce::String& address);
+    /** What a click on a button with that url opens: the url, with "mailto:" in front when it has an
+        at sign and no colon; empty when that is not openable. */
+    static juce::String getAddressToOpen (const juce::String& address);
 
     void clicked() override;
-    void paint (juce::Graphics& g) override;
 };
 
 /** The meta-class "HyperlinkButton": base "Widget"; url and style. */

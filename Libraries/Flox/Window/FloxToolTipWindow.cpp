@@ -146,7 +146,20 @@ void FloxToolTipWindow::showTip (juce::Point<int> mousePosition, juce::Component
 {
     shownTip = tip;
     dismissalMouseEventOccurred = false;
-    displayTip (getTipPosition (mousePosition, &component), tip);
+
+    const auto position = getTipPosition (mousePosition, &component);
+    displayTip (position, tip);
+
+    // The look-and-feel sizes the tip but puts it beside the point, away from the screen's centre:
+    // the tip's corner goes to the point itself.
+    const auto* display = juce::Desktop::getInstance().getDisplays().getDisplayForPoint (position);
+    setBounds (placeTip (position, getBounds(), display != nullptr ? display->userArea : getBounds()));
+}
+
+juce::Rectangle<int> FloxToolTipWindow::placeTip (juce::Point<int> position, juce::Rectangle<int> tipBounds,
+                                                  juce::Rectangle<int> screenArea)
+{
+    return tipBounds.withPosition (position).constrainedWithin (screenArea);
 }
 
 void FloxToolTipWindow::hideShownTip()

@@ -8,9 +8,9 @@ namespace flox
 //==============================================================================
 /**
     The library's single tool-tip window: on the desktop (no parent component), a tip appears 5 ms
-    after the mouse settles on a component that has one. The tip is shown at the mouse position moved
-    14 pixels right and 6 down, unless the component under the mouse is a PositionableTooltipClient
-    that moves it.
+    after the mouse settles on a component that has one. The tip's top-left corner is at the mouse
+    position moved 14 pixels right and 6 down, unless the component under the mouse is a
+    PositionableTooltipClient that moves it; a tip that would leave the screen is moved back onto it.
 
     It is made on first use (getInstance), deleted with JUCE's objects deleted at shutdown, and never
     made again afterwards. Message thread only; its creation is guarded by a lock.
@@ -35,6 +35,10 @@ public:
     /** Where the tip of component goes for the mouse at mousePosition (screen): 14 pixels right and
         6 down, then as a PositionableTooltipClient component places it. */
     static juce::Point<int> getTipPosition (juce::Point<int> mousePosition, juce::Component* component);
+    /** Where a tip of the size of tipBounds shows for the position getTipPosition gave: its top-left
+        corner there, moved as little as needed to stay inside screenArea. */
+    static juce::Rectangle<int> placeTip (juce::Point<int> position, juce::Rectangle<int> tipBounds,
+                                          juce::Rectangle<int> screenArea);
 
     /** Hides the tip shown and stops looking at the mouse. */
     void stopTips();

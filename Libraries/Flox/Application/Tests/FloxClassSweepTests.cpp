@@ -1,5 +1,6 @@
 #include "Flox/Application/Tests/FloxTestSupport.h"
 #include "Flox/Utilities/Button.h"
+#include "Flox/Utilities/HyperlinkButton.h"
 #include "Zek/Application/Tests/ClassSweep.h"
 #include "Zek/Core/Tests/StateRoundTrip.h"
 
@@ -15,11 +16,11 @@ class FloxClassSweepTest : protected DeclarationReports, public FloxModelTest
 {
 };
 
-/** The classes whose default instance holds an owned object (a button holds its text style). An
+/** The classes whose default instance holds an owned object (a button holds its style). An
     owned pointer equals only a pointer to the same object, so no other instance ever equals their
     default instance, nor does one loaded from its State: the sweep cannot judge them by equals, and
     the test below judges them by what they export instead. */
-const char* const holdersOfOwnedObjects[] = { "Button", "WidgetPickerButton" };
+const char* const holdersOfOwnedObjects[] = { "Button", "WidgetPickerButton", "HyperlinkButton" };
 
 TEST_F (FloxClassSweepTest, EveryClassDeclaresCreatesAndRoundTrips)
 {
@@ -51,10 +52,10 @@ TEST_F (FloxClassSweepTest, HoldersOfOwnedObjectsCreateAndRoundTripByContent)
         SCOPED_TRACE (name);
         auto* cls = zek::findClass (name);
         ASSERT_NE (cls, nullptr);
-        auto* defaultObject = dynamic_cast<Button*> (cls->getDefaultObject());
+        auto* defaultObject = dynamic_cast<ButtonBasedWidget<LegacyWidget>*> (cls->getDefaultObject());
         ASSERT_NE (defaultObject, nullptr);
         std::unique_ptr<zek::Object> created (cls->createObject());
-        auto* button = dynamic_cast<Button*> (created.get());
+        auto* button = dynamic_cast<ButtonBasedWidget<LegacyWidget>*> (created.get());
         ASSERT_NE (button, nullptr);
 
         // A new button has a style of its own, holding what the default instance's holds.

@@ -1,7 +1,9 @@
 #include "Flox/Application/Tests/FloxTestSupport.h"
 #include "Flox/Core/FloxLookAndFeel.h"
 #include "Flox/Table/ObjectTableRow.h"
+#include "Flox/Table/TableRowWidget.h"
 #include "Flox/Table/VariableTableRow.h"
+#include "Flox/Utilities/ButtonBasedWidget.h"
 #include "Zek/Atomic/Boolean.h"
 
 namespace flox::test
@@ -154,6 +156,69 @@ TEST_F (ObjectTableRowTest, ARowsMenuIsTheObjectsMenuAndFollowsItsEditability)
     ASSERT_NE (generic, nullptr);
     EXPECT_EQ (generic->createMenu(), nullptr);
     EXPECT_EQ (createDefaultMenu (nullptr, nullptr), nullptr);
+}
+
+TEST_F (ObjectTableRowTest, ARightClickOnAButtonOpensItsValuesMenuThenItsRowsMenu)
+{
+    // A button inside a value widget, inside the widget of a table row.
+    Held<ObjectTableRow> subjectRow (createTableRow (subject, nullptr));
+    Held<ObjectTableRow> unlistedRow (createTableRow (unlisted, nullptr));
+    ASSERT_TRUE (subjectRow != nullptr && unlistedRow != nullptr);
+
+    struct Case { ObjectTableRow* row; zek::Object* value; std::vector<zek::Object*> menuTargets; };
+    const Case cases[] =
+    {
+        { subjectRow.get(),  &subject,  { &subject, &subject } },   // the value's menu, then the row's
+        { subjectRow.get(),  nullptr,   { &subject } },             // a value widget without target: the row's
+        { nullptr,           &subject,  { &subject } },             // a row widget without row: the value's
+        { unlistedRow.get(), &unlisted, {} },                       // nothing has a menu
+        { nullptr,           nullptr,   {} },
+    };
+
+    for (auto& c : cases)
+    {
+        TableRowWidget rowWidget (c.row);
+        ObjectValueWidget valueWidget (c.value);
+        ButtonBasedWidget<LegacyWidget> button;
+        rowWidget.addChildWidget (valueWidget);
+        valueWidget.addChildWidget (button);
+
+        auto menus = ButtonContextMenus::create (button);
+        std::vector<zek::Object*> targets;
+
+        for (auto* menu : menus)
+        {
+            targets.push_back (menu->getTarget());
+            EXPECT_EQ (menu->getClass(), zek::findClass ("RowSubjectMenu"));
+        }
+
+        EXPECT_EQ (targets, c.menuTargets) << (c.row != nullptr) << (c.value != nullptr);
+
+        // The menus belong to the value widget and to the row.
+        if (menus.size() == 2)
+        {
+            EXPECT_EQ (menus[0]->getParent(), &valueWidget);
+            EXPECT_EQ (menus[1]->getParent(), c.row);
+        }
+
+        for (auto* menu : menus)
+            menu->releaseReference();
+
+        // The release of the right button shows them (these offer nothing: released at once) and
+        // leaves the button up.
+        const auto now = juce::Time::getCurrentTime();
+        button.mouseUp (juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), { 2.0f, 2.0f },
+                                          juce::ModifierKeys (juce::ModifierKeys::rightButtonModifier), 1.0f, 0.0f, 0.0f,
+                                          0.0f, 0.0f, &button, &button, now, { 2.0f, 2.0f }, now, 1, false));
+        EXPECT_FALSE (button.down.getValue());
+
+        valueWidget.removeChildWidget (button);
+        rowWidget.removeChildWidget (valueWidget);
+    }
+
+    // Outside any widget there is no menu.
+    juce::Component plain;
+    EXPECT_TRUE (ButtonContextMenus::create (plain).empty());
 }
 
 } // namespace

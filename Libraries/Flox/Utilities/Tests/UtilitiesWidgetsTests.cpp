@@ -1,9 +1,9 @@
 #include "Flox/Application/Tests/FloxTestSupport.h"
 #include "Flox/Utilities/HyperlinkButton.h"
+#include "Flox/Utilities/ImageButtonStyle.h"
 #include "Flox/Utilities/NoTargetWidget.h"
 #include "Flox/Utilities/SearchWidget.h"
 #include "Flox/Utilities/SpacerWidget.h"
-#include "Flox/Utilities/TextButtonStyle.h"
 #include "Flox/Utilities/Toolbar.h"
 #include "Flox/Utilities/WidgetPickerButton.h"
 #include "Zek/Network/Tests/DeclarationsTestSupport.h"
@@ -93,9 +93,9 @@ TEST_F (UtilitiesWidgetsTest, NewWidgetsStartAsTheirClassesMakeThem)
     auto button = create ("Button");
     auto* b = dynamic_cast<Button*> (button.get());
     ASSERT_NE (b, nullptr);
-    EXPECT_NE (dynamic_cast<TextButtonStyle*> (b->style.get()), nullptr);
+    EXPECT_NE (dynamic_cast<ImageButtonStyle*> (b->style.get()), nullptr);
     EXPECT_EQ (b->style->getParent(), &b->style);
-    EXPECT_FALSE (b->isEditable.getValue());
+    EXPECT_TRUE (b->isEditable.getValue());
 
     auto spacer = create ("SpacerWidget");
     auto* s = dynamic_cast<SpacerWidget*> (spacer.get());
@@ -145,7 +145,7 @@ TEST_F (UtilitiesWidgetsTest, AButtonClicksOnlyWhenReleasedOverItAndTellsEveryLi
     clickOn (button, { 10.0f, 10.0f }, { 12.0f, 12.0f });
     EXPECT_EQ (counter.clicks, 1);
     EXPECT_TRUE (picker.currentlyPicking.getValue());
-    EXPECT_FALSE (button.isDown());
+    EXPECT_FALSE (button.down.getValue());
 
     // Released outside: no click.
     clickOn (button, { 10.0f, 10.0f }, { 200.0f, 12.0f });

@@ -1,5 +1,6 @@
 #include "Flox/Core/PositionableTooltipClient.h"
 #include "Flox/Core/Tests/WidgetTestSupport.h"
+#include "Flox/Utilities/Button.h"
 #include "Flox/Window/FloxToolTipWindow.h"
 #include "Flox/Window/MainWindow.h"
 #include "Flox/Window/MainWindowState.h"
@@ -422,6 +423,44 @@ TEST_F (WindowTest, WindowUserActionsReachTheWidget)
     EXPECT_EQ (window->keys, (juce::Array<juce::KeyPress> { key, key }));
 }
 
+TEST_F (WindowTest, WindowHearsTheReturnKeyAfterTheFocusedButtonPressedAndClicked)
+{
+    struct Counter : ButtonListener
+    {
+        void buttonPressed (Button&) override   { heard.add ("pressed"); }
+        void buttonClicked (Button&) override   { heard.add ("clicked"); }
+        juce::StringArray heard;
+    } counter;
+
+    auto* content = makeContent (300);
+    auto* window = open<RecordingPopupWindow> ("RecordingPopupWindow", content, 100, 100);
+    ASSERT_NE (window, nullptr);
+
+    Button button;
+    button.addButtonListener (&counter);
+    content->addChildWidget (button);
+    button.setBounds (10, 10, 80, 24);
+
+    // The key goes to the focused component, which needs the program in front.
+    window->getDocumentWindow()->toFront (true);
+    for (int i = 0; i < 50 && ! juce::Process::isForegroundProcess(); ++i)
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+
+    button.grabKeyboardFocus();
+    for (int i = 0; i < 50 && ! button.hasKeyboardFocus (false); ++i)
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+
+    ASSERT_TRUE (button.hasKeyboardFocus (false)) << "the button did not get the focus";
+
+    const juce::KeyPress returnKey (juce::KeyPress::returnKey);
+    window->getDocumentWindow()->getPeer()->handleKeyPress (returnKey);
+
+    EXPECT_EQ (counter.heard, juce::StringArray ({ "pressed", "clicked" }));
+    EXPECT_EQ (window->keys, juce::Array<juce::KeyPress> { returnKey }) << "the button passed the key on";
+
+    content->removeChildWidget (button);
+}
+
 TEST_F (WindowTest, WindowTakesTheKeyMappingsOfTheRunningServiceAsKeyListener)
 {
     struct Mappings : public juce::KeyListener
@@ -627,7 +666,7 @@ TEST_F (WindowTest, WindowToolTipOfTheComponentUnderTheMouseAppearsWhereItsPosit
         void adjustTooltipPosition (juce::Point<int>& p) override   { p = { 700, 600 }; }
     };
 
-    auto* content = makeContent (300);
+    auto* content = makeContent (450);
     auto* window = open<PopupWindow> ("PopupWindow", content, 100, 100);
     ASSERT_NE (window, nullptr);
     auto* tips = FloxToolTipWindow::getInstanceWithoutCreating();
@@ -636,10 +675,14 @@ TEST_F (WindowTest, WindowToolTipOfTheComponentUnderTheMouseAppearsWhereItsPosit
     Tipped tipped;
     tipped.setTooltip ("plain");
     Placed placed;
+    Button button;
+    button.style->customTooltip.setValue ("Opens the show file chosen in the list");
     content->addAndMakeVisible (tipped);
     content->addAndMakeVisible (placed);
+    content->addAndMakeVisible (button);
     tipped.setBounds (0, 0, 150, 100);
     placed.setBounds (150, 0, 150, 100);
+    button.juce::Component::setBounds (320, 30, 90, 24);
 
     const auto userArea = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay()->userArea;
 
@@ -683,10 +726,27 @@ TEST_F (WindowTest, WindowToolTipOfTheComponentUnderTheMouseAppearsWhereItsPosit
         restartToolTips();
     }
 
-    struct Case { const char* tip; juce::Point<int> mouse, position; };
+    // A button's tip is centred under it, 4 pixels below, as wide as its text in the tips' font
+    // (bold, 13 pixels) plus 14.
+    const juce::String buttonTip = button.getTooltip();
+    ASSERT_EQ (buttonTip, "Opens the show file chosen in the list");
+    const auto buttonArea = button.getScreenBounds();
+    const auto tipWidth = juce::jmin ((int) (juce::Font (13.0f, juce::Font::bold).getStringWidthFloat (buttonTip) + 14.0f), 400);
+    ASSERT_GT (tipWidth, buttonArea.getWidth());
+    const juce::Point<int> underButton { buttonArea.getX() + (int) ((buttonArea.getWidth() - tipWidth) * 0.5),
+                                         buttonArea.getBottom() + 4 };
+
+    struct Case { juce::String tip; juce::Point<int> mouse, position; };
     const Case cases[] = {
         { "plain",  { 150, 170 }, { 164, 176 } },   // the mouse moved 14 right, 6 down
         { "placed", { 330, 170 }, { 700, 600 } },   // where the client put it
+        { buttonTip, buttonArea.getPosition() + juce::Point<int> (80, 5), underButton },
+    };
+
+    // The tip's top-left corner is at the position, the look-and-feel giving only its size.
+    const auto expectedBounds = [&] (const Case& c)
+    {
+        return tips->getLookAndFeel().getTooltipBounds (c.tip, c.position, userArea).withPosition (c.position);
     };
 
     for (auto& c : cases)
@@ -699,17 +759,36 @@ TEST_F (WindowTest, WindowToolTipOfTheComponentUnderTheMouseAppearsWhereItsPosit
                                                 juce::MouseInputSource::defaultPressure,
                                                 juce::MouseInputSource::defaultOrientation, juce::Time::currentTimeMillis());
 
-        for (int i = 0; i < 100 && ! (tips->isVisible()
-                                       && tips->getScreenBounds() == tips->getLookAndFeel().getTooltipBounds (c.tip, c.position, userArea)); ++i)
+        for (int i = 0; i < 100 && ! (tips->isVisible() && tips->getScreenBounds() == expectedBounds (c)); ++i)
             juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
 
         EXPECT_TRUE (tips->isVisible()) << c.tip;
-        EXPECT_EQ (tips->getScreenBounds(), tips->getLookAndFeel().getTooltipBounds (c.tip, c.position, userArea)) << c.tip;
+        EXPECT_EQ (tips->getScreenBounds(), expectedBounds (c)) << c.tip;
     }
+
+    // The tip shown under the button is exactly as wide as the button placed it for: centred.
+    EXPECT_EQ (tips->getScreenBounds().getWidth(), tipWidth);
 
     hideToolTips();
     EXPECT_FALSE (tips->isVisible());
     restartToolTips();
+}
+
+TEST (FloxToolTipWindow, ATipStaysOnTheScreenWithItsCornerAsNearAsPossibleToItsPosition)
+{
+    const juce::Rectangle<int> screen { 0, 0, 1920, 1080 };
+    const juce::Rectangle<int> tip { 0, 0, 120, 24 };
+
+    struct Case { juce::Point<int> position, corner; };
+    const Case cases[] = {
+        { { 100, 200 },   { 100, 200 } },      // inside: the corner is the position
+        { { 1850, 200 },  { 1800, 200 } },     // past the right edge: moved left
+        { { 100, 1070 },  { 100, 1056 } },     // past the bottom: moved up
+        { { -30, -5 },    { 0, 0 } },          // a button at the top-left corner
+    };
+
+    for (auto& c : cases)
+        EXPECT_EQ (FloxToolTipWindow::placeTip (c.position, tip, screen), tip.withPosition (c.corner)) << c.position.toString();
 }
 
 } // namespace
