@@ -130,7 +130,7 @@ TEST_F (NoTargetWidgetTest, NoTargetGivesItsPlaceToTheValueWidgetWhenTheTargetHa
     placeholder->setTarget (&holder->colorWithAlpha, false);
     placeholder->updateTarget();
     holder->colorWithAlpha.setColour (juce::Colours::red);
-    EXPECT_FALSE (spy.deleted);
+    ASSERT_FALSE (spy.deleted);
     EXPECT_EQ (layout.content.get(), placeholder);
     EXPECT_EQ (placeholder->getMessage(), "No target attached (expected Color)");
 
