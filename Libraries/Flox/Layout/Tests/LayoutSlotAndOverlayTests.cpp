@@ -225,9 +225,14 @@ TEST_F (LayoutSlotAndOverlayTest, LayoutOverlayLiesOnTopOfTheContentAndBothFillI
     EXPECT_TRUE (icon->isAlwaysOnTop());
     EXPECT_LT (layout->getIndexOfChildComponent (content), layout->getIndexOfChildComponent (icon));
 
-    // A content put in later still goes under the overlay, and takes the whole area.
+    // A content put in later still goes under the overlay, and takes the whole area; the previous
+    // one, kept alive elsewhere, leaves the component.
+    content->addReference();
     auto* replacement = create<TestPanel> ("TestPanel");
     layout->content.set (replacement, true);
+    EXPECT_EQ (content->getParentComponent(), nullptr);
+    EXPECT_FALSE (content->isInitialized());
+    content->releaseReference (true);
     ASSERT_EQ (layout->getNumChildComponents(), 2);
     EXPECT_EQ (layout->getChildComponent (0), replacement);
     EXPECT_EQ (layout->getChildComponent (1), icon);
