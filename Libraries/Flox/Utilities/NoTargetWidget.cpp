@@ -73,6 +73,16 @@ void NoTargetWidget::computeDefaultSize (int& width, int& height)
     height = 20;
 }
 
+void NoTargetWidget::initializeContent()
+{
+}
+
+void NoTargetWidget::variableChanged (zek::Object& variable, zek::Object& changedObject)
+{
+    // Not the decorator's: it would put the value widget over the message.
+    CompositeWidget::variableChanged (variable, changedObject);
+}
+
 //==============================================================================
 void NoTargetWidget::targetChanged()
 {

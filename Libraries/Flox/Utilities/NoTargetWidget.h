@@ -52,6 +52,10 @@ public:
     void paint (juce::Graphics& g) override;
     /** 60 x 20. */
     void computeDefaultSize (int& width, int& height) override;
+    /** Builds nothing: the value widget is held, not shown, until it takes the placeholder's place. */
+    void initializeContent() override;
+    /** A new content stays hidden as well; other variables as for any widget. */
+    void variableChanged (zek::Object& variable, zek::Object& changedObject) override;
 
     /** Gives the place to the value widget when the target is now of exactly the expected class and
         the placeholder is held by an owned pointer; the placeholder is then destroyed and must not be

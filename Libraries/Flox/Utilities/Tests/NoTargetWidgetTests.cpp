@@ -123,6 +123,11 @@ TEST_F (NoTargetWidgetTest, NoTargetGivesItsPlaceToTheValueWidgetWhenTheTargetHa
     layout.initialize();
     ASSERT_EQ (placeholder->getParentComponent(), &layout);
 
+    // Built, the placeholder shows its message and keeps the value widget out of sight.
+    EXPECT_TRUE (placeholder->isInitialized());
+    EXPECT_EQ (placeholder->getNumChildComponents(), 0);
+    EXPECT_FALSE (valueWidget->isInitialized());
+
     NoTargetDeletionSpy spy;
     spy.attach (*placeholder);
 
@@ -198,6 +203,11 @@ TEST_F (NoTargetWidgetTest, NoTargetStaysWhenNoOwnedPointerHoldsIt)
 
         if (inVector)
             EXPECT_EQ (list.getElements().front(), placeholder);
+
+        // Built, and given another widget: that one stays out of sight too.
+        placeholder->initialize();
+        placeholder->content.set (make<TestColorWidget> ("TestColorWidget", nullptr), true);
+        EXPECT_EQ (placeholder->getNumChildComponents(), 0);
 
         placeholder->releaseReference (true);
     }
