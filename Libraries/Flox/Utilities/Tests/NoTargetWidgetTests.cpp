@@ -1,5 +1,6 @@
 #include "Flox/Core/DecoratorLayout.h"
 #include "Flox/Core/Tests/ValueWidgetTestSupport.h"
+#include "Flox/Core/UniformWidgetBackground.h"
 #include "Flox/Utilities/NoTargetWidget.h"
 #include "Zek/Container/ObjectOwnedVector.h"
 
@@ -101,6 +102,15 @@ TEST_F (NoTargetWidgetTest, NoTargetMessageIsFittedInsideAFivePixelMargin)
         ASSERT_FALSE (painted.isEmpty());
         EXPECT_TRUE (juce::Rectangle<int> (5, 5, 110, 110).contains (painted)) << painted.toString();
         EXPECT_GT (painted.getHeight(), (int) std::ceil (juce::Font().getHeight()) + 2);
+    }
+
+    // The background goes first, under the margin too.
+    {
+        placeholder.background.set (new UniformWidgetBackground (juce::Colours::darkblue), true);
+        const auto image = paintNoTarget (placeholder, 200, 40);
+        EXPECT_EQ (image.getPixelAt (0, 0), juce::Colours::darkblue);
+        EXPECT_EQ (image.getPixelAt (199, 39), juce::Colours::darkblue);
+        placeholder.background.set (nullptr, true);
     }
 
     // No room inside the margin: nothing is drawn.
