@@ -212,7 +212,9 @@ TEST_F (NoTargetWidgetTest, NoTargetStaysWhenNoOwnedPointerHoldsIt)
         EXPECT_EQ (placeholder->getMessage(), "No target attached (expected Color)");
 
         if (inVector)
+        {
             EXPECT_EQ (list.getElements().front(), placeholder);
+        }
 
         // Built, and given another widget: that one stays out of sight too.
         placeholder->initialize();
