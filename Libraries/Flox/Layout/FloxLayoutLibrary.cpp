@@ -8,6 +8,8 @@
 #include "Flox/Layout/GroupLayout.h"
 #include "Flox/Layout/LabelLayout.h"
 #include "Flox/Layout/LabeledDefaultValueWidget.h"
+#include "Flox/Layout/WidgetOverlay.h"
+#include "Flox/Layout/WidgetSlot.h"
 
 namespace flox
 {
@@ -25,6 +27,8 @@ namespace
         zek::registerClass<GroupLayoutClass>     ("GroupLayout"),
         zek::registerClass<LabelLayoutClass>     ("LabelLayout"),
         zek::registerClass<LabeledDefaultValueWidgetClass> ("LabeledDefaultValueWidget"),
+        zek::registerClass<WidgetSlotClass>      ("WidgetSlot"),
+        zek::registerClass<WidgetOverlayClass>   ("WidgetOverlay"),
     };
 }
 

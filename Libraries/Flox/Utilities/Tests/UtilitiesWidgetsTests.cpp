@@ -106,8 +106,8 @@ TEST_F (UtilitiesWidgetsTest, NewWidgetsStartAsTheirClassesMakeThem)
     auto placeholder = create ("NoTargetWidget");
     auto* p = dynamic_cast<NoTargetWidget*> (placeholder.get());
     ASSERT_NE (p, nullptr);
-    EXPECT_EQ (p->getOwnerValueWidget(), nullptr);
-    EXPECT_EQ (p->getTooltip(), "No target");
+    EXPECT_EQ (p->getValueWidget(), nullptr);
+    EXPECT_EQ (p->getTooltip(), "Widget not loaded - No target attached");
 
     auto searchObject = create ("SearchWidget");
     auto* search = dynamic_cast<SearchWidget*> (searchObject.get());
