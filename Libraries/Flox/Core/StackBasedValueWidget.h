@@ -11,6 +11,11 @@ namespace flox
     static library installs it: the label is one of its widgets. */
 inline zek::Hook<Widget* (const juce::String& text)> staticLabelMaker;
 
+/** Whether a child of childClass stretches both ways in a value widget's stack: the numeric editors
+    (numbers, seconds, angles, bounded integers) and their subclasses do. The value-widget library,
+    which holds those editors, installs it; without it no child stretches. */
+inline zek::Hook<bool (zek::Class* childClass)> stretchesInValueWidgetStack;
+
 //==============================================================================
 /**
     A value widget of Target values shown as a row of child widgets, built again from the target at
@@ -53,29 +58,20 @@ public:
             this->widget.addWidget (label, true);
     }
 
-    /** Appends child (the stack owns it from now on). Numeric editors, of the classes named in
-        stretchingClassNames() or derived from them, stretch both ways in the stack. */
+    /** Appends child (the stack owns it from now on). Numeric editors stretch both ways in the stack
+        (stretchesInValueWidgetStack). */
     void addToStack (Widget* child)
     {
         if (child == nullptr)
             return;
 
-        if (isStretchingClass (child->getClass()))
+        if (stretchesInValueWidgetStack.callOr (false, child->getClass()))
         {
             child->layoutOptions.stretchInParentHorizontal.setValue (true);
             child->layoutOptions.stretchInParentVertical.setValue (true);
         }
 
         this->widget.addWidget (child, true);
-    }
-
-    /** The classes whose instances (and their subclasses' instances) stretch in the stack. Looked up
-        by name when a child is added: a name no class is registered under is skipped. */
-    static const juce::StringArray& stretchingClassNames()
-    {
-        static const juce::StringArray names { "NumberDefaultWidget", "SecondsDefaultWidget", "AngleDegreeWidget",
-                                               "AngleDefaultWidget", "BoundedPositiveIntegerDefaultWidget" };
-        return names;
     }
 
     //==============================================================================
@@ -101,20 +97,6 @@ public:
     {
         this->synchronizeTarget();
         rebuildStack();
-    }
-
-private:
-    static bool isStretchingClass (zek::Class* cls)
-    {
-        if (cls == nullptr)
-            return false;
-
-        for (auto& name : stretchingClassNames())
-            if (auto* stretching = zek::findClass (name))
-                if (cls->inheritsFrom (stretching))
-                    return true;
-
-        return false;
     }
 };
 

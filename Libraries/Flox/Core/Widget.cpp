@@ -400,7 +400,16 @@ void Widget::variableChanged (zek::Object& variable, zek::Object& changedObject)
     else if (&variable == &background)
     {
         if (auto* component = getComponent())
+        {
+            // The component is opaque exactly while its background covers it: a background taken
+            // away or replaced by a translucent one must not leave it claiming to be.
+            if (auto* painter = background.get())
+                painter->updateOpacity();
+            else
+                component->setOpaque (false);
+
             component->repaint();
+        }
     }
 }
 

@@ -89,9 +89,9 @@ void ButtonStyle::paintBackground (juce::Graphics& g, bool mouseOver, bool down,
         switch (backgroundSkin.getNumFrames())
         {
             case 2:     frame = mouseOver ? 1 : 0; break;
-            // As for the content, hovering wins: the pressed frame shows while the mouse button
-            // is held with the mouse outside the button.
-            case 3:     frame = mouseOver ? 1 : (down ? 2 : 0); break;
+            // A button held down shows its pressed frame, the mouse over it or not (the content's
+            // state, unlike the frame, favours hovering).
+            case 3:     frame = down ? 2 : (mouseOver ? 1 : 0); break;
             default:    break;
         }
     }

@@ -64,6 +64,9 @@ void NoTargetWidget::paint (juce::Graphics& g)
     const juce::Rectangle<int> area (messageMargin, messageMargin,
                                      clampSize (getWidth()), clampSize (getHeight()));
 
+    // In the label text colour, not in whatever colour the background painting left: a uniform
+    // background leaves its own, in which the message would not show.
+    g.setColour (findColour (juce::Label::textColourId));
     g.drawFittedText (getMessage(), area, juce::Justification::centred, maximumMessageLines, 0.9f);
 }
 

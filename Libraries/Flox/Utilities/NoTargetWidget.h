@@ -48,7 +48,7 @@ public:
     /** "Widget not loaded - " followed by the message. */
     juce::String getTooltip() override;
     /** The background, then the message fitted into the component less 5 pixels on every side, on
-        at most 4 lines, in the colour the background left. */
+        at most 4 lines, in the look-and-feel's label text colour. */
     void paint (juce::Graphics& g) override;
     /** 60 x 20. */
     void computeDefaultSize (int& width, int& height) override;

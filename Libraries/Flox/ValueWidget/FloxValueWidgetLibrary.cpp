@@ -1,5 +1,6 @@
 #include "Flox/ValueWidget/FloxValueWidgetLibrary.h"
 
+#include "Flox/Core/StackBasedValueWidget.h"
 #include "Flox/ValueWidget/LabelStringWidget.h"
 
 namespace flox
@@ -12,15 +13,38 @@ namespace
     {
         zek::registerClass<LabelStringWidgetClass> ("LabelStringWidget"),
     };
+
+    /** The numeric editors of this library, which stretch in a value widget's stack; a name not
+        registered (yet) is skipped. */
+    const char* const stackStretchingClassNames[] =
+    {
+        "NumberDefaultWidget", "SecondsDefaultWidget", "AngleDegreeWidget", "AngleDefaultWidget",
+        "BoundedPositiveIntegerDefaultWidget"
+    };
+
+    bool stretchesInStack (zek::Class* childClass)
+    {
+        if (childClass == nullptr)
+            return false;
+
+        for (auto* name : stackStretchingClassNames)
+            if (auto* stretching = zek::findClass (name))
+                if (childClass->inheritsFrom (stretching))
+                    return true;
+
+        return false;
+    }
 }
 
 FloxValueWidgetLibrary::FloxValueWidgetLibrary()
 {
     addRegistrations (registrations);
+    stretchesInValueWidgetStack.install (&stretchesInStack);
 }
 
 FloxValueWidgetLibrary::~FloxValueWidgetLibrary()
 {
+    stretchesInValueWidgetStack.remove (&stretchesInStack);
     removeRegistrations (registrations);
 }
 

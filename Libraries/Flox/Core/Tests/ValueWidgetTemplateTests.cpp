@@ -199,18 +199,15 @@ struct TemplateTextOwnerClass : TemplateTestClass<TemplateTextOwner, 12>       {
 struct TemplateTypedBooleanClass : TemplateTestClass<CountingWidget<ValueWidget<zek::Boolean>>, 13>       { TemplateTypedBooleanClass() : TemplateTestClass ("ValueWidget(Boolean)") {} };
 struct TemplateTypedPercentageClass : TemplateTestClass<CountingWidget<ValueWidget<zek::Percentage>>, 14> { TemplateTypedPercentageClass() : TemplateTestClass ("ValueWidget(Percentage)") {} };
 
-/** The stretching child's class derives from a class a stack looks up by name. That class is
-    registered here as a plain widget when no library has registered it yet. */
+/** The stretching child's class derives from a class the stack's stretching rule names. */
 struct TemplateStretchingBaseClass : TemplateTestClass<TemplateStretchingBase, 15>
 {
     TemplateStretchingBaseClass() : TemplateTestClass ("LegacyWidget") {}
 };
 
-juce::String templateStretchingBaseName()   { return StackBasedValueWidget<zek::Percentage>::stretchingClassNames()[1]; }
-
 struct TemplateStretchingClass : zek::CppClassOf<TemplateStretching, TemplateStretchingClass>
 {
-    TemplateStretchingClass() : CppClassOf ({ templateStretchingBaseName(), false }) {}
+    TemplateStretchingClass() : CppClassOf ({ "TemplateStretchingBase", false }) {}
 };
 
 class TemplateTestLibrary : public zek::Library
@@ -233,11 +230,7 @@ public:
         addClass<TemplateTypedBooleanClass> ("TemplateTypedBoolean");
         addClass<TemplateTypedPercentageClass> ("TemplateTypedPercentage");
 
-        const auto baseName = templateStretchingBaseName();
-
-        if (zek::findClass (baseName) == nullptr)
-            addClass<TemplateStretchingBaseClass> (baseName);
-
+        addClass<TemplateStretchingBaseClass> ("TemplateStretchingBase");
         addClass<TemplateStretchingClass> ("TemplateStretching");
     }
 
@@ -596,8 +589,25 @@ TEST_F (ValueWidgetTemplateTest, ARightClickShowsTheMenuOnlyForATargetOfTheWidge
 }
 
 //==============================================================================
+/** Lends the stacks a stretching rule of this test's own classes for the time of a test, then puts
+    back the one installed before (the value-widget library's). */
+struct TemplateStretchingRule
+{
+    static bool stretches (zek::Class* cls)
+    {
+        auto* base = zek::findClass ("TemplateStretchingBase");
+        return cls != nullptr && base != nullptr && cls->inheritsFrom (base);
+    }
+
+    TemplateStretchingRule()    { stretchesInValueWidgetStack.install (&stretches); }
+    ~TemplateStretchingRule()   { stretchesInValueWidgetStack.install (previous); }
+
+    decltype (stretchesInValueWidgetStack.get()) previous = stretchesInValueWidgetStack.get();
+};
+
 TEST_F (ValueWidgetTemplateTest, AStackIsRebuiltFromTheTargetAndShowsABadTargetOtherwise)
 {
+    TemplateStretchingRule stretchingRule;
     auto* stack = makeOn<TemplateStack> ("TemplateStack", &holder->amount);
     ASSERT_NE (stack, nullptr);
     EXPECT_TRUE (stack->handlesNullTarget());

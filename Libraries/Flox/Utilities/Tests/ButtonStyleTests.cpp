@@ -305,7 +305,7 @@ TEST_F (ButtonStyleTest, TheBackgroundFrameFollowsTheMouseAndTheFrameCount)
     const Case cases[] = {
         { "Backgrounds/triple-3.png", false, false, false, 0 },
         { "Backgrounds/triple-3.png", true,  false, false, 1 },
-        { "Backgrounds/triple-3.png", true,  true,  false, 1 },   // hovered while pressed
+        { "Backgrounds/triple-3.png", true,  true,  false, 2 },   // pressed with the mouse over it
         { "Backgrounds/triple-3.png", false, true,  false, 2 },   // pressed with the mouse outside
         { "Backgrounds/triple-3.png", true,  true,  true,  0 },   // dimmed
         { "Backgrounds/triple-3.png", false, true,  true,  0 },

@@ -1,6 +1,6 @@
 #include "Flox/Core/DecoratorLayout.h"
 #include "Flox/Core/Tests/ValueWidgetTestSupport.h"
-#include "Flox/Core/UniformWidgetBackground.h"
+#include "Flox/Utilities/UniformWidgetBackground.h"
 #include "Flox/Utilities/NoTargetWidget.h"
 #include "Zek/Container/ObjectOwnedVector.h"
 
@@ -110,6 +110,17 @@ TEST_F (NoTargetWidgetTest, NoTargetMessageIsFittedInsideAFivePixelMargin)
         const auto image = paintNoTarget (placeholder, 200, 40);
         EXPECT_EQ (image.getPixelAt (0, 0), juce::Colours::darkblue);
         EXPECT_EQ (image.getPixelAt (199, 39), juce::Colours::darkblue);
+
+        // The message shows over it, in the label text colour rather than the background's.
+        const auto textColour = placeholder.findColour (juce::Label::textColourId);
+        int messagePixels = 0;
+
+        for (int y = 5; y < 35; ++y)
+            for (int x = 5; x < 195; ++x)
+                if (image.getPixelAt (x, y) == juce::Colours::darkblue.overlaidWith (textColour))
+                    ++messagePixels;
+
+        EXPECT_GT (messagePixels, 0);
         placeholder.background.set (nullptr, true);
     }
 

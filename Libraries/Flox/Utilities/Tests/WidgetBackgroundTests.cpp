@@ -86,6 +86,21 @@ TEST_F (WidgetBackgroundTest, AUniformBackgroundIsOpaqueOnlyAtFullAlphaAndRepain
     }
 }
 
+TEST_F (WidgetBackgroundTest, AWidgetIsOpaqueExactlyWhileTheBackgroundItHoldsCoversIt)
+{
+    PaintedWidget widget;
+
+    widget.background.set (new UniformWidgetBackground (juce::Colours::green), true);
+    EXPECT_TRUE (widget.isOpaque()) << "an opaque background set on a built widget";
+
+    widget.background.set (new UniformWidgetBackground (juce::Colours::green.withAlpha (0.5f)), true);
+    EXPECT_FALSE (widget.isOpaque()) << "replaced by a translucent one";
+
+    widget.background.set (new UniformWidgetBackground (juce::Colours::green), true);
+    widget.background.set (nullptr, true);
+    EXPECT_FALSE (widget.isOpaque()) << "taken away";
+}
+
 TEST_F (WidgetBackgroundTest, ABackgroundWithoutOwnerFindsItsWidgetAmongItsOwners)
 {
     PaintedWidget widget;
