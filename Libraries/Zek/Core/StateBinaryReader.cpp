@@ -420,9 +420,11 @@ namespace
             /** Empty, or ASCII letters, digits and underscores. */
             bool writableName = false;
             juce::uint8 uses = 0;
-            /** The slot of the name that came next in a list, the last time this one did: lists of one
-                kind repeat their names in the same order. A guess, checked against the bytes. */
-            Slot* next = nullptr;
+            /** The index of the slot of the name that came next in a list, the last time this one did
+                (or noSlot): lists of one kind repeat their names in the same order. A guess, checked
+                against the bytes; an index kept across a growth of the table points at another slot
+                of the larger table, which the check then refuses. */
+            int next = noSlot;
 
             /** Whether the zero-terminated bytes at position are this slot's text, when at least
                 maxWords words can be read there (false otherwise, and for a slot never filled). */
@@ -449,8 +451,16 @@ namespace
             }
         };
 
+        static constexpr int noSlot = -1;
+
+        /** The slot at an index that slotIndex gave (while the table was this size or smaller), or
+            null for noSlot. */
+        Slot* slotAt (int index) noexcept                   { return index != noSlot ? &slots[(size_t) index] : nullptr; }
+        int slotIndex (const Slot& slot) const noexcept     { return (int) (&slot - slots.get()); }
+
         /** The slot holding the text of a key, filled when it held another; null when the bytes are not
-            well-formed UTF-8. The slot stays valid until the next call. */
+            well-formed UTF-8. The slot stays valid until the next call (and so does its index, until
+            the table grows). */
         inline Slot* find (const TextKey& key, const char* bytes)
         {
             if (slots == nullptr)
@@ -480,6 +490,17 @@ namespace
         {
             if (! utf8::isWellFormed (bytes, key.size))
                 return nullptr;
+
+            // A document with more distinct texts than the pairs hold well keeps pushing them out of
+            // each other's slots, and makes a new copy of a name each time it comes back: past a
+            // number of fills the table grows (and starts again empty), up to a bound.
+            if (++fillsSinceGrowth > numSlots / 4 && numSlots < maxSlots)
+            {
+                numSlots *= 4;
+                slots.reset (new Slot[numSlots]);
+                fillsSinceGrowth = 0;
+                pair = &slots[key.hash & (numSlots - 2)];
+            }
 
             const auto victim = pair[1].uses < pair[0].uses ? 1 : 0;
             pair[1 - victim].uses /= 2;
@@ -548,7 +569,9 @@ namespace
         }
 
     private:
-        static constexpr size_t numSlots = 256, numExpressionSlots = 128;
+        // Small to begin with: most messages are small.
+        static constexpr size_t firstNumSlots = 256, maxSlots = 1024, numExpressionSlots = 128;
+        size_t numSlots = firstNumSlots, fillsSinceGrowth = 0;
 
         static size_t hashOf (std::string_view bytes) noexcept
         {
@@ -1086,15 +1109,16 @@ struct StateBinaryReader : StateBinaryFormat
         }
 
         /** The slot of the name at position (from memory), tried first as the name that followed the
-            previous entry's name the last time (when there was a previous named entry). Null when the
-            name does not fit in the cache's words, or (with invalid set) when it is not well-formed. */
-        NameCache::Slot* findName (const char* position, NameCache::Slot* previous, bool& invalid)
+            previous entry's name the last time (previous is the index of that name's slot, or noSlot).
+            Null when the name does not fit in the cache's words, or (with invalid set) when it is not
+            well-formed. */
+        NameCache::Slot* findName (const char* position, int previous, bool& invalid)
         {
             const auto* end = source.getEnd();
 
-            if (previous != nullptr)
+            if (previous != NameCache::noSlot)
             {
-                if (auto* guess = previous->next; guess != nullptr && guess->holdsTextAt (position, end))
+                if (auto* guess = names.slotAt (names.slotAt (previous)->next); guess != nullptr && guess->holdsTextAt (position, end))
                 {
                     guess->uses += guess->uses < 255 ? 1 : 0;
                     return guess;
@@ -1110,8 +1134,8 @@ struct StateBinaryReader : StateBinaryFormat
 
             invalid = slot == nullptr;
 
-            if (previous != nullptr)
-                previous->next = slot;
+            if (previous != NameCache::noSlot)
+                names.slotAt (previous)->next = slot != nullptr ? names.slotIndex (*slot) : NameCache::noSlot;
 
             return slot;
         }
@@ -1295,7 +1319,7 @@ struct StateBinaryReader : StateBinaryFormat
                                               && openFrames + 1 <= State::maxNestingDepth;
 
             // The slot of the previous entry's name, whose next name is tried first.
-            NameCache::Slot* previous = nullptr;
+            int previous = NameCache::noSlot;
 
             for (juce::int32 i = 0; i < count; ++i)
             {
@@ -1311,14 +1335,14 @@ struct StateBinaryReader : StateBinaryFormat
                     // An unnamed entry.
                     source.skip (1);
                     entry = &StateBuilder::appendEntry (list, emptyName);
-                    previous = nullptr;
+                    previous = NameCache::noSlot;
                 }
                 else if (auto* slot = findName (position, previous, invalid))
                 {
                     if (! slot->writableName)
                         return fail (error, invalidVariableName);
 
-                    previous = slot;
+                    previous = names.slotIndex (*slot);
                     source.skip (slot->size + 1);
                     // Only this list's next entry can move it: the entry stays where it is meanwhile.
                     entry = &StateBuilder::appendEntry (list, slot->text);
@@ -1336,7 +1360,7 @@ struct StateBinaryReader : StateBinaryFormat
                         return false;
 
                     entry = &StateBuilder::appendEntry (list, *name, StatePtr());
-                    previous = nullptr;
+                    previous = NameCache::noSlot;
                 }
 
                 if (plainStatesAllowed && readPlainState (entry->value))
