@@ -412,6 +412,9 @@ namespace
     class NameCache
     {
     public:
+        /** A table that grows up to maximumSlots slots (a power of 4 times 256). */
+        explicit NameCache (size_t maximumSlots) noexcept : maxSlots (maximumSlots) {}
+
         struct Slot
         {
             juce::uint64 words[TextKey::maxWords];
@@ -570,8 +573,9 @@ namespace
 
     private:
         // Small to begin with: most messages are small.
-        static constexpr size_t firstNumSlots = 256, maxSlots = 1024, numExpressionSlots = 128;
+        static constexpr size_t firstNumSlots = 256, numExpressionSlots = 128;
         size_t numSlots = firstNumSlots, fillsSinceGrowth = 0;
+        const size_t maxSlots;
 
         static size_t hashOf (std::string_view bytes) noexcept
         {
@@ -606,6 +610,7 @@ struct StateBinaryReader : StateBinaryFormat
     {
         Source& source;
         juce::String& error;
+        // Made with tables of maxNameSlots and maxTextSlots at most.
         NameCache names, texts;
         ExpressionFieldCache expressionFields;
         StateReaderMemory memory;
@@ -613,6 +618,9 @@ struct StateBinaryReader : StateBinaryFormat
         // What may still be made below the top: variable entries, owned children, template parameters.
         juce::uint64 valuesLeft = std::numeric_limits<juce::uint64>::max();
         juce::uint64 valueLimit = std::numeric_limits<juce::uint64>::max();
+        // Whether guessing the next name pays in this document (see findName).
+        int guessCredit = maxGuessCredit, namesSinceGuessing = 0;
+        static constexpr int maxGuessCredit = 64, guessProbe = 8, namesBetweenProbes = 256;
 
         /** Accounts for values about to be made; fails, before anything is made, past the limit. */
         bool takeValues (juce::uint64 count)
@@ -628,6 +636,9 @@ struct StateBinaryReader : StateBinaryFormat
         }
 
         static constexpr bool readsMemory = std::is_same_v<Source, MemorySource>;
+        // The table of names grows; that of string values does not: most of the values that a
+        // larger table would keep come once (it measured slower, and cost the show document too).
+        static constexpr size_t maxNameSlots = 1024, maxTextSlots = 256;
 
         bool readUint8 (juce::uint8& result)    { return source.read (&result, 1); }
 
@@ -1116,12 +1127,27 @@ struct StateBinaryReader : StateBinaryFormat
         {
             const auto* end = source.getEnd();
 
+            // Program-written documents repeat the order of their names, and the guess nearly always
+            // hits; in others it nearly always misses, and costs the look at the guessed slot each time.
+            // Each miss takes a credit and each hit gives one back: without credit, the reader stops
+            // guessing, and tries a few guesses again now and then.
             if (previous != NameCache::noSlot)
             {
-                if (auto* guess = names.slotAt (names.slotAt (previous)->next); guess != nullptr && guess->holdsTextAt (position, end))
+                if (guessCredit > 0)
                 {
-                    guess->uses += guess->uses < 255 ? 1 : 0;
-                    return guess;
+                    if (auto* guess = names.slotAt (names.slotAt (previous)->next); guess != nullptr && guess->holdsTextAt (position, end))
+                    {
+                        guess->uses += guess->uses < 255 ? 1 : 0;
+                        guessCredit += guessCredit < maxGuessCredit ? 1 : 0;
+                        return guess;
+                    }
+
+                    --guessCredit;
+                }
+                else if (++namesSinceGuessing == namesBetweenProbes)
+                {
+                    namesSinceGuessing = 0;
+                    guessCredit = guessProbe;
                 }
             }
 
@@ -1450,14 +1476,16 @@ struct StateBinaryReader : StateBinaryFormat
             const auto size = (juce::int64) memory->getDataSize();
             const auto start = juce::jlimit ((juce::int64) 0, size, memory->getPosition());
             MemorySource source (data + start, data + size);
-            Reader<MemorySource> reader { source, error, {}, {}, {}, {}, {} };
+            Reader<MemorySource> reader { source, error, NameCache (Reader<MemorySource>::maxNameSlots),
+                                          NameCache (Reader<MemorySource>::maxTextSlots), {}, {}, {} };
             const bool ok = read (reader);
             memory->setPosition ((juce::int64) (source.getPosition() - data));
             return ok;
         }
 
         StreamSource source (stream);
-        Reader<StreamSource> reader { source, error, {}, {}, {}, {}, {} };
+        Reader<StreamSource> reader { source, error, NameCache (Reader<StreamSource>::maxNameSlots),
+                                      NameCache (Reader<StreamSource>::maxTextSlots), {}, {}, {} };
         return read (reader);
     }
 };

@@ -982,7 +982,8 @@ TEST (CoreStateBinary, MoreDistinctNamesAndTextsThanTheFirstTablesHold)
     // The reader's tables of names and texts start small and grow once many distinct ones have come:
     // here they grow while a nested list is read and the list around it is half read, and then hold
     // fewer than the document has. Every name and text reads back, and so do lists that repeat the
-    // names of earlier ones in order (which the reader guesses across the growth).
+    // names of earlier ones in order (which the reader guesses across the growth, once the run of
+    // new names, each a wrong guess, has made it stop guessing and try again later).
     auto root = makeState();
 
     for (int pass = 0; pass < 2; ++pass)
