@@ -412,6 +412,9 @@ namespace
     class NameCache
     {
     public:
+        /** A table that grows up to maximumSlots slots (a power of 4 times 256). */
+        explicit NameCache (size_t maximumSlots) noexcept : maxSlots (maximumSlots) {}
+
         struct Slot
         {
             juce::uint64 words[TextKey::maxWords];
@@ -420,9 +423,11 @@ namespace
             /** Empty, or ASCII letters, digits and underscores. */
             bool writableName = false;
             juce::uint8 uses = 0;
-            /** The slot of the name that came next in a list, the last time this one did: lists of one
-                kind repeat their names in the same order. A guess, checked against the bytes. */
-            Slot* next = nullptr;
+            /** The index of the slot of the name that came next in a list, the last time this one did
+                (or noSlot): lists of one kind repeat their names in the same order. A guess, checked
+                against the bytes; an index kept across a growth of the table points at another slot
+                of the larger table, which the check then refuses. */
+            int next = noSlot;
 
             /** Whether the zero-terminated bytes at position are this slot's text, when at least
                 maxWords words can be read there (false otherwise, and for a slot never filled). */
@@ -449,8 +454,16 @@ namespace
             }
         };
 
+        static constexpr int noSlot = -1;
+
+        /** The slot at an index that slotIndex gave (while the table was this size or smaller), or
+            null for noSlot. */
+        Slot* slotAt (int index) noexcept                   { return index != noSlot ? &slots[(size_t) index] : nullptr; }
+        int slotIndex (const Slot& slot) const noexcept     { return (int) (&slot - slots.get()); }
+
         /** The slot holding the text of a key, filled when it held another; null when the bytes are not
-            well-formed UTF-8. The slot stays valid until the next call. */
+            well-formed UTF-8. The slot stays valid until the next call (and so does its index, until
+            the table grows). */
         inline Slot* find (const TextKey& key, const char* bytes)
         {
             if (slots == nullptr)
@@ -480,6 +493,17 @@ namespace
         {
             if (! utf8::isWellFormed (bytes, key.size))
                 return nullptr;
+
+            // A document with more distinct texts than the pairs hold well keeps pushing them out of
+            // each other's slots, and makes a new copy of a name each time it comes back: past a
+            // number of fills the table grows (and starts again empty), up to a bound.
+            if (++fillsSinceGrowth > numSlots / 4 && numSlots < maxSlots)
+            {
+                numSlots *= 4;
+                slots.reset (new Slot[numSlots]);
+                fillsSinceGrowth = 0;
+                pair = &slots[key.hash & (numSlots - 2)];
+            }
 
             const auto victim = pair[1].uses < pair[0].uses ? 1 : 0;
             pair[1 - victim].uses /= 2;
@@ -548,7 +572,10 @@ namespace
         }
 
     private:
-        static constexpr size_t numSlots = 256, numExpressionSlots = 128;
+        // Small to begin with: most messages are small.
+        static constexpr size_t firstNumSlots = 256, numExpressionSlots = 128;
+        size_t numSlots = firstNumSlots, fillsSinceGrowth = 0;
+        const size_t maxSlots;
 
         static size_t hashOf (std::string_view bytes) noexcept
         {
@@ -583,6 +610,7 @@ struct StateBinaryReader : StateBinaryFormat
     {
         Source& source;
         juce::String& error;
+        // Made with tables of maxNameSlots and maxTextSlots at most.
         NameCache names, texts;
         ExpressionFieldCache expressionFields;
         StateReaderMemory memory;
@@ -590,6 +618,9 @@ struct StateBinaryReader : StateBinaryFormat
         // What may still be made below the top: variable entries, owned children, template parameters.
         juce::uint64 valuesLeft = std::numeric_limits<juce::uint64>::max();
         juce::uint64 valueLimit = std::numeric_limits<juce::uint64>::max();
+        // Whether guessing the next name pays in this document (see findName).
+        int guessCredit = maxGuessCredit, namesSinceGuessing = 0;
+        static constexpr int maxGuessCredit = 64, guessProbe = 8, namesBetweenProbes = 256;
 
         /** Accounts for values about to be made; fails, before anything is made, past the limit. */
         bool takeValues (juce::uint64 count)
@@ -605,6 +636,9 @@ struct StateBinaryReader : StateBinaryFormat
         }
 
         static constexpr bool readsMemory = std::is_same_v<Source, MemorySource>;
+        // The table of names grows; that of string values does not: most of the values that a
+        // larger table would keep come once (it measured slower, and cost the show document too).
+        static constexpr size_t maxNameSlots = 1024, maxTextSlots = 256;
 
         bool readUint8 (juce::uint8& result)    { return source.read (&result, 1); }
 
@@ -1086,18 +1120,34 @@ struct StateBinaryReader : StateBinaryFormat
         }
 
         /** The slot of the name at position (from memory), tried first as the name that followed the
-            previous entry's name the last time (when there was a previous named entry). Null when the
-            name does not fit in the cache's words, or (with invalid set) when it is not well-formed. */
-        NameCache::Slot* findName (const char* position, NameCache::Slot* previous, bool& invalid)
+            previous entry's name the last time (previous is the index of that name's slot, or noSlot).
+            Null when the name does not fit in the cache's words, or (with invalid set) when it is not
+            well-formed. */
+        NameCache::Slot* findName (const char* position, int previous, bool& invalid)
         {
             const auto* end = source.getEnd();
 
-            if (previous != nullptr)
+            // Program-written documents repeat the order of their names, and the guess nearly always
+            // hits; in others it nearly always misses, and costs the look at the guessed slot each time.
+            // Each miss takes a credit and each hit gives one back: without credit, the reader stops
+            // guessing, and tries a few guesses again now and then.
+            if (previous != NameCache::noSlot)
             {
-                if (auto* guess = previous->next; guess != nullptr && guess->holdsTextAt (position, end))
+                if (guessCredit > 0)
                 {
-                    guess->uses += guess->uses < 255 ? 1 : 0;
-                    return guess;
+                    if (auto* guess = names.slotAt (names.slotAt (previous)->next); guess != nullptr && guess->holdsTextAt (position, end))
+                    {
+                        guess->uses += guess->uses < 255 ? 1 : 0;
+                        guessCredit += guessCredit < maxGuessCredit ? 1 : 0;
+                        return guess;
+                    }
+
+                    --guessCredit;
+                }
+                else if (++namesSinceGuessing == namesBetweenProbes)
+                {
+                    namesSinceGuessing = 0;
+                    guessCredit = guessProbe;
                 }
             }
 
@@ -1110,8 +1160,8 @@ struct StateBinaryReader : StateBinaryFormat
 
             invalid = slot == nullptr;
 
-            if (previous != nullptr)
-                previous->next = slot;
+            if (previous != NameCache::noSlot)
+                names.slotAt (previous)->next = slot != nullptr ? names.slotIndex (*slot) : NameCache::noSlot;
 
             return slot;
         }
@@ -1295,7 +1345,7 @@ struct StateBinaryReader : StateBinaryFormat
                                               && openFrames + 1 <= State::maxNestingDepth;
 
             // The slot of the previous entry's name, whose next name is tried first.
-            NameCache::Slot* previous = nullptr;
+            int previous = NameCache::noSlot;
 
             for (juce::int32 i = 0; i < count; ++i)
             {
@@ -1311,14 +1361,14 @@ struct StateBinaryReader : StateBinaryFormat
                     // An unnamed entry.
                     source.skip (1);
                     entry = &StateBuilder::appendEntry (list, emptyName);
-                    previous = nullptr;
+                    previous = NameCache::noSlot;
                 }
                 else if (auto* slot = findName (position, previous, invalid))
                 {
                     if (! slot->writableName)
                         return fail (error, invalidVariableName);
 
-                    previous = slot;
+                    previous = names.slotIndex (*slot);
                     source.skip (slot->size + 1);
                     // Only this list's next entry can move it: the entry stays where it is meanwhile.
                     entry = &StateBuilder::appendEntry (list, slot->text);
@@ -1336,7 +1386,7 @@ struct StateBinaryReader : StateBinaryFormat
                         return false;
 
                     entry = &StateBuilder::appendEntry (list, *name, StatePtr());
-                    previous = nullptr;
+                    previous = NameCache::noSlot;
                 }
 
                 if (plainStatesAllowed && readPlainState (entry->value))
@@ -1426,14 +1476,16 @@ struct StateBinaryReader : StateBinaryFormat
             const auto size = (juce::int64) memory->getDataSize();
             const auto start = juce::jlimit ((juce::int64) 0, size, memory->getPosition());
             MemorySource source (data + start, data + size);
-            Reader<MemorySource> reader { source, error, {}, {}, {}, {}, {} };
+            Reader<MemorySource> reader { source, error, NameCache (Reader<MemorySource>::maxNameSlots),
+                                          NameCache (Reader<MemorySource>::maxTextSlots), {}, {}, {} };
             const bool ok = read (reader);
             memory->setPosition ((juce::int64) (source.getPosition() - data));
             return ok;
         }
 
         StreamSource source (stream);
-        Reader<StreamSource> reader { source, error, {}, {}, {}, {}, {} };
+        Reader<StreamSource> reader { source, error, NameCache (Reader<StreamSource>::maxNameSlots),
+                                      NameCache (Reader<StreamSource>::maxTextSlots), {}, {}, {} };
         return read (reader);
     }
 };

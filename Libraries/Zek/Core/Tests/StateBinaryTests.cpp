@@ -977,6 +977,55 @@ TEST (CoreStateBinary, NamesGuessedFromTheListsBeforeAreCheckedByTheirBytes)
     }
 }
 
+TEST (CoreStateBinary, MoreDistinctNamesAndTextsThanTheFirstTablesHold)
+{
+    // The reader's tables of names and texts start small and grow once many distinct ones have come:
+    // here they grow while a nested list is read and the list around it is half read, and then hold
+    // fewer than the document has. Every name and text reads back, and so do lists that repeat the
+    // names of earlier ones in order (which the reader guesses across the growth, once the run of
+    // new names, each a wrong guess, has made it stop guessing and try again later).
+    auto root = makeState();
+
+    for (int pass = 0; pass < 2; ++pass)
+    {
+        for (int outer = 0; outer < 30; ++outer)
+        {
+            auto inner = makeState();
+
+            for (int i = 0; i < 50; ++i)
+            {
+                const auto n = juce::String (outer * 50 + i);
+                inner->addVariable ("name" + n, makeState ("text " + n + (pass == 0 ? "" : " again")));
+            }
+
+            root->addVariable ("list" + juce::String (outer) + "_" + juce::String (pass), inner);
+            root->addVariable ("after" + juce::String (outer), makeState (juce::String (outer)));
+        }
+    }
+
+    const auto bytes = encode (*root);
+
+    for (const bool fromMemory : { true, false })
+    {
+        juce::String error;
+        StatePtr back;
+
+        if (fromMemory)
+        {
+            back = decode (bytes, error);
+        }
+        else
+        {
+            UnknownLengthStream in (bytes);
+            back = State::readBinary (in, error);
+        }
+
+        ASSERT_NE (back, nullptr) << error;
+        EXPECT_TRUE (back->equals (*root)) << (fromMemory ? "from memory" : "from a stream");
+        EXPECT_EQ (encode (*back), bytes);
+    }
+}
+
 TEST (CoreStateBinary, AReadMakesNoMoreValuesThanItsLimit)
 {
     // Entries (named, unnamed or null), owned children and template parameters are values; the top is
