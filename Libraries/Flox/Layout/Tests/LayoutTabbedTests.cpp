@@ -51,6 +51,48 @@ juce::StringArray menuEntries (TabBarButton& button)
 
 using LayoutTabbedTest = TabsTest;
 
+/** A menu for the layout's own area, and a look-and-feel that names its class. */
+struct TabsAreaMenu : public ObjectMenu {};
+
+class TabsAreaMenuClass : public zek::CppClassOf<TabsAreaMenu, TabsAreaMenuClass>
+{
+public:
+    TabsAreaMenuClass() : CppClassOf ({ "ObjectMenu", false }) {}
+};
+
+struct AreaMenuLookAndFeel : public FloxLookAndFeel
+{
+    zek::Class* getContextMenuClass (Widget&) override     { return menuClass; }
+    zek::Class* menuClass = nullptr;
+};
+
+/** Holds a tabbed layout in a variable whose declaration turns Ctrl+Tab off. */
+class TabsHolder : public zek::Object
+{
+public:
+    TabsHolder()    { tabs.setParent (this); }
+    TabbedLayout tabs;
+};
+
+class TabsHolderClass : public zek::CppClassOf<TabsHolder, TabsHolderClass>
+{
+public:
+    TabsHolderClass() : CppClassOf ({ "Object", false, {},
+                                      { ZEK_VARIABLE (TabsHolder, tabs, "TabbedLayout", false, { { "enableSwitchingWithTab", "false" } }) } }) {}
+};
+
+class TabsMenuTestLibrary : public zek::Library
+{
+public:
+    TabsMenuTestLibrary()
+    {
+        addClass<TabsAreaMenuClass> ("TabsAreaMenu");
+        addClass<TabsHolderClass> ("TabsHolder");
+    }
+
+    juce::String getLibraryName() const override    { return "TabsMenuTests"; }
+};
+
 //==============================================================================
 TEST_F (LayoutTabbedTest, LayoutTabbedEmptyLayoutShowsItsTextUntilAChildArrives)
 {
@@ -145,6 +187,75 @@ TEST_F (LayoutTabbedTest, LayoutTabbedCtrlTabWrapsAroundTheTabs)
     // Tab without Ctrl is not ours; neither is Ctrl+Tab without tabs.
     EXPECT_FALSE (layout->keyPressed (juce::KeyPress (juce::KeyPress::tabKey)));
     EXPECT_FALSE (tabbed ({})->keyPressed (ctrlTab()));
+
+    // A declaration that turns switching off keeps the key for others.
+    zek::TopLevelLibrary::getInstance()->addLibrary (std::make_unique<TabsMenuTestLibrary>());
+    {
+        auto* holder = zek::findClass ("TabsHolder")->createObject (nullptr);
+        holder->addReference();
+        auto& held = static_cast<TabsHolder*> (holder)->tabs;
+        held.addWidget (block (StackLayout::vertical, 10), true);
+        held.addWidget (block (StackLayout::vertical, 10), true);
+        held.setBounds (0, 0, 200, 200);
+        held.initialize();
+        EXPECT_FALSE (held.keyPressed (ctrlTab()));
+        EXPECT_EQ (held.currentTabIndex.getValue(), 0);
+        holder->releaseReference();
+    }
+    zek::TopLevelLibrary::getInstance()->resetDefaultObjects();
+    zek::TopLevelLibrary::getInstance()->removeLibrary ("TabsMenuTests");
+}
+
+TEST_F (LayoutTabbedTest, LayoutTabbedAreaMenuComesFromTheLookAndFeelWhileEditable)
+{
+    zek::TopLevelLibrary::getInstance()->addLibrary (std::make_unique<TabsMenuTestLibrary>());
+    auto* layout = tabbed ({ "A" });
+    AreaMenuLookAndFeel lookAndFeel;
+    layout->setLookAndFeel (&lookAndFeel);
+
+    // The library's own look-and-feel names no class: no menu.
+    EXPECT_EQ (layout->createContextMenu(), nullptr);
+
+    lookAndFeel.menuClass = zek::findClass ("TabsAreaMenu");
+    auto* menu = layout->createContextMenu();
+    ASSERT_NE (menu, nullptr);
+    EXPECT_EQ (menu->getTarget(), layout);
+    EXPECT_EQ (menu->getReferenceCount(), 1);
+    menu->releaseReference();
+
+    // Not editable: only under Ctrl and Alt.
+    layout->editable.setValue (false);
+    EXPECT_EQ (layout->createContextMenu(), nullptr);
+    juce::ModifierKeys::currentModifiers = juce::ModifierKeys (juce::ModifierKeys::ctrlModifier | juce::ModifierKeys::altModifier);
+    menu = layout->createContextMenu();
+    EXPECT_NE (menu, nullptr);
+
+    if (menu != nullptr)
+        menu->releaseReference();
+
+    layout->setLookAndFeel (nullptr);
+    holders.clear();
+    zek::TopLevelLibrary::getInstance()->resetDefaultObjects();
+    zek::TopLevelLibrary::getInstance()->removeLibrary ("TabsMenuTests");
+}
+
+TEST_F (LayoutTabbedTest, LayoutTabbedDefaultSizeIsTheTabComponentsOr400)
+{
+    auto* idle = make<TabbedLayout> ("TabbedLayout");
+    int width = 0, height = 0;
+    idle->computeDefaultSize (width, height);
+    EXPECT_EQ (juce::Point<int> (width, height), juce::Point<int> (400, 400));
+
+    auto* layout = tabbed ({ "A", "B" });
+    layout->computeDefaultSize (width, height);
+    EXPECT_EQ (juce::Point<int> (width, height), juce::Point<int> (400, 300));
+
+    // Only the current child's new default size travels up.
+    layout->childDefaultSizeChangedCallback (*layout->getWidget (1));
+    EXPECT_FALSE (layout->defaultSizeChangedTrigger.isPending());
+    layout->childDefaultSizeChangedCallback (*layout->getWidget (0));
+    EXPECT_TRUE (layout->defaultSizeChangedTrigger.isPending());
+    layout->defaultSizeChangedTrigger.untrig();
 }
 
 TEST_F (LayoutTabbedTest, LayoutTabbedDropsGoBeforeOrAfterTheTabUnderThePointer)
