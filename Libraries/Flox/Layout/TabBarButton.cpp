@@ -339,8 +339,10 @@ void TabBarButton::paintButton (juce::Graphics& g, bool isMouseOver, bool isMous
     g.setColour (outline);
     g.strokePath (path, juce::PathStrokeType (front ? 1.0f : 0.5f));
 
-    setLabelTextColour (owner.findColour (front ? juce::TabbedButtonBar::frontTextColourId
-                                                : juce::TabbedButtonBar::tabTextColourId));
+    // The bar's text colours when the skin sets them, else what reads on the fill.
+    const int textColourId = front ? juce::TabbedButtonBar::frontTextColourId : juce::TabbedButtonBar::tabTextColourId;
+    const bool textColourSet = owner.isColourSpecified (textColourId) || lookAndFeel.isColourSpecified (textColourId);
+    setLabelTextColour (textColourSet ? owner.findColour (textColourId) : getFillColour().contrasting());
 }
 
 int TabBarButton::getBestTabLength (int)

@@ -1,3 +1,4 @@
+#include "Flox/Core/DragDescription.h"
 #include "Flox/Core/ObjectMenuBuilder.h"
 #include "Flox/Core/WidgetState.h"
 #include "Flox/Layout/CloseTabBarButtonCommand.h"
@@ -15,13 +16,13 @@ namespace flox::test
 namespace
 {
 
-juce::KeyPress ctrlTab (bool shift = false)
+juce::KeyPress tabsCtrlTab (bool shift = false)
 {
     return juce::KeyPress (juce::KeyPress::tabKey,
                            juce::ModifierKeys (juce::ModifierKeys::ctrlModifier | (shift ? juce::ModifierKeys::shiftModifier : 0)), 0);
 }
 
-juce::MouseEvent pressOn (juce::Component& component, juce::ModifierKeys::Flags button)
+juce::MouseEvent tabsPressOn (juce::Component& component, juce::ModifierKeys::Flags button)
 {
     const juce::Point<float> at (5.0f, 5.0f);
     const auto now = juce::Time::getCurrentTime();
@@ -30,7 +31,7 @@ juce::MouseEvent pressOn (juce::Component& component, juce::ModifierKeys::Flags 
 }
 
 /** The captions of the commands a tab's menu offers now. */
-juce::StringArray menuEntries (TabBarButton& button)
+juce::StringArray tabsMenuEntries (TabBarButton& button)
 {
     auto* menu = button.createTabMenu();
     menu->addReference();
@@ -180,13 +181,13 @@ TEST_F (LayoutTabbedTest, LayoutTabbedCtrlTabWrapsAroundTheTabs)
     for (auto c : { Case { false, 2, 0 }, Case { false, 0, 1 }, Case { true, 0, 2 }, Case { true, 2, 1 } })
     {
         layout->currentTabIndex.setValue (c.from);
-        EXPECT_TRUE (layout->keyPressed (ctrlTab (c.shift)));
+        EXPECT_TRUE (layout->keyPressed (tabsCtrlTab (c.shift)));
         EXPECT_EQ (layout->currentTabIndex.getValue(), c.to) << c.from << (c.shift ? " back" : "");
     }
 
     // Tab without Ctrl is not ours; neither is Ctrl+Tab without tabs.
     EXPECT_FALSE (layout->keyPressed (juce::KeyPress (juce::KeyPress::tabKey)));
-    EXPECT_FALSE (tabbed ({})->keyPressed (ctrlTab()));
+    EXPECT_FALSE (tabbed ({})->keyPressed (tabsCtrlTab()));
 
     // A declaration that turns switching off keeps the key for others.
     zek::TopLevelLibrary::getInstance()->addLibrary (std::make_unique<TabsMenuTestLibrary>());
@@ -198,7 +199,7 @@ TEST_F (LayoutTabbedTest, LayoutTabbedCtrlTabWrapsAroundTheTabs)
         held.addWidget (block (StackLayout::vertical, 10), true);
         held.setBounds (0, 0, 200, 200);
         held.initialize();
-        EXPECT_FALSE (held.keyPressed (ctrlTab()));
+        EXPECT_FALSE (held.keyPressed (tabsCtrlTab()));
         EXPECT_EQ (held.currentTabIndex.getValue(), 0);
         holder->releaseReference();
     }
@@ -299,7 +300,7 @@ TEST_F (LayoutTabbedTest, LayoutTabbedClosingTakesEffectOnTheNextUpdate)
     ASSERT_NE (last, nullptr);
 
     // A middle click asks; the tab is still there during the click.
-    last->mouseDown (pressOn (*last, juce::ModifierKeys::middleButtonModifier));
+    last->mouseDown (tabsPressOn (*last, juce::ModifierKeys::middleButtonModifier));
     EXPECT_TRUE (layout->closeTrigger.isPending());
     EXPECT_EQ (layout->getNumWidgets(), 3);
 
@@ -316,7 +317,7 @@ TEST_F (LayoutTabbedTest, LayoutTabbedClosingTakesEffectOnTheNextUpdate)
 
     // Triggering close does the same; a left click does not close.
     auto* first = tab (*layout, 0);
-    first->mouseDown (pressOn (*first, juce::ModifierKeys::leftButtonModifier));
+    first->mouseDown (tabsPressOn (*first, juce::ModifierKeys::leftButtonModifier));
     EXPECT_FALSE (layout->closeTrigger.isPending());
     first->close.trig();
     layout->closeTrigger.perform (zek::Notify::yes);
@@ -507,14 +508,70 @@ TEST_F (LayoutTabbedTest, LayoutTabbedFrontTabIsFilledWithTheAccentOthersDarker)
     EXPECT_EQ (dynamic_cast<TabsTestLabel*> (back->getLabelWidget())->textColor.getColour(), juce::Colours::blue);
 }
 
+TEST_F (LayoutTabbedTest, LayoutTabbedDraggingATabDragsItsWidgetWhileEditable)
+{
+    /** A desktop window that is a drag-and-drop container, driven through its peer. */
+    struct Window : public juce::Component, public juce::DragAndDropContainer
+    {
+        Window()            { setBounds (100, 100, 400, 300); addToDesktop (0); setVisible (true); }
+        ~Window() override  { removeAllChildren(); removeFromDesktop(); }
+
+        void mouse (juce::Point<int> position, bool buttonDown)
+        {
+            getPeer()->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, position.toFloat(),
+                                         buttonDown ? juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier) : juce::ModifierKeys(),
+                                         juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
+                                         juce::Time::currentTimeMillis());
+        }
+
+        void dragFrom (juce::Point<int> start)
+        {
+            mouse (start, true);
+            mouse (start + juce::Point<int> (10, 5), true);
+            mouse (start + juce::Point<int> (30, 20), true);
+        }
+
+        void release (juce::Point<int> at)
+        {
+            mouse (at, false);
+
+            for (int i = 0; i < 100 && (isDragAndDropActive() || juce::Desktop::getInstance().getAnimator().isAnimating()); ++i)
+                juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+        }
+    };
+
+    auto* layout = tabbed ({ "A", "B" });
+    Window window;
+    window.addAndMakeVisible (layout);
+    ASSERT_NE (window.getPeer(), nullptr);
+    auto* second = tab (*layout, 1);
+    const auto start = window.getLocalArea (second, second->getLocalBounds()).getCentre();
+
+    window.dragFrom (start);
+    ASSERT_TRUE (window.isDragAndDropActive());
+    auto* payload = dynamic_cast<DragDescription*> (window.getCurrentDragDescription().getObject());
+    ASSERT_NE (payload, nullptr);
+    EXPECT_EQ (payload->getObjects().getNumSelected(), 1);
+    EXPECT_TRUE (payload->getObjects().contains (layout->getWidget (1)));
+    window.release (start + juce::Point<int> (30, 20));
+    EXPECT_FALSE (window.isDragAndDropActive());
+
+    // A layout that is not editable keeps its tabs.
+    layout->editable.setValue (false);
+    window.dragFrom (start);
+    EXPECT_FALSE (window.isDragAndDropActive());
+    window.release (start + juce::Point<int> (30, 20));
+    window.removeChildComponent (layout);
+}
+
 //==============================================================================
 TEST_F (LayoutTabbedTest, LayoutTabbedMenuOffersCloseAllButThisOnlyWithOtherTabs)
 {
     auto* single = tabbed ({ "Only" });
-    EXPECT_EQ (menuEntries (*tab (*single, 0)), juce::StringArray ("Close"));
+    EXPECT_EQ (tabsMenuEntries (*tab (*single, 0)), juce::StringArray ("Close"));
 
     auto* layout = tabbed ({ "A", "B", "C" });
-    EXPECT_EQ (menuEntries (*tab (*layout, 1)), juce::StringArray ("Close", "Close All But This"));
+    EXPECT_EQ (tabsMenuEntries (*tab (*layout, 1)), juce::StringArray ("Close", "Close All But This"));
 
     // Closing all but the second leaves it alone on the next update.
     CloseAllButThisTabBarButtonCommand closeOthers (tab (*layout, 1));
@@ -544,7 +601,7 @@ TEST_F (LayoutTabbedTest, LayoutTabbedUncloseableTabsOfferCloseOnlyUnderCtrlAndA
                                   juce::StringArray ("Close", "Close All But This") } })
     {
         juce::ModifierKeys::currentModifiers = juce::ModifierKeys (c.modifiers);
-        EXPECT_EQ (menuEntries (*button), c.entries) << c.modifiers;
+        EXPECT_EQ (tabsMenuEntries (*button), c.entries) << c.modifiers;
     }
 
     // On a layout that is not editable, Close runs only when made under the reveal keys.

@@ -42,6 +42,8 @@ public:
         style.set (new TextButtonStyle ("="), false);
     }
 
+    void computeDefaultSize (int& width, int& height) override     { width = height = 16; }
+
     zek::OwnedPointer<ButtonStyle> style;
     zek::OwnedPointer<ObjectMenu> menu;
 };
