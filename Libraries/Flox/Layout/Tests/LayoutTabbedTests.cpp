@@ -290,6 +290,14 @@ TEST_F (LayoutTabbedTest, LayoutTabbedDropsGoBeforeOrAfterTheTabUnderThePointer)
     EXPECT_NEAR (marker.getFloatAlpha(), 0.5f, 0.01f);
     EXPECT_EQ (image.getPixelAt (second.getX() + 4, second.getCentreY()).getAlpha(), 0);
     EXPECT_NEAR (image.getPixelAt (0, 150).getRed(), 255, 3);
+
+    // With a hidden child in front, the place is counted in the whole list: after "Second".
+    auto* hidden = block (StackLayout::vertical, 50);
+    hidden->setVisible (false);
+    layout->insertWidget (0, hidden, true);
+    ASSERT_EQ (layout->getTabBar()->getNumTabs(), 3);
+    EXPECT_EQ (layout->getDropInsertionIndex (second.getRight() - 1, second.getCentreY()), 3);
+    EXPECT_EQ (layout->getDropInsertionIndex (second.getX() + 1, second.getCentreY()), 2);
 }
 
 TEST_F (LayoutTabbedTest, LayoutTabbedClosingTakesEffectOnTheNextUpdate)
