@@ -32,8 +32,7 @@ class TabbedLayout;
     Message thread only.
 */
 class TabBarButton : public zek::Object,
-                     public juce::TabBarButton,
-                     public juce::SettableTooltipClient,
+                     public juce::TabBarButton,     // a JUCE button, so also a settable tooltip client
                      public zek::View
 {
 public:
