@@ -72,6 +72,12 @@ FloxLookAndFeel::UserObjectFinder FloxLookAndFeel::getUserObjectFinder() noexcep
 }
 
 zek::Hook<zek::Class* ()> FloxLookAndFeel::languageChoiceClass;
+zek::Hook<juce::TabBarButton* (Widget&, Widget*)> FloxLookAndFeel::tabBarButtonMaker;
+
+juce::TabBarButton* FloxLookAndFeel::createTabBarButton (Widget& tabbedLayout, Widget* widget)
+{
+    return tabBarButtonMaker.callOr (nullptr, tabbedLayout, widget);
+}
 
 juce::String getCurrentLanguage()
 {

@@ -156,6 +156,16 @@ public:
     virtual Widget* createPopupWindow (Widget* content);
 
     //==============================================================================
+    /** What makes the tab button of a tabbed layout's child widget (the layout module's tab class, which
+        the core cannot know): a new JUCE tab bar button on the layout's tab bar, owned by the caller,
+        or null. The layout module installs it while its library exists. */
+    static zek::Hook<juce::TabBarButton* (Widget& tabbedLayout, Widget* widget)> tabBarButtonMaker;
+
+    /** A new tab button for widget, a child of tabbedLayout, made by tabBarButtonMaker; null without
+        the maker or when it makes none. */
+    virtual juce::TabBarButton* createTabBarButton (Widget& tabbedLayout, Widget* widget);
+
+    //==============================================================================
     /** What finds a user object of the current UI service: the one stored under className with a
         lower-case first letter, else a new one from make, stored with a change notification; null
         when there is no UI service. */
