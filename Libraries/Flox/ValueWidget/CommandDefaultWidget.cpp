@@ -64,7 +64,9 @@ void CommandDefaultWidget::paint (juce::Graphics& g)
     if (s == nullptr || command == nullptr)
         return;
 
-    const bool dimmed = ! (command->isEditable() && command->enabled.getValue());
+    // Dimmed exactly when a click would do nothing: disabled, or its target not editable (for a
+    // command that needs one), or the command itself not editable.
+    const bool dimmed = ! (command->isEditable() && command->canExecute());
     const int state = command->hasTickedState() ? (command->ticked.getValue() ? 1 : 0)
                                                 : (mouseOver.getValue() ? 1 : 0);
     s->paintWithState (g, state, mouseOver.getValue(), down.getValue(), dimmed);
@@ -88,7 +90,12 @@ void CommandDefaultWidget::paintOverChildren (juce::Graphics& g)
 
     if (icon.getImage().isValid() && icon.getNumFrames() == 1)
     {
-        g.setColour (findColour (FloxLookAndFeel::selectionColourId).withAlpha (0.3f));
+        // The skin's selection colour; its default while no look-and-feel of the library sets it.
+        const auto colourId = (int) FloxLookAndFeel::selectionColourId;
+        const auto selection = isColourSpecified (colourId) || getLookAndFeel().isColourSpecified (colourId)
+                                 ? findColour (colourId)
+                                 : juce::Colour::fromFloatRGBA (171.0f / 255.0f, 218.0f / 255.0f, 77.0f / 255.0f, 1.0f);
+        g.setColour (selection.withAlpha (0.3f));
         g.fillRect (getLocalBounds());
     }
 }

@@ -15,7 +15,8 @@ namespace flox
     a style whose icon the user replaced keeps it when the target changes, but a change of the
     command's "enabled" or "ticked" sets the command's icon again. The icon's frame is the command's
     ticked state (0 or 1) for a command with a ticked state, else 1 while the mouse is over it. The
-    button is dimmed while the command is not editable or not enabled. A ticked command whose icon has
+    button is dimmed while a click would not run the command: the command is not editable, not enabled,
+    or its target is not editable (for a command that needs an editable one). A ticked command whose icon has
     a single frame is tinted with the selection colour at alpha 0.3.
 
     A click runs the command when it is enabled and its target editable (or it runs without one).

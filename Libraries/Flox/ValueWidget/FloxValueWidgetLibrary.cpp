@@ -6,7 +6,10 @@
 #include "Flox/ValueWidget/CommandDefaultWidget.h"
 #include "Flox/ValueWidget/LabelStringWidget.h"
 #include "Flox/ValueWidget/MenuDefaultWidget.h"
+#include "Flox/ValueWidget/OwnedCommandWidget.h"
+#include "Flox/ValueWidget/OwnedDefaultMenuWidget.h"
 #include "Flox/ValueWidget/OwnedMenuWidget.h"
+#include "Flox/ValueWidget/TriggerDefaultWidget.h"
 
 namespace flox
 {
@@ -19,7 +22,10 @@ namespace
         zek::registerClass<LabelStringWidgetClass> ("LabelStringWidget"),
         zek::registerClass<MenuDefaultWidgetClass> ("MenuDefaultWidget"),
         zek::registerClass<OwnedMenuWidgetClass> ("OwnedMenuWidget"),
+        zek::registerClass<OwnedDefaultMenuWidgetClass> ("OwnedDefaultMenuWidget"),
         zek::registerClass<CommandDefaultWidgetClass> ("CommandDefaultWidget"),
+        zek::registerClass<OwnedCommandWidgetClass> ("OwnedCommandWidget"),
+        zek::registerClass<TriggerDefaultWidgetClass> ("TriggerDefaultWidget"),
     };
 
     /** The numeric editors of this library, which stretch in a value widget's stack; a name not

@@ -22,7 +22,8 @@ class FloxClassSweepTest : protected DeclarationReports, public FloxModelTest
     default instance, nor does one loaded from its State: the sweep cannot judge them by equals, and
     the test below judges them by what they export instead. */
 const char* const holdersOfOwnedObjects[] = { "Button", "WidgetPickerButton", "HyperlinkButton",
-                                              "MenuDefaultWidget", "OwnedMenuWidget", "CommandDefaultWidget" };
+                                              "MenuDefaultWidget", "OwnedMenuWidget", "CommandDefaultWidget",
+                                              "OwnedCommandWidget", "TriggerDefaultWidget" };
 
 TEST_F (FloxClassSweepTest, EveryClassDeclaresCreatesAndRoundTrips)
 {
