@@ -2,6 +2,7 @@
 
 #include "Flox/Core/ObjectMenu.h"
 #include "Flox/Core/StackBasedValueWidget.h"
+#include "Flox/Core/WidgetMakers.h"
 #include "Flox/Utilities/IconPaths.h"
 #include "Flox/ValueWidget/CommandDefaultWidget.h"
 #include "Flox/ValueWidget/LabelStringWidget.h"
@@ -49,6 +50,18 @@ namespace
         return false;
     }
 
+    /** A menu button owning menu, for earlier modules (tab buttons). */
+    Widget* makeOwnedMenuWidget (ObjectMenu* menu)
+    {
+        return new OwnedMenuWidget (menu);
+    }
+
+    /** A trigger button attached to trigger under owner, for earlier modules (tab close buttons). */
+    ObjectValueWidget* makeTriggerWidget (zek::Object* trigger, zek::Object* owner)
+    {
+        return instantiateValueWidget (TriggerDefaultWidgetClass::getInstance(), trigger, owner);
+    }
+
     /** The default icons of menus and commands: their class's icon in the skin. */
     juce::String classIconOfMenuOrCommand (zek::Class* cls)
     {
@@ -61,10 +74,14 @@ FloxValueWidgetLibrary::FloxValueWidgetLibrary()
     addRegistrations (registrations);
     stretchesInValueWidgetStack.install (&stretchesInStack);
     menuIconPathOfClass.install (&classIconOfMenuOrCommand);
+    ownedMenuWidgetMaker.install (&makeOwnedMenuWidget);
+    triggerWidgetMaker.install (&makeTriggerWidget);
 }
 
 FloxValueWidgetLibrary::~FloxValueWidgetLibrary()
 {
+    triggerWidgetMaker.remove (&makeTriggerWidget);
+    ownedMenuWidgetMaker.remove (&makeOwnedMenuWidget);
     menuIconPathOfClass.remove (&classIconOfMenuOrCommand);
     stretchesInValueWidgetStack.remove (&stretchesInStack);
     removeRegistrations (registrations);

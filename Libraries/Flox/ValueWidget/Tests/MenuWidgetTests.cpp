@@ -3,6 +3,7 @@
 #include "Flox/ValueWidget/MenuDefaultWidget.h"
 #include "Flox/ValueWidget/OwnedDefaultMenuWidget.h"
 #include "Flox/ValueWidget/OwnedMenuWidget.h"
+#include "Flox/Core/WidgetMakers.h"
 #include "Zek/Core/ObjectExporter.h"
 
 namespace flox::test
@@ -206,6 +207,27 @@ TEST_F (MenuWidgetTest, TheDefaultMenuButtonFollowsItsTargetsDefaultMenu)
 
     widget->setTarget (nullptr, true);
     other->releaseReference();
+}
+
+TEST_F (MenuWidgetTest, EarlierModulesMakeTheOwnedMenuButtonThroughTheLibrarysMaker)
+{
+    ASSERT_NE (ownedMenuWidgetMaker.get(), nullptr) << "installed with the library \"Flox\"";
+
+    auto* menu = makeProbeMenu ("ProbeMenu", &record->value, 2);
+    DeletionWatch menuWatch (*menu);
+    auto* made = ownedMenuWidgetMaker.callOr (nullptr, menu);
+    ASSERT_NE (made, nullptr);
+    made->addReference();
+
+    auto* button = dynamic_cast<OwnedMenuWidget*> (made);
+    ASSERT_NE (button, nullptr);
+    EXPECT_EQ (made->getClass(), OwnedMenuWidgetClass::getInstance());
+    EXPECT_EQ (button->menu.get(), menu);
+    EXPECT_EQ (button->getTarget(), menu);
+
+    // The button owns the menu: it goes with the button.
+    made->releaseReference();
+    EXPECT_TRUE (menuWatch.deleted);
 }
 
 } // namespace

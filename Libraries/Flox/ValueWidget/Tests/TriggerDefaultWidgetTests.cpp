@@ -1,5 +1,6 @@
 #include "Flox/ValueWidget/Tests/MenuAndCommandTestSupport.h"
 #include "Flox/Utilities/ImageButtonStyle.h"
+#include "Flox/Core/WidgetMakers.h"
 #include "Flox/ValueWidget/TriggerDefaultWidget.h"
 
 namespace flox::test
@@ -61,6 +62,26 @@ TEST_F (TriggerDefaultWidgetTest, AnEmptyIconBecomesTheTriggersClassIconAndAGive
         showWidget (*widget);
         EXPECT_EQ (style->overlay.getValue(), juce::String (c.shown)) << c.given;
     }
+}
+
+TEST_F (TriggerDefaultWidgetTest, EarlierModulesMakeTheTriggerButtonThroughTheLibrarysMaker)
+{
+    ASSERT_NE (triggerWidgetMaker.get(), nullptr) << "installed with the library \"Flox\"";
+
+    auto* made = triggerWidgetMaker.callOr (nullptr, &record->fire, record);
+    ASSERT_NE (made, nullptr);
+    made->addReference();
+    widgets.push_back (made);
+
+    EXPECT_NE (dynamic_cast<TriggerDefaultWidget*> (made), nullptr);
+    EXPECT_EQ (made->getClass(), TriggerDefaultWidgetClass::getInstance());
+    EXPECT_EQ (made->getTarget(), &record->fire);
+    EXPECT_EQ (made->getParent(), record);
+
+    // Shown, it fires its trigger.
+    showWidget (*made);
+    leftClick (*made);
+    EXPECT_EQ (record->fire.getCount(), 1);
 }
 
 } // namespace
