@@ -27,6 +27,9 @@ TEST_F (TriggerDefaultWidgetTest, AClickFiresTheTriggerOnlyWhileItIsEditable)
     EXPECT_FALSE (widget->isEditable.getValue());
     leftClick (*widget);
     EXPECT_EQ (record->fire.getCount(), 2);
+    // The Return key reaches the click even on a button that is not editable: still no firing.
+    widget->keyPressed (juce::KeyPress (juce::KeyPress::returnKey));
+    EXPECT_EQ (record->fire.getCount(), 2);
 
     record->lock.setValue (false);
     EXPECT_TRUE (widget->isEditable.getValue());
