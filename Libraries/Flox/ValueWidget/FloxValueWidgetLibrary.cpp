@@ -1,7 +1,16 @@
 #include "Flox/ValueWidget/FloxValueWidgetLibrary.h"
 
+#include "Flox/Core/ObjectMenu.h"
 #include "Flox/Core/StackBasedValueWidget.h"
+#include "Flox/Core/WidgetMakers.h"
+#include "Flox/Utilities/IconPaths.h"
+#include "Flox/ValueWidget/CommandDefaultWidget.h"
 #include "Flox/ValueWidget/LabelStringWidget.h"
+#include "Flox/ValueWidget/MenuDefaultWidget.h"
+#include "Flox/ValueWidget/OwnedCommandWidget.h"
+#include "Flox/ValueWidget/OwnedDefaultMenuWidget.h"
+#include "Flox/ValueWidget/OwnedMenuWidget.h"
+#include "Flox/ValueWidget/TriggerDefaultWidget.h"
 
 namespace flox
 {
@@ -12,6 +21,12 @@ namespace
     const zek::LibraryRegistration registrations[] =
     {
         zek::registerClass<LabelStringWidgetClass> ("LabelStringWidget"),
+        zek::registerClass<MenuDefaultWidgetClass> ("MenuDefaultWidget"),
+        zek::registerClass<OwnedMenuWidgetClass> ("OwnedMenuWidget"),
+        zek::registerClass<OwnedDefaultMenuWidgetClass> ("OwnedDefaultMenuWidget"),
+        zek::registerClass<CommandDefaultWidgetClass> ("CommandDefaultWidget"),
+        zek::registerClass<OwnedCommandWidgetClass> ("OwnedCommandWidget"),
+        zek::registerClass<TriggerDefaultWidgetClass> ("TriggerDefaultWidget"),
     };
 
     /** The numeric editors of this library, which stretch in a value widget's stack; a name not
@@ -34,16 +49,40 @@ namespace
 
         return false;
     }
+
+    /** A menu button owning menu, for earlier modules (tab buttons). */
+    Widget* makeOwnedMenuWidget (ObjectMenu* menu)
+    {
+        return new OwnedMenuWidget (menu);
+    }
+
+    /** A trigger button attached to trigger under owner, for earlier modules (tab close buttons). */
+    ObjectValueWidget* makeTriggerWidget (zek::Object* trigger, zek::Object* owner)
+    {
+        return instantiateValueWidget (TriggerDefaultWidgetClass::getInstance(), trigger, owner);
+    }
+
+    /** The default icons of menus and commands: their class's icon in the skin. */
+    juce::String classIconOfMenuOrCommand (zek::Class* cls)
+    {
+        return getClassIconPath (cls, 0);
+    }
 }
 
 FloxValueWidgetLibrary::FloxValueWidgetLibrary()
 {
     addRegistrations (registrations);
     stretchesInValueWidgetStack.install (&stretchesInStack);
+    menuIconPathOfClass.install (&classIconOfMenuOrCommand);
+    ownedMenuWidgetMaker.install (&makeOwnedMenuWidget);
+    triggerWidgetMaker.install (&makeTriggerWidget);
 }
 
 FloxValueWidgetLibrary::~FloxValueWidgetLibrary()
 {
+    triggerWidgetMaker.remove (&makeTriggerWidget);
+    ownedMenuWidgetMaker.remove (&makeOwnedMenuWidget);
+    menuIconPathOfClass.remove (&classIconOfMenuOrCommand);
     stretchesInValueWidgetStack.remove (&stretchesInStack);
     removeRegistrations (registrations);
 }
