@@ -1,4 +1,4 @@
-#include "Flox/Utilities/Toolbar.h"
+#include "Flox/Menu/Toolbar.h"
 
 namespace flox
 {
