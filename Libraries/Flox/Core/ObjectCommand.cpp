@@ -1,5 +1,7 @@
 #include "Flox/Core/ObjectCommand.h"
 
+#include "Flox/Core/ObjectMenu.h"
+
 namespace flox
 {
 
@@ -21,6 +23,11 @@ ObjectCommand::ObjectCommand (zek::Object* initialTarget)
 ObjectCommand::~ObjectCommand()
 {
     detachFromAll();
+}
+
+juce::String ObjectCommand::getIconPath()
+{
+    return menuIconPathOfClass.callOr ({}, getClass());
 }
 
 bool ObjectCommand::canExecute()

@@ -33,6 +33,9 @@ public:
     virtual bool runsWithoutEditableTarget()    { return false; }
     /** Whether the command shows a ticked state (ticked is then meaningful); false in the base. */
     virtual bool hasTickedState()               { return false; }
+    /** The skin path of the command's icon: commands with an icon of their own override it; the base
+        gives the icon of the command's class (menuIconPathOfClass in ObjectMenu.h), "" when none. */
+    virtual juce::String getIconPath();
 
     /** Whether the command can run now: enabled, and with an editable target unless it runs without one. */
     bool canExecute();

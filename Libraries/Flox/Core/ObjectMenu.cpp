@@ -28,23 +28,64 @@ ObjectMenu::~ObjectMenu()
 
 bool ObjectMenu::isEnabled()
 {
-    return enabled.getValue() && isTargetEditable();
+    zek::IgnoreVariableDependenciesDeclarator ignored;
+    return isEnabled (ignored);
+}
+
+bool ObjectMenu::isEnabled (zek::VariableDependenciesDeclarator& declarator)
+{
+    declarator.declareDependency (enabled);
+    declarator.declareDependency (getTargetPointer());
+
+    if (! enabled.getValue())
+        return false;
+
+    auto* menuTarget = getTarget();
+    return menuTarget != nullptr && menuTarget->isEditable (declarator);
+}
+
+juce::String ObjectMenu::getIconPath()
+{
+    return menuIconPathOfClass.callOr ({}, getClass());
 }
 
 bool ObjectMenu::showAsPopup (juce::Component& component, bool runSingleItemDirectly)
+{
+    return showAsPopup (component, runSingleItemDirectly, {});
+}
+
+bool ObjectMenu::showAsPopup (juce::Component& component, bool runSingleItemDirectly, std::function<void()> onClosed)
 {
     auto builder = std::make_shared<ObjectMenuBuilder>();
     addEntries (*builder);
 
     if (builder->isEmpty())
+    {
+        if (onClosed)
+            onClosed();
+
         return false;
+    }
 
     if (runSingleItemDirectly && builder->getNumCommands() == 1)
-        return builder->runChosenItem (1);
+    {
+        const auto ran = builder->runChosenItem (1);
+
+        if (onClosed)
+            onClosed();
+
+        return ran;
+    }
 
     // The builder holds the commands until the choice is made.
     builder->createPopupMenu().showMenuAsync (juce::PopupMenu::Options().withTargetComponent (&component),
-                                              [builder] (int chosen) { builder->runChosenItem (chosen); });
+                                              [builder, closed = std::move (onClosed)] (int chosen)
+                                              {
+                                                  builder->runChosenItem (chosen);
+
+                                                  if (closed)
+                                                      closed();
+                                              });
     return false;
 }
 

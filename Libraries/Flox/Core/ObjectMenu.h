@@ -2,9 +2,12 @@
 
 #include "Zek/Atomic/Boolean.h"
 #include "Zek/Core/Class.h"
+#include "Zek/Core/Hook.h"
 #include "Zek/Pointer/Attachable.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
+
+#include <functional>
 
 namespace flox
 {
@@ -29,7 +32,14 @@ public:
     ~ObjectMenu() override;
 
     /** Whether the menu can be opened: enabled, with a target that is editable. */
-    virtual bool isEnabled();
+    bool isEnabled();
+    /** The same answer, declaring to declarator every variable it read (enabled, the target pointer
+        and what the target's editability depends on), so that a view can follow it. */
+    virtual bool isEnabled (zek::VariableDependenciesDeclarator& declarator);
+
+    /** The skin path of the menu's icon: menus with an icon of their own override it; the base gives
+        the icon of the menu's class (menuIconPathOfClass), "" when there is none. */
+    virtual juce::String getIconPath();
 
     /** Adds the menu's entries (commands aimed at the target, other menus); none in the base. */
     virtual void addEntries (ObjectMenuBuilder& /*builder*/) {}
@@ -39,6 +49,9 @@ public:
         command ran here (the choice in a popup comes later); false too when there is nothing to
         offer. */
     bool showAsPopup (juce::Component& component, bool runSingleItemDirectly);
+    /** The same; onClosed runs once the popup is gone (after the chosen command), or at once when
+        nothing was shown. */
+    bool showAsPopup (juce::Component& component, bool runSingleItemDirectly, std::function<void()> onClosed);
 
     void variableChanged (zek::Object& variable, zek::Object& changedObject) override;
 
@@ -65,6 +78,12 @@ class ObjectMenuClass : public zek::CppClassOf<ObjectMenu, ObjectMenuClass>
 public:
     ObjectMenuClass();
 };
+
+//==============================================================================
+/** The skin path of the icon of a class, for the default icons of menus and commands ("" when none).
+    Icons are found in the skin, which a later module reads: the value-widget library installs it.
+    Without it menus and commands have no default icon. */
+inline zek::Hook<juce::String (zek::Class* cls)> menuIconPathOfClass;
 
 //==============================================================================
 /** A new menu of the class the look-and-feel names for target, owned by context (may be null) and

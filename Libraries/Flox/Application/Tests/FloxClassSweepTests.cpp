@@ -3,6 +3,7 @@
 #include "Flox/Utilities/HyperlinkButton.h"
 #include "Zek/Application/Tests/ClassSweep.h"
 #include "Zek/Core/Tests/StateRoundTrip.h"
+#include "Zek/Pointer/ObjectOwnedPointer.h"
 
 namespace flox::test
 {
@@ -20,7 +21,8 @@ class FloxClassSweepTest : protected DeclarationReports, public FloxModelTest
     owned pointer equals only a pointer to the same object, so no other instance ever equals their
     default instance, nor does one loaded from its State: the sweep cannot judge them by equals, and
     the test below judges them by what they export instead. */
-const char* const holdersOfOwnedObjects[] = { "Button", "WidgetPickerButton", "HyperlinkButton" };
+const char* const holdersOfOwnedObjects[] = { "Button", "WidgetPickerButton", "HyperlinkButton",
+                                              "MenuDefaultWidget", "OwnedMenuWidget", "CommandDefaultWidget" };
 
 TEST_F (FloxClassSweepTest, EveryClassDeclaresCreatesAndRoundTrips)
 {
@@ -52,15 +54,20 @@ TEST_F (FloxClassSweepTest, HoldersOfOwnedObjectsCreateAndRoundTripByContent)
         SCOPED_TRACE (name);
         auto* cls = zek::findClass (name);
         ASSERT_NE (cls, nullptr);
-        auto* defaultObject = dynamic_cast<ButtonBasedWidget<LegacyWidget>*> (cls->getDefaultObject());
+        auto* defaultObject = cls->getDefaultObject();
         ASSERT_NE (defaultObject, nullptr);
         std::unique_ptr<zek::Object> created (cls->createObject());
-        auto* button = dynamic_cast<ButtonBasedWidget<LegacyWidget>*> (created.get());
-        ASSERT_NE (button, nullptr);
+        ASSERT_NE (created, nullptr);
 
-        // A new button has a style of its own, holding what the default instance's holds.
-        ASSERT_NE (button->style.get(), nullptr);
-        EXPECT_NE (button->style.get(), defaultObject->style.get());
+        // A new button has a style of its own, holding what the default instance's holds (the
+        // buttons are of several templates: the style is reached by its name).
+        const auto styleOf = [] (const zek::Object& o)
+        {
+            auto* pointer = dynamic_cast<zek::ObjectOwnedPointer*> (o.findVariable ("style"));
+            return pointer != nullptr ? pointer->get() : nullptr;
+        };
+        ASSERT_NE (styleOf (*created), nullptr);
+        EXPECT_NE (styleOf (*created), styleOf (*defaultObject));
 
         for (const juce::uint32 flags : { 0u, (juce::uint32) zek::ObjectExporter::exportReadOnlyVariables })
         {
