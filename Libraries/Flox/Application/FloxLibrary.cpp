@@ -26,6 +26,7 @@
 #include "Flox/Editor/FloxEditorLibrary.h"
 #include "Flox/Layout/FloxLayoutLibrary.h"
 #include "Flox/Menu/FloxMenuLibrary.h"
+#include "Flox/Menu/Toolbar.h"
 #include "Flox/Static/FloxStaticLibrary.h"
 #include "Flox/Table/FloxTableLibrary.h"
 #include "Flox/Utilities/FloxUtilitiesLibrary.h"
@@ -76,6 +77,15 @@ namespace
 
         return nullptr;
     }
+
+    /** The toolbar's command lookup: the current UI service's command of that number. */
+    ObjectCommand* findCurrentServiceCommand (int commandId)
+    {
+        if (auto* service = FloxService::getCurrent())
+            return service->getCommandForID (commandId);
+
+        return nullptr;
+    }
 }
 
 FloxLibrary::FloxLibrary()
@@ -92,10 +102,12 @@ FloxLibrary::FloxLibrary()
     addLibrary (std::make_unique<FloxLayoutLibrary>());
     addLibrary (std::make_unique<FloxStaticLibrary>());
     FloxLookAndFeel::setUserObjectFinder (&findCurrentServiceUserObject);
+    Toolbar::currentServiceCommand.install (&findCurrentServiceCommand);
 }
 
 FloxLibrary::~FloxLibrary()
 {
+    Toolbar::currentServiceCommand.remove (&findCurrentServiceCommand);
     FloxLookAndFeel::setUserObjectFinder (nullptr);
 
     for (auto i = std::size (subLibraryNames); i-- > 0;)
