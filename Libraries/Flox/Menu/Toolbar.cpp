@@ -19,6 +19,12 @@
 namespace flox
 {
 
+namespace
+{
+    /** Marks the label layout of an object with the label width the toolbar gave it. */
+    const juce::Identifier toolbarObjectLabelWidthProperty ("toolbarObjectLabelWidth");
+}
+
 Toolbar::Toolbar (int position)
     : labelPosition (juce::jlimit ((int) top, (int) right, position))
 {
@@ -59,7 +65,28 @@ juce::String Toolbar::getCommandShortDescription (ObjectCommand& command)
 void Toolbar::append (Widget* widget)
 {
     if (widget != nullptr && stack.isSet())
+    {
         stack->addWidget (widget, true);
+        keepObjectLabelWidths();
+    }
+}
+
+void Toolbar::keepObjectLabelWidths()
+{
+    if (! stack.isSet())
+        return;
+
+    for (int i = 0; i < stack->getNumWidgets(); ++i)
+    {
+        auto* layout = dynamic_cast<LabelLayout*> (stack->getWidget (i));
+
+        if (layout == nullptr || ! layout->isInitialized())
+            continue;
+
+        if (auto* width = layout->getProperties().getVarPointer (toolbarObjectLabelWidthProperty))
+            if (layout->labelWidth.getValue() != (int) *width)
+                layout->labelWidth.setValue ((int) *width);
+    }
 }
 
 LabelLayout* Toolbar::label (Widget* content, const juce::String& text)
@@ -190,7 +217,9 @@ Widget* Toolbar::createToolbarWidget (zek::Object* target, const juce::String& c
 
     auto* layout = new LabelLayout (widget, caption, labelPosition);
     const auto captionWidth = juce::Font (12.0f).getStringWidth (caption);
-    layout->labelWidth.setValue (std::max (captionWidth + 15, 120));
+    const auto labelWidth = std::max (captionWidth + 15, 120);
+    layout->labelWidth.setValue (labelWidth);
+    layout->getProperties().set (toolbarObjectLabelWidthProperty, labelWidth);
     return layout;
 }
 
@@ -206,6 +235,7 @@ void Toolbar::computeDefaultSize (int& width, int& height)
 void Toolbar::initializeContent()
 {
     attachChildWidgets();
+    keepObjectLabelWidths();
 }
 
 void Toolbar::deinitializeContent()

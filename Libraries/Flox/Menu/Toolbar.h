@@ -77,7 +77,8 @@ public:
         an icon button when the variable that target is in its parent has an icon, else a text
         button showing caption. Any other widget is wrapped, when caption is not empty, in a label
         layout at the toolbar's label position, at least 120 pixels wide (the caption's width in a
-        12-pixel plain font plus 15 when more). Null when no widget can be made. */
+        12-pixel plain font plus 15 when more); the toolbar keeps that width once the label layout
+        is shown. Null when no widget can be made. */
     virtual Widget* createToolbarWidget (zek::Object* target, const juce::String& caption);
 
     //==============================================================================
@@ -105,6 +106,10 @@ private:
     LabelLayout* label (Widget* content, const juce::String& text);
     /** Appends widget to the stack with notification. */
     void append (Widget* widget);
+    /** Gives the initialised label layouts of objects back the width createToolbarWidget chose:
+        a label layout sizes its label to its caption when it is initialised, and toolbar labels
+        line up at 120 pixels. */
+    void keepObjectLabelWidths();
 
     int labelPosition;
 };

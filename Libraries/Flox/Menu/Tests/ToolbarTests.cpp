@@ -279,6 +279,25 @@ TEST_F (ToolbarTest, AnObjectIsLabelledOnlyWithACaptionAndItsLabelIsAtLeast120Wi
         auto* content = dynamic_cast<ToolbarGainDefaultWidget*> (layout->content.get());
         ASSERT_NE (content, nullptr);
         EXPECT_EQ (content->getTarget(), &rig->gain);
+
+        // Shown, the label keeps that width (a label layout alone would fit it to its caption),
+        // also for an object added to a toolbar already shown.
+        toolbar.setBounds (0, 0, 800, 30);
+        toolbar.initialize();
+        EXPECT_EQ (layout->labelWidth.getValue(), expectedObjectLabelWidth (row.label));
+        toolbar.addObject (&rig->gain, row.caption, row.useCaption);
+        for (auto* item : { toolbar.stack->getWidget (0), toolbar.stack->getWidget (1) })
+        {
+            auto* shown = dynamic_cast<LabelLayout*> (item);
+            ASSERT_NE (shown, nullptr);
+            ASSERT_NE (shown->getLabel(), nullptr);
+            EXPECT_EQ (shown->labelWidth.getValue(), expectedObjectLabelWidth (row.label));
+
+            // Once the stack hears of the new default size, the label gets all of that width.
+            shown->defaultSizeChangedTrigger.perform (zek::Notify::yes);
+            EXPECT_EQ (shown->getLabel()->getWidth(), expectedObjectLabelWidth (row.label));
+        }
+        toolbar.deinitialize();
     }
 
     EXPECT_EQ (Toolbar().addObject (nullptr, "Nothing", true), nullptr);
