@@ -10,6 +10,7 @@
 #include "Flox/Core/FloxExecutionContext.h"
 #include "Flox/Core/FloxLookAndFeel.h"
 #include "Flox/Core/FontChoice.h"
+#include "Flox/Core/LabelPosition.h"
 #include "Flox/Core/LayoutOptions.h"
 #include "Flox/Core/LegacyWidget.h"
 #include "Flox/Core/NewWidget.h"
@@ -25,6 +26,7 @@
 #include "Flox/Editor/FloxEditorLibrary.h"
 #include "Flox/Layout/FloxLayoutLibrary.h"
 #include "Flox/Menu/FloxMenuLibrary.h"
+#include "Flox/Menu/Toolbar.h"
 #include "Flox/Static/FloxStaticLibrary.h"
 #include "Flox/Table/FloxTableLibrary.h"
 #include "Flox/Utilities/FloxUtilitiesLibrary.h"
@@ -51,6 +53,7 @@ namespace
         zek::registerClass<ColorValueWidgetClass>                 ("ColorValueWidget"),
         zek::registerClass<CompositeWidgetClass>                  ("CompositeWidget"),
         zek::registerClass<DirectionClass>                        ("Direction"),
+        zek::registerClass<LabelPositionClass>                    ("LabelPosition"),
         zek::registerClass<SizeDependencyClass>                   ("SizeDependency"),
         zek::registerClass<AlignmentClass>                        ("Alignment"),
         zek::registerClass<UICoordinatesUnitClass>                ("UICoordinatesUnit"),
@@ -74,6 +77,15 @@ namespace
 
         return nullptr;
     }
+
+    /** The toolbar's command lookup: the current UI service's command of that number. */
+    ObjectCommand* findCurrentServiceCommand (int commandId)
+    {
+        if (auto* service = FloxService::getCurrent())
+            return service->getCommandForID (commandId);
+
+        return nullptr;
+    }
 }
 
 FloxLibrary::FloxLibrary()
@@ -90,10 +102,12 @@ FloxLibrary::FloxLibrary()
     addLibrary (std::make_unique<FloxLayoutLibrary>());
     addLibrary (std::make_unique<FloxStaticLibrary>());
     FloxLookAndFeel::setUserObjectFinder (&findCurrentServiceUserObject);
+    Toolbar::currentServiceCommand.install (&findCurrentServiceCommand);
 }
 
 FloxLibrary::~FloxLibrary()
 {
+    Toolbar::currentServiceCommand.remove (&findCurrentServiceCommand);
     FloxLookAndFeel::setUserObjectFinder (nullptr);
 
     for (auto i = std::size (subLibraryNames); i-- > 0;)

@@ -6,13 +6,13 @@ namespace flox
 {
 
 LabeledDefaultValueWidget::LabeledDefaultValueWidget()
-    : LabelLayout (nullptr, {}, left)
+    : LabelLayout (nullptr, {}, LabelPosition::left)
 {
 }
 
 LabeledDefaultValueWidget::LabeledDefaultValueWidget (zek::Object* target, const juce::String& initialLabelText,
                                                       int initialLabelWidth)
-    : LabelLayout (nullptr, initialLabelText, left)
+    : LabelLayout (nullptr, initialLabelText, LabelPosition::left)
 {
     labelWidth.setValue (initialLabelWidth, zek::Notify::no);
 
@@ -23,18 +23,14 @@ LabeledDefaultValueWidget::LabeledDefaultValueWidget (zek::Object* target, const
 
 LabeledDefaultValueWidget::~LabeledDefaultValueWidget() = default;
 
-juce::String LabeledDefaultValueWidget::getLabelTextToShow() const
+void LabeledDefaultValueWidget::initializeContent()
 {
-    const auto text = LabelLayout::getLabelTextToShow();
+    if (caption.getValue().isEmpty())
+        if (auto* valueWidget = dynamic_cast<ObjectValueWidget*> (content.get()))
+            if (valueWidget->getTarget() != nullptr)
+                caption.setValue (valueWidget->getTargetName (false), zek::Notify::no);
 
-    if (text.isNotEmpty())
-        return text;
-
-    if (auto* valueWidget = dynamic_cast<ObjectValueWidget*> (content.get()))
-        if (valueWidget->getTarget() != nullptr)
-            return valueWidget->getTargetName (false);
-
-    return {};
+    LabelLayout::initializeContent();
 }
 
 LabeledDefaultValueWidgetClass::LabeledDefaultValueWidgetClass()

@@ -20,8 +20,8 @@ public:
     LabeledDefaultValueWidget (zek::Object* target, const juce::String& labelText, int labelWidth);
     ~LabeledDefaultValueWidget() override;
 
-    /** The label text, else the target's name as the value widget knows it. */
-    juce::String getLabelTextToShow() const override;
+    /** Without a caption, the label shows the target's name as the value widget knows it. */
+    void initializeContent() override;
 };
 
 /** The meta-class "LabeledDefaultValueWidget": base "LabelLayout". */

@@ -1,6 +1,7 @@
 #include "Flox/Menu/FloxMenuLibrary.h"
 
 #include "Flox/Core/ObjectMenu.h"
+#include "Flox/Menu/Toolbar.h"
 
 namespace flox
 {
@@ -12,6 +13,7 @@ namespace
     const zek::LibraryRegistration menuRegistrations[] =
     {
         zek::registerClass<ObjectMenuClass> ("ObjectMenu"),
+        zek::registerClass<ToolbarClass>    ("Toolbar"),
     };
 }
 

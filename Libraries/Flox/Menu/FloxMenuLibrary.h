@@ -5,7 +5,8 @@
 namespace flox
 {
 
-/** The library "Menu": the classes of the user-interface module Menu. */
+/** The library "Menu": the classes of the user-interface module Menu, registered in this order:
+    ObjectMenu, Toolbar. */
 FLOX_DECLARE_MODULE_LIBRARY (FloxMenuLibrary, "Menu");
 
 } // namespace flox

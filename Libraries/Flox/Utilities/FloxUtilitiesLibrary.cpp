@@ -29,7 +29,6 @@
 #include "Flox/Utilities/SpacerWidget.h"
 #include "Flox/Utilities/StraightCablesLayoutAlgorithm.h"
 #include "Flox/Utilities/TextButtonStyle.h"
-#include "Flox/Utilities/Toolbar.h"
 #include "Flox/Utilities/ToolbarSeparator.h"
 #include "Flox/Utilities/UniformWidgetBackground.h"
 #include "Flox/Utilities/WidgetPickerButton.h"
@@ -73,7 +72,6 @@ namespace
         zek::registerClass<AStarCablesLayoutAlgorithmClass>         ("AStarCablesLayoutAlgorithm"),
         zek::registerClass<SpacerWidgetClass>                       ("SpacerWidget"),
         zek::registerClass<ToolbarSeparatorClass>                   ("ToolbarSeparator"),
-        zek::registerClass<ToolbarClass>                            ("Toolbar"),
         zek::registerClass<WidgetPickerEnablementClass>             ("WidgetPickerEnablement"),
         zek::registerClass<WidgetPickerButtonClass>                 ("WidgetPickerButton"),
     };

@@ -8,14 +8,14 @@ namespace flox
 //==============================================================================
 /**
     The library "Utilities": the skin bitmaps, the widget backgrounds, the button styles and
-    buttons, the search classes, the cable layouts, the toolbar and the widget picker, registered in
+    buttons, the search classes, the cable layouts, the toolbar fillers and the widget picker, registered in
     this order: SkinBitmap, AnimatedSkinBitmap, FixedSizeAlphabetBitmap, GradientBitmap,
     ClassRelevances, SearchInterface, ClassSearchInterface, SearchWidget, SkinnedBorder,
     SkinFittingType, FittedSkinBitmap, UniformWidgetBackground, SkinnedWidgetBackground,
     DebugRefreshRateWidgetBackground, NoTargetWidget, EditionMode, SkinChoice, LanguageChoice, Button, ButtonStyle, TextButtonStyle,
     ImageButtonStyle, LabeledImageButtonStyle, HyperlinkButton, CablePath, CablesLayoutAlgorithm,
     StraightCablesLayoutAlgorithm, AStarCablesLayoutAlgorithm, SpacerWidget, ToolbarSeparator,
-    Toolbar, WidgetPickerEnablement, WidgetPickerButton. Its destructor removes them in the
+    WidgetPickerEnablement, WidgetPickerButton. Its destructor removes them in the
     reverse order.
 */
 class FloxUtilitiesLibrary : public zek::Library

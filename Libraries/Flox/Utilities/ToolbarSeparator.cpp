@@ -1,5 +1,7 @@
 #include "Flox/Utilities/ToolbarSeparator.h"
 
+#include "Flox/Core/FloxLookAndFeel.h"
+
 namespace flox
 {
 
@@ -7,15 +9,17 @@ void ToolbarSeparator::paint (juce::Graphics& g)
 {
     LegacyWidget::paint (g);
 
-    g.setColour (findColour (juce::GroupComponent::outlineColourId));
+    // The line spans the component in its own coordinates: the cell's position in the parent plays
+    // no part, or a separator placed lower in its parent would lose the top of its line.
+    g.setColour (findColour (FloxLookAndFeel::backgroundColourId));
     const auto x = (float) getWidth() / 2.0f;
-    g.drawLine (x, 2.0f, x, juce::jmax (2.0f, (float) getHeight() - 2.0f), 1.0f);
+    g.drawLine (x, 0.0f, x, (float) getHeight(), 2.0f);
 }
 
 void ToolbarSeparator::computeDefaultSize (int& width, int& height)
 {
-    width = 8;
-    height = 24;
+    width = 18;
+    height = 18;
 }
 
 } // namespace flox

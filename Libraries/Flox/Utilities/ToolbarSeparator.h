@@ -6,7 +6,14 @@ namespace flox
 {
 
 //==============================================================================
-/** A thin vertical line between groups of toolbar buttons. */
+/**
+    A vertical line between groups of toolbar items: 2 pixels thick, through the middle of the
+    component from its top to its bottom, in the look-and-feel's background colour
+    (FloxLookAndFeel::backgroundColourId), over the widget's own background. It asks for 18 x 18
+    pixels; a horizontal stack gives it the stack's height.
+
+    No variables of its own. Message thread only.
+*/
 class ToolbarSeparator : public LegacyWidget
 {
 public:

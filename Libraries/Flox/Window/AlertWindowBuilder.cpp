@@ -59,7 +59,7 @@ void AlertWindowBuilder::addWidget (Widget* widget)
 
 Widget* AlertWindowBuilder::addLabeledContent (Widget* content, const juce::String& labelText)
 {
-    auto* layout = new LabelLayout (content, labelText, LabelLayout::left);
+    auto* layout = new LabelLayout (content, labelText, LabelPosition::left);
     layout->labelWidth.setValue (labelWidth, zek::Notify::no);
     addWidget (layout);
     return layout;

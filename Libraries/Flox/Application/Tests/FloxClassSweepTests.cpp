@@ -40,6 +40,14 @@ TEST_F (FloxClassSweepTest, EveryClassDeclaresCreatesAndRoundTrips)
         known.push_back ({ name, "style", "round trip (read-only variables included) changed it" });
     }
 
+    // A toolbar holds its stack and its background the same way (judged by content in ToolbarTests).
+    known.push_back ({ "Toolbar", "", "a new instance" });
+    for (auto* variable : { "background", "stack" })
+    {
+        known.push_back ({ "Toolbar", variable, "round trip changed it" });
+        known.push_back ({ "Toolbar", variable, "round trip (read-only variables included) changed it" });
+    }
+
     zek::test::expectSweepFindsOnly (failures, known);
 }
 

@@ -4,6 +4,7 @@
 #include "Flox/Command/ObjectClipboard.h"
 #include "Flox/Core/FloxLookAndFeel.h"
 #include "Flox/Core/StackLayout.h"
+#include "Flox/Menu/Toolbar.h"
 #include "Flox/Static/LabelWidget.h"
 #include "Flox/Utilities/SkinChoice.h"
 #include "Flox/Utilities/SkinFiles.h"
@@ -439,6 +440,10 @@ TEST_F (FloxServiceTest, CommandsAreFoundThroughTheMainWindowAndOnlyTheLibraryRa
         EXPECT_EQ (service.getCommandForID (slot.identifier), commands[slot.identifier]) << slot.identifier;
 
     EXPECT_EQ (service.getCommandForID (4097), nullptr);
+
+    // Toolbars find the same commands through the lookup the library lends them.
+    EXPECT_EQ (Toolbar::currentServiceCommand.callOr (nullptr, 4500), commands[4500]);
+    EXPECT_EQ (Toolbar::currentServiceCommand.callOr (nullptr, 4097), nullptr);
 
     service.refreshCommands();
 

@@ -92,7 +92,7 @@ protected:
         juce::StringArray labels;
 
         for (auto* row : editor.getRows())
-            labels.add (row->getLabelTextToShow());
+            labels.add (row->getLabel() != nullptr ? row->getLabel()->getText() : juce::String());
 
         return labels;
     }
@@ -129,8 +129,9 @@ TEST_F (VariablesEditorTest, TheAlertBuilderAddsItAsTheEditorOfAnObjectWithVaria
         auto* titleWidget = dynamic_cast<ObjectValueWidget*> (titleRow->content.get());
         ASSERT_NE (titleWidget, nullptr);
         EXPECT_EQ (titleWidget->getTarget(), &settings.title);
-        EXPECT_EQ (titleRow->getLabelTextToShow(), "Title");   // the widget's form of the name
-        EXPECT_EQ (titleRow->labelWidth.getValue(), VariablesEditor::labelWidthPixels);
+        ASSERT_NE (titleRow->getLabel(), nullptr);
+        EXPECT_EQ (titleRow->getLabel()->getText(), "Title");   // the widget's form of the name
+        EXPECT_EQ (titleRow->labelWidth.getValue(), juce::Font (14.0f).getStringWidth ("Title") + 10);   // sized to it
         EXPECT_EQ (enabledRow->content.get(), nullptr);   // no default widget for it here
 
         EXPECT_EQ (titleRow->getComponent()->getParentComponent(), editor);

@@ -28,15 +28,16 @@ int countPaintedPixels (const juce::Image& image, juce::Rectangle<int> area)
 
 TEST_F (LayoutDecoratorTest, LayoutLabelSitsOnTheChosenSideOfTheContent)
 {
-    // A layout of 300 x 100 with a label 80 pixels wide; unknown positions count as left.
+    // A layout of 300 x 100 with a label 80 pixels wide and 14 high around a content of default
+    // size 100 x 100; unknown positions count as left.
     struct Case { int position; juce::Rectangle<int> label, content; int defaultWidth, defaultHeight; };
     const Case cases[] = {
-        { LabelLayout::top,    { 0, 0, 300, 20 },  { 0, 20, 300, 80 }, 100, 120 },
-        { LabelLayout::left,   { 0, 0, 80, 100 },  { 80, 0, 220, 100 }, 180, 100 },
-        { LabelLayout::bottom, { 0, 80, 300, 20 }, { 0, 0, 300, 80 },   100, 120 },
-        { LabelLayout::right,  { 220, 0, 80, 100 }, { 0, 0, 220, 100 }, 180, 100 },
-        { 7,                   { 0, 0, 80, 100 },  { 80, 0, 220, 100 }, 180, 100 },
-        { -1,                  { 0, 0, 80, 100 },  { 80, 0, 220, 100 }, 180, 100 },
+        { LabelPosition::top,    { 0, 0, 300, 14 },   { 0, 14, 300, 86 },  100, 114 },
+        { LabelPosition::left,   { 0, 0, 80, 100 },   { 80, 0, 220, 100 }, 180, 100 },
+        { LabelPosition::bottom, { 0, 86, 300, 14 },  { 0, 0, 300, 86 },   100, 114 },
+        { LabelPosition::right,  { 220, 0, 80, 100 }, { 0, 0, 220, 100 }, 180, 100 },
+        { 7,                     { 0, 0, 80, 100 },   { 80, 0, 220, 100 }, 180, 100 },
+        { -1,                    { 0, 0, 80, 100 },   { 80, 0, 220, 100 }, 180, 100 },
     };
 
     for (const auto& c : cases)
@@ -46,13 +47,20 @@ TEST_F (LayoutDecoratorTest, LayoutLabelSitsOnTheChosenSideOfTheContent)
         auto* layout = new LabelLayout (content, "Wg", c.position);
         holders.push_back (std::make_unique<zek::OwnedPointer<Widget>> (layout));
         EXPECT_EQ (layout->content.get(), content);
+        EXPECT_EQ (layout->caption.getValue(), "Wg");
         EXPECT_EQ (layout->labelWidth.getValue(), 100);
+        EXPECT_EQ (layout->labelHeight.getValue(), 14);
+        EXPECT_EQ (layout->getLabel(), nullptr);
 
-        layout->labelWidth.setValue (80);
         layout->setBounds (0, 0, 300, 100);
         layout->initialize();
+        layout->labelWidth.setValue (80);
 
-        EXPECT_EQ (layout->getLabelArea(), c.label);
+        auto* label = layout->getLabel();
+        ASSERT_NE (label, nullptr);
+        EXPECT_EQ (label->getParentComponent(), layout);
+        EXPECT_EQ (label->getText(), "Wg");
+        EXPECT_EQ (label->getBounds(), c.label);
         EXPECT_EQ (content->juce::Component::getBounds(), c.content);
 
         int width = 0, height = 0;
@@ -60,14 +68,17 @@ TEST_F (LayoutDecoratorTest, LayoutLabelSitsOnTheChosenSideOfTheContent)
         EXPECT_EQ (width, c.defaultWidth);
         EXPECT_EQ (height, c.defaultHeight);
 
-        // The text is drawn inside the label's area and nowhere else.
-        juce::Image image (juce::Image::ARGB, 300, 100, true);
+        // The label draws its text.
+        juce::Image image (juce::Image::ARGB, label->getWidth(), label->getHeight(), true);
         {
             juce::Graphics g (image);
-            layout->paint (g);
+            label->paintEntireComponent (g, false);
         }
-        EXPECT_GT (countPaintedPixels (image, c.label), 0);
-        EXPECT_EQ (countPaintedPixels (image, c.content), 0);
+        EXPECT_GT (countPaintedPixels (image, image.getBounds()), 0);
+
+        layout->deinitialize();
+        EXPECT_EQ (layout->getLabel(), nullptr);
+        EXPECT_EQ (layout->getNumChildComponents(), 0);
     }
 }
 
@@ -76,18 +87,20 @@ TEST_F (LayoutDecoratorTest, LayoutLabelFollowsItsVariables)
     auto* layout = make<LabelLayout> ("LabelLayout");
     ASSERT_NE (layout, nullptr);
     EXPECT_EQ (layout->labelWidth.getValue(), 100);
-    EXPECT_EQ (layout->getLabelPosition(), LabelLayout::left);
+    EXPECT_EQ (layout->getLabelPosition(), LabelPosition::left);
     EXPECT_TRUE (layout->usesCaption());
 
+    // Without a caption the label is only its padding wide once initialised.
     auto* content = create<TestPanel> ("TestPanel");
     layout->content.set (content, true);
     layout->setBounds (0, 0, 300, 100);
     layout->initialize();
-    EXPECT_EQ (content->juce::Component::getBounds(), juce::Rectangle<int> (100, 0, 200, 100));
+    EXPECT_EQ (layout->labelWidth.getValue(), LabelLayout::labelWidthPadding);
+    EXPECT_EQ (content->juce::Component::getBounds(), juce::Rectangle<int> (10, 0, 290, 100));
 
     // Moved and resized labels hand the content its new area at once.
-    layout->labelPosition.setValue (LabelLayout::right);
-    EXPECT_EQ (content->juce::Component::getBounds(), juce::Rectangle<int> (0, 0, 200, 100));
+    layout->labelPosition.setValue (LabelPosition::right);
+    EXPECT_EQ (content->juce::Component::getBounds(), juce::Rectangle<int> (0, 0, 290, 100));
     layout->labelWidth.setValue (-30);
     EXPECT_EQ (layout->getLabelWidthPixels(), 0);
     EXPECT_EQ (content->juce::Component::getBounds(), juce::Rectangle<int> (0, 0, 300, 100));
@@ -240,23 +253,27 @@ TEST_F (LayoutLabeledValueTest, LayoutLabeledValueOfABooleanHoldsABooleanWidgetO
 {
     auto* labeled = hold (new LabeledDefaultValueWidget (&holder->flag, "Enabled", 150));
     EXPECT_EQ (labeled->labelWidth.getValue(), 150);
-    EXPECT_EQ (labeled->getLabelPosition(), LabelLayout::left);
-    EXPECT_EQ (labeled->getLabelTextToShow(), "Enabled");
+    EXPECT_EQ (labeled->getLabelPosition(), LabelPosition::left);
 
     auto* valueWidget = dynamic_cast<BooleanValueWidget*> (labeled->content.get());
     ASSERT_NE (valueWidget, nullptr);
     EXPECT_EQ (valueWidget->getTarget(), &holder->flag);
 
-    // The value widget sits right of the label and shows the target.
+    // The value widget sits right of the label, sized to its text once shown, and shows the target.
     labeled->setBounds (0, 0, 250, 30);
     labeled->initialize();
-    EXPECT_EQ (valueWidget->juce::Component::getBounds(), juce::Rectangle<int> (150, 0, 100, 30));
+    const int labelWidth = juce::Font (14.0f).getStringWidth ("Enabled") + 10;
+    EXPECT_EQ (labeled->labelWidth.getValue(), labelWidth);
+    EXPECT_EQ (valueWidget->juce::Component::getBounds(), juce::Rectangle<int> (labelWidth, 0, 250 - labelWidth, 30));
     holder->flag.setValue (true);
     EXPECT_TRUE (valueWidget->getValue());
 
     // Without a label text, the label names the target.
     auto* unnamed = hold (new LabeledDefaultValueWidget (&holder->flag, {}, 150));
-    EXPECT_EQ (unnamed->getLabelTextToShow(), "Flag");
+    unnamed->setBounds (0, 0, 250, 30);
+    unnamed->initialize();
+    ASSERT_NE (unnamed->getLabel(), nullptr);
+    EXPECT_EQ (unnamed->getLabel()->getText(), "Flag");
 }
 
 TEST_F (LayoutLabeledValueTest, LayoutLabeledValueWithoutAWidgetForTheTargetStaysEmpty)
@@ -266,11 +283,12 @@ TEST_F (LayoutLabeledValueTest, LayoutLabeledValueWithoutAWidgetForTheTargetStay
     EXPECT_EQ (noWidget->content.get(), nullptr);
     auto* noTarget = hold (new LabeledDefaultValueWidget (nullptr, "None", 100));
     EXPECT_EQ (noTarget->content.get(), nullptr);
-    EXPECT_EQ (noTarget->getLabelTextToShow(), "None");
 
     noTarget->setBounds (0, 0, 200, 20);
     noTarget->initialize();
-    EXPECT_EQ (noTarget->getNumChildComponents(), 0);
+    ASSERT_NE (noTarget->getLabel(), nullptr);
+    EXPECT_EQ (noTarget->getLabel()->getText(), "None");
+    EXPECT_EQ (noTarget->getNumChildComponents(), 1);
 }
 
 } // namespace

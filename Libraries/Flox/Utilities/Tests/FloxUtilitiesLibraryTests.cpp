@@ -37,7 +37,7 @@ TEST_F (FloxUtilitiesLibraryTest, RegistersItsClassesInOrderAsTheFirstSubLibrary
         "NoTargetWidget", "EditionMode", "SkinChoice", "LanguageChoice", "Button",
         "ButtonStyle", "TextButtonStyle", "ImageButtonStyle", "LabeledImageButtonStyle", "HyperlinkButton",
         "CablePath", "CablesLayoutAlgorithm", "StraightCablesLayoutAlgorithm", "AStarCablesLayoutAlgorithm",
-        "SpacerWidget", "ToolbarSeparator", "Toolbar", "WidgetPickerEnablement", "WidgetPickerButton",
+        "SpacerWidget", "ToolbarSeparator", "WidgetPickerEnablement", "WidgetPickerButton",
     };
 
     auto* flox = zek::TopLevelLibrary::getInstance()->findLibrary ("Flox");

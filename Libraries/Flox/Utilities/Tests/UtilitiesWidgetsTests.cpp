@@ -4,7 +4,6 @@
 #include "Flox/Utilities/NoTargetWidget.h"
 #include "Flox/Utilities/SearchWidget.h"
 #include "Flox/Utilities/SpacerWidget.h"
-#include "Flox/Utilities/Toolbar.h"
 #include "Flox/Utilities/WidgetPickerButton.h"
 #include "Zek/Network/Tests/DeclarationsTestSupport.h"
 
@@ -67,7 +66,6 @@ TEST_F (UtilitiesWidgetsTest, WidgetClassesDeclareTheBasesReflectionKnows)
         { "SpacerWidget", "LegacyWidget", false, legacy },
         { "ToolbarSeparator", "LegacyWidget", false, legacy },
         { "WidgetPickerButton", "Button", false, plus (button, { { "currentlyPicking", "WidgetPickerEnablement" } }) },
-        { "Toolbar", "LegacyWidget", false, plus (legacy, { { "stack", "OwnedPointer(StackLayout)" } }) },
         { "SearchWidget", "ValueWidget(SearchInterface)", false,
           plus (legacy, { { "target", "ObjectWeakPointer" }, { "query", "String" }, { "textWhenEmpty", "String" },
                           { "hideResultMenu", "Boolean" } }) },
@@ -85,11 +83,6 @@ TEST_F (UtilitiesWidgetsTest, WidgetClassesDeclareTheBasesReflectionKnows)
 
 TEST_F (UtilitiesWidgetsTest, NewWidgetsStartAsTheirClassesMakeThem)
 {
-    auto toolbar = create ("Toolbar");
-    ASSERT_NE (dynamic_cast<Toolbar*> (toolbar.get()), nullptr);
-    EXPECT_EQ (static_cast<Toolbar&> (*toolbar).getLabelPosition(), Toolbar::bottom);
-    EXPECT_FALSE (static_cast<Toolbar&> (*toolbar).stack.isSet());
-
     auto button = create ("Button");
     auto* b = dynamic_cast<Button*> (button.get());
     ASSERT_NE (b, nullptr);

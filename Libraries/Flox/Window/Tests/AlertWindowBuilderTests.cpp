@@ -429,8 +429,8 @@ TEST_F (AlertWindowFormTest, LabelledWidgetsPutTheirLabelOnTheLeftAt150Pixels)
     auto* labelled = dynamic_cast<LabelLayout*> (builder.addLabeledContent (content, "Name"));
     ASSERT_NE (labelled, nullptr);
     EXPECT_EQ (labelled->content.get(), content);
-    EXPECT_EQ (labelled->labelText.getValue(), "Name");
-    EXPECT_EQ (labelled->labelPosition.getValue(), (int) LabelLayout::left);
+    EXPECT_EQ (labelled->caption.getValue(), "Name");
+    EXPECT_EQ (labelled->labelPosition.getValue(), (int) LabelPosition::left);
     EXPECT_EQ (labelled->labelWidth.getValue(), 150);
 
     builder.addVariablesOf (form);
@@ -442,14 +442,14 @@ TEST_F (AlertWindowFormTest, LabelledWidgetsPutTheirLabelOnTheLeftAt150Pixels)
     {
         auto* row = dynamic_cast<LabeledDefaultValueWidget*> (root.getWidget (i));
         ASSERT_NE (row, nullptr);
-        EXPECT_EQ (row->labelText.getValue(), "");
+        EXPECT_EQ (row->caption.getValue(), "");
         EXPECT_EQ (row->labelWidth.getValue(), 150);
     }
 
-    // Laid out, the content starts where the label ends.
+    // Laid out, the label is sized to its text and the content starts where the label ends.
     root.initialize();
     root.fitToDefaultSize();
-    EXPECT_EQ (content->getX(), 150);
+    EXPECT_EQ (content->getX(), juce::Font (14.0f).getStringWidth ("Name") + 10);
     root.deinitialize();
 }
 
