@@ -1,6 +1,8 @@
 #include "Flox/ValueWidget/FloxValueWidgetLibrary.h"
 
+#include "Flox/Core/DesignedWidgetEntry.h"
 #include "Flox/Core/StackBasedValueWidget.h"
+#include "Flox/ValueWidget/DesignedObjectValueWidget.h"
 #include "Flox/ValueWidget/LabelStringWidget.h"
 
 namespace flox
@@ -12,6 +14,8 @@ namespace
     const zek::LibraryRegistration registrations[] =
     {
         zek::registerClass<LabelStringWidgetClass> ("LabelStringWidget"),
+        zek::registerClass<DesignedObjectValueWidgetClass> ("DesignedObjectValueWidget"),
+        zek::registerGenerator<DesignedValueWidgetClassGenerator> ("DesignedValueWidget"),
     };
 
     /** The numeric editors of this library, which stretch in a value widget's stack; a name not
@@ -34,16 +38,31 @@ namespace
 
         return false;
     }
+
+    bool reloadDesignedWidgetsOf (zek::Class* cls)
+    {
+        DesignedObjectValueWidget::reloadDesignedClass (cls);
+        return cls != nullptr;
+    }
+
+    bool isDesignedWidgetObject (zek::Object* object)
+    {
+        return dynamic_cast<DesignedObjectValueWidget*> (object) != nullptr;
+    }
 }
 
 FloxValueWidgetLibrary::FloxValueWidgetLibrary()
 {
     addRegistrations (registrations);
     stretchesInValueWidgetStack.install (&stretchesInStack);
+    reloadDesignedWidgetClass.install (&reloadDesignedWidgetsOf);
+    isDesignedWidget.install (&isDesignedWidgetObject);
 }
 
 FloxValueWidgetLibrary::~FloxValueWidgetLibrary()
 {
+    isDesignedWidget.remove (&isDesignedWidgetObject);
+    reloadDesignedWidgetClass.remove (&reloadDesignedWidgetsOf);
     stretchesInValueWidgetStack.remove (&stretchesInStack);
     removeRegistrations (registrations);
 }
