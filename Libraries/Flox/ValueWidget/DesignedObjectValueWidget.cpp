@@ -157,6 +157,38 @@ void DesignedObjectValueWidget::updateTarget()
     }
 }
 
+void DesignedObjectValueWidget::writeState (zek::ObjectExporter& exporter) const
+{
+    ObjectValueWidget::writeState (exporter);
+
+    if (auto* widget = getContent())
+        savedContentState = exportWidgetState (*widget);
+
+    if (savedContentState == nullptr || savedContentState->isVoid())
+        return;
+
+    // Written as an owned pointer to the content's state.
+    exporter.beginVariable ("internal");
+    exporter.writeState (savedContentState);
+    exporter.endVariable();
+}
+
+bool DesignedObjectValueWidget::readVariable (zek::ObjectImporter& importer, const juce::String& name)
+{
+    if (name != "internal")
+        return ObjectValueWidget::readVariable (importer, name);
+
+    if (importer.getStateType() != zek::State::Type::ownedPointer)
+        return false;
+
+    savedContentState = importer.getCurrentState()->getOwnedState();
+
+    if (auto* widget = content.get(); widget != nullptr && savedContentState != nullptr)
+        return loadWidgetStateFromState (*widget, importer.getExecutionContext(), savedContentState);
+
+    return true;
+}
+
 //==============================================================================
 void DesignedObjectValueWidget::buildContent()
 {

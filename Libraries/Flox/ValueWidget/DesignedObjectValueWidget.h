@@ -61,6 +61,11 @@ public:
     int getDependentSize (int otherDimension) override;
     void resized() override;
     void updateTarget() override;
+    /** The widget's state and, when the content (or a content gone before) left a state, that state
+        as the owned-pointer entry "internal". */
+    void writeState (zek::ObjectExporter& exporter) const override;
+    /** "internal" becomes the saved content state, and the content's state when there is a content. */
+    bool readVariable (zek::ObjectImporter& importer, const juce::String& name) override;
 
     //==============================================================================
     /** Reads cls's description again from "floxSourceCodeOrigin" (a path relative to the repository,
@@ -79,7 +84,7 @@ public:
 
 private:
     zek::OwnedPointer<Widget> content;
-    zek::StatePtr savedContentState;
+    mutable zek::StatePtr savedContentState;
 
     void buildContent();
     void buildFromDescription (const zek::StatePtr& widgetEntry, const std::map<juce::String, zek::StatePtr>& macros);

@@ -6,6 +6,8 @@
 #include "Flox/Utilities/NoTargetWidget.h"
 #include "Flox/ValueWidget/DesignedObjectValueWidget.h"
 #include "Flox/ValueWidget/DesignerObjectImporter.h"
+#include "Flox/Core/WidgetState.h"
+#include "Zek/Atomic/Integer.h"
 #include "Zek/Atomic/StringObject.h"
 #include "Zek/Core/ExecutionContext.h"
 #include "Zek/Pointer/ObjectWeakPointer.h"
@@ -66,6 +68,19 @@ public:
     }
 };
 
+/** A widget whose "state" survives rebuilds (a column width, say). */
+class StatefulPanel : public LegacyWidget
+{
+public:
+    zek::Integer state;
+};
+
+class StatefulPanelClass : public zek::CppClassOf<StatefulPanel, StatefulPanelClass>
+{
+public:
+    StatefulPanelClass() : CppClassOf ({ "LegacyWidget", false, {}, { ZEK_VARIABLE (StatefulPanel, state, "Integer", false) } }) {}
+};
+
 /** What designed widgets are bound to. */
 class DesignTarget : public zek::Object
 {
@@ -109,6 +124,7 @@ protected:
         auto library = std::make_unique<DesignTestLibrary>();
         library->addClass<DesignTargetClass> ("DesignTarget");
         library->addClass<DesignedWithEditorClass> ("DesignedWithEditor");
+        library->addClass<StatefulPanelClass> ("DesignedTestStatefulPanel");
         testLibrary = library.get();
         zek::TopLevelLibrary::getInstance()->addLibrary (std::move (library));
 
@@ -369,6 +385,50 @@ TEST_F (DesignedWidgetTest, ReferencesBindTargetsAndIdentifiersFillVariables)
     designed->clearTarget (false);
     designed->updateTarget();
     EXPECT_EQ (designed->getContent(), kept);
+}
+
+TEST_F (DesignedWidgetTest, TheContentStateSurvivesRebuildsAndIsSavedAsInternal)
+{
+    declareDesigned ("StatefulDesign", "{ widget = => 'DesignedTestStatefulPanel { caption = \"panel\" } }");
+
+    auto* never = create ("StatefulDesign");
+    ASSERT_NE (never, nullptr);
+    const auto neverSaved = exportWidgetState (*never);
+    EXPECT_TRUE (neverSaved == nullptr || neverSaved->findVariableValue ("internal") == nullptr) << "nothing built, nothing saved";
+
+    auto* designed = create ("StatefulDesign");
+    designed->setTarget (makeTarget ("First"), true);
+    designed->initialize();
+    auto* first = dynamic_cast<StatefulPanel*> (designed->getContent());
+    ASSERT_NE (first, nullptr);
+    first->state.setValue (7);
+
+    designed->setTarget (makeTarget ("Second"), true);
+    auto* second = dynamic_cast<StatefulPanel*> (designed->getContent());
+    ASSERT_NE (second, nullptr);
+    EXPECT_NE (second, first) << "a new target rebuilds the tree";
+    EXPECT_EQ (second->state.getValue(), 7);
+
+    second->state.setValue (9);
+    const auto saved = exportWidgetState (*designed);
+    ASSERT_NE (saved, nullptr);
+    const auto internal = saved->findVariableValue ("internal");
+    ASSERT_NE (internal, nullptr) << saved->toString();
+    EXPECT_EQ (internal->getType(), zek::State::Type::ownedPointer);
+
+    // Read into a widget not built yet: its first content takes the state.
+    auto* restored = create ("StatefulDesign");
+    EXPECT_TRUE (loadWidgetStateFromState (*restored, zek::getCurrentExecutionContext(), saved));
+    restored->initialize();
+    auto* restoredPanel = dynamic_cast<StatefulPanel*> (restored->getContent());
+    ASSERT_NE (restoredPanel, nullptr);
+    EXPECT_EQ (restoredPanel->state.getValue(), 9);
+
+    // Read into a built one: its content takes it at once.
+    restoredPanel->state.setValue (1);
+    EXPECT_TRUE (loadWidgetStateFromState (*restored, zek::getCurrentExecutionContext(), saved));
+    EXPECT_EQ (restoredPanel->state.getValue(), 9);
+    EXPECT_EQ (reports, juce::StringArray());
 }
 
 TEST_F (DesignedWidgetTest, ReloadReadsTheSourceAndRebuildsOnlyInstancesOfExactlyThatClass)
