@@ -172,6 +172,12 @@ void DesignerObjectImporter::setMaxMacroExpansions (int maximum) noexcept
     maxDesignerExpansions.store (juce::jmax (1, maximum));
 }
 
+int DesignerObjectImporter::getMaxExpansionsPerBuild() noexcept
+{
+    const auto maximum = getMaxMacroExpansions();
+    return maximum * maximum;
+}
+
 bool DesignerObjectImporter::isReference (const zek::State* state)
 {
     return state != nullptr && state->getType() == zek::State::Type::variables && state->getNumVariables() > 0
@@ -190,12 +196,12 @@ zek::StatePtr DesignerObjectImporter::expandMacro (const zek::State& useSite, co
     return copy;
 }
 
-zek::StatePtr DesignerObjectImporter::expandNode (const zek::StatePtr& node)
+zek::StatePtr DesignerObjectImporter::expandNode (const zek::StatePtr& node, int& expansions, juce::String& lastMacro)
 {
     auto current = node;
     const auto maximum = getMaxMacroExpansions();
 
-    for (int expansions = 0; current != nullptr; ++expansions)
+    for (expansions = 0; current != nullptr; ++expansions)
     {
         const auto* expression = current->getClassExpression();
         const auto macro = expression != nullptr ? macros.find (expression->toString()) : macros.end();
@@ -217,6 +223,7 @@ zek::StatePtr DesignerObjectImporter::expandNode (const zek::StatePtr& node)
 
         if (isMacroUse)
         {
+            lastMacro = macro->first;
             const auto& macroState = macro->second;
 
             if (macroState == nullptr || macroState->getType() != zek::State::Type::ownedPointer
@@ -267,10 +274,42 @@ zek::StatePtr DesignerObjectImporter::expandNode (const zek::StatePtr& node)
 
 zek::Object* DesignerObjectImporter::createPointedObject (zek::Object* owner, zek::Class* declaredClass)
 {
-    const auto node = expandNode (getCurrentState());
+    int expansions = 0;
+    juce::String macroName ("if-exists");
+    const auto node = expandNode (getCurrentState(), expansions, macroName);
 
     if (node == nullptr)
         return nullptr;
+
+    if (expansions > 0)
+    {
+        // A macro's body may use the macro again: each use is a new node, one level further down.
+        // Each refusal is reported once per build: a macro that doubles at each level would
+        // otherwise repeat it for every node at the bound.
+        if (expansionNesting >= getMaxMacroExpansions())
+        {
+            if (! nestingReported)
+                reportError (designerLoadContext, "Macro expansion nested deeper than " + juce::String (getMaxMacroExpansions())
+                                                    + " levels at " + macroName);
+
+            nestingReported = true;
+            return nullptr;
+        }
+
+        expansionsMade += expansions;
+        const auto budget = getMaxExpansionsPerBuild();
+
+        if (expansionsMade > budget)
+        {
+            if (! budgetReported)
+                reportError (designerLoadContext, "More than " + juce::String (budget) + " expansions in one description");
+
+            budgetReported = true;
+            return nullptr;
+        }
+    }
+
+    const juce::ScopedValueSetter<int> nesting (expansionNesting, expansionNesting + (expansions > 0 ? 1 : 0));
 
     pushState (node);
     auto* object = ObjectImporter::createPointedObject (owner, declaredClass);

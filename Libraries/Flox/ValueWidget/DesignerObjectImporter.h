@@ -18,8 +18,9 @@ class DesignedObjectValueWidget;
       upper-cased) is replaced by a copy of the macro with renewed uids, in which each weak pointer
       "-> @N" with 1 <= N <= the number of entries of the use site is replaced by the use site's N-th
       entry. A macro may use another; expansion stops, reported, past getMaxMacroExpansions() steps
-      for one node (a macro that reaches itself), and a macro that is no owned-pointer State is
-      reported; such nodes are not created.
+      for one node (a macro that reaches itself), past as many macro-made nodes nested in each other
+      (a macro whose body uses it again), or past getMaxExpansionsPerBuild() in one build; a macro that is
+      no owned-pointer State is reported; such nodes are not created.
     - Conditional nodes: { "if-exists", "target", path..., node } creates node only when the path
       resolves from the root object to a visible object; another second entry reports
       "Invalid syntax in if-exists (in DesignerObjectImporter::load)" and creates nothing.
@@ -51,6 +52,11 @@ public:
     static int getMaxMacroExpansions() noexcept;
     static void setMaxMacroExpansions (int maximum) noexcept;
 
+    /** How many expansions one build may make in all, the square of getMaxMacroExpansions() (a
+        macro whose body uses it twice would otherwise double at each level); nodes past it are
+        reported once and not created. */
+    static int getMaxExpansionsPerBuild() noexcept;
+
     /** The longest reference path, in steps; longer ones resolve to nothing. */
     static constexpr int maxReferenceSteps = 64;
 
@@ -69,10 +75,14 @@ private:
     zek::Object* rootObject;
     DesignedObjectValueWidget* designed;
     Macros macros;
+    int expansionNesting = 0;
+    int expansionsMade = 0;
+    bool nestingReported = false;
+    bool budgetReported = false;
 
     /** The State to create for the current node after macros and conditions; null (reported when it
         is an error) when nothing is to be created. */
-    zek::StatePtr expandNode (const zek::StatePtr& node);
+    zek::StatePtr expandNode (const zek::StatePtr& node, int& expansions, juce::String& lastMacro);
     zek::StatePtr expandMacro (const zek::State& useSite, const zek::State& macro);
     zek::Object* followPath (zek::Object* start, const zek::State& reference, int firstEntry, bool& usedStar);
     zek::Object* finishCreatedObject (zek::Object* object);

@@ -248,7 +248,12 @@ TEST_F (DesignedWidgetTest, AMacroUsedThreeTimesMakesThreeButtonsWithTheirOverla
 
 TEST_F (DesignedWidgetTest, MacrosThatNeverEndOrAreNoWidgetsAreReportedAndNotCreated)
 {
-    DesignerObjectImporter::setMaxMacroExpansions (16);
+    // A lower bound for this test, put back whatever happens.
+    struct ExpansionBound
+    {
+        ExpansionBound()  { DesignerObjectImporter::setMaxMacroExpansions (16); }
+        ~ExpansionBound() { DesignerObjectImporter::setMaxMacroExpansions (64); }
+    } bound;
 
     const struct { const char* name; const char* macros; const char* use; const char* report; } cases[] = {
         { "SelfMacro",   "{ loop = => 'Loop {} }",                         "Loop",  "Expansion deeper than 16 levels (a macro that uses itself?) at Loop" },
@@ -275,7 +280,37 @@ TEST_F (DesignedWidgetTest, MacrosThatNeverEndOrAreNoWidgetsAreReportedAndNotCre
         EXPECT_EQ (children[0]->caption.getValue(), "kept");
     }
 
-    DesignerObjectImporter::setMaxMacroExpansions (64);
+    // A macro whose body uses it again nests one level further at each use: stopped at the bound,
+    // with the levels above it built.
+    reports.clear();
+    declareDesigned ("NestedMacro", "{ macros = { nest = => 'StackLayout { caption = \"level\", widgets = { => 'Nest {} } } },"
+                                    "  widget = => 'Nest {} }");
+    auto* nested = create ("NestedMacro");
+    ASSERT_NE (nested, nullptr);
+    nested->initialize();
+    EXPECT_EQ (reports, juce::StringArray ("Macro expansion nested deeper than 16 levels at Nest (in DesignerObjectImporter::load)"));
+
+    int levels = 0;
+
+    for (auto* level = nested->getContent(); level != nullptr; ++levels)
+    {
+        const auto children = childrenOf (level);
+        level = children.empty() ? nullptr : children[0];
+    }
+
+    EXPECT_EQ (levels, 16);
+
+    // One that uses itself twice would double at each level: the whole build has a budget, and each
+    // refusal is reported once.
+    reports.clear();
+    declareDesigned ("DoublingMacro", "{ macros = { twice = => 'StackLayout { widgets = { => 'Twice {}, => 'Twice {} } } },"
+                                      "  widget = => 'Twice {} }");
+    auto* doubling = create ("DoublingMacro");
+    ASSERT_NE (doubling, nullptr);
+    doubling->initialize();
+    EXPECT_EQ (reports, juce::StringArray ("Macro expansion nested deeper than 16 levels at Twice (in DesignerObjectImporter::load)",
+                                           "More than 256 expansions in one description (in DesignerObjectImporter::load)"));
+    EXPECT_NE (doubling->getContent(), nullptr);
 }
 
 TEST_F (DesignedWidgetTest, ConditionalNodesNeedTheirTargetToExistAndTheRightSyntax)
