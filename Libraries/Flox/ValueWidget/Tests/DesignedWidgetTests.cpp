@@ -7,6 +7,7 @@
 #include "Flox/ValueWidget/DesignedObjectValueWidget.h"
 #include "Flox/ValueWidget/DesignerObjectImporter.h"
 #include "Flox/Core/WidgetState.h"
+#include "Flox/Layout/WidgetSlot.h"
 #include "Zek/Atomic/Integer.h"
 #include "Zek/Atomic/StringObject.h"
 #include "Zek/Core/ExecutionContext.h"
@@ -464,6 +465,45 @@ TEST_F (DesignedWidgetTest, TheContentStateSurvivesRebuildsAndIsSavedAsInternal)
     EXPECT_TRUE (loadWidgetStateFromState (*restored, zek::getCurrentExecutionContext(), saved));
     EXPECT_EQ (restoredPanel->state.getValue(), 9);
     EXPECT_EQ (reports, juce::StringArray());
+}
+
+TEST_F (DesignedWidgetTest, ProgrammedWidgetsArePluggedIntoSlotsFoundByIdentifier)
+{
+    declareDesigned ("SlottedDesign", "{ widget = => 'StackLayout { widgets = {"
+                                      "  => 'SpacerWidget { identifier = \"notASlot\" },"
+                                      "  => 'StackLayout { widgets = { => 'WidgetSlot { identifier = \"editor\" } } } } } }");
+    auto* designed = create ("SlottedDesign");
+    ASSERT_NE (designed, nullptr);
+
+    auto makeSpacer = [] { return dynamic_cast<Widget*> (zek::findClass ("SpacerWidget")->createObject()); };
+
+    // Not built yet: no slot; with the flag the widget is deleted and the pointer cleared.
+    Widget* early = makeSpacer();
+    EXPECT_FALSE (designed->setSlotWidget ("editor", early, true));
+    EXPECT_EQ (early, nullptr);
+
+    designed->initialize();
+    const auto outer = childrenOf (designed->getContent());
+    ASSERT_EQ (outer.size(), 2u);
+    const auto inner = childrenOf (outer[1]);
+    ASSERT_EQ (inner.size(), 1u);
+    auto* slot = dynamic_cast<WidgetSlot*> (inner[0]);
+    ASSERT_NE (slot, nullptr);
+
+    Widget* plugged = makeSpacer();
+    EXPECT_TRUE (designed->setSlotWidget ("editor", plugged, true));
+    EXPECT_EQ (slot->content.get(), plugged);
+
+    // An identifier of another kind of widget is no slot; without the flag the caller keeps its widget.
+    Widget* kept = makeSpacer();
+    EXPECT_FALSE (designed->setSlotWidget ("notASlot", kept, false));
+    ASSERT_NE (kept, nullptr);
+    kept->addReference();
+    kept->releaseReference (true);
+
+    EXPECT_TRUE (designed->clearSlotWidget ("editor"));
+    EXPECT_EQ (slot->content.get(), nullptr);
+    EXPECT_FALSE (designed->clearSlotWidget ("nowhere"));
 }
 
 TEST_F (DesignedWidgetTest, ReloadReadsTheSourceAndRebuildsOnlyInstancesOfExactlyThatClass)
