@@ -287,11 +287,15 @@ void DesignedObjectValueWidget::reloadDesignedClass (zek::Class* cls)
         const auto folder = getSourceFolder();
 
         // The origin is relative to the repository; a path that would leave it is not read.
-        if (juce::File::isAbsolutePath (origin) || origin.contains (".."))
-            context.error ("Refusing the description path " + origin + " of " + cls->getClassExpressionText());
-        else if (folder != juce::File())
-            if (auto state = zek::State::readFromFile (context, folder.getChildFile (origin)))
+        if (folder != juce::File())
+        {
+            const auto file = folder.getChildFile (origin);
+
+            if (juce::File::isAbsolutePath (origin) || ! file.isAChildOf (folder))
+                context.error ("Refusing the description path " + origin + " of " + cls->getClassExpressionText());
+            else if (auto state = zek::State::readFromFile (context, file))
                 cls->setAttribute ("floxSourceCode", zek::StatePtr (state.release()));
+        }
     }
 
     auto& list = liveDesignedWidgets();

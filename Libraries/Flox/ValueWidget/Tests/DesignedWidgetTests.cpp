@@ -88,6 +88,12 @@ class DesignTarget : public zek::Object
 public:
     zek::StringObject title;
     zek::StringObject subtitle;
+
+    /** The subtitle is hidden. */
+    bool isVariableVisible (const zek::Object& variable, zek::VariableDependenciesDeclarator& declarator) const override
+    {
+        return &variable != &subtitle && zek::Object::isVariableVisible (variable, declarator);
+    }
 };
 
 class DesignTargetClass : public zek::CppClassOf<DesignTarget, DesignTargetClass>
@@ -319,6 +325,7 @@ TEST_F (DesignedWidgetTest, ConditionalNodesNeedTheirTargetToExistAndTheRightSyn
     const struct { const char* name; const char* condition; bool created; const char* report; } cases[] = {
         { "IfTitle",   "\"target\", \"title\"",       true,  nullptr },
         { "IfMissing", "\"target\", \"nothing\"",     false, nullptr },
+        { "IfHidden",  "\"target\", \"subtitle\"",    false, nullptr },
         { "IfBadPath", "\"target\", \"title..x\"",    false, nullptr },
         { "IfThis",    "\"this\", \"caption\"",       false, "Invalid syntax in if-exists (in DesignerObjectImporter::load)" },
         { "IfNumber",  "3, \"caption\"",              false, "Invalid syntax in if-exists (in DesignerObjectImporter::load)" },
@@ -558,6 +565,7 @@ TEST_F (DesignedWidgetTest, ReloadRefusesPathsOutsideTheRepositoryAndKeepsTheDes
 
     const struct { const char* name; juce::String origin; bool refused; } cases[] = {
         { "UpwardsPanel",  "../outside.flox",                     true },
+        { "InAndOutPanel", "Designs/../../outside.flox",          true },
         { "AbsolutePanel", outside.getFullPathName(),             true },
         { "MissingPanel",  "Designs/Missing.flox",                false },
     };
