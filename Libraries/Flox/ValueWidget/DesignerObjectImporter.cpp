@@ -6,6 +6,7 @@
 #include "Zek/Core/Class.h"
 #include "Zek/Core/ClassExpression.h"
 #include "Zek/Core/ClassRegistry.h"
+#include "Zek/Container/ObjectSelection.h"
 #include "Zek/Pointer/ObjectOwnedPointer.h"
 #include "Zek/Pointer/ObjectPointerBase.h"
 #include "Zek/Pointer/ObjectWeakPointer.h"
@@ -183,6 +184,18 @@ bool DesignerObjectImporter::isReference (const zek::State* state)
     return state != nullptr && state->getType() == zek::State::Type::variables && state->getNumVariables() > 0
             && state->getVariableValue (0) != nullptr
             && state->getVariableValue (0)->getType() == zek::State::Type::string;
+}
+
+bool DesignerObjectImporter::isReferenceList (const zek::State& state)
+{
+    if (state.getType() != zek::State::Type::variables || state.getNumVariables() == 0)
+        return false;
+
+    for (int i = 0; i < state.getNumVariables(); ++i)
+        if (! isReference (state.getVariableValue (i).get()))
+            return false;
+
+    return true;
 }
 
 //==============================================================================
@@ -365,16 +378,32 @@ bool DesignerObjectImporter::importObject (zek::Object& object)
         const auto& name = state->getVariableName (i);
         const auto& value = state->getVariableValue (i);
 
-        if (name.isEmpty() || ! isReference (value.get()))
+        if (name.isEmpty() || value == nullptr)
             continue;
 
-        auto* pointer = dynamic_cast<zek::ObjectWeakPointer*> (object.findVariable (name));
+        auto* variable = object.findVariable (name);
 
-        if (pointer == nullptr)
+        if (auto* pointer = dynamic_cast<zek::ObjectWeakPointer*> (variable); pointer != nullptr && isReference (value.get()))
+        {
+            if (auto* resolved = resolveReference (*value, pointer->getTargetClass(), &object))
+                pointer->set (resolved, true);
+        }
+        else if (auto* selection = dynamic_cast<zek::ObjectSelection*> (variable);
+                 selection != nullptr && isReferenceList (*value))
+        {
+            // listeners = {{"this"}}: each reference that resolves is selected, in order.
+            std::vector<zek::Object*> resolved;
+
+            for (int j = 0; j < value->getNumVariables(); ++j)
+                if (auto* referenced = resolveReference (*value->getVariableValue (j), nullptr, &object))
+                    resolved.push_back (referenced);
+
+            selection->set (resolved, true);
+        }
+        else
+        {
             continue;
-
-        if (auto* resolved = resolveReference (*value, pointer->getTargetClass(), &object))
-            pointer->set (resolved, true);
+        }
 
         if (remaining == nullptr)
             remaining = zek::StatePtr (new zek::State (*state));

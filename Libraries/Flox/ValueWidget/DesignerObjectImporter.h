@@ -26,7 +26,8 @@ class DesignedObjectValueWidget;
       "Invalid syntax in if-exists (in DesignerObjectImporter::load)" and creates nothing.
     - References: a weak-pointer variable given as { "target" | "this" | "context", path... } points
       to the root object, the designed widget, or a variable found by name in the designed widget or
-      its owners, then down the path; what does not resolve stays unset, silently.
+      its owners, then down the path; what does not resolve stays unset, silently. A selection given
+      as a list of references ({{"this"}}) selects the objects that resolve.
     - Each created value widget that needs a target and has none stands behind a no-target
       placeholder; each created widget whose identifier names a weak-pointer variable of the designed
       widget is put in that variable.
@@ -70,6 +71,8 @@ public:
 
     /** Whether state has the form of a reference: a variables State whose first entry is a string. */
     static bool isReference (const zek::State* state);
+    /** Whether state is a non-empty variables State of references only (for a selection). */
+    static bool isReferenceList (const zek::State& state);
 
 private:
     zek::Object* rootObject;

@@ -65,7 +65,8 @@ public:
                           "    => 'ValueWidget(String) { target = {\"target\", \"nothing\"} },"
                           "    => 'ValueWidget(String) { target = {\"this\", \"caption\"} },"
                           "    => 'ValueWidget(String) { target = {\"context\", \"caption\"} },"
-                          "    => 'ValueWidget(String) { target = {\"elsewhere\", \"caption\"} } } } }");
+                          "    => 'ValueWidget(String) { target = {\"elsewhere\", \"caption\"} },"
+                          "    => 'Button { listeners = { {\"this\"}, {\"target\", \"nothing\"}, {\"target\"} } } } } }");
     }
 };
 
@@ -399,7 +400,7 @@ TEST_F (DesignedWidgetTest, ReferencesBindTargetsAndIdentifiersFillVariables)
     designed->initialize();
 
     const auto children = childrenOf (designed->getContent());
-    ASSERT_EQ (children.size(), 5u) << reports.joinIntoString ("\n");
+    ASSERT_EQ (children.size(), 6u) << reports.joinIntoString ("\n");
 
     auto targetOf = [] (Widget* widget) -> zek::Object*
     {
@@ -413,6 +414,12 @@ TEST_F (DesignedWidgetTest, ReferencesBindTargetsAndIdentifiersFillVariables)
     EXPECT_EQ (targetOf (children[3]), &designed->caption) << "the designed widget is the first with a variable \"caption\"";
     EXPECT_NE (dynamic_cast<NoTargetWidget*> (children[4]), nullptr);
     EXPECT_EQ (designed->titleEditor.get(), children[0]);
+
+    auto* button = dynamic_cast<Button*> (children[5]);
+    ASSERT_NE (button, nullptr);
+    ASSERT_EQ (button->listeners.getNumSelected(), 2) << "the reference that does not resolve is left out";
+    EXPECT_EQ (button->listeners.get (0), designed);
+    EXPECT_EQ (button->listeners.get (1), target);
     EXPECT_EQ (reports, juce::StringArray()) << "unresolved references are silent";
 
     // A new target rebuilds the tree against it; a null target keeps the tree.
@@ -420,7 +427,7 @@ TEST_F (DesignedWidgetTest, ReferencesBindTargetsAndIdentifiersFillVariables)
     designed->setTarget (second, false);
     designed->updateTarget();
     const auto rebuilt = childrenOf (designed->getContent());
-    ASSERT_EQ (rebuilt.size(), 5u);
+    ASSERT_EQ (rebuilt.size(), 6u);
     EXPECT_EQ (targetOf (rebuilt[0]), &second->title);
     EXPECT_EQ (designed->titleEditor.get(), rebuilt[0]);
 
