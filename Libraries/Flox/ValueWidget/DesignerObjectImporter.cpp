@@ -351,10 +351,14 @@ zek::Object* DesignerObjectImporter::finishCreatedObject (zek::Object* object)
 
     if (auto* widget = dynamic_cast<Widget*> (result); widget != nullptr && designed != nullptr)
     {
+        // Only the variables a designed class declares itself take built widgets: an identifier
+        // such as "target" must not repoint what every designed widget has.
         const auto name = widget->identifier.getValue();
+        const auto index = name.isNotEmpty() ? designed->findVariableIndex (name) : -1;
+        auto* baseClass = DesignedObjectValueWidgetClass::getInstance();
 
-        if (name.isNotEmpty())
-            if (auto* pointer = dynamic_cast<zek::ObjectWeakPointer*> (designed->findVariable (name)))
+        if (index >= 0 && baseClass != nullptr && index >= baseClass->getNumVariables())
+            if (auto* pointer = dynamic_cast<zek::ObjectWeakPointer*> (designed->getVariable (index)))
                 pointer->set (widget, true);
     }
 
@@ -495,9 +499,8 @@ zek::Object* DesignerObjectImporter::resolveReference (const zek::State& referen
     bool hasSteps = false;
 
     for (int i = firstEntry; i < reference.getNumVariables() && ! hasSteps; ++i)
-        hasSteps = isDesignerStringEntry (reference.getVariableValue (i), "") == false
-                    && reference.getVariableValue (i) != nullptr
-                    && reference.getVariableValue (i)->getType() == zek::State::Type::string;
+        if (const auto& entry = reference.getVariableValue (i); entry != nullptr && entry->getType() == zek::State::Type::string)
+            hasSteps = entry->getString().isNotEmpty();
 
     if (hasSteps && ! usedStar && isPointerObject (result))
     {

@@ -63,7 +63,7 @@ public:
                           "{ widget = => 'StackLayout { widgets = {"
                           "    => 'ValueWidget(String) { identifier = \"titleEditor\", target = {\"target\", \"title\"} },"
                           "    => 'ValueWidget(String) { target = {\"target\", \"nothing\"} },"
-                          "    => 'ValueWidget(String) { target = {\"this\", \"caption\"} },"
+                          "    => 'ValueWidget(String) { identifier = \"target\", target = {\"this\", \"caption\"} },"
                           "    => 'ValueWidget(String) { target = {\"context\", \"caption\"} },"
                           "    => 'ValueWidget(String) { target = {\"elsewhere\", \"caption\"} },"
                           "    => 'Button { listeners = { {\"this\"}, {\"target\", \"nothing\"}, {\"target\"} } } } } }");
@@ -414,6 +414,7 @@ TEST_F (DesignedWidgetTest, ReferencesBindTargetsAndIdentifiersFillVariables)
     EXPECT_EQ (targetOf (children[3]), &designed->caption) << "the designed widget is the first with a variable \"caption\"";
     EXPECT_NE (dynamic_cast<NoTargetWidget*> (children[4]), nullptr);
     EXPECT_EQ (designed->titleEditor.get(), children[0]);
+    EXPECT_EQ (designed->getTarget(), target) << "an identifier does not repoint what every designed widget has";
 
     auto* button = dynamic_cast<Button*> (children[5]);
     ASSERT_NE (button, nullptr);
