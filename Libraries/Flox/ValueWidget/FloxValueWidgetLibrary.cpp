@@ -1,10 +1,12 @@
 #include "Flox/ValueWidget/FloxValueWidgetLibrary.h"
 
+#include "Flox/Core/DesignedWidgetEntry.h"
 #include "Flox/Core/ObjectMenu.h"
 #include "Flox/Core/StackBasedValueWidget.h"
 #include "Flox/Core/WidgetMakers.h"
 #include "Flox/Utilities/IconPaths.h"
 #include "Flox/ValueWidget/CommandDefaultWidget.h"
+#include "Flox/ValueWidget/DesignedObjectValueWidget.h"
 #include "Flox/ValueWidget/LabelStringWidget.h"
 #include "Flox/ValueWidget/MenuDefaultWidget.h"
 #include "Flox/ValueWidget/OwnedCommandWidget.h"
@@ -27,6 +29,8 @@ namespace
         zek::registerClass<CommandDefaultWidgetClass> ("CommandDefaultWidget"),
         zek::registerClass<OwnedCommandWidgetClass> ("OwnedCommandWidget"),
         zek::registerClass<TriggerDefaultWidgetClass> ("TriggerDefaultWidget"),
+        zek::registerClass<DesignedObjectValueWidgetClass> ("DesignedObjectValueWidget"),
+        zek::registerGenerator<DesignedValueWidgetClassGenerator> ("DesignedValueWidget"),
     };
 
     /** The numeric editors of this library, which stretch in a value widget's stack; a name not
@@ -67,6 +71,17 @@ namespace
     {
         return getClassIconPath (cls, 0);
     }
+
+    bool reloadDesignedWidgetsOf (zek::Class* cls)
+    {
+        DesignedObjectValueWidget::reloadDesignedClass (cls);
+        return cls != nullptr;
+    }
+
+    bool isDesignedWidgetObject (zek::Object* object)
+    {
+        return dynamic_cast<DesignedObjectValueWidget*> (object) != nullptr;
+    }
 }
 
 FloxValueWidgetLibrary::FloxValueWidgetLibrary()
@@ -76,6 +91,8 @@ FloxValueWidgetLibrary::FloxValueWidgetLibrary()
     menuIconPathOfClass.install (&classIconOfMenuOrCommand);
     ownedMenuWidgetMaker.install (&makeOwnedMenuWidget);
     triggerWidgetMaker.install (&makeTriggerWidget);
+    reloadDesignedWidgetClass.install (&reloadDesignedWidgetsOf);
+    isDesignedWidget.install (&isDesignedWidgetObject);
 }
 
 FloxValueWidgetLibrary::~FloxValueWidgetLibrary()
@@ -83,6 +100,8 @@ FloxValueWidgetLibrary::~FloxValueWidgetLibrary()
     triggerWidgetMaker.remove (&makeTriggerWidget);
     ownedMenuWidgetMaker.remove (&makeOwnedMenuWidget);
     menuIconPathOfClass.remove (&classIconOfMenuOrCommand);
+    isDesignedWidget.remove (&isDesignedWidgetObject);
+    reloadDesignedWidgetClass.remove (&reloadDesignedWidgetsOf);
     stretchesInValueWidgetStack.remove (&stretchesInStack);
     removeRegistrations (registrations);
 }

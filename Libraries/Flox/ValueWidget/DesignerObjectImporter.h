@@ -1,0 +1,94 @@
+#pragma once
+
+#include "Zek/Core/ObjectImporter.h"
+
+#include <map>
+
+namespace flox
+{
+
+class DesignedObjectValueWidget;
+
+//==============================================================================
+/**
+    The importer that builds a designed widget's tree from its UI description: the object importer
+    with what the description format adds.
+
+    - Macros: an owned-pointer State whose class expression is the name of a macro (first letter
+      upper-cased) is replaced by a copy of the macro with renewed uids, in which each weak pointer
+      "-> @N" with 1 <= N <= the number of entries of the use site is replaced by the use site's N-th
+      entry. A macro may use another; expansion stops, reported, past getMaxMacroExpansions() steps
+      for one node (a macro that reaches itself), past as many macro-made nodes nested in each other
+      (a macro whose body uses it again), or past getMaxExpansionsPerBuild() in one build; a macro that is
+      no owned-pointer State is reported; such nodes are not created.
+    - Conditional nodes: { "if-exists", "target", path..., node } creates node only when the path
+      resolves from the root object to a visible object; another second entry reports
+      "Invalid syntax in if-exists (in DesignerObjectImporter::load)" and creates nothing.
+    - References: a weak-pointer variable given as { "target" | "this" | "context", path... } points
+      to the root object, the designed widget, or a variable found by name in the designed widget or
+      its owners, then down the path; what does not resolve stays unset, silently. A selection given
+      as a list of references ({{"this"}}) selects the objects that resolve.
+    - Each created value widget that needs a target and has none stands behind a no-target
+      placeholder; each created widget whose identifier names a weak-pointer variable of the designed
+      widget is put in that variable.
+
+    Sizes from the description are bounded before anything is allocated or recursed. Used for one
+    build, on the message thread.
+*/
+class DesignerObjectImporter : public zek::ObjectImporter
+{
+public:
+    using Macros = std::map<juce::String, zek::StatePtr>;
+
+    /** root: the owned-pointer State of the root widget; rootObject (may be null) is what "target"
+        references start from; designed (may be null) is what "this" and "context" start from. */
+    DesignerObjectImporter (zek::ExecutionContext& context, const zek::StatePtr& root, zek::Object* rootObject,
+                            DesignedObjectValueWidget* designed, Macros macros);
+
+    /** The macros of a description's "macros" entry, each name with its first letter upper-cased; a
+        later entry replaces an earlier one of the same name. */
+    static Macros readMacros (const zek::StatePtr& macrosEntry);
+
+    /** How many expansions one node may go through (macros and conditional nodes): 64 unless set. */
+    static int getMaxMacroExpansions() noexcept;
+    static void setMaxMacroExpansions (int maximum) noexcept;
+
+    /** How many expansions one build may make in all, the square of getMaxMacroExpansions() (a
+        macro whose body uses it twice would otherwise double at each level); nodes past it are
+        reported once and not created. */
+    static int getMaxExpansionsPerBuild() noexcept;
+
+    /** The longest reference path, in steps; longer ones resolve to nothing. */
+    static constexpr int maxReferenceSteps = 64;
+
+    //==============================================================================
+    zek::Object* createPointedObject (zek::Object* owner, zek::Class* declaredClass) override;
+    bool importObject (zek::Object& object) override;
+
+    /** Resolves a reference State ({ "target" | "this" | "context", path... }) for a pointer of
+        class pointerTarget (may be null) held by holder (may be null); null when it does not resolve. */
+    zek::Object* resolveReference (const zek::State& reference, zek::Class* pointerTarget, zek::Object* holder);
+
+    /** Whether state has the form of a reference: a variables State whose first entry is a string. */
+    static bool isReference (const zek::State* state);
+    /** Whether state is a non-empty variables State of references only (for a selection). */
+    static bool isReferenceList (const zek::State& state);
+
+private:
+    zek::Object* rootObject;
+    DesignedObjectValueWidget* designed;
+    Macros macros;
+    int expansionNesting = 0;
+    int expansionsMade = 0;
+    bool nestingReported = false;
+    bool budgetReported = false;
+
+    /** The State to create for the current node after macros and conditions; null (reported when it
+        is an error) when nothing is to be created. */
+    zek::StatePtr expandNode (const zek::StatePtr& node, int& expansions, juce::String& lastMacro);
+    zek::StatePtr expandMacro (const zek::State& useSite, const zek::State& macro);
+    zek::Object* followPath (zek::Object* start, const zek::State& reference, int firstEntry, bool& usedStar);
+    zek::Object* finishCreatedObject (zek::Object* object);
+};
+
+} // namespace flox
