@@ -1,6 +1,7 @@
 #include "Flox/ValueWidget/FloxValueWidgetLibrary.h"
 
 #include "Flox/Core/StackBasedValueWidget.h"
+#include "Flox/ValueWidget/AttributedStringDefaultWidget.h"
 #include "Flox/ValueWidget/LabelStringWidget.h"
 
 namespace flox
@@ -12,6 +13,7 @@ namespace
     const zek::LibraryRegistration registrations[] =
     {
         zek::registerClass<LabelStringWidgetClass> ("LabelStringWidget"),
+        zek::registerClass<AttributedStringDefaultWidgetClass> ("AttributedStringDefaultWidget"),
     };
 
     /** The numeric editors of this library, which stretch in a value widget's stack; a name not
