@@ -1,7 +1,12 @@
 #include "Flox/Static/FloxStaticLibrary.h"
 
 #include "Flox/Core/StackBasedValueWidget.h"
+#include "Flox/Static/EmptyPanelWidget.h"
+#include "Flox/Static/GradientWidget.h"
+#include "Flox/Static/GripWidget.h"
+#include "Flox/Static/ImageWidget.h"
 #include "Flox/Static/LabelWidget.h"
+#include "Flox/Static/LogoWidget.h"
 
 namespace flox
 {
@@ -11,7 +16,12 @@ namespace
     /** In registration order; removal walks it backwards. */
     const zek::LibraryRegistration registrations[] =
     {
-        zek::registerClass<LabelWidgetClass> ("LabelWidget"),
+        zek::registerClass<LabelWidgetClass>        ("LabelWidget"),
+        zek::registerClass<ImageWidgetClass>        ("ImageWidget"),
+        zek::registerClass<GradientWidgetClass>     ("GradientWidget"),
+        zek::registerClass<GripWidgetClass>         ("GripWidget"),
+        zek::registerClass<LogoWidgetClass>         ("LogoWidget"),
+        zek::registerClass<EmptyPanelWidgetClass>   ("EmptyPanelWidget"),
     };
 
     Widget* makeStaticLabel (const juce::String& text)     { return new LabelWidget (text); }

@@ -37,6 +37,11 @@ TEST_F (FloxClassSweepTest, EveryClassDeclaresCreatesAndRoundTrips)
         known.push_back ({ name, "style", "round trip (read-only variables included) changed it" });
     }
 
+    // The empty panel owns the background it makes at construction: the same limit as above.
+    known.push_back ({ "EmptyPanelWidget", "", "a new instance" });
+    known.push_back ({ "EmptyPanelWidget", "background", "round trip changed it" });
+    known.push_back ({ "EmptyPanelWidget", "background", "round trip (read-only variables included) changed it" });
+
     zek::test::expectSweepFindsOnly (failures, known);
 }
 
