@@ -2,6 +2,7 @@
 #include "Flox/Core/Tests/WidgetTestSupport.h"
 #include "Flox/Static/EmptyPanelWidget.h"
 #include "Flox/Static/GripWidget.h"
+#include "Flox/ValueWidget/LabelStringWidget.h"
 
 namespace flox::test
 {
@@ -28,13 +29,17 @@ struct GripDragWindow : public juce::Component,
         removeFromDesktop();
     }
 
-    /** Moves the display's pointer over the window (no button) and lets the window hear of it. */
+    /** Puts the display's pointer over the window (no button) and tells the window at once, as the
+        display would: components read the pointer's position from the display, and learn which one
+        is under it from the window's events. */
     void moveMouse (juce::Point<int> position)
     {
         juce::Desktop::setMousePosition (localPointToGlobal (position));
 
-        for (int i = 0; i < 10; ++i)
-            juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
+        if (auto* peer = getPeer())
+            peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, position.toFloat(), juce::ModifierKeys(),
+                                    juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
+                                    juce::Time::currentTimeMillis());
     }
 };
 
@@ -100,11 +105,39 @@ TEST_F (GripDragTest, AGripDragsThePanelThatHoldsItAndOnlyWithTheLeftButton)
 
 TEST_F (GripDragTest, AGripLightsUpWhileTheMouseIsOverIt)
 {
-    EXPECT_EQ (grip->getFrameIndex (2), 0);
-    window.moveMouse ({ 20, 20 });   // on the grip: window (10, 10) + stack + grip
-    EXPECT_EQ (grip->getFrameIndex (2), 1);
     window.moveMouse ({ 250, 250 });
     EXPECT_EQ (grip->getFrameIndex (2), 0);
+
+    // On the grip: the stack at (10, 10) of the window, the grip at (0, 0) of the stack.
+    window.moveMouse ({ 20, 20 });
+    EXPECT_EQ (grip->getFrameIndex (2), 1);
+
+    window.moveMouse ({ 250, 250 });
+    EXPECT_EQ (grip->getFrameIndex (2), 0);
+}
+
+TEST_F (GripDragTest, ALabelStringDragsOnlyWhenDraggableAndWithTheLeftButton)
+{
+    auto* label = create<LabelStringWidget> ("LabelStringWidget");
+    label->caption.setValue ("drag me");
+    source->deinitialize();
+    source->first.set (label, true);
+    source->initialize();
+    ASSERT_EQ (label->getComponent()->getParentComponent(), source);
+    label->juce::Component::setBounds (10, 150, 100, 20);
+
+    const juce::ModifierKeys left (juce::ModifierKeys::leftButtonModifier), right (juce::ModifierKeys::rightButtonModifier);
+
+    label->mouseDrag (gripDrag (*label, left));
+    EXPECT_TRUE (source->askedFor.empty()) << "not draggable";
+
+    label->draggable.setValue (true);
+    label->mouseDrag (gripDrag (*label, right));
+    EXPECT_TRUE (source->askedFor.empty()) << "the right button drags nothing";
+
+    label->mouseDrag (gripDrag (*label, left));
+    ASSERT_EQ (source->askedFor.size(), 1u);
+    EXPECT_EQ (source->askedFor[0], label);
 }
 
 //==============================================================================

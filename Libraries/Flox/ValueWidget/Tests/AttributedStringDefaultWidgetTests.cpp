@@ -122,6 +122,37 @@ TEST_F (AttributedStringDefaultWidgetTest, CopyPutsThePlainTextOnTheClipboard)
     EXPECT_EQ (juce::SystemClipboard::getTextFromClipboard(), "Warning: check the cable");
 }
 
+TEST_F (AttributedStringDefaultWidgetTest, OnlyARightClickOnATextOpensTheMenu)
+{
+    auto* widget = make<AttributedStringDefaultWidget> ("AttributedStringDefaultWidget");
+    auto* text = make<zek::AttributedString> ("AttributedString");
+    text->setAttributedString (formatted ("check the cable"));
+    widget->juce::Component::setSize (200, 40);
+
+    auto click = [widget] (juce::ModifierKeys buttons)
+    {
+        const juce::Point<float> at (10.0f, 10.0f);
+        widget->mouseUp (juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), at, buttons,
+                                           juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
+                                           0.0f, 0.0f, 0.0f, widget, widget, juce::Time::getCurrentTime(),
+                                           at, juce::Time::getCurrentTime(), 1, false));
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+        const bool opened = juce::PopupMenu::dismissAllActiveMenus();
+
+        for (int i = 0; i < 10; ++i)
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
+
+        return opened;
+    };
+
+    const juce::ModifierKeys right (juce::ModifierKeys::rightButtonModifier), left (juce::ModifierKeys::leftButtonModifier);
+    EXPECT_FALSE (click (right)) << "no target: no menu";
+
+    widget->setTarget (text, true);
+    EXPECT_FALSE (click (left));
+    EXPECT_TRUE (click (right));
+}
+
 TEST_F (AttributedStringDefaultWidgetTest, TheLayoutIsKeptUntilAResizeOrATargetChange)
 {
     auto* widget = make<AttributedStringDefaultWidget> ("AttributedStringDefaultWidget");
