@@ -1,6 +1,7 @@
 #include "Flox/Static/FloxStaticLibrary.h"
 
 #include "Flox/Core/StackBasedValueWidget.h"
+#include "Flox/Core/WidgetMakers.h"
 #include "Flox/Static/EmptyPanelWidget.h"
 #include "Flox/Static/GradientWidget.h"
 #include "Flox/Static/GripWidget.h"
@@ -25,16 +26,25 @@ namespace
     };
 
     Widget* makeStaticLabel (const juce::String& text)     { return new LabelWidget (text); }
+
+    Widget* makeEmptyPanel (const juce::String& caption)
+    {
+        auto* panel = new EmptyPanelWidget();
+        panel->caption.setValue (caption);
+        return panel;
+    }
 }
 
 FloxStaticLibrary::FloxStaticLibrary()
 {
     addRegistrations (registrations);
     staticLabelMaker.install (&makeStaticLabel);
+    emptyPanelWidgetMaker.install (&makeEmptyPanel);
 }
 
 FloxStaticLibrary::~FloxStaticLibrary()
 {
+    emptyPanelWidgetMaker.remove (&makeEmptyPanel);
     staticLabelMaker.remove (&makeStaticLabel);
     removeRegistrations (registrations);
 }

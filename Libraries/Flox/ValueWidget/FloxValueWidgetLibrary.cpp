@@ -1,6 +1,7 @@
 #include "Flox/ValueWidget/FloxValueWidgetLibrary.h"
 
 #include "Flox/Core/StackBasedValueWidget.h"
+#include "Flox/Core/WidgetMakers.h"
 #include "Flox/ValueWidget/AttributedStringDefaultWidget.h"
 #include "Flox/ValueWidget/LabelStringWidget.h"
 
@@ -36,16 +37,23 @@ namespace
 
         return false;
     }
+
+    ObjectValueWidget* makeLabelString (zek::Object* target, zek::Object* owner)
+    {
+        return instantiateValueWidget (LabelStringWidgetClass::getInstance(), target, owner);
+    }
 }
 
 FloxValueWidgetLibrary::FloxValueWidgetLibrary()
 {
     addRegistrations (registrations);
     stretchesInValueWidgetStack.install (&stretchesInStack);
+    labelStringWidgetMaker.install (&makeLabelString);
 }
 
 FloxValueWidgetLibrary::~FloxValueWidgetLibrary()
 {
+    labelStringWidgetMaker.remove (&makeLabelString);
     stretchesInValueWidgetStack.remove (&stretchesInStack);
     removeRegistrations (registrations);
 }
