@@ -34,7 +34,7 @@ void LabelWidget::initializeContent()
     LabelStringWidget::initializeContent();
 }
 
-juce::String LabelWidget::getText()
+juce::String LabelWidget::getLabelText()
 {
     return caption.getValue();
 }

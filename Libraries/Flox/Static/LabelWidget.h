@@ -28,7 +28,7 @@ public:
     /** Attaches to the own caption, then the label-string content. */
     void initializeContent() override;
     /** A copy of the caption. */
-    juce::String getText() override;
+    juce::String getLabelText() override;
     /** Re-attaches to the own caption when the target was lost, then paints the text. */
     void paint (juce::Graphics& g) override;
 };

@@ -7,6 +7,7 @@
 #include "Flox/Utilities/IconPaths.h"
 #include "Flox/ValueWidget/CommandDefaultWidget.h"
 #include "Flox/ValueWidget/DesignedObjectValueWidget.h"
+#include "Flox/ValueWidget/AttributedStringDefaultWidget.h"
 #include "Flox/ValueWidget/LabelStringWidget.h"
 #include "Flox/ValueWidget/MenuDefaultWidget.h"
 #include "Flox/ValueWidget/OwnedCommandWidget.h"
@@ -31,6 +32,7 @@ namespace
         zek::registerClass<TriggerDefaultWidgetClass> ("TriggerDefaultWidget"),
         zek::registerClass<DesignedObjectValueWidgetClass> ("DesignedObjectValueWidget"),
         zek::registerGenerator<DesignedValueWidgetClassGenerator> ("DesignedValueWidget"),
+        zek::registerClass<AttributedStringDefaultWidgetClass> ("AttributedStringDefaultWidget"),
     };
 
     /** The numeric editors of this library, which stretch in a value widget's stack; a name not
@@ -82,6 +84,11 @@ namespace
     {
         return dynamic_cast<DesignedObjectValueWidget*> (object) != nullptr;
     }
+
+    ObjectValueWidget* makeLabelString (zek::Object* target, zek::Object* owner)
+    {
+        return instantiateValueWidget (LabelStringWidgetClass::getInstance(), target, owner);
+    }
 }
 
 FloxValueWidgetLibrary::FloxValueWidgetLibrary()
@@ -93,6 +100,7 @@ FloxValueWidgetLibrary::FloxValueWidgetLibrary()
     triggerWidgetMaker.install (&makeTriggerWidget);
     reloadDesignedWidgetClass.install (&reloadDesignedWidgetsOf);
     isDesignedWidget.install (&isDesignedWidgetObject);
+    labelStringWidgetMaker.install (&makeLabelString);
 }
 
 FloxValueWidgetLibrary::~FloxValueWidgetLibrary()
@@ -102,6 +110,7 @@ FloxValueWidgetLibrary::~FloxValueWidgetLibrary()
     menuIconPathOfClass.remove (&classIconOfMenuOrCommand);
     isDesignedWidget.remove (&isDesignedWidgetObject);
     reloadDesignedWidgetClass.remove (&reloadDesignedWidgetsOf);
+    labelStringWidgetMaker.remove (&makeLabelString);
     stretchesInValueWidgetStack.remove (&stretchesInStack);
     removeRegistrations (registrations);
 }

@@ -1,5 +1,6 @@
 #include "Flox/ValueWidget/LabelStringWidget.h"
 
+#include "Zek/Atomic/Enumeration.h"
 #include "Zek/Atomic/StringObject.h"
 #include "Zek/Standard/JustificationFlags.h"
 
@@ -7,16 +8,18 @@ namespace flox
 {
 
 LabelStringWidget::LabelStringWidget()
-    : justification (zek::Justification::bottomLeft),
-      textColor (juce::Colours::white.withAlpha (0.5f)),
-      usesTargetFriendlyName (true)
+    : justification (zek::Justification::middleLeft),
+      textColor (juce::Colours::white.withAlpha (0.7f)),
+      usesTargetFriendlyName (false)
 {
+    fontSize.setValue (12);
+
     for (auto* variable : std::initializer_list<zek::Object*> { &fontSize, &justification, &textRotation, &textColor,
                                                                 &draggable, &wordWrap, &usesTargetFriendlyName })
         variable->setParent (this);
 }
 
-juce::String LabelStringWidget::getText()
+juce::String LabelStringWidget::getLabelText()
 {
     auto* target = getTarget();
 
@@ -29,13 +32,15 @@ juce::String LabelStringWidget::getText()
     if (auto* text = dynamic_cast<zek::StringObject*> (target))
         return text->getValue();
 
+    if (auto* enumeration = dynamic_cast<zek::Enumeration*> (target))
+        return enumeration->getElementName();
+
     return usesTargetFriendlyName.getValue() ? target->getName() : target->toString();
 }
 
 juce::Font LabelStringWidget::getFont() const
 {
-    const auto size = fontSize.getValue();
-    return juce::Font (size > 0 ? (float) size : defaultFontHeight);
+    return juce::Font ((float) fontSize.getValue());
 }
 
 void LabelStringWidget::paint (juce::Graphics& g)
@@ -80,9 +85,8 @@ void LabelStringWidget::computeDefaultSize (int& width, int& height)
         return;
     }
 
-    const auto font = getFont();
-    width = font.getStringWidth (text) + 5;
-    height = (int) (font.getHeight() * 1.5f);
+    width = getFont().getStringWidth (text) + 5;
+    height = (int) ((double) fontSize.getValue() * 1.5);
 
     // The quarter of a turn the text is rotated to, nearest first: a text standing on its side
     // swaps the two.
@@ -93,9 +97,31 @@ void LabelStringWidget::computeDefaultSize (int& width, int& height)
         std::swap (width, height);
 }
 
+void LabelStringWidget::initializeContent()
+{
+    setInterceptsMouseClicks (draggable.getValue(), false);
+    ObjectValueWidget::initializeContent();
+}
+
+void LabelStringWidget::askParentToLayOut()
+{
+    if (auto* parentWidget = dynamic_cast<Widget*> (getParent()))
+        if (parentWidget->hasComponent())
+            if (auto* component = parentWidget->getComponent())
+                component->resized();
+}
+
+void LabelStringWidget::updateTarget()
+{
+    repaint();
+    askParentToLayOut();
+    ObjectValueWidget::updateTarget();
+}
+
 void LabelStringWidget::targetChanged()
 {
     repaint();
+    askParentToLayOut();
 }
 
 void LabelStringWidget::variableChanged (zek::Object& variable, zek::Object& changedObject)
@@ -110,13 +136,13 @@ void LabelStringWidget::variableChanged (zek::Object& variable, zek::Object& cha
 
 void LabelStringWidget::mouseDrag (const juce::MouseEvent& event)
 {
-    if (draggable.getValue())
+    if (draggable.getValue() && ! event.mods.isRightButtonDown())
         startDragging (event);
 }
 
 LabelStringWidgetClass::LabelStringWidgetClass()
-    : CppClassOf ({ "ObjectValueWidget", false, {}, {
-        ZEK_VARIABLE (LabelStringWidget, fontSize, "PositiveInteger", false),
+    : CppClassOf ({ "ObjectValueWidget", false, { { "handlesNullTarget", "true" } }, {
+        ZEK_VARIABLE (LabelStringWidget, fontSize, "PositiveInteger", false, { { "default", "12" } }),
         ZEK_VARIABLE (LabelStringWidget, justification, "Justification", false, { { "default", "\"bottomLeft\"" } }),
         ZEK_VARIABLE (LabelStringWidget, textRotation, "Angle", false),
         ZEK_VARIABLE (LabelStringWidget, textColor, "ColorWithAlpha", false, { { "default", "{red=1., green=1., blue=1., alpha=0.5}" } }),

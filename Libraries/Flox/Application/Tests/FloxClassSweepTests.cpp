@@ -47,6 +47,10 @@ TEST_F (FloxClassSweepTest, EveryClassDeclaresCreatesAndRoundTrips)
         known.push_back ({ "Toolbar", variable, "round trip changed it" });
         known.push_back ({ "Toolbar", variable, "round trip (read-only variables included) changed it" });
     }
+    // The empty panel owns the background it makes at construction: the same limit as above.
+    known.push_back ({ "EmptyPanelWidget", "", "a new instance" });
+    known.push_back ({ "EmptyPanelWidget", "background", "round trip changed it" });
+    known.push_back ({ "EmptyPanelWidget", "background", "round trip (read-only variables included) changed it" });
 
     zek::test::expectSweepFindsOnly (failures, known);
 }

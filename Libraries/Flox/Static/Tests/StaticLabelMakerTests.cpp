@@ -1,5 +1,7 @@
 #include "Flox/Application/Tests/FloxTestSupport.h"
 #include "Flox/Core/StackBasedValueWidget.h"
+#include "Flox/Core/WidgetMakers.h"
+#include "Flox/Static/EmptyPanelWidget.h"
 #include "Flox/Static/LabelWidget.h"
 
 namespace flox::test
@@ -21,6 +23,23 @@ TEST_F (StaticLabelMakerTest, TheStaticLibraryLendsItsLabelToTheStacksOfEarlierM
     EXPECT_NE (label, nullptr);
     EXPECT_EQ (made->getClass(), LabelWidgetClass::getInstance());
     EXPECT_EQ (made->caption.getValue(), "<bad target>");
+
+    made->releaseReference (true);
+}
+
+TEST_F (StaticLabelMakerTest, TheStaticLibraryLendsItsEmptyPanelToEarlierModules)
+{
+    ASSERT_NE (emptyPanelWidgetMaker.get(), nullptr) << "installed with the library \"Flox\"";
+
+    auto* made = emptyPanelWidgetMaker.callOr (nullptr, "No opened tabs.");
+    ASSERT_NE (made, nullptr);
+    made->addReference();
+
+    auto* panel = dynamic_cast<EmptyPanelWidget*> (made);
+    EXPECT_NE (panel, nullptr);
+    EXPECT_EQ (made->getClass(), EmptyPanelWidgetClass::getInstance());
+    EXPECT_EQ (made->caption.getValue(), "No opened tabs.");
+    EXPECT_NE (made->background.get(), nullptr) << "the panel's own dark background";
 
     made->releaseReference (true);
 }
