@@ -1,5 +1,7 @@
 #include "Flox/Static/EmptyPanelWidget.h"
 
+#include "Flox/Core/ObjectMenu.h"
+#include "Flox/Layout/TabbedLayout.h"
 #include "Flox/Utilities/SkinFiles.h"
 #include "Flox/Utilities/UniformWidgetBackground.h"
 
@@ -37,19 +39,26 @@ void EmptyPanelWidget::paint (juce::Graphics& g)
     g.drawText (caption.getValue(), getCaptionArea(), juce::Justification::centred, true);
 }
 
-Widget* EmptyPanelWidget::findEnclosingTabbedLayout() const
+TabbedLayout* EmptyPanelWidget::findEnclosingTabbedLayout() const
 {
-    auto* tabbedLayoutClass = zek::findClass ("TabbedLayout");
-
-    if (tabbedLayoutClass == nullptr)
-        return nullptr;
-
     for (auto* owner = getParent(); owner != nullptr && dynamic_cast<zek::Class*> (owner) == nullptr; owner = owner->getParent())
-        if (auto* widget = dynamic_cast<Widget*> (owner))
-            if (widget->getClass() != nullptr && widget->getClass()->inheritsFrom (tabbedLayoutClass))
-                return widget;
+        if (auto* layout = dynamic_cast<TabbedLayout*> (owner))
+            return layout;
 
     return nullptr;
+}
+
+void EmptyPanelWidget::mouseUp (const juce::MouseEvent& event)
+{
+    if (! event.mods.isRightButtonDown())
+        return;
+
+    if (auto* layout = findEnclosingTabbedLayout())
+        if (auto* menu = layout->createContextMenu())
+        {
+            const auto position = event.getEventRelativeTo (layout).getPosition();
+            showPopupMenu (menu, layout, position.x, position.y);
+        }
 }
 
 } // namespace flox

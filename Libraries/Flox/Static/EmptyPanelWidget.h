@@ -5,6 +5,8 @@
 namespace flox
 {
 
+class TabbedLayout;
+
 //==============================================================================
 /**
     What a place without content shows: the skin's "cross.png", centred and never resized, over a
@@ -23,10 +25,13 @@ public:
     bool usesCaption() override;
     void paint (juce::Graphics& g) override;
 
-    /** The tabbed layout the panel sits in, whose context menu a right click on the panel is meant
-        to open: its parent when that is one, else the nearest one among its owners; null when there
-        is none (or no such class is registered). */
-    Widget* findEnclosingTabbedLayout() const;
+    /** The tabbed layout the panel sits in, whose context menu a right click on the panel opens:
+        its parent when that is one, else the nearest one among its owners; null when there is none. */
+    TabbedLayout* findEnclosingTabbedLayout() const;
+
+    /** A right-button release shows the enclosing tabbed layout's context menu at the mouse; nothing
+        outside a tabbed layout. */
+    void mouseUp (const juce::MouseEvent& event) override;
 
     /** Where the caption is centred: below the icon, (0, icon height, width, max (0, height + 50 -
         icon height)). */

@@ -4,6 +4,8 @@
 #include "Zek/Atomic/StringObject.h"
 #include "Zek/Standard/JustificationFlags.h"
 
+#include <cmath>
+
 namespace flox
 {
 
@@ -91,7 +93,8 @@ void LabelStringWidget::computeDefaultSize (int& width, int& height)
     // The quarter of a turn the text is rotated to, nearest first: a text standing on its side
     // swaps the two.
     const auto degrees = textRotation.getDegreesInTurn();
-    const auto quarter = ((int) ((degrees + 45.0) / 360.0 * 4.0)) % 4;
+    // Rounded down, and brought into 0 to 3, so that a turn to the left counts as a turn to the right does.
+    const auto quarter = (((int) std::floor ((degrees + 45.0) / 90.0)) % 4 + 4) % 4;
 
     if (quarter != 0 && quarter != 2)
         std::swap (width, height);

@@ -47,9 +47,9 @@ public:
         background. */
     void paint (juce::Graphics& g) override;
     /** The text's own size: its width in the widget's font + 5 by fontSize * 1.5 (truncated; 0 x 0
-        for an empty text). Width and height are swapped when the rotation, taken to the quarter
-        turn q = trunc ((degrees within the turn + 45) / 90) mod 4 (signs kept), is neither 0 nor 2:
-        90 and 270 degrees swap; 180 and -90 degrees do not. */
+        for an empty text). Width and height are swapped when the text stands on its side: the
+        rotation, taken to the nearest quarter turn, is a quarter either way (90, 270 and -90
+        degrees swap; 0, 180 and -180 degrees do not). */
     void computeDefaultSize (int& width, int& height) override;
     /** The component takes mouse clicks for itself (never for its children) only when draggable;
         a later change of draggable takes effect at the next initialization. */

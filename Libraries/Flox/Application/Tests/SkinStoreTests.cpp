@@ -312,7 +312,8 @@ TEST_F (DefaultSkinResourcesTest, TheDefaultSkinLoadsWithItsImages)
     struct Case { const char* path; int frames; };
 
     for (auto c : { Case { "Backgrounds/default-button-3.png", 3 }, Case { "Backgrounds/boolean-3.png", 3 },
-                    Case { "gripbutton2.png", 2 } })
+                    Case { "gripbutton2.png", 2 }, Case { "groupborder8.png", 8 }, Case { "close_tab-3.png", 3 },
+                    Case { "cross.png", 1 } })
     {
         SCOPED_TRACE (c.path);
         SkinBitmap bitmap (c.path);
@@ -320,6 +321,22 @@ TEST_F (DefaultSkinResourcesTest, TheDefaultSkinLoadsWithItsImages)
         EXPECT_EQ (bitmap.getNumFrames(), c.frames);
         EXPECT_EQ (bitmap.getFrameWidth() * c.frames, bitmap.getImage().getWidth());
         EXPECT_TRUE (bitmap.hasAlphaChannel());
+
+        // Every frame of a strip looks different: each state of a button shows.
+        const auto& image = bitmap.getImage();
+
+        for (int a = 0; a < c.frames; ++a)
+            for (int b = a + 1; b < c.frames; ++b)
+            {
+                bool differ = false;
+
+                for (int y = 0; y < bitmap.getFrameHeight() && ! differ; ++y)
+                    for (int x = 0; x < bitmap.getFrameWidth() && ! differ; ++x)
+                        differ = image.getPixelAt (a * bitmap.getFrameWidth() + x, y)
+                                   != image.getPixelAt (b * bitmap.getFrameWidth() + x, y);
+
+                EXPECT_TRUE (differ) << "frames " << a << " and " << b;
+            }
     }
 
     setStandardSkinsFolder ({});

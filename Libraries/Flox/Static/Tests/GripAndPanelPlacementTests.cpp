@@ -1,5 +1,6 @@
 #include "Flox/Core/StackLayout.h"
 #include "Flox/Core/Tests/WidgetTestSupport.h"
+#include "Flox/Layout/TabbedLayout.h"
 #include "Flox/Static/EmptyPanelWidget.h"
 #include "Flox/Static/GripWidget.h"
 #include "Flox/ValueWidget/LabelStringWidget.h"
@@ -141,13 +142,19 @@ TEST_F (GripDragTest, ALabelStringDragsOnlyWhenDraggableAndWithTheLeftButton)
 }
 
 //==============================================================================
-/** Stands in for the tabbed layout while the layout library has none. */
-class StandInTabbedLayout : public LegacyWidget {};
-
-class StandInTabbedLayoutClass : public zek::CppClassOf<StandInTabbedLayout, StandInTabbedLayoutClass>
+/** A tabbed layout that counts the context menus asked of it (and gives none, so that nothing pops up). */
+class MenuCountingTabbedLayout : public TabbedLayout
 {
 public:
-    StandInTabbedLayoutClass() : CppClassOf ({ "LegacyWidget", false }) {}
+    ObjectMenu* createContextMenu() override    { ++menusAsked; return nullptr; }
+
+    int menusAsked = 0;
+};
+
+class MenuCountingTabbedLayoutClass : public zek::CppClassOf<MenuCountingTabbedLayout, MenuCountingTabbedLayoutClass>
+{
+public:
+    MenuCountingTabbedLayoutClass() : CppClassOf ({ "TabbedLayout", false }) {}
 };
 
 class StandInTabbedLayoutLibrary : public zek::Library
@@ -155,8 +162,7 @@ class StandInTabbedLayoutLibrary : public zek::Library
 public:
     StandInTabbedLayoutLibrary()
     {
-        if (zek::findClass ("TabbedLayout") == nullptr)
-            addClass<StandInTabbedLayoutClass> ("TabbedLayout");
+        addClass<MenuCountingTabbedLayoutClass> ("MenuCountingTabbedLayout");
     }
 
     juce::String getLibraryName() const override    { return "EmptyPanelPlacementTests"; }
@@ -194,16 +200,38 @@ protected:
     std::vector<zek::Object*> made;
 };
 
-TEST_F (EmptyPanelPlacementTest, AnEmptyPanelFindsTheTabbedLayoutItSitsIn)
+TEST_F (EmptyPanelPlacementTest, AnEmptyPanelOpensTheMenuOfTheTabbedLayoutItSitsIn)
 {
-    auto* tabs = make<Widget> ("TabbedLayout", nullptr);
+    auto* tabs = make<MenuCountingTabbedLayout> ("MenuCountingTabbedLayout", nullptr);
     auto* stack = make<Widget> ("StackLayout", tabs);
     auto* outside = make<Widget> ("StackLayout", nullptr);
 
-    EXPECT_EQ (make<EmptyPanelWidget> ("EmptyPanelWidget", tabs)->findEnclosingTabbedLayout(), tabs);
-    EXPECT_EQ (make<EmptyPanelWidget> ("EmptyPanelWidget", stack)->findEnclosingTabbedLayout(), tabs) << "two levels down";
-    EXPECT_EQ (make<EmptyPanelWidget> ("EmptyPanelWidget", outside)->findEnclosingTabbedLayout(), nullptr);
+    auto* direct = make<EmptyPanelWidget> ("EmptyPanelWidget", tabs);
+    auto* nested = make<EmptyPanelWidget> ("EmptyPanelWidget", stack);
+    auto* elsewhere = make<EmptyPanelWidget> ("EmptyPanelWidget", outside);
+
+    EXPECT_EQ (direct->findEnclosingTabbedLayout(), tabs);
+    EXPECT_EQ (nested->findEnclosingTabbedLayout(), tabs) << "two levels down";
+    EXPECT_EQ (elsewhere->findEnclosingTabbedLayout(), nullptr);
     EXPECT_EQ (make<EmptyPanelWidget> ("EmptyPanelWidget", nullptr)->findEnclosingTabbedLayout(), nullptr);
+
+    const auto release = [] (juce::Component& panel, juce::ModifierKeys buttons)
+    {
+        auto source = juce::Desktop::getInstance().getMainMouseSource();
+        const juce::Point<float> at (5.0f, 5.0f);
+        return juce::MouseEvent (source, at, buttons, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f, &panel, &panel,
+                                 juce::Time::getCurrentTime(), at, juce::Time::getCurrentTime(), 1, false);
+    };
+
+    nested->mouseUp (release (*nested, juce::ModifierKeys::leftButtonModifier));
+    EXPECT_EQ (tabs->menusAsked, 0) << "only the right button asks for the menu";
+
+    nested->mouseUp (release (*nested, juce::ModifierKeys::rightButtonModifier));
+    direct->mouseUp (release (*direct, juce::ModifierKeys::rightButtonModifier));
+    EXPECT_EQ (tabs->menusAsked, 2);
+
+    elsewhere->mouseUp (release (*elsewhere, juce::ModifierKeys::rightButtonModifier));
+    EXPECT_EQ (tabs->menusAsked, 2) << "outside a tabbed layout nothing happens";
 }
 
 } // namespace

@@ -109,11 +109,12 @@ TEST_F (LabelStringWidgetTest, TheDefaultSizeIsTheMeasuredTextTurnedToTheNearest
     const int textWidth = juce::Font (12.0f).getStringWidth ("Output level") + 5;
     const int textHeight = 18;
 
-    // Degrees, and whether the text stands on its side. The quarter is taken toward zero with the
-    // sign kept, so -90 degrees (q = 0) and -180 degrees (q = -1) come out as they do.
+    // Degrees, and whether the text stands on its side: turned either way by a quarter (a tab
+    // label on a bar at the left is turned by -90 degrees), not when upside down.
     const struct { double degrees; bool swapped; } cases[] = {
         { 0.0, false }, { 44.0, false }, { 45.0, true }, { 90.0, true }, { 180.0, false },
-        { 270.0, true }, { 360.0, false }, { 450.0, true }, { -90.0, false }, { -180.0, true },
+        { 270.0, true }, { 360.0, false }, { 450.0, true }, { -90.0, true }, { -180.0, false },
+        { -44.0, false }, { -46.0, true }, { -270.0, true },
     };
 
     for (const auto& c : cases)
