@@ -4,6 +4,7 @@
 #include "Flox/Command/DragAndDropCommands.h"
 #include "Flox/Command/MoveOrCopyObjectsCommand.h"
 #include "Flox/Core/ObjectCommand.h"
+#include "Flox/Core/TargetedClassGenerator.h"
 
 namespace flox
 {
@@ -14,6 +15,7 @@ namespace
     const zek::LibraryRegistration registrations[] =
     {
         zek::registerClass<ObjectCommandClass>            ("ObjectCommand"),
+        zek::registerGenerator<CommandClassGenerator>     ("Command"),
         zek::registerClass<DragAndDropCommandClass>       ("DragAndDropCommand"),
         zek::registerClass<MoveOrCopyObjectsCommandClass> ("MoveOrCopyObjectsCommand"),
     };

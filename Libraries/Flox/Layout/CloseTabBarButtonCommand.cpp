@@ -42,7 +42,7 @@ bool CloseTabBarButtonCommand::execute()
 }
 
 CloseTabBarButtonCommandClass::CloseTabBarButtonCommandClass()
-    : CppClassOf ({ "ObjectCommand", false, { { "shortDescription", "\"Close\"" } } })
+    : CppClassOf ({ "Command(TabBarButton)", false, { { "shortDescription", "\"Close\"" } } })
 {
 }
 
@@ -75,7 +75,7 @@ bool CloseAllButThisTabBarButtonCommand::execute()
 }
 
 CloseAllButThisTabBarButtonCommandClass::CloseAllButThisTabBarButtonCommandClass()
-    : CppClassOf ({ "ObjectCommand", false, { { "shortDescription", "\"Close All But This\"" } } })
+    : CppClassOf ({ "Command(TabBarButton)", false, { { "shortDescription", "\"Close All But This\"" } } })
 {
 }
 

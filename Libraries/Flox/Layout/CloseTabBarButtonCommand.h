@@ -31,7 +31,7 @@ protected:
     bool execute() override;
 };
 
-/** The meta-class "CloseTabBarButtonCommand": base "ObjectCommand", short description "Close". */
+/** The meta-class "CloseTabBarButtonCommand": base "Command(TabBarButton)", short description "Close". */
 class CloseTabBarButtonCommandClass : public zek::CppClassOf<CloseTabBarButtonCommand, CloseTabBarButtonCommandClass>
 {
 public:
@@ -56,7 +56,7 @@ protected:
     bool execute() override;
 };
 
-/** The meta-class "CloseAllButThisTabBarButtonCommand": base "ObjectCommand", short description
+/** The meta-class "CloseAllButThisTabBarButtonCommand": base "Command(TabBarButton)", short description
     "Close All But This". */
 class CloseAllButThisTabBarButtonCommandClass
     : public zek::CppClassOf<CloseAllButThisTabBarButtonCommand, CloseAllButThisTabBarButtonCommandClass>

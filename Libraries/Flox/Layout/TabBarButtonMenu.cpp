@@ -46,7 +46,7 @@ void TabBarButtonMenu::addEntries (ObjectMenuBuilder& builder)
 }
 
 TabBarButtonMenuClass::TabBarButtonMenuClass()
-    : CppClassOf ({ "ObjectMenu", false })
+    : CppClassOf ({ "Menu(TabBarButton)", false })
 {
 }
 

@@ -30,7 +30,7 @@ private:
     zek::OwnedPointer<ObjectMenu> extraMenu;
 };
 
-/** The meta-class "TabBarButtonMenu": base "ObjectMenu". */
+/** The meta-class "TabBarButtonMenu": base "Menu(TabBarButton)". */
 class TabBarButtonMenuClass : public zek::CppClassOf<TabBarButtonMenu, TabBarButtonMenuClass>
 {
 public:

@@ -1,6 +1,7 @@
 #include "Flox/Menu/FloxMenuLibrary.h"
 
 #include "Flox/Core/ObjectMenu.h"
+#include "Flox/Core/TargetedClassGenerator.h"
 #include "Flox/Menu/Toolbar.h"
 
 namespace flox
@@ -13,6 +14,7 @@ namespace
     const zek::LibraryRegistration menuRegistrations[] =
     {
         zek::registerClass<ObjectMenuClass> ("ObjectMenu"),
+        zek::registerGenerator<MenuClassGenerator> ("Menu"),
         zek::registerClass<ToolbarClass>    ("Toolbar"),
     };
 }

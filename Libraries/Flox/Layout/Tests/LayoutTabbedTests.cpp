@@ -659,3 +659,41 @@ TEST_F (LayoutTabbedTest, LayoutTabbedLookAndFeelMakesTheLayoutModulesTabs)
 
 } // namespace
 } // namespace flox::test
+
+namespace flox::test
+{
+namespace
+{
+
+TEST_F (LayoutTabbedTest, TheTabMenuAndCommandsDeriveFromTheMenuAndCommandsOverATabButton)
+{
+    auto* tabButton = zek::findClass ("TabBarButton");
+    ASSERT_NE (tabButton, nullptr);
+
+    const struct { const char* className; const char* baseName; const char* rootName; } cases[] = {
+        { "TabBarButtonMenu",                   "Menu(TabBarButton)",    "ObjectMenu" },
+        { "CloseTabBarButtonCommand",           "Command(TabBarButton)", "ObjectCommand" },
+        { "CloseAllButThisTabBarButtonCommand", "Command(TabBarButton)", "ObjectCommand" },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.className);
+        auto* cls = zek::findClass (c.className);
+        ASSERT_NE (cls, nullptr);
+
+        auto* base = cls->getBaseClass();
+        ASSERT_NE (base, nullptr);
+        EXPECT_EQ (base, zek::findClass (c.baseName));
+        EXPECT_TRUE (base->isAbstract());
+        EXPECT_EQ (base->getBaseClass(), zek::findClass (c.rootName));
+        EXPECT_EQ (cls->getClassAttribute ("target", nullptr), tabButton) << "the target comes with the base";
+    }
+
+    // The families take any object class, and nothing else.
+    EXPECT_NE (zek::findClass ("Menu(String)"), nullptr);
+    EXPECT_EQ (zek::findClass ("Command(NoSuchClassAnywhere)"), nullptr);
+}
+
+} // namespace
+} // namespace flox::test
