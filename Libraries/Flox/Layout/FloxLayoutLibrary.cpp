@@ -25,6 +25,7 @@ namespace
         zek::registerClass<AutoFoldingStackLayoutClass> ("AutoFoldingStackLayout"),
         zek::registerClass<DecoratorLayoutClass> ("DecoratorLayout"),
         zek::registerClass<GroupLayoutClass>     ("GroupLayout"),
+        zek::registerClass<LabelPositionClass>   ("LabelPosition"),
         zek::registerClass<LabelLayoutClass>     ("LabelLayout"),
         zek::registerClass<LabeledDefaultValueWidgetClass> ("LabeledDefaultValueWidget"),
         zek::registerClass<WidgetSlotClass>      ("WidgetSlot"),
