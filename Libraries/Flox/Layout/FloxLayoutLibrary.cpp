@@ -4,10 +4,12 @@
 #include "Flox/Core/StackLayout.h"
 #include "Flox/Core/VectorLayout.h"
 #include "Flox/Layout/AutoFoldingStackLayout.h"
+#include "Flox/Layout/ExpandMode.h"
 #include "Flox/Layout/FixedLayout.h"
 #include "Flox/Layout/GroupLayout.h"
 #include "Flox/Layout/LabelLayout.h"
 #include "Flox/Layout/LabeledDefaultValueWidget.h"
+#include "Flox/Layout/SplitLayout.h"
 #include "Flox/Layout/WidgetOverlay.h"
 #include "Flox/Layout/WidgetSlot.h"
 
@@ -28,6 +30,8 @@ namespace
         zek::registerClass<LabelPositionClass>   ("LabelPosition"),
         zek::registerClass<LabelLayoutClass>     ("LabelLayout"),
         zek::registerClass<LabeledDefaultValueWidgetClass> ("LabeledDefaultValueWidget"),
+        zek::registerClass<ExpandModeClass>      ("ExpandMode"),
+        zek::registerClass<SplitLayoutClass>     ("SplitLayout"),
         zek::registerClass<WidgetSlotClass>      ("WidgetSlot"),
         zek::registerClass<WidgetOverlayClass>   ("WidgetOverlay"),
     };
