@@ -321,30 +321,41 @@ void SplitLayout::resized()
         resizeBar->setBounds (barArea.getBounds());
 }
 
+int SplitLayout::getCollapseArrowDirection() const
+{
+    auto* bar = dynamic_cast<SplitLayoutStretchableResizerBar*> (resizeBar.get());
+    const int mode = (int) resizeBarClick.getValue();
+
+    if (bar == nullptr || (mode != ExpandMode::first && mode != ExpandMode::second))
+        return -1;
+
+    // Towards where a double-click sends the bar: the end when it opens first or closes second.
+    const bool collapsed = layoutManager.getItemCurrentPosition (splitBarItem) == bar->getCollapsedPosition();
+    const bool towardsEnd = (collapsed && mode == ExpandMode::first) || (! collapsed && mode == ExpandMode::second);
+    return isVertical() ? (towardsEnd ? 2 : 0) : (towardsEnd ? 1 : 3);
+}
+
+void SplitLayout::paintCollapseArrow (juce::Graphics& g)
+{
+    const int direction = getCollapseArrowDirection();
+    auto* lookAndFeel = dynamic_cast<FloxLookAndFeel*> (&getLookAndFeel());
+
+    if (direction < 0 || lookAndFeel == nullptr)
+        return;
+
+    // Twice the bar's size around its centre.
+    const auto area = resizeBar->getBounds();
+    const juce::Rectangle<int> arrowArea (area.getX() - area.getWidth() / 2, area.getY() - area.getHeight() / 2,
+                                          2 * area.getWidth(), 2 * area.getHeight());
+    lookAndFeel->drawTriangle (g, arrowArea.toFloat(), direction, true, false, 4.0f);
+}
+
 void SplitLayout::paintOverChildren (juce::Graphics& g)
 {
     CompositeWidget::paintOverChildren (g);
 
-    auto* bar = dynamic_cast<SplitLayoutStretchableResizerBar*> (resizeBar.get());
-    const int mode = (int) resizeBarClick.getValue();
-
-    if (bar == nullptr || mode == ExpandMode::none || ! bar->isMouseOver (true))
-        return;
-
-    auto* lookAndFeel = dynamic_cast<FloxLookAndFeel*> (&getLookAndFeel());
-
-    if (lookAndFeel == nullptr)
-        return;
-
-    // The arrow points where a double-click sends the bar.
-    const bool collapsed = layoutManager.getItemCurrentPosition (splitBarItem) == bar->getCollapsedPosition();
-    const bool towardsEnd = (collapsed && mode == ExpandMode::first) || (! collapsed && mode == ExpandMode::second);
-    const int direction = isVertical() ? (towardsEnd ? 2 : 0) : (towardsEnd ? 1 : 3);
-
-    const auto area = bar->getBounds();
-    const juce::Rectangle<int> arrowArea (area.getX() - area.getWidth() / 2, area.getY() - area.getHeight() / 2,
-                                          2 * area.getWidth(), 2 * area.getHeight());
-    lookAndFeel->drawTriangle (g, arrowArea.toFloat(), direction, true, false, 4.0f);
+    if (resizeBar != nullptr && resizeBar->isMouseOver (true))
+        paintCollapseArrow (g);
 }
 
 SplitLayoutClass::SplitLayoutClass()

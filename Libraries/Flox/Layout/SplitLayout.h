@@ -66,6 +66,11 @@ public:
     void resized() override;
     /** The collapse arrow over the bar while the mouse is on it. */
     void paintOverChildren (juce::Graphics& g) override;
+    /** Where the collapse arrow points (0 up, 1 right, 2 down, 3 left), or -1 when a double-click
+        does nothing (no click mode, no draggable bar). */
+    int getCollapseArrowDirection() const;
+    /** Draws the collapse arrow over the bar, twice the bar's size, when there is one. */
+    void paintCollapseArrow (juce::Graphics& g);
 
     zek::Orientation orientation;
     zek::Percentage ratio;

@@ -1,3 +1,4 @@
+#include "Flox/Core/FloxLookAndFeel.h"
 #include "Flox/Core/WidgetState.h"
 #include "Flox/Layout/SplitLayout.h"
 #include "Flox/Layout/SplitLayoutStretchableResizerBar.h"
@@ -13,6 +14,11 @@ namespace
 class LayoutSplitTest : public StackTest
 {
 protected:
+    LayoutSplitTest()               { juce::LookAndFeel::setDefaultLookAndFeel (&lookAndFeel); }
+    ~LayoutSplitTest() override     { juce::LookAndFeel::setDefaultLookAndFeel (nullptr); }
+
+    FloxLookAndFeel lookAndFeel;
+
     /** A split of the given orientation and size around two blocks of 100 x 100, initialised. */
     SplitLayout* makeSplit (int orientation, int width, int height, bool withSecond = true)
     {
@@ -263,6 +269,29 @@ TEST_F (LayoutSplitTest, LayoutSplitChildrenOutOfTheLayoutLeaveTheOtherTheWholeA
     }
 }
 
+TEST_F (LayoutSplitTest, LayoutSplitTakesChildrenGivenWhileShown)
+{
+    auto* split = makeSplit (zek::Orientation::vertical, 200, 500, false);
+    ASSERT_NE (split, nullptr);
+    EXPECT_EQ (boundsOf (split->first), juce::Rectangle<int> (0, 0, 200, 500));
+
+    split->setSecond (create<StackTestBlock> ("StackTestBlock"));
+    ASSERT_NE (split->second.get(), nullptr);
+    EXPECT_EQ (split->second.get()->getComponent()->getParentComponent(), split);
+    EXPECT_EQ (boundsOf (split->second), juce::Rectangle<int> (0, 254, 200, 246));
+    EXPECT_EQ (split->getResizeBar()->getBounds(), juce::Rectangle<int> (0, 246, 200, 8));
+
+    // Collapsed and expanded again, first comes back with its share.
+    split->firstExpanded.setValue (false);
+    EXPECT_EQ (boundsOf (split->second), juce::Rectangle<int> (0, 0, 200, 500));
+    split->firstExpanded.setValue (true);
+    EXPECT_EQ (boundsOf (split->first), juce::Rectangle<int> (0, 0, 200, 246));
+
+    split->deinitialize();
+    EXPECT_EQ (split->getResizeBar(), nullptr);
+    EXPECT_EQ (split->getNumChildComponents(), 0);
+}
+
 TEST_F (LayoutSplitTest, LayoutSplitDefaultSizeAddsTheChildrenAndTheBar)
 {
     struct Case { int orientation; bool mini, bar; int width, height; };
@@ -333,33 +362,49 @@ TEST_F (LayoutSplitTest, LayoutSplitSavesItsRatioUnderItsOwnName)
     EXPECT_DOUBLE_EQ (kept->ratio.getValue(), 0.75);
 }
 
-TEST_F (LayoutSplitTest, LayoutSplitArrowShowsWhileTheMouseIsOverTheBar)
+TEST_F (LayoutSplitTest, LayoutSplitArrowPointsWhereADoubleClickSendsTheBar)
 {
-    auto* split = makeSplit (zek::Orientation::vertical, 200, 500);
-    ASSERT_NE (split, nullptr);
-    split->resizeBarClick.setValue (ExpandMode::first);
-    ASSERT_NE (barOf (*split), nullptr);
-
-    auto render = [split]
-    {
-        juce::Image image (juce::Image::ARGB, 200, 500, true);
-        juce::Graphics g (image);
-        split->paintOverChildren (g);
-        return image;
-    };
-    auto countPainted = [] (const juce::Image& image)
-    {
-        int painted = 0;
-
-        for (int y = 0; y < image.getHeight(); ++y)
-            for (int x = 0; x < image.getWidth(); ++x)
-                painted += image.getPixelAt (x, y).getAlpha() != 0 ? 1 : 0;
-
-        return painted;
+    // 0 up, 1 right, 2 down, 3 left; -1 without a click mode.
+    struct Case { int orientation, mode; bool collapsed; int direction; };
+    const Case cases[] = {
+        { zek::Orientation::vertical,   ExpandMode::first,  false, 0 },
+        { zek::Orientation::vertical,   ExpandMode::first,  true,  2 },
+        { zek::Orientation::vertical,   ExpandMode::second, false, 2 },
+        { zek::Orientation::vertical,   ExpandMode::second, true,  0 },
+        { zek::Orientation::horizontal, ExpandMode::first,  false, 3 },
+        { zek::Orientation::horizontal, ExpandMode::first,  true,  1 },
+        { zek::Orientation::horizontal, ExpandMode::second, false, 1 },
+        { zek::Orientation::vertical,   ExpandMode::none,   false, -1 },
     };
 
-    // Away from the bar nothing is drawn over the children.
-    EXPECT_EQ (countPainted (render()), 0);
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String (c.orientation) + " " + juce::String (c.mode) + (c.collapsed ? " collapsed" : ""));
+        auto* split = makeSplit (c.orientation, 400, 400);
+        ASSERT_NE (split, nullptr);
+        split->resizeBarClick.setValue (c.mode);
+
+        if (c.collapsed)
+            split->toggleCollapsed();
+
+        EXPECT_EQ (split->getCollapseArrowDirection(), c.direction);
+
+        // Drawn over the bar, only when a double-click does something.
+        juce::Image image (juce::Image::ARGB, 400, 400, true);
+        {
+            juce::Graphics g (image);
+            split->paintCollapseArrow (g);
+        }
+
+        const auto bar = split->getResizeBar()->getBounds();
+        int overBar = 0;
+
+        for (int y = bar.getY(); y < bar.getBottom(); ++y)
+            for (int x = bar.getX(); x < bar.getRight(); ++x)
+                overBar += image.getPixelAt (x, y).getAlpha() != 0 ? 1 : 0;
+
+        EXPECT_EQ (overBar > 0, c.direction >= 0);
+    }
 }
 
 } // namespace
