@@ -10,7 +10,6 @@
 #include "Flox/Core/FloxExecutionContext.h"
 #include "Flox/Core/FloxLookAndFeel.h"
 #include "Flox/Core/FontChoice.h"
-#include "Flox/Core/LabelPosition.h"
 #include "Flox/Core/LayoutOptions.h"
 #include "Flox/Core/LegacyWidget.h"
 #include "Flox/Core/NewWidget.h"
@@ -53,7 +52,6 @@ namespace
         zek::registerClass<ColorValueWidgetClass>                 ("ColorValueWidget"),
         zek::registerClass<CompositeWidgetClass>                  ("CompositeWidget"),
         zek::registerClass<DirectionClass>                        ("Direction"),
-        zek::registerClass<LabelPositionClass>                    ("LabelPosition"),
         zek::registerClass<SizeDependencyClass>                   ("SizeDependency"),
         zek::registerClass<AlignmentClass>                        ("Alignment"),
         zek::registerClass<UICoordinatesUnitClass>                ("UICoordinatesUnit"),

@@ -6,10 +6,12 @@
 #include "Flox/Core/VectorLayout.h"
 #include "Flox/Layout/AutoFoldingStackLayout.h"
 #include "Flox/Layout/CloseTabBarButtonCommand.h"
+#include "Flox/Layout/ExpandMode.h"
 #include "Flox/Layout/FixedLayout.h"
 #include "Flox/Layout/GroupLayout.h"
 #include "Flox/Layout/LabelLayout.h"
 #include "Flox/Layout/LabeledDefaultValueWidget.h"
+#include "Flox/Layout/SplitLayout.h"
 #include "Flox/Layout/TabBarButtonMenu.h"
 #include "Flox/Layout/TabbedLayout.h"
 #include "Flox/Layout/WidgetOverlay.h"
@@ -30,8 +32,11 @@ namespace
         zek::registerClass<AutoFoldingStackLayoutClass> ("AutoFoldingStackLayout"),
         zek::registerClass<DecoratorLayoutClass> ("DecoratorLayout"),
         zek::registerClass<GroupLayoutClass>     ("GroupLayout"),
+        zek::registerClass<LabelPositionClass>   ("LabelPosition"),
         zek::registerClass<LabelLayoutClass>     ("LabelLayout"),
         zek::registerClass<LabeledDefaultValueWidgetClass> ("LabeledDefaultValueWidget"),
+        zek::registerClass<ExpandModeClass>      ("ExpandMode"),
+        zek::registerClass<SplitLayoutClass>     ("SplitLayout"),
         zek::registerClass<WidgetSlotClass>      ("WidgetSlot"),
         zek::registerClass<WidgetOverlayClass>   ("WidgetOverlay"),
         zek::registerClass<TabsLocationClass>    ("TabsLocation"),

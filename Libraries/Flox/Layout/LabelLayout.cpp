@@ -221,7 +221,7 @@ LabelLayoutClass::LabelLayoutClass()
                                     { { "default", "{red=1., green=1., blue=1., alpha=1.}" } }),
                       ZEK_VARIABLE (LabelLayout, labelHeight, "PositiveInteger", false, { { "default", "14" } }),
                       ZEK_VARIABLE (LabelLayout, labelPosition, "LabelPosition", false, { { "default", "\"left\"" } }),
-                      ZEK_VARIABLE (LabelLayout, labelWidth, "PositiveInteger", false, { { "default", "100" } }) } })
+                      ZEK_VARIABLE (LabelLayout, labelWidth, "PositiveInteger", true, { { "default", "100" } }) } })
 {
 }
 

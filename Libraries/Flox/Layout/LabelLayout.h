@@ -22,7 +22,8 @@ namespace flox
     labelWidth to the caption (updateLabelWidth), so the declared width only holds before that.
 
     Variables after content: bold (Boolean), fontSize (PositiveReal), textColor (ColorWithAlpha),
-    labelHeight (PositiveInteger), labelPosition (LabelPosition), labelWidth (PositiveInteger).
+    labelHeight (PositiveInteger), labelPosition (LabelPosition), labelWidth (PositiveInteger,
+    read-only for editors: it follows the caption).
     Through the class they start at false, 12, white, 14, left, 100; constructed directly the font
     size is 14. Message thread only.
 */

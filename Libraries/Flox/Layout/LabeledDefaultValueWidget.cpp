@@ -1,40 +1,88 @@
 #include "Flox/Layout/LabeledDefaultValueWidget.h"
 
-#include "Flox/Core/ObjectValueWidget.h"
-
 namespace flox
 {
 
 LabeledDefaultValueWidget::LabeledDefaultValueWidget()
-    : LabelLayout (nullptr, {}, LabelPosition::left)
+    : LabeledDefaultValueWidget (nullptr, {}, 100)
 {
 }
 
-LabeledDefaultValueWidget::LabeledDefaultValueWidget (zek::Object* target, const juce::String& initialLabelText,
+LabeledDefaultValueWidget::LabeledDefaultValueWidget (zek::Object* target, const juce::String& labelText,
                                                       int initialLabelWidth)
-    : LabelLayout (nullptr, initialLabelText, LabelPosition::left)
+    : WidgetBasedValueWidget (target),
+      labelPosition (widget.labelPosition),
+      labelWidth (widget.labelWidth),
+      fontSize (widget.fontSize),
+      textColor (widget.textColor)
 {
+    caption.setValue (labelText, zek::Notify::no);
     labelWidth.setValue (initialLabelWidth, zek::Notify::no);
-
-    if (target != nullptr)
-        if (auto* widget = createDefaultValueWidget (target, nullptr))
-            content.set (widget, false);
 }
 
 LabeledDefaultValueWidget::~LabeledDefaultValueWidget() = default;
 
+juce::String LabeledDefaultValueWidget::getLabelText()
+{
+    const auto text = caption.getValue();
+
+    if (text.isEmpty() && hasTarget())
+        return getTargetName (false);
+
+    return text;
+}
+
 void LabeledDefaultValueWidget::initializeContent()
 {
-    if (caption.getValue().isEmpty())
-        if (auto* valueWidget = dynamic_cast<ObjectValueWidget*> (content.get()))
-            if (valueWidget->getTarget() != nullptr)
-                caption.setValue (valueWidget->getTargetName (false), zek::Notify::no);
+    // The label text is shown even without a target; the value widget needs one.
+    widget.caption.setValue (getLabelText());
 
-    LabelLayout::initializeContent();
+    if (hasTarget())
+        widget.content.set (createDefaultValueWidget (getTarget(), this), true);
+
+    WidgetBasedValueWidget::initializeContent();
+}
+
+void LabeledDefaultValueWidget::deinitializeContent()
+{
+    widget.content.set (nullptr, true);
+    WidgetBasedValueWidget::deinitializeContent();
+}
+
+void LabeledDefaultValueWidget::variableChanged (zek::Object& variable, zek::Object& changedObject)
+{
+    // Declared here too, the label's variables may report here: the label layout reacts to them.
+    if (&variable == &labelPosition || &variable == &labelWidth || &variable == &fontSize || &variable == &textColor)
+        widget.variableChanged (variable, changedObject);
+
+    if (&variable == &caption && isInitialized())
+        widget.caption.setValue (getLabelText());
+
+    WidgetBasedValueWidget::variableChanged (variable, changedObject);
+}
+
+namespace
+{
+    /** The variable of the label layout member that the labelled widget declares as its own. */
+    template <class Member, Member LabelLayout::* member>
+    zek::Object* accessLabeledLayoutVariable (zek::Object& owner)
+    {
+        return &(static_cast<LabeledDefaultValueWidget&> (owner).widget.*member);
+    }
 }
 
 LabeledDefaultValueWidgetClass::LabeledDefaultValueWidgetClass()
-    : CppClassOf ({ "LabelLayout", false })
+    : CppClassOf ({ "ObjectValueWidget", false, { { "requiresDefaultValueWidget", "true" } },
+                    { { "LabelPosition", "labelPosition",
+                        &accessLabeledLayoutVariable<LabelPosition, &LabelLayout::labelPosition>, false, {} },
+                      { "PositiveInteger", "labelWidth",
+                        &accessLabeledLayoutVariable<zek::PositiveInteger, &LabelLayout::labelWidth>, true,
+                        { { "default", "100" } } },
+                      { "PositiveReal", "fontSize",
+                        &accessLabeledLayoutVariable<zek::PositiveReal, &LabelLayout::fontSize>, false,
+                        { { "default", "12" } } },
+                      { "ColorWithAlpha", "textColor",
+                        &accessLabeledLayoutVariable<zek::ColorWithAlpha, &LabelLayout::textColor>, false, {} } } })
 {
 }
 

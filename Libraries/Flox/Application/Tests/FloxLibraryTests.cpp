@@ -35,7 +35,7 @@ const char* const floxClassNames[] =
 {
     "Widget", "NewWidget", "LegacyWidget", "ObjectValueWidget", "TriggerValueWidget", "BooleanValueWidget",
     "PercentageValueWidget", "ColorValueWidget", "CompositeWidget",
-    "Direction", "LabelPosition", "SizeDependency", "Alignment", "UICoordinatesUnit", "LayoutOptions",
+    "Direction", "SizeDependency", "Alignment", "UICoordinatesUnit", "LayoutOptions",
     "WidgetBackground", "FontChoice", "SkinConfiguration", "FloxExecutionContext", "FloxService",
 };
 

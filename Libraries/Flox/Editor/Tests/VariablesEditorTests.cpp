@@ -126,13 +126,13 @@ TEST_F (VariablesEditorTest, TheAlertBuilderAddsItAsTheEditorOfAnObjectWithVaria
         ASSERT_EQ (editor->getRows().size(), 2u);
         auto* titleRow = editor->getRows()[0];
         auto* enabledRow = editor->getRows()[1];
-        auto* titleWidget = dynamic_cast<ObjectValueWidget*> (titleRow->content.get());
+        auto* titleWidget = dynamic_cast<ObjectValueWidget*> (titleRow->getValueWidget());
         ASSERT_NE (titleWidget, nullptr);
         EXPECT_EQ (titleWidget->getTarget(), &settings.title);
         ASSERT_NE (titleRow->getLabel(), nullptr);
         EXPECT_EQ (titleRow->getLabel()->getText(), "Title");   // the widget's form of the name
         EXPECT_EQ (titleRow->labelWidth.getValue(), juce::Font (14.0f).getStringWidth ("Title") + 10);   // sized to it
-        EXPECT_EQ (enabledRow->content.get(), nullptr);   // no default widget for it here
+        EXPECT_EQ (enabledRow->getValueWidget(), nullptr);   // no default widget for it here
 
         EXPECT_EQ (titleRow->getComponent()->getParentComponent(), editor);
         EXPECT_EQ (titleRow->getComponent()->getY(), 0);
@@ -179,18 +179,18 @@ TEST_F (VariablesEditorTest, RowsFollowTheTargetAndAnObjectWithoutVariablesShows
     // Pointed at another object, the editor lists that object's variables.
     editor->setTarget (&first, false);
     ASSERT_EQ (editor->getRows().size(), 2u);
-    // The row without a widget has no name to show.
-    EXPECT_EQ (labelsOf (*editor), juce::StringArray ("Title", ""));
-    auto* firstTitle = dynamic_cast<ObjectValueWidget*> (editor->getRows()[0]->content.get());
+    // A row without a widget still names its variable.
+    EXPECT_EQ (labelsOf (*editor), juce::StringArray ("Title", "Enabled"));
+    auto* firstTitle = dynamic_cast<ObjectValueWidget*> (editor->getRows()[0]->getValueWidget());
     ASSERT_NE (firstTitle, nullptr);
     EXPECT_EQ (firstTitle->getTarget(), &first.title);
 
     // A change of a value keeps the rows; another object of the same class gets its own.
     first.title.setValue ("changed");
-    EXPECT_EQ (editor->getRows()[0]->content.get(), firstTitle);
+    EXPECT_EQ (editor->getRows()[0]->getValueWidget(), firstTitle);
     editor->setTarget (&second, false);
     ASSERT_EQ (editor->getRows().size(), 2u);
-    auto* secondTitle = dynamic_cast<ObjectValueWidget*> (editor->getRows()[0]->content.get());
+    auto* secondTitle = dynamic_cast<ObjectValueWidget*> (editor->getRows()[0]->getValueWidget());
     ASSERT_NE (secondTitle, nullptr);
     EXPECT_EQ (secondTitle->getTarget(), &second.title);
 

@@ -252,43 +252,121 @@ protected:
 TEST_F (LayoutLabeledValueTest, LayoutLabeledValueOfABooleanHoldsABooleanWidgetOnTheTarget)
 {
     auto* labeled = hold (new LabeledDefaultValueWidget (&holder->flag, "Enabled", 150));
+    EXPECT_EQ (labeled->getTarget(), &holder->flag);
+    EXPECT_EQ (labeled->caption.getValue(), "Enabled");
     EXPECT_EQ (labeled->labelWidth.getValue(), 150);
-    EXPECT_EQ (labeled->getLabelPosition(), LabelPosition::left);
+    EXPECT_EQ (labeled->labelPosition.getPosition(), LabelPosition::left);
+    EXPECT_TRUE (labeled->usesCaption());
+    EXPECT_EQ (labeled->getValueWidget(), nullptr);   // made when shown
 
-    auto* valueWidget = dynamic_cast<BooleanValueWidget*> (labeled->content.get());
-    ASSERT_NE (valueWidget, nullptr);
-    EXPECT_EQ (valueWidget->getTarget(), &holder->flag);
-
-    // The value widget sits right of the label, sized to its text once shown, and shows the target.
+    // Shown, the value widget sits right of the label, which is sized to its text.
     labeled->setBounds (0, 0, 250, 30);
     labeled->initialize();
-    const int labelWidth = juce::Font (14.0f).getStringWidth ("Enabled") + 10;
-    EXPECT_EQ (labeled->labelWidth.getValue(), labelWidth);
-    EXPECT_EQ (valueWidget->juce::Component::getBounds(), juce::Rectangle<int> (labelWidth, 0, 250 - labelWidth, 30));
+    auto* valueWidget = dynamic_cast<BooleanValueWidget*> (labeled->getValueWidget());
+    ASSERT_NE (valueWidget, nullptr);
+    EXPECT_EQ (valueWidget->getTarget(), &holder->flag);
+    EXPECT_EQ (labeled->getLabelLayout().getParentComponent(), labeled);
+    EXPECT_EQ (labeled->getLabelLayout().getBounds(), juce::Rectangle<int> (0, 0, 250, 30));
+    ASSERT_NE (labeled->getLabel(), nullptr);
+    EXPECT_EQ (labeled->getLabel()->getText(), "Enabled");
+
+    const int enabledWidth = juce::Font (14.0f).getStringWidth ("Enabled") + 10;
+    EXPECT_EQ (labeled->labelWidth.getValue(), enabledWidth);
+    EXPECT_EQ (valueWidget->juce::Component::getBounds(), juce::Rectangle<int> (enabledWidth, 0, 250 - enabledWidth, 30));
     holder->flag.setValue (true);
     EXPECT_TRUE (valueWidget->getValue());
 
-    // Without a label text, the label names the target.
+    // A new caption reaches the label and its width; a new position moves the value widget.
+    labeled->caption.setValue ("On");
+    EXPECT_EQ (labeled->getLabel()->getText(), "On");
+    EXPECT_EQ (labeled->labelWidth.getValue(), juce::Font (14.0f).getStringWidth ("On") + 10);
+    labeled->labelPosition.setValue (LabelPosition::top);
+    EXPECT_EQ (valueWidget->juce::Component::getBounds(), juce::Rectangle<int> (0, 14, 250, 16));
+
+    // Hidden, the value widget is dropped; shown again, a new one is made.
+    labeled->deinitialize();
+    EXPECT_EQ (labeled->getValueWidget(), nullptr);
+    EXPECT_EQ (labeled->getLabel(), nullptr);
+    labeled->initialize();
+    EXPECT_NE (dynamic_cast<BooleanValueWidget*> (labeled->getValueWidget()), nullptr);
+}
+
+TEST_F (LayoutLabeledValueTest, LayoutLabeledValueWithoutACaptionShowsTheTargetName)
+{
     auto* unnamed = hold (new LabeledDefaultValueWidget (&holder->flag, {}, 150));
     unnamed->setBounds (0, 0, 250, 30);
     unnamed->initialize();
     ASSERT_NE (unnamed->getLabel(), nullptr);
     EXPECT_EQ (unnamed->getLabel()->getText(), "Flag");
+    EXPECT_EQ (unnamed->caption.getValue(), "");
+
+    // A caption given later wins, and taking it away brings the name back.
+    unnamed->caption.setValue ("Switch");
+    EXPECT_EQ (unnamed->getLabel()->getText(), "Switch");
+    unnamed->caption.setValue ("");
+    EXPECT_EQ (unnamed->getLabel()->getText(), "Flag");
 }
 
-TEST_F (LayoutLabeledValueTest, LayoutLabeledValueWithoutAWidgetForTheTargetStaysEmpty)
+TEST_F (LayoutLabeledValueTest, LayoutLabeledValueWithoutAWidgetForTheTargetShowsOnlyTheLabel)
 {
     // Nothing is offered for a string, and nothing without a target.
-    auto* noWidget = hold (new LabeledDefaultValueWidget (&holder->text, "Text", 100));
-    EXPECT_EQ (noWidget->content.get(), nullptr);
-    auto* noTarget = hold (new LabeledDefaultValueWidget (nullptr, "None", 100));
-    EXPECT_EQ (noTarget->content.get(), nullptr);
+    struct Case { zek::Object* target; const char* caption; const char* shown; };
+    const Case cases[] = {
+        { &holder->text, "Text", "Text" },
+        { nullptr,       "None", "None" },
+    };
 
-    noTarget->setBounds (0, 0, 200, 20);
-    noTarget->initialize();
-    ASSERT_NE (noTarget->getLabel(), nullptr);
-    EXPECT_EQ (noTarget->getLabel()->getText(), "None");
-    EXPECT_EQ (noTarget->getNumChildComponents(), 1);
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.caption);
+        auto* labeled = hold (new LabeledDefaultValueWidget (c.target, c.caption, 100));
+        labeled->setBounds (0, 0, 200, 20);
+        labeled->initialize();
+        EXPECT_EQ (labeled->getValueWidget(), nullptr);
+        ASSERT_NE (labeled->getLabel(), nullptr);
+        EXPECT_EQ (labeled->getLabel()->getText(), c.shown);
+        EXPECT_EQ (labeled->getLabelLayout().getNumChildComponents(), 1);   // the label alone
+    }
+}
+
+TEST_F (LayoutLabeledValueTest, LayoutLabeledValueClassIsAValueWidgetThatNeedsADefaultWidget)
+{
+    auto* cls = zek::findClass ("LabeledDefaultValueWidget");
+    ASSERT_NE (cls, nullptr);
+    EXPECT_EQ (cls->getBaseClass(), zek::findClass ("ObjectValueWidget"));
+    EXPECT_TRUE (cls->getBooleanAttribute ("requiresDefaultValueWidget", false));
+
+    // Offered for a Boolean, which has a default widget, and not for a string, which has none.
+    auto offers = [this] (zek::Object& target)
+    {
+        const auto classes = lookAndFeel.getCreatableValueWidgetClasses (target);
+        return std::find (classes.begin(), classes.end(), zek::findClass ("LabeledDefaultValueWidget")) != classes.end();
+    };
+    EXPECT_TRUE (offers (holder->flag));
+    EXPECT_FALSE (offers (holder->text));
+
+    // Its label variables are the label layout's own, with the declared defaults.
+    auto* labeled = dynamic_cast<LabeledDefaultValueWidget*> (cls->createObject (nullptr));
+    ASSERT_NE (labeled, nullptr);
+    hold (labeled);
+    auto& layout = labeled->getLabelLayout();
+    EXPECT_EQ (labeled->findVariable ("labelPosition"), &layout.labelPosition);
+    EXPECT_EQ (labeled->findVariable ("labelWidth"), &layout.labelWidth);
+    EXPECT_EQ (labeled->findVariable ("fontSize"), &layout.fontSize);
+    EXPECT_EQ (labeled->findVariable ("textColor"), &layout.textColor);
+    EXPECT_EQ (layout.labelWidth.getValue(), 100);
+    EXPECT_EQ (layout.fontSize.getValue(), 12.0);
+
+    // Changed on the labelled widget, they reach the shown label.
+    labeled->getTargetPointer().set (&holder->flag, true);
+    labeled->setBounds (0, 0, 250, 30);
+    labeled->initialize();
+    ASSERT_NE (labeled->getLabel(), nullptr);
+    labeled->textColor.setColour (juce::Colours::red);
+    EXPECT_EQ (labeled->getLabel()->findColour (juce::Label::textColourId), juce::Colours::red);
+    labeled->fontSize.setValue (20.0);
+    EXPECT_EQ (labeled->getLabel()->getFont().getHeight(), 20.0f);
+    EXPECT_EQ (labeled->labelWidth.getValue(), juce::Font (20.0f).getStringWidth ("Flag") + 10);
 }
 
 } // namespace
