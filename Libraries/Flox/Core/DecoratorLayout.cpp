@@ -1,5 +1,7 @@
 #include "Flox/Core/DecoratorLayout.h"
 
+#include <algorithm>
+
 namespace flox
 {
 
@@ -44,17 +46,24 @@ void DecoratorLayout::resized()
         widget->setBoundsFromRectangle (getContentArea());
 }
 
+void DecoratorLayout::removeChildComponentsExcept (std::initializer_list<const Widget*> keep)
+{
+    if (! isInitialized())
+        return;
+
+    for (int i = getNumChildComponents(); --i >= 0;)
+        if (auto* child = dynamic_cast<LegacyWidget*> (getChildComponent (i)))
+            if (std::find (keep.begin(), keep.end(), child) == keep.end())
+                removeChildComponent (child);
+}
+
 void DecoratorLayout::synchronizeContent()
 {
     if (! isInitialized())
         return;
 
     auto* widget = content.get();
-
-    for (int i = getNumChildComponents(); --i >= 0;)
-        if (auto* child = dynamic_cast<LegacyWidget*> (getChildComponent (i)))
-            if (child != widget)
-                removeChildComponent (child);
+    removeChildComponentsExcept ({ widget });
 
     if (widget != nullptr)
     {

@@ -3,6 +3,8 @@
 #include "Flox/Core/CompositeWidget.h"
 #include "Zek/Pointer/ObjectOwnedPointer.h"
 
+#include <initializer_list>
+
 namespace flox
 {
 
@@ -32,6 +34,12 @@ public:
     void resized() override;
 
     zek::OwnedPointer<Widget> content;
+
+protected:
+    /** Takes out of the component every child widget component but those of keep (null entries
+        allowed): a widget that left a pointer of the layout but lives on elsewhere leaves the
+        component too. Nothing while the layout is not initialized. */
+    void removeChildComponentsExcept (std::initializer_list<const Widget*> keep);
 
 private:
     void synchronizeContent();

@@ -27,12 +27,7 @@ void WidgetOverlay::variableChanged (zek::Object& variable, zek::Object& changed
 {
     if ((&variable == &content || &variable == &overlay) && isInitialized())
     {
-        // A widget that left a pointer but lives on elsewhere leaves the component too.
-        for (int i = getNumChildComponents(); --i >= 0;)
-            if (auto* child = dynamic_cast<LegacyWidget*> (getChildComponent (i)))
-                if (child != content.get() && child != overlay.get())
-                    removeChildComponent (child);
-
+        removeChildComponentsExcept ({ content.get(), overlay.get() });
         attachContentAndOverlay();
         resized();
     }

@@ -42,13 +42,7 @@ void WidgetSlot::variableChanged (zek::Object& variable, zek::Object& changedObj
 
     // A previous content that something else still holds leaves the slot's component; the new one
     // comes in its place.
-    auto* widget = content.get();
-
-    for (int i = getNumChildComponents(); --i >= 0;)
-        if (auto* child = dynamic_cast<LegacyWidget*> (getChildComponent (i)))
-            if (child != widget)
-                removeChildComponent (child);
-
+    removeChildComponentsExcept ({ content.get() });
     attachChildWidgets();
     resized();
     defaultSizeChanged();

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace flox::test
 {
 
@@ -29,6 +31,31 @@ protected:
 
         zek::shutdownObjectModel();
     }
+};
+
+/** The object model with "Flox", and objects made by class name that the test holds until its end
+    (released last made first). */
+class FloxObjectsTest : public FloxModelTest
+{
+protected:
+    ~FloxObjectsTest() override
+    {
+        for (auto it = made.rbegin(); it != made.rend(); ++it)
+            (*it)->releaseReference (true);
+    }
+
+    /** A new object of the registered class className, as a T (null when it is not one). */
+    template <class T>
+    T* make (const char* className)
+    {
+        auto* object = zek::findClass (className)->createObject();
+        EXPECT_NE (object, nullptr) << className;
+        object->addReference();
+        made.push_back (object);
+        return dynamic_cast<T*> (object);
+    }
+
+    std::vector<zek::Object*> made;
 };
 
 } // namespace flox::test

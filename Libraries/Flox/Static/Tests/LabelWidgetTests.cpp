@@ -34,27 +34,7 @@ juce::Image paintAlone (juce::Component& widget)
     return image;
 }
 
-class LabelWidgetTest : public FloxModelTest
-{
-protected:
-    std::vector<zek::Object*> made;
-
-    ~LabelWidgetTest() override
-    {
-        for (auto* o : made)
-            o->releaseReference (true);
-    }
-
-    template <class T>
-    T* make (const char* className)
-    {
-        auto* object = zek::findClass (className)->createObject();
-        EXPECT_NE (object, nullptr) << className;
-        object->addReference();
-        made.push_back (object);
-        return dynamic_cast<T*> (object);
-    }
-};
+using LabelWidgetTest = FloxObjectsTest;
 
 //==============================================================================
 TEST_F (LabelWidgetTest, ALabelStringShowsItsTextTargetElseItsCaptionElseUnattached)

@@ -8,27 +8,9 @@ namespace flox::test
 namespace
 {
 
-class AttributedStringDefaultWidgetTest : public FloxModelTest
+class AttributedStringDefaultWidgetTest : public FloxObjectsTest
 {
 protected:
-    std::vector<zek::Object*> made;
-
-    ~AttributedStringDefaultWidgetTest() override
-    {
-        for (auto it = made.rbegin(); it != made.rend(); ++it)
-            (*it)->releaseReference (true);
-    }
-
-    template <class T>
-    T* make (const char* className)
-    {
-        auto* object = zek::findClass (className)->createObject();
-        EXPECT_NE (object, nullptr) << className;
-        object->addReference();
-        made.push_back (object);
-        return dynamic_cast<T*> (object);
-    }
-
     /** A formatted text: a bold red first word over a grey rest. */
     static juce::AttributedString formatted (const juce::String& rest)
     {

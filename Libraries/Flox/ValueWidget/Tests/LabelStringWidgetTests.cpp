@@ -8,27 +8,7 @@ namespace flox::test
 namespace
 {
 
-class LabelStringWidgetTest : public FloxModelTest
-{
-protected:
-    std::vector<zek::Object*> made;
-
-    ~LabelStringWidgetTest() override
-    {
-        for (auto it = made.rbegin(); it != made.rend(); ++it)
-            (*it)->releaseReference (true);
-    }
-
-    template <class T>
-    T* make (const char* className)
-    {
-        auto* object = zek::findClass (className)->createObject();
-        EXPECT_NE (object, nullptr) << className;
-        object->addReference();
-        made.push_back (object);
-        return dynamic_cast<T*> (object);
-    }
-};
+using LabelStringWidgetTest = FloxObjectsTest;
 
 /** A parent widget that counts how often it is asked to lay its children out. */
 class LayoutSpyWidget : public LegacyWidget

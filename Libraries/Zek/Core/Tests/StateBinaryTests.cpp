@@ -83,6 +83,16 @@ private:
     size_t position = 0;
 };
 
+/** The bytes read from memory, or from a stream that does not tell its length. */
+StatePtr decodeFrom (const Bytes& bytes, bool fromMemory, juce::String& error)
+{
+    if (fromMemory)
+        return decode (bytes, error);
+
+    UnknownLengthStream in (bytes);
+    return State::readBinary (in, error);
+}
+
 using test::LimitedOutputStream;
 
 //==============================================================================
@@ -806,17 +816,7 @@ TEST (CoreStateBinary, NamesAndTextsOfEveryLengthAroundTheWordSizes)
         for (const bool fromMemory : { true, false })
         {
             juce::String error;
-            StatePtr back;
-
-            if (fromMemory)
-            {
-                back = decode (bytes, error);
-            }
-            else
-            {
-                UnknownLengthStream in (bytes);
-                back = State::readBinary (in, error);
-            }
+            auto back = decodeFrom (bytes, fromMemory, error);
 
             ASSERT_NE (back, nullptr) << "length " << length << ": " << error;
             EXPECT_TRUE (back->equals (*list)) << "length " << length;
@@ -1008,17 +1008,7 @@ TEST (CoreStateBinary, MoreDistinctNamesAndTextsThanTheFirstTablesHold)
     for (const bool fromMemory : { true, false })
     {
         juce::String error;
-        StatePtr back;
-
-        if (fromMemory)
-        {
-            back = decode (bytes, error);
-        }
-        else
-        {
-            UnknownLengthStream in (bytes);
-            back = State::readBinary (in, error);
-        }
+        auto back = decodeFrom (bytes, fromMemory, error);
 
         ASSERT_NE (back, nullptr) << error;
         EXPECT_TRUE (back->equals (*root)) << (fromMemory ? "from memory" : "from a stream");
