@@ -457,7 +457,9 @@ void TabbedLayout::applyCurrentTabIndex()
     auto* current = getVisibleChild (index);
     currentWidget.set (current, false);
 
-    if (isInitialized() && tabs != nullptr)
+    // Also while the layout is being initialized: the children it shows are made visible as they
+    // are built, and all but the current one must be hidden before the layout first shows.
+    if (tabs != nullptr)
     {
         const auto content = getContentBounds();
 

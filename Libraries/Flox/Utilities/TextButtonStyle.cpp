@@ -31,6 +31,9 @@ juce::String TextButtonStyle::getText()
     if (widget->caption.getValue().isNotEmpty())
         return widget->caption.getValue();
 
+    if (pendingText.isNotEmpty())
+        return pendingText;
+
     if (auto* attachable = dynamic_cast<zek::Attachable*> (widget))
         return attachable->getTargetName (false);
 
@@ -47,6 +50,10 @@ void TextButtonStyle::initialize()
         if (auto* component = widget->getComponent())
             component->setWantsKeyboardFocus (true);
 
+        if (pendingText.isNotEmpty() && widget->caption.getValue().isEmpty())
+            widget->caption.setValue (pendingText);
+
+        pendingText = {};
         zek::View::attach (widget->caption);
     }
 }
@@ -84,9 +91,13 @@ bool TextButtonStyle::hasDefaultContent()
 
 void TextButtonStyle::setContent (const juce::String& content)
 {
+    if (content.isEmpty())
+        return;
+
     if (auto* widget = findButton())
-        if (content.isNotEmpty())
-            widget->caption.setValue (content);
+        widget->caption.setValue (content);
+    else
+        pendingText = content;
 }
 
 void TextButtonStyle::paintContent (juce::Graphics& g, int state, bool dimmed)

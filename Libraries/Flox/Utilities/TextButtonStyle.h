@@ -20,7 +20,8 @@ class TextButtonStyle : public ButtonStyle,
                         public zek::View
 {
 public:
-    /** A non-empty text is handed to setContent, which does nothing until the style has a button. */
+    /** A non-empty text is handed to setContent: a style made before its button keeps it until it
+        finds the button, which then takes it as its caption (when it has none yet). */
     explicit TextButtonStyle (const juce::String& text = {}, juce::int64 justification = zek::Justification::middleCenter,
                               int fontSize = 12, int margin = 8);
     ~TextButtonStyle() override;
@@ -30,13 +31,14 @@ public:
     zek::Justification justification;
     zek::ObjectOption textColor;
 
-    /** The button's caption when set; else the display name of the target of a value-widget button;
-        else the button's name; empty without a button. */
+    /** The button's caption when set; else the text given before the button was found; else the
+        display name of the target of a value-widget button; else the button's name; empty without a
+        button. */
     juce::String getText();
 
     //==============================================================================
-    /** As every style does, then the button's component wants the keyboard focus and its caption is
-        watched. */
+    /** As every style does, then the button's component wants the keyboard focus, takes the text
+        given before it was found as its caption when it has none, and its caption is watched. */
     void initialize() override;
     /** The text when it is wider than the button minus twice the margin, else empty. */
     juce::String getDefaultTooltip() override;
@@ -44,7 +46,7 @@ public:
     void getPreferredSize (int& width, int& height) override;
     /** The style has a button whose caption is empty. */
     bool hasDefaultContent() override;
-    /** A non-empty text becomes the button's caption; nothing without a button. */
+    /** A non-empty text becomes the button's caption; without a button yet, it waits for it. */
     void setContent (const juce::String& content) override;
     /** The text in the style's font and colour: darker unless in state 0, translucent when dimmed. A
         text with line breaks is laid out over several lines. */
@@ -54,6 +56,10 @@ public:
     void variableChanged (zek::Object& variable, zek::Object& changedObject) override;
     /** The watched caption changed: the button is repainted. */
     void objectChanged (zek::Object& object, zek::Object& changedObject) override;
+
+private:
+    /** Text given while the style had no button, for the button it finds. */
+    juce::String pendingText;
 };
 
 /** The meta-class "TextButtonStyle": margin (default 8), fontSize (default 12), justification and

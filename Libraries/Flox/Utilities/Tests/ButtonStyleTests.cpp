@@ -525,11 +525,23 @@ TEST_F (ButtonStyleTest, TextSizesFollowTheMeasuredTextAndFontSize)
 
 TEST_F (ButtonStyleTest, ContentIsSetOnlyWhenThereIsAButtonAndSomethingToSet)
 {
-    // The constructor's text is lost: the style has no button yet.
+    // The constructor's text waits for the button: shown at once, and the button's caption once the
+    // style is initialized with it (a caption of its own would win).
     auto& button = makeButton();
     auto& style = static_cast<TextButtonStyle&> (button.use (new TextButtonStyle ("Stop"), 60, 20));
     EXPECT_EQ (button.caption.getValue(), "");
+    EXPECT_EQ (style.getText(), "Stop");
     EXPECT_TRUE (style.hasDefaultContent());
+    style.initialize();
+    EXPECT_EQ (button.caption.getValue(), "Stop");
+
+    auto& captioned = makeButton();
+    captioned.caption.setValue ("Own");
+    auto& waiting = static_cast<TextButtonStyle&> (captioned.use (new TextButtonStyle ("Stop"), 60, 20));
+    waiting.initialize();
+    EXPECT_EQ (captioned.caption.getValue(), "Own");
+
+    button.caption.setValue ("");
 
     style.setContent ("");
     EXPECT_EQ (button.caption.getValue(), "");
