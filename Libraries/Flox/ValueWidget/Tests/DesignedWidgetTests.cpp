@@ -453,11 +453,13 @@ TEST_F (DesignedWidgetTest, TheContentStateSurvivesRebuildsAndIsSavedAsInternal)
     auto* first = dynamic_cast<StatefulPanel*> (designed->getContent());
     ASSERT_NE (first, nullptr);
     first->state.setValue (7);
+    first->addReference();   // held, so that a new tree cannot take its address
 
     designed->setTarget (makeTarget ("Second"), true);
     auto* second = dynamic_cast<StatefulPanel*> (designed->getContent());
-    ASSERT_NE (second, nullptr);
     EXPECT_NE (second, first) << "a new target rebuilds the tree";
+    first->releaseReference (true);
+    ASSERT_NE (second, nullptr);
     EXPECT_EQ (second->state.getValue(), 7);
 
     second->state.setValue (9);
@@ -541,15 +543,18 @@ TEST_F (DesignedWidgetTest, ReloadReadsTheSourceAndRebuildsOnlyInstancesOfExactl
     derived->initialize();
     auto* derivedContent = derived->getContent();
     ASSERT_NE (derivedContent, nullptr);
+    derivedContent->addReference();   // held, so that a rebuilt tree could not take its address
     ASSERT_NE (panel->getContent(), nullptr);
     EXPECT_EQ (panel->getContent()->caption.getValue(), "compiled");
 
     // Without a source folder nothing is read, but instances are rebuilt.
     DesignedObjectValueWidget::setSourceFolder ({});
     auto* before = panel->getContent();
+    before->addReference();
     ASSERT_NE (reloadDesignedWidgetClass.get(), nullptr) << "the entry for earlier modules";
     EXPECT_TRUE (reloadDesignedWidgetClass.callOr (false, panelClass));
     EXPECT_NE (panel->getContent(), before);
+    before->releaseReference (true);
     EXPECT_EQ (panel->getContent()->caption.getValue(), "compiled");
 
     DesignedObjectValueWidget::setSourceFolder (repository);
@@ -558,6 +563,7 @@ TEST_F (DesignedWidgetTest, ReloadReadsTheSourceAndRebuildsOnlyInstancesOfExactl
 
     EXPECT_EQ (panel->getContent()->caption.getValue(), "from file");
     EXPECT_EQ (derived->getContent(), derivedContent) << "a subclass is not rebuilt";
+    derivedContent->releaseReference (true);
     EXPECT_EQ (derived->getContent()->caption.getValue(), "derived");
     EXPECT_EQ (reports, juce::StringArray());
     repository.deleteRecursively();
