@@ -1,5 +1,6 @@
 #include "Flox/Core/FloxExecutionContext.h"
 
+#include "Zek/Application/Program.h"
 #include "Zek/Core/ModalLoopScope.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -21,20 +22,54 @@ namespace
     }
 }
 
+void FloxExecutionContext::enterSection (const juce::String& name)
+{
+    const juce::ScopedLock sl (getReportLock());
+    sectionNames.add (name);
+    ExecutionContext::enterSection (name);
+}
+
+void FloxExecutionContext::leaveSection()
+{
+    const juce::ScopedLock sl (getReportLock());
+    ExecutionContext::leaveSection();
+
+    if (! sectionNames.isEmpty())
+        sectionNames.remove (sectionNames.size() - 1);
+}
+
+juce::String FloxExecutionContext::getDialogTitle() const
+{
+    {
+        const juce::ScopedLock sl (getReportLock());
+
+        if (! sectionNames.isEmpty() && sectionNames[sectionNames.size() - 1] != "[userinterface]")
+            return sectionNames[sectionNames.size() - 1];
+    }
+
+    if (auto* program = zek::Program::getInstance())
+        return program->getProgramName();
+
+    return {};
+}
+
 void FloxExecutionContext::warning (const juce::String& text)
 {
     ExecutionContext::warning (text);
 
     if (! areMessageBoxesSuppressed())
-        showMessageBox (false, text);
+        showMessageBox (false, getDialogTitle(), text);
 }
 
 void FloxExecutionContext::error (const juce::String& text)
 {
     ExecutionContext::error (text);
 
+    if (text.startsWith ("Could not find object with uid"))
+        return;
+
     if (! areMessageBoxesSuppressed())
-        showMessageBox (true, text);
+        showMessageBox (true, getDialogTitle(), text);
 }
 
 bool FloxExecutionContext::askQuestion (const juce::String& question, const juce::String& answer,
@@ -45,7 +80,7 @@ bool FloxExecutionContext::askQuestion (const juce::String& question, const juce
 
     const auto& first = answerFirst ? answer : otherAnswer;
     const auto& second = answerFirst ? otherAnswer : answer;
-    const auto choice = showQuestionBox (question, first, second);
+    const auto choice = showQuestionBox (getDialogTitle(), question, first, second);
 
     if (choice < 0)
         return ExecutionContext::askQuestion (question, answer, otherAnswer, answerFirst);
@@ -55,17 +90,23 @@ bool FloxExecutionContext::askQuestion (const juce::String& question, const juce
     return chosen;
 }
 
+namespace
+{
+    juce::String questionWithFurtherTexts (juce::String text, const juce::StringArray& furtherTexts)
+    {
+        for (auto& further : furtherTexts)
+            text << juce::newLine << further;
+
+        return text;
+    }
+}
+
 bool FloxExecutionContext::askYesNo (const juce::String& question, bool& canceled, const juce::StringArray& furtherTexts)
 {
     if (areMessageBoxesSuppressed())
         return ExecutionContext::askYesNo (question, canceled, furtherTexts);
 
-    auto text = question;
-
-    for (auto& further : furtherTexts)
-        text << juce::newLine << further;
-
-    const auto choice = showQuestionBox (text, "Yes", "No");
+    const auto choice = showQuestionBox (getDialogTitle(), questionWithFurtherTexts (question, furtherTexts), "Yes", "No");
 
     if (choice < 0)
         return ExecutionContext::askYesNo (question, canceled, furtherTexts);
@@ -75,10 +116,59 @@ bool FloxExecutionContext::askYesNo (const juce::String& question, bool& cancele
     return choice == 1;
 }
 
-void FloxExecutionContext::showMessageBox (bool isError, const juce::String& text)
+bool FloxExecutionContext::askText (const juce::String& question, juce::String& text, const juce::StringArray& furtherTexts)
 {
-    const auto icon = isError ? juce::MessageBoxIconType::WarningIcon : juce::MessageBoxIconType::InfoIcon;
-    const juce::String title (isError ? "Error" : "Warning");
+    if (areMessageBoxesSuppressed())
+        return ExecutionContext::askText (question, text, furtherTexts);
+
+    const auto dot = text.lastIndexOfChar ('.');
+    const auto extension = dot < 0 ? juce::String() : text.substring (dot);
+    auto name = dot < 0 ? text : text.substring (0, dot);
+    const auto message = questionWithFurtherTexts (question, furtherTexts);
+
+    for (;;)
+    {
+        const auto result = showTextBox (getDialogTitle(), message, name);
+
+        if (result < 0)
+            return ExecutionContext::askText (question, text, furtherTexts);
+
+        if (result == 0)
+        {
+            notifyAsked (question, {}, true);
+            return false;
+        }
+
+        if (name.isNotEmpty())
+            break;
+
+        // An empty answer is asked again, from the empty editor.
+    }
+
+    text = name + extension;
+    notifyAsked (question, text, false);
+    return true;
+}
+
+int FloxExecutionContext::choosePresetLibrary (const juce::StringArray& libraryNames)
+{
+    const int unasked = libraryNames.isEmpty() ? -1 : 0;
+
+    if (areMessageBoxesSuppressed())
+        return unasked;
+
+    int chosen = -1;
+    const auto result = showLibraryBox (libraryNames, chosen);
+
+    if (result < 0)
+        return unasked;
+
+    return result == 0 ? -1 : juce::jlimit (-1, libraryNames.size() - 1, chosen);
+}
+
+void FloxExecutionContext::showMessageBox (bool /*isError*/, const juce::String& title, const juce::String& text)
+{
+    const auto icon = juce::MessageBoxIconType::WarningIcon;
 
     if (canShowSynchronously())
     {
@@ -97,14 +187,54 @@ void FloxExecutionContext::showMessageBox (bool isError, const juce::String& tex
     });
 }
 
-int FloxExecutionContext::showQuestionBox (const juce::String& question, const juce::String& first, const juce::String& second)
+int FloxExecutionContext::showQuestionBox (const juce::String& title, const juce::String& question,
+                                           const juce::String& first, const juce::String& second)
 {
     if (! canShowSynchronously())
         return -1;
 
     const zek::ModalLoopScope modalLoop;
-    return juce::AlertWindow::showOkCancelBox (juce::MessageBoxIconType::QuestionIcon, "Question", question,
+    return juce::AlertWindow::showOkCancelBox (juce::MessageBoxIconType::QuestionIcon, title, question,
                                                first, second, nullptr, nullptr) ? 1 : 0;
+}
+
+int FloxExecutionContext::showTextBox (const juce::String& title, const juce::String& question, juce::String& name)
+{
+    if (! canShowSynchronously())
+        return -1;
+
+    juce::AlertWindow window (title, question, juce::MessageBoxIconType::QuestionIcon);
+    window.addTextEditor ("name", name, {}, false);
+    window.addButton ("OK", 1, juce::KeyPress (juce::KeyPress::returnKey));
+    window.addButton ("Cancel", 0, juce::KeyPress (juce::KeyPress::escapeKey));
+
+    const zek::ModalLoopScope modalLoop;
+
+    if (window.runModalLoop() == 0)
+        return 0;
+
+    name = window.getTextEditorContents ("name");
+    return 1;
+}
+
+int FloxExecutionContext::showLibraryBox (const juce::StringArray& names, int& chosen)
+{
+    if (! canShowSynchronously())
+        return -1;
+
+    juce::AlertWindow window ("Choose a preset library", "What preset library should we save that preset in?",
+                              juce::MessageBoxIconType::QuestionIcon);
+    window.addComboBox ("Library", names, {});
+    window.addButton ("OK", 1);
+
+    const zek::ModalLoopScope modalLoop;
+
+    if (window.runModalLoop() == 0)
+        return 0;
+
+    auto* combo = window.getComboBoxComponent ("Library");
+    chosen = combo != nullptr ? combo->getSelectedItemIndex() : -1;
+    return 1;
 }
 
 //==============================================================================

@@ -26,12 +26,34 @@ class FloxExecutionContext : public zek::ExecutionContext
 public:
     FloxExecutionContext() = default;
 
+    /** Sections entered here also title the boxes shown while they last (see getDialogTitle). */
+    void enterSection (const juce::String& name) override;
+    void leaveSection() override;
+
     void warning (const juce::String& text) override;
+    /** Like a warning, except that an error about an object that could not be found by its uid
+        (the text begins "Could not find object with uid") only reaches the views: such errors come
+        in bursts from loaders and are no news to the user. */
     void error (const juce::String& text) override;
 
     bool askQuestion (const juce::String& question, const juce::String& answer,
                       const juce::String& otherAnswer, bool answerFirst) override;
     bool askYesNo (const juce::String& question, bool& canceled, const juce::StringArray& furtherTexts = {}) override;
+
+    /** Asks for a new name for text, keeping its extension (from its last ".") out of the user's
+        reach: "Untitled.preset" answered "Mine" becomes "Mine.preset". An empty answer asks again;
+        a canceled box leaves text alone and answers false. */
+    bool askText (const juce::String& question, juce::String& text, const juce::StringArray& furtherTexts = {}) override;
+
+    /** Asks in which of the named libraries a preset should be saved: the index of the chosen
+        name, or -1 when the box was closed or there is no name to choose. Where no box can be
+        shown (suppressed, another thread, no display) the answer is the first name (0), or -1
+        without names. */
+    int choosePresetLibrary (const juce::StringArray& libraryNames);
+
+    /** The title of every box but the preset-library one: the newest section entered and not left,
+        unless there is none or it is "[userinterface]"; then the running program's name. */
+    juce::String getDialogTitle() const;
 
     //==============================================================================
     bool areMessageBoxesSuppressed() const noexcept         { return suppressed.load(); }
@@ -54,14 +76,25 @@ public:
     };
 
 protected:
-    /** Shows one report to the user (isError false: a warning). Called only when not suppressed. */
-    virtual void showMessageBox (bool isError, const juce::String& text);
+    // The boxes themselves. Derived contexts (tests) replace them; each is called only when not
+    // suppressed, and answers -1 when it could not show its box.
+
+    /** Shows one report to the user (isError false: a warning). */
+    virtual void showMessageBox (bool isError, const juce::String& title, const juce::String& text);
     /** Asks the user to choose between two answers: 1 for the first, 0 for the second, -1 when the
-        box was dismissed or could not be shown. Called only when not suppressed. */
-    virtual int showQuestionBox (const juce::String& question, const juce::String& first, const juce::String& second);
+        box could not be shown. */
+    virtual int showQuestionBox (const juce::String& title, const juce::String& question,
+                                 const juce::String& first, const juce::String& second);
+    /** Asks for a name, proposing name: 1 with name set to what was entered, 0 when canceled, -1
+        when the box could not be shown. */
+    virtual int showTextBox (const juce::String& title, const juce::String& question, juce::String& name);
+    /** Offers the names in a list: 1 with chosen set to the selected index (-1 for none), 0 when
+        closed, -1 when the box could not be shown. */
+    virtual int showLibraryBox (const juce::StringArray& names, int& chosen);
 
 private:
     std::atomic<bool> suppressed { false };
+    juce::StringArray sectionNames;     // newest last; guarded by the report lock
 };
 
 /** The meta-class "FloxExecutionContext": no variables; creates a new context. */

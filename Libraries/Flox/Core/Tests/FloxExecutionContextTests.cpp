@@ -6,6 +6,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <functional>
+#include <thread>
 
 namespace flox::test
 {
@@ -15,20 +16,52 @@ namespace
 class RecordingContext : public FloxExecutionContext
 {
 public:
-    juce::StringArray shown;
-    juce::StringArray questions;
+    juce::StringArray shown, titles, questions;
     int nextAnswer = 1;
 
+    /** What the next text boxes answer, in turn: the result and the text entered. */
+    std::vector<std::pair<int, juce::String>> textAnswers;
+    juce::StringArray proposals;
+
+    int libraryResult = 1, libraryChoice = 0;
+    juce::StringArray offeredLibraries;
+
 protected:
-    void showMessageBox (bool isError, const juce::String& text) override
+    void showMessageBox (bool isError, const juce::String& title, const juce::String& text) override
     {
         shown.add ((isError ? "error: " : "warning: ") + text);
+        titles.add (title);
     }
 
-    int showQuestionBox (const juce::String& question, const juce::String& first, const juce::String& second) override
+    int showQuestionBox (const juce::String& title, const juce::String& question,
+                         const juce::String& first, const juce::String& second) override
     {
         questions.add (question + " [" + first + "/" + second + "]");
+        titles.add (title);
         return nextAnswer;
+    }
+
+    int showTextBox (const juce::String& title, const juce::String& question, juce::String& name) override
+    {
+        titles.add (title);
+        proposals.add (question + ": " + name);
+
+        if (proposals.size() > (int) textAnswers.size())
+            return 0;   // more boxes than the test meant to answer: give up as a user would
+
+        const auto& [result, entered] = textAnswers[(size_t) proposals.size() - 1];
+
+        if (result == 1)
+            name = entered;
+
+        return result;
+    }
+
+    int showLibraryBox (const juce::StringArray& names, int& chosen) override
+    {
+        offeredLibraries = names;
+        chosen = libraryChoice;
+        return libraryResult;
     }
 };
 
@@ -127,13 +160,167 @@ TEST (FloxExecutionContext, QuestionsGoToTheUserUnlessSuppressed)
                                                "Delete? -> Yes" }));
 }
 
+TEST (FloxExecutionContext, AnErrorAboutAnObjectNotFoundByItsUidReachesOnlyTheViews)
+{
+    RecordingContext context;
+    juce::StringArray viewLines;
+    context.addView (std::make_unique<CollectingView> (viewLines));
+
+    context.error ("Could not find object with uid 0x7f3a in layer Main");
+    context.error ("Could not find object with uid");
+    context.error ("Loading: Could not find object with uid 12");
+    context.warning ("Could not find object with uid 13");
+
+    EXPECT_EQ (context.shown, juce::StringArray ({ "error: Loading: Could not find object with uid 12",
+                                                   "warning: Could not find object with uid 13" }));
+    EXPECT_EQ (viewLines.size(), 4);
+}
+
+using FloxExecutionContextTitleTest = FloxModelTest;
+
+TEST_F (FloxExecutionContextTitleTest, BoxesAreTitledByTheNewestSectionElseByTheProgram)
+{
+    zek::Program program { "Show Console" };
+    RecordingContext context;
+    juce::StringArray viewLines;
+    context.addView (std::make_unique<CollectingView> (viewLines));
+
+    context.error ("outside");
+    {
+        const zek::ScopedExecutionSection loading (context, "Loading show");
+        context.error ("loading");
+        {
+            const zek::ScopedExecutionSection inner (context, "Reading layers");
+            context.askQuestion ("Replace?", "Replace", "Keep", true);
+        }
+        context.warning ("back in loading");
+        {
+            const zek::ScopedExecutionSection ui (context, "[userinterface]");
+            context.error ("in the interface section");
+        }
+    }
+    context.warning ("after");
+
+    // More leaves than enters pop nothing that is not there.
+    context.leaveSection();
+    juce::String text ("Untitled");
+    context.textAnswers = { { 1, "Mine" } };
+    context.askText ("Name?", text);
+
+    EXPECT_EQ (context.titles, juce::StringArray ({ "Show Console", "Loading show", "Reading layers", "Loading show",
+                                                    "Show Console", "Show Console", "Show Console" }));
+    EXPECT_EQ (context.getDialogTitle(), "Show Console");
+}
+
+TEST (FloxExecutionContext, AskTextKeepsTheExtensionOutOfTheUsersReach)
+{
+    struct Case
+    {
+        const char* name;
+        const char* text;
+        std::vector<std::pair<int, juce::String>> answers;
+        bool expectedResult;
+        const char* expectedText;
+        juce::StringArray expectedProposals;
+        juce::StringArray expectedViewLines;
+    };
+
+    const Case cases[] =
+    {
+        { "extension kept", "Untitled.preset", { { 1, "Mine" } }, true, "Mine.preset",
+          { "Name?: Untitled" }, { "Name? -> Mine.preset" } },
+        { "no extension", "Show", { { 1, "Mine.v2" } }, true, "Mine.v2",
+          { "Name?: Show" }, { "Name? -> Mine.v2" } },
+        { "only the last dot", "archive.tar.gz", { { 1, "backup" } }, true, "backup.gz",
+          { "Name?: archive.tar" }, { "Name? -> backup.gz" } },
+        { "nothing before the dot", ".preset", { { 1, "Mine" } }, true, "Mine.preset",
+          { "Name?: " }, { "Name? -> Mine.preset" } },
+        { "empty asks again", "Untitled.preset", { { 1, "" }, { 1, "Mine" } }, true, "Mine.preset",
+          { "Name?: Untitled", "Name?: " }, { "Name? -> Mine.preset" } },
+        { "canceled", "Untitled.preset", { { 0, "Mine" } }, false, "Untitled.preset",
+          { "Name?: Untitled" }, { "Name? ->  (canceled)" } },
+        { "canceled after an empty answer", "Untitled.preset", { { 1, "" }, { 0, "" } }, false, "Untitled.preset",
+          { "Name?: Untitled", "Name?: " }, { "Name? ->  (canceled)" } },
+        { "not shown", "Untitled.preset", { { -1, "" } }, false, "Untitled.preset",
+          { "Name?: Untitled" }, {} },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        RecordingContext context;
+        juce::StringArray viewLines;
+        context.addView (std::make_unique<CollectingView> (viewLines));
+        context.textAnswers = c.answers;
+
+        juce::String text (c.text);
+        EXPECT_EQ (context.askText ("Name?", text), c.expectedResult);
+        EXPECT_EQ (text, juce::String (c.expectedText));
+        EXPECT_EQ (context.proposals, c.expectedProposals);
+        EXPECT_EQ (viewLines, c.expectedViewLines);
+    }
+
+    // Suppressed, the base context answers: nothing is asked.
+    RecordingContext context;
+    context.setMessageBoxesSuppressed (true);
+    juce::String text ("Untitled.preset");
+    EXPECT_FALSE (context.askText ("Name?", text));
+    EXPECT_EQ (text, "Untitled.preset");
+    EXPECT_TRUE (context.proposals.isEmpty());
+}
+
+TEST (FloxExecutionContext, ChoosePresetLibraryAnswersAnIndexOfTheNamesOrMinusOne)
+{
+    const juce::StringArray names { "Factory", "Mine", "Shared" };
+
+    struct Case
+    {
+        const char* name;
+        juce::StringArray names;
+        int boxResult, boxChoice;
+        bool suppressed;
+        int expected;
+    };
+
+    const Case cases[] =
+    {
+        { "chosen",              names, 1, 2,  false, 2 },
+        { "first",               names, 1, 0,  false, 0 },
+        { "closed",              names, 0, 2,  false, -1 },
+        { "no names, OK",        {},    1, -1, false, -1 },
+        { "no names, closed",    {},    0, -1, false, -1 },
+        { "not shown",           names, -1, 2, false, 0 },
+        { "not shown, no names", {},    -1, 0, false, -1 },
+        { "suppressed",          names, 1, 2,  true,  0 },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        RecordingContext context;
+        juce::StringArray viewLines;
+        context.addView (std::make_unique<CollectingView> (viewLines));
+        context.libraryResult = c.boxResult;
+        context.libraryChoice = c.boxChoice;
+        context.setMessageBoxesSuppressed (c.suppressed);
+
+        EXPECT_EQ (context.choosePresetLibrary (c.names), c.expected);
+        EXPECT_EQ (context.offeredLibraries, c.suppressed ? juce::StringArray() : c.names);
+        EXPECT_TRUE (viewLines.isEmpty());
+    }
+}
+
 //==============================================================================
-/** Answers the next alert box once it is shown, after running inspect inside its modal loop. A box
-    still up after about five seconds is dismissed all the same, so that a test never hangs. */
+/** Answers the next alert box once it is shown: runs answer inside its modal loop, which may fill in
+    the box and returns the result the box ends with. A box still up after about five seconds is
+    dismissed all the same (result 0), so that a test never hangs. */
 class BoxAnswerer : private juce::Timer
 {
 public:
-    explicit BoxAnswerer (std::function<void()> inspectInside) : inspect (std::move (inspectInside))
+    explicit BoxAnswerer (std::function<void()> inspectInside)
+        : BoxAnswerer ([inspectInside] (juce::AlertWindow&) { inspectInside(); return 0; }) {}
+
+    explicit BoxAnswerer (std::function<int (juce::AlertWindow&)> answerInside) : answer (std::move (answerInside))
     {
         startTimer (10);
     }
@@ -143,7 +330,7 @@ public:
     bool answered = false;
 
 private:
-    std::function<void()> inspect;
+    std::function<int (juce::AlertWindow&)> answer;
     int ticks = 0;
 
     void timerCallback() override
@@ -154,13 +341,9 @@ private:
         {
             if (auto* alert = dynamic_cast<juce::AlertWindow*> (modal.getModalComponent (i)))
             {
-                if (! answered)
-                {
-                    answered = true;
-                    inspect();
-                }
-
-                alert->exitModalState (0);
+                const int result = answered ? 0 : answer (*alert);
+                answered = true;
+                alert->exitModalState (result);
                 return;
             }
         }
@@ -187,6 +370,8 @@ TEST_F (FloxExecutionContextBoxTest, EveryBoxRunsInsideAModalLoopOfTheCallingSer
         { "warning",  [&] { context.warning ("Slow network"); } },
         { "question", [&] { context.askQuestion ("Replace?", "Replace", "Keep", true); } },
         { "yes/no",   [&] { context.askYesNo ("Delete?", canceled); } },
+        { "text",     [&] { juce::String text ("Untitled.preset"); context.askText ("Name?", text); } },
+        { "library",  [&] { context.choosePresetLibrary ({ "Factory", "Mine" }); } },
     };
 
     for (auto& [what, open] : boxes)
@@ -201,6 +386,95 @@ TEST_F (FloxExecutionContextBoxTest, EveryBoxRunsInsideAModalLoopOfTheCallingSer
         EXPECT_TRUE (insideWhileShown);
         EXPECT_FALSE (service.insideModalLoop.getValue());
     }
+}
+
+TEST_F (FloxExecutionContextBoxTest, TheRealBoxesCarryTheirTitlesAndReadWhatTheUserEntered)
+{
+    zek::Program program { "Show Console" };
+    FloxExecutionContext context;
+    const zek::ScopedExecutionSection section (context, "Saving preset");
+
+    {
+        juce::String title;
+        BoxAnswerer answerer ([&] (juce::AlertWindow& box) { title = box.getName(); return 0; });
+        context.warning ("Slow network");
+        EXPECT_TRUE (answerer.answered);
+        EXPECT_EQ (title, "Saving preset");
+    }
+
+    {
+        juce::String title, proposed;
+        BoxAnswerer answerer ([&] (juce::AlertWindow& box)
+        {
+            title = box.getName();
+            proposed = box.getTextEditorContents ("name");
+            box.getTextEditor ("name")->setText ("Mine");
+            return 1;
+        });
+
+        juce::String text ("Untitled.preset");
+        EXPECT_TRUE (context.askText ("Name of the preset?", text));
+        EXPECT_EQ (text, "Mine.preset");
+        EXPECT_EQ (title, "Saving preset");
+        EXPECT_EQ (proposed, "Untitled");
+    }
+
+    {
+        juce::String title;
+        juce::StringArray offered;
+        BoxAnswerer answerer ([&] (juce::AlertWindow& box)
+        {
+            title = box.getName();
+            auto* combo = box.getComboBoxComponent ("Library");
+
+            for (int i = 0; combo != nullptr && i < combo->getNumItems(); ++i)
+                offered.add (combo->getItemText (i));
+
+            if (combo != nullptr)
+                combo->setSelectedItemIndex (2);
+
+            return 1;
+        });
+
+        EXPECT_EQ (context.choosePresetLibrary ({ "Factory", "Mine", "Shared" }), 2);
+        EXPECT_EQ (title, "Choose a preset library");
+        EXPECT_EQ (offered, juce::StringArray ({ "Factory", "Mine", "Shared" }));
+    }
+
+    // Without names, neither OK nor closing chooses anything.
+    for (const int result : { 1, 0 })
+    {
+        BoxAnswerer answerer ([result] (juce::AlertWindow&) { return result; });
+        EXPECT_EQ (context.choosePresetLibrary ({}), -1);
+        EXPECT_TRUE (answerer.answered);
+    }
+
+    {
+        BoxAnswerer answerer ([] (juce::AlertWindow&) { return 0; });
+        EXPECT_EQ (context.choosePresetLibrary ({ "Factory", "Mine" }), -1);
+    }
+}
+
+TEST_F (FloxExecutionContextBoxTest, QuestionsFromAnotherThreadGetTheBaseAnswerWithoutABox)
+{
+    FloxExecutionContext context;
+    juce::String text ("Untitled.preset");
+    bool answeredText = true, canceled = false;
+    int library = -2;
+
+    std::thread asker ([&]
+    {
+        answeredText = context.askText ("Name?", text);
+        context.askYesNo ("Delete?", canceled);
+        library = context.choosePresetLibrary ({ "Factory", "Mine" });
+    });
+    asker.join();
+
+    EXPECT_FALSE (answeredText);
+    EXPECT_EQ (text, "Untitled.preset");
+    EXPECT_TRUE (canceled);
+    EXPECT_EQ (library, 0);
+    EXPECT_EQ (juce::ModalComponentManager::getInstance()->getNumModalComponents(), 0);
 }
 
 using FloxExecutionContextClassTest = FloxModelTest;
