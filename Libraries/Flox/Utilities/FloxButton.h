@@ -41,8 +41,16 @@ protected:
         T::clicked (modifiers);
     }
 
+    /** A right press leaves the button as it is: a button that clicks on the press would otherwise
+        be clicked, or toggled, before any click could be refused. */
+    void mouseDown (const juce::MouseEvent& event) override
+    {
+        if (! event.mods.isRightButtonDown())
+            T::mouseDown (event);
+    }
+
     /** Without the right button, T's handling; with it, the enclosing value widget's menu, the button
-        left up and not clicked (nor toggled). */
+        not clicked (nor toggled). */
     void mouseUp (const juce::MouseEvent& event) override
     {
         if (! event.mods.isRightButtonDown())
@@ -51,8 +59,6 @@ protected:
             return;
         }
 
-        // The press put the button down: it comes back up without a click.
-        this->setState (this->isMouseOver() ? juce::Button::buttonOver : juce::Button::buttonNormal);
         showFloxButtonMenu (*this);
     }
 };

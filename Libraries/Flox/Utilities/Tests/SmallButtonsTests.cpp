@@ -203,6 +203,43 @@ TEST_F (SmallButtonsTest, ARightReleaseOpensTheEnclosingValueWidgetsMenuWithoutC
 
         valueWidget.removeChildWidget (child);
     }
+
+    // A button that clicks on the press: a right press neither clicks nor toggles it.
+    ObjectValueWidget valueWidget (sample);
+    BrowseButton onPress;
+    onPress.setTriggeredOnMouseDown (true);
+    valueWidget.addAndMakeVisible (onPress);
+    onPress.setBounds (0, 0, 20, 20);
+    ClickCounter counter;
+    onPress.addListener (&counter);
+    pressAndRelease (onPress, juce::ModifierKeys::rightButtonModifier);
+    EXPECT_EQ (counter.clicks, 0);
+    EXPECT_FALSE (onPress.getToggleState());
+    EXPECT_EQ (SmallButtonSampleMenu::openedOn.size(), 1u);
+    pressAndRelease (onPress, juce::ModifierKeys::leftButtonModifier);
+    EXPECT_EQ (counter.clicks, 1);
+    onPress.removeListener (&counter);
+
+    // A click made while the right button is held (a triggered click takes the keys of the moment)
+    // does not reach the button's own click; without it, it does.
+    struct CountingIcon : IconBasedButton
+    {
+        CountingIcon() : IconBasedButton ("Icon", "", 14) {}
+        void clicked() override     { ++clicks; }
+        int clicks = 0;
+    } icon;
+
+    for (int mods : { (int) juce::ModifierKeys::rightButtonModifier, 0 })
+    {
+        juce::ModifierKeys::currentModifiers = juce::ModifierKeys (mods);
+        icon.triggerClick();
+
+        for (int i = 0; i < 10; ++i)
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
+    }
+
+    juce::ModifierKeys::currentModifiers = {};
+    EXPECT_EQ (icon.clicks, 1);
 }
 
 //==============================================================================
