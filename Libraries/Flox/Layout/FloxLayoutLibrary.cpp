@@ -15,6 +15,7 @@
 #include "Flox/Layout/TabBarButtonMenu.h"
 #include "Flox/Layout/TabbedLayout.h"
 #include "Flox/Layout/ToolsAndContentLayout.h"
+#include "Flox/Layout/ViewportLayout.h"
 #include "Flox/Layout/WidgetOverlay.h"
 #include "Flox/Layout/WidgetSlot.h"
 #include "Flox/Layout/WidgetTabBarButton.h"
@@ -49,6 +50,7 @@ namespace
         zek::registerClass<CloseAllButThisTabBarButtonCommandClass> ("CloseAllButThisTabBarButtonCommand"),
         zek::registerClass<SeparatorStyleClass>  ("SeparatorStyle"),
         zek::registerClass<ToolsAndContentLayoutClass> ("ToolsAndContentLayout"),
+        zek::registerClass<ViewportLayoutClass>  ("ViewportLayout"),
     };
 
     /** The look-and-feel's tab buttons: one for a child of a tabbed layout that has its tab bar. */
