@@ -168,6 +168,30 @@ TEST_F (LayoutToolsAndContentTest, ToolsAndContentFollowsItsVariablesWhileShown)
     layout->headerTool.set (nullptr, true);
     EXPECT_EQ (layout->getNumChildComponents(), 2);
     EXPECT_EQ (toolsBoundsOf (other), juce::Rectangle<int> (0, 0, 300, 170));
+
+    // A footer let go of, living on elsewhere, leaves the component too.
+    auto* released = dynamic_cast<Widget*> (layout->footerTool.release());
+    ASSERT_NE (released, nullptr);
+    holders.push_back (std::make_unique<zek::OwnedPointer<Widget>> (released));
+    EXPECT_EQ (layout->getNumChildComponents(), 1);
+    EXPECT_EQ (toolsBoundsOf (other), juce::Rectangle<int> (0, 0, 300, 200));
+
+    // Only the content's default size is the layout's concern; its tools' heights are its own.
+    layout->defaultSizeChangedTrigger.perform (zek::Notify::no);
+    ASSERT_FALSE (layout->defaultSizeChangedTrigger.isPending());
+    auto* tool = toolsBlock (10, 10);
+    layout->headerTool.set (tool, true);
+    EXPECT_TRUE (layout->headerTool.get() == tool && layout->defaultSizeChangedTrigger.isPending());
+    layout->defaultSizeChangedTrigger.perform (zek::Notify::no);
+    layout->childDefaultSizeChangedCallback (*tool);
+    EXPECT_FALSE (layout->defaultSizeChangedTrigger.isPending());
+    layout->childDefaultSizeChangedCallback (*other);
+    EXPECT_TRUE (layout->defaultSizeChangedTrigger.isPending());
+    layout->defaultSizeChangedTrigger.perform (zek::Notify::no);
+    layout->headerSeparatorStyle.setValue (SeparatorStyle::singleLine);
+    EXPECT_FALSE (layout->defaultSizeChangedTrigger.isPending());
+    layout->headerToolMargin.setValue (5);
+    EXPECT_TRUE (layout->defaultSizeChangedTrigger.isPending());
 }
 
 TEST_F (LayoutToolsAndContentTest, ToolsAndContentDrawsTheHeaderLineOnlyWhenAsked)

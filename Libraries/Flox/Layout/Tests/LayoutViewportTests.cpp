@@ -105,6 +105,18 @@ TEST_F (LayoutViewportTest, ViewportPlacesASmallerContentByItsJustification)
     layout->justification.setValue (zek::Justification::middleCenter);
     EXPECT_EQ (storedBoundsOf (*layout->content.get()).getPosition(), juce::Point<int> (50, 50));
 
+    // A content that grows is placed again, and the layout's own default size follows it.
+    auto& block = dynamic_cast<StackTestBlock&> (*layout->content.get());
+    block.width = 360;
+    layout->defaultSizeChangedTrigger.perform (zek::Notify::no);
+    layout->childDefaultSizeChangedCallback (block);
+    EXPECT_TRUE (layout->defaultSizeChangedTrigger.isPending());
+    EXPECT_EQ (storedBoundsOf (block), juce::Rectangle<int> (20, 50, 360, 200));
+    int width = 0, height = 0;
+    layout->computeDefaultSize (width, height);
+    EXPECT_EQ (width, 360);
+    EXPECT_EQ (height, 200);
+
     // Without a viewport (not initialised) nothing is laid out and the view is empty.
     layout->deinitialize();
     EXPECT_EQ (layout->getViewport(), nullptr);
