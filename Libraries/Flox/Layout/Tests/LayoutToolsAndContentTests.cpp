@@ -126,8 +126,11 @@ TEST_F (LayoutToolsAndContentTest, ToolsAndContentDefaultSizeAddsOnlyTheToolSpac
 
 TEST_F (LayoutToolsAndContentTest, ToolsAndContentFollowsItsVariablesWhileShown)
 {
-    auto* layout = make<ToolsAndContentLayout> ("ToolsAndContentLayout");
+    // Inside a parent that records the default-size changes its child announces.
+    auto* parent = make<TestPanel> ("TestPanel");
+    auto* layout = create<ToolsAndContentLayout> ("ToolsAndContentLayout");
     ASSERT_NE (layout, nullptr);
+    parent->first.set (layout, true);
     EXPECT_EQ (layout->headerToolHeight.getValue(), 40);
     EXPECT_EQ (layout->footerToolHeight.getValue(), 22);
     EXPECT_EQ (layout->headerSeparatorStyle.getValue(), SeparatorStyle::none);
@@ -139,7 +142,8 @@ TEST_F (LayoutToolsAndContentTest, ToolsAndContentFollowsItsVariablesWhileShown)
     auto* content = toolsBlock (100, 100);
     layout->content.set (content, true);
     layout->setBounds (0, 0, 300, 200);
-    layout->initialize();
+    parent->initialize();
+    ASSERT_TRUE (layout->isInitialized());
     EXPECT_EQ (toolsBoundsOf (content), juce::Rectangle<int> (0, 0, 300, 200));
 
     // A tool set while shown joins the component and pushes the content down.
@@ -177,21 +181,26 @@ TEST_F (LayoutToolsAndContentTest, ToolsAndContentFollowsItsVariablesWhileShown)
     EXPECT_EQ (toolsBoundsOf (other), juce::Rectangle<int> (0, 0, 300, 200));
 
     // Only the content's default size is the layout's concern; its tools' heights are its own.
-    layout->defaultSizeChangedTrigger.perform (zek::Notify::no);
-    ASSERT_FALSE (layout->defaultSizeChangedTrigger.isPending());
+    const auto announced = [layout, parent]
+    {
+        layout->defaultSizeChangedTrigger.perform (zek::Notify::yes);
+        const bool told = ! parent->childrenWithNewDefaultSize.empty();
+        parent->childrenWithNewDefaultSize.clear();
+        return told;
+    };
+
+    announced();
     auto* tool = toolsBlock (10, 10);
     layout->headerTool.set (tool, true);
-    EXPECT_TRUE (layout->headerTool.get() == tool && layout->defaultSizeChangedTrigger.isPending());
-    layout->defaultSizeChangedTrigger.perform (zek::Notify::no);
+    EXPECT_TRUE (announced());
     layout->childDefaultSizeChangedCallback (*tool);
-    EXPECT_FALSE (layout->defaultSizeChangedTrigger.isPending());
+    EXPECT_FALSE (announced());
     layout->childDefaultSizeChangedCallback (*other);
-    EXPECT_TRUE (layout->defaultSizeChangedTrigger.isPending());
-    layout->defaultSizeChangedTrigger.perform (zek::Notify::no);
+    EXPECT_TRUE (announced());
     layout->headerSeparatorStyle.setValue (SeparatorStyle::singleLine);
-    EXPECT_FALSE (layout->defaultSizeChangedTrigger.isPending());
+    EXPECT_FALSE (announced());
     layout->headerToolMargin.setValue (5);
-    EXPECT_TRUE (layout->defaultSizeChangedTrigger.isPending());
+    EXPECT_TRUE (announced());
 }
 
 TEST_F (LayoutToolsAndContentTest, ToolsAndContentDrawsTheHeaderLineOnlyWhenAsked)

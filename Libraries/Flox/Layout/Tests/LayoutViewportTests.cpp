@@ -105,15 +105,27 @@ TEST_F (LayoutViewportTest, ViewportPlacesASmallerContentByItsJustification)
     layout->justification.setValue (zek::Justification::middleCenter);
     EXPECT_EQ (storedBoundsOf (*layout->content.get()).getPosition(), juce::Point<int> (50, 50));
 
-    // A content that grows is placed again, and the layout's own default size follows it.
-    auto& block = dynamic_cast<StackTestBlock&> (*layout->content.get());
-    block.width = 360;
-    layout->defaultSizeChangedTrigger.perform (zek::Notify::no);
-    layout->childDefaultSizeChangedCallback (block);
-    EXPECT_TRUE (layout->defaultSizeChangedTrigger.isPending());
-    EXPECT_EQ (storedBoundsOf (block), juce::Rectangle<int> (20, 50, 360, 200));
+    // A content that grows is placed again, and the layout tells its parent that its own default
+    // size follows it (delivered now or when the trigger is performed).
+    auto* parent = make<TestPanel> ("TestPanel");
+    auto* held = create<ViewportLayout> ("ViewportLayout");
+    auto* block = create<StackTestBlock> ("StackTestBlock");
+    block->height = 200;
+    held->content.set (block, true);
+    held->justification.setValue (zek::Justification::middleCenter);
+    parent->first.set (held, true);
+    held->setBounds (0, 0, 400, 300);
+    parent->initialize();
+    held->defaultSizeChangedTrigger.perform (zek::Notify::no);
+    parent->childrenWithNewDefaultSize.clear();
+
+    block->width = 360;
+    held->childDefaultSizeChangedCallback (*block);
+    held->defaultSizeChangedTrigger.perform (zek::Notify::yes);
+    EXPECT_EQ (parent->childrenWithNewDefaultSize, std::vector<Widget*> { held });
+    EXPECT_EQ (storedBoundsOf (*block), juce::Rectangle<int> (20, 50, 360, 200));
     int width = 0, height = 0;
-    layout->computeDefaultSize (width, height);
+    held->computeDefaultSize (width, height);
     EXPECT_EQ (width, 360);
     EXPECT_EQ (height, 200);
 
