@@ -13,7 +13,9 @@ namespace flox
 /**
     A decorator layout that shows its content inside a scrollable JUCE viewport. The content gets
     the size it asks for (its default size, or the available size along the axes where it
-    stretches); smaller than the view it is placed by justification, larger it scrolls.
+    stretches); smaller than the view its cell (bounds) is placed by justification, larger it
+    scrolls. JUCE's viewport itself keeps a viewed component that is smaller than the view at the
+    view's origin, so on screen the placement shows only through the cell.
 
     viewPosition is the top-left of the visible area in content coordinates; it follows the
     viewport's scrolling, moves the viewport when set, and is saved with the widget's state under
