@@ -162,6 +162,14 @@ TEST_F (LayoutViewportTest, ViewportScrollsATallerContentToItsViewPosition)
     layout->setViewPosition (0, 40);
     EXPECT_EQ (layout->getViewport()->getViewPositionY(), 40);
     EXPECT_EQ (component->getY(), -40);
+
+    // A wheel turned towards the user over the layout scrolls down.
+    juce::MouseWheelDetails wheel {};
+    wheel.deltaY = -1.0f;
+    const juce::Point<float> at (50.0f, 50.0f);
+    layout->mouseWheelMove (viewportMouseEvent (*layout, at, at, {}), wheel);
+    EXPECT_GT (layout->viewPosition.y.getValue(), 40);
+    EXPECT_EQ (layout->getViewport()->getViewPositionY(), layout->viewPosition.y.getValue());
 }
 
 TEST_F (LayoutViewportTest, ViewportReservesRoomForItsBarsWhenAsked)
