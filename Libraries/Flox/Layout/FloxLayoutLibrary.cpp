@@ -14,6 +14,8 @@
 #include "Flox/Layout/SplitLayout.h"
 #include "Flox/Layout/TabBarButtonMenu.h"
 #include "Flox/Layout/TabbedLayout.h"
+#include "Flox/Layout/ToolsAndContentLayout.h"
+#include "Flox/Layout/ViewportLayout.h"
 #include "Flox/Layout/WidgetOverlay.h"
 #include "Flox/Layout/WidgetSlot.h"
 #include "Flox/Layout/WidgetTabBarButton.h"
@@ -46,6 +48,9 @@ namespace
         zek::registerClass<TabBarButtonMenuClass> ("TabBarButtonMenu"),
         zek::registerClass<CloseTabBarButtonCommandClass> ("CloseTabBarButtonCommand"),
         zek::registerClass<CloseAllButThisTabBarButtonCommandClass> ("CloseAllButThisTabBarButtonCommand"),
+        zek::registerClass<SeparatorStyleClass>  ("SeparatorStyle"),
+        zek::registerClass<ToolsAndContentLayoutClass> ("ToolsAndContentLayout"),
+        zek::registerClass<ViewportLayoutClass>  ("ViewportLayout"),
     };
 
     /** The look-and-feel's tab buttons: one for a child of a tabbed layout that has its tab bar. */
