@@ -8,18 +8,7 @@ namespace flox::test
 namespace
 {
 
-class LayoutLabelTest : public StackTest
-{
-protected:
-    /** A block of that default size, not held: hand it to a holder. */
-    static StackTestBlock* labelContentBlock (int width, int height)
-    {
-        auto* block = create<StackTestBlock> ("StackTestBlock");
-        block->width = width;
-        block->height = height;
-        return block;
-    }
-};
+using LayoutLabelTest = StackTest;
 
 TEST_F (LayoutLabelTest, LayoutLabelPositionsAreStoredByNameWithFixedValues)
 {
@@ -61,7 +50,7 @@ TEST_F (LayoutLabelTest, LayoutLabelDefaultSizeAddsTheLabelOnItsSide)
     for (const auto& c : cases)
     {
         SCOPED_TRACE (juce::String (c.position) + " " + juce::String (c.contentWidth) + " " + juce::String (c.labelWidth));
-        auto* content = c.contentWidth < 0 ? nullptr : labelContentBlock (c.contentWidth, c.contentHeight);
+        auto* content = c.contentWidth < 0 ? nullptr : sizedBlock (c.contentWidth, c.contentHeight);
         auto* layout = new LabelLayout (content, "Level", c.position);
         holders.push_back (std::make_unique<zek::OwnedPointer<Widget>> (layout));
         layout->labelWidth.setValue (c.labelWidth);
@@ -84,7 +73,7 @@ TEST_F (LayoutLabelTest, LayoutLabelWidthFollowsTheCaptionInTheLabelFont)
     EXPECT_FALSE (layout->bold.getValue());
     EXPECT_EQ (layout->textColor.getColour(), juce::Colours::white);
 
-    layout->content.set (labelContentBlock (100, 20), true);
+    layout->content.set (sizedBlock (100, 20), true);
     layout->caption.setValue ("Volume");
     layout->labelWidth.setValue (500);
     EXPECT_EQ (layout->labelWidth.getValue(), 500);   // not shown: nothing measured yet
@@ -129,7 +118,7 @@ TEST_F (LayoutLabelTest, LayoutLabelWidthFollowsTheCaptionInTheLabelFont)
 
 TEST_F (LayoutLabelTest, LayoutLabelTellsItsParentWhenItsSizeChanges)
 {
-    auto* content = labelContentBlock (100, 20);
+    auto* content = sizedBlock (100, 20);
     auto* layout = new LabelLayout (content, "Gain", LabelPosition::left);
     holders.push_back (std::make_unique<zek::OwnedPointer<Widget>> (layout));
     layout->setBounds (0, 0, 300, 40);
@@ -142,7 +131,7 @@ TEST_F (LayoutLabelTest, LayoutLabelTellsItsParentWhenItsSizeChanges)
         { "height",           [&] { layout->labelHeight.setValue (20); }, true },
         { "caption",          [&] { layout->caption.setValue ("Input gain"); }, true },
         { "content's size",   [&] { layout->childDefaultSizeChangedCallback (*content); }, true },
-        { "new content",      [&] { layout->content.set (labelContentBlock (50, 50), true); }, true },
+        { "new content",      [&] { layout->content.set (sizedBlock (50, 50), true); }, true },
         { "colour",           [&] { layout->textColor.setColour (juce::Colours::red); }, false },
     };
 
@@ -163,7 +152,7 @@ TEST_F (LayoutLabelTest, LayoutLabelTellsItsParentWhenItsSizeChanges)
 
 TEST_F (LayoutLabelTest, LayoutLabelPaintsItsTextInItsColourInsideTheLabelArea)
 {
-    auto* layout = new LabelLayout (labelContentBlock (100, 20), "WWWW", LabelPosition::right);
+    auto* layout = new LabelLayout (sizedBlock (100, 20), "WWWW", LabelPosition::right);
     holders.push_back (std::make_unique<zek::OwnedPointer<Widget>> (layout));
     layout->textColor.setColour (juce::Colours::red);
     layout->setBounds (0, 0, 300, 30);

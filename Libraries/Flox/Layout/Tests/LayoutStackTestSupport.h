@@ -92,6 +92,15 @@ protected:
         }
     }
 
+    /** A new block of that default size, not held: hand it to a holder. */
+    static StackTestBlock* sizedBlock (int width, int height)
+    {
+        auto* b = create<StackTestBlock> ("StackTestBlock");
+        b->width = width;
+        b->height = height;
+        return b;
+    }
+
     /** A new block of that default length along the stack's axis (100 across it). */
     static StackTestBlock* block (int orientation, int length, bool stretching = false)
     {

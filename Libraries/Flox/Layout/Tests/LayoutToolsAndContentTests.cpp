@@ -7,18 +7,7 @@ namespace flox::test
 namespace
 {
 
-class LayoutToolsAndContentTest : public StackTest
-{
-protected:
-    /** A new block of that default size, not held. */
-    static StackTestBlock* toolsBlock (int width, int height)
-    {
-        auto* b = create<StackTestBlock> ("StackTestBlock");
-        b->width = width;
-        b->height = height;
-        return b;
-    }
-};
+using LayoutToolsAndContentTest = StackTest;
 
 juce::Rectangle<int> toolsBoundsOf (Widget* widget)
 {
@@ -43,17 +32,17 @@ TEST_F (LayoutToolsAndContentTest, ToolsAndContentFramesTheContentWithItsTools)
         SCOPED_TRACE (juce::String ((int) c.header) + " " + juce::String ((int) c.footer) + " " + juce::String (c.headerHeight));
         auto* layout = make<ToolsAndContentLayout> ("ToolsAndContentLayout");
         ASSERT_NE (layout, nullptr);
-        layout->content.set (toolsBlock (100, 100), true);
+        layout->content.set (sizedBlock (100, 100), true);
         layout->headerToolHeight.setValue (c.headerHeight);
         layout->headerToolMargin.setValue (4);
         layout->footerToolHeight.setValue (20);
         layout->footerToolMargin.setValue (3);
 
         if (c.header)
-            layout->headerTool.set (toolsBlock (50, 50), true);
+            layout->headerTool.set (sizedBlock (50, 50), true);
 
         if (c.footer)
-            layout->footerTool.set (toolsBlock (50, 50), true);
+            layout->footerTool.set (sizedBlock (50, 50), true);
 
         layout->setBounds (0, 0, 300, 200);
         layout->initialize();
@@ -108,14 +97,14 @@ TEST_F (LayoutToolsAndContentTest, ToolsAndContentDefaultSizeAddsOnlyTheToolSpac
         EXPECT_EQ (layout->headerToolMargin.getValue(), 2);
         EXPECT_EQ (layout->footerToolMargin.getValue(), 2);
 
-        layout->content.set (toolsBlock (c.contentWidth, 200), true);
+        layout->content.set (sizedBlock (c.contentWidth, 200), true);
 
         // The tools' own heights never count.
         if (c.header)
-            layout->headerTool.set (toolsBlock (c.headerWidth, 77), true);
+            layout->headerTool.set (sizedBlock (c.headerWidth, 77), true);
 
         if (c.footer)
-            layout->footerTool.set (toolsBlock (c.footerWidth, 77), true);
+            layout->footerTool.set (sizedBlock (c.footerWidth, 77), true);
 
         int width = 0, height = 0;
         layout->computeDefaultSize (width, height);
@@ -139,7 +128,7 @@ TEST_F (LayoutToolsAndContentTest, ToolsAndContentFollowsItsVariablesWhileShown)
     EXPECT_FALSE (takesOwnClicks);
     EXPECT_TRUE (childrenTakeClicks);
 
-    auto* content = toolsBlock (100, 100);
+    auto* content = sizedBlock (100, 100);
     layout->content.set (content, true);
     layout->setBounds (0, 0, 300, 200);
     parent->initialize();
@@ -147,7 +136,7 @@ TEST_F (LayoutToolsAndContentTest, ToolsAndContentFollowsItsVariablesWhileShown)
     EXPECT_EQ (toolsBoundsOf (content), juce::Rectangle<int> (0, 0, 300, 200));
 
     // A tool set while shown joins the component and pushes the content down.
-    auto* header = toolsBlock (10, 10);
+    auto* header = sizedBlock (10, 10);
     layout->headerTool.set (header, true);
     EXPECT_EQ (header->getComponent()->getParentComponent(), layout);
     EXPECT_EQ (toolsBoundsOf (content), juce::Rectangle<int> (0, 42, 300, 158));
@@ -156,12 +145,12 @@ TEST_F (LayoutToolsAndContentTest, ToolsAndContentFollowsItsVariablesWhileShown)
     EXPECT_EQ (toolsBoundsOf (header), juce::Rectangle<int> (0, 0, 300, 20));
     EXPECT_EQ (toolsBoundsOf (content), juce::Rectangle<int> (0, 22, 300, 178));
 
-    layout->footerTool.set (toolsBlock (10, 10), true);
+    layout->footerTool.set (sizedBlock (10, 10), true);
     layout->footerToolMargin.setValue (8);
     EXPECT_EQ (toolsBoundsOf (content), juce::Rectangle<int> (0, 22, 300, 148));
 
     // A replaced content (deleted by its pointer) leaves the component; the tools stay.
-    auto* other = toolsBlock (100, 100);
+    auto* other = sizedBlock (100, 100);
     layout->content.set (other, true);
     EXPECT_EQ (other->getComponent()->getParentComponent(), layout);
     EXPECT_EQ (toolsBoundsOf (other), juce::Rectangle<int> (0, 22, 300, 148));
@@ -190,7 +179,7 @@ TEST_F (LayoutToolsAndContentTest, ToolsAndContentFollowsItsVariablesWhileShown)
     };
 
     announced();
-    auto* tool = toolsBlock (10, 10);
+    auto* tool = sizedBlock (10, 10);
     layout->headerTool.set (tool, true);
     EXPECT_TRUE (announced());
     layout->childDefaultSizeChangedCallback (*tool);
@@ -209,7 +198,7 @@ TEST_F (LayoutToolsAndContentTest, ToolsAndContentDrawsTheHeaderLineOnlyWhenAske
     auto* layout = make<ToolsAndContentLayout> ("ToolsAndContentLayout");
     ASSERT_NE (layout, nullptr);
     layout->setLookAndFeel (&lookAndFeel);
-    layout->headerTool.set (toolsBlock (10, 10), true);
+    layout->headerTool.set (sizedBlock (10, 10), true);
     layout->headerToolHeight.setValue (30);
     layout->setBounds (0, 0, 100, 100);
     layout->initialize();
