@@ -10,6 +10,7 @@
 #include "Flox/ValueWidget/AttributedStringDefaultWidget.h"
 #include "Flox/ValueWidget/LabelStringWidget.h"
 #include "Flox/ValueWidget/MenuDefaultWidget.h"
+#include "Flox/ValueWidget/NumberDefaultWidget.h"
 #include "Flox/ValueWidget/OwnedCommandWidget.h"
 #include "Flox/ValueWidget/OwnedDefaultMenuWidget.h"
 #include "Flox/ValueWidget/OwnedMenuWidget.h"
@@ -33,6 +34,11 @@ namespace
         zek::registerClass<DesignedObjectValueWidgetClass> ("DesignedObjectValueWidget"),
         zek::registerGenerator<DesignedValueWidgetClassGenerator> ("DesignedValueWidget"),
         zek::registerClass<AttributedStringDefaultWidgetClass> ("AttributedStringDefaultWidget"),
+        // The number editor and its names for the bounded angles.
+        zek::registerClass<NumberDefaultWidgetClass> ("NumberDefaultWidget"),
+        zek::registerClass<PositiveAngleDefaultWidgetClass> ("PositiveAngleDefaultWidget"),
+        zek::registerClass<SignedAngleDefaultWidgetClass> ("SignedAngleDefaultWidget"),
+        zek::registerClass<SingleTurnAngleDefaultWidgetClass> ("SingleTurnAngleDefaultWidget"),
     };
 
     /** The numeric editors of this library, which stretch in a value widget's stack; a name not
