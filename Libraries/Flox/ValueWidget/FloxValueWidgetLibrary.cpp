@@ -7,7 +7,12 @@
 #include "Flox/Utilities/IconPaths.h"
 #include "Flox/ValueWidget/CommandDefaultWidget.h"
 #include "Flox/ValueWidget/DesignedObjectValueWidget.h"
+#include "Flox/ValueWidget/AngleDefaultWidget.h"
+#include "Flox/ValueWidget/AngleDegreeWidget.h"
+#include "Flox/ValueWidget/AngleTurnWidget.h"
 #include "Flox/ValueWidget/AttributedStringDefaultWidget.h"
+#include "Flox/ValueWidget/BoundedMemorySizeDefaultWidget.h"
+#include "Flox/ValueWidget/BoundedPositiveIntegerDefaultWidget.h"
 #include "Flox/ValueWidget/LabelStringWidget.h"
 #include "Flox/ValueWidget/MenuDefaultWidget.h"
 #include "Flox/ValueWidget/NumberDefaultWidget.h"
@@ -39,6 +44,12 @@ namespace
         zek::registerClass<PositiveAngleDefaultWidgetClass> ("PositiveAngleDefaultWidget"),
         zek::registerClass<SignedAngleDefaultWidgetClass> ("SignedAngleDefaultWidget"),
         zek::registerClass<SingleTurnAngleDefaultWidgetClass> ("SingleTurnAngleDefaultWidget"),
+        // The angle editor and its two fields; the editors of the values that carry their bound.
+        zek::registerClass<AngleDegreeWidgetClass> ("AngleDegreeWidget"),
+        zek::registerClass<AngleTurnWidgetClass> ("AngleTurnWidget"),
+        zek::registerClass<AngleDefaultWidgetClass> ("AngleDefaultWidget"),
+        zek::registerClass<BoundedPositiveIntegerDefaultWidgetClass> ("BoundedPositiveIntegerDefaultWidget"),
+        zek::registerClass<BoundedMemorySizeDefaultWidgetClass> ("BoundedMemorySizeDefaultWidget"),
     };
 
     /** The numeric editors of this library, which stretch in a value widget's stack; a name not
