@@ -60,9 +60,12 @@ juce::String BoundedMemorySizeDefaultWidget::formatValue (double x) const
     return juce::String (count == std::numeric_limits<juce::uint64>::max() ? count : count + 1);
 }
 
-double BoundedMemorySizeDefaultWidget::parseValue (const juce::String& text) const
+double BoundedMemorySizeDefaultWidget::parseValue (const juce::String& text)
 {
-    return (double) BoundedPositiveIntegerDefaultWidget::readLeadingInteger (text) - 1.0;
+    const auto typed = (double) BoundedPositiveIntegerDefaultWidget::readLeadingInteger (text) - 1.0;
+    // Held to what a commit stores, which the label shows after it.
+    const auto largest = hasBound() ? (double) (getTypedTarget()->getBound() - 1) : 0.0;
+    return juce::jlimit (0.0, largest, typed);
 }
 
 void BoundedMemorySizeDefaultWidget::applyValue (double v)

@@ -39,8 +39,9 @@ public:
     double getStep() const              { return 1.0; }
     /** The one-based text of a stored count: x rounded half up to a count, plus one. */
     juce::String formatValue (double x) const;
-    /** The text's leading integer, minus one. */
-    double parseValue (const juce::String& text) const;
+    /** The text's leading integer, minus one, held to [0, bound - 1]: the label shows what a commit
+        stores. */
+    double parseValue (const juce::String& text);
     /** v raised to 0, rounded half away from zero and limited to the bound, without undo step. */
     void applyValue (double v);
     /** As applyValue, as one undoable step from startValue (the target's copy from the press). */

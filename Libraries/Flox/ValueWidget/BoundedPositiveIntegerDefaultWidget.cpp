@@ -86,9 +86,12 @@ juce::String BoundedPositiveIntegerDefaultWidget::formatValue (double x) const
     return juce::String ((juce::int64) held + 1);
 }
 
-double BoundedPositiveIntegerDefaultWidget::parseValue (const juce::String& text) const
+double BoundedPositiveIntegerDefaultWidget::parseValue (const juce::String& text)
 {
-    return (double) readLeadingInteger (text) - 1.0;
+    const auto typed = (double) readLeadingInteger (text) - 1.0;
+    // Held to what a commit stores, which the label shows after it.
+    const auto largest = hasBound() ? (double) (getTypedTarget()->getBound() - 1) : 0.0;
+    return juce::jlimit (0.0, largest, typed);
 }
 
 void BoundedPositiveIntegerDefaultWidget::applyValue (double v)
