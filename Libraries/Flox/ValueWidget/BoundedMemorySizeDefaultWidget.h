@@ -46,7 +46,8 @@ public:
     void applyValue (double v);
     /** As applyValue, as one undoable step from startValue (the target's copy from the press). */
     void commitValue (double v, zek::Object* startValue);
-    bool showsTriangles() const         { return true; }
+    /** Only while there is a bound: the triangles tell that the label can be dragged. */
+    bool showsTriangles()               { return hasBound(); }
     juce::TextEditor* createTextEditor() { return nullptr; }
 
     //==============================================================================
@@ -58,7 +59,7 @@ public:
     /** As the base, except that the label stays disabled while the bound is 0. */
     void editabilityChanged (bool editable) override;
 
-private:
+    /** The target exists and its bound is not 0. */
     bool hasBound();
 };
 

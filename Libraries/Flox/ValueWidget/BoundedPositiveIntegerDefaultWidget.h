@@ -45,7 +45,8 @@ public:
     void applyValue (double v);
     /** As applyValue, as one undoable step from startValue (the target's copy from the press). */
     void commitValue (double v, zek::Object* startValue);
-    bool showsTriangles() const         { return true; }
+    /** Only while there is a bound: the triangles tell that the label can be dragged. */
+    bool showsTriangles()               { return hasBound(); }
     juce::TextEditor* createTextEditor() { return nullptr; }
 
     /** The signed integer at the start of text (blanks skipped, then an optional sign, then digits),
@@ -61,7 +62,7 @@ public:
     /** As the base, except that the label stays disabled while the bound is 0. */
     void editabilityChanged (bool editable) override;
 
-private:
+    /** The target exists and its bound is not 0. */
     bool hasBound();
 };
 

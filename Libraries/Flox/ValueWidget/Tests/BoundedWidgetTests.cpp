@@ -9,6 +9,20 @@ namespace
 
 using BoundedWidgetTest = MeasureWidgetTest;
 
+/** The pixels painted in the rightmost 16 columns of label, where the drag triangles go. */
+int countTrianglePixels (juce::Component& label)
+{
+    const auto image = label.createComponentSnapshot (label.getLocalBounds(), true, 1.0f);
+    int painted = 0;
+
+    for (int y = 0; y < image.getHeight(); ++y)
+        for (int x = image.getWidth() - 16; x < image.getWidth(); ++x)
+            if (image.getPixelAt (x, y).getAlpha() != 0)
+                ++painted;
+
+    return painted;
+}
+
 TEST_F (BoundedWidgetTest, BoundedIndexShowsOneBasedAndStoresTheTypedNumberLessOne)
 {
     auto* widget = show<BoundedPositiveIntegerDefaultWidget> ("BoundedPositiveIntegerDefaultWidget", &holder->index);
@@ -111,6 +125,7 @@ TEST_F (BoundedWidgetTest, BoundedWidgetsOfBoundZeroShowNotApplicableAndTakeNoIn
     {
         EXPECT_EQ (label->getText(), "N/A");
         EXPECT_FALSE (label->isEnabled());
+        EXPECT_EQ (countTrianglePixels (*label), 0) << "no triangles offer a drag";
 
         bool takesClicks = true, childrenTakeClicks = true;
         label->getInterceptsMouseClicks (takesClicks, childrenTakeClicks);
@@ -127,6 +142,7 @@ TEST_F (BoundedWidgetTest, BoundedWidgetsOfBoundZeroShowNotApplicableAndTakeNoIn
                          static_cast<EditableLabel*> (memory->getContentComponent()) })
     {
         EXPECT_TRUE (label->isEnabled());
+        EXPECT_GT (countTrianglePixels (*label), 0);
         bool takesClicks = false, childrenTakeClicks = false;
         label->getInterceptsMouseClicks (takesClicks, childrenTakeClicks);
         EXPECT_TRUE (takesClicks);
