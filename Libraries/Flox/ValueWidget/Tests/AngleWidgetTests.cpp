@@ -71,16 +71,16 @@ TEST_F (AngleWidgetTest, AngleDegreesTypedKeepTheTurnsAsOneUndoableStep)
     struct Case
     {
         const char* typed; int startTurns; double startDegrees;
-        int turnsAfter; double degreesAfter; const char* stepEnd; bool reportsError;
+        int turnsAfter; double degreesAfter; const char* degreesShown; const char* stepEnd; bool reportsError;
     };
     const Case cases[] =
     {
-        { "450",    1, 10.0,  1, 90.0,   " to 1 turn and 90 deg", false },
-        { "-30",    0, 45.0,  0, -30.0,  " to -30 deg",           false },
-        { "720",    2, 5.0,   2, 0.0,    " to 2 turns",           false },
-        { "-400",   0, 45.0,  0, -40.0,  " to -40 deg",           false },
-        { "100+20", 0, 0.0,   0, 120.0,  " to 120 deg",           false },
-        { "3*(2",   1, 10.0,  1, 0.0,    " to 1 turn",            true },
+        { "450",    1, 10.0,  1, 90.0,   "90.000 deg",  " to 1 turn and 90 deg", false },
+        { "-30",    0, 45.0,  0, -30.0,  "-30.000 deg", " to -30 deg",           false },
+        { "720",    2, 5.0,   2, 0.0,    "0 deg",       " to 2 turns",           false },
+        { "-400",   0, 45.0,  0, -40.0,  "-40.000 deg", " to -40 deg",           false },
+        { "100+20", 0, 0.0,   0, 120.0,  "120.000 deg", " to 120 deg",           false },
+        { "3*(2",   1, 10.0,  1, 0.0,    "0 deg",       " to 1 turn",            true },
     };
 
     for (const auto& c : cases)
@@ -95,6 +95,7 @@ TEST_F (AngleWidgetTest, AngleDegreesTypedKeepTheTurnsAsOneUndoableStep)
 
         EXPECT_EQ (holder->angle.getTurns(), c.turnsAfter);
         EXPECT_NEAR (holder->angle.getDegreesInTurn(), c.degreesAfter, 1e-9);
+        EXPECT_EQ (degreesText(), c.degreesShown);
         EXPECT_EQ (turnsText(), juce::String (c.turnsAfter)) << "the other field follows";
         ASSERT_EQ (steps().size(), numSteps + 1);
         EXPECT_EQ (steps()[numSteps], "Set Measure Holder Angle" + juce::String (c.stepEnd)) << "named after the angle and its holder";

@@ -110,6 +110,8 @@ TEST_F (BoundedWidgetTest, BoundedIndexDragsStayWithinZeroAndTheBound)
         if (c.after != c.start)
             EXPECT_EQ (steps()[0], "Set Measure Holder Index to " + juce::String (c.after));
     }
+
+    EXPECT_TRUE (errors.isEmpty()) << "no value beyond the bound was offered: " << errors.joinIntoString ("; ");
 }
 
 TEST_F (BoundedWidgetTest, BoundedWidgetsOfBoundZeroShowNotApplicableAndTakeNoInput)
@@ -180,6 +182,7 @@ TEST_F (BoundedWidgetTest, BoundedMemorySizeShowsItsOwnTextUntilANumberIsTyped)
         { "-1",                    0 },
         { "1000",                  999 },
         { "99999999999999999999",  999 },
+        { "18446744073709551617",  999 },   // 2^64 + 1: held, not wrapped round to 1
     };
 
     for (const auto& c : cases)
@@ -198,6 +201,7 @@ TEST_F (BoundedWidgetTest, BoundedMemorySizeShowsItsOwnTextUntilANumberIsTyped)
     EXPECT_EQ (label->getText(), holder->memory.toString());
     dragUp (*label, { 30000 });
     EXPECT_EQ (holder->memory.getValue(), (juce::uint64) 999);
+    EXPECT_TRUE (errors.isEmpty()) << "no value beyond the bound was offered: " << errors.joinIntoString ("; ");
     EXPECT_DOUBLE_EQ (widget->getDragIncrement(), 0.999);
     holder->memory.setValueAndBound (0, 0);
     EXPECT_DOUBLE_EQ (widget->getDragIncrement(), 0.0) << "not the largest count divided by 1000";
