@@ -307,9 +307,24 @@ protected:
         editor->selectAll();
     }
 
-    /** The edited text, parsed by the owner, committed as one step. */
+    /** Notes the text the editor started from. */
+    void editorAboutToBeHidden (juce::TextEditor* editor) override
+    {
+        textBeforeEdit = getTextWithoutUnit();
+        juce::Label::editorAboutToBeHidden (editor);
+    }
+
+    /** The edited text, parsed by the owner, committed as one step. The editor never holds the unit,
+        so JUCE calls any closing of a label with unit an edit: an unchanged text only gets its unit
+        back. */
     void textWasEdited() override
     {
+        if (getText() == textBeforeEdit)
+        {
+            setValueText (owner->getDisplayedValue(), unit);
+            return;
+        }
+
         const auto x = owner->parseValue (getTextWithoutUnit());
         owner->commitValue (x, owner->getDragStartClone());
         owner->releaseDragStartClone();
@@ -319,6 +334,8 @@ protected:
     }
 
 private:
+    juce::String textBeforeEdit;
+
     static void setUnboundedMouseMovement (bool enabled)
     {
         juce::Desktop::getInstance().getMainMouseSource().enableUnboundedMouseMovement (enabled, false);

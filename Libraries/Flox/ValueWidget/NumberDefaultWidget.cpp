@@ -115,7 +115,8 @@ juce::String NumberDefaultWidget::formatValue (double value)
         text = target->toString();
     else if (NumberWidgetScratchCopy copy (*target); copy.get() != nullptr)
     {
-        copy.get()->setConstrainedValue (value);
+        // The copy has no declaration of its own: the target's range (declared or not) limits it.
+        copy.get()->setValueFromDouble (target->constrain (value));
         text = copy.get()->toString();
     }
 
@@ -205,7 +206,7 @@ void NumberDefaultWidget::commitValue (double value, zek::Object* startValue)
     copy.get()->setValueFromDouble (target->constrain (value));
 
     auto valueText = formatValue (copy.get()->getValueAsDouble());
-    const auto unit = copy.get()->getUnit();
+    const auto unit = target->getUnit();    // the copy has no declaration, which may hold the unit
 
     if (unit.isNotEmpty())
         valueText << " " << unit;
