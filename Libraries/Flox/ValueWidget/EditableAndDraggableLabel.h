@@ -307,24 +307,11 @@ protected:
         editor->selectAll();
     }
 
-    /** Notes the text the editor started from. */
-    void editorAboutToBeHidden (juce::TextEditor* editor) override
-    {
-        textBeforeEdit = getTextWithoutUnit();
-        juce::Label::editorAboutToBeHidden (editor);
-    }
-
-    /** The edited text, parsed by the owner, committed as one step. The editor never holds the unit,
-        so JUCE calls any closing of a label with unit an edit: an unchanged text only gets its unit
-        back. */
+    /** The edited text, parsed by the owner, committed as one step; the text gets its unit back.
+        (The editor never holds the unit, so JUCE reports any closing of a label with unit as an
+        edit; the accessor records no step for an unchanged value.) */
     void textWasEdited() override
     {
-        if (getText() == textBeforeEdit)
-        {
-            setValueText (owner->getDisplayedValue(), unit);
-            return;
-        }
-
         const auto x = owner->parseValue (getTextWithoutUnit());
         owner->commitValue (x, owner->getDragStartClone());
         owner->releaseDragStartClone();
@@ -334,8 +321,6 @@ protected:
     }
 
 private:
-    juce::String textBeforeEdit;
-
     static void setUnboundedMouseMovement (bool enabled)
     {
         juce::Desktop::getInstance().getMainMouseSource().enableUnboundedMouseMovement (enabled, false);

@@ -260,7 +260,9 @@ void NumberDefaultWidget::paint (juce::Graphics& g)
 
         if (target != nullptr && target->isBounded())
         {
-            const auto fraction = target->getValueAsDouble() / (target->getMaximum() - target->getMinimum());
+            // The value's position within the range, from its minimum: a share of the range's width
+            // alone would overflow the widget for any range that does not start at 0.
+            const auto fraction = target->getNormalizedPosition();
             const auto bounds = getLocalBounds();
             const auto barWidth = (int) (juce::jmax (bounds.getWidth() - 2, 0) * fraction);
             g.setColour (juce::Colours::white.withAlpha (0.1f));

@@ -252,7 +252,7 @@ TEST_F (NumberDefaultWidgetTest, AValueOtherThanItsDefaultIsRedWhenTheDeclaratio
     EXPECT_EQ (plain->getContentComponent()->findColour (juce::Label::textColourId), base) << "not asked for";
 }
 
-TEST_F (NumberDefaultWidgetTest, TheCompletionBarShowsTheValuesShareOfTheRangeWidth)
+TEST_F (NumberDefaultWidgetTest, TheCompletionBarShowsTheValuesPositionInItsRange)
 {
     auto barWidth = [] (NumberDefaultWidget& widget)
     {
@@ -275,7 +275,11 @@ TEST_F (NumberDefaultWidgetTest, TheCompletionBarShowsTheValuesShareOfTheRangeWi
 
     auto* upper = makeWidget (&numbers->upper, 102);
     upper->displayCompletionInBackground.setValue (true);
-    EXPECT_EQ (barWidth (*upper), 101) << "15 of a width of 10: cut at the edge";
+    EXPECT_EQ (barWidth (*upper), 50) << "15 in 10 to 20: half, counted from the minimum";
+    numbers->upper.setValue (10.0);
+    EXPECT_EQ (barWidth (*upper), 0) << "at the minimum: empty";
+    numbers->upper.setValue (20.0);
+    EXPECT_EQ (barWidth (*upper), 100) << "at the maximum: the inner width";
 
     auto* unbounded = makeWidget (&numbers->real, 102);
     unbounded->displayCompletionInBackground.setValue (true);
