@@ -41,6 +41,16 @@ TEST_F (NumberDefaultWidgetTest, TheClassesAreRegisteredWithTheirDefaultsAndStre
     EXPECT_TRUE (widget->paintRectangleWhenFocused.getValue());
     widget->releaseReference (true);
 
+    // The look-and-feel's choice by class name reaches it for every number, through the base classes.
+    for (zek::Object* number : { (zek::Object*) &numbers->real, (zek::Object*) &numbers->count, (zek::Object*) &numbers->percent })
+    {
+        auto* chosen = createDefaultValueWidget (number, nullptr);
+        ASSERT_NE (chosen, nullptr);
+        chosen->addReference();
+        EXPECT_EQ (chosen->getClass(), zek::findClass ("NumberDefaultWidget")) << chosen->getClass()->getName();
+        chosen->releaseReference (true);
+    }
+
     auto* numberClass = zek::findClass ("NumberDefaultWidget");
     ASSERT_NE (numberClass, nullptr);
     EXPECT_TRUE (stretchesInValueWidgetStack.callOr (false, numberClass));
