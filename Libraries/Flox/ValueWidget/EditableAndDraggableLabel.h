@@ -307,7 +307,9 @@ protected:
         editor->selectAll();
     }
 
-    /** The edited text, parsed by the owner, committed as one step. */
+    /** The edited text, parsed by the owner, committed as one step; the text gets its unit back.
+        (The editor never holds the unit, so JUCE reports any closing of a label with unit as an
+        edit; the accessor records no step for an unchanged value.) */
     void textWasEdited() override
     {
         const auto x = owner->parseValue (getTextWithoutUnit());

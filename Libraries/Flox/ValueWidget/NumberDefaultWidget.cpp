@@ -115,7 +115,8 @@ juce::String NumberDefaultWidget::formatValue (double value)
         text = target->toString();
     else if (NumberWidgetScratchCopy copy (*target); copy.get() != nullptr)
     {
-        copy.get()->setConstrainedValue (value);
+        // The copy has no declaration of its own: the target's range (declared or not) limits it.
+        copy.get()->setValueFromDouble (target->constrain (value));
         text = copy.get()->toString();
     }
 
@@ -205,7 +206,7 @@ void NumberDefaultWidget::commitValue (double value, zek::Object* startValue)
     copy.get()->setValueFromDouble (target->constrain (value));
 
     auto valueText = formatValue (copy.get()->getValueAsDouble());
-    const auto unit = copy.get()->getUnit();
+    const auto unit = target->getUnit();    // the copy has no declaration, which may hold the unit
 
     if (unit.isNotEmpty())
         valueText << " " << unit;
@@ -259,7 +260,9 @@ void NumberDefaultWidget::paint (juce::Graphics& g)
 
         if (target != nullptr && target->isBounded())
         {
-            const auto fraction = target->getValueAsDouble() / (target->getMaximum() - target->getMinimum());
+            // The value's position within the range, from its minimum: a share of the range's width
+            // alone would overflow the widget for any range that does not start at 0.
+            const auto fraction = target->getNormalizedPosition();
             const auto bounds = getLocalBounds();
             const auto barWidth = (int) (juce::jmax (bounds.getWidth() - 2, 0) * fraction);
             g.setColour (juce::Colours::white.withAlpha (0.1f));

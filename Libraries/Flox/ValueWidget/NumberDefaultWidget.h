@@ -19,8 +19,8 @@ namespace flox
     width (less 16 pixels for the triangles) in a plain 12-pixel font. The text is red (255, 154,
     124) while the value differs from its default and the declaration or class asks for it
     ("displayInRedIfDifferentFromDefaultValue"); the in-place editor never is. With
-    displayCompletionInBackground and a bounded target, a faint bar behind the text shows the value
-    as a share of the range's width.
+    displayCompletionInBackground and a bounded target, a faint bar behind the text shows the value's
+    position in its range.
 
     Variables, after those of ObjectValueWidget: displayTriangles (true), displayCompletionInBackground
     (false), multiplicationFactor (1: multiplies the drag speed of targets with a range) and precision
