@@ -161,6 +161,7 @@ TEST_F (AngleWidgetTest, AngleTurnsTypedAreTruncatedToWholeTurnsKeepingTheDegree
     // The turns field takes digits and "-" only; the degrees field the arithmetic too.
     auto* turnsLabel = turns->getContentComponent();
     auto* degreesLabel = degrees->getContentComponent();
+    putOnScreen (*editor);
     EXPECT_FALSE (turnsLabel->keyPressed (juce::KeyPress ('.', 0, '.')));
     EXPECT_FALSE (turnsLabel->keyPressed (juce::KeyPress ('+', 0, '+')));
     EXPECT_TRUE (degreesLabel->keyPressed (juce::KeyPress ('.', 0, '.')));

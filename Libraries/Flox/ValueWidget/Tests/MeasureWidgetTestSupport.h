@@ -183,9 +183,23 @@ protected:
         label.mouseUp (labelMouseEvent (label, x, y, downY, keys, true));
     }
 
-    /** Text typed into label's in-place editor, which is then closed (keeping the text). */
+    /** Gives the widget holding component a window of its own, so that an editor opened in it can
+        take the keyboard focus. */
+    static void putOnScreen (juce::Component& component)
+    {
+        auto* window = component.getTopLevelComponent();
+
+        if (! window->isOnDesktop())
+            window->addToDesktop (juce::ComponentPeer::windowIsTemporary);
+
+        window->setVisible (true);
+    }
+
+    /** Text typed into label's in-place editor (the widget put on screen), which is then closed
+        (keeping the text). */
     static void typeInto (juce::Label& label, const juce::String& text)
     {
+        putOnScreen (label);
         label.showEditor();
         auto* editor = label.getCurrentTextEditor();
         ASSERT_NE (editor, nullptr);
