@@ -178,14 +178,13 @@ juce::PopupMenu TreeStructuredComboBox::createTreeMenu()
         for (juce::PopupMenu::MenuItemIterator items (*getRootMenu()); items.next();)
         {
             const auto& item = items.getItem();
+            // Every separator character breaks, nothing is quoted and empty segments stay: "A//B" is
+            // A, "" and B. Without separators the whole text is one segment.
             juce::StringArray segments;
+            segments.addTokens (item.text, separators, {});
 
-            if (separators.isEmpty())
-                segments.add (item.text);
-            else
-                segments.addTokens (item.text, separators, {});
-
-            // Headings and separators need no segment; an item always has one (it has a text).
+            // Only an entry without text has no segment: a separator, or an item put into the menu
+            // by hand, which then stays at the top as one row.
             if (segments.isEmpty())
                 segments.add ({});
 

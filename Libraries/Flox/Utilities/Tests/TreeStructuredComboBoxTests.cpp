@@ -294,6 +294,16 @@ bool actOnComboRow (juce::Component& window, const juce::String& title, juce::Ac
     return false;
 }
 
+/** The label in which the box shows its text, or null. */
+juce::Label* comboTextLabel (juce::ComboBox& box)
+{
+    for (auto* child : box.getChildren())
+        if (auto* label = dynamic_cast<juce::Label*> (child))
+            return label;
+
+    return nullptr;
+}
+
 juce::MouseEvent comboMouseRelease (juce::Component& component, juce::ModifierKeys::Flags button)
 {
     const juce::Point<float> at (4.0f, 4.0f);
@@ -448,6 +458,7 @@ TEST_F (TreeStructuredComboBoxTest, AnItemCarriesItsAnnotationAndColourEmptyText
 
     juce::PopupMenu::MenuItemIterator top (menu);
     ASSERT_TRUE (top.next());
+    ASSERT_NE (top.getItem().subMenu, nullptr);
     juce::PopupMenu::MenuItemIterator inGroup (*top.getItem().subMenu);
     ASSERT_TRUE (inGroup.next());
     EXPECT_EQ (inGroup.getItem().colour, red);
@@ -633,6 +644,14 @@ TEST_F (TreeStructuredComboBoxTest, TheWidgetFillsItsBoxFromTheTargetAndAPickRea
     EXPECT_EQ (box->separators, "/");
     EXPECT_TRUE (box->getFont().isItalic());
     EXPECT_FLOAT_EQ (box->getFont().getHeight(), 12.0f);
+    ASSERT_NE (comboTextLabel (*box), nullptr);
+    EXPECT_TRUE (comboTextLabel (*box)->getFont().isItalic()) << "the text shown";
+
+    // A new size lets the look-and-feel place the text again: the font stays.
+    widget->setBounds (0, 0, 200, 40);
+    EXPECT_EQ (box->getHeight(), 40);
+    EXPECT_FLOAT_EQ (comboTextLabel (*box)->getFont().getHeight(), 12.0f);
+    EXPECT_TRUE (comboTextLabel (*box)->getFont().isItalic());
     EXPECT_FALSE (box->isTextEditable());
     EXPECT_EQ (box->getNumItems(), 4);
     EXPECT_EQ (box->getText(), "Layers/Text");
@@ -645,6 +664,7 @@ TEST_F (TreeStructuredComboBoxTest, TheWidgetFillsItsBoxFromTheTargetAndAPickRea
     // The members reach the box at once: the font now, the grouping at the next popup.
     widget->italic.setValue (false);
     EXPECT_FALSE (box->getFont().isItalic());
+    EXPECT_FALSE (comboTextLabel (*box)->getFont().isItalic());
     widget->prefixSeparators.setValue (".");
     EXPECT_EQ (box->separators, ".");
     holder->free.options.setValue ("a.b;a.c;d");
