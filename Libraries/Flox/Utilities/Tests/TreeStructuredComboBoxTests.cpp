@@ -424,6 +424,18 @@ TEST_F (TreeStructuredComboBoxTest, TheListStaysFlatTheSelectedItemIsTickedAtAny
     box.setSelectedId (4, juce::dontSendNotification);
     EXPECT_EQ (describeComboMenu (box.createTreeMenu()), "Layers>[Shapes>[Circle#1 Square#2] Text#3] Misc#4*");
 
+    // The mouse wheel steps through the flat list.
+    const juce::Point<float> over (4.0f, 4.0f);
+    const auto now = juce::Time::getCurrentTime();
+    const juce::MouseEvent wheelEvent (juce::Desktop::getInstance().getMainMouseSource(), over, {}, 1.0f, 0.0f, 0.0f,
+                                       0.0f, 0.0f, &box, &box, now, over, now, 0, false);
+    juce::MouseWheelDetails wheel {};
+    wheel.deltaY = -0.25f;
+    box.setSelectedId (1, juce::dontSendNotification);
+    box.mouseWheelMove (wheelEvent, wheel);
+    EXPECT_EQ (box.getSelectedId(), 2);
+    box.setSelectedId (4, juce::dontSendNotification);
+
     // A disabled item stays disabled in the tree.
     box.setItemEnabled (1, false);
     EXPECT_EQ (describeComboMenu (box.createTreeMenu()), "Layers>[Shapes>[Circle#1- Square#2] Text#3] Misc#4*");
