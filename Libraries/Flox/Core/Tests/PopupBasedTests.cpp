@@ -246,6 +246,95 @@ TEST_F (PopupBasedTest, PopupPressesAndReleasesCloseItAsConfigured)
     }
 }
 
+TEST_F (PopupBasedTest, PopupOnTheDesktopClosesOnAClickInsideItWhenAsked)
+{
+    auto* owner = make<PopupOwnerPanel> ("PopupOwnerPanel");
+    owner->closeOnInsideClick.setValue (true);
+    auto* content = makeContent();
+    owner->showPopupOnDesktop (content, 300, 300);
+    ASSERT_NE (content->getPeer(), nullptr);
+
+    // The release arrives through the popup's own window, which closing takes off the desktop.
+    const auto drive = [content] (bool down)
+    {
+        content->getPeer()->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, { 20.0f, 20.0f },
+                                              down ? juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier) : juce::ModifierKeys(),
+                                              juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
+                                              juce::Time::currentTimeMillis());
+    };
+
+    drive (false);
+    drive (true);
+    EXPECT_TRUE (owner->isPopupOpen());
+    drive (false);
+    EXPECT_FALSE (owner->isPopupOpen());
+    EXPECT_FALSE (content->isOnDesktop());
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
+}
+
+TEST_F (PopupBasedTest, PopupStaysOpenWhileAJuceMenuOpenedFromItIsClicked)
+{
+    DesktopWindow window ({ 100, 100, 400, 300 });
+    auto* owner = make<PopupOwnerPanel> ("PopupOwnerPanel");
+    auto* content = makeContent();
+    owner->showPopupInside (content, &window, 150, 150);
+
+    juce::PopupMenu menu;
+    menu.addItem (1, "One");
+    menu.addItem (2, "Two");
+    menu.showMenuAsync (juce::PopupMenu::Options().withTargetComponent (content));
+
+    const auto findMenuWindow = []() -> juce::Component*
+    {
+        auto& desktop = juce::Desktop::getInstance();
+
+        for (int i = 0; i < desktop.getNumComponents(); ++i)
+            if (auto* c = desktop.getComponent (i); c != nullptr && c->getName() == "menu" && c->isShowing())
+                return c;
+
+        return nullptr;
+    };
+
+    for (int i = 0; i < 100 && findMenuWindow() == nullptr; ++i)
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+
+    auto* menuWindow = findMenuWindow();
+    ASSERT_NE (menuWindow, nullptr);
+
+    // The first item, in the menu window's coordinates.
+    juce::Point<float> item;
+    for (auto* child : menuWindow->getChildren())
+        if (child->isVisible() && child->getHeight() > 0)
+        {
+            item = child->getBounds().getCentre().toFloat();
+            break;
+        }
+
+    auto* peer = menuWindow->getPeer();
+    ASSERT_NE (peer, nullptr);
+    const auto mouse = [peer, item] (bool down)
+    {
+        peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, item,
+                                down ? juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier) : juce::ModifierKeys(),
+                                juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
+                                juce::Time::currentTimeMillis());
+    };
+
+    mouse (false);
+    mouse (true);
+    EXPECT_TRUE (owner->isPopupOpen()) << "a press in JUCE's menu is no press outside the popup";
+
+    mouse (false);
+    EXPECT_TRUE (owner->isPopupOpen());
+
+    // The menu goes (later tests find no menu and no button held), the popup stays.
+    for (int i = 0; i < 100 && juce::PopupMenu::dismissAllActiveMenus(); ++i)
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+
+    EXPECT_FALSE (juce::PopupMenu::dismissAllActiveMenus());
+    EXPECT_TRUE (owner->isPopupOpen());
+}
+
 TEST_F (PopupBasedTest, PopupClicksInAMenuOpenedFromItCountAsInside)
 {
     DesktopWindow window ({ 100, 100, 400, 300 });
