@@ -252,6 +252,26 @@ TEST_F (ButtonPopupLayoutTest, ButtonPopupIsDrawnDownDimmedAndInItsStateAsTheVar
     EXPECT_EQ (bare.getPixelAt (2, 2).getAlpha(), 0);
 }
 
+TEST_F (ButtonPopupLayoutTest, ButtonPopupWatchesItsContentAndTheContentVisibility)
+{
+    ButtonPopupWindow window ({ 100, 100, 500, 400 });
+    auto* button = makeButtonIn (window, 200, 300);
+    auto* first = button->popupContent.get();
+
+    // What it watches repaints it: the content (whose presence dims the button) and its visibility.
+    EXPECT_TRUE (button->isObserving (*first));
+    EXPECT_TRUE (button->isObserving (first->visibility));
+
+    auto* second = dynamic_cast<Widget*> (zek::findClass ("PopupProbeContent")->createObject());
+    button->popupContent.set (second, true);
+    EXPECT_TRUE (button->isObserving (*second));
+    EXPECT_TRUE (button->isObserving (second->visibility));
+    EXPECT_EQ (button->getObservedObjects().size(), 2u) << "the previous content is no longer watched";
+
+    button->popupContent.set (nullptr, true);
+    EXPECT_TRUE (button->getObservedObjects().empty());
+}
+
 TEST_F (ButtonPopupLayoutTest, ButtonPopupDefaultsDifferThroughTheClassAndMadeDirectly)
 {
     auto* throughClass = make<ButtonPopupLayout> ("ButtonPopupLayout");

@@ -291,6 +291,30 @@ TEST_F (PopupMenuWidgetTest, PopupMenuWidgetInAPopupKeepsItOpenWhileClicked)
     EXPECT_TRUE (button->isPopupOpen()) << "closeOnInsideClick is false";
 }
 
+TEST_F (PopupMenuWidgetTest, PopupMenuWidgetMenuTakesTheKeyboardFocusOnceShown)
+{
+    MenuTestWindow window ({ 100, 100, 300, 200 });
+    window.toFront (true);
+    for (int i = 0; i < 50 && ! juce::Process::isForegroundProcess(); ++i)
+        pumpMessages (20);
+
+    auto* widget = makeWidget<PopupMenuWidget> ("PopupMenuWidget", false);
+    widget->setTarget (hold (makeProbeMenu ("ProbeMenu", &record->value, 2)), true);
+    window.addAndMakeVisible (widget);
+    widget->initialize();
+    widget->setBounds (0, 0, 120, 80);
+
+    auto* menu = menuOf (*widget);
+    ASSERT_NE (menu, nullptr);
+    EXPECT_TRUE (widget->getWantsKeyboardFocus());
+
+    bool interceptsSelf = false, interceptsChildren = false;
+    widget->getInterceptsMouseClicks (interceptsSelf, interceptsChildren);
+    EXPECT_TRUE (interceptsSelf && interceptsChildren);
+
+    EXPECT_TRUE (pumpUntil ([menu] { return menu->hasKeyboardFocus (false); })) << "the menu takes the focus, so keys reach it";
+}
+
 TEST_F (PopupMenuWidgetTest, PopupMenuWidgetAndSelectorAreRegisteredByTheWindowLibrary)
 {
     struct Case { const char* name; const char* base; };
