@@ -43,13 +43,10 @@ PopupBased::PopupBased (bool closeOnMouseExitValue, bool closeOnInsideClickValue
 
 PopupBased::~PopupBased()
 {
-    destroying = true;
-
     if (isPopupOpen())
         closePopup();
 
-    // Not the open one, yet it may still hold a listener registration or content (never both
-    // without being open, but a popup closed by hand keeps nothing either).
+    // Closing leaves nothing behind; this only makes sure of it.
     juce::Desktop::getInstance().removeGlobalMouseListener (listener.get());
     listener.reset();
 
@@ -192,7 +189,8 @@ void PopupBased::closePopup()
     if (currentlyOpenPopup == this)
         currentlyOpenPopup = nullptr;
 
-    if (wasShown && ! destroying)
+    // From the destructor this reaches only the base's empty hook.
+    if (wasShown)
         popupClosed();
 }
 

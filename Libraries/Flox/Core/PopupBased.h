@@ -82,14 +82,14 @@ public:
     zek::Boolean closeOnInsideClick;
 
 protected:
-    /** Called when closing took a shown content away (not from the destructor); nothing here. */
+    /** Called when closing took a shown content away; nothing here (nor from PopupBased's own
+        destructor, where the derived class is gone). */
     virtual void popupClosed() {}
 
 private:
     friend class PopupBasedMouseListener;
 
     Widget* content = nullptr;
-    bool destroying = false;
     std::unique_ptr<PopupBasedMouseListener> listener;
 
     /** Takes a reference to newContent (dropping a different previous one), becomes the open popup
