@@ -8,6 +8,8 @@
 #include "Flox/ValueWidget/CommandDefaultWidget.h"
 #include "Flox/ValueWidget/DesignedObjectValueWidget.h"
 #include "Flox/ValueWidget/AttributedStringDefaultWidget.h"
+#include "Flox/ValueWidget/ActivityWidget.h"
+#include "Flox/ValueWidget/BooleanDefaultWidget.h"
 #include "Flox/ValueWidget/LabelStringWidget.h"
 #include "Flox/ValueWidget/MenuDefaultWidget.h"
 #include "Flox/ValueWidget/OwnedCommandWidget.h"
@@ -33,6 +35,9 @@ namespace
         zek::registerClass<DesignedObjectValueWidgetClass> ("DesignedObjectValueWidget"),
         zek::registerGenerator<DesignedValueWidgetClassGenerator> ("DesignedValueWidget"),
         zek::registerClass<AttributedStringDefaultWidgetClass> ("AttributedStringDefaultWidget"),
+        // Booleans and activity.
+        zek::registerClass<BooleanDefaultWidgetClass> ("BooleanDefaultWidget"),
+        zek::registerClass<ActivityWidgetClass> ("ActivityWidget"),
     };
 
     /** The numeric editors of this library, which stretch in a value widget's stack; a name not
