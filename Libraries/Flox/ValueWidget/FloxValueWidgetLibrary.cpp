@@ -10,6 +10,7 @@
 #include "Flox/ValueWidget/AttributedStringDefaultWidget.h"
 #include "Flox/ValueWidget/ActivityWidget.h"
 #include "Flox/ValueWidget/BooleanDefaultWidget.h"
+#include "Flox/ValueWidget/EnumerationDefaultWidget.h"
 #include "Flox/ValueWidget/LabelStringWidget.h"
 #include "Flox/ValueWidget/MenuDefaultWidget.h"
 #include "Flox/ValueWidget/OwnedCommandWidget.h"
@@ -35,9 +36,10 @@ namespace
         zek::registerClass<DesignedObjectValueWidgetClass> ("DesignedObjectValueWidget"),
         zek::registerGenerator<DesignedValueWidgetClassGenerator> ("DesignedValueWidget"),
         zek::registerClass<AttributedStringDefaultWidgetClass> ("AttributedStringDefaultWidget"),
-        // Booleans and activity.
+        // Booleans, activity and enumerations.
         zek::registerClass<BooleanDefaultWidgetClass> ("BooleanDefaultWidget"),
         zek::registerClass<ActivityWidgetClass> ("ActivityWidget"),
+        zek::registerClass<EnumerationDefaultWidgetClass> ("EnumerationDefaultWidget"),
     };
 
     /** The numeric editors of this library, which stretch in a value widget's stack; a name not
