@@ -11,6 +11,7 @@
 #include "Flox/ValueWidget/ActivityWidget.h"
 #include "Flox/ValueWidget/BooleanDefaultWidget.h"
 #include "Flox/ValueWidget/EnumerationDefaultWidget.h"
+#include "Flox/ValueWidget/IconsPopupEnumerationWidget.h"
 #include "Flox/ValueWidget/LabelStringWidget.h"
 #include "Flox/ValueWidget/MenuDefaultWidget.h"
 #include "Flox/ValueWidget/OwnedCommandWidget.h"
@@ -40,6 +41,7 @@ namespace
         zek::registerClass<BooleanDefaultWidgetClass> ("BooleanDefaultWidget"),
         zek::registerClass<ActivityWidgetClass> ("ActivityWidget"),
         zek::registerClass<EnumerationDefaultWidgetClass> ("EnumerationDefaultWidget"),
+        zek::registerClass<IconsPopupEnumerationWidgetClass> ("IconsPopupEnumerationWidget"),
     };
 
     /** The numeric editors of this library, which stretch in a value widget's stack; a name not
