@@ -10,7 +10,10 @@
 #include "Flox/ValueWidget/AttributedStringDefaultWidget.h"
 #include "Flox/ValueWidget/ActivityWidget.h"
 #include "Flox/ValueWidget/BooleanDefaultWidget.h"
+#include "Flox/ValueWidget/ButtonsRowEnumerationWidget.h"
+#include "Flox/ValueWidget/EnumerationButtonStackWidget.h"
 #include "Flox/ValueWidget/EnumerationDefaultWidget.h"
+#include "Flox/ValueWidget/EnumerationRotaryButtonWidget.h"
 #include "Flox/ValueWidget/IconsPopupEnumerationWidget.h"
 #include "Flox/ValueWidget/LabelStringWidget.h"
 #include "Flox/ValueWidget/MenuDefaultWidget.h"
@@ -41,6 +44,9 @@ namespace
         zek::registerClass<BooleanDefaultWidgetClass> ("BooleanDefaultWidget"),
         zek::registerClass<ActivityWidgetClass> ("ActivityWidget"),
         zek::registerClass<EnumerationDefaultWidgetClass> ("EnumerationDefaultWidget"),
+        zek::registerClass<ButtonsRowEnumerationWidgetClass> ("ButtonsRowEnumerationWidget"),
+        zek::registerClass<EnumerationButtonStackWidgetClass> ("EnumerationButtonStackWidget"),
+        zek::registerClass<EnumerationRotaryButtonWidgetClass> ("EnumerationRotaryButtonWidget"),
         zek::registerClass<IconsPopupEnumerationWidgetClass> ("IconsPopupEnumerationWidget"),
     };
 
