@@ -12,10 +12,8 @@ BooleanDefaultWidget::BooleanDefaultWidget()
 
 BooleanDefaultWidget::BooleanDefaultWidget (zek::Object* target)
 {
-    auto* newStyle = dynamic_cast<ImageButtonStyle*> (ImageButtonStyleClass::getInstance()->createObject());
-    jassert (newStyle != nullptr);
-    newStyle->background.setValue ("Backgrounds/boolean-3.png");
-    style.set (newStyle, false);
+    // The icon stays empty until the widget is shown (see initializeContent).
+    style.set (new ImageButtonStyle ({}, "Backgrounds/boolean-3.png"), false);
 
     if (target != nullptr)
         setTarget (target, true);

@@ -17,7 +17,8 @@ EnumerationDefaultWidget::EnumerationDefaultWidget()
     if (auto* flox = dynamic_cast<FloxLookAndFeel*> (&lookAndFeel))
         colour = flox->getShadedBackgroundColour (0);
 
-    background.set (new UniformWidgetBackground (this, colour.withAlpha (0.3f)), false);
+    // The background finds this widget among its owners when it paints.
+    background.set (new UniformWidgetBackground (colour.withAlpha (0.3f)), false);
 }
 
 EnumerationDefaultWidget::~EnumerationDefaultWidget()

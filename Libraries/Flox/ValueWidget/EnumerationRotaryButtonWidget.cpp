@@ -8,7 +8,7 @@ namespace flox
 
 EnumerationRotaryButtonWidget::EnumerationRotaryButtonWidget()
 {
-    style.set (dynamic_cast<ButtonStyle*> (ImageButtonStyleClass::getInstance()->createObject()), false);
+    style.set (new ImageButtonStyle(), false);
 }
 
 EnumerationRotaryButtonWidget::~EnumerationRotaryButtonWidget() = default;

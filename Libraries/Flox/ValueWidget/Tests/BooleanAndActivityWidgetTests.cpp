@@ -1,5 +1,6 @@
 #include "Flox/ValueWidget/Tests/ChoiceWidgetTestSupport.h"
 #include "Flox/Utilities/ImageButtonStyle.h"
+#include "Flox/Utilities/SkinBitmap.h"
 #include "Flox/Utilities/TextButtonStyle.h"
 #include "Flox/ValueWidget/ActivityWidget.h"
 #include "Flox/ValueWidget/BooleanDefaultWidget.h"
@@ -130,6 +131,48 @@ TEST_F (BooleanDefaultWidgetTest, TheLookAndFeelChoosesItForBooleans)
     widgets.push_back (widget);
     EXPECT_EQ (widget->getClass(), BooleanDefaultWidgetClass::getInstance());
     EXPECT_EQ (widget->getTarget(), &record->flag);
+}
+
+//==============================================================================
+using CommittedChoiceImagesTest = ChoiceWidgetTest;
+
+TEST_F (CommittedChoiceImagesTest, TheCommittedSkinHoldsTheCheckBoxAndActivityImages)
+{
+    setStandardSkinsFolder (juce::File (FLOX_TEST_RESOURCES_FOLDER).getChildFile ("Skins/standard"));
+
+    struct Case { const char* path; int frames; };
+
+    for (auto c : { Case { "checkbox2.png", 2 }, Case { "activitybutton2.png", 2 }, Case { "Backgrounds/boolean-3.png", 3 } })
+    {
+        SCOPED_TRACE (c.path);
+        SkinBitmap bitmap (c.path);
+        ASSERT_TRUE (bitmap.getImage().isValid());
+        ASSERT_EQ (bitmap.getNumFrames(), c.frames);
+
+        // Each state looks different.
+        const auto frame = [&bitmap] (int i)
+        {
+            return bitmap.getImage().getClippedImage ({ i * bitmap.getFrameWidth(), 0, bitmap.getFrameWidth(), bitmap.getFrameHeight() });
+        };
+
+        for (int a = 0; a < c.frames; ++a)
+            for (int b = a + 1; b < c.frames; ++b)
+            {
+                bool differ = false;
+                const auto first = frame (a), second = frame (b);
+
+                for (int y = 0; y < first.getHeight() && ! differ; ++y)
+                    for (int x = 0; x < first.getWidth() && ! differ; ++x)
+                        differ = first.getPixelAt (x, y) != second.getPixelAt (x, y);
+
+                EXPECT_TRUE (differ) << a << " " << b;
+            }
+    }
+
+    // The check box's tick fits its box.
+    SkinBitmap tick ("checkbox2.png"), box ("Backgrounds/boolean-3.png");
+    EXPECT_EQ (tick.getFrameWidth(), box.getFrameWidth());
+    EXPECT_EQ (tick.getFrameHeight(), box.getFrameHeight());
 }
 
 //==============================================================================
