@@ -5,6 +5,7 @@
 #include "Flox/Core/StackLayout.h"
 #include "Flox/Core/VectorLayout.h"
 #include "Flox/Layout/AutoFoldingStackLayout.h"
+#include "Flox/Layout/ButtonPopupLayout.h"
 #include "Flox/Layout/CloseTabBarButtonCommand.h"
 #include "Flox/Layout/ExpandMode.h"
 #include "Flox/Layout/FixedLayout.h"
@@ -51,6 +52,7 @@ namespace
         zek::registerClass<SeparatorStyleClass>  ("SeparatorStyle"),
         zek::registerClass<ToolsAndContentLayoutClass> ("ToolsAndContentLayout"),
         zek::registerClass<ViewportLayoutClass>  ("ViewportLayout"),
+        zek::registerClass<ButtonPopupLayoutClass> ("ButtonPopupLayout"),
     };
 
     /** The look-and-feel's tab buttons: one for a child of a tabbed layout that has its tab bar. */
