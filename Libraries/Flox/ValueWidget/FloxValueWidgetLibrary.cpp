@@ -11,6 +11,7 @@
 #include "Flox/ValueWidget/ActivityWidget.h"
 #include "Flox/ValueWidget/BooleanDefaultWidget.h"
 #include "Flox/ValueWidget/ButtonsRowEnumerationWidget.h"
+#include "Flox/ValueWidget/EnumerationButtonPopupWidget.h"
 #include "Flox/ValueWidget/EnumerationButtonStackWidget.h"
 #include "Flox/ValueWidget/EnumerationDefaultWidget.h"
 #include "Flox/ValueWidget/EnumerationRotaryButtonWidget.h"
@@ -46,6 +47,7 @@ namespace
         zek::registerClass<EnumerationDefaultWidgetClass> ("EnumerationDefaultWidget"),
         zek::registerClass<ButtonsRowEnumerationWidgetClass> ("ButtonsRowEnumerationWidget"),
         zek::registerClass<EnumerationButtonStackWidgetClass> ("EnumerationButtonStackWidget"),
+        zek::registerClass<EnumerationButtonPopupWidgetClass> ("EnumerationButtonPopupWidget"),
         zek::registerClass<EnumerationRotaryButtonWidgetClass> ("EnumerationRotaryButtonWidget"),
         zek::registerClass<IconsPopupEnumerationWidgetClass> ("IconsPopupEnumerationWidget"),
     };

@@ -3,6 +3,7 @@
 #include "Flox/Utilities/ImageButtonStyle.h"
 #include "Flox/ValueWidget/BooleanDefaultWidget.h"
 #include "Flox/ValueWidget/ButtonsRowEnumerationWidget.h"
+#include "Flox/ValueWidget/EnumerationButtonPopupWidget.h"
 #include "Flox/ValueWidget/EnumerationButtonStackWidget.h"
 #include "Flox/ValueWidget/EnumerationRotaryButtonWidget.h"
 
@@ -189,6 +190,52 @@ TEST_F (EnumerationButtonWidgetsTest, TheRotaryButtonStepsByPositionAndShowsTheE
     EXPECT_FALSE (locked->isEditable.getValue());
     leftClick (*locked);
     EXPECT_EQ (record->lockedShade.getValue(), 0);
+}
+
+TEST_F (EnumerationButtonWidgetsTest, ThePopupButtonShowsTheElementIconAndOpensTheStack)
+{
+    writeStrip ("Enumeration/Shade-darkBlue.png", 1, 12, 12, false);
+    writeStrip ("Enumeration/Shade-pureWhite.png", 1, 12, 12, false);
+    record->shade.setValue (1);
+
+    juce::Component window;
+    window.setBounds (0, 0, 300, 300);
+    auto* popup = make<EnumerationButtonPopupWidget> ("EnumerationButtonPopupWidget", &record->shade, false);
+    ASSERT_NE (popup, nullptr);
+    EXPECT_EQ (popup->buttons.get(), nullptr) << "no stack before it is shown";
+    window.addAndMakeVisible (popup);
+    popup->juce::Component::setBounds (150, 150, 30, 30);
+    popup->initialize();
+
+    auto* stack = popup->buttons.get();
+    ASSERT_NE (stack, nullptr);
+    EXPECT_EQ (stack->getTarget(), &record->shade);
+    EXPECT_EQ (popup->widget.popupContent.get(), stack);
+    auto* style = dynamic_cast<ImageButtonStyle*> (popup->widget.style.get());
+    ASSERT_NE (style, nullptr);
+    EXPECT_EQ (style->overlay.getValue(), "Enumeration/Shade-darkBlue.png");
+
+    // Opened, the stack shows the value; its third button sets 2 without undo, and the icon follows.
+    popup->widget.openPopup();
+    EXPECT_TRUE (popup->widget.isPopupOpen());
+    EXPECT_TRUE (stack->isInitialized());
+    EXPECT_EQ (stackValues (*stack), (std::vector<bool> { false, true, false }));
+    leftClick (*dynamic_cast<BooleanDefaultWidget*> (stack->widget.getWidget (2)));
+    EXPECT_EQ (record->shade.getValue(), 2);
+    EXPECT_TRUE (steps().isEmpty());
+    EXPECT_EQ (style->overlay.getValue(), "Enumeration/Shade-pureWhite.png");
+    popup->widget.closePopup();
+
+    // Another target reaches the stack.
+    popup->setTarget (&record->speed, true);
+    EXPECT_EQ (stack->getTarget(), &record->speed);
+    EXPECT_EQ (stack->enumerationValues.getNumElements(), 4);
+
+    // Hidden: the stack is released.
+    popup->deinitialize();
+    EXPECT_EQ (popup->buttons.get(), nullptr);
+    EXPECT_EQ (popup->widget.popupContent.get(), nullptr);
+    window.removeChildComponent (popup);
 }
 
 } // namespace
