@@ -28,6 +28,8 @@ public:
 
     /** Whether the indicator is lit. */
     bool isLit() const noexcept                     { return isActive; }
+    /** The period of the running timer in milliseconds; 0 while it is stopped. */
+    int getTickPeriod() const noexcept              { return isTimerRunning() ? getTimerInterval() : 0; }
 
     /** 1 while lit, else 0. */
     int getFrameIndex (int numFrames) override;

@@ -232,9 +232,12 @@ TEST_F (ActivityWidgetTest, ALongerQuietTimeSetWhileLitStretchesTheCurrentPeriod
     auto* widget = make<ActivityWidget> ("ActivityWidget", &record->counter);
     ASSERT_NE (widget, nullptr);
 
+    EXPECT_EQ (widget->getTickPeriod(), 0) << "no timer while dark";
     record->counter.setValue (1);
     ASSERT_TRUE (widget->isLit());
+    EXPECT_EQ (widget->getTickPeriod(), 100);
     widget->remainingTime.setValue (2.0);
+    EXPECT_EQ (widget->getTickPeriod(), 2000) << "the running timer takes the new period at once";
 
     const auto start = juce::Time::getMillisecondCounterHiRes();
     pumpMessages (400);
@@ -242,6 +245,7 @@ TEST_F (ActivityWidgetTest, ALongerQuietTimeSetWhileLitStretchesTheCurrentPeriod
 
     widget->remainingTime.setValue (0.05);
     EXPECT_LT (secondsUntilDark (*widget, 5.0), 2.0);
+    EXPECT_EQ (widget->getTickPeriod(), 0) << "stopped once dark";
     EXPECT_GE (juce::Time::getMillisecondCounterHiRes() - start, 50.0);
 }
 
