@@ -7,6 +7,9 @@
 
 #include "Flox/Core/FloxLookAndFeel.h"
 #include "Flox/Core/LegacyWidget.h"
+#include "Flox/Core/ObjectCommand.h"
+#include "Flox/Core/ObjectMenu.h"
+#include "Flox/Core/ObjectMenuBuilder.h"
 #include "Flox/Core/ObjectValueWidget.h"
 #include "Flox/Utilities/LanguageChoice.h"
 #include "Flox/Utilities/Tests/SkinFolderTest.h"
@@ -64,6 +67,37 @@ public:
 };
 
 inline Speed::Speed() : Enumeration (SpeedClass::getInstance(), 10) {}
+
+/** A command over a shade that does nothing: the one entry of a shade's menu. */
+class ShadeCommand : public ObjectCommand
+{
+protected:
+    bool execute() override     { return true; }
+};
+
+class ShadeCommandClass : public zek::CppClassOf<ShadeCommand, ShadeCommandClass>
+{
+public:
+    ShadeCommandClass() : CppClassOf ({ "ObjectCommand", false, { { "shortDescription", "\"Shade probe\"" } } }) {}
+};
+
+/** The default menu of a shade (found by the look-and-feel after the value's class). */
+class ShadeMenu : public ObjectMenu
+{
+public:
+    void addEntries (ObjectMenuBuilder& builder) override
+    {
+        auto* command = dynamic_cast<ObjectCommand*> (zek::findClass ("ShadeCommand")->createObject());
+        command->setTarget (getTarget(), false);
+        builder.addCommand (command);
+    }
+};
+
+class ShadeMenuClass : public zek::CppClassOf<ShadeMenu, ShadeMenuClass>
+{
+public:
+    ShadeMenuClass() : CppClassOf ({ "ObjectMenu", false }) {}
+};
 
 /** The values the widgets edit; the "locked" ones are read-only. */
 class ChoiceRecord : public zek::Object
@@ -126,6 +160,8 @@ private:
         zek::registerClass<ShadeClass>                  ("Shade"),
         zek::registerClass<SpeedClass>                  ("Speed"),
         zek::registerClass<ChoiceRecordClass>           ("ChoiceRecord"),
+        zek::registerClass<ShadeCommandClass>           ("ShadeCommand"),
+        zek::registerClass<ShadeMenuClass>              ("ShadeMenu"),
         zek::registerClass<ChoiceHistoryServiceClass>   ("ChoiceHistoryService"),
     };
 };

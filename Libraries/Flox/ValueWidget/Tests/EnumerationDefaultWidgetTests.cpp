@@ -151,6 +151,49 @@ TEST_F (EnumerationDefaultWidgetTest, ReturnGoesOnToTheEnclosingComponents)
     EXPECT_EQ (record->shade.getValue(), 1);
 }
 
+/** The open popup menu's window on the desktop, or null. */
+juce::Component* findShownMenuWindow()
+{
+    auto& desktop = juce::Desktop::getInstance();
+
+    for (int i = 0; i < desktop.getNumComponents(); ++i)
+        if (auto* c = desktop.getComponent (i))
+            if (c->getName() == "menu" && c->isShowing())
+                return c;
+
+    return nullptr;
+}
+
+TEST_F (EnumerationDefaultWidgetTest, TheRightButtonOpensTheTargetsMenuInsteadOfTheList)
+{
+    auto* widget = make<EnumerationDefaultWidget> ("EnumerationDefaultWidget", &record->shade);
+    ASSERT_NE (widget, nullptr);
+    auto& box = *widget->getComboBox();
+    const juce::ModifierKeys right (juce::ModifierKeys::rightButtonModifier);
+
+    box.mouseDown (mouseAt (box, { 10, 10 }, right));
+    pumpMessages (50);
+    EXPECT_FALSE (box.isPopupActive()) << "no list on the right press";
+
+    box.mouseUp (mouseAt (box, { 10, 10 }, right));
+    pumpMessages (50);
+    auto* menu = findShownMenuWindow();
+    ASSERT_NE (menu, nullptr) << "the shade's menu";
+    EXPECT_FALSE (box.isPopupActive());
+
+    juce::PopupMenu::dismissAllActiveMenus();
+    pumpMessages (50);
+
+    // A left press opens the list; its release does nothing more.
+    const juce::ModifierKeys left (juce::ModifierKeys::leftButtonModifier);
+    box.mouseDown (mouseAt (box, { 10, 10 }, left));
+    box.mouseUp (mouseAt (box, { 10, 10 }, left));
+    pumpMessages (50);
+    EXPECT_TRUE (box.isPopupActive());
+    box.hidePopup();
+    EXPECT_EQ (record->shade.getValue(), 0);
+}
+
 TEST_F (EnumerationDefaultWidgetTest, JustificationPlacesTheShownText)
 {
     auto* widget = make<EnumerationDefaultWidget> ("EnumerationDefaultWidget", &record->shade);
