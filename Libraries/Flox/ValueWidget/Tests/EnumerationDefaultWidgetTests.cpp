@@ -175,8 +175,9 @@ TEST_F (EnumerationDefaultWidgetTest, TheRightButtonOpensTheTargetsMenuInsteadOf
     pumpMessages (50);
     EXPECT_FALSE (box.isPopupActive()) << "no list on the right press";
 
+    // The menu's window is made at once: it is looked at before the message loop runs again (pumped,
+    // the menu's own checks may close it under a virtual display).
     box.mouseUp (mouseAt (box, { 10, 10 }, right));
-    pumpMessages (50);
     auto* menu = findShownMenuWindow();
     ASSERT_NE (menu, nullptr) << "the shade's menu";
     EXPECT_FALSE (box.isPopupActive());
