@@ -35,6 +35,8 @@ void EnumerationButtonPopupWidget::initializeContent()
 
 void EnumerationButtonPopupWidget::deinitializeContent()
 {
+    // An open popup would keep showing the stack, still editing the value, once the widget is gone.
+    widget.closePopup();
     buttons.set (nullptr, true);
     WidgetBasedValueWidget::deinitializeContent();
 }

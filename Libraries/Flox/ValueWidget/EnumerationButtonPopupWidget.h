@@ -32,7 +32,7 @@ public:
     //==============================================================================
     /** A new stack in buttons (attached to the target), then the content shown. */
     void initializeContent() override;
-    /** buttons emptied, then the content removed. */
+    /** The popup closed, buttons emptied, then the content removed. */
     void deinitializeContent() override;
     /** The stack follows the new target. */
     void updateTarget() override;

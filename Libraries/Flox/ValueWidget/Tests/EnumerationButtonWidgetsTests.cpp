@@ -89,6 +89,14 @@ TEST_F (EnumerationButtonWidgetsTest, ARowClickSetsThePositionWithoutUndo)
         EXPECT_FALSE (button->isEnabled());
 }
 
+/** Notes the deletion of the object it watches. */
+struct DeletionWatch : zek::View
+{
+    explicit DeletionWatch (zek::Object& watched)   { attach (watched); }
+    bool deleted = false;
+    void objectDeleted (zek::Object&) override      { deleted = true; }
+};
+
 std::vector<bool> stackValues (EnumerationButtonStackWidget& stack)
 {
     std::vector<bool> on;
@@ -231,8 +239,13 @@ TEST_F (EnumerationButtonWidgetsTest, ThePopupButtonShowsTheElementIconAndOpensT
     EXPECT_EQ (stack->getTarget(), &record->speed);
     EXPECT_EQ (stack->enumerationValues.getNumElements(), 4);
 
-    // Hidden: the stack is released.
+    // Hidden while its popup is open: the popup closes and the stack is released.
+    popup->widget.openPopup();
+    EXPECT_TRUE (popup->widget.isPopupOpen());
+    DeletionWatch stackGone (*stack);
     popup->deinitialize();
+    EXPECT_FALSE (popup->widget.isPopupOpen());
+    EXPECT_TRUE (stackGone.deleted);
     EXPECT_EQ (popup->buttons.get(), nullptr);
     EXPECT_EQ (popup->widget.popupContent.get(), nullptr);
     window.removeChildComponent (popup);
