@@ -13,6 +13,14 @@
 #include "Flox/ValueWidget/AttributedStringDefaultWidget.h"
 #include "Flox/ValueWidget/BoundedMemorySizeDefaultWidget.h"
 #include "Flox/ValueWidget/BoundedPositiveIntegerDefaultWidget.h"
+#include "Flox/ValueWidget/ActivityWidget.h"
+#include "Flox/ValueWidget/BooleanDefaultWidget.h"
+#include "Flox/ValueWidget/ButtonsRowEnumerationWidget.h"
+#include "Flox/ValueWidget/EnumerationButtonPopupWidget.h"
+#include "Flox/ValueWidget/EnumerationButtonStackWidget.h"
+#include "Flox/ValueWidget/EnumerationDefaultWidget.h"
+#include "Flox/ValueWidget/EnumerationRotaryButtonWidget.h"
+#include "Flox/ValueWidget/IconsPopupEnumerationWidget.h"
 #include "Flox/ValueWidget/LabelStringWidget.h"
 #include "Flox/ValueWidget/MenuDefaultWidget.h"
 #include "Flox/ValueWidget/NumberDefaultWidget.h"
@@ -50,6 +58,15 @@ namespace
         zek::registerClass<AngleDefaultWidgetClass> ("AngleDefaultWidget"),
         zek::registerClass<BoundedPositiveIntegerDefaultWidgetClass> ("BoundedPositiveIntegerDefaultWidget"),
         zek::registerClass<BoundedMemorySizeDefaultWidgetClass> ("BoundedMemorySizeDefaultWidget"),
+        // Booleans, activity and enumerations.
+        zek::registerClass<BooleanDefaultWidgetClass> ("BooleanDefaultWidget"),
+        zek::registerClass<ActivityWidgetClass> ("ActivityWidget"),
+        zek::registerClass<EnumerationDefaultWidgetClass> ("EnumerationDefaultWidget"),
+        zek::registerClass<ButtonsRowEnumerationWidgetClass> ("ButtonsRowEnumerationWidget"),
+        zek::registerClass<EnumerationButtonStackWidgetClass> ("EnumerationButtonStackWidget"),
+        zek::registerClass<EnumerationButtonPopupWidgetClass> ("EnumerationButtonPopupWidget"),
+        zek::registerClass<EnumerationRotaryButtonWidgetClass> ("EnumerationRotaryButtonWidget"),
+        zek::registerClass<IconsPopupEnumerationWidgetClass> ("IconsPopupEnumerationWidget"),
     };
 
     /** The numeric editors of this library, which stretch in a value widget's stack; a name not

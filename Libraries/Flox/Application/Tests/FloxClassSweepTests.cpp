@@ -23,7 +23,8 @@ class FloxClassSweepTest : protected DeclarationReports, public FloxModelTest
     the test below judges them by what they export instead. */
 const char* const holdersOfOwnedObjects[] = { "Button", "WidgetPickerButton", "HyperlinkButton",
                                               "MenuDefaultWidget", "OwnedMenuWidget", "CommandDefaultWidget",
-                                              "OwnedCommandWidget", "TriggerDefaultWidget" };
+                                              "OwnedCommandWidget", "TriggerDefaultWidget", "BooleanDefaultWidget",
+                                              "EnumerationRotaryButtonWidget" };
 
 TEST_F (FloxClassSweepTest, EveryClassDeclaresCreatesAndRoundTrips)
 {
@@ -51,6 +52,11 @@ TEST_F (FloxClassSweepTest, EveryClassDeclaresCreatesAndRoundTrips)
     known.push_back ({ "EmptyPanelWidget", "", "a new instance" });
     known.push_back ({ "EmptyPanelWidget", "background", "round trip changed it" });
     known.push_back ({ "EmptyPanelWidget", "background", "round trip (read-only variables included) changed it" });
+
+    // So does the enumeration combo box.
+    known.push_back ({ "EnumerationDefaultWidget", "", "a new instance" });
+    known.push_back ({ "EnumerationDefaultWidget", "background", "round trip changed it" });
+    known.push_back ({ "EnumerationDefaultWidget", "background", "round trip (read-only variables included) changed it" });
 
     zek::test::expectSweepFindsOnly (failures, known);
 }

@@ -310,7 +310,8 @@ TEST_F (FloxLookAndFeelTest, OffersTheValueWidgetsThatAcceptTheObjectInLibraryOr
     EXPECT_EQ (offeredFor (*holder->findVariable ("plain")),
                "ForGadgetsWidget NeedsDefaultWidget NeedsVariablesWidget NeedsFlagWidget NeedsHolderWidget WithoutTargetWidget");
     EXPECT_EQ (offeredFor (*plain), "WithoutTargetWidget");
-    EXPECT_EQ (offeredFor (*boolean), "ForBooleansWidget WithoutTargetWidget");
+    // A Boolean has a default widget (the check box), so the class that needs one is offered too.
+    EXPECT_EQ (offeredFor (*boolean), "NeedsDefaultWidget ForBooleansWidget WithoutTargetWidget");
 
     juce::StringArray withoutTarget;
 

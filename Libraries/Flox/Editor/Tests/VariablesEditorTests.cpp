@@ -132,7 +132,10 @@ TEST_F (VariablesEditorTest, TheAlertBuilderAddsItAsTheEditorOfAnObjectWithVaria
         ASSERT_NE (titleRow->getLabel(), nullptr);
         EXPECT_EQ (titleRow->getLabel()->getText(), "Title");   // the widget's form of the name
         EXPECT_EQ (titleRow->labelWidth.getValue(), juce::Font (14.0f).getStringWidth ("Title") + 10);   // sized to it
-        EXPECT_EQ (enabledRow->getValueWidget(), nullptr);   // no default widget for it here
+        auto* enabledWidget = dynamic_cast<ObjectValueWidget*> (enabledRow->getValueWidget());   // the check box
+        ASSERT_NE (enabledWidget, nullptr);
+        EXPECT_EQ (enabledWidget->getClass(), zek::findClass ("BooleanDefaultWidget"));
+        EXPECT_EQ (enabledWidget->getTarget(), &settings.enabled);
 
         EXPECT_EQ (titleRow->getComponent()->getParentComponent(), editor);
         EXPECT_EQ (titleRow->getComponent()->getY(), 0);
