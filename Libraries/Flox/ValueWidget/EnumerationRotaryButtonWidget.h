@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Flox/Core/ObjectValueWidget.h"
 #include "Flox/Utilities/ButtonBasedValueWidget.h"
 #include "Zek/Atomic/Enumeration.h"
 
