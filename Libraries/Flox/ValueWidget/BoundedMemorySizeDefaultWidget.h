@@ -36,6 +36,8 @@ public:
     double getDisplayedValue();
     /** (bound - 1) / 1000; 0 for a bound of 0 (which leaves the label disabled anyway). */
     double getDragIncrement();
+    /** The bound is a range of its own: drags move by getDragIncrement() (at least 1/20 per pixel). */
+    bool hasDragRange() const           { return true; }
     double getStep() const              { return 1.0; }
     /** The one-based text of a stored count: x rounded half up to a count, plus one. */
     juce::String formatValue (double x) const;

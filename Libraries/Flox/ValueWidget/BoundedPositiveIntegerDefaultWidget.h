@@ -35,6 +35,8 @@ public:
     double getDisplayedValue();
     /** (bound - 1) / 1000 for a bound of at least 2, else 0. */
     double getDragIncrement();
+    /** The bound is a range of its own: drags move by getDragIncrement() (at least 1/20 per pixel). */
+    bool hasDragRange() const           { return true; }
     double getStep() const              { return 1.0; }
     /** The one-based text of a stored value: x rounded half up to an integer, plus one. */
     juce::String formatValue (double x) const;

@@ -93,8 +93,9 @@ public:
     {
         const auto step = owner->getStep();
         auto* number = dynamic_cast<zek::Number*> (owner->getTarget());
-        const bool hasRange = number != nullptr
-                               && (number->isBounded() || number->getClass() == zek::AngleClass::getInstance());
+        const bool hasRange = ownerDeclaresRange (*owner, 0)
+                               || (number != nullptr
+                                    && (number->isBounded() || number->getClass() == zek::AngleClass::getInstance()));
 
         if (hasRange)
         {
@@ -104,6 +105,13 @@ public:
 
         return juce::jmax (std::abs (value), 1.0) / (step == 1.0 ? 10.0 : 100.0);
     }
+
+    /** An owner whose values carry their range themselves (a bound kept per value, which the class
+        cannot declare) says so through hasDragRange(); other owners go by the target's class. */
+    template <class O>
+    static auto ownerDeclaresRange (O& o, int) -> decltype (o.hasDragRange())   { return o.hasDragRange(); }
+    template <class O>
+    static bool ownerDeclaresRange (O&, long)                                    { return false; }
 
     /** The value a drag reaches from start after moving pixelsUp (negative: down) at perPixel times
         speedFactor, rounded to a multiple of step (halves away from zero) when step is above 0 and

@@ -112,6 +112,17 @@ TEST_F (BoundedWidgetTest, BoundedIndexDragsStayWithinZeroAndTheBound)
     }
 
     EXPECT_TRUE (errors.isEmpty()) << "no value beyond the bound was offered: " << errors.joinIntoString ("; ");
+
+    // The speed a drag really moves at: a thousandth of the bound per pixel, at least a twentieth of
+    // the step, never the unbounded rule's tenth of the value.
+    struct Speed { juce::uint64 bound; int start; int pixels; int after; };
+    for (const auto& c : { Speed { 1000, 500, 10, 510 }, Speed { 1000, 500, 100, 600 }, Speed { 10, 3, 10, 4 } })
+    {
+        SCOPED_TRACE (juce::String (c.bound) + " " + juce::String (c.pixels));
+        holder->index.setValueAndBound (c.start, c.bound);
+        dragUp (*label, { c.pixels });
+        EXPECT_EQ (holder->index.getValue(), c.after);
+    }
 }
 
 TEST_F (BoundedWidgetTest, BoundedWidgetsOfBoundZeroShowNotApplicableAndTakeNoInput)
