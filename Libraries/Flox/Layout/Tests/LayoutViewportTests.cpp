@@ -105,6 +105,9 @@ TEST_F (LayoutViewportTest, ViewportPlacesASmallerContentByItsJustification)
         EXPECT_EQ (layout->content.get()->getComponent()->getParentComponent(), layout->getContentHolder());
         EXPECT_EQ (storedBoundsOf (*layout->content.get()), juce::Rectangle<int> (c.position.x, c.position.y, 300, 200));
         EXPECT_EQ (seenPositionOfContent (*layout), c.position);
+        // Wholly inside the holder: nothing of it is cut off.
+        EXPECT_TRUE (layout->getContentHolder()->getLocalBounds()
+                         .contains (layout->content.get()->getComponent()->getBounds()));
         // A content that fits scrolls neither way.
         EXPECT_FALSE (viewport->getVerticalScrollBar().isVisible());
         EXPECT_FALSE (viewport->getHorizontalScrollBar().isVisible());
