@@ -75,9 +75,6 @@ void FloxExecutionContext::error (const juce::String& text)
 bool FloxExecutionContext::askQuestion (const juce::String& question, const juce::String& answer,
                                         const juce::String& otherAnswer, bool answerFirst)
 {
-    if (areMessageBoxesSuppressed())
-        return ExecutionContext::askQuestion (question, answer, otherAnswer, answerFirst);
-
     const auto& first = answerFirst ? answer : otherAnswer;
     const auto& second = answerFirst ? otherAnswer : answer;
     const auto choice = showQuestionBox (getDialogTitle(), question, first, second);
@@ -103,24 +100,18 @@ namespace
 
 bool FloxExecutionContext::askYesNo (const juce::String& question, bool& canceled, const juce::StringArray& furtherTexts)
 {
-    if (areMessageBoxesSuppressed())
-        return ExecutionContext::askYesNo (question, canceled, furtherTexts);
-
-    const auto choice = showQuestionBox (getDialogTitle(), questionWithFurtherTexts (question, furtherTexts), "Yes", "No");
+    const auto choice = showYesNoCancelBox (getDialogTitle(), questionWithFurtherTexts (question, furtherTexts));
 
     if (choice < 0)
         return ExecutionContext::askYesNo (question, canceled, furtherTexts);
 
-    canceled = false;
-    notifyAsked (question, choice == 1 ? "Yes" : "No", false);
+    canceled = choice != 1 && choice != 2;
+    notifyAsked (question, choice == 1 ? "Yes" : "No", canceled);
     return choice == 1;
 }
 
 bool FloxExecutionContext::askText (const juce::String& question, juce::String& text, const juce::StringArray& furtherTexts)
 {
-    if (areMessageBoxesSuppressed())
-        return ExecutionContext::askText (question, text, furtherTexts);
-
     const auto dot = text.lastIndexOfChar ('.');
     const auto extension = dot < 0 ? juce::String() : text.substring (dot);
     auto name = dot < 0 ? text : text.substring (0, dot);
@@ -152,16 +143,11 @@ bool FloxExecutionContext::askText (const juce::String& question, juce::String& 
 
 int FloxExecutionContext::choosePresetLibrary (const juce::StringArray& libraryNames)
 {
-    const int unasked = libraryNames.isEmpty() ? -1 : 0;
-
-    if (areMessageBoxesSuppressed())
-        return unasked;
-
     int chosen = -1;
     const auto result = showLibraryBox (libraryNames, chosen);
 
     if (result < 0)
-        return unasked;
+        return ExecutionContext::choosePresetLibrary (libraryNames);
 
     return result == 0 ? -1 : juce::jlimit (-1, libraryNames.size() - 1, chosen);
 }
@@ -196,6 +182,16 @@ int FloxExecutionContext::showQuestionBox (const juce::String& title, const juce
     const zek::ModalLoopScope modalLoop;
     return juce::AlertWindow::showOkCancelBox (juce::MessageBoxIconType::QuestionIcon, title, question,
                                                first, second, nullptr, nullptr) ? 1 : 0;
+}
+
+int FloxExecutionContext::showYesNoCancelBox (const juce::String& title, const juce::String& question)
+{
+    if (! canShowSynchronously())
+        return -1;
+
+    const zek::ModalLoopScope modalLoop;
+    return juce::AlertWindow::showYesNoCancelBox (juce::MessageBoxIconType::WarningIcon, title, question,
+                                                  "Yes", "No", "Cancel", nullptr, nullptr);
 }
 
 int FloxExecutionContext::showTextBox (const juce::String& title, const juce::String& question, juce::String& name)

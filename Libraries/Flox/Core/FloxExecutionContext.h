@@ -10,9 +10,10 @@ namespace flox
 //==============================================================================
 /**
     The execution context of the user interface: besides telling its views, it shows every error and
-    warning reported to it in a message box, and asks its questions in dialog boxes, unless its
-    message boxes are suppressed (then it reports like any context and answers questions as the base
-    context does, negatively).
+    warning reported to it in a message box, unless its message boxes are suppressed (then errors and
+    warnings only reach the views), and asks its questions in dialog boxes. Questions are asked even
+    while message boxes are suppressed: the suppression keeps reports from piling up boxes (as while
+    the UI service loads its configuration), whereas a question needs its answer.
 
     Boxes are shown only where a user can see them: on the message thread of a program with a
     display, synchronously; a report from another thread shows its box later, on the message thread;
@@ -38,6 +39,8 @@ public:
 
     bool askQuestion (const juce::String& question, const juce::String& answer,
                       const juce::String& otherAnswer, bool answerFirst) override;
+    /** A Yes/No/Cancel box: true for Yes; canceled is set by Cancel or by closing the box. The
+        views are told "Yes" or "No" and whether it was canceled. */
     bool askYesNo (const juce::String& question, bool& canceled, const juce::StringArray& furtherTexts = {}) override;
 
     /** Asks for a new name for text, keeping its extension (from its last ".") out of the user's
@@ -47,9 +50,8 @@ public:
 
     /** Asks in which of the named libraries a preset should be saved: the index of the chosen
         name, or -1 when the box was closed or there is no name to choose. Where no box can be
-        shown (suppressed, another thread, no display) the answer is the first name (0), or -1
-        without names. */
-    int choosePresetLibrary (const juce::StringArray& libraryNames);
+        shown (another thread, no display) the answer is the base context's, -1. */
+    int choosePresetLibrary (const juce::StringArray& libraryNames) override;
 
     /** The title of every box but the preset-library one: the newest section entered and not left,
         unless there is none or it is "[userinterface]"; then the running program's name. */
@@ -76,8 +78,8 @@ public:
     };
 
 protected:
-    // The boxes themselves. Derived contexts (tests) replace them; each is called only when not
-    // suppressed, and answers -1 when it could not show its box.
+    // The boxes themselves. Derived contexts (tests) replace them; the message box is called only
+    // when not suppressed; each box answers -1 when it could not show itself.
 
     /** Shows one report to the user (isError false: a warning). */
     virtual void showMessageBox (bool isError, const juce::String& title, const juce::String& text);
@@ -85,6 +87,9 @@ protected:
         box could not be shown. */
     virtual int showQuestionBox (const juce::String& title, const juce::String& question,
                                  const juce::String& first, const juce::String& second);
+    /** Asks a Yes/No/Cancel question: 1 for Yes, 2 for No, 0 for Cancel or a closed box, -1 when
+        the box could not be shown. */
+    virtual int showYesNoCancelBox (const juce::String& title, const juce::String& question);
     /** Asks for a name, proposing name: 1 with name set to what was entered, 0 when canceled, -1
         when the box could not be shown. */
     virtual int showTextBox (const juce::String& title, const juce::String& question, juce::String& name);

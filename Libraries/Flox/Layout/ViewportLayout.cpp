@@ -91,6 +91,12 @@ void ViewportLayout::Viewport::ViewedListener::mouseDrag (const juce::MouseEvent
 }
 
 //==============================================================================
+ViewportLayout::ContentHolder::ContentHolder()
+{
+    setInterceptsMouseClicks (false, true);
+}
+
+//==============================================================================
 ViewportLayout::ViewportLayout()
     : ViewportLayout (nullptr)
 {
@@ -123,6 +129,9 @@ ViewportLayout::~ViewportLayout()
         viewport->setViewedComponent (nullptr, false);
         removeChildComponent (viewport.get());
     }
+
+    if (contentHolder != nullptr)
+        contentHolder->removeAllChildren();
 }
 
 void ViewportLayout::setScrollbarsShown (bool vertical, bool horizontal)
@@ -152,8 +161,7 @@ void ViewportLayout::ensureWidgetVisible (Widget& widget)
     if (viewed == nullptr || component == nullptr)
         return;
 
-    const auto area = component == viewed ? component->getLocalBounds()
-                                          : viewed->getLocalArea (component, component->getLocalBounds());
+    const auto area = viewed->getLocalArea (component, component->getLocalBounds());
     const int viewWidth = viewport->getViewWidth(), viewHeight = viewport->getViewHeight();
     int x = viewPosition.x.getValue(), y = viewPosition.y.getValue();
 
@@ -210,24 +218,22 @@ void ViewportLayout::showContent()
     if (viewport == nullptr)
         return;
 
+    // The saved position must survive the moments when the viewport sees a holder not yet laid out.
+    viewport->setMuted (true);
+    contentHolder->removeAllChildren();
+
     if (auto* widget = content.get())
     {
-        // The saved position must survive the moment the viewport sees a content still at its origin.
-        viewport->setMuted (true);
         widget->initialize();
 
         if (auto* component = widget->getComponent())
-            viewport->setViewedComponent (component, false);
-
-        viewport->setMuted (false);
-    }
-    else
-    {
-        viewport->setMuted (true);
-        viewport->setViewedComponent (nullptr, false);
-        viewport->setMuted (false);
+            contentHolder->addAndMakeVisible (component);
     }
 
+    if (viewport->getViewedComponent() != contentHolder.get())
+        viewport->setViewedComponent (contentHolder.get(), false);
+
+    viewport->setMuted (false);
     resized();
 }
 
@@ -324,10 +330,10 @@ int ViewportLayout::getDependentSize (int otherDimension)
 
 void ViewportLayout::initializeContent()
 {
+    contentHolder = std::make_unique<ContentHolder>();
     viewport = std::make_unique<Viewport> (*this);
     viewport->setInterceptsMouseClicks (true, true);
     applyScrollbars();
-    viewport->setViewPosition (viewPosition.x.getValue(), viewPosition.y.getValue());
     addAndMakeVisible (*viewport);
     viewport->toFront (false);
     showContent();
@@ -349,6 +355,8 @@ void ViewportLayout::deinitializeContent()
 
     removeChildComponent (viewport.get());
     viewport.reset();
+    contentHolder->removeAllChildren();
+    contentHolder.reset();
 }
 
 void ViewportLayout::mouseWheelMove (const juce::MouseEvent& event, const juce::MouseWheelDetails& wheel)
@@ -380,10 +388,18 @@ void ViewportLayout::resized()
     auto* widget = content.get();
     const int r = widget != nullptr ? (int) widget->layoutOptions.rightMargin.getValue() : 0;
     const int b = widget != nullptr ? (int) widget->layoutOptions.bottomMargin.getValue() : 0;
+
+    // While the viewport and the holder change size, the viewport may see a position clamped to a
+    // holder not yet laid out: the position is given back to it once both are in place.
+    viewport->setMuted (true);
     viewport->setBounds (0, 0, w + r, h + b);
 
     if (widget == nullptr)
+    {
+        contentHolder->setSize (0, 0);
+        viewport->setMuted (false);
         return;
+    }
 
     int vw = viewport->getWidth(), vh = viewport->getHeight(), cw = 0, ch = 0;
     widget->layoutOptions.getSizeInArea (vw, vh, cw, ch);
@@ -404,23 +420,32 @@ void ViewportLayout::resized()
     const auto j = justification.getValue();
     int x = 0, y = 0;
 
-    if (viewportCentredHorizontally (j))
-        x = (vw - cw) / 2;
-    else if (viewportAtRight (j))
-        x = vw - cw;
+    // Along an axis where the content is larger than the view, the holder scrolls and the cell
+    // stays at its origin.
+    if (vw >= cw)
+    {
+        if (viewportCentredHorizontally (j))
+            x = (vw - cw) / 2;
+        else if (viewportAtRight (j))
+            x = vw - cw;
+    }
 
-    if (viewportCentredVertically (j))
-        y = (vh - ch) / 2;
-    else if (viewportAtBottom (j))
-        y = vh - ch;
+    if (vh >= ch)
+    {
+        if (viewportCentredVertically (j))
+            y = (vh - ch) / 2;
+        else if (viewportAtBottom (j))
+            y = vh - ch;
+    }
 
-    if (vw < cw)
-        x = -viewPosition.x.getValue();
-
-    if (vh < ch)
-        y = -viewPosition.y.getValue();
-
+    contentHolder->setSize (std::max (vw, cw), std::max (vh, ch));
     widget->setBounds (x, y, cw, ch);
+
+    viewport->setViewPosition (viewPosition.x.getValue(), viewPosition.y.getValue());
+    viewport->setMuted (false);
+
+    // The viewport keeps the position within the content: what it shows is the position now.
+    viewportScrolled (viewport->getViewArea());
 }
 
 ViewportLayoutClass::ViewportLayoutClass()

@@ -13,9 +13,14 @@ namespace flox
 /**
     A decorator layout that shows its content inside a scrollable JUCE viewport. The content gets
     the size it asks for (its default size, or the available size along the axes where it
-    stretches); smaller than the view its cell (bounds) is placed by justification, larger it
-    scrolls. JUCE's viewport itself keeps a viewed component that is smaller than the view at the
-    view's origin, so on screen the placement shows only through the cell.
+    stretches); smaller than the view it is placed by justification, larger it scrolls.
+
+    JUCE's viewport keeps a viewed component that is smaller than its view at the view's origin, so
+    the viewport does not view the content itself but a holder component, at least as large as the
+    view, in which the content's cell (bounds) is placed: a centred 300 x 200 content in a 400 x 300
+    layout has the cell (50, 50) and is seen there. Along an axis where the content is larger than
+    the view the holder is the content's size and scrolls, so the cell stays at 0 there and the
+    content is seen at minus viewPosition.
 
     viewPosition is the top-left of the visible area in content coordinates; it follows the
     viewport's scrolling, moves the viewport when set, and is saved with the widget's state under
@@ -70,6 +75,15 @@ public:
     };
 
     //==============================================================================
+    /** The component the viewport views: the content's component is its child. Lets its children take
+        the mouse. */
+    class ContentHolder : public juce::Component
+    {
+    public:
+        ContentHolder();
+    };
+
+    //==============================================================================
     ViewportLayout();
     /** A layout around content (which may be null), with the declared defaults. */
     explicit ViewportLayout (Widget* content);
@@ -86,6 +100,8 @@ public:
     int getViewHeight() const;
     int getScrollBarThickness() const;
     Viewport* getViewport() const noexcept          { return viewport.get(); }
+    /** The viewport's viewed component, parent of the content's component; null without a viewport. */
+    ContentHolder* getContentHolder() const noexcept { return contentHolder.get(); }
 
     /** Sets viewPosition to (x, y) with one notification (none when it does not change). */
     void setViewPosition (int x, int y);
@@ -118,6 +134,7 @@ public:
     zek::PixelSize viewSize;
 
 private:
+    std::unique_ptr<ContentHolder> contentHolder;     // outlives the viewport that views it
     std::unique_ptr<Viewport> viewport;
     bool notificationsMuted = false;
 

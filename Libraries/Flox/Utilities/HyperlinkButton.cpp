@@ -1,9 +1,21 @@
 #include "Flox/Utilities/HyperlinkButton.h"
 
 #include "Flox/Utilities/TextButtonStyle.h"
+#include "Flox/Utilities/native/DesktopOpener.h"
+
+#include <utility>
 
 namespace flox
 {
+
+namespace
+{
+    HyperlinkButton::Opener& hyperlinkOpener()
+    {
+        static HyperlinkButton::Opener opener { &HyperlinkButton::openWithDesktop };
+        return opener;
+    }
+}
 
 HyperlinkButton::HyperlinkButton()
     : HyperlinkButton (juce::String())
@@ -52,8 +64,24 @@ void HyperlinkButton::clicked()
 {
     const auto address = getAddressToOpen (url.getValue());
 
-    if (address.isNotEmpty())
-        juce::URL (address).launchInDefaultBrowser();
+    // Nothing reports a failure to open: the user sees that no browser came up.
+    if (address.isNotEmpty() && hyperlinkOpener())
+        hyperlinkOpener() (address);
+}
+
+bool HyperlinkButton::openWithDesktop (const juce::String& address)
+{
+    return native::startDesktopOpener (address);
+}
+
+HyperlinkButton::ScopedOpener::ScopedOpener (Opener opener)
+    : previous (std::exchange (hyperlinkOpener(), std::move (opener)))
+{
+}
+
+HyperlinkButton::ScopedOpener::~ScopedOpener()
+{
+    hyperlinkOpener() = std::move (previous);
 }
 
 HyperlinkButtonClass::HyperlinkButtonClass()

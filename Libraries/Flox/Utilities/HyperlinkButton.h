@@ -4,6 +4,8 @@
 #include "Flox/Utilities/ButtonBasedWidget.h"
 #include "Flox/Utilities/ButtonStyle.h"
 
+#include <functional>
+
 namespace flox
 {
 
@@ -13,7 +15,8 @@ namespace flox
     style (OwnedPointer(ButtonStyle), a text style: margin 8, font size 12, centred). Made with a text,
     the button shows it as its caption. A click opens the address in the default browser when it is
     an http, https or mailto address; an address with an at sign and no colon is a mail address;
-    anything else is ignored.
+    anything else is ignored. The address goes to the opener (by default the desktop's, started
+    without a shell with the address as its one argument), which tests replace.
 */
 class HyperlinkButton : public ButtonBasedWidget<LegacyWidget>
 {
@@ -32,6 +35,29 @@ public:
     static juce::String getAddressToOpen (const juce::String& address);
 
     void clicked() override;
+
+    //==============================================================================
+    /** Opens an address that passed the checks; answers whether the opening could be started. */
+    using Opener = std::function<bool (const juce::String& address)>;
+
+    /** The desktop's opener: the address as one argument of the platform's opening program, no
+        shell in between. */
+    static bool openWithDesktop (const juce::String& address);
+
+    /** Makes every hyperlink button open through another opener while the scope lasts (tests: so
+        that a click starts nothing); the opener in place before comes back at its end. */
+    class ScopedOpener
+    {
+    public:
+        explicit ScopedOpener (Opener opener);
+        ~ScopedOpener();
+
+        ScopedOpener (const ScopedOpener&) = delete;
+        ScopedOpener& operator= (const ScopedOpener&) = delete;
+
+    private:
+        Opener previous;
+    };
 };
 
 /** The meta-class "HyperlinkButton": base "Widget"; url and style. */

@@ -83,6 +83,11 @@ Library* ExecutionContext::askLibrary (const juce::StringArray&)
     return nullptr;
 }
 
+int ExecutionContext::choosePresetLibrary (const juce::StringArray&)
+{
+    return -1;
+}
+
 bool ExecutionContext::ask (const juce::String&, bool& canceled, const juce::String&, const juce::String&, const juce::String&)
 {
     canceled = true;

@@ -41,6 +41,13 @@ protected:
         return nextAnswer;
     }
 
+    int showYesNoCancelBox (const juce::String& title, const juce::String& question) override
+    {
+        questions.add (question + " [Yes/No/Cancel]");
+        titles.add (title);
+        return nextAnswer;
+    }
+
     int showTextBox (const juce::String& title, const juce::String& question, juce::String& name) override
     {
         titles.add (title);
@@ -125,39 +132,77 @@ TEST (FloxExecutionContext, ASuppressionScopeClearsOnlyTheFlagItSet)
     EXPECT_TRUE (context.areMessageBoxesSuppressed());
 }
 
-TEST (FloxExecutionContext, QuestionsGoToTheUserUnlessSuppressed)
+TEST (FloxExecutionContext, QuestionsGoToTheUserEvenWhileReportsAreSuppressed)
 {
-    RecordingContext context;
-    juce::StringArray viewLines;
-    context.addView (std::make_unique<CollectingView> (viewLines));
+    for (const bool suppressed : { false, true })
+    {
+        SCOPED_TRACE (suppressed ? "suppressed" : "not suppressed");
+        RecordingContext context;
+        juce::StringArray viewLines;
+        context.addView (std::make_unique<CollectingView> (viewLines));
+        context.setMessageBoxesSuppressed (suppressed);
 
-    // The answer offered first is the box's first button, whichever of the two it is.
-    context.nextAnswer = 1;
-    EXPECT_TRUE (context.askQuestion ("Replace?", "Replace", "Keep", true));
-    context.nextAnswer = 1;
-    EXPECT_FALSE (context.askQuestion ("Replace?", "Replace", "Keep", false));
-    context.nextAnswer = 0;
-    EXPECT_TRUE (context.askQuestion ("Replace?", "Replace", "Keep", false));
+        // The answer offered first is the box's first button, whichever of the two it is.
+        context.nextAnswer = 1;
+        EXPECT_TRUE (context.askQuestion ("Replace?", "Replace", "Keep", true));
+        context.nextAnswer = 1;
+        EXPECT_FALSE (context.askQuestion ("Replace?", "Replace", "Keep", false));
+        context.nextAnswer = 0;
+        EXPECT_TRUE (context.askQuestion ("Replace?", "Replace", "Keep", false));
 
-    bool canceled = true;
-    context.nextAnswer = 1;
-    EXPECT_TRUE (context.askYesNo ("Delete?", canceled));
-    EXPECT_FALSE (canceled);
+        bool canceled = false;
+        context.nextAnswer = 1;
+        EXPECT_TRUE (context.askYesNo ("Delete?", canceled, { "3 files" }));
+        EXPECT_FALSE (canceled);
 
-    // A box that could not be shown leaves the base context's negative answer.
-    context.nextAnswer = -1;
-    EXPECT_FALSE (context.askYesNo ("Delete?", canceled));
-    EXPECT_TRUE (canceled);
+        juce::String text ("Untitled.preset");
+        context.textAnswers = { { 1, "Mine" } };
+        EXPECT_TRUE (context.askText ("Name?", text));
+        EXPECT_EQ (text, "Mine.preset");
 
-    context.setMessageBoxesSuppressed (true);
-    context.nextAnswer = 1;
-    EXPECT_FALSE (context.askYesNo ("Quietly?", canceled));
-    EXPECT_TRUE (canceled);
+        context.libraryChoice = 1;
+        EXPECT_EQ (context.choosePresetLibrary ({ "Factory", "Mine" }), 1);
 
-    EXPECT_EQ (context.questions, juce::StringArray ({ "Replace? [Replace/Keep]", "Replace? [Keep/Replace]",
-                                                       "Replace? [Keep/Replace]", "Delete? [Yes/No]", "Delete? [Yes/No]" }));
-    EXPECT_EQ (viewLines, juce::StringArray ({ "Replace? -> Replace", "Replace? -> Keep", "Replace? -> Replace",
-                                               "Delete? -> Yes" }));
+        juce::StringArray expectedQuestions ({ "Replace? [Replace/Keep]", "Replace? [Keep/Replace]", "Replace? [Keep/Replace]" });
+        expectedQuestions.add ("Delete?" + juce::String (juce::newLine) + "3 files [Yes/No/Cancel]");
+        EXPECT_EQ (context.questions, expectedQuestions);
+        EXPECT_EQ (viewLines, juce::StringArray ({ "Replace? -> Replace", "Replace? -> Keep", "Replace? -> Replace",
+                                                   "Delete? -> Yes", "Name? -> Mine.preset" }));
+    }
+}
+
+TEST (FloxExecutionContext, AskYesNoTellsYesNoAndCancelApart)
+{
+    struct Case
+    {
+        const char* name;
+        int boxResult;
+        bool expectedResult, expectedCanceled;
+        juce::StringArray expectedViewLines;
+    };
+
+    const Case cases[] =
+    {
+        { "yes",       1,  true,  false, { "Delete? -> Yes" } },
+        { "no",        2,  false, false, { "Delete? -> No" } },
+        { "cancel",    0,  false, true,  { "Delete? -> No (canceled)" } },
+        // A box that could not be shown leaves the base context's negative answer, and tells nobody.
+        { "not shown", -1, false, true,  {} },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        RecordingContext context;
+        juce::StringArray viewLines;
+        context.addView (std::make_unique<CollectingView> (viewLines));
+        context.nextAnswer = c.boxResult;
+
+        bool canceled = ! c.expectedCanceled;
+        EXPECT_EQ (context.askYesNo ("Delete?", canceled), c.expectedResult);
+        EXPECT_EQ (canceled, c.expectedCanceled);
+        EXPECT_EQ (viewLines, c.expectedViewLines);
+    }
 }
 
 TEST (FloxExecutionContext, AnErrorAboutAnObjectNotFoundByItsUidReachesOnlyTheViews)
@@ -260,13 +305,6 @@ TEST (FloxExecutionContext, AskTextKeepsTheExtensionOutOfTheUsersReach)
         EXPECT_EQ (viewLines, c.expectedViewLines);
     }
 
-    // Suppressed, the base context answers: nothing is asked.
-    RecordingContext context;
-    context.setMessageBoxesSuppressed (true);
-    juce::String text ("Untitled.preset");
-    EXPECT_FALSE (context.askText ("Name?", text));
-    EXPECT_EQ (text, "Untitled.preset");
-    EXPECT_TRUE (context.proposals.isEmpty());
 }
 
 TEST (FloxExecutionContext, ChoosePresetLibraryAnswersAnIndexOfTheNamesOrMinusOne)
@@ -289,9 +327,9 @@ TEST (FloxExecutionContext, ChoosePresetLibraryAnswersAnIndexOfTheNamesOrMinusOn
         { "closed",              names, 0, 2,  false, -1 },
         { "no names, OK",        {},    1, -1, false, -1 },
         { "no names, closed",    {},    0, -1, false, -1 },
-        { "not shown",           names, -1, 2, false, 0 },
+        { "not shown",           names, -1, 2, false, -1 },
         { "not shown, no names", {},    -1, 0, false, -1 },
-        { "suppressed",          names, 1, 2,  true,  0 },
+        { "suppressed",          names, 1, 2,  true,  2 },
     };
 
     for (const auto& c : cases)
@@ -304,8 +342,10 @@ TEST (FloxExecutionContext, ChoosePresetLibraryAnswersAnIndexOfTheNamesOrMinusOn
         context.libraryChoice = c.boxChoice;
         context.setMessageBoxesSuppressed (c.suppressed);
 
-        EXPECT_EQ (context.choosePresetLibrary (c.names), c.expected);
-        EXPECT_EQ (context.offeredLibraries, c.suppressed ? juce::StringArray() : c.names);
+        // Asked through the base context, as preset code asks whatever context it was given.
+        zek::ExecutionContext& asked = context;
+        EXPECT_EQ (asked.choosePresetLibrary (c.names), c.expected);
+        EXPECT_EQ (context.offeredLibraries, c.names);
         EXPECT_TRUE (viewLines.isEmpty());
     }
 }
@@ -455,6 +495,78 @@ TEST_F (FloxExecutionContextBoxTest, TheRealBoxesCarryTheirTitlesAndReadWhatTheU
     }
 }
 
+juce::StringArray buttonTextsOf (juce::AlertWindow& box)
+{
+    juce::StringArray texts;
+
+    for (auto* child : box.getChildren())
+        if (auto* button = dynamic_cast<juce::TextButton*> (child))
+            texts.add (button->getButtonText());
+
+    return texts;
+}
+
+TEST_F (FloxExecutionContextBoxTest, AskYesNoShowsAYesNoCancelBox)
+{
+    zek::Program program { "Show Console" };
+    FloxExecutionContext context;
+    juce::StringArray viewLines;
+    context.addView (std::make_unique<CollectingView> (viewLines));
+
+    struct Case { int boxResult; bool expectedResult, expectedCanceled; };
+    const Case cases[] = { { 1, true, false }, { 2, false, false }, { 0, false, true } };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.boxResult);
+        juce::StringArray buttons;
+        BoxAnswerer answerer ([&] (juce::AlertWindow& box)
+        {
+            buttons = buttonTextsOf (box);
+            return c.boxResult;
+        });
+
+        bool canceled = ! c.expectedCanceled;
+        EXPECT_EQ (context.askYesNo ("Delete the cue?", canceled, { "It has 3 parts." }), c.expectedResult);
+        EXPECT_EQ (canceled, c.expectedCanceled);
+        EXPECT_EQ (buttons, juce::StringArray ({ "Yes", "No", "Cancel" }));
+    }
+
+    EXPECT_EQ (viewLines, juce::StringArray ({ "Delete the cue? -> Yes", "Delete the cue? -> No",
+                                               "Delete the cue? -> No (canceled)" }));
+}
+
+TEST_F (FloxExecutionContextBoxTest, WhileSuppressedReportsShowNoBoxButQuestionsStillDo)
+{
+    zek::Program program { "Show Console" };
+    FloxExecutionContext context;
+    const FloxExecutionContext::SuppressionScope quiet (context);
+
+    {
+        // Nothing comes up for a report: the answerer finds no box before it gives up.
+        bool boxShown = false;
+        BoxAnswerer answerer ([&] { boxShown = true; });
+        context.error ("Disk full");
+        context.warning ("Slow network");
+        EXPECT_FALSE (boxShown);
+    }
+
+    {
+        BoxAnswerer answerer ([] (juce::AlertWindow&) { return 1; });
+        EXPECT_TRUE (context.askQuestion ("Replace?", "Replace", "Keep", true));
+        EXPECT_TRUE (answerer.answered);
+    }
+
+    {
+        BoxAnswerer answerer ([] (juce::AlertWindow& box) { box.getTextEditor ("name")->setText ("Mine"); return 1; });
+        juce::String text ("Untitled.preset");
+        EXPECT_TRUE (context.askText ("Name?", text));
+        EXPECT_EQ (text, "Mine.preset");
+    }
+
+    EXPECT_TRUE (context.areMessageBoxesSuppressed());
+}
+
 TEST_F (FloxExecutionContextBoxTest, QuestionsFromAnotherThreadGetTheBaseAnswerWithoutABox)
 {
     FloxExecutionContext context;
@@ -473,7 +585,7 @@ TEST_F (FloxExecutionContextBoxTest, QuestionsFromAnotherThreadGetTheBaseAnswerW
     EXPECT_FALSE (answeredText);
     EXPECT_EQ (text, "Untitled.preset");
     EXPECT_TRUE (canceled);
-    EXPECT_EQ (library, 0);
+    EXPECT_EQ (library, -1);
     EXPECT_EQ (juce::ModalComponentManager::getInstance()->getNumModalComponents(), 0);
 }
 

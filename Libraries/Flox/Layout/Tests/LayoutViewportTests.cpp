@@ -49,6 +49,13 @@ protected:
         return { widget.getBoundsX(), widget.getBoundsY(), widget.getBoundsWidth(), widget.getBoundsHeight() };
     }
 
+    /** Where the user sees the layout's content: its top-left on screen, relative to the viewport's. */
+    static juce::Point<int> seenPositionOfContent (ViewportLayout& layout)
+    {
+        auto* component = layout.content.get()->getComponent();
+        return component->getScreenPosition() - layout.getViewport()->getScreenPosition();
+    }
+
     /** A mouse event on component at position, pressed at downPosition, with the given buttons. */
     static juce::MouseEvent viewportMouseEvent (juce::Component& component, juce::Point<float> position,
                                                 juce::Point<float> downPosition, juce::ModifierKeys modifiers)
@@ -94,8 +101,16 @@ TEST_F (LayoutViewportTest, ViewportPlacesASmallerContentByItsJustification)
         ASSERT_NE (viewport, nullptr);
         EXPECT_EQ (viewport->getParentComponent(), layout);
         EXPECT_EQ (Widget::findFromComponent (viewport), layout);
-        EXPECT_EQ (viewport->getViewedComponent(), layout->content.get()->getComponent());
+        EXPECT_EQ (viewport->getViewedComponent(), layout->getContentHolder());
+        EXPECT_EQ (layout->content.get()->getComponent()->getParentComponent(), layout->getContentHolder());
         EXPECT_EQ (storedBoundsOf (*layout->content.get()), juce::Rectangle<int> (c.position.x, c.position.y, 300, 200));
+        EXPECT_EQ (seenPositionOfContent (*layout), c.position);
+        // Wholly inside the holder: nothing of it is cut off.
+        EXPECT_TRUE (layout->getContentHolder()->getLocalBounds()
+                         .contains (layout->content.get()->getComponent()->getBounds()));
+        // A content that fits scrolls neither way.
+        EXPECT_FALSE (viewport->getVerticalScrollBar().isVisible());
+        EXPECT_FALSE (viewport->getHorizontalScrollBar().isVisible());
     }
 
     // Changed while shown, the justification places the content again.
@@ -104,6 +119,7 @@ TEST_F (LayoutViewportTest, ViewportPlacesASmallerContentByItsJustification)
     EXPECT_EQ (storedBoundsOf (*layout->content.get()).getPosition(), juce::Point<int> (0, 0));
     layout->justification.setValue (zek::Justification::middleCenter);
     EXPECT_EQ (storedBoundsOf (*layout->content.get()).getPosition(), juce::Point<int> (50, 50));
+    EXPECT_EQ (seenPositionOfContent (*layout), juce::Point<int> (50, 50));
 
     // A content that grows is placed again, and the layout tells its parent that its own default
     // size follows it (delivered now or when the trigger is performed).
@@ -142,9 +158,9 @@ TEST_F (LayoutViewportTest, ViewportScrollsATallerContentToItsViewPosition)
     auto* layout = makeViewport (400, 300, 300, 800, [] (ViewportLayout& l)
                                  { l.viewPosition.y.setValue (120); });
     ASSERT_NE (layout, nullptr);
-    auto* component = layout->content.get()->getComponent();
-    EXPECT_EQ (storedBoundsOf (*layout->content.get()), juce::Rectangle<int> (0, -120, 300, 800));
-    EXPECT_EQ (component->getY(), -120);
+    // The holder scrolls: the content keeps its cell at the holder's origin and is seen 120 up.
+    EXPECT_EQ (storedBoundsOf (*layout->content.get()), juce::Rectangle<int> (0, 0, 300, 800));
+    EXPECT_EQ (seenPositionOfContent (*layout), juce::Point<int> (0, -120));
     EXPECT_EQ (layout->getViewport()->getViewPositionY(), 120);
     EXPECT_EQ (layout->viewPosition.y.getValue(), 120);
     // Only the vertical bar shows.
@@ -161,7 +177,14 @@ TEST_F (LayoutViewportTest, ViewportScrollsATallerContentToItsViewPosition)
     // Setting the position scrolls the viewport.
     layout->setViewPosition (0, 40);
     EXPECT_EQ (layout->getViewport()->getViewPositionY(), 40);
-    EXPECT_EQ (component->getY(), -40);
+    EXPECT_EQ (seenPositionOfContent (*layout), juce::Point<int> (0, -40));
+
+    // Narrower than the view and centred, the content is centred across while it scrolls down.
+    layout->justification.setValue (zek::Justification::middleCenter);
+    const int viewWidth = layout->getViewWidth();
+    EXPECT_LT (viewWidth, 400);
+    EXPECT_EQ (seenPositionOfContent (*layout), juce::Point<int> ((viewWidth - 300) / 2, -40));
+    EXPECT_EQ (layout->viewPosition.y.getValue(), 40);
 
     // A wheel turned towards the user over the layout scrolls down.
     juce::MouseWheelDetails wheel {};
@@ -237,7 +260,12 @@ TEST_F (LayoutViewportTest, ViewportSavesItsViewPositionUnderItsOwnName)
     EXPECT_TRUE (loadWidgetStateFromState (*copy, context, state)) << text;
     EXPECT_EQ (copy->viewPosition.y.getValue(), 160);
     EXPECT_EQ (copy->getViewport()->getViewPositionY(), 160);
-    EXPECT_EQ (copy->content.get()->getComponent()->getY(), -160);
+    EXPECT_EQ (seenPositionOfContent (*copy), juce::Point<int> (0, -160));
+
+    // Laid out again (a new size), the layout keeps the user's position.
+    copy->setBounds (0, 0, 380, 280);
+    EXPECT_EQ (copy->viewPosition.y.getValue(), 160);
+    EXPECT_EQ (seenPositionOfContent (*copy), juce::Point<int> (0, -160));
 }
 
 TEST_F (LayoutViewportTest, ViewportBringsAWidgetIntoView)
@@ -299,8 +327,15 @@ TEST_F (LayoutViewportTest, ViewportWithoutContentShowsItsCaption)
     auto* block = create<StackTestBlock> ("StackTestBlock");
     layout->content.set (block, true);
     EXPECT_EQ (paintedPixels(), 0);
-    EXPECT_EQ (layout->getViewport()->getViewedComponent(), block->getComponent());
+    EXPECT_EQ (block->getComponent()->getParentComponent(), layout->getContentHolder());
     EXPECT_EQ (storedBoundsOf (*block), juce::Rectangle<int> (0, 0, 100, 100));
+
+    // Another content takes the first one's place in the holder.
+    auto* other = create<StackTestBlock> ("StackTestBlock");
+    layout->content.set (other, true);
+    ASSERT_NE (layout->getContentHolder(), nullptr);
+    EXPECT_EQ (layout->getContentHolder()->getNumChildComponents(), 1);
+    EXPECT_EQ (other->getComponent()->getParentComponent(), layout->getContentHolder());
 }
 
 } // namespace

@@ -320,6 +320,71 @@ TEST_F (WindowTest, WindowFlagsOfPopupSplashScreenAndMainWindows)
     EXPECT_NE (mainWindow->getDocumentWindow()->getPeer()->getStyleFlags() & taskbar, 0);
 }
 
+TEST_F (WindowTest, WindowSplashScreenStaysOnTopShowsTheDesktopThroughAndTakesNoFocus)
+{
+    // A button of another window has the keyboard focus, the program being in front.
+    auto* popupContent = makeContent (300);
+    auto* popup = open<PopupWindow> ("PopupWindow", popupContent, 100, 100);
+    ASSERT_NE (popup, nullptr);
+    juce::TextButton focused ("focused");
+    focused.setWantsKeyboardFocus (true);
+    popupContent->getComponent()->addAndMakeVisible (focused);
+    focused.setBounds (10, 10, 80, 24);
+
+    popup->getDocumentWindow()->toFront (true);
+    for (int i = 0; i < 50 && ! juce::Process::isForegroundProcess(); ++i)
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+
+    // The pointer rests over the window the user works in: without a window manager the X server
+    // gives the keyboard to the window under the pointer. The window system's focus events of the
+    // windows before are let through first, so that only the splash screen can move the focus.
+    juce::Desktop::setMousePosition (focused.getScreenBounds().getCentre());
+
+    for (int i = 0; i < 20; ++i)
+    {
+        if (! focused.hasKeyboardFocus (false))
+            focused.grabKeyboardFocus();
+
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+    }
+
+    ASSERT_TRUE (focused.hasKeyboardFocus (false)) << "the button did not get the focus";
+
+    auto* splash = open<SplashScreenWindow> ("SplashScreenWindow", makeContent (300), 0, 0);
+    ASSERT_NE (splash, nullptr);
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (100);
+    auto& juceWindow = *splash->getDocumentWindow();
+
+    EXPECT_TRUE (splash->semiTransparent.getValue());
+    EXPECT_TRUE (juceWindow.isOnDesktop());
+    EXPECT_TRUE (juceWindow.isVisible());
+    EXPECT_TRUE (juceWindow.isAlwaysOnTop());
+    EXPECT_EQ (juceWindow.getTitleBarHeight(), 0);
+
+    // The desktop shows through: a semi-transparent native window, not opaque, no background.
+    ASSERT_NE (juceWindow.getPeer(), nullptr);
+    EXPECT_NE (juceWindow.getPeer()->getStyleFlags() & juce::ComponentPeer::windowIsSemiTransparent, 0);
+    EXPECT_EQ (juceWindow.getPeer()->getStyleFlags() & juce::ComponentPeer::windowHasTitleBar, 0);
+    EXPECT_FALSE (juceWindow.isOpaque());
+    // Black, transparent where the desktop can show semi-transparent windows (JUCE keeps it opaque
+    // where it cannot, as under a display without compositor).
+    EXPECT_EQ (juceWindow.getBackgroundColour().withAlpha ((juce::uint8) 0), juce::Colour (0x00000000));
+    EXPECT_EQ (juceWindow.getBackgroundColour().isTransparent(), juce::Desktop::canUseSemiTransparentWindows());
+
+    // Centred on the main display at its content's size, the content filling it.
+    const auto display = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay()->userArea;
+    EXPECT_EQ (juceWindow.getScreenBounds(), display.withSizeKeepingCentre (300, 100));
+    EXPECT_EQ (splash->content.get()->getComponent()->getBounds(), juce::Rectangle<int> (0, 0, 300, 100));
+
+    // The keyboard stayed with the window the user works in.
+    EXPECT_FALSE (juceWindow.hasKeyboardFocus (true));
+    EXPECT_FALSE (juceWindow.getPeer()->isFocused());
+    EXPECT_TRUE (popup->getDocumentWindow()->getPeer()->isFocused());
+    EXPECT_TRUE (popup->getDocumentWindow()->hasKeyboardFocus (true));
+
+    popupContent->getComponent()->removeChildComponent (&focused);
+}
+
 TEST_F (WindowTest, WindowSemiTransparentHasNoNativeDecorationsAndATransparentOneNoContentBorder)
 {
     auto* window = make<PopupWindow> ("PopupWindow");

@@ -258,6 +258,7 @@ TEST (CoreExecutionContext, ContextsWithoutAUserTakeTheNegativePath)
     EXPECT_EQ (text, "proposal");
 
     EXPECT_EQ (context.askLibrary ({ "Choose a library" }), nullptr);
+    EXPECT_EQ (context.choosePresetLibrary ({ "Factory", "Mine" }), -1);
 }
 
 TEST (CoreExecutionContext, ReportOfAnOutcome)
