@@ -83,9 +83,9 @@ Library* ExecutionContext::askLibrary (const juce::StringArray&)
     return nullptr;
 }
 
-int ExecutionContext::choosePresetLibrary (const juce::StringArray&)
+int ExecutionContext::choosePresetLibrary (const juce::StringArray& libraryNames)
 {
-    return -1;
+    return libraryNames.isEmpty() ? -1 : 0;
 }
 
 bool ExecutionContext::ask (const juce::String&, bool& canceled, const juce::String&, const juce::String&, const juce::String&)

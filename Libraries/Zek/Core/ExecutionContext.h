@@ -75,7 +75,7 @@ public:
     /** The library the user chose, or null. The base answers null. */
     virtual Library* askLibrary (const juce::StringArray& promptTexts);
     /** The index in libraryNames of the library in which a preset should be saved, or -1 for none.
-        The base chooses none. */
+        The base, with nobody to ask, takes the first library; -1 when there is none. */
     virtual int choosePresetLibrary (const juce::StringArray& libraryNames);
     /** Older form of a question with up to three answers: the base sets canceled and answers false. */
     virtual bool ask (const juce::String& question, bool& canceled, const juce::String& first,

@@ -327,7 +327,7 @@ TEST (FloxExecutionContext, ChoosePresetLibraryAnswersAnIndexOfTheNamesOrMinusOn
         { "closed",              names, 0, 2,  false, -1 },
         { "no names, OK",        {},    1, -1, false, -1 },
         { "no names, closed",    {},    0, -1, false, -1 },
-        { "not shown",           names, -1, 2, false, -1 },
+        { "not shown",           names, -1, 2, false, 0 },   // the base context's answer: the first library
         { "not shown, no names", {},    -1, 0, false, -1 },
         { "suppressed",          names, 1, 2,  true,  2 },
     };
@@ -585,7 +585,7 @@ TEST_F (FloxExecutionContextBoxTest, QuestionsFromAnotherThreadGetTheBaseAnswerW
     EXPECT_FALSE (answeredText);
     EXPECT_EQ (text, "Untitled.preset");
     EXPECT_TRUE (canceled);
-    EXPECT_EQ (library, -1);
+    EXPECT_EQ (library, 0) << "the base context's choice: the first library";
     EXPECT_EQ (juce::ModalComponentManager::getInstance()->getNumModalComponents(), 0);
 }
 

@@ -258,7 +258,8 @@ TEST (CoreExecutionContext, ContextsWithoutAUserTakeTheNegativePath)
     EXPECT_EQ (text, "proposal");
 
     EXPECT_EQ (context.askLibrary ({ "Choose a library" }), nullptr);
-    EXPECT_EQ (context.choosePresetLibrary ({ "Factory", "Mine" }), -1);
+    EXPECT_EQ (context.choosePresetLibrary ({ "Factory", "Mine" }), 0) << "the first library";
+    EXPECT_EQ (context.choosePresetLibrary ({}), -1) << "no library to point at";
 }
 
 TEST (CoreExecutionContext, ReportOfAnOutcome)
