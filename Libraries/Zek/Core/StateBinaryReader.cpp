@@ -898,12 +898,12 @@ struct StateBinaryReader : StateBinaryFormat
 
             if ((header & versionBit) != 0)
             {
-                target.version = (juce::int16) juce::ByteOrder::littleEndianShort (p);
+                target.setVersion ((juce::int16) juce::ByteOrder::littleEndianShort (p));
                 p += 2;
             }
 
             if ((header & numChangesBit) != 0)
-                target.numChanges = (juce::int64) juce::ByteOrder::littleEndianInt64 (p);
+                target.setNumChanges ((juce::int64) juce::ByteOrder::littleEndianInt64 (p));
         }
 
         /** Reads the State of a field into target, a State that this reader has just made (void, with
@@ -962,7 +962,7 @@ struct StateBinaryReader : StateBinaryFormat
             if ((header & uidBit) != 0 && (source.isExhausted() || ! readUint64 (target.uid)))
                 return fail (error, endExpectingUid);
 
-            target.version = 0;
+            target.setVersion (0);
 
             if ((header & versionBit) != 0)
             {
@@ -971,10 +971,10 @@ struct StateBinaryReader : StateBinaryFormat
                 if (source.isExhausted() || ! readUint16 (low))
                     return fail (error, endExpectingVersion);
 
-                target.version = (juce::int16) low;
+                target.setVersion ((juce::int16) low);
             }
 
-            target.numChanges = -1;
+            target.setNumChanges (-1);
 
             if ((header & numChangesBit) != 0)
             {
@@ -983,7 +983,7 @@ struct StateBinaryReader : StateBinaryFormat
                 if (source.isExhausted() || ! readUint64 (count))
                     return fail (error, endExpectingNumChanges);
 
-                target.numChanges = (juce::int64) count;
+                target.setNumChanges ((juce::int64) count);
             }
 
             return readValue (target, (header >> typeShift) & typeMask, depth, openFrames);

@@ -413,8 +413,8 @@ struct StateBinaryWriter : StateBinaryFormat
 
         const auto type = state.getType();
         const auto uid = state.uid;
-        const auto version = state.version;
-        const auto numChanges = state.numChanges;
+        const auto version = state.getVersion();
+        const auto numChanges = state.getNumChanges();
         const bool hasUid = uid != 0, hasVersion = version != 0, hasNumChanges = numChanges != -1;
 
         cursor = Writer::store16 (cursor, (juce::uint16) (formatVersion | ((int) type << typeShift)

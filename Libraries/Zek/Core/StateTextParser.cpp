@@ -762,7 +762,7 @@ private:
             juce::int64 version = 0;
 
             if (readToken (token, shortTokenEnds) && parseVersionToken (token, version))
-                target.version = version;
+                target.setVersion (version);
             else
                 position = saved;
         }

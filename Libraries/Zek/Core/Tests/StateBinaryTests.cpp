@@ -104,8 +104,8 @@ StatePtr makeRichTree()
     auto root = makeState();
     root->setClassExpression (object);
     root->uid = 0x0123456789abcdefull;
-    root->version = 3;
-    root->numChanges = 17;
+    root->setVersion (3);
+    root->setNumChanges (17);
 
     root->addVariable ("void", makeState());
     root->addVariable ("true", makeState (true));
@@ -117,8 +117,8 @@ StatePtr makeRichTree()
 
     auto child = makeState (2.5);
     child->uid = 99;
-    child->numChanges = 0;
-    child->version = -5;
+    child->setNumChanges (0);
+    child->setVersion (-5);
     auto owned = makeState();
     owned->setOwnedState (child);
     root->addVariable ("owned", owned);
@@ -164,10 +164,10 @@ TEST (CoreStateBinary, ByteLayouts)
 
     State withUidAndChanges;
     withUidAndChanges.uid = 1;
-    withUidAndChanges.numChanges = 0;
+    withUidAndChanges.setNumChanges (0);
 
     State versioned;
-    versioned.version = 70000;
+    versioned.setVersion (70000);
 
     auto nullOwned = makeState();
     nullOwned->setOwnedState ({});
@@ -217,11 +217,11 @@ TEST (CoreStateBinary, VersionsAreSixteenBitsSignExtended)
     for (auto& [written, read] : cases)
     {
         State s;
-        s.version = written;
+        s.setVersion (written);
         juce::String error;
         auto back = decode (encode (s), error);
         ASSERT_NE (back, nullptr) << error;
-        EXPECT_EQ (back->version, read) << written;
+        EXPECT_EQ (back->getVersion(), read) << written;
     }
 }
 
@@ -242,7 +242,7 @@ TEST (CoreStateBinary, RoundTripsOfTrees)
     {
         auto holder = makeState();
         holder->addVariable ("x", deep);
-        holder->numChanges = i;
+        holder->setNumChanges (i);
         deep = holder;
     }
 

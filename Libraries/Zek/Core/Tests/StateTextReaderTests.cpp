@@ -59,8 +59,8 @@ juce::String describe (const State* state)
     if (state->uid != 0)
         header << "@" << juce::String::toHexString ((juce::int64) state->uid) << " ";
 
-    if (state->version != 0)
-        header << "#" << juce::String (state->version) << " ";
+    if (state->getVersion() != 0)
+        header << "#" << juce::String (state->getVersion()) << " ";
 
     switch (state->getType())
     {
