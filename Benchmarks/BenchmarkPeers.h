@@ -46,7 +46,7 @@ namespace peers
     void packState (Packer& packer, const State& state)
     {
         const int numHeaderFields = (state.getClassExpression() != nullptr ? 1 : 0) + (state.uid != 0 ? 1 : 0)
-                                      + (state.version != 0 ? 1 : 0);
+                                      + (state.getVersion() != 0 ? 1 : 0);
 
         if (numHeaderFields == 0)
         {
@@ -68,10 +68,10 @@ namespace peers
             packer.pack_uint64 (state.uid);
         }
 
-        if (state.version != 0)
+        if (state.getVersion() != 0)
         {
             packer.pack (std::string ("version"));
-            packer.pack_int64 (state.version);
+            packer.pack_int64 (state.getVersion());
         }
 
         packer.pack (std::string ("value"));
@@ -149,7 +149,7 @@ namespace peers
     template <typename Writer>
     void writeState (Writer& writer, const State& state)
     {
-        if (state.getClassExpression() == nullptr && state.uid == 0 && state.version == 0)
+        if (state.getClassExpression() == nullptr && state.uid == 0 && state.getVersion() == 0)
         {
             writeValue (writer, state);
             return;
@@ -169,10 +169,10 @@ namespace peers
             writer.Uint64 (state.uid);
         }
 
-        if (state.version != 0)
+        if (state.getVersion() != 0)
         {
             writer.Key ("version");
-            writer.Int64 (state.version);
+            writer.Int64 (state.getVersion());
         }
 
         writer.Key ("value");

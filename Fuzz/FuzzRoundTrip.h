@@ -26,7 +26,7 @@ namespace zek::fuzz
 inline StatePtr keptBy (const State& state, bool text)
 {
     auto kept = makeState (state);     // a shallow copy: header and value, children shared
-    kept->version = text ? (juce::int64) (juce::int32) state.version : (juce::int64) (juce::int16) state.version;
+    kept->setVersion (text ? (juce::int64) (juce::int32) state.getVersion() : (juce::int64) (juce::int16) state.getVersion());
 
     switch (state.getType())
     {

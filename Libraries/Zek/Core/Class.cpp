@@ -463,7 +463,7 @@ void Class::loadDeclaredDefault (Object& variable, const State& defaultState)
     const auto state = makeState (defaultState);
 
     if (auto* variableClass = variable.getClass())
-        state->version = variableClass->getVersion();
+        state->setVersion (variableClass->getVersion());
 
     // What the declared text cannot give is dropped, as everything a declaration reports.
     ToStringExecutionContext context;

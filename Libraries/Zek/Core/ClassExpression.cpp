@@ -462,7 +462,7 @@ bool ClassExpression::canBeParameters (const State& parameters)
         if (state == nullptr)
             continue;
 
-        if (state->getClassExpression() != nullptr || state->uid != 0 || state->version != 0)
+        if (state->getClassExpression() != nullptr || state->uid != 0 || state->getVersion() != 0)
             return false;
 
         // Any value whose short text reads back as itself inside the parentheses: plain values, class

@@ -149,7 +149,7 @@ void StateObjectExporter::exportObject (const Object& constObject, bool withClas
         state->uid = object.getUid();
 
     if (hasFlag (exportNumChanges))
-        state->numChanges = object.getNumChanges();
+        state->setNumChanges (object.getNumChanges());
 
     if (withClass)
     {
@@ -179,7 +179,7 @@ void StateObjectExporter::setClass (Class& cls)
 
 void StateObjectExporter::setVersion (juce::uint64 version)
 {
-    current().version = (juce::int64) version;
+    current().setVersion ((juce::int64) version);
 }
 
 void StateObjectExporter::beginVariable (const juce::String& name)

@@ -386,7 +386,7 @@ bool ObjectImporter::importObject (Object& object)
         }
     }
 
-    const auto c = s.numChanges;
+    const auto c = s.getNumChanges();
     const auto n = object.getNumChanges();
 
     if (discardBasedOnNumChanges && c >= 0 && c < n)
@@ -655,11 +655,11 @@ void ObjectImporter::sendUnknownVariableWarning (const juce::String& className, 
 
 juce::String ObjectImporter::getContextName (const juce::String& defaultName) const
 {
-    if (const auto& state = getCurrentState(); state != nullptr && state->description.isNotEmpty())
-        return state->description;
+    if (const auto& state = getCurrentState(); state != nullptr && state->getDescription().isNotEmpty())
+        return state->getDescription();
 
-    if (const auto& root = stack.front(); root != nullptr && root->description.isNotEmpty())
-        return root->description;
+    if (const auto& root = stack.front(); root != nullptr && root->getDescription().isNotEmpty())
+        return root->getDescription();
 
     return defaultName;
 }

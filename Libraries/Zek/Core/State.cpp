@@ -189,7 +189,7 @@ namespace
 }
 
 //==============================================================================
-static_assert (sizeof (void*) != 8 || sizeof (State) == 64, "a State node takes 64 bytes");
+static_assert (sizeof (void*) != 8 || sizeof (State) == 48, "a State node takes 48 bytes");
 
 State::State (bool b) : State()                             { setBoolean (b); }
 State::State (juce::int64 i) : State()                      { setInteger (i); }
@@ -217,10 +217,12 @@ State& State::operator= (const State& other)
     return *this;
 }
 
-const juce::String& State::Description::emptyText() noexcept
+State::RareFields& State::rareFields()
 {
-    static const juce::String empty;
-    return empty;
+    if (rare == nullptr)
+        rare = std::make_unique<RareFields>();
+
+    return *rare;
 }
 
 State::~State()
@@ -643,9 +645,10 @@ void State::copyTo (State& target) const
 
     target.classExpression = classExpression;
     target.uid = uid;
-    target.version = version;
-    target.numChanges = numChanges;
-    target.description = description;
+    if (rare != nullptr)
+        target.rareFields() = *rare;
+    else
+        target.rare.reset();
     target.cachedClass = type == Type::classExpression ? cachedClass : nullptr;
 }
 
@@ -654,7 +657,7 @@ bool State::equals (const State& other) const
     if (this == &other)
         return true;
 
-    if (uid != other.uid || version != other.version || type != other.type
+    if (uid != other.uid || getVersion() != other.getVersion() || type != other.type
          || ! ClassExpression::equals (classExpression, other.classExpression))
         return false;
 
@@ -927,7 +930,7 @@ StatePtr StateUidRemapper::cloneState (const State& state) const
     auto& clone = *result;
     state.copyTo (clone);
     clone.uid = state.uid != 0 ? (state.uid ^ key) : 0;
-    clone.numChanges = -1;
+    clone.setNumChanges (-1);
 
     switch (state.getType())
     {

@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <cstring>
+#include <memory>
 #include <unordered_set>
 #include <vector>
 
@@ -262,47 +263,16 @@ public:
     std::vector<Class*> getClassValues();
 
     juce::uint64 uid = 0;
-    juce::int64 version = 0;
-    juce::int64 numChanges = -1;
-    /** Text that is usually empty and is kept off the heap until set: an empty one costs neither a
-        call to make nor one to destroy, which counts for States made by the hundred thousand. */
-    class Description
-    {
-    public:
-        Description() noexcept = default;
-        Description (const Description& other) : text (other.text == nullptr ? nullptr : new juce::String (*other.text)) {}
-        ~Description()                                      { delete text; }
 
-        Description& operator= (const Description& other)   { return *this = other.get(); }
-        Description& operator= (const juce::String& newText)
-        {
-            if (text != nullptr)
-                *text = newText;
-            else if (newText.isNotEmpty())
-                text = new juce::String (newText);
-
-            return *this;
-        }
-        Description& operator= (const char* newText)        { return *this = juce::String (newText); }
-
-        const juce::String& get() const noexcept            { return text != nullptr ? *text : emptyText(); }
-        operator const juce::String&() const noexcept       { return get(); }
-        bool isEmpty() const noexcept                       { return text == nullptr || text->isEmpty(); }
-        bool isNotEmpty() const noexcept                    { return ! isEmpty(); }
-
-        friend bool operator== (const Description& d, const char* other)          { return d.get() == other; }
-        friend bool operator== (const Description& d, const juce::String& other)  { return d.get() == other; }
-        friend bool operator!= (const Description& d, const char* other)          { return d.get() != other; }
-        friend bool operator!= (const Description& d, const juce::String& other)  { return d.get() != other; }
-
-    private:
-        static const juce::String& emptyText() noexcept;
-
-        juce::String* text = nullptr;
-    };
-
-    /** Where the State came from (a document name); not compared, hashed or written. */
-    Description description;
+    /** The version of the State's class that wrote it (0 when none was written). */
+    juce::int64 getVersion() const noexcept             { return rare != nullptr ? rare->version : 0; }
+    void setVersion (juce::int64 newVersion)            { if (rare != nullptr || newVersion != 0) rareFields().version = newVersion; }
+    /** The change count of the object the State was taken from, or -1 when it was not recorded. */
+    juce::int64 getNumChanges() const noexcept          { return rare != nullptr ? rare->numChanges : -1; }
+    void setNumChanges (juce::int64 newNumChanges)      { if (rare != nullptr || newNumChanges != -1) rareFields().numChanges = newNumChanges; }
+    /** Where the State came from (a document name), usually empty; not compared, hashed or written. */
+    const juce::String& getDescription() const noexcept { return rare != nullptr ? rare->description : getEmptyText(); }
+    void setDescription (const juce::String& text)      { if (rare != nullptr || text.isNotEmpty()) rareFields().description = text; }
 
     //==============================================================================
     /** Makes target a shallow copy of this State (children shared, texts and buffers copied). */
@@ -381,13 +351,24 @@ private:
     // The readers' one way into the value and the header (StateBuilder.h).
     friend class StateBuilder;
 
+    /** The header fields that most States leave at their defaults: they live in a record of their own,
+        made when one of them is first set, which keeps every node at 48 bytes (hundreds of thousands
+        of them in a read document). */
+    struct RareFields
+    {
+        juce::int64 version = 0;
+        juce::int64 numChanges = -1;
+        juce::String description;
+    };
+
+    std::unique_ptr<RareFields> rare;
     const ClassExpression* classExpression = nullptr;
     // The type and the count share one 8-byte slot.
     Type type = Type::voidType;
     // The count of handles, and inArenaBit for a State that sits in a reader's arena.
     std::atomic<int> referenceCount { 0 };
     // For a class-expression value, the class that the value names; otherwise the class of the header
-    // (which a class-expression State resolves each time): one slot keeps the node at 64 bytes.
+    // (which a class-expression State resolves each time): one slot keeps the node small.
     Class* cachedClass = nullptr;
 
     // Texts and owned children live in the slot itself (each one pointer wide): no holder on the heap.
@@ -411,6 +392,8 @@ private:
     } value {};
 
     static const juce::String& getEmptyText() noexcept;
+    /** The record of the rare header fields, made with their defaults when there is none. */
+    RareFields& rareFields();
     void freeValue() noexcept;
     /** setType for a type other than the current one: frees the old value and makes the new one. */
     void changeType (Type newType);

@@ -494,6 +494,8 @@ namespace
             if (! utf8::isWellFormed (bytes, key.size))
                 return nullptr;
 
+            ++numFills;
+
             // A document with more distinct texts than the pairs hold well keeps pushing them out of
             // each other's slots, and makes a new copy of a name each time it comes back: past a
             // number of fills the table grows (and starts again empty), up to a bound.
@@ -515,6 +517,9 @@ namespace
             slot.writableName = isWritableVariableName ({ bytes, key.size });
             return &slot;
         }
+
+        /** How many texts the table has made (each find that did not find its text). */
+        size_t getNumFills() const noexcept                 { return numFills; }
 
         /** The text of bytes; false when they are not well-formed UTF-8. */
         bool getText (std::string_view bytes, juce::String& result)
@@ -574,7 +579,7 @@ namespace
     private:
         // Small to begin with: most messages are small.
         static constexpr size_t firstNumSlots = 256, numExpressionSlots = 128;
-        size_t numSlots = firstNumSlots, fillsSinceGrowth = 0;
+        size_t numSlots = firstNumSlots, fillsSinceGrowth = 0, numFills = 0;
         const size_t maxSlots;
 
         static size_t hashOf (std::string_view bytes) noexcept
@@ -621,6 +626,9 @@ struct StateBinaryReader : StateBinaryFormat
         // Whether guessing the next name pays in this document (see findName).
         int guessCredit = maxGuessCredit, namesSinceGuessing = 0;
         static constexpr int maxGuessCredit = 64, guessProbe = 8, namesBetweenProbes = 256;
+        // Whether the table of texts pays for string values in this document (see placeStringValue).
+        int textCredit = maxTextCredit, textsSinceLooking = 0;
+        static constexpr int maxTextCredit = 64, textProbe = 16, textsBetweenProbes = 256;
 
         /** Accounts for values about to be made; fails, before anything is made, past the limit. */
         bool takeValues (juce::uint64 count)
@@ -898,12 +906,12 @@ struct StateBinaryReader : StateBinaryFormat
 
             if ((header & versionBit) != 0)
             {
-                target.version = (juce::int16) juce::ByteOrder::littleEndianShort (p);
+                target.setVersion ((juce::int16) juce::ByteOrder::littleEndianShort (p));
                 p += 2;
             }
 
             if ((header & numChangesBit) != 0)
-                target.numChanges = (juce::int64) juce::ByteOrder::littleEndianInt64 (p);
+                target.setNumChanges ((juce::int64) juce::ByteOrder::littleEndianInt64 (p));
         }
 
         /** Reads the State of a field into target, a State that this reader has just made (void, with
@@ -962,7 +970,7 @@ struct StateBinaryReader : StateBinaryFormat
             if ((header & uidBit) != 0 && (source.isExhausted() || ! readUint64 (target.uid)))
                 return fail (error, endExpectingUid);
 
-            target.version = 0;
+            target.setVersion (0);
 
             if ((header & versionBit) != 0)
             {
@@ -971,10 +979,10 @@ struct StateBinaryReader : StateBinaryFormat
                 if (source.isExhausted() || ! readUint16 (low))
                     return fail (error, endExpectingVersion);
 
-                target.version = (juce::int16) low;
+                target.setVersion ((juce::int16) low);
             }
 
-            target.numChanges = -1;
+            target.setNumChanges (-1);
 
             if ((header & numChangesBit) != 0)
             {
@@ -983,7 +991,7 @@ struct StateBinaryReader : StateBinaryFormat
                 if (source.isExhausted() || ! readUint64 (count))
                     return fail (error, endExpectingNumChanges);
 
-                target.numChanges = (juce::int64) count;
+                target.setNumChanges ((juce::int64) count);
             }
 
             return readValue (target, (header >> typeShift) & typeMask, depth, openFrames);
@@ -1064,13 +1072,10 @@ struct StateBinaryReader : StateBinaryFormat
 
                 if (TextKey::makeKey (source.getPosition(), source.getEnd(), key))
                 {
-                    auto* slot = texts.find (key, source.getPosition());
-
-                    if (slot == nullptr)
+                    if (! placeStringValue (target, key, source.getPosition()))
                         return fail (error, invalidText);
 
                     source.skip (key.size + 1);
-                    setSharedText (target, *slot);
                     return true;
                 }
             }
@@ -1117,6 +1122,44 @@ struct StateBinaryReader : StateBinaryFormat
         void setSharedText (State& target, NameCache::Slot& slot)
         {
             StateBuilder::placeText (target, slot.text);
+        }
+
+        /** Makes target, a void State, a string State with the text of the bytes of key (read at
+            bytes); false, with target left void, when they are not well-formed UTF-8. Documents whose
+            string values repeat share one text per value through the table of texts; in others nearly
+            every value is new, and the table only adds a copy into it and the release of the text it
+            pushes out. Each value found there earns a credit and each one made there takes one: without
+            credit the texts are made on their own, and a few go through the table again now and then. */
+        bool placeStringValue (State& target, const TextKey& key, const char* bytes)
+        {
+            if (textCredit <= 0 && ++textsSinceLooking < textsBetweenProbes)
+            {
+                if (! utf8::isWellFormed (bytes, key.size))
+                    return false;
+
+                StateBuilder::placeText (target, juce::String::fromUTF8 (bytes, (int) key.size));
+                return true;
+            }
+
+            if (textCredit <= 0)
+            {
+                textsSinceLooking = 0;
+                textCredit = textProbe;
+            }
+
+            const auto fillsBefore = texts.getNumFills();
+            auto* slot = texts.find (key, bytes);
+
+            if (slot == nullptr)
+                return false;
+
+            if (texts.getNumFills() == fillsBefore)
+                textCredit += textCredit < maxTextCredit ? 1 : 0;
+            else
+                --textCredit;
+
+            setSharedText (target, *slot);
+            return true;
         }
 
         /** The slot of the name at position (from memory), tried first as the name that followed the
@@ -1192,7 +1235,7 @@ struct StateBinaryReader : StateBinaryFormat
             const auto* valueBytes = p + headerSize;
             juce::uint64 bits = 0;
             size_t size = 0;
-            NameCache::Slot* text = nullptr;
+            TextKey textKey;
 
             switch (typeCode)
             {
@@ -1221,18 +1264,11 @@ struct StateBinaryReader : StateBinaryFormat
 
                 case (int) State::Type::string:
                 {
-                    TextKey key;
-
                     if (available <= headerSize
-                         || ! TextKey::makeKey (reinterpret_cast<const char*> (valueBytes), source.getEnd(), key))
+                         || ! TextKey::makeKey (reinterpret_cast<const char*> (valueBytes), source.getEnd(), textKey))
                         return false;
 
-                    text = texts.find (key, reinterpret_cast<const char*> (valueBytes));
-
-                    if (text == nullptr)
-                        return false;
-
-                    size = key.size + 1;
+                    size = textKey.size + 1;
                     break;
                 }
 
@@ -1244,9 +1280,11 @@ struct StateBinaryReader : StateBinaryFormat
             auto& state = *held;
             storeHeaderFields (state, header, p + 4);
 
-            if (text != nullptr)
+            if (typeCode == (int) State::Type::string)
             {
-                setSharedText (state, *text);
+                // Not well-formed: the general path reads the field again and reports it.
+                if (! placeStringValue (state, textKey, reinterpret_cast<const char*> (valueBytes)))
+                    return false;
             }
             else
             {

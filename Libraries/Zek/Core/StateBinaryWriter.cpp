@@ -228,7 +228,7 @@ struct StateBinaryWriter : StateBinaryFormat
 
     private:
         static constexpr size_t blockSize = 16 * 1024, numCheckedTexts = 64 /* the top six bits of a hash */,
-                                numCheckedNameBits = 7, numExpressionPairBits = 5, numExpressionSlots = 2 << numExpressionPairBits;
+                                numCheckedNameBits = 7, numExpressionPairBits = 7, numExpressionSlots = 2 << numExpressionPairBits;
 
         struct ExpressionBytes
         {
@@ -238,7 +238,9 @@ struct StateBinaryWriter : StateBinaryFormat
         };
 
         // Two-way, by a hash of the address: interned expressions sit wherever the heap put them, and
-        // two that a document uses all the time must not take turns in one slot.
+        // two that a document uses all the time must not take turns in one slot. A document with a few
+        // dozen classes and template instances filled 32 pairs so that some took turns, depending on
+        // where the heap put them; 128 pairs leave room.
         forcedinline ExpressionBytes* expressionPairOf (const ClassExpression* expression) noexcept
         {
             return expressionBytes + 2 * codec::fibonacciSlot (reinterpret_cast<std::uintptr_t> (expression),
@@ -413,8 +415,8 @@ struct StateBinaryWriter : StateBinaryFormat
 
         const auto type = state.getType();
         const auto uid = state.uid;
-        const auto version = state.version;
-        const auto numChanges = state.numChanges;
+        const auto version = state.getVersion();
+        const auto numChanges = state.getNumChanges();
         const bool hasUid = uid != 0, hasVersion = version != 0, hasNumChanges = numChanges != -1;
 
         cursor = Writer::store16 (cursor, (juce::uint16) (formatVersion | ((int) type << typeShift)

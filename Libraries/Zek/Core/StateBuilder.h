@@ -120,6 +120,20 @@ public:
         }
     }
 
+    /** Makes target a string State that takes over text. */
+    static void placeText (State& target, juce::String&& text)
+    {
+        if (target.type == State::Type::voidType)
+        {
+            new (&target.value.string) juce::String (std::move (text));
+            target.type = State::Type::string;
+        }
+        else
+        {
+            target.setString (text);
+        }
+    }
+
     /** Makes target a string State holding a copy of a text that the reader shares among its copies. */
     static void placeText (State& target, StateSharedText& text)
     {

@@ -498,6 +498,26 @@ private:
 
     static constexpr size_t numTextSlots = 512, maxCachedTextSize = 64;
     std::unique_ptr<TextSlot[]> textSlots;
+
+    // Whether the slots of texts pay in this document. Where string values are nearly all new, a slot
+    // only adds a copy of each text and the release of the one it replaces: each value found in its
+    // slot earns a credit and each one put there takes one, and without credit the texts are made on
+    // their own, a few going through the slots again now and then.
+    int textCredit = maxTextCredit, textsSinceLooking = 0;
+    static constexpr int maxTextCredit = 64, textProbe = 16, textsBetweenProbes = 256;
+
+    bool shouldLookUpTexts() noexcept
+    {
+        if (textCredit > 0)
+            return true;
+
+        if (++textsSinceLooking < textsBetweenProbes)
+            return false;
+
+        textsSinceLooking = 0;
+        textCredit = textProbe;
+        return true;
+    }
     std::unordered_map<std::string_view, CachedTemplate> templateInstances;
 
     // The template instances met last, by a hash of their text, in front of the map: direct-mapped.
@@ -762,7 +782,7 @@ private:
             juce::int64 version = 0;
 
             if (readToken (token, shortTokenEnds) && parseVersionToken (token, version))
-                target.version = version;
+                target.setVersion (version);
             else
                 position = saved;
         }
@@ -971,7 +991,7 @@ private:
         const std::string_view raw (data + contentStart, contentEnd - contentStart);
         TextSlot* slot = nullptr;
 
-        if (raw.size() <= maxCachedTextSize)
+        if (raw.size() <= maxCachedTextSize && shouldLookUpTexts())
         {
             if (textSlots == nullptr)
                 textSlots.reset (new TextSlot[numTextSlots]);
@@ -980,9 +1000,12 @@ private:
 
             if (slot->raw.data() != nullptr && codec::sameBytes (slot->raw, raw))
             {
+                textCredit += textCredit < maxTextCredit ? 1 : 0;
                 StateBuilder::placeText (target, slot->text);
                 return true;
             }
+
+            --textCredit;
         }
 
         if (! hasEscapes)
@@ -995,7 +1018,7 @@ private:
                 return true;
             }
 
-            target.setString (juce::String::fromUTF8 (raw.data(), (int) raw.size()));
+            StateBuilder::placeText (target, juce::String::fromUTF8 (raw.data(), (int) raw.size()));
         }
         else
         {

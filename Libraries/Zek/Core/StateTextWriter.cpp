@@ -1045,10 +1045,10 @@ void StateTextWriter::Implementation::writeHeader (const State& state)
         writeBytes (text, size + 1, size + 1);
     }
 
-    if (state.version != 0)
+    if (state.getVersion() != 0)
     {
         char text[64] = { '#' };
-        const auto size = 1 + formatVersionDigits (state.version, text + 1);
+        const auto size = 1 + formatVersionDigits (state.getVersion(), text + 1);
         text[size] = ' ';
         writeBytes (text, size + 1, size + 1);
     }
@@ -1181,10 +1181,10 @@ bool StateTextWriter::Implementation::renderOneLine (const State& state, juce::u
         add (text, size + 1, size + 1, size + 1);
     }
 
-    if (state.version != 0)
+    if (state.getVersion() != 0)
     {
         char text[64] = { '#' };
-        const auto size = 1 + formatVersionDigits (state.version, text + 1);
+        const auto size = 1 + formatVersionDigits (state.getVersion(), text + 1);
         text[size] = ' ';
         add (text, size + 1, size + 1, size + 1);
     }
@@ -1327,9 +1327,9 @@ juce::uint64 StateTextWriter::Implementation::measure (const State& state, juce:
             return sum;
     }
 
-    if (state.version != 0)
+    if (state.getVersion() != 0)
     {
-        sum += formatVersionDigits (state.version, digits) + 2;
+        sum += formatVersionDigits (state.getVersion(), digits) + 2;
 
         if (sum >= limit)
             return sum;

@@ -443,7 +443,7 @@ void DiffObjectSpaceMessage::applyChange (Object& object, const StatePtr& state,
         exportTo (exporter);
         writeToDebugOutput ("Mirroring native pointer!! " + (service != nullptr ? service->getServiceName() : juce::String())
                             + " => " + exporter.getRootState()->toText()
-                            + " (state version = " + juce::String (state->numChanges)
+                            + " (state version = " + juce::String (state->getNumChanges())
                             + ", object version = " + juce::String (object.getNumChanges()) + ")");
     }
     else
@@ -497,7 +497,7 @@ void DiffObjectSpaceMessage::execute (ExecutionContext& context)
 
         auto state = makeState();
         it->second->copyTo (*state);
-        state->numChanges = existing->getNumChanges();
+        state->setNumChanges (existing->getNumChanges());
 
         VariableAddress address;
 

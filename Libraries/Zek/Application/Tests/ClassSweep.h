@@ -170,7 +170,7 @@ namespace sweepdetail
         const auto state = makeState (defaultState);
 
         if (auto* variableClass = variable.getClass())
-            state->version = variableClass->getVersion();
+            state->setVersion (variableClass->getVersion());
 
         juce::String reports;
         ToStringExecutionContext context (reports);

@@ -13,7 +13,7 @@ inline bool sameChangeCounts (const State* a, const State* b)
     if (a == nullptr || b == nullptr)
         return a == b;
 
-    if (a->numChanges != b->numChanges || a->getType() != b->getType())
+    if (a->getNumChanges() != b->getNumChanges() || a->getType() != b->getType())
         return false;
 
     if (a->getType() == State::Type::ownedPointer)

@@ -79,7 +79,7 @@ TEST_F (CoreObjectExporter, ReadOnlyVariablesOnlyWithTheFlagAndInternalOnesNever
 
     const auto plain = StateObjectExporter::objectToState (*settings, 0, true);
     EXPECT_EQ (variableNamesOf (*plain), juce::StringArray ("level", "label", "item"));
-    EXPECT_EQ (plain->numChanges, -1);
+    EXPECT_EQ (plain->getNumChanges(), -1);
 
     const auto mirrored = StateObjectExporter::objectToMirroringState (*settings, true, false);
     EXPECT_EQ (variableNamesOf (*mirrored), juce::StringArray ("level", "label", "serial", "item"));
@@ -87,8 +87,8 @@ TEST_F (CoreObjectExporter, ReadOnlyVariablesOnlyWithTheFlagAndInternalOnesNever
     EXPECT_EQ (mirrored->getClassExpression(), expressionOf ("SampleSettings"));
 
     // Change counters are written for every object, embedded ones too.
-    EXPECT_EQ (mirrored->numChanges, 17);
-    EXPECT_EQ (mirrored->findVariableValue ("level")->numChanges, settings->level.getNumChanges());
+    EXPECT_EQ (mirrored->getNumChanges(), 17);
+    EXPECT_EQ (mirrored->findVariableValue ("level")->getNumChanges(), settings->level.getNumChanges());
 
     const auto withoutReadOnly = StateObjectExporter::objectToMirroringState (*settings, false, true);
     EXPECT_EQ (variableNamesOf (*withoutReadOnly), juce::StringArray ("level", "label", "item"));

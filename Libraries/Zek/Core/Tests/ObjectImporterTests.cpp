@@ -205,7 +205,7 @@ TEST_F (CoreObjectImporter, ChangeCountRule)
         item->setNumChanges (5);
 
         auto state = parse ("{ name = \"new\", size = 10 }");
-        state->numChanges = c.stateChanges;
+        state->setNumChanges (c.stateChanges);
 
         EXPECT_TRUE (importInto (*item, state, c.discard));
         EXPECT_EQ (item->size.get(), c.loaded ? 10 : 3);
@@ -230,7 +230,7 @@ TEST_F (CoreObjectImporter, DiscardedActivationStateChangesAreReportedOutsideThe
         object.setNumChanges (0x100000005LL);   // only the low 32 bits are printed
 
         auto state = makeState();
-        state->numChanges = 0x100000003LL;
+        state->setNumChanges (0x100000003LL);
         EXPECT_TRUE (importInto (object, state, true));
         return reports();
     };
@@ -425,7 +425,7 @@ TEST_F (CoreObjectImporter, OwnedObjectsThatCannotBeCreated)
 
         auto holder = createSample<SampleHolder> ("SampleHolder");
         auto state = parse (c.stateText);
-        state->description = c.description;
+        state->setDescription (c.description);
 
         EXPECT_FALSE (importInto (*holder, state));
         EXPECT_EQ (holder->held, nullptr);
@@ -449,8 +449,8 @@ TEST_F (CoreObjectImporter, OwnedObjectsThatCannotBeCreated)
     // The State being read names its source before the root does.
     collected.clear();
     auto described = parse ("=> { size = 1 }");
-    described->description = "Show 3";
-    described->getOwnedState()->description = "Cue 4";
+    described->setDescription ("Show 3");
+    described->getOwnedState()->setDescription ("Cue 4");
     ObjectImporter describedImporter (context, described, false);
     EXPECT_FALSE (describedImporter.readObject (nullptr, result, nullptr));
     EXPECT_EQ (reports(), juce::StringArray ("Error: Missing class information (in Cue 4)"));
@@ -505,7 +505,7 @@ TEST_F (CoreObjectImporter, ReadObjectVariableLoadsWithoutTheRulesOfImportObject
     item->setNumChanges (5);
 
     auto inner = parse ("'SampleSettings @9 { size = 4 }");
-    inner->numChanges = 1;
+    inner->setNumChanges (1);
     auto outer = makeState();
     outer->addVariable ("block", inner);
 

@@ -1047,7 +1047,7 @@ TEST_F (CoreObjectOperationsExport, VariablesInDeclarationOrderWithTheClassVersi
 
     const auto state = StateObjectExporter::objectToState (*holder, 0, true);
     ASSERT_NE (state, nullptr);
-    EXPECT_EQ (state->version, 2);
+    EXPECT_EQ (state->getVersion(), 2);
     EXPECT_EQ (variableNames (*state), juce::StringArray ({ "item", "sizeInPixels", "hidden", "power" }));
 
     auto item = state->findVariableValue ("item");

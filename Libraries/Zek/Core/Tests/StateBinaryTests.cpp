@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -104,8 +105,8 @@ StatePtr makeRichTree()
     auto root = makeState();
     root->setClassExpression (object);
     root->uid = 0x0123456789abcdefull;
-    root->version = 3;
-    root->numChanges = 17;
+    root->setVersion (3);
+    root->setNumChanges (17);
 
     root->addVariable ("void", makeState());
     root->addVariable ("true", makeState (true));
@@ -117,8 +118,8 @@ StatePtr makeRichTree()
 
     auto child = makeState (2.5);
     child->uid = 99;
-    child->numChanges = 0;
-    child->version = -5;
+    child->setNumChanges (0);
+    child->setVersion (-5);
     auto owned = makeState();
     owned->setOwnedState (child);
     root->addVariable ("owned", owned);
@@ -164,10 +165,10 @@ TEST (CoreStateBinary, ByteLayouts)
 
     State withUidAndChanges;
     withUidAndChanges.uid = 1;
-    withUidAndChanges.numChanges = 0;
+    withUidAndChanges.setNumChanges (0);
 
     State versioned;
-    versioned.version = 70000;
+    versioned.setVersion (70000);
 
     auto nullOwned = makeState();
     nullOwned->setOwnedState ({});
@@ -217,11 +218,11 @@ TEST (CoreStateBinary, VersionsAreSixteenBitsSignExtended)
     for (auto& [written, read] : cases)
     {
         State s;
-        s.version = written;
+        s.setVersion (written);
         juce::String error;
         auto back = decode (encode (s), error);
         ASSERT_NE (back, nullptr) << error;
-        EXPECT_EQ (back->version, read) << written;
+        EXPECT_EQ (back->getVersion(), read) << written;
     }
 }
 
@@ -242,7 +243,7 @@ TEST (CoreStateBinary, RoundTripsOfTrees)
     {
         auto holder = makeState();
         holder->addVariable ("x", deep);
-        holder->numChanges = i;
+        holder->setNumChanges (i);
         deep = holder;
     }
 
@@ -1013,6 +1014,70 @@ TEST (CoreStateBinary, MoreDistinctNamesAndTextsThanTheFirstTablesHold)
         ASSERT_NE (back, nullptr) << error;
         EXPECT_TRUE (back->equals (*root)) << (fromMemory ? "from memory" : "from a stream");
         EXPECT_EQ (encode (*back), bytes);
+    }
+}
+
+TEST (CoreStateBinary, StringValuesThatSeldomRepeatReadBackWhole)
+{
+    // In a document whose string values are nearly all new, the reader stops keeping them in its table
+    // of texts and makes each on its own. Every text reads back, repeated or not, as a list entry or as
+    // an owned child; and a text that is not well-formed is refused wherever it comes, before the
+    // reader gives up on the table, while it makes texts on its own, and after it has tried it again.
+    const auto makeDocument = [] (int numValues)
+    {
+        auto root = makeState();
+
+        for (int i = 0; i < numValues; ++i)
+        {
+            const auto text = i % 7 == 3 ? juce::String ("Intro")
+                                         : "clip " + juce::String (i) + juce::String (juce::CharPointer_UTF8 (" \xc3\xbc take"));
+            auto value = makeState (text);
+
+            if (i % 5 == 4)
+            {
+                auto holder = makeState();
+                holder->setOwnedState (value);
+                value = holder;
+            }
+
+            root->addVariable ("v" + juce::String (i % 13), value);
+        }
+
+        return root;
+    };
+
+    const auto root = makeDocument (1200);
+    const auto bytes = encode (*root);
+
+    for (const bool fromMemory : { true, false })
+    {
+        juce::String error;
+        auto back = decodeFrom (bytes, fromMemory, error);
+
+        ASSERT_NE (back, nullptr) << error;
+        EXPECT_TRUE (back->equals (*root)) << (fromMemory ? "from memory" : "from a stream");
+        EXPECT_EQ (encode (*back), bytes);
+    }
+
+    // The text of one value cut short by a lead byte that no continuation byte follows.
+    for (const int badAt : { 0, 149, 150, 300, 704, 1199 })
+    {
+        auto bad = makeDocument (1200);
+        const auto* entry = bad->getVariableValuePointer (badAt);
+        auto* value = badAt % 5 == 4 ? entry->getOwnedStatePointer() : const_cast<State*> (entry);
+        value->setString ("B@D text");
+        auto badBytes = encode (*bad);
+        const Bytes marker { 'B', '@', 'D', ' ' };
+        const auto found = std::search (badBytes.begin(), badBytes.end(), marker.begin(), marker.end());
+        ASSERT_NE (found, badBytes.end());
+        found[1] = 0xc3;
+
+        for (const bool fromMemory : { true, false })
+        {
+            juce::String error;
+            EXPECT_EQ (decodeFrom (badBytes, fromMemory, error), nullptr) << badAt;
+            EXPECT_EQ (error, "Unexpected text that is not valid UTF-8") << badAt << (fromMemory ? " from memory" : " from a stream");
+        }
     }
 }
 

@@ -151,8 +151,8 @@ struct ManyEntries
         }
 
         if (k % 2 == 1)   { value->uid = 0xa0b0c0d0e0f00000ull + (juce::uint64) k; header |= 0x0400; }
-        if (k % 4 >= 2)   { value->version = k; header |= 0x0800; }
-        if (k % 8 >= 4)   { value->numChanges = k % 16 == 4 ? 0 : k; header |= 0x1000; }
+        if (k % 4 >= 2)   { value->setVersion (k); header |= 0x0800; }
+        if (k % 8 >= 4)   { value->setNumChanges (k % 16 == 4 ? 0 : k); header |= 0x1000; }
 
         expected.push_back (0x01);
         appendLittleEndian (expected, header, 2);
@@ -168,8 +168,8 @@ struct ManyEntries
         }
 
         if (value->uid != 0)             appendLittleEndian (expected, value->uid, 8);
-        if (value->version != 0)         appendLittleEndian (expected, (juce::uint64) value->version, 2);
-        if (value->numChanges != -1)     appendLittleEndian (expected, (juce::uint64) value->numChanges, 8);
+        if (value->getVersion() != 0)         appendLittleEndian (expected, (juce::uint64) value->getVersion(), 2);
+        if (value->getNumChanges() != -1)     appendLittleEndian (expected, (juce::uint64) value->getNumChanges(), 8);
 
         expected.insert (expected.end(), valueBytes.begin(), valueBytes.end());
         return value;

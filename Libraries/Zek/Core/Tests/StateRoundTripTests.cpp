@@ -32,8 +32,8 @@ StatePtr withHeader (StatePtr state, const ClassExpression* expression, juce::ui
 {
     state->setClassExpression (expression);
     state->uid = uid;
-    state->version = version;
-    state->numChanges = numChanges;
+    state->setVersion (version);
+    state->setNumChanges (numChanges);
     return state;
 }
 
@@ -298,10 +298,10 @@ public:
             state->uid = (juce::uint64) random.nextInt64();
 
         if (random.nextInt (3) == 0)
-            state->version = random.nextInt (65536) - 32768;   // what the binary syntax carries
+            state->setVersion (random.nextInt (65536) - 32768);   // what the binary syntax carries
 
         if (random.nextInt (2) == 0)
-            state->numChanges = random.nextBool() ? random.nextInt64() & 0x7fffffffffffffffll : random.nextInt (100);
+            state->setNumChanges (random.nextBool() ? random.nextInt64() & 0x7fffffffffffffffll : random.nextInt (100));
 
         return state;
     }

@@ -98,9 +98,9 @@ TEST (CoreState, FreshStateAndConstructors)
     EXPECT_TRUE (fresh.isVoid());
     EXPECT_EQ (fresh.getClassExpression(), nullptr);
     EXPECT_EQ (fresh.uid, 0u);
-    EXPECT_EQ (fresh.version, 0);
-    EXPECT_EQ (fresh.numChanges, -1);
-    EXPECT_TRUE (fresh.description.isEmpty());
+    EXPECT_EQ (fresh.getVersion(), 0);
+    EXPECT_EQ (fresh.getNumChanges(), -1);
+    EXPECT_TRUE (fresh.getDescription().isEmpty());
 
     EXPECT_EQ (State (true).getType(), State::Type::boolean);
     EXPECT_TRUE (State (true).getBoolean());
@@ -266,17 +266,17 @@ TEST (CoreState, RemoveVoidVariables)
 TEST (CoreState, EqualityIgnoresChangeCountAndDescription)
 {
     State a (5), b (5);
-    a.numChanges = 3;
-    a.description = "Document v1";
-    b.numChanges = 99;
+    a.setNumChanges (3);
+    a.setDescription ("Document v1");
+    b.setNumChanges (99);
     EXPECT_TRUE (a.equals (b));
 
     b.uid = 1;
     EXPECT_FALSE (a.equals (b));
     b.uid = 0;
-    b.version = 2;
+    b.setVersion (2);
     EXPECT_FALSE (a.equals (b));
-    b.version = 0;
+    b.setVersion (0);
     b.setClassExpression (expressionNamed ("Object"));
     EXPECT_FALSE (a.equals (b));
     a.setClassExpression (expressionNamed ("Object"));
@@ -454,22 +454,60 @@ TEST (CoreState, HashOfOwnedChildUsesItsUidAndExclusionSkipsAnEntry)
 }
 
 //==============================================================================
+TEST (CoreState, VersionChangeCountAndDescriptionAreSetAndCopiedEachOnItsOwn)
+{
+    struct Fields { juce::int64 version, numChanges; const char* description; };
+    const auto read = [] (const State& s) { return Fields { s.getVersion(), s.getNumChanges(), s.getDescription().toRawUTF8() }; };
+    const auto expectFields = [&] (const State& s, Fields expected, const char* what)
+    {
+        const auto f = read (s);
+        EXPECT_EQ (f.version, expected.version) << what;
+        EXPECT_EQ (f.numChanges, expected.numChanges) << what;
+        EXPECT_STREQ (f.description, expected.description) << what;
+    };
+
+    // Each one set alone leaves the others at their defaults; set back, it reads as its default.
+    State versioned, counted, described;
+    versioned.setVersion (-3);
+    counted.setNumChanges (0);
+    described.setDescription ("show.state");
+    expectFields (versioned, { -3, -1, "" }, "version only");
+    expectFields (counted, { 0, 0, "" }, "change count only");
+    expectFields (described, { 0, -1, "show.state" }, "description only");
+    counted.setNumChanges (-1);
+    expectFields (counted, { 0, -1, "" }, "change count set back");
+
+    // A copy holds fields of its own: changing them leaves the source as it was.
+    State copy (described);
+    copy.setDescription ("other.state");
+    copy.setVersion (9);
+    expectFields (described, { 0, -1, "show.state" }, "source of a changed copy");
+    expectFields (copy, { 9, -1, "other.state" }, "changed copy");
+
+    // Copying a State that has none of them over one that has them brings the defaults back.
+    State (7).copyTo (copy);
+    expectFields (copy, { 0, -1, "" }, "copy of a plain State");
+    copy = versioned;
+    expectFields (copy, { -3, -1, "" }, "assigned");
+}
+
+//==============================================================================
 TEST (CoreState, CopyToIsShallow)
 {
     auto child = makeState (1);
     State source;
     source.setOwnedState (child);
     source.uid = 3;
-    source.version = 4;
-    source.numChanges = 5;
-    source.description = "from a file";
+    source.setVersion (4);
+    source.setNumChanges (5);
+    source.setDescription ("from a file");
     source.setClassExpression (expressionNamed ("Object"));
 
     State target ("old value");
     source.copyTo (target);
     EXPECT_TRUE (target.equals (source));
-    EXPECT_EQ (target.numChanges, 5);
-    EXPECT_EQ (target.description, "from a file");
+    EXPECT_EQ (target.getNumChanges(), 5);
+    EXPECT_EQ (target.getDescription(), "from a file");
 
     // Shared child: a change through one is seen through the other.
     child->setInteger (2);
@@ -542,13 +580,13 @@ TEST (CoreState, CloneWithUidKeyRemapsReferencesInsideTheTree)
 
     auto a = makeState (1);
     a->uid = 5;
-    a->numChanges = 8;
+    a->setNumChanges (8);
 
     State root;
     root.uid = 3;
-    root.numChanges = 2;
-    root.version = 6;
-    root.description = "doc";
+    root.setNumChanges (2);
+    root.setVersion (6);
+    root.setDescription ("doc");
     root.addVariable ("a", a);
     root.addVariable ("b", makeState (State::weakPointerTo (5)));
     root.addVariable ("c", makeState (State::weakPointerTo (9)));
@@ -558,11 +596,11 @@ TEST (CoreState, CloneWithUidKeyRemapsReferencesInsideTheTree)
     auto clone = State::cloneWithUidKey (root, key);
 
     EXPECT_EQ (clone->uid, 3 ^ key);
-    EXPECT_EQ (clone->numChanges, -1);
-    EXPECT_EQ (clone->version, 6);
-    EXPECT_EQ (clone->description, "doc");
+    EXPECT_EQ (clone->getNumChanges(), -1);
+    EXPECT_EQ (clone->getVersion(), 6);
+    EXPECT_EQ (clone->getDescription(), "doc");
     EXPECT_EQ (clone->findVariableValue ("a")->uid, 5 ^ key);
-    EXPECT_EQ (clone->findVariableValue ("a")->numChanges, -1);
+    EXPECT_EQ (clone->findVariableValue ("a")->getNumChanges(), -1);
     EXPECT_EQ (clone->findVariableValue ("b")->getWeakPointer(), 5 ^ key);
     EXPECT_EQ (clone->findVariableValue ("c")->getWeakPointer(), 9u);    // outside the tree
     EXPECT_EQ (clone->findVariableValue ("d")->getWeakPointer(), 0u);

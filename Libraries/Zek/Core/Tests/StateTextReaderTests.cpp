@@ -59,8 +59,8 @@ juce::String describe (const State* state)
     if (state->uid != 0)
         header << "@" << juce::String::toHexString ((juce::int64) state->uid) << " ";
 
-    if (state->version != 0)
-        header << "#" << juce::String (state->version) << " ";
+    if (state->getVersion() != 0)
+        header << "#" << juce::String (state->getVersion()) << " ";
 
     switch (state->getType())
     {
@@ -544,6 +544,38 @@ TEST (CoreStateTextReader, NamesAndStringsRepeatedManyTimesOutliveTheirTree)
     EXPECT_EQ (keptName, "name");
     EXPECT_EQ (keptString, "clip");
     EXPECT_EQ (keptEscaped, "a \"b\"");
+}
+
+TEST (CoreStateTextReader, StringsThatSeldomRepeatReadWhole)
+{
+    // Where nearly every string value is new, the reader stops keeping them by their text and makes
+    // each on its own, and tries its slots again now and then: every value reads as written, whether
+    // new, repeated, escaped or long, and repeated ones stay independent of each other.
+    const auto valueText = [] (int i)
+    {
+        if (i % 7 == 3)   return juce::String ("Intro");
+        if (i % 11 == 5)  return "say \"" + juce::String (i) + "\" now";
+        if (i % 13 == 6)  return juce::String::repeatedString ("long ", 20) + juce::String (i);
+        return "clip " + juce::String (i) + juce::String (juce::CharPointer_UTF8 (" \xc3\xbc take"));
+    };
+
+    constexpr int numValues = 1500;
+    juce::String text ("{");
+
+    for (int i = 0; i < numValues; ++i)
+        text << "v" << i << " = \"" << valueText (i).replace ("\"", "\\\"") << "\", ";
+
+    text << "end = 0}";
+    auto result = readText (text);
+    ASSERT_TRUE (result.state) << result.errors.joinIntoString ("\n");
+    ASSERT_EQ (result.state->getNumVariables(), numValues + 1);
+
+    for (int i = 0; i < numValues; ++i)
+        EXPECT_EQ (result.state->getVariableValue (i)->getString(), valueText (i)) << i;
+
+    result.state->getVariableValue (3)->setString ("changed");
+    EXPECT_EQ (result.state->getVariableValue (10)->getString(), "Intro");
+    EXPECT_EQ (result.state->getVariableValue (1494)->getString(), "Intro");
 }
 
 TEST (CoreStateTextReader, QualifiedChainsAreCountedAsTheBinaryReaderCountsThem)

@@ -41,7 +41,7 @@ StatePtr withHeader (StatePtr state, const ClassExpression* expression, juce::ui
 {
     state->setClassExpression (expression);
     state->uid = uid;
-    state->version = version;
+    state->setVersion (version);
     return state;
 }
 
@@ -173,7 +173,7 @@ TEST (CoreStateTextWriter, WhatDoesNotReadBackExactly)
     // A version needs more than its low 32 bits only in States the text is not meant for.
     auto back = readBack (withHeader (makeState (1), nullptr, 0, 0x100000002ll)->toText());
     ASSERT_NE (back, nullptr);
-    EXPECT_EQ (back->version, 2);
+    EXPECT_EQ (back->getVersion(), 2);
 }
 
 TEST (CoreStateTextWriter, ScalarsAreWrittenInTheirShortForm)
