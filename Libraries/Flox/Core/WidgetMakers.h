@@ -35,4 +35,9 @@ inline zek::Hook<ObjectValueWidget* (zek::Object* trigger, zek::Object* owner)> 
     The static library installs it; without it callers show nothing in place of the panel. */
 inline zek::Hook<Widget* (const juce::String& caption)> emptyPanelWidgetMaker;
 
+/** Makes an image widget showing the skin image at imagePath (empty: none), counted at 0 (the caller
+    hands it to a holder); its variables "skin" (a skin bitmap) and "semiTransparent" (Boolean)
+    change it later. The static library installs it; without it callers show no image. */
+inline zek::Hook<Widget* (const juce::String& imagePath)> imageWidgetMaker;
+
 } // namespace flox

@@ -27,6 +27,8 @@ namespace
 
     Widget* makeStaticLabel (const juce::String& text)     { return new LabelWidget (text); }
 
+    Widget* makeImageWidget (const juce::String& imagePath) { return new ImageWidget (imagePath); }
+
     Widget* makeEmptyPanel (const juce::String& caption)
     {
         auto* panel = new EmptyPanelWidget();
@@ -40,10 +42,12 @@ FloxStaticLibrary::FloxStaticLibrary()
     addRegistrations (registrations);
     staticLabelMaker.install (&makeStaticLabel);
     emptyPanelWidgetMaker.install (&makeEmptyPanel);
+    imageWidgetMaker.install (&makeImageWidget);
 }
 
 FloxStaticLibrary::~FloxStaticLibrary()
 {
+    imageWidgetMaker.remove (&makeImageWidget);
     emptyPanelWidgetMaker.remove (&makeEmptyPanel);
     staticLabelMaker.remove (&makeStaticLabel);
     removeRegistrations (registrations);

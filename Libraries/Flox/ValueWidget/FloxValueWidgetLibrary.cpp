@@ -14,6 +14,9 @@
 #include "Flox/ValueWidget/BoundedMemorySizeDefaultWidget.h"
 #include "Flox/ValueWidget/BoundedPositiveIntegerDefaultWidget.h"
 #include "Flox/ValueWidget/ButtonsRowEnumerationWidget.h"
+#include "Flox/ValueWidget/ClassIconValueWidget.h"
+#include "Flox/ValueWidget/ClassObjectDefaultWidget.h"
+#include "Flox/ValueWidget/ComboBoxWeakPointerWidget.h"
 #include "Flox/ValueWidget/CommandDefaultWidget.h"
 #include "Flox/ValueWidget/DesignedObjectValueWidget.h"
 #include "Flox/ValueWidget/EnumerationButtonPopupWidget.h"
@@ -24,6 +27,7 @@
 #include "Flox/ValueWidget/LabelStringWidget.h"
 #include "Flox/ValueWidget/MenuDefaultWidget.h"
 #include "Flox/ValueWidget/NumberDefaultWidget.h"
+#include "Flox/ValueWidget/ObjectClassIconValueWidget.h"
 #include "Flox/ValueWidget/OwnedCommandWidget.h"
 #include "Flox/ValueWidget/OwnedDefaultMenuWidget.h"
 #include "Flox/ValueWidget/OwnedMenuWidget.h"
@@ -67,6 +71,11 @@ namespace
         zek::registerClass<EnumerationButtonPopupWidgetClass> ("EnumerationButtonPopupWidget"),
         zek::registerClass<EnumerationRotaryButtonWidgetClass> ("EnumerationRotaryButtonWidget"),
         zek::registerClass<IconsPopupEnumerationWidgetClass> ("IconsPopupEnumerationWidget"),
+        // The weak-pointer chooser (abstract), the class chooser and the class icons.
+        zek::registerClass<ComboBoxWeakPointerWidgetClass> ("ComboBoxWeakPointerWidget"),
+        zek::registerClass<ClassObjectDefaultWidgetClass> ("ClassObjectDefaultWidget"),
+        zek::registerClass<ClassIconValueWidgetClass> ("ClassIconValueWidget"),
+        zek::registerClass<ObjectClassIconValueWidgetClass> ("ObjectClassIconValueWidget"),
     };
 
     /** The numeric editors of this library, which stretch in a value widget's stack; a name not
