@@ -17,12 +17,13 @@ class GlyphCircle : public GlyphShape {};
 class GlyphSquare : public GlyphShape {};
 class GlyphTriangle : public GlyphShape {};
 class GlyphHexagon : public GlyphShape {};
+class GlyphTwin : public GlyphShape {};
 
 template <class Type, int id>
 struct GlyphClass : zek::CppClassOf<Type, GlyphClass<Type, id>>
 {
-    GlyphClass (const char* base, bool abstract)
-        : zek::CppClassOf<Type, GlyphClass<Type, id>> ({ base, abstract }) {}
+    GlyphClass (const char* base, bool abstract, std::vector<std::pair<juce::String, juce::String>> attributes = {})
+        : zek::CppClassOf<Type, GlyphClass<Type, id>> ({ base, abstract, std::move (attributes) }) {}
 };
 
 struct GlyphShapeClass : GlyphClass<GlyphShape, 1>       { GlyphShapeClass() : GlyphClass ("Object", true) {} };
@@ -30,6 +31,11 @@ struct GlyphCircleClass : GlyphClass<GlyphCircle, 2>     { GlyphCircleClass() : 
 struct GlyphSquareClass : GlyphClass<GlyphSquare, 3>     { GlyphSquareClass() : GlyphClass ("GlyphShape", false) {} };
 struct GlyphTriangleClass : GlyphClass<GlyphTriangle, 4> { GlyphTriangleClass() : GlyphClass ("GlyphShape", false) {} };
 struct GlyphHexagonClass : GlyphClass<GlyphHexagon, 5>   { GlyphHexagonClass() : GlyphClass ("GlyphShape", false) {} };
+/** Another class named as the circle. */
+struct GlyphTwinClass : GlyphClass<GlyphTwin, 6>
+{
+    GlyphTwinClass() : GlyphClass ("GlyphShape", false, { { "friendlyName", "\"Glyph Circle\"" } }) {}
+};
 
 /** Class values: of shapes, of concrete shapes, of anything. */
 class ShapeRecord : public zek::Object
@@ -75,7 +81,11 @@ public:
     juce::String getLibraryName() const override    { return "LateGlyphs"; }
 
 private:
-    static constexpr zek::LibraryRegistration rows[] = { zek::registerClass<GlyphHexagonClass> ("GlyphHexagon") };
+    static constexpr zek::LibraryRegistration rows[] =
+    {
+        zek::registerClass<GlyphHexagonClass>   ("GlyphHexagon"),
+        zek::registerClass<GlyphTwinClass>      ("GlyphTwin"),
+    };
 };
 
 const juce::Colour circleIconColour (0xffff0000), squareBackgroundColour (0xff0000ff), shapeOverlayColour (0xff00ff00);
@@ -229,6 +239,16 @@ TEST_F (ClassWidgetsTest, TheBoxShowsTheNamedClassOrItsNameOrInvalidAndShowingWr
     widget->refreshItems();
     EXPECT_TRUE (steps().isEmpty()) << steps().joinIntoString ("|");
     EXPECT_EQ (shapes->concreteKind.getClass(), nullptr);
+
+    // A class named as another: showing its name must not put the other one in the value.
+    zek::TopLevelLibrary::getInstance()->addLibrary (std::make_unique<LateGlyphLibrary>());
+    ASSERT_EQ (name ("GlyphTwin"), name ("GlyphCircle"));
+    shapes->concreteKind.setClass (zek::findClass ("GlyphTwin"), zek::Notify::yes);
+    widget->refreshItems();
+    EXPECT_EQ (box->getText(), name ("GlyphCircle"));
+    EXPECT_EQ (shapes->concreteKind.getClass(), zek::findClass ("GlyphTwin"));
+    EXPECT_TRUE (steps().isEmpty()) << steps().joinIntoString ("|");
+    shapes->concreteKind.setClass (nullptr, zek::Notify::yes);
 }
 
 TEST_F (ClassWidgetsTest, APickNamesTheClassAsOneUndoableStep)
@@ -260,7 +280,7 @@ TEST_F (ClassWidgetsTest, AClassOfALibraryLoadedLaterIsOfferedAtTheNextPopup)
     zek::TopLevelLibrary::getInstance()->addLibrary (std::make_unique<LateGlyphLibrary>());
     EXPECT_EQ (box->getNumItems(), 3) << "not before the popup";
     box->showPopup();
-    EXPECT_EQ (itemTexts (*box), names ({ "GlyphCircle", "GlyphSquare", "GlyphTriangle", "GlyphHexagon" }));
+    EXPECT_EQ (itemTexts (*box), names ({ "GlyphCircle", "GlyphSquare", "GlyphTriangle", "GlyphHexagon", "GlyphTwin" }));
     juce::PopupMenu::dismissAllActiveMenus();
     pumpMessages (20);
 
