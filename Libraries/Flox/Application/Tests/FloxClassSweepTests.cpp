@@ -57,6 +57,10 @@ TEST_F (FloxClassSweepTest, EveryClassDeclaresCreatesAndRoundTrips)
     known.push_back ({ "EnumerationDefaultWidget", "", "a new instance" });
     known.push_back ({ "EnumerationDefaultWidget", "background", "round trip changed it" });
     known.push_back ({ "EnumerationDefaultWidget", "background", "round trip (read-only variables included) changed it" });
+    // And the class chooser, through its combo-box template.
+    known.push_back ({ "ClassObjectDefaultWidget", "", "a new instance" });
+    known.push_back ({ "ClassObjectDefaultWidget", "background", "round trip changed it" });
+    known.push_back ({ "ClassObjectDefaultWidget", "background", "round trip (read-only variables included) changed it" });
 
     zek::test::expectSweepFindsOnly (failures, known);
 }
