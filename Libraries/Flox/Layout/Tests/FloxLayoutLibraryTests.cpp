@@ -271,7 +271,7 @@ TEST_F (FloxLayoutLibraryTest, RegistersTheClassesThatExistInTheirOrderWithTheir
         EXPECT_EQ (cls->getLibrary(), library);
     }
 
-    EXPECT_EQ (registered, expected);
+    EXPECT_EQ (registered.joinIntoString (" "), expected.joinIntoString (" "));
 }
 
 TEST_F (FloxLayoutLibraryTest, EachClassHasItsBaseAbstractnessAttributesVariablesAndDefaults)
