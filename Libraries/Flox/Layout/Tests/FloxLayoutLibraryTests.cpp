@@ -55,7 +55,8 @@ enum class Held
 };
 
 /** One declared variable of a class: its type expression, whether it is declared read-only (flag 1),
-    and its declared default as State text (null: the constructor's value). */
+    and its declared default as State text (null: none is required; the variable starts from the
+    constructor's value, which a declaration may repeat). */
 struct OwnVariable
 {
     const char* name;
