@@ -7,13 +7,14 @@ namespace flox
 {
 
 //==============================================================================
-/** The side of a widget on which its text label sits. A new value holds left.
+/** The side of a widget on which its text label sits. A new value holds the first element, top, as
+    every enumeration made by its class; layouts give their labels left themselves.
     The values are stored in descriptions: never renumbered. */
 class LabelPosition : public zek::Enumeration
 {
 public:
     enum : int { top = 0, left = 1, bottom = 2, right = 3 };
-    explicit LabelPosition (juce::int64 initialValue = left);
+    explicit LabelPosition (juce::int64 initialValue = top);
 
     /** The value, with anything that is not an element read as left. */
     int getPosition() const noexcept;

@@ -26,33 +26,37 @@ namespace flox
 
 namespace
 {
-    /** In registration order; removal walks it backwards. */
+    /** In registration order; removal walks it backwards. The comments hold the places of the
+        layouts still to come. */
     const zek::LibraryRegistration registrations[] =
     {
-        zek::registerClass<VectorLayoutClass>    ("VectorLayout"),
-        zek::registerClass<FixedLayoutClass>     ("FixedLayout"),
-        zek::registerClass<StackLayoutClass>     ("StackLayout"),
-        zek::registerClass<AutoFoldingStackLayoutClass> ("AutoFoldingStackLayout"),
-        zek::registerClass<DecoratorLayoutClass> ("DecoratorLayout"),
-        zek::registerClass<GroupLayoutClass>     ("GroupLayout"),
-        zek::registerClass<LabelPositionClass>   ("LabelPosition"),
-        zek::registerClass<LabelLayoutClass>     ("LabelLayout"),
-        zek::registerClass<LabeledDefaultValueWidgetClass> ("LabeledDefaultValueWidget"),
-        zek::registerClass<ExpandModeClass>      ("ExpandMode"),
-        zek::registerClass<SplitLayoutClass>     ("SplitLayout"),
-        zek::registerClass<WidgetSlotClass>      ("WidgetSlot"),
-        zek::registerClass<WidgetOverlayClass>   ("WidgetOverlay"),
-        zek::registerClass<TabsLocationClass>    ("TabsLocation"),
-        zek::registerClass<TabbedLayoutClass>    ("TabbedLayout"),
-        zek::registerClass<TabBarButtonClass>    ("TabBarButton"),
-        zek::registerClass<WidgetTabBarButtonClass> ("WidgetTabBarButton"),
-        zek::registerClass<TabBarButtonMenuClass> ("TabBarButtonMenu"),
-        zek::registerClass<CloseTabBarButtonCommandClass> ("CloseTabBarButtonCommand"),
+        zek::registerClass<DecoratorLayoutClass>                    ("DecoratorLayout"),
+        zek::registerClass<ButtonPopupLayoutClass>                  ("ButtonPopupLayout"),
+        zek::registerClass<SeparatorStyleClass>                     ("SeparatorStyle"),
+        zek::registerClass<ToolsAndContentLayoutClass>              ("ToolsAndContentLayout"),
+        zek::registerClass<ViewportLayoutClass>                     ("ViewportLayout"),
+        zek::registerClass<WidgetSlotClass>                         ("WidgetSlot"),
+        zek::registerClass<WidgetOverlayClass>                      ("WidgetOverlay"),
+        zek::registerClass<LabelPositionClass>                      ("LabelPosition"),
+        zek::registerClass<LabelLayoutClass>                        ("LabelLayout"),
+        zek::registerClass<LabeledDefaultValueWidgetClass>          ("LabeledDefaultValueWidget"),
+        zek::registerClass<ExpandModeClass>                         ("ExpandMode"),
+        zek::registerClass<SplitLayoutClass>                        ("SplitLayout"),
+        // CollapsibleLayout, ExpandableLayout, ReducibleLayout
+        zek::registerClass<VectorLayoutClass>                       ("VectorLayout"),
+        zek::registerClass<TabBarButtonClass>                       ("TabBarButton"),
+        zek::registerClass<WidgetTabBarButtonClass>                 ("WidgetTabBarButton"),
+        zek::registerClass<CloseTabBarButtonCommandClass>           ("CloseTabBarButtonCommand"),
         zek::registerClass<CloseAllButThisTabBarButtonCommandClass> ("CloseAllButThisTabBarButtonCommand"),
-        zek::registerClass<SeparatorStyleClass>  ("SeparatorStyle"),
-        zek::registerClass<ToolsAndContentLayoutClass> ("ToolsAndContentLayout"),
-        zek::registerClass<ViewportLayoutClass>  ("ViewportLayout"),
-        zek::registerClass<ButtonPopupLayoutClass> ("ButtonPopupLayout"),
+        zek::registerClass<TabBarButtonMenuClass>                   ("TabBarButtonMenu"),
+        zek::registerClass<TabsLocationClass>                       ("TabsLocation"),
+        zek::registerClass<TabbedLayoutClass>                       ("TabbedLayout"),
+        zek::registerClass<StackLayoutClass>                        ("StackLayout"),
+        zek::registerClass<AutoFoldingStackLayoutClass>             ("AutoFoldingStackLayout"),
+        // DirectionalButtonsLayout, MultiColumnListLayout, GridLayout
+        zek::registerClass<FixedLayoutClass>                        ("FixedLayout"),
+        zek::registerClass<GroupLayoutClass>                        ("GroupLayout"),
+        // RotaryLayout
     };
 
     /** The look-and-feel's tab buttons: one for a child of a tabbed layout that has its tab bar. */

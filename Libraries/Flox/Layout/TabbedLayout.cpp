@@ -8,6 +8,7 @@
 #include "Flox/Layout/WidgetTabBarButton.h"
 #include "Zek/Core/ObjectExporter.h"
 #include "Zek/Core/ObjectImporter.h"
+#include "Zek/Core/State.h"
 
 #include <algorithm>
 
@@ -727,6 +728,16 @@ TabbedLayoutClass::TabbedLayoutClass()
                       ZEK_VARIABLE (TabbedLayout, textWhenEmpty, "String", false, { { "default", "\"No opened tabs.\"" } }),
                       ZEK_VARIABLE (TabbedLayout, currentTabIndex, "Integer", false, { { "default", "-1" } }) } })
 {
+}
+
+void TabbedLayoutClass::declareVariables (zek::ExecutionContext& context)
+{
+    CppClassOf::declareVariables (context);
+
+    // The inherited declaration is this class's own copy: the vector layout keeps no default.
+    setVariableAttribute ("editable", "default",
+                          zek::State::readFromText (context, "true",
+                                                    "Declaration of " + getClassExpressionText() + "::editable::default"));
 }
 
 } // namespace flox

@@ -158,6 +158,9 @@ class TabbedLayoutClass : public zek::CppClassOf<TabbedLayout, TabbedLayoutClass
 {
 public:
     TabbedLayoutClass();
+
+    /** Its own variables, then a default of true for the inherited editable. */
+    void declareVariables (zek::ExecutionContext& context) override;
 };
 
 } // namespace flox

@@ -25,9 +25,9 @@ TEST_F (LayoutLabelTest, LayoutLabelPositionsAreStoredByNameWithFixedValues)
         EXPECT_EQ (cls->getElementValue (i), i);
     }
 
-    // A new value is left; stored, a value is its element's name.
+    // A new value is the first element, as its class makes it; stored, a value is its element's name.
     LabelPosition position;
-    EXPECT_EQ (position.getValue(), LabelPosition::left);
+    EXPECT_EQ (position.getValue(), LabelPosition::top);
     position.setValue (LabelPosition::bottom);
     EXPECT_EQ (position.toString(), "bottom");
 }
