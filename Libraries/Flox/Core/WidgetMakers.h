@@ -35,4 +35,8 @@ inline zek::Hook<ObjectValueWidget* (zek::Object* trigger, zek::Object* owner)> 
     The static library installs it; without it callers show nothing in place of the panel. */
 inline zek::Hook<Widget* (const juce::String& caption)> emptyPanelWidgetMaker;
 
+/** Makes a new drag grip, counted at 0 (the caller hands it to a holder). The static library
+    installs it; without it callers show no grip. */
+inline zek::Hook<Widget* ()> gripWidgetMaker;
+
 } // namespace flox

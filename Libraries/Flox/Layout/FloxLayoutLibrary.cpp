@@ -7,11 +7,14 @@
 #include "Flox/Layout/AutoFoldingStackLayout.h"
 #include "Flox/Layout/ButtonPopupLayout.h"
 #include "Flox/Layout/CloseTabBarButtonCommand.h"
+#include "Flox/Layout/CollapsibleLayout.h"
 #include "Flox/Layout/ExpandMode.h"
+#include "Flox/Layout/ExpandableLayout.h"
 #include "Flox/Layout/FixedLayout.h"
 #include "Flox/Layout/GroupLayout.h"
 #include "Flox/Layout/LabelLayout.h"
 #include "Flox/Layout/LabeledDefaultValueWidget.h"
+#include "Flox/Layout/ReducibleLayout.h"
 #include "Flox/Layout/SplitLayout.h"
 #include "Flox/Layout/TabBarButtonMenu.h"
 #include "Flox/Layout/TabbedLayout.h"
@@ -53,6 +56,9 @@ namespace
         zek::registerClass<ToolsAndContentLayoutClass> ("ToolsAndContentLayout"),
         zek::registerClass<ViewportLayoutClass>  ("ViewportLayout"),
         zek::registerClass<ButtonPopupLayoutClass> ("ButtonPopupLayout"),
+        zek::registerClass<CollapsibleLayoutClass> ("CollapsibleLayout"),
+        zek::registerClass<ExpandableLayoutClass> ("ExpandableLayout"),
+        zek::registerClass<ReducibleLayoutClass> ("ReducibleLayout"),
     };
 
     /** The look-and-feel's tab buttons: one for a child of a tabbed layout that has its tab bar. */

@@ -27,6 +27,8 @@ namespace
 
     Widget* makeStaticLabel (const juce::String& text)     { return new LabelWidget (text); }
 
+    Widget* makeGrip()      { return new GripWidget(); }
+
     Widget* makeEmptyPanel (const juce::String& caption)
     {
         auto* panel = new EmptyPanelWidget();
@@ -40,10 +42,12 @@ FloxStaticLibrary::FloxStaticLibrary()
     addRegistrations (registrations);
     staticLabelMaker.install (&makeStaticLabel);
     emptyPanelWidgetMaker.install (&makeEmptyPanel);
+    gripWidgetMaker.install (&makeGrip);
 }
 
 FloxStaticLibrary::~FloxStaticLibrary()
 {
+    gripWidgetMaker.remove (&makeGrip);
     emptyPanelWidgetMaker.remove (&makeEmptyPanel);
     staticLabelMaker.remove (&makeStaticLabel);
     removeRegistrations (registrations);
