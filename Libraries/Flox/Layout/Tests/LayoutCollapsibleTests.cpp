@@ -5,6 +5,8 @@
 #include "Flox/Layout/ReducibleLayout.h"
 #include "Flox/Static/GripWidget.h"
 #include "Flox/Static/LabelWidget.h"
+#include "Flox/Utilities/SkinFiles.h"
+#include "Flox/Utilities/SkinImageCache.h"
 #include "Flox/ValueWidget/BooleanDefaultWidget.h"
 
 namespace flox::test
@@ -275,6 +277,41 @@ TEST_F (LayoutCollapsibleTest, TheGripAndTheCollapsedWidgetTakeTheirPlacesInTheH
     panel->setExpandableWidget (other);
     EXPECT_EQ (other->getComponent()->getParentComponent(), panel);
     EXPECT_EQ (body->juce::Component::getParentComponent(), nullptr);
+}
+
+TEST_F (LayoutCollapsibleTest, TheBorderFramesTheWholePanel)
+{
+    auto folder = juce::File::getSpecialLocation (juce::File::tempDirectory)
+                    .getChildFile ("LayoutCollapsibleTest-" + juce::String::toHexString (juce::Random::getSystemRandom().nextInt64()));
+    folder.createDirectory();
+    setStandardSkinsFolder (folder);
+
+    // Eight 4 x 4 cells, all opaque blue.
+    {
+        juce::Image strip (juce::Image::ARGB, 32, 4, true);
+        strip.clear (strip.getBounds(), juce::Colours::blue);
+        juce::FileOutputStream out (folder.getChildFile ("groupborder8.png"));
+        juce::PNGImageFormat().writeImageToStream (strip, out);
+    }
+
+    TestPanel* body = nullptr;
+    auto* panel = makePanel<ReducibleLayout> ("ReducibleLayout", body);
+    juce::Image image (juce::Image::ARGB, 300, 700, true);
+    {
+        juce::Graphics g (image);
+        panel->paint (g);
+    }
+
+    for (auto point : { juce::Point<int> (0, 0), juce::Point<int> (299, 0), juce::Point<int> (0, 699),
+                        juce::Point<int> (299, 699), juce::Point<int> (150, 698) })
+        EXPECT_EQ (image.getPixelAt (point.x, point.y), juce::Colours::blue) << point.toString();
+
+    EXPECT_EQ (image.getPixelAt (150, 350).getAlpha(), 0);
+
+    panel->deinitialize();
+    setStandardSkinsFolder ({});
+    SkinImageCache::clear();
+    folder.deleteRecursively();
 }
 
 } // namespace

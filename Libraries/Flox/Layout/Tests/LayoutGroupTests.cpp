@@ -159,8 +159,11 @@ TEST_F (LayoutGroupTest, ANewContentReplacesTheOldOneAndOnlyItsSizeChangesArePas
     auto* title = group->getTitleWidget();
     ASSERT_NE (title, nullptr);
 
+    // The old content, kept alive elsewhere, leaves the group's component.
+    const HeldReference keptContent (*content);
     auto* other = create<TestPanel> ("TestPanel");
     group->content.set (other, true);
+    EXPECT_EQ (content->juce::Component::getParentComponent(), nullptr);
     EXPECT_EQ (other->getComponent()->getParentComponent(), group);
     EXPECT_EQ (componentBounds (*other), juce::Rectangle<int> (4, 24, 200, 100));
     EXPECT_EQ (title->getComponent()->getParentComponent(), group);
