@@ -40,4 +40,8 @@ inline zek::Hook<Widget* (const juce::String& caption)> emptyPanelWidgetMaker;
     change it later. The static library installs it; without it callers show no image. */
 inline zek::Hook<Widget* (const juce::String& imagePath)> imageWidgetMaker;
 
+/** Makes a new drag grip, counted at 0 (the caller hands it to a holder). The static library
+    installs it; without it callers show no grip. */
+inline zek::Hook<Widget* ()> gripWidgetMaker;
+
 } // namespace flox

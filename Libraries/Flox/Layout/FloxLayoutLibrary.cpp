@@ -7,11 +7,14 @@
 #include "Flox/Layout/AutoFoldingStackLayout.h"
 #include "Flox/Layout/ButtonPopupLayout.h"
 #include "Flox/Layout/CloseTabBarButtonCommand.h"
+#include "Flox/Layout/CollapsibleLayout.h"
 #include "Flox/Layout/ExpandMode.h"
+#include "Flox/Layout/ExpandableLayout.h"
 #include "Flox/Layout/FixedLayout.h"
 #include "Flox/Layout/GroupLayout.h"
 #include "Flox/Layout/LabelLayout.h"
 #include "Flox/Layout/LabeledDefaultValueWidget.h"
+#include "Flox/Layout/ReducibleLayout.h"
 #include "Flox/Layout/SplitLayout.h"
 #include "Flox/Layout/TabBarButtonMenu.h"
 #include "Flox/Layout/TabbedLayout.h"
@@ -42,7 +45,9 @@ namespace
         zek::registerClass<LabeledDefaultValueWidgetClass>          ("LabeledDefaultValueWidget"),
         zek::registerClass<ExpandModeClass>                         ("ExpandMode"),
         zek::registerClass<SplitLayoutClass>                        ("SplitLayout"),
-        // CollapsibleLayout, ExpandableLayout, ReducibleLayout
+        zek::registerClass<CollapsibleLayoutClass>                  ("CollapsibleLayout"),
+        zek::registerClass<ExpandableLayoutClass>                   ("ExpandableLayout"),
+        zek::registerClass<ReducibleLayoutClass>                    ("ReducibleLayout"),
         zek::registerClass<VectorLayoutClass>                       ("VectorLayout"),
         zek::registerClass<TabBarButtonClass>                       ("TabBarButton"),
         zek::registerClass<WidgetTabBarButtonClass>                 ("WidgetTabBarButton"),

@@ -1,117 +1,213 @@
 #include "Flox/Layout/GroupLayout.h"
 
+#include "Flox/Core/ObjectValueWidget.h"
+#include "Flox/Core/WidgetMakers.h"
+
 #include <algorithm>
-#include <cmath>
 
 namespace flox
 {
 
-GroupLayout::GroupLayout()
+namespace
 {
-    margin.setParent (this);
+    /** The largest margin or font size used, in pixels: a size a component can have. */
+    constexpr int largestGroupPixels = 1 << 16;
+
+    int groupPixelsOf (const zek::Integer& value)
+    {
+        return std::clamp ((int) value.getValue(), 0, largestGroupPixels);
+    }
+
+    /** The title's variable name when it is of type T, else null: the title's class belongs to a
+        later module and is reached through its variables' names. */
+    template <class T>
+    T* groupTitleVariable (Widget& title, const char* name)
+    {
+        return dynamic_cast<T*> (title.findVariable (name));
+    }
 }
 
-GroupLayout::~GroupLayout() = default;
+GroupLayout::GroupLayout()
+    : borderSkin ("groupborder8.png"),
+      labelFontSize (14),
+      labelTextColor (1.0, 0.5),
+      labelJustification (zek::Justification::topLeft),
+      margin (4)
+{
+    for (auto* member : std::initializer_list<zek::Object*> { &borderSkin, &labelFontSize, &labelTextColor,
+                                                              &labelJustification, &margin })
+        member->setParent (this);
+
+    caption.setValue ("Group", zek::Notify::no);
+    setInterceptsMouseClicks (false, true);
+}
+
+GroupLayout::~GroupLayout()
+{
+    if (title != nullptr)
+        std::exchange (title, nullptr)->releaseReference();
+}
 
 int GroupLayout::getMarginPixels() const
 {
-    const double value = margin.getValue();
-
-    // NaN and negative margins give no margin; huge ones are held to a size a component can have.
-    if (! (value > 0.0))
-        return 0;
-
-    return (int) std::min (value, (double) (1 << 20));
+    return groupPixelsOf (margin);
 }
 
-int GroupLayout::getCaptionLineHeight() const
+int GroupLayout::getLabelFontPixels() const
 {
-    return caption.getValue().isNotEmpty() ? captionHeight : 0;
-}
-
-juce::Rectangle<int> GroupLayout::getBorderArea() const
-{
-    auto area = getLocalBounds();
-    area.removeFromTop (getCaptionLineHeight() / 2);
-    return area;
+    return groupPixelsOf (labelFontSize);
 }
 
 juce::Rectangle<int> GroupLayout::getContentArea() const
 {
-    auto area = getLocalBounds();
-    area.removeFromTop (getCaptionLineHeight());
-    const int inset = borderThickness + getMarginPixels();
-    area.removeFromTop (std::min (inset, area.getHeight()));
-    area.removeFromBottom (std::min (inset, area.getHeight()));
-    area.removeFromLeft (std::min (inset, area.getWidth()));
-    area.removeFromRight (std::min (inset, area.getWidth()));
-    return area;
+    const int m = getMarginPixels();
+    const int top = getLabelFontPixels() + 2 * m + 2;
+    return { m, top, std::max (0, getWidth() - 2 * m), std::max (0, getHeight() - m - top) };
+}
+
+juce::Rectangle<int> GroupLayout::getTitleArea() const
+{
+    const int m = getMarginPixels();
+    return { m, m, std::max (0, getWidth() - 2 * m - 6), m + getLabelFontPixels() };
 }
 
 void GroupLayout::computeDefaultSize (int& width, int& height)
 {
     width = height = 0;
 
-    if (auto* widget = content.get())
-        widget->layoutOptions.getDefaultSize (width, height);
+    auto* widget = content.get();
 
-    const int inset = 2 * (borderThickness + getMarginPixels());
-    width += inset;
-    height += inset + getCaptionLineHeight();
+    if (widget == nullptr)
+        return;
+
+    widget->layoutOptions.getDefaultSize (width, height);
+    const int m = getMarginPixels();
+    width += 2 * m;
+    height += 3 * m + getLabelFontPixels() + 2;
 }
 
-void GroupLayout::paint (juce::Graphics& g)
+void GroupLayout::childDefaultSizeChangedCallback (Widget& child)
 {
-    DecoratorLayout::paint (g);
+    if (&child == content.get())
+        defaultSizeChanged();
+}
 
-    const auto border = getBorderArea().toFloat().reduced (0.5f);
-    const auto borderColour = isColourSpecified (borderColourId) ? findColour (borderColourId)
-                                                                 : findColour (juce::GroupComponent::outlineColourId, true);
-    const auto text = caption.getValue();
+void GroupLayout::initializeContent()
+{
+    attachChildWidgets();
+    updateTitle();
+    resized();
+}
 
-    if (text.isEmpty())
-    {
-        g.setColour (borderColour);
-        g.drawRoundedRectangle (border, 3.0f, (float) borderThickness);
-        return;
-    }
-
-    // The border is interrupted where the caption is written.
-    const juce::Font font ((float) captionHeight * 0.75f);
-    const int textWidth = std::min (font.getStringWidth (text) + 8, std::max (0, getWidth() - 16));
-    const juce::Rectangle<int> textArea (8, 0, textWidth, captionHeight);
-
-    {
-        juce::Graphics::ScopedSaveState state (g);
-        g.excludeClipRegion (textArea);
-        g.setColour (borderColour);
-        g.drawRoundedRectangle (border, 3.0f, (float) borderThickness);
-    }
-
-    g.setColour (isColourSpecified (captionColourId) ? findColour (captionColourId)
-                                                     : findColour (juce::GroupComponent::textColourId, true));
-    g.setFont (font);
-    g.drawText (text, textArea, juce::Justification::centred, true);
+void GroupLayout::deinitializeContent()
+{
+    deleteTitle();
+    DecoratorLayout::deinitializeContent();
 }
 
 void GroupLayout::variableChanged (zek::Object& variable, zek::Object& changedObject)
 {
-    DecoratorLayout::variableChanged (variable, changedObject);
+    if (&variable == &content)
+    {
+        // A content that left the pointer leaves the component; the title stays.
+        if (isInitialized())
+        {
+            removeChildComponentsExcept ({ content.get(), title });
+            attachChildWidgets();
+            resized();
+        }
 
-    if (&variable == &margin || &variable == &caption)
+        CompositeWidget::variableChanged (variable, changedObject);
+        return;
+    }
+
+    if (&variable == &labelFontSize || &variable == &labelTextColor || &variable == &labelJustification)
+        applyLabelVariablesToTitle();
+
+    // The content's place depends on the font size and the margin, with or without a title.
+    if (&variable == &labelFontSize || &variable == &margin)
     {
         defaultSizeChanged();
 
         if (isInitialized())
             resized();
-
-        repaint();
     }
+
+    if (&variable == &borderSkin)
+        repaint();
+
+    DecoratorLayout::variableChanged (variable, changedObject);
+
+    if (&variable == &caption && isInitialized())
+        updateTitle();
+}
+
+void GroupLayout::paint (juce::Graphics& g)
+{
+    DecoratorLayout::paint (g);
+    borderSkin.paint (g, getLocalBounds());
+}
+
+void GroupLayout::resized()
+{
+    DecoratorLayout::resized();
+
+    if (title != nullptr)
+        title->setBoundsFromRectangle (getTitleArea());
+}
+
+void GroupLayout::updateTitle()
+{
+    if (caption.getValue().isEmpty())
+    {
+        deleteTitle();
+        return;
+    }
+
+    if (title != nullptr)
+        return;
+
+    if ((title = labelStringWidgetMaker.callOr (nullptr, &caption, this)) == nullptr)
+        return;
+
+    title->addReference();
+    applyLabelVariablesToTitle();
+    addChildWidget (*title);
+    resized();
+}
+
+void GroupLayout::deleteTitle()
+{
+    if (title == nullptr)
+        return;
+
+    auto* removed = std::exchange (title, nullptr);
+    removeChildWidget (*removed);
+    removed->releaseReference();
+}
+
+void GroupLayout::applyLabelVariablesToTitle()
+{
+    if (title == nullptr)
+        return;
+
+    if (auto* fontSize = groupTitleVariable<zek::Integer> (*title, "fontSize"))
+        fontSize->setValue (labelFontSize.getValue());
+
+    if (auto* textColor = groupTitleVariable<zek::ColorWithAlpha> (*title, "textColor"))
+        textColor->setColour (labelTextColor.getColour());
+
+    if (auto* justification = groupTitleVariable<zek::Enumeration> (*title, "justification"))
+        justification->setValue (labelJustification.getValue());
 }
 
 GroupLayoutClass::GroupLayoutClass()
     : CppClassOf ({ "DecoratorLayout", false, {},
-                    { ZEK_VARIABLE (GroupLayout, margin, "Real", false) } })
+                    { ZEK_VARIABLE (GroupLayout, borderSkin, "SkinnedBorder", false, { { "default", "\"groupborder8.png\"" } }),
+                      ZEK_VARIABLE (GroupLayout, labelFontSize, "PositiveInteger", false, { { "default", "14" } }),
+                      ZEK_VARIABLE (GroupLayout, labelTextColor, "ColorWithAlpha", false),
+                      ZEK_VARIABLE (GroupLayout, labelJustification, "Justification", false, { { "default", "\"topLeft\"" } }),
+                      ZEK_VARIABLE (GroupLayout, margin, "PositiveInteger", false, { { "default", "4" } }) } })
 {
 }
 

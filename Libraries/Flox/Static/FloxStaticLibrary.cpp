@@ -28,6 +28,7 @@ namespace
     Widget* makeStaticLabel (const juce::String& text)     { return new LabelWidget (text); }
 
     Widget* makeImageWidget (const juce::String& imagePath) { return new ImageWidget (imagePath); }
+    Widget* makeGrip()      { return new GripWidget(); }
 
     Widget* makeEmptyPanel (const juce::String& caption)
     {
@@ -43,11 +44,13 @@ FloxStaticLibrary::FloxStaticLibrary()
     staticLabelMaker.install (&makeStaticLabel);
     emptyPanelWidgetMaker.install (&makeEmptyPanel);
     imageWidgetMaker.install (&makeImageWidget);
+    gripWidgetMaker.install (&makeGrip);
 }
 
 FloxStaticLibrary::~FloxStaticLibrary()
 {
     imageWidgetMaker.remove (&makeImageWidget);
+    gripWidgetMaker.remove (&makeGrip);
     emptyPanelWidgetMaker.remove (&makeEmptyPanel);
     staticLabelMaker.remove (&makeStaticLabel);
     removeRegistrations (registrations);

@@ -8,7 +8,10 @@
 #include "Flox/Layout/CloseTabBarButtonCommand.h"
 #include "Flox/Layout/ExpandMode.h"
 #include "Flox/Layout/FixedLayout.h"
+#include "Flox/Layout/CollapsibleLayout.h"
+#include "Flox/Layout/ExpandableLayout.h"
 #include "Flox/Layout/GroupLayout.h"
+#include "Flox/Layout/ReducibleLayout.h"
 #include "Flox/Layout/LabelLayout.h"
 #include "Flox/Layout/LabeledDefaultValueWidget.h"
 #include "Flox/Layout/SeparatorStyle.h"
@@ -127,15 +130,16 @@ const std::vector<LibraryClass>& getLayoutLibraryTable()
             { "secondExpanded", "Boolean", false, "true" }, { "haveResizeBar", "Boolean", false, "true" },
             { "miniResizeBar", "Boolean" }, { "resizeOtherDimension", "Boolean", false, "true" },
             { "resizeBarClick", "ExpandMode" } } },
-        { "CollapsibleLayout", Held::notYet, nullptr, "CompositeWidget", true, {},
-          { { "expandedState", "Boolean" }, { "gripWidget", "GripWidget" }, { "expandButton", "BooleanDefaultWidget" },
-            { "labelWidget", "LabelWidget" }, { "expandableWidget", "OwnedPointer(Widget)" },
+        { "CollapsibleLayout", Held::whole, accessorOf<CollapsibleLayoutClass>, "CompositeWidget", true, {},
+          // The grip, button and label are declared by their common base: their classes live in later modules.
+          { { "expandedState", "Boolean" }, { "gripWidget", "OwnedPointer(Widget)" }, { "expandButton", "OwnedPointer(Widget)" },
+            { "labelWidget", "OwnedPointer(Widget)" }, { "expandableWidget", "OwnedPointer(Widget)" },
             { "collapsedWidget", "OwnedPointer(Widget)" }, { "border", "SkinnedBorder" },
             { "marginSize", "PositiveInteger", false, "2" }, { "minimumLabelWidth", "PositiveInteger", false, "60" },
             { "fontSize", "PositiveInteger", false, "14" }, { "textColor", "ColorWithAlpha" }, { "draggable", "Boolean" },
             { "expandable", "Boolean", false, "true" } } },
-        { "ExpandableLayout", Held::notYet, nullptr, "CollapsibleLayout", false, {}, {} },
-        { "ReducibleLayout", Held::notYet, nullptr, "CollapsibleLayout", false, {},
+        { "ExpandableLayout", Held::whole, accessorOf<ExpandableLayoutClass>, "CollapsibleLayout", false, {}, {} },
+        { "ReducibleLayout", Held::whole, accessorOf<ReducibleLayoutClass>, "CollapsibleLayout", false, {},
           { { "expandedSize", "PositiveInteger", false, "600" }, { "reducedSize", "PositiveInteger", false, "40" } } },
         { "VectorLayout", Held::whole, accessorOf<VectorLayoutClass>, "CompositeWidget", true, {},
           { { "widgets", "OwnedVector(Widget)" }, { "editable", "Boolean" } } },
@@ -173,7 +177,7 @@ const std::vector<LibraryClass>& getLayoutLibraryTable()
             { "justification", "Justification", false, "\"topLeft\"" },
             { "border", "SkinnedBorder", false, "\"groupborder8.png\"" } } },
         { "FixedLayout", Held::whole, accessorOf<FixedLayoutClass>, "VectorLayout", false, {}, {} },
-        { "GroupLayout", Held::registration, accessorOf<GroupLayoutClass>, "DecoratorLayout", false, {},
+        { "GroupLayout", Held::whole, accessorOf<GroupLayoutClass>, "DecoratorLayout", false, {},
           { { "borderSkin", "SkinnedBorder", false, "\"groupborder8.png\"" },
             { "labelFontSize", "PositiveInteger", false, "14" }, { "labelTextColor", "ColorWithAlpha" },
             { "labelJustification", "Justification", false, "\"topLeft\"" },

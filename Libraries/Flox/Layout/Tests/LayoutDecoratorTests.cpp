@@ -2,7 +2,6 @@
 #include "Flox/Core/PositionableTooltipClient.h"
 #include "Flox/Core/Tests/ValueWidgetTestSupport.h"
 #include "Flox/Core/Tests/WidgetTestSupport.h"
-#include "Flox/Layout/GroupLayout.h"
 #include "Flox/Layout/LabelLayout.h"
 #include "Flox/Layout/LabeledDefaultValueWidget.h"
 
@@ -106,73 +105,6 @@ TEST_F (LayoutDecoratorTest, LayoutLabelFollowsItsVariables)
     EXPECT_EQ (content->juce::Component::getBounds(), juce::Rectangle<int> (0, 0, 300, 100));
     layout->labelWidth.setValue (1000);
     EXPECT_EQ (content->juce::Component::getBounds().getWidth(), 0);
-}
-
-TEST_F (LayoutDecoratorTest, LayoutGroupContentSitsInsideItsMargin)
-{
-    // A group of 200 x 150 with a 1-pixel border; a caption takes an 18-pixel line at the top.
-    struct Case { const char* caption; double margin; juce::Rectangle<int> content; int defaultWidth, defaultHeight; };
-    const Case cases[] = {
-        { "",      0.0,   { 1, 1, 198, 148 },   102, 102 },
-        { "",      10.0,  { 11, 11, 178, 128 }, 122, 122 },
-        { "Title", 10.0,  { 11, 29, 178, 110 }, 122, 140 },
-        { "Title", -4.0,  { 1, 19, 198, 130 },  102, 120 },
-        { "",      500.0, { 101, 75, 0, 0 },     1102, 1102 },
-    };
-
-    for (const auto& c : cases)
-    {
-        SCOPED_TRACE (juce::String (c.caption) + " " + juce::String (c.margin));
-        auto* group = make<GroupLayout> ("GroupLayout");
-        ASSERT_NE (group, nullptr);
-        EXPECT_TRUE (group->usesCaption());
-
-        auto* content = create<TestPanel> ("TestPanel");
-        group->content.set (content, true);
-        group->caption.setValue (c.caption);
-        group->margin.setValue (c.margin);
-        group->setBounds (0, 0, 200, 150);
-        group->initialize();
-
-        const auto bounds = content->juce::Component::getBounds();
-        EXPECT_EQ (bounds.getWidth(), c.content.getWidth());
-        EXPECT_EQ (bounds.getHeight(), c.content.getHeight());
-
-        if (! c.content.isEmpty())
-        {
-            EXPECT_EQ (bounds, c.content);
-        }
-
-        int width = 0, height = 0;
-        group->computeDefaultSize (width, height);
-        EXPECT_EQ (width, c.defaultWidth);
-        EXPECT_EQ (height, c.defaultHeight);
-    }
-}
-
-TEST_F (LayoutDecoratorTest, LayoutGroupPlacesItsContentAgainWhenTheMarginChanges)
-{
-    auto* group = make<GroupLayout> ("GroupLayout");
-    ASSERT_NE (group, nullptr);
-    auto* content = create<TestPanel> ("TestPanel");
-    group->content.set (content, true);
-    group->setBounds (0, 0, 200, 150);
-    group->initialize();
-    EXPECT_EQ (content->juce::Component::getBounds(), juce::Rectangle<int> (1, 1, 198, 148));
-
-    group->margin.setValue (20.0);
-    EXPECT_EQ (content->juce::Component::getBounds(), juce::Rectangle<int> (21, 21, 158, 108));
-    group->caption.setValue ("Options");
-    EXPECT_EQ (content->juce::Component::getBounds(), juce::Rectangle<int> (21, 39, 158, 90));
-
-    // The border is drawn inside the group.
-    juce::Image image (juce::Image::ARGB, 200, 150, true);
-    {
-        juce::Graphics g (image);
-        group->paint (g);
-    }
-    EXPECT_GT (countPaintedPixels (image, { 0, 140, 200, 10 }), 0);
-    EXPECT_EQ (countPaintedPixels (image, content->juce::Component::getBounds()), 0);
 }
 
 TEST (LayoutTooltip, APositionableClientMayMoveItsTip)

@@ -236,11 +236,13 @@ TEST_F (AlertWindowBuilderTest, GroupsNestTheWidgetsAddedUntilTheyEndAndAnEmptyG
 
     EXPECT_EQ (dynamic_cast<LabelWidget*> (root.getWidget (2))->getText(), "after");
 
-    // An initialized form lays the empty group out as its frame alone, above the filled one.
+    // An initialized form gives the empty group no room (a group without content has no default
+    // size), above the filled one.
     root.initialize();
     root.fitToDefaultSize();
-    EXPECT_LT (empty->getHeight(), filled->getHeight());
-    EXPECT_LT (empty->getY(), filled->getY());
+    EXPECT_EQ (empty->getHeight(), 0);
+    EXPECT_GT (filled->getHeight(), 0);
+    EXPECT_LE (empty->getY(), filled->getY());
     root.deinitialize();
 }
 
