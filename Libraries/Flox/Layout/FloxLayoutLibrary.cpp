@@ -9,9 +9,12 @@
 #include "Flox/Layout/CloseTabBarButtonCommand.h"
 #include "Flox/Layout/ExpandMode.h"
 #include "Flox/Layout/FixedLayout.h"
+#include "Flox/Layout/GridLayout.h"
 #include "Flox/Layout/GroupLayout.h"
 #include "Flox/Layout/LabelLayout.h"
 #include "Flox/Layout/LabeledDefaultValueWidget.h"
+#include "Flox/Layout/MultiColumnListLayout.h"
+#include "Flox/Layout/RotaryLayout.h"
 #include "Flox/Layout/SplitLayout.h"
 #include "Flox/Layout/TabBarButtonMenu.h"
 #include "Flox/Layout/TabbedLayout.h"
@@ -53,6 +56,9 @@ namespace
         zek::registerClass<ToolsAndContentLayoutClass> ("ToolsAndContentLayout"),
         zek::registerClass<ViewportLayoutClass>  ("ViewportLayout"),
         zek::registerClass<ButtonPopupLayoutClass> ("ButtonPopupLayout"),
+        zek::registerClass<GridLayoutClass>      ("GridLayout"),
+        zek::registerClass<MultiColumnListLayoutClass> ("MultiColumnListLayout"),
+        zek::registerClass<RotaryLayoutClass>    ("RotaryLayout"),
     };
 
     /** The look-and-feel's tab buttons: one for a child of a tabbed layout that has its tab bar. */
