@@ -10,20 +10,6 @@ FixedLayout::FixedLayout()
 
 FixedLayout::~FixedLayout() = default;
 
-void FixedLayout::updateChildComponents()
-{
-    for (auto* element : widgets.getElements())
-    {
-        if (auto* widget = dynamic_cast<Widget*> (element))
-        {
-            auto* component = widget->getComponent();
-
-            if (component == nullptr || component->getParentComponent() != this)
-                addChildWidget (*widget);
-        }
-    }
-}
-
 FixedLayoutClass::FixedLayoutClass()
     : CppClassOf ({ "VectorLayout", false })
 {
