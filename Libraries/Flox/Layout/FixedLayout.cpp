@@ -3,7 +3,10 @@
 namespace flox
 {
 
-FixedLayout::FixedLayout() = default;
+FixedLayout::FixedLayout()
+{
+    setInterceptsMouseClicks (false, true);
+}
 
 FixedLayout::~FixedLayout() = default;
 

@@ -7,7 +7,10 @@ namespace flox
 
 //==============================================================================
 /** The layout whose children keep the bounds the user gave them: it places nothing itself, and a
-    child's bounds are part of its description (see Widget::exportVariable). */
+    child's bounds are part of its description (see Widget::exportVariable). Its component lets
+    mouse clicks through to its children and takes none itself. Like every vector layout it adds the
+    components of the widgets listed and takes out those of widgets that left the list (a widget
+    held elsewhere must not stay on screen once removed). */
 class FixedLayout : public VectorLayout
 {
 public:

@@ -11,10 +11,13 @@
 #include "Flox/Layout/ExpandMode.h"
 #include "Flox/Layout/ExpandableLayout.h"
 #include "Flox/Layout/FixedLayout.h"
+#include "Flox/Layout/GridLayout.h"
 #include "Flox/Layout/GroupLayout.h"
 #include "Flox/Layout/LabelLayout.h"
 #include "Flox/Layout/LabeledDefaultValueWidget.h"
+#include "Flox/Layout/MultiColumnListLayout.h"
 #include "Flox/Layout/ReducibleLayout.h"
+#include "Flox/Layout/RotaryLayout.h"
 #include "Flox/Layout/SplitLayout.h"
 #include "Flox/Layout/TabBarButtonMenu.h"
 #include "Flox/Layout/TabbedLayout.h"
@@ -58,10 +61,12 @@ namespace
         zek::registerClass<TabbedLayoutClass>                       ("TabbedLayout"),
         zek::registerClass<StackLayoutClass>                        ("StackLayout"),
         zek::registerClass<AutoFoldingStackLayoutClass>             ("AutoFoldingStackLayout"),
-        // DirectionalButtonsLayout, MultiColumnListLayout, GridLayout
+        // DirectionalButtonsLayout
+        zek::registerClass<MultiColumnListLayoutClass>              ("MultiColumnListLayout"),
+        zek::registerClass<GridLayoutClass>                         ("GridLayout"),
         zek::registerClass<FixedLayoutClass>                        ("FixedLayout"),
         zek::registerClass<GroupLayoutClass>                        ("GroupLayout"),
-        // RotaryLayout
+        zek::registerClass<RotaryLayoutClass>                       ("RotaryLayout"),
     };
 
     /** The look-and-feel's tab buttons: one for a child of a tabbed layout that has its tab bar. */

@@ -10,8 +10,11 @@
 #include "Flox/Layout/FixedLayout.h"
 #include "Flox/Layout/CollapsibleLayout.h"
 #include "Flox/Layout/ExpandableLayout.h"
+#include "Flox/Layout/GridLayout.h"
 #include "Flox/Layout/GroupLayout.h"
+#include "Flox/Layout/MultiColumnListLayout.h"
 #include "Flox/Layout/ReducibleLayout.h"
+#include "Flox/Layout/RotaryLayout.h"
 #include "Flox/Layout/LabelLayout.h"
 #include "Flox/Layout/LabeledDefaultValueWidget.h"
 #include "Flox/Layout/SeparatorStyle.h"
@@ -169,10 +172,10 @@ const std::vector<LibraryClass>& getLayoutLibraryTable()
             { "outerMargin", "PositiveInteger", false, "2" }, { "innerMargin", "PositiveInteger", false, "2" },
             { "buttonSize", "PositiveInteger", false, "10" }, { "top", "Option(Button)" }, { "right", "Option(Button)" },
             { "bottom", "Option(Button)" }, { "left", "Option(Button)" } } },
-        { "MultiColumnListLayout", Held::notYet, nullptr, "VectorLayout", false, {},
+        { "MultiColumnListLayout", Held::whole, accessorOf<MultiColumnListLayoutClass>, "VectorLayout", false, {},
           { { "orientation", "Orientation" }, { "margin", "PositiveInteger", false, "2" },
             { "columnSize", "PositiveInteger", false, "300" } } },
-        { "GridLayout", Held::notYet, nullptr, "VectorLayout", false, {},
+        { "GridLayout", Held::whole, accessorOf<GridLayoutClass>, "VectorLayout", false, {},
           { { "orientation", "Orientation" }, { "rowSize", "PositiveInteger", false, "1" },
             { "justification", "Justification", false, "\"topLeft\"" },
             { "border", "SkinnedBorder", false, "\"groupborder8.png\"" } } },
@@ -182,7 +185,7 @@ const std::vector<LibraryClass>& getLayoutLibraryTable()
             { "labelFontSize", "PositiveInteger", false, "14" }, { "labelTextColor", "ColorWithAlpha" },
             { "labelJustification", "Justification", false, "\"topLeft\"" },
             { "margin", "PositiveInteger", false, "4" } } },
-        { "RotaryLayout", Held::notYet, nullptr, "VectorLayout", false, {},
+        { "RotaryLayout", Held::whole, accessorOf<RotaryLayoutClass>, "VectorLayout", false, {},
           { { "visibleWidgetIndex", "Integer", false, "-1" } } },
     };
 
