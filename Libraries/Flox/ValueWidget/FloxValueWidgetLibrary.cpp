@@ -15,6 +15,7 @@
 #include "Flox/ValueWidget/BoundedPositiveIntegerDefaultWidget.h"
 #include "Flox/ValueWidget/ButtonsRowEnumerationWidget.h"
 #include "Flox/ValueWidget/CommandDefaultWidget.h"
+#include "Flox/ValueWidget/ConfigurableStringDefaultWidget.h"
 #include "Flox/ValueWidget/DesignedObjectValueWidget.h"
 #include "Flox/ValueWidget/EnumerationButtonPopupWidget.h"
 #include "Flox/ValueWidget/EnumerationButtonStackWidget.h"
@@ -23,6 +24,9 @@
 #include "Flox/ValueWidget/IconsPopupEnumerationWidget.h"
 #include "Flox/ValueWidget/LabelStringWidget.h"
 #include "Flox/ValueWidget/MenuDefaultWidget.h"
+#include "Flox/ValueWidget/MultiLineStringDefaultWidget.h"
+#include "Flox/ValueWidget/NativeFileDefaultWidget.h"
+#include "Flox/ValueWidget/NetworkAddressDefaultWidget.h"
 #include "Flox/ValueWidget/NumberDefaultWidget.h"
 #include "Flox/ValueWidget/OwnedCommandWidget.h"
 #include "Flox/ValueWidget/OwnedDefaultMenuWidget.h"
@@ -67,6 +71,13 @@ namespace
         zek::registerClass<EnumerationButtonPopupWidgetClass> ("EnumerationButtonPopupWidget"),
         zek::registerClass<EnumerationRotaryButtonWidgetClass> ("EnumerationRotaryButtonWidget"),
         zek::registerClass<IconsPopupEnumerationWidgetClass> ("IconsPopupEnumerationWidget"),
+        // Texts with choices and fonts; multi-line texts and files; network addresses.
+        zek::registerClass<ConfigurableStringDefaultWidgetClass> ("ConfigurableStringDefaultWidget"),
+        zek::registerClass<FontChoiceDefaultWidgetClass> ("FontChoiceDefaultWidget"),
+        zek::registerClass<MultiLineStringDefaultWidgetClass> ("MultiLineStringDefaultWidget"),
+        zek::registerClass<NativeFileDefaultWidgetClass> ("NativeFileDefaultWidget"),
+        zek::registerClass<NetworkAddressDefaultWidgetClass> ("NetworkAddressDefaultWidget"),
+        zek::registerClass<LocalNetworkAddressDefaultWidgetClass> ("LocalNetworkAddressDefaultWidget"),
     };
 
     /** The numeric editors of this library, which stretch in a value widget's stack; a name not
