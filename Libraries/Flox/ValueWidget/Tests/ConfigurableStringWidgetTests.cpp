@@ -31,6 +31,13 @@ TEST_F (ConfigurableStringWidgetTest, EmptyChoicesAreSkippedButKeepTheirIdsAndAP
     EXPECT_EQ (box.getSelectedId(), 1);
     EXPECT_EQ (box.getTextWhenNothingSelected(), "(none)") << "the declaration's textWhenEmpty";
     EXPECT_TRUE (box.isTextEditable()) << "editableText is true by default";
+    EXPECT_TRUE (widget->paintRectangleWhenFocused.getValue());
+
+    // The separators and the italic flag are the widget's declared variables, saved with it.
+    auto* cls = widget->getClass();
+    EXPECT_GE (cls->findVariableIndex ("prefixSeparators"), 0);
+    EXPECT_GE (cls->findVariableIndex ("italic"), 0);
+    EXPECT_EQ (widget->prefixSeparators.getValue(), "/");
 
     // The second item is the third choice: "b", not the empty one.
     box.setSelectedId (3, juce::sendNotificationSync);

@@ -53,6 +53,7 @@ TEST_F (MultiLineAndFileWidgetTest, MultiLineScrollBarsShowOnlyAboveThirtySixPix
     EXPECT_TRUE (editor.isMultiLine());
     EXPECT_TRUE (editor.getReturnKeyStartsNewLine());
     EXPECT_TRUE (editor.isTabKeyUsedAsCharacter());
+    EXPECT_TRUE (widget->paintRectangleWhenFocused.getValue());
 
     const std::pair<int, bool> cases[] = { { 20, false }, { 36, false }, { 37, true }, { 36, false }, { 100, true } };
 
