@@ -151,14 +151,14 @@ void ConfigurableStringDefaultWidget::computeDefaultSize (int& width, int& heigh
     if (choices.isEmpty())
         return;
 
-    // The choice with the most characters (the first of equals) stands for the widest.
-    juce::String longest;
+    // Every shown text is measured: the one with the most characters need not be the widest, and
+    // a narrower box would cut the widest.
+    int widest = 0;
 
     for (auto& choice : choices)
-        if (choice.length() > longest.length())
-            longest = choice;
+        widest = juce::jmax (widest, font.getStringWidth (target->getChoiceName (choice)));
 
-    width = font.getStringWidth (longest) + 4 * height;
+    width = widest + 4 * height;
 }
 
 ConfigurableStringDefaultWidgetClass::ConfigurableStringDefaultWidgetClass()

@@ -21,7 +21,7 @@ namespace flox
     target's own text are not picks. A pick equal to the target's text records nothing.
 
     Default size: the combo font's height (12) high; 100 wide without a target or choices, else the
-    combo font's width of the choice with the most characters (the first of equals) plus 4 times the
+    combo font's width of the widest shown choice (measured, so that none is cut) plus 4 times the
     font height. Message thread only.
 */
 class ConfigurableStringDefaultWidget : public TreeStructuredComboBoxBasedValueWidget<zek::ConfigurableString>

@@ -113,15 +113,15 @@ TEST_F (ConfigurableStringWidgetTest, ATextOutsideTheChoicesShowsUnselectedAndTy
     EXPECT_EQ (steps().size(), before);
 }
 
-TEST_F (ConfigurableStringWidgetTest, DefaultSizeIsTheLongestChoiceMeasuredPlusFourFontHeights)
+TEST_F (ConfigurableStringWidgetTest, DefaultSizeIsTheWidestChoiceMeasuredPlusFourFontHeights)
 {
     const juce::Font font (12.0f);
 
-    struct Case { juce::StringArray choices; juce::String longest; };
+    struct Case { juce::StringArray choices; juce::String widest; };
     const Case cases[] =
     {
         { { "Arial", "Lucida Console" }, "Lucida Console" },
-        { { "iii", "WWW", "ab" }, "iii" },    // equal lengths: the first, not the widest
+        { { "iiii", "WWW", "ab" }, "WWW" },     // fewer characters, yet wider
         { { "", "mm", "" }, "mm" },
     };
 
@@ -133,8 +133,16 @@ TEST_F (ConfigurableStringWidgetTest, DefaultSizeIsTheLongestChoiceMeasuredPlusF
         int width = 0, height = 0;
         widget->computeDefaultSize (width, height);
         EXPECT_EQ (height, 12);
-        EXPECT_EQ (width, font.getStringWidth (c.longest) + 48) << c.longest;
+        EXPECT_EQ (width, font.getStringWidth (c.widest) + 48) << c.widest;
     }
+
+    // The shown names are what must fit.
+    texts->coded.offered = { "x1", "x2" };
+    auto* coded = make<ConfigurableStringDefaultWidget> ("ConfigurableStringDefaultWidget", &texts->coded);
+    ASSERT_NE (coded, nullptr);
+    int codedWidth = 0, codedHeight = 0;
+    coded->computeDefaultSize (codedWidth, codedHeight);
+    EXPECT_EQ (codedWidth, juce::jmax (font.getStringWidth ("Code x1"), font.getStringWidth ("Code x2")) + 48);
 
     // No choices, or no target: 100.
     texts->offered.offered.clear();
