@@ -18,6 +18,7 @@
 #include "Flox/ValueWidget/ClassObjectDefaultWidget.h"
 #include "Flox/ValueWidget/ComboBoxWeakPointerWidget.h"
 #include "Flox/ValueWidget/CommandDefaultWidget.h"
+#include "Flox/ValueWidget/ConfigurableStringDefaultWidget.h"
 #include "Flox/ValueWidget/DesignedObjectValueWidget.h"
 #include "Flox/ValueWidget/EnumerationButtonPopupWidget.h"
 #include "Flox/ValueWidget/EnumerationButtonStackWidget.h"
@@ -26,6 +27,9 @@
 #include "Flox/ValueWidget/IconsPopupEnumerationWidget.h"
 #include "Flox/ValueWidget/LabelStringWidget.h"
 #include "Flox/ValueWidget/MenuDefaultWidget.h"
+#include "Flox/ValueWidget/MultiLineStringDefaultWidget.h"
+#include "Flox/ValueWidget/NativeFileDefaultWidget.h"
+#include "Flox/ValueWidget/NetworkAddressDefaultWidget.h"
 #include "Flox/ValueWidget/NumberDefaultWidget.h"
 #include "Flox/ValueWidget/ObjectClassIconValueWidget.h"
 #include "Flox/ValueWidget/OwnedCommandWidget.h"
@@ -76,6 +80,13 @@ namespace
         zek::registerClass<ClassObjectDefaultWidgetClass> ("ClassObjectDefaultWidget"),
         zek::registerClass<ClassIconValueWidgetClass> ("ClassIconValueWidget"),
         zek::registerClass<ObjectClassIconValueWidgetClass> ("ObjectClassIconValueWidget"),
+        // Texts with choices and fonts; multi-line texts and files; network addresses.
+        zek::registerClass<ConfigurableStringDefaultWidgetClass> ("ConfigurableStringDefaultWidget"),
+        zek::registerClass<FontChoiceDefaultWidgetClass> ("FontChoiceDefaultWidget"),
+        zek::registerClass<MultiLineStringDefaultWidgetClass> ("MultiLineStringDefaultWidget"),
+        zek::registerClass<NativeFileDefaultWidgetClass> ("NativeFileDefaultWidget"),
+        zek::registerClass<NetworkAddressDefaultWidgetClass> ("NetworkAddressDefaultWidget"),
+        zek::registerClass<LocalNetworkAddressDefaultWidgetClass> ("LocalNetworkAddressDefaultWidget"),
     };
 
     /** The numeric editors of this library, which stretch in a value widget's stack; a name not

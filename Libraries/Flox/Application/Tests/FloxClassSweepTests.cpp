@@ -62,6 +62,14 @@ TEST_F (FloxClassSweepTest, EveryClassDeclaresCreatesAndRoundTrips)
     known.push_back ({ "ClassObjectDefaultWidget", "background", "round trip changed it" });
     known.push_back ({ "ClassObjectDefaultWidget", "background", "round trip (read-only variables included) changed it" });
 
+    // And the combo boxes of texts with choices, and the multi-line text editor.
+    for (auto* name : { "ConfigurableStringDefaultWidget", "FontChoiceDefaultWidget", "MultiLineStringDefaultWidget" })
+    {
+        known.push_back ({ name, "", "a new instance" });
+        known.push_back ({ name, "background", "round trip changed it" });
+        known.push_back ({ name, "background", "round trip (read-only variables included) changed it" });
+    }
+
     zek::test::expectSweepFindsOnly (failures, known);
 }
 
