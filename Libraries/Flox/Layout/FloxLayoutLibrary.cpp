@@ -7,6 +7,7 @@
 #include "Flox/Layout/AutoFoldingStackLayout.h"
 #include "Flox/Layout/ButtonPopupLayout.h"
 #include "Flox/Layout/CloseTabBarButtonCommand.h"
+#include "Flox/Layout/DirectionalButtonsLayout.h"
 #include "Flox/Layout/ExpandMode.h"
 #include "Flox/Layout/FixedLayout.h"
 #include "Flox/Layout/GroupLayout.h"
@@ -53,6 +54,7 @@ namespace
         zek::registerClass<ToolsAndContentLayoutClass> ("ToolsAndContentLayout"),
         zek::registerClass<ViewportLayoutClass>  ("ViewportLayout"),
         zek::registerClass<ButtonPopupLayoutClass> ("ButtonPopupLayout"),
+        zek::registerClass<DirectionalButtonsLayoutClass> ("DirectionalButtonsLayout"),
     };
 
     /** The look-and-feel's tab buttons: one for a child of a tabbed layout that has its tab bar. */
