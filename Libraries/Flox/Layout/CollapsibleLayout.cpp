@@ -350,8 +350,9 @@ void CollapsibleLayout::computeHeaderSize (int& width, int& height)
     else
         bh = collapsibleHeaderContentHeight;
 
+    // As tall as the header is laid out: never below the caption line's height.
     width = bw + gw + 2 * g;
-    height = std::max (bh, gh) + 2 * g;
+    height = std::max ({ collapsibleHeaderContentHeight, bh, gh }) + 2 * g;
 }
 
 //==============================================================================

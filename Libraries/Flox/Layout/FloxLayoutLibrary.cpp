@@ -8,6 +8,7 @@
 #include "Flox/Layout/ButtonPopupLayout.h"
 #include "Flox/Layout/CloseTabBarButtonCommand.h"
 #include "Flox/Layout/CollapsibleLayout.h"
+#include "Flox/Layout/DirectionalButtonsLayout.h"
 #include "Flox/Layout/ExpandMode.h"
 #include "Flox/Layout/ExpandableLayout.h"
 #include "Flox/Layout/FixedLayout.h"
@@ -61,7 +62,7 @@ namespace
         zek::registerClass<TabbedLayoutClass>                       ("TabbedLayout"),
         zek::registerClass<StackLayoutClass>                        ("StackLayout"),
         zek::registerClass<AutoFoldingStackLayoutClass>             ("AutoFoldingStackLayout"),
-        // DirectionalButtonsLayout
+        zek::registerClass<DirectionalButtonsLayoutClass>           ("DirectionalButtonsLayout"),
         zek::registerClass<MultiColumnListLayoutClass>              ("MultiColumnListLayout"),
         zek::registerClass<GridLayoutClass>                         ("GridLayout"),
         zek::registerClass<FixedLayoutClass>                        ("FixedLayout"),

@@ -42,15 +42,12 @@ void ReducibleLayout::computeDefaultSize (int& width, int& height)
 {
     computeHeaderSize (width, height);
 
-    if (isExpanded())
-    {
-        if (const int expandedPixels = reduciblePixelsOf (expandedSize); expandedPixels != 0)
-            height = expandedPixels;
-    }
-    else
-    {
-        height = reduciblePixelsOf (reducedSize);
-    }
+    // The body's height sits below the header and above the bottom margin, so that at its default
+    // size the panel shows the whole body.
+    const int bodyPixels = isExpanded() ? reduciblePixelsOf (expandedSize) : reduciblePixelsOf (reducedSize);
+
+    if (bodyPixels != 0)
+        height += bodyPixels + getMarginPixels();
 }
 
 void ReducibleLayout::variableChanged (zek::Object& variable, zek::Object& changedObject)

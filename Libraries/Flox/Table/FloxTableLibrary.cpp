@@ -5,6 +5,7 @@
 #include "Flox/Table/TableRowWidget.h"
 #include "Flox/Table/VariableTableRow.h"
 #include "Flox/Utilities/ButtonContextMenus.h"
+#include "Flox/ValueWidget/MainColumnTableRowWidget.h"
 
 namespace flox
 {
@@ -20,6 +21,17 @@ namespace
 
     zek::Class* getObjectTableRowClass()      { return ObjectTableRowClass::getInstance(); }
     zek::Class* getVariableTableRowClass()    { return VariableTableRowClass::getInstance(); }
+
+    /** The main-column cells' rows: made as tables make them, and prepared. */
+    zek::Object* makePreparedTableRow (zek::Object& object, zek::Object* parent)
+    {
+        auto* row = createTableRow (object, parent);
+
+        if (row != nullptr)
+            row->initialize();
+
+        return row;
+    }
 }
 
 FloxTableLibrary::FloxTableLibrary()
@@ -28,10 +40,12 @@ FloxTableLibrary::FloxTableLibrary()
     FloxLookAndFeel::objectTableRowClass.install (&getObjectTableRowClass);
     FloxLookAndFeel::variableTableRowClass.install (&getVariableTableRowClass);
     ButtonContextMenus::tableRowMenu.install (&TableRowWidget::createEnclosingRowMenu);
+    MainColumnTableRowWidget::tableRowMaker.install (&makePreparedTableRow);
 }
 
 FloxTableLibrary::~FloxTableLibrary()
 {
+    MainColumnTableRowWidget::tableRowMaker.remove (&makePreparedTableRow);
     ButtonContextMenus::tableRowMenu.remove (&TableRowWidget::createEnclosingRowMenu);
     FloxLookAndFeel::variableTableRowClass.remove (&getVariableTableRowClass);
     FloxLookAndFeel::objectTableRowClass.remove (&getObjectTableRowClass);

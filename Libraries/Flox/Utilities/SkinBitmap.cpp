@@ -53,6 +53,34 @@ namespace
         return (int) value;
     }
 
+    // Draws through a bitmap's transform for its lifetime; the identity costs nothing.
+    class SkinBitmapTransformScope
+    {
+    public:
+        SkinBitmapTransformScope (juce::Graphics& graphics, const juce::AffineTransform& transform)
+            : g (graphics), active (! transform.isIdentity())
+        {
+            if (active)
+            {
+                g.saveState();
+                g.addTransform (transform);
+            }
+        }
+
+        ~SkinBitmapTransformScope()
+        {
+            if (active)
+                g.restoreState();
+        }
+
+        SkinBitmapTransformScope (const SkinBitmapTransformScope&) = delete;
+        SkinBitmapTransformScope& operator= (const SkinBitmapTransformScope&) = delete;
+
+    private:
+        juce::Graphics& g;
+        const bool active;
+    };
+
     // The widget that shows a bitmap: its owner when that is a widget, else the nearest widget at
     // most seven owners above it. A class default instance belongs to no widget.
     Widget* findWidgetOf (const zek::Object& bitmap)
@@ -189,6 +217,7 @@ void SkinBitmap::drawPlaceholder (juce::Graphics& g, int x, int y, int width, in
 void SkinBitmap::draw (juce::Graphics& g, int x, int y)
 {
     ensureLoaded();
+    const SkinBitmapTransformScope transformScope (g, transform);
 
     if (image.isNull())
         drawPlaceholder (g, x, y, frameWidth, frameHeight);
@@ -200,6 +229,7 @@ void SkinBitmap::drawFrameRegion (juce::Graphics& g, int frameIndex, int destX, 
                                   int sourceX, int sourceY, int width, int height)
 {
     ensureLoaded();
+    const SkinBitmapTransformScope transformScope (g, transform);
 
     if (image.isNull())
     {
@@ -218,6 +248,7 @@ void SkinBitmap::drawFrameRegion (juce::Graphics& g, int frameIndex, int destX, 
 void SkinBitmap::drawFrame (juce::Graphics& g, int frameIndex, int x, int y, float opacity)
 {
     ensureLoaded();
+    const SkinBitmapTransformScope transformScope (g, transform);
 
     if (image.isNull())
     {
@@ -315,6 +346,7 @@ bool SkinBitmap::copyTo (zek::Object& target) const
     other->frameHeight = frameHeight;
     other->orientation = orientation;
     other->frames = frames;
+    other->transform = transform;
     return ok;
 }
 

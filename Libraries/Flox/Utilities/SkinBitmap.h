@@ -21,6 +21,10 @@ namespace flox
     equally sized frames, read from its name: "button-3.png" has 3 frames side by side,
     "slider-5v.png" 5 frames stacked, "logo.png" one (an absolute path always has one).
 
+    Every drawing goes through the bitmap's transform (identity unless set), applied to the drawing
+    coordinates: a mirroring about the middle of a button shows an arrow image the other way round.
+    The transform is neither saved nor compared; a copy takes it.
+
     Every bitmap alive is listed, so that the whole skin, or every bitmap of one file, can be read
     from disk again and repainted. Message thread only.
 */
@@ -64,6 +68,10 @@ public:
         greyed (each pixel the mean of its red, green and blue) at that opacity. */
     void drawFrame (juce::Graphics& g, int frameIndex, int x, int y, float opacity);
 
+    /** The transform every drawing of the bitmap goes through; identity by default. */
+    void setTransform (const juce::AffineTransform& newTransform)  { transform = newTransform; }
+    const juce::AffineTransform& getTransform() const noexcept      { return transform; }
+
     /** Reads every live bitmap from its file again and repaints the widgets that show them. */
     static void reloadAll();
     /** Reads this bitmap and every live bitmap of the same path from the file again and repaints. */
@@ -94,6 +102,7 @@ private:
     int frameWidth = 0;
     int frameHeight = 0;
     int orientation = zek::Orientation::horizontal;
+    juce::AffineTransform transform;
 
     int clampFrameIndex (int frameIndex) const noexcept;
     void repaintWidget();

@@ -13,19 +13,23 @@
 #include "Flox/ValueWidget/BooleanDefaultWidget.h"
 #include "Flox/ValueWidget/BoundedMemorySizeDefaultWidget.h"
 #include "Flox/ValueWidget/BoundedPositiveIntegerDefaultWidget.h"
+#include "Flox/ValueWidget/BusyWidget.h"
 #include "Flox/ValueWidget/ButtonsRowEnumerationWidget.h"
 #include "Flox/ValueWidget/ClassIconValueWidget.h"
 #include "Flox/ValueWidget/ClassObjectDefaultWidget.h"
 #include "Flox/ValueWidget/ComboBoxWeakPointerWidget.h"
 #include "Flox/ValueWidget/CommandDefaultWidget.h"
 #include "Flox/ValueWidget/ConfigurableStringDefaultWidget.h"
+#include "Flox/ValueWidget/CurrentlyWorkingWidget.h"
 #include "Flox/ValueWidget/DesignedObjectValueWidget.h"
 #include "Flox/ValueWidget/EnumerationButtonPopupWidget.h"
 #include "Flox/ValueWidget/EnumerationButtonStackWidget.h"
 #include "Flox/ValueWidget/EnumerationDefaultWidget.h"
 #include "Flox/ValueWidget/EnumerationRotaryButtonWidget.h"
+#include "Flox/ValueWidget/IconAndFriendlyNameValueWidget.h"
 #include "Flox/ValueWidget/IconsPopupEnumerationWidget.h"
 #include "Flox/ValueWidget/LabelStringWidget.h"
+#include "Flox/ValueWidget/MainColumnTableRowWidget.h"
 #include "Flox/ValueWidget/MenuDefaultWidget.h"
 #include "Flox/ValueWidget/MultiLineStringDefaultWidget.h"
 #include "Flox/ValueWidget/NativeFileDefaultWidget.h"
@@ -87,6 +91,11 @@ namespace
         zek::registerClass<NativeFileDefaultWidgetClass> ("NativeFileDefaultWidget"),
         zek::registerClass<NetworkAddressDefaultWidgetClass> ("NetworkAddressDefaultWidget"),
         zek::registerClass<LocalNetworkAddressDefaultWidgetClass> ("LocalNetworkAddressDefaultWidget"),
+        // Busy and working indicators; the main-column cell of tables and the widget built on it.
+        zek::registerClass<BusyWidgetClass> ("BusyWidget"),
+        zek::registerClass<CurrentlyWorkingWidgetClass> ("CurrentlyWorkingWidget"),
+        zek::registerClass<MainColumnTableRowWidgetClass> ("MainColumnTableRowWidget"),
+        zek::registerClass<IconAndFriendlyNameValueWidgetClass> ("IconAndFriendlyNameValueWidget"),
     };
 
     /** The numeric editors of this library, which stretch in a value widget's stack; a name not

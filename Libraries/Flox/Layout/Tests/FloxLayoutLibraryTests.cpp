@@ -9,6 +9,7 @@
 #include "Flox/Layout/ExpandMode.h"
 #include "Flox/Layout/FixedLayout.h"
 #include "Flox/Layout/CollapsibleLayout.h"
+#include "Flox/Layout/DirectionalButtonsLayout.h"
 #include "Flox/Layout/ExpandableLayout.h"
 #include "Flox/Layout/GridLayout.h"
 #include "Flox/Layout/GroupLayout.h"
@@ -167,7 +168,7 @@ const std::vector<LibraryClass>& getLayoutLibraryTable()
         { "AutoFoldingStackLayout", Held::whole, accessorOf<AutoFoldingStackLayoutClass>, "StackLayout", false,
           { { "friendlyName", "\"Auto Folding Stack Layout\"" } },
           { { "forceEvenWidgetSizeDistribution", "Boolean" }, { "fixedMinimumWidgetSize", "PositiveInteger" } } },
-        { "DirectionalButtonsLayout", Held::notYet, nullptr, "DecoratorLayout", false, {},
+        { "DirectionalButtonsLayout", Held::whole, accessorOf<DirectionalButtonsLayoutClass>, "DecoratorLayout", false, {},
           { { "onlyVisibleOnHover", "Boolean" }, { "overlayButtonsOnContent", "Boolean" },
             { "outerMargin", "PositiveInteger", false, "2" }, { "innerMargin", "PositiveInteger", false, "2" },
             { "buttonSize", "PositiveInteger", false, "10" }, { "top", "Option(Button)" }, { "right", "Option(Button)" },

@@ -136,10 +136,11 @@ TEST_F (LayoutCollapsibleTest, AnExpandablePanelShowsItsBodyUnderA28PixelHeaderO
     EXPECT_EQ (label->fontSize.getValue(), 18);
     EXPECT_EQ (label->textColor.getColour(), juce::Colours::yellow);
 
-    // Collapsed: the body hides and is not counted.
+    // Collapsed: the body hides and is not counted; the header is as tall as it is laid out (28),
+    // however small the button.
     EXPECT_FALSE (panel->isExpanded());
     EXPECT_FALSE (body->isShown());
-    EXPECT_EQ (defaultSizeOf (panel), juce::Point<int> (buttonSize.x + 4, buttonSize.y + 4));
+    EXPECT_EQ (defaultSizeOf (panel), juce::Point<int> (buttonSize.x + 4, juce::jmax (buttonSize.y, 24) + 4));
 
     panel->expand();
     EXPECT_TRUE (panel->isExpanded());
@@ -152,14 +153,16 @@ TEST_F (LayoutCollapsibleTest, AnExpandablePanelShowsItsBodyUnderA28PixelHeaderO
 
 TEST_F (LayoutCollapsibleTest, AReduciblePanelKeepsItsBodyAtTheReducedOrExpandedHeight)
 {
+    // The default height holds the 28-pixel header, the body and the bottom margin of 2, so that the
+    // whole body shows at the default size.
     struct Case { bool expanded; int expandedSize, reducedSize; int bodyHeight; int defaultHeight; };
     const Case cases[] = {
-        { false, 600, 40, 40,  40 },
-        { true,  600, 40, 600, 600 },
-        { false, 600, 55, 55,  55 },
-        { true,  300, 40, 300, 300 },
+        { false, 600, 40, 40,  28 + 40 + 2 },
+        { true,  600, 40, 600, 28 + 600 + 2 },
+        { false, 600, 55, 55,  28 + 55 + 2 },
+        { true,  300, 40, 300, 28 + 300 + 2 },
         // Expanded with expandedSize 0: the body's own height, and the header's as default height.
-        { true,  0,   40, 100, -1 },
+        { true,  0,   40, 100, 28 },
     };
 
     for (const auto& c : cases)
@@ -176,8 +179,7 @@ TEST_F (LayoutCollapsibleTest, AReduciblePanelKeepsItsBodyAtTheReducedOrExpanded
         EXPECT_EQ (componentBounds (body), juce::Rectangle<int> (2, 28, 100, c.bodyHeight));
 
         const auto buttonSize = defaultSizeOf (panel->expandButton.get());
-        EXPECT_EQ (defaultSizeOf (panel), juce::Point<int> (buttonSize.x + 4, c.defaultHeight >= 0 ? c.defaultHeight
-                                                                                                      : buttonSize.y + 4));
+        EXPECT_EQ (defaultSizeOf (panel), juce::Point<int> (buttonSize.x + 4, c.defaultHeight));
     }
 }
 
