@@ -203,7 +203,7 @@ TEST_F (LayoutCollapsibleTest, WithoutExpandableThePanelNeverCountsAsExpandedAnd
     reducible->expandedState.setValue (true);
     EXPECT_FALSE (reducible->isExpanded());
     EXPECT_EQ (componentBounds (reducedBody), juce::Rectangle<int> (2, 28, 100, 40));
-    EXPECT_EQ (defaultSizeOf (reducible).y, 40);
+    EXPECT_EQ (defaultSizeOf (reducible).y, 28 + 40 + 2) << "header, reduced body and bottom margin";
 }
 
 TEST_F (LayoutCollapsibleTest, AClickOnTheButtonOrTheCaptionTurnsTheStateOver)
