@@ -1,4 +1,5 @@
 #include "Flox/Core/PopupBased.h"
+#include "Flox/Core/Tests/DesktopWindowTestSupport.h"
 #include "Flox/Core/Tests/WidgetTestSupport.h"
 
 namespace flox::test
@@ -11,6 +12,8 @@ class PopupOwnerPanel : public TestPanel,
                         public PopupBased
 {
 public:
+    static constexpr const char* baseClassName = "TestPanel";
+
     PopupOwnerPanel() : PopupBased (false, false) {}
 
     bool holdsPopupContent() const override     { return holds; }
@@ -20,51 +23,9 @@ public:
     int numClosed = 0;
 };
 
-class PopupOwnerPanelClass : public zek::CppClassOf<PopupOwnerPanel, PopupOwnerPanelClass>
+const zek::LibraryRegistration popupTestClasses[] =
 {
-public:
-    PopupOwnerPanelClass() : CppClassOf ({ "TestPanel", false }) {}
-};
-
-class PopupTestLibrary : public zek::Library
-{
-public:
-    PopupTestLibrary()              { addRegistrations (rows); }
-    ~PopupTestLibrary() override    { removeRegistrations (rows); }
-
-    juce::String getLibraryName() const override    { return "PopupTests"; }
-
-private:
-    static inline const zek::LibraryRegistration rows[] =
-    {
-        zek::registerClass<PopupOwnerPanelClass> ("PopupOwnerPanel"),
-    };
-};
-
-/** A plain desktop window whose mouse is driven through its peer, as the display would. */
-struct DesktopWindow : public juce::Component
-{
-    explicit DesktopWindow (juce::Rectangle<int> area, const juce::String& name = "window")
-        : juce::Component (name)
-    {
-        setBounds (area);
-        addToDesktop (0);
-        setVisible (true);
-    }
-
-    ~DesktopWindow() override
-    {
-        removeAllChildren();
-        removeFromDesktop();
-    }
-
-    void mouse (juce::Point<int> position, bool buttonDown)
-    {
-        getPeer()->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, position.toFloat(),
-                                     buttonDown ? juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier) : juce::ModifierKeys(),
-                                     juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
-                                     juce::Time::currentTimeMillis());
-    }
+    zek::registerClass<TestClassOf<PopupOwnerPanel>> ("PopupOwnerPanel"),
 };
 
 } // namespace
@@ -74,15 +35,14 @@ class PopupBasedTest : public WidgetTest
 protected:
     PopupBasedTest()
     {
-        zek::TopLevelLibrary::getInstance()->addLibrary (std::make_unique<PopupTestLibrary>());
+        TestClassLibrary::add ("PopupTests", popupTestClasses);
     }
 
     ~PopupBasedTest() override
     {
         PopupBased::closeOpenPopup();
         holders.clear();
-        zek::TopLevelLibrary::getInstance()->resetDefaultObjects();
-        zek::TopLevelLibrary::getInstance()->removeLibrary ("PopupTests");
+        TestClassLibrary::remove ("PopupTests");
     }
 
     /** A content of width x 100, held by the test (and, once shown, by the popup). */

@@ -1,3 +1,4 @@
+#include "Flox/Core/Tests/DesktopWindowTestSupport.h"
 #include "Flox/Layout/ButtonPopupLayout.h"
 #include "Flox/Utilities/TextButtonStyle.h"
 #include "Flox/Utilities/Tests/SkinFolderTest.h"
@@ -11,6 +12,8 @@ namespace
 class PopupProbeContent : public LegacyWidget
 {
 public:
+    static constexpr const char* baseClassName = "LegacyWidget";
+
     void computeDefaultSize (int& width, int& height) override
     {
         width = defaultWidth;
@@ -21,57 +24,9 @@ public:
     int defaultHeight = 80;
 };
 
-class PopupProbeContentClass : public zek::CppClassOf<PopupProbeContent, PopupProbeContentClass>
+const zek::LibraryRegistration buttonPopupTestClasses[] =
 {
-public:
-    PopupProbeContentClass() : CppClassOf ({ "LegacyWidget", false }) {}
-};
-
-class ButtonPopupTestLibrary : public zek::Library
-{
-public:
-    ButtonPopupTestLibrary()            { addRegistrations (rows); }
-    ~ButtonPopupTestLibrary() override  { removeRegistrations (rows); }
-
-    juce::String getLibraryName() const override    { return "ButtonPopupTests"; }
-
-private:
-    static inline const zek::LibraryRegistration rows[] =
-    {
-        zek::registerClass<PopupProbeContentClass> ("PopupProbeContent"),
-    };
-};
-
-/** A desktop window whose mouse is driven through its peer, as the display would. */
-struct ButtonPopupWindow : public juce::Component
-{
-    explicit ButtonPopupWindow (juce::Rectangle<int> area)
-    {
-        setBounds (area);
-        addToDesktop (0);
-        setVisible (true);
-    }
-
-    ~ButtonPopupWindow() override
-    {
-        removeAllChildren();
-        removeFromDesktop();
-    }
-
-    void mouse (juce::Point<int> position, bool buttonDown)
-    {
-        getPeer()->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, position.toFloat(),
-                                     buttonDown ? juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier) : juce::ModifierKeys(),
-                                     juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
-                                     juce::Time::currentTimeMillis());
-    }
-
-    void click (juce::Point<int> position)
-    {
-        mouse (position, false);
-        mouse (position, true);
-        mouse (position, false);
-    }
+    zek::registerClass<TestClassOf<PopupProbeContent>> ("PopupProbeContent"),
 };
 
 } // namespace
@@ -81,15 +36,14 @@ class ButtonPopupLayoutTest : public SkinFolderTest
 protected:
     ButtonPopupLayoutTest()
     {
-        zek::TopLevelLibrary::getInstance()->addLibrary (std::make_unique<ButtonPopupTestLibrary>());
+        TestClassLibrary::add ("ButtonPopupTests", buttonPopupTestClasses);
     }
 
     ~ButtonPopupLayoutTest() override
     {
         PopupBased::closeOpenPopup();
         holders.clear();
-        zek::TopLevelLibrary::getInstance()->resetDefaultObjects();
-        zek::TopLevelLibrary::getInstance()->removeLibrary ("ButtonPopupTests");
+        TestClassLibrary::remove ("ButtonPopupTests");
     }
 
     /** A new widget of the registered class, held until the end of the test. */
@@ -128,7 +82,7 @@ TEST_F (ButtonPopupLayoutTest, ButtonPopupOpensBesideTheButtonOnEachSide)
         { Direction::left,      { 50, 270 } },      // its right edge touches the button's left edge
     };
 
-    ButtonPopupWindow window ({ 150, 250, 600, 400 });
+    DesktopWindow window ({ 150, 250, 600, 400 });
     auto* button = makeButtonIn (window, 50, 50);
     ASSERT_EQ (button->getScreenBounds(), juce::Rectangle<int> (200, 300, 100, 20));
     auto* content = button->popupContent.get();
@@ -157,7 +111,7 @@ TEST_F (ButtonPopupLayoutTest, ButtonPopupOpensBesideTheButtonOnEachSide)
 
 TEST_F (ButtonPopupLayoutTest, ButtonPopupOpensOnAClickOrReturnAndOnHoverWhenAsked)
 {
-    ButtonPopupWindow window ({ 100, 100, 500, 400 });
+    DesktopWindow window ({ 100, 100, 500, 400 });
     auto* button = makeButtonIn (window, 200, 300);
     button->direction.setValue (Direction::top);
 
@@ -182,7 +136,7 @@ TEST_F (ButtonPopupLayoutTest, ButtonPopupOpensOnAClickOrReturnAndOnHoverWhenAsk
 
 TEST_F (ButtonPopupLayoutTest, ButtonPopupClosesOnMouseExitOnlyOutsideItsButtonAndContent)
 {
-    ButtonPopupWindow window ({ 100, 100, 500, 400 });
+    DesktopWindow window ({ 100, 100, 500, 400 });
     auto* button = makeButtonIn (window, 200, 300);
     auto* other = makeButtonIn (window, 20, 20);
     auto* plainWidget = make<PopupProbeContent> ("PopupProbeContent");
@@ -211,7 +165,7 @@ TEST_F (ButtonPopupLayoutTest, ButtonPopupClosesOnMouseExitOnlyOutsideItsButtonA
 TEST_F (ButtonPopupLayoutTest, ButtonPopupIsDrawnDownDimmedAndInItsStateAsTheVariablesSay)
 {
     writeStrip ("Backgrounds/probe-3.png", 3, 10, 10, false, false);
-    ButtonPopupWindow window ({ 100, 100, 500, 400 });
+    DesktopWindow window ({ 100, 100, 500, 400 });
     auto* button = makeButtonIn (window, 200, 300);
     auto* style = new TextButtonStyle();
     style->background.setValue ("Backgrounds/probe-3.png");
@@ -254,7 +208,7 @@ TEST_F (ButtonPopupLayoutTest, ButtonPopupIsDrawnDownDimmedAndInItsStateAsTheVar
 
 TEST_F (ButtonPopupLayoutTest, ButtonPopupWatchesItsContentAndTheContentVisibility)
 {
-    ButtonPopupWindow window ({ 100, 100, 500, 400 });
+    DesktopWindow window ({ 100, 100, 500, 400 });
     auto* button = makeButtonIn (window, 200, 300);
     auto* first = button->popupContent.get();
 

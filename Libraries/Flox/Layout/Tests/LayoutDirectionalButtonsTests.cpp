@@ -1,3 +1,4 @@
+#include "Flox/Core/Tests/DesktopWindowTestSupport.h"
 #include "Flox/Layout/DirectionalButtonsLayout.h"
 #include "Flox/Utilities/ImageButtonStyle.h"
 #include "Flox/Utilities/Tests/SkinFolderTest.h"
@@ -13,6 +14,8 @@ class DirectionalProbeContent : public LegacyWidget,
                                 public DirectionalButtonsListener
 {
 public:
+    static constexpr const char* baseClassName = "LegacyWidget";
+
     void computeDefaultSize (int& width, int& height) override
     {
         width = defaultWidth;
@@ -26,73 +29,21 @@ public:
     std::vector<int> clicked;
 };
 
-class DirectionalProbeContentClass : public zek::CppClassOf<DirectionalProbeContent, DirectionalProbeContentClass>
-{
-public:
-    DirectionalProbeContentClass() : CppClassOf ({ "LegacyWidget", false }) {}
-};
-
 /** Another listener, an object that is no widget. */
 class DirectionalProbeListener : public zek::Object,
                                  public DirectionalButtonsListener
 {
 public:
+    static constexpr const char* baseClassName = "Object";
+
     void directionButtonClicked (int direction) override    { clicked.push_back (direction); }
     std::vector<int> clicked;
 };
 
-class DirectionalProbeListenerClass : public zek::CppClassOf<DirectionalProbeListener, DirectionalProbeListenerClass>
+const zek::LibraryRegistration directionalTestClasses[] =
 {
-public:
-    DirectionalProbeListenerClass() : CppClassOf ({ "Object", false }) {}
-};
-
-class DirectionalTestLibrary : public zek::Library
-{
-public:
-    DirectionalTestLibrary()            { addRegistrations (rows); }
-    ~DirectionalTestLibrary() override  { removeRegistrations (rows); }
-
-    juce::String getLibraryName() const override    { return "DirectionalButtonsTests"; }
-
-private:
-    static inline const zek::LibraryRegistration rows[] =
-    {
-        zek::registerClass<DirectionalProbeContentClass> ("DirectionalProbeContent"),
-        zek::registerClass<DirectionalProbeListenerClass> ("DirectionalProbeListener"),
-    };
-};
-
-/** A desktop window whose mouse is driven through its peer, as the display would. */
-struct DirectionalTestWindow : public juce::Component
-{
-    explicit DirectionalTestWindow (juce::Rectangle<int> area)
-    {
-        setBounds (area);
-        addToDesktop (0);
-        setVisible (true);
-    }
-
-    ~DirectionalTestWindow() override
-    {
-        removeAllChildren();
-        removeFromDesktop();
-    }
-
-    void mouse (juce::Point<int> position, bool buttonDown)
-    {
-        getPeer()->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, position.toFloat(),
-                                     buttonDown ? juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier) : juce::ModifierKeys(),
-                                     juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
-                                     juce::Time::currentTimeMillis());
-    }
-
-    void click (juce::Point<int> position)
-    {
-        mouse (position, false);
-        mouse (position, true);
-        mouse (position, false);
-    }
+    zek::registerClass<TestClassOf<DirectionalProbeContent>> ("DirectionalProbeContent"),
+    zek::registerClass<TestClassOf<DirectionalProbeListener>> ("DirectionalProbeListener"),
 };
 
 juce::Rectangle<int> boundsOfWidget (Widget& widget)
@@ -107,14 +58,13 @@ class DirectionalButtonsLayoutTest : public SkinFolderTest
 protected:
     DirectionalButtonsLayoutTest()
     {
-        zek::TopLevelLibrary::getInstance()->addLibrary (std::make_unique<DirectionalTestLibrary>());
+        TestClassLibrary::add ("DirectionalButtonsTests", directionalTestClasses);
     }
 
     ~DirectionalButtonsLayoutTest() override
     {
         holders.clear();
-        zek::TopLevelLibrary::getInstance()->resetDefaultObjects();
-        zek::TopLevelLibrary::getInstance()->removeLibrary ("DirectionalButtonsTests");
+        TestClassLibrary::remove ("DirectionalButtonsTests");
     }
 
     /** A layout made through its class around a probe content, held until the end of the test. */
@@ -254,7 +204,7 @@ TEST_F (DirectionalButtonsLayoutTest, DirectionalClicksReachTheContentAndTheOthe
     for (auto* option : { &layout->top, &layout->right, &layout->bottom, &layout->left })
         option->enabled.setValue (true);
 
-    DirectionalTestWindow window ({ 100, 100, 300, 200 });
+    DesktopWindow window ({ 100, 100, 300, 200 });
     layout->initialize();
     window.addAndMakeVisible (layout);
     layout->setBounds (0, 0, 200, 100);
@@ -288,7 +238,7 @@ TEST_F (DirectionalButtonsLayoutTest, DirectionalArrowsOnHoverShowWhileTheMouseI
     layout->top.enabled.setValue (true);
     layout->onlyVisibleOnHover.setValue (true);
 
-    DirectionalTestWindow window ({ 100, 100, 300, 200 });
+    DesktopWindow window ({ 100, 100, 300, 200 });
     layout->initialize();
     window.addAndMakeVisible (layout);
     layout->setBounds (20, 20, 200, 100);

@@ -1,5 +1,6 @@
 #include "Flox/Core/AlwaysOpenMenu.h"
 #include "Flox/Core/PopupMenuWidget.h"
+#include "Flox/Core/Tests/DesktopWindowTestSupport.h"
 #include "Flox/Layout/ButtonPopupLayout.h"
 #include "Flox/ValueWidget/Tests/MenuAndCommandTestSupport.h"
 
@@ -12,6 +13,8 @@ namespace
 class MenuWithSubMenu : public Menu<zek::Boolean>
 {
 public:
+    static constexpr const char* baseClassName = "ObjectMenu";
+
     ~MenuWithSubMenu() override
     {
         for (auto* menu : subMenus)
@@ -38,50 +41,9 @@ private:
     }
 };
 
-class MenuWithSubMenuClass : public zek::CppClassOf<MenuWithSubMenu, MenuWithSubMenuClass>
+const zek::LibraryRegistration popupMenuTestClasses[] =
 {
-public:
-    MenuWithSubMenuClass() : CppClassOf ({ "ObjectMenu", false }) {}
-};
-
-class PopupMenuTestLibrary : public zek::Library
-{
-public:
-    PopupMenuTestLibrary()              { addRegistrations (rows); }
-    ~PopupMenuTestLibrary() override    { removeRegistrations (rows); }
-
-    juce::String getLibraryName() const override    { return "PopupMenuWidgetTests"; }
-
-private:
-    static inline const zek::LibraryRegistration rows[] =
-    {
-        zek::registerClass<MenuWithSubMenuClass> ("MenuWithSubMenu"),
-    };
-};
-
-/** A desktop window whose mouse is driven through its peer. */
-struct MenuTestWindow : public juce::Component
-{
-    explicit MenuTestWindow (juce::Rectangle<int> area)
-    {
-        setBounds (area);
-        addToDesktop (0);
-        setVisible (true);
-    }
-
-    ~MenuTestWindow() override
-    {
-        removeAllChildren();
-        removeFromDesktop();
-    }
-
-    void mouse (juce::Point<int> position, bool buttonDown)
-    {
-        getPeer()->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, position.toFloat(),
-                                     buttonDown ? juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier) : juce::ModifierKeys(),
-                                     juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
-                                     juce::Time::currentTimeMillis());
-    }
+    zek::registerClass<TestClassOf<MenuWithSubMenu>> ("MenuWithSubMenu"),
 };
 
 } // namespace
@@ -91,7 +53,7 @@ class PopupMenuWidgetTest : public MenuAndCommandTest
 protected:
     PopupMenuWidgetTest()
     {
-        zek::TopLevelLibrary::getInstance()->addLibrary (std::make_unique<PopupMenuTestLibrary>());
+        TestClassLibrary::add ("PopupMenuWidgetTests", popupMenuTestClasses);
     }
 
     ~PopupMenuWidgetTest() override
@@ -101,8 +63,7 @@ protected:
         for (auto* menu : menus)
             menu->releaseReference();
 
-        zek::TopLevelLibrary::getInstance()->resetDefaultObjects();
-        zek::TopLevelLibrary::getInstance()->removeLibrary ("PopupMenuWidgetTests");
+        TestClassLibrary::remove ("PopupMenuWidgetTests");
     }
 
     /** menu, held by the test until its end. */
@@ -252,7 +213,7 @@ TEST_F (PopupMenuWidgetTest, PopupMenuWidgetOpensSubMenusAsMenus)
     EXPECT_TRUE (menu->getItem (2).isSeparator);
     EXPECT_FALSE (menu->isItemChoosable (2));
 
-    MenuTestWindow window ({ 100, 100, 300, 200 });
+    DesktopWindow window ({ 100, 100, 300, 200 });
     window.addAndMakeVisible (widget);
     widget->setBounds (0, 0, menu->getIdealWidth(), menu->getIdealHeight());
 
@@ -266,7 +227,7 @@ TEST_F (PopupMenuWidgetTest, PopupMenuWidgetOpensSubMenusAsMenus)
 
 TEST_F (PopupMenuWidgetTest, PopupMenuWidgetInAPopupKeepsItOpenWhileClicked)
 {
-    MenuTestWindow window ({ 100, 100, 400, 300 });
+    DesktopWindow window ({ 100, 100, 400, 300 });
     auto* button = makeWidget<ButtonPopupLayout> ("ButtonPopupLayout", false);
     auto* menuWidget = dynamic_cast<PopupMenuWidget*> (zek::findClass ("PopupMenuWidget")->createObject());
     menuWidget->setTarget (hold (makeProbeMenu ("ProbeMenu", &record->value, 2)), true);
@@ -293,7 +254,7 @@ TEST_F (PopupMenuWidgetTest, PopupMenuWidgetInAPopupKeepsItOpenWhileClicked)
 
 TEST_F (PopupMenuWidgetTest, PopupMenuWidgetMenuTakesTheKeyboardFocusOnceShown)
 {
-    MenuTestWindow window ({ 100, 100, 300, 200 });
+    DesktopWindow window ({ 100, 100, 300, 200 });
     window.toFront (true);
     for (int i = 0; i < 50 && ! juce::Process::isForegroundProcess(); ++i)
         pumpMessages (20);
