@@ -32,6 +32,28 @@ namespace
 
         return nullptr;
     }
+
+    /** Builds content to be shown as a popup: initialized, kept above its siblings (and made visible
+        first when showFirst is set), at its default size. Null when it cannot be built: a content that
+        cannot be built is not shown, and stays with whoever holds it. */
+    juce::Component* buildPopupBasedContent (Widget& content, bool showFirst)
+    {
+        content.initialize();
+        auto* component = content.getComponent();
+
+        if (! content.isInitialized() || component == nullptr)
+            return nullptr;
+
+        component->setAlwaysOnTop (true);
+
+        if (showFirst)
+            component->setVisible (true);
+
+        int width = 0, height = 0;
+        content.layoutOptions.getDefaultSize (width, height);
+        content.setBounds (0, 0, width, height);
+        return component;
+    }
 }
 
 PopupBased::PopupBased (bool closeOnMouseExitValue, bool closeOnInsideClickValue)
@@ -63,17 +85,10 @@ void PopupBased::showPopupOnDesktop (Widget* newContent, int x, int y)
     if (newContent == nullptr)
         return;
 
-    newContent->initialize();
-    auto* component = newContent->getComponent();
+    auto* component = buildPopupBasedContent (*newContent, false);
 
-    if (! newContent->isInitialized() || component == nullptr)
+    if (component == nullptr)
         return;
-
-    component->setAlwaysOnTop (true);
-
-    int width = 0, height = 0;
-    newContent->layoutOptions.getDefaultSize (width, height);
-    newContent->setBounds (0, 0, width, height);
 
     if (! component->isOnDesktop())
     {
@@ -97,19 +112,10 @@ void PopupBased::showPopupInside (Widget* newContent, juce::Component* parent, i
     if (newContent == nullptr || parent == nullptr)
         return;
 
-    newContent->initialize();
-    auto* component = newContent->getComponent();
+    auto* component = buildPopupBasedContent (*newContent, true);
 
-    // A content that cannot be built is not shown; it stays with whoever holds it.
-    if (! newContent->isInitialized() || component == nullptr)
+    if (component == nullptr)
         return;
-
-    component->setAlwaysOnTop (true);
-    component->setVisible (true);
-
-    int width = 0, height = 0;
-    newContent->layoutOptions.getDefaultSize (width, height);
-    newContent->setBounds (0, 0, width, height);
 
     if (component->isOnDesktop())
         component->removeFromDesktop();
