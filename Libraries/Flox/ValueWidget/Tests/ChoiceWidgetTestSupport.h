@@ -11,16 +11,13 @@
 #include "Flox/Core/ObjectMenu.h"
 #include "Flox/Core/ObjectMenuBuilder.h"
 #include "Flox/Core/ObjectValueWidget.h"
+#include "Flox/Core/Tests/HistorySpaceTestSupport.h"
 #include "Flox/Utilities/LanguageChoice.h"
 #include "Flox/Utilities/Tests/SkinFolderTest.h"
 #include "Zek/Atomic/Boolean.h"
 #include "Zek/Atomic/Enumeration.h"
 #include "Zek/Atomic/EnumerationClass.h"
 #include "Zek/Atomic/Integer.h"
-#include "Zek/Network/History.h"
-#include "Zek/Network/Service.h"
-#include "Zek/Network/StoreMessageProcessor.h"
-#include "Zek/Pointer/ObjectSpace.h"
 
 namespace flox::test
 {
@@ -123,28 +120,14 @@ public:
         ZEK_VARIABLE (ChoiceRecord, counter, "Integer", false) } }) {}
 };
 
-/** A service that is never started, with the space "data" and its history. */
-class ChoiceHistoryService : public zek::Service
+/** The service of the tests, with the space "data" and its history. */
+class ChoiceHistoryService : public SpaceHistoryService
 {
 public:
-    ChoiceHistoryService() : zek::Service ("choiceWidgets")
-    {
-        space.setParent (this);
-        space.name.setValue ("data", zek::Notify::no);
-        space.setOwnerService (this);
-    }
-
-    zek::History* getHistory() override     { return &history; }
-
-    zek::ObjectSpace space;
-    zek::History history;
+    ChoiceHistoryService() : SpaceHistoryService ("choiceWidgets") {}
 };
 
-class ChoiceHistoryServiceClass : public zek::CppClassOf<ChoiceHistoryService, ChoiceHistoryServiceClass>
-{
-public:
-    ChoiceHistoryServiceClass() : CppClassOf ({ "Service", true, {}, { ZEK_VARIABLE (ChoiceHistoryService, space, "ObjectSpace", false) } }) {}
-};
+using ChoiceHistoryServiceClass = SpaceHistoryServiceClassOf<ChoiceHistoryService>;
 
 class ChoiceWidgetTestLibrary : public zek::Library
 {
@@ -185,10 +168,7 @@ protected:
 
         service = std::make_unique<ChoiceHistoryService>();
         current = std::make_unique<zek::Service::ScopedCurrent> (service.get());
-        record = dynamic_cast<ChoiceRecord*> (zek::findClass ("ChoiceRecord")->createObject());
-        service->space.setRootObject (record, true);
-        service->history.clear ("Open");
-        service->space.enableTransactions (&receiver);
+        record = openRecordInSpace<ChoiceRecord> (*service, receiver, "ChoiceRecord");
     }
 
     ~ChoiceWidgetTest() override
@@ -196,11 +176,8 @@ protected:
         juce::PopupMenu::dismissAllActiveMenus();
         pumpMessages (20);
 
-        for (auto it = widgets.rbegin(); it != widgets.rend(); ++it)
-            (*it)->releaseReference (true);
-
-        service->space.disableTransactions();
-        service->space.setRootObject (nullptr, true);
+        releaseValueWidgets (widgets);
+        closeRecordInSpace (*service);
         current.reset();
         service.reset();
 
@@ -221,38 +198,18 @@ protected:
     template <class WidgetType>
     WidgetType* make (const char* className, zek::Object* target, bool show = true, int width = 100, int height = 20)
     {
-        auto* widget = instantiateValueWidget (zek::findClass (className), target, nullptr);
-        EXPECT_NE (widget, nullptr) << className;
+        auto* widget = makeHeldValueWidget (widgets, className, target);
 
-        if (widget == nullptr)
-            return nullptr;
-
-        widget->addReference();
-        widgets.push_back (widget);
-
-        if (show)
-            showWidget (*widget, width, height);
+        if (widget != nullptr && show)
+            showValueWidget (*widget, width, height);
 
         return dynamic_cast<WidgetType*> (widget);
     }
 
-    static void showWidget (LegacyWidget& widget, int width, int height)
-    {
-        widget.juce::Component::setBounds (0, 0, width, height);
-        widget.initialize();
-        widget.setBounds (0, 0, width, height);
-    }
+    static void showWidget (LegacyWidget& widget, int width, int height)   { showValueWidget (widget, width, height); }
 
     /** The texts of the history after its base, in order. */
-    juce::StringArray steps() const
-    {
-        juce::StringArray texts;
-
-        for (int i = 1; i < service->history.getNumTransactions(); ++i)
-            texts.add (service->history.getTransactionText (i));
-
-        return texts;
-    }
+    juce::StringArray steps() const     { return historySteps (service->history); }
 
     static void pumpMessages (int milliseconds)
     {
