@@ -3,6 +3,7 @@
 // A record as the root of an object space that records undo steps, and the value widgets a test makes
 // over it: the pieces the fixtures of the value-widget tests share.
 
+#include "Flox/Core/FloxLookAndFeel.h"
 #include "Flox/Core/LegacyWidget.h"
 #include "Flox/Core/ObjectValueWidget.h"
 #include "Zek/Network/History.h"
@@ -102,5 +103,80 @@ inline void releaseValueWidgets (std::vector<zek::Object*>& held)
 
     held.clear();
 }
+
+//==============================================================================
+/** A fixture over FixtureBase with the test's library installed, the library's look-and-feel as the
+    default, a RecordType (record) as the root of a ServiceType's space that records transactions,
+    and the widgets the test makes, released at its end. */
+template <class FixtureBase, class ServiceType, class RecordType>
+class RecordWidgetTest : public FixtureBase
+{
+protected:
+    RecordWidgetTest (std::unique_ptr<zek::Library> library, const char* recordClassName)
+        : libraryName (library->getLibraryName())
+    {
+        zek::TopLevelLibrary::getInstance()->addLibrary (std::move (library));
+        juce::LookAndFeel::setDefaultLookAndFeel (&lookAndFeel);
+
+        service = std::make_unique<ServiceType>();
+        current = std::make_unique<zek::Service::ScopedCurrent> (service.get());
+        record = openRecordInSpace<RecordType> (*service, receiver, recordClassName);
+    }
+
+    ~RecordWidgetTest() override
+    {
+        closeWidgets();
+        closeRecordInSpace (*service);
+        current.reset();
+        service.reset();
+        juce::LookAndFeel::setDefaultLookAndFeel (nullptr);
+
+        auto* topLevel = zek::TopLevelLibrary::getInstance();
+        topLevel->resetDefaultObjects();
+        topLevel->removeLibrary (libraryName);
+    }
+
+    /** Dismisses the open menus, lets them go, and releases the widgets the test made (the fixture
+        does it at the end; a derived fixture may do it earlier). */
+    void closeWidgets()
+    {
+        juce::PopupMenu::dismissAllActiveMenus();
+        pumpMessages (20);
+        releaseValueWidgets (widgets);
+    }
+
+    /** A new widget of the registered class attached to target (may be null), held until the end of
+        the test; shown (initialized) at width x height unless told otherwise. */
+    template <class WidgetType>
+    WidgetType* make (const char* className, zek::Object* target, bool show = true, int width = 100, int height = 20)
+    {
+        auto* widget = makeHeldValueWidget (widgets, className, target);
+
+        if (widget != nullptr && show)
+            showValueWidget (*widget, width, height);
+
+        return dynamic_cast<WidgetType*> (widget);
+    }
+
+    static void showWidget (LegacyWidget& widget, int width, int height)   { showValueWidget (widget, width, height); }
+
+    /** The texts of the history after its base, in order. */
+    juce::StringArray steps() const     { return historySteps (service->history); }
+
+    static void pumpMessages (int milliseconds)
+    {
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds);
+    }
+
+    FloxLookAndFeel lookAndFeel;
+    RecordType* record = nullptr;
+    std::unique_ptr<ServiceType> service;
+    std::vector<zek::Object*> widgets;
+
+private:
+    juce::String libraryName;
+    zek::StoreMessageProcessor receiver;
+    std::unique_ptr<zek::Service::ScopedCurrent> current;
+};
 
 } // namespace flox::test

@@ -153,68 +153,28 @@ private:
 /** A record as the root of a space that records transactions, the service that keeps their history,
     the library's look-and-feel, a skin folder of the test's own and the user-interface language that
     the test sets (chooseLanguage). Widgets made by the test are released at its end. */
-class ChoiceWidgetTest : public SkinFolderTest
+class ChoiceWidgetTest : public RecordWidgetTest<SkinFolderTest, ChoiceHistoryService, ChoiceRecord>
 {
 protected:
-    ChoiceWidgetTest()
+    ChoiceWidgetTest() : RecordWidgetTest (std::make_unique<ChoiceWidgetTestLibrary>(), "ChoiceRecord")
     {
-        zek::TopLevelLibrary::getInstance()->addLibrary (std::make_unique<ChoiceWidgetTestLibrary>());
-        juce::LookAndFeel::setDefaultLookAndFeel (&lookAndFeel);
-
         previousFinder = FloxLookAndFeel::getUserObjectFinder();
         language.setValue ("us-en", zek::Notify::no);
         languageOfTest() = &language;
         FloxLookAndFeel::setUserObjectFinder (&findLanguage);
-
-        service = std::make_unique<ChoiceHistoryService>();
-        current = std::make_unique<zek::Service::ScopedCurrent> (service.get());
-        record = openRecordInSpace<ChoiceRecord> (*service, receiver, "ChoiceRecord");
     }
 
     ~ChoiceWidgetTest() override
     {
-        juce::PopupMenu::dismissAllActiveMenus();
-        pumpMessages (20);
-
-        releaseValueWidgets (widgets);
-        closeRecordInSpace (*service);
-        current.reset();
-        service.reset();
+        // The widgets and menus go while the test's language is still there.
+        closeWidgets();
 
         FloxLookAndFeel::setUserObjectFinder (previousFinder);
         languageOfTest() = nullptr;
-        juce::LookAndFeel::setDefaultLookAndFeel (nullptr);
-
-        auto* topLevel = zek::TopLevelLibrary::getInstance();
-        topLevel->resetDefaultObjects();
-        topLevel->removeLibrary ("ChoiceWidgetTests");
     }
 
     /** The language getCurrentLanguage() answers from now on. */
     void chooseLanguage (const juce::String& tag)   { language.setValue (tag, zek::Notify::yes); }
-
-    /** A new widget of the registered class attached to target (may be null), held until the end of
-        the test; shown (initialized) at width x height unless told otherwise. */
-    template <class WidgetType>
-    WidgetType* make (const char* className, zek::Object* target, bool show = true, int width = 100, int height = 20)
-    {
-        auto* widget = makeHeldValueWidget (widgets, className, target);
-
-        if (widget != nullptr && show)
-            showValueWidget (*widget, width, height);
-
-        return dynamic_cast<WidgetType*> (widget);
-    }
-
-    static void showWidget (LegacyWidget& widget, int width, int height)   { showValueWidget (widget, width, height); }
-
-    /** The texts of the history after its base, in order. */
-    juce::StringArray steps() const     { return historySteps (service->history); }
-
-    static void pumpMessages (int milliseconds)
-    {
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds);
-    }
 
     static juce::MouseEvent mouseAt (juce::Component& component, juce::Point<float> at, juce::ModifierKeys mods)
     {
@@ -241,14 +201,7 @@ protected:
         return canvas;
     }
 
-    FloxLookAndFeel lookAndFeel;
-    ChoiceRecord* record = nullptr;
-    std::unique_ptr<ChoiceHistoryService> service;
-    std::vector<zek::Object*> widgets;
-
 private:
-    zek::StoreMessageProcessor receiver;
-    std::unique_ptr<zek::Service::ScopedCurrent> current;
     LanguageChoice language;
     FloxLookAndFeel::UserObjectFinder previousFinder = nullptr;
 

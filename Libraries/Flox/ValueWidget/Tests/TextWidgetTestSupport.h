@@ -112,66 +112,12 @@ private:
 /** A TextRecord (texts) as the root of a space that records transactions, the service that keeps
     their history, the library's look-and-feel and a skin folder of the test's own. Widgets made by
     the test are released at its end. */
-class TextWidgetTest : public SkinFolderTest
+class TextWidgetTest : public RecordWidgetTest<SkinFolderTest, TextHistoryService, TextRecord>
 {
 protected:
-    TextWidgetTest()
-    {
-        zek::TopLevelLibrary::getInstance()->addLibrary (std::make_unique<TextWidgetTestLibrary>());
-        juce::LookAndFeel::setDefaultLookAndFeel (&lookAndFeel);
+    TextWidgetTest() : RecordWidgetTest (std::make_unique<TextWidgetTestLibrary>(), "TextRecord") {}
 
-        service = std::make_unique<TextHistoryService>();
-        current = std::make_unique<zek::Service::ScopedCurrent> (service.get());
-        texts = openRecordInSpace<TextRecord> (*service, receiver, "TextRecord");
-    }
-
-    ~TextWidgetTest() override
-    {
-        juce::PopupMenu::dismissAllActiveMenus();
-        pumpMessages (20);
-
-        releaseValueWidgets (widgets);
-        closeRecordInSpace (*service);
-        current.reset();
-        service.reset();
-        juce::LookAndFeel::setDefaultLookAndFeel (nullptr);
-
-        auto* topLevel = zek::TopLevelLibrary::getInstance();
-        topLevel->resetDefaultObjects();
-        topLevel->removeLibrary ("TextWidgetTests");
-    }
-
-    /** A new widget of the registered class attached to target (may be null), held until the end of
-        the test; shown (initialized) at width x height unless told otherwise. */
-    template <class WidgetType>
-    WidgetType* make (const char* className, zek::Object* target, bool show = true, int width = 100, int height = 20)
-    {
-        auto* widget = makeHeldValueWidget (widgets, className, target);
-
-        if (widget != nullptr && show)
-            showValueWidget (*widget, width, height);
-
-        return dynamic_cast<WidgetType*> (widget);
-    }
-
-    static void showWidget (LegacyWidget& widget, int width, int height)   { showValueWidget (widget, width, height); }
-
-    /** The texts of the history after its base, in order. */
-    juce::StringArray steps() const     { return historySteps (service->history); }
-
-    static void pumpMessages (int milliseconds)
-    {
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds);
-    }
-
-    FloxLookAndFeel lookAndFeel;
-    TextRecord* texts = nullptr;
-    std::unique_ptr<TextHistoryService> service;
-    std::vector<zek::Object*> widgets;
-
-private:
-    zek::StoreMessageProcessor receiver;
-    std::unique_ptr<zek::Service::ScopedCurrent> current;
+    TextRecord*& texts = record;
 };
 
 } // namespace flox::test
