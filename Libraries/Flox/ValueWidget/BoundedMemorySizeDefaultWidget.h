@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Flox/ValueWidget/EditableAndDraggableWidget.h"
+#include "Flox/ValueWidget/BoundedValueDefaultWidget.h"
 #include "Zek/Standard/BoundedMemorySize.h"
 
 namespace flox
@@ -9,19 +9,12 @@ namespace flox
 //==============================================================================
 /**
     The default editor of a BoundedMemorySize (a byte count below a bound carried by the value): an
-    editable and draggable label that counts from one. After a target change it shows the target's
-    own text (value and bound as memory sizes); after a typed entry the one-based number typed, until
-    the next target change. A typed number n stores n - 1, limited to the bound.
-
-    Typing reads only the text's leading integer; a text without one stores 0. A drag moves by a
-    thousandth of the bound per pixel (at least 1/20), in whole bytes. A drag or a typed value becomes
-    one undoable step named "Set <parent> <name> to <the stored count>".
-
-    A bound of 0 leaves nothing to choose: the label shows "N/A" and is disabled until a target change
-    brings a bound. Message thread only.
+    editable and draggable label that counts from one (see BoundedValueDefaultWidget). After a target
+    change it shows the target's own text (value and bound as memory sizes); after a typed entry the
+    one-based number typed, until the next target change. A drag moves in whole bytes.
 */
-class BoundedMemorySizeDefaultWidget : public EditableAndDraggableWidget<zek::BoundedMemorySize,
-                                                                         BoundedMemorySizeDefaultWidget>
+class BoundedMemorySizeDefaultWidget : public BoundedValueDefaultWidget<zek::BoundedMemorySize,
+                                                                        BoundedMemorySizeDefaultWidget>
 {
 public:
     BoundedMemorySizeDefaultWidget();
@@ -29,40 +22,15 @@ public:
     explicit BoundedMemorySizeDefaultWidget (zek::BoundedMemorySize* target);
     ~BoundedMemorySizeDefaultWidget() override;
 
-    //==============================================================================
-    // What the label asks of its widget.
+    /** How many characters the label takes. */
+    static constexpr int maxTextLength = 20;
 
-    /** The stored count (counted from 0); 0 without a target. */
-    double getDisplayedValue();
-    /** (bound - 1) / 1000; 0 for a bound of 0 (which leaves the label disabled anyway). */
-    double getDragIncrement();
-    /** The bound is a range of its own: drags move by getDragIncrement() (at least 1/20 per pixel). */
-    bool hasDragRange() const           { return true; }
-    double getStep() const              { return 1.0; }
     /** The one-based text of a stored count: x rounded half up to a count, plus one. */
     juce::String formatValue (double x) const;
-    /** The text's leading integer, minus one, held to [0, bound - 1]: the label shows what a commit
-        stores. */
-    double parseValue (const juce::String& text);
-    /** v raised to 0, rounded half away from zero and limited to the bound, without undo step. */
-    void applyValue (double v);
-    /** As applyValue, as one undoable step from startValue (the target's copy from the press). */
-    void commitValue (double v, zek::Object* startValue);
-    /** Only while there is a bound: the triangles tell that the label can be dragged. */
-    bool showsTriangles()               { return hasBound(); }
-    juce::TextEditor* createTextEditor() { return nullptr; }
-
-    //==============================================================================
-    /** Always a label (digits, "-", ".", "+", "*" and "/"; 20 characters, no unit, left and centred). */
-    Label* createComponent() override;
-    /** With a bound: the component enabled and the target's own text shown. Without one: "N/A" and
-        the label disabled. */
-    void targetChanged() override;
-    /** As the base, except that the label stays disabled while the bound is 0. */
-    void editabilityChanged (bool editable) override;
-
-    /** The target exists and its bound is not 0. */
-    bool hasBound();
+    /** v raised to 0, rounded half away from zero and limited to the bound. */
+    static zek::BoundedMemorySize makeStoredValue (double v, juce::uint64 bound);
+    /** The target's own text (value and bound as memory sizes). */
+    void showBoundedValue (Label& label);
 };
 
 /** The meta-class "BoundedMemorySizeDefaultWidget": base "ValueWidget(BoundedMemorySize)", concrete,

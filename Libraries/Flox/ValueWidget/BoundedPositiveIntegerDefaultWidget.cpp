@@ -29,54 +29,7 @@ BoundedPositiveIntegerDefaultWidget::BoundedPositiveIntegerDefaultWidget (zek::B
 
 BoundedPositiveIntegerDefaultWidget::~BoundedPositiveIntegerDefaultWidget() = default;
 
-bool BoundedPositiveIntegerDefaultWidget::hasBound()
-{
-    auto* target = getTypedTarget();
-    return target != nullptr && target->getBound() != 0;
-}
-
 //==============================================================================
-juce::int64 BoundedPositiveIntegerDefaultWidget::readLeadingInteger (const juce::String& text) noexcept
-{
-    auto p = text.getCharPointer();
-
-    while (p.isWhitespace())
-        ++p;
-
-    const bool negative = *p == '-';
-
-    if (*p == '-' || *p == '+')
-        ++p;
-
-    // Saturates instead of overflowing: a label takes up to 20 digits.
-    juce::uint64 magnitude = 0;
-    const juce::uint64 limit = (juce::uint64) std::numeric_limits<juce::int64>::max();
-
-    for (; p.isDigit(); ++p)
-    {
-        const auto digit = (juce::uint64) (*p - '0');
-        magnitude = magnitude > (limit - digit) / 10 ? limit : magnitude * 10 + digit;
-    }
-
-    return negative ? -(juce::int64) magnitude : (juce::int64) magnitude;
-}
-
-double BoundedPositiveIntegerDefaultWidget::getDisplayedValue()
-{
-    auto* target = getTypedTarget();
-    return target != nullptr ? (double) target->getValue() : 0.0;
-}
-
-double BoundedPositiveIntegerDefaultWidget::getDragIncrement()
-{
-    auto* target = getTypedTarget();
-
-    if (target == nullptr || target->getBound() < 2)
-        return 0.0;
-
-    return (double) (target->getBound() - 1) / 1000.0;
-}
-
 juce::String BoundedPositiveIntegerDefaultWidget::formatValue (double x) const
 {
     // The integer part of x + 0.5, one-based; held to the 32-bit range the value lives in.
@@ -86,68 +39,15 @@ juce::String BoundedPositiveIntegerDefaultWidget::formatValue (double x) const
     return juce::String ((juce::int64) held + 1);
 }
 
-double BoundedPositiveIntegerDefaultWidget::parseValue (const juce::String& text)
+zek::BoundedPositiveInteger BoundedPositiveIntegerDefaultWidget::makeStoredValue (double v, juce::uint64 bound)
 {
-    const auto typed = (double) readLeadingInteger (text) - 1.0;
-    // Held to what a commit stores, which the label shows after it.
-    const auto largest = hasBound() ? (double) (getTypedTarget()->getBound() - 1) : 0.0;
-    return juce::jlimit (0.0, largest, typed);
+    // The value is limited to the bound on construction.
+    return zek::BoundedPositiveInteger (boundedIndexFromDouble (v), bound);
 }
 
-void BoundedPositiveIntegerDefaultWidget::applyValue (double v)
+void BoundedPositiveIntegerDefaultWidget::showBoundedValue (Label& label)
 {
-    auto* target = getTypedTarget();
-
-    if (target == nullptr)
-        return;
-
-    zek::BoundedPositiveInteger value (boundedIndexFromDouble (v), target->getBound());
-    assignToTarget (value, {}, nullptr);
-}
-
-void BoundedPositiveIntegerDefaultWidget::commitValue (double v, zek::Object* startValue)
-{
-    auto* target = getTypedTarget();
-
-    if (target == nullptr)
-        return;
-
-    // The value is limited to the bound on construction: the step names what is stored.
-    zek::BoundedPositiveInteger value (boundedIndexFromDouble (v), target->getBound());
-    assignToTarget (value, getSetDescription (juce::String (value.getValue())), startValue);
-}
-
-//==============================================================================
-BoundedPositiveIntegerDefaultWidget::Label* BoundedPositiveIntegerDefaultWidget::createComponent()
-{
-    return new Label (getTypedTarget(), this, "0123456789-.+*/", 12, {}, 1);
-}
-
-void BoundedPositiveIntegerDefaultWidget::targetChanged()
-{
-    auto* label = getContentComponent();
-
-    if (label == nullptr)
-        return;
-
-    if (! hasBound())
-    {
-        label->setText ("N/A", juce::dontSendNotification);
-        editabilityChanged (false);
-        return;
-    }
-
-    setEnabled (true);
-    label->setValueText (getDisplayedValue(), " / " + juce::String (getTypedTarget()->getBound()));
-
-    // A bound that comes back gives the label back (editability itself did not change).
-    if (! label->isEnabled())
-        editabilityChanged (isTargetEditable());
-}
-
-void BoundedPositiveIntegerDefaultWidget::editabilityChanged (bool editable)
-{
-    EditableAndDraggableWidget::editabilityChanged (editable && hasBound());
+    label.setValueText (getDisplayedValue(), " / " + juce::String (getTypedTarget()->getBound()));
 }
 
 } // namespace flox

@@ -7,15 +7,12 @@
 #include "Flox/Core/BooleanValueWidget.h"
 #include "Flox/Core/ColorValueWidget.h"
 #include "Flox/Core/PercentageValueWidget.h"
+#include "Flox/Core/Tests/HistorySpaceTestSupport.h"
 #include "Flox/Core/TriggerValueWidget.h"
 #include "Zek/Atomic/Boolean.h"
 #include "Zek/Atomic/Percentage.h"
 #include "Zek/Atomic/StringObject.h"
 #include "Zek/Atomic/Trigger.h"
-#include "Zek/Network/History.h"
-#include "Zek/Network/Service.h"
-#include "Zek/Network/StoreMessageProcessor.h"
-#include "Zek/Pointer/ObjectSpace.h"
 #include "Zek/Standard/ColorWithAlpha.h"
 
 namespace flox::test
@@ -37,21 +34,11 @@ public:
 /** A colour class derived from ColorWithAlpha: not a colour widget's target. */
 class DerivedColor : public zek::ColorWithAlpha {};
 
-/** A service that is never started, with the space "data" and its history. */
-class HistoryService : public zek::Service
+/** The service of the tests, with the space "data" and its history. */
+class HistoryService : public SpaceHistoryService
 {
 public:
-    HistoryService() : zek::Service ("valueWidgets")
-    {
-        space.setParent (this);
-        space.name.setValue ("data", zek::Notify::no);
-        space.setOwnerService (this);
-    }
-
-    zek::History* getHistory() override     { return &history; }
-
-    zek::ObjectSpace space;
-    zek::History history;
+    HistoryService() : SpaceHistoryService ("valueWidgets") {}
 };
 
 /** Counts the widget's refreshes and editability calls. */
@@ -107,11 +94,7 @@ public:
     DerivedColorClass() : CppClassOf ({ "ColorWithAlpha", false }) {}
 };
 
-class HistoryServiceClass : public zek::CppClassOf<HistoryService, HistoryServiceClass>
-{
-public:
-    HistoryServiceClass() : CppClassOf ({ "Service", true, {}, { ZEK_VARIABLE (HistoryService, space, "ObjectSpace", false) } }) {}
-};
+using HistoryServiceClass = SpaceHistoryServiceClassOf<HistoryService>;
 
 template <class Widget, class SelfType>
 class TestWidgetClass : public zek::CppClassOf<Widget, SelfType>
@@ -173,19 +156,13 @@ protected:
     ValueWidgetTest()
     {
         current = std::make_unique<zek::Service::ScopedCurrent> (&service);
-        holder = dynamic_cast<ValueHolder*> (zek::findClass ("ValueHolder")->createObject());
-        service.space.setRootObject (holder, true);
-        service.history.clear ("Open");
-        service.space.enableTransactions (&receiver);
+        holder = openRecordInSpace<ValueHolder> (service, receiver, "ValueHolder");
     }
 
     ~ValueWidgetTest() override
     {
-        for (auto* w : widgets)
-            w->releaseReference (true);
-
-        service.space.disableTransactions();
-        service.space.setRootObject (nullptr, true);
+        releaseValueWidgets (widgets);
+        closeRecordInSpace (service);
         current.reset();
     }
 
@@ -193,27 +170,11 @@ protected:
     template <class WidgetType>
     WidgetType* make (const juce::String& className, zek::Object* target)
     {
-        auto* widget = instantiateValueWidget (zek::findClass (className), target, nullptr);
-        EXPECT_NE (widget, nullptr) << className;
-
-        if (widget == nullptr)
-            return nullptr;
-
-        widget->addReference();
-        widgets.push_back (widget);
-        return dynamic_cast<WidgetType*> (widget);
+        return dynamic_cast<WidgetType*> (makeHeldValueWidget (widgets, className, target));
     }
 
     /** The texts of the history after its base, in order. */
-    juce::StringArray steps() const
-    {
-        juce::StringArray texts;
-
-        for (int i = 1; i < service.history.getNumTransactions(); ++i)
-            texts.add (service.history.getTransactionText (i));
-
-        return texts;
-    }
+    juce::StringArray steps() const     { return historySteps (service.history); }
 };
 
 } // namespace flox::test

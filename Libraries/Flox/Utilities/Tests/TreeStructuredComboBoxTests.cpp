@@ -1,6 +1,7 @@
 #include "Flox/Application/Tests/FloxTestSupport.h"
 #include "Flox/Core/FloxLookAndFeel.h"
 #include "Flox/Core/ObjectMenu.h"
+#include "Flox/Core/Tests/HistorySpaceTestSupport.h"
 #include "Flox/Utilities/TreeStructuredComboBox.h"
 #include "Flox/Utilities/TreeStructuredComboBoxBasedValueWidget.h"
 #include "Zek/Atomic/StringObject.h"
@@ -334,9 +335,7 @@ protected:
         juce::PopupMenu::dismissAllActiveMenus();
         pumpComboLoopUntil ([] { return comboPopupWindows().empty(); });
 
-        for (auto it = widgets.rbegin(); it != widgets.rend(); ++it)
-            (*it)->releaseReference (true);
-
+        releaseValueWidgets (widgets);
         holder->releaseReference (true);
         juce::LookAndFeel::setDefaultLookAndFeel (nullptr);
 
@@ -352,21 +351,11 @@ protected:
     template <class WidgetType>
     WidgetType* makeWidget (const char* className, zek::Object* target, bool show = true)
     {
-        auto* widget = dynamic_cast<WidgetType*> (instantiateValueWidget (zek::findClass (className), target, nullptr));
+        auto* widget = dynamic_cast<WidgetType*> (makeHeldValueWidget (widgets, className, target));
         EXPECT_NE (widget, nullptr) << className;
 
-        if (widget == nullptr)
-            return nullptr;
-
-        widget->addReference();
-        widgets.push_back (widget);
-
-        if (show)
-        {
-            widget->juce::Component::setBounds (0, 0, 160, 24);
-            widget->initialize();
-            widget->setBounds (0, 0, 160, 24);
-        }
+        if (widget != nullptr && show)
+            showValueWidget (*widget, 160, 24);
 
         return widget;
     }

@@ -222,5 +222,23 @@ TEST_F (BoundedWidgetTest, BoundedMemorySizeShowsItsOwnTextUntilANumberIsTyped)
     EXPECT_EQ (widget->formatValue (1.0e30), juce::String (std::numeric_limits<juce::uint64>::max()));
 }
 
+TEST_F (BoundedWidgetTest, ACommitBeyondTheBoundStoresAndNamesTheLargestValue)
+{
+    holder->index.setValueAndBound (3, 10);
+    holder->memory.setValueAndBound (5, 1000);
+    auto* index = show<BoundedPositiveIntegerDefaultWidget> ("BoundedPositiveIntegerDefaultWidget", &holder->index);
+    auto* memory = show<BoundedMemorySizeDefaultWidget> ("BoundedMemorySizeDefaultWidget", &holder->memory);
+    ASSERT_NE (index, nullptr);
+    ASSERT_NE (memory, nullptr);
+
+    // As a caller that does not hold the value to the bound itself would.
+    index->commitValue (50.0, nullptr);
+    memory->commitValue (5000.0, nullptr);
+
+    EXPECT_EQ (holder->index.getValue(), 9);
+    EXPECT_EQ (holder->memory.getValue(), (juce::uint64) 999);
+    EXPECT_EQ (steps().joinIntoString (" | "), "Set Measure Holder Index to 9 | Set Measure Holder Memory to 999");
+}
+
 } // namespace
 } // namespace flox::test

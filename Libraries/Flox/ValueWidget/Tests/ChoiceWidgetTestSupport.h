@@ -11,16 +11,13 @@
 #include "Flox/Core/ObjectMenu.h"
 #include "Flox/Core/ObjectMenuBuilder.h"
 #include "Flox/Core/ObjectValueWidget.h"
+#include "Flox/Core/Tests/HistorySpaceTestSupport.h"
 #include "Flox/Utilities/LanguageChoice.h"
 #include "Flox/Utilities/Tests/SkinFolderTest.h"
 #include "Zek/Atomic/Boolean.h"
 #include "Zek/Atomic/Enumeration.h"
 #include "Zek/Atomic/EnumerationClass.h"
 #include "Zek/Atomic/Integer.h"
-#include "Zek/Network/History.h"
-#include "Zek/Network/Service.h"
-#include "Zek/Network/StoreMessageProcessor.h"
-#include "Zek/Pointer/ObjectSpace.h"
 
 namespace flox::test
 {
@@ -123,28 +120,14 @@ public:
         ZEK_VARIABLE (ChoiceRecord, counter, "Integer", false) } }) {}
 };
 
-/** A service that is never started, with the space "data" and its history. */
-class ChoiceHistoryService : public zek::Service
+/** The service of the tests, with the space "data" and its history. */
+class ChoiceHistoryService : public SpaceHistoryService
 {
 public:
-    ChoiceHistoryService() : zek::Service ("choiceWidgets")
-    {
-        space.setParent (this);
-        space.name.setValue ("data", zek::Notify::no);
-        space.setOwnerService (this);
-    }
-
-    zek::History* getHistory() override     { return &history; }
-
-    zek::ObjectSpace space;
-    zek::History history;
+    ChoiceHistoryService() : SpaceHistoryService ("choiceWidgets") {}
 };
 
-class ChoiceHistoryServiceClass : public zek::CppClassOf<ChoiceHistoryService, ChoiceHistoryServiceClass>
-{
-public:
-    ChoiceHistoryServiceClass() : CppClassOf ({ "Service", true, {}, { ZEK_VARIABLE (ChoiceHistoryService, space, "ObjectSpace", false) } }) {}
-};
+using ChoiceHistoryServiceClass = SpaceHistoryServiceClassOf<ChoiceHistoryService>;
 
 class ChoiceWidgetTestLibrary : public zek::Library
 {
@@ -170,94 +153,28 @@ private:
 /** A record as the root of a space that records transactions, the service that keeps their history,
     the library's look-and-feel, a skin folder of the test's own and the user-interface language that
     the test sets (chooseLanguage). Widgets made by the test are released at its end. */
-class ChoiceWidgetTest : public SkinFolderTest
+class ChoiceWidgetTest : public RecordWidgetTest<SkinFolderTest, ChoiceHistoryService, ChoiceRecord>
 {
 protected:
-    ChoiceWidgetTest()
+    ChoiceWidgetTest() : RecordWidgetTest (std::make_unique<ChoiceWidgetTestLibrary>(), "ChoiceRecord")
     {
-        zek::TopLevelLibrary::getInstance()->addLibrary (std::make_unique<ChoiceWidgetTestLibrary>());
-        juce::LookAndFeel::setDefaultLookAndFeel (&lookAndFeel);
-
         previousFinder = FloxLookAndFeel::getUserObjectFinder();
         language.setValue ("us-en", zek::Notify::no);
         languageOfTest() = &language;
         FloxLookAndFeel::setUserObjectFinder (&findLanguage);
-
-        service = std::make_unique<ChoiceHistoryService>();
-        current = std::make_unique<zek::Service::ScopedCurrent> (service.get());
-        record = dynamic_cast<ChoiceRecord*> (zek::findClass ("ChoiceRecord")->createObject());
-        service->space.setRootObject (record, true);
-        service->history.clear ("Open");
-        service->space.enableTransactions (&receiver);
     }
 
     ~ChoiceWidgetTest() override
     {
-        juce::PopupMenu::dismissAllActiveMenus();
-        pumpMessages (20);
-
-        for (auto it = widgets.rbegin(); it != widgets.rend(); ++it)
-            (*it)->releaseReference (true);
-
-        service->space.disableTransactions();
-        service->space.setRootObject (nullptr, true);
-        current.reset();
-        service.reset();
+        // The widgets and menus go while the test's language is still there.
+        closeWidgets();
 
         FloxLookAndFeel::setUserObjectFinder (previousFinder);
         languageOfTest() = nullptr;
-        juce::LookAndFeel::setDefaultLookAndFeel (nullptr);
-
-        auto* topLevel = zek::TopLevelLibrary::getInstance();
-        topLevel->resetDefaultObjects();
-        topLevel->removeLibrary ("ChoiceWidgetTests");
     }
 
     /** The language getCurrentLanguage() answers from now on. */
     void chooseLanguage (const juce::String& tag)   { language.setValue (tag, zek::Notify::yes); }
-
-    /** A new widget of the registered class attached to target (may be null), held until the end of
-        the test; shown (initialized) at width x height unless told otherwise. */
-    template <class WidgetType>
-    WidgetType* make (const char* className, zek::Object* target, bool show = true, int width = 100, int height = 20)
-    {
-        auto* widget = instantiateValueWidget (zek::findClass (className), target, nullptr);
-        EXPECT_NE (widget, nullptr) << className;
-
-        if (widget == nullptr)
-            return nullptr;
-
-        widget->addReference();
-        widgets.push_back (widget);
-
-        if (show)
-            showWidget (*widget, width, height);
-
-        return dynamic_cast<WidgetType*> (widget);
-    }
-
-    static void showWidget (LegacyWidget& widget, int width, int height)
-    {
-        widget.juce::Component::setBounds (0, 0, width, height);
-        widget.initialize();
-        widget.setBounds (0, 0, width, height);
-    }
-
-    /** The texts of the history after its base, in order. */
-    juce::StringArray steps() const
-    {
-        juce::StringArray texts;
-
-        for (int i = 1; i < service->history.getNumTransactions(); ++i)
-            texts.add (service->history.getTransactionText (i));
-
-        return texts;
-    }
-
-    static void pumpMessages (int milliseconds)
-    {
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds);
-    }
 
     static juce::MouseEvent mouseAt (juce::Component& component, juce::Point<float> at, juce::ModifierKeys mods)
     {
@@ -284,14 +201,7 @@ protected:
         return canvas;
     }
 
-    FloxLookAndFeel lookAndFeel;
-    ChoiceRecord* record = nullptr;
-    std::unique_ptr<ChoiceHistoryService> service;
-    std::vector<zek::Object*> widgets;
-
 private:
-    zek::StoreMessageProcessor receiver;
-    std::unique_ptr<zek::Service::ScopedCurrent> current;
     LanguageChoice language;
     FloxLookAndFeel::UserObjectFinder previousFinder = nullptr;
 

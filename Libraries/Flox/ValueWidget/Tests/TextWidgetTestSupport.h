@@ -7,15 +7,12 @@
 #include "Flox/Core/FloxLookAndFeel.h"
 #include "Flox/Core/LegacyWidget.h"
 #include "Flox/Core/ObjectValueWidget.h"
+#include "Flox/Core/Tests/HistorySpaceTestSupport.h"
 #include "Flox/Utilities/Tests/SkinFolderTest.h"
 #include "Zek/Atomic/ConfigurableString.h"
 #include "Zek/Atomic/MultiLineString.h"
 #include "Zek/Network/LocalNetworkAddress.h"
-#include "Zek/Network/History.h"
 #include "Zek/Network/NetworkAddress.h"
-#include "Zek/Network/Service.h"
-#include "Zek/Network/StoreMessageProcessor.h"
-#include "Zek/Pointer/ObjectSpace.h"
 #include "Zek/Standard/NativeFile.h"
 
 namespace flox::test
@@ -84,28 +81,14 @@ public:
         ZEK_VARIABLE (TextRecord, listening, "LocalNetworkAddress", false) } }) {}
 };
 
-/** A service that is never started, with the space "data" and its history. */
-class TextHistoryService : public zek::Service
+/** The service of the tests, with the space "data" and its history. */
+class TextHistoryService : public SpaceHistoryService
 {
 public:
-    TextHistoryService() : zek::Service ("textWidgets")
-    {
-        space.setParent (this);
-        space.name.setValue ("data", zek::Notify::no);
-        space.setOwnerService (this);
-    }
-
-    zek::History* getHistory() override     { return &history; }
-
-    zek::ObjectSpace space;
-    zek::History history;
+    TextHistoryService() : SpaceHistoryService ("textWidgets") {}
 };
 
-class TextHistoryServiceClass : public zek::CppClassOf<TextHistoryService, TextHistoryServiceClass>
-{
-public:
-    TextHistoryServiceClass() : CppClassOf ({ "Service", true, {}, { ZEK_VARIABLE (TextHistoryService, space, "ObjectSpace", false) } }) {}
-};
+using TextHistoryServiceClass = SpaceHistoryServiceClassOf<TextHistoryService>;
 
 class TextWidgetTestLibrary : public zek::Library
 {
@@ -129,92 +112,12 @@ private:
 /** A TextRecord (texts) as the root of a space that records transactions, the service that keeps
     their history, the library's look-and-feel and a skin folder of the test's own. Widgets made by
     the test are released at its end. */
-class TextWidgetTest : public SkinFolderTest
+class TextWidgetTest : public RecordWidgetTest<SkinFolderTest, TextHistoryService, TextRecord>
 {
 protected:
-    TextWidgetTest()
-    {
-        zek::TopLevelLibrary::getInstance()->addLibrary (std::make_unique<TextWidgetTestLibrary>());
-        juce::LookAndFeel::setDefaultLookAndFeel (&lookAndFeel);
+    TextWidgetTest() : RecordWidgetTest (std::make_unique<TextWidgetTestLibrary>(), "TextRecord") {}
 
-        service = std::make_unique<TextHistoryService>();
-        current = std::make_unique<zek::Service::ScopedCurrent> (service.get());
-        texts = dynamic_cast<TextRecord*> (zek::findClass ("TextRecord")->createObject());
-        service->space.setRootObject (texts, true);
-        service->history.clear ("Open");
-        service->space.enableTransactions (&receiver);
-    }
-
-    ~TextWidgetTest() override
-    {
-        juce::PopupMenu::dismissAllActiveMenus();
-        pumpMessages (20);
-
-        for (auto it = widgets.rbegin(); it != widgets.rend(); ++it)
-            (*it)->releaseReference (true);
-
-        service->space.disableTransactions();
-        service->space.setRootObject (nullptr, true);
-        current.reset();
-        service.reset();
-        juce::LookAndFeel::setDefaultLookAndFeel (nullptr);
-
-        auto* topLevel = zek::TopLevelLibrary::getInstance();
-        topLevel->resetDefaultObjects();
-        topLevel->removeLibrary ("TextWidgetTests");
-    }
-
-    /** A new widget of the registered class attached to target (may be null), held until the end of
-        the test; shown (initialized) at width x height unless told otherwise. */
-    template <class WidgetType>
-    WidgetType* make (const char* className, zek::Object* target, bool show = true, int width = 100, int height = 20)
-    {
-        auto* widget = instantiateValueWidget (zek::findClass (className), target, nullptr);
-        EXPECT_NE (widget, nullptr) << className;
-
-        if (widget == nullptr)
-            return nullptr;
-
-        widget->addReference();
-        widgets.push_back (widget);
-
-        if (show)
-            showWidget (*widget, width, height);
-
-        return dynamic_cast<WidgetType*> (widget);
-    }
-
-    static void showWidget (LegacyWidget& widget, int width, int height)
-    {
-        widget.juce::Component::setBounds (0, 0, width, height);
-        widget.initialize();
-        widget.setBounds (0, 0, width, height);
-    }
-
-    /** The texts of the history after its base, in order. */
-    juce::StringArray steps() const
-    {
-        juce::StringArray texts;
-
-        for (int i = 1; i < service->history.getNumTransactions(); ++i)
-            texts.add (service->history.getTransactionText (i));
-
-        return texts;
-    }
-
-    static void pumpMessages (int milliseconds)
-    {
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds);
-    }
-
-    FloxLookAndFeel lookAndFeel;
-    TextRecord* texts = nullptr;
-    std::unique_ptr<TextHistoryService> service;
-    std::vector<zek::Object*> widgets;
-
-private:
-    zek::StoreMessageProcessor receiver;
-    std::unique_ptr<zek::Service::ScopedCurrent> current;
+    TextRecord*& texts = record;
 };
 
 } // namespace flox::test
