@@ -94,6 +94,21 @@ StatePtr decodeFrom (const Bytes& bytes, bool fromMemory, juce::String& error)
     return State::readBinary (in, error);
 }
 
+/** The bytes of original read back equal, from memory and from a stream of unknown length, and
+    write the same bytes again. */
+void expectReadsBackWhole (const State& original, const Bytes& bytes)
+{
+    for (const bool fromMemory : { true, false })
+    {
+        juce::String error;
+        auto back = decodeFrom (bytes, fromMemory, error);
+
+        ASSERT_NE (back, nullptr) << error;
+        EXPECT_TRUE (back->equals (original)) << (fromMemory ? "from memory" : "from a stream");
+        EXPECT_EQ (encode (*back), bytes);
+    }
+}
+
 using test::LimitedOutputStream;
 
 //==============================================================================
@@ -1006,15 +1021,7 @@ TEST (CoreStateBinary, MoreDistinctNamesAndTextsThanTheFirstTablesHold)
 
     const auto bytes = encode (*root);
 
-    for (const bool fromMemory : { true, false })
-    {
-        juce::String error;
-        auto back = decodeFrom (bytes, fromMemory, error);
-
-        ASSERT_NE (back, nullptr) << error;
-        EXPECT_TRUE (back->equals (*root)) << (fromMemory ? "from memory" : "from a stream");
-        EXPECT_EQ (encode (*back), bytes);
-    }
+    expectReadsBackWhole (*root, bytes);
 }
 
 TEST (CoreStateBinary, StringValuesThatSeldomRepeatReadBackWhole)
@@ -1049,15 +1056,7 @@ TEST (CoreStateBinary, StringValuesThatSeldomRepeatReadBackWhole)
     const auto root = makeDocument (1200);
     const auto bytes = encode (*root);
 
-    for (const bool fromMemory : { true, false })
-    {
-        juce::String error;
-        auto back = decodeFrom (bytes, fromMemory, error);
-
-        ASSERT_NE (back, nullptr) << error;
-        EXPECT_TRUE (back->equals (*root)) << (fromMemory ? "from memory" : "from a stream");
-        EXPECT_EQ (encode (*back), bytes);
-    }
+    expectReadsBackWhole (*root, bytes);
 
     // The text of one value cut short by a lead byte that no continuation byte follows.
     for (const int badAt : { 0, 149, 150, 300, 704, 1199 })
