@@ -39,6 +39,9 @@
 #include "Flox/ValueWidget/OwnedCommandWidget.h"
 #include "Flox/ValueWidget/OwnedDefaultMenuWidget.h"
 #include "Flox/ValueWidget/OwnedMenuWidget.h"
+#include "Flox/ValueWidget/PresetSelectorDefaultWidget.h"
+#include "Flox/ValueWidget/ProgressionWidget.h"
+#include "Flox/ValueWidget/SliderOrientation.h"
 #include "Flox/ValueWidget/TriggerDefaultWidget.h"
 
 namespace flox
@@ -46,56 +49,88 @@ namespace flox
 
 namespace
 {
-    /** In registration order; removal walks it backwards. */
+    /** In registration order; removal walks it backwards. A commented name holds the place of a
+        class still to come: its row replaces the comment. */
     const zek::LibraryRegistration registrations[] =
     {
-        zek::registerClass<LabelStringWidgetClass> ("LabelStringWidget"),
-        zek::registerClass<MenuDefaultWidgetClass> ("MenuDefaultWidget"),
-        zek::registerClass<OwnedMenuWidgetClass> ("OwnedMenuWidget"),
-        zek::registerClass<OwnedDefaultMenuWidgetClass> ("OwnedDefaultMenuWidget"),
-        zek::registerClass<CommandDefaultWidgetClass> ("CommandDefaultWidget"),
-        zek::registerClass<OwnedCommandWidgetClass> ("OwnedCommandWidget"),
-        zek::registerClass<TriggerDefaultWidgetClass> ("TriggerDefaultWidget"),
-        zek::registerClass<DesignedObjectValueWidgetClass> ("DesignedObjectValueWidget"),
-        zek::registerGenerator<DesignedValueWidgetClassGenerator> ("DesignedValueWidget"),
-        zek::registerClass<AttributedStringDefaultWidgetClass> ("AttributedStringDefaultWidget"),
-        // The number editor and its names for the bounded angles.
-        zek::registerClass<NumberDefaultWidgetClass> ("NumberDefaultWidget"),
-        zek::registerClass<PositiveAngleDefaultWidgetClass> ("PositiveAngleDefaultWidget"),
-        zek::registerClass<SignedAngleDefaultWidgetClass> ("SignedAngleDefaultWidget"),
-        zek::registerClass<SingleTurnAngleDefaultWidgetClass> ("SingleTurnAngleDefaultWidget"),
-        // The angle editor and its two fields; the editors of the values that carry their bound.
-        zek::registerClass<AngleDegreeWidgetClass> ("AngleDegreeWidget"),
-        zek::registerClass<AngleTurnWidgetClass> ("AngleTurnWidget"),
-        zek::registerClass<AngleDefaultWidgetClass> ("AngleDefaultWidget"),
-        zek::registerClass<BoundedPositiveIntegerDefaultWidgetClass> ("BoundedPositiveIntegerDefaultWidget"),
-        zek::registerClass<BoundedMemorySizeDefaultWidgetClass> ("BoundedMemorySizeDefaultWidget"),
-        // Booleans, activity and enumerations.
-        zek::registerClass<BooleanDefaultWidgetClass> ("BooleanDefaultWidget"),
-        zek::registerClass<ActivityWidgetClass> ("ActivityWidget"),
-        zek::registerClass<EnumerationDefaultWidgetClass> ("EnumerationDefaultWidget"),
-        zek::registerClass<ButtonsRowEnumerationWidgetClass> ("ButtonsRowEnumerationWidget"),
-        zek::registerClass<EnumerationButtonStackWidgetClass> ("EnumerationButtonStackWidget"),
-        zek::registerClass<EnumerationButtonPopupWidgetClass> ("EnumerationButtonPopupWidget"),
-        zek::registerClass<EnumerationRotaryButtonWidgetClass> ("EnumerationRotaryButtonWidget"),
-        zek::registerClass<IconsPopupEnumerationWidgetClass> ("IconsPopupEnumerationWidget"),
-        // The weak-pointer chooser (abstract), the class chooser and the class icons.
-        zek::registerClass<ComboBoxWeakPointerWidgetClass> ("ComboBoxWeakPointerWidget"),
-        zek::registerClass<ClassObjectDefaultWidgetClass> ("ClassObjectDefaultWidget"),
-        zek::registerClass<ClassIconValueWidgetClass> ("ClassIconValueWidget"),
-        zek::registerClass<ObjectClassIconValueWidgetClass> ("ObjectClassIconValueWidget"),
-        // Texts with choices and fonts; multi-line texts and files; network addresses.
-        zek::registerClass<ConfigurableStringDefaultWidgetClass> ("ConfigurableStringDefaultWidget"),
-        zek::registerClass<FontChoiceDefaultWidgetClass> ("FontChoiceDefaultWidget"),
-        zek::registerClass<MultiLineStringDefaultWidgetClass> ("MultiLineStringDefaultWidget"),
-        zek::registerClass<NativeFileDefaultWidgetClass> ("NativeFileDefaultWidget"),
-        zek::registerClass<NetworkAddressDefaultWidgetClass> ("NetworkAddressDefaultWidget"),
-        zek::registerClass<LocalNetworkAddressDefaultWidgetClass> ("LocalNetworkAddressDefaultWidget"),
-        // Busy and working indicators; the main-column cell of tables and the widget built on it.
-        zek::registerClass<BusyWidgetClass> ("BusyWidget"),
-        zek::registerClass<CurrentlyWorkingWidgetClass> ("CurrentlyWorkingWidget"),
-        zek::registerClass<MainColumnTableRowWidgetClass> ("MainColumnTableRowWidget"),
-        zek::registerClass<IconAndFriendlyNameValueWidgetClass> ("IconAndFriendlyNameValueWidget"),
+        zek::registerClass<DesignedObjectValueWidgetClass>              ("DesignedObjectValueWidget"),
+        zek::registerGenerator<DesignedValueWidgetClassGenerator>       ("DesignedValueWidget"),
+        zek::registerClass<ActivityWidgetClass>                         ("ActivityWidget"),
+        // DigitalDisplayWidget
+        // DigitalLogWidget
+        // ObjectOptionDefaultWidget
+        // OptionalDefaultWidget
+        // ObjectStateButton
+        // SetObjectStateButton
+        // ObjectMultiStateButton
+        zek::registerClass<CommandDefaultWidgetClass>                   ("CommandDefaultWidget"),
+        zek::registerClass<OwnedCommandWidgetClass>                     ("OwnedCommandWidget"),
+        // DraggablePercentageValueWidget
+        // FaderWidget
+        // KnobWidget
+        zek::registerClass<SliderOrientationClass>                      ("SliderOrientation"),
+        // SliderWidget
+        zek::registerClass<TriggerDefaultWidgetClass>                   ("TriggerDefaultWidget"),
+        // TriggerableDefaultWidget
+        // PushButtonWidget
+        zek::registerClass<BooleanDefaultWidgetClass>                   ("BooleanDefaultWidget"),
+        // TallyDisplayWidget
+        zek::registerClass<MenuDefaultWidgetClass>                      ("MenuDefaultWidget"),
+        zek::registerClass<OwnedMenuWidgetClass>                        ("OwnedMenuWidget"),
+        zek::registerClass<OwnedDefaultMenuWidgetClass>                 ("OwnedDefaultMenuWidget"),
+        // StringDefaultWidget
+        zek::registerClass<LabelStringWidgetClass>                      ("LabelStringWidget"),
+        zek::registerClass<ConfigurableStringDefaultWidgetClass>        ("ConfigurableStringDefaultWidget"),
+        zek::registerClass<FontChoiceDefaultWidgetClass>                ("FontChoiceDefaultWidget"),
+        zek::registerClass<MultiLineStringDefaultWidgetClass>           ("MultiLineStringDefaultWidget"),
+        // ColorDefaultWidget
+        // ColorSelectorWidget
+        // ColorLabelButtonWidget
+        // ColorLabelSelectorWidget
+        zek::registerClass<NumberDefaultWidgetClass>                    ("NumberDefaultWidget"),
+        zek::registerClass<BoundedPositiveIntegerDefaultWidgetClass>    ("BoundedPositiveIntegerDefaultWidget"),
+        zek::registerClass<EnumerationDefaultWidgetClass>               ("EnumerationDefaultWidget"),
+        zek::registerClass<EnumerationButtonStackWidgetClass>           ("EnumerationButtonStackWidget"),
+        zek::registerClass<EnumerationButtonPopupWidgetClass>           ("EnumerationButtonPopupWidget"),
+        zek::registerClass<EnumerationRotaryButtonWidgetClass>          ("EnumerationRotaryButtonWidget"),
+        zek::registerClass<ButtonsRowEnumerationWidgetClass>            ("ButtonsRowEnumerationWidget"),
+        zek::registerClass<IconsPopupEnumerationWidgetClass>            ("IconsPopupEnumerationWidget"),
+        zek::registerClass<BoundedMemorySizeDefaultWidgetClass>         ("BoundedMemorySizeDefaultWidget"),
+        // AvalaibleMemorySizeWidget
+        // MeterWidget
+        // SuccessStatusDefaultWidget
+        // ObjectWeakPointerDefaultWidget
+        zek::registerClass<ComboBoxWeakPointerWidgetClass>              ("ComboBoxWeakPointerWidget"),
+        // ObjectOwnedPointerDefaultWidget
+        // TypeAndValueObjectOwnedPointerWidget
+        // PixelSizeDefaultWidget
+        // PixelPointDefaultWidget
+        zek::registerClass<NetworkAddressDefaultWidgetClass>            ("NetworkAddressDefaultWidget"),
+        zek::registerClass<LocalNetworkAddressDefaultWidgetClass>       ("LocalNetworkAddressDefaultWidget"),
+        // RationalDefaultWidget
+        zek::registerClass<AngleTurnWidgetClass>                        ("AngleTurnWidget"),
+        zek::registerClass<AngleDegreeWidgetClass>                      ("AngleDegreeWidget"),
+        zek::registerClass<AngleDefaultWidgetClass>                     ("AngleDefaultWidget"),
+        zek::registerClass<SignedAngleDefaultWidgetClass>               ("SignedAngleDefaultWidget"),
+        zek::registerClass<SingleTurnAngleDefaultWidgetClass>           ("SingleTurnAngleDefaultWidget"),
+        zek::registerClass<PositiveAngleDefaultWidgetClass>             ("PositiveAngleDefaultWidget"),
+        zek::registerClass<NativeFileDefaultWidgetClass>                ("NativeFileDefaultWidget"),
+        // ObjectSelectionDefaultWidget
+        zek::registerClass<ClassObjectDefaultWidgetClass>               ("ClassObjectDefaultWidget"),
+        zek::registerClass<ClassIconValueWidgetClass>                   ("ClassIconValueWidget"),
+        zek::registerClass<ObjectClassIconValueWidgetClass>             ("ObjectClassIconValueWidget"),
+        zek::registerClass<IconAndFriendlyNameValueWidgetClass>         ("IconAndFriendlyNameValueWidget"),
+        zek::registerClass<AttributedStringDefaultWidgetClass>          ("AttributedStringDefaultWidget"),
+        zek::registerClass<BusyWidgetClass>                             ("BusyWidget"),
+        zek::registerClass<CurrentlyWorkingWidgetClass>                 ("CurrentlyWorkingWidget"),
+        // CommandWithAuxialiaryMenuWidget
+        // PresetSelectorComboBoxWidget
+        zek::registerClass<PresetSelectorDefaultWidgetClass>            ("PresetSelectorDefaultWidget"),
+        zek::registerClass<ProgressionWidgetClass>                      ("ProgressionWidget"),
+        // TimeDefaultWidget
+
+        // The main-column cell of table rows lives in this module, ahead of the tables' own library.
+        zek::registerClass<MainColumnTableRowWidgetClass>               ("MainColumnTableRowWidget"),
     };
 
     /** The numeric editors of this library, which stretch in a value widget's stack; a name not
