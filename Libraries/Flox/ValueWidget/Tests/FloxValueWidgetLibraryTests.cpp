@@ -47,7 +47,9 @@
 #include "Zek/Core/ObjectImporter.h"
 #include "Zek/Core/State.h"
 
+#include <algorithm>
 #include <set>
+#include <type_traits>
 
 namespace flox::test::valuewidgetlibrary
 {
