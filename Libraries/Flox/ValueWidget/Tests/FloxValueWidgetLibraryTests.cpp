@@ -237,8 +237,8 @@ const std::vector<ValueWidgetLibraryRow>& getValueWidgetLibraryTable()
           { { "widthLabel", "WeakPointer(LabelWidget)" }, { "heightLabel", "WeakPointer(LabelWidget)" } } },
         { "PixelPointDefaultWidget", nullptr, "ValueWidget(PixelPoint)", false, {},
           { { "xLabel", "WeakPointer(LabelWidget)" }, { "yLabel", "WeakPointer(LabelWidget)" } } },
-        // The address editors point at their colon label as a plain widget: the label they make is a
-        // LabelStringWidget, which the static library's LabelWidget is not a base of.
+        // The address editors point at their colon label as a plain widget: the label comes from the
+        // static library's label maker, whose class belongs to a later module than this one.
         { "NetworkAddressDefaultWidget", metaClassOf<NetworkAddressDefaultWidgetClass>, "ValueWidget(NetworkAddress)", false,
           {}, { { "doubleDotLabel", "WeakPointer(Widget)" } } },
         { "LocalNetworkAddressDefaultWidget", metaClassOf<LocalNetworkAddressDefaultWidgetClass>,
