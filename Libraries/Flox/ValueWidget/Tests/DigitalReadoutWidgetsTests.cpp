@@ -217,6 +217,41 @@ TEST_F (DigitalReadoutTest, TheLogKeepsTheLinesThatFitAndDropsTheOldest)
     EXPECT_EQ (image.getPixelAt (50, 10), juce::Colour (0xff000000));
 }
 
+/** A log that marks the lines of negative values with a red band. */
+class AlarmLog : public DigitalLogWidget
+{
+public:
+    juce::Colour getLineColour (const juce::String& line) override
+    {
+        return line.startsWith ("-") ? juce::Colour (0xffc00000) : DigitalLogWidget::getLineColour (line);
+    }
+};
+
+struct AlarmLogClass : zek::CppClassOf<AlarmLog, AlarmLogClass>
+{
+    AlarmLogClass() : CppClassOf ({ "DigitalLogWidget", false }) {}
+};
+
+TEST_F (DigitalReadoutTest, EachLineSitsOnTheBandItsColourGives)
+{
+    writeAlphabet (10, 20);
+    zek::TopLevelLibrary::getInstance()->findLibrary ("ReadoutWidgetTests")->addClass<AlarmLogClass> ("AlarmLog");
+    auto* log = make<AlarmLog> ("AlarmLog", &record->count, true, 100, 60);
+    ASSERT_NE (log, nullptr);
+
+    record->count.setValue (1);
+    record->count.setValue (-4);
+    record->count.setValue (7);
+    ASSERT_EQ (log->getLines().size(), 3u);
+
+    // Lines "1", "-4" and "7" from the top; the band shows right of the short texts.
+    const auto image = snapshot (*log);
+    EXPECT_EQ (image.getPixelAt (60, 10), juce::Colour (0xff000000));
+    EXPECT_EQ (image.getPixelAt (60, 30), juce::Colour (0xffc00000));
+    EXPECT_EQ (image.getPixelAt (60, 50), juce::Colour (0xff000000));
+    EXPECT_EQ (image.getPixelAt (5, 30), glyphColour ('-'));
+}
+
 TEST_F (DigitalReadoutTest, ANewTargetStartsANewLogAndNoTargetLogsDashes)
 {
     writeAlphabet (10, 20);
