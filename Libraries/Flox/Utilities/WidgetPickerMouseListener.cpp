@@ -37,7 +37,8 @@ namespace
 }
 
 WidgetPickerMouseListener::WidgetPickerMouseListener (WidgetPickerCallback& pickerCallback)
-    : callback (pickerCallback)
+    : callback (pickerCallback),
+      pressBeforeStart (juce::Desktop::getInstance().getNumDraggingMouseSources() > 0)
 {
     callback.pickingStarted();
 }
@@ -106,6 +107,10 @@ void WidgetPickerMouseListener::mouseDrag (const juce::MouseEvent& event)
 
 void WidgetPickerMouseListener::mouseUp (const juce::MouseEvent& event)
 {
+    // The release of the press that started the picking (on a picker button) picks nothing.
+    if (std::exchange (pressBeforeStart, false))
+        return;
+
     auto* pickedWidget = picked.get();
 
     if (pickedWidget != nullptr && Widget::findFromComponent (pickerComponentUnderEvent (event)) == pickedWidget)

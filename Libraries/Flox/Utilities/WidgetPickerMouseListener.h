@@ -12,7 +12,8 @@ namespace flox
     The widget picker's mouse listener on the window (hearing the events of every nested component):
     it keeps an overlay on the component of the widget the callback designates under the pointer,
     tells the callback when that widget changes, is dragged over or released over, and cancels on a
-    middle-button press. Its construction tells the callback that picking started; its destruction
+    middle-button press. The release of a press under way when the picking started (the press
+    on a picker button) picks nothing. Its construction tells the callback that picking started; its destruction
     removes the overlay.
 
     The callback may stop the picking (deleting this listener) from any of its calls: nothing of
@@ -41,6 +42,8 @@ private:
     WidgetPickerCallback& callback;
     juce::Component::SafePointer<juce::Component> highlighted;
     zek::WeakPointer<Widget> picked;
+    // A button was down when the picking started: its release ends that press and picks nothing.
+    bool pressBeforeStart = false;
 
     void placeOverlay (juce::Component& component);
 };

@@ -146,6 +146,25 @@ TEST_F (WidgetPickerTest, AReleaseOverTheHighlightedWidgetPicksItAndStoppingClea
     EXPECT_EQ (log.size(), 5);
 }
 
+TEST_F (WidgetPickerTest, TheReleaseOfThePressThatStartedPickingPicksNothing)
+{
+    // The user presses the picker button: picking starts under the pointer, over the button itself.
+    const auto onButton = onScreen (*button, { 12, 12 });
+    mouseTo (onButton);
+    mouseTo (onButton, juce::ModifierKeys::leftButtonModifier);
+    ASSERT_TRUE (button->currentlyPicking.isPicking());
+    mouseTo (onButton);
+    EXPECT_TRUE (button->currentlyPicking.isPicking());
+    EXPECT_FALSE (log.contains ("picked button")) << log.joinIntoString (", ");
+
+    // A click of its own picks.
+    const auto onInner = onScreen (*inner, { 30, 20 });
+    mouseTo (onInner);
+    mouseTo (onInner, juce::ModifierKeys::leftButtonModifier);
+    mouseTo (onInner);
+    EXPECT_EQ (log[log.size() - 2], "picked inner") << log.joinIntoString (", ");
+}
+
 TEST_F (WidgetPickerTest, EscapeOrAMiddlePressCancelsOnce)
 {
     struct Case { const char* name; std::function<void (WidgetPickerTest&)> cancel; };
