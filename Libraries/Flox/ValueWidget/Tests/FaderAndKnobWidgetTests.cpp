@@ -236,5 +236,39 @@ TEST_F (FaderAndKnobTest, TheClassesAreDeclaredWithTheirSkinAndTheBaseIsAbstract
     }
 }
 
+TEST_F (FaderAndKnobTest, TheDefaultSkinHasStripsOf128DistinctFrames)
+{
+    setStandardSkinsFolder (juce::File (FLOX_TEST_RESOURCES_FOLDER).getChildFile ("Skins/standard"));
+    SkinImageCache::clear();
+
+    // Frames of 24 x 96 for the fader, 32 x 32 for the knob: a strip of another frame count
+    // would be cut into frames of another width.
+    struct Case { const char* name; int width, height; };
+    for (auto& c : { Case { "FaderWidget", 24, 96 }, Case { "KnobWidget", 32, 32 } })
+    {
+        const auto* name = c.name;
+        auto* widget = open (name);
+        ASSERT_NE (widget, nullptr);
+        widget->skin.loadImage();
+        ASSERT_EQ (widget->skin.getNumFrames(), stripFrames) << name;
+        int width = 0, height = 0;
+        widget->computeDefaultSize (width, height);
+        EXPECT_EQ (juce::Point<int> (width, height), juce::Point<int> (c.width, c.height)) << name;
+        widget->setSize (width, height);
+
+        // The lowest, middle and highest values draw different pictures.
+        juce::StringArray pictures;
+        for (double value : { 0.0, 0.5, 1.0 })
+        {
+            holder->amount.setValue (value);
+            auto image = widget->createComponentSnapshot (widget->getLocalBounds(), true, 1.0f);
+            juce::MemoryOutputStream out;
+            juce::PNGImageFormat().writeImageToStream (image, out);
+            pictures.addIfNotAlreadyThere (juce::String::toHexString (out.getData(), (int) out.getDataSize(), 0));
+        }
+        EXPECT_EQ (pictures.size(), 3) << name;
+    }
+}
+
 } // namespace
 } // namespace flox::test
