@@ -3,7 +3,7 @@
 namespace flox
 {
 
-WidgetPickerButton::WidgetPickerButton (WidgetPickerEnablement::PickerCallback pickerCallback)
+WidgetPickerButton::WidgetPickerButton (std::unique_ptr<WidgetPickerCallback> pickerCallback)
     : currentlyPicking (std::move (pickerCallback))
 {
     currentlyPicking.setParent (this);
@@ -15,9 +15,15 @@ WidgetPickerButton::~WidgetPickerButton()
     removeButtonListener (this);
 }
 
-void WidgetPickerButton::buttonClicked (Button&)
+void WidgetPickerButton::buttonPressed (Button&)
 {
-    currentlyPicking.setValue (! currentlyPicking.getValue());
+    currentlyPicking.setValue (true);
+}
+
+void WidgetPickerButton::deinitializeContent()
+{
+    currentlyPicking.setValue (false);
+    Button::deinitializeContent();
 }
 
 WidgetPickerButtonClass::WidgetPickerButtonClass()

@@ -8,20 +8,24 @@ namespace flox
 
 //==============================================================================
 /**
-    A button that switches the picking of a widget on screen on and off. Its variable after those of
-    Button is currentlyPicking (WidgetPickerEnablement); each click toggles it, and the enablement
-    tells the picker callback (none when made by its class).
+    A button that starts picking a widget on screen when pressed. Its variable after those of Button
+    is currentlyPicking (WidgetPickerEnablement), which owns the picker callback (none when made by
+    its class); a press sets it to true, and deinitializing the button sets it back to false.
 */
 class WidgetPickerButton : public Button,
                            public ButtonListener
 {
 public:
-    explicit WidgetPickerButton (WidgetPickerEnablement::PickerCallback pickerCallback = {});
+    /** The button takes the callback (null: none). */
+    explicit WidgetPickerButton (std::unique_ptr<WidgetPickerCallback> pickerCallback = {});
     ~WidgetPickerButton() override;
 
     WidgetPickerEnablement currentlyPicking;
 
-    void buttonClicked (Button& button) override;
+    /** Starts picking. */
+    void buttonPressed (Button& button) override;
+    /** Stops picking. */
+    void deinitializeContent() override;
 };
 
 /** The meta-class "WidgetPickerButton": base "Button"; one variable, currentlyPicking. */

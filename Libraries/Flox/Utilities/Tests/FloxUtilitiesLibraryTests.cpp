@@ -8,6 +8,7 @@
 #include "Flox/Utilities/SkinnedBorder.h"
 #include "Flox/Utilities/TextButtonStyle.h"
 #include "Flox/Utilities/WidgetPickerEnablement.h"
+#include "Flox/Utilities/Tests/WidgetPickerTestSupport.h"
 #include "Zek/Container/ObjectOption.h"
 #include "Zek/Core/State.h"
 #include "Zek/Network/Tests/DeclarationsTestSupport.h"
@@ -219,16 +220,42 @@ TEST_F (FloxUtilitiesLibraryTest, TheSkinChoiceOffersWhatTheServiceListsElseTheD
     EXPECT_EQ (choices, juce::StringArray ("Default"));
 }
 
-TEST_F (FloxUtilitiesLibraryTest, ThePickerCallbackHearsEachChangeOfTheEnablement)
+TEST_F (FloxUtilitiesLibraryTest, ThePickerEnablementStartsOnlyWhatItsCallbackAllowsInAWindow)
 {
-    juce::Array<bool> heard;
-    WidgetPickerEnablement enablement ([&] (bool picking) { heard.add (picking); });
+    juce::StringArray log;
+    auto owned = std::make_unique<RecordingPickerCallback> (log);
+    auto& callback = *owned;
+    WidgetPickerEnablement enablement (std::move (owned));
+    ASSERT_EQ (enablement.getCallback(), &callback);
 
+    // Refused: back to false at once, nothing started, and the reset starts nothing either.
+    callback.allowed = false;
     enablement.setValue (true);
+    EXPECT_FALSE (enablement.getValue());
+    EXPECT_FALSE (enablement.isPicking());
+    EXPECT_TRUE (log.isEmpty()) << log.joinIntoString (", ");
+
+    // Allowed but in no window: the enablement stays on, and no picking runs.
+    callback.allowed = true;
     enablement.setValue (true);
+    EXPECT_TRUE (enablement.getValue());
+    EXPECT_FALSE (enablement.isPicking());
     enablement.setValue (false);
+    EXPECT_TRUE (log.isEmpty()) << log.joinIntoString (", ");
 
-    EXPECT_EQ (heard, juce::Array<bool> ({ true, false }));
+    // Being loaded into, the enablement asks nothing: a refusing callback does not reset it.
+    callback.allowed = false;
+    enablement.setFlag (zek::Object::loading);
+    enablement.setValue (true);
+    enablement.setFlag (zek::Object::loading, false);
+    EXPECT_TRUE (enablement.getValue());
+
+    // A new callback replaces (and deletes) the previous one.
+    juce::StringArray otherLog;
+    enablement.setCallback (std::make_unique<RecordingPickerCallback> (otherLog));
+    EXPECT_NE (enablement.getCallback(), nullptr);
+    enablement.setCallback ({});
+    EXPECT_FALSE (enablement.hasPickerCallback());
 }
 
 TEST_F (FloxUtilitiesLibraryTest, AfterUnloadingNoUtilitiesClassResolvesAndTheAccessorsAreNull)

@@ -5,6 +5,7 @@
 #include "Flox/Utilities/SearchWidget.h"
 #include "Flox/Utilities/SpacerWidget.h"
 #include "Flox/Utilities/WidgetPickerButton.h"
+#include "Flox/Utilities/Tests/WidgetPickerTestSupport.h"
 #include "Zek/Network/Tests/DeclarationsTestSupport.h"
 
 namespace flox::test
@@ -173,16 +174,20 @@ TEST_F (UtilitiesWidgetsTest, AListenerMayDeleteTheButtonItHears)
     EXPECT_EQ (first.clicks + second.clicks, 1);
 }
 
-TEST_F (UtilitiesWidgetsTest, APickerButtonTogglesPickingAndTellsItsCallback)
+TEST_F (UtilitiesWidgetsTest, APickerButtonStartsPickingWhenPressedAndStopsWhenDeinitialized)
 {
-    juce::Array<bool> heard;
-    WidgetPickerButton picker ([&] (bool picking) { heard.add (picking); });
+    juce::StringArray log;
+    WidgetPickerButton picker (std::make_unique<RecordingPickerCallback> (log));
     picker.juce::Component::setSize (24, 24);
 
+    // The press, not the click, starts: released outside, the button is still picking.
+    clickOn (picker, { 5.0f, 5.0f }, { 200.0f, 5.0f });
+    EXPECT_TRUE (picker.currentlyPicking.getValue());
     clickOn (picker, { 5.0f, 5.0f }, { 5.0f, 5.0f });
-    clickOn (picker, { 5.0f, 5.0f }, { 5.0f, 5.0f });
+    EXPECT_TRUE (picker.currentlyPicking.getValue()) << "a second press does not toggle it off";
 
-    EXPECT_EQ (heard, juce::Array<bool> ({ true, false }));
+    picker.initialize();
+    picker.deinitialize();
     EXPECT_FALSE (picker.currentlyPicking.getValue());
 }
 
