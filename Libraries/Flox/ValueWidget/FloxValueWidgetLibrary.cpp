@@ -19,18 +19,25 @@
 #include "Flox/ValueWidget/ClassObjectDefaultWidget.h"
 #include "Flox/ValueWidget/ComboBoxWeakPointerWidget.h"
 #include "Flox/ValueWidget/CommandDefaultWidget.h"
+#include "Flox/ValueWidget/CommandWithAuxialiaryMenuWidget.h"
 #include "Flox/ValueWidget/ConfigurableStringDefaultWidget.h"
 #include "Flox/ValueWidget/CurrentlyWorkingWidget.h"
 #include "Flox/ValueWidget/DesignedObjectValueWidget.h"
+#include "Flox/ValueWidget/DigitalDisplayWidget.h"
+#include "Flox/ValueWidget/DigitalLogWidget.h"
+#include "Flox/ValueWidget/DraggablePercentageValueWidget.h"
 #include "Flox/ValueWidget/EnumerationButtonPopupWidget.h"
 #include "Flox/ValueWidget/EnumerationButtonStackWidget.h"
 #include "Flox/ValueWidget/EnumerationDefaultWidget.h"
 #include "Flox/ValueWidget/EnumerationRotaryButtonWidget.h"
+#include "Flox/ValueWidget/FaderWidget.h"
 #include "Flox/ValueWidget/IconAndFriendlyNameValueWidget.h"
 #include "Flox/ValueWidget/IconsPopupEnumerationWidget.h"
+#include "Flox/ValueWidget/KnobWidget.h"
 #include "Flox/ValueWidget/LabelStringWidget.h"
 #include "Flox/ValueWidget/MainColumnTableRowWidget.h"
 #include "Flox/ValueWidget/MenuDefaultWidget.h"
+#include "Flox/ValueWidget/MeterWidget.h"
 #include "Flox/ValueWidget/MultiLineStringDefaultWidget.h"
 #include "Flox/ValueWidget/NativeFileDefaultWidget.h"
 #include "Flox/ValueWidget/NetworkAddressDefaultWidget.h"
@@ -56,8 +63,8 @@ namespace
         zek::registerClass<DesignedObjectValueWidgetClass>              ("DesignedObjectValueWidget"),
         zek::registerGenerator<DesignedValueWidgetClassGenerator>       ("DesignedValueWidget"),
         zek::registerClass<ActivityWidgetClass>                         ("ActivityWidget"),
-        // DigitalDisplayWidget
-        // DigitalLogWidget
+        zek::registerClass<DigitalDisplayWidgetClass>                   ("DigitalDisplayWidget"),
+        zek::registerClass<DigitalLogWidgetClass>                       ("DigitalLogWidget"),
         // ObjectOptionDefaultWidget
         // OptionalDefaultWidget
         // ObjectStateButton
@@ -65,9 +72,9 @@ namespace
         // ObjectMultiStateButton
         zek::registerClass<CommandDefaultWidgetClass>                   ("CommandDefaultWidget"),
         zek::registerClass<OwnedCommandWidgetClass>                     ("OwnedCommandWidget"),
-        // DraggablePercentageValueWidget
-        // FaderWidget
-        // KnobWidget
+        zek::registerClass<DraggablePercentageValueWidgetClass>         ("DraggablePercentageValueWidget"),
+        zek::registerClass<FaderWidgetClass>                            ("FaderWidget"),
+        zek::registerClass<KnobWidgetClass>                             ("KnobWidget"),
         zek::registerClass<SliderOrientationClass>                      ("SliderOrientation"),
         // SliderWidget
         zek::registerClass<TriggerDefaultWidgetClass>                   ("TriggerDefaultWidget"),
@@ -97,7 +104,7 @@ namespace
         zek::registerClass<IconsPopupEnumerationWidgetClass>            ("IconsPopupEnumerationWidget"),
         zek::registerClass<BoundedMemorySizeDefaultWidgetClass>         ("BoundedMemorySizeDefaultWidget"),
         // AvalaibleMemorySizeWidget
-        // MeterWidget
+        zek::registerClass<MeterWidgetClass>                            ("MeterWidget"),
         // SuccessStatusDefaultWidget
         // ObjectWeakPointerDefaultWidget
         zek::registerClass<ComboBoxWeakPointerWidgetClass>              ("ComboBoxWeakPointerWidget"),
@@ -123,7 +130,7 @@ namespace
         zek::registerClass<AttributedStringDefaultWidgetClass>          ("AttributedStringDefaultWidget"),
         zek::registerClass<BusyWidgetClass>                             ("BusyWidget"),
         zek::registerClass<CurrentlyWorkingWidgetClass>                 ("CurrentlyWorkingWidget"),
-        // CommandWithAuxialiaryMenuWidget
+        zek::registerClass<CommandWithAuxialiaryMenuWidgetClass>        ("CommandWithAuxialiaryMenuWidget"),
         // PresetSelectorComboBoxWidget
         zek::registerClass<PresetSelectorDefaultWidgetClass>            ("PresetSelectorDefaultWidget"),
         zek::registerClass<ProgressionWidgetClass>                      ("ProgressionWidget"),

@@ -17,18 +17,25 @@
 #include "Flox/ValueWidget/ClassObjectDefaultWidget.h"
 #include "Flox/ValueWidget/ComboBoxWeakPointerWidget.h"
 #include "Flox/ValueWidget/CommandDefaultWidget.h"
+#include "Flox/ValueWidget/CommandWithAuxialiaryMenuWidget.h"
 #include "Flox/ValueWidget/ConfigurableStringDefaultWidget.h"
 #include "Flox/ValueWidget/CurrentlyWorkingWidget.h"
 #include "Flox/ValueWidget/DesignedObjectValueWidget.h"
+#include "Flox/ValueWidget/DigitalDisplayWidget.h"
+#include "Flox/ValueWidget/DigitalLogWidget.h"
+#include "Flox/ValueWidget/DraggablePercentageValueWidget.h"
 #include "Flox/ValueWidget/EnumerationButtonPopupWidget.h"
 #include "Flox/ValueWidget/EnumerationButtonStackWidget.h"
 #include "Flox/ValueWidget/EnumerationDefaultWidget.h"
 #include "Flox/ValueWidget/EnumerationRotaryButtonWidget.h"
+#include "Flox/ValueWidget/FaderWidget.h"
 #include "Flox/ValueWidget/IconAndFriendlyNameValueWidget.h"
 #include "Flox/ValueWidget/IconsPopupEnumerationWidget.h"
+#include "Flox/ValueWidget/KnobWidget.h"
 #include "Flox/ValueWidget/LabelStringWidget.h"
 #include "Flox/ValueWidget/MainColumnTableRowWidget.h"
 #include "Flox/ValueWidget/MenuDefaultWidget.h"
+#include "Flox/ValueWidget/MeterWidget.h"
 #include "Flox/ValueWidget/MultiLineStringDefaultWidget.h"
 #include "Flox/ValueWidget/NativeFileDefaultWidget.h"
 #include "Flox/ValueWidget/NetworkAddressDefaultWidget.h"
@@ -96,16 +103,11 @@ struct ValueWidgetLibraryRow
     library replaces the comment of its name) and its name leaves this table in the same change. */
 const std::set<juce::String> pendingClassNames =
 {
-    "DigitalDisplayWidget",
-    "DigitalLogWidget",
     "ObjectOptionDefaultWidget",
     "OptionalDefaultWidget",
     "ObjectStateButton",
     "SetObjectStateButton",
     "ObjectMultiStateButton",
-    "DraggablePercentageValueWidget",
-    "FaderWidget",
-    "KnobWidget",
     "SliderWidget",
     "TriggerableDefaultWidget",
     "PushButtonWidget",
@@ -116,7 +118,6 @@ const std::set<juce::String> pendingClassNames =
     "ColorLabelButtonWidget",
     "ColorLabelSelectorWidget",
     "AvalaibleMemorySizeWidget",
-    "MeterWidget",
     "SuccessStatusDefaultWidget",
     "ObjectWeakPointerDefaultWidget",
     "ObjectOwnedPointerDefaultWidget",
@@ -125,7 +126,6 @@ const std::set<juce::String> pendingClassNames =
     "PixelPointDefaultWidget",
     "RationalDefaultWidget",
     "ObjectSelectionDefaultWidget",
-    "CommandWithAuxialiaryMenuWidget",
     "PresetSelectorComboBoxWidget",
     "TimeDefaultWidget",
 };
@@ -143,9 +143,9 @@ const std::vector<ValueWidgetLibraryRow>& getValueWidgetLibraryTable()
           { { "creatableInteractively", "false" } }, {} },
         { "ActivityWidget", metaClassOf<ActivityWidgetClass>, "ObjectValueWidget", false, {},
           { { "remainingTime", "Seconds" }, { "skin", "SkinBitmap" } } },
-        { "DigitalDisplayWidget", nullptr, "ValueWidget(Object)", false, {},
+        { "DigitalDisplayWidget", metaClassOf<DigitalDisplayWidgetClass>, "ValueWidget(Object)", false, {},
           { { "editable", "Boolean" }, { "backgroundSkin", "SkinBitmap" }, { "alphabetSkin", "SkinBitmap" } } },
-        { "DigitalLogWidget", nullptr, "ObjectValueWidget", false, {},
+        { "DigitalLogWidget", metaClassOf<DigitalLogWidgetClass>, "ObjectValueWidget", false, {},
           { { "backgroundSkin", "SkinBitmap", false, "\"Backgrounds/digital-display-3.png\"" },
             { "alphabet", "FixedSizeAlphabetBitmap", false, "\"unsizefont95.png\"" } } },
         { "ObjectOptionDefaultWidget", nullptr, "ValueWidget(ObjectOption)", false, { { "handlesNullTarget", "true" } }, {} },
@@ -162,9 +162,9 @@ const std::vector<ValueWidgetLibraryRow>& getValueWidgetLibraryTable()
           { { "handlesNullTarget", "true" } }, { { "style", buttonStyle } } },
         { "OwnedCommandWidget", metaClassOf<OwnedCommandWidgetClass>, "CommandDefaultWidget", false, {},
           { { "command", "OwnedPointer(ObjectCommand)" } } },
-        { "DraggablePercentageValueWidget", nullptr, "PercentageValueWidget", true, { { "target", "Percentage" } }, {} },
-        { "FaderWidget", nullptr, "DraggablePercentageValueWidget", false, {}, { { "skin", "SkinBitmap" } } },
-        { "KnobWidget", nullptr, "DraggablePercentageValueWidget", false, {}, { { "skin", "SkinBitmap" } } },
+        { "DraggablePercentageValueWidget", metaClassOf<DraggablePercentageValueWidgetClass>, "PercentageValueWidget", true, { { "target", "Percentage" } }, {} },
+        { "FaderWidget", metaClassOf<FaderWidgetClass>, "DraggablePercentageValueWidget", false, {}, { { "skin", "SkinBitmap" } } },
+        { "KnobWidget", metaClassOf<KnobWidgetClass>, "DraggablePercentageValueWidget", false, {}, { { "skin", "SkinBitmap" } } },
         { "SliderOrientation", metaClassOf<SliderOrientationClass>, "Enumeration", false, {}, {} },
         { "SliderWidget", nullptr, "DraggablePercentageValueWidget", false, {},
           { { "justification", "Justification" }, { "border", "SkinnedBorder" }, { "orientation", "SliderOrientation" } } },
@@ -222,7 +222,7 @@ const std::vector<ValueWidgetLibraryRow>& getValueWidgetLibraryTable()
         { "BoundedMemorySizeDefaultWidget", metaClassOf<BoundedMemorySizeDefaultWidgetClass>,
           "ValueWidget(BoundedMemorySize)", false, {}, {} },
         { "AvalaibleMemorySizeWidget", nullptr, "ValueWidget(BoundedMemorySize)", false, {}, { { "widget", "LabelWidget" } } },
-        { "MeterWidget", nullptr, "PercentageValueWidget", false, { { "target", "Percentage" } },
+        { "MeterWidget", metaClassOf<MeterWidgetClass>, "PercentageValueWidget", false, { { "target", "Percentage" } },
           { { "lowLimit", "Percentage", false, "0.5" }, { "mediumLimit", "Percentage", false, "0.75" },
             { "hasHistoryGraph", "Boolean", false, "true" } } },
         { "SuccessStatusDefaultWidget", nullptr, "ValueWidget(SuccessStatus)", false, {}, {} },
@@ -268,7 +268,7 @@ const std::vector<ValueWidgetLibraryRow>& getValueWidgetLibraryTable()
           { { "image", "OwnedPointer(SkinBitmap)" }, { "frequency", "PositiveInteger", false, "50" } } },
         { "CurrentlyWorkingWidget", metaClassOf<CurrentlyWorkingWidgetClass>, "ValueWidget(Boolean)", false, {},
           { { "skin", "AnimatedSkinBitmap" } } },
-        { "CommandWithAuxialiaryMenuWidget", nullptr, "StackLayout", false, {}, { { "menu", "OwnedPointer(ObjectMenu)" } } },
+        { "CommandWithAuxialiaryMenuWidget", metaClassOf<CommandWithAuxialiaryMenuWidgetClass>, "StackLayout", false, {}, { { "menu", "OwnedPointer(ObjectMenu)" } } },
         { "PresetSelectorComboBoxWidget", nullptr, "ValueWidget(PresetSelector)", false, {}, {} },
         { "PresetSelectorDefaultWidget", metaClassOf<PresetSelectorDefaultWidgetClass>,
           "DesignedValueWidget(PresetSelector)", false, {}, {} },
