@@ -112,7 +112,7 @@ bool confirmSecretCommand (bool allowCancel)
 
     juce::AlertWindow box ("Secret command", {}, juce::MessageBoxIconType::NoIcon);
     box.addTextBlock ("This command is marked as secret.");
-    box.addTextBlock ("Untested features, the secret commands, may be made available to you at no extra cost. "
+    box.addTextBlock ("Untested features, the secret commands, are offered at no extra cost. "
                       "You use them at your own risk, without any guarantee.");
     box.addTextBlock ("By using them you waive any claim for malfunctions or errors, crashes included, caused "
                       "by these features and their consequences. No support is provided for them.");
