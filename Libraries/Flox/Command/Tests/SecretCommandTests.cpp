@@ -1,5 +1,7 @@
 #include "Flox/Application/Tests/FloxTestSupport.h"
 #include "Flox/Command/SecretCommand.h"
+#include "Flox/Core/ObjectMenu.h"
+#include "Flox/Utilities/Tests/SkinFolderTest.h"
 #include "Zek/Atomic/Boolean.h"
 #include "Zek/Core/ExecutionContext.h"
 
@@ -190,6 +192,24 @@ TEST_F (SecretCommandTest, WithoutCancelTheBoxOffersOnlyTheSecretButton)
 
     ASSERT_EQ (answerer.boxes.size(), 1u);
     EXPECT_EQ (answerer.boxes[0].buttons, juce::StringArray ({ "Use Secret command" }));
+}
+
+//==============================================================================
+using CommandIconTest = SkinFolderTest;
+
+TEST_F (CommandIconTest, AMenusCommandTakesItsMenuItemImageElsewhereItsClassIcon)
+{
+    // The command library lends the core the skin's look-ups, which search up the bases.
+    writeImage ("MenuItems/ObjectCommand.png", juce::Image (juce::Image::ARGB, 10, 10, true));
+    writeImage ("Class/SecretCommand.png", juce::Image (juce::Image::ARGB, 16, 16, true));
+
+    ObjectMenu menu;
+    SecretCommand loose, held;
+    held.setParent (&menu);
+
+    EXPECT_EQ (loose.getIconPath(), "Class/SecretCommand.png");
+    EXPECT_EQ (held.getIconPath(), "MenuItems/ObjectCommand.png");
+    held.setParent (nullptr);
 }
 
 } // namespace
