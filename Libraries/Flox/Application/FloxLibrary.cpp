@@ -13,6 +13,7 @@
 #include "Flox/Core/LayoutOptions.h"
 #include "Flox/Core/LegacyWidget.h"
 #include "Flox/Core/NewWidget.h"
+#include "Flox/Core/ObjectCommand.h"
 #include "Flox/Core/ObjectValueWidget.h"
 #include "Flox/Core/PercentageValueWidget.h"
 #include "Flox/Core/SizeDependency.h"
@@ -84,6 +85,17 @@ namespace
 
         return nullptr;
     }
+
+    /** After a command ran: the current UI service's application commands bring their states up to date. */
+    bool refreshCurrentServiceCommands()
+    {
+        auto* service = FloxService::getCurrent();
+
+        if (service != nullptr)
+            service->refreshCommands();
+
+        return service != nullptr;
+    }
 }
 
 FloxLibrary::FloxLibrary()
@@ -101,10 +113,12 @@ FloxLibrary::FloxLibrary()
     addLibrary (std::make_unique<FloxStaticLibrary>());
     FloxLookAndFeel::setUserObjectFinder (&findCurrentServiceUserObject);
     Toolbar::currentServiceCommand.install (&findCurrentServiceCommand);
+    refreshApplicationCommandStates.install (&refreshCurrentServiceCommands);
 }
 
 FloxLibrary::~FloxLibrary()
 {
+    refreshApplicationCommandStates.remove (&refreshCurrentServiceCommands);
     Toolbar::currentServiceCommand.remove (&findCurrentServiceCommand);
     FloxLookAndFeel::setUserObjectFinder (nullptr);
 

@@ -434,7 +434,7 @@ void FloxService::refreshCommands()
 
     for (juce::CommandID identifier = firstCommandId; identifier <= lastCommandId; ++identifier)
         if (auto* command = getCommandForID (identifier))
-            command->refresh();
+            command->updateState();
 
     if (commandManager != nullptr)
         commandManager->commandStatusChanged();

@@ -54,7 +54,7 @@ void ApplicationCommandTarget::getCommandInfo (juce::CommandID identifier, juce:
     if (command == nullptr)
         return;
 
-    command->refresh();
+    command->updateState();
 
     if (auto* cls = command->getClass())
         result.shortName = cls->getName();

@@ -20,6 +20,10 @@ public:
     virtual bool acceptsDrop (const DropRequest& request) = 0;
     /** Carries out a drop it accepts; false when it changed nothing. */
     virtual bool performDrop (const DropRequest& request) = 0;
+
+protected:
+    /** A drop is carried out by performDrop; run alone, the command does nothing. */
+    void execute (zek::ExecutionContext&) override {}
 };
 
 /** The meta-class "DragAndDropCommand": abstract, base "ObjectCommand". */

@@ -3,8 +3,10 @@
 #include "Flox/Command/DragAndDropCommand.h"
 #include "Flox/Command/DragAndDropCommands.h"
 #include "Flox/Command/MoveOrCopyObjectsCommand.h"
+#include "Flox/Command/SecretCommand.h"
 #include "Flox/Core/ObjectCommand.h"
 #include "Flox/Core/TargetedClassGenerator.h"
+#include "Flox/Utilities/IconPaths.h"
 
 namespace flox
 {
@@ -18,12 +20,19 @@ namespace
         zek::registerGenerator<CommandClassGenerator>     ("Command"),
         zek::registerClass<DragAndDropCommandClass>       ("DragAndDropCommand"),
         zek::registerClass<MoveOrCopyObjectsCommandClass> ("MoveOrCopyObjectsCommand"),
+        // Secret commands.
+        zek::registerClass<SecretCommandClass>            ("SecretCommand"),
     };
+
+    juce::String commandMenuItemIconPath (zek::Class* cls)   { return getClassMenuItemIconPath (cls); }
+    juce::String commandClassIconPath (zek::Class* cls)      { return getClassIconPath (cls, 0); }
 }
 
 FloxCommandLibrary::FloxCommandLibrary()
 {
     addRegistrations (registrations);
+    menuItemIconPathOfClass.install (&commandMenuItemIconPath);
+    classIconPathOfClass.install (&commandClassIconPath);
 
     // The layouts and tables reach the drag-and-drop commands through the core's drop handler.
     DragAndDropCommands::getInstance().addCommandClass ("MoveOrCopyObjectsCommand");
@@ -36,6 +45,8 @@ FloxCommandLibrary::~FloxCommandLibrary()
         DropHandler::setInstance (nullptr);
 
     DragAndDropCommands::getInstance().removeCommandClass ("MoveOrCopyObjectsCommand");
+    classIconPathOfClass.remove (&commandClassIconPath);
+    menuItemIconPathOfClass.remove (&commandMenuItemIconPath);
     removeRegistrations (registrations);
 }
 

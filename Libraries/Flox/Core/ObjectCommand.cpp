@@ -1,23 +1,24 @@
 #include "Flox/Core/ObjectCommand.h"
 
 #include "Flox/Core/ObjectMenu.h"
+#include "Zek/Core/ExecutionContext.h"
 
 namespace flox
 {
 
 ObjectCommand::ObjectCommand()
 {
+    getTargetPointer().setParent (this);
     enabled.setParent (this);
     ticked.setParent (this);
-    getTargetPointer().setParent (this);
 }
 
-ObjectCommand::ObjectCommand (zek::Object* initialTarget)
-    : zek::Attachable (initialTarget)
+ObjectCommand::ObjectCommand (zek::Object* initialTarget, const juce::String& initialName)
+    : zek::NameableObject (initialName), zek::Attachable (initialTarget)
 {
+    getTargetPointer().setParent (this);
     enabled.setParent (this);
     ticked.setParent (this);
-    getTargetPointer().setParent (this);
 }
 
 ObjectCommand::~ObjectCommand()
@@ -25,19 +26,75 @@ ObjectCommand::~ObjectCommand()
     detachFromAll();
 }
 
+juce::String ObjectCommand::getName() const
+{
+    return const_cast<ObjectCommand*> (this)->getCaption();
+}
+
+juce::String ObjectCommand::getTextAttribute (const juce::String& attribute, const juce::String& fallback)
+{
+    auto* cls = getClass();
+    return cls != nullptr ? cls->getStringAttribute (getDeclaration(), attribute, fallback) : fallback;
+}
+
+juce::String ObjectCommand::getCaption()
+{
+    if (name.getValue().isNotEmpty())
+        return name.getValue();
+
+    return getTextAttribute ("shortDescription", getClassFriendlyName());
+}
+
+juce::String ObjectCommand::getSummary()
+{
+    const auto summary = getTextAttribute ("summary", {});
+    return summary.isNotEmpty() ? summary : getCaption();
+}
+
+juce::String ObjectCommand::getCategory()
+{
+    const auto category = getTextAttribute ("category", {});
+    return category.isNotEmpty() ? category : juce::String ("General");
+}
+
 juce::String ObjectCommand::getIconPath()
 {
-    return menuIconPathOfClass.callOr ({}, getClass());
+    auto* parent = getParent();
+    const bool heldByMenu = dynamic_cast<ObjectMenu*> (parent) != nullptr
+                             || (parent != nullptr && dynamic_cast<ObjectMenu*> (parent->getParent()) != nullptr);
+
+    return heldByMenu ? menuItemIconPathOfClass.callOr ({}, getClass())
+                      : classIconPathOfClass.callOr ({}, getClass());
+}
+
+void ObjectCommand::run (zek::ExecutionContext& context)
+{
+    const zek::ScopedExecutionSection section (context, getSummary());
+    auto* cls = getClass();
+    context.information ("Command class: " + (cls != nullptr ? cls->getClassExpressionText() : juce::String()));
+    execute (context);
+    updateState();
+
+    refreshApplicationCommandStates.callOr (false);
+}
+
+void ObjectCommand::executeInDefaultContext()
+{
+    run (zek::getCurrentExecutionContext());
 }
 
 bool ObjectCommand::canExecute()
 {
-    return enabled.getValue() && (runsWithoutEditableTarget() || isTargetEditable());
+    return enabled.getValue() && (worksOnReadOnlyTarget() || isTargetEditable());
 }
 
 bool ObjectCommand::executeIfPossible()
 {
-    return canExecute() && execute();
+    if (! canExecute())
+        return false;
+
+    executeInDefaultContext();
+    return true;
 }
 
 void ObjectCommand::variableChanged (zek::Object& variable, zek::Object& changedObject)
@@ -48,17 +105,59 @@ void ObjectCommand::variableChanged (zek::Object& variable, zek::Object& changed
         return;
     }
 
-    zek::Object::variableChanged (variable, changedObject);
+    zek::NameableObject::variableChanged (variable, changedObject);
 }
 
-ObjectCommandClass::ObjectCommandClass()
-    : CppClassOf ({ "Object", true, {},
-                    { ZEK_VARIABLE (ObjectCommand, enabled, "Boolean", false),
-                      ZEK_VARIABLE (ObjectCommand, ticked, "Boolean", false),
-                      zek::VariableSpec { "ObjectWeakPointer", "target",
-                                          [] (zek::Object& o) -> zek::Object* { return &static_cast<ObjectCommand&> (o).getTargetPointer(); },
-                                          false } } })
+void ObjectCommand::attachVariables()
 {
+    zek::NameableObject::attachVariables();
+    synchronizeTarget();
+
+    if (hasTarget())
+        targetChanged();
+}
+
+//==============================================================================
+ObjectCommandClass::ObjectCommandClass()
+    : CppClassOf ({ "NameableObject", true, {},
+                    { zek::VariableSpec { "ObjectWeakPointer", "target",
+                                          [] (zek::Object& o) -> zek::Object* { return &static_cast<ObjectCommand&> (o).getTargetPointer(); },
+                                          false },
+                      ZEK_VARIABLE (ObjectCommand, enabled, "Boolean", false, { { "default", "true" } }),
+                      ZEK_VARIABLE (ObjectCommand, ticked, "Boolean", false) } })
+{
+}
+
+//==============================================================================
+bool runCommandByClassName (zek::ExecutionContext& context, const juce::String& className, zek::Object* target,
+                            zek::Object* parent, const juce::String& name)
+{
+    auto* cls = zek::findClass (className);
+
+    if (cls == nullptr || cls->isAbstract())
+        return false;
+
+    auto* command = dynamic_cast<ObjectCommand*> (cls->createObject());
+
+    if (command == nullptr)
+        return false;
+
+    command->addReference();
+    command->setTarget (target, true);
+
+    if (name.isNotEmpty())
+        command->name.setValue (name, zek::Notify::yes);
+
+    command->setParent (parent);
+    command->run (context);
+    command->releaseReference();
+    return true;
+}
+
+bool areSecretModifiersDown()
+{
+    const auto modifiers = juce::ModifierKeys::currentModifiers;
+    return modifiers.isCtrlDown() && modifiers.isAltDown();
 }
 
 } // namespace flox

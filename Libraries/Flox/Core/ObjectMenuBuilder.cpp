@@ -55,7 +55,7 @@ void ObjectMenuBuilder::addCommand (ObjectCommand* command, bool separatorBefore
 
     command->addReference();
 
-    if (hidden && ! areRevealModifiersDown())
+    if (hidden && ! areSecretModifiersDown())
     {
         command->releaseReference();
         return;
@@ -143,9 +143,9 @@ juce::PopupMenu ObjectMenuBuilder::buildMenu (const std::vector<Entry>& list) co
             case Entry::Kind::command:
             {
                 auto& command = *shared->commands[(size_t) entry.commandIndex];
-                command.refresh();
+                command.updateState();
                 menu.addItem (entry.commandIndex + 1, menuCaptionOf (command), command.canExecute(),
-                              command.hasTickedState() && command.ticked.getValue());
+                              command.isTickable() && command.ticked.getValue());
                 break;
             }
         }
@@ -158,12 +158,6 @@ bool ObjectMenuBuilder::runChosenItem (int itemIdentifier)
 {
     auto* command = getCommand (itemIdentifier - 1);
     return command != nullptr && command->executeIfPossible();
-}
-
-bool areRevealModifiersDown()
-{
-    const auto modifiers = juce::ModifierKeys::currentModifiers;
-    return modifiers.isCtrlDown() && modifiers.isAltDown();
 }
 
 } // namespace flox

@@ -17,7 +17,7 @@ namespace flox
     sub-menus) and turns them into a JUCE popup menu whose items run the commands. The builder holds
     a reference on every command it was given until it goes.
 
-    A hidden command is offered only while Ctrl and Alt are both held down (areRevealModifiersDown).
+    A hidden command is offered only while Ctrl and Alt are both held down (areSecretModifiersDown).
     An item shows its command's caption (the class attribute "shortDescription", else the class's
     friendly name), is dimmed while the command cannot run, and is ticked when the command has a
     ticked state and is ticked.
@@ -61,8 +61,5 @@ private:
     std::shared_ptr<Shared> shared;
     std::vector<Entry> entries;
 };
-
-/** True while Ctrl and Alt are both held down: hidden and secret commands are offered then. */
-bool areRevealModifiersDown();
 
 } // namespace flox

@@ -25,20 +25,17 @@ CloseTabBarButtonCommand::CloseTabBarButtonCommand (TabBarButton* button)
     : Command<TabBarButton> (button)
 {
     auto* layout = button != nullptr ? findTabbedLayout (*button) : nullptr;
-    enabled.setValue (layout == nullptr || layout->editable.getValue() || areRevealModifiersDown(), zek::Notify::no);
+    enabled.setValue (layout == nullptr || layout->editable.getValue() || areSecretModifiersDown(), zek::Notify::no);
 }
 
 CloseTabBarButtonCommand::~CloseTabBarButtonCommand() = default;
 
-bool CloseTabBarButtonCommand::execute()
+void CloseTabBarButtonCommand::execute (zek::ExecutionContext&)
 {
     auto* button = getTypedTarget();
 
-    if (button == nullptr)
-        return false;
-
-    button->closeTab();
-    return true;
+    if (button != nullptr)
+        button->closeTab();
 }
 
 CloseTabBarButtonCommandClass::CloseTabBarButtonCommandClass()
@@ -58,20 +55,18 @@ CloseAllButThisTabBarButtonCommand::CloseAllButThisTabBarButtonCommand (TabBarBu
 
 CloseAllButThisTabBarButtonCommand::~CloseAllButThisTabBarButtonCommand() = default;
 
-bool CloseAllButThisTabBarButtonCommand::execute()
+void CloseAllButThisTabBarButtonCommand::execute (zek::ExecutionContext&)
 {
     auto* button = getTypedTarget();
     auto* layout = button != nullptr ? CloseTabBarButtonCommand::findTabbedLayout (*button) : nullptr;
     auto* bar = layout != nullptr ? layout->getTabBar() : nullptr;
 
     if (bar == nullptr)
-        return false;
+        return;
 
     for (int i = bar->getNumTabs(); --i >= 0;)
         if (auto* other = dynamic_cast<TabBarButton*> (bar->getTabButton (i)); other != nullptr && other != button)
             other->closeTab();
-
-    return true;
 }
 
 CloseAllButThisTabBarButtonCommandClass::CloseAllButThisTabBarButtonCommandClass()

@@ -22,13 +22,13 @@ public:
     ~CloseTabBarButtonCommand() override;
 
     /** Closing a tab changes no value of the tab. */
-    bool runsWithoutEditableTarget() override   { return true; }
+    bool worksOnReadOnlyTarget() override   { return true; }
 
     /** The tabbed layout of button: its parent, or the nearest among its next owners (4 levels). */
     static TabbedLayout* findTabbedLayout (TabBarButton& button);
 
 protected:
-    bool execute() override;
+    void execute (zek::ExecutionContext& context) override;
 };
 
 /** The meta-class "CloseTabBarButtonCommand": base "Command(TabBarButton)", short description "Close". */
@@ -50,10 +50,10 @@ public:
     explicit CloseAllButThisTabBarButtonCommand (TabBarButton* button);
     ~CloseAllButThisTabBarButtonCommand() override;
 
-    bool runsWithoutEditableTarget() override   { return true; }
+    bool worksOnReadOnlyTarget() override   { return true; }
 
 protected:
-    bool execute() override;
+    void execute (zek::ExecutionContext& context) override;
 };
 
 /** The meta-class "CloseAllButThisTabBarButtonCommand": base "Command(TabBarButton)", short description

@@ -171,7 +171,7 @@ TabbedLayout::~TabbedLayout()
 //==============================================================================
 ObjectMenu* TabbedLayout::createContextMenu()
 {
-    if (! editable.getValue() && ! areRevealModifiersDown())
+    if (! editable.getValue() && ! areSecretModifiersDown())
         return nullptr;
 
     auto* lookAndFeel = dynamic_cast<FloxLookAndFeel*> (&getLookAndFeel());

@@ -2,6 +2,7 @@
 
 #include "Flox/Core/ObjectMenu.h"
 #include "Flox/Core/TargetedClassGenerator.h"
+#include "Flox/Menu/MenuCustomWidget.h"
 #include "Flox/Menu/Toolbar.h"
 
 namespace flox
@@ -16,6 +17,8 @@ namespace
         zek::registerClass<ObjectMenuClass> ("ObjectMenu"),
         zek::registerGenerator<MenuClassGenerator> ("Menu"),
         zek::registerClass<ToolbarClass>    ("Toolbar"),
+        // Custom menu entries.
+        zek::registerClass<MenuCustomWidgetClass> ("MenuCustomWidget"),
     };
 }
 

@@ -67,7 +67,7 @@ void CommandDefaultWidget::paint (juce::Graphics& g)
     // Dimmed exactly when a click would do nothing: disabled, or its target not editable (for a
     // command that needs one), or the command itself not editable.
     const bool dimmed = ! (command->isEditable() && command->canExecute());
-    const int state = command->hasTickedState() ? (command->ticked.getValue() ? 1 : 0)
+    const int state = command->isTickable() ? (command->ticked.getValue() ? 1 : 0)
                                                 : (mouseOver.getValue() ? 1 : 0);
     s->paintWithState (g, state, mouseOver.getValue(), down.getValue(), dimmed);
 }

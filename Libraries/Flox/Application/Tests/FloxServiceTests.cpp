@@ -112,7 +112,10 @@ class CountingCommand : public ObjectCommand
 {
 public:
     explicit CountingCommand (int& counter) : count (counter) {}
-    void refresh() override     { ++count; }
+    void updateState() override { ++count; }
+
+protected:
+    void execute (zek::ExecutionContext&) override {}
 
 private:
     int& count;

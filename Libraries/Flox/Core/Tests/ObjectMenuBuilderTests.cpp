@@ -13,8 +13,8 @@ int menuCommandRuns[4] = {};
 template <int kind>
 struct CountedCommand : Command<zek::Boolean>
 {
-    bool hasTickedState() override  { return kind == 1; }
-    bool execute() override         { ++menuCommandRuns[kind]; return true; }
+    bool isTickable() override      { return kind == 1; }
+    void execute (zek::ExecutionContext&) override  { ++menuCommandRuns[kind]; }
 };
 
 template <int kind>
@@ -171,7 +171,7 @@ TEST_F (ObjectMenuBuilderTest, BuildsSubMenusInlineEntriesAndSeparatorsAndReveal
 
     // Alt alone reveals nothing.
     juce::ModifierKeys::currentModifiers = juce::ModifierKeys (juce::ModifierKeys::altModifier);
-    EXPECT_FALSE (areRevealModifiersDown());
+    EXPECT_FALSE (areSecretModifiersDown());
 }
 
 TEST_F (ObjectMenuBuilderTest, AChosenItemRunsItsCommandWhenItCan)

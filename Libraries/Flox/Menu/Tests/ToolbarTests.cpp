@@ -53,6 +53,9 @@ public:
     }
 
     bool* deleted = nullptr;
+
+protected:
+    void execute (zek::ExecutionContext&) override {}
 };
 
 class ToolbarTransportMenu : public ObjectMenu {};
@@ -188,7 +191,7 @@ TEST_F (ToolbarTest, TheMenuLibraryRegistersTheToolbarAfterTheMenuBase)
     for (int i = 0; i < menu->getNumClasses(); ++i)
         registered.add (menu->getClassAt (i)->getClassExpressionText());
 
-    EXPECT_EQ (registered, juce::StringArray ({ "ObjectMenu", "Toolbar" }));
+    EXPECT_EQ (registered, juce::StringArray ({ "ObjectMenu", "Toolbar", "MenuCustomWidget" }));
 
     auto* utilities = zek::TopLevelLibrary::getInstance()->findLibraryByPath ("Flox/Utilities");
     ASSERT_NE (utilities, nullptr);

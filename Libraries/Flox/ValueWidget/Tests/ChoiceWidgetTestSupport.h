@@ -69,7 +69,7 @@ inline Speed::Speed() : Enumeration (SpeedClass::getInstance(), 10) {}
 class ShadeCommand : public ObjectCommand
 {
 protected:
-    bool execute() override     { return true; }
+    void execute (zek::ExecutionContext&) override {}
 };
 
 class ShadeCommandClass : public zek::CppClassOf<ShadeCommand, ShadeCommandClass>

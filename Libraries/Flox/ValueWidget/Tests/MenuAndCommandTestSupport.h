@@ -59,19 +59,17 @@ public:
     std::function<void()> onRun;
 
     juce::String getIconPath() override             { return icon.isNotEmpty() ? icon : ObjectCommand::getIconPath(); }
-    bool hasTickedState() override                  { return tickedState; }
-    bool runsWithoutEditableTarget() override       { return runsWithout; }
+    bool isTickable() override                      { return tickedState; }
+    bool worksOnReadOnlyTarget() override           { return runsWithout; }
 
 protected:
-    bool execute() override
+    void execute (zek::ExecutionContext&) override
     {
         ++runs;
         ++probeCommandRuns;
 
         if (onRun)
             onRun();
-
-        return true;
     }
 };
 

@@ -1,0 +1,216 @@
+#include "Flox/Application/Tests/FloxTestSupport.h"
+#include "Flox/Command/SecretCommand.h"
+#include "Flox/Core/ObjectMenu.h"
+#include "Flox/Utilities/Tests/SkinFolderTest.h"
+#include "Zek/Atomic/Boolean.h"
+#include "Zek/Core/ExecutionContext.h"
+
+#include <set>
+
+namespace flox::test
+{
+namespace
+{
+
+/** A command over a Boolean that counts its runs and remembers the context it ran in. */
+struct GuardedCommand : Command<zek::Boolean>
+{
+    using Command::Command;
+
+    static inline int runs = 0;
+    static inline zek::ExecutionContext* ranIn = nullptr;
+
+    bool isTickable() override                  { return true; }
+    bool worksOnReadOnlyTarget() override       { return true; }
+    juce::KeyPress getDefaultKeyPress() override { return juce::KeyPress ('k', juce::ModifierKeys::ctrlModifier, 'k'); }
+    void updateState() override                 { enabled.setValue (nextEnabled); }
+
+    void execute (zek::ExecutionContext& context) override
+    {
+        ++runs;
+        ranIn = &context;
+    }
+
+    bool nextEnabled = true;
+};
+
+/** Answers the alert boxes that come up, in turn, with the given actions, and records each box: its
+    description (title and message) and its buttons' texts. A box without an action left is dismissed
+    with 0; after about five seconds the answerer stops looking, so that a test never hangs. */
+class SecretBoxAnswerer : private juce::Timer
+{
+public:
+    struct Box { juce::String description; juce::StringArray buttons; };
+
+    explicit SecretBoxAnswerer (std::vector<std::function<void (juce::AlertWindow&)>> answers)
+        : actions (std::move (answers))
+    {
+        startTimer (10);
+    }
+
+    ~SecretBoxAnswerer() override   { stopTimer(); }
+
+    std::vector<Box> boxes;
+
+private:
+    std::vector<std::function<void (juce::AlertWindow&)>> actions;
+    std::set<juce::Component*> handled;
+    int ticks = 0;
+
+    void timerCallback() override
+    {
+        auto& modal = *juce::ModalComponentManager::getInstance();
+
+        for (int i = 0; i < modal.getNumModalComponents(); ++i)
+        {
+            auto* alert = dynamic_cast<juce::AlertWindow*> (modal.getModalComponent (i));
+
+            if (alert == nullptr || handled.count (alert) > 0)
+                continue;
+
+            handled.insert (alert);
+            Box box { alert->getDescription(), {} };
+
+            for (auto* child : alert->getChildren())
+                if (auto* button = dynamic_cast<juce::TextButton*> (child))
+                    box.buttons.add (button->getButtonText());
+
+            const auto index = boxes.size();
+            boxes.push_back (box);
+
+            if (index < actions.size())
+                actions[index] (*alert);
+            else
+                alert->exitModalState (0);
+
+            return;
+        }
+
+        if (++ticks > 500)
+            stopTimer();
+    }
+};
+
+void pressReturn (juce::AlertWindow& box)     { static_cast<juce::Component&> (box).keyPressed (juce::KeyPress (juce::KeyPress::returnKey)); }
+void useSecret (juce::AlertWindow& box)       { box.triggerButtonClick ("Use Secret command"); }
+
+const juce::StringArray secretBoxButtons { "Cancel", "Use Secret command" };
+
+class SecretCommandTest : public FloxModelTest
+{
+protected:
+    SecretCommandTest()     { GuardedCommand::runs = 0; GuardedCommand::ranIn = nullptr; }
+
+    zek::Boolean value;
+    zek::ToStringExecutionContext context;
+};
+
+TEST_F (SecretCommandTest, AnEmptyWrapperReadsEmptyCommandAndRunsWithoutABox)
+{
+    SecretCommand empty;
+    SecretBoxAnswerer answerer ({});
+
+    EXPECT_EQ (empty.getCaption(), "Empty command");
+    EXPECT_EQ (empty.getSummary(), "Empty command");
+    EXPECT_EQ (empty.getMenuItemText(), "Empty command");
+    EXPECT_EQ (empty.getCategory(), "General");
+    EXPECT_FALSE (empty.isTickable());
+    EXPECT_FALSE (empty.worksOnReadOnlyTarget());
+    EXPECT_EQ (empty.createMenuItemWidget(), nullptr);
+
+    empty.updateState();
+    empty.run (context);
+
+    EXPECT_FALSE (empty.ticked.getValue());
+    EXPECT_TRUE (empty.enabled.getValue());
+    EXPECT_TRUE (answerer.boxes.empty());
+}
+
+TEST_F (SecretCommandTest, TheWrapperShowsAsItsCommandButPublishesNoKeyAndFollowsItsEnablement)
+{
+    auto* wrapped = new GuardedCommand (&value, "Reset rig");
+    SecretCommand secret (wrapped);
+
+    EXPECT_EQ (secret.command.get(), wrapped);
+    EXPECT_EQ (wrapped->getParent(), &secret.command);
+    EXPECT_EQ (secret.command.getParent(), &secret);
+    // Made without a target, the wrapper acts on its command's.
+    EXPECT_EQ (secret.getTarget(), &value);
+    EXPECT_EQ (secret.getCaption(), "Reset rig");
+    EXPECT_EQ (secret.getMenuItemText(), "Reset rig");
+    EXPECT_EQ (secret.getSummary(), wrapped->getSummary());
+    EXPECT_TRUE (secret.isTickable());
+    EXPECT_TRUE (secret.worksOnReadOnlyTarget());
+    EXPECT_TRUE (wrapped->getDefaultKeyPress().isValid());
+    EXPECT_FALSE (secret.getDefaultKeyPress().isValid());
+
+    wrapped->nextEnabled = false;
+    EXPECT_TRUE (secret.enabled.getValue());
+    secret.updateState();
+    EXPECT_FALSE (wrapped->enabled.getValue());
+    EXPECT_FALSE (secret.enabled.getValue());
+
+    wrapped->nextEnabled = true;
+    secret.updateState();
+    EXPECT_TRUE (secret.enabled.getValue());
+    EXPECT_FALSE (secret.ticked.getValue());
+}
+
+TEST_F (SecretCommandTest, ReturnCancelsThenASecondBoxTellsItAndNothingRuns)
+{
+    SecretCommand secret (new GuardedCommand (&value));
+    SecretBoxAnswerer answerer ({ pressReturn, pressReturn });
+
+    secret.run (context);
+
+    EXPECT_EQ (GuardedCommand::runs, 0);
+    ASSERT_EQ (answerer.boxes.size(), 2u);
+    EXPECT_TRUE (answerer.boxes[0].description.startsWith ("Secret command"));
+    EXPECT_EQ (answerer.boxes[0].buttons, secretBoxButtons);
+    EXPECT_EQ (answerer.boxes[1].description, "Secret command. You canceled the secret command.");
+    EXPECT_EQ (answerer.boxes[1].buttons, juce::StringArray ({ "OK" }));
+}
+
+TEST_F (SecretCommandTest, ConfirmingRunsTheCommandInTheCallingThreadsContext)
+{
+    SecretCommand secret (new GuardedCommand (&value));
+    SecretBoxAnswerer answerer ({ useSecret });
+
+    secret.run (context);
+
+    EXPECT_EQ (GuardedCommand::runs, 1);
+    EXPECT_EQ (GuardedCommand::ranIn, &zek::getCurrentExecutionContext());
+    ASSERT_EQ (answerer.boxes.size(), 1u);
+    EXPECT_EQ (answerer.boxes[0].buttons, secretBoxButtons);
+}
+
+TEST_F (SecretCommandTest, WithoutCancelTheBoxOffersOnlyTheSecretButton)
+{
+    SecretBoxAnswerer answerer ({ useSecret });
+
+    EXPECT_TRUE (confirmSecretCommand (false));
+
+    ASSERT_EQ (answerer.boxes.size(), 1u);
+    EXPECT_EQ (answerer.boxes[0].buttons, juce::StringArray ({ "Use Secret command" }));
+}
+
+//==============================================================================
+using CommandIconTest = SkinFolderTest;
+
+TEST_F (CommandIconTest, AMenusCommandTakesItsMenuItemImageElsewhereItsClassIcon)
+{
+    // The command library lends the core the skin's look-ups, which search up the bases.
+    writeImage ("MenuItems/ObjectCommand.png", juce::Image (juce::Image::ARGB, 10, 10, true));
+    writeImage ("Class/SecretCommand.png", juce::Image (juce::Image::ARGB, 16, 16, true));
+
+    ObjectMenu menu;
+    SecretCommand loose, held;
+    held.setParent (&menu);
+
+    EXPECT_EQ (loose.getIconPath(), "Class/SecretCommand.png");
+    EXPECT_EQ (held.getIconPath(), "MenuItems/ObjectCommand.png");
+    held.setParent (nullptr);
+}
+
+} // namespace
+} // namespace flox::test
