@@ -1,9 +1,12 @@
 #include "Flox/Table/ObjectTableRow.h"
 
 #include "Flox/Core/FloxLookAndFeel.h"
+#include "Flox/Core/SkinConfiguration.h"
 #include "Flox/Table/Table.h"
 #include "Flox/Utilities/IconPaths.h"
 #include "Flox/Utilities/SkinFiles.h"
+#include "Zek/Application/Program.h"
+#include "Zek/Network/Service.h"
 
 namespace flox
 {
@@ -13,6 +16,25 @@ namespace
     bool rowSkinImageLoads (const juce::String& path)
     {
         return path.isNotEmpty() && loadSkinImage (path).isValid();
+    }
+
+    SkinConfiguration* findSkinOfService (zek::Service* service)
+    {
+        return service != nullptr ? dynamic_cast<SkinConfiguration*> (service->findVariable ("skinConfiguration")) : nullptr;
+    }
+
+    /** Whether the current UI service's skin (the calling thread's service, else the program's
+        first service with a skin) draws no background icon under an overlay. */
+    bool skinHasNoIconBackgrounds()
+    {
+        auto* skin = findSkinOfService (zek::Service::getCurrent());
+
+        if (auto* program = zek::Program::getInstance(); skin == nullptr && program != nullptr)
+            for (auto* service : program->getServices())
+                if ((skin = findSkinOfService (service)) != nullptr)
+                    break;
+
+        return skin != nullptr && skin->noIconBackgrounds.getValue();
     }
 }
 
@@ -116,6 +138,9 @@ void ObjectTableRow::updateIcons()
 
     if (! rowSkinImageLoads (path))
         path = getClassIconPath (iconClass, 0);
+
+    if (skinHasNoIconBackgrounds() && rowSkinImageLoads (overlayIcon.getValue()))
+        path = {};
 
     backgroundIcon.setValue (path);
 }

@@ -66,6 +66,9 @@ public:
         one, else whether getDefaultRowHeight is above the standard height. */
     virtual bool isResizable();
     virtual void rowSelected()                          {}
+    /** A double click on the main cell: region 0 left of the class icon, 1 on it, 2 right of it.
+        True when handled; false in the base. */
+    virtual bool handleDoubleClick (int /*region*/)     { return false; }
     virtual ObjectMenu* createChildRowsMenu (zek::ObjectSelection& /*childRows*/)   { return nullptr; }
     virtual bool deleteRows (zek::ObjectSelection& /*childRows*/)                   { return false; }
     /** The visible variables of the target, in declaration order; none when maximumDepth is 0 or

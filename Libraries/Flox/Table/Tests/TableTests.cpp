@@ -1,9 +1,11 @@
+#include "Flox/Application/FloxService.h"
 #include "Flox/Core/FloxLookAndFeel.h"
 #include "Flox/Table/Table.h"
 #include "Flox/Table/VariableTableRow.h"
 #include "Flox/Utilities/IconPaths.h"
 #include "Flox/Utilities/Tests/SkinFolderTest.h"
 #include "Zek/Atomic/Boolean.h"
+#include "Zek/Application/Program.h"
 #include "Zek/Atomic/Integer.h"
 
 namespace flox::test
@@ -503,6 +505,19 @@ TEST_F (TableTest, LabelsIconsAndHeights)
     EXPECT_EQ (middleRow->backgroundIcon.getValue(), getClassBackgroundIconPath (zek::findClass ("TableTestMiddle")));
     EXPECT_TRUE (middleRow->backgroundIcon.getValue().isNotEmpty());
     EXPECT_TRUE (middleRow->overlayIcon.getValue().isEmpty());
+
+    // A skin without icon backgrounds drops the class icon behind an overlay, and only there.
+    {
+        zek::Program program ("TableIconTest");
+        FloxService service;
+        program.addService (service);
+        service.skinConfiguration.noIconBackgrounds.setValue (true);
+        leafRow->updateIcons();
+        middleRow->updateIcons();
+        EXPECT_TRUE (leafRow->backgroundIcon.getValue().isEmpty());
+        EXPECT_FALSE (middleRow->backgroundIcon.getValue().isEmpty());
+        program.removeService (service);
+    }
 
     // A hidden row's label refreshes its nearest visible ancestor's too.
     middleRow->setVisible (false);
