@@ -347,6 +347,7 @@ TEST_F (TableTest, SelectionFollowsTargetsAndDeletingTheOnlySelectedObjectSelect
     std::vector<ObjectTableRow*> rows;
     table.getAllRows (rows, true);
     EXPECT_EQ (rows.size(), 3u) << "the shelf and two leaves";
+    EXPECT_EQ (table.rowsByTarget.getNumRows(), 3) << "the entries of the deleted leaves are gone";
     table.rootRow.set (nullptr, false);
 }
 
@@ -443,7 +444,32 @@ TEST_F (TableTest, ColumnsAreSizedByTheNameAndClassOfTheirCells)
     }
 
     EXPECT_EQ (table.header.getNumColumns(), (int) std::size (cases));
+
+    // The header gives back a column it has, unchanged and in its place.
+    table.header.getColumn (2)->width.setValue (30);
+    EXPECT_EQ (table.header.addColumn ("flag", 0, true), table.header.getColumn (2));
+    EXPECT_EQ (table.header.getColumn (2)->width.getValue(), 30);
+    EXPECT_EQ (table.header.getNumColumns(), (int) std::size (cases));
     EXPECT_EQ (table.header.getColumn (2)->getCaption(), "Flag");
+}
+
+TEST_F (TableTest, ASavedHeaderRestoresVisibilityAndTheWidthsOfResizableColumns)
+{
+    auto& header = table.header;
+    table.addColumn (zek::VariableDeclaration (zek::findClass ("String"), "title", false, {}), -1);
+    table.addColumn (zek::VariableDeclaration (zek::findClass ("Boolean"), "flag", false, {}), -1);
+    header.findColumn ("title")->width.setValue (120);
+    const auto saved = header.exportColumnState();
+
+    header.findColumn ("title")->width.setValue (60);
+    header.findColumn ("title")->visible.setValue (false);
+    header.findColumn ("flag")->width.setValue (40);
+    header.applyColumnState (saved);
+
+    EXPECT_EQ (header.findColumn ("title")->width.getValue(), 120);
+    EXPECT_TRUE (header.findColumn ("title")->visible.getValue());
+    EXPECT_EQ (header.findColumn ("flag")->width.getValue(), 40) << "a fixed column keeps its width";
+    EXPECT_EQ (header.getTotalWidth(), 160);
 }
 
 TEST_F (TableTest, RowsAddTheColumnsOfTheirCellsOnceAndTheMainColumnGoesToItsPlace)
