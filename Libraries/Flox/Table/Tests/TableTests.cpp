@@ -237,6 +237,8 @@ TEST_F (TableTest, AHiddenRootDissolvesIntoItsChildrenAndAVisibleOneIndentsThem)
 {
     table.setRootObject (&top, false);
     EXPECT_EQ (shownRows(), (std::vector<std::pair<zek::Object*, int>> { { &top.m1, 0 }, { &top.m2, 0 } }));
+    // The shown rows are named after their targets.
+    EXPECT_EQ (table.accessibleRows.getDescription(), top.m1.getName() + " and " + top.m2.getName());
 
     Table visibleRoot;
     visibleRoot.setRootObject (&top, true);
