@@ -2,6 +2,7 @@
 
 #include "Flox/Core/FloxLookAndFeel.h"
 #include "Flox/Table/ObjectTableRow.h"
+#include "Flox/Table/Table.h"
 #include "Flox/Table/TableRowWidget.h"
 #include "Flox/Table/VariableTableRow.h"
 #include "Flox/Utilities/ButtonContextMenus.h"
@@ -15,8 +16,14 @@ namespace
     /** In registration order; removal walks it backwards. */
     const zek::LibraryRegistration tableRegistrations[] =
     {
-        zek::registerClass<ObjectTableRowClass>   ("ObjectTableRow"),
-        zek::registerClass<VariableTableRowClass> ("VariableTableRow"),
+        zek::registerClass<TableColumnClass>         ("TableColumn"),
+        zek::registerClass<TableHeaderClass>         ("TableHeader"),
+        zek::registerClass<ObjectTableRowClass>      ("ObjectTableRow"),
+        zek::registerGenerator<TableRowClassGenerator> ("TableRow"),
+        zek::registerClass<TableRowSelectionClass>   ("TableRowSelection"),
+        zek::registerClass<TableRowByTargetMapClass> ("TableRowByTargetMap"),
+        zek::registerClass<TableClass>               ("Table"),
+        zek::registerClass<VariableTableRowClass>    ("VariableTableRow"),
     };
 
     zek::Class* getObjectTableRowClass()      { return ObjectTableRowClass::getInstance(); }

@@ -1,18 +1,68 @@
 #include "Flox/Table/ObjectTableRow.h"
 
 #include "Flox/Core/FloxLookAndFeel.h"
+#include "Flox/Core/SkinConfiguration.h"
+#include "Flox/Table/Table.h"
+#include "Flox/Utilities/IconPaths.h"
+#include "Flox/Utilities/SkinFiles.h"
+#include "Zek/Application/Program.h"
+#include "Zek/Network/Service.h"
 
 namespace flox
 {
 
+namespace
+{
+    bool rowSkinImageLoads (const juce::String& path)
+    {
+        return path.isNotEmpty() && loadSkinImage (path).isValid();
+    }
+
+    SkinConfiguration* findSkinOfService (zek::Service* service)
+    {
+        return service != nullptr ? dynamic_cast<SkinConfiguration*> (service->findVariable ("skinConfiguration")) : nullptr;
+    }
+
+    /** Whether the current UI service's skin (the calling thread's service, else the program's
+        first service with a skin) draws no background icon under an overlay. */
+    bool skinHasNoIconBackgrounds()
+    {
+        auto* skin = findSkinOfService (zek::Service::getCurrent());
+
+        if (auto* program = zek::Program::getInstance(); skin == nullptr && program != nullptr)
+            for (auto* service : program->getServices())
+                if ((skin = findSkinOfService (service)) != nullptr)
+                    break;
+
+        return skin != nullptr && skin->noIconBackgrounds.getValue();
+    }
+}
+
 ObjectTableRow::ObjectTableRow()
 {
-    getTargetPointer().setParent (this);
+    setOwnedMembersParent();
+}
+
+ObjectTableRow::ObjectTableRow (zek::Object* initialTarget)
+{
+    setOwnedMembersParent();
+    setTarget (initialTarget, true);
 }
 
 ObjectTableRow::~ObjectTableRow()
 {
     detachFromAll();
+}
+
+void ObjectTableRow::setOwnedMembersParent()
+{
+    getTargetPointer().setParent (this);
+
+    for (auto* variable : std::initializer_list<zek::Object*> { &visible, &backgroundOpacity, &label, &colorLabel, &labelOpacity,
+                                                                 &labelBold, &labelItalic, &backgroundIcon, &overlayIcon,
+                                                                 &indentation, &expanded, &maximumDepth, &selected, &rows,
+                                                                 &columnsDirty })
+        variable->setParentAndVariables (this);
 }
 
 void ObjectTableRow::initialize()
@@ -29,6 +79,298 @@ ObjectMenu* ObjectTableRow::createMenu()
     return createDefaultMenu (getTarget(), this);
 }
 
+//==============================================================================
+zek::Class* ObjectTableRow::getTargetClass()
+{
+    if (auto* target = getTarget())
+        if (auto* cls = target->getClass())
+            return cls;
+
+    auto* objectClass = zek::findClass ("Object");
+    auto* rowClass = getClass();
+    return rowClass != nullptr ? rowClass->getClassAttribute ("target", objectClass) : objectClass;
+}
+
+zek::Class* ObjectTableRow::getDraggedObjectClass()
+{
+    auto* dragged = getDraggedObject();
+    return dragged != nullptr ? dragged->getClass() : nullptr;
+}
+
+juce::String ObjectTableRow::computeLabel()
+{
+    return getTargetName (false);
+}
+
+void ObjectTableRow::updateLabel()
+{
+    const auto text = getTarget() != nullptr ? computeLabel() : juce::String();
+
+    if (text == label.getValue())
+        label.changed();     // widgets refresh all the same
+    else
+        label.setValue (text);
+
+    if (! isRowVisible())
+        if (auto* visibleParent = getVisibleParentRow())
+            visibleParent->updateLabel();
+}
+
+juce::String ObjectTableRow::getOverlayIcon()
+{
+    const auto path = getClassOverlayIconPath (getOverlayIconClass());
+    return rowSkinImageLoads (path) ? path : juce::String();
+}
+
+void ObjectTableRow::updateIcons()
+{
+    overlayIcon.setValue (getOverlayIcon());
+
+    auto* iconClass = getIconClass();
+
+    if (iconClass == nullptr)
+    {
+        backgroundIcon.setValue ({});
+        return;
+    }
+
+    auto path = getClassBackgroundIconPath (iconClass);
+
+    if (! rowSkinImageLoads (path))
+        path = getClassIconPath (iconClass, 0);
+
+    if (skinHasNoIconBackgrounds() && rowSkinImageLoads (overlayIcon.getValue()))
+        path = {};
+
+    backgroundIcon.setValue (path);
+}
+
+bool ObjectTableRow::isResizable()
+{
+    if (auto* cls = getTargetClass(); cls != nullptr && cls->hasAttribute ("resizableWhenUsedInParameterRow"))
+        return cls->getBooleanAttribute ("resizableWhenUsedInParameterRow", true);
+
+    return getDefaultRowHeight() > defaultRowHeight;
+}
+
+//==============================================================================
+std::vector<zek::Object*> ObjectTableRow::getChildObjects()
+{
+    std::vector<zek::Object*> result;
+    auto* target = getTarget();
+
+    if (maximumDepth.getValue() == 0 || target == nullptr)
+        return result;
+
+    for (int i = 0; i < target->getNumVariables(); ++i)
+        if (auto* variable = target->getVariable (i); variable != nullptr && variable->isVisible())
+            result.push_back (variable);
+
+    return result;
+}
+
+ObjectTableRow* ObjectTableRow::createChildRow (int, zek::Object& object)
+{
+    auto* row = createDefaultTableRow (object, nullptr);
+
+    if (row != nullptr && maximumDepth.getValue() > 0)
+        row->maximumDepth.setValue (maximumDepth.getValue() - 1);
+
+    return row;
+}
+
+void ObjectTableRow::ensureChildRows()
+{
+    if (childRowsUpToDate)
+        return;
+
+    auto* table = getTable();
+
+    if (table == nullptr)
+        return;
+
+    std::vector<zek::Object*> childRows;
+    const auto objects = getTarget() != nullptr ? getChildObjects() : std::vector<zek::Object*>();
+
+    for (int i = 0; i < (int) objects.size(); ++i)
+        if (auto* object = objects[(size_t) i])
+            if (auto* row = table->getOrCreateRow (*this, i, *object, false))
+                childRows.push_back (row);
+
+    if (! rows.hasSameElements (childRows))
+        rows.setElements (childRows, true);
+
+    childRowsUpToDate = true;
+}
+
+void ObjectTableRow::invalidateChildRows (Table* table)
+{
+    childRowsUpToDate = false;
+
+    if (auto* visibleParent = getVisibleParentRow(); visibleParent != nullptr && ! visibleParent->isExpanded())
+        return;
+
+    if (table == nullptr)
+        table = getTable();
+
+    if (table != nullptr)
+        table->invalidateAccessibleRows();
+}
+
+int ObjectTableRow::getNumChildRows()
+{
+    ensureChildRows();
+    return rows.getNumElements();
+}
+
+ObjectTableRow* ObjectTableRow::getChildRow (int index)
+{
+    ensureChildRows();
+    return rows.getTypedElement (index);
+}
+
+int ObjectTableRow::getChildRowIndex (const ObjectTableRow& row)
+{
+    ensureChildRows();
+    return rows.indexOf (&row);
+}
+
+ObjectTableRow* ObjectTableRow::getFirstVisibleDescendant()
+{
+    ensureChildRows();
+
+    for (int i = 0; i < rows.getNumElements(); ++i)
+        if (auto* child = rows.getTypedElement (i))
+        {
+            if (child->isRowVisible())
+                return child;
+
+            if (auto* inside = child->getFirstVisibleDescendant())
+                return inside;
+        }
+
+    return nullptr;
+}
+
+ObjectTableRow* ObjectTableRow::getLastVisibleDescendant()
+{
+    ensureChildRows();
+
+    for (int i = rows.getNumElements(); --i >= 0;)
+        if (auto* child = rows.getTypedElement (i))
+        {
+            if (child->isRowVisible())
+                return child;
+
+            if (auto* inside = child->getLastVisibleDescendant())
+                return inside;
+        }
+
+    return nullptr;
+}
+
+void ObjectTableRow::buildExpandedRows()
+{
+    if (! isExpanded())
+        return;
+
+    ensureChildRows();
+
+    for (int i = 0; i < rows.getNumElements(); ++i)
+        if (auto* child = rows.getTypedElement (i))
+            child->buildExpandedRows();
+}
+
+void ObjectTableRow::setExpanded (bool shouldBeExpanded, bool recursive)
+{
+    if (isRowVisible())
+        expanded.setValue (shouldBeExpanded);
+
+    if (recursive)
+        for (int i = 0; i < rows.getNumElements(); ++i)
+            if (auto* child = rows.getTypedElement (i))
+                child->setExpanded (shouldBeExpanded, true);
+}
+
+//==============================================================================
+ObjectTableRow* ObjectTableRow::getParentRow() const
+{
+    auto* owner = getParent();
+    return owner != nullptr ? dynamic_cast<ObjectTableRow*> (owner->getParent()) : nullptr;
+}
+
+ObjectTableRow* ObjectTableRow::getVisibleParentRow() const
+{
+    for (auto* row = getParentRow(); row != nullptr; row = row->getParentRow())
+        if (row->isRowVisible())
+            return row;
+
+    return nullptr;
+}
+
+Table* ObjectTableRow::getTable() const
+{
+    for (auto* owner = getParent(); owner != nullptr; owner = owner->getParent())
+        if (auto* table = dynamic_cast<Table*> (owner))
+            return table;
+
+    return nullptr;
+}
+
+//==============================================================================
+void ObjectTableRow::ensureCellsDeclared()
+{
+    if (cellsDeclared)
+        return;
+
+    cellsDeclared = true;
+    declareCells();
+    updateLabel();
+    updateIcons();
+}
+
+void ObjectTableRow::addCell (const juce::String& name, zek::Class* cls, zek::Object* object, bool readOnly)
+{
+    Cell cell;
+    cell.declaration = std::make_shared<zek::VariableDeclaration> (cls, name, readOnly, zek::AttributesHost());
+    cell.object = std::make_shared<zek::ObjectWeakPointer> (object);
+    cells.push_back (std::move (cell));
+}
+
+void ObjectTableRow::clearCells()
+{
+    cells.clear();
+}
+
+void ObjectTableRow::deselectCollapsedRows (zek::ObjectSelection& selectedTargets)
+{
+    auto* table = getTable();
+
+    if (table == nullptr)
+        return;
+
+    std::vector<zek::Object*> kept;
+
+    for (auto* target : selectedTargets.getObjects())
+    {
+        auto* row = table->findRow (target);
+
+        if (row == nullptr)
+            continue;
+
+        if (row != this && row->isDescendantOf (*this, true))
+            row->selected.setValue (false, zek::Notify::no);
+        else
+            kept.push_back (target);
+    }
+
+    if (! kept.empty())
+        selectedTargets.set (kept, true);
+    else if (auto* target = getTarget())
+        table->selectTarget (target, false, true);
+}
+
+//==============================================================================
 void ObjectTableRow::variableChanged (zek::Object& variable, zek::Object& changedObject)
 {
     if (&variable == &getTargetPointer())
@@ -37,38 +379,109 @@ void ObjectTableRow::variableChanged (zek::Object& variable, zek::Object& change
         return;
     }
 
+    if (&variable == &expanded || &variable == &visible)
+    {
+        if (auto* table = getTable())
+        {
+            table->invalidateAccessibleRows();
+
+            if (&variable == &expanded && ! isExpanded())
+                deselectCollapsedRows (table->selectedRowTargets);
+        }
+    }
+    else if (&variable == &selected && isSelected() && getTarget() != nullptr)
+    {
+        rowSelected();
+    }
+
     zek::Object::variableChanged (variable, changedObject);
+}
+
+void ObjectTableRow::attachVariables()
+{
+    zek::Object::attachVariables();
+    synchronizeTarget();
+}
+
+void ObjectTableRow::destroy()
+{
+    clearCells();
+    zek::Object::destroy();
 }
 
 ObjectTableRowClass::ObjectTableRowClass()
     : CppClassOf ({ "Object", false, {}, {
         zek::VariableSpec { "ObjectWeakPointer", "target",
                             [] (zek::Object& o) -> zek::Object* { return &static_cast<ObjectTableRow&> (o).getTargetPointer(); },
-                            false } } })
+                            false },
+        ZEK_VARIABLE (ObjectTableRow, visible, "Boolean", false, { { "default", "true" } }),
+        ZEK_VARIABLE (ObjectTableRow, backgroundOpacity, "Percentage", false),
+        ZEK_VARIABLE (ObjectTableRow, label, "String", false),
+        ZEK_VARIABLE (ObjectTableRow, colorLabel, "Color", false),
+        ZEK_VARIABLE (ObjectTableRow, labelOpacity, "Percentage", false, { { "default", "1.0" } }),
+        ZEK_VARIABLE (ObjectTableRow, labelBold, "Boolean", false),
+        ZEK_VARIABLE (ObjectTableRow, labelItalic, "Boolean", false),
+        ZEK_VARIABLE (ObjectTableRow, backgroundIcon, "String", true),
+        ZEK_VARIABLE (ObjectTableRow, overlayIcon, "String", true),
+        ZEK_VARIABLE (ObjectTableRow, indentation, "Integer", true),
+        ZEK_VARIABLE (ObjectTableRow, expanded, "Boolean", false),
+        ZEK_VARIABLE (ObjectTableRow, maximumDepth, "Integer", false, { { "default", "-1" } }),
+        ZEK_VARIABLE (ObjectTableRow, selected, "Boolean", true),
+        ZEK_VARIABLE (ObjectTableRow, rows, "OwnedVector(ObjectTableRow)", false),
+        ZEK_VARIABLE (ObjectTableRow, columnsDirty, "Trigger", true) } })
 {
 }
 
 //==============================================================================
-ObjectTableRow* createTableRow (zek::Object& object, zek::Object* parent)
+TableRowClassGenerator::TableRowClassGenerator()
+    : DescribedTemplateClassGenerator ({ { "target", "Object" } },
+                                      { "ObjectTableRow", false, {}, [] () -> zek::Object* { return new ObjectTableRow(); } })
+{
+}
+
+//==============================================================================
+namespace
+{
+    ObjectTableRow* instantiateRow (zek::Class* rowClass, zek::Object& object, zek::Object* parent)
+    {
+        auto* created = rowClass != nullptr ? rowClass->createObject() : nullptr;
+
+        if (created == nullptr)
+            return nullptr;
+
+        auto* row = dynamic_cast<ObjectTableRow*> (created);
+
+        if (row == nullptr)
+        {
+            created->destroy();
+            return nullptr;
+        }
+
+        row->setParent (parent);
+        row->setTarget (&object, true);
+        return row;
+    }
+}
+
+ObjectTableRow* createDefaultTableRow (zek::Object& object, zek::Object* parent)
 {
     auto* lookAndFeel = FloxLookAndFeel::getInstance();
-    auto* rowClass = lookAndFeel != nullptr ? lookAndFeel->getTableRowClass (object) : nullptr;
-    auto* created = rowClass != nullptr ? rowClass->createObject() : nullptr;
+    return instantiateRow (lookAndFeel != nullptr ? lookAndFeel->getTableRowClass (object) : nullptr, object, parent);
+}
 
-    if (created == nullptr)
-        return nullptr;
+ObjectTableRow* createDefaultVariableTableRow (zek::Object& object, zek::Object* parent)
+{
+    auto* lookAndFeel = FloxLookAndFeel::getInstance();
+    return instantiateRow (lookAndFeel != nullptr ? lookAndFeel->getVariableTableRowClass (object) : nullptr, object, parent);
+}
 
-    auto* row = dynamic_cast<ObjectTableRow*> (created);
+ObjectTableRow* createTableRow (zek::Object& object, zek::Object* parent)
+{
+    auto* row = createDefaultTableRow (object, parent);
 
-    if (row == nullptr)
-    {
-        created->destroy();
-        return nullptr;
-    }
+    if (row != nullptr)
+        row->addReference();
 
-    row->addReference();
-    row->setParent (parent);
-    row->setTarget (&object, true);
     return row;
 }
 
