@@ -47,6 +47,10 @@ SearchWidget::SearchWidget (SearchInterface* searchInterface, const juce::String
 
 SearchWidget::~SearchWidget()
 {
+    // A menu left open would point at nothing.
+    if (menuShown)
+        juce::PopupMenu::dismissAllActiveMenus();
+
     // The editor listens to the menu window's keys: it leaves it before it goes.
     editor.reset();
 }
@@ -230,6 +234,9 @@ void SearchWidget::initializeContent()
 
 void SearchWidget::deinitializeContent()
 {
+    if (menuShown)
+        hideResults();
+
     if (editor != nullptr)
         removeChildComponent (editor.get());
 

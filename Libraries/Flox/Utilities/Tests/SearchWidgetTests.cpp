@@ -3,6 +3,7 @@
 #include "Flox/Utilities/ClassRelevances.h"
 #include "Flox/Utilities/ClassSearchInterface.h"
 #include "Flox/Utilities/SearchWidget.h"
+#include "Flox/Utilities/SpacerWidget.h"
 #include "Flox/Utilities/Tests/SkinFolderTest.h"
 #include "Zek/Application/Program.h"
 
@@ -429,7 +430,241 @@ TEST_F (SearchWidgetTest, AClassChosenTwiceRisesAboveTheNeverChosenOnesOfItsLibr
     search.search ("probe");
     EXPECT_EQ (describeRanking (search), "SearchProbeLights: Probe Spot Probe Lamp | SearchProbeLayers: Probe Mask Probe Laser Probe Layer");
 
+    // Chosen in a search widget: the match's class is counted.
+    SearchWidget widget (&search, "search.png", {}, nullptr);
+    widget.initialize();
+    widget.hideResultMenu.setValue (true);
+    widget.query.setValue ("Mask");
+    ASSERT_EQ (search.getMatchCount(), 1);
+    widget.menuResultChosen (1);
+    EXPECT_EQ (relevances->getRelevance ("ProbeMask"), 3.0);
+
     program.removeService (service);
+}
+
+//==============================================================================
+/** A search widget over a probe search in a window on the desktop, beside a widget that takes the
+    focus back. */
+class SearchWidgetFlowTest : public SearchWidgetTest
+{
+protected:
+    SearchWidgetFlowTest()
+    {
+        search.rows = { { "Lamps", "Red lamp", 0.0 }, { "Lamps", "Blue lamp", 1.0 }, { "Layers", "Lamp layer", 0.0 } };
+        juce::Image iconImage (juce::Image::ARGB, 10, 10, true);
+        iconImage.clear (iconImage.getBounds(), iconColour);
+        writeImage ("search.png", iconImage);
+        focusHolder.setWantsKeyboardFocus (true);
+        focusHolder.initialize();
+        host.setBounds (100, 100, 400, 100);
+        host.addAndMakeVisible (focusHolder);
+        focusHolder.juce::Component::setBounds (0, 50, 50, 20);
+        host.addToDesktop (0);
+        host.setVisible (true);
+
+        widget = std::make_unique<SearchWidget> (&search, "search.png", "Find a lamp", &focusHolder);
+        widget->initialize();
+        widget->setBounds (0, 0, 258, 20);
+        host.addAndMakeVisible (*widget);
+    }
+
+    ~SearchWidgetFlowTest() override
+    {
+        juce::PopupMenu::dismissAllActiveMenus();
+        pumpSearchLoopUntil ([] { return searchMenuWindows().empty(); });
+        widget.reset();
+        host.removeFromDesktop();
+    }
+
+    /** Types text at the editor's caret as the keyboard would, and waits for the search it starts. */
+    void typeInSearch (const juce::String& text)
+    {
+        const int before = search.queries.size();
+        widget->getQueryEditor()->insertTextAtCaret (text);
+        pumpSearchLoopUntil ([&] { return search.queries.size() > before || widget->query.getValue() == widget->getQueryEditor()->getText(); });
+    }
+
+    juce::Component* waitForOneMenu()
+    {
+        pumpSearchLoopUntil ([] { return searchMenuWindows().size() == 1; });
+        const auto windows = searchMenuWindows();
+        return windows.size() == 1 ? windows.front() : nullptr;
+    }
+
+    const juce::Colour iconColour { 0xffd02090 };
+    ProbeSearch search;
+    SpacerWidget focusHolder;
+    juce::Component host;
+    std::unique_ptr<SearchWidget> widget;
+};
+
+TEST_F (SearchWidgetFlowTest, TypingListsTheRankedMatchesAndAChoiceGoesToTheTargetAndAgainOnReturn)
+{
+    auto* editor = widget->getQueryEditor();
+    ASSERT_NE (editor, nullptr);
+    EXPECT_EQ (editor->getTextToShowWhenEmpty(), "Find a lamp");
+    EXPECT_EQ (widget->textWhenEmpty.getValue(), "Find a lamp");
+
+    typeInSearch ("LaM");
+    EXPECT_EQ (widget->query.getValue(), "LaM");
+    EXPECT_EQ (search.queries, juce::StringArray ({ "lam" })) << "lower-cased";
+    auto* window = waitForOneMenu();
+    ASSERT_NE (window, nullptr);
+    EXPECT_TRUE (widget->isShowingResults());
+    EXPECT_EQ (searchRowTitles (*window), juce::StringArray ({ "Lamps (2)", "Blue lamp", "Red lamp", "Layers (1)", "Lamp layer" }));
+    EXPECT_GE (window->getWidth(), 258);
+    EXPECT_EQ (editor->getText(), "LaM") << "the field keeps the typed text";
+
+    // The first entry is highlighted, ready for Return.
+    std::vector<SearchInterface::CustomComponent*> entries;
+    std::function<void (juce::Component&)> collect = [&] (juce::Component& c)
+    {
+        for (auto* child : c.getChildren())
+        {
+            if (auto* entry = dynamic_cast<SearchInterface::CustomComponent*> (child))
+                entries.push_back (entry);
+
+            collect (*child);
+        }
+    };
+    collect (*window);
+    ASSERT_EQ (entries.size(), 3u);
+    EXPECT_EQ (entries[0]->getMatch().text, "Blue lamp");
+    EXPECT_TRUE (entries[0]->isItemHighlighted());
+    EXPECT_FALSE (entries[1]->isItemHighlighted());
+
+    ASSERT_TRUE (pressSearchRow (*window, "Red lamp"));
+    ASSERT_TRUE (pumpSearchLoopUntil ([&] { return ! search.chosen.isEmpty(); }));
+    EXPECT_EQ (search.chosen, juce::StringArray ({ "Red lamp" }));
+    EXPECT_EQ (editor->getText(), "Red lamp");
+    EXPECT_FALSE (widget->isShowingResults());
+    EXPECT_TRUE (pumpSearchLoopUntil ([] { return searchMenuWindows().empty(); }));
+    EXPECT_EQ (search.queries.size(), 1) << "the chosen text starts no search";
+    EXPECT_TRUE (focusHolder.hasKeyboardFocus (false)) << "the focus goes back";
+
+    // Return right after the choice chooses it again; once the text differs, it does not.
+    EXPECT_TRUE (editor->keyPressed (juce::KeyPress (juce::KeyPress::returnKey)));
+    EXPECT_EQ (search.chosen, juce::StringArray ({ "Red lamp", "Red lamp" }));
+    editor->setText ("Red lam", false);
+    editor->keyPressed (juce::KeyPress (juce::KeyPress::returnKey));
+    EXPECT_EQ (search.chosen.size(), 2);
+}
+
+TEST_F (SearchWidgetFlowTest, AnEmptiedFieldHidesTheMenuAndAHiddenMenuStillFillsTheStore)
+{
+    widget->query.setValue ("zzz");
+    auto* window = waitForOneMenu();
+    ASSERT_NE (window, nullptr);
+    EXPECT_EQ (searchRowTitles (*window), juce::StringArray ({ "No items match your search" }));
+    EXPECT_EQ (widget->getQueryEditor()->getText(), "zzz") << "the field follows the variable";
+
+    widget->query.setValue ({});
+    EXPECT_FALSE (widget->isShowingResults());
+    EXPECT_TRUE (pumpSearchLoopUntil ([] { return searchMenuWindows().empty(); }));
+    EXPECT_EQ (search.getCategoryCount(), 0);
+    EXPECT_EQ (search.queries, juce::StringArray ({ "zzz" })) << "an empty field searches nothing";
+
+    widget->hideResultMenu.setValue (true);
+    widget->query.setValue ("lamp");
+    EXPECT_EQ (search.getMatchCount(), 3);
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
+    EXPECT_TRUE (searchMenuWindows().empty());
+    EXPECT_FALSE (widget->isShowingResults());
+
+    // Up or Down in the field searches again.
+    widget->hideResultMenu.setValue (false);
+    EXPECT_TRUE (widget->getQueryEditor()->keyPressed (juce::KeyPress (juce::KeyPress::downKey)));
+    EXPECT_EQ (search.queries, juce::StringArray ({ "zzz", "lamp", "lamp" }));
+    EXPECT_NE (waitForOneMenu(), nullptr);
+
+    // A field without a search interface only keeps the text.
+    SearchWidget alone;
+    alone.initialize();
+    alone.query.setValue ("lamp");
+    EXPECT_EQ (alone.getQueryEditor()->getText(), "lamp");
+    EXPECT_FALSE (alone.isShowingResults());
+    EXPECT_EQ (searchMenuWindows().size(), 1u);
+}
+
+TEST_F (SearchWidgetFlowTest, KeysAtTheOpenMenuKeepTypingOrCloseItAndTheFieldKeysAnswerAsTold)
+{
+    typeInSearch ("la");
+    auto* window = waitForOneMenu();
+    ASSERT_NE (window, nullptr);
+    auto* editor = dynamic_cast<SearchWidget::QueryTextEditor*> (widget->getQueryEditor());
+    ASSERT_NE (editor, nullptr);
+
+    // The menu navigates with Return, Up and Down; any other key types on in the field.
+    for (auto code : { juce::KeyPress::returnKey, juce::KeyPress::upKey, juce::KeyPress::downKey })
+        EXPECT_FALSE (editor->keyPressed (juce::KeyPress (code), window));
+
+    EXPECT_TRUE (editor->keyPressed (juce::KeyPress ('m', {}, 'm'), window));
+    EXPECT_EQ (editor->getText(), "lam");
+    ASSERT_TRUE (pumpSearchLoopUntil ([&] { return search.queries.contains ("lam"); }));
+    window = waitForOneMenu();
+    ASSERT_NE (window, nullptr);
+
+    // Escape at the menu closes it and selects the text.
+    EXPECT_TRUE (editor->keyPressed (juce::KeyPress (juce::KeyPress::escapeKey), window));
+    EXPECT_FALSE (widget->isShowingResults());
+    EXPECT_TRUE (pumpSearchLoopUntil ([] { return searchMenuWindows().empty(); }));
+    EXPECT_EQ (editor->getHighlightedRegion(), juce::Range<int> (0, 3));
+    EXPECT_EQ (search.getCategoryCount(), 0);
+
+    // F3 in the field selects; Escape gives the focus back; Left at the widget moves the caret.
+    editor->setHighlightedRegion ({});
+    EXPECT_TRUE (editor->keyPressed (juce::KeyPress (juce::KeyPress::F3Key)));
+    EXPECT_EQ (editor->getHighlightedRegion(), juce::Range<int> (0, 3));
+    EXPECT_TRUE (editor->keyPressed (juce::KeyPress (juce::KeyPress::escapeKey)));
+    EXPECT_TRUE (focusHolder.hasKeyboardFocus (false));
+
+    editor->setCaretPosition (3);
+    EXPECT_TRUE (widget->keyPressed (juce::KeyPress (juce::KeyPress::leftKey)));
+    EXPECT_EQ (editor->getCaretPosition(), 2);
+    EXPECT_FALSE (widget->keyPressed (juce::KeyPress ('a', {}, 'a')));
+}
+
+TEST_F (SearchWidgetFlowTest, AChoiceArrivingAfterTheWidgetWentOrFromAnOldStoreIsIgnored)
+{
+    typeInSearch ("lamp");
+    ASSERT_NE (waitForOneMenu(), nullptr);
+
+    // An answer outside the store (refilled since) chooses nothing.
+    widget->menuResultChosen (2 * 10000 + 1);
+    widget->menuResultChosen (5);
+    EXPECT_TRUE (search.chosen.isEmpty());
+    widget->menuResultChosen (10000 + 1);
+    EXPECT_EQ (search.chosen, juce::StringArray ({ "Lamp layer" }));
+
+    // The widget goes while its menu is open: the menu closes and its answer reaches nobody.
+    widget->query.setValue ("red");
+    auto* window = waitForOneMenu();
+    ASSERT_NE (window, nullptr);
+    EXPECT_EQ (searchRowTitles (*window), juce::StringArray ({ "Lamps (1)", "Red lamp" }));
+    widget.reset();
+    EXPECT_TRUE (pumpSearchLoopUntil ([] { return searchMenuWindows().empty(); }));
+    EXPECT_EQ (search.chosen.size(), 1);
+}
+
+TEST_F (SearchWidgetFlowTest, TheIconSitsLeftInASquareOfTheHeightAndTheFieldTakesTheRest)
+{
+    SearchWidget standalone (&search, "search.png", {}, nullptr);
+    standalone.initialize();
+    standalone.setBounds (0, 0, 108, 20);
+    ASSERT_EQ (standalone.juce::Component::getBounds(), juce::Rectangle<int> (8, 0, 100, 20)) << "a left margin of 8";
+    EXPECT_EQ (standalone.getQueryEditor()->getBounds(), juce::Rectangle<int> (20, 0, 80, 20));
+
+    const auto snapshot = standalone.createComponentSnapshot (standalone.getLocalBounds());
+    EXPECT_EQ (snapshot.getPixelAt (0, 5), iconColour);
+    EXPECT_EQ (snapshot.getPixelAt (9, 14), iconColour);
+    EXPECT_NE (snapshot.getPixelAt (4, 3), iconColour) << "centred vertically";
+    EXPECT_NE (snapshot.getPixelAt (4, 16), iconColour);
+
+    SearchWidget plain;
+    EXPECT_EQ (plain.layoutOptions.leftMargin.getValue(), 6.0);
+    int width = 0, height = 0;
+    plain.computeDefaultSize (width, height);
+    EXPECT_EQ (juce::Point<int> (width, height), juce::Point<int> (250, 20));
 }
 
 } // namespace
