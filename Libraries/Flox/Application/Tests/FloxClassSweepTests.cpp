@@ -70,13 +70,14 @@ TEST_F (FloxClassSweepTest, EveryClassDeclaresCreatesAndRoundTrips)
         known.push_back ({ name, "background", "round trip (read-only variables included) changed it" });
     }
 
-    // The busy and working indicators own the background (and the busy one its image) they make
-    // at construction; the directional layout's arrow options each own a button, which owns its
+    // The busy and working indicators and the command row own the background (and the busy one its
+    // image) they make at construction; the directional layout's arrow options each own a button, which owns its
     // style: the same limit as above.
     const std::pair<const char*, std::vector<const char*>> ownersOfMadeObjects[] =
     {
         { "BusyWidget", { "background", "image" } },
         { "CurrentlyWorkingWidget", { "background" } },
+        { "CommandWithAuxialiaryMenuWidget", { "background" } },
         { "DirectionalButtonsLayout", { "top", "right", "bottom", "left" } },
         { "Option(Button)", { "value" } },
     };
