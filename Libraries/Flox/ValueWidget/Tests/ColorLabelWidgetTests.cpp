@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
+
 namespace flox::test
 {
 namespace
@@ -106,38 +109,49 @@ TEST_F (ColourWidgetTest, AClickShowsTheSelectorInAModalMenuThatTakesItAlongWhen
     widget->addToDesktop (juce::ComponentPeer::windowIsTemporary);
     widget->setVisible (true);
 
-    juce::Component::SafePointer<ColorSelectorWidget> shown;
-    zek::Object* shownTarget = nullptr;
-    bool initialized = false;
-    int answers = 0;
-
-    // The menu runs a modal loop: a timer looks at it and closes it.
-    std::function<void()> answer = [&]
+    // The menu runs a modal loop: a timer looks at it and closes it. What it saw outlives the test's
+    // frame only as long as the test holds it (a late timer finds nothing to write to).
+    struct Answer
     {
+        juce::Component::SafePointer<ColorSelectorWidget> shown;
+        zek::Object* target = nullptr;
+        bool initialized = false;
+        int tries = 0;
+        std::function<void()> step;
+    };
+
+    auto answer = std::make_shared<Answer>();
+    answer->step = [weak = std::weak_ptr<Answer> (answer)]
+    {
+        auto seen = weak.lock();
+
+        if (seen == nullptr)
+            return;
+
         if (auto* menu = findMenuWindowOnDesktop())
         {
             if (auto* selector = findSelectorIn (*menu))
             {
-                shown = selector;
-                shownTarget = selector->getTarget();
-                initialized = selector->isInitialized() && selector->getWidth() == 250 && selector->getHeight() == 250;
+                seen->shown = selector;
+                seen->target = selector->getTarget();
+                seen->initialized = selector->isInitialized() && selector->getWidth() == 250 && selector->getHeight() == 250;
             }
 
             juce::PopupMenu::dismissAllActiveMenus();
         }
-        else if (++answers < 100)
+        else if (++seen->tries < 100)
         {
-            juce::Timer::callAfterDelay (20, answer);
+            juce::Timer::callAfterDelay (20, seen->step);
         }
     };
 
-    juce::Timer::callAfterDelay (20, answer);
+    juce::Timer::callAfterDelay (20, answer->step);
     click (*widget, { 10, 10 });
 
-    EXPECT_EQ (shownTarget, &record->label);
-    EXPECT_TRUE (initialized) << "at its default size, 250 x 250";
+    EXPECT_EQ (answer->target, &record->label);
+    EXPECT_TRUE (answer->initialized) << "at its default size, 250 x 250";
     pumpMessages (50);
-    EXPECT_EQ (shown.getComponent(), nullptr) << "the selector goes with its menu";
+    EXPECT_EQ (answer->shown.getComponent(), nullptr) << "the selector goes with its menu";
     EXPECT_EQ (findMenuWindowOnDesktop(), nullptr);
 
     widget->removeFromDesktop();
