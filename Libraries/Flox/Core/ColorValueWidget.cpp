@@ -21,7 +21,7 @@ bool ColorValueWidget::hasTarget()
     return isColorObject (getTarget());
 }
 
-void ColorValueWidget::beginEdit()
+void ColorValueWidget::beginLiveEdit()
 {
     if (! hasTarget())
         return;

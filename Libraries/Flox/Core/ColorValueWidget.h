@@ -10,9 +10,9 @@ namespace flox
     The base of the colour editors. Its targets are exactly Color and ColorWithAlpha; a target of any
     other class counts as no target.
 
-    A colour edit runs beginEdit() when the user starts choosing, setColour (c, false) for every
+    A colour edit runs beginLiveEdit() when the user starts choosing, setColour (c, false) for every
     intermediate colour (applied without history) and setColour (c, true) for the chosen one: the
-    history then holds one change, from the colour before beginEdit() to the chosen one.
+    history then holds one change, from the colour before beginLiveEdit() to the chosen one.
 */
 class ColorValueWidget : public ValueWidget<zek::Color>
 {
@@ -28,7 +28,7 @@ public:
 
     /** Keeps a detached copy of the target's value as the start of an edit (releasing an earlier one).
         Nothing without a target. */
-    void beginEdit();
+    void beginLiveEdit();
     /** final: assigns the colour (with its alpha) as one undoable change from the start value,
         described "Set <target> to <argb in lower-case hex>", then forgets the start value; not final:
         applied without history. Nothing without a target. */

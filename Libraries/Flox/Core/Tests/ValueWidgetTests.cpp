@@ -92,7 +92,7 @@ TEST_F (ValueWidgetTest, AColourOrTriggerWidgetOnAnotherClassHasNoTarget)
     EXPECT_FALSE (color->hasTarget());
     EXPECT_FALSE (trigger->hasTarget());
 
-    color->beginEdit();
+    color->beginLiveEdit();
     color->setColour (juce::Colours::red, true);
     trigger->trigTarget();
     EXPECT_FALSE (holder->flag.getValue());
@@ -189,7 +189,7 @@ TEST_F (ValueWidgetTest, AColourEditIsOneStepThatUndoesToTheColourBeforeIt)
     ASSERT_NE (widget, nullptr);
     const auto before = holder->colorWithAlpha.getColour();
 
-    widget->beginEdit();
+    widget->beginLiveEdit();
     EXPECT_TRUE (widget->isEditing());
 
     for (int i = 0; i < 10; ++i)
@@ -217,7 +217,7 @@ TEST_F (ValueWidgetTest, AStartValueNeverGoesToAnotherTarget)
     auto* widget = make<TestColorWidget> ("TestColorWidget", &holder->color);
     ASSERT_NE (widget, nullptr);
 
-    widget->beginEdit();
+    widget->beginLiveEdit();
     widget->setTarget (&holder->colorWithAlpha, true);
     widget->setColour (juce::Colours::green, true);
     EXPECT_EQ (holder->colorWithAlpha.getColour(), juce::Colours::green);
