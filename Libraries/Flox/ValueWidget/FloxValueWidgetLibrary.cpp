@@ -17,6 +17,10 @@
 #include "Flox/ValueWidget/ButtonsRowEnumerationWidget.h"
 #include "Flox/ValueWidget/ClassIconValueWidget.h"
 #include "Flox/ValueWidget/ClassObjectDefaultWidget.h"
+#include "Flox/ValueWidget/ColorDefaultWidget.h"
+#include "Flox/ValueWidget/ColorLabelButtonWidget.h"
+#include "Flox/ValueWidget/ColorLabelSelectorWidget.h"
+#include "Flox/ValueWidget/ColorSelectorWidget.h"
 #include "Flox/ValueWidget/ComboBoxWeakPointerWidget.h"
 #include "Flox/ValueWidget/CommandDefaultWidget.h"
 #include "Flox/ValueWidget/CommandWithAuxialiaryMenuWidget.h"
@@ -90,10 +94,10 @@ namespace
         zek::registerClass<ConfigurableStringDefaultWidgetClass>        ("ConfigurableStringDefaultWidget"),
         zek::registerClass<FontChoiceDefaultWidgetClass>                ("FontChoiceDefaultWidget"),
         zek::registerClass<MultiLineStringDefaultWidgetClass>           ("MultiLineStringDefaultWidget"),
-        // ColorDefaultWidget
-        // ColorSelectorWidget
-        // ColorLabelButtonWidget
-        // ColorLabelSelectorWidget
+        zek::registerClass<ColorDefaultWidgetClass>                     ("ColorDefaultWidget"),
+        zek::registerClass<ColorSelectorWidgetClass>                    ("ColorSelectorWidget"),
+        zek::registerClass<ColorLabelButtonWidgetClass>                 ("ColorLabelButtonWidget"),
+        zek::registerClass<ColorLabelSelectorWidgetClass>               ("ColorLabelSelectorWidget"),
         zek::registerClass<NumberDefaultWidgetClass>                    ("NumberDefaultWidget"),
         zek::registerClass<BoundedPositiveIntegerDefaultWidgetClass>    ("BoundedPositiveIntegerDefaultWidget"),
         zek::registerClass<EnumerationDefaultWidgetClass>               ("EnumerationDefaultWidget"),

@@ -15,6 +15,10 @@
 #include "Flox/ValueWidget/ButtonsRowEnumerationWidget.h"
 #include "Flox/ValueWidget/ClassIconValueWidget.h"
 #include "Flox/ValueWidget/ClassObjectDefaultWidget.h"
+#include "Flox/ValueWidget/ColorDefaultWidget.h"
+#include "Flox/ValueWidget/ColorLabelButtonWidget.h"
+#include "Flox/ValueWidget/ColorLabelSelectorWidget.h"
+#include "Flox/ValueWidget/ColorSelectorWidget.h"
 #include "Flox/ValueWidget/ComboBoxWeakPointerWidget.h"
 #include "Flox/ValueWidget/CommandDefaultWidget.h"
 #include "Flox/ValueWidget/CommandWithAuxialiaryMenuWidget.h"
@@ -113,10 +117,6 @@ const std::set<juce::String> pendingClassNames =
     "PushButtonWidget",
     "TallyDisplayWidget",
     "StringDefaultWidget",
-    "ColorDefaultWidget",
-    "ColorSelectorWidget",
-    "ColorLabelButtonWidget",
-    "ColorLabelSelectorWidget",
     "AvalaibleMemorySizeWidget",
     "SuccessStatusDefaultWidget",
     "ObjectWeakPointerDefaultWidget",
@@ -198,10 +198,10 @@ const std::vector<ValueWidgetLibraryRow>& getValueWidgetLibraryTable()
         { "FontChoiceDefaultWidget", metaClassOf<FontChoiceDefaultWidgetClass>, "ValueWidget(FontChoice)", false, {}, {} },
         { "MultiLineStringDefaultWidget", metaClassOf<MultiLineStringDefaultWidgetClass>, "ValueWidget(MultiLineString)",
           false, {}, {} },
-        { "ColorDefaultWidget", nullptr, "ColorValueWidget", false, {}, {} },
-        { "ColorSelectorWidget", nullptr, "ColorValueWidget", false, {}, { { "dirty", "AsyncTrigger" } } },
-        { "ColorLabelButtonWidget", nullptr, "ColorValueWidget", false, {}, {} },
-        { "ColorLabelSelectorWidget", nullptr, "ColorValueWidget", false, {}, {} },
+        { "ColorDefaultWidget", metaClassOf<ColorDefaultWidgetClass>, "ColorValueWidget", false, {}, {} },
+        { "ColorSelectorWidget", metaClassOf<ColorSelectorWidgetClass>, "ColorValueWidget", false, {}, { { "dirty", "AsyncTrigger" } } },
+        { "ColorLabelButtonWidget", metaClassOf<ColorLabelButtonWidgetClass>, "ColorValueWidget", false, {}, {} },
+        { "ColorLabelSelectorWidget", metaClassOf<ColorLabelSelectorWidgetClass>, "ColorValueWidget", false, {}, {} },
         { "NumberDefaultWidget", metaClassOf<NumberDefaultWidgetClass>, "ValueWidget(Number)", false, {},
           { { "displayTriangles", "Boolean", false, "true" }, { "displayCompletionInBackground", "Boolean" },
             { "multiplicationFactor", "StrictlyPositiveInteger" }, { "precision", "PositiveInteger" } } },
