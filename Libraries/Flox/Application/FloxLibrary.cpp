@@ -1,6 +1,8 @@
 #include "Flox/Application/FloxLibrary.h"
 
+#include "Flox/Application/FloxApplicationCommandManager.h"
 #include "Flox/Application/FloxService.h"
+#include "Flox/Command/ApplicationCommandTarget.h"
 #include "Flox/Command/FloxCommandLibrary.h"
 #include "Flox/Core/Alignment.h"
 #include "Flox/Core/BooleanValueWidget.h"
@@ -114,10 +116,12 @@ FloxLibrary::FloxLibrary()
     FloxLookAndFeel::setUserObjectFinder (&findCurrentServiceUserObject);
     Toolbar::currentServiceCommand.install (&findCurrentServiceCommand);
     refreshApplicationCommandStates.install (&refreshCurrentServiceCommands);
+    ApplicationCommandTarget::mainWindowCommandTarget.install (&FloxApplicationCommandManager::getMainWindowTarget);
 }
 
 FloxLibrary::~FloxLibrary()
 {
+    ApplicationCommandTarget::mainWindowCommandTarget.remove (&FloxApplicationCommandManager::getMainWindowTarget);
     refreshApplicationCommandStates.remove (&refreshCurrentServiceCommands);
     Toolbar::currentServiceCommand.remove (&findCurrentServiceCommand);
     FloxLookAndFeel::setUserObjectFinder (nullptr);

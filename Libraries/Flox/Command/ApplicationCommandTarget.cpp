@@ -23,6 +23,10 @@ void ApplicationCommandTarget::addCommand (juce::CommandID identifier, ObjectCom
     if (identifier < firstCommandId)
         return;
 
+    if (command != nullptr)
+        if (auto* parent = getTarget())
+            command->setParent (parent);
+
     const auto index = (size_t) (identifier - firstCommandId);
 
     if (index >= commands.size())
@@ -38,6 +42,31 @@ ObjectCommand* ApplicationCommandTarget::getCommand (juce::CommandID identifier)
 
     const auto index = (size_t) (identifier - firstCommandId);
     return index < commands.size() ? commands[index].get() : nullptr;
+}
+
+void ApplicationCommandTarget::setTarget (zek::Object* object)
+{
+    target.set (object, true);
+
+    for (auto& command : commands)
+        if (command != nullptr)
+            command->setParent (object);
+}
+
+zek::Object* ApplicationCommandTarget::getTarget()
+{
+    return target.get();
+}
+
+juce::ApplicationCommandTarget* ApplicationCommandTarget::getNextCommandTarget()
+{
+    if (auto* component = dynamic_cast<juce::Component*> (this))
+        for (auto* parent = component->getParentComponent(); parent != nullptr; parent = parent->getParentComponent())
+            if (auto* parentTarget = dynamic_cast<juce::ApplicationCommandTarget*> (parent))
+                return parentTarget;
+
+    auto* mainWindow = mainWindowCommandTarget.callOr (nullptr);
+    return mainWindow != this ? mainWindow : nullptr;
 }
 
 void ApplicationCommandTarget::getAllCommands (juce::Array<juce::CommandID>& result)
@@ -56,16 +85,30 @@ void ApplicationCommandTarget::getCommandInfo (juce::CommandID identifier, juce:
 
     command->updateState();
 
-    if (auto* cls = command->getClass())
-        result.shortName = cls->getName();
-
+    result.shortName = command->getCaption();
+    result.description = command->getSummary();
+    result.categoryName = command->getCategory();
     result.setActive (command->enabled.getValue());
     result.setTicked (command->ticked.getValue());
+
+    const auto key = command->getDefaultKeyPress();
+
+    if (key.getKeyCode() != 0)
+        result.defaultKeypresses.add (key);
 }
 
-bool ApplicationCommandTarget::perform (const InvocationInfo&)
+bool ApplicationCommandTarget::perform (const InvocationInfo& info)
 {
-    return false;
+    auto* command = getCommand (info.commandID);
+
+    if (command == nullptr)
+        return false;
+
+    // Held for the run: a command that rebuilds the table must not pull itself away meanwhile.
+    command->addReference();
+    command->executeInDefaultContext();
+    command->releaseReference();
+    return true;
 }
 
 } // namespace flox

@@ -1,8 +1,11 @@
 #include "Flox/Command/FloxCommandLibrary.h"
 
+#include "Flox/Command/CopyObjectCommand.h"
+#include "Flox/Command/CutOrCopySelectionCommand.h"
 #include "Flox/Command/DragAndDropCommand.h"
 #include "Flox/Command/DragAndDropCommands.h"
 #include "Flox/Command/MoveOrCopyObjectsCommand.h"
+#include "Flox/Command/PasteIntoObjectCommand.h"
 #include "Flox/Command/SecretCommand.h"
 #include "Flox/Core/ObjectCommand.h"
 #include "Flox/Core/TargetedClassGenerator.h"
@@ -22,6 +25,10 @@ namespace
         zek::registerClass<MoveOrCopyObjectsCommandClass> ("MoveOrCopyObjectsCommand"),
         // Secret commands.
         zek::registerClass<SecretCommandClass>            ("SecretCommand"),
+        // Clipboard commands.
+        zek::registerClass<CopyObjectCommandClass>         ("CopyObjectCommand"),
+        zek::registerClass<PasteIntoObjectCommandClass>    ("PasteIntoObjectCommand"),
+        zek::registerClass<CutOrCopySelectionCommandClass> ("CutOrCopySelectionCommand"),
     };
 
     juce::String commandMenuItemIconPath (zek::Class* cls)   { return getClassMenuItemIconPath (cls); }
