@@ -162,6 +162,8 @@ TEST_F (ClipboardTest, ACopiedOwnedPointerLeavesOutThePointedObjectsEditableFlag
     ASSERT_TRUE (paste->enabled.getValue());
     paste->executeInDefaultContext();
     ASSERT_NE (record->otherPanel.get(), nullptr);
+    ASSERT_NE (record->panel.get(), nullptr);
+    EXPECT_NE (record->otherPanel.get(), record->panel.get()) << "the copy names no object: the source stays where it is";
     EXPECT_EQ (record->otherPanel->width.getValue(), 40);
     EXPECT_TRUE (record->otherPanel->editable.getValue());
 }
