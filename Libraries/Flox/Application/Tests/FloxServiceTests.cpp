@@ -453,8 +453,14 @@ TEST_F (FloxServiceTest, CommandsAreFoundThroughTheMainWindowAndOnlyTheLibraryRa
     for (const auto& slot : slots)
         EXPECT_EQ (counts[slot.identifier], slot.refreshed ? 1 : 0) << slot.identifier;
 
+    // A command target outside every window goes on to the main window, which goes on to none.
+    ApplicationCommandTarget detached;
+    EXPECT_EQ (detached.getNextCommandTarget(), static_cast<juce::ApplicationCommandTarget*> (window));
+    EXPECT_EQ (window->getNextCommandTarget(), nullptr);
+
     service.stop (0);
     EXPECT_EQ (service.getCommandForID (4096), nullptr);
+    EXPECT_EQ (detached.getNextCommandTarget(), nullptr);
 }
 
 //==============================================================================
