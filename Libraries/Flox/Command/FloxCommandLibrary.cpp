@@ -10,6 +10,7 @@
 #include "Flox/Core/ObjectCommand.h"
 #include "Flox/Core/TargetedClassGenerator.h"
 #include "Flox/Utilities/IconPaths.h"
+#include "Flox/ValueWidget/CommandWithAuxialiaryMenuWidget.h"
 
 namespace flox
 {
@@ -33,6 +34,7 @@ namespace
 
     juce::String commandMenuItemIconPath (zek::Class* cls)   { return getClassMenuItemIconPath (cls); }
     juce::String commandClassIconPath (zek::Class* cls)      { return getClassIconPath (cls, 0); }
+    bool commandIsSecret (ObjectCommand& command)            { return dynamic_cast<SecretCommand*> (&command) != nullptr; }
 }
 
 FloxCommandLibrary::FloxCommandLibrary()
@@ -40,6 +42,7 @@ FloxCommandLibrary::FloxCommandLibrary()
     addRegistrations (registrations);
     menuItemIconPathOfClass.install (&commandMenuItemIconPath);
     classIconPathOfClass.install (&commandClassIconPath);
+    isSecretCommand.install (&commandIsSecret);
 
     // The layouts and tables reach the drag-and-drop commands through the core's drop handler.
     DragAndDropCommands::getInstance().addCommandClass ("MoveOrCopyObjectsCommand");
@@ -52,6 +55,7 @@ FloxCommandLibrary::~FloxCommandLibrary()
         DropHandler::setInstance (nullptr);
 
     DragAndDropCommands::getInstance().removeCommandClass ("MoveOrCopyObjectsCommand");
+    isSecretCommand.remove (&commandIsSecret);
     classIconPathOfClass.remove (&commandClassIconPath);
     menuItemIconPathOfClass.remove (&commandMenuItemIconPath);
     removeRegistrations (registrations);

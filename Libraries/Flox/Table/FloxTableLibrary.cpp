@@ -2,6 +2,7 @@
 
 #include "Flox/Core/FloxLookAndFeel.h"
 #include "Flox/Table/ObjectTableRow.h"
+#include "Flox/Table/SearchMatchTableRow.h"
 #include "Flox/Table/Table.h"
 #include "Flox/Table/TableRowWidget.h"
 #include "Flox/Table/VariableTableRow.h"
@@ -24,6 +25,8 @@ namespace
         zek::registerClass<TableRowByTargetMapClass> ("TableRowByTargetMap"),
         zek::registerClass<TableClass>               ("Table"),
         zek::registerClass<VariableTableRowClass>    ("VariableTableRow"),
+        // The rows of search results.
+        zek::registerClass<SearchMatchTableRowClass> ("SearchMatchTableRow"),
     };
 
     zek::Class* getObjectTableRowClass()      { return ObjectTableRowClass::getInstance(); }

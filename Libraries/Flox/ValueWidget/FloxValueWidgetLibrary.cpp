@@ -53,6 +53,7 @@
 #include "Flox/ValueWidget/PresetSelectorDefaultWidget.h"
 #include "Flox/ValueWidget/ProgressionWidget.h"
 #include "Flox/ValueWidget/SliderOrientation.h"
+#include "Flox/ValueWidget/TimeDefaultWidget.h"
 #include "Flox/ValueWidget/TriggerDefaultWidget.h"
 
 namespace flox
@@ -138,7 +139,7 @@ namespace
         // PresetSelectorComboBoxWidget
         zek::registerClass<PresetSelectorDefaultWidgetClass>            ("PresetSelectorDefaultWidget"),
         zek::registerClass<ProgressionWidgetClass>                      ("ProgressionWidget"),
-        // TimeDefaultWidget
+        zek::registerClass<TimeDefaultWidgetClass>                      ("TimeDefaultWidget"),
 
         // The main-column cell of table rows lives in this module, ahead of the tables' own library.
         zek::registerClass<MainColumnTableRowWidgetClass>               ("MainColumnTableRowWidget"),

@@ -2,6 +2,7 @@
 #include "Flox/Command/SecretCommand.h"
 #include "Flox/Core/ObjectMenu.h"
 #include "Flox/Utilities/Tests/SkinFolderTest.h"
+#include "Flox/ValueWidget/CommandWithAuxialiaryMenuWidget.h"
 #include "Zek/Atomic/Boolean.h"
 #include "Zek/Core/ExecutionContext.h"
 
@@ -192,6 +193,77 @@ TEST_F (SecretCommandTest, WithoutCancelTheBoxOffersOnlyTheSecretButton)
 
     ASSERT_EQ (answerer.boxes.size(), 1u);
     EXPECT_EQ (answerer.boxes[0].buttons, juce::StringArray ({ "Use Secret command" }));
+}
+
+/** The pixels of image that are orange (red well above green, green well above blue), as text
+    drawn in secretCommandColour leaves them on black at any coverage. */
+int countOrangePixels (const juce::Image& image)
+{
+    int count = 0;
+
+    for (int y = 0; y < image.getHeight(); ++y)
+        for (int x = 0; x < image.getWidth(); ++x)
+        {
+            const auto c = image.getPixelAt (x, y);
+            const int r = c.getRed(), g = c.getGreen(), b = c.getBlue();
+
+            if (r > 120 && g > r * 45 / 100 && g < r * 80 / 100 && b < r / 4)
+                ++count;
+        }
+
+    return count;
+}
+
+TEST_F (SecretCommandTest, ACommandRowDrawsASecretCommandsNameInOrangeWhileTheLibraryIsLoaded)
+{
+    {
+        auto* secret = new SecretCommand (new GuardedCommand (&value, "Reset rig"));
+        auto* plain = new GuardedCommand (&value, "Reset rig");
+        secret->addReference();
+        plain->addReference();
+
+        struct Case { const char* what; ObjectCommand* command; bool orange; };
+        const Case cases[] = { { "secret", secret, true }, { "plain", plain, false } };
+
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE (c.what);
+            EXPECT_EQ (isSecretCommand.callOr (! c.orange, *c.command), c.orange);
+
+            auto* row = new CommandWithAuxialiaryMenuWidget (c.command, nullptr);
+            row->addReference();
+            row->juce::Component::setBounds (0, 0, 200, 17);
+            row->initialize();
+            row->setBounds (0, 0, 200, 17);
+
+            ASSERT_NE (row->getLabel(), nullptr);
+            EXPECT_EQ (row->getLabel()->getText(), "Reset rig");
+            EXPECT_EQ (row->getLabel()->textColor.getColour() == secretCommandColour, c.orange);
+
+            juce::Image image (juce::Image::ARGB, 200, 17, true);
+            {
+                juce::Graphics g (image);
+                g.fillAll (juce::Colours::black);
+                row->paintEntireComponent (g, true);
+            }
+
+            const auto orangePixels = countOrangePixels (image);
+            EXPECT_EQ (orangePixels > 10, c.orange) << orangePixels << " orange pixels";
+            row->releaseReference();
+        }
+
+        plain->releaseReference();
+        secret->releaseReference();
+    }
+
+    // The command library lends the answer only while it is loaded.
+    auto* topLevel = zek::TopLevelLibrary::getInstance();
+    topLevel->resetDefaultObjects();
+    topLevel->removeLibrary ("Flox");
+    EXPECT_EQ (isSecretCommand.get(), nullptr);
+
+    topLevel->addLibrary (std::make_unique<FloxLibrary>());
+    EXPECT_NE (isSecretCommand.get(), nullptr);
 }
 
 //==============================================================================

@@ -44,22 +44,6 @@ private:
     };
 };
 
-/** The row's own class, for as long as the value-widget library does not register it. */
-class CommandRowClassTestLibrary : public zek::Library
-{
-public:
-    CommandRowClassTestLibrary()            { addRegistrations (rows); }
-    ~CommandRowClassTestLibrary() override  { undeclare(); removeRegistrations (rows); }
-
-    juce::String getLibraryName() const override    { return "CommandRowClassTests"; }
-
-private:
-    static constexpr zek::LibraryRegistration rows[] =
-    {
-        zek::registerClass<CommandWithAuxialiaryMenuWidgetClass> ("CommandWithAuxialiaryMenuWidget"),
-    };
-};
-
 /** The JUCE popup item around a row: the popup highlights it under the pointer. */
 struct CommandRowTestItem : juce::PopupMenu::CustomComponent
 {
@@ -67,7 +51,8 @@ struct CommandRowTestItem : juce::PopupMenu::CustomComponent
     void getIdealSize (int& width, int& height) override     { width = 200; height = 17; }
 };
 
-/** The commands that count as secret here (the command library's test is not built yet). */
+/** The commands that count as secret here: the secret command class lives in a later module, whose
+    library lends the real answer (its own test checks it). */
 std::vector<ObjectCommand*> secretCommands;
 bool isSecretForCommandRowTests (ObjectCommand& command)
 {
@@ -81,12 +66,6 @@ protected:
     CommandRowTest()
     {
         zek::TopLevelLibrary::getInstance()->addLibrary (std::make_unique<CommandRowTestLibrary>());
-
-        if (CommandWithAuxialiaryMenuWidgetClass::getInstance() == nullptr)
-        {
-            zek::TopLevelLibrary::getInstance()->addLibrary (std::make_unique<CommandRowClassTestLibrary>());
-            addedRowClass = true;
-        }
         isSecretCommand.install (&isSecretForCommandRowTests);
         secretCommands.clear();
 
@@ -109,9 +88,6 @@ protected:
         command->releaseReference();
         isSecretCommand.remove (&isSecretForCommandRowTests);
         zek::TopLevelLibrary::getInstance()->removeLibrary ("CommandRowTests");
-
-        if (addedRowClass)
-            zek::TopLevelLibrary::getInstance()->removeLibrary ("CommandRowClassTests");
     }
 
     /** A new row of rowCommand with menu, counted until the end of the test, shown 200 x 17 unless told
@@ -149,7 +125,6 @@ protected:
     ProbeCommand* command = nullptr;
     CommandRowTestEntry* entry = nullptr;
     std::vector<CommandWithAuxialiaryMenuWidget*> rows;
-    bool addedRowClass = false;
 };
 
 //==============================================================================

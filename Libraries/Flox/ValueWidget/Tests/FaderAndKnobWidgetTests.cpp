@@ -1,4 +1,3 @@
-#include "Flox/Core/Tests/DesktopWindowTestSupport.h"
 #include "Flox/Core/Tests/ValueWidgetTestSupport.h"
 #include "Flox/Utilities/SkinFiles.h"
 #include "Flox/Utilities/SkinImageCache.h"
@@ -9,14 +8,6 @@ namespace flox::test
 {
 namespace
 {
-
-// Until the value-widget library registers them, the test does.
-const zek::LibraryRegistration faderAndKnobRows[] =
-{
-    zek::registerClass<DraggablePercentageValueWidgetClass> ("DraggablePercentageValueWidget"),
-    zek::registerClass<FaderWidgetClass>                    ("FaderWidget"),
-    zek::registerClass<KnobWidgetClass>                     ("KnobWidget"),
-};
 
 constexpr int stripFrames = 128, frameWidth = 6, frameHeight = 5;
 
@@ -30,11 +21,6 @@ class FaderAndKnobTest : public ValueWidgetTest
 protected:
     FaderAndKnobTest()
     {
-        registersClasses = zek::findClass ("FaderWidget") == nullptr;
-
-        if (registersClasses)
-            TestClassLibrary::add ("FaderAndKnobTests", faderAndKnobRows);
-
         folder = juce::File::getSpecialLocation (juce::File::tempDirectory)
                    .getChildFile ("FaderAndKnobTest-" + juce::String::toHexString (juce::Random::getSystemRandom().nextInt64()));
         folder.createDirectory();
@@ -58,9 +44,6 @@ protected:
         setStandardSkinsFolder ({});
         SkinImageCache::clear();
         folder.deleteRecursively();
-
-        if (registersClasses)
-            TestClassLibrary::remove ("FaderAndKnobTests");
     }
 
     /** A widget of the class on amount, initialized, at its default size. */
@@ -108,7 +91,6 @@ protected:
         widget.mouseUp (mouseAt (widget, start + offset, releaseKeys));
     }
 
-    bool registersClasses = false;
     juce::File folder;
 };
 

@@ -51,6 +51,7 @@
 #include "Flox/ValueWidget/PresetSelectorDefaultWidget.h"
 #include "Flox/ValueWidget/ProgressionWidget.h"
 #include "Flox/ValueWidget/SliderOrientation.h"
+#include "Flox/ValueWidget/TimeDefaultWidget.h"
 #include "Flox/ValueWidget/TriggerDefaultWidget.h"
 #include "Zek/Atomic/Enumeration.h"
 #include "Zek/Atomic/EnumerationClass.h"
@@ -127,7 +128,6 @@ const std::set<juce::String> pendingClassNames =
     "RationalDefaultWidget",
     "ObjectSelectionDefaultWidget",
     "PresetSelectorComboBoxWidget",
-    "TimeDefaultWidget",
 };
 
 bool isPending (const char* name)      { return pendingClassNames.count (name) > 0; }
@@ -274,7 +274,7 @@ const std::vector<ValueWidgetLibraryRow>& getValueWidgetLibraryTable()
           "DesignedValueWidget(PresetSelector)", false, {}, {} },
         { "ProgressionWidget", metaClassOf<ProgressionWidgetClass>, "DesignedValueWidget(ProgressionStatistics)", true, {},
           { { "progression", "Percentage", true }, { "statusLabel", "WeakPointer(LabelStringWidget)", true } } },
-        { "TimeDefaultWidget", nullptr, "ValueWidget(Time)", false, {}, {} },
+        { "TimeDefaultWidget", metaClassOf<TimeDefaultWidgetClass>, "ValueWidget(Time)", false, {}, {} },
 
         // Not in the list: the main-column cell of table rows, registered after it.
         { "MainColumnTableRowWidget", metaClassOf<MainColumnTableRowWidgetClass>, "ObjectValueWidget", false,

@@ -49,8 +49,7 @@ public:
 
 using ReadoutHistoryServiceClass = SpaceHistoryServiceClassOf<ReadoutHistoryService>;
 
-/** The record and service; the read-out widgets too while the value-widget library does not
-    register them itself. */
+/** The record and service. */
 class ReadoutWidgetTestLibrary : public zek::Library
 {
 public:
@@ -58,15 +57,6 @@ public:
     {
         addClass<ReadoutRecordClass> ("ReadoutRecord");
         addClass<ReadoutHistoryServiceClass> ("ReadoutHistoryService");
-
-        if (zek::findClass ("MeterWidget") == nullptr)
-            addClass<MeterWidgetClass> ("MeterWidget");
-
-        if (zek::findClass ("DigitalDisplayWidget") == nullptr)
-            addClass<DigitalDisplayWidgetClass> ("DigitalDisplayWidget");
-
-        if (zek::findClass ("DigitalLogWidget") == nullptr)
-            addClass<DigitalLogWidgetClass> ("DigitalLogWidget");
     }
 
     juce::String getLibraryName() const override    { return "ReadoutWidgetTests"; }
