@@ -313,7 +313,8 @@ TEST_F (DefaultSkinResourcesTest, TheDefaultSkinLoadsWithItsImages)
 
     for (auto c : { Case { "Backgrounds/default-button-3.png", 3 }, Case { "Backgrounds/boolean-3.png", 3 },
                     Case { "gripbutton2.png", 2 }, Case { "groupborder8.png", 8 }, Case { "close_tab-3.png", 3 },
-                    Case { "cross.png", 1 }, Case { "auxiliaryMenu-2.png", 2 }, Case { "search.png", 1 } })
+                    Case { "cross.png", 1 }, Case { "auxiliaryMenu-2.png", 2 }, Case { "search.png", 1 },
+                    Case { "Variable/Boolean-colorPicker.png", 1 }, Case { "MouseCursor/ColorPicker.png", 1 } })
     {
         SCOPED_TRACE (c.path);
         SkinBitmap bitmap (c.path);
@@ -337,6 +338,15 @@ TEST_F (DefaultSkinResourcesTest, TheDefaultSkinLoadsWithItsImages)
 
                 EXPECT_TRUE (differ) << "frames " << a << " and " << b;
             }
+    }
+
+    // The colour picking cursor's hot spot, (1, 17) as the eyedropper loads it, lies on the pipette's
+    // tip: the picked pixel is the one the tip touches.
+    {
+        SkinBitmap cursor ("MouseCursor/ColorPicker.png");
+        ASSERT_TRUE (cursor.getImage().isValid());
+        ASSERT_GE (cursor.getImage().getHeight(), 18);
+        EXPECT_GE (cursor.getImage().getPixelAt (1, 17).getAlpha(), 128);
     }
 
     setStandardSkinsFolder ({});
