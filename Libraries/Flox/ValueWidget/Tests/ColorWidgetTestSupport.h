@@ -1,8 +1,7 @@
 #pragma once
 
-// A record of colours in an object space with an undo history, the colour widget classes made
-// available by a test library (only those that no library registers yet), and helpers that paint a
-// widget and send real mouse events through a desktop peer.
+// A record of colours in an object space with an undo history, and helpers that paint a widget and
+// send real mouse events through a desktop peer.
 
 #include "Flox/Core/Tests/HistorySpaceTestSupport.h"
 #include "Flox/Utilities/Tests/SkinFolderTest.h"
@@ -41,40 +40,21 @@ public:
 
 using ColourHistoryServiceClass = SpaceHistoryServiceClassOf<ColourHistoryService>;
 
-/** The record and service classes, and each colour widget class that no library registers yet. */
+/** The record and service classes; the colour widget classes come from the "ValueWidget" library. */
 class ColourWidgetTestLibrary : public zek::Library
 {
 public:
-    ColourWidgetTestLibrary()
-    {
-        static constexpr zek::LibraryRegistration widgetRows[] =
-        {
-            zek::registerClass<ColorDefaultWidgetClass>         ("ColorDefaultWidget"),
-            zek::registerClass<ColorSelectorWidgetClass>        ("ColorSelectorWidget"),
-            zek::registerClass<ColorLabelButtonWidgetClass>     ("ColorLabelButtonWidget"),
-            zek::registerClass<ColorLabelSelectorWidgetClass>   ("ColorLabelSelectorWidget"),
-        };
-
-        rows = { zek::registerClass<ColourRecordClass>          ("ColourRecord"),
-                 zek::registerClass<ColourHistoryServiceClass>  ("ColourHistoryService") };
-
-        for (const auto& row : widgetRows)
-            if (zek::findClass (juce::String (row.name)) == nullptr)
-                rows.push_back (row);
-
-        addRegistrations (rows.data(), rows.size());
-    }
-
-    ~ColourWidgetTestLibrary() override
-    {
-        undeclare();
-        removeRegistrations (rows.data(), rows.size());
-    }
+    ColourWidgetTestLibrary()               { addRegistrations (rows); }
+    ~ColourWidgetTestLibrary() override     { undeclare(); removeRegistrations (rows); }
 
     juce::String getLibraryName() const override    { return "ColourWidgetTests"; }
 
 private:
-    std::vector<zek::LibraryRegistration> rows;
+    static constexpr zek::LibraryRegistration rows[] =
+    {
+        zek::registerClass<ColourRecordClass>           ("ColourRecord"),
+        zek::registerClass<ColourHistoryServiceClass>   ("ColourHistoryService"),
+    };
 };
 
 //==============================================================================
