@@ -99,6 +99,72 @@ TEST_F (EyedropperTest, OnlyImageViewsAndOtherColourWidgetsCanBePicked)
     EXPECT_EQ (picker->getPickableWidget (button), nullptr);
 }
 
+/** Plain widgets, registered under the names of the views a colour is picked from (their own
+    classes live in later layers) and, the last, under a name of no view. */
+template <int id>
+class PickableViewProbe : public LegacyWidget {};
+
+template <int id>
+class PickableViewProbeClass : public zek::CppClassOf<PickableViewProbe<id>, PickableViewProbeClass<id>>
+{
+public:
+    PickableViewProbeClass() : zek::CppClassOf<PickableViewProbe<id>, PickableViewProbeClass<id>> ({ "LegacyWidget", false }) {}
+};
+
+class PickableViewTestLibrary : public zek::Library
+{
+public:
+    PickableViewTestLibrary()               { addRegistrations (rows); }
+    ~PickableViewTestLibrary() override     { undeclare(); removeRegistrations (rows); }
+
+    juce::String getLibraryName() const override    { return "PickableViewTests"; }
+
+private:
+    static constexpr zek::LibraryRegistration rows[] =
+    {
+        zek::registerClass<PickableViewProbeClass<0>>   ("Viewport"),
+        zek::registerClass<PickableViewProbeClass<1>>   ("ThumbnailFileWidget"),
+        zek::registerClass<PickableViewProbeClass<2>>   ("Color2dBufferDefaultWidget"),
+        zek::registerClass<PickableViewProbeClass<3>>   ("PickedViewContent"),
+    };
+};
+
+TEST_F (EyedropperTest, AViewAndAnythingInsideItAtAnyDepthCanBePicked)
+{
+    zek::TopLevelLibrary::getInstance()->addLibrary (std::make_unique<PickableViewTestLibrary>());
+
+    auto makeWidget = [] (const char* className) -> Widget*
+    {
+        auto* object = zek::findClass (className)->createObject();
+        object->addReference();
+        return dynamic_cast<Widget*> (object);
+    };
+
+    for (auto* viewClass : { "Viewport", "ThumbnailFileWidget", "Color2dBufferDefaultWidget" })
+    {
+        SCOPED_TRACE (viewClass);
+        auto* view = makeWidget (viewClass);
+        auto* content = makeWidget ("PickedViewContent");
+        auto* deeper = makeWidget ("PickedViewContent");
+        ASSERT_TRUE (view != nullptr && content != nullptr && deeper != nullptr);
+        content->setParent (view);
+        deeper->setParent (content);
+
+        EXPECT_EQ (picker->getPickableWidget (view), view);
+        EXPECT_EQ (picker->getPickableWidget (content), content);
+        EXPECT_EQ (picker->getPickableWidget (deeper), deeper) << "any depth";
+
+        deeper->setParent (nullptr);
+        content->setParent (nullptr);
+        EXPECT_EQ (picker->getPickableWidget (deeper), nullptr) << "outside every view";
+
+        for (auto* widget : { deeper, content, view })
+            widget->releaseReference (true);
+    }
+
+    zek::TopLevelLibrary::getInstance()->removeLibrary ("PickableViewTests");
+}
+
 TEST_F (EyedropperTest, DraggingPreviewsTheColourUnderThePointerAndReleasingPicksItAsOneStep)
 {
     auto* button = picker->getEyedropperButton();
