@@ -109,8 +109,18 @@ void ColorDefaultWidget::paint (juce::Graphics& g)
     g.fillCheckerBoard (juce::Rectangle<int> (2, 2, swatchWidth - 4, height - 4).toFloat(), 10.0f, 10.0f,
                         juce::Colour (0xffdddddd).overlaidWith (colour), juce::Colours::white.overlaidWith (colour));
 
+    // The whole text, also a colour with alpha's eight digits on a narrow swatch: a text wider than
+    // the swatch is drawn smaller rather than cut off (a cut text reads as another colour).
+    const auto text = target->toString();
+    const auto textWidth = g.getCurrentFont().getStringWidthFloat (text);
+
+    const auto room = (float) (swatchWidth - 4);  // inside the checkerboard's frame
+
+    if (room > 0.0f && textWidth > room)
+        g.setFont (g.getCurrentFont().withHeight (g.getCurrentFont().getHeight() * room / textWidth));
+
     g.setColour (juce::Colours::white.overlaidWith (colour).contrasting (1.0f));
-    g.drawText (target->toString(), juce::Rectangle<int> (0, 0, juce::jmax (swatchWidth, 0), height),
+    g.drawText (text, juce::Rectangle<int> (0, 0, juce::jmax (swatchWidth, 0), height),
                 juce::Justification::centred, false);
 }
 

@@ -78,6 +78,28 @@ TEST_F (ColourWidgetTest, TheColourTextContrastsWithTheColour)
     }
 }
 
+TEST_F (ColourWidgetTest, ANarrowSwatchShowsTheWholeText)
+{
+    // Two colours with alpha whose texts differ only in their last digit ("000000FF", "000000FE"),
+    // on the default width: the swatches are alike, so the pixels that differ are those of that digit.
+    auto* widget = make<ColorDefaultWidget> ("ColorDefaultWidget", &record->tint, true, 80, 20);
+    ASSERT_NE (widget, nullptr);
+
+    record->tint.setColour (juce::Colour (0xff000000));
+    const auto full = snapshot (*widget);
+    record->tint.setColour (juce::Colour (0xfe000000));
+    const auto almost = snapshot (*widget);
+
+    int differing = 0;
+
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 80 - ColorDefaultWidget::eyedropperAreaWidth; ++x)
+            if (std::abs (full.getPixelAt (x, y).getBrightness() - almost.getPixelAt (x, y).getBrightness()) > 0.25f)
+                ++differing;
+
+    EXPECT_GT (differing, 3) << "the last digit is drawn";
+}
+
 TEST_F (ColourWidgetTest, WithoutATargetOnlyTheBackgroundIsPainted)
 {
     auto* widget = make<ColorDefaultWidget> ("ColorDefaultWidget", nullptr, true, 200, 40);
