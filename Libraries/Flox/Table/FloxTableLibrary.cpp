@@ -4,6 +4,7 @@
 #include "Flox/Table/ObjectTableRow.h"
 #include "Flox/Table/Table.h"
 #include "Flox/Table/TableRowWidget.h"
+#include "Flox/Table/TableWidget.h"
 #include "Flox/Table/VariableTableRow.h"
 #include "Flox/Utilities/ButtonContextMenus.h"
 #include "Flox/ValueWidget/MainColumnTableRowWidget.h"
@@ -24,6 +25,8 @@ namespace
         zek::registerClass<TableRowByTargetMapClass> ("TableRowByTargetMap"),
         zek::registerClass<TableClass>               ("Table"),
         zek::registerClass<VariableTableRowClass>    ("VariableTableRow"),
+        // The table widget.
+        zek::registerClass<TableWidgetClass>         ("TableWidget"),
     };
 
     zek::Class* getObjectTableRowClass()      { return ObjectTableRowClass::getInstance(); }
