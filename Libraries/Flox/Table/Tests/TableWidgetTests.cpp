@@ -372,6 +372,28 @@ TEST_F (TableWidgetTest, TheHeaderToolTakesTheHeaderHeightOnlyWhileShown)
     EXPECT_FALSE (table.selectionEnabled.getValue());
 }
 
+TEST_F (TableWidgetTest, TheHeaderToolFollowsTheHorizontalViewAndTheColumns)
+{
+    auto& tableWidget = showTable (400, 200);
+    // A stand-in header tool (the header widget is made by class name).
+    auto* headerTool = new SpacerWidget();
+    tableWidget.widget.headerTool.set (headerTool, true);
+    tableWidget.widget.addChildWidget (*headerTool);
+    auto* viewport = tableWidget.getViewportLayout();
+    const int totalWidth = table.header.getTotalWidth();
+    ASSERT_GT (totalWidth, 0);
+
+    // A new view size aligns the header with the view: as wide as the columns, limited to them.
+    tableWidget.setBounds (0, 0, 500, 200);
+    ASSERT_GT (viewport->getViewWidth(), 0);
+    EXPECT_EQ (headerTool->getBoundsX(), 0);
+    EXPECT_EQ (headerTool->getBoundsWidth(), totalWidth);
+    EXPECT_TRUE (headerTool->layoutOptions.maxWidth.isEnabled());
+    auto* limit = dynamic_cast<zek::Real*> (headerTool->layoutOptions.maxWidth.getValue());
+    ASSERT_NE (limit, nullptr);
+    EXPECT_DOUBLE_EQ (limit->getValue(), (double) totalWidth / viewport->getViewWidth());
+}
+
 TEST_F (TableWidgetTest, RowWidgetsFollowTheAccessibleRowsOnceABurstIsDelivered)
 {
     addNodes (3, 2);
