@@ -62,6 +62,9 @@ public:
     int findWidgetIndexOfClass (const zek::Class* widgetClass) const;
     bool hasWidgetOfClass (const zek::Class* widgetClass) const     { return findWidgetIndexOfClass (widgetClass) >= 0; }
     Widget* findWidgetOfClass (const zek::Class* widgetClass) const { return getWidget (findWidgetIndexOfClass (widgetClass)); }
+    /** Brings child (one of the list) into view where the layout shows one child at a time (a tabbed
+        or rotary layout selects it); nothing here. */
+    virtual void showChild (Widget& /*child*/) {}
     /** The first widget of the list that is a value widget with target as its target, or null. */
     ObjectValueWidget* findValueWidgetWithTarget (const zek::Object& target) const;
 

@@ -18,6 +18,14 @@ Widget* RotaryLayout::getVisibleWidget() const
     return getWidget ((int) visibleWidgetIndex.getValue());
 }
 
+void RotaryLayout::showChild (Widget& child)
+{
+    const int index = widgets.indexOf (&child);
+
+    if (index >= 0)
+        visibleWidgetIndex.setValue (index);
+}
+
 void RotaryLayout::applyVisibleIndex()
 {
     if (applyingIndex)

@@ -26,6 +26,8 @@ public:
     /** Brings visibleWidgetIndex into the list (stored with notification), shows the child at it,
         stretched over the layout, and hides the others. */
     void applyVisibleIndex();
+    /** visibleWidgetIndex := child's index in the list; nothing when it is not in it. */
+    void showChild (Widget& child) override;
 
     //==============================================================================
     void layoutWidgets() override;

@@ -213,6 +213,18 @@ void TabbedLayout::closeWidgetLater (Widget& widget)
     widgetsChangedTrigger.trig();
 }
 
+void TabbedLayout::showChild (Widget& child)
+{
+    for (int i = 0; i < getNumVisibleChildren(); ++i)
+    {
+        if (getVisibleChild (i) == &child)
+        {
+            currentTabIndex.setValue (i);
+            return;
+        }
+    }
+}
+
 void TabbedLayout::selectTabByCaption (const juce::String& text)
 {
     for (int i = 0; i < getNumVisibleChildren(); ++i)

@@ -88,6 +88,8 @@ public:
     void closeWidgetLater (Widget& widget);
     /** Makes current the first visible child whose text form (caption) equals text. */
     void selectTabByCaption (const juce::String& text);
+    /** Selects the tab of child (currentTabIndex); nothing when child has no tab. */
+    void showChild (Widget& child) override;
     /** The content rectangle: the layout's area without the tab bar's strip, inset by outlineSize. */
     juce::Rectangle<int> getContentBounds() const;
 

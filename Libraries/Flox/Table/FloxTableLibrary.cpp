@@ -5,6 +5,7 @@
 #include "Flox/Table/SearchMatchTableRow.h"
 #include "Flox/Table/Table.h"
 #include "Flox/Table/TableRowWidget.h"
+#include "Flox/Table/TableWidget.h"
 #include "Flox/Table/VariableTableRow.h"
 #include "Flox/Utilities/ButtonContextMenus.h"
 #include "Flox/ValueWidget/MainColumnTableRowWidget.h"
@@ -27,6 +28,8 @@ namespace
         zek::registerClass<VariableTableRowClass>    ("VariableTableRow"),
         // The rows of search results.
         zek::registerClass<SearchMatchTableRowClass> ("SearchMatchTableRow"),
+        // The table widget.
+        zek::registerClass<TableWidgetClass>         ("TableWidget"),
     };
 
     zek::Class* getObjectTableRowClass()      { return ObjectTableRowClass::getInstance(); }

@@ -3,6 +3,7 @@
 #include "Flox/Core/FloxLookAndFeel.h"
 #include "Flox/Core/SkinConfiguration.h"
 #include "Flox/Table/Table.h"
+#include "Flox/Table/TableRowWidget.h"
 #include "Flox/Utilities/IconPaths.h"
 #include "Flox/Utilities/SkinFiles.h"
 #include "Zek/Application/Program.h"
@@ -77,6 +78,23 @@ void ObjectTableRow::initialize()
 ObjectMenu* ObjectTableRow::createMenu()
 {
     return createDefaultMenu (getTarget(), this);
+}
+
+TableRowWidget* ObjectTableRow::createRowWidget()
+{
+    return new TableRowWidget();
+}
+
+bool ObjectTableRow::deleteRow()
+{
+    auto* parentRow = getParentRow();
+
+    if (parentRow == nullptr)
+        return false;
+
+    TableRowSelection thisRowAlone;
+    thisRowAlone.add (this, false);
+    return parentRow->deleteRows (thisRowAlone);
 }
 
 //==============================================================================

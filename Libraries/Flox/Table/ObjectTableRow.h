@@ -17,6 +17,7 @@ namespace flox
 {
 
 class Table;
+class TableRowWidget;
 
 //==============================================================================
 /**
@@ -89,6 +90,12 @@ public:
     /** The context menu of the row's object (the look-and-feel's menu class for it), owned by the
         row and counted once for the caller, or null. */
     ObjectMenu* createMenu();
+    /** The widget that shows this row in a table widget, counted at 0 (the table widget holds it): a
+        plain TableRowWidget, which shows the row's background and nothing else. */
+    virtual TableRowWidget* createRowWidget();
+    /** Deletes the row's object: the parent row's deleteRows with a selection of this row alone.
+        False without a parent row (the root deletes nothing). */
+    virtual bool deleteRow();
 
     /** Prepares the row (initializeRow) the first time; further calls do nothing. */
     void initialize();

@@ -1,6 +1,7 @@
 #include "Flox/Layout/FixedLayout.h"
 #include "Flox/Layout/MultiColumnListLayout.h"
 #include "Flox/Layout/RotaryLayout.h"
+#include "Flox/Layout/TabbedLayout.h"
 #include "Flox/Layout/Tests/LayoutStackTestSupport.h"
 
 namespace flox::test
@@ -209,6 +210,44 @@ TEST_F (LayoutListRotaryFixedTest, RotaryFollowsItsIndexItsListAndItsVisibleChil
     EXPECT_EQ (rotary->visibleWidgetIndex.getValue(), -1);
     rotary->computeDefaultSize (width, height);
     EXPECT_EQ (juce::Point<int> (width, height), juce::Point<int> (0, 0));
+}
+
+TEST_F (LayoutListRotaryFixedTest, ShowingAChildSelectsItWhereOneChildShowsAtATime)
+{
+    auto* rotary = make<RotaryLayout> ("RotaryLayout");
+    auto* tabbed = make<TabbedLayout> ("TabbedLayout");
+    auto* stack = make<StackLayout> ("StackLayout");
+    ASSERT_TRUE (rotary != nullptr && tabbed != nullptr && stack != nullptr);
+    std::vector<Widget*> children;
+
+    for (auto* layout : std::initializer_list<VectorLayout*> { rotary, tabbed, stack })
+    {
+        for (int i = 0; i < 3; ++i)
+        {
+            children.push_back (sizedBlock (20, 20));
+            layout->addWidget (children.back(), true);
+        }
+
+        layout->setBounds (0, 0, 200, 150);
+        layout->initialize();
+    }
+
+    rotary->visibleWidgetIndex.setValue (0);
+    tabbed->currentTabIndex.setValue (0);
+    rotary->showChild (*children[2]);
+    tabbed->showChild (*children[4]);
+    EXPECT_EQ (rotary->visibleWidgetIndex.getValue(), 2);
+    EXPECT_TRUE (children[2]->isShown());
+    EXPECT_FALSE (children[0]->isShown());
+    EXPECT_EQ (tabbed->currentTabIndex.getValue(), 1);
+
+    // A widget of another list changes nothing; a stack shows every child anyway.
+    rotary->showChild (*children[4]);
+    tabbed->showChild (*children[0]);
+    stack->showChild (*children[7]);
+    EXPECT_EQ (rotary->visibleWidgetIndex.getValue(), 2);
+    EXPECT_EQ (tabbed->currentTabIndex.getValue(), 1);
+    EXPECT_TRUE (children[6]->isShown() && children[7]->isShown() && children[8]->isShown());
 }
 
 TEST_F (LayoutListRotaryFixedTest, FixedLayoutLeavesItsChildrenWhereTheirBoundsPutThem)

@@ -1,0 +1,801 @@
+#include "Flox/Table/TableWidget.h"
+
+#include "Flox/Core/EnclosingValueWidget.h"
+#include "Flox/Core/FloxLookAndFeel.h"
+#include "Flox/Core/ObjectMenu.h"
+#include "Flox/Core/PopupBased.h"
+#include "Flox/Core/StackLayout.h"
+#include "Flox/Layout/MultiColumnListLayout.h"
+#include "Flox/Table/TableColumn.h"
+#include "Flox/Table/TableRowWidget.h"
+#include "Flox/Utilities/SpacerWidget.h"
+#include "Flox/Utilities/UniformWidgetBackground.h"
+#include "Flox/ValueWidget/MainColumnTableRowWidget.h"
+
+#include <algorithm>
+#include <map>
+
+namespace flox
+{
+
+namespace
+{
+    /** Sets a size limit of layout options to value and enables it, notified. */
+    void setTableWidgetLimit (zek::Option<zek::PositiveReal>& limit, double value)
+    {
+        if (auto* real = limit.getTypedValue())
+            real->setValue (std::max (0.0, value));
+
+        limit.enabled.setValue (true);
+    }
+
+    /** The JUCE table header inside a header tool, when the tool's component is one or holds one. */
+    juce::TableHeaderComponent* findTableHeaderComponent (Widget* headerTool)
+    {
+        auto* component = headerTool != nullptr ? headerTool->getComponent() : nullptr;
+
+        if (component == nullptr)
+            return nullptr;
+
+        if (auto* header = dynamic_cast<juce::TableHeaderComponent*> (component))
+            return header;
+
+        for (auto* child : component->getChildren())
+            if (auto* header = dynamic_cast<juce::TableHeaderComponent*> (child))
+                return header;
+
+        return nullptr;
+    }
+}
+
+//==============================================================================
+TableWidget::TableWidget()
+{
+    setOwnedMembersParent();
+}
+
+TableWidget::TableWidget (Table* table)
+{
+    setOwnedMembersParent();
+    setTarget (table, true);
+}
+
+TableWidget::~TableWidget()
+{
+    // The row widgets and the viewport go before the model they show, while this widget still stands.
+    deinitialize();
+    widget.content.set (nullptr, false);
+    widget.headerTool.set (nullptr, false);
+}
+
+void TableWidget::setOwnedMembersParent()
+{
+    for (auto* variable : std::initializer_list<zek::Object*> { &acceptsDragSource, &displayGroupsByTarget,
+                                                                &displayStripedBackground, &selectionEnabled,
+                                                                &multipleSelectionEnabled, &drawLinkToParent, &showHeader,
+                                                                &headerHeight, &margin, &rowsChangedTrigger,
+                                                                &relayoutTrigger, &resizedTrigger })
+        variable->setParent (this);
+}
+
+//==============================================================================
+Widget* TableWidget::createMainColumnWidget (ObjectTableRow& row, bool ignoreIndentation, bool expandButtonAtRight)
+{
+    auto* cell = new MainColumnTableRowWidget (ignoreIndentation, expandButtonAtRight);
+
+    if (auto* cls = zek::findClass ("MainColumnTableRowWidget"))
+        cell->setClass (cls);
+
+    cell->setTarget (&row, true);
+    return cell;
+}
+
+VectorLayout* TableWidget::createRowsLayout (bool& showVerticalScrollBar, bool& showHorizontalScrollBar)
+{
+    auto* rows = new StackLayout (StackLayout::vertical, (int) margin.getValue());
+    rows->editable.setValue (false, zek::Notify::no);
+    rows->layoutOptions.stretchInParentHorizontal.setValue (true, zek::Notify::no);
+    showVerticalScrollBar = true;
+    showHorizontalScrollBar = false;
+    return rows;
+}
+
+ViewportLayout* TableWidget::getViewportLayout() const
+{
+    return dynamic_cast<ViewportLayout*> (widget.content.get());
+}
+
+VectorLayout* TableWidget::getRowsLayout() const
+{
+    auto* viewport = getViewportLayout();
+    return viewport != nullptr ? dynamic_cast<VectorLayout*> (viewport->content.get()) : nullptr;
+}
+
+TableRowWidget* TableWidget::getRowWidget (int index) const
+{
+    auto* rows = getRowsLayout();
+    return rows != nullptr ? dynamic_cast<TableRowWidget*> (rows->getWidget (index)) : nullptr;
+}
+
+bool TableWidget::isInsideScrollingOrPopupAncestor() const
+{
+    for (auto* ancestor = findParentWidget(); ancestor != nullptr; ancestor = ancestor->findParentWidget())
+        if (dynamic_cast<ViewportLayout*> (ancestor) != nullptr || dynamic_cast<PopupBased*> (ancestor) != nullptr)
+            return true;
+
+    return false;
+}
+
+//==============================================================================
+void TableWidget::initializeContent()
+{
+    layoutOptions.stretchInParentHorizontal.setValue (true);
+    auto* table = getTypedTarget();
+
+    if (table == nullptr)
+    {
+        WidgetBasedValueWidget::initializeContent();
+        return;
+    }
+
+    table->declareColumns();
+
+    auto* viewport = new ViewportLayout();
+    bool vertical = true, horizontal = false;
+    auto* rows = createRowsLayout (vertical, horizontal);
+    rows->addKeyListener (this);
+    viewport->content.set (rows, false);
+    viewport->setScrollbarsShown (vertical, horizontal);
+
+    // Inside a scrolling viewport or a popup the table keeps its natural size.
+    if (! isInsideScrollingOrPopupAncestor())
+    {
+        auto& options = viewport->layoutOptions;
+        options.sizeConstraintsUnit.setValue (UICoordinatesUnit::percent);
+        setTableWidgetLimit (options.maxHeight, 1.0);
+        setTableWidgetLimit (options.maxWidth, 1.0);
+    }
+
+    zek::View::attach (viewport->viewPosition);
+    zek::View::attach (viewport->viewSize);
+
+    widget.content.set (viewport, false);
+    viewport->addMouseListener (this, true);
+
+    widget.headerTool.set (createValueWidgetByClassName ("TableHeaderWidget", &table->header, this), false);
+    applyHeaderToolHeight();
+    widget.headerSeparatorStyle.setValue (SeparatorStyle::none);
+
+    setInterceptsMouseClicks (true, true);
+    setWantsKeyboardFocus (true);
+
+    WidgetBasedValueWidget::initializeContent();
+
+    rowsDirty = true;
+    rebuildRowWidgetsIfNeeded();
+}
+
+void TableWidget::deinitializeContent()
+{
+    rowsChangedTrigger.untrig();
+    relayoutTrigger.untrig();
+
+    if (auto* viewport = getViewportLayout())
+    {
+        viewport->removeMouseListener (this);
+        zek::View::detach (viewport->viewPosition);
+        zek::View::detach (viewport->viewSize);
+
+        if (auto* rows = getRowsLayout())
+            rows->removeKeyListener (this);
+    }
+
+    widget.content.set (nullptr, false);
+    WidgetBasedValueWidget::deinitializeContent();
+}
+
+void TableWidget::applyHeaderToolHeight()
+{
+    widget.headerToolHeight.setValue (showHeader.getValue() ? headerHeight.getValue() : 0);
+}
+
+//==============================================================================
+void TableWidget::rebuildRowWidgetsIfNeeded()
+{
+    auto* table = getTypedTarget();
+
+    if (table == nullptr)
+        return;
+
+    table->updateAccessibleRows();
+
+    if (rowsDirty)
+    {
+        rowsDirty = false;
+        rebuildRowWidgets();
+    }
+}
+
+void TableWidget::rebuildRowWidgets()
+{
+    auto* table = getTypedTarget();
+    auto* viewport = getViewportLayout();
+    auto* rows = getRowsLayout();
+
+    if (table == nullptr || rows == nullptr)
+        return;
+
+    // The widgets of the rows shown so far, for reuse.
+    std::map<ObjectTableRow*, TableRowWidget*> widgetByRow;
+
+    for (int i = 0; i < rows->getNumWidgets(); ++i)
+        if (auto* rowWidget = dynamic_cast<TableRowWidget*> (rows->getWidget (i)))
+            if (auto* row = rowWidget->getTypedTarget())
+                widgetByRow[row] = rowWidget;
+
+    table->updateAccessibleRows();
+    const int n = table->getNumAccessibleRows();
+
+    std::vector<zek::Object*> list;
+    std::vector<TableRowWidget*> rowWidgets;
+
+    for (int i = 0; i < n; ++i)
+    {
+        auto* row = table->getAccessibleRow (i);
+        TableRowWidget* rowWidget = nullptr;
+
+        if (auto found = widgetByRow.find (row); found != widgetByRow.end())
+        {
+            rowWidget = found->second;
+        }
+        else if (row != nullptr && (rowWidget = row->createRowWidget()) != nullptr)
+        {
+            rowWidget->header.set (&table->header, false);
+            rowWidget->setTarget (row, true);
+        }
+
+        // A row without a widget keeps its index with a plain one.
+        if (rowWidget == nullptr)
+            rowWidget = new TableRowWidget (row);
+
+        list.push_back (rowWidget);
+        rowWidgets.push_back (rowWidget);
+    }
+
+    auto* spacer = new SpacerWidget();
+    auto& spacerOptions = spacer->layoutOptions;
+    spacerOptions.marginsLink.setValue (zek::FrameSidesLink::all, zek::Notify::no);
+
+    for (auto* side : { &spacerOptions.topMargin, &spacerOptions.bottomMargin, &spacerOptions.leftMargin,
+                        &spacerOptions.rightMargin })
+        side->setValue (spacerMargin, zek::Notify::no);
+
+    list.push_back (spacer);
+
+    const auto stripe = juce::Colour (stripeGrey).withAlpha (stripeAlpha);
+    const auto clear = juce::Colour (0x00000000);
+
+    for (int i = 0; i < n; ++i)
+    {
+        auto* rowWidget = rowWidgets[(size_t) i];
+        auto* row = rowWidget->getTypedTarget();
+
+        if (row == nullptr)
+            continue;
+
+        rowWidget->rowHeight.setValue (row->getDefaultRowHeight());
+
+        if (rowWidget->background.get() == nullptr)
+            rowWidget->background.set (new UniformWidgetBackground (rowWidget, clear), false);
+
+        if (displayGroupsByTarget.getValue())
+        {
+            juce::Colour shade = stripe;
+
+            if (row->getIndentation() <= 0)
+                if (auto* lookAndFeel = FloxLookAndFeel::getInstance())
+                    shade = lookAndFeel->getShadedBackgroundColour (0);
+
+            rowWidget->background.set (new UniformWidgetBackground (rowWidget, shade), true);
+        }
+        else if (auto* uniform = dynamic_cast<UniformWidgetBackground*> (rowWidget->background.get()))
+        {
+            uniform->color.setColour (displayStripedBackground.getValue() && i % 2 == 1 ? stripe : clear);
+        }
+    }
+
+    rows->widgets.setElements (list, true);
+
+    // The viewport clamps its position to the new content.
+    if (viewport != nullptr)
+        viewport->viewPosition.changed();
+
+    if (table->header.stretchToFit.getValue() && isInitialized() && viewport != nullptr)
+        if (auto* headerTool = widget.headerTool.get())
+        {
+            headerTool->setBounds (0, 0, viewport->getViewWidth(), headerTool->getBoundsHeight());
+
+            if (auto* component = headerTool->getComponent())
+                component->resized();
+        }
+
+    if (getWidth() != 0 && getHeight() != 0)
+        relayoutTrigger.trig();
+
+    repaint();
+}
+
+//==============================================================================
+void TableWidget::objectChanged (zek::Object& viewed, zek::Object& changedObject)
+{
+    auto* table = getTypedTarget();
+    auto* viewport = getViewportLayout();
+
+    if (table != nullptr && &changedObject == &table->areAccessibleRowsUpToDate)
+    {
+        if (! table->areAccessibleRowsUpToDate.getValue())
+        {
+            rowsDirty = true;
+            rowsChangedTrigger.trig();
+            repaint();
+        }
+    }
+    else if (table != nullptr && &changedObject == &table->selectedRowTargets)
+    {
+        selectionChanged (*table);
+    }
+    else if (viewport != nullptr)
+    {
+        if (changedObject.isDescendantOf (viewport->viewPosition, false)
+             || (isInitialized() && changedObject.isDescendantOf (viewport->viewSize, false)))
+        {
+            alignHeaderToViewPosition();
+        }
+        else if (auto* column = dynamic_cast<TableColumn*> (changedObject.getParent());
+                 column != nullptr && &changedObject == &column->width && table != nullptr)
+        {
+            // The rows follow the columns' new total width (the viewport keeps them scrolled).
+            if (auto* rows = getRowsLayout())
+                rows->setSize (table->header.getTotalWidth(), rows->getBoundsHeight());
+        }
+    }
+
+    WidgetBasedValueWidget::objectChanged (viewed, changedObject);
+}
+
+void TableWidget::selectionChanged (Table& table)
+{
+    table.updateAccessibleRows();
+
+    for (int i = 0; i < table.getNumAccessibleRows(); ++i)
+        if (auto* row = table.getAccessibleRow (i))
+            if (auto* target = row->getTarget())
+                row->selected.setValue (table.selectedRowTargets.contains (target));
+
+    if (table.shouldScrollToSelection() && table.selectedRowTargets.getNumSelected() == 1)
+        showRowOfObject (table.selectedRowTargets.get (0), false);
+
+    if (drawLinkToParent.getValue())
+        repaint();
+}
+
+void TableWidget::alignHeaderToViewPosition()
+{
+    auto* viewport = getViewportLayout();
+    auto* headerTool = widget.headerTool.get();
+    auto* table = getTypedTarget();
+
+    if (viewport == nullptr || headerTool == nullptr || table == nullptr)
+        return;
+
+    const int x = viewport->viewPosition.x.getValue();
+    const int w = table->header.getTotalWidth();
+    const int visibleWidth = viewport->getViewWidth();
+
+    if (visibleWidth > 0)
+        setTableWidgetLimit (headerTool->layoutOptions.maxWidth, (double) (x + w) / visibleWidth);
+
+    headerTool->setBounds (-x, headerTool->getBoundsY(), x + w, headerTool->getBoundsHeight());
+}
+
+void TableWidget::variableChanged (zek::Object& variable, zek::Object& changedObject)
+{
+    if (&variable == &showHeader || &variable == &headerHeight)
+    {
+        applyHeaderToolHeight();
+    }
+    else if (&variable == &displayGroupsByTarget || &variable == &displayStripedBackground)
+    {
+        if (isInitialized())
+            rebuildRowWidgets();
+    }
+    else if (&variable == &rowsChangedTrigger)
+    {
+        rebuildRowWidgetsIfNeeded();
+    }
+    else if (&variable == &relayoutTrigger)
+    {
+        if (isInitialized())
+        {
+            if (auto* rows = getRowsLayout())
+                if (auto* component = rows->getComponent())
+                    component->resized();
+
+            resized();
+        }
+    }
+    else if (&variable == &selectionEnabled)
+    {
+        if (auto* table = getTypedTarget())
+            table->selectionEnabled.setValue (selectionEnabled.getValue());
+    }
+
+    WidgetBasedValueWidget::variableChanged (variable, changedObject);
+}
+
+void TableWidget::updateTarget()
+{
+    WidgetBasedValueWidget::updateTarget();
+
+    if (auto* table = getTypedTarget())
+        table->selectionEnabled.setValue (selectionEnabled.getValue());
+}
+
+//==============================================================================
+ObjectTableRow* TableWidget::findRowExpandingAncestors (zek::Object& object, bool expand)
+{
+    auto* table = getTypedTarget();
+
+    if (table == nullptr)
+        return nullptr;
+
+    if (auto* parent = object.getParent())
+        findRowExpandingAncestors (*parent, true);
+
+    auto* row = table->findRow (&object);
+
+    if (row != nullptr)
+    {
+        row->ensureChildRows();
+
+        if (expand)
+            row->expanded.setValue (true);
+    }
+
+    return row;
+}
+
+void TableWidget::showRowOfObject (zek::Object* object, bool expand)
+{
+    auto* table = getTypedTarget();
+
+    if (table == nullptr || object == nullptr)
+        return;
+
+    auto* row = findRowExpandingAncestors (*object, expand);
+
+    if (row == nullptr || ! isInitialized())
+        return;
+
+    rebuildRowWidgetsIfNeeded();
+    const int index = table->getAccessibleRowIndex (row);
+
+    if (index < 0)
+        return;
+
+    rebuildRowWidgets();
+
+    if (auto* viewport = getViewportLayout())
+        viewport->resized();
+
+    scrollToRow (index);
+
+    auto* focused = juce::Component::getCurrentlyFocusedComponent();
+
+    if (focused != nullptr && isParentOf (focused))
+        if (auto* rowWidget = getRowWidget (index))
+            rowWidget->grabKeyboardFocus();
+}
+
+void TableWidget::scrollToRow (int index)
+{
+    auto* viewport = getViewportLayout();
+    auto* rows = getRowsLayout();
+
+    if (viewport == nullptr || rows == nullptr || index < 0 || index >= rows->getNumWidgets())
+        return;
+
+    auto* rowWidget = rows->getWidget (index);
+
+    if (rowWidget == nullptr)
+        return;
+
+    const int y = rowWidget->getBoundsY();
+    const int h = rowWidget->getBoundsHeight();
+    const int v = viewport->getBoundsHeight();
+    const int t = y - viewport->viewPosition.y.getValue();
+    const int m = (int) (1.5 * h);
+
+    if (t < m || t > v - m)
+        viewport->setViewPosition (0, juce::jlimit (0, std::max (0, rows->getBoundsHeight() - v), y - v / 2));
+}
+
+//==============================================================================
+juce::Rectangle<int> TableWidget::getRowRectangle (const ObjectTableRow& row)
+{
+    auto* table = getTypedTarget();
+
+    if (table == nullptr || ! row.isRowVisible())
+        return {};
+
+    const int index = table->getAccessibleRowIndex (&row);
+    return index >= 0 ? getRowWidgetRectangle (index) : juce::Rectangle<int>();
+}
+
+juce::Rectangle<int> TableWidget::getRowWidgetRectangle (int index)
+{
+    auto* rows = getRowsLayout();
+    auto* rowWidget = rows != nullptr ? rows->getWidget (index) : nullptr;
+    auto* component = rowWidget != nullptr ? rowWidget->getComponent() : nullptr;
+
+    if (component == nullptr || ! isParentOf (component))
+        return {};
+
+    return getLocalArea (component, component->getLocalBounds());
+}
+
+bool TableWidget::getMainColumnRange (int& x, int& width)
+{
+    x = width = 0;
+    auto* table = getTypedTarget();
+
+    if (table == nullptr)
+        return false;
+
+    auto* column = table->header.findColumn (table->getMainColumnName());
+
+    if (column == nullptr)
+        return false;
+
+    x = table->getMainColumnX();
+    width = (int) column->width.getValue();
+    return true;
+}
+
+//==============================================================================
+bool TableWidget::keyPressed (const juce::KeyPress& key, juce::Component*)
+{
+    auto* table = getTypedTarget();
+
+    if (table == nullptr)
+        return false;
+
+    table->updateAccessibleRows();
+    const int n = table->getNumAccessibleRows();
+    const int c = table->getAccessibleRowIndexOfTarget (table->lastSelectedRowTarget.get());
+    const bool add = multipleSelectionEnabled.getValue() && c >= 0 && key.getModifiers().isShiftDown();
+    const int code = key.getKeyCode();
+
+    if (c >= 0)
+    {
+        auto* viewport = getViewportLayout();
+        const int v = viewport != nullptr ? viewport->getHeight() : 0;
+        auto top = [this] (int i) { return getRowWidgetRectangle (i).getY(); };
+
+        if (code == juce::KeyPress::upKey)
+        {
+            if (c >= 1)
+            {
+                table->selectAccessibleRow (c - 1, add);
+                return true;
+            }
+        }
+        else if (code == juce::KeyPress::downKey)
+        {
+            if (c < n - 1)
+            {
+                table->selectAccessibleRow (c + 1, add);
+                return true;
+            }
+        }
+        else if (code == juce::KeyPress::pageUpKey)
+        {
+            int i = c - 1;
+
+            while (i >= 0 && top (c) - top (i) < v)
+                --i;
+
+            const int d = i > 0 ? i : 0;
+
+            if (add)
+                table->selectAccessibleRowRange (d, c, true);
+            else
+                table->selectAccessibleRow (d, false);
+
+            return true;
+        }
+        else if (code == juce::KeyPress::pageDownKey)
+        {
+            int i = c + 1;
+
+            while (i < n && top (i) - top (c) < v)
+                ++i;
+
+            const int d = std::min (i, n - 1);
+
+            if (add)
+                table->selectAccessibleRowRange (c, d + 1, true);
+            else
+                table->selectAccessibleRow (d, false);
+
+            return true;
+        }
+        else if (code == juce::KeyPress::homeKey)
+        {
+            if (add)
+                table->selectAccessibleRowRange (0, c, true);
+            else
+                table->selectAccessibleRow (0, false);
+
+            return true;
+        }
+        else if (code == juce::KeyPress::endKey)
+        {
+            if (add)
+                table->selectAccessibleRowRange (c, n, false);
+            else
+                table->selectAccessibleRow (n - 1, false);
+
+            return true;
+        }
+        else if (code == juce::KeyPress::backspaceKey || code == juce::KeyPress::deleteKey)
+        {
+            auto* row = table->getAccessibleRow (c);
+
+            if (row != nullptr && row->isSelected())
+            {
+                if (table->selectedRowTargets.getNumSelected() == 1)
+                    row->deleteRow();
+                else
+                    table->deleteSelectedRows (table->selectedRowTargets);
+
+                return true;
+            }
+        }
+    }
+
+    if (multipleSelectionEnabled.getValue() && key.getModifiers().isCommandDown()
+         && juce::CharacterFunctions::toLowerCase ((juce::juce_wchar) code) == 'a')
+    {
+        table->selectAccessibleRowRange (0, n, false);
+        return true;
+    }
+
+    return false;
+}
+
+//==============================================================================
+void TableWidget::mouseUp (const juce::MouseEvent& event)
+{
+    WidgetBasedValueWidget::mouseUp (event);
+
+    auto* table = getTypedTarget();
+
+    if (table == nullptr || ! event.mods.isRightButtonDown())
+        return;
+
+    // Rows handle their own clicks: only a click beside them opens the root row's menu.
+    auto* viewport = getViewportLayout();
+    const bool besideRows = event.eventComponent == this
+                             || (viewport != nullptr && event.eventComponent == viewport->getComponent());
+
+    if (besideRows)
+        if (auto* root = table->getRootRow())
+            showContextMenu (root->createMenu(), event.getScreenX(), event.getScreenY());
+}
+
+void TableWidget::showContextMenu (ObjectMenu* menu, int x, int y)
+{
+    showPopupMenu (menu, this, x, y);
+}
+
+//==============================================================================
+void TableWidget::paintOverChildren (juce::Graphics& g)
+{
+    if (drawLinkToParent.getValue())
+        paintLinkToParent (g);
+
+    WidgetBasedValueWidget::paintOverChildren (g);
+}
+
+void TableWidget::paintLinkToParent (juce::Graphics& g)
+{
+    auto* table = getTypedTarget();
+    auto* lookAndFeel = FloxLookAndFeel::getInstance();
+
+    if (table == nullptr || lookAndFeel == nullptr || ! isInitialized())
+        return;
+
+    table->updateAccessibleRows();
+
+    for (int i = 0; i < table->getNumAccessibleRows(); ++i)
+    {
+        auto* row = table->getAccessibleRow (i);
+
+        if (row == nullptr || row->getIndentation() == 0 || ! row->isSelected())
+            continue;
+
+        auto* parent = row->getVisibleParentRow();
+
+        if (parent == nullptr)
+            continue;
+
+        const auto parentArea = getRowRectangle (*parent);
+        const auto rowArea = getRowRectangle (*row);
+        const int x = table->getMainColumnX() + parent->getIndentation() * indentationStep + 7;
+        const int y = std::max ((int) (widget.headerToolHeight.getValue() + widget.headerToolMargin.getValue()),
+                                parentArea.getBottom() - 6);
+
+        g.setColour (lookAndFeel->findColour (FloxLookAndFeel::selectionColourId).withAlpha (linkAlpha));
+        g.fillRect (x, y, 2, std::max (0, rowArea.getY() - y));
+        return;
+    }
+}
+
+void TableWidget::resized()
+{
+    WidgetBasedValueWidget::resized();
+
+    if (auto* table = getTypedTarget(); table != nullptr && table->header.stretchToFit.getValue())
+        if (auto* header = findTableHeaderComponent (widget.headerTool.get()))
+            if (auto* viewport = getViewportLayout())
+                header->resizeAllColumnsToFit (viewport->getViewWidth());
+
+    resizedTrigger.trig();
+}
+
+//==============================================================================
+TableWidgetClass::TableWidgetClass()
+    : CppClassOf ({ "ValueWidget(Table)", false, {},
+                    { ZEK_VARIABLE (TableWidget, widget, "ToolsAndContentLayout", false),
+                      ZEK_VARIABLE (TableWidget, acceptsDragSource, "Boolean", false),
+                      ZEK_VARIABLE (TableWidget, displayGroupsByTarget, "Boolean", false),
+                      ZEK_VARIABLE (TableWidget, displayStripedBackground, "Boolean", false),
+                      ZEK_VARIABLE (TableWidget, selectionEnabled, "Boolean", false, { { "default", "true" } }),
+                      ZEK_VARIABLE (TableWidget, multipleSelectionEnabled, "Boolean", false),
+                      ZEK_VARIABLE (TableWidget, drawLinkToParent, "Boolean", false, { { "default", "true" } }),
+                      ZEK_VARIABLE (TableWidget, showHeader, "Boolean", false, { { "default", "true" } }),
+                      ZEK_VARIABLE (TableWidget, headerHeight, "PositiveInteger", false, { { "default", "25" } }),
+                      ZEK_VARIABLE (TableWidget, margin, "PositiveInteger", false) } })
+{
+}
+
+//==============================================================================
+VectorLayout* MultiColumnTableWidget::createRowsLayout (bool& showVerticalScrollBar, bool& showHorizontalScrollBar)
+{
+    auto* columns = new MultiColumnListLayout();
+    columns->margin.setValue (margin.getValue(), zek::Notify::no);
+
+    if (auto* table = getTypedTarget())
+        columns->columnSize.setValue (margin.getValue() + table->header.getTotalWidth(), zek::Notify::no);
+
+    showVerticalScrollBar = false;
+    showHorizontalScrollBar = true;
+    return columns;
+}
+
+void MultiColumnTableWidget::objectChanged (zek::Object& viewed, zek::Object& changedObject)
+{
+    auto* table = getTypedTarget();
+
+    if (table != nullptr && isInitialized() && changedObject.isDescendantOf (*table, false))
+        if (auto* columns = dynamic_cast<MultiColumnListLayout*> (getRowsLayout()))
+        {
+            columns->columnSize.setValue (columns->margin.getValue() + table->header.getTotalWidth());
+            columns->layoutOptions.stretchInParentHorizontal.setValue (true);
+        }
+
+    TableWidget::objectChanged (viewed, changedObject);
+}
+
+} // namespace flox
