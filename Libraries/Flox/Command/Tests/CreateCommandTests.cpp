@@ -1,0 +1,354 @@
+#include "Flox/Command/CreateCommand.h"
+#include "Flox/Command/DestroyObjectCommand.h"
+#include "Flox/Command/LoadFromStateObjectCommand.h"
+#include "Flox/Command/ObjectInsertion.h"
+#include "Flox/Command/SaveToStateFileObjectCommand.h"
+#include "Flox/Command/Tests/CommandTestSupport.h"
+#include "Zek/Core/Accessor.h"
+#include "Zek/Core/State.h"
+
+namespace flox::test
+{
+namespace
+{
+
+/** A context that answers a text question with answer (when it has one) and keeps what it is told. */
+class AnsweringContext : public zek::ExecutionContext
+{
+public:
+    bool askText (const juce::String& question, juce::String& text, const juce::StringArray&) override
+    {
+        questions.add (question);
+
+        if (answer.isEmpty())
+            return false;
+
+        text = answer;
+        return true;
+    }
+
+    void information (const juce::String& text) override    { informations.add (text); zek::ExecutionContext::information (text); }
+    void error (const juce::String& text) override          { errors.add (text); zek::ExecutionContext::error (text); }
+
+    juce::String answer;
+    juce::StringArray questions, informations, errors;
+};
+
+/** A create command of its own for special items, and a class only Ctrl+Alt may create. */
+class CmdSpecialItemCreateCommand : public DefaultCreateCommand {};
+class CmdSecretItem : public CmdItem {};
+class CmdOldItem : public CmdItem {};
+
+class CmdSpecialItemCreateCommandClass : public zek::CppClassOf<CmdSpecialItemCreateCommand, CmdSpecialItemCreateCommandClass>
+{
+public:
+    CmdSpecialItemCreateCommandClass() : CppClassOf ({ "DefaultCreateCommand" }) {}
+};
+
+class CmdSecretItemClass : public zek::CppClassOf<CmdSecretItem, CmdSecretItemClass>
+{
+public:
+    CmdSecretItemClass() : CppClassOf ({ "CmdItem", false, { { "secret", "true" } } }) {}
+};
+
+class CmdOldItemClass : public zek::CppClassOf<CmdOldItem, CmdOldItemClass>
+{
+public:
+    CmdOldItemClass() : CppClassOf ({ "CmdItem", false, { { "deprecated", "true" }, { "requiresAncestorOfClass", "CmdItem" } } }) {}
+};
+
+class CreateExtrasLibrary : public zek::Library
+{
+public:
+    CreateExtrasLibrary()
+    {
+        addClass<CmdSpecialItemCreateCommandClass> ("CmdSpecialItemCreateCommand");
+        addClass<CmdSecretItemClass> ("CmdSecretItem");
+        addClass<CmdOldItemClass> ("CmdOldItem");
+    }
+
+    ~CreateExtrasLibrary() override     { undeclare(); }
+
+    juce::String getLibraryName() const override    { return "CreateExtrasTest"; }
+};
+
+class CreateCommandTest : public CommandRecordTest
+{
+protected:
+    CreateCommandTest()
+    {
+        zek::TopLevelLibrary::getInstance()->addLibrary (std::make_unique<CreateExtrasLibrary>());
+    }
+
+    ~CreateCommandTest() override
+    {
+        juce::ModifierKeys::currentModifiers = {};
+        zek::TopLevelLibrary::getInstance()->removeLibrary ("CreateExtrasTest");
+    }
+
+    /** Runs a command once in context (the thread's context when null), then lets it go. */
+    static void runOnce (ObjectCommand* command, zek::ExecutionContext* context = nullptr)
+    {
+        ASSERT_NE (command, nullptr);
+        command->addReference();
+        command->run (context != nullptr ? *context : zek::getCurrentExecutionContext());
+        command->releaseReference();
+    }
+
+    /** The State of a new item named text (with its class expression). */
+    static zek::StatePtr stateOfItem (const juce::String& text)
+    {
+        auto* sample = newItem (text);
+        sample->addReference();
+        auto state = zek::Object::exportState (*sample, false, true);
+        sample->releaseReference();
+        return state;
+    }
+};
+
+TEST_F (CreateCommandTest, CreatingInAVectorAppendsOrLandsAfterTheInsertionPointWithAUniqueName)
+{
+    fill (record->items, { "a", "b" });
+    auto* itemClass = zek::findClass ("CmdItem");
+
+    runOnce (new DefaultCreateCommand (&record->items, itemClass));
+    ASSERT_EQ (record->items.getNumElements(), 3);
+    EXPECT_EQ (record->items.getElement (2)->getClass(), itemClass);
+
+    // A "b" made after "a": it lands between them, under a name of its own.
+    auto* fromState = new StateCreateCommand (&record->items, stateOfItem ("b"));
+    fromState->setInsertionPoint (record->items.getElement (0));
+    fromState->addReference();
+    fromState->run (zek::getCurrentExecutionContext());
+
+    ASSERT_EQ (record->items.getNumElements(), 4);
+    EXPECT_EQ (fromState->getLastCreatedObject(), record->items.getElement (1));
+    fromState->releaseReference();
+    EXPECT_EQ (item (record->items, 0)->name.getValue(), "a");
+    EXPECT_TRUE (item (record->items, 1)->name.getValue().startsWith ("b")) << names (record->items);
+    EXPECT_NE (item (record->items, 1)->name.getValue(), "b") << names (record->items);
+    EXPECT_EQ (item (record->items, 2)->name.getValue(), "b");
+
+    const auto history = steps();
+    ASSERT_EQ (history.size(), 2) << history.joinIntoString (" | ");
+    EXPECT_TRUE (history[0].startsWith ("Create ")) << history[0];
+    EXPECT_EQ (history[1], "Create b");
+}
+
+TEST_F (CreateCommandTest, CaptionsNameWhatIsCreated)
+{
+    auto* itemClass = zek::findClass ("CmdItem");
+    const auto friendly = itemClass->getName();
+
+    DefaultCreateCommand withClass (&record->items, itemClass), withoutClass (&record->items, nullptr),
+                         named (&record->items, itemClass, "Add one");
+    StateCreateCommand fromState (&record->items, stateOfItem ("x"));
+
+    EXPECT_EQ (withClass.getCaption(), friendly);
+    EXPECT_EQ (withoutClass.getCaption(), "Create Object");
+    EXPECT_EQ (named.getCaption(), "Add one");
+    EXPECT_EQ (fromState.getCaption(), "Create " + friendly);
+}
+
+TEST_F (CreateCommandTest, InsertingIntoAPointerReplacesItsObject)
+{
+    auto* first = newItem ("first");
+    EXPECT_EQ (insertObjectAfter (record->holder, nullptr, first, nullptr, nullptr, nullptr, true), first);
+    EXPECT_EQ (record->holder.get(), first);
+
+    auto* second = newItem ("second");
+    EXPECT_EQ (insertObjectAfter (record->holder, nullptr, second, nullptr, nullptr, nullptr, true), second);
+    EXPECT_EQ (record->holder.get(), second);
+    EXPECT_EQ (steps(), juce::StringArray ({ "Create first", "Create second" }));
+
+    // A container that is neither a vector nor a pointer takes nothing (and the object goes).
+    EXPECT_EQ (insertObjectAfter (record->named, nullptr, newItem ("third"), nullptr, nullptr, nullptr, true), nullptr);
+}
+
+TEST_F (CreateCommandTest, OnlyObjectsTheVectorAcceptsAreInserted)
+{
+    auto* itemClass = zek::findClass ("CmdItem");
+    auto* strangerClass = zek::findClass ("CmdStranger");
+    auto* oldClass = zek::findClass ("CmdOldItem");
+
+    struct Case { zek::ObjectOwnedVector& vector; zek::Class* cls; bool accepted; const char* why; };
+    const Case cases[] =
+    {
+        { record->items, itemClass, true, "the element class" },
+        { record->items, zek::findClass ("CmdSpecialItem"), true, "a subclass" },
+        { record->items, strangerClass, false, "no converter from a foreign class" },
+        { record->items, oldClass, false, "the vector has no required ancestor" },
+    };
+
+    for (auto& c : cases)
+        EXPECT_EQ (canInsertIntoVector (c.vector, c.cls, nullptr), c.accepted) << c.why;
+
+    // A nested vector has the ancestor the old class requires.
+    fill (record->items, { "parent" });
+    EXPECT_TRUE (canInsertIntoVector (item (record->items, 0)->children, oldClass, nullptr));
+
+    // A stranger is neither converted nor inserted.
+    auto* stranger = dynamic_cast<CmdStranger*> (strangerClass->createObject());
+    EXPECT_EQ (insertObjectIntoVector (record->items, 0, stranger, nullptr, nullptr, nullptr, true), nullptr);
+    EXPECT_EQ (names (record->items), "parent");
+}
+
+TEST_F (CreateCommandTest, DeletingAnAncestorAndItsDescendantIsOneStep)
+{
+    fill (record->items, { "a", "b", "c" });
+    fill (item (record->items, 0)->children, { "a1", "a2" });
+
+    zek::ObjectSelection selection;
+    selection.add (item (record->items, 0)->children.getElement (1), false);
+    selection.add (record->items.getElement (0), false);
+    selection.add (record->items.getElement (2), false);
+    selection.add (record, false);
+
+    EXPECT_TRUE (destroyObjects (selection, "Delete several", nullptr));
+    EXPECT_EQ (names (record->items), "b");
+    EXPECT_EQ (steps(), juce::StringArray ({ "Delete several" }));
+
+    // Roots are never deleted: nothing happens and nothing is recorded.
+    zek::ObjectSelection roots;
+    roots.add (record, false);
+    EXPECT_FALSE (destroyObjects (roots, "Delete root", nullptr));
+    EXPECT_EQ (steps().size(), 1);
+}
+
+TEST_F (CreateCommandTest, ObjectsLeaveEveryKindOfContainer)
+{
+    fill (record->items, { "a" });
+    record->holder.set (newItem ("held"), false);
+    zek::StringObject key;
+    key.setValue ("k", zek::Notify::no);
+    auto* mapped = newItem ("mapped");
+    record->named.set (key.clone (nullptr), mapped, false);
+
+    auto* deleteHeld = new DestroyObjectCommand (record->holder.get());
+    EXPECT_EQ (deleteHeld->getCaption(), "Delete");
+    runOnce (deleteHeld);
+    EXPECT_EQ (record->holder.get(), nullptr);
+    EXPECT_EQ (steps(), juce::StringArray ({ "Delete held" }));
+
+    EXPECT_TRUE (destroyObject (*mapped, "Delete mapped", nullptr));
+    EXPECT_EQ (record->named.find (key), nullptr);
+
+    auto* element = record->items.getElement (0);
+    EXPECT_FALSE (removeFromContainer (*element, record->others, true));
+    EXPECT_TRUE (removeFromContainer (*element, record->items, true));
+    EXPECT_TRUE (record->items.isEmpty());
+}
+
+TEST_F (CreateCommandTest, AStringIsCreatedOnlyWhenTheContextAnswers)
+{
+    AnsweringContext silent, answering;
+    answering.answer = "hello";
+
+    auto* unanswered = new StringCreateCommand();
+    unanswered->setTarget (&record->strings, true);
+    runOnce (unanswered, &silent);
+    EXPECT_EQ (silent.questions, juce::StringArray ({ "Choose a value" }));
+    EXPECT_TRUE (record->strings.isEmpty());
+    EXPECT_TRUE (steps().isEmpty());
+
+    auto* answered = new StringCreateCommand();
+    answered->setTarget (&record->strings, true);
+    runOnce (answered, &answering);
+    ASSERT_EQ (record->strings.getNumElements(), 1);
+    EXPECT_EQ (record->strings.getElement (0)->toString(), "hello");
+}
+
+TEST_F (CreateCommandTest, SecretAndDeprecatedClassesAreCreatedOnlyWithCtrlAndAlt)
+{
+    auto* secretClass = zek::findClass ("CmdSecretItem");
+    auto* oldClass = zek::findClass ("CmdOldItem");
+    auto* specialClass = zek::findClass ("CmdSpecialItem");
+
+    EXPECT_EQ (createCreateCommand (secretClass, &record->items, nullptr), nullptr);
+    EXPECT_EQ (createCreateCommand (oldClass, &record->items, nullptr), nullptr);
+
+    juce::ModifierKeys::currentModifiers = juce::ModifierKeys (juce::ModifierKeys::ctrlModifier | juce::ModifierKeys::altModifier);
+
+    struct Case { zek::Class* cls; juce::String suffix; };
+    for (auto& c : { Case { secretClass, " (secret)" }, Case { oldClass, " (deprecated)" } })
+    {
+        auto* command = createCreateCommand (c.cls, &record->items, nullptr);
+        ASSERT_NE (command, nullptr);
+        command->addReference();
+        EXPECT_EQ (command->getCaption(), c.cls->getName() + c.suffix);
+        command->releaseReference();
+    }
+
+    // A class with a create command of its own gets that one; others the default.
+    juce::ModifierKeys::currentModifiers = juce::ModifierKeys (juce::ModifierKeys::ctrlModifier);
+    EXPECT_EQ (getCreateCommandClass (specialClass), zek::findClass ("CmdSpecialItemCreateCommand"));
+    EXPECT_EQ (getCreateCommandClass (zek::findClass ("CmdItem")), zek::findClass ("DefaultCreateCommand"));
+    EXPECT_EQ (createCreateCommand (secretClass, &record->items, nullptr), nullptr);
+
+    auto* special = createCreateCommand (specialClass, &record->items, nullptr);
+    ASSERT_NE (special, nullptr);
+    special->addReference();
+    EXPECT_NE (dynamic_cast<CmdSpecialItemCreateCommand*> (special), nullptr);
+    EXPECT_EQ (special->getCaption(), specialClass->getName());
+    special->releaseReference();
+}
+
+TEST_F (CreateCommandTest, LoadingFromAStateSetsTheTargetAndTicksWhenEqual)
+{
+    fill (record->items, { "a" });
+    auto* target = item (record->items, 0);
+
+    auto* load = new LoadFromStateObjectCommand (target, stateOfItem ("z"), "Zed");
+    load->addReference();
+    EXPECT_TRUE (load->isTickable());
+    EXPECT_FALSE (load->ticked.getValue());
+
+    load->run (zek::getCurrentExecutionContext());
+    EXPECT_EQ (target->name.getValue(), "z");
+    EXPECT_TRUE (load->ticked.getValue());
+    EXPECT_EQ (steps(), juce::StringArray ({ "Set Zed to a" }));
+    load->releaseReference();
+
+    // Back to the declared default: an empty name; the tick is known but not shown.
+    auto* reset = new SetDefaultValueObjectCommand (target, "Default");
+    reset->addReference();
+    EXPECT_FALSE (reset->ticked.getValue());
+    reset->run (zek::getCurrentExecutionContext());
+    EXPECT_EQ (target->name.getValue(), "");
+    EXPECT_TRUE (reset->ticked.getValue());
+    EXPECT_FALSE (reset->isTickable());
+    reset->releaseReference();
+}
+
+TEST_F (CreateCommandTest, SavingWritesALegalFileNameAndReportsThePath)
+{
+    const juce::TemporaryFile folderHolder;
+    const auto folder = folderHolder.getFile();
+    ASSERT_TRUE (folder.createDirectory());
+    SaveToStateFileObjectCommand::setFolder (folder);
+
+    fill (record->items, { "a:b/c" });
+    const auto file = folder.getChildFile ("object_abc.flox");
+    ASSERT_TRUE (file.replaceWithText ("older"));
+
+    AnsweringContext context;
+    auto* save = new SaveToStateFileObjectCommand (record->items.getElement (0));
+    runOnce (save, &context);
+
+    EXPECT_TRUE (context.errors.isEmpty()) << context.errors.joinIntoString (" | ");
+    EXPECT_TRUE (context.informations.contains ("Object state successfully saved to \"" + file.getFullPathName() + "\"."))
+        << context.informations.joinIntoString (" | ");
+
+    // The file holds the item again, class included.
+    auto* copy = zek::createObjectFromState (context, zek::StatePtr (zek::State::readFromFile (context, file).release()), false, nullptr);
+    ASSERT_NE (dynamic_cast<CmdItem*> (copy), nullptr);
+    copy->addReference();
+    EXPECT_EQ (dynamic_cast<CmdItem*> (copy)->name.getValue(), "a:b/c");
+    copy->releaseReference();
+
+    SaveToStateFileObjectCommand::setFolder ({});
+    folder.deleteRecursively();
+}
+
+} // namespace
+} // namespace flox::test
