@@ -1,3 +1,4 @@
+#include "Flox/Command/CommandServiceHooks.h"
 #include "Flox/Command/CreateCommand.h"
 #include "Flox/Command/DestroyObjectCommand.h"
 #include "Flox/Command/LoadFromStateObjectCommand.h"
@@ -161,8 +162,18 @@ TEST_F (CreateCommandTest, InsertingIntoAPointerReplacesItsObject)
     EXPECT_EQ (record->holder.get(), second);
     EXPECT_EQ (steps(), juce::StringArray ({ "Create first", "Create second" }));
 
+    // Inside a transaction of the caller's, the replacement is part of it.
+    {
+        zek::TransactionScope scope ("Replace", *record);
+        auto* third = newItem ("third");
+        EXPECT_EQ (insertObjectAfter (record->holder, nullptr, third, nullptr, nullptr, &scope, true), third);
+    }
+
+    EXPECT_EQ (record->holder.get()->getName(), "third");
+    EXPECT_EQ (steps(), juce::StringArray ({ "Create first", "Create second", "Replace" }));
+
     // A container that is neither a vector nor a pointer takes nothing (and the object goes).
-    EXPECT_EQ (insertObjectAfter (record->named, nullptr, newItem ("third"), nullptr, nullptr, nullptr, true), nullptr);
+    EXPECT_EQ (insertObjectAfter (record->named, nullptr, newItem ("fourth"), nullptr, nullptr, nullptr, true), nullptr);
 }
 
 TEST_F (CreateCommandTest, OnlyObjectsTheVectorAcceptsAreInserted)
@@ -193,18 +204,38 @@ TEST_F (CreateCommandTest, OnlyObjectsTheVectorAcceptsAreInserted)
     EXPECT_EQ (names (record->items), "parent");
 }
 
+/** The objects the last deletion asked the service about. */
+std::vector<zek::Object*> objectsAskedToDelete;
+
+bool recordDeletionRequest (ObjectCommand*, const std::vector<zek::Object*>& objects, std::vector<zek::Object*>&)
+{
+    objectsAskedToDelete = objects;
+    return true;
+}
+
 TEST_F (CreateCommandTest, DeletingAnAncestorAndItsDescendantIsOneStep)
 {
     fill (record->items, { "a", "b", "c" });
     fill (item (record->items, 0)->children, { "a1", "a2" });
+    fill (item (record->items, 2)->children, { "c1" });
+    auto* a = record->items.getElement (0);
+    auto* c = record->items.getElement (2);
 
+    // Descendants before and after their ancestors, and the root: only a and c are deleted.
     zek::ObjectSelection selection;
     selection.add (item (record->items, 0)->children.getElement (1), false);
-    selection.add (record->items.getElement (0), false);
-    selection.add (record->items.getElement (2), false);
+    selection.add (a, false);
+    selection.add (c, false);
+    selection.add (item (record->items, 2)->children.getElement (0), false);
     selection.add (record, false);
 
-    EXPECT_TRUE (destroyObjects (selection, "Delete several", nullptr));
+    auto* serviceHook = prepareObjectsDestructionHook.get();
+    prepareObjectsDestructionHook.install (&recordDeletionRequest);
+    const auto deleted = destroyObjects (selection, "Delete several", nullptr);
+    prepareObjectsDestructionHook.install (serviceHook);
+
+    EXPECT_TRUE (deleted);
+    EXPECT_EQ (objectsAskedToDelete, (std::vector<zek::Object*> { a, c }));
     EXPECT_EQ (names (record->items), "b");
     EXPECT_EQ (steps(), juce::StringArray ({ "Delete several" }));
 

@@ -1,5 +1,6 @@
 #include "Flox/Command/DragAndDropCommands.h"
 #include "Flox/Command/MoveOrCloneObjectDndCommand.h"
+#include "Flox/Command/PasteBehavior.h"
 #include "Flox/Command/Tests/CommandTestSupport.h"
 #include "Flox/Core/DragDescription.h"
 #include "Flox/Core/DropHandler.h"
@@ -151,8 +152,19 @@ protected:
     juce::StringArray addedLibraries;
 };
 
+/** Keeps the names of the sections entered. */
+struct SectionsView : zek::ExecutionContextView
+{
+    explicit SectionsView (juce::StringArray& list) : sections (list) {}
+    void enterSection (const juce::String& name) override   { sections.add (name); }
+    juce::StringArray& sections;
+};
+
 TEST_F (DragAndDropCommandsTest, MovesIntoAnotherVectorThroughThePasteBehaviourOfTheDropWidget)
 {
+    juce::StringArray sections;
+    service->getExecutionContext().addView (std::make_unique<SectionsView> (sections));
+
     EXPECT_TRUE (canDropOn (record->items, { 0, 1 }, 0, record->others, dropWidget));
     EXPECT_TRUE (drop (record->items, { 0, 1 }, 0, record->others, record->others.getElement (0), dropWidget));
 
@@ -161,6 +173,8 @@ TEST_F (DragAndDropCommandsTest, MovesIntoAnotherVectorThroughThePasteBehaviourO
     EXPECT_EQ (record->others.getElement (1)->getParent(), &record->others);
     EXPECT_EQ (steps(), juce::StringArray ({ "Move a and b into " + record->getName() }));
     EXPECT_TRUE (shownMenus.empty());
+    EXPECT_TRUE (sections.contains ("DnD Command Move object a and b => " + record->others.getName() + " (after x)"))
+        << sections.joinIntoString (" | ");
 }
 
 TEST_F (DragAndDropCommandsTest, NothingHappensWithoutAPasteBehaviourOrWithAlt)
@@ -187,6 +201,7 @@ TEST_F (DragAndDropCommandsTest, NothingHappensWithoutAPasteBehaviourOrWithAlt)
     zek::ObjectSelection mixed;
     mixed.add (record->items.getElement (0), false);
     mixed.add (record->others.getElement (0), false);
+    EXPECT_FALSE (registry().canDrop (mixed, 0, &record->items, nullptr, dropWidget));
     performDrop (registry(), mixed, 0, &record->items, nullptr, dropWidget);
 
     EXPECT_EQ (names (record->items), "a b c d e");
@@ -230,6 +245,25 @@ TEST_F (DragAndDropCommandsTest, CtrlClonesAndCopiesDroppedAfterThemselvesFollow
     EXPECT_EQ (history[0], "Clone a and b");
     EXPECT_EQ (history[1], "Clone d");
     EXPECT_EQ (history[2], "Clone a and x");
+}
+
+TEST_F (DragAndDropCommandsTest, ObjectsPastedRightAfterThemselvesAreClonedInPlace)
+{
+    auto* a = record->items.getElement (0);
+    auto* b = record->items.getElement (1);
+    zek::ObjectSelection selection;
+    select (selection, record->items, { 0, 1 });
+
+    // Two targets, one just after a and one just after b: each copy follows its original.
+    const PasteTargets afterThemselves { { dropWidget, &record->items, 1 }, { dropWidget, &record->items, 2 } };
+    EXPECT_TRUE (pasteWidget->canPaste (selection, true, afterThemselves));
+    EXPECT_FALSE (pasteWidget->canPaste (selection, false, afterThemselves)) << "a move goes to one place only";
+
+    pasteWidget->paste (selection, true, afterThemselves);
+    ASSERT_EQ (names (record->items), "a a b b c d e");
+    EXPECT_EQ (record->items.getElement (0), a);
+    EXPECT_EQ (record->items.getElement (2), b);
+    EXPECT_NE (record->items.getElement (3), b);
 }
 
 TEST_F (DragAndDropCommandsTest, SeveralCommandsAreOfferedInAPopupWithSecretOnesInOrange)
