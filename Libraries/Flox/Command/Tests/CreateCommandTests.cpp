@@ -6,6 +6,7 @@
 #include "Flox/Command/SaveToStateFileObjectCommand.h"
 #include "Flox/Command/Tests/CommandTestSupport.h"
 #include "Zek/Core/Accessor.h"
+#include "Zek/Core/ObjectConverter.h"
 #include "Zek/Core/State.h"
 
 namespace flox::test
@@ -71,6 +72,41 @@ public:
     ~CreateExtrasLibrary() override     { undeclare(); }
 
     juce::String getLibraryName() const override    { return "CreateExtrasTest"; }
+};
+
+/** Turns a pointer to a stranger into a pointer to an item named after it. */
+class CmdStrangerToItem : public zek::ObjectConverter
+{
+public:
+    bool convert (zek::ExecutionContext&, zek::Object& source, zek::Object& target) override
+    {
+        auto* from = dynamic_cast<zek::ObjectOwnedPointer*> (&source);
+        auto* to = dynamic_cast<zek::ObjectOwnedPointer*> (&target);
+        auto* stranger = from != nullptr ? dynamic_cast<CmdStranger*> (from->get()) : nullptr;
+
+        if (stranger == nullptr || to == nullptr)
+            return false;
+
+        auto* converted = dynamic_cast<CmdItem*> (zek::findClass ("CmdItem")->createObject());
+        converted->name.setValue (stranger->name.getValue() + " converted", zek::Notify::no);
+        to->set (converted, true);
+        return true;
+    }
+};
+
+class CmdStrangerToItemClass : public zek::CppClassOf<CmdStrangerToItem, CmdStrangerToItemClass>
+{
+public:
+    CmdStrangerToItemClass() : CppClassOf ({ "OwnedPointerConverter({sourcePointed=CmdStranger, targetPointed=CmdItem})" }) {}
+};
+
+class ConverterLibrary : public zek::Library
+{
+public:
+    ConverterLibrary()                  { addClass<CmdStrangerToItemClass> ("CmdStrangerToItem"); }
+    ~ConverterLibrary() override        { undeclare(); }
+
+    juce::String getLibraryName() const override    { return "CreateConverterTest"; }
 };
 
 class CreateCommandTest : public CommandRecordTest
@@ -211,6 +247,25 @@ bool recordDeletionRequest (ObjectCommand*, const std::vector<zek::Object*>& obj
 {
     objectsAskedToDelete = objects;
     return true;
+}
+
+TEST_F (CreateCommandTest, AForeignObjectIsConvertedToTheElementClass)
+{
+    zek::TopLevelLibrary::getInstance()->addLibrary (std::make_unique<ConverterLibrary>());
+    auto* strangerClass = zek::findClass ("CmdStranger");
+    EXPECT_TRUE (canInsertIntoVector (record->items, strangerClass, nullptr));
+
+    fill (record->items, { "a" });
+    auto* stranger = dynamic_cast<CmdStranger*> (strangerClass->createObject());
+    stranger->name.setValue ("s", zek::Notify::no);
+
+    auto* inserted = insertObjectIntoVector (record->items, 0, stranger, nullptr, nullptr, nullptr, true);
+    ASSERT_NE (dynamic_cast<CmdItem*> (inserted), nullptr);
+    EXPECT_EQ (names (record->items), "s converted a");
+    EXPECT_EQ (inserted->getParent(), &record->items);
+    EXPECT_EQ (steps(), juce::StringArray ({ "Create s" }));
+
+    zek::TopLevelLibrary::getInstance()->removeLibrary ("CreateConverterTest");
 }
 
 TEST_F (CreateCommandTest, DeletingAnAncestorAndItsDescendantIsOneStep)
