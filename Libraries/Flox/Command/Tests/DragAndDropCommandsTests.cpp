@@ -177,6 +177,21 @@ TEST_F (DragAndDropCommandsTest, MovesIntoAnotherVectorThroughThePasteBehaviourO
         << sections.joinIntoString (" | ");
 }
 
+TEST_F (DragAndDropCommandsTest, AnObjectMovesOutOfTheOwnedPointerThatHeldIt)
+{
+    record->holder.set (newItem ("held"), false);
+    auto* held = record->holder.get();
+    zek::ObjectSelection selection;
+    selection.add (held, false);
+
+    performDrop (registry(), selection, 0, &record->others, record->others.getElement (1), dropWidget);
+
+    EXPECT_EQ (record->holder.get(), nullptr);
+    EXPECT_EQ (names (record->others), "x y held");
+    EXPECT_EQ (record->others.getElement (2), held);
+    EXPECT_EQ (held->getParent(), &record->others);
+}
+
 TEST_F (DragAndDropCommandsTest, NothingHappensWithoutAPasteBehaviourOrWithAlt)
 {
     auto* plainOnly = make<CmdPlainWidget> ("CmdPlainWidget");
