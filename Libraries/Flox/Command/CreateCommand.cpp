@@ -7,12 +7,46 @@
 #include "Zek/Core/ClassRegistry.h"
 #include "Zek/Core/ExecutionContext.h"
 #include "Zek/Standard/NativeDirectory.h"
+#include "Zek/Standard/PresetSelector.h"
 
 namespace flox
 {
 
 ObjectCreationDecoratorClass::ObjectCreationDecoratorClass()
     : CppClassOf ({ "Object", true })
+{
+}
+
+//==============================================================================
+ApplyPresetObjectCreationDecorator::ApplyPresetObjectCreationDecorator()
+{
+    libraryName.setParent (this);
+    presetName.setParent (this);
+}
+
+ApplyPresetObjectCreationDecorator::ApplyPresetObjectCreationDecorator (const juce::String& library, const juce::String& preset)
+    : ApplyPresetObjectCreationDecorator()
+{
+    libraryName.setValue (library, zek::Notify::no);
+    presetName.setValue (preset, zek::Notify::no);
+}
+
+void ApplyPresetObjectCreationDecorator::decorate (zek::Object& object)
+{
+    auto* selectorClass = zek::PresetSelectorClass::getInstance();
+    auto* selector = selectorClass != nullptr ? dynamic_cast<zek::PresetSelector*> (object.findVariableOfClass (selectorClass)) : nullptr;
+
+    if (selector == nullptr)
+        return;
+
+    const auto& library = libraryName.getValue();
+    selector->selectPreset (library.isNotEmpty() ? library + "/" + presetName.getValue() : presetName.getValue(), zek::Notify::yes);
+}
+
+ApplyPresetObjectCreationDecoratorClass::ApplyPresetObjectCreationDecoratorClass()
+    : CppClassOf ({ "ObjectCreationDecorator", false, {},
+                    { ZEK_VARIABLE (ApplyPresetObjectCreationDecorator, libraryName, "String", false),
+                      ZEK_VARIABLE (ApplyPresetObjectCreationDecorator, presetName, "String", false) } })
 {
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Flox/Core/ObjectCommand.h"
+#include "Zek/Atomic/StringObject.h"
 #include "Zek/Core/StateObject.h"
 #include "Zek/Pointer/ObjectOwnedPointer.h"
 #include "Zek/Pointer/ObjectWeakPointer.h"
@@ -25,6 +26,29 @@ class ObjectCreationDecoratorClass : public zek::CppClassOf<ObjectCreationDecora
 {
 public:
     ObjectCreationDecoratorClass();
+};
+
+//==============================================================================
+/** Applies the preset libraryName + "/" + presetName (presetName alone without library) to the
+    preset selector the new object has among its variables; objects without one stay as they are.
+    Its caption is the preset's name. Variables: libraryName, presetName (String). */
+class ApplyPresetObjectCreationDecorator : public ObjectCreationDecorator
+{
+public:
+    ApplyPresetObjectCreationDecorator();
+    ApplyPresetObjectCreationDecorator (const juce::String& libraryName, const juce::String& presetName);
+
+    zek::StringObject libraryName, presetName;
+
+    juce::String getCaption() override          { return presetName.getValue(); }
+    void decorate (zek::Object& object) override;
+};
+
+/** The meta-class "ApplyPresetObjectCreationDecorator": base "ObjectCreationDecorator". */
+class ApplyPresetObjectCreationDecoratorClass : public zek::CppClassOf<ApplyPresetObjectCreationDecorator, ApplyPresetObjectCreationDecoratorClass>
+{
+public:
+    ApplyPresetObjectCreationDecoratorClass();
 };
 
 //==============================================================================

@@ -27,6 +27,7 @@ namespace
         zek::registerClass<SecretCommandClass>            ("SecretCommand"),
         // Creation and destruction.
         zek::registerClass<ObjectCreationDecoratorClass>        ("ObjectCreationDecorator"),
+        zek::registerClass<ApplyPresetObjectCreationDecoratorClass> ("ApplyPresetObjectCreationDecorator"),
         zek::registerClass<CreateCommandClass>                  ("CreateCommand"),
         zek::registerClass<DefaultCreateCommandClass>           ("DefaultCreateCommand"),
         zek::registerClass<StateCreateCommandClass>             ("StateCreateCommand"),

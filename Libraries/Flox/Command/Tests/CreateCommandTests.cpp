@@ -8,6 +8,7 @@
 #include "Zek/Core/Accessor.h"
 #include "Zek/Core/ObjectConverter.h"
 #include "Zek/Core/State.h"
+#include "Zek/Standard/PresetSelector.h"
 
 namespace flox::test
 {
@@ -59,6 +60,40 @@ public:
     CmdOldItemClass() : CppClassOf ({ "CmdItem", false, { { "deprecated", "true" }, { "requiresAncestorOfClass", "CmdItem" } } }) {}
 };
 
+/** A preset selector that notes the preset it was asked to select. */
+class CmdPresetSelector : public zek::PresetSelector
+{
+public:
+    void getPresetNames (juce::StringArray&) override                       {}
+    void selectPreset (const juce::String& name, zek::Notify) override      { selected = name; }
+    void saveAsNewPreset() override                                         {}
+    void declareSelectionDependencies (zek::VariableDependenciesDeclarator&) override {}
+    zek::Preset* getSelectedPreset() override                               { return nullptr; }
+    zek::Object* getTarget() override                                       { return getParent(); }
+    void declareDependencies (zek::VariableDependenciesDeclarator&) override {}
+
+    juce::String selected;
+};
+
+/** An item with presets. */
+class CmdPresetItem : public CmdItem
+{
+public:
+    CmdPresetSelector presets;
+};
+
+class CmdPresetSelectorClass : public zek::CppClassOf<CmdPresetSelector, CmdPresetSelectorClass>
+{
+public:
+    CmdPresetSelectorClass() : CppClassOf ({ "PresetSelector" }) {}
+};
+
+class CmdPresetItemClass : public zek::CppClassOf<CmdPresetItem, CmdPresetItemClass>
+{
+public:
+    CmdPresetItemClass() : CppClassOf ({ "CmdItem", false, {}, { ZEK_VARIABLE (CmdPresetItem, presets, "CmdPresetSelector", false) } }) {}
+};
+
 class CreateExtrasLibrary : public zek::Library
 {
 public:
@@ -67,6 +102,8 @@ public:
         addClass<CmdSpecialItemCreateCommandClass> ("CmdSpecialItemCreateCommand");
         addClass<CmdSecretItemClass> ("CmdSecretItem");
         addClass<CmdOldItemClass> ("CmdOldItem");
+        addClass<CmdPresetSelectorClass> ("CmdPresetSelector");
+        addClass<CmdPresetItemClass> ("CmdPresetItem");
     }
 
     ~CreateExtrasLibrary() override     { undeclare(); }
@@ -120,6 +157,9 @@ protected:
     ~CreateCommandTest() override
     {
         juce::ModifierKeys::currentModifiers = {};
+
+        // Objects of the extra classes go before their classes do.
+        record->items.clear (false);
         zek::TopLevelLibrary::getInstance()->removeLibrary ("CreateExtrasTest");
     }
 
@@ -170,6 +210,35 @@ TEST_F (CreateCommandTest, CreatingInAVectorAppendsOrLandsAfterTheInsertionPoint
     ASSERT_EQ (history.size(), 2) << history.joinIntoString (" | ");
     EXPECT_TRUE (history[0].startsWith ("Create ")) << history[0];
     EXPECT_EQ (history[1], "Create b");
+}
+
+TEST_F (CreateCommandTest, ADecoratorAppliesItsPresetToTheNewObject)
+{
+    struct Case { const char* library; const char* preset; const char* selected; };
+    const Case cases[] = { { "Lib", "Warm", "Lib/Warm" }, { "", "Cold", "Cold" } };
+
+    for (auto& c : cases)
+    {
+        auto* command = new DefaultCreateCommand (&record->items, zek::findClass ("CmdPresetItem"));
+        command->creationDecorator.set (new ApplyPresetObjectCreationDecorator (c.library, c.preset), false);
+        EXPECT_EQ (command->getCaption(), c.preset);
+        runOnce (command);
+    }
+
+    ASSERT_EQ (record->items.getNumElements(), 2);
+
+    for (int i = 0; i < 2; ++i)
+    {
+        auto* created = dynamic_cast<CmdPresetItem*> (record->items.getElement (i));
+        ASSERT_NE (created, nullptr);
+        EXPECT_EQ (created->presets.selected, cases[i].selected);
+    }
+
+    // An object without presets is left as it is.
+    auto* plain = new DefaultCreateCommand (&record->items, zek::findClass ("CmdItem"));
+    plain->creationDecorator.set (new ApplyPresetObjectCreationDecorator ("Lib", "Warm"), false);
+    runOnce (plain);
+    EXPECT_EQ (record->items.getNumElements(), 3);
 }
 
 TEST_F (CreateCommandTest, CaptionsNameWhatIsCreated)
