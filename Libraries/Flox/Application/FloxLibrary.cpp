@@ -3,6 +3,7 @@
 #include "Flox/Application/FloxApplicationCommandManager.h"
 #include "Flox/Application/FloxService.h"
 #include "Flox/Command/ApplicationCommandTarget.h"
+#include "Flox/Command/CommandServiceHooks.h"
 #include "Flox/Command/FloxCommandLibrary.h"
 #include "Flox/Core/Alignment.h"
 #include "Flox/Core/BooleanValueWidget.h"
@@ -98,6 +99,64 @@ namespace
 
         return service != nullptr;
     }
+
+    // The creation, deletion and drag-and-drop commands reach the current UI service's hooks.
+    bool selectObjectInService (zek::Object* source, zek::Object* object)
+    {
+        auto* service = FloxService::getCurrent();
+
+        if (service != nullptr)
+            service->selectObject (dynamic_cast<ObjectCommand*> (source), object, false);
+
+        return service != nullptr;
+    }
+
+    bool selectObjectsInService (zek::Object* source, zek::ObjectSelection& selection)
+    {
+        auto* service = FloxService::getCurrent();
+
+        if (service != nullptr)
+            service->selectObjects (dynamic_cast<ObjectCommand*> (source), selection, false);
+
+        return service != nullptr;
+    }
+
+    bool announceMoveInService (Widget*, zek::Object& object, zek::Object& vector)
+    {
+        auto* service = FloxService::getCurrent();
+
+        if (service != nullptr)
+            service->objectWillMove (nullptr, object, vector, nullptr);
+
+        return service != nullptr;
+    }
+
+    zek::Object* duplicateObjectInService (zek::ExecutionContext& context, zek::Object& source, zek::Object* parent)
+    {
+        if (auto* service = FloxService::getCurrent())
+            return service->duplicateObject (parent, source, context);
+
+        return nullptr;
+    }
+
+    bool prepareDestructionInService (ObjectCommand* command, const std::vector<zek::Object*>& objects, std::vector<zek::Object*>&)
+    {
+        auto* service = FloxService::getCurrent();
+
+        if (service == nullptr)
+            return true;
+
+        zek::ObjectSelection selection;
+        std::set<zek::Object*> objectsToDelete;
+
+        for (auto* object : objects)
+        {
+            selection.add (object, false);
+            objectsToDelete.insert (object);
+        }
+
+        return service->acceptDeletion (command, selection, objectsToDelete);
+    }
 }
 
 FloxLibrary::FloxLibrary()
@@ -117,10 +176,20 @@ FloxLibrary::FloxLibrary()
     Toolbar::currentServiceCommand.install (&findCurrentServiceCommand);
     refreshApplicationCommandStates.install (&refreshCurrentServiceCommands);
     ApplicationCommandTarget::mainWindowCommandTarget.install (&FloxApplicationCommandManager::getMainWindowTarget);
+    selectObjectHook.install (&selectObjectInService);
+    selectObjectsHook.install (&selectObjectsInService);
+    objectMovingHook.install (&announceMoveInService);
+    duplicateObjectHook.install (&duplicateObjectInService);
+    prepareObjectsDestructionHook.install (&prepareDestructionInService);
 }
 
 FloxLibrary::~FloxLibrary()
 {
+    prepareObjectsDestructionHook.remove (&prepareDestructionInService);
+    duplicateObjectHook.remove (&duplicateObjectInService);
+    objectMovingHook.remove (&announceMoveInService);
+    selectObjectsHook.remove (&selectObjectsInService);
+    selectObjectHook.remove (&selectObjectInService);
     ApplicationCommandTarget::mainWindowCommandTarget.remove (&FloxApplicationCommandManager::getMainWindowTarget);
     refreshApplicationCommandStates.remove (&refreshCurrentServiceCommands);
     Toolbar::currentServiceCommand.remove (&findCurrentServiceCommand);

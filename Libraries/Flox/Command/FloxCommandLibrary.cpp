@@ -1,16 +1,21 @@
 #include "Flox/Command/FloxCommandLibrary.h"
 
 #include "Flox/Command/CopyObjectCommand.h"
+#include "Flox/Command/CreateCommand.h"
 #include "Flox/Command/CutOrCopySelectionCommand.h"
+#include "Flox/Command/DestroyObjectCommand.h"
 #include "Flox/Command/DragAndDropCommand.h"
 #include "Flox/Command/DragAndDropCommands.h"
-#include "Flox/Command/MoveOrCopyObjectsCommand.h"
+#include "Flox/Command/LoadFromStateObjectCommand.h"
+#include "Flox/Command/MoveOrCloneObjectDndCommand.h"
 #include "Flox/Command/PasteIntoObjectCommand.h"
+#include "Flox/Command/SaveToStateFileObjectCommand.h"
 #include "Flox/Command/SecretCommand.h"
 #include "Flox/Core/ObjectCommand.h"
 #include "Flox/Core/TargetedClassGenerator.h"
 #include "Flox/Utilities/IconPaths.h"
 #include "Flox/ValueWidget/CommandWithAuxialiaryMenuWidget.h"
+#include "Zek/Core/ClassRegistry.h"
 
 namespace flox
 {
@@ -22,14 +27,27 @@ namespace
     {
         zek::registerClass<ObjectCommandClass>            ("ObjectCommand"),
         zek::registerGenerator<CommandClassGenerator>     ("Command"),
-        zek::registerClass<DragAndDropCommandClass>       ("DragAndDropCommand"),
-        zek::registerClass<MoveOrCopyObjectsCommandClass> ("MoveOrCopyObjectsCommand"),
         // Secret commands.
         zek::registerClass<SecretCommandClass>            ("SecretCommand"),
         // Clipboard commands.
         zek::registerClass<CopyObjectCommandClass>         ("CopyObjectCommand"),
         zek::registerClass<PasteIntoObjectCommandClass>    ("PasteIntoObjectCommand"),
         zek::registerClass<CutOrCopySelectionCommandClass> ("CutOrCopySelectionCommand"),
+        // Creation and destruction.
+        zek::registerClass<ObjectCreationDecoratorClass>        ("ObjectCreationDecorator"),
+        zek::registerClass<ApplyPresetObjectCreationDecoratorClass> ("ApplyPresetObjectCreationDecorator"),
+        zek::registerClass<CreateCommandClass>                  ("CreateCommand"),
+        zek::registerClass<DefaultCreateCommandClass>           ("DefaultCreateCommand"),
+        zek::registerClass<StateCreateCommandClass>             ("StateCreateCommand"),
+        zek::registerClass<StringCreateCommandClass>            ("StringCreateCommand"),
+        zek::registerClass<NativeDirectoryCreateCommandClass>   ("NativeDirectoryCreateCommand"),
+        zek::registerClass<DestroyObjectCommandClass>           ("DestroyObjectCommand"),
+        zek::registerClass<LoadFromStateObjectCommandClass>     ("LoadFromStateObjectCommand"),
+        zek::registerClass<SetDefaultValueObjectCommandClass>   ("SetDefaultValueObjectCommand"),
+        zek::registerClass<SaveToStateFileObjectCommandClass>   ("SaveToStateFileObjectCommand"),
+        // Drag and drop.
+        zek::registerClass<DragAndDropCommandClass>             ("DragAndDropCommand"),
+        zek::registerClass<MoveOrCloneObjectDndCommandClass>    ("MoveOrCloneObjectDndCommand"),
     };
 
     juce::String commandMenuItemIconPath (zek::Class* cls)   { return getClassMenuItemIconPath (cls); }
@@ -39,22 +57,27 @@ namespace
 
 FloxCommandLibrary::FloxCommandLibrary()
 {
+    // The drag-and-drop registry watches the classes as they are declared: it goes in first.
+    if (auto* registry = zek::ClassRegistry::getInstance())
+        registry->addSingletons (DragAndDropCommands::takeOwnership());
+
     addRegistrations (registrations);
     menuItemIconPathOfClass.install (&commandMenuItemIconPath);
     classIconPathOfClass.install (&commandClassIconPath);
     isSecretCommand.install (&commandIsSecret);
 
     // The layouts and tables reach the drag-and-drop commands through the core's drop handler.
-    DragAndDropCommands::getInstance().addCommandClass ("MoveOrCopyObjectsCommand");
-    DropHandler::setInstance (&DragAndDropCommands::getInstance());
+    DropHandler::setInstance (DragAndDropCommands::getInstance());
 }
 
 FloxCommandLibrary::~FloxCommandLibrary()
 {
-    if (DropHandler::getInstance() == &DragAndDropCommands::getInstance())
-        DropHandler::setInstance (nullptr);
+    // Out of the model first, so that the registry lets go of its commands before it goes.
+    undeclare();
 
-    DragAndDropCommands::getInstance().removeCommandClass ("MoveOrCopyObjectsCommand");
+    if (auto* registry = zek::ClassRegistry::getInstanceWithoutCreating())
+        registry->removeSingletons (DragAndDropCommands::getInstanceWithoutCreating());
+
     isSecretCommand.remove (&commandIsSecret);
     classIconPathOfClass.remove (&commandClassIconPath);
     menuItemIconPathOfClass.remove (&commandMenuItemIconPath);
