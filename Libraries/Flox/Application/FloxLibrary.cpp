@@ -14,6 +14,7 @@
 #include "Flox/Core/LegacyWidget.h"
 #include "Flox/Core/NewWidget.h"
 #include "Flox/Core/ObjectCommand.h"
+#include "Flox/Core/ObjectMenuBuilder.h"
 #include "Flox/Core/ObjectValueWidget.h"
 #include "Flox/Core/PercentageValueWidget.h"
 #include "Flox/Core/SizeDependency.h"
@@ -96,6 +97,13 @@ namespace
 
         return service != nullptr;
     }
+
+    /** The menus' application-command entries: the current UI service's command manager. */
+    juce::ApplicationCommandManager* findCurrentServiceCommandManager()
+    {
+        auto* service = FloxService::getCurrent();
+        return service != nullptr ? service->getCommandManager() : nullptr;
+    }
 }
 
 FloxLibrary::FloxLibrary()
@@ -114,10 +122,12 @@ FloxLibrary::FloxLibrary()
     FloxLookAndFeel::setUserObjectFinder (&findCurrentServiceUserObject);
     Toolbar::currentServiceCommand.install (&findCurrentServiceCommand);
     refreshApplicationCommandStates.install (&refreshCurrentServiceCommands);
+    menuApplicationCommandManager.install (&findCurrentServiceCommandManager);
 }
 
 FloxLibrary::~FloxLibrary()
 {
+    menuApplicationCommandManager.remove (&findCurrentServiceCommandManager);
     refreshApplicationCommandStates.remove (&refreshCurrentServiceCommands);
     Toolbar::currentServiceCommand.remove (&findCurrentServiceCommand);
     FloxLookAndFeel::setUserObjectFinder (nullptr);
