@@ -17,6 +17,7 @@
 #include "Flox/Core/LegacyWidget.h"
 #include "Flox/Core/NewWidget.h"
 #include "Flox/Core/ObjectCommand.h"
+#include "Flox/Core/ObjectMenuBuilder.h"
 #include "Flox/Core/ObjectValueWidget.h"
 #include "Flox/Core/PercentageValueWidget.h"
 #include "Flox/Core/SizeDependency.h"
@@ -157,6 +158,13 @@ namespace
 
         return service->acceptDeletion (command, selection, objectsToDelete);
     }
+
+    /** The menus' application-command entries: the current UI service's command manager. */
+    juce::ApplicationCommandManager* findCurrentServiceCommandManager()
+    {
+        auto* service = FloxService::getCurrent();
+        return service != nullptr ? service->getCommandManager() : nullptr;
+    }
 }
 
 FloxLibrary::FloxLibrary()
@@ -181,10 +189,12 @@ FloxLibrary::FloxLibrary()
     objectMovingHook.install (&announceMoveInService);
     duplicateObjectHook.install (&duplicateObjectInService);
     prepareObjectsDestructionHook.install (&prepareDestructionInService);
+    menuApplicationCommandManager.install (&findCurrentServiceCommandManager);
 }
 
 FloxLibrary::~FloxLibrary()
 {
+    menuApplicationCommandManager.remove (&findCurrentServiceCommandManager);
     prepareObjectsDestructionHook.remove (&prepareDestructionInService);
     duplicateObjectHook.remove (&duplicateObjectInService);
     objectMovingHook.remove (&announceMoveInService);

@@ -14,7 +14,6 @@
 #include "Flox/Core/ObjectCommand.h"
 #include "Flox/Core/TargetedClassGenerator.h"
 #include "Flox/Utilities/IconPaths.h"
-#include "Flox/ValueWidget/CommandWithAuxialiaryMenuWidget.h"
 #include "Zek/Core/ClassRegistry.h"
 
 namespace flox
@@ -52,7 +51,6 @@ namespace
 
     juce::String commandMenuItemIconPath (zek::Class* cls)   { return getClassMenuItemIconPath (cls); }
     juce::String commandClassIconPath (zek::Class* cls)      { return getClassIconPath (cls, 0); }
-    bool commandIsSecret (ObjectCommand& command)            { return dynamic_cast<SecretCommand*> (&command) != nullptr; }
 }
 
 FloxCommandLibrary::FloxCommandLibrary()
@@ -64,7 +62,6 @@ FloxCommandLibrary::FloxCommandLibrary()
     addRegistrations (registrations);
     menuItemIconPathOfClass.install (&commandMenuItemIconPath);
     classIconPathOfClass.install (&commandClassIconPath);
-    isSecretCommand.install (&commandIsSecret);
 
     // The layouts and tables reach the drag-and-drop commands through the core's drop handler.
     DropHandler::setInstance (DragAndDropCommands::getInstance());
@@ -78,7 +75,6 @@ FloxCommandLibrary::~FloxCommandLibrary()
     if (auto* registry = zek::ClassRegistry::getInstanceWithoutCreating())
         registry->removeSingletons (DragAndDropCommands::getInstanceWithoutCreating());
 
-    isSecretCommand.remove (&commandIsSecret);
     classIconPathOfClass.remove (&commandClassIconPath);
     menuItemIconPathOfClass.remove (&commandMenuItemIconPath);
     removeRegistrations (registrations);

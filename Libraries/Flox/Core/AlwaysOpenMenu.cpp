@@ -52,14 +52,13 @@ AlwaysOpenMenu::~AlwaysOpenMenu()
 std::unique_ptr<AlwaysOpenMenu> AlwaysOpenMenu::createForMenu (ObjectMenu& objectMenu)
 {
     auto builder = std::make_shared<ObjectMenuBuilder>();
-    objectMenu.addEntries (*builder);
+    const auto popup = objectMenu.createPopupMenu (*builder);
 
-    if (builder->isEmpty())
+    if (popup.getNumItems() == 0)
         return nullptr;
 
     // The builder holds the commands for as long as the menu (or a copy of its callback) lives.
-    return std::make_unique<AlwaysOpenMenu> (builder->createPopupMenu(),
-                                             [builder] (int itemIdentifier) { builder->runChosenItem (itemIdentifier); });
+    return std::make_unique<AlwaysOpenMenu> (popup, [builder] (int itemIdentifier) { builder->handleResult (itemIdentifier); });
 }
 
 //==============================================================================

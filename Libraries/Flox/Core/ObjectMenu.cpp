@@ -1,29 +1,71 @@
 #include "Flox/Core/ObjectMenu.h"
 
+#include "Flox/Core/AlwaysOpenMenu.h"
 #include "Flox/Core/FloxLookAndFeel.h"
 #include "Flox/Core/ObjectMenuBuilder.h"
+#include "Flox/Core/Widget.h"
+
+#include "Zek/Core/ExecutionContext.h"
 
 #include <memory>
 
 namespace flox
 {
 
-ObjectMenu::ObjectMenu()
+namespace
 {
-    enabled.setParent (this);
-    getTargetPointer().setParent (this);
+    /** The popup's position options: the screen point (x, y) when both are positive, else the mouse. */
+    juce::PopupMenu::Options popupOptionsAt (int x, int y)
+    {
+        if (x > 0 && y > 0)
+            return juce::PopupMenu::Options().withTargetScreenArea ({ x, y, 1, 1 });
+
+        return juce::PopupMenu::Options().withMousePosition();
+    }
+
+    juce::String classIconPathOf (zek::Class* cls)
+    {
+        return cls != nullptr ? classIconPathOfClass.callOr ({}, cls) : juce::String();
+    }
+
+    juce::String menuItemIconPathOf (zek::Class* cls)
+    {
+        return cls != nullptr ? menuItemIconPathOfClass.callOr ({}, cls) : juce::String();
+    }
 }
 
-ObjectMenu::ObjectMenu (zek::Object* initialTarget)
-    : zek::Attachable (initialTarget)
+ObjectMenu::ObjectMenu()
 {
-    enabled.setParent (this);
     getTargetPointer().setParent (this);
+    enabled.setParent (this);
+}
+
+ObjectMenu::ObjectMenu (zek::Object* initialTarget, const juce::String& initialName, const juce::String& initialIconName)
+    : zek::NameableObject (initialName),
+      iconName (initialIconName)
+{
+    getTargetPointer().setParent (this);
+    enabled.setParent (this);
+    setTarget (initialTarget, true);
 }
 
 ObjectMenu::~ObjectMenu()
 {
+    clearChildren();
     detachFromAll();
+}
+
+juce::String ObjectMenu::getName() const
+{
+    if (name.getValue().isNotEmpty())
+        return name.getValue();
+
+    auto& self = const_cast<ObjectMenu&> (*this);
+
+    if (self.hasTarget())
+        return self.getTargetName (false);
+
+    return getClassFriendlyName();
 }
 
 bool ObjectMenu::isEnabled()
@@ -46,47 +88,163 @@ bool ObjectMenu::isEnabled (zek::VariableDependenciesDeclarator& declarator)
 
 juce::String ObjectMenu::getIconPath()
 {
-    return menuIconPathOfClass.callOr ({}, getClass());
+    if (iconName.isNotEmpty())
+        return iconName;
+
+    auto* targetClass = [this]() -> zek::Class*
+    {
+        if (auto* menuTarget = getTarget())
+            return menuTarget->getClass();
+
+        // A generated base ("Menu(Widget)") names the class its menus are for.
+        auto* own = getClass();
+
+        if (auto declared = own != nullptr ? own->getAttribute ("target") : zek::StatePtr())
+            if (auto* cls = zek::findClass (declared->toText().trim().unquoted()))
+                return cls;
+
+        return zek::findClass ("Object");
+    }();
+
+    for (auto* cls : { targetClass, getClass() })
+        if (auto path = menuItemIconPathOf (cls); path.isNotEmpty())
+            return path;
+
+    const auto targetIcon = classIconPathOf (targetClass);
+
+    if (targetIcon == classIconPathOf (zek::findClass ("Object")))
+        return classIconPathOf (getClass());
+
+    return targetIcon;
 }
 
-bool ObjectMenu::showAsPopup (juce::Component& component, bool runSingleItemDirectly)
+//==============================================================================
+juce::PopupMenu ObjectMenu::createPopupMenu (ObjectMenuBuilder& builder)
 {
-    return showAsPopup (component, runSingleItemDirectly, {});
+    const auto targetText = hasTarget() ? getTargetName (false) : juce::String ("<none>");
+    const zek::ScopedExecutionSection section (zek::getCurrentExecutionContext(),
+                                               "Menu " + getName() + " with target " + targetText);
+    clearChildren();
+    builder.fillMenu (*this);
+
+    // A menu of one sub-menu shows that sub-menu's entries at the top.
+    const juce::PopupMenu::Item* single = nullptr;
+    int count = 0;
+
+    for (juce::PopupMenu::MenuItemIterator it (builder.getRootPopup()); it.next();)
+        if (! it.getItem().isSeparator && ++count == 1)
+            single = &it.getItem();
+
+    if (count == 1 && single->subMenu != nullptr)
+    {
+        const juce::PopupMenu hoisted (*single->subMenu);
+        builder.setRootPopup (hoisted);
+    }
+
+    return builder.getRootPopup();
+}
+
+bool ObjectMenu::showAt (int x, int y, bool runSingleItemDirectly)
+{
+    ObjectMenuBuilder builder;
+    auto popup = createPopupMenu (builder);
+
+    if (popup.getNumItems() == 0)
+        return false;
+
+    if (runSingleItemDirectly)
+        if (const auto single = getSingleItemResult (popup); single != 0)
+            return builder.handleResult (single);
+
+    return builder.handleResult (popup.showMenu (popupOptionsAt (x, y)));
+}
+
+bool ObjectMenu::showFor (juce::Component* component, bool runSingleItemDirectly)
+{
+    ObjectMenuBuilder builder;
+    auto popup = createPopupMenu (builder);
+
+    if (popup.getNumItems() == 0)
+        return false;
+
+    if (runSingleItemDirectly)
+        if (const auto single = getSingleItemResult (popup); single != 0)
+            return builder.handleResult (single);
+
+    auto options = juce::PopupMenu::Options();
+    options = component != nullptr ? options.withTargetComponent (component) : options.withMousePosition();
+    return builder.handleResult (popup.showMenu (options));
+}
+
+std::unique_ptr<juce::Component> ObjectMenu::createMenuComponent()
+{
+    // The toolkit cannot embed its own popup window: the always-open menu draws the same entries,
+    // and its choice runs through the builder it keeps.
+    auto component = AlwaysOpenMenu::createForMenu (*this);
+
+    if (component != nullptr)
+        component->setVisible (true);
+
+    return component;
 }
 
 bool ObjectMenu::showAsPopup (juce::Component& component, bool runSingleItemDirectly, std::function<void()> onClosed)
 {
     auto builder = std::make_shared<ObjectMenuBuilder>();
-    addEntries (*builder);
+    auto popup = createPopupMenu (*builder);
 
-    if (builder->isEmpty())
+    const auto closeNow = [&onClosed]
     {
         if (onClosed)
             onClosed();
+    };
 
+    if (popup.getNumItems() == 0)
+    {
+        closeNow();
         return false;
     }
 
-    if (runSingleItemDirectly && builder->getNumCommands() == 1)
+    if (runSingleItemDirectly)
     {
-        const auto ran = builder->runChosenItem (1);
-
-        if (onClosed)
-            onClosed();
-
-        return ran;
+        if (const auto single = getSingleItemResult (popup); single != 0)
+        {
+            const auto ran = builder->handleResult (single);
+            closeNow();
+            return ran;
+        }
     }
 
     // The builder holds the commands until the choice is made.
-    builder->createPopupMenu().showMenuAsync (juce::PopupMenu::Options().withTargetComponent (&component),
-                                              [builder, closed = std::move (onClosed)] (int chosen)
-                                              {
-                                                  builder->runChosenItem (chosen);
+    popup.showMenuAsync (juce::PopupMenu::Options().withTargetComponent (&component),
+                         [builder, closed = std::move (onClosed)] (int chosen)
+                         {
+                             builder->handleResult (chosen);
 
-                                                  if (closed)
-                                                      closed();
-                                              });
+                             if (closed)
+                                 closed();
+                         });
     return false;
+}
+
+void ObjectMenu::adoptChild (zek::Object& object)
+{
+    object.addReference();
+    children.push_back (&object);
+}
+
+void ObjectMenu::clearChildren()
+{
+    auto released = std::move (children);
+    children.clear();
+
+    for (auto* child : released)
+    {
+        if (child->getParent() == this)
+            child->setParent (nullptr);
+
+        child->releaseReference (true);
+    }
 }
 
 void ObjectMenu::variableChanged (zek::Object& variable, zek::Object& changedObject)
@@ -97,15 +255,21 @@ void ObjectMenu::variableChanged (zek::Object& variable, zek::Object& changedObj
         return;
     }
 
-    zek::Object::variableChanged (variable, changedObject);
+    zek::NameableObject::variableChanged (variable, changedObject);
+}
+
+void ObjectMenu::attachVariables()
+{
+    zek::NameableObject::attachVariables();
+    synchronizeTarget();
 }
 
 ObjectMenuClass::ObjectMenuClass()
-    : CppClassOf ({ "Object", true, {}, {
-        ZEK_VARIABLE (ObjectMenu, enabled, "Boolean", false),
+    : CppClassOf ({ "NameableObject", true, { { "nameForFriendlyNames", "\"Menu\"" } }, {
         zek::VariableSpec { "ObjectWeakPointer", "target",
                             [] (zek::Object& o) -> zek::Object* { return &static_cast<ObjectMenu&> (o).getTargetPointer(); },
-                            false } } })
+                            false },
+        ZEK_VARIABLE (ObjectMenu, enabled, "Boolean", false, { { "default", "true" } }) } })
 {
 }
 
@@ -142,29 +306,29 @@ void showPopupMenu (ObjectMenu* menu, Widget* widget, int x, int y)
     if (menu == nullptr)
         return;
 
-    auto builder = std::make_shared<ObjectMenuBuilder>();
-    menu->addEntries (*builder);
+    zek::Object* parentObject = widget;
 
-    if (builder->isEmpty())
+    if (parentObject != nullptr)
+        menu->setParent (parentObject);
+
+    auto builder = std::make_shared<ObjectMenuBuilder>();
+    auto popup = menu->createPopupMenu (*builder);
+
+    if (popup.getNumItems() == 0)
     {
-        menu->releaseReference();
+        menu->releaseReference (true);
         return;
     }
 
-    auto options = juce::PopupMenu::Options();
+    // Shown without a modal loop: the mouse and key handlers that ask for it return at once. The
+    // widget that asked (and what owns it) and the menu stay alive until the popup has closed.
+    auto owner = std::make_shared<zek::OwnerReference> (zek::retainOwnerReference (parentObject));
 
-    if (x > 0 && y > 0)
-        options = options.withTargetScreenArea ({ x, y, 1, 1 });
-    else
-        options = options.withMousePosition();
-
-    // The point (or the mouse) places the popup; the widget only asked for it.
-    juce::ignoreUnused (widget);
-
-    builder->createPopupMenu().showMenuAsync (options, [builder, menu] (int chosen)
+    popup.showMenuAsync (popupOptionsAt (x, y), [builder, menu, owner] (int chosen)
     {
-        builder->runChosenItem (chosen);
-        menu->releaseReference();
+        builder->handleResult (chosen);
+        zek::releaseOwnerReference (*owner);
+        menu->releaseReference (true);
     });
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Zek/Atomic/Boolean.h"
+#include "Zek/Atomic/NameableObject.h"
 #include "Zek/Core/Class.h"
 #include "Zek/Core/Hook.h"
 #include "Zek/Pointer/Attachable.h"
@@ -8,6 +9,8 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <functional>
+#include <memory>
+#include <vector>
 
 namespace flox
 {
@@ -17,19 +20,27 @@ class Widget;
 
 //==============================================================================
 /**
-    A context menu over one object, its target. The class of an object's menu is the one the
-    look-and-feel names for it ("Menu" after the object's class or a base); createDefaultMenu makes
-    one. The entries, the popup and the commands they run belong to the menu module, which builds
-    on this base; widgets of earlier modules only hold and aim menus.
+    A context menu over one object, its target. A menu keeps no entries: each showing fills a fresh
+    JUCE popup through a short-lived ObjectMenuBuilder (fill says what to add) and runs the command
+    picked. The class of an object's menu is the one the look-and-feel names for it ("Menu" after the
+    object's class or a base); createDefaultMenu makes one.
 
-    Variables: enabled (Boolean, true), target (the weak pointer to the target). Message thread only.
+    Sub-menus added while filling are adopted (a counted reference each) and live until the next
+    fill or the menu's end.
+
+    Variables: name (String, empty), target (the weak pointer to the target), enabled (Boolean,
+    true). Message thread only.
 */
-class ObjectMenu : public zek::Object, public zek::Attachable
+class ObjectMenu : public zek::NameableObject, public zek::Attachable
 {
 public:
     ObjectMenu();
-    explicit ObjectMenu (zek::Object* target);
+    explicit ObjectMenu (zek::Object* target, const juce::String& name = {}, const juce::String& iconName = {});
     ~ObjectMenu() override;
+
+    /** The name when not empty; else the target's name (without its parent); else the friendly name
+        of the menu's class. */
+    juce::String getName() const override;
 
     /** Whether the menu can be opened: enabled, with a target that is editable. */
     bool isEnabled();
@@ -37,42 +48,70 @@ public:
         and what the target's editability depends on), so that a view can follow it. */
     virtual bool isEnabled (zek::VariableDependenciesDeclarator& declarator);
 
-    /** The skin path of the menu's icon: menus with an icon of their own override it; the base gives
-        the icon of the menu's class (menuIconPathOfClass), "" when there is none. */
+    /** The skin path of the menu's icon: the icon name when set; else the "MenuItems" image of the
+        target's class, else of the menu's class; else the class icon of the target's class (of the
+        menu's class when the target's is only the generic object icon). */
     virtual juce::String getIconPath();
 
-    /** Adds the menu's entries (commands aimed at the target, other menus); none in the base. */
-    virtual void addEntries (ObjectMenuBuilder& /*builder*/) {}
+    /** Adds the menu's entries through builder (commands aimed at the target, other menus); called by
+        ObjectMenuBuilder::fillMenu only. None in the base. */
+    virtual void fill (ObjectMenuBuilder& /*builder*/) {}
 
-    /** Shows the entries as a popup under component; the chosen command runs when the user picks
-        it. With runSingleItemDirectly, a menu of one command runs it at once instead. True when a
-        command ran here (the choice in a popup comes later); false too when there is nothing to
-        offer. */
-    bool showAsPopup (juce::Component& component, bool runSingleItemDirectly);
-    /** The same; onClosed runs once the popup is gone (after the chosen command), or at once when
-        nothing was shown. */
-    bool showAsPopup (juce::Component& component, bool runSingleItemDirectly, std::function<void()> onClosed);
+    //==============================================================================
+    /** Fills builder from this menu, in the execution-context section "Menu <name> with target
+        <target name>" ("<none>" without target), and returns the finished root popup; a root holding
+        one sub-menu alone is replaced by that sub-menu's entries. */
+    juce::PopupMenu createPopupMenu (ObjectMenuBuilder& builder);
+
+    /** Shows the popup modally at the screen point (x, y) when both are positive, else at the mouse,
+        and runs the chosen command. With runSingleItemDirectly, a popup of one entry runs it at once.
+        True when an entry was chosen; false when dismissed or when there is nothing to offer. */
+    bool showAt (int x, int y, bool runSingleItemDirectly);
+    /** The same, placed against component (at the mouse when null). */
+    bool showFor (juce::Component* component, bool runSingleItemDirectly);
+    /** The popup's window component, visible, owned by the caller; null when there is nothing to
+        offer. The commands are gone with the builder on return. */
+    std::unique_ptr<juce::Component> createMenuComponent();
+
+    /** Shows the popup without waiting, placed against component; the chosen command runs when the
+        user picks it (the builder holds the commands until then). With runSingleItemDirectly, a
+        popup of one entry runs it at once. True when a command ran here; false too when there is
+        nothing to offer. onClosed (optional) runs once the popup is gone, or at once when nothing was
+        shown. */
+    bool showAsPopup (juce::Component& component, bool runSingleItemDirectly, std::function<void()> onClosed = {});
+
+    /** Takes a counted reference on object, released at the next fill or the menu's end. */
+    void adoptChild (zek::Object& object);
+    /** Releases every adopted object. */
+    void clearChildren();
+    int getNumChildren() const noexcept     { return (int) children.size(); }
 
     void variableChanged (zek::Object& variable, zek::Object& changedObject) override;
+    void attachVariables() override;
 
     zek::Boolean enabled { true };
+    /** The skin path of the menu's own icon; empty by default. */
+    juce::String iconName;
+
+private:
+    std::vector<zek::Object*> children;
 };
 
 //==============================================================================
-/** The typed menu base over the target's compiled class. */
+/** The typed menu base over the target's compiled class ("Menu(T)" in the registry). */
 template <class Target>
 class Menu : public ObjectMenu
 {
 public:
     Menu() = default;
-    explicit Menu (Target* initialTarget) : ObjectMenu (initialTarget) {}
+    explicit Menu (Target* initialTarget, const juce::String& name = {}) : ObjectMenu (initialTarget, name) {}
 
     /** The target when it resolves to a Target, else null. */
     Target* getTypedTarget()    { return dynamic_cast<Target*> (getTarget()); }
 };
 
-/** The meta-class "ObjectMenu": abstract, base "Object"; variables enabled and target. The menu
-    library registers it. */
+/** The meta-class "ObjectMenu": abstract, base "NameableObject", friendly names without the ending
+    "Menu"; variables target and enabled. The menu library registers it. */
 class ObjectMenuClass : public zek::CppClassOf<ObjectMenu, ObjectMenuClass>
 {
 public:
@@ -91,9 +130,11 @@ inline zek::Hook<juce::String (zek::Class* cls)> menuIconPathOfClass;
     target, without a FloxLookAndFeel, when there is no menu class or it makes no ObjectMenu. */
 ObjectMenu* createDefaultMenu (zek::Object* target, zek::Object* context);
 
-/** Shows menu's entries as a popup at the screen point (x, y) when both are positive, else at the
-    mouse; runs the chosen command, then releases the caller's reference on menu (as made by
-    createDefaultMenu). A menu with nothing to offer is released at once; null does nothing. */
+/** Shows menu at the screen point (x, y) when both are positive, else at the mouse, made a child
+    of widget; returns at once (the mouse and key handlers that ask for it must not block). The
+    widget, its owner and the menu are kept alive until the popup closes; then the chosen command
+    runs and the caller's reference on menu (as made by createDefaultMenu) is released. A menu with
+    nothing to offer is released at once; null does nothing. */
 void showPopupMenu (ObjectMenu* menu, Widget* widget, int x, int y);
 
 } // namespace flox

@@ -24,10 +24,10 @@ TabBarButtonMenu::TabBarButtonMenu (TabBarButton* button)
 
 TabBarButtonMenu::~TabBarButtonMenu() = default;
 
-void TabBarButtonMenu::addEntries (ObjectMenuBuilder& builder)
+void TabBarButtonMenu::fill (ObjectMenuBuilder& builder)
 {
     if (auto* extra = extraMenu.get())
-        builder.addMenu (extra, true);
+        builder.addMenu (extra);
 
     auto* button = getTypedTarget();
     auto* layout = button != nullptr ? button->getTabbedLayout() : nullptr;

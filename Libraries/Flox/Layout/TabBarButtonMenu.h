@@ -24,7 +24,7 @@ public:
     explicit TabBarButtonMenu (TabBarButton* button);
     ~TabBarButtonMenu() override;
 
-    void addEntries (ObjectMenuBuilder& builder) override;
+    void fill (ObjectMenuBuilder& builder) override;
 
 private:
     zek::OwnedPointer<ObjectMenu> extraMenu;

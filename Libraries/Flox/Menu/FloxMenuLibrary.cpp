@@ -1,12 +1,25 @@
 #include "Flox/Menu/FloxMenuLibrary.h"
 
+#include "Flox/Command/SecretCommand.h"
 #include "Flox/Core/ObjectMenu.h"
+#include "Flox/Core/ObjectMenuBuilder.h"
 #include "Flox/Core/TargetedClassGenerator.h"
 #include "Flox/Menu/MenuCustomWidget.h"
 #include "Flox/Menu/Toolbar.h"
+#include "Flox/Utilities/SkinFiles.h"
+#include "Flox/ValueWidget/CommandWithAuxialiaryMenuWidget.h"
+#include "Zek/Container/ObjectOwnedVector.h"
+#include "Zek/Container/ObjectSelection.h"
+#include "Zek/Pointer/ObjectWeakPointer.h"
 
 namespace flox
 {
+
+// The typed menu bases the library's own menus build on.
+template class Menu<Widget>;
+template class Menu<zek::ObjectOwnedVector>;
+template class Menu<zek::ObjectSelection>;
+template class Menu<zek::ObjectWeakPointer>;
 
 namespace
 {
@@ -22,13 +35,65 @@ namespace
     };
 }
 
+namespace
+{
+    // What the popup builder (in the core) takes from this module and the ones before it.
+
+    bool isSecretMenuCommand (ObjectCommand& command)
+    {
+        auto* cls = command.getClass();
+        return dynamic_cast<SecretCommand*> (&command) != nullptr
+                || (cls != nullptr && cls->inheritsFrom (SecretCommandClass::getInstance()));
+    }
+
+    juce::Image loadMenuSkinImage (const juce::String& path)
+    {
+        return loadSkinImage (path);
+    }
+
+    bool addLiveMenuEntry (juce::PopupMenu& popup, int itemId, MenuCustomWidget* entry, bool enabled,
+                           const juce::PopupMenu* subMenu)
+    {
+        if (entry == nullptr)
+            return false;
+
+        entry->setEnabled (enabled);
+        MenuCustomWidget::addToMenu (popup, itemId, *entry,
+                                     subMenu != nullptr ? std::make_unique<const juce::PopupMenu> (*subMenu) : nullptr);
+
+        // The entry just added is the popup's last.
+        juce::PopupMenu::Item* added = nullptr;
+
+        for (juce::PopupMenu::MenuItemIterator it (popup); it.next();)
+            added = &it.getItem();
+
+        if (added != nullptr)
+            added->isEnabled = enabled;
+
+        return true;
+    }
+
+    MenuCustomWidget* makeAuxiliaryMenuEntry (ObjectCommand* command, ObjectMenu* menu)
+    {
+        return new MenuCustomWidget (new CommandWithAuxialiaryMenuWidget (command, menu));
+    }
+}
+
 FloxMenuLibrary::FloxMenuLibrary()
 {
     addRegistrations (menuRegistrations);
+    isSecretCommand.install (&isSecretMenuCommand);
+    menuSkinImageLoader.install (&loadMenuSkinImage);
+    customMenuEntryAdder.install (&addLiveMenuEntry);
+    auxiliaryMenuEntryMaker.install (&makeAuxiliaryMenuEntry);
 }
 
 FloxMenuLibrary::~FloxMenuLibrary()
 {
+    auxiliaryMenuEntryMaker.remove (&makeAuxiliaryMenuEntry);
+    customMenuEntryAdder.remove (&addLiveMenuEntry);
+    menuSkinImageLoader.remove (&loadMenuSkinImage);
+    isSecretCommand.remove (&isSecretMenuCommand);
     removeRegistrations (menuRegistrations);
 }
 

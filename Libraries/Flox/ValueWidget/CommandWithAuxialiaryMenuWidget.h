@@ -2,6 +2,7 @@
 
 #include "Flox/Core/ObjectCommand.h"
 #include "Flox/Core/ObjectMenu.h"
+#include "Flox/Core/ObjectMenuBuilder.h"
 #include "Flox/Core/StackLayout.h"
 #include "Flox/Utilities/Button.h"
 #include "Flox/Utilities/ButtonListener.h"
@@ -14,11 +15,6 @@ namespace flox
 {
 
 class UniformWidgetBackground;
-
-/** Whether command is a secret command (one that menus offer only while Ctrl and Alt are held, drawn
-    in orange). The command library, which holds the secret command, installs it; without it no
-    command is secret. */
-inline zek::Hook<bool (ObjectCommand& command)> isSecretCommand;
 
 //==============================================================================
 /**

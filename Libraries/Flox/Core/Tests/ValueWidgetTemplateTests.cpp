@@ -112,7 +112,7 @@ class TemplateOther : public zek::Object {};
 
 struct TemplateCountingMenu : public ObjectMenu
 {
-    void addEntries (ObjectMenuBuilder&) override   { ++opened; }
+    void fill (ObjectMenuBuilder&) override   { ++opened; }
     static inline int opened = 0;
 };
 

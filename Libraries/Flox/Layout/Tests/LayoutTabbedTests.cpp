@@ -39,11 +39,11 @@ juce::StringArray tabsMenuEntries (TabBarButton& button)
 
     {
         ObjectMenuBuilder builder;
-        menu->addEntries (builder);
+        builder.fillMenu (*menu);
 
-        for (int i = 0; i < builder.getNumCommands(); ++i)
-            if (auto* cls = builder.getCommand (i)->getClass())
-                entries.add (cls->getStringAttribute ("shortDescription", cls->getName()));
+        for (juce::PopupMenu::MenuItemIterator it (builder.getRootPopup()); it.next();)
+            if (! it.getItem().isSeparator)
+                entries.add (it.getItem().text);
     }
 
     menu->releaseReference();

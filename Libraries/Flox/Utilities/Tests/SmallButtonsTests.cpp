@@ -21,7 +21,7 @@ class SmallButtonSample : public zek::Object {};
 
 struct SmallButtonSampleMenu : public ObjectMenu
 {
-    void addEntries (ObjectMenuBuilder&) override   { openedOn.push_back (getTarget()); }
+    void fill (ObjectMenuBuilder&) override   { openedOn.push_back (getTarget()); }
     static inline std::vector<zek::Object*> openedOn;
 };
 

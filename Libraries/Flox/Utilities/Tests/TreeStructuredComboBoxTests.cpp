@@ -37,7 +37,7 @@ public:
 /** The menu of choices: counts its openings. */
 struct ComboChoiceMenu : public ObjectMenu
 {
-    void addEntries (ObjectMenuBuilder&) override   { ++opened; }
+    void fill (ObjectMenuBuilder&) override   { ++opened; }
     static inline int opened = 0;
 };
 

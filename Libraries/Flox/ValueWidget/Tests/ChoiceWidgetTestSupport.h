@@ -82,7 +82,7 @@ public:
 class ShadeMenu : public ObjectMenu
 {
 public:
-    void addEntries (ObjectMenuBuilder& builder) override
+    void fill (ObjectMenuBuilder& builder) override
     {
         auto* command = dynamic_cast<ObjectCommand*> (zek::findClass ("ShadeCommand")->createObject());
         command->setTarget (getTarget(), false);

@@ -79,7 +79,7 @@ class ProbeMenu : public Menu<zek::Boolean>
 public:
     int entries = 2;
 
-    void addEntries (ObjectMenuBuilder& builder) override
+    void fill (ObjectMenuBuilder& builder) override
     {
         for (int i = 0; i < entries; ++i)
         {

@@ -20,7 +20,7 @@ class MenuCountedReal : public zek::Real {};
 
 struct MenuCountedRealMenu : public ObjectMenu
 {
-    void addEntries (ObjectMenuBuilder&) override   { ++opened; }
+    void fill (ObjectMenuBuilder&) override   { ++opened; }
     static inline int opened = 0;
 };
 

@@ -21,10 +21,10 @@ public:
             menu->releaseReference();
     }
 
-    void addEntries (ObjectMenuBuilder& builder) override
+    void fill (ObjectMenuBuilder& builder) override
     {
-        builder.addMenu (makeSubMenu (2), true);
-        builder.addMenu (makeSubMenu (1), false, true);
+        builder.addMenu (makeSubMenu (2));
+        builder.addMenu (makeSubMenu (1), true, true);
     }
 
 private:
