@@ -118,11 +118,6 @@ public:
     ObjectMenuClass();
 };
 
-//==============================================================================
-/** The skin path of the icon of a class, for the default icons of menus and commands ("" when none).
-    Icons are found in the skin, which a later module reads: the value-widget library installs it.
-    Without it menus and commands have no default icon. */
-inline zek::Hook<juce::String (zek::Class* cls)> menuIconPathOfClass;
 
 //==============================================================================
 /** A new menu of the class the look-and-feel names for target, owned by context (may be null) and

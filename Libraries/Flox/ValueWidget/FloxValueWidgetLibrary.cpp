@@ -4,7 +4,6 @@
 #include "Flox/Core/ObjectMenu.h"
 #include "Flox/Core/StackBasedValueWidget.h"
 #include "Flox/Core/WidgetMakers.h"
-#include "Flox/Utilities/IconPaths.h"
 #include "Flox/ValueWidget/ActivityWidget.h"
 #include "Flox/ValueWidget/AngleDefaultWidget.h"
 #include "Flox/ValueWidget/AngleDegreeWidget.h"
@@ -178,12 +177,6 @@ namespace
         return instantiateValueWidget (TriggerDefaultWidgetClass::getInstance(), trigger, owner);
     }
 
-    /** The default icons of menus and commands: their class's icon in the skin. */
-    juce::String classIconOfMenuOrCommand (zek::Class* cls)
-    {
-        return getClassIconPath (cls, 0);
-    }
-
     bool reloadDesignedWidgetsOf (zek::Class* cls)
     {
         DesignedObjectValueWidget::reloadDesignedClass (cls);
@@ -205,7 +198,6 @@ FloxValueWidgetLibrary::FloxValueWidgetLibrary()
 {
     addRegistrations (registrations);
     stretchesInValueWidgetStack.install (&stretchesInStack);
-    menuIconPathOfClass.install (&classIconOfMenuOrCommand);
     ownedMenuWidgetMaker.install (&makeOwnedMenuWidget);
     triggerWidgetMaker.install (&makeTriggerWidget);
     reloadDesignedWidgetClass.install (&reloadDesignedWidgetsOf);
@@ -217,7 +209,6 @@ FloxValueWidgetLibrary::~FloxValueWidgetLibrary()
 {
     triggerWidgetMaker.remove (&makeTriggerWidget);
     ownedMenuWidgetMaker.remove (&makeOwnedMenuWidget);
-    menuIconPathOfClass.remove (&classIconOfMenuOrCommand);
     isDesignedWidget.remove (&isDesignedWidgetObject);
     reloadDesignedWidgetClass.remove (&reloadDesignedWidgetsOf);
     labelStringWidgetMaker.remove (&makeLabelString);

@@ -1,6 +1,5 @@
 #include "Flox/Application/Tests/FloxTestSupport.h"
 #include "Flox/Core/DesignedWidgetEntry.h"
-#include "Flox/Core/ObjectMenu.h"
 #include "Flox/Core/StackBasedValueWidget.h"
 #include "Flox/Core/WidgetMakers.h"
 #include "Flox/ValueWidget/ActivityWidget.h"
@@ -514,7 +513,6 @@ TEST_F (ValueWidgetLibraryTest, TheHooksItInstallsAnswerWhileItIsLoadedOnly)
         EXPECT_EQ (reloadDesignedWidgetClass.get() != nullptr, loaded) << "reloadDesignedWidgetClass";
         EXPECT_EQ (isDesignedWidget.get() != nullptr, loaded) << "isDesignedWidget";
         EXPECT_EQ (labelStringWidgetMaker.get() != nullptr, loaded) << "labelStringWidgetMaker";
-        EXPECT_EQ (menuIconPathOfClass.get() != nullptr, loaded) << "menuIconPathOfClass";
         if (loaded)
         {
             ASSERT_NE (number, nullptr);
