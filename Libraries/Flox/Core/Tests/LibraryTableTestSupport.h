@@ -6,6 +6,7 @@
 
 #include "Zek/Core/Class.h"
 #include "Zek/Core/ExecutionContext.h"
+#include "Zek/Core/Library.h"
 #include "Zek/Core/ObjectImporter.h"
 #include "Zek/Core/State.h"
 
@@ -39,6 +40,17 @@ struct LibraryVariable
     bool readOnly = false;
     const char* declaredDefault = nullptr;
 };
+
+/** The class expressions of the library's classes, in registration order. */
+inline juce::StringArray registeredClassNames (const zek::Library& library)
+{
+    juce::StringArray names;
+
+    for (int i = 0; i < library.getNumClasses(); ++i)
+        names.add (library.getClassAt (i)->getClassExpressionText());
+
+    return names;
+}
 
 /** A State text as the State writer gives it back, to compare texts whatever their spacing. */
 inline juce::String normalisedStateText (const juce::String& text)

@@ -188,9 +188,8 @@ TEST_F (FloxLayoutLibraryTest, RegistersTheClassesThatExistInTheirOrderWithTheir
     EXPECT_EQ (library->getLibraryName(), "Layout");
     EXPECT_EQ (library->getDescription(), "");
 
-    juce::StringArray registered, expected;
-    for (int i = 0; i < library->getNumClasses(); ++i)
-        registered.add (library->getClassAt (i)->getClassExpressionText());
+    const auto registered = registeredClassNames (*library);
+    juce::StringArray expected;
 
     for (auto& row : getLayoutLibraryTable())
     {

@@ -291,9 +291,8 @@ TEST_F (ValueWidgetLibraryTest, RegistersItsClassesInTheListOrderWithTheGenerato
     ASSERT_NE (library, nullptr);
     EXPECT_EQ (library->getLibraryName(), "ValueWidget");
 
-    juce::StringArray registered, expected;
-    for (int i = 0; i < library->getNumClasses(); ++i)
-        registered.add (library->getClassAt (i)->getClassExpressionText());
+    const auto registered = registeredClassNames (*library);
+    juce::StringArray expected;
 
     for (auto& row : getValueWidgetLibraryTable())
     {
