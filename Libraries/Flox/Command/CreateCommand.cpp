@@ -275,14 +275,9 @@ zek::Class* getCreateCommandClass (zek::Class* cls)
     return defaultClass;
 }
 
-CreateCommand* createCreateCommand (zek::Class* cls, zek::Object* target, zek::Class* commandClass)
+/** A new command of commandClass (null when it makes no create command) aimed at target. */
+static CreateCommand* newCreateCommandOnTarget (zek::Class* commandClass, zek::Object* target)
 {
-    if (cls == nullptr)
-        return nullptr;
-
-    if (commandClass == nullptr || commandClass == DefaultCreateCommandClass::getInstance())
-        commandClass = getCreateCommandClass (cls);
-
     auto* made = commandClass != nullptr ? commandClass->createObject() : nullptr;
     auto* command = dynamic_cast<CreateCommand*> (made);
 
@@ -295,6 +290,21 @@ CreateCommand* createCreateCommand (zek::Class* cls, zek::Object* target, zek::C
     }
 
     command->setTarget (target, true);
+    return command;
+}
+
+CreateCommand* createCreateCommand (zek::Class* cls, zek::Object* target, zek::Class* commandClass)
+{
+    if (cls == nullptr)
+        return nullptr;
+
+    if (commandClass == nullptr || commandClass == DefaultCreateCommandClass::getInstance())
+        commandClass = getCreateCommandClass (cls);
+
+    auto* command = newCreateCommandOnTarget (commandClass, target);
+
+    if (command == nullptr)
+        return nullptr;
 
     if (auto* defaultCommand = dynamic_cast<DefaultCreateCommand*> (command))
         defaultCommand->setClassToCreate (cls);
@@ -331,19 +341,7 @@ CreateCommand* createDefaultCreateCommand (zek::Object& container)
     if (commandClass == nullptr)
         commandClass = DefaultCreateCommandClass::getInstance();
 
-    auto* made = commandClass != nullptr ? commandClass->createObject() : nullptr;
-    auto* command = dynamic_cast<CreateCommand*> (made);
-
-    if (command == nullptr)
-    {
-        if (made != nullptr)
-            made->destroy();
-
-        return nullptr;
-    }
-
-    command->setTarget (&container, true);
-    return command;
+    return newCreateCommandOnTarget (commandClass, &container);
 }
 
 } // namespace flox

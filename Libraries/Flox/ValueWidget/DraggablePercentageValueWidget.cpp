@@ -1,25 +1,13 @@
 #include "Flox/ValueWidget/DraggablePercentageValueWidget.h"
 
+#include "Flox/Utilities/DragSpeedFactor.h"
+
 namespace flox
 {
 
 DraggablePercentageValueWidget::~DraggablePercentageValueWidget()
 {
     setUnboundedMovement (false);
-}
-
-double DraggablePercentageValueWidget::getSpeed (const juce::ModifierKeys& modifiers)
-{
-    const bool shift = modifiers.isShiftDown();
-    const bool ctrl = modifiers.isCtrlDown();
-
-    if (shift && ctrl)
-        return 0.01;
-    if (ctrl)
-        return 10.0;
-    if (shift)
-        return 0.1;
-    return 1.0;
 }
 
 void DraggablePercentageValueWidget::beginDrag (double position)
@@ -32,7 +20,7 @@ void DraggablePercentageValueWidget::beginDrag (double position)
 void DraggablePercentageValueWidget::dragTo (double position, const juce::ModifierKeys& modifiers)
 {
     const double current = getValue();
-    double value = current + (lastPosition - position) * getSpeed (modifiers) / 1000.0;
+    double value = current + (lastPosition - position) * getDragSpeedFactor (modifiers) / 1000.0;
 
     if (std::abs (value) < 1e-10)
         value = 0.0;

@@ -9,7 +9,7 @@ namespace flox
 /**
     The base of the percentage editors driven by dragging (faders, knobs, sliders): it turns changes
     of a drag position into value changes. Moving towards smaller positions raises the value by
-    1/1000 of the range per pixel at normal speed (0.1 with Shift, 10 with Ctrl, 0.01 with both),
+    1/1000 of the range per pixel times getDragSpeedFactor (0.1 with Shift, 10 with Ctrl, 0.01 with both),
     clamped to 0..1; the whole drag is one undoable step, and a cancelled drag restores the value it
     started from.
 
@@ -24,15 +24,11 @@ public:
 
     /** Remembers the current value and position, and lets the mouse move unbounded. */
     void beginDrag (double position);
-    /** Moves the value by (last position - position) x speed / 1000, clamped to 0..1, unrecorded. */
+    /** Moves the value by (last position - position) x getDragSpeedFactor / 1000, clamped to 0..1, unrecorded. */
     void dragTo (double position, const juce::ModifierKeys& modifiers);
     /** Ends the drag: cancelled, the start value comes back (recorded); otherwise a value that moved
         is recorded as one step from the start value. */
     void endDrag (bool cancel);
-
-    /** The speed factor of the modifier keys: 0.01 with Shift and Ctrl, 10 with Ctrl, 0.1 with Shift,
-        else 1. */
-    static double getSpeed (const juce::ModifierKeys& modifiers);
 
 private:
     double startValue = 0.0;

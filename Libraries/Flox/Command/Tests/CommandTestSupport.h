@@ -128,29 +128,15 @@ public:
 
 //==============================================================================
 /** The record as the root of a recording space, with helpers to fill it and read it back. */
-class CommandRecordTest : public FloxModelTest
+class CommandRecordTest : public RecordWidgetTest<FloxModelTest, CmdService, CmdRecord>
 {
 protected:
-    CommandRecordTest()
-    {
-        zek::TopLevelLibrary::getInstance()->addLibrary (std::make_unique<CommandTestLibrary>());
-        service = std::make_unique<CmdService>();
-        current = std::make_unique<zek::Service::ScopedCurrent> (service.get());
-        record = openRecordInSpace<CmdRecord> (*service, receiver, "CmdRecord");
-    }
+    CommandRecordTest() : RecordWidgetTest (std::make_unique<CommandTestLibrary>(), "CmdRecord") {}
 
     ~CommandRecordTest() override
     {
         for (auto it = held.rbegin(); it != held.rend(); ++it)
             (*it)->releaseReference();
-
-        closeRecordInSpace (*service);
-        current.reset();
-        service.reset();
-
-        auto* topLevel = zek::TopLevelLibrary::getInstance();
-        topLevel->resetDefaultObjects();
-        topLevel->removeLibrary ("CommandTest");
     }
 
     /** A new item of the class (counted at 0) named text. */
@@ -197,15 +183,7 @@ protected:
         return dynamic_cast<T*> (object);
     }
 
-    juce::StringArray steps() const     { return historySteps (service->history); }
-
-    std::unique_ptr<CmdService> service;
-    CmdRecord* record = nullptr;
     std::vector<zek::Object*> held;
-
-private:
-    zek::StoreMessageProcessor receiver;
-    std::unique_ptr<zek::Service::ScopedCurrent> current;
 };
 
 } // namespace flox::test

@@ -448,6 +448,30 @@ TEST_F (CreateCommandTest, SecretAndDeprecatedClassesAreCreatedOnlyWithCtrlAndAl
     special->releaseReference();
 }
 
+TEST_F (CreateCommandTest, MadeCommandsAimAtTheirTargetAndClass)
+{
+    auto* itemClass = zek::findClass ("CmdItem");
+    auto* made = createCreateCommand (itemClass, &record->items, nullptr);
+    ASSERT_NE (made, nullptr);
+    made->addReference();
+    EXPECT_EQ (made->getTarget(), &record->items);
+    auto* defaultMade = dynamic_cast<DefaultCreateCommand*> (made);
+    ASSERT_NE (defaultMade, nullptr);
+    EXPECT_EQ (defaultMade->getClassToCreate(), itemClass);
+    made->releaseReference();
+
+    // For a container: a command of its element class's choice, aimed at it, its class left unset.
+    auto* forContainer = createDefaultCreateCommand (record->others);
+    ASSERT_NE (forContainer, nullptr);
+    forContainer->addReference();
+    EXPECT_EQ (forContainer->getTarget(), &record->others);
+    EXPECT_EQ (forContainer->getClass(), zek::findClass ("DefaultCreateCommand"));
+    auto* defaultForContainer = dynamic_cast<DefaultCreateCommand*> (forContainer);
+    ASSERT_NE (defaultForContainer, nullptr);
+    EXPECT_EQ (defaultForContainer->getClassToCreate(), nullptr);
+    forContainer->releaseReference();
+}
+
 TEST_F (CreateCommandTest, LoadingFromAStateSetsTheTargetAndTicksWhenEqual)
 {
     fill (record->items, { "a" });

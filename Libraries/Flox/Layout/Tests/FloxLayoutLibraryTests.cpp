@@ -1,4 +1,5 @@
 #include "Flox/Application/Tests/FloxTestSupport.h"
+#include "Flox/Core/Tests/LibraryTableTestSupport.h"
 #include "Flox/Core/DecoratorLayout.h"
 #include "Flox/Core/LabelPosition.h"
 #include "Flox/Core/StackLayout.h"
@@ -41,15 +42,6 @@ namespace
 
 using FloxLayoutLibraryTest = FloxModelTest;
 
-struct LayoutLibraryObjectDeleter
-{
-    void operator() (zek::Object* o) const   { delete o; }
-};
-
-using LayoutLibraryObjectPtr = std::unique_ptr<zek::Object, LayoutLibraryObjectDeleter>;
-
-using ClassAccessor = zek::Class* (*)();
-
 template <class MetaClass>
 zek::Class* accessorOf()     { return MetaClass::getInstance(); }
 
@@ -61,29 +53,18 @@ enum class Held
     notYet,         ///< not written yet: once it is, give its accessor and make it whole
 };
 
-/** One declared variable of a class: its type expression, whether it is declared read-only (flag 1),
-    and its declared default as State text (null: none is required; the variable starts from the
-    constructor's value, which a declaration may repeat). */
-struct OwnVariable
-{
-    const char* name;
-    const char* type;
-    bool readOnly = false;
-    const char* declaredDefault = nullptr;
-};
-
 /** One class of the library, in registration order. */
 struct LibraryClass
 {
     const char* name;
     Held held;
-    ClassAccessor accessor;
+    LibraryClassAccessor accessor;
     const char* base;
     bool abstract;
     std::vector<std::pair<const char*, const char*>> attributes;  ///< name, State text
-    std::vector<OwnVariable> variables;                            ///< own ones, in order
+    std::vector<LibraryVariable> variables;                        ///< own ones, in order
     juce::StringArray elements {};                                 ///< enumerations only
-    std::vector<OwnVariable> inheritedDefaults {};                 ///< defaults given to inherited variables
+    std::vector<LibraryVariable> inheritedDefaults {};             ///< defaults given to inherited variables
 };
 
 const std::vector<LibraryClass>& getLayoutLibraryTable()
@@ -199,58 +180,6 @@ zek::Library* findLayoutLibrary()
     return topLevel != nullptr ? topLevel->findLibraryByPath ("Flox/Layout") : nullptr;
 }
 
-/** A State text as the State writer gives it back, to compare texts whatever their spacing. */
-juce::String normaliseStateText (const juce::String& text)
-{
-    zek::ToStringExecutionContext context;
-    auto state = zek::State::readFromText (context, text, "expected");
-    return state != nullptr ? state->toText() : "<does not parse: " + text + ">";
-}
-
-/** What a variable of the class holds once the text is loaded into it, as saved State text. */
-juce::String loadedValueText (zek::Class& variableClass, const juce::String& text)
-{
-    LayoutLibraryObjectPtr fresh (variableClass.createObject());
-    if (fresh == nullptr)
-        return "<no " + variableClass.getClassExpressionText() + ">";
-
-    zek::ToStringExecutionContext context;
-    zek::ObjectImporter importer (context, zek::State::readFromText (context, text, "expected"), true);
-    importer.importObject (*fresh);
-    return zek::Object::exportState (*fresh, false, false)->toText();
-}
-
-/** Checks one declared variable of cls at index, and what a new instance holds there. */
-void expectOwnVariable (zek::Class& cls, zek::Object* instance, int index, const OwnVariable& expected)
-{
-    SCOPED_TRACE (expected.name);
-    auto* declaration = cls.getVariableDeclarationAt (index);
-    ASSERT_NE (declaration, nullptr);
-    EXPECT_EQ (declaration->getName(), expected.name);
-    ASSERT_NE (declaration->getDeclaredClass(), nullptr);
-    EXPECT_EQ (declaration->getDeclaredClass()->getClassExpressionText(), expected.type);
-    EXPECT_EQ (declaration->isReadOnly(), expected.readOnly);
-
-    if (expected.declaredDefault != nullptr)
-    {
-        auto declared = declaration->getAttribute ("default");
-        ASSERT_NE (declared, nullptr) << "no declared default";
-        EXPECT_EQ (declared->toText(), normaliseStateText (expected.declaredDefault));
-    }
-
-    if (instance == nullptr)
-        return;
-
-    // By index: the class's own variables follow the inherited ones, and each is the one of its name.
-    auto* variable = instance->getVariable (index);
-    ASSERT_NE (variable, nullptr);
-    EXPECT_EQ (instance->findVariable (expected.name), variable);
-
-    if (expected.declaredDefault != nullptr)
-        EXPECT_EQ (zek::Object::exportState (*variable, false, false)->toText(),
-                   loadedValueText (*declaration->getDeclaredClass(), expected.declaredDefault));
-}
-
 //==============================================================================
 TEST_F (FloxLayoutLibraryTest, RegistersTheClassesThatExistInTheirOrderWithTheirAccessors)
 {
@@ -259,9 +188,8 @@ TEST_F (FloxLayoutLibraryTest, RegistersTheClassesThatExistInTheirOrderWithTheir
     EXPECT_EQ (library->getLibraryName(), "Layout");
     EXPECT_EQ (library->getDescription(), "");
 
-    juce::StringArray registered, expected;
-    for (int i = 0; i < library->getNumClasses(); ++i)
-        registered.add (library->getClassAt (i)->getClassExpressionText());
+    const auto registered = registeredClassNames (*library);
+    juce::StringArray expected;
 
     for (auto& row : getLayoutLibraryTable())
     {
@@ -294,17 +222,10 @@ TEST_F (FloxLayoutLibraryTest, EachClassHasItsBaseAbstractnessAttributesVariable
         auto* cls = zek::findClass (row.name);
         ASSERT_NE (cls, nullptr);
 
-        auto* base = cls->getBaseClass();
-        ASSERT_NE (base, nullptr);
-        EXPECT_EQ (base->getClassExpressionText(), row.base);
-        EXPECT_EQ (cls->isAbstract(), row.abstract);
-
-        for (auto& [name, text] : row.attributes)
-        {
-            auto state = cls->getAttribute (name);
-            ASSERT_NE (state, nullptr) << name;
-            EXPECT_EQ (state->toText(), normaliseStateText (text)) << name;
-        }
+        LibraryObjectPtr instance;
+        expectLibraryClass (*cls, row.base, row.abstract, row.attributes, row.variables, instance);
+        if (HasFatalFailure())
+            return;
 
         // The one friendly name of the library is the auto-folding stack's own.
         const auto ownsFriendlyName = std::any_of (row.attributes.begin(), row.attributes.end(),
@@ -312,32 +233,19 @@ TEST_F (FloxLayoutLibraryTest, EachClassHasItsBaseAbstractnessAttributesVariable
         if (! ownsFriendlyName)
             EXPECT_EQ (cls->getStringAttribute ("friendlyName", {}), "");
 
-        LayoutLibraryObjectPtr instance (cls->createObject());
-        EXPECT_EQ (instance == nullptr, row.abstract);
-        if (instance != nullptr)
-            EXPECT_EQ (instance->getClass(), cls);
-
+        auto* base = cls->getBaseClass();
         const auto inherited = cls->getNumInheritedVariables();
-        EXPECT_EQ (inherited, base->getNumVariables());
-        ASSERT_EQ (cls->getNumVariables() - inherited, (int) row.variables.size());
-
-        for (size_t i = 0; i < row.variables.size(); ++i)
-            expectOwnVariable (*cls, instance.get(), inherited + (int) i, row.variables[i]);
 
         for (auto& given : row.inheritedDefaults)
         {
             const auto index = cls->findVariableIndex (given.name);
             ASSERT_GE (index, 0) << given.name;
             ASSERT_LT (index, inherited) << given.name;
-            expectOwnVariable (*cls, instance.get(), index, given);
+            expectDeclaredVariable (*cls, instance.get(), index, given);
 
             // The base keeps its own declaration.
             EXPECT_EQ (base->getVariableDeclarationAt (index)->getAttribute ("default"), nullptr) << given.name;
         }
-
-        // Below the class's own variables, an index reaches the base's variable of that place.
-        if (instance != nullptr && inherited > 0)
-            EXPECT_EQ (instance->getVariable (0), instance->findVariable (base->getVariableDeclarationAt (0)->getName()));
 
         if (! row.elements.isEmpty())
         {
@@ -363,7 +271,7 @@ TEST_F (FloxLayoutLibraryTest, LayoutsMadeByNameStartEmptyVerticalAndWithTheirMa
     auto makeByName = [] (const char* name)
     {
         auto* cls = zek::findClass (name);
-        return LayoutLibraryObjectPtr (cls != nullptr ? cls->createObject() : nullptr);
+        return LibraryObjectPtr (cls != nullptr ? cls->createObject() : nullptr);
     };
 
     auto decorator = makeByName ("DecoratorLayout");

@@ -1,5 +1,6 @@
 #include "Flox/Application/FloxService.h"
 #include "Flox/Core/FloxLookAndFeel.h"
+#include "Flox/Core/Tests/PopupMenuTestSupport.h"
 #include "Flox/Utilities/ClassRelevances.h"
 #include "Flox/Utilities/ClassSearchInterface.h"
 #include "Flox/Utilities/SearchWidget.h"
@@ -167,52 +168,6 @@ juce::String describeSearchMenu (const juce::PopupMenu& menu)
     return entries.joinIntoString (" | ");
 }
 
-/** Runs the message loop until done() holds or two seconds went by (sanitizers on a loaded machine). */
-template <class Condition>
-bool pumpSearchLoopUntil (Condition done)
-{
-    const auto end = juce::Time::getMillisecondCounter() + 2000;
-
-    while (! done() && juce::Time::getMillisecondCounter() < end)
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
-
-    return done();
-}
-
-/** The popup menu windows on the desktop. */
-std::vector<juce::Component*> searchMenuWindows()
-{
-    std::vector<juce::Component*> windows;
-    auto& desktop = juce::Desktop::getInstance();
-
-    for (int i = 0; i < desktop.getNumComponents(); ++i)
-        if (auto* c = desktop.getComponent (i); c != nullptr && c->getName() == "menu" && c->isShowing())
-            windows.push_back (c);
-
-    return windows;
-}
-
-/** Presses the row titled title of a menu window as a click would (menus take no keys here). */
-bool pressSearchRow (juce::Component& window, const juce::String& title)
-{
-    for (auto* child : window.getChildren())
-        if (auto* handler = child->getAccessibilityHandler(); handler != nullptr && handler->getTitle() == title)
-            return handler->getActions().invoke (juce::AccessibilityActionType::press);
-
-    return false;
-}
-
-juce::StringArray searchRowTitles (juce::Component& window)
-{
-    juce::StringArray titles;
-
-    for (auto* child : window.getChildren())
-        if (auto* handler = child->getAccessibilityHandler(); handler != nullptr && handler->getTitle().isNotEmpty())
-            titles.add (handler->getTitle());
-
-    return titles;
-}
-
 //==============================================================================
 class SearchWidgetTest : public SkinFolderTest
 {
@@ -227,7 +182,7 @@ protected:
     ~SearchWidgetTest() override
     {
         juce::PopupMenu::dismissAllActiveMenus();
-        pumpSearchLoopUntil ([] { return searchMenuWindows().empty(); });
+        pumpMessagesUntil ([] { return shownMenuWindows().empty(); });
         juce::LookAndFeel::setDefaultLookAndFeel (nullptr);
 
         auto* topLevel = zek::TopLevelLibrary::getInstance();
@@ -471,7 +426,7 @@ protected:
     ~SearchWidgetFlowTest() override
     {
         juce::PopupMenu::dismissAllActiveMenus();
-        pumpSearchLoopUntil ([] { return searchMenuWindows().empty(); });
+        pumpMessagesUntil ([] { return shownMenuWindows().empty(); });
         widget.reset();
         host.removeFromDesktop();
     }
@@ -481,13 +436,13 @@ protected:
     {
         const int before = search.queries.size();
         widget->getQueryEditor()->insertTextAtCaret (text);
-        pumpSearchLoopUntil ([&] { return search.queries.size() > before || widget->query.getValue() == widget->getQueryEditor()->getText(); });
+        pumpMessagesUntil ([&] { return search.queries.size() > before || widget->query.getValue() == widget->getQueryEditor()->getText(); });
     }
 
     juce::Component* waitForOneMenu()
     {
-        pumpSearchLoopUntil ([] { return searchMenuWindows().size() == 1; });
-        const auto windows = searchMenuWindows();
+        pumpMessagesUntil ([] { return shownMenuWindows().size() == 1; });
+        const auto windows = shownMenuWindows();
         return windows.size() == 1 ? windows.front() : nullptr;
     }
 
@@ -511,7 +466,7 @@ TEST_F (SearchWidgetFlowTest, TypingListsTheRankedMatchesAndAChoiceGoesToTheTarg
     auto* window = waitForOneMenu();
     ASSERT_NE (window, nullptr);
     EXPECT_TRUE (widget->isShowingResults());
-    EXPECT_EQ (searchRowTitles (*window), juce::StringArray ({ "Lamps (2)", "Blue lamp", "Red lamp", "Layers (1)", "Lamp layer" }));
+    EXPECT_EQ (menuRowTitles (*window), juce::StringArray ({ "Lamps (2)", "Blue lamp", "Red lamp", "Layers (1)", "Lamp layer" }));
     EXPECT_GE (window->getWidth(), 258);
     EXPECT_EQ (editor->getText(), "LaM") << "the field keeps the typed text";
 
@@ -533,12 +488,12 @@ TEST_F (SearchWidgetFlowTest, TypingListsTheRankedMatchesAndAChoiceGoesToTheTarg
     EXPECT_TRUE (entries[0]->isItemHighlighted());
     EXPECT_FALSE (entries[1]->isItemHighlighted());
 
-    ASSERT_TRUE (pressSearchRow (*window, "Red lamp"));
-    ASSERT_TRUE (pumpSearchLoopUntil ([&] { return ! search.chosen.isEmpty(); }));
+    ASSERT_TRUE (actOnMenuRow (*window, "Red lamp"));
+    ASSERT_TRUE (pumpMessagesUntil ([&] { return ! search.chosen.isEmpty(); }));
     EXPECT_EQ (search.chosen, juce::StringArray ({ "Red lamp" }));
     EXPECT_EQ (editor->getText(), "Red lamp");
     EXPECT_FALSE (widget->isShowingResults());
-    EXPECT_TRUE (pumpSearchLoopUntil ([] { return searchMenuWindows().empty(); }));
+    EXPECT_TRUE (pumpMessagesUntil ([] { return shownMenuWindows().empty(); }));
     EXPECT_EQ (search.queries.size(), 1) << "the chosen text starts no search";
     EXPECT_TRUE (focusHolder.hasKeyboardFocus (false)) << "the focus goes back";
 
@@ -555,12 +510,12 @@ TEST_F (SearchWidgetFlowTest, AnEmptiedFieldHidesTheMenuAndAHiddenMenuStillFills
     widget->query.setValue ("zzz");
     auto* window = waitForOneMenu();
     ASSERT_NE (window, nullptr);
-    EXPECT_EQ (searchRowTitles (*window), juce::StringArray ({ "No items match your search" }));
+    EXPECT_EQ (menuRowTitles (*window), juce::StringArray ({ "No items match your search" }));
     EXPECT_EQ (widget->getQueryEditor()->getText(), "zzz") << "the field follows the variable";
 
     widget->query.setValue ({});
     EXPECT_FALSE (widget->isShowingResults());
-    EXPECT_TRUE (pumpSearchLoopUntil ([] { return searchMenuWindows().empty(); }));
+    EXPECT_TRUE (pumpMessagesUntil ([] { return shownMenuWindows().empty(); }));
     EXPECT_EQ (search.getCategoryCount(), 0);
     EXPECT_EQ (search.queries, juce::StringArray ({ "zzz" })) << "an empty field searches nothing";
 
@@ -568,7 +523,7 @@ TEST_F (SearchWidgetFlowTest, AnEmptiedFieldHidesTheMenuAndAHiddenMenuStillFills
     widget->query.setValue ("lamp");
     EXPECT_EQ (search.getMatchCount(), 3);
     juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
-    EXPECT_TRUE (searchMenuWindows().empty());
+    EXPECT_TRUE (shownMenuWindows().empty());
     EXPECT_FALSE (widget->isShowingResults());
 
     // Up or Down in the field searches again.
@@ -583,7 +538,7 @@ TEST_F (SearchWidgetFlowTest, AnEmptiedFieldHidesTheMenuAndAHiddenMenuStillFills
     alone.query.setValue ("lamp");
     EXPECT_EQ (alone.getQueryEditor()->getText(), "lamp");
     EXPECT_FALSE (alone.isShowingResults());
-    EXPECT_EQ (searchMenuWindows().size(), 1u);
+    EXPECT_EQ (shownMenuWindows().size(), 1u);
 }
 
 TEST_F (SearchWidgetFlowTest, KeysAtTheOpenMenuKeepTypingOrCloseItAndTheFieldKeysAnswerAsTold)
@@ -600,14 +555,14 @@ TEST_F (SearchWidgetFlowTest, KeysAtTheOpenMenuKeepTypingOrCloseItAndTheFieldKey
 
     EXPECT_TRUE (editor->keyPressed (juce::KeyPress ('m', {}, 'm'), window));
     EXPECT_EQ (editor->getText(), "lam");
-    ASSERT_TRUE (pumpSearchLoopUntil ([&] { return search.queries.contains ("lam"); }));
+    ASSERT_TRUE (pumpMessagesUntil ([&] { return search.queries.contains ("lam"); }));
     window = waitForOneMenu();
     ASSERT_NE (window, nullptr);
 
     // Escape at the menu closes it and selects the text.
     EXPECT_TRUE (editor->keyPressed (juce::KeyPress (juce::KeyPress::escapeKey), window));
     EXPECT_FALSE (widget->isShowingResults());
-    EXPECT_TRUE (pumpSearchLoopUntil ([] { return searchMenuWindows().empty(); }));
+    EXPECT_TRUE (pumpMessagesUntil ([] { return shownMenuWindows().empty(); }));
     EXPECT_EQ (editor->getHighlightedRegion(), juce::Range<int> (0, 3));
     EXPECT_EQ (search.getCategoryCount(), 0);
 
@@ -640,9 +595,9 @@ TEST_F (SearchWidgetFlowTest, AChoiceArrivingAfterTheWidgetWentOrFromAnOldStoreI
     widget->query.setValue ("red");
     auto* window = waitForOneMenu();
     ASSERT_NE (window, nullptr);
-    EXPECT_EQ (searchRowTitles (*window), juce::StringArray ({ "Lamps (1)", "Red lamp" }));
+    EXPECT_EQ (menuRowTitles (*window), juce::StringArray ({ "Lamps (1)", "Red lamp" }));
     widget.reset();
-    EXPECT_TRUE (pumpSearchLoopUntil ([] { return searchMenuWindows().empty(); }));
+    EXPECT_TRUE (pumpMessagesUntil ([] { return shownMenuWindows().empty(); }));
     EXPECT_EQ (search.chosen.size(), 1);
 }
 

@@ -5,6 +5,7 @@
 #include "Flox/Utilities/SkinImageCache.h"
 
 #include <juce_graphics/juce_graphics.h>
+#include <juce_gui_basics/juce_gui_basics.h>
 
 namespace flox::test
 {
@@ -74,6 +75,15 @@ protected:
     {
         juce::Image canvas (juce::Image::ARGB, width, height, true);
         canvas.clear (canvas.getBounds(), canvasColour);
+        return canvas;
+    }
+
+    /** Paints the component and its children into an image of its size over canvasColour. */
+    static juce::Image snapshot (juce::Component& component)
+    {
+        auto canvas = makeCanvas (component.getWidth(), component.getHeight());
+        juce::Graphics g (canvas);
+        component.paintEntireComponent (g, true);
         return canvas;
     }
 

@@ -2,6 +2,7 @@
 #include "Flox/Core/FloxLookAndFeel.h"
 #include "Flox/Core/ObjectMenu.h"
 #include "Flox/Core/Tests/HistorySpaceTestSupport.h"
+#include "Flox/Core/Tests/PopupMenuTestSupport.h"
 #include "Flox/Utilities/TreeStructuredComboBox.h"
 #include "Flox/Utilities/TreeStructuredComboBoxBasedValueWidget.h"
 #include "Zek/Atomic/StringObject.h"
@@ -235,66 +236,6 @@ juce::String describeComboMenu (const juce::PopupMenu& menu)
     return entries.joinIntoString (" ");
 }
 
-/** Runs the message loop until done() holds or two seconds went by (sanitizers on a loaded machine). */
-template <class Condition>
-bool pumpComboLoopUntil (Condition done)
-{
-    const auto end = juce::Time::getMillisecondCounter() + 2000;
-
-    while (! done() && juce::Time::getMillisecondCounter() < end)
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
-
-    return done();
-}
-
-/** The popup menu windows on the desktop, in the order they opened. */
-std::vector<juce::Component*> comboPopupWindows()
-{
-    std::vector<juce::Component*> windows;
-    auto& desktop = juce::Desktop::getInstance();
-
-    for (int i = 0; i < desktop.getNumComponents(); ++i)
-        if (auto* c = desktop.getComponent (i))
-            if (c->getName() == "menu" && c->isShowing())
-                windows.push_back (c);
-
-    return windows;
-}
-
-/** The rows of a popup window with a title (items and sub-menus), in order. */
-std::vector<juce::Component*> comboPopupRows (juce::Component& window)
-{
-    std::vector<juce::Component*> rows;
-
-    for (auto* child : window.getChildren())
-        if (auto* handler = child->getAccessibilityHandler())
-            if (handler->getTitle().isNotEmpty())
-                rows.push_back (child);
-
-    return rows;
-}
-
-juce::StringArray comboPopupTitles (juce::Component& window)
-{
-    juce::StringArray titles;
-
-    for (auto* row : comboPopupRows (window))
-        titles.add (row->getAccessibilityHandler()->getTitle());
-
-    return titles;
-}
-
-/** Acts on the row titled title of the window as a user would (popups take no keys here: the row's
-    own accessibility action stands for the mouse): press picks a row, showMenu opens a sub-menu. */
-bool actOnComboRow (juce::Component& window, const juce::String& title, juce::AccessibilityActionType action)
-{
-    for (auto* row : comboPopupRows (window))
-        if (auto* handler = row->getAccessibilityHandler(); handler->getTitle() == title)
-            return handler->getActions().invoke (action);
-
-    return false;
-}
-
 /** The label in which the box shows its text, or null. */
 juce::Label* comboTextLabel (juce::ComboBox& box)
 {
@@ -333,7 +274,7 @@ protected:
     ~TreeStructuredComboBoxTest() override
     {
         juce::PopupMenu::dismissAllActiveMenus();
-        pumpComboLoopUntil ([] { return comboPopupWindows().empty(); });
+        pumpMessagesUntil ([] { return shownMenuWindows().empty(); });
 
         releaseValueWidgets (widgets);
         holder->releaseReference (true);
@@ -491,33 +432,33 @@ TEST_F (TreeStructuredComboBoxTest, ThePopupAsksTheOwnerFirstShowsTheTreeAndAPic
     box.showPopup();
     EXPECT_EQ (owner.updates, 1);
     EXPECT_EQ (box.getPopupOptions().getItemThatMustBeVisible(), 3) << "scrolled to the selected item";
-    ASSERT_TRUE (pumpComboLoopUntil ([] { return comboPopupWindows().size() == 1; }));
-    auto* window = comboPopupWindows().front();
-    EXPECT_EQ (comboPopupTitles (*window), juce::StringArray ({ "Layers", "Misc" }));
+    ASSERT_TRUE (pumpMessagesUntil ([] { return shownMenuWindows().size() == 1; }));
+    auto* window = shownMenuWindows().front();
+    EXPECT_EQ (menuRowTitles (*window), juce::StringArray ({ "Layers", "Misc" }));
     EXPECT_GE (window->getWidth(), 180);
 
     // Down the tree: Layers, then Shapes.
-    ASSERT_TRUE (actOnComboRow (*window, "Layers", juce::AccessibilityActionType::showMenu));
-    ASSERT_TRUE (pumpComboLoopUntil ([] { return comboPopupWindows().size() == 2; }));
-    auto* layers = comboPopupWindows().back();
-    EXPECT_EQ (comboPopupTitles (*layers), juce::StringArray ({ "Shapes", "Text" }));
-    ASSERT_TRUE (actOnComboRow (*layers, "Shapes", juce::AccessibilityActionType::showMenu));
-    ASSERT_TRUE (pumpComboLoopUntil ([] { return comboPopupWindows().size() == 3; }));
-    auto* shapes = comboPopupWindows().back();
-    EXPECT_EQ (comboPopupTitles (*shapes), juce::StringArray ({ "Circle", "Square" }));
+    ASSERT_TRUE (actOnMenuRow (*window, "Layers", juce::AccessibilityActionType::showMenu));
+    ASSERT_TRUE (pumpMessagesUntil ([] { return shownMenuWindows().size() == 2; }));
+    auto* layers = shownMenuWindows().back();
+    EXPECT_EQ (menuRowTitles (*layers), juce::StringArray ({ "Shapes", "Text" }));
+    ASSERT_TRUE (actOnMenuRow (*layers, "Shapes", juce::AccessibilityActionType::showMenu));
+    ASSERT_TRUE (pumpMessagesUntil ([] { return shownMenuWindows().size() == 3; }));
+    auto* shapes = shownMenuWindows().back();
+    EXPECT_EQ (menuRowTitles (*shapes), juce::StringArray ({ "Circle", "Square" }));
 
-    ASSERT_TRUE (actOnComboRow (*shapes, "Square", juce::AccessibilityActionType::press));
-    ASSERT_TRUE (pumpComboLoopUntil ([&] { return ! owner.picked.isEmpty(); }));
+    ASSERT_TRUE (actOnMenuRow (*shapes, "Square", juce::AccessibilityActionType::press));
+    ASSERT_TRUE (pumpMessagesUntil ([&] { return ! owner.picked.isEmpty(); }));
     EXPECT_EQ (owner.picked, juce::Array<int> ({ 2 }));
     EXPECT_EQ (box.getText(), "Layers/Shapes/Square");
-    EXPECT_TRUE (pumpComboLoopUntil ([] { return comboPopupWindows().empty(); }));
+    EXPECT_TRUE (pumpMessagesUntil ([] { return shownMenuWindows().empty(); }));
 
     // Dismissed: nothing is picked.
     owner.onUpdate = nullptr;
     box.showPopup();
-    ASSERT_TRUE (pumpComboLoopUntil ([] { return ! comboPopupWindows().empty(); }));
+    ASSERT_TRUE (pumpMessagesUntil ([] { return ! shownMenuWindows().empty(); }));
     juce::PopupMenu::dismissAllActiveMenus();
-    ASSERT_TRUE (pumpComboLoopUntil ([] { return comboPopupWindows().empty(); }));
+    ASSERT_TRUE (pumpMessagesUntil ([] { return shownMenuWindows().empty(); }));
     juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
     EXPECT_EQ (owner.picked.size(), 1);
     EXPECT_EQ (box.getSelectedId(), 2);
@@ -535,7 +476,7 @@ TEST_F (TreeStructuredComboBoxTest, ABoxDeletedByItsOwnerOrBeforeThePickShowsAnd
     box->showPopup();
     EXPECT_EQ (box, nullptr);
     juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
-    EXPECT_TRUE (comboPopupWindows().empty());
+    EXPECT_TRUE (shownMenuWindows().empty());
 
     // Deleted while its popup is open: the pick goes nowhere.
     box = std::make_unique<TreeStructuredComboBox> (&owner);
@@ -544,14 +485,14 @@ TEST_F (TreeStructuredComboBoxTest, ABoxDeletedByItsOwnerOrBeforeThePickShowsAnd
     box->setBounds (0, 0, 100, 20);
     owner.onUpdate = nullptr;
     box->showPopup();
-    ASSERT_TRUE (pumpComboLoopUntil ([] { return ! comboPopupWindows().empty(); }));
+    ASSERT_TRUE (pumpMessagesUntil ([] { return ! shownMenuWindows().empty(); }));
     box.reset();
 
     // Looked up again at once: the menu closes itself on a later message once its box is gone.
-    if (const auto windows = comboPopupWindows(); ! windows.empty())
-        actOnComboRow (*windows.front(), "b", juce::AccessibilityActionType::press);
+    if (const auto windows = shownMenuWindows(); ! windows.empty())
+        actOnMenuRow (*windows.front(), "b", juce::AccessibilityActionType::press);
 
-    EXPECT_TRUE (pumpComboLoopUntil ([] { return comboPopupWindows().empty(); }));
+    EXPECT_TRUE (pumpMessagesUntil ([] { return shownMenuWindows().empty(); }));
 }
 
 TEST_F (TreeStructuredComboBoxTest, ThePopupRowsShowTheAnnotationAndTheColour)
@@ -564,8 +505,8 @@ TEST_F (TreeStructuredComboBoxTest, ThePopupRowsShowTheAnnotationAndTheColour)
     box.addItem ("Twin", 2, {}, {});
 
     box.showPopup();
-    ASSERT_TRUE (pumpComboLoopUntil ([] { return ! comboPopupWindows().empty(); }));
-    const auto rows = comboPopupRows (*comboPopupWindows().front());
+    ASSERT_TRUE (pumpMessagesUntil ([] { return ! shownMenuWindows().empty(); }));
+    const auto rows = titledMenuRows (*shownMenuWindows().front());
     ASSERT_EQ (rows.size(), 2u);
     ASSERT_EQ (rows[0]->getBounds().getWidth(), rows[1]->getBounds().getWidth());
 
@@ -737,8 +678,8 @@ TEST_F (TreeStructuredComboBoxTest, ChangesInTheTargetRefreshTheItemsExceptInsid
     holder->free.options.setValue ("x;y;z", zek::Notify::no);
     box->showPopup();
     EXPECT_EQ (widget->refreshes, 3);
-    ASSERT_TRUE (pumpComboLoopUntil ([] { return ! comboPopupWindows().empty(); }));
-    EXPECT_EQ (comboPopupTitles (*comboPopupWindows().front()), juce::StringArray ({ "x", "y", "z" }));
+    ASSERT_TRUE (pumpMessagesUntil ([] { return ! shownMenuWindows().empty(); }));
+    EXPECT_EQ (menuRowTitles (*shownMenuWindows().front()), juce::StringArray ({ "x", "y", "z" }));
     juce::PopupMenu::dismissAllActiveMenus();
 
     // An owned pointer: a new object in it refreshes, a change inside that object does not (though
@@ -783,17 +724,17 @@ TEST_F (TreeStructuredComboBoxTest, ARefreshThatChangesNothingLeavesTheBoxAndIts
     widget->annotationPrefix = {};
     const int refills = widget->refills;
     box->showPopup();
-    ASSERT_TRUE (pumpComboLoopUntil ([] { return ! comboPopupWindows().empty(); }));
-    auto* window = comboPopupWindows().front();
+    ASSERT_TRUE (pumpMessagesUntil ([] { return ! shownMenuWindows().empty(); }));
+    auto* window = shownMenuWindows().front();
 
     // The target changes, the list does not: the box is not refilled, the popup stays and still picks.
     holder->free.chosen.setValue ("Misc");
     widget->refreshItems();
     EXPECT_EQ (widget->refills, refills);
     EXPECT_EQ (box->getSelectedId(), 4);
-    ASSERT_EQ (comboPopupWindows(), std::vector<juce::Component*> ({ window }));
-    ASSERT_TRUE (actOnComboRow (*window, "Misc", juce::AccessibilityActionType::press));
-    ASSERT_TRUE (pumpComboLoopUntil ([] { return comboPopupWindows().empty(); }));
+    ASSERT_EQ (shownMenuWindows(), std::vector<juce::Component*> ({ window }));
+    ASSERT_TRUE (actOnMenuRow (*window, "Misc", juce::AccessibilityActionType::press));
+    ASSERT_TRUE (pumpMessagesUntil ([] { return shownMenuWindows().empty(); }));
 
     // A new annotation is a different list: refilled, with the annotations.
     widget->annotationPrefix = "#";

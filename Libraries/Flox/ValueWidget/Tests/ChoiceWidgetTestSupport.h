@@ -192,15 +192,6 @@ protected:
         component.mouseUp (mouseAt (component, centre, left));
     }
 
-    /** Paints the component and its children into an image of its size over canvasColour. */
-    static juce::Image snapshot (juce::Component& component)
-    {
-        auto canvas = makeCanvas (component.getWidth(), component.getHeight());
-        juce::Graphics g (canvas);
-        component.paintEntireComponent (g, true);
-        return canvas;
-    }
-
 private:
     LanguageChoice language;
     FloxLookAndFeel::UserObjectFinder previousFinder = nullptr;

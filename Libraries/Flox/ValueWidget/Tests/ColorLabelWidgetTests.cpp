@@ -1,3 +1,4 @@
+#include "Flox/Core/Tests/PopupMenuTestSupport.h"
 #include "Flox/ValueWidget/Tests/ColorWidgetTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -20,19 +21,6 @@ juce::Image paintOverGreen (juce::Component& component)
     juce::Graphics g (canvas);
     component.paintEntireComponent (g, true);
     return canvas;
-}
-
-/** The open popup menu's window on the desktop, or null. */
-juce::Component* findMenuWindowOnDesktop()
-{
-    auto& desktop = juce::Desktop::getInstance();
-
-    for (int i = 0; i < desktop.getNumComponents(); ++i)
-        if (auto* c = desktop.getComponent (i))
-            if (c->getName() == "menu" && c->isShowing())
-                return c;
-
-    return nullptr;
 }
 
 ColorSelectorWidget* findSelectorIn (juce::Component& component)
@@ -93,7 +81,7 @@ TEST_F (ColourWidgetTest, WithoutATargetTheLabelButtonPaintsNothingAndOpensNothi
     EXPECT_EQ (image.getPixelAt (10, 10), paintCanvas);
 
     click (*widget, { 10, 10 });
-    EXPECT_EQ (findMenuWindowOnDesktop(), nullptr);
+    EXPECT_EQ (findShownMenuWindow(), nullptr);
 
     auto* locked = make<ColorLabelButtonWidget> ("ColorLabelButtonWidget", &record->locked, true, 30, 30);
     ASSERT_NE (locked, nullptr);
@@ -128,7 +116,7 @@ TEST_F (ColourWidgetTest, AClickShowsTheSelectorInAModalMenuThatTakesItAlongWhen
         if (seen == nullptr)
             return;
 
-        if (auto* menu = findMenuWindowOnDesktop())
+        if (auto* menu = findShownMenuWindow())
         {
             if (auto* selector = findSelectorIn (*menu))
             {
@@ -152,7 +140,7 @@ TEST_F (ColourWidgetTest, AClickShowsTheSelectorInAModalMenuThatTakesItAlongWhen
     EXPECT_TRUE (answer->initialized) << "at its default size, 250 x 250";
     pumpMessages (50);
     EXPECT_EQ (answer->shown.getComponent(), nullptr) << "the selector goes with its menu";
-    EXPECT_EQ (findMenuWindowOnDesktop(), nullptr);
+    EXPECT_EQ (findShownMenuWindow(), nullptr);
 
     widget->removeFromDesktop();
 }

@@ -71,15 +71,6 @@ protected:
         closeWidgets();
     }
 
-    /** Paints the component and its children into an image of its size over canvasColour. */
-    static juce::Image snapshot (juce::Component& component)
-    {
-        auto canvas = makeCanvas (component.getWidth(), component.getHeight());
-        juce::Graphics g (canvas);
-        component.paintEntireComponent (g, true);
-        return canvas;
-    }
-
     static juce::MouseEvent mouseAt (juce::Component& component, juce::Point<float> at, juce::ModifierKeys mods,
                                      juce::Point<float> downAt)
     {

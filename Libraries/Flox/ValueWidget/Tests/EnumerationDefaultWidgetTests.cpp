@@ -1,3 +1,4 @@
+#include "Flox/Core/Tests/PopupMenuTestSupport.h"
 #include "Flox/ValueWidget/Tests/ChoiceWidgetTestSupport.h"
 #include "Flox/ValueWidget/EnumerationDefaultWidget.h"
 
@@ -149,19 +150,6 @@ TEST_F (EnumerationDefaultWidgetTest, ReturnGoesOnToTheEnclosingComponents)
     EXPECT_TRUE (box.keyPressed (juce::KeyPress (juce::KeyPress::downKey)));
     pumpMessages (50);
     EXPECT_EQ (record->shade.getValue(), 1);
-}
-
-/** The open popup menu's window on the desktop, or null. */
-juce::Component* findShownMenuWindow()
-{
-    auto& desktop = juce::Desktop::getInstance();
-
-    for (int i = 0; i < desktop.getNumComponents(); ++i)
-        if (auto* c = desktop.getComponent (i))
-            if (c->getName() == "menu" && c->isShowing())
-                return c;
-
-    return nullptr;
 }
 
 TEST_F (EnumerationDefaultWidgetTest, TheRightButtonOpensTheTargetsMenuInsteadOfTheList)

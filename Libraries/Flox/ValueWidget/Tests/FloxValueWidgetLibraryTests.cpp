@@ -1,4 +1,5 @@
 #include "Flox/Application/Tests/FloxTestSupport.h"
+#include "Flox/Core/Tests/LibraryTableTestSupport.h"
 #include "Flox/Core/DesignedWidgetEntry.h"
 #include "Flox/Core/StackBasedValueWidget.h"
 #include "Flox/Core/WidgetMakers.h"
@@ -69,38 +70,19 @@ namespace
 
 using ValueWidgetLibraryTest = FloxModelTest;
 
-struct ValueWidgetLibraryObjectDeleter
-{
-    void operator() (zek::Object* o) const   { delete o; }
-};
-
-using ValueWidgetLibraryObjectPtr = std::unique_ptr<zek::Object, ValueWidgetLibraryObjectDeleter>;
-
-using MetaClassAccessor = zek::Class* (*)();
-
 template <class MetaClass>
 zek::Class* metaClassOf()     { return MetaClass::getInstance(); }
-
-/** One declared variable: its type expression, whether it is read-only, and its declared default as
-    State text (null: none is required). */
-struct DeclaredVariable
-{
-    const char* name;
-    const char* type;
-    bool readOnly = false;
-    const char* declaredDefault = nullptr;
-};
 
 /** One class of the library as the registration list gives it, in its order. The accessor is null
     for a class this build does not hold yet. */
 struct ValueWidgetLibraryRow
 {
     const char* name;
-    MetaClassAccessor accessor;
+    LibraryClassAccessor accessor;
     const char* base;
     bool abstract;
     std::vector<std::pair<const char*, const char*>> attributes;  ///< name, State text
-    std::vector<DeclaredVariable> variables;                       ///< own ones, in order
+    std::vector<LibraryVariable> variables;                        ///< own ones, in order
 };
 
 /** The classes of the list that other work builds: each is registered in its place (its row in the
@@ -289,62 +271,10 @@ zek::Library* findValueWidgetLibrary()
     return topLevel != nullptr ? topLevel->findLibraryByPath ("Flox/ValueWidget") : nullptr;
 }
 
-/** A State text as the State writer gives it back, to compare texts whatever their spacing. */
-juce::String normalisedStateText (const juce::String& text)
-{
-    zek::ToStringExecutionContext context;
-    auto state = zek::State::readFromText (context, text, "expected");
-    return state != nullptr ? state->toText() : "<does not parse: " + text + ">";
-}
-
-/** What a variable of the class holds once the text is loaded into it, as saved State text. */
-juce::String textOnceLoaded (zek::Class& variableClass, const juce::String& text)
-{
-    ValueWidgetLibraryObjectPtr fresh (variableClass.createObject());
-    if (fresh == nullptr)
-        return "<no " + variableClass.getClassExpressionText() + ">";
-
-    zek::ToStringExecutionContext context;
-    zek::ObjectImporter importer (context, zek::State::readFromText (context, text, "expected"), true);
-    importer.importObject (*fresh);
-    return zek::Object::exportState (*fresh, false, false)->toText();
-}
-
-/** Checks the declared variable of cls at index, and what a new instance holds there. */
-void expectDeclaredVariable (zek::Class& cls, zek::Object* instance, int index, const DeclaredVariable& expected)
-{
-    SCOPED_TRACE (expected.name);
-    auto* declaration = cls.getVariableDeclarationAt (index);
-    ASSERT_NE (declaration, nullptr);
-    EXPECT_EQ (declaration->getName(), expected.name);
-    ASSERT_NE (declaration->getDeclaredClass(), nullptr);
-    EXPECT_EQ (declaration->getDeclaredClass()->getClassExpressionText(), expected.type);
-    EXPECT_EQ (declaration->isReadOnly(), expected.readOnly);
-
-    if (expected.declaredDefault != nullptr)
-    {
-        auto declared = declaration->getAttribute ("default");
-        ASSERT_NE (declared, nullptr) << "no declared default";
-        EXPECT_EQ (declared->toText(), normalisedStateText (expected.declaredDefault));
-    }
-
-    if (instance == nullptr)
-        return;
-
-    // The class's own variables follow the inherited ones, each the member of its name.
-    auto* variable = instance->getVariable (index);
-    ASSERT_NE (variable, nullptr);
-    EXPECT_EQ (instance->findVariable (expected.name), variable);
-
-    if (expected.declaredDefault != nullptr)
-        EXPECT_EQ (zek::Object::exportState (*variable, false, false)->toText(),
-                   textOnceLoaded (*declaration->getDeclaredClass(), expected.declaredDefault));
-}
-
-ValueWidgetLibraryObjectPtr makeByName (const char* name)
+LibraryObjectPtr makeByName (const char* name)
 {
     auto* cls = zek::findClass (name);
-    return ValueWidgetLibraryObjectPtr (cls != nullptr ? cls->createObject() : nullptr);
+    return LibraryObjectPtr (cls != nullptr ? cls->createObject() : nullptr);
 }
 
 juce::String variableText (zek::Object& object, const char* name)
@@ -360,9 +290,8 @@ TEST_F (ValueWidgetLibraryTest, RegistersItsClassesInTheListOrderWithTheGenerato
     ASSERT_NE (library, nullptr);
     EXPECT_EQ (library->getLibraryName(), "ValueWidget");
 
-    juce::StringArray registered, expected;
-    for (int i = 0; i < library->getNumClasses(); ++i)
-        registered.add (library->getClassAt (i)->getClassExpressionText());
+    const auto registered = registeredClassNames (*library);
+    juce::StringArray expected;
 
     for (auto& row : getValueWidgetLibraryTable())
     {
@@ -408,32 +337,10 @@ TEST_F (ValueWidgetLibraryTest, EachClassHasItsBaseAbstractnessAttributesVariabl
         auto* cls = zek::findClass (row.name);
         ASSERT_NE (cls, nullptr);
 
-        auto* base = cls->getBaseClass();
-        ASSERT_NE (base, nullptr);
-        EXPECT_EQ (base->getClassExpressionText(), row.base);
-        EXPECT_EQ (cls->isAbstract(), row.abstract);
-
-        for (auto& [name, text] : row.attributes)
-        {
-            auto state = cls->getAttribute (name);
-            ASSERT_NE (state, nullptr) << name;
-            EXPECT_EQ (state->toText(), normalisedStateText (text)) << name;
-        }
-
-        ValueWidgetLibraryObjectPtr instance (cls->createObject());
-        EXPECT_EQ (instance == nullptr, row.abstract);
-        if (instance != nullptr)
-            EXPECT_EQ (instance->getClass(), cls);
-
-        const auto inherited = cls->getNumInheritedVariables();
-        EXPECT_EQ (inherited, base->getNumVariables());
-        ASSERT_EQ (cls->getNumVariables() - inherited, (int) row.variables.size());
-
-        for (size_t i = 0; i < row.variables.size(); ++i)
-            expectDeclaredVariable (*cls, instance.get(), inherited + (int) i, row.variables[i]);
-
-        if (instance != nullptr && inherited > 0)
-            EXPECT_EQ (instance->getVariable (0), instance->findVariable (base->getVariableDeclarationAt (0)->getName()));
+        LibraryObjectPtr instance;
+        expectLibraryClass (*cls, row.base, row.abstract, row.attributes, row.variables, instance);
+        if (HasFatalFailure())
+            return;
     }
 }
 

@@ -95,15 +95,6 @@ protected:
         zek::getCurrentExecutionContext().removeView (messageView);
     }
 
-    /** Paints the component and its children into an image of its size over canvasColour. */
-    static juce::Image snapshot (juce::Component& component)
-    {
-        auto canvas = makeCanvas (component.getWidth(), component.getHeight());
-        juce::Graphics g (canvas);
-        component.paintEntireComponent (g, true);
-        return canvas;
-    }
-
     /** Each colour channel within tolerance of the expected one. */
     static bool near (juce::Colour actual, juce::Colour expected, int tolerance = 3)
     {
