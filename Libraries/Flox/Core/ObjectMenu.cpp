@@ -146,20 +146,17 @@ juce::PopupMenu ObjectMenu::createPopupMenu (ObjectMenuBuilder& builder)
 
 bool ObjectMenu::showAt (int x, int y, bool runSingleItemDirectly)
 {
-    ObjectMenuBuilder builder;
-    auto popup = createPopupMenu (builder);
-
-    if (popup.getNumItems() == 0)
-        return false;
-
-    if (runSingleItemDirectly)
-        if (const auto single = getSingleItemResult (popup); single != 0)
-            return builder.handleResult (single);
-
-    return builder.handleResult (popup.showMenu (popupOptionsAt (x, y)));
+    return showModally (popupOptionsAt (x, y), runSingleItemDirectly);
 }
 
 bool ObjectMenu::showFor (juce::Component* component, bool runSingleItemDirectly)
+{
+    auto options = juce::PopupMenu::Options();
+    options = component != nullptr ? options.withTargetComponent (component) : options.withMousePosition();
+    return showModally (options, runSingleItemDirectly);
+}
+
+bool ObjectMenu::showModally (const juce::PopupMenu::Options& options, bool runSingleItemDirectly)
 {
     ObjectMenuBuilder builder;
     auto popup = createPopupMenu (builder);
@@ -171,8 +168,6 @@ bool ObjectMenu::showFor (juce::Component* component, bool runSingleItemDirectly
         if (const auto single = getSingleItemResult (popup); single != 0)
             return builder.handleResult (single);
 
-    auto options = juce::PopupMenu::Options();
-    options = component != nullptr ? options.withTargetComponent (component) : options.withMousePosition();
     return builder.handleResult (popup.showMenu (options));
 }
 

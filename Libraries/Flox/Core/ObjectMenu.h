@@ -94,6 +94,9 @@ public:
     juce::String iconName;
 
 private:
+    /** Fills a fresh popup and shows it modally with options; a single entry runs at once when asked. */
+    bool showModally (const juce::PopupMenu::Options& options, bool runSingleItemDirectly);
+
     std::vector<zek::Object*> children;
 };
 
