@@ -495,7 +495,7 @@ void ObjectTableRow::refreshCells()
     declareCells();
     columnsDirty.trig();
 
-    if (auto* rowClass = getClass(); rowClass != nullptr && rowClass == zek::findClass ("OwnedPointerValueParametersTableRow"))
+    if (! rebuildsTableRowsOnRefresh())
         return;
 
     if (auto* table = getTable())
@@ -552,13 +552,9 @@ Widget* ObjectTableRow::createCellWidget (int index)
     }
     else if (cls != nullptr && cls == zek::findClass ("ActivationState") && declaration->getName() == "editable")
     {
-        // No module registers a widget of its own for activation states: the enumeration's widget
-        // stands in for it.
-        auto* widgetClass = zek::findClass ("ActivationStateDefaultWidget");
-
-        if (widgetClass == nullptr)
-            widgetClass = zek::findClass ("EnumerationDefaultWidget");
-
+        // The activation state's own default widget when one is registered; none is today, and the
+        // enumeration's default widget stands in for it.
+        auto* widgetClass = cls->findAssociatedClass ("DefaultWidget");
         auto* widget = instantiateValueWidget (widgetClass, object, nullptr);
 
         if (widget == nullptr)

@@ -86,6 +86,9 @@ public:
     zek::Class* getDraggedObjectClass();
     /** Adds the row's cells (addCell); none in the base. */
     virtual void declareCells()                         {}
+    /** Whether refreshCells brings the table's accessible rows up to date and signals them (so that
+        the table widget rebuilds its rows); true in the base. */
+    virtual bool rebuildsTableRowsOnRefresh()           { return true; }
 
     //==============================================================================
     /** The context menu of the row's object (the look-and-feel's menu class for it), owned by the

@@ -86,6 +86,7 @@ struct RowCellsRecordTableRow : TableRow<RowCellsRecord>
     }
 
     bool areChildRowsDraggable() override   { return childRowsDraggable; }
+    bool rebuildsTableRowsOnRefresh() override  { return rebuildsRows; }
 
     bool deleteRows (zek::ObjectSelection& childRows) override
     {
@@ -100,7 +101,7 @@ struct RowCellsRecordTableRow : TableRow<RowCellsRecord>
     }
 
     int declarations = 0;
-    bool childRowsDraggable = false;
+    bool childRowsDraggable = false, rebuildsRows = true;
     std::vector<zek::Object*> deletedRows, menuRows;
     std::unique_ptr<zek::Integer> gone = std::make_unique<zek::Integer>();
 };
@@ -282,6 +283,14 @@ TEST_F (RowCellsTest, RefreshingCellsDeclaresThemAgainAndAlwaysSignalsBothTheCol
     EXPECT_EQ (root().columnsDirty.getCount(), dirtyBefore + 1);
     EXPECT_GE (rows.changes, 1);
     EXPECT_TRUE (table.areAccessibleRowsUpToDate.getValue());
+    // A row that keeps the table's rows as they are still marks its columns dirty.
+    root().rebuildsRows = false;
+    table.invalidateAccessibleRows();
+    rows.changes = 0;
+    root().refreshCells();
+    EXPECT_EQ (root().columnsDirty.getCount(), dirtyBefore + 2);
+    EXPECT_EQ (rows.changes, 0);
+    EXPECT_FALSE (table.areAccessibleRowsUpToDate.getValue());
 }
 
 TEST_F (RowCellsTest, CellWidgetsFollowTheCellsClassAndName)
