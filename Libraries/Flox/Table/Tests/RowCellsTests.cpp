@@ -139,6 +139,40 @@ private:
     };
 };
 
+/** An activation-state widget of a test's own, button-like (an image style in "style"). */
+struct RowCellsActivationWidget : ObjectValueWidget
+{
+    RowCellsActivationWidget()
+    {
+        style.setParent (this);
+        style.set (new ImageButtonStyle ("Variable/Other.png"), false);
+    }
+
+    zek::OwnedPointer<ButtonStyle> style;
+};
+
+class RowCellsActivationWidgetClass : public zek::CppClassOf<RowCellsActivationWidget, RowCellsActivationWidgetClass>
+{
+public:
+    RowCellsActivationWidgetClass() : CppClassOf ({ "ObjectValueWidget", false, {}, {
+        ZEK_VARIABLE (RowCellsActivationWidget, style, "OwnedPointer(ButtonStyle)", false) } }) {}
+};
+
+class RowCellsActivationLibrary : public zek::Library
+{
+public:
+    RowCellsActivationLibrary()             { addRegistrations (classes); }
+    ~RowCellsActivationLibrary() override   { undeclare(); removeRegistrations (classes); }
+
+    juce::String getLibraryName() const override    { return "RowCellsActivation"; }
+
+private:
+    static constexpr zek::LibraryRegistration classes[] =
+    {
+        zek::registerClass<RowCellsActivationWidgetClass> ("ActivationStateDefaultWidget"),
+    };
+};
+
 /** Answers every drop with a set answer and keeps the last request. */
 class RecordingDropHandler : public DropHandler
 {
@@ -336,6 +370,32 @@ TEST_F (RowCellsTest, CellWidgetsFollowTheCellsClassAndName)
     EXPECT_EQ (cellWidget ("gone"), nullptr);
     EXPECT_EQ (root().createCellWidget (-1), nullptr);
     EXPECT_EQ (root().createCellWidget ((int) root().getCells().size()), nullptr);
+}
+
+TEST_F (RowCellsTest, ARegisteredActivationStateWidgetShowsTheEditableImage)
+{
+    auto* topLevel = zek::TopLevelLibrary::getInstance();
+    topLevel->addLibrary (std::make_unique<RowCellsActivationLibrary>());
+
+    {
+        auto* widget = cellWidget ("editable");
+        ASSERT_NE (widget, nullptr);
+        EXPECT_EQ (widget->getClass(), zek::findClass ("ActivationStateDefaultWidget"));
+        EXPECT_EQ (dynamic_cast<ObjectValueWidget*> (widget)->getTarget(), &record->editable);
+
+        auto* ownWidget = dynamic_cast<RowCellsActivationWidget*> (widget);
+        ASSERT_NE (ownWidget, nullptr);
+        auto* style = dynamic_cast<ImageButtonStyle*> (ownWidget->style.get());
+        ASSERT_NE (style, nullptr);
+        EXPECT_EQ (style->overlay.getValue(), "Variable/ActivationState-Editable-3.png");
+    }
+
+    for (auto* widget : cellWidgets)
+        widget->releaseReference (true);
+
+    cellWidgets.clear();
+    topLevel->resetDefaultObjects();
+    topLevel->removeLibrary ("RowCellsActivation");
 }
 
 TEST_F (RowCellsTest, AMenuCellOpensTheParentRowsMenuOfTheRowWhenTheObjectHasNone)
