@@ -1,13 +1,19 @@
 #include "Flox/Table/ObjectTableRow.h"
 
+#include "Flox/Core/DropHandler.h"
 #include "Flox/Core/FloxLookAndFeel.h"
+#include "Flox/Core/ObjectValueWidget.h"
 #include "Flox/Core/SkinConfiguration.h"
+#include "Flox/Core/WidgetMakers.h"
 #include "Flox/Table/Table.h"
 #include "Flox/Table/TableRowWidget.h"
 #include "Flox/Utilities/IconPaths.h"
+#include "Flox/Utilities/ImageButtonStyle.h"
 #include "Flox/Utilities/SkinFiles.h"
 #include "Zek/Application/Program.h"
+#include "Zek/Core/Accessor.h"
 #include "Zek/Network/Service.h"
+#include "Zek/Standard/StandardEnumerations.h"
 
 namespace flox
 {
@@ -37,6 +43,21 @@ namespace
 
         return skin != nullptr && skin->noIconBackgrounds.getValue();
     }
+
+    /** The target of row, or null for a null row. */
+    zek::Object* targetOfRow (ObjectTableRow* row)
+    {
+        return row != nullptr ? row->getTarget() : nullptr;
+    }
+
+    /** The button style held in widget's variable "style", or null. */
+    zek::Object* cellWidgetStyle (Widget& widget)
+    {
+        auto* pointer = dynamic_cast<zek::ObjectOwnedPointer*> (widget.findVariable ("style"));
+        return pointer != nullptr ? pointer->get() : nullptr;
+    }
+
+    constexpr const char* editableCellImage = "Variable/ActivationState-Editable-3.png";
 }
 
 ObjectTableRow::ObjectTableRow()
@@ -77,7 +98,18 @@ void ObjectTableRow::initialize()
 
 ObjectMenu* ObjectTableRow::createMenu()
 {
-    return createDefaultMenu (getTarget(), this);
+    if (auto* target = getTarget())
+        if (auto* menu = createDefaultMenu (target, this))
+            return menu;
+
+    auto* parentRow = getParentRow();
+
+    if (parentRow == nullptr)
+        return nullptr;
+
+    TableRowSelection thisRowAlone;
+    thisRowAlone.add (this, false);
+    return parentRow->createChildRowsMenu (thisRowAlone);
 }
 
 TableRowWidget* ObjectTableRow::createRowWidget()
@@ -95,6 +127,73 @@ bool ObjectTableRow::deleteRow()
     TableRowSelection thisRowAlone;
     thisRowAlone.add (this, false);
     return parentRow->deleteRows (thisRowAlone);
+}
+
+void ObjectTableRow::rename (const juce::String& newText)
+{
+    auto* target = getTarget();
+
+    if (target == nullptr)
+        return;
+
+    auto* stringClass = zek::findClass ("String");
+    auto* variable = target->findVariable ("name", stringClass);
+
+    if (variable == nullptr)
+        variable = target->findVariable ("label", stringClass);
+
+    auto* text = dynamic_cast<zek::StringObject*> (variable);
+
+    if (text == nullptr)
+        return;
+
+    const zek::TransactionScope transaction ("Rename " + target->getName() + " into " + newText, *text);
+    text->setValue (newText);
+}
+
+bool ObjectTableRow::isDraggable()
+{
+    auto* parentRow = getParentRow();
+    return isTargetEditable() && parentRow != nullptr && parentRow->areChildRowsDraggable();
+}
+
+//==============================================================================
+bool ObjectTableRow::canDropInside (zek::ObjectSelection& objects, int flags, Widget* widget)
+{
+    ensureChildRows();
+    auto* target = getTarget();
+
+    if (target == nullptr)
+        return false;
+
+    const int numChildren = rows.getNumElements();
+    auto* preceding = numChildren > 0 ? targetOfRow (rows.getTypedElement (numChildren - 1)) : nullptr;
+    return canDrop (objects, flags, *target, preceding, widget);
+}
+
+bool ObjectTableRow::canDropAfter (zek::ObjectSelection& objects, int flags, ObjectTableRow* precedingRow, Widget* widget)
+{
+    auto* target = getTarget();
+    return target != nullptr && canDrop (objects, flags, *target, targetOfRow (precedingRow), widget);
+}
+
+bool ObjectTableRow::dropInside (zek::ObjectSelection& objects, int flags, Widget* widget)
+{
+    ensureChildRows();
+    auto* target = getTarget();
+
+    if (target == nullptr)
+        return false;
+
+    const int numChildren = rows.getNumElements();
+    auto* preceding = numChildren > 0 ? targetOfRow (rows.getTypedElement (numChildren - 1)) : nullptr;
+    return performDrop (objects, flags, *target, preceding, widget);
+}
+
+bool ObjectTableRow::dropAfter (zek::ObjectSelection& objects, int flags, ObjectTableRow* precedingRow, Widget* widget)
+{
+    auto* target = getTarget();
+    return target != nullptr && performDrop (objects, flags, *target, targetOfRow (precedingRow), widget);
 }
 
 //==============================================================================
@@ -355,9 +454,140 @@ void ObjectTableRow::addCell (const juce::String& name, zek::Class* cls, zek::Ob
     cells.push_back (std::move (cell));
 }
 
+void ObjectTableRow::addCell (zek::Object& object)
+{
+    if (auto* declaration = object.getDeclaration())
+        addCell (std::make_shared<zek::VariableDeclaration> (*declaration), &object);
+    else
+        addCell ("value", object.getClass(), &object, false);
+}
+
+void ObjectTableRow::addCell (const juce::String& name, zek::Object& object, bool readOnly)
+{
+    addCell (name, object.getClass(), &object, readOnly);
+}
+
+void ObjectTableRow::addCell (zek::VariableDeclarationPtr declaration, zek::Object* object)
+{
+    if (declaration == nullptr)
+        return;
+
+    Cell cell;
+    cell.declaration = std::move (declaration);
+    cell.object = std::make_shared<zek::ObjectWeakPointer> (object);
+    cells.push_back (std::move (cell));
+}
+
+void ObjectTableRow::addEmptyCell (const juce::String& name, zek::Class* cls, bool readOnly)
+{
+    addCell (name, cls, nullptr, readOnly);
+}
+
 void ObjectTableRow::clearCells()
 {
     cells.clear();
+}
+
+void ObjectTableRow::refreshCells()
+{
+    clearCells();
+    cellsDeclared = true;
+    declareCells();
+    columnsDirty.trig();
+
+    if (! rebuildsTableRowsOnRefresh())
+        return;
+
+    if (auto* table = getTable())
+    {
+        table->updateAccessibleRows();
+        table->accessibleRows.changed();
+    }
+}
+
+int ObjectTableRow::getCellIndex (const juce::String& name)
+{
+    ensureCellsDeclared();
+
+    for (size_t i = 0; i < cells.size(); ++i)
+        if (cells[i].declaration != nullptr && cells[i].declaration->getName() == name)
+            return (int) i;
+
+    return -1;
+}
+
+Widget* ObjectTableRow::createCellWidget (int index)
+{
+    ensureCellsDeclared();
+
+    if (index < 0 || index >= (int) cells.size())
+        return nullptr;
+
+    // Copies: making a widget may run code that declares the cells again.
+    const auto declaration = cells[(size_t) index].declaration;
+    const auto pointer = cells[(size_t) index].object;
+
+    if (declaration == nullptr)
+        return nullptr;
+
+    auto* cls = declaration->getDeclaredClass();
+    auto* object = pointer != nullptr ? pointer->get() : nullptr;
+
+    if (cls != nullptr && cls == zek::findClass ("Void"))
+    {
+        if (getTarget() == nullptr)
+            return nullptr;
+
+        if (declaration->getName() == "menu")
+        {
+            auto* menu = createMenu();
+
+            if (menu == nullptr)
+                return nullptr;
+
+            auto* button = ownedMenuWidgetMaker.callOr (nullptr, menu);
+            menu->releaseReference();       // the button holds it now; without one it goes
+            return button;
+        }
+    }
+    else if (cls != nullptr && cls == zek::findClass ("ActivationState") && declaration->getName() == "editable")
+    {
+        // The activation state's own default widget when one is registered; none is today, and the
+        // enumeration's default widget stands in for it.
+        auto* widgetClass = cls->findAssociatedClass ("DefaultWidget");
+        auto* widget = instantiateValueWidget (widgetClass, object, nullptr);
+
+        if (widget == nullptr)
+            return nullptr;
+
+        if (! widget->isInitialized())
+            widget->initialize();
+
+        if (auto* style = dynamic_cast<ImageButtonStyle*> (cellWidgetStyle (*widget)))
+            style->overlay.setValue (editableCellImage);
+
+        return widget;
+    }
+
+    if (object == nullptr)
+        return nullptr;
+
+    auto* widget = createDefaultValueWidget (object, this);
+
+    if (widget == nullptr)
+        return nullptr;
+
+    if (widget->findVariable ("style") != nullptr)
+    {
+        auto& options = widget->layoutOptions;
+        options.marginsUnit.setValue (UICoordinatesUnit::pixels);
+        options.marginsLink.setValue (zek::FrameSidesLink::leftRightAndTopBottom);
+        options.topMargin.setValue (1.0);
+        options.bottomMargin.setValue (1.0);
+        options.leftMargin.setValue (2.0);
+    }
+
+    return widget;
 }
 
 void ObjectTableRow::deselectCollapsedRows (zek::ObjectSelection& selectedTargets)

@@ -18,6 +18,7 @@ namespace flox
 
 class Table;
 class TableRowWidget;
+class Widget;
 
 //==============================================================================
 /**
@@ -85,17 +86,40 @@ public:
     zek::Class* getDraggedObjectClass();
     /** Adds the row's cells (addCell); none in the base. */
     virtual void declareCells()                         {}
+    /** Whether refreshCells brings the table's accessible rows up to date and signals them (so that
+        the table widget rebuilds its rows); true in the base. */
+    virtual bool rebuildsTableRowsOnRefresh()           { return true; }
 
     //==============================================================================
     /** The context menu of the row's object (the look-and-feel's menu class for it), owned by the
-        row and counted once for the caller, or null. */
-    ObjectMenu* createMenu();
+        row and counted once for the caller; when the object has none, the parent row's
+        createChildRowsMenu for this row alone; else null. */
+    virtual ObjectMenu* createMenu();
     /** The widget that shows this row in a table widget, counted at 0 (the table widget holds it): a
         plain TableRowWidget, which shows the row's background and nothing else. */
     virtual TableRowWidget* createRowWidget();
     /** Deletes the row's object: the parent row's deleteRows with a selection of this row alone.
         False without a parent row (the root deletes nothing). */
     virtual bool deleteRow();
+    /** Sets the target's String variable "name" (else "label") to newText in one recorded
+        transaction "Rename <old name> into <newText>"; nothing without target or such a variable. */
+    virtual void rename (const juce::String& newText);
+    /** The target is editable and the parent row lets its children be dragged. */
+    virtual bool isDraggable();
+
+    //==============================================================================
+    // Drops: the dropped objects go into the row's target, after a preceding object (none: at the
+    // front), through the installed drop handler. flags are the drag's flags.
+
+    /** Whether the objects can go after the last child row's target (the child rows are brought up
+        to date first). False without target. */
+    virtual bool canDropInside (zek::ObjectSelection& objects, int flags, Widget* widget);
+    /** Whether the objects can go after precedingRow's target (null: at the front). False without target. */
+    virtual bool canDropAfter (zek::ObjectSelection& objects, int flags, ObjectTableRow* precedingRow, Widget* widget);
+    /** Drops the objects after the last child row's target; true when some action took them. */
+    virtual bool dropInside (zek::ObjectSelection& objects, int flags, Widget* widget);
+    /** Drops the objects after precedingRow's target (null: at the front); true when some action took them. */
+    virtual bool dropAfter (zek::ObjectSelection& objects, int flags, ObjectTableRow* precedingRow, Widget* widget);
 
     /** Prepares the row (initializeRow) the first time; further calls do nothing. */
     void initialize();
@@ -139,10 +163,35 @@ public:
         row's own target takes the selection. */
     void deselectCollapsedRows (zek::ObjectSelection& selectedTargets);
 
+    //==============================================================================
+    // Cells: declared in declareCells, in column order.
+
     const std::vector<Cell>& getCells() const noexcept  { return cells; }
+    bool areCellsDeclared() const noexcept              { return cellsDeclared; }
     /** Appends a cell named name, of class cls, showing object (may be null). */
     void addCell (const juce::String& name, zek::Class* cls, zek::Object* object, bool readOnly = false);
+    /** Appends a cell showing object under its declaration in its owner; without one (a root, an
+        object outside a declared variable) under "value", of the object's class, writable. */
+    void addCell (zek::Object& object);
+    /** Appends a cell named name, of the object's class, showing object. */
+    void addCell (const juce::String& name, zek::Object& object, bool readOnly = false);
+    /** Appends a cell under the caller's declaration (null adds nothing), showing object (may be null). */
+    void addCell (zek::VariableDeclarationPtr declaration, zek::Object* object);
+    /** Appends a cell named name, of class cls, showing nothing. */
+    void addEmptyCell (const juce::String& name, zek::Class* cls, bool readOnly = false);
+    /** Empties the cells and lets their declarations go. */
     void clearCells();
+    /** Declares the cells again and fires columnsDirty (always), then brings the table's accessible
+        rows up to date and signals them, so that the table widget rebuilds its rows. */
+    void refreshCells();
+    /** The index of the first cell named name (after declaring the cells), or -1. */
+    int getCellIndex (const juce::String& name);
+    /** The widget of cell index, counted at 0 (the caller holds it), or null: a menu button for a
+        Void cell named "menu"; an activation-state widget for an ActivationState cell named
+        "editable"; else the default value widget of the cell's object, with small pixel margins
+        when it is button-like (it has a "style"). Null for an index out of the cells, a dead object
+        or an object without a value widget. */
+    virtual Widget* createCellWidget (int index);
 
     /** The target's class, else the row class's "target" attribute, else Object. */
     zek::Class* getTargetClass();
