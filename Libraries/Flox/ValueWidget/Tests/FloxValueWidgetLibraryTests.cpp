@@ -451,8 +451,11 @@ TEST_F (ValueWidgetLibraryTest, AfterUnloadingNoClassNorDesignedClassResolvesUnt
     for (auto& row : getValueWidgetLibraryTable())
     {
         EXPECT_EQ (zek::findClass (row.name), nullptr) << row.name;
+
         if (row.accessor != nullptr)
+        {
             EXPECT_EQ (row.accessor(), nullptr) << row.name;
+        }
     }
 
     for (auto* generated : { "DesignedValueWidget(ProgressionStatistics)", "DesignedValueWidget(PresetSelector)" })
@@ -461,8 +464,12 @@ TEST_F (ValueWidgetLibraryTest, AfterUnloadingNoClassNorDesignedClassResolvesUnt
     topLevel->addLibrary (std::make_unique<FloxLibrary>());
 
     for (auto& row : getValueWidgetLibraryTable())
+    {
         if (row.accessor != nullptr)
+        {
             EXPECT_EQ (row.accessor(), zek::findClass (row.name)) << row.name;
+        }
+    }
 
     EXPECT_NE (zek::findClass ("DesignedValueWidget(PresetSelector)"), nullptr);
 }
