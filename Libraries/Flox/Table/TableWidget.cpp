@@ -545,8 +545,11 @@ void TableWidget::restoreState()
     if (auto& saved = state.header.getState(); saved != nullptr && saved->getType() == zek::State::Type::variables)
         table->header.applyColumnState (saved);
 
+    // Kept aside: rebuilding the rows makes the viewport clamp, and copy, its position.
+    const int savedX = state.viewPosition.x.getValue(), savedY = state.viewPosition.y.getValue();
+
     if (auto* viewport = getViewportLayout())
-        viewport->setViewPosition (state.viewPosition.x.getValue(), state.viewPosition.y.getValue());
+        viewport->setViewPosition (savedX, savedY);
 
     state.expandedRowTargets.removeDeletedObjects();
     std::vector<ObjectTableRow*> allRows;
@@ -566,7 +569,12 @@ void TableWidget::restoreState()
     state.lastSelectedRowTarget.set (nullptr, true);
 
     if (isInitialized())
+    {
         rebuildRowWidgets();
+
+        if (auto* viewport = getViewportLayout())
+            viewport->setViewPosition (savedX, savedY);
+    }
 }
 
 void TableWidget::writeState (zek::ObjectExporter& exporter) const

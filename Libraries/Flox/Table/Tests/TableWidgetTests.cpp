@@ -859,5 +859,24 @@ TEST_F (TableWidgetTest, TheWrittenWidgetCarriesItsViewAndLoadingItRestoresIt)
     table.rootRow.set (nullptr, false);
 }
 
+TEST_F (TableWidgetTest, TheViewPositionFlowsBothWaysAndIsRestored)
+{
+    addNodes (40);
+    auto& tableWidget = showTable();
+    deliverTriggers();
+    auto* viewport = tableWidget.getViewportLayout();
+    ASSERT_NE (viewport, nullptr);
+
+    viewport->setViewPosition (0, 220);
+    EXPECT_EQ (tableWidget.state.viewPosition.y.getValue(), 220) << "the view is copied as it moves";
+
+    tableWidget.state.viewPosition.y.setValue (110);
+    EXPECT_EQ (viewport->viewPosition.y.getValue(), 110) << "a position given from outside moves the view";
+
+    tableWidget.state.viewPosition.y.setValue (330, zek::Notify::no);
+    tableWidget.restoreState();
+    EXPECT_EQ (viewport->viewPosition.y.getValue(), 330);
+}
+
 } // namespace
 } // namespace flox::test
