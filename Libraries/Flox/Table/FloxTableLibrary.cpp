@@ -6,6 +6,7 @@
 #include "Flox/Table/Table.h"
 #include "Flox/Table/TableRowWidget.h"
 #include "Flox/Table/TableWidget.h"
+#include "Flox/Table/TableWidgetState.h"
 #include "Flox/Table/VariableTableRow.h"
 #include "Flox/Utilities/ButtonContextMenus.h"
 #include "Flox/ValueWidget/MainColumnTableRowWidget.h"
@@ -28,6 +29,8 @@ namespace
         zek::registerClass<VariableTableRowClass>    ("VariableTableRow"),
         // The rows of search results.
         zek::registerClass<SearchMatchTableRowClass> ("SearchMatchTableRow"),
+        // The saved view of table widgets.
+        zek::registerClass<TableWidgetStateClass>    ("TableWidgetState"),
         // The table widget.
         zek::registerClass<TableWidgetClass>         ("TableWidget"),
     };

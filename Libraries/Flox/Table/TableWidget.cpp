@@ -73,7 +73,7 @@ void TableWidget::setOwnedMembersParent()
     for (auto* variable : std::initializer_list<zek::Object*> { &acceptsDragSource, &displayGroupsByTarget,
                                                                 &displayStripedBackground, &selectionEnabled,
                                                                 &multipleSelectionEnabled, &drawLinkToParent, &showHeader,
-                                                                &headerHeight, &margin, &rowsChangedTrigger,
+                                                                &headerHeight, &margin, &state, &rowsChangedTrigger,
                                                                 &relayoutTrigger, &resizedTrigger })
         variable->setParent (this);
 }
@@ -173,10 +173,16 @@ void TableWidget::initializeContent()
 
     rowsDirty = true;
     rebuildRowWidgetsIfNeeded();
+
+    if (state.lastSelectedRowTarget.get() != nullptr)
+        restoreState();
 }
 
 void TableWidget::deinitializeContent()
 {
+    if (getTypedTarget() != nullptr)
+        saveState();
+
     rowsChangedTrigger.untrig();
     relayoutTrigger.untrig();
 
@@ -283,7 +289,8 @@ void TableWidget::rebuildRowWidgets()
         if (row == nullptr)
             continue;
 
-        rowWidget->rowHeight.setValue (row->getDefaultRowHeight());
+        const int savedHeight = row->getTarget() != nullptr ? state.rowHeightByTarget.getHeight (*row->getTarget()) : 0;
+        rowWidget->rowHeight.setValue (savedHeight > 0 ? savedHeight : row->getDefaultRowHeight());
 
         if (rowWidget->background.get() == nullptr)
             rowWidget->background.set (new UniformWidgetBackground (rowWidget, clear), false);
@@ -349,6 +356,12 @@ void TableWidget::objectChanged (zek::Object& viewed, zek::Object& changedObject
         if (changedObject.isDescendantOf (viewport->viewPosition, false)
              || (isInitialized() && changedObject.isDescendantOf (viewport->viewSize, false)))
         {
+            if (changedObject.isDescendantOf (viewport->viewPosition, false))
+            {
+                state.viewPosition.x.setValue (viewport->viewPosition.x.getValue(), zek::Notify::no);
+                state.viewPosition.y.setValue (viewport->viewPosition.y.getValue(), zek::Notify::no);
+            }
+
             alignHeaderToViewPosition();
         }
         else if (auto* column = dynamic_cast<TableColumn*> (changedObject.getParent());
@@ -424,6 +437,12 @@ void TableWidget::variableChanged (zek::Object& variable, zek::Object& changedOb
             resized();
         }
     }
+    else if (&variable == &state && changedObject.isDescendantOf (state.viewPosition, false))
+    {
+        // A position given from outside (a loaded state) moves the view.
+        if (auto* viewport = getViewportLayout())
+            viewport->setViewPosition (state.viewPosition.x.getValue(), state.viewPosition.y.getValue());
+    }
     else if (&variable == &selectionEnabled)
     {
         if (auto* table = getTypedTarget())
@@ -439,6 +458,140 @@ void TableWidget::updateTarget()
 
     if (auto* table = getTypedTarget())
         table->selectionEnabled.setValue (selectionEnabled.getValue());
+}
+
+//==============================================================================
+namespace
+{
+    /** Whether object lies in an object space, so that a weak pointer can find it again. */
+    bool tableStateCanAddress (const zek::Object& object)
+    {
+        zek::VariableAddress address;
+        return address.setObject (object);
+    }
+}
+
+void TableWidget::saveState()
+{
+    auto* table = getTypedTarget();
+
+    if (table == nullptr)
+        return;
+
+    if (isInitialized())
+    {
+        if (auto* viewport = getViewportLayout())
+        {
+            state.viewPosition.x.setValue (viewport->viewPosition.x.getValue(), zek::Notify::no);
+            state.viewPosition.y.setValue (viewport->viewPosition.y.getValue(), zek::Notify::no);
+        }
+
+        zek::StateObject::setState (state.header, zek::Object::exportState (table->header, false, false), true);
+    }
+
+    state.selectedRowTargets.set (table->selectedRowTargets.getObjects());
+    state.lastSelectedRowTarget.set (table->lastSelectedRowTarget.get(), true);
+
+    state.expandedRowTargets.clear (false);
+    std::vector<ObjectTableRow*> allRows;
+    table->getAllRows (allRows, false);
+
+    for (auto* row : allRows)
+        if (row != nullptr && row->getTarget() != nullptr && row->isExpanded())
+            state.expandedRowTargets.add (row->getTarget(), false);
+
+    state.expandedRowTargets.changed();
+
+    state.rowHeightByTarget.clear (false);
+
+    if (auto* rows = getRowsLayout())
+    {
+        for (int i = 0; i < table->getNumAccessibleRows(); ++i)
+        {
+            auto* row = table->getAccessibleRow (i);
+            auto* target = row != nullptr ? row->getTarget() : nullptr;
+
+            if (target == nullptr)
+                continue;
+
+            for (int j = 0; j < rows->getNumWidgets(); ++j)
+            {
+                auto* rowWidget = dynamic_cast<TableRowWidget*> (rows->getWidget (j));
+
+                if (rowWidget == nullptr || rowWidget->getTypedTarget() != row)
+                    continue;
+
+                if (rowWidget->rowHeight.getValue() != ObjectTableRow::defaultRowHeight && tableStateCanAddress (*target))
+                {
+                    state.rowHeightByTarget.performPendingCleanup();
+                    state.rowHeightByTarget.setHeight (*target, rowWidget->rowHeight.getValue(), false);
+                }
+
+                break;
+            }
+        }
+    }
+
+    state.rowHeightByTarget.changed();
+}
+
+void TableWidget::restoreState()
+{
+    auto* table = getTypedTarget();
+
+    if (table == nullptr)
+        return;
+
+    if (auto& saved = state.header.getState(); saved != nullptr && saved->getType() == zek::State::Type::variables)
+        table->header.applyColumnState (saved);
+
+    // Kept aside: rebuilding the rows makes the viewport clamp, and copy, its position.
+    const int savedX = state.viewPosition.x.getValue(), savedY = state.viewPosition.y.getValue();
+
+    if (auto* viewport = getViewportLayout())
+        viewport->setViewPosition (savedX, savedY);
+
+    state.expandedRowTargets.removeDeletedObjects();
+    std::vector<ObjectTableRow*> allRows;
+    table->getAllRows (allRows, true);
+
+    for (auto* row : allRows)
+        if (auto* target = row != nullptr ? row->getTarget() : nullptr; target != nullptr && tableStateCanAddress (*target))
+            row->expanded.setValue (state.expandedRowTargets.contains (target));
+
+    for (int i = 0; i < state.expandedRowTargets.getNumSelected(); ++i)
+        if (auto* target = state.expandedRowTargets.get (i))
+            if (auto* row = table->findRow (target))
+                row->expanded.setValue (true);
+
+    table->selectedRowTargets.set (state.selectedRowTargets.getObjects());
+    table->lastSelectedRowTarget.set (state.lastSelectedRowTarget.get(), true);
+    state.lastSelectedRowTarget.set (nullptr, true);
+
+    if (isInitialized())
+    {
+        rebuildRowWidgets();
+
+        if (auto* viewport = getViewportLayout())
+            viewport->setViewPosition (savedX, savedY);
+    }
+}
+
+void TableWidget::writeState (zek::ObjectExporter& exporter) const
+{
+    const_cast<TableWidget&> (*this).saveState();
+    WidgetBasedValueWidget::writeState (exporter);
+}
+
+bool TableWidget::loadWidget (zek::ObjectImporter& importer)
+{
+    if (! WidgetBasedValueWidget::loadWidget (importer))
+        return false;
+
+    if (getTypedTarget() != nullptr && isInitialized())
+        restoreState();
+
+    return true;
 }
 
 //==============================================================================
@@ -766,7 +919,8 @@ TableWidgetClass::TableWidgetClass()
                       ZEK_VARIABLE (TableWidget, drawLinkToParent, "Boolean", false, { { "default", "true" } }),
                       ZEK_VARIABLE (TableWidget, showHeader, "Boolean", false, { { "default", "true" } }),
                       ZEK_VARIABLE (TableWidget, headerHeight, "PositiveInteger", false, { { "default", "25" } }),
-                      ZEK_VARIABLE (TableWidget, margin, "PositiveInteger", false) } })
+                      ZEK_VARIABLE (TableWidget, margin, "PositiveInteger", false),
+                      ZEK_VARIABLE (TableWidget, state, "TableWidgetState", false) } })
 {
 }
 

@@ -5,6 +5,7 @@
 #include "Flox/Layout/ToolsAndContentLayout.h"
 #include "Flox/Layout/ViewportLayout.h"
 #include "Flox/Table/Table.h"
+#include "Flox/Table/TableWidgetState.h"
 #include "Zek/Atomic/AsyncTrigger.h"
 #include "Zek/Atomic/Boolean.h"
 #include "Zek/Atomic/Integer.h"
@@ -91,6 +92,20 @@ public:
     TableRowWidget* getRowWidget (int index) const;
 
     //==============================================================================
+    /** Copies the live view (view position and header when initialised, selection, expanded rows,
+        row heights other than the standard one for targets that have an address) into state;
+        nothing without a target. */
+    void saveState();
+    /** Applies state to the table and the viewport: header columns, view position, expanded rows
+        (others collapsed), selection; the state's last selected row is consumed. */
+    void restoreState();
+
+    /** saveState, then the standard writing (state included). */
+    void writeState (zek::ObjectExporter& exporter) const override;
+    /** The standard loading; when it succeeded on an initialised widget with a target, restoreState. */
+    bool loadWidget (zek::ObjectImporter& importer) override;
+
+    //==============================================================================
     /** The inner layout's, as the template gives it. */
     void initializeContent() override;
     void deinitializeContent() override;
@@ -114,6 +129,8 @@ public:
     zek::PositiveInteger headerHeight { 25 };
     /** Pixels between row widgets. */
     zek::PositiveInteger margin;
+    /** The saved view, written and read with the widget. */
+    TableWidgetState state;
 
     /** Pixels per indentation level, where the link to the parent row is placed. */
     int indentationStep = 22;

@@ -1,10 +1,13 @@
 #include "Flox/Core/FloxLookAndFeel.h"
 #include "Flox/Core/StackLayout.h"
+#include "Flox/Core/WidgetState.h"
 #include "Flox/Table/TableRowWidget.h"
 #include "Flox/Table/TableWidget.h"
 #include "Flox/Utilities/SpacerWidget.h"
 #include "Flox/Utilities/Tests/SkinFolderTest.h"
 #include "Flox/Utilities/UniformWidgetBackground.h"
+#include "Zek/Core/ExecutionContext.h"
+#include "Zek/Pointer/ObjectSpace.h"
 
 #include <set>
 
@@ -705,6 +708,174 @@ TEST_F (TableWidgetTest, ARightClickBesideTheRowsOpensTheRootRowsMenu)
     click (*viewportComponent, juce::ModifierKeys::rightButtonModifier);
     click (tableWidget, juce::ModifierKeys::rightButtonModifier);
     EXPECT_EQ (tableWidget.shownMenus, (std::vector<zek::Object*> { &shelf, &shelf }));
+}
+
+
+//==============================================================================
+// The saved view
+
+/** A shelf of nodes with leaves inside an object space, so that rows can be found again by address. */
+struct TableWidgetStateSpace
+{
+    explicit TableWidgetStateSpace (int numNodes)
+    {
+        space.setRootObject (shelf, true);
+
+        for (int i = 0; i < numNodes; ++i)
+        {
+            auto* node = new TableWidgetTestNode();
+            node->leaves.append (new TableWidgetTestLeaf(), false);
+            node->leaves.append (new TableWidgetTestLeaf(), false);
+            shelf->nodes.append (node, true);
+        }
+    }
+
+    zek::ObjectSpace space { "tablestate" };
+    TableWidgetTestShelf* shelf = new TableWidgetTestShelf();
+};
+
+TEST_F (TableWidgetTest, OnlyRowHeightsOtherThanTheStandardOneOfAddressableTargetsAreSaved)
+{
+    TableWidgetStateSpace spaced (3);
+    auto& tableWidget = showTable();
+    table.setRootObject (spaced.shelf, false);
+    deliverTriggers();
+    ASSERT_NE (tableWidget.getRowWidget (2), nullptr);
+
+    tableWidget.getRowWidget (0)->rowHeight.setValue (40);
+    tableWidget.getRowWidget (1)->rowHeight.setValue (ObjectTableRow::defaultRowHeight);
+    tableWidget.saveState();
+
+    auto& heights = tableWidget.state.rowHeightByTarget;
+    EXPECT_EQ (heights.size(), 1u) << "a row of 22 pixels is not stored";
+    EXPECT_EQ (heights.getHeight (*spaced.shelf->nodes.getTypedElement (0)), 40);
+
+    // The height comes back when the rows are rebuilt from scratch.
+    tableWidget.deinitialize();
+    tableWidget.initialize();
+    deliverTriggers();
+    ASSERT_NE (tableWidget.getRowWidget (0), nullptr);
+    EXPECT_EQ (tableWidget.getRowWidget (0)->rowHeight.getValue(), 40);
+    EXPECT_EQ (tableWidget.getRowWidget (1)->rowHeight.getValue(), ObjectTableRow::defaultRowHeight);
+
+    // Back to exactly 22: no longer stored, and a rebuild gives the row's default.
+    tableWidget.getRowWidget (0)->rowHeight.setValue (ObjectTableRow::defaultRowHeight);
+    tableWidget.saveState();
+    EXPECT_EQ (heights.size(), 0u);
+
+    // Targets outside any space have no address: their heights are not recorded.
+    table.setRootObject (&shelf, false);
+    addNodes (1);
+    deliverTriggers();
+    ASSERT_NE (tableWidget.getRowWidget (0), nullptr);
+    tableWidget.getRowWidget (0)->rowHeight.setValue (60);
+    tableWidget.saveState();
+    EXPECT_EQ (heights.size(), 0u);
+
+    widget->releaseReference (true);
+    widget = nullptr;
+    table.rootRow.set (nullptr, false);
+}
+
+TEST_F (TableWidgetTest, RestoringExpandsTheSavedRowsCollapsesTheOthersAndSelectsOnce)
+{
+    TableWidgetStateSpace spaced (2);
+    auto& tableWidget = showTable();
+    table.setRootObject (spaced.shelf, false);
+    deliverTriggers();
+
+    auto* first = spaced.shelf->nodes.getTypedElement (0);
+    auto* second = spaced.shelf->nodes.getTypedElement (1);
+    auto* leaf = first->leaves.getTypedElement (1);
+    ASSERT_NE (table.findRow (first), nullptr);
+    table.findRow (first)->expanded.setValue (true);
+    table.findRow (second)->expanded.setValue (false);
+    deliverTriggers();
+    table.selectedRowTargets.select (leaf);
+    table.lastSelectedRowTarget.set (leaf, true);
+
+    // Deinitialising saves; the user then changes the table elsewhere.
+    tableWidget.deinitialize();
+    EXPECT_TRUE (tableWidget.state.expandedRowTargets.contains (first));
+    EXPECT_FALSE (tableWidget.state.expandedRowTargets.contains (second));
+    EXPECT_EQ (tableWidget.state.lastSelectedRowTarget.get(), leaf);
+
+    table.findRow (first)->expanded.setValue (false);
+    table.findRow (second)->expanded.setValue (true);
+    table.selectedRowTargets.clear (true);
+    table.lastSelectedRowTarget.set (nullptr, true);
+
+    tableWidget.initialize();
+    deliverTriggers();
+    EXPECT_TRUE (table.findRow (first)->isExpanded());
+    EXPECT_FALSE (table.findRow (second)->isExpanded()) << "a row not in the saved set is collapsed";
+    EXPECT_EQ (table.selectedRowTargets.getObjects(), std::vector<zek::Object*> ({ leaf }));
+    EXPECT_EQ (table.lastSelectedRowTarget.get(), leaf);
+    EXPECT_EQ (tableWidget.state.lastSelectedRowTarget.get(), nullptr) << "consumed by the restore";
+    EXPECT_EQ (tableWidget.getRowsLayout()->getNumWidgets(), 2 + 2 + 1) << "two nodes, the first one's leaves, the spacer";
+
+    // Without a last selected row the next initialisation keeps the table as it is.
+    tableWidget.deinitialize();
+    tableWidget.state.lastSelectedRowTarget.set (nullptr, false);
+    table.findRow (second)->expanded.setValue (true);
+    tableWidget.initialize();
+    deliverTriggers();
+    EXPECT_TRUE (table.findRow (second)->isExpanded());
+
+    widget->releaseReference (true);
+    widget = nullptr;
+    table.rootRow.set (nullptr, false);
+}
+
+TEST_F (TableWidgetTest, TheWrittenWidgetCarriesItsViewAndLoadingItRestoresIt)
+{
+    TableWidgetStateSpace spaced (2);
+    auto& tableWidget = showTable();
+    table.setRootObject (spaced.shelf, false);
+    deliverTriggers();
+
+    auto* first = spaced.shelf->nodes.getTypedElement (0);
+    table.findRow (first)->expanded.setValue (true);
+    deliverTriggers();
+    table.selectedRowTargets.select (first);
+    table.lastSelectedRowTarget.set (first, true);
+
+    const auto written = exportWidgetState (tableWidget);
+    ASSERT_NE (written, nullptr);
+    EXPECT_EQ (tableWidget.state.lastSelectedRowTarget.get(), first) << "writing saves the view first";
+
+    table.findRow (first)->expanded.setValue (false);
+    table.selectedRowTargets.clear (true);
+    deliverTriggers();
+
+    zek::ToStringExecutionContext context;
+    EXPECT_TRUE (loadWidgetStateFromState (tableWidget, context, written)) << context.getText() << written->toText();
+    deliverTriggers();
+    EXPECT_TRUE (table.findRow (first)->isExpanded());
+    EXPECT_EQ (table.selectedRowTargets.getObjects(), std::vector<zek::Object*> ({ first }));
+
+    widget->releaseReference (true);
+    widget = nullptr;
+    table.rootRow.set (nullptr, false);
+}
+
+TEST_F (TableWidgetTest, TheViewPositionFlowsBothWaysAndIsRestored)
+{
+    addNodes (40);
+    auto& tableWidget = showTable();
+    deliverTriggers();
+    auto* viewport = tableWidget.getViewportLayout();
+    ASSERT_NE (viewport, nullptr);
+
+    viewport->setViewPosition (0, 220);
+    EXPECT_EQ (tableWidget.state.viewPosition.y.getValue(), 220) << "the view is copied as it moves";
+
+    tableWidget.state.viewPosition.y.setValue (110);
+    EXPECT_EQ (viewport->viewPosition.y.getValue(), 110) << "a position given from outside moves the view";
+
+    tableWidget.state.viewPosition.y.setValue (330, zek::Notify::no);
+    tableWidget.restoreState();
+    EXPECT_EQ (viewport->viewPosition.y.getValue(), 330);
 }
 
 } // namespace
