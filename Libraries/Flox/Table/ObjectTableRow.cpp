@@ -166,9 +166,7 @@ bool ObjectTableRow::canDropInside (zek::ObjectSelection& objects, int flags, Wi
     if (target == nullptr)
         return false;
 
-    const int numChildren = rows.getNumElements();
-    auto* preceding = numChildren > 0 ? targetOfRow (rows.getTypedElement (numChildren - 1)) : nullptr;
-    return canDrop (objects, flags, *target, preceding, widget);
+    return canDrop (objects, flags, *target, getLastChildTarget(), widget);
 }
 
 bool ObjectTableRow::canDropAfter (zek::ObjectSelection& objects, int flags, ObjectTableRow* precedingRow, Widget* widget)
@@ -185,9 +183,13 @@ bool ObjectTableRow::dropInside (zek::ObjectSelection& objects, int flags, Widge
     if (target == nullptr)
         return false;
 
+    return performDrop (objects, flags, *target, getLastChildTarget(), widget);
+}
+
+zek::Object* ObjectTableRow::getLastChildTarget()
+{
     const int numChildren = rows.getNumElements();
-    auto* preceding = numChildren > 0 ? targetOfRow (rows.getTypedElement (numChildren - 1)) : nullptr;
-    return performDrop (objects, flags, *target, preceding, widget);
+    return numChildren > 0 ? targetOfRow (rows.getTypedElement (numChildren - 1)) : nullptr;
 }
 
 bool ObjectTableRow::dropAfter (zek::ObjectSelection& objects, int flags, ObjectTableRow* precedingRow, Widget* widget)

@@ -223,6 +223,9 @@ protected:
     virtual void initializeRow() {}
 
 private:
+    /** The target of the last child row: what a drop inside this row lands after (null when none). */
+    zek::Object* getLastChildTarget();
+
     std::vector<Cell> cells;
     bool cellsDeclared = false;
     bool childRowsUpToDate = false;
