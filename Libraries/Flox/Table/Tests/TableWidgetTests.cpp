@@ -182,10 +182,7 @@ protected:
 
     ~TableWidgetTest() override
     {
-        if (widget != nullptr)
-            widget->releaseReference (true);
-
-        table.rootRow.set (nullptr, false);
+        releaseTable();
         shelf.nodes.clear (false);
         juce::LookAndFeel::setDefaultLookAndFeel (nullptr);
         auto* topLevel = zek::TopLevelLibrary::getInstance();
@@ -226,6 +223,17 @@ protected:
     TableWidgetTestWidget& showTable (int width = 300, int height = 200)
     {
         return showTable (width, height, [] (TableWidget&) {});
+    }
+
+    /** Lets go of the table widget and the table's rows: a test whose targets live in a space of
+        its own calls it before that space goes. */
+    void releaseTable()
+    {
+        if (widget != nullptr)
+            widget->releaseReference (true);
+
+        widget = nullptr;
+        table.rootRow.set (nullptr, false);
     }
 
     TableWidgetTestNode* node (int index)       { return shelf.nodes.getTypedElement (index); }
@@ -772,9 +780,7 @@ TEST_F (TableWidgetTest, OnlyRowHeightsOtherThanTheStandardOneOfAddressableTarge
     tableWidget.saveState();
     EXPECT_EQ (heights.size(), 0u);
 
-    widget->releaseReference (true);
-    widget = nullptr;
-    table.rootRow.set (nullptr, false);
+    releaseTable();
 }
 
 TEST_F (TableWidgetTest, RestoringExpandsTheSavedRowsCollapsesTheOthersAndSelectsOnce)
@@ -822,9 +828,7 @@ TEST_F (TableWidgetTest, RestoringExpandsTheSavedRowsCollapsesTheOthersAndSelect
     deliverTriggers();
     EXPECT_TRUE (table.findRow (second)->isExpanded());
 
-    widget->releaseReference (true);
-    widget = nullptr;
-    table.rootRow.set (nullptr, false);
+    releaseTable();
 }
 
 TEST_F (TableWidgetTest, TheWrittenWidgetCarriesItsViewAndLoadingItRestoresIt)
@@ -854,9 +858,7 @@ TEST_F (TableWidgetTest, TheWrittenWidgetCarriesItsViewAndLoadingItRestoresIt)
     EXPECT_TRUE (table.findRow (first)->isExpanded());
     EXPECT_EQ (table.selectedRowTargets.getObjects(), std::vector<zek::Object*> ({ first }));
 
-    widget->releaseReference (true);
-    widget = nullptr;
-    table.rootRow.set (nullptr, false);
+    releaseTable();
 }
 
 TEST_F (TableWidgetTest, TheViewPositionFlowsBothWaysAndIsRestored)
