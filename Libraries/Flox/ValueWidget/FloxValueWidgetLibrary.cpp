@@ -46,6 +46,7 @@
 #include "Flox/ValueWidget/NetworkAddressDefaultWidget.h"
 #include "Flox/ValueWidget/NumberDefaultWidget.h"
 #include "Flox/ValueWidget/ObjectClassIconValueWidget.h"
+#include "Flox/ValueWidget/ObjectOwnedPointerDefaultWidget.h"
 #include "Flox/ValueWidget/OwnedCommandWidget.h"
 #include "Flox/ValueWidget/OwnedDefaultMenuWidget.h"
 #include "Flox/ValueWidget/OwnedMenuWidget.h"
@@ -54,6 +55,7 @@
 #include "Flox/ValueWidget/SliderOrientation.h"
 #include "Flox/ValueWidget/TimeDefaultWidget.h"
 #include "Flox/ValueWidget/TriggerDefaultWidget.h"
+#include "Flox/ValueWidget/TypeAndValueObjectOwnedPointerWidget.h"
 
 namespace flox
 {
@@ -112,8 +114,8 @@ namespace
         // SuccessStatusDefaultWidget
         // ObjectWeakPointerDefaultWidget
         zek::registerClass<ComboBoxWeakPointerWidgetClass>              ("ComboBoxWeakPointerWidget"),
-        // ObjectOwnedPointerDefaultWidget
-        // TypeAndValueObjectOwnedPointerWidget
+        zek::registerClass<ObjectOwnedPointerDefaultWidgetClass>        ("ObjectOwnedPointerDefaultWidget"),
+        zek::registerClass<TypeAndValueObjectOwnedPointerWidgetClass>   ("TypeAndValueObjectOwnedPointerWidget"),
         // PixelSizeDefaultWidget
         // PixelPointDefaultWidget
         zek::registerClass<NetworkAddressDefaultWidgetClass>            ("NetworkAddressDefaultWidget"),

@@ -61,6 +61,10 @@ TEST_F (FloxClassSweepTest, EveryClassDeclaresCreatesAndRoundTrips)
     known.push_back ({ "ClassObjectDefaultWidget", "", "a new instance" });
     known.push_back ({ "ClassObjectDefaultWidget", "background", "round trip changed it" });
     known.push_back ({ "ClassObjectDefaultWidget", "background", "round trip (read-only variables included) changed it" });
+    // And the owned pointer's class chooser, through the same template.
+    known.push_back ({ "ObjectOwnedPointerDefaultWidget", "", "a new instance" });
+    known.push_back ({ "ObjectOwnedPointerDefaultWidget", "background", "round trip changed it" });
+    known.push_back ({ "ObjectOwnedPointerDefaultWidget", "background", "round trip (read-only variables included) changed it" });
 
     // And the combo boxes of texts with choices, and the multi-line text editor.
     for (auto* name : { "ConfigurableStringDefaultWidget", "FontChoiceDefaultWidget", "MultiLineStringDefaultWidget" })

@@ -102,8 +102,6 @@ const std::set<juce::String> pendingClassNames =
     "AvalaibleMemorySizeWidget",
     "SuccessStatusDefaultWidget",
     "ObjectWeakPointerDefaultWidget",
-    "ObjectOwnedPointerDefaultWidget",
-    "TypeAndValueObjectOwnedPointerWidget",
     "PixelSizeDefaultWidget",
     "PixelPointDefaultWidget",
     "RationalDefaultWidget",
