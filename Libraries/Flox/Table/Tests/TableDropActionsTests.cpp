@@ -257,6 +257,7 @@ TEST_F (TableDropActionsTest, AGapOffersThePlacesBetweenItsRowsOutermostFirst)
         { "above the first row under a hidden root", false, nothing, nullptr, &top.m1, { "between top 0" } },
         { "consecutive children of the root", true, nothing, &top.m1, &top.m2, { "between top 1" } },
         { "an expanded row and its first child", true, expandFirstMiddle, &top.m1, &top.m1.a, { "between top.m1 0" } },
+        { "an expanded last row and its first child", true, expandEverything, &top.m2, &top.m2.a, { "between top.m2 0" } },
         { "two values of one leaf", true, expandEverything, &top.m1.a.count, &top.m1.a.on, { "between top.m1.a 1" } },
         { "below a last row three levels deep", true, expandEverything, &top.m2.b.on, nullptr,
           { "between top 2", "between top.m2 2", "between top.m2.b 2" } },
