@@ -29,7 +29,7 @@ bool ValueWidgetsAlertWindow::runModal (const juce::String& okText, const juce::
     form->initialize();
     form->fitToDefaultSize();
 
-    auto window = std::make_unique<juce::AlertWindow> (title, message, juce::MessageBoxIconType::QuestionIcon, nullptr);
+    auto window = std::make_unique<juce::AlertWindow> (title, message, juce::MessageBoxIconType::NoIcon, nullptr);
 
     if (auto* component = form->getComponent())
         window->addCustomComponent (component);
