@@ -8,6 +8,7 @@
 #include "Flox/Command/SelectObjectCommand.h"
 #include "Flox/Command/Tests/CommandTestSupport.h"
 #include "Flox/Core/Widget.h"
+#include "Flox/Utilities/SkinFiles.h"
 
 namespace flox::test
 {
@@ -59,12 +60,26 @@ public:
     SelRecordClass() : CppClassOf ({ "CmdRecord", false, {}, { ZEK_VARIABLE (SelRecord, picked, "Selection(CmdItem)", false) } }) {}
 };
 
+/** An item made by a generator, which its variable "generator" holds. */
+class CmdGeneratedItem : public CmdItem
+{
+public:
+    zek::OwnedPointer<CmdStranger> generator;
+};
+
+class CmdGeneratedItemClass : public zek::CppClassOf<CmdGeneratedItem, CmdGeneratedItemClass>
+{
+public:
+    CmdGeneratedItemClass() : CppClassOf ({ "CmdItem", false, {}, { ZEK_VARIABLE (CmdGeneratedItem, generator, "OwnedPointer(CmdStranger)", false) } }) {}
+};
+
 class SelectionTestLibrary : public CommandTestLibrary
 {
 public:
     SelectionTestLibrary()
     {
         addClass<SelRecordClass> ("SelRecord");
+        addClass<CmdGeneratedItemClass> ("CmdGeneratedItem");
         addClass<CmdItemGroupCommandClass> ("CmdItemGroupCommand");
     }
 
@@ -342,6 +357,42 @@ TEST_F (SelectionCommandTest, SelectingAsksTheServiceAndWorksOnReadOnlyTargets)
     selectBoth->releaseReference();
     EXPECT_EQ (selectionsAskedFor, (std::vector<juce::String> { "a and b" }));
     EXPECT_TRUE (steps().isEmpty());
+}
+
+TEST_F (SelectionCommandTest, TheSelectIconIsThatOfWhatMadeTheTargetElseOfTheTarget)
+{
+    auto skins = juce::File::getSpecialLocation (juce::File::tempDirectory)
+                     .getChildFile ("SelectIcons-" + juce::String::toHexString (juce::Random::getSystemRandom().nextInt64()));
+
+    for (auto* path : { "MenuItems/CmdItem.png", "MenuItems/CmdStranger.png", "Class/ObjectCommand.png" })
+    {
+        auto file = skins.getChildFile (path);
+        file.getParentDirectory().createDirectory();
+        juce::FileOutputStream out (file);
+        juce::PNGImageFormat().writeImageToStream (juce::Image (juce::Image::ARGB, 8, 8, true), out);
+    }
+
+    setStandardSkinsFolder (skins);
+    auto* generated = dynamic_cast<CmdGeneratedItem*> (zek::findClass ("CmdGeneratedItem")->createObject());
+    record->items.append (generated, false);
+    fill (record->items, { "plain" });
+
+    struct Case { zek::Object* target; const char* icon; const char* why; };
+    const Case cases[] =
+    {
+        { generated,                        "MenuItems/CmdItem.png",     "an empty generator: the target's class" },
+        { record->items.getElement (1),     "MenuItems/CmdItem.png",     "no generator" },
+    };
+
+    for (auto& c : cases)
+        EXPECT_EQ (SelectObjectCommand (c.target).getIconPath(), c.icon) << c.why;
+
+    generated->generator.set (dynamic_cast<CmdStranger*> (zek::findClass ("CmdStranger")->createObject()), false);
+    EXPECT_EQ (SelectObjectCommand (generated).getIconPath(), "MenuItems/CmdStranger.png");
+    EXPECT_EQ (SelectObjectCommand().getIconPath(), "Class/ObjectCommand.png") << "no target: the command's own icon";
+
+    setStandardSkinsFolder ({});
+    skins.deleteRecursively();
 }
 
 //==============================================================================
