@@ -171,11 +171,22 @@ TEST_F (SelectionCommandTest, GroupingTakesThePlaceOfTheFirstGroupedElementAndKe
     selection.add (record->items.getElement (3), false);
     selection.add (record->items.getElement (1), false);
 
+    // The elements leave and the group arrives quietly: the vector's views still hear of it.
+    struct SelfChanges : zek::View
+    {
+        void objectChanged (zek::Object& viewed, zek::Object& changed) override   { changes += &viewed == &changed ? 1 : 0; }
+        int changes = 0;
+    } vectorView;
+
+    vectorView.attach (record->items);
+
     auto* command = new CmdItemGroupCommand();
     command->addReference();
     command->setTarget (&selection, true);
     EXPECT_EQ (command->getCaption(), "Group");
     command->run (zek::getCurrentExecutionContext());
+    EXPECT_GE (vectorView.changes, 1);
+    vectorView.detach (record->items);
 
     ASSERT_EQ (record->items.getNumElements(), 4);
     EXPECT_EQ (names (record->items), "Group Group 2 c e");
