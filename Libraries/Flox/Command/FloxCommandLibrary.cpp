@@ -4,13 +4,18 @@
 #include "Flox/Command/CreateCommand.h"
 #include "Flox/Command/CutOrCopySelectionCommand.h"
 #include "Flox/Command/DestroyObjectCommand.h"
+#include "Flox/Command/DestroyObjectSelectionCommand.h"
 #include "Flox/Command/DragAndDropCommand.h"
 #include "Flox/Command/DragAndDropCommands.h"
+#include "Flox/Command/GroupCommand.h"
+#include "Flox/Command/InsertInSelectionCommand.h"
 #include "Flox/Command/LoadFromStateObjectCommand.h"
 #include "Flox/Command/MoveOrCloneObjectDndCommand.h"
 #include "Flox/Command/PasteIntoObjectCommand.h"
+#include "Flox/Command/RemoveSelectionCommand.h"
 #include "Flox/Command/SaveToStateFileObjectCommand.h"
 #include "Flox/Command/SecretCommand.h"
+#include "Flox/Command/SelectObjectCommand.h"
 #include "Flox/Core/ObjectCommand.h"
 #include "Flox/Core/TargetedClassGenerator.h"
 #include "Flox/Utilities/IconPaths.h"
@@ -47,6 +52,13 @@ namespace
         // Drag and drop.
         zek::registerClass<DragAndDropCommandClass>             ("DragAndDropCommand"),
         zek::registerClass<MoveOrCloneObjectDndCommandClass>    ("MoveOrCloneObjectDndCommand"),
+        // Selection commands.
+        zek::registerClass<DestroyObjectSelectionCommandClass>  ("DestroyObjectSelectionCommand"),
+        zek::registerClass<GroupCommandClass>                   ("GroupCommand"),
+        zek::registerClass<InsertInSelectionCommandClass>       ("InsertInSelectionCommand"),
+        zek::registerClass<RemoveSelectionCommandClass>         ("RemoveSelectionCommand"),
+        zek::registerClass<SelectObjectCommandClass>            ("SelectObjectCommand"),
+        zek::registerClass<SelectObjectsCommandClass>           ("SelectObjectsCommand"),
     };
 
     juce::String commandMenuItemIconPath (zek::Class* cls)   { return getClassMenuItemIconPath (cls); }

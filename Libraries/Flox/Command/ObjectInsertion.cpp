@@ -1,6 +1,7 @@
 #include "Flox/Command/ObjectInsertion.h"
 
 #include "Flox/Command/CommandServiceHooks.h"
+#include "Flox/Command/GroupCommand.h"
 #include "Zek/Atomic/StringObject.h"
 #include "Zek/Container/ObjectMap.h"
 #include "Zek/Container/ObjectOwnedVector.h"
@@ -48,6 +49,36 @@ namespace
 
         auto* space = dynamic_cast<zek::ObjectSpace*> (object.getSpace());
         return space != nullptr && space->getRoot() == &object;
+    }
+
+    /** Runs the group command of the pointer's target class (a concrete class found by the suffix
+        "GroupCommand") over the object the pointer holds; the vector the group left, or null when the
+        pointer is empty, there is no such command or it made no group. */
+    zek::ObjectOwnedVector* groupPointedObject (zek::ObjectOwnedPointer& pointer)
+    {
+        auto* held = pointer.get();
+        auto* targetClass = pointer.getTargetClass();
+        auto* commandClass = held != nullptr && targetClass != nullptr ? targetClass->findAssociatedClass ("GroupCommand") : nullptr;
+
+        if (commandClass == nullptr || commandClass->isAbstract())
+            return nullptr;
+
+        auto* command = dynamic_cast<GroupCommand*> (commandClass->createObject());
+
+        if (command == nullptr)
+            return nullptr;
+
+        command->addReference();
+        zek::ObjectSelection selection;
+        selection.add (held, false);
+        command->setTarget (&selection, true);
+        command->executeInDefaultContext();
+
+        // The vector lives in the group, which the pointer now holds: it outlives the command.
+        auto* groupVector = command->getGroupVector();
+        command->clearTarget (true);
+        command->releaseReference();
+        return groupVector;
     }
 
     bool requiredAncestorIsMissing (zek::ObjectOwnedVector& vector, zek::Class& cls)
@@ -101,6 +132,11 @@ zek::Object* insertObjectAfter (zek::Object& container, zek::Object* insertionPo
 
     if (pointer == nullptr)
         return nullptr;
+
+    // An occupied pointer whose class has a group command: the held object and the new one share a group.
+    if (auto* groupVector = groupPointedObject (*pointer))
+        return insertObjectIntoVector (*groupVector, groupVector->getNumElements(), object, nameSource, widget,
+                                       transaction, true);
 
     if (transaction != nullptr)
     {

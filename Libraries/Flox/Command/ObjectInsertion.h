@@ -22,9 +22,12 @@ class Widget;
 // and selection commands. Message thread only.
 
 /** Inserts object after insertionPoint (null: at the end) in an owned vector, through
-    insertObjectIntoVector; into an owned pointer, it replaces the held object (recorded in
-    transaction, else in a new transaction "Create " + name), and widget (when given) is asked to
-    select it. Any other container takes nothing. Returns the inserted object or null. */
+    insertObjectIntoVector; into an owned pointer that holds an object and whose target class has a
+    concrete group command (suffix "GroupCommand"), that command groups the held object first and the
+    new object joins the group's vector (insertObjectIntoVector, unique names); into any other owned
+    pointer, it replaces the held object (recorded in transaction, else in a new transaction
+    "Create " + name), and widget (when given) is asked to select it. Any other container takes
+    nothing. Returns the inserted object or null. */
 zek::Object* insertObjectAfter (zek::Object& container, zek::Object* insertionPoint, zek::Object* object,
                                 zek::Object* nameSource, Widget* widget, zek::TransactionScope* transaction,
                                 bool uniqueNames);
