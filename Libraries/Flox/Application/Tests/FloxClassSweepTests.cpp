@@ -78,6 +78,7 @@ TEST_F (FloxClassSweepTest, EveryClassDeclaresCreatesAndRoundTrips)
         { "BusyWidget", { "background", "image" } },
         { "CurrentlyWorkingWidget", { "background" } },
         { "CommandWithAuxialiaryMenuWidget", { "background" } },
+        { "GroupTableRowWidget", { "background" } },
         { "DirectionalButtonsLayout", { "top", "right", "bottom", "left" } },
         { "Option(Button)", { "value" } },
     };
