@@ -628,6 +628,35 @@ TEST_F (RowWidgetsTest, IndentationGuidesFollowTheRowsAboveAndBelow)
     EXPECT_EQ (paintAlone (groupRow).getPixelAt (lineX, 11).getAlpha(), 0);
 }
 
+TEST_F (RowWidgetsTest, TheKeyboardFocusGoesToTheMainCell)
+{
+    setColumns ({ { "count", 40, true } });
+    auto& rowWidget = show<DefaultTableRowWidget> (&rowOf ("a1"), 300);
+    auto* mainCell = rowWidget.getMainCell();
+    ASSERT_NE (mainCell, nullptr);
+    mainCell->getComponent()->setWantsKeyboardFocus (true);
+    rowWidget.setWantsKeyboardFocus (true);
+
+    // A desktop window, so that a component can take the focus.
+    struct FocusWindow : juce::Component
+    {
+        FocusWindow()           { setBounds (50, 50, 400, 100); addToDesktop (0); setVisible (true); }
+        ~FocusWindow() override { removeAllChildren(); removeFromDesktop(); }
+    } window;
+
+    window.addAndMakeVisible (rowWidget);
+
+    for (int attempt = 0; attempt < 50 && ! mainCell->getComponent()->hasKeyboardFocus (false); ++attempt)
+    {
+        window.toFront (true);
+        rowWidget.grabRowFocus();
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
+    }
+
+    EXPECT_TRUE (mainCell->getComponent()->hasKeyboardFocus (false));
+    EXPECT_FALSE (rowWidget.hasKeyboardFocus (false));
+}
+
 //==============================================================================
 TEST_F (RowWidgetsTest, AGroupRowHasItsButtonsHeightAndShade)
 {
