@@ -1,6 +1,9 @@
 #include "Flox/Table/FloxTableLibrary.h"
 
 #include "Flox/Core/FloxLookAndFeel.h"
+#include "Flox/Table/AdapterTableRowWidget.h"
+#include "Flox/Table/DefaultTableRowWidget.h"
+#include "Flox/Table/GroupTableRowWidget.h"
 #include "Flox/Table/ObjectTableRow.h"
 #include "Flox/Table/SearchMatchTableRow.h"
 #include "Flox/Table/Table.h"
@@ -31,6 +34,11 @@ namespace
         zek::registerClass<SearchMatchTableRowClass> ("SearchMatchTableRow"),
         // The saved view of table widgets.
         zek::registerClass<TableWidgetStateClass>    ("TableWidgetState"),
+        // The row widgets.
+        zek::registerClass<TableRowWidgetClass>         ("TableRowWidget"),
+        zek::registerClass<DefaultTableRowWidgetClass>  ("DefaultTableRowWidget"),
+        zek::registerClass<AdapterTableRowWidgetClass>  ("AdapterTableRowWidget"),
+        zek::registerClass<GroupTableRowWidgetClass>    ("GroupTableRowWidget"),
         // The table widget.
         zek::registerClass<TableWidgetClass>         ("TableWidget"),
     };

@@ -5,8 +5,8 @@
 #include "Flox/Core/ObjectValueWidget.h"
 #include "Flox/Core/SkinConfiguration.h"
 #include "Flox/Core/WidgetMakers.h"
+#include "Flox/Table/DefaultTableRowWidget.h"
 #include "Flox/Table/Table.h"
-#include "Flox/Table/TableRowWidget.h"
 #include "Flox/Utilities/IconPaths.h"
 #include "Flox/Utilities/ImageButtonStyle.h"
 #include "Flox/Utilities/SkinFiles.h"
@@ -114,7 +114,7 @@ ObjectMenu* ObjectTableRow::createMenu()
 
 TableRowWidget* ObjectTableRow::createRowWidget()
 {
-    return new TableRowWidget();
+    return new DefaultTableRowWidget();
 }
 
 bool ObjectTableRow::deleteRow()

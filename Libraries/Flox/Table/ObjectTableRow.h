@@ -96,7 +96,7 @@ public:
         createChildRowsMenu for this row alone; else null. */
     virtual ObjectMenu* createMenu();
     /** The widget that shows this row in a table widget, counted at 0 (the table widget holds it): a
-        plain TableRowWidget, which shows the row's background and nothing else. */
+        DefaultTableRowWidget, one cell widget per column of the table's header. */
     virtual TableRowWidget* createRowWidget();
     /** Deletes the row's object: the parent row's deleteRows with a selection of this row alone.
         False without a parent row (the root deletes nothing). */

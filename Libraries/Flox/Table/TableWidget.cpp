@@ -6,6 +6,7 @@
 #include "Flox/Core/PopupBased.h"
 #include "Flox/Core/StackLayout.h"
 #include "Flox/Layout/MultiColumnListLayout.h"
+#include "Flox/Table/GroupTableRowWidget.h"
 #include "Flox/Table/TableColumn.h"
 #include "Flox/Table/TableRowWidget.h"
 #include "Flox/Utilities/SpacerWidget.h"
@@ -305,8 +306,10 @@ void TableWidget::rebuildRowWidgets()
 
             rowWidget->background.set (new UniformWidgetBackground (rowWidget, shade), true);
         }
-        else if (auto* uniform = dynamic_cast<UniformWidgetBackground*> (rowWidget->background.get()))
+        else if (auto* uniform = dynamic_cast<UniformWidgetBackground*> (rowWidget->background.get());
+                 uniform != nullptr && dynamic_cast<GroupTableRowWidget*> (rowWidget) == nullptr)
         {
+            // A group row keeps its own shade.
             uniform->color.setColour (displayStripedBackground.getValue() && i % 2 == 1 ? stripe : clear);
         }
     }
@@ -647,7 +650,7 @@ void TableWidget::showRowOfObject (zek::Object* object, bool expand)
 
     if (focused != nullptr && isParentOf (focused))
         if (auto* rowWidget = getRowWidget (index))
-            rowWidget->grabKeyboardFocus();
+            rowWidget->grabRowFocus();
 }
 
 void TableWidget::scrollToRow (int index)

@@ -70,7 +70,8 @@ public:
     bool areRowsDirty() const noexcept      { return rowsDirty; }
 
     /** Expands the ancestors of object's row (and with expand the row itself), rebuilds, scrolls to
-        the row and, when the keyboard focus lies inside this widget, gives it to the row widget. */
+        the row and, when the keyboard focus lies inside this widget, gives it to the row widget
+        (TableRowWidget::grabRowFocus: a default row's main cell). */
     void showRowOfObject (zek::Object* object, bool expand);
     /** Scrolls so that the row widget at index is shown, unless its top already lies at least 1.5
         row heights inside both edges of the view: then nothing moves. */

@@ -82,6 +82,7 @@ TEST_F (FloxClassSweepTest, EveryClassDeclaresCreatesAndRoundTrips)
         { "BusyWidget", { "background", "image" } },
         { "CurrentlyWorkingWidget", { "background" } },
         { "CommandWithAuxialiaryMenuWidget", { "background" } },
+        { "GroupTableRowWidget", { "background" } },
         { "DirectionalButtonsLayout", { "top", "right", "bottom", "left" } },
         { "Option(Button)", { "value" } },
     };
