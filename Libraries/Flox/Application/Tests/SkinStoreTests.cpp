@@ -314,7 +314,8 @@ TEST_F (DefaultSkinResourcesTest, TheDefaultSkinLoadsWithItsImages)
     for (auto c : { Case { "Backgrounds/default-button-3.png", 3 }, Case { "Backgrounds/boolean-3.png", 3 },
                     Case { "gripbutton2.png", 2 }, Case { "groupborder8.png", 8 }, Case { "close_tab-3.png", 3 },
                     Case { "cross.png", 1 }, Case { "auxiliaryMenu-2.png", 2 }, Case { "search.png", 1 },
-                    Case { "Variable/Boolean-colorPicker.png", 1 }, Case { "MouseCursor/ColorPicker.png", 1 } })
+                    Case { "MenuButton-3.png", 3 }, Case { "Variable/Boolean-colorPicker.png", 1 },
+                    Case { "MouseCursor/ColorPicker.png", 1 } })
     {
         SCOPED_TRACE (c.path);
         SkinBitmap bitmap (c.path);
