@@ -263,6 +263,24 @@ protected:
 };
 
 //==============================================================================
+TEST_F (CreateObjectMenuTest, TheFourMenusAreConcreteMenusOfTheLibrary)
+{
+    for (auto* className : { "CreateObjectMenu", "CreateFromPresetsObjectMenu", "CreateFromVariableTemplatesObjectMenu",
+                             "SetPresetsObjectMenu" })
+    {
+        SCOPED_TRACE (className);
+        auto* cls = zek::findClass (className);
+        ASSERT_NE (cls, nullptr);
+        EXPECT_FALSE (cls->isAbstract());
+        EXPECT_TRUE (cls->inheritsFrom (ObjectMenuClass::getInstance()));
+        auto* made = cls->createObject();
+        ASSERT_NE (made, nullptr);
+        made->addReference();
+        EXPECT_EQ (made->getClass(), cls);
+        made->releaseReference();
+    }
+}
+
 TEST_F (CreateObjectMenuTest, ClassesAreGroupedByLibraryAsTheFlagsSay)
 {
     // The top-level library holds only CrmTest's offered classes: it is hoisted, and so is Lone.
