@@ -106,6 +106,11 @@ struct CrmKnobClass : CrmThingClass<20>
 };
 struct CrmSecretKnobClass : CrmThingClass<21>  { CrmSecretKnobClass() : CrmThingClass ("Secret Knob", { { "secret", "true" } }, "CrmKnob") {} };
 
+// A dial has a create command of its own.
+struct CrmDialClass : CrmThingClass<22>        { CrmDialClass() : CrmThingClass ("Dial", {}, "Object") {} };
+class CrmDialCreateCommand : public DefaultCreateCommand {};
+struct CrmDialCreateCommandClass : CrmClass<CrmDialCreateCommand, 203>  { CrmDialCreateCommandClass() : CrmClass ({ "DefaultCreateCommand" }) {} };
+
 struct CrmHolderClass : CrmClass<CrmHolder, 200>
 {
     CrmHolderClass() : CrmClass ({ "Object", false, {},
@@ -166,7 +171,8 @@ std::unique_ptr<CrmLibrary> makeCreateMenuTestLibrary()
          .with<CrmAlphaClass> ("CrmAlpha").with<CrmHeldClass> ("CrmHeld").with<CrmSecretClass> ("CrmSecret")
          .with<CrmKnobClass> ("CrmKnob").with<CrmSecretKnobClass> ("CrmSecretKnob")
          .with<CrmHolderClass> ("CrmHolder").with<CrmShowingLayoutClass> ("CrmShowingLayout")
-         .with<CrmPanelClass> ("CrmPanel");
+         .with<CrmPanelClass> ("CrmPanel").with<CrmDialClass> ("CrmDial")
+         .with<CrmDialCreateCommandClass> ("CrmDialCreateCommand");
     root->with (std::move (lone)).with (std::move (mixed)).with (std::move (empty));
     return root;
 }
@@ -476,6 +482,15 @@ TEST_F (CreateObjectMenuTest, PresetCommandsAreOfTheGivenClassOrMadeFromTheState
     defaultCommand->addReference();
     EXPECT_EQ (defaultCommand->getClassToCreate(), zek::findClass ("CrmKnob"));
     defaultCommand->releaseReference();
+
+    // Without a command class, a class with a create command of its own gets that command.
+    auto dialPreset = zek::State::readFromText (zek::getCurrentExecutionContext(), "'CrmDial {}", "test");
+    ASSERT_NE (dialPreset, nullptr);
+    auto* dialCommand = fromState->createPresetCommand ("bigDial", dialPreset);
+    ASSERT_NE (dynamic_cast<CrmDialCreateCommand*> (dialCommand), nullptr);
+    dialCommand->addReference();
+    EXPECT_EQ (dynamic_cast<CrmDialCreateCommand*> (dialCommand)->getClassToCreate(), zek::findClass ("CrmDial"));
+    dialCommand->releaseReference();
 
     // Presets given to the menu are used as they are; a list that is no list of entries offers nothing.
     auto given = zek::State::readFromText (zek::getCurrentExecutionContext(), "{firstOne = 'CrmKnob {name = \"f\"}}", "test");
