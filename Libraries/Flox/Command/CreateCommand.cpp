@@ -3,6 +3,7 @@
 #include "Flox/Command/CommandServiceHooks.h"
 #include "Flox/Command/ObjectInsertion.h"
 #include "Flox/Core/VectorLayout.h"
+#include "Flox/Utilities/IconPaths.h"
 #include "Zek/Atomic/StringObject.h"
 #include "Zek/Core/ClassRegistry.h"
 #include "Zek/Core/ExecutionContext.h"
@@ -89,8 +90,13 @@ juce::String CreateCommand::getIconPath()
     if (cls == nullptr)
         return {};
 
-    const auto menuItemIcon = menuItemIconPathOfClass.callOr ({}, cls);
-    return menuItemIcon.isNotEmpty() ? menuItemIcon : classIconPathOfClass.callOr ({}, cls);
+    if (auto menuItemIcon = getClassMenuItemIconPath (cls); menuItemIcon.isNotEmpty())
+        return menuItemIcon;
+
+    if (auto overlayIcon = getClassOverlayIconPath (cls); overlayIcon.isNotEmpty())
+        return overlayIcon;
+
+    return getClassIconPath (cls, 0);
 }
 
 zek::Class* CreateCommand::getCreatedClass (zek::Object& target)
@@ -106,11 +112,17 @@ zek::Object* CreateCommand::insertCreatedObject (zek::Object& target, zek::Objec
 
 void CreateCommand::onObjectCreated (zek::Object& object)
 {
-    // A layout shows its new widget itself; anything else is selected when it lives in a space.
+    // A widget made in a layout's list is brought into view (a tabbed layout selects its tab);
+    // anything else is selected when it lives in a space.
     auto* target = getTarget();
 
-    if (target != nullptr && dynamic_cast<VectorLayout*> (target->getParent()) != nullptr)
+    if (auto* layout = target != nullptr ? dynamic_cast<VectorLayout*> (target->getParent()) : nullptr)
+    {
+        if (auto* widget = dynamic_cast<Widget*> (&object))
+            layout->showChild (*widget);
+
         return;
+    }
 
     if (object.getUid() != 0)
         selectObjectHook.callOr (false, this, &object);

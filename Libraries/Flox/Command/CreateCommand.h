@@ -76,14 +76,16 @@ public:
     zek::Object* getLastCreatedObject()                 { return lastCreatedObject.get(); }
 
     juce::String getCaption() override;
-    /** The "MenuItems" icon of the created class when the skin has one, else its class icon. */
+    /** The "MenuItems" icon of the created class when the skin has one, else its "Class/Overlay"
+        icon, else its class icon (each searched up the base classes). */
     juce::String getIconPath() override;
 
     /** A new object for target, counted at 0, or null (nothing is then inserted). */
     virtual zek::Object* createObject (zek::ExecutionContext& context, zek::Object& target) = 0;
     /** Inserts object after the insertion point with a unique name; the inserted object or null. */
     virtual zek::Object* insertCreatedObject (zek::Object& target, zek::Object& object);
-    /** The service is asked to select an object that lives in an object space. */
+    /** A parent vector layout of the target is asked to show the object (a tabbed layout selects its
+        tab); otherwise the service is asked to select an object that lives in an object space. */
     virtual void onObjectCreated (zek::Object& object);
     /** The class attribute "target" of target's class (the element class of a vector). */
     virtual zek::Class* getCreatedClass (zek::Object& target);

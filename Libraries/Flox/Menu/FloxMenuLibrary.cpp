@@ -4,7 +4,11 @@
 #include "Flox/Core/ObjectMenu.h"
 #include "Flox/Core/ObjectMenuBuilder.h"
 #include "Flox/Core/TargetedClassGenerator.h"
+#include "Flox/Menu/CreateFromPresetsObjectMenu.h"
+#include "Flox/Menu/CreateFromVariableTemplatesObjectMenu.h"
+#include "Flox/Menu/CreateObjectMenu.h"
 #include "Flox/Menu/MenuCustomWidget.h"
+#include "Flox/Menu/SetPresetsObjectMenu.h"
 #include "Flox/Menu/Toolbar.h"
 #include "Flox/Utilities/SkinFiles.h"
 #include "Flox/ValueWidget/CommandWithAuxialiaryMenuWidget.h"
@@ -32,6 +36,11 @@ namespace
         zek::registerClass<ToolbarClass>    ("Toolbar"),
         // Custom menu entries.
         zek::registerClass<MenuCustomWidgetClass> ("MenuCustomWidget"),
+        // Create-object and preset menus.
+        zek::registerClass<CreateObjectMenuClass>                       ("CreateObjectMenu"),
+        zek::registerClass<CreateFromPresetsObjectMenuClass>            ("CreateFromPresetsObjectMenu"),
+        zek::registerClass<CreateFromVariableTemplatesObjectMenuClass>  ("CreateFromVariableTemplatesObjectMenu"),
+        zek::registerClass<SetPresetsObjectMenuClass>                   ("SetPresetsObjectMenu"),
     };
 }
 
