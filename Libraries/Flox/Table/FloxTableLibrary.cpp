@@ -4,9 +4,12 @@
 #include "Flox/Table/AdapterTableRowWidget.h"
 #include "Flox/Table/DefaultTableRowWidget.h"
 #include "Flox/Table/GroupTableRowWidget.h"
+#include "Flox/Table/NativeFileTableRow.h"
 #include "Flox/Table/ObjectTableRow.h"
 #include "Flox/Table/SearchMatchTableRow.h"
+#include "Flox/Table/StringTableRow.h"
 #include "Flox/Table/Table.h"
+#include "Flox/Table/TableHeaderWidget.h"
 #include "Flox/Table/TableRowWidget.h"
 #include "Flox/Table/TableWidget.h"
 #include "Flox/Table/TableWidgetState.h"
@@ -41,6 +44,10 @@ namespace
         zek::registerClass<GroupTableRowWidgetClass>    ("GroupTableRowWidget"),
         // The table widget.
         zek::registerClass<TableWidgetClass>         ("TableWidget"),
+        // The column header, and the rows of strings and files.
+        zek::registerClass<TableHeaderWidgetClass>   ("TableHeaderWidget"),
+        zek::registerClass<StringTableRowClass>      ("StringTableRow"),
+        zek::registerClass<NativeFileTableRowClass>  ("NativeFileTableRow"),
     };
 
     zek::Class* getObjectTableRowClass()      { return ObjectTableRowClass::getInstance(); }

@@ -491,9 +491,9 @@ TEST_F (TableWidgetTest, StripesAndGroupsColourTheRowBackgrounds)
 TEST_F (TableWidgetTest, KeysMoveAndExtendTheSelection)
 {
     addNodes (12);
-    auto& tableWidget = showTable();
+    auto& tableWidget = showTable (300, 200, [] (TableWidget& w) { w.showHeader.setValue (false); });
     deliverTriggers();
-    // Without a header widget the view is the whole height: 200 pixels, ten rows of 22 to a page.
+    // With the header hidden the view is the whole height: 200 pixels, ten rows of 22 to a page.
     ASSERT_EQ (tableWidget.getViewportLayout()->getHeight(), 200);
 
     using K = juce::KeyPress;
@@ -578,7 +578,7 @@ TEST_F (TableWidgetTest, DeleteGoesToTheRowOrToTheTableBySelectionSize)
 TEST_F (TableWidgetTest, ScrollToRowMovesOnlyWhenTheRowIsNearAnEdge)
 {
     addNodes (40);
-    auto& tableWidget = showTable();
+    auto& tableWidget = showTable (300, 200, [] (TableWidget& w) { w.showHeader.setValue (false); });
     deliverTriggers();
     auto* viewport = tableWidget.getViewportLayout();
     auto* rows = tableWidget.getRowsLayout();
@@ -641,7 +641,7 @@ TEST_F (TableWidgetTest, ShowingARowExpandsItsAncestorsAndScrollsToIt)
 TEST_F (TableWidgetTest, OnlyTheFirstSelectedNestedRowIsLinkedToItsParent)
 {
     addNodes (4, 1);
-    auto& tableWidget = showTable();
+    auto& tableWidget = showTable (300, 200, [] (TableWidget& w) { w.showHeader.setValue (false); });
     tableWidget.multipleSelectionEnabled.setValue (true);
     table.findRow (node (1))->setExpanded (true, false);
     table.findRow (node (3))->setExpanded (true, false);
