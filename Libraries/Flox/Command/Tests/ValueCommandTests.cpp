@@ -8,6 +8,7 @@
 #include "Flox/Command/ToggleBooleanCommand.h"
 #include "Flox/Command/TrigCommand.h"
 #include "Flox/Application/Tests/FloxTestSupport.h"
+#include "Flox/Core/ObjectMenuBuilder.h"
 #include "Flox/Core/Tests/HistorySpaceTestSupport.h"
 #include "Flox/Menu/MenuCustomWidget.h"
 #include "Flox/ValueWidget/ColorLabelSelectorWidget.h"
@@ -518,6 +519,39 @@ TEST_F (ValueCommandTest, TheColourLabelEntryStartsFromTheLabelAndAClickChoosesT
     EXPECT_EQ (record->tag.getColour(), juce::Colour (0xffffa500));
     EXPECT_EQ (stepsText(), "Change color label " + record->getName());
 
+}
+
+TEST_F (ValueCommandTest, InAMenuTheColourEntryRunsTheCommandWithTheColourChosenInIt)
+{
+    record->tag.setColour (juce::Colour (0xff008000));
+    auto builder = std::make_unique<ObjectMenuBuilder>();
+    builder->addCommand (new SetColorLabelCommand (&record->tag));
+
+    // One live entry, enabled, in place of a plain item.
+    juce::PopupMenu::MenuItemIterator it (builder->getRootPopup());
+    ASSERT_TRUE (it.next());
+    auto& item = it.getItem();
+    EXPECT_TRUE (item.isEnabled);
+    ASSERT_NE (item.customComponent, nullptr);
+    auto* entry = dynamic_cast<MenuCustomWidget*> (item.customComponent->getChildComponent (0));
+    ASSERT_NE (entry, nullptr);
+    auto* selector = dynamic_cast<ColorLabelSelectorWidget*> (entry->content.get());
+    ASSERT_NE (selector, nullptr);
+    EXPECT_FALSE (it.next());
+
+    // The user picks white in the entry; the popup then answers with the entry's item.
+    const auto& buttons = selector->getButtons();
+    ASSERT_FALSE (buttons.empty());
+    selector->buttonClicked (buttons.back().get());
+    EXPECT_EQ (record->tag.getColour(), juce::Colour (0xff008000)) << "nothing changes before the entry is chosen";
+
+    EXPECT_TRUE (builder->handleResult (item.itemID));
+    EXPECT_EQ (record->tag.getColour(), juce::Colour (0xffffffff));
+    EXPECT_EQ (stepsText(), "Change color label " + record->getName());
+
+    // The popup lets its entries go before the builder and its commands.
+    item.customComponent = nullptr;
+    builder.reset();
 }
 
 TEST_F (ValueCommandTest, TheCommandsAreMadeByNameOverTheirValueClasses)
