@@ -5,8 +5,8 @@
 namespace flox
 {
 
-ToggleBooleanCommand::ToggleBooleanCommand (zek::Boolean* initialTarget, const juce::String& initialName, bool isTickable)
-    : Command (initialTarget, initialName), tickable (isTickable)
+ToggleBooleanCommand::ToggleBooleanCommand (zek::Boolean* initialTarget, const juce::String& initialName, bool shouldShowTick)
+    : Command (initialTarget, initialName), tickable (shouldShowTick)
 {
     synchronizeTarget();
     updateState();
