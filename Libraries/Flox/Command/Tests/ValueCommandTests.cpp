@@ -435,7 +435,9 @@ TEST_F (ValueCommandTest, ResetWeakPointerAsksWhenToldAndStopsUnlessTheAnswerIsY
         EXPECT_EQ (context.questions.size(), c.questions);
 
         if (c.questions > 0)
+        {
             EXPECT_EQ (context.questions[0], "Are you sure you want to disconnect b? [Yes/No]");
+        }
 
         EXPECT_EQ (record->link.get(), c.cleared || c.pointsToNothingFirst ? nullptr : b);
         EXPECT_EQ (stepsText(), c.cleared ? "Reset " + record->getName() : juce::String());
