@@ -1,5 +1,6 @@
 #include "Flox/Command/FloxCommandLibrary.h"
 
+#include "Flox/Command/ClearContainerCommand.h"
 #include "Flox/Command/CopyObjectCommand.h"
 #include "Flox/Command/CreateCommand.h"
 #include "Flox/Command/CutOrCopySelectionCommand.h"
@@ -11,11 +12,19 @@
 #include "Flox/Command/InsertInSelectionCommand.h"
 #include "Flox/Command/LoadFromStateObjectCommand.h"
 #include "Flox/Command/MoveOrCloneObjectDndCommand.h"
+#include "Flox/Command/OffsetIntegerCommand.h"
 #include "Flox/Command/PasteIntoObjectCommand.h"
 #include "Flox/Command/RemoveSelectionCommand.h"
+#include "Flox/Command/ResetWeakPointerCommand.h"
 #include "Flox/Command/SaveToStateFileObjectCommand.h"
 #include "Flox/Command/SecretCommand.h"
 #include "Flox/Command/SelectObjectCommand.h"
+#include "Flox/Command/SetColorLabelCommand.h"
+#include "Flox/Command/SetEnumerationCommand.h"
+#include "Flox/Command/SetRationalCommand.h"
+#include "Flox/Command/SetWeakPointerCommand.h"
+#include "Flox/Command/ToggleBooleanCommand.h"
+#include "Flox/Command/TrigCommand.h"
 #include "Flox/Core/ObjectCommand.h"
 #include "Flox/Core/TargetedClassGenerator.h"
 #include "Flox/Utilities/IconPaths.h"
@@ -59,6 +68,18 @@ namespace
         zek::registerClass<RemoveSelectionCommandClass>         ("RemoveSelectionCommand"),
         zek::registerClass<SelectObjectCommandClass>            ("SelectObjectCommand"),
         zek::registerClass<SelectObjectsCommandClass>           ("SelectObjectsCommand"),
+        // Value commands.
+        zek::registerClass<OffsetIntegerCommandClass>           ("OffsetIntegerCommand"),
+        zek::registerClass<IncrementIntegerCommandClass>        ("IncrementIntegerCommand"),
+        zek::registerClass<DecrementIntegerCommandClass>        ("DecrementIntegerCommand"),
+        zek::registerClass<ToggleBooleanCommandClass>           ("ToggleBooleanCommand"),
+        zek::registerClass<TrigCommandClass>                    ("TrigCommand"),
+        zek::registerClass<SetEnumerationCommandClass>          ("SetEnumerationCommand"),
+        zek::registerClass<SetRationalCommandClass>             ("SetRationalCommand"),
+        zek::registerClass<SetWeakPointerCommandClass>          ("SetWeakPointerCommand"),
+        zek::registerClass<ResetWeakPointerCommandClass>        ("ResetWeakPointerCommand"),
+        zek::registerClass<ClearContainerCommandClass>          ("ClearContainerCommand"),
+        zek::registerClass<SetColorLabelCommandClass>           ("SetColorLabelCommand"),
     };
 
     juce::String commandMenuItemIconPath (zek::Class* cls)   { return getClassMenuItemIconPath (cls); }

@@ -153,6 +153,11 @@ inline zek::Hook<bool (juce::PopupMenu& popup, int itemId, MenuCustomWidget* ent
     Without it such commands show as plain entries. */
 inline zek::Hook<MenuCustomWidget* (ObjectCommand* command, ObjectMenu* menu)> auxiliaryMenuEntryMaker;
 
+/** Makes a live entry that shows content (a widget counted at 0, which the entry then owns), itself
+    counted at 0; commands build their entries with it. Without it no entry is made and the caller
+    keeps content. */
+inline zek::Hook<MenuCustomWidget* (Widget* content)> menuCustomWidgetMaker;
+
 /** The current UI service's application-command manager, or null. The application library
     installs it; without it application commands add no entry. */
 inline zek::Hook<juce::ApplicationCommandManager* ()> menuApplicationCommandManager;

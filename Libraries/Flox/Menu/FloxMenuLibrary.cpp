@@ -86,6 +86,11 @@ namespace
     {
         return new MenuCustomWidget (new CommandWithAuxialiaryMenuWidget (command, menu));
     }
+
+    MenuCustomWidget* makeMenuCustomWidget (Widget* content)
+    {
+        return new MenuCustomWidget (content);
+    }
 }
 
 FloxMenuLibrary::FloxMenuLibrary()
@@ -95,10 +100,12 @@ FloxMenuLibrary::FloxMenuLibrary()
     menuSkinImageLoader.install (&loadMenuSkinImage);
     customMenuEntryAdder.install (&addLiveMenuEntry);
     auxiliaryMenuEntryMaker.install (&makeAuxiliaryMenuEntry);
+    menuCustomWidgetMaker.install (&makeMenuCustomWidget);
 }
 
 FloxMenuLibrary::~FloxMenuLibrary()
 {
+    menuCustomWidgetMaker.remove (&makeMenuCustomWidget);
     auxiliaryMenuEntryMaker.remove (&makeAuxiliaryMenuEntry);
     customMenuEntryAdder.remove (&addLiveMenuEntry);
     menuSkinImageLoader.remove (&loadMenuSkinImage);
