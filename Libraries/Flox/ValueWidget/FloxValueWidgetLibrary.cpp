@@ -51,7 +51,9 @@
 #include "Flox/ValueWidget/OwnedMenuWidget.h"
 #include "Flox/ValueWidget/PresetSelectorDefaultWidget.h"
 #include "Flox/ValueWidget/ProgressionWidget.h"
+#include "Flox/ValueWidget/RationalDefaultWidget.h"
 #include "Flox/ValueWidget/SliderOrientation.h"
+#include "Flox/ValueWidget/StringDefaultWidget.h"
 #include "Flox/ValueWidget/TimeDefaultWidget.h"
 #include "Flox/ValueWidget/TriggerDefaultWidget.h"
 
@@ -89,7 +91,7 @@ namespace
         zek::registerClass<MenuDefaultWidgetClass>                      ("MenuDefaultWidget"),
         zek::registerClass<OwnedMenuWidgetClass>                        ("OwnedMenuWidget"),
         zek::registerClass<OwnedDefaultMenuWidgetClass>                 ("OwnedDefaultMenuWidget"),
-        // StringDefaultWidget
+        zek::registerClass<StringDefaultWidgetClass>                    ("StringDefaultWidget"),
         zek::registerClass<LabelStringWidgetClass>                      ("LabelStringWidget"),
         zek::registerClass<ConfigurableStringDefaultWidgetClass>        ("ConfigurableStringDefaultWidget"),
         zek::registerClass<FontChoiceDefaultWidgetClass>                ("FontChoiceDefaultWidget"),
@@ -118,7 +120,7 @@ namespace
         // PixelPointDefaultWidget
         zek::registerClass<NetworkAddressDefaultWidgetClass>            ("NetworkAddressDefaultWidget"),
         zek::registerClass<LocalNetworkAddressDefaultWidgetClass>       ("LocalNetworkAddressDefaultWidget"),
-        // RationalDefaultWidget
+        zek::registerClass<RationalDefaultWidgetClass>                  ("RationalDefaultWidget"),
         zek::registerClass<AngleTurnWidgetClass>                        ("AngleTurnWidget"),
         zek::registerClass<AngleDegreeWidgetClass>                      ("AngleDegreeWidget"),
         zek::registerClass<AngleDefaultWidgetClass>                     ("AngleDefaultWidget"),
