@@ -213,8 +213,9 @@ TEST_F (RationalDefaultWidgetTest, AReadOnlyFractionIsDrawnAsCentredTextInsteadO
 
     // Reducing is refused on it.
     record->fixed.p.setValue (60000, zek::Notify::no);
+    record->fixed.q.setValue (2002, zek::Notify::no);
     widget->reduceTarget();
-    EXPECT_EQ (record->fixed.toString(), "60000/1001");
+    EXPECT_EQ (record->fixed.toString(), "60000/2002");
     EXPECT_TRUE (steps().isEmpty());
 }
 
