@@ -21,6 +21,19 @@ ColorLabelSelectorWidget::ColourButton::ColourButton (const juce::String& name, 
     setWantsKeyboardFocus (false);
 }
 
+void ColorLabelSelectorWidget::ColourButton::paintButton (juce::Graphics& g, bool highlighted, bool down)
+{
+    juce::ShapeButton::paintButton (g, highlighted, down);
+
+    if (! getToggleState())
+        return;
+
+    const auto centre = getLocalBounds().toFloat().getCentre();
+    const float radius = (float) juce::jmin (getWidth(), getHeight()) * 0.18f;
+    g.setColour (colour.getPerceivedBrightness() > 0.5f ? juce::Colours::black : juce::Colours::white);
+    g.fillEllipse (centre.x - radius, centre.y - radius, radius * 2.0f, radius * 2.0f);
+}
+
 const std::vector<ColorLabelSelectorWidget::PaletteEntry>& ColorLabelSelectorWidget::getPalette()
 {
     static const std::vector<PaletteEntry> palette

@@ -27,6 +27,9 @@ public:
     public:
         ColourButton (const juce::String& name, juce::Colour colour);
 
+        /** The entry of the current label carries a dot in a contrasting colour at its centre. */
+        void paintButton (juce::Graphics& g, bool highlighted, bool down) override;
+
         const juce::Colour colour;
     };
 

@@ -200,6 +200,18 @@ TEST_F (ColourWidgetTest, TheEntryOfTheLabelIsToggled)
 
     EXPECT_EQ (toggledIndex (*empty), -1);
     EXPECT_EQ (widget->getButtons()[11]->getTooltip(), "dark yellow");
+
+    // The current entry shows it: a dot of a contrasting colour at its centre, which the others lack.
+    record->label.setColour (juce::Colour (0xffffffff));
+    auto& white = *widget->getButtons()[15];
+    auto& red = *widget->getButtons()[1];
+    const auto whiteImage = paintOverGreen (white), redImage = paintOverGreen (red);
+    EXPECT_LT (whiteImage.getPixelAt (white.getWidth() / 2, white.getHeight() / 2).getBrightness(), 0.3f);
+    EXPECT_EQ (redImage.getPixelAt (red.getWidth() / 2, red.getHeight() / 2), juce::Colour (0xffff0000));
+
+    record->label.setColour (juce::Colour (0xffff0000));
+    const auto toggledRed = paintOverGreen (red);
+    EXPECT_GT (toggledRed.getPixelAt (red.getWidth() / 2, red.getHeight() / 2).getBrightness(), 0.9f);
 }
 
 TEST_F (ColourWidgetTest, ClickingAnEntrySetsTheLabelAsOneStep)
