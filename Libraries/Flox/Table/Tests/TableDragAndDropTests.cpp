@@ -498,19 +498,14 @@ TEST_F (TableDragAndDropTest, TheDragImagePaintsTheSelectedRowsTranslucently)
     EXPECT_EQ (image.getPixelAt (5, first.getHeight() + 5).getAlpha(), 0);
     EXPECT_TRUE (close (image.getPixelAt (5, last.getY() - y + 5), translucent));
 
-    // A selected row scrolled partly out is cut at the widget's edge.
-    table.selectTarget (shelf (11), false, false);
-    auto& viewport = *tableWidget.getViewportLayout();
-    viewport.setViewPosition (0, 0);
-    const auto partly = tableWidget.getRowWidgetRectangle (11);
+    // A selected row partly below the view is cut at the widget's edge.
+    table.selectTarget (shelf (6), false, false);
+    const auto partly = tableWidget.getRowWidgetRectangle (6);
     ASSERT_GT (partly.getBottom(), tableWidget.getHeight());
-
-    if (partly.getY() < tableWidget.getHeight())
-    {
-        image = tableWidget.createDragImage (x, y);
-        EXPECT_EQ (y, partly.getY());
-        EXPECT_EQ (y + image.getHeight(), tableWidget.getHeight());
-    }
+    ASSERT_LT (partly.getY(), tableWidget.getHeight());
+    image = tableWidget.createDragImage (x, y);
+    EXPECT_EQ (y, partly.getY());
+    EXPECT_EQ (y + image.getHeight(), tableWidget.getHeight());
 
     // Nothing selected: no image.
     table.selectedRowTargets.clear (true);
@@ -584,6 +579,14 @@ TEST_F (TableDragAndDropTest, ThePlaceNearestTheMouseWithinReachIsOffered)
         tableWidget.itemDragMove (dragAt ({ box (0, 0) }, x, c.y));
         EXPECT_EQ (offered().joinIntoString (", "), c.expected) << c.y;
     }
+
+    // Without the rack's gaps, a mouse out of every row's reach gets the first place.
+    handler.refused.insert (&rack);
+    handler.refused.insert (shelf (1));
+    tableWidget.itemDragMove (dragAt ({ box (0, 0) }, x, middleOf (shelf (2)) + 8));
+    EXPECT_EQ (offered().joinIntoString (", "), "inside s2");
+    tableWidget.itemDragMove (dragAt ({ box (0, 0) }, x, bottomOf (shelf (2)) + 30));
+    EXPECT_EQ (offered().joinIntoString (", "), "inside s0");
 
     tableWidget.itemDragExit (dragAt ({}, 0, 0));
     EXPECT_TRUE (tableWidget.getDropActions().empty());
@@ -799,7 +802,9 @@ TEST_F (TableDragAndDropTest, ADropThatDestroysTheWidgetIsNotCleanedUpAfter)
     destroying.widget = &widget;
     DropHandler::setInstance (&destroying);
     tableWidget.itemDragEnter (dragAt ({ shelf (0) }, 5, bottomOf (shelf (1)) + 1));
+    juce::Component::SafePointer<TableWidget> watched (&tableWidget);
     tableWidget.itemDropped (dragAt ({ shelf (0) }, 5, bottomOf (shelf (1)) + 1));
+    EXPECT_EQ (watched, nullptr);
     EXPECT_EQ (widget, nullptr);
     DropHandler::setInstance (&handler);
 }
