@@ -365,6 +365,10 @@ void TableWidget::objectChanged (zek::Object& viewed, zek::Object& changedObject
             {
                 state.viewPosition.x.setValue (viewport->viewPosition.x.getValue(), zek::Notify::no);
                 state.viewPosition.y.setValue (viewport->viewPosition.y.getValue(), zek::Notify::no);
+
+                // Rows scrolled under a still mouse during a drag: the places follow them.
+                if (scroller.isTimerRunning())
+                    updateDropActions ({ dragDescriptionValue, dragSourceComponent.get(), dragPosition });
             }
 
             alignHeaderToViewPosition();

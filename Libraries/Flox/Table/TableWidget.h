@@ -192,7 +192,8 @@ protected:
 private:
     bool rowsDirty = false;
     TableDropActionList dropActions;
-    /** The drag in progress, as last seen. */
+    /** The drag in progress, as last seen: the places are computed again from it when the view
+        scrolls during the drag. */
     juce::var dragDescriptionValue;
     juce::WeakReference<juce::Component> dragSourceComponent;
     juce::Point<int> dragPosition;

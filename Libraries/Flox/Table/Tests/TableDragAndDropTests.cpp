@@ -739,7 +739,8 @@ TEST_F (TableDragAndDropTest, WhileADragHoversNearAnEdgeTheViewScrollsEveryHundr
     ASSERT_TRUE (pumpMessagesUntil ([&] { return juce::Desktop::getMousePosition() == pointAt (50, viewport->getHeight() - 10); }));
 
     ASSERT_EQ (viewport->getViewPositionY(), 0);
-    tableWidget.itemDragEnter (dragAt ({ shelf (0) }, 50, 200));
+    tableWidget.itemDragEnter (dragAt ({ shelf (0) }, 50, viewport->getHeight() - 10));
+    const auto placeBefore = offered();
     // The times of the view's moves.
     std::vector<juce::uint32> moves;
     int lastSeen = 0;
@@ -758,6 +759,12 @@ TEST_F (TableDragAndDropTest, WhileADragHoversNearAnEdgeTheViewScrollsEveryHundr
     EXPECT_EQ (lastSeen, 75);
     ASSERT_EQ (moves.size(), 3u);
     EXPECT_GE (moves[2] - moves[0], 150u);
+
+    // The places offered followed the rows under the still mouse.
+    const auto placeAfter = offered();
+    EXPECT_NE (placeAfter, placeBefore);
+    tableWidget.itemDragMove (dragAt ({ shelf (0) }, 50, viewport->getHeight() - 10));
+    EXPECT_EQ (offered(), placeAfter);
 
     // In the middle of the view it stays; near the top it goes back.
     juce::Desktop::setMousePosition (pointAt (50, viewport->getHeight() / 2));
