@@ -3,42 +3,44 @@
 namespace flox
 {
 
-namespace
-{
-    int dragKindOfModifiers (const juce::ModifierKeys& modifiers)
-    {
-        return modifiers.isCommandDown() ? DragDescription::copyKind : DragDescription::moveKind;
-    }
-}
+DragDescription::DragDescription() = default;
 
-DragDescription::DragDescription (int dragKind)
-    : kind (dragKind)
+DragDescription::DragDescription (zek::ObjectSelection& selection, int flags)
+    : modifierFlags (flags)
 {
+    for (auto* object : selection.getObjects())
+        if (object != nullptr)
+            objects.add (object, false);
 }
 
 DragDescription::~DragDescription() = default;
 
+DragDescription::Ptr DragDescription::create (zek::Object& object, int flags)
+{
+    Ptr description (new DragDescription());
+    description->objects.add (&object, false);
+    description->modifierFlags = flags;
+    return description;
+}
+
 DragDescription::Ptr DragDescription::create (zek::ObjectSelection& selection, const juce::ModifierKeys& modifiers)
 {
-    Ptr description (new DragDescription (dragKindOfModifiers (modifiers)));
-
-    for (int i = 0; i < selection.getNumSelected(); ++i)
-        if (auto* object = selection.get (i))
-            description->objects.add (object, false);
-
-    return description;
+    return Ptr (new DragDescription (selection, modifiers.getRawFlags()));
 }
 
 DragDescription::Ptr DragDescription::create (zek::Object& object, const juce::ModifierKeys& modifiers)
 {
-    Ptr description (new DragDescription (dragKindOfModifiers (modifiers)));
-    description->objects.add (&object, false);
-    return description;
+    return create (object, modifiers.getRawFlags());
 }
 
 DragDescription::Ptr DragDescription::createFromSource (const juce::DragAndDropTarget::SourceDetails& source)
 {
-    return Ptr (dynamic_cast<DragDescription*> (source.description.getObject()));
+    Ptr description (dynamic_cast<DragDescription*> (source.description.getObject()));
+
+    if (description != nullptr)
+        description->modifierFlags = juce::ModifierKeys::currentModifiers.getRawFlags();
+
+    return description;
 }
 
 } // namespace flox

@@ -1,5 +1,6 @@
 #include "Flox/Table/FloxTableLibrary.h"
 
+#include "Flox/Core/DragDescription.h"
 #include "Flox/Core/FloxLookAndFeel.h"
 #include "Flox/Table/AdapterTableRowWidget.h"
 #include "Flox/Table/DefaultTableRowWidget.h"
@@ -63,6 +64,13 @@ namespace
 
         return row;
     }
+
+    /** The main-column cells' drags of rows. */
+    bool startTableRowDrag (juce::Component& cell, zek::Object& row, const juce::MouseEvent& event)
+    {
+        auto* tableRow = dynamic_cast<ObjectTableRow*> (&row);
+        return tableRow != nullptr && TableWidget::startRowDrag (cell, *tableRow, event);
+    }
 }
 
 FloxTableLibrary::FloxTableLibrary()
@@ -72,10 +80,12 @@ FloxTableLibrary::FloxTableLibrary()
     FloxLookAndFeel::variableTableRowClass.install (&getVariableTableRowClass);
     ButtonContextMenus::tableRowMenu.install (&TableRowWidget::createEnclosingRowMenu);
     MainColumnTableRowWidget::tableRowMaker.install (&makePreparedTableRow);
+    DragDescription::tableRowDragStarter.install (&startTableRowDrag);
 }
 
 FloxTableLibrary::~FloxTableLibrary()
 {
+    DragDescription::tableRowDragStarter.remove (&startTableRowDrag);
     MainColumnTableRowWidget::tableRowMaker.remove (&makePreparedTableRow);
     ButtonContextMenus::tableRowMenu.remove (&TableRowWidget::createEnclosingRowMenu);
     FloxLookAndFeel::variableTableRowClass.remove (&getVariableTableRowClass);

@@ -1,5 +1,6 @@
 #include "Flox/Table/TableWidget.h"
 
+#include "Flox/Core/DragDescription.h"
 #include "Flox/Core/EnclosingValueWidget.h"
 #include "Flox/Core/FloxLookAndFeel.h"
 #include "Flox/Core/ObjectMenu.h"
@@ -181,6 +182,10 @@ void TableWidget::initializeContent()
 
 void TableWidget::deinitializeContent()
 {
+    // The offered places refer to rows that may go with the content.
+    scroller.stop();
+    clearDropActions();
+
     if (getTypedTarget() != nullptr)
         saveState();
 
@@ -363,6 +368,10 @@ void TableWidget::objectChanged (zek::Object& viewed, zek::Object& changedObject
             {
                 state.viewPosition.x.setValue (viewport->viewPosition.x.getValue(), zek::Notify::no);
                 state.viewPosition.y.setValue (viewport->viewPosition.y.getValue(), zek::Notify::no);
+
+                // Rows scrolled under a still mouse during a drag: the places follow them.
+                if (scroller.isTimerRunning())
+                    updateDropActions ({ dragDescriptionValue, dragSourceComponent.get(), dragPosition });
             }
 
             alignHeaderToViewPosition();
@@ -861,6 +870,9 @@ void TableWidget::paintOverChildren (juce::Graphics& g)
     if (drawLinkToParent.getValue())
         paintLinkToParent (g);
 
+    if (! dropActions.empty())
+        paintDropMarker (g);
+
     WidgetBasedValueWidget::paintOverChildren (g);
 }
 
@@ -908,6 +920,355 @@ void TableWidget::resized()
                 header->resizeAllColumnsToFit (viewport->getViewWidth());
 
     resizedTrigger.trig();
+}
+
+//==============================================================================
+bool TableWidget::startRowDrag (juce::Component& cell, ObjectTableRow& row, const juce::MouseEvent& event)
+{
+    if (! event.mods.isLeftButtonDown() || ! event.mouseWasDraggedSinceMouseDown())
+        return false;
+
+    auto* container = juce::DragAndDropContainer::findParentDragContainerFor (&cell);
+
+    if (container == nullptr || container->isDragAndDropActive())
+        return false;
+
+    auto* table = row.getTable();
+
+    if (! row.isSelected() || table == nullptr)
+    {
+        auto* object = row.isDraggable() ? row.getDraggedObject() : nullptr;
+
+        if (object == nullptr)
+            return false;
+
+        auto description = DragDescription::create (*object, event.mods.getRawFlags());
+        container->startDragging (juce::var (description.get()), &cell, juce::ScaledImage(), true, nullptr, &event.source);
+        return container->isDragAndDropActive();
+    }
+
+    zek::ObjectSelection dragged;
+    table->updateAccessibleRows();
+
+    for (int i = 0; i < table->getNumAccessibleRows(); ++i)
+        if (auto* selectedRow = table->getAccessibleRow (i))
+            if (auto* target = selectedRow->getTarget(); target != nullptr && table->selectedRowTargets.contains (target)
+                                                          && selectedRow->isDraggable())
+                if (auto* object = selectedRow->getDraggedObject())
+                    dragged.add (object, false);
+
+    if (dragged.isEmpty())
+        return false;
+
+    juce::Image image;
+    juce::Point<int> offset;
+    const juce::Point<int>* imageOffset = nullptr;
+
+    if (auto* tableWidget = cell.findParentComponentOfClass<TableWidget>())
+    {
+        int x = 0, y = 0;
+        image = tableWidget->createDragImage (x, y);
+
+        if (image.isValid())
+        {
+            offset = juce::Point<int> (x, y) - event.getEventRelativeTo (tableWidget).getPosition();
+            imageOffset = &offset;
+        }
+    }
+
+    auto description = new DragDescription (dragged, juce::ModifierKeys::currentModifiers.getRawFlags());
+    container->startDragging (juce::var (description), &cell, juce::ScaledImage (image), true, imageOffset, &event.source);
+    return container->isDragAndDropActive();
+}
+
+juce::Image TableWidget::createDragImage (int& x, int& y)
+{
+    x = y = 0;
+    auto* rows = getRowsLayout();
+
+    if (rows == nullptr)
+        return {};
+
+    std::vector<std::pair<juce::Component*, juce::Rectangle<int>>> selectedRows;
+    juce::Rectangle<int> area;
+
+    for (int i = 0; i < rows->getNumWidgets(); ++i)
+    {
+        auto* rowWidget = getRowWidget (i);
+        auto* row = rowWidget != nullptr ? rowWidget->getTypedTarget() : nullptr;
+        auto* component = rowWidget != nullptr ? rowWidget->getComponent() : nullptr;
+
+        if (row == nullptr || component == nullptr || ! row->isSelected() || ! isParentOf (component))
+            continue;
+
+        const auto bounds = getLocalArea (component, component->getLocalBounds());
+        selectedRows.emplace_back (component, bounds);
+        area = area.isEmpty() ? bounds : area.getUnion (bounds);
+    }
+
+    area = area.getIntersection (getLocalBounds());
+
+    if (area.isEmpty())
+        return {};
+
+    x = area.getX();
+    y = area.getY();
+    juce::Image image (juce::Image::ARGB, area.getWidth(), area.getHeight(), true);
+    juce::Graphics g (image);
+
+    for (auto& [component, bounds] : selectedRows)
+    {
+        juce::Graphics::ScopedSaveState saved (g);
+        g.setOrigin (bounds.getPosition() - area.getPosition());
+        g.reduceClipRegion (component->getLocalBounds());
+        g.beginTransparencyLayer (0.6f);
+        component->paintEntireComponent (g, false);
+        g.endTransparencyLayer();
+    }
+
+    return image;
+}
+
+//==============================================================================
+bool TableWidget::isInterestedInDragSource (const SourceDetails&)
+{
+    return acceptsDragSource.getValue();
+}
+
+void TableWidget::itemDragEnter (const SourceDetails& details)
+{
+    clearDropActions();
+
+    if (auto* viewport = getViewportLayout())
+        if (auto* juceViewport = viewport->getViewport())
+            scroller.start (*juceViewport);
+
+    itemDragMove (details);
+}
+
+void TableWidget::itemDragMove (const SourceDetails& details)
+{
+    updateDropActions (details);
+}
+
+void TableWidget::itemDragExit (const SourceDetails&)
+{
+    clearDropActions();
+    scroller.stop();
+    repaint();
+}
+
+void TableWidget::itemDropped (const SourceDetails& details)
+{
+    scroller.stop();
+    juce::Component::SafePointer<TableWidget> self (this);
+    // The taken place is held here: the drop may destroy this widget and the places it offered.
+    std::unique_ptr<TableDropAction> taken;
+
+    if (dropActions.size() == 1)
+    {
+        taken = std::move (dropActions.front());
+    }
+    else if (dropActions.size() > 1)
+    {
+        juce::PopupMenu menu;
+
+        for (size_t i = 0; i < dropActions.size(); ++i)
+            menu.addItem ((int) i + 1, dropActions[i]->getDescription());
+
+        const int chosen = showDropChoice (menu);
+
+        if (self == nullptr)
+            return;
+
+        if (chosen >= 1 && chosen <= (int) dropActions.size())
+            taken = std::move (dropActions[(size_t) chosen - 1]);
+    }
+
+    // The marker goes before the drop, which may show a menu of its own.
+    clearDropActions();
+    repaint();
+
+    if (taken != nullptr)
+        if (auto description = DragDescription::createFromSource (details))
+            taken->drop (description->getObjects(), description->getModifierFlags(), this);
+
+    if (self == nullptr)
+        return;
+
+    clearDropActions();
+    repaint();
+}
+
+int TableWidget::showDropChoice (juce::PopupMenu& menu)
+{
+    return menu.showMenu (juce::PopupMenu::Options().withMousePosition());
+}
+
+void TableWidget::clearDropActions()
+{
+    dropActions.clear();
+}
+
+void TableWidget::updateDropActions (const SourceDetails& details)
+{
+    auto* viewport = getViewportLayout();
+    const int x = details.localPosition.x + (viewport != nullptr ? viewport->viewPosition.x.getValue() : 0);
+    const int y = details.localPosition.y + (viewport != nullptr ? viewport->viewPosition.y.getValue() : 0);
+
+    auto description = DragDescription::createFromSource (details);
+    juce::String previous;
+
+    for (auto& action : dropActions)
+        previous << action->getIdentity() << ".";
+
+    clearDropActions();
+    dragDescriptionValue = details.description;
+    dragSourceComponent = details.sourceComponent.get();
+    dragPosition = details.localPosition;
+
+    if (description != nullptr)
+        dropActions = computeDropActions (x, y, description->getObjects(), description->getModifierFlags());
+
+    juce::String current;
+
+    for (auto& action : dropActions)
+        current << action->getIdentity() << ".";
+
+    if (current != previous)
+        repaint();
+}
+
+TableDropActionList TableWidget::computeDropActions (int x, int y, zek::ObjectSelection& objects, int flags)
+{
+    TableDropActionList result;
+    auto* table = getTypedTarget();
+
+    if (table == nullptr)
+        return result;
+
+    table->updateAccessibleRows();
+    const int n = table->getNumAccessibleRows();
+
+    struct Candidate
+    {
+        int position;
+        TableDropActionList actions;
+    };
+
+    std::vector<Candidate> candidates;
+
+    for (int i = 0; i <= n; ++i)
+    {
+        auto* upper = i > 0 ? table->getAccessibleRow (i - 1) : nullptr;
+        auto* lower = i < n ? table->getAccessibleRow (i) : nullptr;
+        auto between = collectBetweenDropActions (*table, upper, lower, objects, flags, this);
+
+        if (! between.empty())
+        {
+            const int position = i > 0 ? getRowWidgetRectangle (i - 1).getBottom() : getRowWidgetRectangle (0).getY();
+            candidates.push_back ({ position, std::move (between) });
+        }
+
+        if (lower != nullptr)
+        {
+            TableDropActionList inside;
+            collectInsideDropActions (*table, *lower, objects, flags, this, inside);
+
+            if (! inside.empty())
+            {
+                const auto area = getRowWidgetRectangle (i);
+                candidates.push_back ({ area.getY() + area.getHeight() / 2, std::move (inside) });
+            }
+        }
+    }
+
+    if (candidates.empty())
+    {
+        if (auto* root = table->getRootRow())
+            collectInsideDropActions (*table, *root, objects, flags, this, result);
+
+        return result;
+    }
+
+    auto* viewport = getViewportLayout();
+    const int d = y - (viewport != nullptr ? viewport->viewPosition.y.getValue() : 0);
+    size_t chosen = 0;
+    int smallest = -1;
+
+    for (size_t i = 0; i < candidates.size(); ++i)
+    {
+        const int e = std::abs (candidates[i].position - d);
+
+        if (candidates[i].actions.front()->getMaximumDistance() < e)
+            continue;
+
+        if (smallest < 0 || e < smallest)
+        {
+            smallest = e;
+            chosen = i;
+        }
+    }
+
+    result = std::move (candidates[chosen].actions);
+    candidates.clear();
+
+    if (result.size() > 1 && result.front()->isBetween())
+    {
+        int mx = 0, mw = 0;
+        getMainColumnRange (mx, mw);
+        const int k = (int) result.size();
+        const int index = mw != 0 ? juce::jlimit (0, k - 1, (x - mx) * k / mw) : 0;
+        auto kept = std::move (result[(size_t) index]);
+        result.clear();
+        result.push_back (std::move (kept));
+    }
+
+    return result;
+}
+
+void TableWidget::paintDropMarker (juce::Graphics& g)
+{
+    auto& action = *dropActions.front();
+    const auto colour = getLookAndFeel().findColour (juce::TreeView::dragAndDropIndicatorColourId);
+    auto* row = &action.getRow();
+
+    if (! row->isRowVisible())
+        row = row->getVisibleParentRow();
+
+    bool above = false;
+    auto* markerRow = action.getMarkerRow (above);
+
+    if (row != nullptr)
+    {
+        const auto area = getRowRectangle (*row).toFloat();
+        g.setColour (colour.withMultipliedAlpha (0.5f));
+        g.fillRoundedRectangle (area, 4.0f);
+
+        if (markerRow == nullptr)
+        {
+            g.setColour (colour);
+            g.drawRoundedRectangle (area, 4.0f, 1.0f);
+            return;
+        }
+    }
+    else
+    {
+        g.setColour (colour);
+        g.drawRect (getLocalBounds(), 2);
+
+        if (markerRow == nullptr)
+        {
+            g.setColour (colour.withMultipliedAlpha (0.2f));
+            g.fillRect (getLocalBounds());
+            return;
+        }
+    }
+
+    const auto markerArea = getRowRectangle (*markerRow);
+    const float y = (float) (above ? markerArea.getY() : markerArea.getBottom());
+    g.setColour (colour);
+    g.drawLine (0.0f, y, (float) getWidth(), y, 2.0f);
 }
 
 //==============================================================================

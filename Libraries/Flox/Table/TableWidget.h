@@ -5,7 +5,9 @@
 #include "Flox/Layout/ToolsAndContentLayout.h"
 #include "Flox/Layout/ViewportLayout.h"
 #include "Flox/Table/Table.h"
+#include "Flox/Table/TableDropActions.h"
 #include "Flox/Table/TableWidgetState.h"
+#include "Flox/Utilities/ViewportScroller.h"
 #include "Zek/Atomic/AsyncTrigger.h"
 #include "Zek/Atomic/Boolean.h"
 #include "Zek/Atomic/Integer.h"
@@ -34,10 +36,17 @@ class TableRowWidget;
     with multipleSelectionEnabled, Shift to extend and Ctrl+A), and opens the root row's menu on a
     right click beside the rows.
 
+    Rows are dragged out of it from their main-column cells (startRowDrag, with a picture of the
+    selected rows), and it takes drops of dragged objects while acceptsDragSource is set: the places
+    under the mouse come from the table drop actions, the one chosen is marked over the rows, the view
+    scrolls while the mouse is near its edges, and on release the place is dropped on (the user
+    chooses among several).
+
     Without a target the widget shows its inner layout only. Message thread only.
 */
 class TableWidget : public WidgetBasedValueWidget<Table, ToolsAndContentLayout>,
-                    public juce::KeyListener
+                    public juce::KeyListener,
+                    public juce::DragAndDropTarget
 {
 public:
     /** The stripe of odd rows and of nested rows when grouping: grey at alpha 0.08. */
@@ -120,6 +129,38 @@ public:
     using juce::Component::keyPressed;
 
     //==============================================================================
+    // Dragging rows out.
+
+    /** Starts a drag of rows from cell, the main-column cell of row, for a mouse-drag event on it:
+        only with the left button held, once the mouse moved far enough, inside a drag-and-drop
+        container that is not dragging already. An unselected row (or one outside a table) drags its
+        dragged object alone, when it is draggable, with a snapshot of cell as its picture; a
+        selected one drags the dragged objects of every selected draggable row, in row order, with
+        createDragImage of the enclosing table widget. True when a drag started. */
+    static bool startRowDrag (juce::Component& cell, ObjectTableRow& row, const juce::MouseEvent& event);
+    /** The selected row widgets painted at 0.6 opacity in an image covering their union (clipped to
+        this widget); x and y receive its top-left corner in this widget. A null image when no
+        selected row is shown. */
+    juce::Image createDragImage (int& x, int& y);
+
+    //==============================================================================
+    // Taking drops.
+
+    bool isInterestedInDragSource (const SourceDetails& details) override;
+    void itemDragEnter (const SourceDetails& details) override;
+    void itemDragMove (const SourceDetails& details) override;
+    void itemDragExit (const SourceDetails& details) override;
+    void itemDropped (const SourceDetails& details) override;
+
+    /** The places offered to the drag in progress (empty without one): one list of inside places, or
+        a single place. */
+    const TableDropActionList& getDropActions() const noexcept     { return dropActions; }
+    /** The places for the objects at (x, y) of the rows' coordinates (this widget's, scrolled). */
+    TableDropActionList computeDropActions (int x, int y, zek::ObjectSelection& objects, int flags);
+    /** The scroller that runs while a drag hovers over the widget. */
+    ViewportScroller& getViewportScroller() noexcept                { return scroller; }
+
+    //==============================================================================
     zek::Boolean acceptsDragSource { true };
     zek::Boolean displayGroupsByTarget;
     zek::Boolean displayStripedBackground;
@@ -145,9 +186,23 @@ protected:
     /** Shows the menu of a right click beside the rows at the screen point (x, y), through
         showPopupMenu, which releases it. */
     virtual void showContextMenu (ObjectMenu* menu, int x, int y);
+    /** Shows the choice among several drop places (item ids from 1) at the mouse, modally; the id
+        chosen, 0 when dismissed. */
+    virtual int showDropChoice (juce::PopupMenu& menu);
 
 private:
     bool rowsDirty = false;
+    TableDropActionList dropActions;
+    /** The drag in progress, as last seen: the places are computed again from it when the view
+        scrolls during the drag. */
+    juce::var dragDescriptionValue;
+    juce::WeakReference<juce::Component> dragSourceComponent;
+    juce::Point<int> dragPosition;
+    ViewportScroller scroller;
+
+    void updateDropActions (const SourceDetails& details);
+    void clearDropActions();
+    void paintDropMarker (juce::Graphics& g);
 
     void setOwnedMembersParent();
     bool isInsideScrollingOrPopupAncestor() const;

@@ -58,6 +58,41 @@ TEST_F (DragDescriptionTest, IsReadBackFromTheDragThatCarriesIt)
     EXPECT_EQ (DragDescription::createFromSource (other), nullptr);
 }
 
+TEST_F (DragDescriptionTest, CarriesRawModifierFlagsThatReadingBackRefreshes)
+{
+    const DragDescription empty;
+    EXPECT_EQ (empty.getModifierFlags(), 0);
+    EXPECT_TRUE (const_cast<DragDescription&> (empty).getObjects().isEmpty());
+
+    zek::Boolean first, second;
+    zek::ObjectSelection selection;
+    selection.add (&first, false);
+    selection.add (&second, false);
+
+    // A copy of the selection: later changes of the selection do not reach it.
+    DragDescription::Ptr both (new DragDescription (selection, juce::ModifierKeys::shiftModifier | juce::ModifierKeys::altModifier));
+    selection.remove (&first, false);
+    ASSERT_EQ (both->getObjects().getNumSelected(), 2);
+    EXPECT_EQ (both->getObjects().get (0), &first);
+    EXPECT_EQ (both->getModifierFlags(), 5);
+    EXPECT_FALSE (both->isCopy());
+
+    auto single = DragDescription::create (second, juce::ModifierKeys::ctrlModifier | juce::ModifierKeys::leftButtonModifier);
+    EXPECT_EQ (single->getModifierFlags(), 18);
+    EXPECT_TRUE (single->isCopy());
+    EXPECT_EQ (single->getObjects().getObjects(), std::vector<zek::Object*> { &second });
+
+    // Reading it back takes the keys and buttons held now, on the shared description.
+    const juce::DragAndDropTarget::SourceDetails details (juce::var (both.get()), nullptr, {});
+    juce::ModifierKeys::currentModifiers = juce::ModifierKeys (juce::ModifierKeys::ctrlModifier | juce::ModifierKeys::leftButtonModifier);
+    EXPECT_EQ (DragDescription::createFromSource (details), both);
+    EXPECT_EQ (both->getModifierFlags(), 18);
+    EXPECT_TRUE (both->isCopy());
+    juce::ModifierKeys::currentModifiers = juce::ModifierKeys();
+    EXPECT_EQ (DragDescription::createFromSource (details)->getModifierFlags(), 0);
+    EXPECT_FALSE (both->isCopy());
+}
+
 TEST_F (DragDescriptionTest, DropsAreRefusedWhileNoHandlerIsInstalled)
 {
     zek::Boolean dragged, target;

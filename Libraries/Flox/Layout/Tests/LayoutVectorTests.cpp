@@ -103,7 +103,10 @@ TEST_F (LayoutVectorTest, LayoutVectorEditableLayoutHandsDropsToTheHandler)
 
     // The base layout drops after its last widget.
     layout->itemDragEnter (dragAt (*layout, 5, 6));
+    // The drop sees the keys held at release: Ctrl held, a copy.
+    juce::ModifierKeys::currentModifiers = juce::ModifierKeys (juce::ModifierKeys::ctrlModifier);
     layout->itemDropped (dragAt (*layout, 3, 4));
+    juce::ModifierKeys::currentModifiers = juce::ModifierKeys();
     EXPECT_FALSE (layout->isDragOver());
     ASSERT_EQ (handler.calls.size(), 3u);
     EXPECT_TRUE (handler.calls[2].drop);
