@@ -498,9 +498,14 @@ TEST_F (TableDragAndDropTest, TheDragImagePaintsTheSelectedRowsTranslucently)
     EXPECT_EQ (image.getPixelAt (5, first.getHeight() + 5).getAlpha(), 0);
     EXPECT_TRUE (close (image.getPixelAt (5, last.getY() - y + 5), translucent));
 
-    // A selected row partly below the view is cut at the widget's edge.
-    table.selectTarget (shelf (6), false, false);
-    const auto partly = tableWidget.getRowWidgetRectangle (6);
+    // A selected row partly below the view is cut at the widget's edge (whichever row the header's
+    // height leaves straddling it).
+    int straddling = 0;
+    while (straddling < 11 && tableWidget.getRowWidgetRectangle (straddling).getBottom() <= tableWidget.getHeight())
+        ++straddling;
+
+    table.selectTarget (shelf (straddling), false, false);
+    const auto partly = tableWidget.getRowWidgetRectangle (straddling);
     ASSERT_GT (partly.getBottom(), tableWidget.getHeight());
     ASSERT_LT (partly.getY(), tableWidget.getHeight());
     image = tableWidget.createDragImage (x, y);
