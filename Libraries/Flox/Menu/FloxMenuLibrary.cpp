@@ -8,6 +8,10 @@
 #include "Flox/Menu/CreateFromVariableTemplatesObjectMenu.h"
 #include "Flox/Menu/CreateObjectMenu.h"
 #include "Flox/Menu/MenuCustomWidget.h"
+#include "Flox/Menu/ObjectOwnedVectorMemberMenu.h"
+#include "Flox/Menu/ObjectOwnedVectorMenu.h"
+#include "Flox/Menu/ObjectSelectionMemberMenu.h"
+#include "Flox/Menu/ObjectSelectionMenu.h"
 #include "Flox/Menu/SetPresetsObjectMenu.h"
 #include "Flox/Menu/Toolbar.h"
 #include "Flox/Utilities/SkinFiles.h"
@@ -41,6 +45,11 @@ namespace
         zek::registerClass<CreateFromPresetsObjectMenuClass>            ("CreateFromPresetsObjectMenu"),
         zek::registerClass<CreateFromVariableTemplatesObjectMenuClass>  ("CreateFromVariableTemplatesObjectMenu"),
         zek::registerClass<SetPresetsObjectMenuClass>                   ("SetPresetsObjectMenu"),
+        // Container and selection menus.
+        zek::registerClass<ObjectOwnedVectorMenuClass>          ("ObjectOwnedVectorMenu"),
+        zek::registerClass<ObjectOwnedVectorMemberMenuClass>    ("ObjectOwnedVectorMemberMenu"),
+        zek::registerClass<ObjectSelectionMenuClass>            ("ObjectSelectionMenu"),
+        zek::registerClass<ObjectSelectionMemberMenuClass>      ("ObjectSelectionMemberMenu"),
     };
 }
 
