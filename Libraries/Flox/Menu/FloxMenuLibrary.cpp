@@ -1,5 +1,6 @@
 #include "Flox/Menu/FloxMenuLibrary.h"
 
+#include "Flox/Command/DestroyObjectSelectionCommand.h"
 #include "Flox/Command/SecretCommand.h"
 #include "Flox/Core/ObjectMenu.h"
 #include "Flox/Core/ObjectMenuBuilder.h"
@@ -14,6 +15,8 @@
 #include "Flox/Menu/ObjectSelectionMenu.h"
 #include "Flox/Menu/SetPresetsObjectMenu.h"
 #include "Flox/Menu/Toolbar.h"
+#include "Flox/Table/ObjectOwnedVectorTableRow.h"
+#include "Flox/Table/ObjectSelectionTableRow.h"
 #include "Flox/Utilities/SkinFiles.h"
 #include "Flox/ValueWidget/CommandWithAuxialiaryMenuWidget.h"
 #include "Zek/Container/ObjectOwnedVector.h"
@@ -100,6 +103,23 @@ namespace
     {
         return new MenuCustomWidget (content);
     }
+
+    // What the rows of containers (in the table module) take from this module and the command module.
+
+    ObjectMenu* makeVectorMemberMenu (zek::Object* member)
+    {
+        return new ObjectOwnedVectorMemberMenu (member);
+    }
+
+    ObjectMenu* makeSelectionMemberMenu (zek::ObjectWeakPointer* member)
+    {
+        return new ObjectSelectionMemberMenu (member);
+    }
+
+    ObjectCommand* makeDestroySelectionCommand (zek::ObjectSelection* objects)
+    {
+        return new DestroyObjectSelectionCommand (objects);
+    }
 }
 
 FloxMenuLibrary::FloxMenuLibrary()
@@ -110,10 +130,16 @@ FloxMenuLibrary::FloxMenuLibrary()
     customMenuEntryAdder.install (&addLiveMenuEntry);
     auxiliaryMenuEntryMaker.install (&makeAuxiliaryMenuEntry);
     menuCustomWidgetMaker.install (&makeMenuCustomWidget);
+    ObjectOwnedVectorTableRow::memberMenuMaker.install (&makeVectorMemberMenu);
+    ObjectOwnedVectorTableRow::destroySelectionCommandMaker.install (&makeDestroySelectionCommand);
+    ObjectSelectionTableRow::memberMenuMaker.install (&makeSelectionMemberMenu);
 }
 
 FloxMenuLibrary::~FloxMenuLibrary()
 {
+    ObjectSelectionTableRow::memberMenuMaker.remove (&makeSelectionMemberMenu);
+    ObjectOwnedVectorTableRow::destroySelectionCommandMaker.remove (&makeDestroySelectionCommand);
+    ObjectOwnedVectorTableRow::memberMenuMaker.remove (&makeVectorMemberMenu);
     menuCustomWidgetMaker.remove (&makeMenuCustomWidget);
     auxiliaryMenuEntryMaker.remove (&makeAuxiliaryMenuEntry);
     customMenuEntryAdder.remove (&addLiveMenuEntry);
