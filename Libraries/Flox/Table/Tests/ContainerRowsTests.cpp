@@ -33,9 +33,12 @@ struct CnrItem : zek::Object
 struct CnrSpecialItem : CnrItem {};
 struct CnrTall : zek::Object {};
 
+/** An owned pointer whose class hides its type selector (and so its row in a vector). */
+struct CnrQuietPointer : zek::ObjectOwnedPointer {};
+
 struct CnrRecord : zek::Object
 {
-    zek::ObjectOwnedVector items, fixed, locked;
+    zek::ObjectOwnedVector items, fixed, locked, quiet;
     zek::ObjectOwnedPointer holder;
     zek::ObjectSelection picks;
     zek::ObjectMap counts;
@@ -71,7 +74,14 @@ public:
                                        ZEK_VARIABLE (CnrRecord, locked, "OwnedVector(CnrItem)", true),
                                        ZEK_VARIABLE (CnrRecord, holder, "OwnedPointer(CnrItem)", false),
                                        ZEK_VARIABLE (CnrRecord, picks, "Selection(CnrItem)", false),
-                                       ZEK_VARIABLE (CnrRecord, counts, "Map({key = String, value = Integer})", false) } }) {}
+                                       ZEK_VARIABLE (CnrRecord, counts, "Map({key = String, value = Integer})", false),
+                                       ZEK_VARIABLE (CnrRecord, quiet, "OwnedVector(CnrQuietPointer)", false) } }) {}
+};
+
+class CnrQuietPointerClass : public zek::CppClassOf<CnrQuietPointer, CnrQuietPointerClass>
+{
+public:
+    CnrQuietPointerClass() : CppClassOf ({ "ObjectOwnedPointer", false, { { "displayTypeSelector", "false" } } }) {}
 };
 
 class CnrSpecialItemMenuClass : public zek::CppClassOf<CnrSpecialItemMenu, CnrSpecialItemMenuClass>
@@ -127,6 +137,7 @@ private:
         zek::registerClass<CnrItemClass>            ("CnrItem"),
         zek::registerClass<CnrSpecialItemClass>     ("CnrSpecialItem"),
         zek::registerClass<CnrTallClass>            ("CnrTall"),
+        zek::registerClass<CnrQuietPointerClass>    ("CnrQuietPointer"),
         zek::registerClass<CnrRecordClass>          ("CnrRecord"),
         zek::registerClass<CnrSpecialItemMenuClass> ("CnrSpecialItemMenu"),
         zek::registerClass<CnrServiceClass>         ("CnrService"),
@@ -343,6 +354,15 @@ TEST_F (ContainerRowsTest, AVectorRowListsItsMembersAtAnyDepthAndHidesThemOnRequ
 
     row->childRowsVisible.setValue (false);
     EXPECT_TRUE (shownBelowRoot().empty());
+
+    // An owned pointer whose type selector is hidden gives its place to what it holds.
+    auto* pointer = dynamic_cast<zek::ObjectOwnedPointer*> (zek::findClass ("CnrQuietPointer")->createObject());
+    auto* held = newItem ("held");
+    pointer->set (held, false);
+    record->quiet.append (pointer, false);
+    showInTable (record->quiet);
+    EXPECT_EQ (table.getAccessibleRowIndexOfTarget (pointer), -1);
+    EXPECT_EQ (table.getAccessibleRowIndexOfTarget (held), 1);
 }
 
 TEST_F (ContainerRowsTest, AVectorsEditabilityDecidesLabelDragsAndMemberMenus)
