@@ -40,7 +40,7 @@ struct CnrRecord : zek::Object
 {
     zek::ObjectOwnedVector items, fixed, locked, quiet;
     zek::ObjectOwnedPointer holder;
-    zek::ObjectSelection picks;
+    zek::ObjectSelection picks, lockedPicks;
     zek::ObjectMap counts;
 };
 
@@ -74,6 +74,7 @@ public:
                                        ZEK_VARIABLE (CnrRecord, locked, "OwnedVector(CnrItem)", true),
                                        ZEK_VARIABLE (CnrRecord, holder, "OwnedPointer(CnrItem)", false),
                                        ZEK_VARIABLE (CnrRecord, picks, "Selection(CnrItem)", false),
+                                       ZEK_VARIABLE (CnrRecord, lockedPicks, "Selection(CnrItem)", true),
                                        ZEK_VARIABLE (CnrRecord, counts, "Map({key = String, value = Integer})", false),
                                        ZEK_VARIABLE (CnrRecord, quiet, "OwnedVector(CnrQuietPointer)", false) } }) {}
 };
@@ -490,6 +491,16 @@ TEST_F (ContainerRowsTest, RemovingSelectionRowsAsksThenRecordsOneStep)
     EXPECT_EQ (answering().questions[answering().questions.size() - 1], juce::String ("Are you sure you want to remove d? [Yes/No]"));
     EXPECT_TRUE (record->picks.isEmpty());
     EXPECT_EQ (steps(), juce::StringArray ({ "Remove objects", "Remove object" }));
+
+    // A selection declared read-only keeps its members and asks nothing.
+    record->lockedPicks.add (record->items.getElement (0), false);
+    auto* lockedRow = showInTable (record->lockedPicks);
+    TableRowSelection lockedMember;
+    selectRows (lockedMember, { record->lockedPicks.getWeakPointer (0) });
+    const int questionsBefore = answering().questions.size();
+    EXPECT_TRUE (lockedRow->deleteRows (lockedMember));
+    EXPECT_EQ (record->lockedPicks.getNumSelected(), 1);
+    EXPECT_EQ (answering().questions.size(), questionsBefore);
 }
 
 TEST_F (ContainerRowsTest, ASelectionMemberRowOffersTheMemberMenuAlone)
