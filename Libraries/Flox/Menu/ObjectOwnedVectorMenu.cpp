@@ -9,32 +9,37 @@
 namespace flox
 {
 
-int countMenuEntries (const juce::PopupMenu& popup)
+namespace
 {
-    int count = 0;
+    /** The entries of popup's own level, separators not counted. */
+    int countVectorMenuRootEntries (const juce::PopupMenu& popup)
+    {
+        int count = 0;
 
-    for (juce::PopupMenu::MenuItemIterator it (popup); it.next();)
-        if (! it.getItem().isSeparator)
-            ++count;
+        for (juce::PopupMenu::MenuItemIterator it (popup); it.next();)
+            if (! it.getItem().isSeparator)
+                ++count;
 
-    return count;
-}
+        return count;
+    }
 
-bool isDeclaredEditable (const zek::Object& object)
-{
-    auto* declaration = object.getDeclaration();
-    return declaration == nullptr || declaration->getBooleanAttribute ("editable", true);
+    /** False when the vector is held under a declaration whose attribute "editable" is false. */
+    bool isVectorDeclaredEditable (const zek::Object& vector)
+    {
+        auto* declaration = vector.getDeclaration();
+        return declaration == nullptr || declaration->getBooleanAttribute ("editable", true);
+    }
 }
 
 void ObjectOwnedVectorMenu::fill (ObjectMenuBuilder& builder)
 {
     auto* vector = getTypedTarget();
 
-    if (vector == nullptr || ! isDeclaredEditable (*vector) || ! vector->isEditable())
+    if (vector == nullptr || ! isVectorDeclaredEditable (*vector) || ! vector->isEditable())
         return;
 
     // Counted on the root popup: nested in another menu's sub-menu, the counts stay equal.
-    const int entriesBefore = countMenuEntries (builder.getRootPopup());
+    const int entriesBefore = countVectorMenuRootEntries (builder.getRootPopup());
     auto* elementClass = vector->getElementClass();
 
     if (elementClass != nullptr && elementClass->hasAttribute ("presets"))
@@ -48,7 +53,7 @@ void ObjectOwnedVectorMenu::fill (ObjectMenuBuilder& builder)
         builder.addMenu (creation);
     }
 
-    const int entriesAfter = countMenuEntries (builder.getRootPopup());
+    const int entriesAfter = countVectorMenuRootEntries (builder.getRootPopup());
 
     if (vector->getNumElements() > 0)
         builder.addCommand (new ClearContainerCommand (vector, {}), entriesAfter - entriesBefore > 1, false);

@@ -32,10 +32,4 @@ public:
     ObjectOwnedVectorMenuClass();
 };
 
-/** The number of entries of popup's own level, separators not counted. */
-int countMenuEntries (const juce::PopupMenu& popup);
-
-/** False when object is held under a declaration whose attribute "editable" is false; else true. */
-bool isDeclaredEditable (const zek::Object& object);
-
 } // namespace flox
