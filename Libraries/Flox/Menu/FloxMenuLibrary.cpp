@@ -1,5 +1,6 @@
 #include "Flox/Menu/FloxMenuLibrary.h"
 
+#include "Flox/Command/DestroyObjectSelectionCommand.h"
 #include "Flox/Command/SecretCommand.h"
 #include "Flox/Core/ObjectMenu.h"
 #include "Flox/Core/ObjectMenuBuilder.h"
@@ -8,8 +9,14 @@
 #include "Flox/Menu/CreateFromVariableTemplatesObjectMenu.h"
 #include "Flox/Menu/CreateObjectMenu.h"
 #include "Flox/Menu/MenuCustomWidget.h"
+#include "Flox/Menu/ObjectOwnedVectorMemberMenu.h"
+#include "Flox/Menu/ObjectOwnedVectorMenu.h"
+#include "Flox/Menu/ObjectSelectionMemberMenu.h"
+#include "Flox/Menu/ObjectSelectionMenu.h"
 #include "Flox/Menu/SetPresetsObjectMenu.h"
 #include "Flox/Menu/Toolbar.h"
+#include "Flox/Table/ObjectOwnedVectorTableRow.h"
+#include "Flox/Table/ObjectSelectionTableRow.h"
 #include "Flox/Utilities/SkinFiles.h"
 #include "Flox/ValueWidget/CommandWithAuxialiaryMenuWidget.h"
 #include "Zek/Container/ObjectOwnedVector.h"
@@ -41,6 +48,11 @@ namespace
         zek::registerClass<CreateFromPresetsObjectMenuClass>            ("CreateFromPresetsObjectMenu"),
         zek::registerClass<CreateFromVariableTemplatesObjectMenuClass>  ("CreateFromVariableTemplatesObjectMenu"),
         zek::registerClass<SetPresetsObjectMenuClass>                   ("SetPresetsObjectMenu"),
+        // Container and selection menus.
+        zek::registerClass<ObjectOwnedVectorMenuClass>          ("ObjectOwnedVectorMenu"),
+        zek::registerClass<ObjectOwnedVectorMemberMenuClass>    ("ObjectOwnedVectorMemberMenu"),
+        zek::registerClass<ObjectSelectionMenuClass>            ("ObjectSelectionMenu"),
+        zek::registerClass<ObjectSelectionMemberMenuClass>      ("ObjectSelectionMemberMenu"),
     };
 }
 
@@ -91,6 +103,23 @@ namespace
     {
         return new MenuCustomWidget (content);
     }
+
+    // What the rows of containers (in the table module) take from this module and the command module.
+
+    ObjectMenu* makeVectorMemberMenu (zek::Object* member)
+    {
+        return new ObjectOwnedVectorMemberMenu (member);
+    }
+
+    ObjectMenu* makeSelectionMemberMenu (zek::ObjectWeakPointer* member)
+    {
+        return new ObjectSelectionMemberMenu (member);
+    }
+
+    ObjectCommand* makeDestroySelectionCommand (zek::ObjectSelection* objects)
+    {
+        return new DestroyObjectSelectionCommand (objects);
+    }
 }
 
 FloxMenuLibrary::FloxMenuLibrary()
@@ -101,10 +130,16 @@ FloxMenuLibrary::FloxMenuLibrary()
     customMenuEntryAdder.install (&addLiveMenuEntry);
     auxiliaryMenuEntryMaker.install (&makeAuxiliaryMenuEntry);
     menuCustomWidgetMaker.install (&makeMenuCustomWidget);
+    ObjectOwnedVectorTableRow::memberMenuMaker.install (&makeVectorMemberMenu);
+    ObjectOwnedVectorTableRow::destroySelectionCommandMaker.install (&makeDestroySelectionCommand);
+    ObjectSelectionTableRow::memberMenuMaker.install (&makeSelectionMemberMenu);
 }
 
 FloxMenuLibrary::~FloxMenuLibrary()
 {
+    ObjectSelectionTableRow::memberMenuMaker.remove (&makeSelectionMemberMenu);
+    ObjectOwnedVectorTableRow::destroySelectionCommandMaker.remove (&makeDestroySelectionCommand);
+    ObjectOwnedVectorTableRow::memberMenuMaker.remove (&makeVectorMemberMenu);
     menuCustomWidgetMaker.remove (&makeMenuCustomWidget);
     auxiliaryMenuEntryMaker.remove (&makeAuxiliaryMenuEntry);
     customMenuEntryAdder.remove (&addLiveMenuEntry);

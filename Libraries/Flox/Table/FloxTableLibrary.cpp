@@ -6,6 +6,13 @@
 #include "Flox/Table/DefaultTableRowWidget.h"
 #include "Flox/Table/GroupTableRowWidget.h"
 #include "Flox/Table/NativeFileTableRow.h"
+#include "Flox/Table/ObjectMapEntryTableRow.h"
+#include "Flox/Table/ObjectMapTableRow.h"
+#include "Flox/Table/ObjectOwnedPointerTableRow.h"
+#include "Flox/Table/ObjectOwnedPointerVariableTableRow.h"
+#include "Flox/Table/ObjectOwnedVectorTableRow.h"
+#include "Flox/Table/ObjectSelectionTableRow.h"
+#include "Flox/Table/ObjectSelectionVariableTableRow.h"
 #include "Flox/Table/ObjectTableRow.h"
 #include "Flox/Table/SearchMatchTableRow.h"
 #include "Flox/Table/StringTableRow.h"
@@ -34,6 +41,14 @@ namespace
         zek::registerClass<TableRowByTargetMapClass> ("TableRowByTargetMap"),
         zek::registerClass<TableClass>               ("Table"),
         zek::registerClass<VariableTableRowClass>    ("VariableTableRow"),
+        // The rows of containers and variables.
+        zek::registerClass<ObjectOwnedPointerTableRowClass>          ("ObjectOwnedPointerTableRow"),
+        zek::registerClass<ObjectOwnedPointerVariableTableRowClass>  ("ObjectOwnedPointerVariableTableRow"),
+        zek::registerClass<ObjectOwnedVectorTableRowClass>           ("ObjectOwnedVectorTableRow"),
+        zek::registerClass<ObjectSelectionTableRowClass>             ("ObjectSelectionTableRow"),
+        zek::registerClass<ObjectSelectionVariableTableRowClass>     ("ObjectSelectionVariableTableRow"),
+        zek::registerClass<ObjectMapTableRowClass>                   ("ObjectMapTableRow"),
+        zek::registerClass<ObjectMapEntryTableRowClass>              ("ObjectMapEntryTableRow"),
         // The rows of search results.
         zek::registerClass<SearchMatchTableRowClass> ("SearchMatchTableRow"),
         // The saved view of table widgets.

@@ -267,8 +267,8 @@ TEST_F (FloxLookAndFeelTest, FindsRowsVariableRowsAndMenusBySuffixNearestBaseFir
         { "Lonely",        "LonelyVariableTableRow", "LonelyVariableTableRow", "none" },
         { "Plain",         "VariableTableRow",       "VariableTableRow",       "none" },
         // Containers take the row found with "TableRow".
-        { "OwnedVector(Gadget)", "GadgetOwnedVectorTableRow", "GadgetOwnedVectorTableRow", "none" },
-        { "OwnedVector(Plain)",  "ObjectTableRow",            "ObjectTableRow",            "none" },
+        { "OwnedVector(Gadget)", "GadgetOwnedVectorTableRow", "GadgetOwnedVectorTableRow", "ObjectOwnedVectorMenu" },
+        { "OwnedVector(Plain)",  "ObjectOwnedVectorTableRow", "ObjectOwnedVectorTableRow", "ObjectOwnedVectorMenu" },
     };
 
     for (auto& row : rows)

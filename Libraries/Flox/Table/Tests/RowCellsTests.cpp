@@ -451,15 +451,21 @@ TEST_F (RowCellsTest, TheRootDeletesNothingAndAChildAsksItsParentForItselfAlone)
 
 TEST_F (RowCellsTest, ARowIsDraggableWhenItsTargetIsEditableAndItsParentAllowsIt)
 {
-    auto* onRow = childRowOf ("on");
-    auto* countRow = childRowOf ("count");      // read-only
-    ASSERT_TRUE (onRow != nullptr && countRow != nullptr);
+    // Plain rows under the record's row follow the base rule.
+    ObjectTableRow onRow (&record->on), countRow (&record->count);      // count: read-only
+    onRow.setParent (&root().rows);
+    countRow.setParent (&root().rows);
 
-    EXPECT_FALSE (onRow->isDraggable());
+    EXPECT_FALSE (onRow.isDraggable());
     root().childRowsDraggable = true;
-    EXPECT_TRUE (onRow->isDraggable());
-    EXPECT_FALSE (countRow->isDraggable());
+    EXPECT_TRUE (onRow.isDraggable());
+    EXPECT_FALSE (countRow.isDraggable());
     EXPECT_FALSE (root().isDraggable());        // no parent row
+
+    // The table's own rows of these variables are variable rows, always draggable.
+    root().childRowsDraggable = false;
+    ASSERT_NE (childRowOf ("count"), nullptr);
+    EXPECT_TRUE (childRowOf ("count")->isDraggable());
 }
 
 TEST_F (RowCellsTest, DropsGoIntoTheTargetAfterTheRightPrecedingObject)

@@ -119,6 +119,15 @@ public:
     TableTestLeafTableRowClass() : CppClassOf ({ "TableRow(TableTestLeaf)" }) {}
 };
 
+/** The leaf's row where a variable row lists it: the same cells. */
+struct TableTestLeafVariableTableRow : TableTestLeafTableRow {};
+
+class TableTestLeafVariableTableRowClass : public zek::CppClassOf<TableTestLeafVariableTableRow, TableTestLeafVariableTableRowClass>
+{
+public:
+    TableTestLeafVariableTableRowClass() : CppClassOf ({ "TableTestLeafTableRow" }) {}
+};
+
 /** A table whose main column is "title", placed at a position past the columns it starts with. */
 struct TableTestTitledTable : Table {};
 
@@ -147,6 +156,7 @@ private:
         zek::registerClass<TableTestStiffClass>       ("TableTestStiff"),
         zek::registerClass<TableTestShelfTableRowClass>    ("TableTestShelfTableRow"),
         zek::registerClass<TableTestLeafTableRowClass>     ("TableTestLeafTableRow"),
+        zek::registerClass<TableTestLeafVariableTableRowClass> ("TableTestLeafVariableTableRow"),
         zek::registerClass<TableTestTitledTableClass> ("TableTestTitledTable"),
     };
 };
@@ -479,15 +489,17 @@ TEST_F (TableTest, RowsAddTheColumnsOfTheirCellsOnceAndTheMainColumnGoesToItsPla
     table.setRootObject (&top, true);
     expandAll();
 
-    // Every leaf row declares count, on and value: one column each, in order of first meeting.
+    // The root's variable row declares value, every leaf row count, on and value: one column each, in
+    // order of first meeting.
     auto& header = table.header;
     ASSERT_EQ (header.getNumColumns(), 3);
-    EXPECT_EQ (header.getColumn (0)->name.getValue(), "count");
-    EXPECT_EQ (header.getColumn (1)->width.getValue(), 22);
-    EXPECT_EQ (header.getColumn (2)->width.getValue(), 150);
+    EXPECT_EQ (header.getColumn (0)->name.getValue(), "value");
+    EXPECT_EQ (header.getColumn (0)->width.getValue(), 150);
+    EXPECT_EQ (header.getColumn (1)->name.getValue(), "count");
+    EXPECT_EQ (header.getColumn (2)->width.getValue(), 22);
 
     // A column the header has keeps its width when another row declares the same cell.
-    header.getColumn (0)->width.setValue (77);
+    header.findColumn ("count")->width.setValue (77);
     table.rowCreated (*table.findRow (&top.m2.b));
     EXPECT_EQ (header.findColumn ("count")->width.getValue(), 77);
     EXPECT_EQ (header.getNumColumns(), 3);

@@ -1,0 +1,21 @@
+#include "Flox/Table/ObjectSelectionVariableTableRow.h"
+
+namespace flox
+{
+
+ObjectSelectionVariableTableRow::ObjectSelectionVariableTableRow() = default;
+
+ObjectSelectionVariableTableRow::~ObjectSelectionVariableTableRow() = default;
+
+void ObjectSelectionVariableTableRow::declareCells()
+{
+    if (auto* selection = getTypedTarget())
+        addCell ("value", *selection);
+}
+
+ObjectSelectionVariableTableRowClass::ObjectSelectionVariableTableRowClass()
+    : CppClassOf ({ "ObjectSelectionTableRow" })
+{
+}
+
+} // namespace flox
