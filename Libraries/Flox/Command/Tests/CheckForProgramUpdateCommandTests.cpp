@@ -4,6 +4,9 @@
 #include "Zek/Application/Program.h"
 #include "Zek/Application/Tests/LocalHttpServer.h"
 
+#include <cstdlib>
+#include <optional>
+
 namespace flox::test
 {
 namespace
@@ -94,7 +97,7 @@ protected:
                             .getNonexistentChildFile ("UpdateCheckTest", {}, false) };
     zek::SoftwareVersion running { "P", "9.1", 9, 1, 7, "abc" };
     juce::StringArray opened;
-    CheckForProgramUpdateCommand::ScopedOpener recordingOpener { [this] (const juce::String& address)
+    std::optional<CheckForProgramUpdateCommand::ScopedOpener> recordingOpener { std::in_place, [this] (const juce::String& address)
     {
         opened.add (address);
         return true;
@@ -220,6 +223,38 @@ TEST_F (CheckForProgramUpdateTest, YesOpensTheNewestInstallFileOfAPageAndNoChang
     UpdateRecordingContext unreachable;
     makeCommand (&running, { deadServer, server.getUrl ("/missing/") }).run (unreachable);
     EXPECT_EQ (unreachable.boxes, juce::StringArray (updateConnectionError));
+}
+
+TEST_F (CheckForProgramUpdateTest, ByDefaultYesStartsTheDesktopsOpenerWithTheAddress)
+{
+    makeFile ("stable/P-9.1-9.1.8.def.zip");
+    zek::test::LocalHttpServer server (folder);
+    ASSERT_TRUE (server.isRunning()) << "python3 -m http.server did not start on 127.0.0.1";
+
+    // A stand-in "xdg-open" first on PATH records its arguments.
+    const auto record = folder.getChildFile ("opened");
+    const auto script = folder.getChildFile ("bin/xdg-open");
+    script.getParentDirectory().createDirectory();
+    script.replaceWithText ("#!/bin/sh\nprintf '%s\\n' \"$#\" \"$1\" > '" + record.getFullPathName() + ".part'\n"
+                            "mv '" + record.getFullPathName() + ".part' '" + record.getFullPathName() + "'\n",
+                            false, false, "\n");
+    script.setExecutePermission (true);
+    const auto previousPath = juce::SystemStats::getEnvironmentVariable ("PATH", {});
+    ::setenv ("PATH", (script.getParentDirectory().getFullPathName() + ":" + previousPath).toRawUTF8(), 1);
+
+    recordingOpener.reset();
+    UpdateRecordingContext accepting;
+    accepting.questionAnswer = 1;
+    makeCommand (&running, { server.getUrl ("/stable/") }).run (accepting);
+    ::setenv ("PATH", previousPath.toRawUTF8(), 1);
+
+    for (int i = 0; i < 500 && ! record.existsAsFile(); ++i)
+        juce::Thread::sleep (20);
+
+    juce::StringArray lines;
+    record.readLines (lines);
+    lines.removeEmptyStrings (false);
+    EXPECT_EQ (lines, juce::StringArray ("1", server.getUrl ("/stable/P-9.1-9.1.8.def.zip")));
 }
 
 TEST_F (CheckForProgramUpdateTest, OnlyWebAddressesReachTheOpener)
