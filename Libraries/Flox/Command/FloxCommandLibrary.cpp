@@ -1,5 +1,6 @@
 #include "Flox/Command/FloxCommandLibrary.h"
 
+#include "Flox/Command/CheckForProgramUpdateCommand.h"
 #include "Flox/Command/ClearContainerCommand.h"
 #include "Flox/Command/CopyObjectCommand.h"
 #include "Flox/Command/CreateCommand.h"
@@ -80,6 +81,8 @@ namespace
         zek::registerClass<ResetWeakPointerCommandClass>        ("ResetWeakPointerCommand"),
         zek::registerClass<ClearContainerCommandClass>          ("ClearContainerCommand"),
         zek::registerClass<SetColorLabelCommandClass>           ("SetColorLabelCommand"),
+        // Program update check.
+        zek::registerClass<CheckForProgramUpdateCommandClass>   ("CheckForProgramUpdateCommand"),
     };
 
     juce::String commandMenuItemIconPath (zek::Class* cls)   { return getClassMenuItemIconPath (cls); }
