@@ -228,6 +228,7 @@ TEST_F (ClassTablesTest, TheInheritanceTableShowsObjectAndEverySubclassInCodePoi
     const auto shown = shownLabels (table);
     const auto at = shown.indexOf ("ClassTablesTestBase");
     ASSERT_GE (at, 0);
+    ASSERT_LT (at + 1, shown.size());
     EXPECT_EQ (shown[at + 1], "ClassTablesTestAlpha");
     EXPECT_EQ (table.getAccessibleRow (at + 1)->getIndentation(), 2);
 }
@@ -317,7 +318,7 @@ TEST_F (ClassTablesTest, ALibraryTableListsClassesThenSubLibrariesEachExpandable
     EXPECT_EQ (root->label.getValue(), "ClassTablesTest");
     EXPECT_EQ (root->getOverlayIconClass(), zek::findClass ("Library"));
 
-    EXPECT_EQ (shownLabels (table), juce::StringArray ("ClassTablesTestBase", "ClassTablesTestZed", "ClassTablesTestalpha",
+    ASSERT_EQ (shownLabels (table), juce::StringArray ("ClassTablesTestBase", "ClassTablesTestZed", "ClassTablesTestalpha",
                                                       "ClassTablesTestInner", "ClassTablesTestChain"));
 
     for (int i = 0; i < 3; ++i)
@@ -341,7 +342,7 @@ TEST_F (ClassTablesTest, ALibraryTableListsClassesThenSubLibrariesEachExpandable
     // Each sub-library expands into its own classes, then its own sub-libraries.
     inner->setExpanded (true, false);
     chain->setExpanded (true, false);
-    EXPECT_EQ (shownLabels (table), juce::StringArray ("ClassTablesTestBase", "ClassTablesTestZed", "ClassTablesTestalpha",
+    ASSERT_EQ (shownLabels (table), juce::StringArray ("ClassTablesTestBase", "ClassTablesTestZed", "ClassTablesTestalpha",
                                                       "ClassTablesTestInner", "ClassTablesTestAlphaX", "ClassTablesTestAlpha",
                                                       "ClassTablesTestZedChild", "ClassTablesTestChain", "ClassTablesTestDeep"));
 
@@ -406,14 +407,18 @@ TEST_F (ClassTablesTest, AnUnloadedLibraryLeavesNoRowBehind)
     auto* base = childRowOf (*classes.getRootRow(), testClass (baseIndex));
     ASSERT_NE (base, nullptr);
     base->setExpanded (true, false);
-    childRowOf (*base, testClass (zedIndex))->setExpanded (true, false);
+    auto* zed = childRowOf (*base, testClass (zedIndex));
+    ASSERT_NE (zed, nullptr);
+    zed->setExpanded (true, false);
 
     LibraryTable libraries;
     libraries.setLibrary (zek::TopLevelLibrary::getInstance());
     auto* testRow = childRowOf (*libraries.getRootRow(), testLibrary ("ClassTablesTest"));
     ASSERT_NE (testRow, nullptr);
     testRow->setExpanded (true, true);
-    childRowOf (*testRow, testLibrary ("ClassTablesTest/ClassTablesTestInner"))->setExpanded (true, false);
+    auto* inner = childRowOf (*testRow, testLibrary ("ClassTablesTest/ClassTablesTestInner"));
+    ASSERT_NE (inner, nullptr);
+    inner->setExpanded (true, false);
 
     ASSERT_TRUE (shownLabels (classes).contains ("ClassTablesTestZedChild"));
     ASSERT_TRUE (shownLabels (libraries).contains ("ClassTablesTestZedChild"));
