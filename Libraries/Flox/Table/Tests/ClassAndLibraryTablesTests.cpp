@@ -112,15 +112,15 @@ std::unique_ptr<zek::Library> makeClassTablesTestLibrary()
 }
 
 /** Accepts the classes whose name contains a text. */
-struct ClassNameContains : zek::ClassPredicate
+struct ClassTablesTestNameFilter : zek::ClassPredicate
 {
-    explicit ClassNameContains (const char* t) : text (t) {}
+    explicit ClassTablesTestNameFilter (const char* t) : text (t) {}
     bool accepts (zek::Class& cls) const override   { return cls.getClassExpressionText().contains (text); }
     juce::String text;
 };
 
 /** A library table whose library rows are simplified rows over one filter. */
-struct FilteredLibraryTable : LibraryTable
+struct ClassTablesTestFilteredTable : LibraryTable
 {
     LibraryTableRow* createLibraryRow (zek::Library&) override     { return new SimplifiedLibraryTableRow (filter); }
     std::shared_ptr<const zek::ClassPredicate> filter;
@@ -369,8 +369,8 @@ TEST_F (ClassTablesTest, ASimplifiedLibraryRowListsWhatItsFilterAcceptsAndCollap
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.name);
-        FilteredLibraryTable table;
-        table.filter = std::make_shared<ClassNameContains> (c.filter);
+        ClassTablesTestFilteredTable table;
+        table.filter = std::make_shared<ClassTablesTestNameFilter> (c.filter);
 
         auto* row = new SimplifiedLibraryTableRow (table.filter);
         table.setRootRow (testLibrary ("ClassTablesTest"), row, true);
