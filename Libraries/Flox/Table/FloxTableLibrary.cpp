@@ -3,8 +3,13 @@
 #include "Flox/Core/DragDescription.h"
 #include "Flox/Core/FloxLookAndFeel.h"
 #include "Flox/Table/AdapterTableRowWidget.h"
+#include "Flox/Table/ClassInheritanceTable.h"
+#include "Flox/Table/ClassInheritanceTableRow.h"
+#include "Flox/Table/ClassTableRow.h"
 #include "Flox/Table/DefaultTableRowWidget.h"
 #include "Flox/Table/GroupTableRowWidget.h"
+#include "Flox/Table/LibraryTable.h"
+#include "Flox/Table/LibraryTableRow.h"
 #include "Flox/Table/NativeFileTableRow.h"
 #include "Flox/Table/ObjectMapEntryTableRow.h"
 #include "Flox/Table/ObjectMapTableRow.h"
@@ -15,6 +20,7 @@
 #include "Flox/Table/ObjectSelectionVariableTableRow.h"
 #include "Flox/Table/ObjectTableRow.h"
 #include "Flox/Table/SearchMatchTableRow.h"
+#include "Flox/Table/SimplifiedLibraryTableRow.h"
 #include "Flox/Table/StringTableRow.h"
 #include "Flox/Table/Table.h"
 #include "Flox/Table/TableHeaderWidget.h"
@@ -40,6 +46,13 @@ namespace
         zek::registerClass<TableRowSelectionClass>   ("TableRowSelection"),
         zek::registerClass<TableRowByTargetMapClass> ("TableRowByTargetMap"),
         zek::registerClass<TableClass>               ("Table"),
+        // The tables of the class registry and their rows.
+        zek::registerClass<ClassTableRowClass>              ("ClassTableRow"),
+        zek::registerClass<LibraryTableRowClass>            ("LibraryTableRow"),
+        zek::registerClass<SimplifiedLibraryTableRowClass>  ("SimplifiedLibraryTableRow"),
+        zek::registerClass<LibraryTableClass>               ("LibraryTable"),
+        zek::registerClass<ClassInheritanceTableRowClass>   ("ClassInheritanceTableRow"),
+        zek::registerClass<ClassInheritanceTableClass>      ("ClassInheritanceTable"),
         zek::registerClass<VariableTableRowClass>    ("VariableTableRow"),
         // The rows of containers and variables.
         zek::registerClass<ObjectOwnedPointerTableRowClass>          ("ObjectOwnedPointerTableRow"),

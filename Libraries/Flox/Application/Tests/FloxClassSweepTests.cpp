@@ -52,6 +52,15 @@ TEST_F (FloxClassSweepTest, EveryClassDeclaresCreatesAndRoundTrips)
     known.push_back ({ "EmptyPanelWidget", "", "a new instance" });
     known.push_back ({ "EmptyPanelWidget", "background", "round trip changed it" });
     known.push_back ({ "EmptyPanelWidget", "background", "round trip (read-only variables included) changed it" });
+    // The class-inheritance table owns the root row it makes at construction, the same limit; and its
+    // rows aim at meta-classes, which live in no object space: a State keeps no address for them, so
+    // the entry of the row-by-target map comes back without its key and is dropped.
+    known.push_back ({ "ClassInheritanceTable", "", "a new instance" });
+    for (auto* variable : { "rootRow", "rowsByTarget" })
+    {
+        known.push_back ({ "ClassInheritanceTable", variable, "round trip changed it" });
+        known.push_back ({ "ClassInheritanceTable", variable, "round trip (read-only variables included) changed it" });
+    }
 
     // So does the enumeration combo box.
     known.push_back ({ "EnumerationDefaultWidget", "", "a new instance" });
