@@ -33,8 +33,9 @@ class DesignedObjectValueWidget;
       target class, leaves the pointer as it was, silently. A selection given as a list of references
       ({{"this"}}) selects the objects that resolve.
     - Each created value widget that needs a target and has none stands behind a no-target
-      placeholder; each created widget whose identifier names a weak-pointer variable of the designed
-      widget is put in that variable.
+      placeholder; each created widget whose identifier names a weak-pointer variable that the
+      designed widget's class declares (not one every designed widget has, such as "target") is put
+      in that variable.
 
     Sizes from the description are bounded before anything is allocated or recursed. Used for one
     build, on the message thread.
