@@ -2,8 +2,9 @@
 // and builds what its "widget" entry describes through the designer importer: macros (which may use
 // each other, themselves, or grow at each use), conditional nodes and references, with every class of
 // the zek libraries known and an object of the zek libraries as the target. Any content must give
-// objects or reports, never a crash, a leak, an endless expansion or a recursion sized by the input
-// alone. It traps when what was built cannot be written back as a State.
+// objects or reports, never a crash, a leak, an endless expansion, copies of arguments that outgrow
+// memory, or a recursion sized by the input alone. It traps when what was built cannot be written
+// back as a State.
 
 #include "FuzzInput.h"
 

@@ -6,6 +6,8 @@
 #include "Zek/Core/Class.h"
 #include "Zek/Core/ClassExpression.h"
 #include "Zek/Core/ClassRegistry.h"
+#include "Zek/Core/RandomGenerator.h"
+#include "Zek/Core/ServiceInterface.h"
 #include "Zek/Container/ObjectSelection.h"
 #include "Zek/Pointer/ObjectOwnedPointer.h"
 #include "Zek/Pointer/ObjectPointerBase.h"
@@ -56,18 +58,83 @@ namespace
         return deepest + 1;
     }
 
+    /** How many States state holds (itself included), counted up to limit + 1. */
+    juce::int64 designerStateCount (const zek::State& state, juce::int64 limit)
+    {
+        juce::int64 count = 1;
+
+        if (state.getType() == zek::State::Type::ownedPointer)
+        {
+            if (auto owned = state.getOwnedState())
+                count += designerStateCount (*owned, limit - count);
+        }
+        else
+        {
+            for (int i = 0; i < state.getNumVariables() && count <= limit; ++i)
+                if (const auto& value = state.getVariableValue (i))
+                    count += designerStateCount (*value, limit - count);
+        }
+
+        return count;
+    }
+
+    /** The parameter number of a "-> @N" that the use site fills (1 to its number of entries), else 0. */
+    int designerParameterIndex (const zek::State* candidate, const zek::State& useSite)
+    {
+        if (candidate == nullptr || candidate->getType() != zek::State::Type::weakPointer)
+            return 0;
+
+        const auto uid = candidate->getWeakPointer();
+        return uid >= 1 && uid <= (juce::uint64) useSite.getNumVariables() ? (int) uid : 0;
+    }
+
+    /** How many States body holds once each parameter is replaced by the use site's entry, counted up
+        to limit + 1 without building anything; argumentSizes caches the entries' sizes (-1: not yet). */
+    juce::int64 designerExpandedCount (const zek::State& body, const zek::State& useSite,
+                                       std::vector<juce::int64>& argumentSizes, juce::int64 limit, int depthLeft)
+    {
+        if (const auto parameter = designerParameterIndex (&body, useSite))
+        {
+            auto& size = argumentSizes[(size_t) parameter - 1];
+
+            if (size < 0)
+            {
+                const auto& argument = useSite.getVariableValue (parameter - 1);
+                size = argument != nullptr ? designerStateCount (*argument, limit) : 1;
+            }
+
+            return size;
+        }
+
+        juce::int64 count = 1;
+
+        if (depthLeft <= 0)
+            return count;
+
+        if (body.getType() == zek::State::Type::ownedPointer)
+        {
+            if (auto owned = body.getOwnedState())
+                count += designerExpandedCount (*owned, useSite, argumentSizes, limit - count, depthLeft - 1);
+        }
+        else
+        {
+            for (int i = 0; i < body.getNumVariables() && count <= limit; ++i)
+                if (const auto& value = body.getVariableValue (i))
+                    count += designerExpandedCount (*value, useSite, argumentSizes, limit - count, depthLeft - 1);
+        }
+
+        return count;
+    }
+
     /** The use site's entry for a parameter "-> @N", or null when the State is none. */
     zek::StatePtr designerArgumentFor (const zek::State* candidate, const zek::State& useSite)
     {
-        if (candidate == nullptr || candidate->getType() != zek::State::Type::weakPointer)
+        const auto parameter = designerParameterIndex (candidate, useSite);
+
+        if (parameter == 0)
             return {};
 
-        const auto uid = candidate->getWeakPointer();
-
-        if (uid < 1 || uid > (juce::uint64) useSite.getNumVariables())
-            return {};
-
-        const auto& argument = useSite.getVariableValue ((int) uid - 1);
+        const auto& argument = useSite.getVariableValue (parameter - 1);
         return argument != nullptr ? zek::StateUidRemapper (0).cloneState (*argument) : zek::StatePtr (new zek::State());
     }
 
@@ -106,6 +173,7 @@ namespace
                 || dynamic_cast<zek::ObjectWeakPointer*> (object) != nullptr;
     }
 
+    /** What pointer points to; null when it is no pointer or an empty one. */
     zek::Object* pointedBy (zek::Object* pointer)
     {
         if (auto* owned = dynamic_cast<zek::ObjectPointerBase*> (pointer))
@@ -114,7 +182,25 @@ namespace
         if (auto* weak = dynamic_cast<zek::ObjectWeakPointer*> (pointer))
             return weak->get();
 
-        return pointer;
+        return nullptr;
+    }
+
+    /** A key for renewing the uids of a macro's copy: the current service's draw, else a process-wide
+        one; never 0, which would keep them. */
+    juce::uint64 drawDesignerUidKey()
+    {
+        juce::uint64 key = 0;
+
+        if (auto* service = zek::ServiceInterface::getCurrentOfThread())
+        {
+            for (int attempts = 0; key == 0 && attempts < 8; ++attempts)
+                key = service->getRandomGenerator().nextUint64();
+        }
+
+        while (key == 0)
+            key = (juce::uint64) juce::Random::getSystemRandom().nextInt64();
+
+        return key;
     }
 
     bool isPointerClass (zek::Class* cls)
@@ -199,9 +285,35 @@ bool DesignerObjectImporter::isReferenceList (const zek::State& state)
 }
 
 //==============================================================================
-zek::StatePtr DesignerObjectImporter::expandMacro (const zek::State& useSite, const zek::State& macro)
+zek::StatePtr DesignerObjectImporter::expandMacro (const zek::State& useSite, const zek::State& macro, const juce::String& name)
 {
-    auto copy = zek::State::cloneWithUidKey (macro, (juce::uint64) juce::Random::getSystemRandom().nextInt64());
+    // What the copy will hold is counted before it is made: arguments that hold each other's copies
+    // grow as a power of the number of levels, past any memory, long before they are deep.
+    const auto budget = (juce::int64) maxExpandedStatesPerBuild - expandedStates;
+    std::vector<juce::int64> argumentSizes ((size_t) useSite.getNumVariables(), -1);
+    const auto size = designerExpandedCount (macro, useSite, argumentSizes, budget, zek::State::maxNestingDepth);
+
+    if (size > budget)
+    {
+        if (! sizeReported)
+            reportError (designerLoadContext, "Macro " + name + " expands past " + juce::String (maxExpandedStatesPerBuild)
+                                                + " States in one description");
+
+        sizeReported = true;
+        return {};
+    }
+
+    expandedStates += size;
+
+    // A body that is one parameter is the argument itself; an object description given there is
+    // created from what it points to, as any node is.
+    if (designerParameterIndex (&macro, useSite) != 0)
+    {
+        auto argument = designerArgumentFor (&macro, useSite);
+        return argument->getType() == zek::State::Type::ownedPointer ? argument->getOwnedState() : argument;
+    }
+
+    auto copy = zek::State::cloneWithUidKey (macro, drawDesignerUidKey());
 
     if (copy != nullptr && useSite.getNumVariables() > 0)
         substituteDesignerParameters (*copy, useSite, zek::State::maxNestingDepth);
@@ -246,7 +358,10 @@ zek::StatePtr DesignerObjectImporter::expandNode (const zek::StatePtr& node, int
                 return {};
             }
 
-            current = expandMacro (*current, *macroState->getOwnedState());
+            current = expandMacro (*current, *macroState->getOwnedState(), macro->first);
+
+            if (current == nullptr)
+                return {};
 
             // A macro that nests its use site into itself grows at each step: refused before the
             // tree is deeper than any State the reader accepts.
@@ -272,8 +387,9 @@ zek::StatePtr DesignerObjectImporter::expandNode (const zek::StatePtr& node, int
         for (int i = 2; i < n - 1; ++i)
             path.addUnnamedVariable (current->getVariableValue (i));
 
-        bool usedStar = false;
-        auto* found = rootObject != nullptr ? followPath (rootObject, path, 0, usedStar) : nullptr;
+        // Resolved as a binding into a weak pointer to any object would be: a pointer at the end of
+        // the path stands for what it points to.
+        auto* found = rootObject != nullptr ? resolvePath (*rootObject, path, 0, zek::findClass ("Object"), nullptr) : nullptr;
 
         if (found == nullptr || ! found->isVisible())
             return {};
@@ -368,63 +484,36 @@ zek::Object* DesignerObjectImporter::finishCreatedObject (zek::Object* object)
 //==============================================================================
 bool DesignerObjectImporter::importObject (zek::Object& object)
 {
-    const auto state = getCurrentState();
+    const auto state = getCurrentState();   // held: binding may not change it, but imports do
 
-    if (state == nullptr || state->getType() != zek::State::Type::variables)
-        return ObjectImporter::importObject (object);
-
-    // References among the named entries are resolved here, into the object's weak pointers, and
-    // left out of what the object reads: the ordinary reader would take them for addresses.
-    zek::StatePtr remaining;
-
-    for (int i = state->getNumVariables(); --i >= 0;)
+    // A binding is never read as a plain value: the ordinary reader would take the list for an address.
+    if (auto* pointer = dynamic_cast<zek::ObjectWeakPointer*> (&object); pointer != nullptr && isReference (state.get()))
     {
-        const auto& name = state->getVariableName (i);
-        const auto& value = state->getVariableValue (i);
+        if (auto* resolved = resolveReference (*state, pointer->getTargetClass(), pointer->getParent()))
+            pointer->set (resolved, true);
 
-        if (name.isEmpty() || value == nullptr)
-            continue;
-
-        auto* variable = object.findVariable (name);
-
-        if (auto* pointer = dynamic_cast<zek::ObjectWeakPointer*> (variable); pointer != nullptr && isReference (value.get()))
-        {
-            if (auto* resolved = resolveReference (*value, pointer->getTargetClass(), &object))
-                pointer->set (resolved, true);
-        }
-        else if (auto* selection = dynamic_cast<zek::ObjectSelection*> (variable);
-                 selection != nullptr && isReferenceList (*value))
-        {
-            // listeners = {{"this"}}: each reference that resolves is selected, in order.
-            std::vector<zek::Object*> resolved;
-
-            for (int j = 0; j < value->getNumVariables(); ++j)
-                if (auto* referenced = resolveReference (*value->getVariableValue (j), nullptr, &object))
-                    resolved.push_back (referenced);
-
-            selection->set (resolved, true);
-        }
-        else
-        {
-            continue;
-        }
-
-        if (remaining == nullptr)
-            remaining = zek::StatePtr (new zek::State (*state));
-
-        remaining->removeVariable (i);
+        return true;
     }
 
-    if (remaining == nullptr)
-        return ObjectImporter::importObject (object);
+    // listeners = {{"this"}}: each reference that resolves is selected, in order.
+    if (auto* selection = dynamic_cast<zek::ObjectSelection*> (&object); selection != nullptr && state != nullptr
+         && isReferenceList (*state))
+    {
+        std::vector<zek::Object*> resolved;
 
-    pushState (remaining);
-    const auto result = ObjectImporter::importObject (object);
-    popState();
-    return result;
+        for (int j = 0; j < state->getNumVariables(); ++j)
+            if (auto* referenced = resolveReference (*state->getVariableValue (j), nullptr, selection->getParent()))
+                resolved.push_back (referenced);
+
+        selection->set (resolved, true);
+        return true;
+    }
+
+    return ObjectImporter::importObject (object);
 }
 
-zek::Object* DesignerObjectImporter::followPath (zek::Object* start, const zek::State& reference, int firstEntry, bool& usedStar)
+zek::Object* DesignerObjectImporter::resolvePath (zek::Object& start, const zek::State& reference, int firstEntry,
+                                                  zek::Class* pointerTarget, zek::Object* holder)
 {
     zek::VariablePath path;
 
@@ -444,14 +533,32 @@ zek::Object* DesignerObjectImporter::followPath (zek::Object* start, const zek::
             return nullptr;
     }
 
-    usedStar = path.dereferenceBefore;
-
-    if (path.isEmpty())
-        return start;
-
+    // An empty path is the base itself.
     bool throughReference = false;
     juce::String error;
-    return path.resolve (*start, throughReference, error);
+    auto* result = path.isEmpty() ? &start : path.resolve (start, throughReference, error);
+
+    if (result == nullptr)
+        return nullptr;
+
+    // A path that ends on a pointer means what it points to, unless "*" chose the dereferencing or the
+    // pointer being bound is itself meant to point to pointers.
+    if (! path.isEmpty() && ! path.dereferenceBefore && isPointerObject (result))
+    {
+        auto* holderClass = holder != nullptr ? holder->getClass() : nullptr;
+        const bool wantsPointer = isPointerClass (pointerTarget)
+                                   || isPointerClass (holderClass != nullptr ? holderClass->getClassAttribute ("target", nullptr) : nullptr);
+
+        if (! wantsPointer)
+            if (auto* pointed = pointedBy (result))
+                result = pointed;
+    }
+
+    if (pointerTarget != nullptr)
+        if (auto* resultClass = result->getClass(); resultClass == nullptr || ! resultClass->inheritsFrom (pointerTarget))
+            return nullptr;
+
+    return result;
 }
 
 zek::Object* DesignerObjectImporter::resolveReference (const zek::State& reference, zek::Class* pointerTarget, zek::Object* holder)
@@ -473,16 +580,23 @@ zek::Object* DesignerObjectImporter::resolveReference (const zek::State& referen
     }
     else if (kind == "context")
     {
-        const auto& nameState = reference.getVariableValue (1);
+        const auto nameState = reference.getNumVariables() > 1 ? reference.getVariableValue (1) : zek::StatePtr();
 
         if (nameState == nullptr || nameState->getType() != zek::State::Type::string)
             return nullptr;
 
+        // The first variable of that name from the designed widget up, not past the top of a class's
+        // default instance (what lies above it is not the widget's context).
         const auto name = nameState->getString();
         int steps = 0;
 
-        for (zek::Object* o = designed; o != nullptr && start == nullptr && steps < maxContextOwners; o = o->getParent(), ++steps)
+        for (zek::Object* o = designed; o != nullptr && steps < maxContextOwners; o = o->getParent(), ++steps)
+        {
             start = o->findVariable (name);
+
+            if (start != nullptr || o->isDefaultInstanceRoot())
+                break;
+        }
 
         firstEntry = 2;
     }
@@ -490,33 +604,7 @@ zek::Object* DesignerObjectImporter::resolveReference (const zek::State& referen
     if (start == nullptr)
         return nullptr;
 
-    bool usedStar = false;
-    auto* result = followPath (start, reference, firstEntry, usedStar);
-
-    if (result == nullptr)
-        return nullptr;
-
-    bool hasSteps = false;
-
-    for (int i = firstEntry; i < reference.getNumVariables() && ! hasSteps; ++i)
-        if (const auto& entry = reference.getVariableValue (i); entry != nullptr && entry->getType() == zek::State::Type::string)
-            hasSteps = entry->getString().isNotEmpty();
-
-    if (hasSteps && ! usedStar && isPointerObject (result))
-    {
-        auto* holderClass = holder != nullptr ? holder->getClass() : nullptr;
-        const bool wantsPointer = isPointerClass (pointerTarget)
-                                   || isPointerClass (holderClass != nullptr ? holderClass->getClassAttribute ("target", nullptr) : nullptr);
-
-        if (! wantsPointer)
-            result = pointedBy (result);
-    }
-
-    if (result != nullptr && pointerTarget != nullptr)
-        if (auto* resultClass = result->getClass(); resultClass == nullptr || ! resultClass->inheritsFrom (pointerTarget))
-            return nullptr;
-
-    return result;
+    return resolvePath (*start, reference, firstEntry, pointerTarget, holder);
 }
 
 } // namespace flox

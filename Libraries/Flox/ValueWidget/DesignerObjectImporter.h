@@ -19,18 +19,23 @@ class DesignedObjectValueWidget;
       "-> @N" with 1 <= N <= the number of entries of the use site is replaced by the use site's N-th
       entry. A macro may use another; expansion stops, reported, past getMaxMacroExpansions() steps
       for one node (a macro that reaches itself), past as many macro-made nodes nested in each other
-      (a macro whose body uses it again), or past getMaxExpansionsPerBuild() in one build; a macro that is
-      no owned-pointer State is reported; such nodes are not created.
+      (a macro whose body uses it again), or past getMaxExpansionsPerBuild() in one build; copies that
+      would hold more than maxExpandedStatesPerBuild States in all are refused, counted before they are
+      made; a macro that is no owned-pointer State is reported; such nodes are not created.
     - Conditional nodes: { "if-exists", "target", path..., node } creates node only when the path
-      resolves from the root object to a visible object; another second entry reports
+      resolves from the root object (as a reference would) to a visible object; another second entry reports
       "Invalid syntax in if-exists (in DesignerObjectImporter::load)" and creates nothing.
-    - References: a weak-pointer variable given as { "target" | "this" | "context", path... } points
-      to the root object, the designed widget, or a variable found by name in the designed widget or
-      its owners, then down the path; what does not resolve stays unset, silently. A selection given
-      as a list of references ({{"this"}}) selects the objects that resolve.
+    - References: a weak pointer given as { "target" | "this" | "context", path... } points to the
+      root object, the designed widget, or a variable found by name in the designed widget or its
+      owners (up to the top of a default instance), then down the path, whose entries are split at
+      "."; a pointer at the end stands for what it points to unless the weak pointer is meant to point
+      to pointers or a step starts with "*"; what does not resolve, or is not of the weak pointer's
+      target class, leaves the pointer as it was, silently. A selection given as a list of references
+      ({{"this"}}) selects the objects that resolve.
     - Each created value widget that needs a target and has none stands behind a no-target
-      placeholder; each created widget whose identifier names a weak-pointer variable of the designed
-      widget is put in that variable.
+      placeholder; each created widget whose identifier names a weak-pointer variable that the
+      designed widget's class declares (not one every designed widget has, such as "target") is put
+      in that variable.
 
     Sizes from the description are bounded before anything is allocated or recursed. Used for one
     build, on the message thread.
@@ -61,12 +66,16 @@ public:
     /** The longest reference path, in steps; longer ones resolve to nothing. */
     static constexpr int maxReferenceSteps = 64;
 
+    /** How many States the macro copies of one build may hold in all. */
+    static constexpr int maxExpandedStatesPerBuild = 1 << 16;
+
     //==============================================================================
     zek::Object* createPointedObject (zek::Object* owner, zek::Class* declaredClass) override;
     bool importObject (zek::Object& object) override;
 
     /** Resolves a reference State ({ "target" | "this" | "context", path... }) for a pointer of
-        class pointerTarget (may be null) held by holder (may be null); null when it does not resolve. */
+        target class pointerTarget (may be null: any) held by holder (may be null); null when it does not
+        resolve or resolves to an object of another class. */
     zek::Object* resolveReference (const zek::State& reference, zek::Class* pointerTarget, zek::Object* holder);
 
     /** Whether state has the form of a reference: a variables State whose first entry is a string. */
@@ -80,14 +89,18 @@ private:
     Macros macros;
     int expansionNesting = 0;
     int expansionsMade = 0;
+    juce::int64 expandedStates = 0;
     bool nestingReported = false;
     bool budgetReported = false;
+    bool sizeReported = false;
 
     /** The State to create for the current node after macros and conditions; null (reported when it
         is an error) when nothing is to be created. */
     zek::StatePtr expandNode (const zek::StatePtr& node, int& expansions, juce::String& lastMacro);
-    zek::StatePtr expandMacro (const zek::State& useSite, const zek::State& macro);
-    zek::Object* followPath (zek::Object* start, const zek::State& reference, int firstEntry, bool& usedStar);
+    zek::StatePtr expandMacro (const zek::State& useSite, const zek::State& macro, const juce::String& name);
+    /** The path made of reference's entries from firstEntry, followed from start (see resolveReference). */
+    zek::Object* resolvePath (zek::Object& start, const zek::State& reference, int firstEntry,
+                              zek::Class* pointerTarget, zek::Object* holder);
     zek::Object* finishCreatedObject (zek::Object* object);
 };
 

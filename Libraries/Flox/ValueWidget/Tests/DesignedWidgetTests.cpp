@@ -11,6 +11,8 @@
 #include "Zek/Atomic/Integer.h"
 #include "Zek/Atomic/StringObject.h"
 #include "Zek/Core/ExecutionContext.h"
+#include "Zek/Core/StateObject.h"
+#include "Zek/Pointer/ObjectOwnedPointer.h"
 #include "Zek/Pointer/ObjectWeakPointer.h"
 
 namespace flox::test
@@ -83,17 +85,43 @@ public:
     StatefulPanelClass() : CppClassOf ({ "LegacyWidget", false, {}, { ZEK_VARIABLE (StatefulPanel, state, "Integer", false) } }) {}
 };
 
+/** A part of what designed widgets are bound to; its secret is hidden. */
+class DesignStatus : public zek::Object
+{
+public:
+    zek::StringObject message;
+    zek::StringObject secret;
+
+    bool isVariableVisible (const zek::Object& variable, zek::VariableDependenciesDeclarator& declarator) const override
+    {
+        return &variable != &secret && zek::Object::isVariableVisible (variable, declarator);
+    }
+};
+
+class DesignStatusClass : public zek::CppClassOf<DesignStatus, DesignStatusClass>
+{
+public:
+    DesignStatusClass()
+        : CppClassOf ({ "Object", false, {}, {
+            ZEK_VARIABLE (DesignStatus, message, "String", false),
+            ZEK_VARIABLE (DesignStatus, secret, "String", false) } })
+    {
+    }
+};
+
 /** What designed widgets are bound to. */
 class DesignTarget : public zek::Object
 {
 public:
     zek::StringObject title;
     zek::StringObject subtitle;
+    DesignStatus status;
+    zek::OwnedPointer<DesignStatus> child, emptyChild, hiddenChild;
 
-    /** The subtitle is hidden. */
+    /** The subtitle and the hidden child are hidden. */
     bool isVariableVisible (const zek::Object& variable, zek::VariableDependenciesDeclarator& declarator) const override
     {
-        return &variable != &subtitle && zek::Object::isVariableVisible (variable, declarator);
+        return &variable != &subtitle && &variable != &hiddenChild && zek::Object::isVariableVisible (variable, declarator);
     }
 };
 
@@ -103,9 +131,62 @@ public:
     DesignTargetClass()
         : CppClassOf ({ "Object", false, {}, {
             ZEK_VARIABLE (DesignTarget, title, "String", false),
-            ZEK_VARIABLE (DesignTarget, subtitle, "String", false) } })
+            ZEK_VARIABLE (DesignTarget, subtitle, "String", false),
+            ZEK_VARIABLE (DesignTarget, status, "DesignStatus", false),
+            ZEK_VARIABLE (DesignTarget, child, "OwnedPointer(DesignStatus)", false),
+            ZEK_VARIABLE (DesignTarget, emptyChild, "OwnedPointer(DesignStatus)", false),
+            ZEK_VARIABLE (DesignTarget, hiddenChild, "OwnedPointer(DesignStatus)", false) } })
     {
     }
+};
+
+/** Weak pointers to bind: to anything, to strings only, to pointers only. */
+class DesignBindings : public zek::Object
+{
+public:
+    zek::ObjectWeakPointer anything, text, pointer;
+};
+
+class DesignBindingsClass : public zek::CppClassOf<DesignBindings, DesignBindingsClass>
+{
+public:
+    DesignBindingsClass()
+        : CppClassOf ({ "Object", false, {}, {
+            ZEK_VARIABLE (DesignBindings, anything, "ObjectWeakPointer", false),
+            ZEK_VARIABLE (DesignBindings, text, "WeakPointer(String)", false),
+            ZEK_VARIABLE (DesignBindings, pointer, "WeakPointer(ObjectOwnedPointer)", false) } })
+    {
+    }
+};
+
+/** A holder whose class says it shows pointers, as the value widget of an owned pointer does. */
+class DesignPointerHolder : public zek::Object
+{
+public:
+    zek::ObjectWeakPointer anything;
+};
+
+class DesignPointerHolderClass : public zek::CppClassOf<DesignPointerHolder, DesignPointerHolderClass>
+{
+public:
+    DesignPointerHolderClass()
+        : CppClassOf ({ "Object", false, { { "target", "ObjectOwnedPointer" } }, {
+            ZEK_VARIABLE (DesignPointerHolder, anything, "ObjectWeakPointer", false) } })
+    {
+    }
+};
+
+/** Keeps the raw State it is given, to show what a macro made of its placeholders. */
+class DesignRecorder : public zek::Object
+{
+public:
+    zek::StateObject raw;
+};
+
+class DesignRecorderClass : public zek::CppClassOf<DesignRecorder, DesignRecorderClass>
+{
+public:
+    DesignRecorderClass() : CppClassOf ({ "Object", false, {}, { ZEK_VARIABLE (DesignRecorder, raw, "State", false) } }) {}
 };
 
 class DesignTestLibrary : public zek::Library
@@ -130,7 +211,11 @@ protected:
     DesignedWidgetTest()
     {
         auto library = std::make_unique<DesignTestLibrary>();
+        library->addClass<DesignStatusClass> ("DesignStatus");
         library->addClass<DesignTargetClass> ("DesignTarget");
+        library->addClass<DesignBindingsClass> ("DesignBindings");
+        library->addClass<DesignPointerHolderClass> ("DesignPointerHolder");
+        library->addClass<DesignRecorderClass> ("DesignRecorder");
         library->addClass<DesignedWithEditorClass> ("DesignedWithEditor");
         library->addClass<StatefulPanelClass> ("DesignedTestStatefulPanel");
         testLibrary = library.get();
@@ -189,7 +274,29 @@ protected:
         holders.push_back (std::make_unique<zek::OwnedPointer<DesignTarget>> (dynamic_cast<DesignTarget*> (object)));
         auto* target = holders.back()->get();
         target->title.setValue (title);
+        target->child.set (makeObject<DesignStatus> ("DesignStatus"), true);
+        target->hiddenChild.set (makeObject<DesignStatus> ("DesignStatus"), true);
         return target;
+    }
+
+    template <class ObjectType>
+    static ObjectType* makeObject (const juce::String& className)
+    {
+        return dynamic_cast<ObjectType*> (zek::findClass (className)->createObject());
+    }
+
+    /** Reads text as a State and imports it into object through a designer importer over target and
+        designed, with the macros of macrosText (a "macros" entry's value) when given. */
+    void importThroughDesigner (zek::Object& object, const juce::String& text, zek::Object* target,
+                                DesignedObjectValueWidget* designed, const juce::String& macrosText = {})
+    {
+        auto& context = zek::getCurrentExecutionContext();
+        const auto state = zek::State::readFromText (context, text, "test");
+        ASSERT_NE (state, nullptr) << text;
+        const auto macros = macrosText.isNotEmpty() ? zek::State::readFromText (context, macrosText, "test") : zek::StatePtr();
+
+        DesignerObjectImporter importer (context, state, target, designed, DesignerObjectImporter::readMacros (macros));
+        importer.importObject (object);
     }
 
     static std::vector<Widget*> childrenOf (Widget* widget)
@@ -214,7 +321,7 @@ TEST_F (DesignedWidgetTest, AMacroUsedThreeTimesMakesThreeButtonsWithTheirOverla
 {
     declareDesigned ("WindowButtons",
         "{ caption = \"Window buttons\","
-        "  macros = { windowButton = => 'Button {"
+        "  macros = { windowButton = => 'Button @a1 {"
         "      caption = -> @1,"
         "      style = => 'ImageButtonStyle { overlay = -> @2 },"
         "      layoutOptions = { minWidth = { enabled = true, value = -> @3 }, maxWidth = { enabled = true, value = -> @3 } } } },"
@@ -252,6 +359,15 @@ TEST_F (DesignedWidgetTest, AMacroUsedThreeTimesMakesThreeButtonsWithTheirOverla
         EXPECT_EQ (width, expected[i].width) << i;
     }
     EXPECT_NE (buttons[0], buttons[2]) << "each use makes its own copy";
+
+    // Each copy has identifiers of its own: the same uid twice would make a second use find the first.
+    juce::Array<juce::uint64> uids;
+
+    for (auto* button : buttons)
+        uids.addIfNotAlreadyThere (button->getUid());
+
+    EXPECT_EQ (uids.size(), 3);
+    EXPECT_FALSE (uids.contains (0xa1)) << "the macro's own uid is renewed";
 }
 
 TEST_F (DesignedWidgetTest, MacrosThatNeverEndOrAreNoWidgetsAreReportedAndNotCreated)
@@ -328,6 +444,11 @@ TEST_F (DesignedWidgetTest, ConditionalNodesNeedTheirTargetToExistAndTheRightSyn
         { "IfMissing", "\"target\", \"nothing\"",     false, nullptr },
         { "IfHidden",  "\"target\", \"subtitle\"",    false, nullptr },
         { "IfBadPath", "\"target\", \"title..x\"",    false, nullptr },
+        { "IfTwoSteps",    "\"target\", \"status\", \"message\"",  true,  nullptr },
+        { "IfJoinedSteps", "\"target\", \"status.message\"",       true,  nullptr },
+        { "IfHiddenStep",  "\"target\", \"status\", \"secret\"",   false, nullptr },
+        // A pointer at the end stands for what it points to: that object is the one whose visibility counts.
+        { "IfPointed",     "\"target\", \"hiddenChild\"",          true,  nullptr },
         { "IfThis",    "\"this\", \"caption\"",       false, "Invalid syntax in if-exists (in DesignerObjectImporter::load)" },
         { "IfNumber",  "3, \"caption\"",              false, "Invalid syntax in if-exists (in DesignerObjectImporter::load)" },
     };
@@ -436,6 +557,160 @@ TEST_F (DesignedWidgetTest, ReferencesBindTargetsAndIdentifiersFillVariables)
     designed->clearTarget (false);
     designed->updateTarget();
     EXPECT_EQ (designed->getContent(), kept);
+}
+
+TEST_F (DesignedWidgetTest, BindingsFollowTheirPathFromTheirBaseOrLeaveThePointerAsItWas)
+{
+    auto* designed = create<DesignedWithEditor> ("DesignedWithEditor");
+    ASSERT_NE (designed, nullptr);
+    auto* target = makeTarget ("Bound");
+    auto* other = makeTarget ("Other");
+
+    enum Field { anything, text, pointer, holderAnything };
+
+    // What each pointer holds before the import: a binding that does not apply leaves it there.
+    auto* const kept = static_cast<zek::Object*> (nullptr);
+
+    const struct { const char* state; Field field; zek::Object* expected; } cases[] = {
+        { "{ anything = {\"target\"} }",                              anything, target },
+        { "{ anything = {\"this\"} }",                                anything, designed },
+        { "{ anything = {\"this\", \"caption\"} }",                   anything, &designed->caption },
+        { "{ text = {\"target\", \"status\", \"message\"} }",         text,     &target->status.message },
+        { "{ text = {\"target\", \"status.message\"} }",              text,     &target->status.message },
+        { "{ text = {\"target\", \"\", \"status\", 5, \"message\"} }", text,     &target->status.message },
+        { "{ {\"target\"} }",                                         anything, target },
+        // A pointer at the end stands for what it points to, unless pointers are what is wanted,
+        // "*" does the dereferencing, or there is nothing to point to.
+        { "{ anything = {\"target\", \"child\"} }",                   anything, target->child.get() },
+        { "{ pointer = {\"target\", \"child\"} }",                    pointer,  &target->child },
+        { "{ anything = {\"target\", \"child\"} }",                   holderAnything, &target->child },
+        { "{ anything = {\"target\", \"*child\"} }",                  anything, &target->child },
+        { "{ anything = {\"target\", \"emptyChild\"} }",              anything, &target->emptyChild },
+        { "{ anything = {\"context\", \"caption\"} }",                anything, &designed->caption },
+        { "{ anything = {\"context\", \"caption\", \"nothing\"} }",   anything, kept },
+        // Of the wrong class, not resolved, malformed, or of another kind: left as it was.
+        { "{ text = {\"target\"} }",                                  text,     kept },
+        { "{ text = {\"target\", \"status\"} }",                      text,     kept },
+        { "{ anything = {\"target\", \"nothing\"} }",                 anything, kept },
+        { "{ anything = {\"target\", \"status..message\"} }",         anything, kept },
+        { "{ anything = {\"target\", \"status.\"} }",                 anything, kept },
+        { "{ anything = {\"context\"} }",                             anything, kept },
+        { "{ anything = {\"context\", 3} }",                          anything, kept },
+        { "{ anything = {\"context\", \"nothing\"} }",                anything, kept },
+        { "{ anything = {\"elsewhere\"} }",                           anything, kept },
+    };
+
+    for (auto& c : cases)
+    {
+        reports.clear();
+        std::unique_ptr<DesignBindings> bindings (makeObject<DesignBindings> ("DesignBindings"));
+        std::unique_ptr<DesignPointerHolder> holder (makeObject<DesignPointerHolder> ("DesignPointerHolder"));
+        ASSERT_TRUE (bindings != nullptr && holder != nullptr);
+
+        zek::ObjectWeakPointer* const pointers[] = { &bindings->anything, &bindings->text, &bindings->pointer, &holder->anything };
+        zek::Object* const before[] = { other, &other->title, &other->child, other };
+
+        for (size_t i = 0; i < 4; ++i)
+            pointers[i]->set (before[i], false);
+
+        importThroughDesigner (c.field == holderAnything ? static_cast<zek::Object&> (*holder) : *bindings, c.state, target, designed);
+
+        EXPECT_EQ (pointers[c.field]->get(), c.expected != nullptr ? c.expected : before[c.field]) << c.state;
+        EXPECT_EQ (reports, juce::StringArray()) << c.state << ": a binding is never read as an address, and is silent";
+    }
+
+    // Without a target or a designed widget, their bindings change nothing.
+    for (auto* text : { "{ anything = {\"target\"} }", "{ anything = {\"this\"} }", "{ anything = {\"context\", \"caption\"} }" })
+    {
+        std::unique_ptr<DesignBindings> bindings (makeObject<DesignBindings> ("DesignBindings"));
+        bindings->anything.set (other, false);
+        importThroughDesigner (*bindings, text, nullptr, nullptr);
+        EXPECT_EQ (bindings->anything.get(), other) << text;
+    }
+    EXPECT_EQ (reports, juce::StringArray());
+}
+
+TEST_F (DesignedWidgetTest, ContextBindingsLookUpTheOwnersButNotPastTheTopOfADefaultInstance)
+{
+    auto* designed = create<DesignedWithEditor> ("DesignedWithEditor");
+    ASSERT_NE (designed, nullptr);
+    auto* owner = makeTarget ("Owner's title");
+    designed->setParent (owner);
+
+    std::unique_ptr<DesignBindings> bindings (makeObject<DesignBindings> ("DesignBindings"));
+    importThroughDesigner (*bindings, "{ text = {\"context\", \"title\"} }", nullptr, designed);
+    EXPECT_EQ (bindings->text.get(), &owner->title) << "found on an owner of the designed widget";
+
+    // The same widget as the top of a class's default instance: its owner is not its context.
+    bindings->text.set (nullptr, false);
+    designed->markAsDefaultInstance (designed->getClass());
+    ASSERT_TRUE (designed->isDefaultInstanceRoot());
+    importThroughDesigner (*bindings, "{ text = {\"context\", \"title\"} }", nullptr, designed);
+    EXPECT_EQ (bindings->text.get(), nullptr);
+
+    designed->setParent (nullptr);
+    EXPECT_EQ (reports, juce::StringArray());
+}
+
+TEST_F (DesignedWidgetTest, MacroPlaceholdersTakeTheUseSiteEntriesAndOthersStayWeakPointers)
+{
+    auto& context = zek::getCurrentExecutionContext();
+    const auto macros = "{ windowButton = => 'DesignRecorder { raw = => { -> @1, -> @2, -> @3, -> @4, { named = -> @2 } } },"
+                        "  whole = => -> @1 }";
+
+    const struct { const char* use; const char* expected; } cases[] = {
+        // Three entries: the fourth placeholder has nothing to take and stays a weak pointer.
+        { "'WindowButton { \"minimize\", \"minimize-2.png\", 50 }",
+          "{ \"minimize\", \"minimize-2.png\", 50, -> @4, { named = \"minimize-2.png\" } }" },
+        // Any value is taken as it is: lists with their names, weak pointers, numbers.
+        { "'WindowButton { { a = 1, b = true }, -> @9, 2.5, false }",
+          "{ { a = 1, b = true }, -> @9, 2.5, false, { named = -> @9 } }" },
+        // A body that is a placeholder is the argument, an object description created as any node.
+        { "'Whole { => 'DesignRecorder { raw = => { \"itself\" } } }",
+          "{ \"itself\" }" },
+    };
+
+    for (auto& c : cases)
+    {
+        reports.clear();
+        std::unique_ptr<zek::Object> holder (zek::findClass ("OwnedPointer(Object)")->createObject());
+        importThroughDesigner (*holder, juce::String ("=> ") + c.use, nullptr, nullptr, macros);
+
+        auto* recorder = dynamic_cast<DesignRecorder*> (dynamic_cast<zek::ObjectOwnedPointer&> (*holder).get());
+        ASSERT_NE (recorder, nullptr) << c.use << ": " << reports.joinIntoString ("\n");
+        const auto expected = zek::State::readFromText (context, c.expected, "test");
+        ASSERT_NE (expected, nullptr);
+        ASSERT_NE (recorder->raw.getState(), nullptr) << c.use;
+        EXPECT_TRUE (recorder->raw.getState()->equals (*expected)) << c.use << " gave " << recorder->raw.getState()->toString();
+        EXPECT_EQ (reports, juce::StringArray()) << c.use;
+    }
+}
+
+TEST_F (DesignedWidgetTest, MacrosWhoseCopiesWouldOutgrowTheBudgetAreRefusedBeforeTheyAreMade)
+{
+    // Each level puts a hundred copies of its argument in a list: a hundred times more States at each
+    // level, far past any memory within a few levels, though the text is short and shallow.
+    juce::StringArray placeholders;
+
+    for (int i = 0; i < 100; ++i)
+        placeholders.add ("-> @1");
+
+    juce::StringArray levels;
+
+    for (int i = 1; i <= 6; ++i)
+        levels.add ("m" + juce::String (i) + " = => 'M" + juce::String (i + 1) + " { { " + placeholders.joinIntoString (", ") + " } }");
+
+    declareDesigned ("GrowingDesign", "{ macros = { " + levels.joinIntoString (", ") + " },"
+                                      "  widget = => 'StackLayout { widgets = { => 'SpacerWidget { caption = \"kept\" }, => 'M1 { \"x\" } } } }");
+    auto* designed = create ("GrowingDesign");
+    ASSERT_NE (designed, nullptr);
+    designed->initialize();
+
+    EXPECT_EQ (reports, juce::StringArray ("Macro M3 expands past " + juce::String (DesignerObjectImporter::maxExpandedStatesPerBuild)
+                                           + " States in one description (in DesignerObjectImporter::load)"));
+    const auto children = childrenOf (designed->getContent());
+    ASSERT_EQ (children.size(), 1u) << "the rest of the tree is built";
+    EXPECT_EQ (children[0]->caption.getValue(), "kept");
 }
 
 TEST_F (DesignedWidgetTest, TheContentStateSurvivesRebuildsAndIsSavedAsInternal)
