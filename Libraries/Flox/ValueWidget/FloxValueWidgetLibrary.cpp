@@ -52,7 +52,9 @@
 #include "Flox/ValueWidget/OwnedMenuWidget.h"
 #include "Flox/ValueWidget/PresetSelectorDefaultWidget.h"
 #include "Flox/ValueWidget/ProgressionWidget.h"
+#include "Flox/ValueWidget/RationalDefaultWidget.h"
 #include "Flox/ValueWidget/SliderOrientation.h"
+#include "Flox/ValueWidget/StringDefaultWidget.h"
 #include "Flox/ValueWidget/TimeDefaultWidget.h"
 #include "Flox/ValueWidget/TriggerDefaultWidget.h"
 #include "Flox/ValueWidget/TypeAndValueObjectOwnedPointerWidget.h"
@@ -91,7 +93,7 @@ namespace
         zek::registerClass<MenuDefaultWidgetClass>                      ("MenuDefaultWidget"),
         zek::registerClass<OwnedMenuWidgetClass>                        ("OwnedMenuWidget"),
         zek::registerClass<OwnedDefaultMenuWidgetClass>                 ("OwnedDefaultMenuWidget"),
-        // StringDefaultWidget
+        zek::registerClass<StringDefaultWidgetClass>                    ("StringDefaultWidget"),
         zek::registerClass<LabelStringWidgetClass>                      ("LabelStringWidget"),
         zek::registerClass<ConfigurableStringDefaultWidgetClass>        ("ConfigurableStringDefaultWidget"),
         zek::registerClass<FontChoiceDefaultWidgetClass>                ("FontChoiceDefaultWidget"),
@@ -120,7 +122,7 @@ namespace
         // PixelPointDefaultWidget
         zek::registerClass<NetworkAddressDefaultWidgetClass>            ("NetworkAddressDefaultWidget"),
         zek::registerClass<LocalNetworkAddressDefaultWidgetClass>       ("LocalNetworkAddressDefaultWidget"),
-        // RationalDefaultWidget
+        zek::registerClass<RationalDefaultWidgetClass>                  ("RationalDefaultWidget"),
         zek::registerClass<AngleTurnWidgetClass>                        ("AngleTurnWidget"),
         zek::registerClass<AngleDegreeWidgetClass>                      ("AngleDegreeWidget"),
         zek::registerClass<AngleDefaultWidgetClass>                     ("AngleDefaultWidget"),

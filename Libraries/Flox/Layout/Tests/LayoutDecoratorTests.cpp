@@ -139,6 +139,15 @@ public:
     BooleanDefaultTestWidgetClass() : CppClassOf ({ "BooleanValueWidget", false }) {}
 };
 
+/** A value of its own class, for which no default widget exists. */
+class WidgetlessTestValue : public zek::Object {};
+
+class WidgetlessTestValueClass : public zek::CppClassOf<WidgetlessTestValue, WidgetlessTestValueClass>
+{
+public:
+    WidgetlessTestValueClass() : CppClassOf ({ "Object", false }) {}
+};
+
 class LabeledValueTestLibrary : public zek::Library
 {
 public:
@@ -146,6 +155,8 @@ public:
     {
         if (zek::findClass ("BooleanDefaultWidget") == nullptr)
             addClass<BooleanDefaultTestWidgetClass> ("BooleanDefaultWidget");
+
+        addClass<WidgetlessTestValueClass> ("WidgetlessTestValue");
     }
 
     juce::String getLibraryName() const override    { return "LabeledValueTests"; }
@@ -241,10 +252,11 @@ TEST_F (LayoutLabeledValueTest, LayoutLabeledValueWithoutACaptionShowsTheTargetN
 
 TEST_F (LayoutLabeledValueTest, LayoutLabeledValueWithoutAWidgetForTheTargetShowsOnlyTheLabel)
 {
-    // Nothing is offered for a string, and nothing without a target.
+    // Nothing is offered for a value without a default widget, and nothing without a target.
+    WidgetlessTestValue widgetless;
     struct Case { zek::Object* target; const char* caption; const char* shown; };
     const Case cases[] = {
-        { &holder->text, "Text", "Text" },
+        { &widgetless, "Text", "Text" },
         { nullptr,       "None", "None" },
     };
 
@@ -268,14 +280,15 @@ TEST_F (LayoutLabeledValueTest, LayoutLabeledValueClassIsAValueWidgetThatNeedsAD
     EXPECT_EQ (cls->getBaseClass(), zek::findClass ("ObjectValueWidget"));
     EXPECT_TRUE (cls->getBooleanAttribute ("requiresDefaultValueWidget", false));
 
-    // Offered for a Boolean, which has a default widget, and not for a string, which has none.
+    // Offered for a Boolean, which has a default widget, and not for a value that has none.
     auto offers = [this] (zek::Object& target)
     {
         const auto classes = lookAndFeel.getCreatableValueWidgetClasses (target);
         return std::find (classes.begin(), classes.end(), zek::findClass ("LabeledDefaultValueWidget")) != classes.end();
     };
     EXPECT_TRUE (offers (holder->flag));
-    EXPECT_FALSE (offers (holder->text));
+    WidgetlessTestValue widgetless;
+    EXPECT_FALSE (offers (widgetless));
 
     // Its label variables are the label layout's own, with the declared defaults.
     auto* labeled = dynamic_cast<LabeledDefaultValueWidget*> (cls->createObject (nullptr));

@@ -50,7 +50,9 @@
 #include "Flox/ValueWidget/OwnedMenuWidget.h"
 #include "Flox/ValueWidget/PresetSelectorDefaultWidget.h"
 #include "Flox/ValueWidget/ProgressionWidget.h"
+#include "Flox/ValueWidget/RationalDefaultWidget.h"
 #include "Flox/ValueWidget/SliderOrientation.h"
+#include "Flox/ValueWidget/StringDefaultWidget.h"
 #include "Flox/ValueWidget/TimeDefaultWidget.h"
 #include "Flox/ValueWidget/TriggerDefaultWidget.h"
 #include "Zek/Atomic/Enumeration.h"
@@ -98,13 +100,11 @@ const std::set<juce::String> pendingClassNames =
     "TriggerableDefaultWidget",
     "PushButtonWidget",
     "TallyDisplayWidget",
-    "StringDefaultWidget",
     "AvalaibleMemorySizeWidget",
     "SuccessStatusDefaultWidget",
     "ObjectWeakPointerDefaultWidget",
     "PixelSizeDefaultWidget",
     "PixelPointDefaultWidget",
-    "RationalDefaultWidget",
     "ObjectSelectionDefaultWidget",
     "PresetSelectorComboBoxWidget",
 };
@@ -161,7 +161,7 @@ const std::vector<ValueWidgetLibraryRow>& getValueWidgetLibraryTable()
         { "OwnedMenuWidget", metaClassOf<OwnedMenuWidgetClass>, "LegacyWidget", false, {},
           { { "menu", "OwnedPointer(ObjectMenu)" }, { "style", buttonStyle } } },
         { "OwnedDefaultMenuWidget", metaClassOf<OwnedDefaultMenuWidgetClass>, "ObjectValueWidget", false, {}, {} },
-        { "StringDefaultWidget", nullptr, "ValueWidget(String)", false, { { "handlesNullTarget", "true" } },
+        { "StringDefaultWidget", metaClassOf<StringDefaultWidgetClass>, "ValueWidget(String)", false, { { "handlesNullTarget", "true" } },
           { { "editable", "Boolean", false, "true" }, { "doubleClickToEdit", "Boolean" },
             { "lossOfFocusDiscardsChanges", "Boolean" }, { "defaultLabel", "String", false, "\"<empty>\"" },
             { "justification", "Justification", false, "\"middleLeft\"" }, { "fontSize", "PositiveInteger", false, "12" },
@@ -222,7 +222,7 @@ const std::vector<ValueWidgetLibraryRow>& getValueWidgetLibraryTable()
           {}, { { "doubleDotLabel", "WeakPointer(Widget)" } } },
         { "LocalNetworkAddressDefaultWidget", metaClassOf<LocalNetworkAddressDefaultWidgetClass>,
           "ValueWidget(LocalNetworkAddress)", false, {}, { { "doubleDotLabel", "WeakPointer(Widget)" } } },
-        { "RationalDefaultWidget", nullptr, "ValueWidget(Rational)", false, {},
+        { "RationalDefaultWidget", metaClassOf<RationalDefaultWidgetClass>, "ValueWidget(Rational)", false, {},
           { { "pWidget", "NumberDefaultWidget" }, { "qWidget", "NumberDefaultWidget" } } },
         { "AngleTurnWidget", metaClassOf<AngleTurnWidgetClass>, "ValueWidget(Angle)", false, {}, {} },
         { "AngleDegreeWidget", metaClassOf<AngleDegreeWidgetClass>, "ValueWidget(Angle)", false, {}, {} },
