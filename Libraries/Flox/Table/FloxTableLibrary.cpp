@@ -7,6 +7,8 @@
 #include "Flox/Table/ObjectTableRow.h"
 #include "Flox/Table/SearchMatchTableRow.h"
 #include "Flox/Table/Table.h"
+#include "Flox/Table/TableMainColumnAccess.h"
+#include "Flox/Table/TableRowResizerWidget.h"
 #include "Flox/Table/TableRowWidget.h"
 #include "Flox/Table/TableWidget.h"
 #include "Flox/Table/TableWidgetState.h"
@@ -41,6 +43,8 @@ namespace
         zek::registerClass<GroupTableRowWidgetClass>    ("GroupTableRowWidget"),
         // The table widget.
         zek::registerClass<TableWidgetClass>         ("TableWidget"),
+        // The grip of resizable rows in the main column.
+        zek::registerClass<TableRowResizerWidgetClass> ("TableRowResizerWidget"),
     };
 
     zek::Class* getObjectTableRowClass()      { return ObjectTableRowClass::getInstance(); }
@@ -65,10 +69,12 @@ FloxTableLibrary::FloxTableLibrary()
     FloxLookAndFeel::variableTableRowClass.install (&getVariableTableRowClass);
     ButtonContextMenus::tableRowMenu.install (&TableRowWidget::createEnclosingRowMenu);
     MainColumnTableRowWidget::tableRowMaker.install (&makePreparedTableRow);
+    MainColumnTableRowWidget::rowAccess.install (&getTableMainColumnAccess);
 }
 
 FloxTableLibrary::~FloxTableLibrary()
 {
+    MainColumnTableRowWidget::rowAccess.remove (&getTableMainColumnAccess);
     MainColumnTableRowWidget::tableRowMaker.remove (&makePreparedTableRow);
     ButtonContextMenus::tableRowMenu.remove (&TableRowWidget::createEnclosingRowMenu);
     FloxLookAndFeel::variableTableRowClass.remove (&getVariableTableRowClass);
