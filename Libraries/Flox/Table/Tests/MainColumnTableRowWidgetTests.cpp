@@ -48,7 +48,7 @@ struct MainColumnPartTableRow : TableRow<MainColumnPart>
 
     void targetChanged() override                   { invalidateChildRows (nullptr); }
     bool isLabelEditable (int) override             { return labelsEditable; }
-    juce::String getEditableLabel() override        { return editableLabel.isNotEmpty() ? editableLabel : computeLabel(); }
+    juce::String getEditableLabel() override        { return editableLabelEmpty ? juce::String() : editableLabel.isNotEmpty() ? editableLabel : computeLabel(); }
     bool isResizable() override                     { return resizable; }
     bool areChildRowsDraggable() override           { return childrenDraggable; }
     juce::String getTooltip() override              { return "Tip of " + computeLabel(); }
@@ -59,7 +59,8 @@ struct MainColumnPartTableRow : TableRow<MainColumnPart>
         return handlesDoubleClicks;
     }
 
-    static inline bool labelsEditable = false, resizable = false, childrenDraggable = true, handlesDoubleClicks = false;
+    static inline bool labelsEditable = false, resizable = false, childrenDraggable = true, handlesDoubleClicks = false,
+                       editableLabelEmpty = false;
     static inline juce::String editableLabel;
     static inline std::vector<int> doubleClickedParts;
 };
@@ -117,6 +118,7 @@ protected:
         MainColumnPartTableRow::childrenDraggable = true;
         MainColumnPartTableRow::handlesDoubleClicks = false;
         MainColumnPartTableRow::editableLabel.clear();
+        MainColumnPartTableRow::editableLabelEmpty = false;
         MainColumnPartTableRow::doubleClickedParts.clear();
 
         amp = addPart (root, "Amp");
@@ -441,6 +443,26 @@ TEST_F (MainColumnTest, ClicksSelectToggleAndExtendTheSelection)
     EXPECT_EQ (selectedNames(), std::vector<juce::String> { "Rack" });
 }
 
+TEST_F (MainColumnTest, ClickingTheOnlySelectedRowScrollsBackToIt)
+{
+    for (int i = 0; i < 20; ++i)
+        addPart (root, "Spare");
+
+    auto* last = addPart (root, "Last");
+    showTable();
+    auto& cell = cellOf (last);
+    table.selectTarget (last, false, false);
+    deliver();
+    auto* viewport = widget->getViewportLayout();
+    viewport->setViewPosition (0, 0);
+    ASSERT_EQ (viewport->viewPosition.y.getValue(), 0);
+
+    click (cell);
+    deliver();
+    EXPECT_EQ (selectedNames(), std::vector<juce::String> { "Last" });
+    EXPECT_GT (viewport->viewPosition.y.getValue(), 0) << "the row is shown again";
+}
+
 TEST_F (MainColumnTest, ShiftClickExtendsUpwardsAsWell)
 {
     showTable();
@@ -528,6 +550,16 @@ TEST_F (MainColumnTest, TheEditorStartsOnTheEditableLabelAndKeepingItRenamesNoth
     label->hideEditor (false);
     EXPECT_EQ (desk->name.getValue(), "Desk") << "the editable label kept: no rename";
     EXPECT_EQ (cell.fullLabel.getValue(), "Desk");
+
+    // A row without editable label: the editor starts on the shown label, and emptying it renames
+    // with the empty text.
+    MainColumnPartTableRow::editableLabelEmpty = true;
+    cell.startEditingLabel();
+    ASSERT_TRUE (label->isBeingEdited());
+    EXPECT_EQ (label->getCurrentTextEditor()->getText(), "Desk");
+    label->getCurrentTextEditor()->setText ("", false);
+    label->hideEditor (false);
+    EXPECT_EQ (desk->name.getValue(), "");
 }
 
 TEST_F (MainColumnTest, DoubleClicksGoToTheRowThenEditOrToggle)
@@ -630,6 +662,16 @@ TEST_F (MainColumnTest, TheCellFollowsTheRowsLabelAndIndentation)
     desk->name.setValue ("Console");
     row.updateLabel();
     EXPECT_EQ (cell.fullLabel.getValue(), "Console");
+
+    // The label's colour dims with the row's label opacity; bold and italic follow the row's.
+    row.labelOpacity.setValue (0.5);
+    row.labelBold.setValue (true);
+    cell.createComponentSnapshot (cell.getLocalBounds());
+    auto* label = cell.getLabelWidget();
+    const auto textColour = label->getContentComponent()->findColour (juce::Label::textColourId);
+    EXPECT_NEAR (textColour.getBrightness(), cell.labelColour.getColour().getBrightness() * 0.5f, 0.01f);
+    EXPECT_TRUE (label->bold.getValue());
+    EXPECT_FALSE (label->italic.getValue());
 
     // (The table sets indentations again when it rebuilds its rows: the spacer's size is read at once.)
     row.indentation.setValue (3);
