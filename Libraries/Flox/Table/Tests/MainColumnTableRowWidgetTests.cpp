@@ -33,7 +33,7 @@ struct MainColumnPart : zek::Object
 class MainColumnPartClass : public zek::CppClassOf<MainColumnPart, MainColumnPartClass>
 {
 public:
-    MainColumnPartClass() : CppClassOf ({ "Object", false, {}, {
+    MainColumnPartClass() : CppClassOf ({ "Object", false, { { "dynamicLabelColourTableRow", "true" } }, {
         ZEK_VARIABLE (MainColumnPart, name, "String", false),
         ZEK_VARIABLE (MainColumnPart, parts, "OwnedVector(MainColumnPart)", false) } }) {}
 };
@@ -276,6 +276,8 @@ TEST_F (MainColumnTest, TheCellLaysOutIndentationExpandButtonIconAndLabel)
     EXPECT_EQ (ampCell.targetClass.getClass(), MainColumnPartClass::getInstance());
     EXPECT_EQ (ampCell.getTooltip(), "Tip of Amp");
     EXPECT_EQ (ampCell.getLabelWidget()->getTarget(), &ampCell.fullLabel);
+    EXPECT_TRUE (ampCell.dynamicLabelColour.getValue()) << "the target class's attribute";
+    EXPECT_FALSE (MainColumnTableRowWidget().dynamicLabelColour.getValue());
 
     // One indentation step per level: the nested row's spacer is 22 pixels wider.
     const int ampIndent = ampCell.getIndenter()->getWidth();
