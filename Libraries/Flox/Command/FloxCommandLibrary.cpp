@@ -13,6 +13,7 @@
 #include "Flox/Command/InsertInSelectionCommand.h"
 #include "Flox/Command/LoadFromStateObjectCommand.h"
 #include "Flox/Command/MoveOrCloneObjectDndCommand.h"
+#include "Flox/Command/ObjectClipboard.h"
 #include "Flox/Command/OffsetIntegerCommand.h"
 #include "Flox/Command/PasteIntoObjectCommand.h"
 #include "Flox/Command/RemoveSelectionCommand.h"
@@ -29,6 +30,7 @@
 #include "Flox/Core/ObjectCommand.h"
 #include "Flox/Core/TargetedClassGenerator.h"
 #include "Flox/Utilities/IconPaths.h"
+#include "Flox/ValueWidget/MainColumnTableRowWidget.h"
 #include "Zek/Core/ClassRegistry.h"
 
 namespace flox
@@ -87,6 +89,13 @@ namespace
 
     juce::String commandMenuItemIconPath (zek::Class* cls)   { return getClassMenuItemIconPath (cls); }
     juce::String commandClassIconPath (zek::Class* cls)      { return getClassIconPath (cls, 0); }
+
+    /** Whether the clipboard (when there is one) holds a cut whose selection contains object. */
+    bool isObjectInClipboardCut (zek::Object& object)
+    {
+        auto* clipboard = ObjectClipboard::getInstanceWithoutCreating();
+        return clipboard != nullptr && clipboard->cut.getValue() && clipboard->selection.contains (&object);
+    }
 }
 
 FloxCommandLibrary::FloxCommandLibrary()
@@ -98,6 +107,7 @@ FloxCommandLibrary::FloxCommandLibrary()
     addRegistrations (registrations);
     menuItemIconPathOfClass.install (&commandMenuItemIconPath);
     classIconPathOfClass.install (&commandClassIconPath);
+    MainColumnTableRowWidget::isCutObject.install (&isObjectInClipboardCut);
 
     // The layouts and tables reach the drag-and-drop commands through the core's drop handler.
     DropHandler::setInstance (DragAndDropCommands::getInstance());
@@ -111,6 +121,7 @@ FloxCommandLibrary::~FloxCommandLibrary()
     if (auto* registry = zek::ClassRegistry::getInstanceWithoutCreating())
         registry->removeSingletons (DragAndDropCommands::getInstanceWithoutCreating());
 
+    MainColumnTableRowWidget::isCutObject.remove (&isObjectInClipboardCut);
     classIconPathOfClass.remove (&commandClassIconPath);
     menuItemIconPathOfClass.remove (&commandMenuItemIconPath);
     removeRegistrations (registrations);

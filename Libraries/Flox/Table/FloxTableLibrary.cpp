@@ -24,6 +24,8 @@
 #include "Flox/Table/StringTableRow.h"
 #include "Flox/Table/Table.h"
 #include "Flox/Table/TableHeaderWidget.h"
+#include "Flox/Table/TableMainColumnAccess.h"
+#include "Flox/Table/TableRowResizerWidget.h"
 #include "Flox/Table/TableRowWidget.h"
 #include "Flox/Table/TableWidget.h"
 #include "Flox/Table/TableWidgetState.h"
@@ -77,6 +79,8 @@ namespace
         zek::registerClass<TableHeaderWidgetClass>   ("TableHeaderWidget"),
         zek::registerClass<StringTableRowClass>      ("StringTableRow"),
         zek::registerClass<NativeFileTableRowClass>  ("NativeFileTableRow"),
+        // The grip of resizable rows in the main column.
+        zek::registerClass<TableRowResizerWidgetClass> ("TableRowResizerWidget"),
     };
 
     zek::Class* getObjectTableRowClass()      { return ObjectTableRowClass::getInstance(); }
@@ -109,10 +113,12 @@ FloxTableLibrary::FloxTableLibrary()
     ButtonContextMenus::tableRowMenu.install (&TableRowWidget::createEnclosingRowMenu);
     MainColumnTableRowWidget::tableRowMaker.install (&makePreparedTableRow);
     DragDescription::tableRowDragStarter.install (&startTableRowDrag);
+    MainColumnTableRowWidget::rowAccess.install (&getTableMainColumnAccess);
 }
 
 FloxTableLibrary::~FloxTableLibrary()
 {
+    MainColumnTableRowWidget::rowAccess.remove (&getTableMainColumnAccess);
     DragDescription::tableRowDragStarter.remove (&startTableRowDrag);
     MainColumnTableRowWidget::tableRowMaker.remove (&makePreparedTableRow);
     ButtonContextMenus::tableRowMenu.remove (&TableRowWidget::createEnclosingRowMenu);

@@ -1,87 +1,221 @@
 #pragma once
 
-#include "Flox/Core/ObjectValueWidget.h"
-#include "Flox/Utilities/SkinBitmap.h"
+#include "Flox/Core/StackLayout.h"
+#include "Flox/Core/WidgetBasedValueWidget.h"
+#include "Flox/Utilities/ButtonListener.h"
+#include "Zek/Atomic/Boolean.h"
+#include "Zek/Atomic/ClassObject.h"
+#include "Zek/Atomic/StringObject.h"
+#include "Zek/Container/ObjectSelection.h"
 #include "Zek/Core/Hook.h"
+#include "Zek/Pointer/ObjectWeakPointer.h"
+#include "Zek/Standard/Color.h"
 
 namespace flox
 {
 
+class Button;
+class ClassIconValueWidget;
+class ObjectMenu;
+class SpacerWidget;
+class StringDefaultWidget;
+
 //==============================================================================
 /**
-    The main-column cell of a table row: the class icon of the row's object followed by its name
-    (the object's getName()). Its target is the row, an object table row: an attachable whose own
-    target is the object shown.
-
-    This is the cell's least form, the icon and the name. Its two layout flags are kept for the
-    parts a table row adds: noIndentation (when false, an indentation spacer comes first) and
-    expandButtonAfterLabel (when false, the row's expand button comes before the icon, else after
-    the name).
-
-    The cell follows its row, the row's object and the object's name and class: a change of any of
-    them repaints it, and a new name or icon changes its default size. Without a row, or when the
-    row's object is gone, it shows nothing. Message thread only.
+    What the main column asks of the table row it shows and of that row's table. The rows and tables
+    come after this module, so their library lends one instance (MainColumnTableRowWidget::rowAccess).
+    A "row" is a table row; a "table" is the table a row belongs to. Every operation takes objects
+    that isRow or findTable gave. Message thread only.
 */
-class MainColumnTableRowWidget : public ObjectValueWidget
+class MainColumnRowAccess
 {
 public:
-    /** The side of the square the icon is fitted into, the gaps around it, and the name's font
-        height, in pixels. */
-    static constexpr int iconSize = 16;
-    static constexpr int iconLeft = 2;
-    static constexpr int nameGap = 4;
-    static constexpr float fontHeight = 14.0f;
+    virtual ~MainColumnRowAccess() = default;
 
+    /** Whether object is a table row. */
+    virtual bool isRow (zek::Object& object) = 0;
+
+    // The row
+    virtual juce::String computeLabel (zek::Object& row) = 0;
+    virtual juce::String getEditableLabel (zek::Object& row) = 0;
+    virtual bool isLabelEditable (zek::Object& row) = 0;
+    virtual void rename (zek::Object& row, const juce::String& text) = 0;
+    virtual juce::String getTooltip (zek::Object& row) = 0;
+    virtual zek::Class* getOverlayIconClass (zek::Object& row) = 0;
+    virtual bool isResizable (zek::Object& row) = 0;
+    virtual bool handleDoubleClick (zek::Object& row, int part) = 0;
+    virtual zek::Object* getFirstVisibleDescendant (zek::Object& row) = 0;
+    virtual zek::Object* getVisibleParentRow (zek::Object& row) = 0;
+    virtual zek::Object* getParentRow (zek::Object& row) = 0;
+    /** The child rows, brought up to date first (ensureChildRows). */
+    virtual std::vector<zek::Object*> getChildRows (zek::Object& row) = 0;
+    virtual bool isExpanded (zek::Object& row) = 0;
+    /** Sets the row's own flag (its children are left alone). */
+    virtual void setExpanded (zek::Object& row, bool expanded) = 0;
+    virtual bool isSelected (zek::Object& row) = 0;
+    virtual int getIndentation (zek::Object& row) = 0;
+    virtual bool isVisible (zek::Object& row) = 0;
+
+    // The row's table
+    /** The row's table, or null. */
+    virtual zek::Object* findTable (zek::Object& row) = 0;
+    virtual zek::Object* findRow (zek::Object& table, zek::Object* target) = 0;
+    virtual zek::ObjectSelection* getSelectedTargets (zek::Object& table) = 0;
+    virtual zek::Object* getLastSelectedTarget (zek::Object& table) = 0;
+    virtual void setLastSelectedTarget (zek::Object& table, zek::Object* target) = 0;
+    virtual void selectTarget (zek::Object& table, zek::Object* target, bool add, bool show) = 0;
+    virtual void selectTargets (zek::Object& table, zek::ObjectSelection& targets) = 0;
+    virtual int getAccessibleRowIndex (zek::Object& table, zek::Object& row) = 0;
+    virtual int getAccessibleRowIndexOfTarget (zek::Object& table, zek::Object* target) = 0;
+    virtual int getNumAccessibleRows (zek::Object& table) = 0;
+    virtual zek::Object* getAccessibleRow (zek::Object& table, int index) = 0;
+    virtual void activateSelection (zek::Object& table) = 0;
+    virtual void refreshAllRows (zek::Object& table) = 0;
+    /** The table's menu for the row: the selection's menu when the row's target is selected with
+        others, else the row's own menu; counted once for the caller, or null. */
+    virtual ObjectMenu* createMenuForRow (zek::Object& row) = 0;
+    /** The dragged object of every draggable row whose target is selected in the table, in the
+        order of the table's selection. */
+    virtual void collectSelectedDraggedObjects (zek::Object& table, zek::ObjectSelection& result) = 0;
+    virtual bool isDraggable (zek::Object& row) = 0;
+    virtual zek::Object* getDraggedObject (zek::Object& row) = 0;
+
+    // The table widget that shows the cell
+    /** The pixels per indentation level of the table widget enclosing cell; 22 without one. */
+    virtual int getIndentationStep (juce::Component& cell) = 0;
+    /** Whether a table widget encloses cell and lets several rows be selected. */
+    virtual bool isMultipleSelectionEnabled (juce::Component& cell) = 0;
+    /** A new row resizer, counted at 0, or null. */
+    virtual Widget* createRowResizer() = 0;
+};
+
+//==============================================================================
+/**
+    The main-column cell of a table row, where the tree shows: the indentation, the expand button,
+    the class icon of the row's object and the row's label, which is edited in place, then for
+    resizable rows a grip that changes the row's height. Its target is the row (a table row).
+
+    The content is a horizontal stack (margin 2) built at initialisation: an indentation spacer
+    (unless noIndentation) as wide as the row's indentation levels times the table widget's step,
+    the expand button (12 wide; after the label with expandButtonAfterLabel), the class icon, the
+    label (showing fullLabel, the row's computed label) and the resizer.
+
+    The cell is where rows are selected with the mouse (click, Ctrl+click to toggle, Shift+click for
+    a range in a table widget with multiple selection), where the keyboard moves through the tree
+    (Left and Right collapse, expand and move to the parent or the first child; Space activates the
+    selection; F2 renames; F5 refreshes), where a double click expands or renames, a right click
+    opens the row's menu, and where a drag of the rows starts.
+
+    Variables: labelColour (Color, white at 0.85), fullLabel (String), dynamicLabelColour (Boolean),
+    targetClass (ClassObject), expandButton, indenterWidget, label, icon (weak pointers to the
+    parts). Without a row showing an object, or without the rows' library (rowAccess), the cell
+    shows nothing and does nothing. Message thread only.
+*/
+class MainColumnTableRowWidget : public WidgetBasedValueWidget<zek::Object, StackLayout>,
+                                 public ButtonListener,
+                                 public juce::TooltipClient
+{
+public:
     explicit MainColumnTableRowWidget (bool noIndentation = false, bool expandButtonAfterLabel = false);
     ~MainColumnTableRowWidget() override;
 
-    /** Sets both layout flags (see the class). */
+    /** The width of the expand button, the default indentation step and the least row height. */
+    static constexpr int expandButtonWidth = 12;
+    static constexpr int defaultIndentationStep = 22;
+
+    /** Sets both layout flags (see the class); they count at the next initialisation. */
     void setLayoutFlags (bool noIndentation, bool expandButtonAfterLabel);
     bool hasNoIndentation() const noexcept              { return noIndentationFlag; }
     bool isExpandButtonAfterLabel() const noexcept      { return expandButtonAfterLabelFlag; }
 
-    /** The object the row shows: the row's target when the row is an attachable; else null. */
+    //==============================================================================
+    /** The row (the target) when it is a table row and the rows' library is there, else null. */
+    zek::Object* getRow();
+    /** The object the row shows, or null. */
     zek::Object* getShownObject();
-    /** The shown object's name; empty without one. */
-    juce::String getShownName();
-    /** The skin path of the shown object's class icon; empty without object or icon. */
-    juce::String getIconPath();
-    /** Where the name is written: right of the icon, over the rest of the cell. */
-    juce::Rectangle<int> getNameArea() const;
+    /** The parts while initialised (else null). */
+    Button* getExpandButton() const;
+    SpacerWidget* getIndenter() const;
+    StringDefaultWidget* getLabelWidget() const;
+    ClassIconValueWidget* getIcon() const;
 
-    /** The icon, the gaps and the name's measured width, plus a gap; 20 high. */
-    void computeDefaultSize (int& width, int& height) override;
-    /** The background, the icon fitted into its square (only reduced) and the name, cut with an
-        ellipsis when it does not fit. */
-    void paint (juce::Graphics& g) override;
-    /** The attachable's update; without a row, the cell lets its object go and empties. */
-    void updateTarget() override;
-    /** Follows the row's (new) object: watches it, takes its icon, repaints. */
-    void targetChanged() override;
-    /** A change of the shown object repaints (and resizes for a new name); others as the base. */
-    void objectChanged (zek::Object& viewed, zek::Object& changedObject) override;
-    /** The shown object going: the cell is empty from then on. */
-    void objectDeleted (zek::Object& object) override;
+    /** The skin image the expand button shows now: open, closed or none (see refreshExpandButton). */
+    juce::String getExpandButtonImage() const;
+    /** The expand button shows "expandButton-open-2.png" for an expanded row, else
+        "expandButton-closed-2.png", and nothing for a row without visible descendant. */
+    void refreshExpandButton();
+    /** Opens the label's editor on the row's editable label (fullLabel when that is empty). */
+    void startEditingLabel();
+
+    /** What a drag started from this cell carries, for modifiers: the selected rows' dragged objects
+        when the row is selected in its table, else the row's own dragged object when it is
+        draggable; null when nothing can be dragged. */
+    juce::ReferenceCountedObjectPtr<juce::ReferenceCountedObject> createDragDescription (const juce::ModifierKeys& modifiers);
+
+    /** Called after the content is built, after fullLabel changes and after dynamicLabelColour
+        changes; nothing here. */
+    virtual void labelUpdated() {}
 
     //==============================================================================
+    void initializeContent() override;
+    void deinitializeContent() override;
+    void resized() override;
+    void paint (juce::Graphics& g) override;
+    void updateTarget() override;
+    void targetChanged() override;
+    void objectChanged (zek::Object& viewed, zek::Object& changedObject) override;
+    void variableChanged (zek::Object& variable, zek::Object& changedObject) override;
+    bool keyPressed (const juce::KeyPress& key) override;
+    void mouseUp (const juce::MouseEvent& event) override;
+    void mouseDoubleClick (const juce::MouseEvent& event) override;
+    void mouseDrag (const juce::MouseEvent& event) override;
+    juce::String getTooltip() override;
+    void buttonClicked (Button& button) override;
+
+    //==============================================================================
+    zek::Color labelColour;
+    zek::StringObject fullLabel;
+    zek::Boolean dynamicLabelColour;
+    zek::ClassObject targetClass;
+    zek::ObjectWeakPointer expandButton;
+    zek::ObjectWeakPointer indenterWidget;
+    zek::ObjectWeakPointer label;
+    zek::ObjectWeakPointer icon;
+
+    //==============================================================================
+    /** The rows' library's access to rows and tables; installed by the table library. */
+    static zek::Hook<MainColumnRowAccess* ()> rowAccess;
+
     /** A new table row for object, of the row class the look-and-feel gives for its class, owned by
         parent (may be null), aimed at object and prepared once, counted once for the caller (who
         releases it with releaseReference); null when there is none. Installed by the table library. */
     static zek::Hook<zek::Object* (zek::Object& object, zek::Object* parent)> tableRowMaker;
 
+    /** Whether the object clipboard holds a cut whose selection contains object; installed by the
+        command library (false without it). */
+    static zek::Hook<bool (zek::Object& object)> isCutObject;
+
 private:
     bool noIndentationFlag, expandButtonAfterLabelFlag;
-    zek::Object* watchedObject = nullptr;
-    juce::String shownName;
-    SkinBitmap icon;
+    bool editingLabel = false;
 
-    void watch (zek::Object* object);
-    /** Takes the shown object's name and icon; true when either changed. */
-    bool refreshNameAndIcon();
+    void setOwnedMembersParent();
+    /** The row and the access to it, both or neither. */
+    MainColumnRowAccess* getAccess (zek::Object*& row);
+    void refreshIcon();
+    /** The parts show only while the row shows an object. */
+    void showPartsWhileShowingObject();
+    void refreshFullLabel();
+    void updateIndentation();
+    void labelEdited();
+    void toggleExpansion (const juce::ModifierKeys& modifiers);
+    void selectWithMouse (const juce::ModifierKeys& modifiers);
+    void showRowMenu();
 };
 
 /** The meta-class "MainColumnTableRowWidget": base "ObjectValueWidget", concrete; not offered to
-    users (creatableInteractively false): its target is a row, which only tables make. */
+    users (creatableInteractively false): its target is a row, which only tables make. Its variables
+    in the order of the class. */
 class MainColumnTableRowWidgetClass : public zek::CppClassOf<MainColumnTableRowWidget, MainColumnTableRowWidgetClass>
 {
 public:

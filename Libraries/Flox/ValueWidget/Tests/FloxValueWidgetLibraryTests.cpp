@@ -257,7 +257,11 @@ const std::vector<ValueWidgetLibraryRow>& getValueWidgetLibraryTable()
 
         // Not in the list: the main-column cell of table rows, registered after it.
         { "MainColumnTableRowWidget", metaClassOf<MainColumnTableRowWidgetClass>, "ObjectValueWidget", false,
-          { { "creatableInteractively", "false" } }, {} },
+          { { "creatableInteractively", "false" } },
+          { { "labelColour", "Color" }, { "fullLabel", "String" }, { "dynamicLabelColour", "Boolean" },
+            { "targetClass", "ClassObject" }, { "expandButton", "WeakPointer(Button)" },
+            { "indenterWidget", "WeakPointer(SpacerWidget)" }, { "label", "WeakPointer(StringDefaultWidget)" },
+            { "icon", "WeakPointer(ClassIconValueWidget)" } } },
     };
 
     return table;
