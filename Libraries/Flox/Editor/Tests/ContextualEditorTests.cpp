@@ -205,12 +205,14 @@ TEST_F (ContextualEditorTest, ComingBackToATargetReusesItsWidgetAndAppliesItsSav
     EXPECT_EQ (probeA->getParentComponent(), editor);
     EXPECT_EQ (probeA->getBounds(), juce::Rectangle<int> (0, 0, 300, 200)) << "the editor fills the widget";
     probeA->setScroll (7);
+    const zek::WeakPointer<Widget> watchA (probeA);
 
     // Leaving A for B keeps A's widget in the cache, out of the children, its state saved.
     holder->selected.set (&holder->second, true);
     auto* probeB = shownProbe (*editor);
     ASSERT_NE (probeB, nullptr);
     EXPECT_NE (probeB, probeA);
+    ASSERT_EQ (watchA.getCachedTarget(), probeA) << "the cache keeps A's widget";
     EXPECT_EQ (probeB->getTarget(), &holder->second);
     EXPECT_EQ (probeA->getParentComponent(), nullptr);
     EXPECT_FALSE (probeA->isInitialized());
@@ -225,7 +227,7 @@ TEST_F (ContextualEditorTest, ComingBackToATargetReusesItsWidgetAndAppliesItsSav
     // Back on A: the same instance, given back the state it had when left, which is then dropped.
     probeA->setScroll (99);
     holder->selected.set (&holder->first, true);
-    EXPECT_EQ (shownProbe (*editor), probeA);
+    ASSERT_EQ (shownProbe (*editor), probeA);
     EXPECT_TRUE (probeA->isInitialized());
     EXPECT_EQ (probeA->getParentComponent(), editor);
     EXPECT_EQ (probeA->getScroll(), 7);
@@ -279,6 +281,15 @@ TEST_F (ContextualEditorTest, AnEmptyPointerShowsOnePlaceholderNamedAfterThePoin
     holder->selected.set (nullptr, true);
     EXPECT_EQ (editor->getCurrentWidget(), panel);
     editor->setTarget (&holder->alsoSelected, true);
+    EXPECT_EQ (editor->getCurrentWidget(), panel);
+
+    // A pointer left empty by its object's deletion keeps the address: another key, the same panel.
+    holder->owned.set (makeGadget(), true);
+    holder->alsoSelected.set (holder->owned.get(), true);
+    ASSERT_NE (shownProbe (*editor), nullptr);
+    holder->owned.set (nullptr, true);
+    ASSERT_FALSE (holder->alsoSelected.isAddressEmpty());
+    editor->showEditorFor (holder->alsoSelected);
     EXPECT_EQ (editor->getCurrentWidget(), panel);
 
     // An untyped pointer names its target class, Object; another editor makes its own panel.
@@ -357,9 +368,13 @@ TEST_F (ContextualEditorTest, AStaleWidgetGoesWithItsSavedStateAndANewOneIsMade)
     EXPECT_EQ (editor->widgets.find (keyOfA), stale);
     EXPECT_NE (editor->getCurrentWidget(), stale) << "B stays shown";
 
-    ContextProbe saved;
-    saved.setScroll (5);
-    editor->state.set (keyOfA.clone (nullptr), new zek::StateObject (exportWidgetState (saved)), true);
+    auto* saved = dynamic_cast<ContextProbe*> (zek::findClass ("ContextEditorTestProbe")->createObject());
+    saved->addReference();
+    saved->setScroll (5);
+    const auto savedState = exportWidgetState (*saved);
+    saved->releaseReference();
+    ASSERT_NE (savedState, nullptr);
+    editor->state.set (keyOfA.clone (nullptr), new zek::StateObject (savedState), true);
     gone->releaseReference();
 
     holder->selected.set (&holder->first, true);
@@ -446,7 +461,7 @@ TEST_F (ContextualEditorTest, TheOwnedPointerEditorFollowsTheHeldObjectAndItsEdi
 
     editor->editorClass.setClass (nullptr, zek::Notify::yes);
     editor->editorClass.setClass (otherClass, zek::Notify::yes);
-    EXPECT_EQ (editor->currentEditor.get(), other);
+    ASSERT_EQ (editor->currentEditor.get(), other);
 
     editor->setSize (100, 50);
     EXPECT_EQ (other->getComponent()->getBounds(), juce::Rectangle<int> (0, 0, 100, 50));
