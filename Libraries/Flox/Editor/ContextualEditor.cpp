@@ -103,9 +103,19 @@ Widget* ContextualEditor::getOrCreateWidget (zek::Object& target)
 
         if (widget != nullptr)
         {
-            if (auto* key = makeKey (target))
-                widgets.set (key, widget, true);
+            auto* key = makeKey (target);
 
+            if (key == nullptr)
+            {
+                // Nothing would hold it: a target that cannot be copied gets no editor. The shared
+                // placeholder of a derived editor has another holder and stays.
+                if (widget->getReferenceCount() == 0)
+                    widget->destroy();
+
+                return nullptr;
+            }
+
+            widgets.set (key, widget, true);
             widget->initialize();
         }
     }

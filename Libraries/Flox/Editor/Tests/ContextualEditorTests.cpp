@@ -422,6 +422,15 @@ TEST_F (ContextualEditorTest, ATargetWithoutEditorShowsNothingAndTheKeyStillMove
     EXPECT_EQ (editor->widgets.size(), 1u);
     editor->initialize();
     EXPECT_EQ (editor->getCurrentWidget(), probe);
+
+    // A target that cannot be copied (its compiled type has no class) has no key: the editor made
+    // for it is not kept, and not left behind either (the leak checker would say so).
+    zek::WeakPointer<ContextGadget> classless (&holder->first);
+    ASSERT_EQ (classless.clone (nullptr), nullptr);
+    auto* weakEditor = makeEditor<WeakPointerContextualEditor> ("WeakPointerContextualEditor", &classless);
+    EXPECT_EQ (weakEditor->getCurrentWidget(), nullptr);
+    EXPECT_EQ (weakEditor->widgets.size(), 0u);
+    weakEditor->clearTarget (true);
 }
 
 //==============================================================================
