@@ -1,7 +1,10 @@
 #include "Flox/Editor/FloxEditorLibrary.h"
 
 #include "Flox/Core/FloxLookAndFeel.h"
+#include "Flox/Editor/ContextualEditor.h"
+#include "Flox/Editor/OwnedPointerContextualEditor.h"
 #include "Flox/Editor/VariablesEditor.h"
+#include "Flox/Editor/WeakPointerContextualEditor.h"
 
 namespace flox
 {
@@ -12,6 +15,11 @@ namespace
     const zek::LibraryRegistration registrations[] =
     {
         zek::registerClass<VariablesEditorClass> ("VariablesEditor"),
+
+        // Contextual editors.
+        zek::registerClass<ContextualEditorClass>             ("ContextualEditor"),
+        zek::registerClass<WeakPointerContextualEditorClass>  ("WeakPointerContextualEditor"),
+        zek::registerClass<OwnedPointerContextualEditorClass> ("OwnedPointerContextualEditor"),
     };
 
     zek::Class* getVariablesEditorClass()     { return VariablesEditorClass::getInstance(); }
