@@ -50,6 +50,7 @@ public:
 };
 
 std::set<const zek::Object*> tableDndFixedTargets, tableDndHiddenTargets;
+bool tableDndDefaultRowWidgets = false;     // rows drawn by the table's own row widgets and main column
 const juce::Colour tableDndRowColour (0xff2040c0);
 
 struct TableDndRowWidget : TableRowWidget
@@ -77,7 +78,11 @@ struct TableDndRow : TableRow<T>
     }
 
     void targetChanged() override                           { this->invalidateChildRows (nullptr); }
-    TableRowWidget* createRowWidget() override              { return new TableDndRowWidget(); }
+    TableRowWidget* createRowWidget() override
+    {
+        return tableDndDefaultRowWidgets ? TableRow<T>::createRowWidget() : new TableDndRowWidget();
+    }
+
     bool areChildRowsDraggable() override                   { return true; }
     bool isChildRowVisible (zek::Object& object) override   { return tableDndHiddenTargets.count (&object) == 0; }
 
@@ -228,6 +233,7 @@ protected:
         DropHandler::setInstance (&handler);
         tableDndFixedTargets.clear();
         tableDndHiddenTargets.clear();
+        tableDndDefaultRowWidgets = false;
         juce::ModifierKeys::currentModifiers = juce::ModifierKeys();
     }
 
@@ -477,6 +483,32 @@ TEST_F (TableDragAndDropTest, RowDragsCarryTheRowAloneOrEverySelectedDraggableRo
     }
 
     EXPECT_TRUE (handler.drops.empty());
+}
+
+TEST_F (TableDragAndDropTest, AMainColumnCellDragsTheSelectionWithItsPicture)
+{
+    tableDndDefaultRowWidgets = true;
+    addShelves (5);
+    auto& tableWidget = showTable();
+    tableWidget.acceptsDragSource.setValue (false);
+    table.selectTarget (shelf (1), false, false);
+    table.selectTarget (shelf (3), true, false);
+
+    // The middle of the main column of row 3, away from its expand button and icon.
+    int mainX = 0, mainWidth = 0;
+    ASSERT_TRUE (tableWidget.getMainColumnRange (mainX, mainWidth));
+    const auto rowBounds = tableWidget.getRowWidgetRectangle (3);
+    window.dragFrom ({ mainX + mainWidth - 20, rowBounds.getCentreY() });
+
+    ASSERT_TRUE (window.isDragAndDropActive());
+    auto* description = dynamic_cast<DragDescription*> (window.getCurrentDragDescription().getObject());
+    ASSERT_NE (description, nullptr);
+    EXPECT_EQ (description->getObjects().getObjects(), (std::vector<zek::Object*> { shelf (1), shelf (3) }));
+    // The picture spans the selected rows 1 to 3, not the cell alone.
+    EXPECT_EQ (window.dragImageHeight(), tableWidget.getRowWidgetRectangle (1).getUnion (rowBounds).getHeight());
+
+    window.release ({ mainX + mainWidth - 20, rowBounds.getCentreY() + 40 });
+    EXPECT_FALSE (window.isDragAndDropActive());
 }
 
 TEST_F (TableDragAndDropTest, TheDragImagePaintsTheSelectedRowsTranslucently)
