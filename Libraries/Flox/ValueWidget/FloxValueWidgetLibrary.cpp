@@ -38,7 +38,6 @@
 #include "Flox/ValueWidget/IconsPopupEnumerationWidget.h"
 #include "Flox/ValueWidget/KnobWidget.h"
 #include "Flox/ValueWidget/LabelStringWidget.h"
-#include "Flox/ValueWidget/MainColumnTableRowWidget.h"
 #include "Flox/ValueWidget/MenuDefaultWidget.h"
 #include "Flox/ValueWidget/MeterWidget.h"
 #include "Flox/ValueWidget/MultiLineStringDefaultWidget.h"
@@ -144,8 +143,6 @@ namespace
         zek::registerClass<ProgressionWidgetClass>                      ("ProgressionWidget"),
         zek::registerClass<TimeDefaultWidgetClass>                      ("TimeDefaultWidget"),
 
-        // The main-column cell of table rows lives in this module, ahead of the tables' own library.
-        zek::registerClass<MainColumnTableRowWidgetClass>               ("MainColumnTableRowWidget"),
     };
 
     /** The numeric editors of this library, which stretch in a value widget's stack; a name not

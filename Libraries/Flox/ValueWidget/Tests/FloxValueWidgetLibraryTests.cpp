@@ -255,13 +255,6 @@ const std::vector<ValueWidgetLibraryRow>& getValueWidgetLibraryTable()
           { { "progression", "Percentage", true }, { "statusLabel", "WeakPointer(LabelStringWidget)", true } } },
         { "TimeDefaultWidget", metaClassOf<TimeDefaultWidgetClass>, "ValueWidget(Time)", false, {}, {} },
 
-        // Not in the list: the main-column cell of table rows, registered after it.
-        { "MainColumnTableRowWidget", metaClassOf<MainColumnTableRowWidgetClass>, "ObjectValueWidget", false,
-          { { "creatableInteractively", "false" } },
-          { { "labelColour", "Color" }, { "fullLabel", "String" }, { "dynamicLabelColour", "Boolean" },
-            { "targetClass", "ClassObject" }, { "expandButton", "WeakPointer(Button)" },
-            { "indenterWidget", "WeakPointer(SpacerWidget)" }, { "label", "WeakPointer(StringDefaultWidget)" },
-            { "icon", "WeakPointer(ClassIconValueWidget)" } } },
     };
 
     return table;
