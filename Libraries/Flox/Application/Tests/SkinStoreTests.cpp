@@ -315,7 +315,9 @@ TEST_F (DefaultSkinResourcesTest, TheDefaultSkinLoadsWithItsImages)
                     Case { "gripbutton2.png", 2 }, Case { "groupborder8.png", 8 }, Case { "close_tab-3.png", 3 },
                     Case { "cross.png", 1 }, Case { "auxiliaryMenu-2.png", 2 }, Case { "search.png", 1 },
                     Case { "MenuButton-3.png", 3 }, Case { "Variable/Boolean-colorPicker.png", 1 },
-                    Case { "MouseCursor/ColorPicker.png", 1 } })
+                    Case { "MouseCursor/ColorPicker.png", 1 }, Case { "expandButton-open-2.png", 2 },
+                    Case { "expandButton-closed-2.png", 2 }, Case { "resizer-2.png", 2 },
+                    Case { "Backgrounds/resizer-3.png", 3 } })
     {
         SCOPED_TRACE (c.path);
         SkinBitmap bitmap (c.path);
