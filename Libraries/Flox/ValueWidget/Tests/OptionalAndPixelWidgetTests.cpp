@@ -111,7 +111,7 @@ protected:
         return found;
     }
 
-    /** The captions of the row's children, blank-separated. */
+    /** The captions of the row's children (empty for the number editors), separated by "|". */
     static juce::String captions (StackLayout& row)
     {
         juce::StringArray texts;
