@@ -46,9 +46,12 @@
 #include "Flox/ValueWidget/NumberDefaultWidget.h"
 #include "Flox/ValueWidget/ObjectClassIconValueWidget.h"
 #include "Flox/ValueWidget/ObjectOwnedPointerDefaultWidget.h"
+#include "Flox/ValueWidget/OptionalDefaultWidget.h"
 #include "Flox/ValueWidget/OwnedCommandWidget.h"
 #include "Flox/ValueWidget/OwnedDefaultMenuWidget.h"
 #include "Flox/ValueWidget/OwnedMenuWidget.h"
+#include "Flox/ValueWidget/PixelPointDefaultWidget.h"
+#include "Flox/ValueWidget/PixelSizeDefaultWidget.h"
 #include "Flox/ValueWidget/PresetSelectorDefaultWidget.h"
 #include "Flox/ValueWidget/ProgressionWidget.h"
 #include "Flox/ValueWidget/RationalDefaultWidget.h"
@@ -73,7 +76,7 @@ namespace
         zek::registerClass<DigitalDisplayWidgetClass>                   ("DigitalDisplayWidget"),
         zek::registerClass<DigitalLogWidgetClass>                       ("DigitalLogWidget"),
         // ObjectOptionDefaultWidget
-        // OptionalDefaultWidget
+        zek::registerClass<OptionalDefaultWidgetClass>                  ("OptionalDefaultWidget"),
         // ObjectStateButton
         // SetObjectStateButton
         // ObjectMultiStateButton
@@ -117,8 +120,8 @@ namespace
         zek::registerClass<ComboBoxWeakPointerWidgetClass>              ("ComboBoxWeakPointerWidget"),
         zek::registerClass<ObjectOwnedPointerDefaultWidgetClass>        ("ObjectOwnedPointerDefaultWidget"),
         zek::registerClass<TypeAndValueObjectOwnedPointerWidgetClass>   ("TypeAndValueObjectOwnedPointerWidget"),
-        // PixelSizeDefaultWidget
-        // PixelPointDefaultWidget
+        zek::registerClass<PixelSizeDefaultWidgetClass>                 ("PixelSizeDefaultWidget"),
+        zek::registerClass<PixelPointDefaultWidgetClass>                ("PixelPointDefaultWidget"),
         zek::registerClass<NetworkAddressDefaultWidgetClass>            ("NetworkAddressDefaultWidget"),
         zek::registerClass<LocalNetworkAddressDefaultWidgetClass>       ("LocalNetworkAddressDefaultWidget"),
         zek::registerClass<RationalDefaultWidgetClass>                  ("RationalDefaultWidget"),

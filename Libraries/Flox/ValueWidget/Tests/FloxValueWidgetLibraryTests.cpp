@@ -45,9 +45,12 @@
 #include "Flox/ValueWidget/NetworkAddressDefaultWidget.h"
 #include "Flox/ValueWidget/NumberDefaultWidget.h"
 #include "Flox/ValueWidget/ObjectClassIconValueWidget.h"
+#include "Flox/ValueWidget/OptionalDefaultWidget.h"
 #include "Flox/ValueWidget/OwnedCommandWidget.h"
 #include "Flox/ValueWidget/OwnedDefaultMenuWidget.h"
 #include "Flox/ValueWidget/OwnedMenuWidget.h"
+#include "Flox/ValueWidget/PixelPointDefaultWidget.h"
+#include "Flox/ValueWidget/PixelSizeDefaultWidget.h"
 #include "Flox/ValueWidget/PresetSelectorDefaultWidget.h"
 #include "Flox/ValueWidget/ProgressionWidget.h"
 #include "Flox/ValueWidget/RationalDefaultWidget.h"
@@ -92,7 +95,6 @@ struct ValueWidgetLibraryRow
 const std::set<juce::String> pendingClassNames =
 {
     "ObjectOptionDefaultWidget",
-    "OptionalDefaultWidget",
     "ObjectStateButton",
     "SetObjectStateButton",
     "ObjectMultiStateButton",
@@ -103,8 +105,6 @@ const std::set<juce::String> pendingClassNames =
     "AvalaibleMemorySizeWidget",
     "SuccessStatusDefaultWidget",
     "ObjectWeakPointerDefaultWidget",
-    "PixelSizeDefaultWidget",
-    "PixelPointDefaultWidget",
     "ObjectSelectionDefaultWidget",
     "PresetSelectorComboBoxWidget",
 };
@@ -128,7 +128,7 @@ const std::vector<ValueWidgetLibraryRow>& getValueWidgetLibraryTable()
           { { "backgroundSkin", "SkinBitmap", false, "\"Backgrounds/digital-display-3.png\"" },
             { "alphabet", "FixedSizeAlphabetBitmap", false, "\"unsizefont95.png\"" } } },
         { "ObjectOptionDefaultWidget", nullptr, "ValueWidget(ObjectOption)", false, { { "handlesNullTarget", "true" } }, {} },
-        { "OptionalDefaultWidget", nullptr, "ValueWidget(Optional)", false, {}, {} },
+        { "OptionalDefaultWidget", metaClassOf<OptionalDefaultWidgetClass>, "ValueWidget(Optional)", false, {}, {} },
         { "ObjectStateButton", nullptr, "ObjectValueWidget", false, { { "handlesNullTarget", "true" } },
           { { "style", buttonStyle }, { "referenceValue", "ObjectOwnedPointer" }, { "copyReferenceValue", "Trigger" },
             { "targetEqualsReference", "Boolean", true } } },
@@ -212,9 +212,9 @@ const std::vector<ValueWidgetLibraryRow>& getValueWidgetLibraryTable()
         { "ObjectOwnedPointerDefaultWidget", nullptr, "ValueWidget(ObjectOwnedPointer)", false, {},
           { { "prefixSeparators", "String", false, "\"/\"" }, { "italic", "Boolean" } } },
         { "TypeAndValueObjectOwnedPointerWidget", nullptr, "ValueWidget(ObjectOwnedPointer)", false, {}, {} },
-        { "PixelSizeDefaultWidget", nullptr, "ValueWidget(PixelSize)", false, {},
+        { "PixelSizeDefaultWidget", metaClassOf<PixelSizeDefaultWidgetClass>, "ValueWidget(PixelSize)", false, {},
           { { "widthLabel", "WeakPointer(LabelWidget)" }, { "heightLabel", "WeakPointer(LabelWidget)" } } },
-        { "PixelPointDefaultWidget", nullptr, "ValueWidget(PixelPoint)", false, {},
+        { "PixelPointDefaultWidget", metaClassOf<PixelPointDefaultWidgetClass>, "ValueWidget(PixelPoint)", false, {},
           { { "xLabel", "WeakPointer(LabelWidget)" }, { "yLabel", "WeakPointer(LabelWidget)" } } },
         // The address editors point at their colon label as a plain widget: the label comes from the
         // static library's label maker, whose class belongs to a later module than this one.
