@@ -46,16 +46,15 @@ void SuccessStatusDefaultWidget::initializeContent()
     ImageDrivenWidget::initializeContent();
 }
 
-void SuccessStatusDefaultWidget::objectChanged (zek::Object& viewed, zek::Object& changedObject)
-{
-    if (&viewed == getTarget() && hasTarget())
-        repaint();
-
-    ImageDrivenWidget::objectChanged (viewed, changedObject);
-}
-
 void SuccessStatusDefaultWidget::targetChanged()
 {
+    repaint();
+}
+
+void SuccessStatusDefaultWidget::updateTarget()
+{
+    ImageDrivenWidget::updateTarget();
+    // Without a target nothing reaches targetChanged(), yet the frame changes.
     repaint();
 }
 

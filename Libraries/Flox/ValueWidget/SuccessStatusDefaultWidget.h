@@ -37,10 +37,10 @@ public:
 
     /** Settles the skin path (see the class), no keyboard focus, then the value widget's initialization. */
     void initializeContent() override;
-    /** A change of the target status repaints, then the attachable's handling. */
-    void objectChanged (zek::Object& viewed, zek::Object& changedObject) override;
-    /** Repaints (a new target). */
+    /** Repaints: a new target, and every change of the target status (which reaches here). */
     void targetChanged() override;
+    /** The attachable's update, then a repaint, also when the target went away. */
+    void updateTarget() override;
 };
 
 /** The meta-class "SuccessStatusDefaultWidget": base "ValueWidget(SuccessStatus)", concrete, no

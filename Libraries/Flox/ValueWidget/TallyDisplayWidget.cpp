@@ -27,6 +27,13 @@ void TallyDisplayWidget::targetChanged()
     repaint();
 }
 
+void TallyDisplayWidget::updateTarget()
+{
+    ImageDrivenWidget::updateTarget();
+    // Without a target nothing reaches targetChanged(), yet the frame changes.
+    repaint();
+}
+
 //==============================================================================
 TallyDisplayWidgetClass::TallyDisplayWidgetClass()
     : CppClassOf ({ "BooleanValueWidget", false, { { "target", "Boolean" } },

@@ -26,6 +26,8 @@ public:
     int getFrameIndex (int numFrames) override;
     /** Repaints. */
     void targetChanged() override;
+    /** The attachable's update, then a repaint, also when the target went away. */
+    void updateTarget() override;
 };
 
 /** The meta-class "TallyDisplayWidget": base "BooleanValueWidget", concrete, "target" Boolean; skin. */

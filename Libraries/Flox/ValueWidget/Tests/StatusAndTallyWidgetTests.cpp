@@ -78,9 +78,11 @@ protected:
     {
         auto count = std::make_shared<int> (0);
         component.setCachedComponentImage (new RepaintCounter (count));
+        *count = 0;  // installing it repaints
         change();
+        const auto repaints = *count;
         component.setCachedComponentImage (nullptr);
-        return *count;
+        return repaints;
     }
 
     /** The colour at the middle of the widget as it paints now. */
@@ -155,7 +157,7 @@ TEST_F (StatusWidgetTest, WithoutAStatusItShowsTheFirstFrameAndNoTooltip)
     none->setTarget (&record->lastCheck, true);
     EXPECT_EQ (middleColour (*none), frameColour (2));
     EXPECT_EQ (none->getTooltip(), "Broken");
-    none->setTarget (nullptr, true);
+    EXPECT_GT (repaintsDuring (*none, [&] { none->setTarget (nullptr, true); }), 0);
     EXPECT_EQ (middleColour (*none), frameColour (0));
     EXPECT_EQ (none->getTooltip(), "");
 }
@@ -181,9 +183,14 @@ TEST_F (StatusWidgetTest, ASkinThatLoadsIsKeptAndAMissingOneGivesWayToTheStatusS
         auto* widget = make<SuccessStatusDefaultWidget> ("SuccessStatusDefaultWidget", &record->lastCheck, false);
         ASSERT_NE (widget, nullptr);
         widget->skin.bitmapPath.setValue (c.before);
+        widget->defaultSizeChangedTrigger.untrig();
+        widget->initialize();
+
+        // A settled path tells the layout above that the widget's size changed.
+        EXPECT_EQ (widget->skin.bitmapPath.getValue(), juce::String (c.after));
+        EXPECT_EQ (widget->defaultSizeChangedTrigger.isPending(), juce::String (c.before) != c.after);
         showWidget (*widget, 20, 20);
 
-        EXPECT_EQ (widget->skin.bitmapPath.getValue(), juce::String (c.after));
         int width = 0, height = 0;
         widget->computeDefaultSize (width, height);
         EXPECT_EQ (juce::Point<int> (width, height), juce::Point<int> (c.width, c.height));
