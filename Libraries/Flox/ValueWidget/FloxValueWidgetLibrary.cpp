@@ -57,6 +57,8 @@
 #include "Flox/ValueWidget/RationalDefaultWidget.h"
 #include "Flox/ValueWidget/SliderOrientation.h"
 #include "Flox/ValueWidget/StringDefaultWidget.h"
+#include "Flox/ValueWidget/SuccessStatusDefaultWidget.h"
+#include "Flox/ValueWidget/TallyDisplayWidget.h"
 #include "Flox/ValueWidget/TimeDefaultWidget.h"
 #include "Flox/ValueWidget/TriggerDefaultWidget.h"
 #include "Flox/ValueWidget/TypeAndValueObjectOwnedPointerWidget.h"
@@ -91,7 +93,7 @@ namespace
         // TriggerableDefaultWidget
         // PushButtonWidget
         zek::registerClass<BooleanDefaultWidgetClass>                   ("BooleanDefaultWidget"),
-        // TallyDisplayWidget
+        zek::registerClass<TallyDisplayWidgetClass>                     ("TallyDisplayWidget"),
         zek::registerClass<MenuDefaultWidgetClass>                      ("MenuDefaultWidget"),
         zek::registerClass<OwnedMenuWidgetClass>                        ("OwnedMenuWidget"),
         zek::registerClass<OwnedDefaultMenuWidgetClass>                 ("OwnedDefaultMenuWidget"),
@@ -115,7 +117,7 @@ namespace
         zek::registerClass<BoundedMemorySizeDefaultWidgetClass>         ("BoundedMemorySizeDefaultWidget"),
         // AvalaibleMemorySizeWidget
         zek::registerClass<MeterWidgetClass>                            ("MeterWidget"),
-        // SuccessStatusDefaultWidget
+        zek::registerClass<SuccessStatusDefaultWidgetClass>             ("SuccessStatusDefaultWidget"),
         // ObjectWeakPointerDefaultWidget
         zek::registerClass<ComboBoxWeakPointerWidgetClass>              ("ComboBoxWeakPointerWidget"),
         zek::registerClass<ObjectOwnedPointerDefaultWidgetClass>        ("ObjectOwnedPointerDefaultWidget"),

@@ -20,11 +20,8 @@ TimeDefaultWidget::~TimeDefaultWidget()
 //==============================================================================
 DateEditor* TimeDefaultWidget::createComponent()
 {
+    // setupComponent shows the target and its editability.
     auto* editor = new DateEditor();
-
-    if (auto* target = getTypedTarget())
-        editor->setTime (target->getValue(), juce::dontSendNotification);
-
     editor->addListener (this);
     return editor;
 }
@@ -52,6 +49,17 @@ void TimeDefaultWidget::targetChanged()
     }
 }
 
+void TimeDefaultWidget::editabilityChanged (bool editable)
+{
+    if (auto* editor = getEditor())
+    {
+        editor->setReadOnly (! editable);
+        editor->setCaretVisible (editable);
+    }
+
+    JuceBasedValueWidget::editabilityChanged (editable);
+}
+
 void TimeDefaultWidget::commitEditor()
 {
     auto* editor = getEditor();
@@ -69,8 +77,8 @@ void TimeDefaultWidget::commitEditor()
     if (typed == shown || typed == current)
         return;
 
-    zek::Time value (typed);
-    assignToTarget (value, getSetDescription (value), nullptr);
+    // Straight to the target: a date typed here is no undoable step.
+    target->setValue (typed, zek::Notify::yes);
 }
 
 } // namespace flox

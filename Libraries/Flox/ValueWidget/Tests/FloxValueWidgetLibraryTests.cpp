@@ -56,6 +56,8 @@
 #include "Flox/ValueWidget/RationalDefaultWidget.h"
 #include "Flox/ValueWidget/SliderOrientation.h"
 #include "Flox/ValueWidget/StringDefaultWidget.h"
+#include "Flox/ValueWidget/SuccessStatusDefaultWidget.h"
+#include "Flox/ValueWidget/TallyDisplayWidget.h"
 #include "Flox/ValueWidget/TimeDefaultWidget.h"
 #include "Flox/ValueWidget/TriggerDefaultWidget.h"
 #include "Zek/Atomic/Enumeration.h"
@@ -101,9 +103,7 @@ const std::set<juce::String> pendingClassNames =
     "SliderWidget",
     "TriggerableDefaultWidget",
     "PushButtonWidget",
-    "TallyDisplayWidget",
     "AvalaibleMemorySizeWidget",
-    "SuccessStatusDefaultWidget",
     "ObjectWeakPointerDefaultWidget",
     "ObjectSelectionDefaultWidget",
     "PresetSelectorComboBoxWidget",
@@ -154,7 +154,7 @@ const std::vector<ValueWidgetLibraryRow>& getValueWidgetLibraryTable()
           { { "skin", "SkinBitmap", false, "\"pushbuttonsmall2.png\"" } } },
         { "BooleanDefaultWidget", metaClassOf<BooleanDefaultWidgetClass>, "BooleanValueWidget", false,
           { { "handlesNullTarget", "true" }, { "target", "Boolean" } }, { { "style", buttonStyle } } },
-        { "TallyDisplayWidget", nullptr, "BooleanValueWidget", false, { { "target", "Boolean" } },
+        { "TallyDisplayWidget", metaClassOf<TallyDisplayWidgetClass>, "BooleanValueWidget", false, { { "target", "Boolean" } },
           { { "skin", "SkinBitmap", false, "\"tallydisplay2.png\"" } } },
         { "MenuDefaultWidget", metaClassOf<MenuDefaultWidgetClass>, "ValueWidget(ObjectMenu)", false, {},
           { { "style", buttonStyle } } },
@@ -204,7 +204,7 @@ const std::vector<ValueWidgetLibraryRow>& getValueWidgetLibraryTable()
         { "MeterWidget", metaClassOf<MeterWidgetClass>, "PercentageValueWidget", false, { { "target", "Percentage" } },
           { { "lowLimit", "Percentage", false, "0.5" }, { "mediumLimit", "Percentage", false, "0.75" },
             { "hasHistoryGraph", "Boolean", false, "true" } } },
-        { "SuccessStatusDefaultWidget", nullptr, "ValueWidget(SuccessStatus)", false, {}, {} },
+        { "SuccessStatusDefaultWidget", metaClassOf<SuccessStatusDefaultWidgetClass>, "ValueWidget(SuccessStatus)", false, {}, {} },
         { "ObjectWeakPointerDefaultWidget", nullptr, "ValueWidget(ObjectWeakPointer)", false, {},
           { { "widget", "LabelWidget" } } },
         { "ComboBoxWeakPointerWidget", metaClassOf<ComboBoxWeakPointerWidgetClass>, "ValueWidget(ObjectWeakPointer)", true,

@@ -136,7 +136,7 @@ TEST_F (TimeWidgetTest, TheLookAndFeelGivesTimesADateFieldShowingTheTarget)
     EXPECT_EQ (height, 20);
 }
 
-TEST_F (TimeWidgetTest, ACommittedTextIsOneUndoStepOfTheDateItReadsAs)
+TEST_F (TimeWidgetTest, ACommittedTextSetsTheDateItReadsAsWithoutAnUndoStep)
 {
     struct Commit { const char* what; std::function<void (DateEditor&)> act; };
     const Commit commits[] =
@@ -147,9 +147,11 @@ TEST_F (TimeWidgetTest, ACommittedTextIsOneUndoStepOfTheDateItReadsAs)
     };
 
     auto* widget = make<TimeDefaultWidget> ("TimeDefaultWidget", &record->start, true, 200, 20);
-    ASSERT_NE (widget, nullptr);
+    // A second field on the same date shows what the first one writes: the change is announced.
+    auto* other = make<TimeDefaultWidget> ("TimeDefaultWidget", &record->start, true, 200, 20);
+    ASSERT_TRUE (widget != nullptr && other != nullptr);
     auto* editor = widget->getEditor();
-    ASSERT_NE (editor, nullptr);
+    ASSERT_TRUE (editor != nullptr && other->getEditor() != nullptr);
 
     for (const auto& commit : commits)
     {
@@ -161,18 +163,14 @@ TEST_F (TimeWidgetTest, ACommittedTextIsOneUndoStepOfTheDateItReadsAs)
         type (*editor, "31/02/2021");
         pumpMessages (30);
         EXPECT_EQ (record->start.getValue(), utc (2021, 1, 10, 8, 30));
+        EXPECT_EQ (other->getEditor()->getText(), "10/01/2021 08:30:00");
 
         commit.act (*editor);
         pumpMessages (30);
         EXPECT_EQ (record->start.getValue(), utc (2021, 2, 28));
         EXPECT_EQ (editor->getText(), "28/02/2021 00:00:00");
-        EXPECT_EQ (steps().joinIntoString ("|"), "Set Appointment Record Start to 2021/02/28 00:00:00");
-
-        // Undo brings the old date back into the field.
-        service->history.undo();
-        pumpMessages (30);
-        EXPECT_EQ (record->start.getValue(), utc (2021, 1, 10, 8, 30));
-        EXPECT_EQ (editor->getText(), "10/01/2021 08:30:00");
+        EXPECT_EQ (other->getEditor()->getText(), "28/02/2021 00:00:00");
+        EXPECT_TRUE (steps().isEmpty()) << "no undo step: " << steps().joinIntoString ("|");
 
         // A relative date counts from the editor's clock.
         editor->setClock ([] { return juce::Time (2021, 0, 31, 13, 45, 27, 250, false); });
@@ -181,6 +179,7 @@ TEST_F (TimeWidgetTest, ACommittedTextIsOneUndoStepOfTheDateItReadsAs)
         pumpMessages (30);
         EXPECT_EQ (record->start.getValue(), utc (2021, 3, 3, 13, 45));
         EXPECT_EQ (editor->getText(), "03/03/2021 13:45:00");
+        EXPECT_EQ (other->getEditor()->getText(), "03/03/2021 13:45:00");
 
         // A cleared field is no time.
         type (*editor, "");
@@ -188,12 +187,13 @@ TEST_F (TimeWidgetTest, ACommittedTextIsOneUndoStepOfTheDateItReadsAs)
         pumpMessages (30);
         EXPECT_TRUE (record->start.isNull());
         EXPECT_EQ (editor->getText(), "");
-        EXPECT_EQ (steps().size(), 2);
+        EXPECT_EQ (other->getEditor()->getText(), "");
+        EXPECT_TRUE (steps().isEmpty());
         editor->setClock (nullptr);
     }
 }
 
-TEST_F (TimeWidgetTest, ATextThatReadsAsTheTargetRecordsNothing)
+TEST_F (TimeWidgetTest, ATextThatReadsAsTheTargetWritesNothing)
 {
     // The field shows whole seconds: leaving it untouched keeps the milliseconds and records nothing.
     record->start.setValue (utc (2021, 3, 5, 14, 7, 9, 600), zek::Notify::no);
@@ -222,25 +222,42 @@ TEST_F (TimeWidgetTest, AReadOnlyTargetOrNoTargetTakesNothing)
 {
     record->fixed.setValue (utc (2020, 2, 29, 12), zek::Notify::no);
     auto* locked = make<TimeDefaultWidget> ("TimeDefaultWidget", &record->fixed, true, 200, 20);
-    ASSERT_NE (locked, nullptr);
+    auto* open = make<TimeDefaultWidget> ("TimeDefaultWidget", &record->start, true, 200, 20);
+    ASSERT_TRUE (locked != nullptr && open != nullptr);
     auto* editor = locked->getEditor();
-    ASSERT_NE (editor, nullptr);
-    EXPECT_EQ (editor->getText(), "29/02/2020 12:00:00");
-    EXPECT_FALSE (editor->isEnabled());
+    ASSERT_TRUE (editor != nullptr && open->getEditor() != nullptr);
 
+    // The read-only date shows its text, without caret, in a field that takes no typing.
+    EXPECT_EQ (editor->getText(), "29/02/2020 12:00:00");
+    EXPECT_TRUE (editor->isReadOnly());
+    EXPECT_FALSE (editor->isCaretVisible());
+    EXPECT_FALSE (editor->isEnabled());
+    EXPECT_FALSE (locked->isEnabled());
+    EXPECT_FALSE (open->getEditor()->isReadOnly());
+    EXPECT_TRUE (open->getEditor()->isCaretVisible());
+    EXPECT_TRUE (open->getEditor()->isEnabled());
+
+    editor->setCaretPosition (0);
+    editor->keyPressed (juce::KeyPress ('7', 0, '7'));
+    editor->keyPressed (juce::KeyPress (juce::KeyPress::deleteKey));
+    EXPECT_EQ (editor->getText(), "29/02/2020 12:00:00");
+
+    // Even a text put in from code is never written to it.
     type (*editor, "01/01/2000");
     editor->keyPressed (juce::KeyPress (juce::KeyPress::returnKey));
     pumpMessages (30);
     EXPECT_EQ (record->fixed.getValue(), utc (2020, 2, 29, 12));
 
-    // Without a target the field is empty and commits go nowhere.
+    // Without a target the field is empty, read-only, and commits go nowhere.
     auto* none = make<TimeDefaultWidget> ("TimeDefaultWidget", nullptr, true, 200, 20);
     ASSERT_NE (none, nullptr);
     ASSERT_NE (none->getEditor(), nullptr);
     EXPECT_EQ (none->getEditor()->getText(), "");
+    EXPECT_TRUE (none->getEditor()->isReadOnly());
     type (*none->getEditor(), "01/01/2000");
     none->getEditor()->keyPressed (juce::KeyPress (juce::KeyPress::returnKey));
     pumpMessages (30);
+    EXPECT_TRUE (record->start.isNull());
     EXPECT_TRUE (steps().isEmpty());
 }
 
