@@ -317,7 +317,8 @@ TEST_F (DefaultSkinResourcesTest, TheDefaultSkinLoadsWithItsImages)
                     Case { "MenuButton-3.png", 3 }, Case { "Variable/Boolean-colorPicker.png", 1 },
                     Case { "MouseCursor/ColorPicker.png", 1 }, Case { "expandButton-open-2.png", 2 },
                     Case { "expandButton-closed-2.png", 2 }, Case { "resizer-2.png", 2 },
-                    Case { "Backgrounds/resizer-3.png", 3 } })
+                    Case { "Backgrounds/resizer-3.png", 3 }, Case { "Enumeration/SuccessState-3.png", 3 },
+                    Case { "tallydisplay2.png", 2 } })
     {
         SCOPED_TRACE (c.path);
         SkinBitmap bitmap (c.path);
