@@ -54,6 +54,7 @@
 #include "Flox/ValueWidget/ProgressionWidget.h"
 #include "Flox/ValueWidget/RationalDefaultWidget.h"
 #include "Flox/ValueWidget/SliderOrientation.h"
+#include "Flox/ValueWidget/SliderWidget.h"
 #include "Flox/ValueWidget/StringDefaultWidget.h"
 #include "Flox/ValueWidget/TimeDefaultWidget.h"
 #include "Flox/ValueWidget/TriggerDefaultWidget.h"
@@ -84,7 +85,7 @@ namespace
         zek::registerClass<FaderWidgetClass>                            ("FaderWidget"),
         zek::registerClass<KnobWidgetClass>                             ("KnobWidget"),
         zek::registerClass<SliderOrientationClass>                      ("SliderOrientation"),
-        // SliderWidget
+        zek::registerClass<SliderWidgetClass>                           ("SliderWidget"),
         zek::registerClass<TriggerDefaultWidgetClass>                   ("TriggerDefaultWidget"),
         // TriggerableDefaultWidget
         // PushButtonWidget
