@@ -246,6 +246,9 @@ TEST_F (SliderWidgetTest, AReadOnlyTargetARightPressAndAnUninitializedSliderIgno
 {
     auto* locked = open (&holder->locked);
     ASSERT_NE (locked, nullptr);
+    locked->mouseDown (mouseAt (*locked, { 90, 50 }, left()));
+    EXPECT_FALSE (locked->isDragging()) << "no gesture starts";
+    locked->mouseUp (mouseAt (*locked, { 90, 50 }, {}));
     gesture (*locked, { 90, 50 }, { 10, 50 }, 0, 0);
     gesture (*locked, { 50, 50 }, { 50, -50 }, ctrl, ctrl);
     EXPECT_NEAR (holder->locked.getValue(), 0.3, 1e-9);
