@@ -29,6 +29,11 @@ public:
         progress); not recorded: applied without history. */
     void setValue (double value, bool recorded);
 
+protected:
+    /** Ends a gesture that records nothing: the value kept at its first unrecorded change is let go,
+        so that the next gesture keeps its own. */
+    void forgetDragStartValue()     { releaseDragStartValue(); }
+
 private:
     zek::Object* dragStartValue = nullptr;
     // The target the start value was taken from: a start value never goes to another target.

@@ -10,17 +10,22 @@ DraggablePercentageValueWidget::~DraggablePercentageValueWidget()
     setUnboundedMovement (false);
 }
 
-void DraggablePercentageValueWidget::beginDrag (double position)
+void DraggablePercentageValueWidget::beginRelativeDrag (double coordinate)
 {
     startValue = getValue();
-    lastPosition = position;
+    lastCoordinate = coordinate;
     setUnboundedMovement (true);
 }
 
-void DraggablePercentageValueWidget::dragTo (double position, const juce::ModifierKeys& modifiers)
+void DraggablePercentageValueWidget::beginDirectDrag()
+{
+    startValue = getValue();
+}
+
+void DraggablePercentageValueWidget::dragTo (double coordinate, const juce::ModifierKeys& modifiers)
 {
     const double current = getValue();
-    double value = current + (lastPosition - position) * getDragSpeedFactor (modifiers) / 1000.0;
+    double value = current + (lastCoordinate - coordinate) * getDragSpeedFactor (modifiers) / 1000.0;
 
     if (std::abs (value) < 1e-10)
         value = 0.0;
@@ -30,7 +35,7 @@ void DraggablePercentageValueWidget::dragTo (double position, const juce::Modifi
     if (value != current)
         setValue (value, false);
 
-    lastPosition = position;
+    lastCoordinate = coordinate;
 }
 
 void DraggablePercentageValueWidget::endDrag (bool cancel)
@@ -47,6 +52,12 @@ void DraggablePercentageValueWidget::endDrag (bool cancel)
         {
             setValue (startValue, false);
             setValue (current, true);
+        }
+        else
+        {
+            // Nothing is recorded: the value kept at the gesture's first unrecorded change must not
+            // become the undo point of a later gesture.
+            forgetDragStartValue();
         }
     }
 

@@ -56,6 +56,7 @@
 #include "Flox/ValueWidget/ProgressionWidget.h"
 #include "Flox/ValueWidget/RationalDefaultWidget.h"
 #include "Flox/ValueWidget/SliderOrientation.h"
+#include "Flox/ValueWidget/SliderWidget.h"
 #include "Flox/ValueWidget/StringDefaultWidget.h"
 #include "Flox/ValueWidget/SuccessStatusDefaultWidget.h"
 #include "Flox/ValueWidget/TallyDisplayWidget.h"
@@ -88,7 +89,7 @@ namespace
         zek::registerClass<FaderWidgetClass>                            ("FaderWidget"),
         zek::registerClass<KnobWidgetClass>                             ("KnobWidget"),
         zek::registerClass<SliderOrientationClass>                      ("SliderOrientation"),
-        // SliderWidget
+        zek::registerClass<SliderWidgetClass>                           ("SliderWidget"),
         zek::registerClass<TriggerDefaultWidgetClass>                   ("TriggerDefaultWidget"),
         // TriggerableDefaultWidget
         // PushButtonWidget

@@ -55,6 +55,7 @@
 #include "Flox/ValueWidget/ProgressionWidget.h"
 #include "Flox/ValueWidget/RationalDefaultWidget.h"
 #include "Flox/ValueWidget/SliderOrientation.h"
+#include "Flox/ValueWidget/SliderWidget.h"
 #include "Flox/ValueWidget/StringDefaultWidget.h"
 #include "Flox/ValueWidget/SuccessStatusDefaultWidget.h"
 #include "Flox/ValueWidget/TallyDisplayWidget.h"
@@ -100,7 +101,6 @@ const std::set<juce::String> pendingClassNames =
     "ObjectStateButton",
     "SetObjectStateButton",
     "ObjectMultiStateButton",
-    "SliderWidget",
     "TriggerableDefaultWidget",
     "PushButtonWidget",
     "AvalaibleMemorySizeWidget",
@@ -145,8 +145,9 @@ const std::vector<ValueWidgetLibraryRow>& getValueWidgetLibraryTable()
         { "FaderWidget", metaClassOf<FaderWidgetClass>, "DraggablePercentageValueWidget", false, {}, { { "skin", "SkinBitmap" } } },
         { "KnobWidget", metaClassOf<KnobWidgetClass>, "DraggablePercentageValueWidget", false, {}, { { "skin", "SkinBitmap" } } },
         { "SliderOrientation", metaClassOf<SliderOrientationClass>, "Enumeration", false, {}, {} },
-        { "SliderWidget", nullptr, "DraggablePercentageValueWidget", false, {},
-          { { "justification", "Justification" }, { "border", "SkinnedBorder" }, { "orientation", "SliderOrientation" } } },
+        { "SliderWidget", metaClassOf<SliderWidgetClass>, "DraggablePercentageValueWidget", false, {},
+          { { "justification", "Justification", false, "\"centredLeft\"" }, { "border", "SkinnedBorder" },
+            { "orientation", "SliderOrientation" } } },
         { "TriggerDefaultWidget", metaClassOf<TriggerDefaultWidgetClass>, "TriggerValueWidget", false,
           { { "handlesNullTarget", "true" } }, { { "style", buttonStyle } } },
         { "TriggerableDefaultWidget", nullptr, "ValueWidget(Triggerable)", false, {}, {} },
