@@ -52,11 +52,13 @@
 #include "Flox/ValueWidget/OwnedMenuWidget.h"
 #include "Flox/ValueWidget/PresetSelectorDefaultWidget.h"
 #include "Flox/ValueWidget/ProgressionWidget.h"
+#include "Flox/ValueWidget/PushButtonWidget.h"
 #include "Flox/ValueWidget/RationalDefaultWidget.h"
 #include "Flox/ValueWidget/SliderOrientation.h"
 #include "Flox/ValueWidget/StringDefaultWidget.h"
 #include "Flox/ValueWidget/TimeDefaultWidget.h"
 #include "Flox/ValueWidget/TriggerDefaultWidget.h"
+#include "Flox/ValueWidget/TriggerableDefaultWidget.h"
 #include "Flox/ValueWidget/TypeAndValueObjectOwnedPointerWidget.h"
 
 namespace flox
@@ -86,8 +88,8 @@ namespace
         zek::registerClass<SliderOrientationClass>                      ("SliderOrientation"),
         // SliderWidget
         zek::registerClass<TriggerDefaultWidgetClass>                   ("TriggerDefaultWidget"),
-        // TriggerableDefaultWidget
-        // PushButtonWidget
+        zek::registerClass<TriggerableDefaultWidgetClass>               ("TriggerableDefaultWidget"),
+        zek::registerClass<PushButtonWidgetClass>                       ("PushButtonWidget"),
         zek::registerClass<BooleanDefaultWidgetClass>                   ("BooleanDefaultWidget"),
         // TallyDisplayWidget
         zek::registerClass<MenuDefaultWidgetClass>                      ("MenuDefaultWidget"),

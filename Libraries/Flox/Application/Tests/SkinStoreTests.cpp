@@ -315,7 +315,7 @@ TEST_F (DefaultSkinResourcesTest, TheDefaultSkinLoadsWithItsImages)
                     Case { "gripbutton2.png", 2 }, Case { "groupborder8.png", 8 }, Case { "close_tab-3.png", 3 },
                     Case { "cross.png", 1 }, Case { "auxiliaryMenu-2.png", 2 }, Case { "search.png", 1 },
                     Case { "MenuButton-3.png", 3 }, Case { "Variable/Boolean-colorPicker.png", 1 },
-                    Case { "MouseCursor/ColorPicker.png", 1 } })
+                    Case { "MouseCursor/ColorPicker.png", 1 }, Case { "pushbuttonsmall2.png", 2 } })
     {
         SCOPED_TRACE (c.path);
         SkinBitmap bitmap (c.path);

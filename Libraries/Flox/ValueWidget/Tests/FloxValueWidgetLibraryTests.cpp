@@ -50,11 +50,13 @@
 #include "Flox/ValueWidget/OwnedMenuWidget.h"
 #include "Flox/ValueWidget/PresetSelectorDefaultWidget.h"
 #include "Flox/ValueWidget/ProgressionWidget.h"
+#include "Flox/ValueWidget/PushButtonWidget.h"
 #include "Flox/ValueWidget/RationalDefaultWidget.h"
 #include "Flox/ValueWidget/SliderOrientation.h"
 #include "Flox/ValueWidget/StringDefaultWidget.h"
 #include "Flox/ValueWidget/TimeDefaultWidget.h"
 #include "Flox/ValueWidget/TriggerDefaultWidget.h"
+#include "Flox/ValueWidget/TriggerableDefaultWidget.h"
 #include "Zek/Atomic/Enumeration.h"
 #include "Zek/Atomic/EnumerationClass.h"
 #include "Zek/Core/ExecutionContext.h"
@@ -97,8 +99,6 @@ const std::set<juce::String> pendingClassNames =
     "SetObjectStateButton",
     "ObjectMultiStateButton",
     "SliderWidget",
-    "TriggerableDefaultWidget",
-    "PushButtonWidget",
     "TallyDisplayWidget",
     "AvalaibleMemorySizeWidget",
     "SuccessStatusDefaultWidget",
@@ -149,8 +149,8 @@ const std::vector<ValueWidgetLibraryRow>& getValueWidgetLibraryTable()
           { { "justification", "Justification" }, { "border", "SkinnedBorder" }, { "orientation", "SliderOrientation" } } },
         { "TriggerDefaultWidget", metaClassOf<TriggerDefaultWidgetClass>, "TriggerValueWidget", false,
           { { "handlesNullTarget", "true" } }, { { "style", buttonStyle } } },
-        { "TriggerableDefaultWidget", nullptr, "ValueWidget(Triggerable)", false, {}, {} },
-        { "PushButtonWidget", nullptr, "TriggerValueWidget", false, {},
+        { "TriggerableDefaultWidget", metaClassOf<TriggerableDefaultWidgetClass>, "ValueWidget(Triggerable)", false, {}, {} },
+        { "PushButtonWidget", metaClassOf<PushButtonWidgetClass>, "TriggerValueWidget", false, {},
           { { "skin", "SkinBitmap", false, "\"pushbuttonsmall2.png\"" } } },
         { "BooleanDefaultWidget", metaClassOf<BooleanDefaultWidgetClass>, "BooleanValueWidget", false,
           { { "handlesNullTarget", "true" }, { "target", "Boolean" } }, { { "style", buttonStyle } } },
