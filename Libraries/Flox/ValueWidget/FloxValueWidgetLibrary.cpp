@@ -54,6 +54,7 @@
 #include "Flox/ValueWidget/PixelSizeDefaultWidget.h"
 #include "Flox/ValueWidget/PresetSelectorDefaultWidget.h"
 #include "Flox/ValueWidget/ProgressionWidget.h"
+#include "Flox/ValueWidget/PushButtonWidget.h"
 #include "Flox/ValueWidget/RationalDefaultWidget.h"
 #include "Flox/ValueWidget/SliderOrientation.h"
 #include "Flox/ValueWidget/SliderWidget.h"
@@ -62,6 +63,7 @@
 #include "Flox/ValueWidget/TallyDisplayWidget.h"
 #include "Flox/ValueWidget/TimeDefaultWidget.h"
 #include "Flox/ValueWidget/TriggerDefaultWidget.h"
+#include "Flox/ValueWidget/TriggerableDefaultWidget.h"
 #include "Flox/ValueWidget/TypeAndValueObjectOwnedPointerWidget.h"
 
 namespace flox
@@ -91,8 +93,8 @@ namespace
         zek::registerClass<SliderOrientationClass>                      ("SliderOrientation"),
         zek::registerClass<SliderWidgetClass>                           ("SliderWidget"),
         zek::registerClass<TriggerDefaultWidgetClass>                   ("TriggerDefaultWidget"),
-        // TriggerableDefaultWidget
-        // PushButtonWidget
+        zek::registerClass<TriggerableDefaultWidgetClass>               ("TriggerableDefaultWidget"),
+        zek::registerClass<PushButtonWidgetClass>                       ("PushButtonWidget"),
         zek::registerClass<BooleanDefaultWidgetClass>                   ("BooleanDefaultWidget"),
         zek::registerClass<TallyDisplayWidgetClass>                     ("TallyDisplayWidget"),
         zek::registerClass<MenuDefaultWidgetClass>                      ("MenuDefaultWidget"),

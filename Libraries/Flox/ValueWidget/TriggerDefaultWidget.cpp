@@ -19,7 +19,10 @@ TriggerDefaultWidget::TriggerDefaultWidget (zek::Object* trigger)
         setTarget (trigger, true);
 }
 
-TriggerDefaultWidget::~TriggerDefaultWidget() = default;
+TriggerDefaultWidget::~TriggerDefaultWidget()
+{
+    stopTimer();
+}
 
 void TriggerDefaultWidget::initializeContent()
 {
@@ -32,8 +35,55 @@ void TriggerDefaultWidget::initializeContent()
 
 void TriggerDefaultWidget::clicked()
 {
-    if (isTargetEditable())
-        trigTarget();
+    if (! isTargetEditable())
+        return;
+
+    // The firing comes back as a change of the target: this widget's own does not light it.
+    const zek::ScopedLoadingState silent (*this);
+    trigTarget();
+}
+
+void TriggerDefaultWidget::targetChanged()
+{
+    ButtonBasedValueWidget::targetChanged();
+
+    if (isInSilentUpdate() || retargeting)
+        return;
+
+    startTimer (flashMilliseconds);
+    flashing = true;
+    repaint();
+}
+
+void TriggerDefaultWidget::updateTarget()
+{
+    {
+        const juce::ScopedValueSetter<bool> noFlash (retargeting, true);
+        ButtonBasedValueWidget::updateTarget();
+    }
+
+    repaint();
+}
+
+void TriggerDefaultWidget::timerCallback()
+{
+    stopTimer();
+    flashing = false;
+    repaint();
+}
+
+void TriggerDefaultWidget::paint (juce::Graphics& g)
+{
+    TriggerValueWidget::paint (g);
+
+    auto* s = style.get();
+
+    if (s == nullptr)
+        return;
+
+    auto* target = getTarget();
+    const bool mayFire = target == nullptr || target->isEditable();
+    s->paint (g, mouseOver.getValue() && mayFire, (down.getValue() && mayFire) || flashing, ! mayFire);
 }
 
 //==============================================================================

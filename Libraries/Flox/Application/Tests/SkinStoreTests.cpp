@@ -318,7 +318,7 @@ TEST_F (DefaultSkinResourcesTest, TheDefaultSkinLoadsWithItsImages)
                     Case { "MouseCursor/ColorPicker.png", 1 }, Case { "expandButton-open-2.png", 2 },
                     Case { "expandButton-closed-2.png", 2 }, Case { "resizer-2.png", 2 },
                     Case { "Backgrounds/resizer-3.png", 3 }, Case { "Enumeration/SuccessState-3.png", 3 },
-                    Case { "tallydisplay2.png", 2 } })
+                    Case { "tallydisplay2.png", 2 }, Case { "pushbuttonsmall2.png", 2 } })
     {
         SCOPED_TRACE (c.path);
         SkinBitmap bitmap (c.path);

@@ -53,6 +53,7 @@
 #include "Flox/ValueWidget/PixelSizeDefaultWidget.h"
 #include "Flox/ValueWidget/PresetSelectorDefaultWidget.h"
 #include "Flox/ValueWidget/ProgressionWidget.h"
+#include "Flox/ValueWidget/PushButtonWidget.h"
 #include "Flox/ValueWidget/RationalDefaultWidget.h"
 #include "Flox/ValueWidget/SliderOrientation.h"
 #include "Flox/ValueWidget/SliderWidget.h"
@@ -61,6 +62,7 @@
 #include "Flox/ValueWidget/TallyDisplayWidget.h"
 #include "Flox/ValueWidget/TimeDefaultWidget.h"
 #include "Flox/ValueWidget/TriggerDefaultWidget.h"
+#include "Flox/ValueWidget/TriggerableDefaultWidget.h"
 #include "Zek/Atomic/Enumeration.h"
 #include "Zek/Atomic/EnumerationClass.h"
 #include "Zek/Core/ExecutionContext.h"
@@ -101,8 +103,6 @@ const std::set<juce::String> pendingClassNames =
     "ObjectStateButton",
     "SetObjectStateButton",
     "ObjectMultiStateButton",
-    "TriggerableDefaultWidget",
-    "PushButtonWidget",
     "AvalaibleMemorySizeWidget",
     "ObjectWeakPointerDefaultWidget",
     "ObjectSelectionDefaultWidget",
@@ -150,8 +150,8 @@ const std::vector<ValueWidgetLibraryRow>& getValueWidgetLibraryTable()
             { "orientation", "SliderOrientation" } } },
         { "TriggerDefaultWidget", metaClassOf<TriggerDefaultWidgetClass>, "TriggerValueWidget", false,
           { { "handlesNullTarget", "true" } }, { { "style", buttonStyle } } },
-        { "TriggerableDefaultWidget", nullptr, "ValueWidget(Triggerable)", false, {}, {} },
-        { "PushButtonWidget", nullptr, "TriggerValueWidget", false, {},
+        { "TriggerableDefaultWidget", metaClassOf<TriggerableDefaultWidgetClass>, "ValueWidget(Triggerable)", false, {}, {} },
+        { "PushButtonWidget", metaClassOf<PushButtonWidgetClass>, "TriggerValueWidget", false, {},
           { { "skin", "SkinBitmap", false, "\"pushbuttonsmall2.png\"" } } },
         { "BooleanDefaultWidget", metaClassOf<BooleanDefaultWidgetClass>, "BooleanValueWidget", false,
           { { "handlesNullTarget", "true" }, { "target", "Boolean" } }, { { "style", buttonStyle } } },
