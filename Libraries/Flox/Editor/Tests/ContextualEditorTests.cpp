@@ -362,6 +362,8 @@ TEST_F (ContextualEditorTest, AStaleWidgetGoesWithItsSavedStateAndANewOneIsMade)
     gone->addReference();
     auto* stale = instantiateValueWidget (zek::findClass ("ContextEditorTestProbe"), gone, nullptr);
     ASSERT_NE (stale, nullptr);
+    // Held here, so that the new widget cannot take the dropped one's address.
+    stale->addReference();
     auto& keyOfA = holder->alsoSelected;
     keyOfA.set (&holder->first, true);
     editor->setWidgetForTarget (keyOfA, stale);
@@ -385,6 +387,7 @@ TEST_F (ContextualEditorTest, AStaleWidgetGoesWithItsSavedStateAndANewOneIsMade)
     EXPECT_EQ (fresh->getScroll(), 0) << "the stale widget's state is not given to the new one";
     EXPECT_EQ (editor->widgets.find (keyOfA), fresh);
     EXPECT_EQ (editor->state.find (keyOfA), nullptr);
+    stale->releaseReference();
 }
 
 TEST_F (ContextualEditorTest, ATargetWithoutEditorShowsNothingAndTheKeyStillMoves)
