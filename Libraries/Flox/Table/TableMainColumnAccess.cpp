@@ -26,6 +26,8 @@ namespace
         void rename (zek::Object& row, const juce::String& text) override { asRow (row).rename (text); }
         juce::String getTooltip (zek::Object& row) override             { return asRow (row).getTooltip(); }
         zek::Class* getOverlayIconClass (zek::Object& row) override     { return asRow (row).getOverlayIconClass(); }
+        juce::String getBackgroundIcon (zek::Object& row) override      { return asRow (row).backgroundIcon.getValue(); }
+        juce::String getOverlayIcon (zek::Object& row) override         { return asRow (row).overlayIcon.getValue(); }
         bool isResizable (zek::Object& row) override                    { return asRow (row).isResizable(); }
         bool handleDoubleClick (zek::Object& row, int part) override    { return asRow (row).handleDoubleClick (part); }
         zek::Object* getFirstVisibleDescendant (zek::Object& row) override  { return asRow (row).getFirstVisibleDescendant(); }

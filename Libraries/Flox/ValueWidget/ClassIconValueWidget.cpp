@@ -56,8 +56,37 @@ void ClassIconValueWidget::initializeContent()
     widget.layoutOptions.verticalAlignment.setValue (Alignment::origin);
 }
 
+void ClassIconValueWidget::setIconPaths (const juce::String& backgroundPath, const juce::String& overlayPath)
+{
+    if (hasGivenPaths && givenBackgroundPath == backgroundPath && givenOverlayPath == overlayPath)
+        return;
+
+    hasGivenPaths = true;
+    givenBackgroundPath = backgroundPath;
+    givenOverlayPath = overlayPath;
+    updateIcons();
+}
+
+void ClassIconValueWidget::clearIconPaths()
+{
+    if (! hasGivenPaths)
+        return;
+
+    hasGivenPaths = false;
+    givenBackgroundPath = {};
+    givenOverlayPath = {};
+    updateIcons();
+}
+
 void ClassIconValueWidget::updateIcons()
 {
+    if (hasGivenPaths)
+    {
+        setClassIconImagePath (getBackgroundImage(), givenBackgroundPath);
+        setClassIconImagePath (getOverlayImage(), givenOverlayPath);
+        return;
+    }
+
     auto* target = getTypedTarget();
 
     if (target == nullptr)

@@ -33,6 +33,11 @@ public:
 
     zek::Boolean semiTransparent;
 
+    /** Paths to show instead of the class's own icons (a table row works them out with the skin);
+        cleared by clearIconPaths. An empty background path shows no background. */
+    void setIconPaths (const juce::String& backgroundPath, const juce::String& overlayPath);
+    void clearIconPaths();
+
     /** The image widget under (the overlay's content) and over (its overlay), or null. */
     Widget* getBackgroundImage()    { return dynamic_cast<Widget*> (backgroundImage.get()); }
     Widget* getOverlayImage()       { return dynamic_cast<Widget*> (overlayImage.get()); }
@@ -51,6 +56,8 @@ public:
 
 private:
     zek::ObjectWeakPointer backgroundImage, overlayImage;
+    bool hasGivenPaths = false;
+    juce::String givenBackgroundPath, givenOverlayPath;
 
     void updateIcons();
     Widget* makeImage();

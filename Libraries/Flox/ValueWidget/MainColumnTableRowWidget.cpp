@@ -281,6 +281,15 @@ void MainColumnTableRowWidget::refreshIcon()
 
     if (targetClass.getClass() != cls)
         targetClass.setClass (cls, zek::Notify::yes);
+
+    // The row's own icons, which it works out with the skin, stand over the class's.
+    if (auto* iconWidget = getIcon())
+    {
+        if (access != nullptr)
+            iconWidget->setIconPaths (access->getBackgroundIcon (*row), access->getOverlayIcon (*row));
+        else
+            iconWidget->clearIconPaths();
+    }
 }
 
 void MainColumnTableRowWidget::refreshFullLabel()

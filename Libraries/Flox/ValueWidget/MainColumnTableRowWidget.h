@@ -42,6 +42,9 @@ public:
     virtual void rename (zek::Object& row, const juce::String& text) = 0;
     virtual juce::String getTooltip (zek::Object& row) = 0;
     virtual zek::Class* getOverlayIconClass (zek::Object& row) = 0;
+    /** The row's background and overlay icon paths (worked out with the skin). */
+    virtual juce::String getBackgroundIcon (zek::Object& row) = 0;
+    virtual juce::String getOverlayIcon (zek::Object& row) = 0;
     virtual bool isResizable (zek::Object& row) = 0;
     virtual bool handleDoubleClick (zek::Object& row, int part) = 0;
     virtual zek::Object* getFirstVisibleDescendant (zek::Object& row) = 0;

@@ -6,6 +6,7 @@
 #include "Flox/Table/TableRowResizerWidget.h"
 #include "Flox/Table/TableWidget.h"
 #include "Flox/Utilities/Button.h"
+#include "Flox/Utilities/SkinBitmap.h"
 #include "Flox/Utilities/SpacerWidget.h"
 #include "Flox/Utilities/Tests/SkinFolderTest.h"
 #include "Flox/ValueWidget/ClassIconValueWidget.h"
@@ -680,6 +681,34 @@ TEST_F (MainColumnTest, TheCellFollowsTheRowsLabelAndIndentation)
     int width = 0, height = 0;
     cell.getIndenter()->layoutOptions.getDefaultSize (width, height);
     EXPECT_EQ (width, 3 * widget->indentationStep);
+}
+
+TEST_F (MainColumnTest, TheIconShowsTheRowsOwnIcons)
+{
+    showTable();
+    auto& cell = cellOf (desk);
+    auto& row = rowOf (desk);
+    auto* icon = cell.getIcon();
+    ASSERT_NE (icon, nullptr);
+
+    // The skin path an image widget (a later module's class) shows, read through its variables.
+    auto pathOf = [] (Widget* image)
+    {
+        auto* skin = image != nullptr ? dynamic_cast<SkinBitmap*> (image->findVariable ("skin")) : nullptr;
+        return skin != nullptr ? skin->bitmapPath.getValue() : juce::String ("<no image widget>");
+    };
+
+    // The row works its icons out with the skin; the cell shows those, not the class's own.
+    EXPECT_EQ (pathOf (icon->getBackgroundImage()), row.backgroundIcon.getValue());
+    EXPECT_EQ (pathOf (icon->getOverlayImage()), row.overlayIcon.getValue());
+
+    row.backgroundIcon.setValue ("Class/Background/Desk.png");
+    row.overlayIcon.setValue ("Class/Overlay/Muted.png");
+    EXPECT_EQ (pathOf (icon->getBackgroundImage()), "Class/Background/Desk.png");
+    EXPECT_EQ (pathOf (icon->getOverlayImage()), "Class/Overlay/Muted.png");
+
+    row.backgroundIcon.setValue ({});
+    EXPECT_EQ (pathOf (icon->getBackgroundImage()), "");
 }
 
 } // namespace flox::test
