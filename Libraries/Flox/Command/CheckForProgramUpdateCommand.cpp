@@ -11,12 +11,6 @@ namespace flox
 
 namespace
 {
-    CheckForProgramUpdateCommand::Opener& updateDownloadOpener()
-    {
-        static CheckForProgramUpdateCommand::Opener opener { &HyperlinkButton::openWithDesktop };
-        return opener;
-    }
-
     bool isWebAddress (const juce::String& text)
     {
         return text.startsWithIgnoreCase ("http://") || text.startsWithIgnoreCase ("https://");
@@ -100,18 +94,8 @@ void CheckForProgramUpdateCommand::execute (zek::ExecutionContext& context)
         return;
 
     // Nothing reports a failure to open: the user sees that no browser came up.
-    if (const auto address = getOpenableDownloadAddress (newestLocation); address.isNotEmpty() && updateDownloadOpener())
-        updateDownloadOpener() (address);
-}
-
-CheckForProgramUpdateCommand::ScopedOpener::ScopedOpener (Opener opener)
-    : previous (std::exchange (updateDownloadOpener(), std::move (opener)))
-{
-}
-
-CheckForProgramUpdateCommand::ScopedOpener::~ScopedOpener()
-{
-    updateDownloadOpener() = std::move (previous);
+    if (const auto address = getOpenableDownloadAddress (newestLocation); address.isNotEmpty())
+        HyperlinkButton::openAddress (address);
 }
 
 CheckForProgramUpdateCommandClass::CheckForProgramUpdateCommandClass()

@@ -5,8 +5,6 @@
 #include "Zek/Atomic/StringObject.h"
 #include "Zek/Container/StringVector.h"
 
-#include <functional>
-
 namespace flox
 {
 
@@ -23,9 +21,10 @@ namespace flox
 
     Run, it reports "Cannot connect to server(s)\n. Check your internet settings." as an error when
     no place gave any version; asks whether to download when the target is older than the newest
-    found, and on "Yes" hands the install file's address to the opener (only an http or https
-    address: a file found in a local folder is not opened); otherwise warns that the target is up to
-    date. A failure of the opener is not reported. Without a target it does nothing.
+    found, and on "Yes" hands the install file's address to the hyperlink button's opener
+    (HyperlinkButton::openAddress, which tests replace with HyperlinkButton::ScopedOpener; only an
+    http or https address: a file found in a local folder is not opened); otherwise warns that the
+    target is up to date. A failure of the opener is not reported. Without a target it does nothing.
 
     The search blocks the calling thread (pages are read with blocking requests). The command
     holds no address of its own: whoever makes it gives the places. Message thread only.
@@ -50,26 +49,6 @@ public:
         its folder, anything else as the URL it reads as (which then lists nothing). Empty texts are
         left out. */
     juce::Array<juce::URL> getPlaces() const;
-
-    //==============================================================================
-    /** Opens the address of an install file; answers whether the opening could be started. */
-    using Opener = std::function<bool (const juce::String& address)>;
-
-    /** Makes every update check open through another opener while the scope lasts (tests: so that
-        nothing is started); the opener in place before comes back at its end. The default is the
-        desktop's opener, started without a shell with the address as its one argument. */
-    class ScopedOpener
-    {
-    public:
-        explicit ScopedOpener (Opener opener);
-        ~ScopedOpener();
-
-        ScopedOpener (const ScopedOpener&) = delete;
-        ScopedOpener& operator= (const ScopedOpener&) = delete;
-
-    private:
-        Opener previous;
-    };
 
 protected:
     void execute (zek::ExecutionContext& context) override;

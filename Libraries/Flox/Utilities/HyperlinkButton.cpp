@@ -65,8 +65,14 @@ void HyperlinkButton::clicked()
     const auto address = getAddressToOpen (url.getValue());
 
     // Nothing reports a failure to open: the user sees that no browser came up.
-    if (address.isNotEmpty() && hyperlinkOpener())
-        hyperlinkOpener() (address);
+    if (address.isNotEmpty())
+        openAddress (address);
+}
+
+bool HyperlinkButton::openAddress (const juce::String& address)
+{
+    auto& opener = hyperlinkOpener();
+    return opener ? opener (address) : false;
 }
 
 bool HyperlinkButton::openWithDesktop (const juce::String& address)

@@ -16,7 +16,8 @@ namespace flox
     the button shows it as its caption. A click opens the address in the default browser when it is
     an http, https or mailto address; an address with an at sign and no colon is a mail address;
     anything else is ignored. The address goes to the opener (by default the desktop's, started
-    without a shell with the address as its one argument), which tests replace.
+    without a shell with the address as its one argument), which tests replace; whatever else opens
+    a web address (the update check's download) goes through the same opener with openAddress.
 */
 class HyperlinkButton : public ButtonBasedWidget<LegacyWidget>
 {
@@ -44,8 +45,13 @@ public:
         shell in between. */
     static bool openWithDesktop (const juce::String& address);
 
-    /** Makes every hyperlink button open through another opener while the scope lasts (tests: so
-        that a click starts nothing); the opener in place before comes back at its end. */
+    /** Hands an address that passed the caller's checks to the opener in place; false when there is
+        none or it could not start the opening. */
+    static bool openAddress (const juce::String& address);
+
+    /** Makes every hyperlink button, and every other caller of openAddress, open through another
+        opener while the scope lasts (tests: so that nothing is started); the opener in place before
+        comes back at its end. */
     class ScopedOpener
     {
     public:

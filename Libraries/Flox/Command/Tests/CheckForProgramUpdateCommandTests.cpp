@@ -1,6 +1,7 @@
 #include "Flox/Command/CheckForProgramUpdateCommand.h"
 #include "Flox/Application/Tests/FloxTestSupport.h"
 #include "Flox/Core/FloxExecutionContext.h"
+#include "Flox/Utilities/HyperlinkButton.h"
 #include "Zek/Application/Program.h"
 #include "Zek/Application/Tests/LocalHttpServer.h"
 
@@ -97,7 +98,7 @@ protected:
                             .getNonexistentChildFile ("UpdateCheckTest", {}, false) };
     zek::SoftwareVersion running { "P", "9.1", 9, 1, 7, "abc" };
     juce::StringArray opened;
-    std::optional<CheckForProgramUpdateCommand::ScopedOpener> recordingOpener { std::in_place, [this] (const juce::String& address)
+    std::optional<HyperlinkButton::ScopedOpener> recordingOpener { std::in_place, [this] (const juce::String& address)
     {
         opened.add (address);
         return true;

@@ -127,18 +127,9 @@ public:
 };
 
 //==============================================================================
-/** The record as the root of a recording space, with helpers to fill it and read it back. */
-class CommandRecordTest : public RecordWidgetTest<FloxModelTest, CmdService, CmdRecord>
+/** Making item vectors and reading them back, for the fixtures over a record of items. */
+struct CmdItemVectors
 {
-protected:
-    CommandRecordTest() : RecordWidgetTest (std::make_unique<CommandTestLibrary>(), "CmdRecord") {}
-
-    ~CommandRecordTest() override
-    {
-        for (auto it = held.rbegin(); it != held.rend(); ++it)
-            (*it)->releaseReference();
-    }
-
     /** A new item of the class (counted at 0) named text. */
     static CmdItem* newItem (const juce::String& text, const char* cls = "CmdItem")
     {
@@ -154,6 +145,7 @@ protected:
             vector.append (newItem (text), false);
     }
 
+    /** The names of the elements, separated by spaces. */
     static juce::String names (const zek::ObjectOwnedVector& vector)
     {
         juce::StringArray list;
@@ -164,7 +156,20 @@ protected:
         return list.joinIntoString (" ");
     }
 
-    CmdItem* item (zek::ObjectOwnedVector& vector, int index)   { return dynamic_cast<CmdItem*> (vector.getElement (index)); }
+    static CmdItem* item (zek::ObjectOwnedVector& vector, int index)   { return dynamic_cast<CmdItem*> (vector.getElement (index)); }
+};
+
+/** The record as the root of a recording space, with helpers to fill it and read it back. */
+class CommandRecordTest : public RecordWidgetTest<FloxModelTest, CmdService, CmdRecord>, public CmdItemVectors
+{
+protected:
+    CommandRecordTest() : RecordWidgetTest (std::make_unique<CommandTestLibrary>(), "CmdRecord") {}
+
+    ~CommandRecordTest() override
+    {
+        for (auto it = held.rbegin(); it != held.rend(); ++it)
+            (*it)->releaseReference();
+    }
 
     /** A selection of the elements at the indexes of vector. */
     static void select (zek::ObjectSelection& selection, zek::ObjectOwnedVector& vector, std::initializer_list<int> indexes)

@@ -104,7 +104,7 @@ bool noteSelectedObjects (zek::Object*, zek::ObjectSelection& selection)
     return true;
 }
 
-class SelectionCommandTest : public RecordWidgetTest<FloxModelTest, CmdService, SelRecord>
+class SelectionCommandTest : public RecordWidgetTest<FloxModelTest, CmdService, SelRecord>, public CmdItemVectors
 {
 protected:
     SelectionCommandTest()
@@ -123,31 +123,6 @@ protected:
         selectObjectHook.install (serviceSelect);
         selectObjectsHook.install (serviceSelectMany);
     }
-
-    static CmdItem* newItem (const juce::String& text)
-    {
-        auto* item = dynamic_cast<CmdItem*> (zek::findClass ("CmdItem")->createObject());
-        item->name.setValue (text, zek::Notify::no);
-        return item;
-    }
-
-    static void fill (zek::ObjectOwnedVector& vector, std::initializer_list<const char*> texts)
-    {
-        for (auto* text : texts)
-            vector.append (newItem (text), false);
-    }
-
-    static juce::String names (const zek::ObjectOwnedVector& vector)
-    {
-        juce::StringArray list;
-
-        for (auto* element : vector.getElements())
-            list.add (element->getName());
-
-        return list.joinIntoString (" ");
-    }
-
-    static CmdItem* item (zek::ObjectOwnedVector& vector, int index)   { return dynamic_cast<CmdItem*> (vector.getElement (index)); }
 
     /** Runs a command once in the thread's context, then lets it go. */
     static void runOnce (ObjectCommand* command)

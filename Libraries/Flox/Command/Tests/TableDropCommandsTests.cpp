@@ -4,8 +4,7 @@
 #include "Flox/Core/DragDescription.h"
 #include "Flox/Table/Table.h"
 #include "Flox/Table/TableWidget.h"
-
-#include <set>
+#include "Flox/Table/Tests/TableWidgetTestSupport.h"
 
 namespace flox::test
 {
@@ -54,16 +53,10 @@ protected:
         zek::TopLevelLibrary::getInstance()->addLibrary (std::make_unique<TableDropCommandsLibrary>());
         fill (record->items, { "a", "b", "c", "d", "e" });
         table.setRootRow (&record->items, dynamic_cast<ObjectTableRow*> (zek::findClass ("CmdItemsTableRow")->createObject()), false);
-        widget = new CmdPasteTableWidget();
-        widget->addReference();
-        widget->setTarget (&table, true);
-        widget->setBounds (0, 0, 300, 200);
         window.setBounds (100, 100, 300, 200);
         window.addToDesktop (0);
         window.setVisible (true);
-        window.addAndMakeVisible (widget);
-        widget->initialize();
-        settle();
+        widget = showTableWidget<CmdPasteTableWidget> (table, { 300, 200 }, [] (TableWidget&) {}, &window);
     }
 
     ~TableDropCommandsTest() override
@@ -77,41 +70,7 @@ protected:
         zek::TopLevelLibrary::getInstance()->removeLibrary ("TableDropCommandsTest");
     }
 
-    /** Delivers the table widget's pending rebuild and relayout, and its widgets' size changes, as
-        the message loop would. */
-    void settle()
-    {
-        for (int round = 0; round < 20; ++round)
-        {
-            std::vector<zek::AsyncTrigger*> pending;
-            std::vector<Widget*> toVisit { widget };
-            std::set<Widget*> visited;
-
-            while (! toVisit.empty())
-            {
-                auto* next = toVisit.back();
-                toVisit.pop_back();
-
-                if (visited.insert (next).second)
-                {
-                    if (next->defaultSizeChangedTrigger.isPending())
-                        pending.push_back (&next->defaultSizeChangedTrigger);
-
-                    next->getChildWidgets (toVisit);
-                }
-            }
-
-            for (auto* trigger : { &widget->rowsChangedTrigger, &widget->relayoutTrigger })
-                if (trigger->isPending())
-                    pending.push_back (trigger);
-
-            if (pending.empty())
-                return;
-
-            for (auto* trigger : pending)
-                trigger->perform (zek::Notify::yes);
-        }
-    }
+    void settle()     { deliverTableWidgetTriggers (*widget); }
 
     /** A drag of item index at the gap above row `row` (row 0 ... 4, 5 below the last). */
     juce::DragAndDropTarget::SourceDetails dragAbove (int index, int row)

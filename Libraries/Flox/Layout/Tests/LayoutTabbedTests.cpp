@@ -1,5 +1,6 @@
 #include "Flox/Core/DragDescription.h"
 #include "Flox/Core/ObjectMenuBuilder.h"
+#include "Flox/Core/Tests/DesktopWindowTestSupport.h"
 #include "Flox/Core/WidgetState.h"
 #include "Flox/Layout/CloseTabBarButtonCommand.h"
 #include "Flox/Layout/TabBarButtonMenu.h"
@@ -519,18 +520,9 @@ TEST_F (LayoutTabbedTest, LayoutTabbedFrontTabIsFilledWithTheAccentOthersDarker)
 TEST_F (LayoutTabbedTest, LayoutTabbedDraggingATabDragsItsWidgetWhileEditable)
 {
     /** A desktop window that is a drag-and-drop container, driven through its peer. */
-    struct Window : public juce::Component, public juce::DragAndDropContainer
+    struct Window : public DesktopWindow, public juce::DragAndDropContainer
     {
-        Window()            { setBounds (100, 100, 400, 300); addToDesktop (0); setVisible (true); }
-        ~Window() override  { removeAllChildren(); removeFromDesktop(); }
-
-        void mouse (juce::Point<int> position, bool buttonDown)
-        {
-            getPeer()->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, position.toFloat(),
-                                         buttonDown ? juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier) : juce::ModifierKeys(),
-                                         juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
-                                         juce::Time::currentTimeMillis());
-        }
+        Window() : DesktopWindow ({ 100, 100, 400, 300 }) {}
 
         void dragFrom (juce::Point<int> start)
         {

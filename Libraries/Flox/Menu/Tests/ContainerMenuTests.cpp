@@ -6,6 +6,7 @@
 #include "Flox/Menu/ObjectOwnedVectorMenu.h"
 #include "Flox/Menu/ObjectSelectionMemberMenu.h"
 #include "Flox/Menu/ObjectSelectionMenu.h"
+#include "Flox/Menu/Tests/HeldMenus.h"
 #include "Zek/Atomic/StringObject.h"
 
 namespace flox::test
@@ -127,7 +128,7 @@ juce::String describeContainerPopup (const juce::PopupMenu& popup)
     return parts.joinIntoString (", ");
 }
 
-class ContainerMenuTest : public RecordWidgetTest<FloxModelTest, CnmService, CnmRecord>
+class ContainerMenuTest : public RecordWidgetTest<FloxModelTest, CnmService, CnmRecord>, public HeldMenus
 {
 protected:
     ContainerMenuTest() : RecordWidgetTest (std::make_unique<ContainerMenuTestLibrary>(), "CnmRecord")
@@ -137,17 +138,7 @@ protected:
 
     ~ContainerMenuTest() override
     {
-        for (auto it = menus.rbegin(); it != menus.rend(); ++it)
-            (*it)->releaseReference();
-    }
-
-    /** menu, held until the end of the test. */
-    template <class MenuType>
-    MenuType* hold (MenuType* menu)
-    {
-        menu->addReference();
-        menus.push_back (menu);
-        return menu;
+        releaseMenus();
     }
 
     static juce::String describe (ObjectMenu& menu, ObjectMenuBuilder& builder)
@@ -184,8 +175,6 @@ protected:
         for (auto* vector : vectors)
             vector->append (newThing (className, "x"), false);
     }
-
-    std::vector<ObjectMenu*> menus;
 };
 
 //==============================================================================

@@ -8,6 +8,7 @@
 #include "Flox/Menu/CreateFromVariableTemplatesObjectMenu.h"
 #include "Flox/Menu/CreateObjectMenu.h"
 #include "Flox/Menu/SetPresetsObjectMenu.h"
+#include "Flox/Menu/Tests/HeldMenus.h"
 #include "Flox/Utilities/IconPaths.h"
 #include "Flox/Utilities/Tests/SkinFolderTest.h"
 #include "Zek/Atomic/StringObject.h"
@@ -209,7 +210,7 @@ const juce::PopupMenu::Item* findEntry (const juce::PopupMenu& popup, const juce
     return nullptr;
 }
 
-class CreateObjectMenuTest : public SkinFolderTest
+class CreateObjectMenuTest : public SkinFolderTest, public HeldMenus
 {
 protected:
     CreateObjectMenuTest()
@@ -223,22 +224,11 @@ protected:
     {
         juce::ModifierKeys::currentModifiers = {};
 
-        for (auto* menu : menus)
-            menu->releaseReference();
-
+        releaseMenus();
         holder->releaseReference();
         auto* topLevel = zek::TopLevelLibrary::getInstance();
         topLevel->resetDefaultObjects();
         topLevel->removeLibrary ("CrmTest");
-    }
-
-    /** menu, held until the end of the test. */
-    template <class MenuType>
-    MenuType* hold (MenuType* menu)
-    {
-        menu->addReference();
-        menus.push_back (menu);
-        return menu;
     }
 
     /** The popup of menu as one line, filled through builder. */
@@ -265,7 +255,6 @@ protected:
     }
 
     CrmHolder* holder = nullptr;
-    std::vector<ObjectMenu*> menus;
 };
 
 //==============================================================================

@@ -5,6 +5,7 @@
 #include "Flox/Table/TableMainColumnAccess.h"
 #include "Flox/Table/TableRowResizerWidget.h"
 #include "Flox/Table/TableWidget.h"
+#include "Flox/Table/Tests/TableWidgetTestSupport.h"
 #include "Flox/Utilities/Button.h"
 #include "Flox/Utilities/SkinBitmap.h"
 #include "Flox/Utilities/SpacerWidget.h"
@@ -13,8 +14,6 @@
 #include "Flox/ValueWidget/MainColumnTableRowWidget.h"
 #include "Flox/ValueWidget/StringDefaultWidget.h"
 #include "Zek/Atomic/StringObject.h"
-
-#include <set>
 
 namespace flox::test
 {
@@ -155,51 +154,11 @@ protected:
     TableWidget& showTable()
     {
         table.setRootObject (&root, false);
-        widget = new TableWidget();
-        widget->addReference();
-        widget->multipleSelectionEnabled.setValue (true);
-        widget->setTarget (&table, true);
-        widget->setBounds (0, 0, 400, 300);
-        widget->initialize();
-        deliver();
+        widget = showTableWidget (table, { 400, 300 }, [] (TableWidget& made) { made.multipleSelectionEnabled.setValue (true); });
         return *widget;
     }
 
-    /** Delivers the pending asynchronous triggers of the table widget and of the widgets inside
-        it, as the message loop would, until none is left. */
-    void deliver()
-    {
-        for (int round = 0; round < 20; ++round)
-        {
-            std::vector<zek::AsyncTrigger*> pending;
-            std::vector<Widget*> toVisit { widget };
-            std::set<Widget*> visited;
-
-            while (! toVisit.empty())
-            {
-                auto* next = toVisit.back();
-                toVisit.pop_back();
-
-                if (! visited.insert (next).second)
-                    continue;
-
-                if (next->defaultSizeChangedTrigger.isPending())
-                    pending.push_back (&next->defaultSizeChangedTrigger);
-
-                next->getChildWidgets (toVisit);
-            }
-
-            for (auto* trigger : { &widget->rowsChangedTrigger, &widget->relayoutTrigger })
-                if (trigger->isPending())
-                    pending.push_back (trigger);
-
-            if (pending.empty())
-                return;
-
-            for (auto* trigger : pending)
-                trigger->perform (zek::Notify::yes);
-        }
-    }
+    void deliver()     { deliverTableWidgetTriggers (*widget); }
 
     ObjectTableRow& rowOf (zek::Object* target)
     {

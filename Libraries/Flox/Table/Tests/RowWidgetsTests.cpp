@@ -5,6 +5,7 @@
 #include "Flox/Table/GroupTableRowWidget.h"
 #include "Flox/Table/Table.h"
 #include "Flox/Table/TableWidget.h"
+#include "Flox/Table/Tests/TableWidgetTestSupport.h"
 #include "Flox/Utilities/Tests/SkinFolderTest.h"
 #include "Flox/Utilities/UniformWidgetBackground.h"
 #include "Flox/ValueWidget/MainColumnTableRowWidget.h"
@@ -919,49 +920,14 @@ class RowWidgetsInTableTest : public RowWidgetsTest
 protected:
     RowWidgetsTableWidget& showTableWidget (bool striped)
     {
-        tableWidget = new RowWidgetsTableWidget();
-        tableWidget->addReference();
-        tableWidget->displayStripedBackground.setValue (striped);
-        tableWidget->setTarget (&table, true);
-        tableWidget->setBounds (0, 0, 400, 300);
-        tableWidget->initialize();
-        deliverTriggers();
+        tableWidget = flox::test::showTableWidget<RowWidgetsTableWidget> (table, { 400, 300 }, [striped] (TableWidget& made)
+        {
+            made.displayStripedBackground.setValue (striped);
+        });
         return *tableWidget;
     }
 
-    void deliverTriggers()
-    {
-        for (int round = 0; round < 20; ++round)
-        {
-            std::vector<zek::AsyncTrigger*> pending;
-            std::vector<Widget*> toVisit { tableWidget };
-            std::set<Widget*> visited;
-
-            while (! toVisit.empty())
-            {
-                auto* next = toVisit.back();
-                toVisit.pop_back();
-
-                if (! visited.insert (next).second)
-                    continue;
-
-                if (next->defaultSizeChangedTrigger.isPending())
-                    pending.push_back (&next->defaultSizeChangedTrigger);
-
-                next->getChildWidgets (toVisit);
-            }
-
-            for (auto* trigger : { &tableWidget->rowsChangedTrigger, &tableWidget->relayoutTrigger })
-                if (trigger->isPending())
-                    pending.push_back (trigger);
-
-            if (pending.empty())
-                return;
-
-            for (auto* trigger : pending)
-                trigger->perform (zek::Notify::yes);
-        }
-    }
+    void deliverTriggers()     { deliverTableWidgetTriggers (*tableWidget); }
 };
 
 TEST_F (RowWidgetsInTableTest, RowsShowTheirCellsUnderTheTableWidgetsMainCellsAndGroupRowsKeepTheirShade)

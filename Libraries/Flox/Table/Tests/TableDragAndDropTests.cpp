@@ -2,9 +2,11 @@
 #include "Flox/Core/DragDescription.h"
 #include "Flox/Core/DropHandler.h"
 #include "Flox/Core/FloxLookAndFeel.h"
+#include "Flox/Core/Tests/DesktopWindowTestSupport.h"
 #include "Flox/Core/Tests/PopupMenuTestSupport.h"
 #include "Flox/Table/TableRowWidget.h"
 #include "Flox/Table/TableWidget.h"
+#include "Flox/Table/Tests/TableWidgetTestSupport.h"
 
 #include <set>
 
@@ -182,18 +184,9 @@ struct TableDndWidget : TableWidget
 };
 
 /** A desktop window that is a drag-and-drop container, driven by real mouse events through its peer. */
-struct TableDndWindow : juce::Component, juce::DragAndDropContainer
+struct TableDndWindow : DesktopWindow, juce::DragAndDropContainer
 {
-    TableDndWindow()            { setBounds (100, 100, 400, 300); addToDesktop (0); setVisible (true); }
-    ~TableDndWindow() override  { removeAllChildren(); removeFromDesktop(); }
-
-    void mouse (juce::Point<int> position, bool buttonDown)
-    {
-        getPeer()->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, position.toFloat(),
-                                     buttonDown ? juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier) : juce::ModifierKeys(),
-                                     juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
-                                     juce::Time::currentTimeMillis());
-    }
+    TableDndWindow() : DesktopWindow ({ 100, 100, 400, 300 }) {}
 
     void dragFrom (juce::Point<int> start)
     {
@@ -275,52 +268,15 @@ protected:
     TableDndWidget& showTable (int width = 300, int height = 250)
     {
         table.setRootObject (&rack, false);
-        widget = new TableDndWidget();
-        widget->addReference();
-        widget->multipleSelectionEnabled.setValue (true);
-        widget->drawLinkToParent.setValue (false);
-        widget->setTarget (&table, true);
-        widget->setBounds (0, 0, width, height);
-        window.addAndMakeVisible (widget);
-        widget->initialize();
-        deliverTriggers();
+        widget = showTableWidget<TableDndWidget> (table, { width, height }, [] (TableWidget& made)
+        {
+            made.multipleSelectionEnabled.setValue (true);
+            made.drawLinkToParent.setValue (false);
+        }, &window);
         return *widget;
     }
 
-    /** Delivers the pending asynchronous triggers of the table widget and of every widget inside it. */
-    void deliverTriggers()
-    {
-        for (int round = 0; round < 20; ++round)
-        {
-            std::vector<zek::AsyncTrigger*> pending;
-            std::vector<Widget*> toVisit { widget };
-            std::set<Widget*> visited;
-
-            while (! toVisit.empty())
-            {
-                auto* next = toVisit.back();
-                toVisit.pop_back();
-
-                if (! visited.insert (next).second)
-                    continue;
-
-                if (next->defaultSizeChangedTrigger.isPending())
-                    pending.push_back (&next->defaultSizeChangedTrigger);
-
-                next->getChildWidgets (toVisit);
-            }
-
-            for (auto* trigger : { &widget->rowsChangedTrigger, &widget->relayoutTrigger })
-                if (trigger->isPending())
-                    pending.push_back (trigger);
-
-            if (pending.empty())
-                return;
-
-            for (auto* trigger : pending)
-                trigger->perform (zek::Notify::yes);
-        }
-    }
+    void deliverTriggers()     { deliverTableWidgetTriggers (*widget); }
 
     void expand (zek::Object* target)
     {

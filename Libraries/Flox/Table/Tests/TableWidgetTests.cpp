@@ -3,13 +3,12 @@
 #include "Flox/Core/WidgetState.h"
 #include "Flox/Table/TableRowWidget.h"
 #include "Flox/Table/TableWidget.h"
+#include "Flox/Table/Tests/TableWidgetTestSupport.h"
 #include "Flox/Utilities/SpacerWidget.h"
 #include "Flox/Utilities/Tests/SkinFolderTest.h"
 #include "Flox/Utilities/UniformWidgetBackground.h"
 #include "Zek/Core/ExecutionContext.h"
 #include "Zek/Pointer/ObjectSpace.h"
-
-#include <set>
 
 namespace flox::test
 {
@@ -210,13 +209,7 @@ protected:
     TableWidgetTestWidget& showTable (int width, int height, Prepare&& prepare)
     {
         table.setRootObject (&shelf, false);
-        widget = new TableWidgetTestWidget();
-        widget->addReference();
-        prepare (*widget);
-        widget->setTarget (&table, true);
-        widget->setBounds (0, 0, width, height);
-        widget->initialize();
-        deliverTriggers();
+        widget = showTableWidget<TableWidgetTestWidget> (table, { width, height }, prepare);
         return *widget;
     }
 
@@ -238,42 +231,7 @@ protected:
 
     TableWidgetTestNode* node (int index)       { return shelf.nodes.getTypedElement (index); }
 
-    /** Delivers the pending asynchronous triggers of the table widget and of every widget inside it
-        (their default-size changes), as the message loop would, until none is left. */
-    void deliverTriggers()
-    {
-        for (int round = 0; round < 20; ++round)
-        {
-            std::vector<zek::AsyncTrigger*> pending;
-            std::vector<Widget*> toVisit { widget };
-            std::set<Widget*> visited;
-
-            while (! toVisit.empty())
-            {
-                auto* next = toVisit.back();
-                toVisit.pop_back();
-
-                // A component may stand for its widget again (a viewport's JUCE viewport).
-                if (! visited.insert (next).second)
-                    continue;
-
-                if (next->defaultSizeChangedTrigger.isPending())
-                    pending.push_back (&next->defaultSizeChangedTrigger);
-
-                next->getChildWidgets (toVisit);
-            }
-
-            for (auto* trigger : { &widget->rowsChangedTrigger, &widget->relayoutTrigger })
-                if (trigger->isPending())
-                    pending.push_back (trigger);
-
-            if (pending.empty())
-                return;
-
-            for (auto* trigger : pending)
-                trigger->perform (zek::Notify::yes);
-        }
-    }
+    void deliverTriggers()     { deliverTableWidgetTriggers (*widget); }
 
     /** The accessible indices of the selected targets, in selection order. */
     std::vector<int> selectedIndices()

@@ -33,6 +33,30 @@ struct ScrollerViews
     juce::Viewport viewport;
 };
 
+/** A viewport without scroll bars at bounds in an outer content, over a 500 x 500 content that
+    holds a leaf at leafBounds. */
+struct InnerScrollerView
+{
+    InnerScrollerView (juce::Component& outerContent, juce::Rectangle<int> bounds, juce::Rectangle<int> leafBounds)
+    {
+        outerContent.addAndMakeVisible (viewport);
+        viewport.setBounds (bounds);
+        viewport.setScrollBarsShown (false, false);
+        content.setSize (500, 500);
+        content.addAndMakeVisible (leaf);
+        leaf.setBounds (leafBounds);
+        viewport.setViewedComponent (&content, false);
+    }
+
+    ~InnerScrollerView()
+    {
+        viewport.setViewedComponent (nullptr, false);
+    }
+
+    juce::Viewport viewport;
+    juce::Component content, leaf;
+};
+
 TEST (ViewportScroller, ItScrollsTowardsTheEdgesTheMouseIsNear)
 {
     struct Case { juce::Point<int> mouse; juce::Point<int> view; juce::Point<int> expected; };
@@ -78,21 +102,12 @@ TEST (ViewportScroller, ANarrowContentDoesNotScrollAcrossAndEveryEnclosingViewSc
     // the bottom of both scrolls both.
     views.content.setSize (1000, 1000);
     views.viewport.setViewPosition (0, 0);
-    juce::Viewport inner;
-    juce::Component innerContent, leaf;
-    views.content.addAndMakeVisible (inner);
-    inner.setBounds (0, 20, 100, 80);
-    inner.setScrollBarsShown (false, false);
-    innerContent.setSize (500, 500);
-    innerContent.addAndMakeVisible (leaf);
-    leaf.setBounds (10, 10, 10, 10);
-    inner.setViewedComponent (&innerContent, false);
+    InnerScrollerView inner (views.content, { 0, 20, 100, 80 }, { 10, 10, 10, 10 });
 
-    scroller.start (leaf);
+    scroller.start (inner.leaf);
     scroller.scrollFor (views.atViewport (50, 90));
-    EXPECT_EQ (inner.getViewPosition(), juce::Point<int> (0, 25));
+    EXPECT_EQ (inner.viewport.getViewPosition(), juce::Point<int> (0, 25));
     EXPECT_EQ (views.viewport.getViewPosition(), juce::Point<int> (0, 25));
-    inner.setViewedComponent (nullptr, false);
 }
 
 //==============================================================================
@@ -127,20 +142,11 @@ TEST (ViewportScroller, MakingVisibleMovesEachViewByTheLeastAmount)
 
     // Nested: the inner view moves first, then the outer one shows the area where it now lies.
     ScrollerViews views;
-    juce::Viewport inner;
-    juce::Component innerContent, leaf;
-    views.content.addAndMakeVisible (inner);
-    inner.setBounds (400, 500, 100, 80);
-    inner.setScrollBarsShown (false, false);
-    innerContent.setSize (500, 500);
-    innerContent.addAndMakeVisible (leaf);
-    leaf.setBounds (200, 300, 20, 20);
-    inner.setViewedComponent (&innerContent, false);
+    InnerScrollerView inner (views.content, { 400, 500, 100, 80 }, { 200, 300, 20, 20 });
 
-    makeVisibleInViewports (leaf);
-    EXPECT_EQ (inner.getViewPosition(), juce::Point<int> (120, 240));
+    makeVisibleInViewports (inner.leaf);
+    EXPECT_EQ (inner.viewport.getViewPosition(), juce::Point<int> (120, 240));
     EXPECT_EQ (views.viewport.getViewPosition(), juce::Point<int> (300, 480));
-    inner.setViewedComponent (nullptr, false);
 }
 
 } // namespace
