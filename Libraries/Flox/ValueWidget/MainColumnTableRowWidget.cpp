@@ -282,11 +282,15 @@ void MainColumnTableRowWidget::refreshIcon()
     if (targetClass.getClass() != cls)
         targetClass.setClass (cls, zek::Notify::yes);
 
-    // The row's own icons, which it works out with the skin, stand over the class's.
+    // The row's own icons, which it works out with the skin, stand over the class's; a row that has
+    // not worked them out yet (none at all) shows the class's.
     if (auto* iconWidget = getIcon())
     {
-        if (access != nullptr)
-            iconWidget->setIconPaths (access->getBackgroundIcon (*row), access->getOverlayIcon (*row));
+        const auto background = access != nullptr ? access->getBackgroundIcon (*row) : juce::String();
+        const auto overlay = access != nullptr ? access->getOverlayIcon (*row) : juce::String();
+
+        if (background.isNotEmpty() || overlay.isNotEmpty())
+            iconWidget->setIconPaths (background, overlay);
         else
             iconWidget->clearIconPaths();
     }

@@ -666,8 +666,10 @@ TEST_F (MainColumnTest, TheIconShowsTheRowsOwnIcons)
     EXPECT_EQ (pathOf (icon->getBackgroundImage()), "Class/Background/Desk.png");
     EXPECT_EQ (pathOf (icon->getOverlayImage()), "Class/Overlay/Muted.png");
 
+    // An overlay alone: no background under it.
     row.backgroundIcon.setValue ({});
     EXPECT_EQ (pathOf (icon->getBackgroundImage()), "");
+    EXPECT_EQ (pathOf (icon->getOverlayImage()), "Class/Overlay/Muted.png");
 }
 
 } // namespace flox::test

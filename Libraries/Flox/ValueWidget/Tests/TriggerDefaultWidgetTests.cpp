@@ -99,7 +99,8 @@ TEST_F (TriggerDefaultWidgetTest, AFiringFromElsewhereLightsTheButtonForAWhileBu
     EXPECT_EQ (button->getFlashPeriod(), 200);
     EXPECT_EQ (centre (*button), frameColour (2));
 
-    ASSERT_TRUE (pumpUntil ([&] { return ! button->isFlashing(); }));
+    // (Both buttons on the trigger lit; each timer ends on its own.)
+    ASSERT_TRUE (pumpUntil ([&] { return ! button->isFlashing() && ! other->isFlashing(); }));
     EXPECT_EQ (button->getFlashPeriod(), 0);
     EXPECT_EQ (centre (*button), frameColour (0));
 
