@@ -46,6 +46,7 @@
 #include "Flox/ValueWidget/NumberDefaultWidget.h"
 #include "Flox/ValueWidget/ObjectClassIconValueWidget.h"
 #include "Flox/ValueWidget/ObjectOwnedPointerDefaultWidget.h"
+#include "Flox/ValueWidget/ObjectWeakPointerDefaultWidget.h"
 #include "Flox/ValueWidget/OptionalDefaultWidget.h"
 #include "Flox/ValueWidget/OwnedCommandWidget.h"
 #include "Flox/ValueWidget/OwnedDefaultMenuWidget.h"
@@ -121,7 +122,7 @@ namespace
         // AvalaibleMemorySizeWidget
         zek::registerClass<MeterWidgetClass>                            ("MeterWidget"),
         zek::registerClass<SuccessStatusDefaultWidgetClass>             ("SuccessStatusDefaultWidget"),
-        // ObjectWeakPointerDefaultWidget
+        zek::registerClass<ObjectWeakPointerDefaultWidgetClass>         ("ObjectWeakPointerDefaultWidget"),
         zek::registerClass<ComboBoxWeakPointerWidgetClass>              ("ComboBoxWeakPointerWidget"),
         zek::registerClass<ObjectOwnedPointerDefaultWidgetClass>        ("ObjectOwnedPointerDefaultWidget"),
         zek::registerClass<TypeAndValueObjectOwnedPointerWidgetClass>   ("TypeAndValueObjectOwnedPointerWidget"),

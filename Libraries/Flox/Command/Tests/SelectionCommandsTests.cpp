@@ -9,6 +9,7 @@
 #include "Flox/Command/Tests/CommandTestSupport.h"
 #include "Flox/Core/Widget.h"
 #include "Flox/Utilities/SkinFiles.h"
+#include "Flox/ValueWidget/ObjectWeakPointerDefaultWidget.h"
 
 namespace flox::test
 {
@@ -396,6 +397,19 @@ zek::ObjectWeakPointer* findEditedPointer (juce::Component& component)
     return nullptr;
 }
 
+/** The weak-pointer editor shown under component (itself included), or null. */
+ObjectWeakPointerDefaultWidget* findPointerEditor (juce::Component& component)
+{
+    if (auto* editor = dynamic_cast<ObjectWeakPointerDefaultWidget*> (Widget::findFromComponent (&component)))
+        return editor;
+
+    for (auto* child : component.getChildren())
+        if (auto* editor = findPointerEditor (*child))
+            return editor;
+
+    return nullptr;
+}
+
 /** Answers the add box once it is shown: notes its title and buttons, points its weak pointer at
     choice (when given), then presses key. A box still up after a few seconds is dismissed. */
 class AddBoxAnswerer : private juce::Timer
@@ -411,6 +425,8 @@ public:
     juce::String title;
     juce::StringArray buttons;
     bool foundPointer = false;
+    /** The pointer is shown by the weak-pointer editor, which names its object. */
+    juce::String editorText;
 
 private:
     zek::Object* choice;
@@ -443,6 +459,9 @@ private:
             {
                 foundPointer = true;
                 pointer->set (choice, true);
+
+                if (auto* editor = findPointerEditor (*alert); editor != nullptr && editor->getTarget() == pointer)
+                    editorText = editor->getText();
             }
 
             static_cast<juce::Component*> (alert)->keyPressed (key);
@@ -487,6 +506,7 @@ TEST_F (SelectionCommandTest, AddingAsksForAnObjectOfTheElementClassAndAppendsIt
         EXPECT_EQ (answerer.title, "Add a " + zek::findClass ("CmdItem")->getName());
         EXPECT_EQ (answerer.buttons, juce::StringArray ({ "Ok", "Cancel" }));
         EXPECT_TRUE (answerer.foundPointer);
+        EXPECT_EQ (answerer.editorText, c.choice != nullptr ? c.choice->getName() : juce::String ("<null>"));
         EXPECT_EQ (record->picked.getObjects(), c.after);
     }
 

@@ -45,6 +45,7 @@
 #include "Flox/ValueWidget/NetworkAddressDefaultWidget.h"
 #include "Flox/ValueWidget/NumberDefaultWidget.h"
 #include "Flox/ValueWidget/ObjectClassIconValueWidget.h"
+#include "Flox/ValueWidget/ObjectWeakPointerDefaultWidget.h"
 #include "Flox/ValueWidget/OptionalDefaultWidget.h"
 #include "Flox/ValueWidget/OwnedCommandWidget.h"
 #include "Flox/ValueWidget/OwnedDefaultMenuWidget.h"
@@ -104,7 +105,6 @@ const std::set<juce::String> pendingClassNames =
     "SetObjectStateButton",
     "ObjectMultiStateButton",
     "AvalaibleMemorySizeWidget",
-    "ObjectWeakPointerDefaultWidget",
     "ObjectSelectionDefaultWidget",
     "PresetSelectorComboBoxWidget",
 };
@@ -206,8 +206,8 @@ const std::vector<ValueWidgetLibraryRow>& getValueWidgetLibraryTable()
           { { "lowLimit", "Percentage", false, "0.5" }, { "mediumLimit", "Percentage", false, "0.75" },
             { "hasHistoryGraph", "Boolean", false, "true" } } },
         { "SuccessStatusDefaultWidget", metaClassOf<SuccessStatusDefaultWidgetClass>, "ValueWidget(SuccessStatus)", false, {}, {} },
-        { "ObjectWeakPointerDefaultWidget", nullptr, "ValueWidget(ObjectWeakPointer)", false, {},
-          { { "widget", "LabelWidget" } } },
+        { "ObjectWeakPointerDefaultWidget", metaClassOf<ObjectWeakPointerDefaultWidgetClass>, "ValueWidget(ObjectWeakPointer)",
+          false, {}, { { "widget", "LabelStringWidget" } } },
         { "ComboBoxWeakPointerWidget", metaClassOf<ComboBoxWeakPointerWidgetClass>, "ValueWidget(ObjectWeakPointer)", true,
           {}, { { "prefixSeparators", "String", false, "\"/\"" }, { "italic", "Boolean" } } },
         { "ObjectOwnedPointerDefaultWidget", nullptr, "ValueWidget(ObjectOwnedPointer)", false, {},
