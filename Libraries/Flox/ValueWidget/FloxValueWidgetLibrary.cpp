@@ -53,6 +53,7 @@
 #include "Flox/ValueWidget/OwnedMenuWidget.h"
 #include "Flox/ValueWidget/PixelPointDefaultWidget.h"
 #include "Flox/ValueWidget/PixelSizeDefaultWidget.h"
+#include "Flox/ValueWidget/PresetSelectorComboBoxWidget.h"
 #include "Flox/ValueWidget/PresetSelectorDefaultWidget.h"
 #include "Flox/ValueWidget/ProgressionWidget.h"
 #include "Flox/ValueWidget/PushButtonWidget.h"
@@ -147,7 +148,7 @@ namespace
         zek::registerClass<BusyWidgetClass>                             ("BusyWidget"),
         zek::registerClass<CurrentlyWorkingWidgetClass>                 ("CurrentlyWorkingWidget"),
         zek::registerClass<CommandWithAuxialiaryMenuWidgetClass>        ("CommandWithAuxialiaryMenuWidget"),
-        // PresetSelectorComboBoxWidget
+        zek::registerClass<PresetSelectorComboBoxWidgetClass>           ("PresetSelectorComboBoxWidget"),
         zek::registerClass<PresetSelectorDefaultWidgetClass>            ("PresetSelectorDefaultWidget"),
         zek::registerClass<ProgressionWidgetClass>                      ("ProgressionWidget"),
         zek::registerClass<TimeDefaultWidgetClass>                      ("TimeDefaultWidget"),

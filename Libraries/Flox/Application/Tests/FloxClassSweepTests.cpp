@@ -83,6 +83,11 @@ TEST_F (FloxClassSweepTest, EveryClassDeclaresCreatesAndRoundTrips)
         known.push_back ({ name, "background", "round trip (read-only variables included) changed it" });
     }
 
+    // And the preset selector's drop-down, through the combo-box template.
+    known.push_back ({ "PresetSelectorComboBoxWidget", "", "a new instance" });
+    known.push_back ({ "PresetSelectorComboBoxWidget", "background", "round trip changed it" });
+    known.push_back ({ "PresetSelectorComboBoxWidget", "background", "round trip (read-only variables included) changed it" });
+
     // The busy and working indicators and the command row own the background (and the busy one its
     // image) they make at construction; the directional layout's arrow options each own a button, which owns its
     // style: the same limit as above.

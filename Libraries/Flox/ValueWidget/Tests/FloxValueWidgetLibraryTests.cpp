@@ -52,6 +52,7 @@
 #include "Flox/ValueWidget/OwnedMenuWidget.h"
 #include "Flox/ValueWidget/PixelPointDefaultWidget.h"
 #include "Flox/ValueWidget/PixelSizeDefaultWidget.h"
+#include "Flox/ValueWidget/PresetSelectorComboBoxWidget.h"
 #include "Flox/ValueWidget/PresetSelectorDefaultWidget.h"
 #include "Flox/ValueWidget/ProgressionWidget.h"
 #include "Flox/ValueWidget/PushButtonWidget.h"
@@ -106,7 +107,6 @@ const std::set<juce::String> pendingClassNames =
     "ObjectMultiStateButton",
     "AvalaibleMemorySizeWidget",
     "ObjectSelectionDefaultWidget",
-    "PresetSelectorComboBoxWidget",
 };
 
 bool isPending (const char* name)      { return pendingClassNames.count (name) > 0; }
@@ -249,7 +249,7 @@ const std::vector<ValueWidgetLibraryRow>& getValueWidgetLibraryTable()
         { "CurrentlyWorkingWidget", metaClassOf<CurrentlyWorkingWidgetClass>, "ValueWidget(Boolean)", false, {},
           { { "skin", "AnimatedSkinBitmap" } } },
         { "CommandWithAuxialiaryMenuWidget", metaClassOf<CommandWithAuxialiaryMenuWidgetClass>, "StackLayout", false, {}, { { "menu", "OwnedPointer(ObjectMenu)" } } },
-        { "PresetSelectorComboBoxWidget", nullptr, "ValueWidget(PresetSelector)", false, {}, {} },
+        { "PresetSelectorComboBoxWidget", metaClassOf<PresetSelectorComboBoxWidgetClass>, "ValueWidget(PresetSelector)", false, {}, {} },
         { "PresetSelectorDefaultWidget", metaClassOf<PresetSelectorDefaultWidgetClass>,
           "DesignedValueWidget(PresetSelector)", false, {}, {} },
         { "ProgressionWidget", metaClassOf<ProgressionWidgetClass>, "DesignedValueWidget(ProgressionStatistics)", true, {},
