@@ -269,3 +269,24 @@ TEST_F (OwnedContainerEditorTest, AnOwnedPointerEditorShowsTheChooserOverTheHeld
 }
 
 } // namespace flox::test
+
+namespace flox::test
+{
+
+TEST_F (OwnedContainerEditorTest, TheLookAndFeelFindsTheEditorsOfTheOwningContainers)
+{
+    struct Case { zek::Object* target; const char* editorClass; };
+
+    for (const auto& c : { Case { &record->items, "ObjectOwnedVectorEditor" },
+                           Case { &record->holder, "ObjectOwnedPointerEditor" } })
+    {
+        SCOPED_TRACE (c.editorClass);
+        auto* editor = createEditorWidget (c.target, nullptr);
+        ASSERT_NE (editor, nullptr);
+        editor->addReference();
+        EXPECT_EQ (editor->getClass(), zek::findClass (c.editorClass));
+        editor->releaseReference();
+    }
+}
+
+} // namespace flox::test
