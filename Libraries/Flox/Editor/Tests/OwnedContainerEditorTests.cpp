@@ -134,8 +134,8 @@ TEST_F (OwnedContainerEditorTest, RetargetingKeepsTheTableForTheSameClassAndDrop
 
     // Another vector: the same table and widget, configured for it.
     editor->setTarget (&record->others, true);
-    EXPECT_EQ (editor->getTable(), table);
-    EXPECT_EQ (editor->getTableWidget(), tableWidget);
+    ASSERT_EQ (editor->getTable(), table);
+    ASSERT_EQ (editor->getTableWidget(), tableWidget);
     EXPECT_EQ (table->getNumAccessibleRows(), 1);
     EXPECT_EQ (selected (*table), std::vector<zek::Object*> ({ record->others.getElement (0) }));
 
