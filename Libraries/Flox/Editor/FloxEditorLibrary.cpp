@@ -2,6 +2,8 @@
 
 #include "Flox/Core/FloxLookAndFeel.h"
 #include "Flox/Editor/ContextualEditor.h"
+#include "Flox/Editor/ObjectOwnedPointerEditor.h"
+#include "Flox/Editor/ObjectOwnedVectorEditor.h"
 #include "Flox/Editor/OwnedPointerContextualEditor.h"
 #include "Flox/Editor/VariablesEditor.h"
 #include "Flox/Editor/WeakPointerContextualEditor.h"
@@ -20,6 +22,10 @@ namespace
         zek::registerClass<ContextualEditorClass>             ("ContextualEditor"),
         zek::registerClass<WeakPointerContextualEditorClass>  ("WeakPointerContextualEditor"),
         zek::registerClass<OwnedPointerContextualEditorClass> ("OwnedPointerContextualEditor"),
+
+        // Editors of the owning containers.
+        zek::registerClass<ObjectOwnedPointerEditorClass> ("ObjectOwnedPointerEditor"),
+        zek::registerClass<ObjectOwnedVectorEditorClass>  ("ObjectOwnedVectorEditor"),
     };
 
     zek::Class* getVariablesEditorClass()     { return VariablesEditorClass::getInstance(); }

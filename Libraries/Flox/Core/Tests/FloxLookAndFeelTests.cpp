@@ -211,7 +211,7 @@ TEST_F (FloxLookAndFeelTest, ChoosesWidgetAndEditorClassesByAttributeThenByNameU
         { "PickyGadget",   "PickyWidget",         "GadgetToolbarWidget", "PickyWidget" },
         { "Lonely",        "none",                "none",                "VariablesEditor" },
         { "Plain",         "none",                "none",                "none" },
-        { "OwnedVector(Gadget)", "none",          "none",                "VariablesEditor" },
+        { "OwnedVector(Gadget)", "none",          "none",                "ObjectOwnedVectorEditor" },
     };
 
     for (auto& row : rows)
