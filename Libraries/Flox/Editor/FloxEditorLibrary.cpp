@@ -3,6 +3,7 @@
 #include "Flox/Core/FloxLookAndFeel.h"
 #include "Flox/Editor/ContextualEditor.h"
 #include "Flox/Editor/OwnedPointerContextualEditor.h"
+#include "Flox/Editor/SourceCodeEditor.h"
 #include "Flox/Editor/VariablesEditor.h"
 #include "Flox/Editor/WeakPointerContextualEditor.h"
 
@@ -20,6 +21,9 @@ namespace
         zek::registerClass<ContextualEditorClass>             ("ContextualEditor"),
         zek::registerClass<WeakPointerContextualEditorClass>  ("WeakPointerContextualEditor"),
         zek::registerClass<OwnedPointerContextualEditorClass> ("OwnedPointerContextualEditor"),
+
+        // Source code.
+        zek::registerClass<SourceCodeEditorClass> ("SourceCodeEditor"),
     };
 
     zek::Class* getVariablesEditorClass()     { return VariablesEditorClass::getInstance(); }
