@@ -5,6 +5,7 @@
 #include "Flox/Editor/ObjectOwnedPointerEditor.h"
 #include "Flox/Editor/ObjectOwnedVectorEditor.h"
 #include "Flox/Editor/OwnedPointerContextualEditor.h"
+#include "Flox/Editor/SourceCodeEditor.h"
 #include "Flox/Editor/VariablesEditor.h"
 #include "Flox/Editor/WeakPointerContextualEditor.h"
 
@@ -26,6 +27,8 @@ namespace
         // Editors of the owning containers.
         zek::registerClass<ObjectOwnedPointerEditorClass> ("ObjectOwnedPointerEditor"),
         zek::registerClass<ObjectOwnedVectorEditorClass>  ("ObjectOwnedVectorEditor"),
+        // Source code.
+        zek::registerClass<SourceCodeEditorClass> ("SourceCodeEditor"),
     };
 
     zek::Class* getVariablesEditorClass()     { return VariablesEditorClass::getInstance(); }
