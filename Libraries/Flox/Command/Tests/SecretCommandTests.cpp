@@ -1,6 +1,7 @@
 #include "Flox/Application/Tests/FloxTestSupport.h"
 #include "Flox/Command/SecretCommand.h"
 #include "Flox/Core/ObjectMenu.h"
+#include "Flox/Core/Tests/AlertBoxTestSupport.h"
 #include "Flox/Utilities/Tests/SkinFolderTest.h"
 #include "Flox/ValueWidget/CommandWithAuxialiaryMenuWidget.h"
 #include "Zek/Atomic/Boolean.h"
@@ -35,62 +36,7 @@ struct GuardedCommand : Command<zek::Boolean>
     bool nextEnabled = true;
 };
 
-/** Answers the alert boxes that come up, in turn, with the given actions, and records each box: its
-    description (title and message) and its buttons' texts. A box without an action left is dismissed
-    with 0; after about five seconds the answerer stops looking, so that a test never hangs. */
-class SecretBoxAnswerer : private juce::Timer
-{
-public:
-    struct Box { juce::String description; juce::StringArray buttons; };
-
-    explicit SecretBoxAnswerer (std::vector<std::function<void (juce::AlertWindow&)>> answers)
-        : actions (std::move (answers))
-    {
-        startTimer (10);
-    }
-
-    ~SecretBoxAnswerer() override   { stopTimer(); }
-
-    std::vector<Box> boxes;
-
-private:
-    std::vector<std::function<void (juce::AlertWindow&)>> actions;
-    std::set<juce::Component*> handled;
-    int ticks = 0;
-
-    void timerCallback() override
-    {
-        auto& modal = *juce::ModalComponentManager::getInstance();
-
-        for (int i = 0; i < modal.getNumModalComponents(); ++i)
-        {
-            auto* alert = dynamic_cast<juce::AlertWindow*> (modal.getModalComponent (i));
-
-            if (alert == nullptr || handled.count (alert) > 0)
-                continue;
-
-            handled.insert (alert);
-            Box box { alert->getDescription(), {} };
-
-            for (auto* child : alert->getChildren())
-                if (auto* button = dynamic_cast<juce::TextButton*> (child))
-                    box.buttons.add (button->getButtonText());
-
-            const auto index = boxes.size();
-            boxes.push_back (box);
-
-            if (index < actions.size())
-                actions[index] (*alert);
-            else
-                alert->exitModalState (0);
-
-            return;
-        }
-
-        if (++ticks > 500)
-            stopTimer();
-    }
-};
+using SecretBoxAnswerer = AlertBoxAnswerer;
 
 void pressReturn (juce::AlertWindow& box)     { static_cast<juce::Component&> (box).keyPressed (juce::KeyPress (juce::KeyPress::returnKey)); }
 void useSecret (juce::AlertWindow& box)       { box.triggerButtonClick ("Use Secret command"); }

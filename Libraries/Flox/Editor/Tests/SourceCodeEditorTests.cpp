@@ -1,3 +1,4 @@
+#include "Flox/Core/Tests/AlertBoxTestSupport.h"
 #include "Flox/Core/Tests/HistorySpaceTestSupport.h"
 #include "Flox/Editor/FloxCodeEditorComponent.h"
 #include "Flox/Editor/SourceCodeEditor.h"
@@ -51,53 +52,21 @@ private:
     };
 };
 
-/** Answers the alert boxes that come up with the given button texts in turn, and records each box:
-    its title and message, its buttons and whether it shows the question icon. A box without an answer left gets "No"; after about five seconds
-    the answerer stops looking, so that a test never hangs. */
-class QuestionAnswerer : private juce::Timer
+/** Answers the alert boxes that come up with the given button texts in turn, then "No"; each box is
+    described as "<title and message> | <buttons> | question" (the last part only with the question icon). */
+struct QuestionAnswerer : AlertBoxAnswerer
 {
-public:
-    explicit QuestionAnswerer (juce::StringArray buttonsToClick) : answers (std::move (buttonsToClick))
+    explicit QuestionAnswerer (const juce::StringArray& buttonsToClick)
+        : AlertBoxAnswerer (clicks (buttonsToClick), click ("No")) {}
+
+    juce::StringArray describedBoxes() const
     {
-        startTimer (10);
-    }
+        juce::StringArray described;
 
-    ~QuestionAnswerer() override    { stopTimer(); }
+        for (auto& box : boxes)
+            described.add (box.description + " | " + box.buttons.joinIntoString (",") + (box.question ? " | question" : ""));
 
-    juce::StringArray boxes;
-
-private:
-    juce::StringArray answers;
-    std::set<juce::Component*> handled;
-    int ticks = 0;
-
-    void timerCallback() override
-    {
-        auto& modal = *juce::ModalComponentManager::getInstance();
-
-        for (int i = 0; i < modal.getNumModalComponents(); ++i)
-        {
-            auto* alert = dynamic_cast<juce::AlertWindow*> (modal.getModalComponent (i));
-
-            if (alert == nullptr || handled.count (alert) > 0)
-                continue;
-
-            handled.insert (alert);
-            juce::StringArray buttons;
-
-            for (auto* child : alert->getChildren())
-                if (auto* button = dynamic_cast<juce::TextButton*> (child))
-                    buttons.add (button->getButtonText());
-
-            const bool question = alert->getAlertType() == juce::MessageBoxIconType::QuestionIcon;
-            boxes.add (alert->getDescription() + " | " + buttons.joinIntoString (",") + (question ? " | question" : ""));
-            const auto answer = boxes.size() <= answers.size() ? answers[boxes.size() - 1] : juce::String ("No");
-            alert->triggerButtonClick (answer);
-            return;
-        }
-
-        if (++ticks > 500)
-            stopTimer();
+        return described;
     }
 };
 
@@ -266,7 +235,7 @@ TEST_F (SourceCodeEditorTest, ClosingWithUnsavedChangesAsksAndSavesOnlyOnYes)
         QuestionAnswerer answerer ({ c.answer });
         widget->deinitialize();
 
-        EXPECT_EQ (answerer.boxes, c.boxes) << c.typed << " answered " << c.answer;
+        EXPECT_EQ (answerer.describedBoxes(), c.boxes) << c.typed << " answered " << c.answer;
         EXPECT_EQ (shaders->fragment.getValue(), c.saved) << c.typed << " answered " << c.answer;
         auto newSteps = steps();
         newSteps.removeRange (0, stepsBefore);
