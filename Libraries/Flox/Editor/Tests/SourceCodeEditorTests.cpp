@@ -93,7 +93,7 @@ protected:
     ~SourceCodeEditorTest() override
     {
         // Editors closed with unsaved changes ask: the answer is No.
-        const QuestionAnswerer answerNo ({});
+        const QuestionAnswerer answerNo (juce::StringArray {});
         closeWidgets();
     }
 
@@ -232,7 +232,7 @@ TEST_F (SourceCodeEditorTest, ClosingWithUnsavedChangesAsksAndSavesOnlyOnYes)
         editor.insertTextAtCaret (c.typed);
         const int stepsBefore = steps().size();
 
-        QuestionAnswerer answerer ({ c.answer });
+        QuestionAnswerer answerer (juce::StringArray (c.answer));
         widget->deinitialize();
 
         EXPECT_EQ (answerer.describedBoxes(), c.boxes) << c.typed << " answered " << c.answer;
