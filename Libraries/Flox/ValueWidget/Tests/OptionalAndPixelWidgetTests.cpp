@@ -199,17 +199,17 @@ TEST_F (StackedWidgetTest, PixelEditorsShowLabelsBeforeStretchedNumbersOnEachCoo
     // The weak pointers name the labels of the row; each number edits its own coordinate.
     ASSERT_EQ (point->widget.getNumWidgets(), 4);
     ASSERT_EQ (size->widget.getNumWidgets(), 4);
-    EXPECT_EQ (point->xLabel.get(), point->widget.getWidget (0));
-    EXPECT_EQ (point->yLabel.get(), point->widget.getWidget (2));
-    EXPECT_EQ (size->widthLabel.get(), size->widget.getWidget (0));
-    EXPECT_EQ (size->heightLabel.get(), size->widget.getWidget (2));
+    EXPECT_EQ (point->firstLabel.get(), point->widget.getWidget (0));
+    EXPECT_EQ (point->secondLabel.get(), point->widget.getWidget (2));
+    EXPECT_EQ (size->firstLabel.get(), size->widget.getWidget (0));
+    EXPECT_EQ (size->secondLabel.get(), size->widget.getWidget (2));
     EXPECT_EQ (targets (point->widget)[1], &values->position.x);
     EXPECT_EQ (targets (point->widget)[3], &values->position.y);
     EXPECT_EQ (targets (size->widget)[1], &values->size.width);
     EXPECT_EQ (targets (size->widget)[3], &values->size.height);
 
     // The labels are laid out whole, the numbers share the rest of the row.
-    for (auto* label : { point->xLabel.get(), point->yLabel.get(), size->widthLabel.get(), size->heightLabel.get() })
+    for (auto* label : { point->firstLabel.get(), point->secondLabel.get(), size->firstLabel.get(), size->secondLabel.get() })
     {
         ASSERT_NE (label, nullptr);
         const auto text = label->caption.getValue();
@@ -284,8 +284,8 @@ TEST_F (StackedWidgetTest, WithoutATargetOfTheirClassTheEditorsShowOnlyBadTarget
     auto* point = make<PixelPointDefaultWidget> ("PixelPointDefaultWidget", &values->position, true, 200, 20);
     auto* size = make<PixelSizeDefaultWidget> ("PixelSizeDefaultWidget", &values->size, true, 200, 20);
     ASSERT_TRUE (point != nullptr && size != nullptr);
-    ASSERT_NE (point->xLabel.get(), nullptr);
-    ASSERT_NE (size->heightLabel.get(), nullptr);
+    ASSERT_NE (point->firstLabel.get(), nullptr);
+    ASSERT_NE (size->secondLabel.get(), nullptr);
 
     point->setTarget (nullptr, true);
     point->updateTarget();
@@ -293,10 +293,10 @@ TEST_F (StackedWidgetTest, WithoutATargetOfTheirClassTheEditorsShowOnlyBadTarget
     size->updateTarget();
     EXPECT_EQ (describeRow (point->widget), "<bad target>");
     EXPECT_EQ (describeRow (size->widget), "<bad target>");
-    EXPECT_EQ (point->xLabel.get(), nullptr);
-    EXPECT_EQ (point->yLabel.get(), nullptr);
-    EXPECT_EQ (size->widthLabel.get(), nullptr);
-    EXPECT_EQ (size->heightLabel.get(), nullptr);
+    EXPECT_EQ (point->firstLabel.get(), nullptr);
+    EXPECT_EQ (point->secondLabel.get(), nullptr);
+    EXPECT_EQ (size->firstLabel.get(), nullptr);
+    EXPECT_EQ (size->secondLabel.get(), nullptr);
 
     // Attached again: editors again, worded for the width.
     point->setTarget (&values->position, true);
