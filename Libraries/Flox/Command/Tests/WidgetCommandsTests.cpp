@@ -119,7 +119,8 @@ public:
     juce::String getLibraryName() const override    { return "WidgetCommandsTest"; }
 };
 
-/** A context that answers text questions with answer (none when it is empty) and keeps its warnings. */
+/** A context that answers text questions with answer (cancels when it is empty, leaving a text that
+    must not be used) and keeps its warnings. */
 class WcContext : public zek::ExecutionContext
 {
 public:
@@ -129,7 +130,10 @@ public:
         offered.add (text);
 
         if (answer.isEmpty())
+        {
+            text = "typed, then cancelled";
             return false;
+        }
 
         text = answer;
         return true;
