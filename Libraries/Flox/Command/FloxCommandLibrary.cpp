@@ -1,5 +1,7 @@
 #include "Flox/Command/FloxCommandLibrary.h"
 
+#include "Flox/Command/CallMethodOnWidgetCommand.h"
+#include "Flox/Command/ChangeCaptionWidgetCommand.h"
 #include "Flox/Command/CheckForProgramUpdateCommand.h"
 #include "Flox/Command/ClearContainerCommand.h"
 #include "Flox/Command/CopyObjectCommand.h"
@@ -9,6 +11,7 @@
 #include "Flox/Command/DestroyObjectSelectionCommand.h"
 #include "Flox/Command/DragAndDropCommand.h"
 #include "Flox/Command/DragAndDropCommands.h"
+#include "Flox/Command/FitToDefaultSizeWidgetCommand.h"
 #include "Flox/Command/GroupCommand.h"
 #include "Flox/Command/InsertInSelectionCommand.h"
 #include "Flox/Command/LoadFromStateObjectCommand.h"
@@ -22,11 +25,15 @@
 #include "Flox/Command/SecretCommand.h"
 #include "Flox/Command/SelectObjectCommand.h"
 #include "Flox/Command/SetColorLabelCommand.h"
+#include "Flox/Command/SetDebugBackgroundWidgetCommand.h"
 #include "Flox/Command/SetEnumerationCommand.h"
 #include "Flox/Command/SetRationalCommand.h"
 #include "Flox/Command/SetWeakPointerCommand.h"
 #include "Flox/Command/ToggleBooleanCommand.h"
+#include "Flox/Command/ToggleVisibilityWidgetCommand.h"
 #include "Flox/Command/TrigCommand.h"
+#include "Flox/Command/ValueWidgetCreateCommand.h"
+#include "Flox/Command/WidgetCreateCommand.h"
 #include "Flox/Core/ObjectCommand.h"
 #include "Flox/Core/TargetedClassGenerator.h"
 #include "Flox/Utilities/IconPaths.h"
@@ -85,6 +92,14 @@ namespace
         zek::registerClass<SetColorLabelCommandClass>           ("SetColorLabelCommand"),
         // Program update check.
         zek::registerClass<CheckForProgramUpdateCommandClass>   ("CheckForProgramUpdateCommand"),
+        // Widget commands.
+        zek::registerClass<CallMethodOnWidgetCommandClass>      ("CallMethodOnWidgetCommand"),
+        zek::registerClass<ChangeCaptionWidgetCommandClass>     ("ChangeCaptionWidgetCommand"),
+        zek::registerClass<FitToDefaultSizeWidgetCommandClass>  ("FitToDefaultSizeWidgetCommand"),
+        zek::registerClass<SetDebugBackgroundWidgetCommandClass> ("SetDebugBackgroundWidgetCommand"),
+        zek::registerClass<ToggleVisibilityWidgetCommandClass>  ("ToggleVisibilityWidgetCommand"),
+        zek::registerClass<WidgetCreateCommandClass>            ("WidgetCreateCommand"),
+        zek::registerClass<ValueWidgetCreateCommandClass>       ("ValueWidgetCreateCommand"),
     };
 
     juce::String commandMenuItemIconPath (zek::Class* cls)   { return getClassMenuItemIconPath (cls); }
