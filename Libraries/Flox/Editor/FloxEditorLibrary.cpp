@@ -14,21 +14,31 @@ namespace flox
 
 namespace
 {
-    /** In registration order; removal walks it backwards. */
+    /** In registration order; removal walks it backwards. A commented name is an editor not built
+        yet: its registration takes the comment's place. */
     const zek::LibraryRegistration registrations[] =
     {
-        zek::registerClass<VariablesEditorClass> ("VariablesEditor"),
-
-        // Contextual editors.
         zek::registerClass<ContextualEditorClass>             ("ContextualEditor"),
         zek::registerClass<WeakPointerContextualEditorClass>  ("WeakPointerContextualEditor"),
         zek::registerClass<OwnedPointerContextualEditorClass> ("OwnedPointerContextualEditor"),
-
-        // Editors of the owning containers.
-        zek::registerClass<ObjectOwnedPointerEditorClass> ("ObjectOwnedPointerEditor"),
-        zek::registerClass<ObjectOwnedVectorEditorClass>  ("ObjectOwnedVectorEditor"),
-        // Source code.
-        zek::registerClass<SourceCodeEditorClass> ("SourceCodeEditor"),
+        zek::registerClass<VariablesEditorTableClass>         ("VariablesEditorTable"),
+        zek::registerClass<VariablesEditorClass>              ("VariablesEditor"),
+        zek::registerClass<SourceCodeEditorClass>             ("SourceCodeEditor"),
+        // SelectionHistoryWidget
+        zek::registerClass<ObjectOwnedPointerEditorClass>     ("ObjectOwnedPointerEditor"),
+        zek::registerClass<ObjectOwnedVectorEditorClass>      ("ObjectOwnedVectorEditor"),
+        // PreferencesTableWidget
+        // PreferencesTableRow
+        // PreferencesRootTableRow
+        // PreferencesTable
+        // PreferencesEditor
+        // SkinChoiceEditor
+        // HierarchicalSelectionStatusDefaultWidget
+        // HierarchicalSelectionScopeTableRow
+        // HierarchicalSelectionRootTableRow
+        // HierarchicalSelectionTable
+        // HierarchicalSelectionEditor
+        // HierarchicalSelectionDefaultWidget
     };
 
     zek::Class* getVariablesEditorClass()     { return VariablesEditorClass::getInstance(); }

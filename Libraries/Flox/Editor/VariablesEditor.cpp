@@ -1,118 +1,79 @@
 #include "Flox/Editor/VariablesEditor.h"
 
-#include "Flox/Layout/LabeledDefaultValueWidget.h"
-
 #include <algorithm>
 
 namespace flox
 {
 
-VariablesEditor::VariablesEditor() = default;
-
-VariablesEditor::~VariablesEditor()
+void VariablesEditorTable::initializeColumn (const zek::VariableDeclaration& declaration, TableColumn& column)
 {
-    removeRows();
+    Table::initializeColumn (declaration, column);
+
+    const auto mainName = getMainColumnName();
+    const auto& name = declaration.getName();
+
+    if (name == mainName)
+        column.width.setValue (variableColumnWidth);
+    else if (name != "value")
+        column.visible.setValue (false);
 }
 
-void VariablesEditor::initializeContent()
+VariablesEditorTableClass::VariablesEditorTableClass()
+    : CppClassOf ({ "Table", false, { { "mainColumnName", "\"variable\"" } } })
 {
-    ObjectValueWidget::initializeContent();
-    buildRows();
 }
 
-void VariablesEditor::deinitializeContent()
+//==============================================================================
+VariablesEditor::VariablesEditor()
 {
-    removeRows();
-    ObjectValueWidget::deinitializeContent();
+    rootRowVisible.setParent (this);
 }
 
-void VariablesEditor::targetChanged()
+VariablesEditor::~VariablesEditor() = default;
+
+Table* VariablesEditor::createTable (zek::Object& /*target*/)
 {
-    ObjectValueWidget::targetChanged();
-
-    if (! isInitialized())
-        return;
-
-    auto* target = getTarget();
-    const int count = target != nullptr ? target->getNumVariables() : 0;
-
-    if (target != rowsTarget || count != rowsVariableCount)
-        buildRows();
+    return new VariablesEditorTable();
 }
 
-void VariablesEditor::buildRows()
+void VariablesEditor::configureTable (zek::Object& target, Table& table)
 {
-    removeRows();
-
-    auto* target = getTarget();
-    rowsTarget = target;
-    rowsVariableCount = target != nullptr ? target->getNumVariables() : 0;
-
-    for (int i = 0; i < rowsVariableCount; ++i)
-    {
-        auto* variable = target->getVariable (i);
-
-        if (variable == nullptr)
-            continue;
-
-        auto* row = new LabeledDefaultValueWidget (variable, {}, labelWidthPixels);
-        rows.push_back (row);
-        addChildWidget (*row);
-    }
-
-    resized();
+    table.setRootRow (&target, createDefaultVariableTableRow (target, nullptr), rootRowVisible.getValue());
+    table.header.stretchToFit.setValue (true);
 }
 
-void VariablesEditor::removeRows()
+Widget* VariablesEditor::createTableWidget (Table& table)
 {
-    // Taken out first: destroying a row may come back here through the component tree.
-    auto old = std::move (rows);
-    rows.clear();
-
-    for (auto* row : old)
-        row->destroy();
-
-    rowsTarget = nullptr;
-    rowsVariableCount = 0;
-}
-
-int VariablesEditor::getRowHeight (LabeledDefaultValueWidget& row)
-{
-    int width = 0, height = 0;
-    row.computeDefaultSize (width, height);
-    return std::max (height, (int) minimumRowHeight);
+    auto* tableWidget = new TableWidget();
+    tableWidget->showHeader.setValue (false);
+    tableWidget->setTarget (&table, true);
+    return tableWidget;
 }
 
 void VariablesEditor::computeDefaultSize (int& width, int& height)
 {
-    width = labelWidthPixels;
+    width = 0;
     height = 0;
 
-    for (auto* row : rows)
+    if (auto* current = getTable())
     {
-        int rowWidth = 0, rowHeight = 0;
-        row->computeDefaultSize (rowWidth, rowHeight);
-        width = std::max (width, rowWidth);
-        height += std::max (rowHeight, (int) minimumRowHeight);
+        for (int i = 0; i < current->header.getNumColumns(); ++i)
+            if (auto* column = current->header.getColumn (i); column != nullptr && column->visible.getValue())
+                width += column->width.getValue();
+
+        for (int i = 0; i < current->getNumAccessibleRows(); ++i)
+            if (auto* row = current->getAccessibleRow (i))
+                height += row->getDefaultRowHeight();
     }
 
-    height = std::max (height, (int) minimumRowHeight);
-}
-
-void VariablesEditor::resized()
-{
-    int y = 0;
-
-    for (auto* row : rows)
-    {
-        const int rowHeight = getRowHeight (*row);
-        row->getComponent()->setBounds (0, y, getWidth(), rowHeight);
-        y += rowHeight;
-    }
+    width = std::max (width, 2 * VariablesEditorTable::variableColumnWidth);
+    height = std::max (height, (int) ObjectTableRow::defaultRowHeight);
 }
 
 VariablesEditorClass::VariablesEditorClass()
-    : CppClassOf ({ "ObjectValueWidget", false })
+    : CppClassOf ({ "ObjectValueWidget", false,
+                    { { "requiresVariables", "true" }, { "handlesNullTarget", "true" } },
+                    { ZEK_VARIABLE (VariablesEditor, rootRowVisible, "Boolean", false) } })
 {
 }
 

@@ -1,0 +1,254 @@
+#include "Flox/Application/FloxLibrary.h"
+#include "Flox/Application/Tests/FloxTestSupport.h"
+#include "Flox/Core/FloxLookAndFeel.h"
+#include "Flox/Core/Tests/LibraryTableTestSupport.h"
+#include "Flox/Editor/ContextualEditor.h"
+#include "Flox/Editor/ObjectOwnedPointerEditor.h"
+#include "Flox/Editor/ObjectOwnedVectorEditor.h"
+#include "Flox/Editor/OwnedPointerContextualEditor.h"
+#include "Flox/Editor/SourceCodeEditor.h"
+#include "Flox/Editor/VariablesEditor.h"
+#include "Flox/Editor/WeakPointerContextualEditor.h"
+
+#include <algorithm>
+#include <set>
+
+namespace flox::test::editorlibrary
+{
+namespace
+{
+
+template <class MetaClass>
+zek::Class* metaClassOf()     { return MetaClass::getInstance(); }
+
+/** One class of the library as the registration list gives it, in its order. The accessor is null
+    for a class this build does not hold yet. */
+struct EditorLibraryRow
+{
+    const char* name;
+    LibraryClassAccessor accessor;
+    const char* base;
+    std::vector<std::pair<const char*, const char*>> attributes;  ///< name, State text
+    std::vector<LibraryVariable> variables;                        ///< own ones, in order
+};
+
+/** The classes of the list that other work builds: each is registered in its place (its row in the
+    library replaces the comment of its name) and its name leaves this table in the same change. */
+const std::set<juce::String> pendingClassNames =
+{
+    "SelectionHistoryWidget",
+    "PreferencesTableWidget",
+    "PreferencesTableRow",
+    "PreferencesRootTableRow",
+    "PreferencesTable",
+    "PreferencesEditor",
+    "SkinChoiceEditor",
+    "HierarchicalSelectionStatusDefaultWidget",
+    "HierarchicalSelectionScopeTableRow",
+    "HierarchicalSelectionRootTableRow",
+    "HierarchicalSelectionTable",
+    "HierarchicalSelectionEditor",
+    "HierarchicalSelectionDefaultWidget",
+};
+
+bool isPending (const char* name)      { return pendingClassNames.count (name) > 0; }
+
+/** The registration list; no class of it is abstract. The variables of pending classes are left to
+    their own work. */
+const std::vector<EditorLibraryRow>& getEditorLibraryTable()
+{
+    static const std::vector<EditorLibraryRow> table =
+    {
+        { "ContextualEditor", metaClassOf<ContextualEditorClass>, "ObjectValueWidget",
+          { { "creatableInteractively", "false" }, { "handlesNullTarget", "true" } },
+          { { "widgets", "Map({key = Object, value = Widget})", true }, { "state", "Map({key = Object, value = State})" },
+            { "currentWidget", "WeakPointer(Widget)", true } } },
+        { "WeakPointerContextualEditor", metaClassOf<WeakPointerContextualEditorClass>, "ContextualEditor",
+          { { "target", "ObjectWeakPointer" } },
+          { { "editorClass", "ClassObject" }, { "defaultWidget", "OwnedPointer(Widget)" } } },
+        { "OwnedPointerContextualEditor", metaClassOf<OwnedPointerContextualEditorClass>, "ValueWidget(ObjectOwnedPointer)", {},
+          { { "editorClass", "ClassObject" }, { "currentEditor", "OwnedPointer(Widget)", true } } },
+        { "VariablesEditorTable", metaClassOf<VariablesEditorTableClass>, "Table", { { "mainColumnName", "\"variable\"" } }, {} },
+        { "VariablesEditor", metaClassOf<VariablesEditorClass>, "ObjectValueWidget",
+          { { "requiresVariables", "true" }, { "handlesNullTarget", "true" } }, { { "rootRowVisible", "Boolean" } } },
+        { "SourceCodeEditor", metaClassOf<SourceCodeEditorClass>, "ValueWidget(SourceCode)", {}, {} },
+        { "SelectionHistoryWidget", nullptr, "DesignedValueWidget(ObjectSelection)", {}, {} },
+        { "ObjectOwnedPointerEditor", metaClassOf<ObjectOwnedPointerEditorClass>, "ValueWidget(ObjectOwnedPointer)", {},
+          { { "widget", "ToolsAndContentLayout" } } },
+        { "ObjectOwnedVectorEditor", metaClassOf<ObjectOwnedVectorEditorClass>, "ValueWidget(ObjectOwnedVector)", {},
+          { { "widget", "ToolsAndContentLayout" }, { "add", "Trigger" }, { "clear", "Trigger" } } },
+        { "PreferencesTableWidget", nullptr, "TableWidget", {}, {} },
+        { "PreferencesTableRow", nullptr, "ObjectTableRow", {}, {} },
+        { "PreferencesRootTableRow", nullptr, "ObjectTableRow", {}, {} },
+        { "PreferencesTable", nullptr, "Table", { { "mainColumnName", "\"Preferences\"" } }, {} },
+        { "PreferencesEditor", nullptr, "DesignedObjectValueWidget", { { "creatableInteractively", "false" } }, {} },
+        { "SkinChoiceEditor", nullptr, "ValueWidget(SkinChoice)", {}, {} },
+        { "HierarchicalSelectionStatusDefaultWidget", nullptr, "EnumerationRotaryButtonWidget", {}, {} },
+        { "HierarchicalSelectionScopeTableRow", nullptr, "ObjectTableRow", {}, {} },
+        { "HierarchicalSelectionRootTableRow", nullptr, "TableRow(HierarchicalSelection)", {}, {} },
+        { "HierarchicalSelectionTable", nullptr, "Table", {}, {} },
+        { "HierarchicalSelectionEditor", nullptr, "ValueWidget(HierarchicalSelection)", {}, {} },
+        { "HierarchicalSelectionDefaultWidget", nullptr, "HierarchicalSelectionEditor", {}, {} },
+    };
+
+    return table;
+}
+
+zek::Library* findEditorLibrary()
+{
+    auto* topLevel = zek::TopLevelLibrary::getInstanceWithoutCreating();
+    return topLevel != nullptr ? topLevel->findLibraryByPath ("Flox/Editor") : nullptr;
+}
+
+LibraryObjectPtr makeByName (const char* name)
+{
+    auto* cls = zek::findClass (name);
+    return LibraryObjectPtr (cls != nullptr ? cls->createObject() : nullptr);
+}
+
+class EditorLibraryTest : public FloxModelTest
+{
+protected:
+    EditorLibraryTest()     { juce::LookAndFeel::setDefaultLookAndFeel (&lookAndFeel); }
+    ~EditorLibraryTest() override   { juce::LookAndFeel::setDefaultLookAndFeel (nullptr); }
+
+    FloxLookAndFeel lookAndFeel;
+};
+
+//==============================================================================
+TEST_F (EditorLibraryTest, RegistersItsClassesInTheListOrder)
+{
+    auto* library = findEditorLibrary();
+    ASSERT_NE (library, nullptr);
+    EXPECT_EQ (library->getLibraryName(), "Editor");
+
+    juce::StringArray expected;
+
+    for (auto& row : getEditorLibraryTable())
+    {
+        SCOPED_TRACE (row.name);
+        auto* cls = zek::findClass (row.name);
+
+        if (isPending (row.name))
+        {
+            EXPECT_EQ (cls, nullptr) << "registered now: take its name out of the pending table";
+            continue;
+        }
+
+        expected.add (row.name);
+        ASSERT_NE (cls, nullptr);
+        EXPECT_EQ (cls->getLibrary(), library);
+        ASSERT_NE (row.accessor, nullptr);
+        EXPECT_EQ (row.accessor(), cls);
+    }
+
+    EXPECT_EQ (registeredClassNames (*library).joinIntoString (" "), expected.joinIntoString (" "));
+    EXPECT_EQ (library->getNumGenerators(), 0);
+
+    // Every pending name is a class of the list: a misspelt one would never be flipped.
+    for (auto& name : pendingClassNames)
+        EXPECT_TRUE (std::any_of (getEditorLibraryTable().begin(), getEditorLibraryTable().end(),
+                                  [&name] (auto& row) { return name == row.name; })) << name;
+}
+
+TEST_F (EditorLibraryTest, EachClassHasItsBaseAttributesAndVariables)
+{
+    for (auto& row : getEditorLibraryTable())
+    {
+        if (isPending (row.name))
+            continue;
+
+        SCOPED_TRACE (row.name);
+        auto* cls = zek::findClass (row.name);
+        ASSERT_NE (cls, nullptr);
+
+        LibraryObjectPtr instance;
+        expectLibraryClass (*cls, row.base, false, row.attributes, row.variables, instance);
+        if (HasFatalFailure())
+            return;
+    }
+
+    // A class without attributes of its own answers with its base's.
+    auto* weak = zek::findClass ("WeakPointerContextualEditor");
+    ASSERT_NE (weak, nullptr);
+    EXPECT_FALSE (weak->getBooleanAttribute (nullptr, "creatableInteractively", true));
+    EXPECT_TRUE (weak->getBooleanAttribute (nullptr, "handlesNullTarget", false));
+}
+
+TEST_F (EditorLibraryTest, AVariablesEditorMadeByNameHasNoTargetAndHidesTheObjectsRow)
+{
+    auto made = makeByName ("VariablesEditor");
+    auto* editor = dynamic_cast<VariablesEditor*> (made.get());
+    ASSERT_NE (editor, nullptr);
+    EXPECT_FALSE (editor->hasTarget());
+    EXPECT_EQ (editor->getTarget(), nullptr);
+    EXPECT_FALSE (editor->rootRowVisible.getValue());
+    EXPECT_EQ (editor->getTable(), nullptr);
+
+    auto table = makeByName ("VariablesEditorTable");
+    auto* variablesTable = dynamic_cast<VariablesEditorTable*> (table.get());
+    ASSERT_NE (variablesTable, nullptr);
+    EXPECT_EQ (variablesTable->getMainColumnName(), "variable");
+}
+
+TEST_F (EditorLibraryTest, TheLookAndFeelFindsTheEditorsByTheirTargetsClass)
+{
+    struct Case { const char* objectClass; const char* editor; };
+
+    const Case cases[] =
+    {
+        { "OwnedVector(String)",   "ObjectOwnedVectorEditor" },
+        { "ObjectOwnedVector",     "ObjectOwnedVectorEditor" },
+        { "OwnedPointer(String)",  "ObjectOwnedPointerEditor" },
+        { "ObjectOwnedPointer",    "ObjectOwnedPointerEditor" },
+        { "SourceCode",            "SourceCodeEditor" },
+    };
+
+    for (auto& c : cases)
+    {
+        SCOPED_TRACE (c.objectClass);
+        auto object = makeByName (c.objectClass);
+        ASSERT_NE (object, nullptr);
+        auto* editorClass = lookAndFeel.getDefaultEditorClass (*object);
+        ASSERT_NE (editorClass, nullptr);
+        EXPECT_EQ (editorClass->getClassExpressionText(), c.editor);
+    }
+
+    // The fallback editor of objects with variables is this library's variables editor.
+    EXPECT_EQ (FloxLookAndFeel::variablesEditorClass.callOr (nullptr), VariablesEditorClass::getInstance());
+}
+
+TEST_F (EditorLibraryTest, AfterUnloadingNoEditorClassResolvesUntilItLoadsAgain)
+{
+    auto* topLevel = zek::TopLevelLibrary::getInstance();
+    topLevel->resetDefaultObjects();
+    topLevel->removeLibrary ("Flox");
+
+    for (auto& row : getEditorLibraryTable())
+    {
+        EXPECT_EQ (zek::findClass (row.name), nullptr) << row.name;
+
+        if (row.accessor != nullptr)
+        {
+            EXPECT_EQ (row.accessor(), nullptr) << row.name;
+        }
+    }
+
+    EXPECT_EQ (FloxLookAndFeel::variablesEditorClass.get(), nullptr);
+
+    topLevel->addLibrary (std::make_unique<FloxLibrary>());
+
+    for (auto& row : getEditorLibraryTable())
+    {
+        if (row.accessor != nullptr)
+        {
+            EXPECT_EQ (row.accessor(), zek::findClass (row.name)) << row.name;
+            EXPECT_NE (row.accessor(), nullptr) << row.name;
+        }
+    }
+
+    EXPECT_EQ (FloxLookAndFeel::variablesEditorClass.callOr (nullptr), VariablesEditorClass::getInstance());
+}
+
+} // namespace
+} // namespace flox::test::editorlibrary
