@@ -102,10 +102,9 @@ void HierarchicalSelectionScopeTableRow::objectChanged (zek::Object& viewed, zek
         {
             invalidateChildRows (nullptr);
 
-            // Elements came or went: this scope may now be wholly, partly or not selected, and so
-            // may the scopes above it, though the selection itself did not change.
+            // Elements came or went: this scope may now be wholly, partly or not selected though
+            // the selection itself did not change.
             updateStatus();
-            updateAncestorStatuses();
         }
         else if (dynamic_cast<zek::StringObject*> (&changedObject) != nullptr)
         {

@@ -20,8 +20,8 @@ namespace flox
     selection changes. The row has no context menu and takes no drops.
 
     A change of the vector it shows (elements added or removed) rebuilds its child rows and
-    recomputes its status and those of the scope rows above it; a changed text below its target (a
-    renamed item) recomputes its label. Message thread only.
+    recomputes its status; a changed text below its target (a renamed item) recomputes its label.
+    Message thread only.
 */
 class HierarchicalSelectionScopeTableRow : public ObjectTableRow
 {
@@ -55,7 +55,7 @@ public:
     /** With a target: the status brought up to date, then its cell. */
     void declareCells() override;
     /** See the class: a vector target changing itself rebuilds the child rows and recomputes the
-        statuses upwards; a text changing below the target recomputes the label. */
+        status; a text changing below the target recomputes the label. */
     void objectChanged (zek::Object& viewed, zek::Object& changedObject) override;
 
     zek::HierarchicalSelectionStatus status;

@@ -171,8 +171,8 @@ protected:
     HierarchicalSelectionScopeTableRow& rowOf (zek::Object* node)
     {
         auto* row = dynamic_cast<HierarchicalSelectionScopeTableRow*> (table().findRow (node));
-        EXPECT_NE (row, nullptr);
-        return *row;
+        EXPECT_NE (row, nullptr) << "no row of " << (node != nullptr ? node->getName() : "null");
+        return row != nullptr ? *row : *missingRow;
     }
 
     int statusOf (zek::Object* node)     { return (int) rowOf (node).status.getValue(); }
@@ -223,6 +223,7 @@ protected:
 
     zek::Program program { "hierarchical selection editor tests" };    // saved selections resolve while a program runs
     HierarchicalSelectionEditor* editor = nullptr;
+    std::unique_ptr<HierarchicalSelectionScopeTableRow> missingRow { std::make_unique<HierarchicalSelectionScopeTableRow>() };
     HseLamp* a1 = nullptr;
     HseLamp* a2 = nullptr;
     HseLamp* b1 = nullptr;
@@ -387,6 +388,31 @@ TEST_F (HierarchicalSelectionEditorTest, GroupStatusesFollowTheSelectionsRules)
     }
 
     EXPECT_EQ (statusOf (&record->rig), Status::partiallySelectedGroup);
+}
+
+TEST_F (HierarchicalSelectionEditorTest, ARowRecomputesItsOwnStatusItsSubtreeOrItsAncestors)
+{
+    openEditor();
+    auto* front = &record->rig.front;
+
+    // Changes the rows do not hear of: each row keeps its status until asked.
+    record->selection.select (*c1, zek::Notify::no);
+    record->selection.select (*a1, zek::Notify::no);
+    record->selection.select (*a2, zek::Notify::no);
+    ASSERT_EQ (statusOf (a1), Status::unselectedItem);
+
+    // Upwards from a lamp: its group and the rig, not the lamp itself nor its neighbours.
+    rowOf (a1).updateAncestorStatuses();
+    EXPECT_EQ (statusOf (front), Status::selectedGroup);
+    EXPECT_EQ (statusOf (&record->rig), Status::partiallySelectedGroup);
+    EXPECT_EQ (statusOf (a1), Status::unselectedItem);
+    EXPECT_EQ (statusOf (&record->rig.side), Status::unselectedGroup);
+
+    // Downwards from the side group: the group and its lamps.
+    rowOf (&record->rig.side).updateStatusRecursively();
+    EXPECT_EQ (statusOf (&record->rig.side), Status::partiallySelectedGroup);
+    EXPECT_EQ (statusOf (c1), Status::selectedItem);
+    EXPECT_EQ (statusOf (a1), Status::unselectedItem);
 }
 
 TEST_F (HierarchicalSelectionEditorTest, RowsFollowTheTreeItsNamesAndItsElements)
