@@ -2,6 +2,12 @@
 
 #include "Flox/Core/FloxLookAndFeel.h"
 #include "Flox/Editor/ContextualEditor.h"
+#include "Flox/Editor/HierarchicalSelectionDefaultWidget.h"
+#include "Flox/Editor/HierarchicalSelectionEditor.h"
+#include "Flox/Editor/HierarchicalSelectionRootTableRow.h"
+#include "Flox/Editor/HierarchicalSelectionScopeTableRow.h"
+#include "Flox/Editor/HierarchicalSelectionStatusDefaultWidget.h"
+#include "Flox/Editor/HierarchicalSelectionTable.h"
 #include "Flox/Editor/ObjectOwnedPointerEditor.h"
 #include "Flox/Editor/ObjectOwnedVectorEditor.h"
 #include "Flox/Editor/OwnedPointerContextualEditor.h"
@@ -33,12 +39,12 @@ namespace
         // PreferencesTable
         // PreferencesEditor
         // SkinChoiceEditor
-        // HierarchicalSelectionStatusDefaultWidget
-        // HierarchicalSelectionScopeTableRow
-        // HierarchicalSelectionRootTableRow
-        // HierarchicalSelectionTable
-        // HierarchicalSelectionEditor
-        // HierarchicalSelectionDefaultWidget
+        zek::registerClass<HierarchicalSelectionStatusDefaultWidgetClass> ("HierarchicalSelectionStatusDefaultWidget"),
+        zek::registerClass<HierarchicalSelectionScopeTableRowClass> ("HierarchicalSelectionScopeTableRow"),
+        zek::registerClass<HierarchicalSelectionRootTableRowClass> ("HierarchicalSelectionRootTableRow"),
+        zek::registerClass<HierarchicalSelectionTableClass> ("HierarchicalSelectionTable"),
+        zek::registerClass<HierarchicalSelectionEditorClass> ("HierarchicalSelectionEditor"),
+        zek::registerClass<HierarchicalSelectionDefaultWidgetClass> ("HierarchicalSelectionDefaultWidget"),
     };
 
     zek::Class* getVariablesEditorClass()     { return VariablesEditorClass::getInstance(); }

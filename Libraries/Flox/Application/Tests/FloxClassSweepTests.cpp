@@ -24,7 +24,8 @@ class FloxClassSweepTest : protected DeclarationReports, public FloxModelTest
 const char* const holdersOfOwnedObjects[] = { "Button", "WidgetPickerButton", "HyperlinkButton",
                                               "MenuDefaultWidget", "OwnedMenuWidget", "CommandDefaultWidget",
                                               "OwnedCommandWidget", "TriggerDefaultWidget", "BooleanDefaultWidget",
-                                              "EnumerationRotaryButtonWidget" };
+                                              "EnumerationRotaryButtonWidget",
+                                              "HierarchicalSelectionStatusDefaultWidget" };
 
 TEST_F (FloxClassSweepTest, EveryClassDeclaresCreatesAndRoundTrips)
 {

@@ -3,6 +3,12 @@
 #include "Flox/Core/FloxLookAndFeel.h"
 #include "Flox/Core/Tests/LibraryTableTestSupport.h"
 #include "Flox/Editor/ContextualEditor.h"
+#include "Flox/Editor/HierarchicalSelectionDefaultWidget.h"
+#include "Flox/Editor/HierarchicalSelectionEditor.h"
+#include "Flox/Editor/HierarchicalSelectionRootTableRow.h"
+#include "Flox/Editor/HierarchicalSelectionScopeTableRow.h"
+#include "Flox/Editor/HierarchicalSelectionStatusDefaultWidget.h"
+#include "Flox/Editor/HierarchicalSelectionTable.h"
 #include "Flox/Editor/ObjectOwnedPointerEditor.h"
 #include "Flox/Editor/ObjectOwnedVectorEditor.h"
 #include "Flox/Editor/OwnedPointerContextualEditor.h"
@@ -43,12 +49,6 @@ const std::set<juce::String> pendingClassNames =
     "PreferencesTable",
     "PreferencesEditor",
     "SkinChoiceEditor",
-    "HierarchicalSelectionStatusDefaultWidget",
-    "HierarchicalSelectionScopeTableRow",
-    "HierarchicalSelectionRootTableRow",
-    "HierarchicalSelectionTable",
-    "HierarchicalSelectionEditor",
-    "HierarchicalSelectionDefaultWidget",
 };
 
 bool isPending (const char* name)      { return pendingClassNames.count (name) > 0; }
@@ -83,12 +83,14 @@ const std::vector<EditorLibraryRow>& getEditorLibraryTable()
         { "PreferencesTable", nullptr, "Table", { { "mainColumnName", "\"Preferences\"" } }, {} },
         { "PreferencesEditor", nullptr, "DesignedObjectValueWidget", { { "creatableInteractively", "false" } }, {} },
         { "SkinChoiceEditor", nullptr, "ValueWidget(SkinChoice)", {}, {} },
-        { "HierarchicalSelectionStatusDefaultWidget", nullptr, "EnumerationRotaryButtonWidget", {}, {} },
-        { "HierarchicalSelectionScopeTableRow", nullptr, "ObjectTableRow", {}, {} },
-        { "HierarchicalSelectionRootTableRow", nullptr, "TableRow(HierarchicalSelection)", {}, {} },
-        { "HierarchicalSelectionTable", nullptr, "Table", {}, {} },
-        { "HierarchicalSelectionEditor", nullptr, "ValueWidget(HierarchicalSelection)", {}, {} },
-        { "HierarchicalSelectionDefaultWidget", nullptr, "HierarchicalSelectionEditor", {}, {} },
+        { "HierarchicalSelectionStatusDefaultWidget", metaClassOf<HierarchicalSelectionStatusDefaultWidgetClass>, "EnumerationRotaryButtonWidget", {}, {} },
+        { "HierarchicalSelectionScopeTableRow", metaClassOf<HierarchicalSelectionScopeTableRowClass>, "ObjectTableRow", {},
+          { { "status", "HierarchicalSelectionStatus" } } },
+        { "HierarchicalSelectionRootTableRow", metaClassOf<HierarchicalSelectionRootTableRowClass>, "TableRow(HierarchicalSelection)", {}, {} },
+        { "HierarchicalSelectionTable", metaClassOf<HierarchicalSelectionTableClass>, "Table", {}, {} },
+        { "HierarchicalSelectionEditor", metaClassOf<HierarchicalSelectionEditorClass>, "ValueWidget(HierarchicalSelection)", {},
+          { { "widget", "ToolsAndContentLayout" } } },
+        { "HierarchicalSelectionDefaultWidget", metaClassOf<HierarchicalSelectionDefaultWidgetClass>, "HierarchicalSelectionEditor", {}, {} },
     };
 
     return table;
