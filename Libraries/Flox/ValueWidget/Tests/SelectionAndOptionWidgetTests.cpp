@@ -222,6 +222,7 @@ TEST_F (SelectionOptionWidgetTest, TheRowsAreBuiltAgainWhenTheSelectionChangesOn
 
     values->others.add (&values->lampA);
     EXPECT_EQ (rowNames (*widget), "Lamp B|Lamp C|Renamed|Lamp A");
+    ASSERT_EQ (widget->widget.getNumWidgets(), 4);
     EXPECT_EQ (widget->widget.getWidget (3)->getBoundsWidth(), widget->getWidth()) << "laid out again";
 
     values->others.remove (&values->lampC);
