@@ -45,7 +45,9 @@
 #include "Flox/ValueWidget/NetworkAddressDefaultWidget.h"
 #include "Flox/ValueWidget/NumberDefaultWidget.h"
 #include "Flox/ValueWidget/ObjectClassIconValueWidget.h"
+#include "Flox/ValueWidget/ObjectOptionDefaultWidget.h"
 #include "Flox/ValueWidget/ObjectOwnedPointerDefaultWidget.h"
+#include "Flox/ValueWidget/ObjectSelectionDefaultWidget.h"
 #include "Flox/ValueWidget/ObjectWeakPointerDefaultWidget.h"
 #include "Flox/ValueWidget/OptionalDefaultWidget.h"
 #include "Flox/ValueWidget/OwnedCommandWidget.h"
@@ -82,7 +84,7 @@ namespace
         zek::registerClass<ActivityWidgetClass>                         ("ActivityWidget"),
         zek::registerClass<DigitalDisplayWidgetClass>                   ("DigitalDisplayWidget"),
         zek::registerClass<DigitalLogWidgetClass>                       ("DigitalLogWidget"),
-        // ObjectOptionDefaultWidget
+        zek::registerClass<ObjectOptionDefaultWidgetClass>              ("ObjectOptionDefaultWidget"),
         zek::registerClass<OptionalDefaultWidgetClass>                  ("OptionalDefaultWidget"),
         // ObjectStateButton
         // SetObjectStateButton
@@ -139,7 +141,7 @@ namespace
         zek::registerClass<SingleTurnAngleDefaultWidgetClass>           ("SingleTurnAngleDefaultWidget"),
         zek::registerClass<PositiveAngleDefaultWidgetClass>             ("PositiveAngleDefaultWidget"),
         zek::registerClass<NativeFileDefaultWidgetClass>                ("NativeFileDefaultWidget"),
-        // ObjectSelectionDefaultWidget
+        zek::registerClass<ObjectSelectionDefaultWidgetClass>           ("ObjectSelectionDefaultWidget"),
         zek::registerClass<ClassObjectDefaultWidgetClass>               ("ClassObjectDefaultWidget"),
         zek::registerClass<ClassIconValueWidgetClass>                   ("ClassIconValueWidget"),
         zek::registerClass<ObjectClassIconValueWidgetClass>             ("ObjectClassIconValueWidget"),

@@ -45,6 +45,8 @@
 #include "Flox/ValueWidget/NetworkAddressDefaultWidget.h"
 #include "Flox/ValueWidget/NumberDefaultWidget.h"
 #include "Flox/ValueWidget/ObjectClassIconValueWidget.h"
+#include "Flox/ValueWidget/ObjectOptionDefaultWidget.h"
+#include "Flox/ValueWidget/ObjectSelectionDefaultWidget.h"
 #include "Flox/ValueWidget/ObjectWeakPointerDefaultWidget.h"
 #include "Flox/ValueWidget/OptionalDefaultWidget.h"
 #include "Flox/ValueWidget/OwnedCommandWidget.h"
@@ -101,12 +103,10 @@ struct ValueWidgetLibraryRow
     library replaces the comment of its name) and its name leaves this table in the same change. */
 const std::set<juce::String> pendingClassNames =
 {
-    "ObjectOptionDefaultWidget",
     "ObjectStateButton",
     "SetObjectStateButton",
     "ObjectMultiStateButton",
     "AvalaibleMemorySizeWidget",
-    "ObjectSelectionDefaultWidget",
 };
 
 bool isPending (const char* name)      { return pendingClassNames.count (name) > 0; }
@@ -127,7 +127,7 @@ const std::vector<ValueWidgetLibraryRow>& getValueWidgetLibraryTable()
         { "DigitalLogWidget", metaClassOf<DigitalLogWidgetClass>, "ObjectValueWidget", false, {},
           { { "backgroundSkin", "SkinBitmap", false, "\"Backgrounds/digital-display-3.png\"" },
             { "alphabet", "FixedSizeAlphabetBitmap", false, "\"unsizefont95.png\"" } } },
-        { "ObjectOptionDefaultWidget", nullptr, "ValueWidget(ObjectOption)", false, { { "handlesNullTarget", "true" } }, {} },
+        { "ObjectOptionDefaultWidget", metaClassOf<ObjectOptionDefaultWidgetClass>, "ValueWidget(ObjectOption)", false, { { "handlesNullTarget", "true" } }, {} },
         { "OptionalDefaultWidget", metaClassOf<OptionalDefaultWidgetClass>, "ValueWidget(Optional)", false, {}, {} },
         { "ObjectStateButton", nullptr, "ObjectValueWidget", false, { { "handlesNullTarget", "true" } },
           { { "style", buttonStyle }, { "referenceValue", "ObjectOwnedPointer" }, { "copyReferenceValue", "Trigger" },
@@ -235,7 +235,7 @@ const std::vector<ValueWidgetLibraryRow>& getValueWidgetLibraryTable()
         { "PositiveAngleDefaultWidget", metaClassOf<PositiveAngleDefaultWidgetClass>, "NumberDefaultWidget", false,
           { { "target", "Angle" } }, {} },
         { "NativeFileDefaultWidget", metaClassOf<NativeFileDefaultWidgetClass>, "ValueWidget(NativeFile)", false, {}, {} },
-        { "ObjectSelectionDefaultWidget", nullptr, "ValueWidget(ObjectSelection)", false, {}, { { "widget", "StackLayout" } } },
+        { "ObjectSelectionDefaultWidget", metaClassOf<ObjectSelectionDefaultWidgetClass>, "ValueWidget(ObjectSelection)", false, {}, { { "widget", "StackLayout" } } },
         { "ClassObjectDefaultWidget", metaClassOf<ClassObjectDefaultWidgetClass>, "ValueWidget(ClassObject)", false, {}, {} },
         { "ClassIconValueWidget", metaClassOf<ClassIconValueWidgetClass>, "ValueWidget(ClassObject)", false, {},
           { { "semiTransparent", "Boolean" } } },
