@@ -44,8 +44,10 @@
 #include "Flox/ValueWidget/NativeFileDefaultWidget.h"
 #include "Flox/ValueWidget/NetworkAddressDefaultWidget.h"
 #include "Flox/ValueWidget/NumberDefaultWidget.h"
+#include "Flox/ValueWidget/ObjectMultiStateButton.h"
 #include "Flox/ValueWidget/ObjectClassIconValueWidget.h"
 #include "Flox/ValueWidget/ObjectOwnedPointerDefaultWidget.h"
+#include "Flox/ValueWidget/ObjectStateButton.h"
 #include "Flox/ValueWidget/ObjectWeakPointerDefaultWidget.h"
 #include "Flox/ValueWidget/OptionalDefaultWidget.h"
 #include "Flox/ValueWidget/OwnedCommandWidget.h"
@@ -58,6 +60,7 @@
 #include "Flox/ValueWidget/ProgressionWidget.h"
 #include "Flox/ValueWidget/PushButtonWidget.h"
 #include "Flox/ValueWidget/RationalDefaultWidget.h"
+#include "Flox/ValueWidget/SetObjectStateButton.h"
 #include "Flox/ValueWidget/SliderOrientation.h"
 #include "Flox/ValueWidget/SliderWidget.h"
 #include "Flox/ValueWidget/StringDefaultWidget.h"
@@ -84,9 +87,9 @@ namespace
         zek::registerClass<DigitalLogWidgetClass>                       ("DigitalLogWidget"),
         // ObjectOptionDefaultWidget
         zek::registerClass<OptionalDefaultWidgetClass>                  ("OptionalDefaultWidget"),
-        // ObjectStateButton
-        // SetObjectStateButton
-        // ObjectMultiStateButton
+        zek::registerClass<ObjectStateButtonClass>                      ("ObjectStateButton"),
+        zek::registerClass<SetObjectStateButtonClass>                   ("SetObjectStateButton"),
+        zek::registerClass<ObjectMultiStateButtonClass>                 ("ObjectMultiStateButton"),
         zek::registerClass<CommandDefaultWidgetClass>                   ("CommandDefaultWidget"),
         zek::registerClass<OwnedCommandWidgetClass>                     ("OwnedCommandWidget"),
         zek::registerClass<DraggablePercentageValueWidgetClass>         ("DraggablePercentageValueWidget"),

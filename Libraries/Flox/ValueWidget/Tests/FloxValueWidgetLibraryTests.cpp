@@ -44,7 +44,9 @@
 #include "Flox/ValueWidget/NativeFileDefaultWidget.h"
 #include "Flox/ValueWidget/NetworkAddressDefaultWidget.h"
 #include "Flox/ValueWidget/NumberDefaultWidget.h"
+#include "Flox/ValueWidget/ObjectMultiStateButton.h"
 #include "Flox/ValueWidget/ObjectClassIconValueWidget.h"
+#include "Flox/ValueWidget/ObjectStateButton.h"
 #include "Flox/ValueWidget/ObjectWeakPointerDefaultWidget.h"
 #include "Flox/ValueWidget/OptionalDefaultWidget.h"
 #include "Flox/ValueWidget/OwnedCommandWidget.h"
@@ -57,6 +59,7 @@
 #include "Flox/ValueWidget/ProgressionWidget.h"
 #include "Flox/ValueWidget/PushButtonWidget.h"
 #include "Flox/ValueWidget/RationalDefaultWidget.h"
+#include "Flox/ValueWidget/SetObjectStateButton.h"
 #include "Flox/ValueWidget/SliderOrientation.h"
 #include "Flox/ValueWidget/SliderWidget.h"
 #include "Flox/ValueWidget/StringDefaultWidget.h"
@@ -102,9 +105,6 @@ struct ValueWidgetLibraryRow
 const std::set<juce::String> pendingClassNames =
 {
     "ObjectOptionDefaultWidget",
-    "ObjectStateButton",
-    "SetObjectStateButton",
-    "ObjectMultiStateButton",
     "AvalaibleMemorySizeWidget",
     "ObjectSelectionDefaultWidget",
 };
@@ -129,12 +129,12 @@ const std::vector<ValueWidgetLibraryRow>& getValueWidgetLibraryTable()
             { "alphabet", "FixedSizeAlphabetBitmap", false, "\"unsizefont95.png\"" } } },
         { "ObjectOptionDefaultWidget", nullptr, "ValueWidget(ObjectOption)", false, { { "handlesNullTarget", "true" } }, {} },
         { "OptionalDefaultWidget", metaClassOf<OptionalDefaultWidgetClass>, "ValueWidget(Optional)", false, {}, {} },
-        { "ObjectStateButton", nullptr, "ObjectValueWidget", false, { { "handlesNullTarget", "true" } },
+        { "ObjectStateButton", metaClassOf<ObjectStateButtonClass>, "ObjectValueWidget", false, { { "handlesNullTarget", "true" } },
           { { "style", buttonStyle }, { "referenceValue", "ObjectOwnedPointer" }, { "copyReferenceValue", "Trigger" },
             { "targetEqualsReference", "Boolean", true } } },
-        { "SetObjectStateButton", nullptr, "ObjectStateButton", false,
+        { "SetObjectStateButton", metaClassOf<SetObjectStateButtonClass>, "ObjectStateButton", false,
           { { "handlesNullTarget", "true" }, { "friendlyName", "\"Set Object State Button\"" } }, {} },
-        { "ObjectMultiStateButton", nullptr, "ObjectValueWidget", false, { { "handlesNullTarget", "true" } },
+        { "ObjectMultiStateButton", metaClassOf<ObjectMultiStateButtonClass>, "ObjectValueWidget", false, { { "handlesNullTarget", "true" } },
           { { "widget", "ButtonPopupLayout" }, { "downIfTargetEqualsOneReference", "Boolean", false, "true" },
             { "displaySelectedButtonOverlayInMainButton", "Boolean", false, "true" } } },
         { "CommandDefaultWidget", metaClassOf<CommandDefaultWidgetClass>, "ValueWidget(ObjectCommand)", false,
