@@ -293,8 +293,13 @@ void ObjectMultiStateButton::updateArrows()
 {
     const auto count = getNumStates();
 
+    // Arrows switched on before the enclosing layout is built would miss its default look: until
+    // this widget is shown, initializeContent decides them.
     for (auto side : { (int) Direction::left, (int) Direction::right })
     {
+        if (! isInitialized())
+            break;
+
         if (count > 1)
             DirectionalButtonsLayout::enableDirection (*this, side);
         else

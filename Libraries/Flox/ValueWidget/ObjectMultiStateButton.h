@@ -72,7 +72,8 @@ public:
     /** Finds the first matching state and shows it on the main button (see the class). */
     void updateSelection();
     /** Arrows, popup content and main button follow the number of states: the arrows and the popup
-        content with more than one, the main button with at least one. */
+        content with more than one, the main button with at least one. The arrows only once the
+        widget is shown (its initialization switches both on). */
     void updateArrows();
 
     //==============================================================================

@@ -231,6 +231,7 @@ TEST_F (StateButtonTest, TargetEqualityNeedsTheSameClassOrTwoOwnedPointersWithEq
         { "equal integers",             new zek::Integer (3),             new zek::Integer (3),             true },
         { "different integers",         new zek::Integer (3),             new zek::Integer (4),             false },
         { "integer and real of 3",      new zek::Integer (3),             new zek::Real (3.0),              false },
+        { "integer and positive of 3",  new zek::Integer (3),             new zek::PositiveInteger (3),     false },
         { "no reference",               new zek::Integer (3),             nullptr,                          false },
         { "pointers to equal objects",  pointerTo (new zek::Integer (2)), pointerTo (new zek::Integer (2)), true },
         { "pointers to other objects",  pointerTo (new zek::Integer (2)), pointerTo (new zek::Integer (7)), false },
@@ -342,6 +343,14 @@ TEST_F (MultiStateButtonTest, TheArrowsStepThroughTheStatesAndWrapAround)
     EXPECT_TRUE (multi->widget.isDown.getValue());
     EXPECT_TRUE (arrowShown (Direction::left));
     EXPECT_TRUE (arrowShown (Direction::right));
+
+    // States added before the layout was built leave its arrows their default look.
+    for (auto side : { (int) Direction::left, (int) Direction::right })
+    {
+        auto* arrowStyle = dynamic_cast<ImageButtonStyle*> (layout->getArrowButton (side)->style.get());
+        ASSERT_NE (arrowStyle, nullptr);
+        EXPECT_EQ (arrowStyle->overlay.getValue(), "white_arrow-2.png");
+    }
 
     struct Step { int direction; int level; };
     const Step walk[] =
