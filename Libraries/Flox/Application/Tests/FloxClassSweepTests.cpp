@@ -24,7 +24,7 @@ class FloxClassSweepTest : protected DeclarationReports, public FloxModelTest
 const char* const holdersOfOwnedObjects[] = { "Button", "WidgetPickerButton", "HyperlinkButton",
                                               "MenuDefaultWidget", "OwnedMenuWidget", "CommandDefaultWidget",
                                               "OwnedCommandWidget", "TriggerDefaultWidget", "BooleanDefaultWidget",
-                                              "EnumerationRotaryButtonWidget" };
+                                              "EnumerationRotaryButtonWidget", "ObjectStateButton", "SetObjectStateButton" };
 
 TEST_F (FloxClassSweepTest, EveryClassDeclaresCreatesAndRoundTrips)
 {
