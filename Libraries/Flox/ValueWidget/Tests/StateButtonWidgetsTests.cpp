@@ -446,6 +446,50 @@ TEST_F (MultiStateButtonTest, ArrowsPopupAndMainButtonFollowTheNumberOfStates)
     EXPECT_FALSE (multi->widget.isEditable.getValue());
 }
 
+TEST_F (MultiStateButtonTest, ThePopupStackRunsAcrossTheDirectionAndTheButtonsTakeTheWidgetsSize)
+{
+    // An enabled size limit in pixels; -1 when it is off.
+    const auto limit = [] (zek::ObjectOption& option)
+    {
+        auto* value = dynamic_cast<zek::Real*> (option.getValue());
+        return option.isEnabled() && value != nullptr ? (int) value->getValue() : -1;
+    };
+
+    struct Case { int direction; bool vertical; };
+    const Case cases[] = { { Direction::left, true }, { Direction::right, true }, { Direction::top, false }, { Direction::bottom, false } };
+
+    for (auto& c : cases)
+    {
+        SCOPED_TRACE (c.direction);
+        auto* multi = makeMultiState (&record->level);
+        ASSERT_NE (multi, nullptr);
+        multi->widget.direction.setValue (c.direction);
+        showLayout();
+        const auto width = multi->getWidth(), height = multi->getHeight();
+        ASSERT_GT (width, 0);
+        ASSERT_GT (height, 0);
+
+        // Sideways popups stack the states downwards, others side by side; the stack is as wide as
+        // the widget.
+        auto& stack = multi->getButtons();
+        EXPECT_EQ (stack.isVertical(), c.vertical);
+        EXPECT_EQ (limit (stack.layoutOptions.minWidth), width);
+
+        // A given button takes the widget's height; a state made here, without a height of its own,
+        // takes it from the widget's resizing when the popup opens upwards or downwards.
+        auto* given = new ObjectStateButton();
+        given->referenceValue.set (new zek::Integer (4), false);
+        multi->addStateButton (given);
+        EXPECT_EQ (limit (given->layoutOptions.minHeight), height);
+        multi->addState (new zek::Integer (5), "5", {}, true, 0);
+        auto* made = multi->getStateButton (1);
+        ASSERT_NE (made, nullptr);
+        multi->resized();
+        EXPECT_EQ (limit (made->layoutOptions.minHeight), c.vertical ? -1 : height);
+        EXPECT_EQ (limit (made->layoutOptions.maxHeight), c.vertical ? -1 : height);
+    }
+}
+
 TEST_F (MultiStateButtonTest, AnImageStatesIconGoesOntoTheMainButtonWhenItMatches)
 {
     record->level.setValue (1);
