@@ -44,10 +44,12 @@
 #include "Flox/ValueWidget/NativeFileDefaultWidget.h"
 #include "Flox/ValueWidget/NetworkAddressDefaultWidget.h"
 #include "Flox/ValueWidget/NumberDefaultWidget.h"
+#include "Flox/ValueWidget/ObjectMultiStateButton.h"
 #include "Flox/ValueWidget/ObjectClassIconValueWidget.h"
 #include "Flox/ValueWidget/ObjectOptionDefaultWidget.h"
 #include "Flox/ValueWidget/ObjectOwnedPointerDefaultWidget.h"
 #include "Flox/ValueWidget/ObjectSelectionDefaultWidget.h"
+#include "Flox/ValueWidget/ObjectStateButton.h"
 #include "Flox/ValueWidget/ObjectWeakPointerDefaultWidget.h"
 #include "Flox/ValueWidget/OptionalDefaultWidget.h"
 #include "Flox/ValueWidget/OwnedCommandWidget.h"
@@ -60,6 +62,7 @@
 #include "Flox/ValueWidget/ProgressionWidget.h"
 #include "Flox/ValueWidget/PushButtonWidget.h"
 #include "Flox/ValueWidget/RationalDefaultWidget.h"
+#include "Flox/ValueWidget/SetObjectStateButton.h"
 #include "Flox/ValueWidget/SliderOrientation.h"
 #include "Flox/ValueWidget/SliderWidget.h"
 #include "Flox/ValueWidget/StringDefaultWidget.h"
@@ -86,9 +89,9 @@ namespace
         zek::registerClass<DigitalLogWidgetClass>                       ("DigitalLogWidget"),
         zek::registerClass<ObjectOptionDefaultWidgetClass>              ("ObjectOptionDefaultWidget"),
         zek::registerClass<OptionalDefaultWidgetClass>                  ("OptionalDefaultWidget"),
-        // ObjectStateButton
-        // SetObjectStateButton
-        // ObjectMultiStateButton
+        zek::registerClass<ObjectStateButtonClass>                      ("ObjectStateButton"),
+        zek::registerClass<SetObjectStateButtonClass>                   ("SetObjectStateButton"),
+        zek::registerClass<ObjectMultiStateButtonClass>                 ("ObjectMultiStateButton"),
         zek::registerClass<CommandDefaultWidgetClass>                   ("CommandDefaultWidget"),
         zek::registerClass<OwnedCommandWidgetClass>                     ("OwnedCommandWidget"),
         zek::registerClass<DraggablePercentageValueWidgetClass>         ("DraggablePercentageValueWidget"),

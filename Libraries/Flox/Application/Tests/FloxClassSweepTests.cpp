@@ -25,7 +25,8 @@ const char* const holdersOfOwnedObjects[] = { "Button", "WidgetPickerButton", "H
                                               "MenuDefaultWidget", "OwnedMenuWidget", "CommandDefaultWidget",
                                               "OwnedCommandWidget", "TriggerDefaultWidget", "BooleanDefaultWidget",
                                               "EnumerationRotaryButtonWidget",
-                                              "HierarchicalSelectionStatusDefaultWidget" };
+                                              "HierarchicalSelectionStatusDefaultWidget", "ObjectStateButton",
+                                              "SetObjectStateButton" };
 
 TEST_F (FloxClassSweepTest, EveryClassDeclaresCreatesAndRoundTrips)
 {

@@ -44,9 +44,11 @@
 #include "Flox/ValueWidget/NativeFileDefaultWidget.h"
 #include "Flox/ValueWidget/NetworkAddressDefaultWidget.h"
 #include "Flox/ValueWidget/NumberDefaultWidget.h"
+#include "Flox/ValueWidget/ObjectMultiStateButton.h"
 #include "Flox/ValueWidget/ObjectClassIconValueWidget.h"
 #include "Flox/ValueWidget/ObjectOptionDefaultWidget.h"
 #include "Flox/ValueWidget/ObjectSelectionDefaultWidget.h"
+#include "Flox/ValueWidget/ObjectStateButton.h"
 #include "Flox/ValueWidget/ObjectWeakPointerDefaultWidget.h"
 #include "Flox/ValueWidget/OptionalDefaultWidget.h"
 #include "Flox/ValueWidget/OwnedCommandWidget.h"
@@ -59,6 +61,7 @@
 #include "Flox/ValueWidget/ProgressionWidget.h"
 #include "Flox/ValueWidget/PushButtonWidget.h"
 #include "Flox/ValueWidget/RationalDefaultWidget.h"
+#include "Flox/ValueWidget/SetObjectStateButton.h"
 #include "Flox/ValueWidget/SliderOrientation.h"
 #include "Flox/ValueWidget/SliderWidget.h"
 #include "Flox/ValueWidget/StringDefaultWidget.h"
@@ -103,9 +106,6 @@ struct ValueWidgetLibraryRow
     library replaces the comment of its name) and its name leaves this table in the same change. */
 const std::set<juce::String> pendingClassNames =
 {
-    "ObjectStateButton",
-    "SetObjectStateButton",
-    "ObjectMultiStateButton",
     "AvalaibleMemorySizeWidget",
 };
 
@@ -129,12 +129,12 @@ const std::vector<ValueWidgetLibraryRow>& getValueWidgetLibraryTable()
             { "alphabet", "FixedSizeAlphabetBitmap", false, "\"unsizefont95.png\"" } } },
         { "ObjectOptionDefaultWidget", metaClassOf<ObjectOptionDefaultWidgetClass>, "ValueWidget(ObjectOption)", false, { { "handlesNullTarget", "true" } }, {} },
         { "OptionalDefaultWidget", metaClassOf<OptionalDefaultWidgetClass>, "ValueWidget(Optional)", false, {}, {} },
-        { "ObjectStateButton", nullptr, "ObjectValueWidget", false, { { "handlesNullTarget", "true" } },
+        { "ObjectStateButton", metaClassOf<ObjectStateButtonClass>, "ObjectValueWidget", false, { { "handlesNullTarget", "true" } },
           { { "style", buttonStyle }, { "referenceValue", "ObjectOwnedPointer" }, { "copyReferenceValue", "Trigger" },
             { "targetEqualsReference", "Boolean", true } } },
-        { "SetObjectStateButton", nullptr, "ObjectStateButton", false,
+        { "SetObjectStateButton", metaClassOf<SetObjectStateButtonClass>, "ObjectStateButton", false,
           { { "handlesNullTarget", "true" }, { "friendlyName", "\"Set Object State Button\"" } }, {} },
-        { "ObjectMultiStateButton", nullptr, "ObjectValueWidget", false, { { "handlesNullTarget", "true" } },
+        { "ObjectMultiStateButton", metaClassOf<ObjectMultiStateButtonClass>, "ObjectValueWidget", false, { { "handlesNullTarget", "true" } },
           { { "widget", "ButtonPopupLayout" }, { "downIfTargetEqualsOneReference", "Boolean", false, "true" },
             { "displaySelectedButtonOverlayInMainButton", "Boolean", false, "true" } } },
         { "CommandDefaultWidget", metaClassOf<CommandDefaultWidgetClass>, "ValueWidget(ObjectCommand)", false,
