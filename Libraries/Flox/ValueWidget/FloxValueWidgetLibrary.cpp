@@ -10,6 +10,7 @@
 #include "Flox/ValueWidget/AngleTurnWidget.h"
 #include "Flox/ValueWidget/AttributedStringDefaultWidget.h"
 #include "Flox/ValueWidget/BooleanDefaultWidget.h"
+#include "Flox/ValueWidget/AvalaibleMemorySizeWidget.h"
 #include "Flox/ValueWidget/BoundedMemorySizeDefaultWidget.h"
 #include "Flox/ValueWidget/BoundedPositiveIntegerDefaultWidget.h"
 #include "Flox/ValueWidget/BusyWidget.h"
@@ -125,7 +126,7 @@ namespace
         zek::registerClass<ButtonsRowEnumerationWidgetClass>            ("ButtonsRowEnumerationWidget"),
         zek::registerClass<IconsPopupEnumerationWidgetClass>            ("IconsPopupEnumerationWidget"),
         zek::registerClass<BoundedMemorySizeDefaultWidgetClass>         ("BoundedMemorySizeDefaultWidget"),
-        // AvalaibleMemorySizeWidget
+        zek::registerClass<AvalaibleMemorySizeWidgetClass>              ("AvalaibleMemorySizeWidget"),
         zek::registerClass<MeterWidgetClass>                            ("MeterWidget"),
         zek::registerClass<SuccessStatusDefaultWidgetClass>             ("SuccessStatusDefaultWidget"),
         zek::registerClass<ObjectWeakPointerDefaultWidgetClass>         ("ObjectWeakPointerDefaultWidget"),

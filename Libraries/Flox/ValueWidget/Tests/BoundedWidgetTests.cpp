@@ -1,4 +1,5 @@
 #include "Flox/ValueWidget/Tests/MeasureWidgetTestSupport.h"
+#include "Flox/ValueWidget/AvalaibleMemorySizeWidget.h"
 #include "Flox/ValueWidget/BoundedMemorySizeDefaultWidget.h"
 #include "Flox/ValueWidget/BoundedPositiveIntegerDefaultWidget.h"
 
@@ -220,6 +221,30 @@ TEST_F (BoundedWidgetTest, BoundedMemorySizeShowsItsOwnTextUntilANumberIsTyped)
     // One-based texts of the extremes of a count.
     EXPECT_EQ (widget->formatValue (-3.0), "1");
     EXPECT_EQ (widget->formatValue (1.0e30), juce::String (std::numeric_limits<juce::uint64>::max()));
+}
+
+TEST_F (BoundedWidgetTest, TheAvailableSizeIsTheBoundLessTheValueAndFollowsTheTarget)
+{
+    holder->memory.setValueAndBound (1024, 4096);
+    auto* widget = show<AvalaibleMemorySizeWidget> ("AvalaibleMemorySizeWidget", &holder->memory);
+    ASSERT_NE (widget, nullptr);
+
+    EXPECT_EQ (widget->widget.caption.getValue(), "3.0 Kb bytes available") << "shown with the content";
+
+    struct Case { juce::uint64 value, bound; const char* text; };
+    const Case cases[] =
+    {
+        { 0,    4096,               "4.0 Kb bytes available" },
+        { 4000, 4096,               "96 bytes bytes available" },
+        { 0,    3 * 1024 * 1024,    "3.0 Mb bytes available" },
+        { 0,    0,                  "empty bytes available" },
+    };
+
+    for (const auto& c : cases)
+    {
+        holder->memory.setValueAndBound (c.value, c.bound);
+        EXPECT_EQ (widget->widget.caption.getValue(), c.text) << c.value << " of " << c.bound;
+    }
 }
 
 TEST_F (BoundedWidgetTest, ACommitBeyondTheBoundStoresAndNamesTheLargestValue)

@@ -9,6 +9,7 @@
 #include "Flox/ValueWidget/AngleTurnWidget.h"
 #include "Flox/ValueWidget/AttributedStringDefaultWidget.h"
 #include "Flox/ValueWidget/BooleanDefaultWidget.h"
+#include "Flox/ValueWidget/AvalaibleMemorySizeWidget.h"
 #include "Flox/ValueWidget/BoundedMemorySizeDefaultWidget.h"
 #include "Flox/ValueWidget/BoundedPositiveIntegerDefaultWidget.h"
 #include "Flox/ValueWidget/BusyWidget.h"
@@ -102,15 +103,6 @@ struct ValueWidgetLibraryRow
     std::vector<LibraryVariable> variables;                        ///< own ones, in order
 };
 
-/** The classes of the list that other work builds: each is registered in its place (its row in the
-    library replaces the comment of its name) and its name leaves this table in the same change. */
-const std::set<juce::String> pendingClassNames =
-{
-    "AvalaibleMemorySizeWidget",
-};
-
-bool isPending (const char* name)      { return pendingClassNames.count (name) > 0; }
-
 const char* const buttonStyle = "OwnedPointer(ButtonStyle)";
 
 /** The registration list, the generator left out (it is checked on its own). */
@@ -201,7 +193,8 @@ const std::vector<ValueWidgetLibraryRow>& getValueWidgetLibraryTable()
           {}, { { "popupScaleFactor", "PositiveReal", false, "1.0" }, { "showName", "Boolean", false, "true" } } },
         { "BoundedMemorySizeDefaultWidget", metaClassOf<BoundedMemorySizeDefaultWidgetClass>,
           "ValueWidget(BoundedMemorySize)", false, {}, {} },
-        { "AvalaibleMemorySizeWidget", nullptr, "ValueWidget(BoundedMemorySize)", false, {}, { { "widget", "LabelWidget" } } },
+        { "AvalaibleMemorySizeWidget", metaClassOf<AvalaibleMemorySizeWidgetClass>, "ValueWidget(BoundedMemorySize)", false, {},
+          { { "widget", "LabelStringWidget" } } },
         { "MeterWidget", metaClassOf<MeterWidgetClass>, "PercentageValueWidget", false, { { "target", "Percentage" } },
           { { "lowLimit", "Percentage", false, "0.5" }, { "mediumLimit", "Percentage", false, "0.75" },
             { "hasHistoryGraph", "Boolean", false, "true" } } },
@@ -294,12 +287,6 @@ TEST_F (ValueWidgetLibraryTest, RegistersItsClassesInTheListOrderWithTheGenerato
         SCOPED_TRACE (row.name);
         auto* cls = zek::findClass (row.name);
 
-        if (isPending (row.name))
-        {
-            EXPECT_EQ (cls, nullptr) << "registered now: take its name out of the pending table";
-            continue;
-        }
-
         expected.add (row.name);
         ASSERT_NE (cls, nullptr);
         EXPECT_EQ (cls->getLibrary(), library);
@@ -308,11 +295,6 @@ TEST_F (ValueWidgetLibraryTest, RegistersItsClassesInTheListOrderWithTheGenerato
     }
 
     EXPECT_EQ (registered.joinIntoString (" "), expected.joinIntoString (" "));
-
-    // Every pending name is a class of the list: a misspelt one would never be flipped.
-    for (auto& name : pendingClassNames)
-        EXPECT_TRUE (std::any_of (getValueWidgetLibraryTable().begin(), getValueWidgetLibraryTable().end(),
-                                  [&name] (auto& row) { return name == row.name; })) << name;
 
     // The one generator, registered after the first class: its classes are designed widgets.
     ASSERT_EQ (library->getNumGenerators(), 1);
@@ -326,9 +308,6 @@ TEST_F (ValueWidgetLibraryTest, EachClassHasItsBaseAbstractnessAttributesVariabl
 {
     for (auto& row : getValueWidgetLibraryTable())
     {
-        if (isPending (row.name))
-            continue;
-
         SCOPED_TRACE (row.name);
         auto* cls = zek::findClass (row.name);
         ASSERT_NE (cls, nullptr);
