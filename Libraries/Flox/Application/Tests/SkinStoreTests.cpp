@@ -318,7 +318,13 @@ TEST_F (DefaultSkinResourcesTest, TheDefaultSkinLoadsWithItsImages)
                     Case { "MouseCursor/ColorPicker.png", 1 }, Case { "expandButton-open-2.png", 2 },
                     Case { "expandButton-closed-2.png", 2 }, Case { "resizer-2.png", 2 },
                     Case { "Backgrounds/resizer-3.png", 3 }, Case { "Enumeration/SuccessState-3.png", 3 },
-                    Case { "tallydisplay2.png", 2 }, Case { "pushbuttonsmall2.png", 2 } })
+                    Case { "tallydisplay2.png", 2 }, Case { "pushbuttonsmall2.png", 2 },
+                    Case { "Backgrounds/default-button-opaque-3.png", 3 }, Case { "Backgrounds/widgetDebugBackground.png", 1 },
+                    Case { "Enumeration/HierarchicalSelectionStatus-unselectedItem.png", 1 },
+                    Case { "Enumeration/HierarchicalSelectionStatus-selectedItem.png", 1 },
+                    Case { "Enumeration/HierarchicalSelectionStatus-unselectedGroup.png", 1 },
+                    Case { "Enumeration/HierarchicalSelectionStatus-partiallySelectedGroup.png", 1 },
+                    Case { "Enumeration/HierarchicalSelectionStatus-selectedGroup.png", 1 } })
     {
         SCOPED_TRACE (c.path);
         SkinBitmap bitmap (c.path);
