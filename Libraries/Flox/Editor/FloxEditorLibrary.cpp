@@ -5,6 +5,10 @@
 #include "Flox/Editor/ObjectOwnedPointerEditor.h"
 #include "Flox/Editor/ObjectOwnedVectorEditor.h"
 #include "Flox/Editor/OwnedPointerContextualEditor.h"
+#include "Flox/Editor/PreferencesEditor.h"
+#include "Flox/Editor/PreferencesRootTableRow.h"
+#include "Flox/Editor/PreferencesTableRow.h"
+#include "Flox/Editor/PreferencesTableWidget.h"
 #include "Flox/Editor/SourceCodeEditor.h"
 #include "Flox/Editor/VariablesEditor.h"
 #include "Flox/Editor/WeakPointerContextualEditor.h"
@@ -29,6 +33,13 @@ namespace
         zek::registerClass<ObjectOwnedVectorEditorClass>  ("ObjectOwnedVectorEditor"),
         // Source code.
         zek::registerClass<SourceCodeEditorClass> ("SourceCodeEditor"),
+
+        // The preferences editor and its category table.
+        zek::registerClass<PreferencesTableWidgetClass>  ("PreferencesTableWidget"),
+        zek::registerClass<PreferencesTableRowClass>     ("PreferencesTableRow"),
+        zek::registerClass<PreferencesRootTableRowClass> ("PreferencesRootTableRow"),
+        zek::registerClass<PreferencesTableClass>        ("PreferencesTable"),
+        zek::registerClass<PreferencesEditorClass>       ("PreferencesEditor"),
     };
 
     zek::Class* getVariablesEditorClass()     { return VariablesEditorClass::getInstance(); }
