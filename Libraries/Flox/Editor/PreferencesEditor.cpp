@@ -77,7 +77,13 @@ bool PreferencesEditor::hasUnappliedChanges()
     if (target == nullptr || copy == nullptr)
         return false;
 
-    return ! copy->equalsSameClass (*target);
+    // By value all the way down: owned objects are compared by what they hold, not by identity.
+    struct NothingSkipped : zek::ObjectPredicate
+    {
+        bool test (const zek::Object&) const override     { return false; }
+    };
+
+    return copy->getClass() != target->getClass() || ! copy->equalsUnder (*target, NothingSkipped());
 }
 
 //==============================================================================

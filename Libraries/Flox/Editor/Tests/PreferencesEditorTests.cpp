@@ -37,13 +37,15 @@ public:
     PrefsSettings()
     {
         for (auto* variable : std::initializer_list<zek::Object*> { &network, &videoOutputs, &hidden, &locked,
-                                                                    &outputs, &inputs, &builtinVideoOutputs })
+                                                                    &outputs, &inputs, &builtinVideoOutputs, &extra })
             variable->setParent (this);
     }
 
     PrefsGroup network, videoOutputs, hidden, locked;
     zek::OwnedVector<PrefsGroup> outputs, inputs;
     zek::OwnedVector<PrefsGroup> builtinVideoOutputs;
+    /** Not shown, but compared: an owned object equal by value in the copy. */
+    zek::OwnedPointer<PrefsGroup> extra;
 };
 
 /** The root of the test space: the preferences in both shapes. */
@@ -83,7 +85,8 @@ public:
           ZEK_VARIABLE (PrefsSettings, locked, "PrefsTestGroup", true),
           ZEK_VARIABLE (PrefsSettings, outputs, "OwnedVector(PrefsTestGroup)", false, { { "friendlyName", "\"Outputs\"" } }),
           ZEK_VARIABLE (PrefsSettings, inputs, "OwnedVector(PrefsTestGroup)", false, { { "friendlyName", "\"Inputs\"" } }),
-          ZEK_VARIABLE (PrefsSettings, builtinVideoOutputs, "OwnedVector(PrefsTestGroup)", false, { { "visible", "false" } }) } }) {}
+          ZEK_VARIABLE (PrefsSettings, builtinVideoOutputs, "OwnedVector(PrefsTestGroup)", false, { { "visible", "false" } }),
+          ZEK_VARIABLE (PrefsSettings, extra, "OwnedPointer(PrefsTestGroup)", false, { { "visible", "false" } }) } }) {}
 };
 
 class PrefsRecordClass : public zek::CppClassOf<PrefsRecord, PrefsRecordClass>
@@ -96,6 +99,16 @@ public:
 
 using PrefsServiceClass = SpaceHistoryServiceClassOf<PrefsService>;
 
+/** A preferences editor whose description has no slot for the category table. */
+class PrefsSlotlessEditor : public PreferencesEditor {};
+
+class PrefsSlotlessEditorClass : public zek::CppClassOf<PrefsSlotlessEditor, PrefsSlotlessEditorClass>
+{
+public:
+    PrefsSlotlessEditorClass() : CppClassOf ({ "PreferencesEditor", false,
+        { { "floxSourceCode", "{ widget = => 'StackLayout { identifier = \"stackLayout\", widgets = { => 'SpacerWidget {} } } }" } } }) {}
+};
+
 class PreferencesEditorTestLibrary : public zek::Library
 {
 public:
@@ -105,6 +118,7 @@ public:
         addClass<PrefsSettingsClass> ("PrefsTestSettings");
         addClass<PrefsRecordClass> ("PrefsTestRecord");
         addClass<PrefsServiceClass> ("PrefsTestService");
+        addClass<PrefsSlotlessEditorClass> ("PrefsTestSlotlessEditor");
     }
 
     ~PreferencesEditorTestLibrary() override    { undeclare(); }
@@ -171,6 +185,12 @@ TEST_F (PreferencesEditorTest, ItListsTheCopysCategoriesAndShowsTheFirst)
     EXPECT_EQ (table->getMainColumnName(), "Preferences");
     EXPECT_TRUE (table->header.stretchToFit.getValue());
     EXPECT_EQ (table->getNumAccessibleRows(), 4);
+    ASSERT_NE (table->getRootRow(), nullptr);
+    EXPECT_EQ (table->getRootRow()->getTarget(), copy);
+
+    // A category is one row: no child rows, not even for a group's variables.
+    for (int i = 0; i < table->getNumAccessibleRows(); ++i)
+        EXPECT_EQ (table->getAccessibleRow (i)->getNumChildRows(), 0) << table->getAccessibleRow (i)->label.getValue();
 
     // The table widget sits in the description's slot, without header, framed by its margins.
     auto* tableWidget = tableWidgetOf (*editor);
@@ -253,9 +273,14 @@ TEST_F (PreferencesEditorTest, AMapListsItsEntriesButEmptyPointersAndTheLanguage
 
 TEST_F (PreferencesEditorTest, EditsStayOnTheCopyUntilAppliedInOneUndoableStep)
 {
+    record->settings.extra.set (newGroup (6), true);
     auto* editor = makeEditor (&record->settings);
     auto* copy = copyOf (*editor);
     ASSERT_NE (copy, nullptr);
+
+    // A fresh copy equals the target by value, its own owned objects included.
+    ASSERT_NE (copy->extra.get(), nullptr);
+    EXPECT_NE (copy->extra.get(), record->settings.extra.get());
     EXPECT_FALSE (editor->hasUnappliedChanges());
 
     copy->network.level.setValue (7);
@@ -469,6 +494,26 @@ TEST_F (PreferencesEditorTest, TheClassesAreRegisteredWithTheirBasesAndAttribute
         EXPECT_EQ (editor->findVariableIndex (names[i]), first + i) << names[i];
 
     EXPECT_TRUE (editor->currentObjectName.isReadOnly());
+}
+
+TEST_F (PreferencesEditorTest, WithoutTheTableSlotTheListIsDroppedAndTheRestWorks)
+{
+    auto* editor = make<PreferencesEditor> ("PrefsTestSlotlessEditor", &record->settings, true, 600, 400);
+    ASSERT_NE (editor, nullptr);
+    ASSERT_NE (editor->getContent(), nullptr);
+    EXPECT_EQ (tableWidgetOf (*editor), nullptr);
+
+    // The table and the copy are there, the first category selected and named; the buttons act.
+    auto* copy = copyOf (*editor);
+    ASSERT_NE (copy, nullptr);
+    ASSERT_NE (editor->getTable(), nullptr);
+    EXPECT_EQ (editor->currentObject.get(), &copy->network);
+    EXPECT_EQ (editor->currentObjectName.getValue(), "Network");
+    EXPECT_NE (editor->stackLayout.get(), nullptr);
+
+    copy->network.level.setValue (2);
+    editor->applyChanges.trig();
+    EXPECT_EQ (record->settings.network.level.getValue(), 2);
 }
 
 } // namespace flox::test
