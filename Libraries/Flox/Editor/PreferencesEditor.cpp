@@ -247,7 +247,7 @@ void PreferencesEditor::showSelectedCategory()
     if (shown == nullptr)
         return;
 
-    if (auto* cls = shown->getClass(); cls != nullptr && cls->getName() == "ConfigurableStringDefaultWidget")
+    if (shown->getClassName() == "ConfigurableStringDefaultWidget")
         shown->layoutOptions.verticalAlignment.setValue (Alignment::origin);
 
     if (header != nullptr)

@@ -9,6 +9,7 @@
 #include "Flox/Static/EmptyPanelWidget.h"
 #include "Flox/Utilities/LanguageChoice.h"
 #include "Flox/ValueWidget/MainColumnTableRowWidget.h"
+#include "Zek/Atomic/ConfigurableString.h"
 #include "Zek/Atomic/Integer.h"
 #include "Zek/Atomic/StringObject.h"
 #include "Zek/Container/ObjectMap.h"
@@ -99,6 +100,19 @@ public:
 
 using PrefsServiceClass = SpaceHistoryServiceClassOf<PrefsService>;
 
+/** A choice among texts, edited by the configurable-string widget. */
+class PrefsChoice : public zek::ConfigurableString
+{
+public:
+    void getChoices (juce::StringArray& choices) const override     { choices = { "left", "right" }; }
+};
+
+class PrefsChoiceClass : public zek::CppClassOf<PrefsChoice, PrefsChoiceClass>
+{
+public:
+    PrefsChoiceClass() : CppClassOf ({ "ConfigurableString" }) {}
+};
+
 /** A preferences editor whose description has no slot for the category table. */
 class PrefsSlotlessEditor : public PreferencesEditor {};
 
@@ -119,6 +133,7 @@ public:
         addClass<PrefsRecordClass> ("PrefsTestRecord");
         addClass<PrefsServiceClass> ("PrefsTestService");
         addClass<PrefsSlotlessEditorClass> ("PrefsTestSlotlessEditor");
+        addClass<PrefsChoiceClass> ("PrefsTestChoice");
     }
 
     ~PreferencesEditorTestLibrary() override    { undeclare(); }
@@ -514,6 +529,18 @@ TEST_F (PreferencesEditorTest, WithoutTheTableSlotTheListIsDroppedAndTheRestWork
     copy->network.level.setValue (2);
     editor->applyChanges.trig();
     EXPECT_EQ (record->settings.network.level.getValue(), 2);
+}
+
+TEST_F (PreferencesEditorTest, AChoiceCategorysWidgetSitsAtTheTop)
+{
+    record->groups.set (new zek::StringObject ("side"), zek::findClass ("PrefsTestChoice")->createObject(), true);
+    auto* editor = makeEditor (&record->groups);
+    ASSERT_EQ (editor->getCategories().size(), 1u);
+
+    auto* shown = dynamic_cast<ObjectValueWidget*> (editor->contextualEditor->getCurrentWidget());
+    ASSERT_NE (shown, nullptr);
+    EXPECT_EQ (shown->getClassName(), "ConfigurableStringDefaultWidget");
+    EXPECT_EQ ((int) shown->layoutOptions.verticalAlignment.getValue(), (int) Alignment::origin);
 }
 
 } // namespace flox::test
