@@ -11,6 +11,11 @@
 #include "Flox/Editor/ObjectOwnedPointerEditor.h"
 #include "Flox/Editor/ObjectOwnedVectorEditor.h"
 #include "Flox/Editor/OwnedPointerContextualEditor.h"
+#include "Flox/Editor/PreferencesEditor.h"
+#include "Flox/Editor/PreferencesRootTableRow.h"
+#include "Flox/Editor/PreferencesTable.h"
+#include "Flox/Editor/PreferencesTableRow.h"
+#include "Flox/Editor/PreferencesTableWidget.h"
 #include "Flox/Editor/SourceCodeEditor.h"
 #include "Flox/Editor/VariablesEditor.h"
 #include "Flox/Editor/WeakPointerContextualEditor.h"
@@ -33,11 +38,11 @@ namespace
         // SelectionHistoryWidget
         zek::registerClass<ObjectOwnedPointerEditorClass>     ("ObjectOwnedPointerEditor"),
         zek::registerClass<ObjectOwnedVectorEditorClass>      ("ObjectOwnedVectorEditor"),
-        // PreferencesTableWidget
-        // PreferencesTableRow
-        // PreferencesRootTableRow
-        // PreferencesTable
-        // PreferencesEditor
+        zek::registerClass<PreferencesTableWidgetClass> ("PreferencesTableWidget"),
+        zek::registerClass<PreferencesTableRowClass> ("PreferencesTableRow"),
+        zek::registerClass<PreferencesRootTableRowClass> ("PreferencesRootTableRow"),
+        zek::registerClass<PreferencesTableClass> ("PreferencesTable"),
+        zek::registerClass<PreferencesEditorClass> ("PreferencesEditor"),
         // SkinChoiceEditor
         zek::registerClass<HierarchicalSelectionStatusDefaultWidgetClass> ("HierarchicalSelectionStatusDefaultWidget"),
         zek::registerClass<HierarchicalSelectionScopeTableRowClass> ("HierarchicalSelectionScopeTableRow"),

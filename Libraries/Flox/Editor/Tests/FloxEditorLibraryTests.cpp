@@ -12,6 +12,11 @@
 #include "Flox/Editor/ObjectOwnedPointerEditor.h"
 #include "Flox/Editor/ObjectOwnedVectorEditor.h"
 #include "Flox/Editor/OwnedPointerContextualEditor.h"
+#include "Flox/Editor/PreferencesEditor.h"
+#include "Flox/Editor/PreferencesRootTableRow.h"
+#include "Flox/Editor/PreferencesTable.h"
+#include "Flox/Editor/PreferencesTableRow.h"
+#include "Flox/Editor/PreferencesTableWidget.h"
 #include "Flox/Editor/SourceCodeEditor.h"
 #include "Flox/Editor/VariablesEditor.h"
 #include "Flox/Editor/WeakPointerContextualEditor.h"
@@ -43,11 +48,6 @@ struct EditorLibraryRow
 const std::set<juce::String> pendingClassNames =
 {
     "SelectionHistoryWidget",
-    "PreferencesTableWidget",
-    "PreferencesTableRow",
-    "PreferencesRootTableRow",
-    "PreferencesTable",
-    "PreferencesEditor",
     "SkinChoiceEditor",
 };
 
@@ -77,11 +77,15 @@ const std::vector<EditorLibraryRow>& getEditorLibraryTable()
           { { "widget", "ToolsAndContentLayout" } } },
         { "ObjectOwnedVectorEditor", metaClassOf<ObjectOwnedVectorEditorClass>, "ValueWidget(ObjectOwnedVector)", {},
           { { "widget", "ToolsAndContentLayout" }, { "add", "Trigger" }, { "clear", "Trigger" } } },
-        { "PreferencesTableWidget", nullptr, "TableWidget", {}, {} },
-        { "PreferencesTableRow", nullptr, "ObjectTableRow", {}, {} },
-        { "PreferencesRootTableRow", nullptr, "ObjectTableRow", {}, {} },
-        { "PreferencesTable", nullptr, "Table", { { "mainColumnName", "\"Preferences\"" } }, {} },
-        { "PreferencesEditor", nullptr, "DesignedObjectValueWidget", { { "creatableInteractively", "false" } }, {} },
+        { "PreferencesTableWidget", metaClassOf<PreferencesTableWidgetClass>, "TableWidget", {}, {} },
+        { "PreferencesTableRow", metaClassOf<PreferencesTableRowClass>, "ObjectTableRow", {}, {} },
+        { "PreferencesRootTableRow", metaClassOf<PreferencesRootTableRowClass>, "ObjectTableRow", {}, {} },
+        { "PreferencesTable", metaClassOf<PreferencesTableClass>, "Table", { { "mainColumnName", "\"Preferences\"" } }, {} },
+        { "PreferencesEditor", metaClassOf<PreferencesEditorClass>, "DesignedObjectValueWidget", { { "creatableInteractively", "false" } },
+          { { "currentObject", "ObjectWeakPointer" }, { "localPreferences", "ObjectOwnedPointer" },
+            { "stackLayout", "WeakPointer(StackLayout)" }, { "contextualEditor", "WeakPointer(WeakPointerContextualEditor)" },
+            { "currentObjectName", "String", true }, { "resetToDefault", "Trigger" }, { "dismissChanges", "Trigger" },
+            { "applyChanges", "Trigger" } } },
         { "SkinChoiceEditor", nullptr, "ValueWidget(SkinChoice)", {}, {} },
         { "HierarchicalSelectionStatusDefaultWidget", metaClassOf<HierarchicalSelectionStatusDefaultWidgetClass>, "EnumerationRotaryButtonWidget", {}, {} },
         { "HierarchicalSelectionScopeTableRow", metaClassOf<HierarchicalSelectionScopeTableRowClass>, "ObjectTableRow", {},
