@@ -5,6 +5,8 @@
 #include "Flox/Editor/ObjectOwnedPointerEditor.h"
 #include "Flox/Editor/ObjectOwnedVectorEditor.h"
 #include "Flox/Editor/OwnedPointerContextualEditor.h"
+#include "Flox/Editor/SelectionHistoryWidget.h"
+#include "Flox/Editor/SkinChoiceEditor.h"
 #include "Flox/Editor/SourceCodeEditor.h"
 #include "Flox/Editor/VariablesEditor.h"
 #include "Flox/Editor/WeakPointerContextualEditor.h"
@@ -29,6 +31,10 @@ namespace
         zek::registerClass<ObjectOwnedVectorEditorClass>  ("ObjectOwnedVectorEditor"),
         // Source code.
         zek::registerClass<SourceCodeEditorClass> ("SourceCodeEditor"),
+
+        // Selection history and skin choice.
+        zek::registerClass<SelectionHistoryWidgetClass> ("SelectionHistoryWidget"),
+        zek::registerClass<SkinChoiceEditorClass>       ("SkinChoiceEditor"),
     };
 
     zek::Class* getVariablesEditorClass()     { return VariablesEditorClass::getInstance(); }
