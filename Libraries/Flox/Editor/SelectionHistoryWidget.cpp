@@ -28,6 +28,10 @@ juce::String SelectionHistoryWidget::getObjectText (zek::Object& object)
     if (auto* declaration = object.getDeclaration())
         return zek::makeFriendlyName (declaration->getName(), false);
 
+    // An owner of the selection would write the selection, and so itself, again and again.
+    if (auto* target = getTypedTarget(); target != nullptr && target->isDescendantOf (object, true))
+        return object.getClassFriendlyName();
+
     return object.toString();
 }
 

@@ -45,7 +45,8 @@ public:
 
     //==============================================================================
     /** For one selected object: the friendly name (no capitals) of its variable in its parent when it
-        is a declared variable, else its text form. */
+        is a declared variable, else its text form; an owner of the target selection (whose text
+        would hold the selection, and so itself) reads as its class's friendly name. */
     virtual juce::String getObjectText (zek::Object& object);
     /** For one selected object: opaque black, which the label takes as no colour. */
     virtual juce::Colour getObjectColour (zek::Object& object);

@@ -262,8 +262,16 @@ TEST_F (SelectionHistoryTest, ParentSelectsTheCommonParentOfTheSelection)
     history->selectParent.trig();
     EXPECT_EQ (selection().getObjects(), std::vector<zek::Object*> { &record->items });
 
-    // The selection holds the common ancestor itself: its parent is next.
-    pick ({ &record->items, first });
+    EXPECT_TRUE (history->selectParent.isEditable (ignored));
+
+    // Again: one level further up, each step a change the history records.
+    history->selectParent.trig();
+    EXPECT_EQ (selection().getObjects(), std::vector<zek::Object*> { (zek::Object*) record });
+    EXPECT_EQ (history->getBackList().getNumElements(), 2);
+    EXPECT_EQ (labelText(), record->getClassFriendlyName()) << "the selection's owner is named, not written out";
+
+    // Objects of different parents: their nearest common ancestor.
+    pick ({ first, &record->alpha });
     EXPECT_EQ (history->getParentToSelect (selection()), (zek::Object*) record);
 }
 

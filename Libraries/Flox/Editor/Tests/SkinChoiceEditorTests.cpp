@@ -200,6 +200,16 @@ TEST_F (SkinChoiceEditorTest, TheEditorShowsTheChoiceAndTheConfigurationAndChoos
     choice().setValue ("Green");
     EXPECT_TRUE (editable (editor->save));
     EXPECT_FALSE (editable (editor->erase));
+
+    // A choice the service does not follow: the editor loads what it names.
+    SkinChoice own ("Default");
+    editor->setTarget (&own, true);
+    EXPECT_EQ (skin().name.getValue(), "Default");
+    own.setValue ("Blue");
+    EXPECT_EQ (skin().name.getValue(), "Blue");
+    EXPECT_EQ (skin().background.getColour(), blue);
+    EXPECT_FALSE (editor->isModified());
+    editor->setTarget (&choice(), true);
 }
 
 TEST_F (SkinChoiceEditorTest, SaveWritesTheEditedSkinAndANewNameMakesANewSkin)
@@ -289,7 +299,8 @@ TEST_F (SkinChoiceEditorTest, EraseDeletesTheSkinAndChoosesDefaultWhileDefaultIs
     }
 
     EXPECT_FALSE (resources.getChildFile ("Skins/Blue.skin").existsAsFile());
-    EXPECT_EQ (choice().getValue(), "Default");
+    // (Asserted: what follows would ask about "Blue" again.)
+    ASSERT_EQ (choice().getValue(), "Default");
     EXPECT_EQ (skin().name.getValue(), "Default");
     EXPECT_EQ (skin().background.getColour(), greyOf (0.25f));
     EXPECT_FALSE (editable (editor->save));
