@@ -9,6 +9,7 @@
 #include "Flox/Menu/Toolbar.h"
 #include "Flox/Static/LabelWidget.h"
 #include "Zek/Application/Program.h"
+#include "Zek/Atomic/Real.h"
 
 namespace flox::test::skinchoiceeditor
 {
@@ -342,7 +343,12 @@ TEST_F (SkinChoiceEditorTest, TheToolbarOffersSaveAndErase)
         {
             if (auto* valueWidget = dynamic_cast<ObjectValueWidget*> (child))
                 if (auto* target = valueWidget->getTarget(); target == &editor->save || target == &editor->erase)
+                {
                     targets.push_back (target);
+                    auto* limit = dynamic_cast<zek::Real*> (valueWidget->layoutOptions.maxWidth.getValue());
+                    EXPECT_TRUE (valueWidget->layoutOptions.maxWidth.enabled.getValue());
+                    EXPECT_TRUE (limit != nullptr && limit->getValue() == 30.0) << "the buttons are 30 pixels wide";
+                }
 
             collect (*child);
         }
