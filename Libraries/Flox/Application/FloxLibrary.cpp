@@ -28,6 +28,7 @@
 #include "Flox/Core/Widget.h"
 #include "Flox/Core/WidgetBackground.h"
 #include "Flox/Editor/FloxEditorLibrary.h"
+#include "Flox/Editor/SkinServiceHooks.h"
 #include "Flox/Layout/FloxLayoutLibrary.h"
 #include "Flox/Menu/FloxMenuLibrary.h"
 #include "Flox/Menu/Toolbar.h"
@@ -182,6 +183,18 @@ namespace
         auto* service = FloxService::getCurrent();
         return service != nullptr ? service->getCommandManager() : nullptr;
     }
+
+    // The skin editor reaches the current UI service's skin store.
+    SkinConfiguration* currentServiceSkinConfiguration()
+    {
+        auto* service = FloxService::getCurrent();
+        return service != nullptr ? &service->skinConfiguration : nullptr;
+    }
+
+    bool loadSkinInService (const juce::String& name)      { auto* s = FloxService::getCurrent(); return s != nullptr && s->loadSkin (name); }
+    bool saveSkinInService (const juce::String& name)      { auto* s = FloxService::getCurrent(); return s != nullptr && s->saveSkin (name); }
+    bool eraseSkinInService (const juce::String& name)     { auto* s = FloxService::getCurrent(); return s != nullptr && s->eraseSkin (name); }
+    bool canEraseSkinInService (const juce::String& name)  { auto* s = FloxService::getCurrent(); return s != nullptr && s->canEraseSkin (name); }
 }
 
 FloxLibrary::FloxLibrary()
@@ -209,12 +222,22 @@ FloxLibrary::FloxLibrary()
     menuApplicationCommandManager.install (&findCurrentServiceCommandManager);
     canOpenWindowHook.install (&canOpenWindowInService);
     openWindowHook.install (&openWindowInService);
+    SkinServiceHooks::configuration.install (&currentServiceSkinConfiguration);
+    SkinServiceHooks::loadSkin.install (&loadSkinInService);
+    SkinServiceHooks::saveSkin.install (&saveSkinInService);
+    SkinServiceHooks::eraseSkin.install (&eraseSkinInService);
+    SkinServiceHooks::canEraseSkin.install (&canEraseSkinInService);
 }
 
 FloxLibrary::~FloxLibrary()
 {
     openWindowHook.remove (&openWindowInService);
     canOpenWindowHook.remove (&canOpenWindowInService);
+    SkinServiceHooks::canEraseSkin.remove (&canEraseSkinInService);
+    SkinServiceHooks::eraseSkin.remove (&eraseSkinInService);
+    SkinServiceHooks::saveSkin.remove (&saveSkinInService);
+    SkinServiceHooks::loadSkin.remove (&loadSkinInService);
+    SkinServiceHooks::configuration.remove (&currentServiceSkinConfiguration);
     menuApplicationCommandManager.remove (&findCurrentServiceCommandManager);
     prepareObjectsDestructionHook.remove (&prepareDestructionInService);
     duplicateObjectHook.remove (&duplicateObjectInService);

@@ -200,6 +200,8 @@ public:
     bool loadSkin (const juce::String& name)                    { return skinStore.loadSkin (name); }
     bool saveSkin (const juce::String& name)                    { return skinStore.saveSkin (name); }
     bool eraseSkin (const juce::String& name)                   { return skinStore.eraseSkin (name); }
+    /** False for "Default"; else whether the skin's file exists where it would be erased. */
+    bool canEraseSkin (const juce::String& name) const          { return skinStore.canEraseSkin (name); }
     /** The skins' folders: start sets the resources folder unless one was set before, and the
         user's folder is the program's data directory "Skins" unless set. */
     SkinStore& getSkinStore() noexcept                          { return skinStore; }

@@ -209,6 +209,14 @@ bool SkinStore::eraseSkin (const juce::String& name, zek::ExecutionContext& cont
     return true;
 }
 
+bool SkinStore::canEraseSkin (const juce::String& name) const
+{
+    if (name == defaultSkinName || ! isValidSkinName (name))
+        return false;
+
+    return getWritableSkinFile (name).existsAsFile();
+}
+
 //==============================================================================
 juce::String SkinStore::getChosenSkinName (SkinChoice& choice)
 {

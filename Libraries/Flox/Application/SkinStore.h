@@ -74,6 +74,9 @@ public:
     /** Deletes the skin's file, where saveSkin would write it, after asking the user, in a section
         "Erase Skin". True only when a file was deleted. */
     bool eraseSkin (const juce::String& name, zek::ExecutionContext& context = zek::getCurrentExecutionContext());
+    /** Whether eraseSkin has a file to delete: false for "Default" and invalid names; else whether
+        the skin's file exists where saveSkin would write it. Asks nothing. */
+    bool canEraseSkin (const juce::String& name) const;
 
     //==============================================================================
     /** The chosen skin's name; an empty choice is set to "Default" (with a change) first. */

@@ -16,6 +16,8 @@
 #include "Flox/Editor/PreferencesTable.h"
 #include "Flox/Editor/PreferencesTableRow.h"
 #include "Flox/Editor/PreferencesTableWidget.h"
+#include "Flox/Editor/SelectionHistoryWidget.h"
+#include "Flox/Editor/SkinChoiceEditor.h"
 #include "Flox/Editor/SourceCodeEditor.h"
 #include "Flox/Editor/VariablesEditor.h"
 #include "Flox/Editor/WeakPointerContextualEditor.h"
@@ -35,7 +37,7 @@ namespace
         zek::registerClass<VariablesEditorTableClass>         ("VariablesEditorTable"),
         zek::registerClass<VariablesEditorClass>              ("VariablesEditor"),
         zek::registerClass<SourceCodeEditorClass>             ("SourceCodeEditor"),
-        // SelectionHistoryWidget
+        zek::registerClass<SelectionHistoryWidgetClass> ("SelectionHistoryWidget"),
         zek::registerClass<ObjectOwnedPointerEditorClass>     ("ObjectOwnedPointerEditor"),
         zek::registerClass<ObjectOwnedVectorEditorClass>      ("ObjectOwnedVectorEditor"),
         zek::registerClass<PreferencesTableWidgetClass> ("PreferencesTableWidget"),
@@ -43,7 +45,7 @@ namespace
         zek::registerClass<PreferencesRootTableRowClass> ("PreferencesRootTableRow"),
         zek::registerClass<PreferencesTableClass> ("PreferencesTable"),
         zek::registerClass<PreferencesEditorClass> ("PreferencesEditor"),
-        // SkinChoiceEditor
+        zek::registerClass<SkinChoiceEditorClass> ("SkinChoiceEditor"),
         zek::registerClass<HierarchicalSelectionStatusDefaultWidgetClass> ("HierarchicalSelectionStatusDefaultWidget"),
         zek::registerClass<HierarchicalSelectionScopeTableRowClass> ("HierarchicalSelectionScopeTableRow"),
         zek::registerClass<HierarchicalSelectionRootTableRowClass> ("HierarchicalSelectionRootTableRow"),

@@ -324,7 +324,8 @@ TEST_F (DefaultSkinResourcesTest, TheDefaultSkinLoadsWithItsImages)
                     Case { "Enumeration/HierarchicalSelectionStatus-selectedItem.png", 1 },
                     Case { "Enumeration/HierarchicalSelectionStatus-unselectedGroup.png", 1 },
                     Case { "Enumeration/HierarchicalSelectionStatus-partiallySelectedGroup.png", 1 },
-                    Case { "Enumeration/HierarchicalSelectionStatus-selectedGroup.png", 1 } })
+                    Case { "Enumeration/HierarchicalSelectionStatus-selectedGroup.png", 1 },
+                    Case { "HistoryPrevious.png", 1 }, Case { "HistoryNext.png", 1 }, Case { "HistoryParent.png", 1 } })
     {
         SCOPED_TRACE (c.path);
         SkinBitmap bitmap (c.path);

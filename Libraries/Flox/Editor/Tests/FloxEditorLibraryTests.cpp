@@ -17,6 +17,8 @@
 #include "Flox/Editor/PreferencesTable.h"
 #include "Flox/Editor/PreferencesTableRow.h"
 #include "Flox/Editor/PreferencesTableWidget.h"
+#include "Flox/Editor/SelectionHistoryWidget.h"
+#include "Flox/Editor/SkinChoiceEditor.h"
 #include "Flox/Editor/SourceCodeEditor.h"
 #include "Flox/Editor/VariablesEditor.h"
 #include "Flox/Editor/WeakPointerContextualEditor.h"
@@ -43,18 +45,7 @@ struct EditorLibraryRow
     std::vector<LibraryVariable> variables;                        ///< own ones, in order
 };
 
-/** The classes of the list that other work builds: each is registered in its place (its row in the
-    library replaces the comment of its name) and its name leaves this table in the same change. */
-const std::set<juce::String> pendingClassNames =
-{
-    "SelectionHistoryWidget",
-    "SkinChoiceEditor",
-};
-
-bool isPending (const char* name)      { return pendingClassNames.count (name) > 0; }
-
-/** The registration list; no class of it is abstract. The variables of pending classes are left to
-    their own work. */
+/** The registration list; no class of it is abstract. */
 const std::vector<EditorLibraryRow>& getEditorLibraryTable()
 {
     static const std::vector<EditorLibraryRow> table =
@@ -72,7 +63,11 @@ const std::vector<EditorLibraryRow>& getEditorLibraryTable()
         { "VariablesEditor", metaClassOf<VariablesEditorClass>, "ObjectValueWidget",
           { { "requiresVariables", "true" }, { "handlesNullTarget", "true" } }, { { "rootRowVisible", "Boolean" } } },
         { "SourceCodeEditor", metaClassOf<SourceCodeEditorClass>, "ValueWidget(SourceCode)", {}, {} },
-        { "SelectionHistoryWidget", nullptr, "DesignedValueWidget(ObjectSelection)", {}, {} },
+        { "SelectionHistoryWidget", metaClassOf<SelectionHistoryWidgetClass>, "DesignedValueWidget(ObjectSelection)", {},
+          { { "next", "Trigger" }, { "previous", "Trigger" }, { "selectParent", "Trigger" },
+            { "displaySelectionLabel", "Boolean", false, "true" }, { "displaySelectParent", "Boolean" },
+            { "selectionLabel", "WeakPointer(LabelWidget)", true },
+            { "selectParentButton", "WeakPointer(TriggerDefaultWidget)", true } } },
         { "ObjectOwnedPointerEditor", metaClassOf<ObjectOwnedPointerEditorClass>, "ValueWidget(ObjectOwnedPointer)", {},
           { { "widget", "ToolsAndContentLayout" } } },
         { "ObjectOwnedVectorEditor", metaClassOf<ObjectOwnedVectorEditorClass>, "ValueWidget(ObjectOwnedVector)", {},
@@ -86,7 +81,8 @@ const std::vector<EditorLibraryRow>& getEditorLibraryTable()
             { "stackLayout", "WeakPointer(StackLayout)" }, { "contextualEditor", "WeakPointer(WeakPointerContextualEditor)" },
             { "currentObjectName", "String", true }, { "resetToDefault", "Trigger" }, { "dismissChanges", "Trigger" },
             { "applyChanges", "Trigger" } } },
-        { "SkinChoiceEditor", nullptr, "ValueWidget(SkinChoice)", {}, {} },
+        { "SkinChoiceEditor", metaClassOf<SkinChoiceEditorClass>, "ValueWidget(SkinChoice)", {},
+          { { "widget", "ToolsAndContentLayout" }, { "save", "Trigger" }, { "erase", "Trigger" } } },
         { "HierarchicalSelectionStatusDefaultWidget", metaClassOf<HierarchicalSelectionStatusDefaultWidgetClass>, "EnumerationRotaryButtonWidget", {}, {} },
         { "HierarchicalSelectionScopeTableRow", metaClassOf<HierarchicalSelectionScopeTableRowClass>, "ObjectTableRow", {},
           { { "status", "HierarchicalSelectionStatus" } } },
@@ -135,12 +131,6 @@ TEST_F (EditorLibraryTest, RegistersItsClassesInTheListOrder)
         SCOPED_TRACE (row.name);
         auto* cls = zek::findClass (row.name);
 
-        if (isPending (row.name))
-        {
-            EXPECT_EQ (cls, nullptr) << "registered now: take its name out of the pending table";
-            continue;
-        }
-
         expected.add (row.name);
         ASSERT_NE (cls, nullptr);
         EXPECT_EQ (cls->getLibrary(), library);
@@ -150,20 +140,12 @@ TEST_F (EditorLibraryTest, RegistersItsClassesInTheListOrder)
 
     EXPECT_EQ (registeredClassNames (*library).joinIntoString (" "), expected.joinIntoString (" "));
     EXPECT_EQ (library->getNumGenerators(), 0);
-
-    // Every pending name is a class of the list: a misspelt one would never be flipped.
-    for (auto& name : pendingClassNames)
-        EXPECT_TRUE (std::any_of (getEditorLibraryTable().begin(), getEditorLibraryTable().end(),
-                                  [&name] (auto& row) { return name == row.name; })) << name;
 }
 
 TEST_F (EditorLibraryTest, EachClassHasItsBaseAttributesAndVariables)
 {
     for (auto& row : getEditorLibraryTable())
     {
-        if (isPending (row.name))
-            continue;
-
         SCOPED_TRACE (row.name);
         auto* cls = zek::findClass (row.name);
         ASSERT_NE (cls, nullptr);
@@ -208,6 +190,7 @@ TEST_F (EditorLibraryTest, TheLookAndFeelFindsTheEditorsByTheirTargetsClass)
         { "OwnedPointer(String)",  "ObjectOwnedPointerEditor" },
         { "ObjectOwnedPointer",    "ObjectOwnedPointerEditor" },
         { "SourceCode",            "SourceCodeEditor" },
+        { "SkinChoice",            "SkinChoiceEditor" },
     };
 
     for (auto& c : cases)
