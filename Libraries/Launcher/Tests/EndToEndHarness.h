@@ -106,32 +106,49 @@ public:
         return file.getParentDirectory().createDirectory() && launcher.createConfigurationState()->writeToFile (context, file);
     }
 
-    /** Writes the settings, starts the program and waits until it accepts connections. */
+    /** Writes the settings, starts the program and waits until it accepts connections. The port
+        chosen may be taken between its choice and the launcher's bind (by another test's outgoing
+        connection): the launcher then says so, and it is started again on another port. */
     bool start (int timeoutMs = 15000)
     {
-        if (! writeSettings() || ! getInstallFolder().createDirectory())
-            return false;
+        for (int attempt = 0; attempt < 3; ++attempt)
+        {
+            if (! writeSettings() || ! getInstallFolder().createDirectory())
+                return false;
 
-        pid = test::spawnLauncherProgram (PALVO_LAUNCHER_EXECUTABLE, tcpPort, getPresencePort(), getHome(),
-                                          getOutputFile().getFullPathName().toStdString());
+            pid = test::spawnLauncherProgram (PALVO_LAUNCHER_EXECUTABLE, tcpPort, getPresencePort(), getHome(),
+                                              getOutputFile().getFullPathName().toStdString());
 
-        if (pid == 0)
-            return false;
+            if (pid == 0)
+                return false;
 
-        return waitUntilListening (timeoutMs);
+            if (waitUntilListening (timeoutMs))
+                return true;
+
+            if (! isRunning() || ! getOutput().contains ("Could not start server on: 127.0.0.1:" + juce::String (tcpPort)))
+                return false;
+
+            kill (SIGKILL);
+            tcpPort = findFreeTcpPort();
+        }
+
+        return false;
     }
 
-    /** True once a TCP connection to the launcher's port succeeds (false when the process ended). */
+    /** True once a TCP connection to the launcher's port succeeds (false when the process ended or
+        could not listen on its port). */
     bool waitUntilListening (int timeoutMs)
     {
-        return test::waitUntil ([this]
+        const auto portTaken = "Could not start server on: 127.0.0.1:" + juce::String (tcpPort);
+
+        return test::waitUntil ([this, &portTaken]
         {
-            if (! isRunning())
+            if (! isRunning() || getOutput().contains (portTaken))
                 return true;
 
             juce::StreamingSocket probe;
             return probe.connect ("127.0.0.1", tcpPort, 100);
-        }, timeoutMs) && isRunning();
+        }, timeoutMs) && isRunning() && ! getOutput().contains (portTaken);
     }
 
     bool isRunning()
