@@ -12,13 +12,10 @@ FloxLookAndFeel::FloxLookAndFeel()
     : fontName (juce::Font::getDefaultSansSerifFontName()),
       fixedFontName (juce::Font::getDefaultMonospacedFontName())
 {
-    // Until a skin is applied, the look's own colour ids have the default skin's colours (every other
-    // id keeps the V3 look's): a widget painted before then would otherwise find no colour at all.
-    const SkinConfiguration defaults;
-    setColour (backgroundColourId, defaults.background.getColour());
-    setColour (selectionColourId, defaults.selection.getColour());
-    setColour (inactiveTextColourId, defaults.inactiveText.getColour());
-    setColour (trackBackColourId, defaults.trackBack.getColour());
+    // Until a skin is applied, the look has the default skin's colours and fonts (ids outside the
+    // skin's table keep the V3 look's): with V3's own, widgets shown before then would find no colour
+    // of the look's ids, and labels and text editors would draw black text on the skin's dark grey.
+    FloxLookAndFeel::applySkinConfiguration (SkinConfiguration());
 }
 
 FloxLookAndFeel::~FloxLookAndFeel() = default;

@@ -20,7 +20,7 @@ class Widget;
     and their editor).
 
     The UI service makes one and installs it as JUCE's default look-and-feel; until a skin is applied
-    the colours are those of LookAndFeel_V3. Message thread only.
+    it has the default skin's colours and fonts (other colours: V3's). Message thread only.
 */
 class FloxLookAndFeel : public juce::LookAndFeel_V3
 {

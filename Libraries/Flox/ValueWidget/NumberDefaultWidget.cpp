@@ -281,6 +281,12 @@ void NumberDefaultWidget::variableChanged (zek::Object& variable, zek::Object& c
     ObjectValueWidget::variableChanged (variable, changedObject);
 }
 
+void NumberDefaultWidget::lookAndFeelChanged()
+{
+    EditableAndDraggableWidget::lookAndFeelChanged();
+    updateColours();
+}
+
 void NumberDefaultWidget::updateLabelText()
 {
     if (auto* label = getContentComponent())

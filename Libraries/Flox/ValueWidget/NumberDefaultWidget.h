@@ -91,6 +91,8 @@ public:
     void paint (juce::Graphics& g) override;
     /** The two display switches repaint. */
     void variableChanged (zek::Object& variable, zek::Object& changedObject) override;
+    /** A new look (a skin applied) gives the label its colours again. */
+    void lookAndFeelChanged() override;
 
 private:
     void updateColours();

@@ -208,6 +208,12 @@ void StringDefaultWidget::variableChanged (zek::Object& variable, zek::Object& c
     JuceBasedValueWidget::variableChanged (variable, changedObject);
 }
 
+void StringDefaultWidget::lookAndFeelChanged()
+{
+    JuceBasedValueWidget::lookAndFeelChanged();
+    updateLabel();
+}
+
 //==============================================================================
 StringDefaultWidgetClass::StringDefaultWidgetClass()
     : CppClassOf ({ "ValueWidget(String)", false, { { "handlesNullTarget", "true" } }, {

@@ -77,6 +77,8 @@ public:
     /** The font and justification variables and defaultLabel refresh the label; editable,
         doubleClickToEdit and lossOfFocusDiscardsChanges set the clicks up again. */
     void variableChanged (zek::Object& variable, zek::Object& changedObject) override;
+    /** A new look (a skin applied) gives the label its text colour again. */
+    void lookAndFeelChanged() override;
 
 private:
     void setupInteraction (juce::Label& label, bool targetEditable);

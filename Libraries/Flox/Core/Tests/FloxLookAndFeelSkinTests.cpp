@@ -43,13 +43,16 @@ TEST_F (FloxLookAndFeelSkinTest, ASkinSetsTheColourTableAndLeavesOtherColoursAsT
     FloxLookAndFeel lookAndFeel;
     juce::LookAndFeel_V3 v3;
 
-    // Until a skin is applied, the colours are the V3 look's.
-    for (int id : { (int) juce::ResizableWindow::backgroundColourId, (int) juce::TextEditor::backgroundColourId,
-                     (int) juce::Slider::thumbColourId, (int) juce::PopupMenu::backgroundColourId })
-        EXPECT_EQ (lookAndFeel.findColour (id), v3.findColour (id)) << juce::String::toHexString (id);
-
-    // ... and its own ids already have the default skin's colours: nothing painted early finds none.
+    // Until a skin is applied, the table holds the default skin's colours (V3's text is black, which
+    // reads on no dark skin), its own ids included: nothing painted early finds none.
     const SkinConfiguration defaults;
+    EXPECT_EQ (lookAndFeel.findColour (juce::Label::textColourId), defaults.activeText.getColour());
+    EXPECT_EQ (lookAndFeel.findColour (juce::TextEditor::textColourId), defaults.activeText.getColour());
+    EXPECT_EQ (lookAndFeel.findColour (juce::ComboBox::textColourId), defaults.activeText.getColour());
+    EXPECT_EQ (lookAndFeel.findColour (juce::ResizableWindow::backgroundColourId), defaults.background.getColour());
+    EXPECT_EQ (lookAndFeel.findColour (juce::PopupMenu::backgroundColourId), lookAndFeel.getShadedBackgroundColour (1));
+    EXPECT_EQ (lookAndFeel.findColour (juce::GroupComponent::outlineColourId), v3.findColour (juce::GroupComponent::outlineColourId))
+        << "outside the table";
     EXPECT_EQ (lookAndFeel.findColour (FloxLookAndFeel::backgroundColourId), defaults.background.getColour());
     EXPECT_EQ (lookAndFeel.findColour (FloxLookAndFeel::selectionColourId), defaults.selection.getColour());
     EXPECT_EQ (lookAndFeel.findColour (FloxLookAndFeel::inactiveTextColourId), defaults.inactiveText.getColour());

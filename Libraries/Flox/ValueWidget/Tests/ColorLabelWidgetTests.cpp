@@ -243,9 +243,11 @@ TEST_F (ColourWidgetTest, TheNoneEntryIsASquareAndTheBlackOneADot)
     EXPECT_EQ (black.getTooltip(), "black");
 
     const auto noneImage = paintOverGreen (none), blackImage = paintOverGreen (black);
-    // The shape's top-left corner (the shadow leaves the canvas green, a little darker).
-    EXPECT_LT (noneImage.getPixelAt (2, 2).getBrightness(), 0.3f) << "a square reaches its corner";
-    EXPECT_GT (blackImage.getPixelAt (2, 2).getBrightness(), 0.6f) << "a dot does not";
+    // The shape's top-left corner: a square's outline (in the look's text colour, whichever it is)
+    // covers it; beside a dot the canvas stays green, a little darker under the shadow.
+    const auto greenCanvas = [] (juce::Colour pixel) { return pixel.getGreen() > pixel.getRed() + 40; };
+    EXPECT_FALSE (greenCanvas (noneImage.getPixelAt (2, 2))) << "a square reaches its corner";
+    EXPECT_TRUE (greenCanvas (blackImage.getPixelAt (2, 2))) << "a dot does not";
     EXPECT_LT (blackImage.getPixelAt (6, 6).getBrightness(), 0.3f);
 }
 
