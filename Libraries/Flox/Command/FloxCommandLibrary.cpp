@@ -4,6 +4,7 @@
 #include "Flox/Command/ChangeCaptionWidgetCommand.h"
 #include "Flox/Command/CheckForProgramUpdateCommand.h"
 #include "Flox/Command/ClearContainerCommand.h"
+#include "Flox/Command/CloseTabWidgetCommand.h"
 #include "Flox/Command/CopyObjectCommand.h"
 #include "Flox/Command/CreateCommand.h"
 #include "Flox/Command/CutOrCopySelectionCommand.h"
@@ -15,10 +16,14 @@
 #include "Flox/Command/GroupCommand.h"
 #include "Flox/Command/InsertInSelectionCommand.h"
 #include "Flox/Command/LoadFromStateObjectCommand.h"
+#include "Flox/Command/MakeSplitLayoutFromVectorLayoutWidgetCommand.h"
 #include "Flox/Command/MoveOrCloneObjectDndCommand.h"
 #include "Flox/Command/ObjectClipboard.h"
 #include "Flox/Command/OffsetIntegerCommand.h"
+#include "Flox/Command/OpenDesignerWidgetCommand.h"
 #include "Flox/Command/PasteIntoObjectCommand.h"
+#include "Flox/Command/PopCopyOfWidgetCommand.h"
+#include "Flox/Command/PopOutWidgetCommand.h"
 #include "Flox/Command/RemoveSelectionCommand.h"
 #include "Flox/Command/ResetWeakPointerCommand.h"
 #include "Flox/Command/SaveToStateFileObjectCommand.h"
@@ -36,6 +41,7 @@
 #include "Flox/Command/WidgetCreateCommand.h"
 #include "Flox/Core/ObjectCommand.h"
 #include "Flox/Core/TargetedClassGenerator.h"
+#include "Flox/Layout/TabBarButton.h"
 #include "Flox/Utilities/IconPaths.h"
 #include "Flox/ValueWidget/MainColumnTableRowWidget.h"
 #include "Zek/Core/ClassRegistry.h"
@@ -100,6 +106,12 @@ namespace
         zek::registerClass<ToggleVisibilityWidgetCommandClass>  ("ToggleVisibilityWidgetCommand"),
         zek::registerClass<WidgetCreateCommandClass>            ("WidgetCreateCommand"),
         zek::registerClass<ValueWidgetCreateCommandClass>       ("ValueWidgetCreateCommand"),
+        // Widget commands that move widgets into windows and layouts.
+        zek::registerClass<CloseTabWidgetCommandClass>          ("CloseTabWidgetCommand"),
+        zek::registerClass<MakeSplitLayoutFromVectorLayoutWidgetCommandClass> ("MakeSplitLayoutFromVectorLayoutWidgetCommand"),
+        zek::registerClass<OpenDesignerWidgetCommandClass>      ("OpenDesignerWidgetCommand"),
+        zek::registerClass<PopCopyOfWidgetCommandClass>         ("PopCopyOfWidgetCommand"),
+        zek::registerClass<PopOutWidgetCommandClass>            ("PopOutWidgetCommand"),
     };
 
     juce::String commandMenuItemIconPath (zek::Class* cls)   { return getClassMenuItemIconPath (cls); }
@@ -111,6 +123,10 @@ namespace
         auto* clipboard = ObjectClipboard::getInstanceWithoutCreating();
         return clipboard != nullptr && clipboard->cut.getValue() && clipboard->selection.contains (&object);
     }
+
+    /** The tabs' own commands: closing a tab's widget, and popping it out (a secret command). */
+    ObjectCommand* makeCloseTabCommand (Widget& widget)     { return new CloseTabWidgetCommand (&widget); }
+    ObjectCommand* makeSecretPopOutCommand (Widget& widget) { return new SecretCommand (new PopOutWidgetCommand (&widget)); }
 }
 
 FloxCommandLibrary::FloxCommandLibrary()
@@ -123,6 +139,8 @@ FloxCommandLibrary::FloxCommandLibrary()
     menuItemIconPathOfClass.install (&commandMenuItemIconPath);
     classIconPathOfClass.install (&commandClassIconPath);
     MainColumnTableRowWidget::isCutObject.install (&isObjectInClipboardCut);
+    TabBarButton::closeTabCommandMaker.install (&makeCloseTabCommand);
+    TabBarButton::popOutCommandMaker.install (&makeSecretPopOutCommand);
 
     // The layouts and tables reach the drag-and-drop commands through the core's drop handler.
     DropHandler::setInstance (DragAndDropCommands::getInstance());
@@ -136,6 +154,8 @@ FloxCommandLibrary::~FloxCommandLibrary()
     if (auto* registry = zek::ClassRegistry::getInstanceWithoutCreating())
         registry->removeSingletons (DragAndDropCommands::getInstanceWithoutCreating());
 
+    TabBarButton::popOutCommandMaker.remove (&makeSecretPopOutCommand);
+    TabBarButton::closeTabCommandMaker.remove (&makeCloseTabCommand);
     MainColumnTableRowWidget::isCutObject.remove (&isObjectInClipboardCut);
     classIconPathOfClass.remove (&commandClassIconPath);
     menuItemIconPathOfClass.remove (&commandMenuItemIconPath);
