@@ -4,6 +4,8 @@
 #include "Flox/Command/ChangeCaptionWidgetCommand.h"
 #include "Flox/Command/DestroyObjectCommand.h"
 #include "Flox/Command/FitToDefaultSizeWidgetCommand.h"
+#include "Flox/Command/OpenDesignerWidgetCommand.h"
+#include "Flox/Command/PopCopyOfWidgetCommand.h"
 #include "Flox/Command/SaveToStateFileObjectCommand.h"
 #include "Flox/Command/SetDebugBackgroundWidgetCommand.h"
 #include "Flox/Core/ObjectMenuBuilder.h"
@@ -40,6 +42,8 @@ void WidgetMenu::fill (ObjectMenuBuilder& builder)
 
     builder.addCommand (new FitToDefaultSizeWidgetCommand (widget));
     builder.addCommand (new SaveToStateFileObjectCommand (widget));
+    builder.addCommand (new OpenDesignerWidgetCommand (widget));
+    builder.addCommand (new PopCopyOfWidgetCommand (widget));
 
     // A name held in a variable: the class belongs to whichever program registers one.
     const juce::String editCommandName (editWidgetCommandClassName);

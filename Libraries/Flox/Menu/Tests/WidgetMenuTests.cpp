@@ -291,7 +291,7 @@ TEST_F (WidgetMenuTest, AWidgetsMenuFollowsItsPlaceCaptionAndDeletionComeAndGo)
     ASSERT_NE (designed, nullptr);
     layout->addWidget (designed, false);
 
-    const auto middle = ", Fit to default size, Save To State File, " + widgetMenuBackgrounds + ", --, " + widgetMenuCalls;
+    const auto middle = ", Fit to default size, Save To State File, Open designer, Pop copy of widget, " + widgetMenuBackgrounds + ", --, " + widgetMenuCalls;
 
     struct Case { const char* what; Widget* widget; juce::String expected; };
     const Case cases[] =
@@ -325,7 +325,7 @@ TEST_F (WidgetMenuTest, TheProgramsEditCommandJoinsTheMenuOnlyWhileItIsRegistere
 
     topLevel->addLibrary (std::make_unique<WidgetMenuEditCommandLibrary>());
     const auto entries = describe (new WidgetMenu (lights), false);
-    EXPECT_TRUE (entries.startsWith ("Change Caption, Fit to default size, Save To State File, Edit widget, Backgrounds>")) << entries;
+    EXPECT_TRUE (entries.startsWith ("Change Caption, Fit to default size, Save To State File, Open designer, Pop copy of widget, Edit widget, Backgrounds>")) << entries;
 
     releaseMenus();
     topLevel->resetDefaultObjects();
@@ -355,7 +355,7 @@ TEST_F (WidgetMenuTest, AVectorLayoutsMenuAddsTheCreationEntriesAfterTheWidgetEn
     const auto popup = menu->createPopupMenu (builder);
 
     EXPECT_EQ (describeWidgetMenuPopup (popup, false),
-               "Fit to default size, Save To State File, Backgrounds>, --, Call method on widget>, "
+               "Fit to default size, Save To State File, Open designer, Pop copy of widget, Backgrounds>, --, Call method on widget>, "
                "Call method deinitialize & initialize(), Call method defaultSizeChanged(), --, Delete, --, "
                "Create Layout>, Create Static Widget>, Create Value Widget>, Create Button, Create Hyperlink Button");
 
