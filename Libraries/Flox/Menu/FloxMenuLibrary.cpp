@@ -8,6 +8,8 @@
 #include "Flox/Menu/CreateFromPresetsObjectMenu.h"
 #include "Flox/Menu/CreateFromVariableTemplatesObjectMenu.h"
 #include "Flox/Menu/CreateObjectMenu.h"
+#include "Flox/Menu/CreateValueWidgetMenu.h"
+#include "Flox/Menu/CreateWidgetMenu.h"
 #include "Flox/Menu/MenuCustomWidget.h"
 #include "Flox/Menu/ObjectOwnedVectorMemberMenu.h"
 #include "Flox/Menu/ObjectOwnedVectorMenu.h"
@@ -15,6 +17,8 @@
 #include "Flox/Menu/ObjectSelectionMenu.h"
 #include "Flox/Menu/SetPresetsObjectMenu.h"
 #include "Flox/Menu/Toolbar.h"
+#include "Flox/Menu/VectorLayoutMenu.h"
+#include "Flox/Menu/WidgetMenu.h"
 #include "Flox/Table/ObjectOwnedVectorTableRow.h"
 #include "Flox/Table/ObjectSelectionTableRow.h"
 #include "Flox/Utilities/SkinFiles.h"
@@ -35,24 +39,26 @@ template class Menu<zek::ObjectWeakPointer>;
 namespace
 {
     /** In registration order; removal walks it backwards. The menu base lives in the core, where the
-        widgets that open menus can reach it. */
+        widgets that open menus can reach it. The toolbar is no menu: it comes after them, so that
+        the menus keep the order (and the library tree the class order) they have without it. */
     const zek::LibraryRegistration menuRegistrations[] =
     {
-        zek::registerClass<ObjectMenuClass> ("ObjectMenu"),
-        zek::registerGenerator<MenuClassGenerator> ("Menu"),
-        zek::registerClass<ToolbarClass>    ("Toolbar"),
-        // Custom menu entries.
-        zek::registerClass<MenuCustomWidgetClass> ("MenuCustomWidget"),
-        // Create-object and preset menus.
+        zek::registerClass<ObjectMenuClass>                            ("ObjectMenu"),
+        zek::registerGenerator<MenuClassGenerator>                      ("Menu"),
+        zek::registerClass<SetPresetsObjectMenuClass>                   ("SetPresetsObjectMenu"),
+        zek::registerClass<MenuCustomWidgetClass>                       ("MenuCustomWidget"),
+        zek::registerClass<ObjectOwnedVectorMemberMenuClass>            ("ObjectOwnedVectorMemberMenu"),
         zek::registerClass<CreateObjectMenuClass>                       ("CreateObjectMenu"),
         zek::registerClass<CreateFromPresetsObjectMenuClass>            ("CreateFromPresetsObjectMenu"),
         zek::registerClass<CreateFromVariableTemplatesObjectMenuClass>  ("CreateFromVariableTemplatesObjectMenu"),
-        zek::registerClass<SetPresetsObjectMenuClass>                   ("SetPresetsObjectMenu"),
-        // Container and selection menus.
-        zek::registerClass<ObjectOwnedVectorMenuClass>          ("ObjectOwnedVectorMenu"),
-        zek::registerClass<ObjectOwnedVectorMemberMenuClass>    ("ObjectOwnedVectorMemberMenu"),
-        zek::registerClass<ObjectSelectionMenuClass>            ("ObjectSelectionMenu"),
-        zek::registerClass<ObjectSelectionMemberMenuClass>      ("ObjectSelectionMemberMenu"),
+        zek::registerClass<ObjectOwnedVectorMenuClass>                  ("ObjectOwnedVectorMenu"),
+        zek::registerClass<ObjectSelectionMenuClass>                    ("ObjectSelectionMenu"),
+        zek::registerClass<ObjectSelectionMemberMenuClass>              ("ObjectSelectionMemberMenu"),
+        zek::registerClass<CreateValueWidgetMenuClass>                  ("CreateValueWidgetMenu"),
+        zek::registerClass<CreateWidgetMenuClass>                       ("CreateWidgetMenu"),
+        zek::registerClass<WidgetMenuClass>                             ("WidgetMenu"),
+        zek::registerClass<VectorLayoutMenuClass>                       ("VectorLayoutMenu"),
+        zek::registerClass<ToolbarClass>                                ("Toolbar"),
     };
 }
 

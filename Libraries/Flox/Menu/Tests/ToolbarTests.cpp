@@ -182,7 +182,7 @@ juce::Image paintToolbarIntoImage (juce::Component& component)
 }
 
 //==============================================================================
-TEST_F (ToolbarTest, TheMenuLibraryRegistersTheToolbarAfterTheMenuBase)
+TEST_F (ToolbarTest, TheMenuLibraryRegistersTheToolbarAfterTheMenus)
 {
     auto* menu = zek::TopLevelLibrary::getInstance()->findLibraryByPath ("Flox/Menu");
     ASSERT_NE (menu, nullptr);
@@ -191,9 +191,10 @@ TEST_F (ToolbarTest, TheMenuLibraryRegistersTheToolbarAfterTheMenuBase)
     for (int i = 0; i < menu->getNumClasses(); ++i)
         registered.add (menu->getClassAt (i)->getClassExpressionText());
 
-    // Other menus follow in blocks of their own.
-    registered.removeRange (3, registered.size());
-    EXPECT_EQ (registered, juce::StringArray ({ "ObjectMenu", "Toolbar", "MenuCustomWidget" }));
+    // The menus come first, in blocks of their own; the toolbar closes the list.
+    ASSERT_FALSE (registered.isEmpty());
+    EXPECT_EQ (registered[0], "ObjectMenu");
+    EXPECT_EQ (registered[registered.size() - 1], "Toolbar");
 
     auto* utilities = zek::TopLevelLibrary::getInstance()->findLibraryByPath ("Flox/Utilities");
     ASSERT_NE (utilities, nullptr);
