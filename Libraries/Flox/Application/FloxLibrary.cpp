@@ -159,6 +159,23 @@ namespace
         return service->acceptDeletion (command, selection, objectsToDelete);
     }
 
+    bool canOpenWindowInService()
+    {
+        auto* service = FloxService::getCurrent();
+        return service != nullptr && service->getMainWindow() != nullptr;
+    }
+
+    Widget* openWindowInService (const juce::String& title, Widget* content)
+    {
+        if (auto* service = FloxService::getCurrent())
+            return service->createPopupWindow (title, content, nullptr);
+
+        if (content != nullptr && content->getParent() == nullptr && content->getReferenceCount() == 0)
+            content->destroy();
+
+        return nullptr;
+    }
+
     /** The menus' application-command entries: the current UI service's command manager. */
     juce::ApplicationCommandManager* findCurrentServiceCommandManager()
     {
@@ -190,10 +207,14 @@ FloxLibrary::FloxLibrary()
     duplicateObjectHook.install (&duplicateObjectInService);
     prepareObjectsDestructionHook.install (&prepareDestructionInService);
     menuApplicationCommandManager.install (&findCurrentServiceCommandManager);
+    canOpenWindowHook.install (&canOpenWindowInService);
+    openWindowHook.install (&openWindowInService);
 }
 
 FloxLibrary::~FloxLibrary()
 {
+    openWindowHook.remove (&openWindowInService);
+    canOpenWindowHook.remove (&canOpenWindowInService);
     menuApplicationCommandManager.remove (&findCurrentServiceCommandManager);
     prepareObjectsDestructionHook.remove (&prepareDestructionInService);
     duplicateObjectHook.remove (&duplicateObjectInService);

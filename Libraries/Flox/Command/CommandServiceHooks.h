@@ -2,6 +2,8 @@
 
 #include "Zek/Core/Hook.h"
 
+#include <juce_core/juce_core.h>
+
 #include <vector>
 
 namespace zek
@@ -35,6 +37,18 @@ inline zek::Hook<zek::Object* (zek::ExecutionContext& context, zek::Object& sour
     objects whose State the deletion's transaction records too. */
 inline zek::Hook<bool (ObjectCommand* command, const std::vector<zek::Object*>& objects,
                        std::vector<zek::Object*>& extraObjectsToRecord)> prepareObjectsDestructionHook;
+
+/** Whether a window of the running UI service can be opened now (a service with a main window). */
+inline zek::Hook<bool ()> canOpenWindowHook;
+/** Opens a window of the running UI service titled title (made unique among its windows) holding
+    content, which it takes over: the window, or null when none opened (content then went). */
+inline zek::Hook<Widget* (const juce::String& title, Widget* content)> openWindowHook;
+
+/** canOpenWindowHook's answer; false without it. */
+bool canOpenWindowForCommand();
+/** openWindowHook's window for content (counted at 0, taken over); without the hook, content (when
+    nothing else holds it) is destroyed and null returned. */
+Widget* openWindowForCommand (const juce::String& title, Widget* content);
 
 /** The service's copy of source under parent (counted at 0), else a copy made through a State whose
     uids are all new; null when none can be made. */

@@ -4,6 +4,7 @@
 #include "Flox/Command/ChangeCaptionWidgetCommand.h"
 #include "Flox/Command/CheckForProgramUpdateCommand.h"
 #include "Flox/Command/ClearContainerCommand.h"
+#include "Flox/Command/CloseTabWidgetCommand.h"
 #include "Flox/Command/CopyObjectCommand.h"
 #include "Flox/Command/CreateCommand.h"
 #include "Flox/Command/CutOrCopySelectionCommand.h"
@@ -15,10 +16,14 @@
 #include "Flox/Command/GroupCommand.h"
 #include "Flox/Command/InsertInSelectionCommand.h"
 #include "Flox/Command/LoadFromStateObjectCommand.h"
+#include "Flox/Command/MakeSplitLayoutFromVectorLayoutWidgetCommand.h"
 #include "Flox/Command/MoveOrCloneObjectDndCommand.h"
 #include "Flox/Command/ObjectClipboard.h"
 #include "Flox/Command/OffsetIntegerCommand.h"
+#include "Flox/Command/OpenDesignerWidgetCommand.h"
 #include "Flox/Command/PasteIntoObjectCommand.h"
+#include "Flox/Command/PopCopyOfWidgetCommand.h"
+#include "Flox/Command/PopOutWidgetCommand.h"
 #include "Flox/Command/RemoveSelectionCommand.h"
 #include "Flox/Command/ResetWeakPointerCommand.h"
 #include "Flox/Command/SaveToStateFileObjectCommand.h"
@@ -36,6 +41,7 @@
 #include "Flox/Command/WidgetCreateCommand.h"
 #include "Flox/Core/ObjectCommand.h"
 #include "Flox/Core/TargetedClassGenerator.h"
+#include "Flox/Layout/TabBarButton.h"
 #include "Flox/Utilities/IconPaths.h"
 #include "Flox/ValueWidget/MainColumnTableRowWidget.h"
 #include "Zek/Core/ClassRegistry.h"
@@ -87,16 +93,16 @@ namespace
         // Widget commands.
         zek::registerClass<ChangeCaptionWidgetCommandClass>     ("ChangeCaptionWidgetCommand"),
         zek::registerClass<FitToDefaultSizeWidgetCommandClass>  ("FitToDefaultSizeWidgetCommand"),
-        // OpenDesignerWidgetCommand
-        // PopCopyOfWidgetCommand
+        zek::registerClass<OpenDesignerWidgetCommandClass>      ("OpenDesignerWidgetCommand"),
+        zek::registerClass<PopCopyOfWidgetCommandClass>         ("PopCopyOfWidgetCommand"),
         zek::registerClass<CallMethodOnWidgetCommandClass>      ("CallMethodOnWidgetCommand"),
         zek::registerClass<SetDebugBackgroundWidgetCommandClass> ("SetDebugBackgroundWidgetCommand"),
         zek::registerClass<ToggleVisibilityWidgetCommandClass>  ("ToggleVisibilityWidgetCommand"),
         zek::registerClass<WidgetCreateCommandClass>            ("WidgetCreateCommand"),
         zek::registerClass<ValueWidgetCreateCommandClass>       ("ValueWidgetCreateCommand"),
-        // PopOutWidgetCommand
-        // MakeSplitLayoutFromVectorLayoutWidgetCommand
-        // CloseTabWidgetCommand
+        zek::registerClass<PopOutWidgetCommandClass>            ("PopOutWidgetCommand"),
+        zek::registerClass<MakeSplitLayoutFromVectorLayoutWidgetCommandClass> ("MakeSplitLayoutFromVectorLayoutWidgetCommand"),
+        zek::registerClass<CloseTabWidgetCommandClass>          ("CloseTabWidgetCommand"),
         // Clipboard commands.
         zek::registerClass<CutOrCopySelectionCommandClass>      ("CutOrCopySelectionCommand"),
         zek::registerClass<CopyObjectCommandClass>              ("CopyObjectCommand"),
@@ -122,6 +128,10 @@ namespace
         auto* clipboard = ObjectClipboard::getInstanceWithoutCreating();
         return clipboard != nullptr && clipboard->cut.getValue() && clipboard->selection.contains (&object);
     }
+
+    /** The tabs' own commands: closing a tab's widget, and popping it out (a secret command). */
+    ObjectCommand* makeCloseTabCommand (Widget& widget)     { return new CloseTabWidgetCommand (&widget); }
+    ObjectCommand* makeSecretPopOutCommand (Widget& widget) { return new SecretCommand (new PopOutWidgetCommand (&widget)); }
 }
 
 FloxCommandLibrary::FloxCommandLibrary()
@@ -137,6 +147,8 @@ FloxCommandLibrary::FloxCommandLibrary()
     menuItemIconPathOfClass.install (&commandMenuItemIconPath);
     classIconPathOfClass.install (&commandClassIconPath);
     MainColumnTableRowWidget::isCutObject.install (&isObjectInClipboardCut);
+    TabBarButton::closeTabCommandMaker.install (&makeCloseTabCommand);
+    TabBarButton::popOutCommandMaker.install (&makeSecretPopOutCommand);
 
     // The layouts and tables reach the drag-and-drop commands through the core's drop handler.
     DropHandler::setInstance (DragAndDropCommands::getInstance());
@@ -147,6 +159,8 @@ FloxCommandLibrary::~FloxCommandLibrary()
     // Out of the model first, so that the registry lets go of its commands before it goes.
     undeclare();
 
+    TabBarButton::popOutCommandMaker.remove (&makeSecretPopOutCommand);
+    TabBarButton::closeTabCommandMaker.remove (&makeCloseTabCommand);
     MainColumnTableRowWidget::isCutObject.remove (&isObjectInClipboardCut);
     classIconPathOfClass.remove (&commandClassIconPath);
     menuItemIconPathOfClass.remove (&commandMenuItemIconPath);

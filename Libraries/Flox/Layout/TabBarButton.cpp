@@ -2,6 +2,7 @@
 
 #include "Flox/Core/DragDescription.h"
 #include "Flox/Core/FloxLookAndFeel.h"
+#include "Flox/Core/ObjectCommand.h"
 #include "Flox/Core/ObjectMenu.h"
 #include "Flox/Core/ObjectValueWidget.h"
 #include "Flox/Core/WidgetMakers.h"
@@ -173,6 +174,14 @@ void TabBarButton::closeTab()
 
     if (tabWidget == nullptr)
         return;
+
+    if (auto* command = closeTabCommandMaker.callOr (nullptr, *tabWidget))
+    {
+        command->addReference();
+        command->executeInDefaultContext();
+        command->releaseReference();
+        return;
+    }
 
     // The layout that holds the widget, however deep it sits under it.
     for (auto* owner = tabWidget->getParent(); owner != nullptr; owner = owner->getParent())

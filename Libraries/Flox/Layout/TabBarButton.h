@@ -3,6 +3,7 @@
 #include "Flox/Core/StackLayout.h"
 #include "Zek/Atomic/StringObject.h"
 #include "Zek/Atomic/Trigger.h"
+#include "Zek/Core/Hook.h"
 #include "Zek/Core/View.h"
 #include "Zek/Pointer/ObjectWeakPointer.h"
 #include "Zek/Standard/Color.h"
@@ -10,6 +11,7 @@
 namespace flox
 {
 
+class ObjectCommand;
 class ObjectMenu;
 class ObjectValueWidget;
 class TabbedLayout;
@@ -49,8 +51,9 @@ public:
     virtual bool isClosable()                       { return true; }
     /** Builds the face: menu button, label, close button (see the class comment), then lays out. */
     virtual void buildFace();
-    /** Closes the tab: the widget leaves its tabbed layout, the tabs follow on the next update.
-        Nothing without a widget. */
+    /** Closes the tab: runs closeTabCommandMaker's command for the widget in the default execution
+        context (without it, the widget leaves its tabbed layout itself); the tabs follow on the next
+        update. Nothing without a widget. */
     virtual void closeTab();
     /** A menu added at the top of the tab's menu, counted at 0 (the tab menu owns it); none here. */
     virtual ObjectMenu* createExtraMenu()           { return nullptr; }
@@ -89,6 +92,13 @@ public:
     zek::StringObject label;
     zek::Trigger close;
     zek::Color colorLabel;
+
+    /** A new command that closes widget's tab, counted at 0. The command library installs it. */
+    static inline zek::Hook<ObjectCommand* (Widget& widget)> closeTabCommandMaker;
+    /** A new secret command that moves widget into a window of its own, counted at 0; the tab menu
+        offers it for the widgets of the class "FileEditionLayout". The command library installs it;
+        without it the menu has no such entry. */
+    static inline zek::Hook<ObjectCommand* (Widget& widget)> popOutCommandMaker;
 
 private:
     zek::WeakPointer<Widget> tabbedLayout;

@@ -37,6 +37,10 @@ void TabBarButtonMenu::fill (ObjectMenuBuilder& builder)
 
     builder.addSeparator();
 
+    // A file edition may leave for a window of its own (a secret entry).
+    if (button->getWidget()->getClassName() == "FileEditionLayout")
+        builder.addCommand (TabBarButton::popOutCommandMaker.callOr (nullptr, *button->getWidget()));
+
     // Where tabs may not be closed, only the reveal keys show the close entries.
     const bool hidden = ! layout->tabsCloseable.getValue();
     builder.addCommand (new CloseTabBarButtonCommand (button), false, hidden);

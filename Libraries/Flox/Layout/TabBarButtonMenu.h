@@ -11,7 +11,8 @@ class TabBarButton;
 //==============================================================================
 /**
     The menu of a tab: the tab's extra menu (TabBarButton::createExtraMenu) when it has one, then,
-    when the tab's widget and tabbed layout are both known, "Close" and, when the layout holds more
+    when the tab's widget and tabbed layout are both known, for a widget of the class
+    "FileEditionLayout" the secret pop-out command (TabBarButton::popOutCommandMaker), then "Close" and, when the layout holds more
     than one widget, "Close All But This". Where the layout's tabs may not be closed
     (tabsCloseable false), both are hidden entries, offered only while Ctrl and Alt are held down.
 

@@ -4,6 +4,7 @@
 #include "Flox/Command/ChangeCaptionWidgetCommand.h"
 #include "Flox/Command/CheckForProgramUpdateCommand.h"
 #include "Flox/Command/ClearContainerCommand.h"
+#include "Flox/Command/CloseTabWidgetCommand.h"
 #include "Flox/Command/CopyObjectCommand.h"
 #include "Flox/Command/CreateCommand.h"
 #include "Flox/Command/CutOrCopySelectionCommand.h"
@@ -15,9 +16,13 @@
 #include "Flox/Command/GroupCommand.h"
 #include "Flox/Command/InsertInSelectionCommand.h"
 #include "Flox/Command/LoadFromStateObjectCommand.h"
+#include "Flox/Command/MakeSplitLayoutFromVectorLayoutWidgetCommand.h"
 #include "Flox/Command/MoveOrCloneObjectDndCommand.h"
 #include "Flox/Command/OffsetIntegerCommand.h"
+#include "Flox/Command/OpenDesignerWidgetCommand.h"
 #include "Flox/Command/PasteIntoObjectCommand.h"
+#include "Flox/Command/PopCopyOfWidgetCommand.h"
+#include "Flox/Command/PopOutWidgetCommand.h"
 #include "Flox/Command/RemoveSelectionCommand.h"
 #include "Flox/Command/ResetWeakPointerCommand.h"
 #include "Flox/Command/SaveToStateFileObjectCommand.h"
@@ -37,9 +42,6 @@
 #include "Flox/Core/ObjectCommand.h"
 #include "Flox/Core/Tests/LibraryTableTestSupport.h"
 
-#include <algorithm>
-#include <set>
-
 namespace flox::test::commandlibrary
 {
 namespace
@@ -48,8 +50,7 @@ namespace
 template <class MetaClass>
 zek::Class* commandMetaClassOf()     { return MetaClass::getInstance(); }
 
-/** One class of the library as the registration list gives it, in its order. The accessor is null
-    for a class this build does not hold yet. */
+/** One class of the library as the registration list gives it, in its order. */
 struct CommandLibraryRow
 {
     const char* name;
@@ -59,19 +60,6 @@ struct CommandLibraryRow
     std::vector<std::pair<const char*, const char*>> attributes;  ///< name, State text
     std::vector<LibraryVariable> variables;                        ///< own ones, in order
 };
-
-/** The classes of the list that other work builds: each is registered in its place (its row in the
-    library replaces the comment of its name) and its name leaves this table in the same change. */
-const std::set<juce::String> pendingCommandClassNames =
-{
-    "OpenDesignerWidgetCommand",
-    "PopCopyOfWidgetCommand",
-    "PopOutWidgetCommand",
-    "MakeSplitLayoutFromVectorLayoutWidgetCommand",
-    "CloseTabWidgetCommand",
-};
-
-bool isPendingCommandClass (const char* name)     { return pendingCommandClassNames.count (name) > 0; }
 
 /** The registration list (the generator "Command" comes right after ObjectCommand). */
 const std::vector<CommandLibraryRow>& getCommandLibraryTable()
@@ -123,8 +111,8 @@ const std::vector<CommandLibraryRow>& getCommandLibraryTable()
           "Command(ObjectSelection)", false, {}, {} },
         { "ChangeCaptionWidgetCommand", commandMetaClassOf<ChangeCaptionWidgetCommandClass>, "Command(Widget)", false, {}, {} },
         { "FitToDefaultSizeWidgetCommand", commandMetaClassOf<FitToDefaultSizeWidgetCommandClass>, "Command(Widget)", false, {}, {} },
-        { "OpenDesignerWidgetCommand", nullptr, "Command(Widget)", false, {}, {} },
-        { "PopCopyOfWidgetCommand", nullptr, "Command(Widget)", false, {}, {} },
+        { "OpenDesignerWidgetCommand", commandMetaClassOf<OpenDesignerWidgetCommandClass>, "Command(Widget)", false, {}, {} },
+        { "PopCopyOfWidgetCommand", commandMetaClassOf<PopCopyOfWidgetCommandClass>, "Command(Widget)", false, {}, {} },
         { "CallMethodOnWidgetCommand", commandMetaClassOf<CallMethodOnWidgetCommandClass>, "Command(Widget)", false, {}, {} },
         { "SetDebugBackgroundWidgetCommand", commandMetaClassOf<SetDebugBackgroundWidgetCommandClass>,
           "Command(Widget)", false, {}, {} },
@@ -132,10 +120,11 @@ const std::vector<CommandLibraryRow>& getCommandLibraryTable()
         { "WidgetCreateCommand", commandMetaClassOf<WidgetCreateCommandClass>, "CreateCommand", false, {}, {} },
         { "ValueWidgetCreateCommand", commandMetaClassOf<ValueWidgetCreateCommandClass>, "WidgetCreateCommand", false, {},
           { { "targetValue", "ObjectWeakPointer" } } },
-        { "PopOutWidgetCommand", nullptr, "Command(Widget)", false, {}, {} },
-        { "MakeSplitLayoutFromVectorLayoutWidgetCommand", nullptr, "Command(Widget)", false, {},
+        { "PopOutWidgetCommand", commandMetaClassOf<PopOutWidgetCommandClass>, "Command(Widget)", false, {}, {} },
+        { "MakeSplitLayoutFromVectorLayoutWidgetCommand", commandMetaClassOf<MakeSplitLayoutFromVectorLayoutWidgetCommandClass>,
+          "Command(Widget)", false, {},
           { { "orientation", "Orientation" } } },
-        { "CloseTabWidgetCommand", nullptr, "Command(Widget)", false, {}, {} },
+        { "CloseTabWidgetCommand", commandMetaClassOf<CloseTabWidgetCommandClass>, "Command(Widget)", false, {}, {} },
         { "CutOrCopySelectionCommand", commandMetaClassOf<CutOrCopySelectionCommandClass>, "Command(ObjectSelection)", false, {},
           { { "cut", "Boolean" } } },
         { "CopyObjectCommand", commandMetaClassOf<CopyObjectCommandClass>, "ObjectCommand", false, {}, {} },
@@ -173,17 +162,9 @@ TEST_F (CommandLibraryTest, RegistersItsClassesAndTheGeneratorInTheListOrder)
     {
         SCOPED_TRACE (row.name);
         auto* cls = zek::findClass (row.name);
-
-        if (isPendingCommandClass (row.name))
-        {
-            EXPECT_EQ (cls, nullptr) << "registered now: take its name out of the pending table";
-            continue;
-        }
-
         expected.add (row.name);
         ASSERT_NE (cls, nullptr);
         EXPECT_EQ (cls->getLibrary(), library);
-        ASSERT_NE (row.accessor, nullptr);
         EXPECT_EQ (row.accessor(), cls);
     }
 
@@ -191,20 +172,12 @@ TEST_F (CommandLibraryTest, RegistersItsClassesAndTheGeneratorInTheListOrder)
 
     ASSERT_EQ (library->getNumGenerators(), 1);
     EXPECT_EQ (library->getGeneratorAt (0)->getName(), "Command");
-
-    // Every pending name is a class of the list: a misspelt one would never be flipped.
-    for (auto& name : pendingCommandClassNames)
-        EXPECT_TRUE (std::any_of (getCommandLibraryTable().begin(), getCommandLibraryTable().end(),
-                                  [&name] (auto& row) { return name == row.name; })) << name;
 }
 
 TEST_F (CommandLibraryTest, EachClassHasItsBaseAbstractnessAttributesAndVariables)
 {
     for (auto& row : getCommandLibraryTable())
     {
-        if (isPendingCommandClass (row.name))
-            continue;
-
         SCOPED_TRACE (row.name);
         auto* cls = zek::findClass (row.name);
         ASSERT_NE (cls, nullptr);
@@ -317,11 +290,7 @@ TEST_F (CommandLibraryTest, AfterUnloadingNothingResolvesAndTheRegistryIsGoneUnt
     for (auto& row : getCommandLibraryTable())
     {
         EXPECT_EQ (zek::findClass (row.name), nullptr) << row.name;
-
-        if (row.accessor != nullptr)
-        {
-            EXPECT_EQ (row.accessor(), nullptr) << row.name;
-        }
+        EXPECT_EQ (row.accessor(), nullptr) << row.name;
     }
 
     for (auto* expression : { "Command(Widget)", "Command(Integer)" })
@@ -335,11 +304,8 @@ TEST_F (CommandLibraryTest, AfterUnloadingNothingResolvesAndTheRegistryIsGoneUnt
 
     for (auto& row : getCommandLibraryTable())
     {
-        if (row.accessor != nullptr)
-        {
-            EXPECT_NE (row.accessor(), nullptr) << row.name;
-            EXPECT_EQ (row.accessor(), zek::findClass (row.name)) << row.name;
-        }
+        EXPECT_NE (row.accessor(), nullptr) << row.name;
+        EXPECT_EQ (row.accessor(), zek::findClass (row.name)) << row.name;
     }
 
     auto* registry = DragAndDropCommands::getInstanceWithoutCreating();
