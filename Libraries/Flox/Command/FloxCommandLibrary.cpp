@@ -51,17 +51,25 @@ namespace flox
 
 namespace
 {
-    /** In registration order; removal walks it backwards. */
-    const zek::LibraryRegistration registrations[] =
+    /** The classes up to the base of the drag-and-drop commands, in registration order; removal walks
+        the rows backwards. The drag-and-drop registry joins the class registry's auto-declared
+        singletons right after them, and leaves them just before them on removal. */
+    const zek::LibraryRegistration registrationsUpToDragAndDrop[] =
     {
-        zek::registerClass<ObjectCommandClass>            ("ObjectCommand"),
-        zek::registerGenerator<CommandClassGenerator>     ("Command"),
-        // Secret commands.
-        zek::registerClass<SecretCommandClass>            ("SecretCommand"),
-        // Clipboard commands.
-        zek::registerClass<CopyObjectCommandClass>         ("CopyObjectCommand"),
-        zek::registerClass<PasteIntoObjectCommandClass>    ("PasteIntoObjectCommand"),
-        zek::registerClass<CutOrCopySelectionCommandClass> ("CutOrCopySelectionCommand"),
+        zek::registerClass<ObjectCommandClass>                  ("ObjectCommand"),
+        zek::registerGenerator<CommandClassGenerator>           ("Command"),
+        zek::registerClass<SecretCommandClass>                  ("SecretCommand"),
+        // Value commands.
+        zek::registerClass<ToggleBooleanCommandClass>           ("ToggleBooleanCommand"),
+        zek::registerClass<TrigCommandClass>                    ("TrigCommand"),
+        zek::registerClass<SetRationalCommandClass>             ("SetRationalCommand"),
+        zek::registerClass<SetEnumerationCommandClass>          ("SetEnumerationCommand"),
+        zek::registerClass<SetWeakPointerCommandClass>          ("SetWeakPointerCommand"),
+        zek::registerClass<ResetWeakPointerCommandClass>        ("ResetWeakPointerCommand"),
+        zek::registerClass<SetColorLabelCommandClass>           ("SetColorLabelCommand"),
+        zek::registerClass<OffsetIntegerCommandClass>           ("OffsetIntegerCommand"),
+        zek::registerClass<IncrementIntegerCommandClass>        ("IncrementIntegerCommand"),
+        zek::registerClass<DecrementIntegerCommandClass>        ("DecrementIntegerCommand"),
         // Creation and destruction.
         zek::registerClass<ObjectCreationDecoratorClass>        ("ObjectCreationDecorator"),
         zek::registerClass<ApplyPresetObjectCreationDecoratorClass> ("ApplyPresetObjectCreationDecorator"),
@@ -74,44 +82,41 @@ namespace
         zek::registerClass<LoadFromStateObjectCommandClass>     ("LoadFromStateObjectCommand"),
         zek::registerClass<SetDefaultValueObjectCommandClass>   ("SetDefaultValueObjectCommand"),
         zek::registerClass<SaveToStateFileObjectCommandClass>   ("SaveToStateFileObjectCommand"),
-        // Drag and drop.
-        zek::registerClass<DragAndDropCommandClass>             ("DragAndDropCommand"),
-        zek::registerClass<MoveOrCloneObjectDndCommandClass>    ("MoveOrCloneObjectDndCommand"),
+        zek::registerClass<ClearContainerCommandClass>          ("ClearContainerCommand"),
         // Selection commands.
-        zek::registerClass<DestroyObjectSelectionCommandClass>  ("DestroyObjectSelectionCommand"),
-        zek::registerClass<GroupCommandClass>                   ("GroupCommand"),
-        zek::registerClass<InsertInSelectionCommandClass>       ("InsertInSelectionCommand"),
-        zek::registerClass<RemoveSelectionCommandClass>         ("RemoveSelectionCommand"),
         zek::registerClass<SelectObjectCommandClass>            ("SelectObjectCommand"),
         zek::registerClass<SelectObjectsCommandClass>           ("SelectObjectsCommand"),
-        // Value commands.
-        zek::registerClass<OffsetIntegerCommandClass>           ("OffsetIntegerCommand"),
-        zek::registerClass<IncrementIntegerCommandClass>        ("IncrementIntegerCommand"),
-        zek::registerClass<DecrementIntegerCommandClass>        ("DecrementIntegerCommand"),
-        zek::registerClass<ToggleBooleanCommandClass>           ("ToggleBooleanCommand"),
-        zek::registerClass<TrigCommandClass>                    ("TrigCommand"),
-        zek::registerClass<SetEnumerationCommandClass>          ("SetEnumerationCommand"),
-        zek::registerClass<SetRationalCommandClass>             ("SetRationalCommand"),
-        zek::registerClass<SetWeakPointerCommandClass>          ("SetWeakPointerCommand"),
-        zek::registerClass<ResetWeakPointerCommandClass>        ("ResetWeakPointerCommand"),
-        zek::registerClass<ClearContainerCommandClass>          ("ClearContainerCommand"),
-        zek::registerClass<SetColorLabelCommandClass>           ("SetColorLabelCommand"),
-        // Program update check.
-        zek::registerClass<CheckForProgramUpdateCommandClass>   ("CheckForProgramUpdateCommand"),
+        zek::registerClass<InsertInSelectionCommandClass>       ("InsertInSelectionCommand"),
+        zek::registerClass<RemoveSelectionCommandClass>         ("RemoveSelectionCommand"),
+        zek::registerClass<GroupCommandClass>                   ("GroupCommand"),
+        zek::registerClass<DestroyObjectSelectionCommandClass>  ("DestroyObjectSelectionCommand"),
         // Widget commands.
-        zek::registerClass<CallMethodOnWidgetCommandClass>      ("CallMethodOnWidgetCommand"),
         zek::registerClass<ChangeCaptionWidgetCommandClass>     ("ChangeCaptionWidgetCommand"),
         zek::registerClass<FitToDefaultSizeWidgetCommandClass>  ("FitToDefaultSizeWidgetCommand"),
+        zek::registerClass<OpenDesignerWidgetCommandClass>      ("OpenDesignerWidgetCommand"),
+        zek::registerClass<PopCopyOfWidgetCommandClass>         ("PopCopyOfWidgetCommand"),
+        zek::registerClass<CallMethodOnWidgetCommandClass>      ("CallMethodOnWidgetCommand"),
         zek::registerClass<SetDebugBackgroundWidgetCommandClass> ("SetDebugBackgroundWidgetCommand"),
         zek::registerClass<ToggleVisibilityWidgetCommandClass>  ("ToggleVisibilityWidgetCommand"),
         zek::registerClass<WidgetCreateCommandClass>            ("WidgetCreateCommand"),
         zek::registerClass<ValueWidgetCreateCommandClass>       ("ValueWidgetCreateCommand"),
-        // Widget commands that move widgets into windows and layouts.
-        zek::registerClass<CloseTabWidgetCommandClass>          ("CloseTabWidgetCommand"),
-        zek::registerClass<MakeSplitLayoutFromVectorLayoutWidgetCommandClass> ("MakeSplitLayoutFromVectorLayoutWidgetCommand"),
-        zek::registerClass<OpenDesignerWidgetCommandClass>      ("OpenDesignerWidgetCommand"),
-        zek::registerClass<PopCopyOfWidgetCommandClass>         ("PopCopyOfWidgetCommand"),
         zek::registerClass<PopOutWidgetCommandClass>            ("PopOutWidgetCommand"),
+        zek::registerClass<MakeSplitLayoutFromVectorLayoutWidgetCommandClass> ("MakeSplitLayoutFromVectorLayoutWidgetCommand"),
+        zek::registerClass<CloseTabWidgetCommandClass>          ("CloseTabWidgetCommand"),
+        // Clipboard commands.
+        zek::registerClass<CutOrCopySelectionCommandClass>      ("CutOrCopySelectionCommand"),
+        zek::registerClass<CopyObjectCommandClass>              ("CopyObjectCommand"),
+        zek::registerClass<PasteIntoObjectCommandClass>         ("PasteIntoObjectCommand"),
+        // Drag and drop.
+        zek::registerClass<DragAndDropCommandClass>             ("DragAndDropCommand"),
+    };
+
+    /** The classes after the base of the drag-and-drop commands, in registration order. */
+    const zek::LibraryRegistration registrationsAfterDragAndDrop[] =
+    {
+        zek::registerClass<MoveOrCloneObjectDndCommandClass>    ("MoveOrCloneObjectDndCommand"),
+        // Program update check.
+        zek::registerClass<CheckForProgramUpdateCommandClass>   ("CheckForProgramUpdateCommand"),
     };
 
     juce::String commandMenuItemIconPath (zek::Class* cls)   { return getClassMenuItemIconPath (cls); }
@@ -131,11 +136,14 @@ namespace
 
 FloxCommandLibrary::FloxCommandLibrary()
 {
-    // The drag-and-drop registry watches the classes as they are declared: it goes in first.
+    addRegistrations (registrationsUpToDragAndDrop);
+
+    // The drag-and-drop registry collects the classes that inherit from DragAndDropCommand as they
+    // are declared.
     if (auto* registry = zek::ClassRegistry::getInstance())
         registry->addSingletons (DragAndDropCommands::takeOwnership());
 
-    addRegistrations (registrations);
+    addRegistrations (registrationsAfterDragAndDrop);
     menuItemIconPathOfClass.install (&commandMenuItemIconPath);
     classIconPathOfClass.install (&commandClassIconPath);
     MainColumnTableRowWidget::isCutObject.install (&isObjectInClipboardCut);
@@ -151,15 +159,19 @@ FloxCommandLibrary::~FloxCommandLibrary()
     // Out of the model first, so that the registry lets go of its commands before it goes.
     undeclare();
 
-    if (auto* registry = zek::ClassRegistry::getInstanceWithoutCreating())
-        registry->removeSingletons (DragAndDropCommands::getInstanceWithoutCreating());
-
     TabBarButton::popOutCommandMaker.remove (&makeSecretPopOutCommand);
     TabBarButton::closeTabCommandMaker.remove (&makeCloseTabCommand);
     MainColumnTableRowWidget::isCutObject.remove (&isObjectInClipboardCut);
     classIconPathOfClass.remove (&commandClassIconPath);
     menuItemIconPathOfClass.remove (&commandMenuItemIconPath);
-    removeRegistrations (registrations);
+
+    // In the reverse order of registration.
+    removeRegistrations (registrationsAfterDragAndDrop);
+
+    if (auto* registry = zek::ClassRegistry::getInstanceWithoutCreating())
+        registry->removeSingletons (DragAndDropCommands::getInstanceWithoutCreating());
+
+    removeRegistrations (registrationsUpToDragAndDrop);
 }
 
 } // namespace flox
