@@ -33,6 +33,18 @@ CreateValueWidgetMenu::CreateValueWidgetMenu (zek::Object* target, zek::Object* 
     includeSubTargets.setValue (subTargets, zek::Notify::no);
 }
 
+Widget* CreateValueWidgetMenu::chooseWidgetFor (zek::Object& object, const Showing& show)
+{
+    zek::OwnedPointer<Widget> chosen;
+    auto* menu = new CreateValueWidgetMenu (&chosen, &object, true);
+    menu->addReference();
+
+    const bool picked = show ? show (*menu) : menu->showAt (-1, -1, false);
+    menu->releaseReference();
+
+    return picked ? chosen.release() : nullptr;
+}
+
 juce::String CreateValueWidgetMenu::getName() const
 {
     if (auto* value = const_cast<zek::ObjectWeakPointer&> (targetValue).get())

@@ -4,6 +4,8 @@
 #include "Zek/Atomic/Boolean.h"
 #include "Zek/Pointer/ObjectWeakPointer.h"
 
+#include <functional>
+
 namespace flox
 {
 
@@ -32,6 +34,15 @@ public:
     juce::String getName() const override;
 
     void fill (ObjectMenuBuilder& builder) override;
+
+    /** How a menu is shown to the user: true when an entry was chosen (and has run). */
+    using Showing = std::function<bool (ObjectMenu& menu)>;
+
+    /** The widget that an object dropped where a widget goes becomes: this menu over the object,
+        sub-targets included, filling a temporary owned pointer, shown by show (at the mouse and
+        modally by default). The widget chosen, given up by the pointer to the caller, or null when
+        nothing was chosen. */
+    static Widget* chooseWidgetFor (zek::Object& object, const Showing& show = {});
 
     zek::ObjectWeakPointer targetValue;
     zek::Boolean includeSubTargets;

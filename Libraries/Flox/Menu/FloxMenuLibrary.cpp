@@ -139,10 +139,12 @@ FloxMenuLibrary::FloxMenuLibrary()
     ObjectOwnedVectorTableRow::memberMenuMaker.install (&makeVectorMemberMenu);
     ObjectOwnedVectorTableRow::destroySelectionCommandMaker.install (&makeDestroySelectionCommand);
     ObjectSelectionTableRow::memberMenuMaker.install (&makeSelectionMemberMenu);
+    setDroppedObjectWidgetChooser ([] (zek::Object& object) { return CreateValueWidgetMenu::chooseWidgetFor (object); });
 }
 
 FloxMenuLibrary::~FloxMenuLibrary()
 {
+    setDroppedObjectWidgetChooser ({});
     ObjectSelectionTableRow::memberMenuMaker.remove (&makeSelectionMemberMenu);
     ObjectOwnedVectorTableRow::destroySelectionCommandMaker.remove (&makeDestroySelectionCommand);
     ObjectOwnedVectorTableRow::memberMenuMaker.remove (&makeVectorMemberMenu);

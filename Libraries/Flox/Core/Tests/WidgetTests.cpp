@@ -505,7 +505,7 @@ TEST_F (WidgetTest, CoreWidgetDroppedSelections)
 {
     int chooserCalls = 0;
     zek::OwnedPointer<Widget> made;
-    setDroppedObjectWidgetChooser ([&] (zek::Object&) -> Widget*
+    const auto installed = setDroppedObjectWidgetChooser ([&] (zek::Object&) -> Widget*
     {
         ++chooserCalls;
         return create<TestPanel> ("TestPanel");
@@ -545,6 +545,7 @@ TEST_F (WidgetTest, CoreWidgetDroppedSelections)
     setDroppedObjectWidgetChooser ({});
     EXPECT_EQ (widgetFromDroppedSelection (oneValue, created), nullptr);
     EXPECT_FALSE (created);
+    setDroppedObjectWidgetChooser (installed);
 }
 
 } // namespace flox::test

@@ -11,6 +11,7 @@
 #include "Flox/Menu/VectorLayoutMenu.h"
 #include "Flox/Menu/WidgetMenu.h"
 #include "Zek/Atomic/StringObject.h"
+#include "Zek/Container/ObjectSelection.h"
 
 #include <set>
 
@@ -226,8 +227,14 @@ protected:
     /** Picks the entry captioned text (sub-menus searched too) of menu's popup; false when none. */
     bool pick (ObjectMenu* menu, const juce::String& text)
     {
+        return pickIn (*hold (menu), text);
+    }
+
+    /** The same for a menu the caller holds. */
+    static bool pickIn (ObjectMenu& menu, const juce::String& text)
+    {
         ObjectMenuBuilder builder;
-        const auto popup = hold (menu)->createPopupMenu (builder);
+        const auto popup = menu.createPopupMenu (builder);
 
         for (juce::PopupMenu::MenuItemIterator it (popup, true); it.next();)
             if (it.getItem().text == text && it.getItem().subMenu == nullptr)
@@ -506,6 +513,51 @@ TEST_F (WidgetMenuTest, WithSubTargetsTheValuesOwnEntriesComeFirstThenOneSubMenu
     auto* made = dynamic_cast<ObjectValueWidget*> (layout->getWidget (2));
     ASSERT_NE (made, nullptr);
     EXPECT_EQ (made->getTarget(), &record->gadget.alpha);
+}
+
+TEST_F (WidgetMenuTest, ADroppedValueBecomesTheWidgetChosenInItsMenuOrNothing)
+{
+    // The menu offered for a dropped value is the one with its variables as sub-menus.
+    juce::String offered;
+    auto* chosen = CreateValueWidgetMenu::chooseWidgetFor (record->gadget, [&] (ObjectMenu& menu)
+    {
+        ObjectMenuBuilder builder;
+        offered = describeWidgetMenuPopup (menu.createPopupMenu (builder), false);
+        return pickIn (menu, "Default Widget");
+    });
+
+    EXPECT_TRUE (offered.endsWith (", --, Alpha>, Bravo>, Charlie>")) << offered;
+    ASSERT_NE (chosen, nullptr);
+    zek::OwnedPointer<Widget> made;
+    made.set (chosen, false);
+    auto* valueWidget = dynamic_cast<ObjectValueWidget*> (chosen);
+    ASSERT_NE (valueWidget, nullptr);
+    EXPECT_EQ (valueWidget->getTarget(), &record->gadget.alpha) << "the first entry shows the first variable";
+    EXPECT_EQ (layout->getNumWidgets(), 2) << "nothing lands where the menu was not asked to put it";
+
+    // A menu dismissed makes nothing.
+    EXPECT_EQ (CreateValueWidgetMenu::chooseWidgetFor (record->title, [] (ObjectMenu&) { return false; }), nullptr);
+
+    // The library makes this menu the way dropped objects become widgets.
+    zek::ObjectSelection one;
+    one.add (&record->title);
+    bool created = true;
+    int shown = 0;
+    const auto previous = setDroppedObjectWidgetChooser ([&] (zek::Object& object)
+    {
+        return CreateValueWidgetMenu::chooseWidgetFor (object, [&] (ObjectMenu& menu)
+        {
+            ++shown;
+            return pickIn (menu, "Default Widget");
+        });
+    });
+    made.set (widgetFromDroppedSelection (one, created), false);
+    setDroppedObjectWidgetChooser (previous);
+    EXPECT_EQ (shown, 1);
+    EXPECT_TRUE (created);
+    ASSERT_NE (made.get(), nullptr);
+    EXPECT_EQ (made->getClass(), zek::findClass ("StringDefaultWidget"));
+    EXPECT_TRUE (static_cast<bool> (previous)) << "the menu library installs its chooser";
 }
 
 } // namespace
