@@ -1,8 +1,8 @@
 #pragma once
 
-// A UI service in an installation folder of its own, whose skins the test writes, for the tests of
-// the service's skins and of the editors over its skin choice; and a capture of the errors the
-// service reports.
+// A plain UI service for tests with its class, library and program; a fixture that gives it an
+// installation folder of its own whose skins the test writes (for the tests of the service's skins
+// and of the editors over its skin choice); and a capture of the errors the service reports.
 
 #include "Flox/Application/FloxService.h"
 #include "Flox/Application/Tests/FloxTestSupport.h"
@@ -15,38 +15,38 @@ namespace flox::test
 {
 
 /** A UI service whose class names no main window class; it stops when destroyed. */
-class SkinsTestService : public FloxService
+class PlainTestService : public FloxService
 {
 public:
-    ~SkinsTestService() override    { stop (0); }
+    ~PlainTestService() override    { stop (0); }
 };
 
-class SkinsTestServiceClass : public zek::CppClassOf<SkinsTestService, SkinsTestServiceClass>
+class PlainTestServiceClass : public zek::CppClassOf<PlainTestService, PlainTestServiceClass>
 {
 public:
-    SkinsTestServiceClass() : CppClassOf ({ "FloxService", true }) {}
+    PlainTestServiceClass() : CppClassOf ({ "FloxService", true }) {}
 };
 
-/** Registers "SkinsTestService". */
-class SkinsTestServiceLibrary : public zek::Library
+/** Registers "PlainTestService". */
+class PlainTestServiceLibrary : public zek::Library
 {
 public:
-    SkinsTestServiceLibrary()           { addRegistrations (rows); }
-    ~SkinsTestServiceLibrary() override { undeclare(); removeRegistrations (rows); }
+    PlainTestServiceLibrary()           { addRegistrations (rows); }
+    ~PlainTestServiceLibrary() override { undeclare(); removeRegistrations (rows); }
 
-    static constexpr const char* name = "SkinsTestServiceLibrary";
+    static constexpr const char* name = "PlainTestServiceLibrary";
     juce::String getLibraryName() const override    { return name; }
 
 private:
-    static constexpr zek::LibraryRegistration rows[] = { zek::registerClass<SkinsTestServiceClass> ("SkinsTestService") };
+    static constexpr zek::LibraryRegistration rows[] = { zek::registerClass<PlainTestServiceClass> ("PlainTestService") };
 };
 
 /** The running program of a test: its name is prefix and a random number, so that its data folder
     is new. */
-class SkinsTestProgram : public zek::Program
+class ServiceTestProgram : public zek::Program
 {
 public:
-    explicit SkinsTestProgram (const juce::String& prefix)
+    explicit ServiceTestProgram (const juce::String& prefix)
         : Program (prefix + juce::String (juce::Random::getSystemRandom().nextInt (1000000)), "1.0") {}
 };
 
@@ -85,7 +85,7 @@ private:
 };
 
 //==============================================================================
-/** The object model with "Flox" and "SkinsTestService", a program, and a service not started yet
+/** The object model with "Flox" and "PlainTestService", a program, and a service not started yet
     whose installation folder (resources, a new temporary folder) has the skin "Default" (grey 0.25).
     Everything goes at the end: the service, the default look-and-feel, the folder and the program's
     data folder. */
@@ -96,13 +96,13 @@ protected:
     explicit SkinsServiceTest (const juce::String& name)
         : program (name)
     {
-        zek::TopLevelLibrary::getInstance()->addLibrary (std::make_unique<SkinsTestServiceLibrary>());
+        zek::TopLevelLibrary::getInstance()->addLibrary (std::make_unique<PlainTestServiceLibrary>());
 
         resources = juce::File::getSpecialLocation (juce::File::tempDirectory)
                       .getChildFile (name + "-" + juce::String::toHexString (juce::Random::getSystemRandom().nextInt64()));
         writeSkin (resources.getChildFile ("Skins/Default.skin"), greyOf (0.25f));
 
-        service = std::make_unique<SkinsTestService>();
+        service = std::make_unique<PlainTestService>();
         service->getSkinStore().setResourcesFolder (resources);
     }
 
@@ -114,7 +114,7 @@ protected:
         program.getDataDirectory().deleteRecursively();
         auto* topLevel = zek::TopLevelLibrary::getInstance();
         topLevel->resetDefaultObjects();
-        topLevel->removeLibrary (SkinsTestServiceLibrary::name);
+        topLevel->removeLibrary (PlainTestServiceLibrary::name);
     }
 
     /** Writes a skin of this background, its selection the background half transparent. */
@@ -131,9 +131,9 @@ protected:
     /** The installation's file of the skin of this name. */
     juce::File skinFile (const juce::String& skinName) const    { return resources.getChildFile ("Skins/" + skinName + ".skin"); }
 
-    SkinsTestProgram program;
+    ServiceTestProgram program;
     juce::File resources;
-    std::unique_ptr<SkinsTestService> service;
+    std::unique_ptr<PlainTestService> service;
 };
 
 } // namespace flox::test
