@@ -5,10 +5,7 @@ namespace flox
 
 SetObjectStateButton::SetObjectStateButton() = default;
 
-SetObjectStateButton::~SetObjectStateButton()
-{
-    stopTimer();
-}
+SetObjectStateButton::~SetObjectStateButton() = default;
 
 void SetObjectStateButton::clicked()
 {
@@ -19,40 +16,31 @@ void SetObjectStateButton::clicked()
 
 void SetObjectStateButton::targetChanged()
 {
-    if (retargeting || isInSilentUpdate() || ! computeTargetEqualsReference())
+    if (flash.isRetargeting() || isInSilentUpdate() || ! computeTargetEqualsReference())
         return;
 
-    startTimer (flashMilliseconds);
-    flashing = true;
-    repaint();
+    flash.flash();
 }
 
 void SetObjectStateButton::initializeContent()
 {
-    const juce::ScopedValueSetter<bool> noFlash (retargeting, true);
+    const ChangeFlash::Retargeting noFlash (flash);
     ObjectStateButton::initializeContent();
 }
 
 void SetObjectStateButton::updateTarget()
 {
     {
-        const juce::ScopedValueSetter<bool> noFlash (retargeting, true);
+        const ChangeFlash::Retargeting noFlash (flash);
         ObjectStateButton::updateTarget();
     }
 
     repaint();
 }
 
-void SetObjectStateButton::timerCallback()
-{
-    stopTimer();
-    flashing = false;
-    repaint();
-}
-
 void SetObjectStateButton::paint (juce::Graphics& g)
 {
-    paintButton (g, down.getValue() || flashing);
+    paintButton (g, down.getValue() || flash.isLit());
 }
 
 //==============================================================================

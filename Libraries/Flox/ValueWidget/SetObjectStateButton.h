@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Flox/Utilities/ChangeFlash.h"
 #include "Flox/ValueWidget/ObjectStateButton.h"
 
 namespace flox
@@ -14,8 +15,7 @@ namespace flox
 
     No variables of its own. Message thread only.
 */
-class SetObjectStateButton : public ObjectStateButton,
-                             private juce::Timer
+class SetObjectStateButton : public ObjectStateButton
 {
 public:
     SetObjectStateButton();
@@ -37,15 +37,12 @@ public:
     void paint (juce::Graphics& g) override;
 
     /** Whether the button is lit by a change from elsewhere. */
-    bool isFlashing() const noexcept        { return flashing; }
+    bool isFlashing() const noexcept        { return flash.isLit(); }
     /** The period of the running flash timer in milliseconds; 0 while it is stopped. */
-    int getFlashPeriod() const noexcept     { return isTimerRunning() ? getTimerInterval() : 0; }
+    int getFlashPeriod() const noexcept     { return flash.getPeriod(); }
 
 private:
-    bool flashing = false;
-    bool retargeting = false;
-
-    void timerCallback() override;
+    ChangeFlash flash { *this, flashMilliseconds };
 };
 
 /** The meta-class "SetObjectStateButton": base "ObjectStateButton", concrete, "friendlyName"

@@ -19,10 +19,7 @@ TriggerDefaultWidget::TriggerDefaultWidget (zek::Object* trigger)
         setTarget (trigger, true);
 }
 
-TriggerDefaultWidget::~TriggerDefaultWidget()
-{
-    stopTimer();
-}
+TriggerDefaultWidget::~TriggerDefaultWidget() = default;
 
 void TriggerDefaultWidget::initializeContent()
 {
@@ -47,28 +44,17 @@ void TriggerDefaultWidget::targetChanged()
 {
     ButtonBasedValueWidget::targetChanged();
 
-    if (isInSilentUpdate() || retargeting)
-        return;
-
-    startTimer (flashMilliseconds);
-    flashing = true;
-    repaint();
+    if (! isInSilentUpdate())
+        flash.flash();
 }
 
 void TriggerDefaultWidget::updateTarget()
 {
     {
-        const juce::ScopedValueSetter<bool> noFlash (retargeting, true);
+        const ChangeFlash::Retargeting noFlash (flash);
         ButtonBasedValueWidget::updateTarget();
     }
 
-    repaint();
-}
-
-void TriggerDefaultWidget::timerCallback()
-{
-    stopTimer();
-    flashing = false;
     repaint();
 }
 
@@ -83,7 +69,7 @@ void TriggerDefaultWidget::paint (juce::Graphics& g)
 
     auto* target = getTarget();
     const bool mayFire = target == nullptr || target->isEditable();
-    s->paint (g, mouseOver.getValue() && mayFire, (down.getValue() && mayFire) || flashing, ! mayFire);
+    s->paint (g, mouseOver.getValue() && mayFire, (down.getValue() && mayFire) || flash.isLit(), ! mayFire);
 }
 
 //==============================================================================

@@ -2,6 +2,7 @@
 
 #include "Flox/Core/TriggerValueWidget.h"
 #include "Flox/Utilities/ButtonBasedValueWidget.h"
+#include "Flox/Utilities/ChangeFlash.h"
 
 namespace flox
 {
@@ -20,8 +21,7 @@ namespace flox
 
     Variables, after those of ObjectValueWidget: style. Message thread only.
 */
-class TriggerDefaultWidget : public ButtonBasedValueWidget<TriggerValueWidget>,
-                             private juce::Timer
+class TriggerDefaultWidget : public ButtonBasedValueWidget<TriggerValueWidget>
 {
 public:
     TriggerDefaultWidget();
@@ -46,15 +46,12 @@ public:
     static constexpr int flashMilliseconds = 200;
 
     /** Whether the button is lit by a firing from elsewhere. */
-    bool isFlashing() const noexcept        { return flashing; }
+    bool isFlashing() const noexcept        { return flash.isLit(); }
     /** The period of the running flash timer in milliseconds; 0 while it is stopped. */
-    int getFlashPeriod() const noexcept     { return isTimerRunning() ? getTimerInterval() : 0; }
+    int getFlashPeriod() const noexcept     { return flash.getPeriod(); }
 
 private:
-    bool flashing = false;
-    bool retargeting = false;
-
-    void timerCallback() override;
+    ChangeFlash flash { *this, flashMilliseconds };
 };
 
 /** The meta-class "TriggerDefaultWidget": base "TriggerValueWidget", concrete, "handlesNullTarget";

@@ -1,98 +1,26 @@
-#include "Flox/Application/FloxService.h"
-#include "Flox/Application/Tests/FloxTestSupport.h"
-#include "Flox/Core/FloxExecutionContext.h"
-#include "Flox/Core/FloxLookAndFeel.h"
-#include "Flox/Utilities/SkinChoice.h"
-#include "Zek/Application/Program.h"
+#include "Flox/Application/Tests/FloxServiceTestSupport.h"
 
 namespace flox::test
 {
 namespace
 {
 
-class SkinsService : public FloxService
-{
-public:
-    ~SkinsService() override    { stop (0); }
-};
-
-class SkinsServiceClass : public zek::CppClassOf<SkinsService, SkinsServiceClass>
-{
-public:
-    SkinsServiceClass() : CppClassOf ({ "FloxService", true }) {}
-};
-
-class SkinsServiceLibrary : public zek::Library
-{
-public:
-    SkinsServiceLibrary()           { addRegistrations (rows); }
-    ~SkinsServiceLibrary() override { undeclare(); removeRegistrations (rows); }
-
-    juce::String getLibraryName() const override    { return "FloxServiceSkinsTest"; }
-
-private:
-    static constexpr zek::LibraryRegistration rows[] = { zek::registerClass<SkinsServiceClass> ("SkinsService") };
-};
-
-class SkinsProgram : public zek::Program
-{
-public:
-    SkinsProgram()
-        : Program ("FloxServiceSkinsTest" + juce::String (juce::Random::getSystemRandom().nextInt (1000000)), "1.0")
-    {
-        softwareVersion.set (getProgramName(), "1.0", 1, 0, 3, "abc");
-    }
-};
-
-juce::Colour greyOf (float level)     { return juce::Colour::fromFloatRGBA (level, level, level, 1.0f); }
-
 /** A UI service whose installation has the skins "Default" and "Night", and whose user folder is
     the test program's. */
-class FloxServiceSkinsTest : public FloxModelTest
+class FloxServiceSkinsTest : public SkinsServiceTest
 {
 protected:
     FloxServiceSkinsTest()
+        : SkinsServiceTest ("FloxServiceSkinsTest")
     {
-        zek::TopLevelLibrary::getInstance()->addLibrary (std::make_unique<SkinsServiceLibrary>());
-
-        resources = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                      .getChildFile ("FloxServiceSkinsTest-" + juce::String::toHexString (juce::Random::getSystemRandom().nextInt64()));
-        writeSkin (resources.getChildFile ("Skins/Default.skin"), greyOf (0.25f));
-        writeSkin (resources.getChildFile ("Skins/Night.skin"), greyOf (0.05f));
-
-        service = std::make_unique<SkinsService>();
-        service->getSkinStore().setResourcesFolder (resources);
-    }
-
-    ~FloxServiceSkinsTest() override
-    {
-        service.reset();
-        juce::LookAndFeel::setDefaultLookAndFeel (nullptr);
-        resources.deleteRecursively();
-        program.getDataDirectory().deleteRecursively();
-        auto* topLevel = zek::TopLevelLibrary::getInstance();
-        topLevel->resetDefaultObjects();
-        topLevel->removeLibrary ("FloxServiceSkinsTest");
-    }
-
-    static void writeSkin (const juce::File& file, juce::Colour background)
-    {
-        SkinConfiguration skin;
-        skin.background.setColour (background);
-        skin.selection.setColour (background.withAlpha (0.5f));
-        zek::ToStringExecutionContext context;
-        file.getParentDirectory().createDirectory();
-        ASSERT_TRUE (zek::saveObjectToFile (skin, file, context, true)) << context.getText();
+        program.softwareVersion.set (program.getProgramName(), "1.0", 1, 0, 3, "abc");
+        writeSkin (skinFile ("Night"), greyOf (0.05f));
     }
 
     juce::Colour appliedSelection() const
     {
         return service->getLookAndFeel().findColour (FloxLookAndFeel::selectionColourId);
     }
-
-    SkinsProgram program;
-    juce::File resources;
-    std::unique_ptr<SkinsService> service;
 };
 
 TEST_F (FloxServiceSkinsTest, AChoiceOfAMissingSkinFallsBackToDefaultAtStart)
@@ -167,26 +95,16 @@ TEST_F (FloxServiceSkinsTest, ASkinSavedByTheUserIsListedAndApplied)
     EXPECT_EQ (appliedSelection(), mine.withAlpha (0.5f));
 
     // "Default" stays as it is; the refusals go to the service's context (its boxes kept shut here).
-    struct Errors : zek::ExecutionContextView
-    {
-        explicit Errors (juce::StringArray& t) : texts (t) {}
-        void error (const juce::String& text) override   { texts.add (text); }
-        juce::StringArray& texts;
-    };
-
-    auto& context = dynamic_cast<FloxExecutionContext&> (service->getExecutionContext());
-    const FloxExecutionContext::SuppressionScope quiet (context);
     juce::StringArray errors;
-    auto view = std::make_unique<Errors> (errors);
-    auto* viewPointer = view.get();
-    context.addView (std::move (view));
 
-    EXPECT_FALSE (service->saveSkin ("Default"));
-    EXPECT_FALSE (service->eraseSkin ("Default"));
-    context.removeView (viewPointer);
+    {
+        const ServiceErrorCapture capture (*service, errors);
+        EXPECT_FALSE (service->saveSkin ("Default"));
+        EXPECT_FALSE (service->eraseSkin ("Default"));
+    }
 
     EXPECT_EQ (errors, juce::StringArray ("Modifying the default skin is forbidden.", "Deleting the default skin is forbidden."));
-    EXPECT_TRUE (resources.getChildFile ("Skins/Default.skin").existsAsFile());
+    EXPECT_TRUE (skinFile ("Default").existsAsFile());
     service->stop (0);
 }
 

@@ -9,14 +9,13 @@
 #include "Flox/Command/PopCopyOfWidgetCommand.h"
 #include "Flox/Command/PopOutWidgetCommand.h"
 #include "Flox/Command/SecretCommand.h"
-#include "Flox/Core/ObjectMenuBuilder.h"
 #include "Flox/Core/ObjectValueWidget.h"
 #include "Flox/Core/Tests/DesktopWindowTestSupport.h"
 #include "Flox/Editor/VariablesEditor.h"
 #include "Flox/Layout/SplitLayout.h"
 #include "Flox/Layout/TabBarButton.h"
 #include "Flox/Layout/TabbedLayout.h"
-#include "Flox/Layout/Tests/LayoutStackTestSupport.h"
+#include "Flox/Layout/Tests/LayoutTabsTestSupport.h"
 #include "Flox/Layout/WidgetSlot.h"
 #include "Flox/Utilities/ScaledSkinImageCache.h"
 #include "Flox/Utilities/SkinImageCache.h"
@@ -194,42 +193,6 @@ protected:
             list.add (layout.getWidget (i)->caption.getValue());
 
         return list;
-    }
-
-    static TabBarButton* tab (TabbedLayout& layout, int index)
-    {
-        auto* bar = layout.getTabBar();
-        return bar != nullptr ? dynamic_cast<TabBarButton*> (bar->getTabButton (index)) : nullptr;
-    }
-
-    static juce::StringArray tabLabels (TabbedLayout& layout)
-    {
-        juce::StringArray labels;
-
-        for (int i = 0; auto* button = tab (layout, i); ++i)
-            labels.add (button->label.getValue());
-
-        return labels;
-    }
-
-    /** The captions of the entries a tab's menu offers now. */
-    static juce::StringArray tabMenuEntries (TabBarButton& button)
-    {
-        auto* menu = button.createTabMenu();
-        menu->addReference();
-        juce::StringArray entries;
-
-        {
-            ObjectMenuBuilder builder;
-            builder.fillMenu (*menu);
-
-            for (juce::PopupMenu::MenuItemIterator it (builder.getRootPopup()); it.next();)
-                if (! it.getItem().isSeparator)
-                    entries.add (it.getItem().text);
-        }
-
-        menu->releaseReference();
-        return entries;
     }
 
     std::unique_ptr<WinCmdService> service;

@@ -1,14 +1,10 @@
-#include "Flox/Application/FloxService.h"
-#include "Flox/Application/Tests/FloxTestSupport.h"
-#include "Flox/Core/FloxExecutionContext.h"
-#include "Flox/Core/FloxLookAndFeel.h"
+#include "Flox/Application/Tests/FloxServiceTestSupport.h"
 #include "Flox/Core/StackLayout.h"
 #include "Flox/Core/Tests/AlertBoxTestSupport.h"
 #include "Flox/Editor/SkinChoiceEditor.h"
 #include "Flox/Editor/VariablesEditor.h"
 #include "Flox/Menu/Toolbar.h"
 #include "Flox/Static/LabelWidget.h"
-#include "Zek/Application/Program.h"
 #include "Zek/Atomic/Real.h"
 
 namespace flox::test::skinchoiceeditor
@@ -16,55 +12,15 @@ namespace flox::test::skinchoiceeditor
 namespace
 {
 
-class SkinEditorService : public FloxService
-{
-public:
-    ~SkinEditorService() override   { stop (0); }
-};
-
-class SkinEditorServiceClass : public zek::CppClassOf<SkinEditorService, SkinEditorServiceClass>
-{
-public:
-    SkinEditorServiceClass() : CppClassOf ({ "FloxService", true }) {}
-};
-
-class SkinEditorTestLibrary : public zek::Library
-{
-public:
-    SkinEditorTestLibrary()             { addRegistrations (rows); }
-    ~SkinEditorTestLibrary() override   { undeclare(); removeRegistrations (rows); }
-
-    juce::String getLibraryName() const override    { return "SkinChoiceEditorTests"; }
-
-private:
-    static constexpr zek::LibraryRegistration rows[] = { zek::registerClass<SkinEditorServiceClass> ("SkinEditorService") };
-};
-
-class SkinEditorProgram : public zek::Program
-{
-public:
-    SkinEditorProgram()
-        : Program ("SkinChoiceEditorTest" + juce::String (juce::Random::getSystemRandom().nextInt (1000000)), "1.0") {}
-};
-
-juce::Colour greyOf (float level)     { return juce::Colour::fromFloatRGBA (level, level, level, 1.0f); }
-
 /** A started UI service, current, whose installation has the skins "Default" (grey 0.25) and "Blue"
     (a blue background), and a skin editor over its skin choice, shown. */
-class SkinChoiceEditorTest : public FloxModelTest
+class SkinChoiceEditorTest : public SkinsServiceTest
 {
 protected:
     SkinChoiceEditorTest()
+        : SkinsServiceTest ("SkinChoiceEditorTest")
     {
-        zek::TopLevelLibrary::getInstance()->addLibrary (std::make_unique<SkinEditorTestLibrary>());
-
-        resources = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                      .getChildFile ("SkinChoiceEditorTest-" + juce::String::toHexString (juce::Random::getSystemRandom().nextInt64()));
-        writeSkin (resources.getChildFile ("Skins/Default.skin"), greyOf (0.25f));
-        writeSkin (resources.getChildFile ("Skins/Blue.skin"), blue);
-
-        service = std::make_unique<SkinEditorService>();
-        service->getSkinStore().setResourcesFolder (resources);
+        writeSkin (skinFile ("Blue"), blue);
         service->getSkinStore().setProgramFolders ({});
         started = service->start();
         current = std::make_unique<zek::Service::ScopedCurrent> (service.get());
@@ -85,22 +41,6 @@ protected:
         }
 
         current.reset();
-        service.reset();
-        juce::LookAndFeel::setDefaultLookAndFeel (nullptr);
-        resources.deleteRecursively();
-        program.getDataDirectory().deleteRecursively();
-        auto* topLevel = zek::TopLevelLibrary::getInstance();
-        topLevel->resetDefaultObjects();
-        topLevel->removeLibrary ("SkinChoiceEditorTests");
-    }
-
-    static void writeSkin (const juce::File& file, juce::Colour background)
-    {
-        SkinConfiguration skin;
-        skin.background.setColour (background);
-        zek::ToStringExecutionContext context;
-        file.getParentDirectory().createDirectory();
-        ASSERT_TRUE (zek::saveObjectToFile (skin, file, context, true)) << context.getText();
     }
 
     /** The background colour the skin's file holds now. */
@@ -108,8 +48,7 @@ protected:
     {
         SkinConfiguration skin;
         zek::ToStringExecutionContext context;
-        const auto file = resources.getChildFile ("Skins/" + name + ".skin");
-        EXPECT_TRUE (zek::loadObjectFromFile (skin, context, file)) << context.getText();
+        EXPECT_TRUE (zek::loadObjectFromFile (skin, context, skinFile (name))) << context.getText();
         return skin.background.getColour();
     }
 
@@ -139,19 +78,8 @@ protected:
         return variable.isEditable (ignored);
     }
 
-    /** Collects the errors reported to the service's context, its boxes kept shut. */
-    struct Errors : zek::ExecutionContextView
-    {
-        explicit Errors (juce::StringArray& t) : texts (t) {}
-        void error (const juce::String& text) override   { texts.add (text); }
-        juce::StringArray& texts;
-    };
-
     const juce::Colour blue { 0xff2040c0 };
     const juce::Colour edited { 0xffc04020 };
-    SkinEditorProgram program;
-    juce::File resources;
-    std::unique_ptr<SkinEditorService> service;
     std::unique_ptr<zek::Service::ScopedCurrent> current;
     bool started = false;
     SkinChoiceEditor* editor = nullptr;
@@ -265,7 +193,7 @@ TEST_F (SkinChoiceEditorTest, ClosingAfterAnEditAsksAndNoReloadsTheSkinWhileYesS
 
         editor->releaseReference (true);
         editor = nullptr;
-        writeSkin (resources.getChildFile ("Skins/Blue.skin"), blue);
+        writeSkin (skinFile ("Blue"), blue);
         choice().setValue ("Default");
     }
 
@@ -299,7 +227,7 @@ TEST_F (SkinChoiceEditorTest, EraseDeletesTheSkinAndChoosesDefaultWhileDefaultIs
         EXPECT_TRUE (answerer.boxes[0].description.contains ("Are you sure you want to delete Blue skin?"));
     }
 
-    EXPECT_FALSE (resources.getChildFile ("Skins/Blue.skin").existsAsFile());
+    EXPECT_FALSE (skinFile ("Blue").existsAsFile());
     // (Asserted: what follows would ask about "Blue" again.)
     ASSERT_EQ (choice().getValue(), "Default");
     EXPECT_EQ (skin().name.getValue(), "Default");
@@ -307,17 +235,14 @@ TEST_F (SkinChoiceEditorTest, EraseDeletesTheSkinAndChoosesDefaultWhileDefaultIs
     EXPECT_FALSE (editable (editor->save));
 
     // Forced on "Default": both refused by the store, the file and the edit kept.
-    auto& context = dynamic_cast<FloxExecutionContext&> (service->getExecutionContext());
-    const FloxExecutionContext::SuppressionScope quiet (context);
     juce::StringArray errors;
-    auto view = std::make_unique<Errors> (errors);
-    auto* viewPointer = view.get();
-    context.addView (std::move (view));
 
-    skin().background.setColour (edited);
-    editor->save.trig();
-    editor->erase.trig();
-    context.removeView (viewPointer);
+    {
+        const ServiceErrorCapture capture (*service, errors);
+        skin().background.setColour (edited);
+        editor->save.trig();
+        editor->erase.trig();
+    }
 
     EXPECT_EQ (errors, juce::StringArray ("Modifying the default skin is forbidden.", "Deleting the default skin is forbidden."));
     EXPECT_TRUE (editor->isModified());

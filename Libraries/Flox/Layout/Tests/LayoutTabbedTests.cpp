@@ -1,5 +1,4 @@
 #include "Flox/Core/DragDescription.h"
-#include "Flox/Core/ObjectMenuBuilder.h"
 #include "Flox/Core/Tests/DesktopWindowTestSupport.h"
 #include "Flox/Core/WidgetState.h"
 #include "Flox/Layout/CloseTabBarButtonCommand.h"
@@ -29,26 +28,6 @@ juce::MouseEvent tabsPressOn (juce::Component& component, juce::ModifierKeys::Fl
     const auto now = juce::Time::getCurrentTime();
     return juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), at, juce::ModifierKeys (button),
                              1.0f, 0.0f, 0.0f, 0.0f, 0.0f, &component, &component, now, at, now, 1, false);
-}
-
-/** The captions of the commands a tab's menu offers now. */
-juce::StringArray tabsMenuEntries (TabBarButton& button)
-{
-    auto* menu = button.createTabMenu();
-    menu->addReference();
-    juce::StringArray entries;
-
-    {
-        ObjectMenuBuilder builder;
-        builder.fillMenu (*menu);
-
-        for (juce::PopupMenu::MenuItemIterator it (builder.getRootPopup()); it.next();)
-            if (! it.getItem().isSeparator)
-                entries.add (it.getItem().text);
-    }
-
-    menu->releaseReference();
-    return entries;
 }
 
 using LayoutTabbedTest = TabsTest;
@@ -568,10 +547,10 @@ TEST_F (LayoutTabbedTest, LayoutTabbedDraggingATabDragsItsWidgetWhileEditable)
 TEST_F (LayoutTabbedTest, LayoutTabbedMenuOffersCloseAllButThisOnlyWithOtherTabs)
 {
     auto* single = tabbed ({ "Only" });
-    EXPECT_EQ (tabsMenuEntries (*tab (*single, 0)), juce::StringArray ("Close"));
+    EXPECT_EQ (tabMenuEntries (*tab (*single, 0)), juce::StringArray ("Close"));
 
     auto* layout = tabbed ({ "A", "B", "C" });
-    EXPECT_EQ (tabsMenuEntries (*tab (*layout, 1)), juce::StringArray ("Close", "Close All But This"));
+    EXPECT_EQ (tabMenuEntries (*tab (*layout, 1)), juce::StringArray ("Close", "Close All But This"));
 
     // Closing all but the second leaves it alone on the next update.
     CloseAllButThisTabBarButtonCommand closeOthers (tab (*layout, 1));
@@ -601,7 +580,7 @@ TEST_F (LayoutTabbedTest, LayoutTabbedUncloseableTabsOfferCloseOnlyUnderCtrlAndA
                                   juce::StringArray ("Close", "Close All But This") } })
     {
         juce::ModifierKeys::currentModifiers = juce::ModifierKeys (c.modifiers);
-        EXPECT_EQ (tabsMenuEntries (*button), c.entries) << c.modifiers;
+        EXPECT_EQ (tabMenuEntries (*button), c.entries) << c.modifiers;
     }
 
     // On a layout that is not editable, Close runs only when made under the reveal keys.

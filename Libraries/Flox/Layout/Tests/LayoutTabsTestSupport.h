@@ -1,11 +1,13 @@
 #pragma once
 
 // Stand-ins for the widgets that later modules lend to the tabs (the empty panel, the menu button,
-// the label string and the trigger button), with the variables the tabs set on them by name, and a
-// fixture that installs their makers for the tests of the tabbed layout and its tab buttons.
+// the label string and the trigger button), with the variables the tabs set on them by name, a
+// fixture that installs their makers for the tests of the tabbed layout and its tab buttons, and
+// the look-ups of a tabbed layout's tabs and of a tab's menu entries that other tests share.
 
 #include "Flox/Core/FloxLookAndFeel.h"
 #include "Flox/Core/ObjectMenu.h"
+#include "Flox/Core/ObjectMenuBuilder.h"
 #include "Flox/Core/ObjectValueWidget.h"
 #include "Flox/Core/WidgetMakers.h"
 #include "Flox/Layout/TabBarButton.h"
@@ -126,6 +128,45 @@ public:
 };
 
 //==============================================================================
+/** The tab button at index of the layout's tab bar; null without a bar or such a tab. */
+inline TabBarButton* tab (TabbedLayout& layout, int index)
+{
+    auto* bar = layout.getTabBar();
+    return bar != nullptr ? dynamic_cast<TabBarButton*> (bar->getTabButton (index)) : nullptr;
+}
+
+/** The captions of the tabs, in order. */
+inline juce::StringArray tabLabels (TabbedLayout& layout)
+{
+    juce::StringArray labels;
+
+    for (int i = 0; auto* button = tab (layout, i); ++i)
+        labels.add (button->label.getValue());
+
+    return labels;
+}
+
+/** The captions of the entries a tab's menu offers now (separators left out). */
+inline juce::StringArray tabMenuEntries (TabBarButton& button)
+{
+    auto* menu = button.createTabMenu();
+    menu->addReference();
+    juce::StringArray entries;
+
+    {
+        ObjectMenuBuilder builder;
+        builder.fillMenu (*menu);
+
+        for (juce::PopupMenu::MenuItemIterator it (builder.getRootPopup()); it.next();)
+            if (! it.getItem().isSeparator)
+                entries.add (it.getItem().text);
+    }
+
+    menu->releaseReference();
+    return entries;
+}
+
+//==============================================================================
 /** The stack fixture with the stand-in makers installed (each test may remove some). */
 class TabsTest : public StackTest
 {
@@ -198,23 +239,6 @@ protected:
         layout->setBounds (0, 0, 400, 300);
         layout->initialize();
         return layout;
-    }
-
-    static TabBarButton* tab (TabbedLayout& layout, int index)
-    {
-        auto* bar = layout.getTabBar();
-        return bar != nullptr ? dynamic_cast<TabBarButton*> (bar->getTabButton (index)) : nullptr;
-    }
-
-    /** The captions of the tabs, in order. */
-    static juce::StringArray tabLabels (TabbedLayout& layout)
-    {
-        juce::StringArray labels;
-
-        for (int i = 0; auto* button = tab (layout, i); ++i)
-            labels.add (button->label.getValue());
-
-        return labels;
     }
 };
 

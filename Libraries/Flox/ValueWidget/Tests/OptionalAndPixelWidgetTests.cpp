@@ -3,6 +3,7 @@
 #include "Flox/ValueWidget/OptionalDefaultWidget.h"
 #include "Flox/ValueWidget/PixelPointDefaultWidget.h"
 #include "Flox/ValueWidget/PixelSizeDefaultWidget.h"
+#include "Flox/ValueWidget/Tests/DefaultWidgetTestSupport.h"
 #include "Zek/Atomic/Integer.h"
 #include "Zek/Atomic/StringObject.h"
 
@@ -140,22 +141,9 @@ protected:
 //==============================================================================
 TEST_F (StackedWidgetTest, TheLookAndFeelFindsEachStackedEditorByItsValueClass)
 {
-    const std::pair<zek::Object*, const char*> byClass[] =
-    {
-        { &values->position, "PixelPointDefaultWidget" },
-        { &values->size,     "PixelSizeDefaultWidget" },
-        { &values->settings, "OptionalDefaultWidget" },    // through the base class of the settings
-    };
-
-    for (auto [target, widgetClass] : byClass)
-    {
-        auto* found = createDefaultValueWidget (target, nullptr);
-        ASSERT_NE (found, nullptr) << widgetClass;
-        found->addReference();
-        widgets.push_back (found);
-        EXPECT_EQ (found->getClass(), zek::findClass (widgetClass));
-        EXPECT_EQ (found->getTarget(), target);
-    }
+    expectDefaultWidgetClasses (widgets, { { &values->position, "PixelPointDefaultWidget" },
+                                           { &values->size,     "PixelSizeDefaultWidget" },
+                                           { &values->settings, "OptionalDefaultWidget" } });  // through the base class of the settings
 }
 
 TEST_F (StackedWidgetTest, AnOptionalShowsItsFlagThenItsValuesStretchedEachOnItsOwnVariable)

@@ -7,6 +7,7 @@
 #include "Flox/ValueWidget/ObjectOptionDefaultWidget.h"
 #include "Flox/ValueWidget/ObjectSelectionDefaultWidget.h"
 #include "Flox/ValueWidget/ObjectWeakPointerDefaultWidget.h"
+#include "Flox/ValueWidget/Tests/DefaultWidgetTestSupport.h"
 #include "Zek/Atomic/Integer.h"
 #include "Zek/Atomic/NameableObject.h"
 #include "Zek/Pointer/ObjectOwnedPointer.h"
@@ -152,22 +153,9 @@ protected:
 //==============================================================================
 TEST_F (SelectionOptionWidgetTest, TheLookAndFeelFindsBothWidgetsByTheValueClass)
 {
-    const std::pair<zek::Object*, const char*> byClass[] =
-    {
-        { &values->lamps,    "ObjectSelectionDefaultWidget" },   // through Selection(SelLamp)'s base
-        { &values->anything, "ObjectSelectionDefaultWidget" },
-        { &values->level,    "ObjectOptionDefaultWidget" },      // through Option(Integer)'s base
-    };
-
-    for (auto [target, widgetClass] : byClass)
-    {
-        auto* found = createDefaultValueWidget (target, nullptr);
-        ASSERT_NE (found, nullptr) << widgetClass;
-        found->addReference();
-        widgets.push_back (found);
-        EXPECT_EQ (found->getClass(), zek::findClass (widgetClass));
-        EXPECT_EQ (found->getTarget(), target);
-    }
+    expectDefaultWidgetClasses (widgets, { { &values->lamps,    "ObjectSelectionDefaultWidget" },   // through Selection(SelLamp)'s base
+                                           { &values->anything, "ObjectSelectionDefaultWidget" },
+                                           { &values->level,    "ObjectOptionDefaultWidget" } });   // through Option(Integer)'s base
 }
 
 TEST_F (SelectionOptionWidgetTest, ASelectionShowsOneSmallPointerRowPerObjectAcrossTheWidget)
