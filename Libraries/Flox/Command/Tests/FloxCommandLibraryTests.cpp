@@ -141,18 +141,12 @@ const std::vector<CommandLibraryRow>& getCommandLibraryTable()
     return table;
 }
 
-zek::Library* findCommandLibrary()
-{
-    auto* topLevel = zek::TopLevelLibrary::getInstanceWithoutCreating();
-    return topLevel != nullptr ? topLevel->findLibraryByPath ("Flox/Command") : nullptr;
-}
-
 using CommandLibraryTest = FloxModelTest;
 
 //==============================================================================
 TEST_F (CommandLibraryTest, RegistersItsClassesAndTheGeneratorInTheListOrder)
 {
-    auto* library = findCommandLibrary();
+    auto* library = findFloxSubLibrary ("Command");
     ASSERT_NE (library, nullptr);
     EXPECT_EQ (library->getLibraryName(), "Command");
 

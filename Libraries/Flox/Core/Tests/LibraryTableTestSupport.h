@@ -41,6 +41,13 @@ struct LibraryVariable
     const char* declaredDefault = nullptr;
 };
 
+/** The UI library's sub-library of that name ("Menu", "Table", ...), or null when it is not loaded. */
+inline zek::Library* findFloxSubLibrary (const juce::String& name)
+{
+    auto* topLevel = zek::TopLevelLibrary::getInstanceWithoutCreating();
+    return topLevel != nullptr ? topLevel->findLibraryByPath ("Flox/" + name) : nullptr;
+}
+
 /** The class expressions of the library's classes, in registration order. */
 inline juce::StringArray registeredClassNames (const zek::Library& library)
 {

@@ -23,6 +23,27 @@ bool pumpMessagesUntil (Condition done, int timeoutMs = 2000)
     return done();
 }
 
+/** A popup as one line: entries by text (" (off)" after a dimmed one), "--" for a separator,
+    sub-menus as their title followed by their entries in [] (expanded) or by ">" alone. */
+inline juce::String describeMenuPopup (const juce::PopupMenu& popup, bool expand = true)
+{
+    juce::StringArray parts;
+
+    for (juce::PopupMenu::MenuItemIterator it (popup); it.next();)
+    {
+        auto& item = it.getItem();
+
+        if (item.isSeparator)
+            parts.add ("--");
+        else if (item.subMenu != nullptr)
+            parts.add (item.text + (expand ? "[" + describeMenuPopup (*item.subMenu, true) + "]" : juce::String (">")));
+        else
+            parts.add (item.text + (item.isEnabled ? "" : " (off)"));
+    }
+
+    return parts.joinIntoString (", ");
+}
+
 /** The popup menu windows showing on the desktop, in the order they opened. */
 inline std::vector<juce::Component*> shownMenuWindows()
 {

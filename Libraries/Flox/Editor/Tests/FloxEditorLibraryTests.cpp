@@ -96,12 +96,6 @@ const std::vector<EditorLibraryRow>& getEditorLibraryTable()
     return table;
 }
 
-zek::Library* findEditorLibrary()
-{
-    auto* topLevel = zek::TopLevelLibrary::getInstanceWithoutCreating();
-    return topLevel != nullptr ? topLevel->findLibraryByPath ("Flox/Editor") : nullptr;
-}
-
 LibraryObjectPtr makeByName (const char* name)
 {
     auto* cls = zek::findClass (name);
@@ -120,7 +114,7 @@ protected:
 //==============================================================================
 TEST_F (EditorLibraryTest, RegistersItsClassesInTheListOrder)
 {
-    auto* library = findEditorLibrary();
+    auto* library = findFloxSubLibrary ("Editor");
     ASSERT_NE (library, nullptr);
     EXPECT_EQ (library->getLibraryName(), "Editor");
 

@@ -174,16 +174,10 @@ const std::vector<LibraryClass>& getLayoutLibraryTable()
     return table;
 }
 
-zek::Library* findLayoutLibrary()
-{
-    auto* topLevel = zek::TopLevelLibrary::getInstanceWithoutCreating();
-    return topLevel != nullptr ? topLevel->findLibraryByPath ("Flox/Layout") : nullptr;
-}
-
 //==============================================================================
 TEST_F (FloxLayoutLibraryTest, RegistersTheClassesThatExistInTheirOrderWithTheirAccessors)
 {
-    auto* library = findLayoutLibrary();
+    auto* library = findFloxSubLibrary ("Layout");
     ASSERT_NE (library, nullptr);
     EXPECT_EQ (library->getLibraryName(), "Layout");
     EXPECT_EQ (library->getDescription(), "");

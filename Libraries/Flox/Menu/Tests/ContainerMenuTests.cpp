@@ -2,6 +2,7 @@
 #include "Flox/Core/FloxLookAndFeel.h"
 #include "Flox/Core/ObjectMenuBuilder.h"
 #include "Flox/Core/Tests/HistorySpaceTestSupport.h"
+#include "Flox/Core/Tests/PopupMenuTestSupport.h"
 #include "Flox/Menu/ObjectOwnedVectorMemberMenu.h"
 #include "Flox/Menu/ObjectOwnedVectorMenu.h"
 #include "Flox/Menu/ObjectSelectionMemberMenu.h"
@@ -107,27 +108,6 @@ private:
     };
 };
 
-/** A popup as one line: entries by text ("(off)" after a dimmed one), "--" for a separator,
-    sub-menus in []. */
-juce::String describeContainerPopup (const juce::PopupMenu& popup)
-{
-    juce::StringArray parts;
-
-    for (juce::PopupMenu::MenuItemIterator it (popup); it.next();)
-    {
-        auto& item = it.getItem();
-
-        if (item.isSeparator)
-            parts.add ("--");
-        else if (item.subMenu != nullptr)
-            parts.add (item.text + "[" + describeContainerPopup (*item.subMenu) + "]");
-        else
-            parts.add (item.text + (item.isEnabled ? "" : " (off)"));
-    }
-
-    return parts.joinIntoString (", ");
-}
-
 class ContainerMenuTest : public RecordWidgetTest<FloxModelTest, CnmService, CnmRecord>, public HeldMenus
 {
 protected:
@@ -143,7 +123,7 @@ protected:
 
     static juce::String describe (ObjectMenu& menu, ObjectMenuBuilder& builder)
     {
-        return describeContainerPopup (menu.createPopupMenu (builder));
+        return describeMenuPopup (menu.createPopupMenu (builder));
     }
 
     static juce::String describe (ObjectMenu& menu)
@@ -272,7 +252,7 @@ TEST_F (ContainerMenuTest, VectorEntriesCreateInTheVectorAndMemberMenusDeleteThe
     auto* member = hold (new ObjectOwnedVectorMemberMenu (bravo));
     ObjectMenuBuilder builder;
     const auto popup = member->createPopupMenu (builder);
-    EXPECT_EQ (describeContainerPopup (popup), "Delete");
+    EXPECT_EQ (describeMenuPopup (popup), "Delete");
     service->history.clear ("Open");
     ASSERT_TRUE (pick (popup, builder, "Delete"));
     ASSERT_EQ (record->things.getNumElements(), 1);
@@ -300,7 +280,7 @@ TEST_F (ContainerMenuTest, ASelectionOffersAddAndClearAndAMemberItsTwoRemovals)
     auto* second = hold (new ObjectSelectionMemberMenu (record->picks.getWeakPointer (1)));
     ObjectMenuBuilder builder;
     const auto popup = second->createPopupMenu (builder);
-    EXPECT_EQ (describeContainerPopup (popup), "Remove from selection, Remove all but this");
+    EXPECT_EQ (describeMenuPopup (popup), "Remove from selection, Remove all but this");
     ASSERT_TRUE (pick (popup, builder, "Remove all but this"));
     EXPECT_EQ (record->picks.getObjects(), std::vector<zek::Object*> { record->things.getElement (1) });
 

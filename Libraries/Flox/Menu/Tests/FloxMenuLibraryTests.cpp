@@ -75,16 +75,10 @@ const std::vector<MenuLibraryEntry>& menuLibraryEntries()
     return entries;
 }
 
-zek::Library* findMenuLibrary()
-{
-    auto* topLevel = zek::TopLevelLibrary::getInstanceWithoutCreating();
-    return topLevel != nullptr ? topLevel->findLibraryByPath ("Flox/Menu") : nullptr;
-}
-
 //==============================================================================
 TEST_F (MenuLibraryTest, RegistersEveryClassInOrderWithItsBaseVariablesAndDefaults)
 {
-    auto* library = findMenuLibrary();
+    auto* library = findFloxSubLibrary ("Menu");
     ASSERT_NE (library, nullptr);
     EXPECT_EQ (library->getLibraryName(), "Menu");
 

@@ -5,6 +5,7 @@
 #include "Flox/Core/ObjectMenuBuilder.h"
 #include "Flox/Core/StackLayout.h"
 #include "Flox/Core/Tests/HistorySpaceTestSupport.h"
+#include "Flox/Core/Tests/PopupMenuTestSupport.h"
 #include "Flox/Menu/CreateValueWidgetMenu.h"
 #include "Flox/Menu/CreateWidgetMenu.h"
 #include "Flox/Menu/Tests/HeldMenus.h"
@@ -149,27 +150,6 @@ public:
     juce::String getLibraryName() const override    { return "WidgetMenuEditCommand"; }
 };
 
-/** A popup as one line: entries by text ("(off)" after a dimmed one), "--" for a separator, sub-menus
-    as their title followed by their entries in [] (expanded) or by ">" alone. */
-juce::String describeWidgetMenuPopup (const juce::PopupMenu& popup, bool expand)
-{
-    juce::StringArray parts;
-
-    for (juce::PopupMenu::MenuItemIterator it (popup); it.next();)
-    {
-        auto& item = it.getItem();
-
-        if (item.isSeparator)
-            parts.add ("--");
-        else if (item.subMenu != nullptr)
-            parts.add (item.text + (expand ? "[" + describeWidgetMenuPopup (*item.subMenu, true) + "]" : juce::String (">")));
-        else
-            parts.add (item.text + (item.isEnabled ? "" : " (off)"));
-    }
-
-    return parts.joinIntoString (", ");
-}
-
 /** The sub-menu of popup titled title, or null. */
 const juce::PopupMenu* findWidgetMenuSubMenu (const juce::PopupMenu& popup, const juce::String& title)
 {
@@ -221,7 +201,7 @@ protected:
     juce::String describe (ObjectMenu* menu, bool expand = true)
     {
         ObjectMenuBuilder builder;
-        return describeWidgetMenuPopup (hold (menu)->createPopupMenu (builder), expand);
+        return describeMenuPopup (hold (menu)->createPopupMenu (builder), expand);
     }
 
     /** Picks the entry captioned text (sub-menus searched too) of menu's popup; false when none. */
@@ -361,7 +341,7 @@ TEST_F (WidgetMenuTest, AVectorLayoutsMenuAddsTheCreationEntriesAfterTheWidgetEn
     auto* menu = hold (new VectorLayoutMenu (layout));
     const auto popup = menu->createPopupMenu (builder);
 
-    EXPECT_EQ (describeWidgetMenuPopup (popup, false),
+    EXPECT_EQ (describeMenuPopup (popup, false),
                "Fit to default size, Save To State File, Open designer, Pop copy of widget, Backgrounds>, --, Call method on widget>, "
                "Call method deinitialize & initialize(), Call method defaultSizeChanged(), --, Delete, --, "
                "Create Layout>, Create Static Widget>, Create Value Widget>, Create Button, Create Hyperlink Button");
@@ -495,17 +475,17 @@ TEST_F (WidgetMenuTest, WithSubTargetsTheValuesOwnEntriesComeFirstThenOneSubMenu
     const auto popup = menu->createPopupMenu (builder);
 
     ObjectMenuBuilder plainBuilder;
-    const auto own = describeWidgetMenuPopup (hold (new CreateValueWidgetMenu (&layout->widgets, &record->gadget, false))
+    const auto own = describeMenuPopup (hold (new CreateValueWidgetMenu (&layout->widgets, &record->gadget, false))
                                                   ->createPopupMenu (plainBuilder), false);
     ASSERT_TRUE (own.startsWith ("Default"));
-    EXPECT_EQ (describeWidgetMenuPopup (popup, false), own + ", --, Alpha>, Bravo>, Charlie>");
+    EXPECT_EQ (describeMenuPopup (popup, false), own + ", --, Alpha>, Bravo>, Charlie>");
 
     // Each sub-menu is the plain menu of its variable.
     auto* bravo = findWidgetMenuSubMenu (popup, "Bravo");
     ASSERT_NE (bravo, nullptr);
     ObjectMenuBuilder stringBuilder;
-    EXPECT_EQ (describeWidgetMenuPopup (*bravo, true),
-               describeWidgetMenuPopup (hold (new CreateValueWidgetMenu (&layout->widgets, &record->title, false))
+    EXPECT_EQ (describeMenuPopup (*bravo, true),
+               describeMenuPopup (hold (new CreateValueWidgetMenu (&layout->widgets, &record->title, false))
                                             ->createPopupMenu (stringBuilder), true));
 
     EXPECT_TRUE (pick (new CreateValueWidgetMenu (&layout->widgets, &record->gadget, true), "Default Widget"));
@@ -522,7 +502,7 @@ TEST_F (WidgetMenuTest, ADroppedValueBecomesTheWidgetChosenInItsMenuOrNothing)
     auto* chosen = CreateValueWidgetMenu::chooseWidgetFor (record->gadget, [&] (ObjectMenu& menu)
     {
         ObjectMenuBuilder builder;
-        offered = describeWidgetMenuPopup (menu.createPopupMenu (builder), false);
+        offered = describeMenuPopup (menu.createPopupMenu (builder), false);
         return pickIn (menu, "Default Widget");
     });
 

@@ -98,15 +98,9 @@ const TableLibraryEntry tableLibraryEntries[] =
     { "ObjectMapTableRow",                  tableLibraryAccessorOf<ObjectMapTableRowClass>,                "TableRow(ObjectMap)", false },
 };
 
-zek::Library* findTableLibrary()
-{
-    auto* topLevel = zek::TopLevelLibrary::getInstanceWithoutCreating();
-    return topLevel != nullptr ? topLevel->findLibraryByPath ("Flox/Table") : nullptr;
-}
-
 TEST_F (TableLibraryTest, RegistersEveryClassInOrderWithItsBaseAndAbstractness)
 {
-    auto* library = findTableLibrary();
+    auto* library = findFloxSubLibrary ("Table");
     ASSERT_NE (library, nullptr);
     EXPECT_EQ (library->getLibraryName(), "Table");
 

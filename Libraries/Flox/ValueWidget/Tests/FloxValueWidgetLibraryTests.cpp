@@ -254,12 +254,6 @@ const std::vector<ValueWidgetLibraryRow>& getValueWidgetLibraryTable()
     return table;
 }
 
-zek::Library* findValueWidgetLibrary()
-{
-    auto* topLevel = zek::TopLevelLibrary::getInstanceWithoutCreating();
-    return topLevel != nullptr ? topLevel->findLibraryByPath ("Flox/ValueWidget") : nullptr;
-}
-
 LibraryObjectPtr makeByName (const char* name)
 {
     auto* cls = zek::findClass (name);
@@ -275,7 +269,7 @@ juce::String variableText (zek::Object& object, const char* name)
 //==============================================================================
 TEST_F (ValueWidgetLibraryTest, RegistersItsClassesInTheListOrderWithTheGeneratorSecond)
 {
-    auto* library = findValueWidgetLibrary();
+    auto* library = findFloxSubLibrary ("ValueWidget");
     ASSERT_NE (library, nullptr);
     EXPECT_EQ (library->getLibraryName(), "ValueWidget");
 
