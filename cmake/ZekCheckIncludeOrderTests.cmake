@@ -40,7 +40,7 @@ function(zek_include_order_case name verdict)
         COMMAND "${CMAKE_COMMAND}" "-DZEK_ROOT=${root}"
                 "-DZEK_MODULE_ORDER_Zek=Core,Atomic,Pointer,Container,Standard,Network,Application"
                 "-DZEK_MODULE_ORDER_Flox=Base,Scene"
-                "-DZEK_MODULE_ORDER_Launcher=UI,Launcher"
+                "-DZEK_MODULE_ORDER_Launcher=Launcher,UI"
                 -P "${ZEK_CHECKER}"
         RESULT_VARIABLE result
         OUTPUT_VARIABLE output
@@ -94,13 +94,12 @@ zek_include_order_case("A layer including a later layer fails, tests included" F
         "Libraries/Zek/Core/Tests/ViewTests.cpp" "#include \"Zek/Core/View.h\"|#include \"Flox/Base/Base.h\""
         "Libraries/Flox/Base/Base.cpp"         "#include \"Launcher/Console/Console.h\"")
 
-zek_include_order_case("The launcher layer includes zek; its folder is a module after UI, native/ and Tests/ included" PASS
+zek_include_order_case("The launcher layer includes zek and flox; its folder is a module before UI, native/ and Tests/ included" PASS
     FILES
         "Libraries/Launcher/ProgramLauncher.cpp"  "#include \"Launcher/ProgramLauncher.h\"|#include \"Launcher/native/EngineProcess.h\"|#include \"Zek/Application/Program.h\""
-        "Libraries/Launcher/LauncherLibrary.cpp"  "#include \"Launcher/UI/LauncherUILibrary.h\""
         "Libraries/Launcher/native/EngineProcess_posix.cpp" "#include \"Launcher/native/EngineProcess.h\"|#include \"Zek/Core/Object.h\""
-        "Libraries/Launcher/UI/LauncherUILibrary.cpp" "#include \"Launcher/UI/LauncherUILibrary.h\"|#include \"Zek/Core/Library.h\""
-        "Libraries/Launcher/Tests/ProgramLauncherTests.cpp" "#include \"Launcher/Tests/LauncherTestSupport.h\"|#include \"Zek/Network/Tests/DeclarationsTestSupport.h\"")
+        "Libraries/Launcher/UI/LauncherUILibrary.cpp" "#include \"Launcher/UI/LauncherUILibrary.h\"|#include \"Launcher/native/EngineProcess.h\"|#include \"Launcher/ProgramLauncher.h\"|#include \"Flox/Scene/Scene.h\""
+        "Libraries/Launcher/Tests/ProgramLauncherTests.cpp" "#include \"Launcher/Tests/LauncherTestSupport.h\"|#include \"Launcher/UI/LauncherUILibrary.h\"|#include \"Zek/Network/Tests/DeclarationsTestSupport.h\"")
 
 zek_include_order_case("Zek including the launcher layer fails" FAIL
     EXPECT "Libraries/Zek/Application/Program.cpp:2:" "#include \"Launcher/ProgramLauncher.h\"" "layer Launcher comes after Zek"
@@ -109,10 +108,12 @@ zek_include_order_case("Zek including the launcher layer fails" FAIL
         "Libraries/Zek/Application/Program.cpp"  "#include \"Zek/Application/Program.h\"|#include \"Launcher/ProgramLauncher.h\""
         "Libraries/Zek/Core/native/Thread_posix.cpp" "#include \"Launcher/UI/LauncherUILibrary.h\"")
 
-zek_include_order_case("The console's module including the launcher folder's module fails, native/ included" FAIL
-    EXPECT "Libraries/Launcher/UI/Console.cpp:1:" "Libraries/Launcher/UI/Console.cpp:2:" "module Launcher comes after UI in layer Launcher"
+zek_include_order_case("The launcher folder's module including the console's module fails, native/ included" FAIL
+    EXPECT "Libraries/Launcher/LauncherLibrary.cpp:2:" "Libraries/Launcher/native/EngineProcess_posix.cpp:1:"
+           "#include \"Launcher/UI/LauncherUILibrary.h\"" "module UI comes after Launcher in layer Launcher"
     FILES
-        "Libraries/Launcher/UI/Console.cpp"      "#include \"Launcher/ProgramLauncher.h\"|#include \"Launcher/native/EngineProcess.h\"")
+        "Libraries/Launcher/LauncherLibrary.cpp"  "#include \"Launcher/LauncherLibrary.h\"|#include \"Launcher/UI/LauncherUILibrary.h\""
+        "Libraries/Launcher/native/EngineProcess_posix.cpp" "#include \"Launcher/UI/Console.h\"")
 
 zek_include_order_case("A relative include that leaves its folder fails, even to an earlier module" FAIL
     EXPECT "Libraries/Zek/Core/Object.cpp:2:" "#include \"../Network/Service.h\""

@@ -2,6 +2,7 @@
 
 #include "Launcher/LauncherLibrary.h"
 #include "Launcher/ProgramLauncher.h"
+#include "Launcher/UI/LauncherUILibrary.h"
 #include "Zek/Core/Library.h"
 
 #include <csignal>
@@ -81,7 +82,7 @@ juce::StringPairArray PalvoLauncherProgram::parseOptions (const juce::String& co
 
 void PalvoLauncherProgram::registerLibraries (zek::TopLevelLibrary& topLevel)
 {
-    topLevel.addLibrary (std::make_unique<LauncherLibrary>());
+    topLevel.addLibrary (std::make_unique<LauncherLibrary> (std::make_unique<LauncherUILibrary>()));
 }
 
 void PalvoLauncherProgram::unregisterLibraries (zek::TopLevelLibrary& topLevel)

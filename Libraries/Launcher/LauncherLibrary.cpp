@@ -15,7 +15,6 @@
 #include "Launcher/StartCommandLineTask.h"
 #include "Launcher/UnzipBufferToFilesTask.h"
 #include "Launcher/WriteBufferToFileTask.h"
-#include "Launcher/UI/LauncherUILibrary.h"
 
 namespace launcher
 {
@@ -53,10 +52,16 @@ namespace
     };
 }
 
-LauncherLibrary::LauncherLibrary()
+LauncherLibrary::LauncherLibrary (std::unique_ptr<zek::Library> consoleLibrary)
 {
     addRegistrations (registrations);
-    addLibrary (std::make_unique<LauncherUILibrary>());
+
+    if (consoleLibrary != nullptr)
+    {
+        // Only the console's library belongs here: the destructor removes it by that name.
+        jassert (consoleLibrary->getLibraryName() == "UI");
+        addLibrary (std::move (consoleLibrary));
+    }
 }
 
 LauncherLibrary::~LauncherLibrary()

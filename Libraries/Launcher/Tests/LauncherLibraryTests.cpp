@@ -123,9 +123,17 @@ TEST_F (LauncherLibraryTest, RemovingTheLibraryLeavesNoLauncherClassAndNoConsole
     EXPECT_EQ (topLevel->findLibraryByPath ("Launcher/UI"), nullptr);
     EXPECT_EQ (ProgramLauncherClass::getInstance(), nullptr);
 
-    // And it loads again.
+    // And it loads again, with the console library its maker hands over, or without one.
+    auto console = std::make_unique<LauncherUILibrary>();
+    auto* handed = console.get();
+    topLevel->addLibrary (std::make_unique<LauncherLibrary> (std::move (console)));
+    EXPECT_NE (zek::findClass ("ProgramLauncher"), nullptr);
+    EXPECT_EQ (topLevel->findLibraryByPath ("Launcher/UI"), handed);
+
+    topLevel->removeLibrary ("Launcher");
     topLevel->addLibrary (std::make_unique<LauncherLibrary>());
     EXPECT_NE (zek::findClass ("ProgramLauncher"), nullptr);
+    EXPECT_EQ (topLevel->findLibrary ("Launcher")->getNumSubLibraries(), 0);
 }
 
 TEST_F (LauncherLibraryTest, EnumerationsHaveTheirNamesValuesAndLabels)

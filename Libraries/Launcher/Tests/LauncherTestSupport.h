@@ -2,6 +2,7 @@
 
 #include "Launcher/LauncherLibrary.h"
 #include "Launcher/ProgramLauncher.h"
+#include "Launcher/UI/LauncherUILibrary.h"
 #include "Zek/Application/ZekLibrary.h"
 #include "Zek/Core/ClassRegistry.h"
 
@@ -10,13 +11,14 @@
 namespace launcher::test
 {
 
-/** The object model with the library "Launcher" for the lifetime of a test. */
+/** The object model with the library "Launcher" and its console's library "UI", made and handed
+    over as the program does, for the lifetime of a test. */
 class LauncherModelTest : public ::testing::Test
 {
 protected:
     LauncherModelTest()
     {
-        zek::initializeObjectModel().addLibrary (std::make_unique<LauncherLibrary>());
+        zek::initializeObjectModel().addLibrary (std::make_unique<LauncherLibrary> (std::make_unique<LauncherUILibrary>()));
     }
 
     ~LauncherModelTest() override

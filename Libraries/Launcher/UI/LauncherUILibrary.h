@@ -7,8 +7,9 @@ namespace launcher
 
 //==============================================================================
 /**
-    The library "UI": the console's classes. The launcher library adds it as its sub-library and
-    removes it first when it goes. It registers no class yet.
+    The library "UI": the console's classes. The program makes it and hands it to the launcher
+    library, which holds it as its sub-library and removes it first when it goes. It registers no
+    class yet.
 */
 class LauncherUILibrary : public zek::Library
 {
