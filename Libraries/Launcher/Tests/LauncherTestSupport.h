@@ -1,8 +1,10 @@
 #pragma once
 
+#include "Graphics/GraphicsLibrary.h"
 #include "Launcher/LauncherLibrary.h"
 #include "Launcher/ProgramLauncher.h"
 #include "Launcher/UI/LauncherUILibrary.h"
+#include "PalvoSDK/PalvoSDKLibrary.h"
 #include "Zek/Application/ZekLibrary.h"
 #include "Zek/Core/ClassRegistry.h"
 
@@ -12,13 +14,17 @@ namespace launcher::test
 {
 
 /** The object model with the library "Launcher" and its console's library "UI", made and handed
-    over as the program does, for the lifetime of a test. */
+    over as the program does, then the libraries "Graphics" and "PalvoSDK" after them, as the
+    program adds them, for the lifetime of a test. */
 class LauncherModelTest : public ::testing::Test
 {
 protected:
     LauncherModelTest()
     {
-        zek::initializeObjectModel().addLibrary (std::make_unique<LauncherLibrary> (std::make_unique<LauncherUILibrary>()));
+        auto& topLevel = zek::initializeObjectModel();
+        topLevel.addLibrary (std::make_unique<LauncherLibrary> (std::make_unique<LauncherUILibrary>()));
+        topLevel.addLibrary (std::make_unique<graphics::GraphicsLibrary>());
+        topLevel.addLibrary (std::make_unique<palvo::PalvoSDKLibrary>());
     }
 
     ~LauncherModelTest() override
@@ -26,6 +32,8 @@ protected:
         if (auto* topLevel = zek::TopLevelLibrary::getInstanceWithoutCreating())
         {
             topLevel->resetDefaultObjects();
+            topLevel->removeLibrary ("PalvoSDK");
+            topLevel->removeLibrary ("Graphics");
             topLevel->removeLibrary ("Launcher");
         }
 

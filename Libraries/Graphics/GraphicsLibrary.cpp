@@ -1,0 +1,9 @@
+#include "Graphics/GraphicsLibrary.h"
+
+namespace graphics
+{
+
+GraphicsLibrary::GraphicsLibrary() = default;
+GraphicsLibrary::~GraphicsLibrary() = default;
+
+} // namespace graphics
