@@ -1,8 +1,13 @@
 #include "PalvoLauncherProgram.h"
 
+#include "PalvoLauncherLibrary.h"
+
+#include "Flox/Application/FloxLibrary.h"
+#include "Graphics/GraphicsLibrary.h"
 #include "Launcher/LauncherLibrary.h"
 #include "Launcher/ProgramLauncher.h"
 #include "Launcher/UI/LauncherUILibrary.h"
+#include "PalvoSDK/PalvoSDKLibrary.h"
 #include "Zek/Core/Library.h"
 
 #include <csignal>
@@ -74,25 +79,38 @@ juce::StringPairArray PalvoLauncherProgram::parseOptions (const juce::String& co
     juce::StringPairArray options;
 
     for (int i = 0; i < tokens.size(); ++i)
-        if (tokens[i].startsWith ("--"))
-            options.set (tokens[i].substring (2), i + 1 < tokens.size() ? tokens[i + 1].unquoted() : juce::String());
+    {
+        if (! tokens[i].startsWith ("--"))
+            continue;
+
+        // A flag (--headless) has no value: the option after it is never taken for one.
+        const auto hasValue = i + 1 < tokens.size() && ! tokens[i + 1].startsWith ("--");
+        options.set (tokens[i].substring (2), hasValue ? tokens[i + 1].unquoted() : juce::String());
+    }
 
     return options;
 }
 
 void PalvoLauncherProgram::registerLibraries (zek::TopLevelLibrary& topLevel)
 {
+    // Each library may name the classes of those before it: this order is the order of the layers.
+    topLevel.addLibrary (std::make_unique<flox::FloxLibrary>());
     topLevel.addLibrary (std::make_unique<LauncherLibrary> (std::make_unique<LauncherUILibrary>()));
+    topLevel.addLibrary (std::make_unique<graphics::GraphicsLibrary>());
+    topLevel.addLibrary (std::make_unique<palvo::PalvoSDKLibrary>());
+    topLevel.addLibrary (std::make_unique<PalvoLauncherLibrary>());
 }
 
 void PalvoLauncherProgram::unregisterLibraries (zek::TopLevelLibrary& topLevel)
 {
-    topLevel.removeLibrary ("Launcher");
+    for (auto* name : { "PalvoLauncher", "PalvoSDK", "Graphics", "Launcher", "Flox" })
+        topLevel.removeLibrary (name);
 }
 
 bool PalvoLauncherProgram::start (const juce::String& commandLine)
 {
     const auto options = parseOptions (commandLine);
+    headless = options.containsKey ("headless");
 
     service.getServer().setBroadcastHost (options["broadcast-host"]);
 

@@ -17,7 +17,12 @@ namespace launcher
     --address (the adapter the server listens on), --port (its TCP port), --broadcast-port (the UDP
     port of the presence broadcast) and --broadcast-host (where presence records go instead of the
     adapter's broadcast address). --max-connections caps the connections open at once (256 by
-    default); it is the machine's own and never a setting a peer can change.
+    default); it is the machine's own and never a setting a peer can change. --headless (no value)
+    runs the launcher service only and never the console, whatever the console's settings say; the
+    console does not exist yet, so today every run is headless.
+
+    Libraries: "Flox", "Launcher" (with the console's "UI", made here and handed over), "Graphics",
+    "PalvoSDK" and "PalvoLauncher" are added in this order and removed by name in the reverse one.
 */
 class PalvoLauncherProgram : public zek::Program
 {
@@ -27,8 +32,12 @@ public:
 
     zek::Service* findService (const juce::String& name) override;
 
-    /** The options of a command line: name (without "--") to value; unknown names are kept too. */
+    /** The options of a command line: name (without "--") to value; unknown names are kept too. An
+        option followed by another option, or by nothing, is a flag with an empty value. */
     static juce::StringPairArray parseOptions (const juce::String& commandLine);
+
+    /** True after a start whose command line held --headless. Message thread. */
+    bool isHeadless() const noexcept    { return headless; }
 
 protected:
     void registerLibraries (zek::TopLevelLibrary& topLevel) override;
@@ -41,6 +50,7 @@ private:
 
     ProgramLauncherService service;
     std::unique_ptr<QuitSignalTimer> quitTimer;
+    bool headless = false;
 };
 
 } // namespace launcher

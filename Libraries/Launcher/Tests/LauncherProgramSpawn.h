@@ -17,7 +17,8 @@ extern char** environ;
 namespace launcher::test
 {
 
-/** Starts the program at path listening on 127.0.0.1:tcpPort and sending its presence to
+/** Starts the program at path headless (its launcher service only, never the console)
+    listening on 127.0.0.1:tcpPort and sending its presence to
     127.0.0.1:presencePort, with home as its home and per-user folders (so its configuration, logs
     and data are all below home) and its output (standard and error) in outputPath. The environment
     is this process's without HOME, XDG_ and GTEST_ variables; under the address sanitizer freed
@@ -26,7 +27,7 @@ namespace launcher::test
 inline pid_t spawnLauncherProgram (const std::string& path, int tcpPort, int presencePort, const juce::File& home,
                                    const std::string& outputPath)
 {
-    std::vector<std::string> arguments { path, "--address", "127.0.0.1", "--port", std::to_string (tcpPort),
+    std::vector<std::string> arguments { path, "--headless", "--address", "127.0.0.1", "--port", std::to_string (tcpPort),
                                          "--broadcast-host", "127.0.0.1", "--broadcast-port", std::to_string (presencePort) };
     std::vector<std::string> variables;
     std::string sanitizerOptions;
