@@ -6,10 +6,14 @@ namespace palvo
 {
 
 //==============================================================================
-/** The SDK's module library "Engine": the engine's classes. It registers no class yet. */
+/** The SDK's module library "Engine": the engine's classes, registered in this order: PalvoServerDeviceInformation, PalvoServerInformation. Its destructor removes them in the
+    reverse order. */
 class PalvoSDKEngineLibrary : public zek::Library
 {
 public:
+    PalvoSDKEngineLibrary();
+    ~PalvoSDKEngineLibrary() override;
+
     juce::String getLibraryName() const override    { return "Engine"; }
 };
 

@@ -6,10 +6,14 @@ namespace palvo
 {
 
 //==============================================================================
-/** The SDK's module library "Tool": the tools' classes. It registers no class yet. */
+/** The SDK's module library "Tool": the tools' classes, registered in this order: FramePerSecond. Its destructor removes them in the
+    reverse order. */
 class PalvoSDKToolLibrary : public zek::Library
 {
 public:
+    PalvoSDKToolLibrary();
+    ~PalvoSDKToolLibrary() override;
+
     juce::String getLibraryName() const override    { return "Tool"; }
 };
 

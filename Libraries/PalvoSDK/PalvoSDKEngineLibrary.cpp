@@ -1,0 +1,29 @@
+#include "PalvoSDK/PalvoSDKEngineLibrary.h"
+
+#include "PalvoSDK/PalvoServerDeviceInformation.h"
+#include "PalvoSDK/PalvoServerInformation.h"
+
+namespace palvo
+{
+
+namespace
+{
+    /** In registration order; removal walks it backwards. */
+    const zek::LibraryRegistration engineRegistrations[] =
+    {
+        zek::registerClass<PalvoServerDeviceInformationClass> ("PalvoServerDeviceInformation"),
+        zek::registerClass<PalvoServerInformationClass> ("PalvoServerInformation"),
+    };
+}
+
+PalvoSDKEngineLibrary::PalvoSDKEngineLibrary()
+{
+    addRegistrations (engineRegistrations);
+}
+
+PalvoSDKEngineLibrary::~PalvoSDKEngineLibrary()
+{
+    removeRegistrations (engineRegistrations);
+}
+
+} // namespace palvo

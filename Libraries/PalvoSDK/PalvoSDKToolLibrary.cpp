@@ -1,0 +1,27 @@
+#include "PalvoSDK/PalvoSDKToolLibrary.h"
+
+#include "PalvoSDK/FramePerSecond.h"
+
+namespace palvo
+{
+
+namespace
+{
+    /** In registration order; removal walks it backwards. */
+    const zek::LibraryRegistration toolRegistrations[] =
+    {
+        zek::registerClass<FramePerSecondClass> ("FramePerSecond"),
+    };
+}
+
+PalvoSDKToolLibrary::PalvoSDKToolLibrary()
+{
+    addRegistrations (toolRegistrations);
+}
+
+PalvoSDKToolLibrary::~PalvoSDKToolLibrary()
+{
+    removeRegistrations (toolRegistrations);
+}
+
+} // namespace palvo
