@@ -1,5 +1,6 @@
 #include "PalvoSDK/PalvoSDKEngineLibrary.h"
 
+#include "PalvoSDK/PalvoProgram.h"
 #include "PalvoSDK/PalvoServerDeviceInformation.h"
 #include "PalvoSDK/PalvoServerInformation.h"
 
@@ -13,6 +14,7 @@ namespace
     {
         zek::registerClass<PalvoServerDeviceInformationClass> ("PalvoServerDeviceInformation"),
         zek::registerClass<PalvoServerInformationClass> ("PalvoServerInformation"),
+        zek::registerClass<PalvoProgramClass> ("PalvoProgram"),
     };
 }
 

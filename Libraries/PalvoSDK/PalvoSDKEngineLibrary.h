@@ -6,7 +6,7 @@ namespace palvo
 {
 
 //==============================================================================
-/** The SDK's module library "Engine": the engine's classes, registered in this order: PalvoServerDeviceInformation, PalvoServerInformation. Its destructor removes them in the
+/** The SDK's module library "Engine": the engine's classes, registered in this order: PalvoServerDeviceInformation, PalvoServerInformation, PalvoProgram. Its destructor removes them in the
     reverse order. */
 class PalvoSDKEngineLibrary : public zek::Library
 {

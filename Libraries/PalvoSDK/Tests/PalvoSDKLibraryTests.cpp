@@ -1,5 +1,6 @@
 #include "Graphics/GraphicsLibrary.h"
 #include "PalvoSDK/FramePerSecond.h"
+#include "PalvoSDK/PalvoProgram.h"
 #include "PalvoSDK/PalvoSDKLibrary.h"
 #include "PalvoSDK/PalvoServerInformation.h"
 #include "Zek/Application/ZekLibrary.h"
@@ -46,15 +47,18 @@ TEST_F (PalvoSDKLibraryTest, ModuleLibrariesHoldTheirClassesWithTheirBasesAndVar
     auto* tool = zek::TopLevelLibrary::getInstance()->findLibraryByPath ("PalvoSDK/Tool");
     ASSERT_NE (engine, nullptr);
     ASSERT_NE (tool, nullptr);
-    ASSERT_EQ (engine->getNumClasses(), 2);
+    ASSERT_EQ (engine->getNumClasses(), 3);
     EXPECT_EQ (engine->getClassAt (0), zek::findClass ("PalvoServerDeviceInformation"));
     EXPECT_EQ (engine->getClassAt (1), zek::findClass ("PalvoServerInformation"));
+    EXPECT_EQ (engine->getClassAt (2), zek::findClass ("PalvoProgram"));
     ASSERT_EQ (tool->getNumClasses(), 1);
     EXPECT_EQ (tool->getClassAt (0), zek::findClass ("FramePerSecond"));
 
     const ExpectedClass table[] =
     {
         { "FramePerSecond", "PositiveReal", false, {} },
+        // Named as a base only: a program made by class name would become the process's program.
+        { "PalvoProgram", "Program", true, { { "startTime", "Time" }, { "softwareVersion", "SoftwareVersion" } } },
         { "PalvoServerDeviceInformation", "NameableObject", false,
           { { "name", "String" }, { "deviceClass", "ClassObject" }, { "visibleInFullNetwork", "Boolean" } } },
         { "PalvoServerInformation", "NetworkServerInformation", false,
@@ -67,6 +71,9 @@ TEST_F (PalvoSDKLibraryTest, ModuleLibrariesHoldTheirClassesWithTheirBasesAndVar
 
     for (auto& row : table)
         expectDeclaration (row);
+
+    EXPECT_EQ (zek::findClass ("PalvoProgram")->createObject(), nullptr);
+    EXPECT_FALSE (zek::Program::hasInstance());
 
     // The memory figures are shown in gigabytes; a rate in frames per second.
     auto* rate = zek::findClass ("FramePerSecond");
@@ -83,7 +90,7 @@ TEST_F (PalvoSDKLibraryTest, RemovingTheSDKLeavesNoneOfItsClasses)
 {
     zek::TopLevelLibrary::getInstance()->removeLibrary ("PalvoSDK");
 
-    for (auto* name : { "FramePerSecond", "PalvoServerInformation", "PalvoServerDeviceInformation" })
+    for (auto* name : { "FramePerSecond", "PalvoServerInformation", "PalvoServerDeviceInformation", "PalvoProgram" })
         EXPECT_EQ (zek::findClass (name), nullptr) << name;
 
     EXPECT_EQ (PalvoServerInformationClass::getInstance(), nullptr);

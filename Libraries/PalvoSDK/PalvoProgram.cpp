@@ -1,0 +1,11 @@
+#include "PalvoSDK/PalvoProgram.h"
+
+namespace palvo
+{
+
+PalvoProgramClass::PalvoProgramClass()
+    : CppClassOf ({ "Program", true, {}, {} })
+{
+}
+
+} // namespace palvo
