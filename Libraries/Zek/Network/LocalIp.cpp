@@ -104,7 +104,7 @@ juce::uint32 textToIp (const juce::String& text)
 juce::String getBroadcastAddressOf (const juce::String& localAddress)
 {
     if (localAddress == anyLocalIp)
-        return "255.255.255.255";
+        return broadcastAddressText;
 
     const juce::IPAddress address (localAddress);
 

@@ -8,7 +8,10 @@ namespace zek
 class ExecutionContext;
 
 /** The local address that stands for every adapter of the machine. */
-inline constexpr const char* anyLocalIp = "0.0.0.0";
+inline constexpr const char* anyAddressText = "0.0.0.0";
+inline constexpr const char* anyLocalIp = anyAddressText;
+/** The limited broadcast address: the default target of the presence broadcaster. */
+inline constexpr const char* broadcastAddressText = "255.255.255.255";
 
 //==============================================================================
 /**
