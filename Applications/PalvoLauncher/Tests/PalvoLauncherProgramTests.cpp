@@ -1,5 +1,6 @@
 #include "PalvoLauncherProgram.h"
 
+#include "Zek/Application/Processes.h"
 #include "Zek/Application/ZekLibrary.h"
 #include "Zek/Core/ClassRegistry.h"
 
@@ -338,6 +339,67 @@ TEST_F (PalvoLauncherProgramTest, ServicesAreFoundByTheirExactNameAndThread)
     // No thread maps to a service that has not recorded one, not even the null id.
     EXPECT_EQ (program.getServiceForThread (juce::Thread::getCurrentThreadId()), nullptr);
     EXPECT_EQ (program.getServiceForThread (nullptr), nullptr);
+}
+
+/** The program's command line, headless on 127.0.0.1, the launcher's TCP server on port. */
+juce::StringArray makeLauncherCommandLine (const juce::String& port)
+{
+    return { PALVO_LAUNCHER_EXECUTABLE, "--headless", "--address", "127.0.0.1", "--port", port,
+             "--broadcast-host", "127.0.0.1", "--broadcast-port", port };
+}
+
+/** True once something accepts connections on 127.0.0.1:port (within about 30 s). */
+bool waitUntilListening (int port)
+{
+    for (int i = 0; i < 300; ++i)
+    {
+        juce::StreamingSocket socket;
+
+        if (socket.connect ("127.0.0.1", port, 100))
+            return true;
+
+        juce::Thread::sleep (100);
+    }
+
+    return false;
+}
+
+TEST (PalvoLauncherInstances, ASecondLauncherWithTheSameFoldersEndsWith255AndOneWithItsOwnFoldersRuns)
+{
+    // The first two runs share this test's home; launchers of other tests have homes of their own.
+    const auto port = 20000 + juce::Random::getSystemRandom().nextInt (20000);
+
+    juce::ChildProcess first;
+    ASSERT_TRUE (first.start (makeLauncherCommandLine (juce::String (port)), 0));
+    ASSERT_TRUE (waitUntilListening (port));
+
+    // Headless, no box can be shown: the second run keeps the first and ends at once.
+    juce::ChildProcess second;
+    ASSERT_TRUE (second.start (makeLauncherCommandLine (juce::String (port + 1)), 0));
+    ASSERT_TRUE (second.waitForProcessToFinish (60000));
+    EXPECT_EQ (second.getExitCode(), 255u);
+    EXPECT_TRUE (first.isRunning());
+
+    // The same program with its own folders is no instance of the first: both run.
+    const auto otherHome = juce::File::createTempFile ("").getParentDirectory()
+                               .getNonexistentChildFile ("PalvoLauncherOtherHome", "", false);
+    ASSERT_TRUE (otherHome.createDirectory());
+    juce::StringArray arguments { "/usr/bin/env", "HOME=" + otherHome.getFullPathName(),
+                                "XDG_CONFIG_HOME=" + otherHome.getChildFile (".config").getFullPathName(),
+                                "XDG_DATA_HOME=" + otherHome.getChildFile (".local/share").getFullPathName(),
+                                "XDG_CACHE_HOME=" + otherHome.getChildFile (".cache").getFullPathName() };
+    arguments.addArray (makeLauncherCommandLine (juce::String (port + 2)));
+    juce::ChildProcess third;
+    ASSERT_TRUE (third.start (arguments, 0));
+    EXPECT_TRUE (waitUntilListening (port + 2));
+    EXPECT_TRUE (first.isRunning());
+    EXPECT_TRUE (third.isRunning());
+
+    third.kill();
+    first.kill();
+    third.waitForProcessToFinish (10000);
+    first.waitForProcessToFinish (10000);
+    otherHome.deleteRecursively();
 }
 
 } // namespace
