@@ -100,7 +100,7 @@ public:
         settings.serverAddress.localPort.setValue (tcpPort, zek::Notify::no);
         settings.broadcastPort.setValue (presencePort, zek::Notify::no);
         zek::ExecutionContext context;
-        const auto file = home.getChildFile (".config/PalvoLauncher/configs/launcher_1_0_0.configuration");
+        const auto file = home.getChildFile (".config/Palvo Launcher/configs/launcher_9_1_8.configuration");
         return file.getParentDirectory().createDirectory()
             && programLauncher.createConfigurationState()->writeToFile (context, file);
     }

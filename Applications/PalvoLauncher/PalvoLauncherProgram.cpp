@@ -10,7 +10,13 @@
 #include "PalvoSDK/PalvoSDKLibrary.h"
 #include "Zek/Core/Library.h"
 
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include "Zek/Application/Processes.h"
+
 #include <csignal>
+
+#include "PalvoLauncherCommit.h"
 
 namespace launcher
 {
@@ -52,9 +58,24 @@ public:
 
 //==============================================================================
 PalvoLauncherProgram::PalvoLauncherProgram()
-    : Program ("PalvoLauncher", "main")
+    : Program (programName, branchName)
 {
-    softwareVersion.set ("PalvoLauncher", "main", 1, 0, 0, "dev");
+    softwareVersion.set (programName, branchName, 9, 1, 8, getBuildCommit());
+
+    instanceHandling.findOthers = [] { return zek::getOtherInstanceProcessIds(); };
+    instanceHandling.terminate = [] (std::set<uint32_t>& ids) { return zek::terminateProcesses (ids); };
+    instanceHandling.askToKill = []
+    {
+        return juce::AlertWindow::showOkCancelBox (juce::MessageBoxIconType::QuestionIcon,
+                                                   "Launcher is already running",
+                                                   "An instance of Launcher is already running do you want to kill it ?",
+                                                   "Kill previous instance", "Abort startup", nullptr, nullptr);
+    };
+}
+
+juce::String PalvoLauncherProgram::getBuildCommit()
+{
+    return PALVO_LAUNCHER_COMMIT;
 }
 
 PalvoLauncherProgram::~PalvoLauncherProgram()
@@ -64,10 +85,48 @@ PalvoLauncherProgram::~PalvoLauncherProgram()
 
 zek::Service* PalvoLauncherProgram::findService (const juce::String& name)
 {
-    if (name == service.getServiceName())
-        return &service;
+    return name == service.getServiceName() ? &service : nullptr;
+}
 
-    return Program::findService (name);
+zek::Service* PalvoLauncherProgram::getServiceForThread (juce::Thread::ThreadID threadId)
+{
+    // Until the service has recorded its thread, no thread maps to it.
+    const auto serviceThread = service.getServiceThreadId();
+    return serviceThread != nullptr && serviceThread == threadId ? &service : nullptr;
+}
+
+bool PalvoLauncherProgram::takeOverFromOtherInstances()
+{
+    auto others = instanceHandling.findOthers();
+
+    if (others.empty())
+        return true;
+
+    const auto abort = []
+    {
+        if (juce::JUCEApplicationBase::getInstance() != nullptr)
+            juce::JUCEApplicationBase::quit();
+
+        return false;
+    };
+
+    if (headless)
+    {
+        // No one can answer a box: the running instance is kept.
+        zek::getCurrentExecutionContext().error ("An instance of Launcher is already running: startup aborted (headless, previous instance kept)");
+        return abort();
+    }
+
+    if (! instanceHandling.askToKill())
+        return abort();
+
+    if (! instanceHandling.terminate (others))
+    {
+        zek::getCurrentExecutionContext().error ("Some of the other processes couldn't be closed please kill them manually and try to restart launcher after that...");
+        return abort();
+    }
+
+    return true;
 }
 
 juce::StringPairArray PalvoLauncherProgram::parseOptions (const juce::String& commandLine)
@@ -111,6 +170,9 @@ bool PalvoLauncherProgram::start (const juce::String& commandLine)
 {
     const auto options = parseOptions (commandLine);
     headless = options.containsKey ("headless");
+
+    if (! takeOverFromOtherInstances())
+        return false;
 
     service.getServer().setBroadcastHost (options["broadcast-host"]);
 

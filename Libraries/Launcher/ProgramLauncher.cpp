@@ -229,7 +229,7 @@ bool ProgramLauncher::stopEngine()
     for (auto session : sessions)
         stopped = endEngineSession (session, 2000) && stopped;
 
-    return zek::killProcesses (others) && stopped;
+    return zek::terminateProcesses (others) && stopped;
 }
 
 void ProgramLauncher::saveConfigurationIfChanged (zek::ExecutionContext& context)

@@ -1,5 +1,6 @@
 #include "PalvoLauncherProgram.h"
 
+#include "Zek/Application/Processes.h"
 #include "Zek/Application/ZekLibrary.h"
 #include "Zek/Core/ClassRegistry.h"
 
@@ -8,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <set>
 #include <vector>
 
 namespace launcher
@@ -21,6 +23,8 @@ class ProgramWithLibrarySteps : public PalvoLauncherProgram
 public:
     using PalvoLauncherProgram::registerLibraries;
     using PalvoLauncherProgram::unregisterLibraries;
+
+    bool startForTest (const juce::String& commandLine)    { return start (commandLine); }
 };
 
 /** A sub-library that notes, as the library holding it goes, that library's name, and whether the
@@ -170,6 +174,232 @@ TEST_F (PalvoLauncherProgramTest, OptionsTakeTheirValuesAndFlagsTakeNone)
         EXPECT_EQ (options.containsKey (c.option), c.present);
         EXPECT_EQ (options[c.option], juce::String (c.value));
     }
+}
+
+TEST_F (PalvoLauncherProgramTest, NamesItsVersionWithTheCommitOfTheBuild)
+{
+    auto& version = program.softwareVersion;
+    EXPECT_EQ (version.programName.get(), "Palvo Launcher");
+    EXPECT_EQ (program.getProgramName(), "Palvo Launcher");
+    EXPECT_EQ (version.branchName.get(), "9.1");
+    EXPECT_EQ (version.getNumbersText ("."), "9.1.8");
+    EXPECT_TRUE (version.targetPlatform.get().isEmpty());
+
+    const auto commit = version.commitHash.get();
+    EXPECT_EQ (commit, PalvoLauncherProgram::getBuildCommit());
+    EXPECT_EQ (commit.length(), 10);
+    EXPECT_TRUE (commit.containsOnly ("0123456789abcdef")) << commit;
+}
+
+/** Collects the errors reported to a context while it is attached to it. */
+class ErrorCollector
+{
+public:
+    ErrorCollector (zek::ExecutionContext& contextToWatch, juce::StringArray& target)
+        : context (contextToWatch), errors (target)
+    {
+        auto view = std::make_unique<View> (errors);
+        attached = view.get();
+        context.addView (std::move (view));
+    }
+
+    ~ErrorCollector()    { context.removeView (attached); }
+
+private:
+    struct View : public zek::ExecutionContextView
+    {
+        explicit View (juce::StringArray& target) : errors (target) {}
+        void error (const juce::String& text) override    { errors.add (text); }
+        juce::StringArray& errors;
+    };
+
+    zek::ExecutionContext& context;
+    juce::StringArray& errors;
+    zek::ExecutionContextView* attached = nullptr;
+};
+
+/** The start's instance handling with a finder, a box answered by the test and a terminator that
+    ends ids in ascending order as zek's does, failing at one of them. */
+struct InstanceScenario
+{
+    std::set<uint32_t> others;
+    bool kill = true;
+    uint32_t failingId = 0;
+
+    int boxesShown = 0;
+    std::vector<uint32_t> terminated;
+    std::set<uint32_t> left;
+
+    PalvoLauncherProgram::InstanceHandling makeHandling()
+    {
+        PalvoLauncherProgram::InstanceHandling handling;
+        handling.findOthers = [this] { return others; };
+        handling.askToKill = [this] { ++boxesShown; return kill; };
+        handling.terminate = [this] (std::set<uint32_t>& ids)
+        {
+            while (! ids.empty() && *ids.begin() != failingId)
+            {
+                terminated.push_back (*ids.begin());
+                ids.erase (ids.begin());
+            }
+
+            left = ids;
+            return ids.empty();
+        };
+        return handling;
+    }
+};
+
+TEST_F (PalvoLauncherProgramTest, OtherInstancesAreKilledOnlyWhenTheOperatorSaysSo)
+{
+    const juce::String failed = "Some of the other processes couldn't be closed please kill them manually and try to restart launcher after that...";
+
+    struct Case
+    {
+        const char* what;
+        std::set<uint32_t> others;
+        bool kill;
+        uint32_t failingId;
+        bool started;
+        int boxes;
+        std::vector<uint32_t> terminated;
+        const char* error;
+    };
+
+    const Case cases[] =
+    {
+        { "none running",               {},            true,  0,   true,  0, {},         "" },
+        { "two, killed",                { 912, 311 },  true,  0,   true,  1, { 311, 912 }, "" },
+        { "two, start aborted",         { 912, 311 },  false, 0,   false, 1, {},         "" },
+        { "two, the second resists",    { 912, 311 },  true,  912, false, 1, { 311 },    "failed" },
+        { "two, the first resists",     { 912, 311 },  true,  311, false, 1, {},         "failed" },
+    };
+
+    // One program per process: the fixture's, its instance handling replaced for each case.
+    auto& tested = program;
+    juce::StringArray errors;
+    ErrorCollector collector (tested.getExecutionContext(), errors);
+
+    for (auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        errors.clear();
+
+        InstanceScenario scenario;
+        scenario.others = c.others;
+        scenario.kill = c.kill;
+        scenario.failingId = c.failingId;
+        tested.setInstanceHandling (scenario.makeHandling());
+
+        EXPECT_EQ (tested.takeOverFromOtherInstances(), c.started);
+        EXPECT_EQ (scenario.boxesShown, c.boxes);
+        EXPECT_EQ (scenario.terminated, c.terminated);
+        EXPECT_EQ (errors.joinIntoString ("|"), juce::String (c.error) == "failed" ? failed : juce::String());
+
+        // The one that resisted and those after it are neither dropped nor counted as ended.
+        if (c.failingId != 0)
+            EXPECT_EQ (scenario.left.count (c.failingId), 1u);
+    }
+}
+
+TEST_F (PalvoLauncherProgramTest, HeadlessAStartThatFindsAnotherInstanceAbortsWithoutABox)
+{
+    juce::StringArray errors;
+    ErrorCollector collector (program.getExecutionContext(), errors);
+
+    InstanceScenario scenario;
+    scenario.others = { 4242 };
+    program.setInstanceHandling (scenario.makeHandling());
+
+    // Steps that need no answer come first: the service is never started.
+    EXPECT_FALSE (program.startForTest ("--headless --port 1"));
+    EXPECT_EQ (scenario.boxesShown, 0);
+    EXPECT_TRUE (scenario.terminated.empty());
+    ASSERT_EQ (errors.size(), 1);
+    EXPECT_TRUE (errors[0].contains ("already running")) << errors[0];
+    EXPECT_EQ (program.findService ("launcher")->getServiceThreadId(), nullptr);
+
+    // With a box, abort keeps the instance and starts nothing either.
+    scenario.kill = false;
+    EXPECT_FALSE (program.startForTest ("--port 1"));
+    EXPECT_EQ (scenario.boxesShown, 1);
+    EXPECT_EQ (program.findService ("launcher")->getServiceThreadId(), nullptr);
+}
+
+TEST_F (PalvoLauncherProgramTest, ServicesAreFoundByTheirExactNameAndThread)
+{
+    auto* launcherService = program.findService ("launcher");
+    ASSERT_NE (launcherService, nullptr);
+    EXPECT_EQ (launcherService->getServiceName(), "launcher");
+
+    // The console does not exist yet; names are compared exactly.
+    for (auto* name : { "userinterface", "UserInterface", "Launcher", "LAUNCHER", "launcher ", "" })
+        EXPECT_EQ (program.findService (name), nullptr) << name;
+
+    // No thread maps to a service that has not recorded one, not even the null id.
+    EXPECT_EQ (program.getServiceForThread (juce::Thread::getCurrentThreadId()), nullptr);
+    EXPECT_EQ (program.getServiceForThread (nullptr), nullptr);
+}
+
+/** The program's command line, headless on 127.0.0.1, the launcher's TCP server on port. */
+juce::StringArray makeLauncherCommandLine (const juce::String& port)
+{
+    return { PALVO_LAUNCHER_EXECUTABLE, "--headless", "--address", "127.0.0.1", "--port", port,
+             "--broadcast-host", "127.0.0.1", "--broadcast-port", port };
+}
+
+/** True once something accepts connections on 127.0.0.1:port (within about 30 s). */
+bool waitUntilListening (int port)
+{
+    for (int i = 0; i < 300; ++i)
+    {
+        juce::StreamingSocket socket;
+
+        if (socket.connect ("127.0.0.1", port, 100))
+            return true;
+
+        juce::Thread::sleep (100);
+    }
+
+    return false;
+}
+
+TEST (PalvoLauncherInstances, ASecondLauncherWithTheSameFoldersEndsWith255AndOneWithItsOwnFoldersRuns)
+{
+    // The first two runs share this test's home; launchers of other tests have homes of their own.
+    const auto port = 20000 + juce::Random::getSystemRandom().nextInt (20000);
+
+    juce::ChildProcess first;
+    ASSERT_TRUE (first.start (makeLauncherCommandLine (juce::String (port)), 0));
+    ASSERT_TRUE (waitUntilListening (port));
+
+    // Headless, no box can be shown: the second run keeps the first and ends at once.
+    juce::ChildProcess second;
+    ASSERT_TRUE (second.start (makeLauncherCommandLine (juce::String (port + 1)), 0));
+    ASSERT_TRUE (second.waitForProcessToFinish (60000));
+    EXPECT_EQ (second.getExitCode(), 255u);
+    EXPECT_TRUE (first.isRunning());
+
+    // The same program with its own folders is no instance of the first: both run.
+    const auto otherHome = juce::File::createTempFile ("").getParentDirectory()
+                               .getNonexistentChildFile ("PalvoLauncherOtherHome", "", false);
+    ASSERT_TRUE (otherHome.createDirectory());
+    juce::StringArray arguments { "/usr/bin/env", "HOME=" + otherHome.getFullPathName(),
+                                "XDG_CONFIG_HOME=" + otherHome.getChildFile (".config").getFullPathName(),
+                                "XDG_DATA_HOME=" + otherHome.getChildFile (".local/share").getFullPathName(),
+                                "XDG_CACHE_HOME=" + otherHome.getChildFile (".cache").getFullPathName() };
+    arguments.addArray (makeLauncherCommandLine (juce::String (port + 2)));
+    juce::ChildProcess third;
+    ASSERT_TRUE (third.start (arguments, 0));
+    EXPECT_TRUE (waitUntilListening (port + 2));
+    EXPECT_TRUE (first.isRunning());
+    EXPECT_TRUE (third.isRunning());
+
+    third.kill();
+    first.kill();
+    third.waitForProcessToFinish (10000);
+    first.waitForProcessToFinish (10000);
+    otherHome.deleteRecursively();
 }
 
 } // namespace

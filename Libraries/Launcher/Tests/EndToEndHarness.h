@@ -72,7 +72,7 @@ public:
 
     juce::File getHome() const              { return home.get(); }
     juce::File getInstallFolder() const     { return home.get().getChildFile ("Palvo"); }
-    juce::File getDataFolder() const        { return home.get().getChildFile (".config/PalvoLauncher"); }
+    juce::File getDataFolder() const        { return home.get().getChildFile (".config/Palvo Launcher"); }
     juce::File getOutputFile() const        { return home.get().getChildFile ("launcher-output.txt"); }
     juce::String getOutput() const          { return getOutputFile().loadFileAsString(); }
     int getPresencePort() const             { return presence.getBoundPort(); }
@@ -102,7 +102,7 @@ public:
         }
 
         zek::ExecutionContext context;
-        const auto file = getDataFolder().getChildFile ("configs/launcher_1_0_0.configuration");
+        const auto file = getDataFolder().getChildFile ("configs/launcher_9_1_8.configuration");
         return file.getParentDirectory().createDirectory() && launcher.createConfigurationState()->writeToFile (context, file);
     }
 

@@ -539,7 +539,7 @@ TEST_F (LauncherCallTest, WhileTheEngineRunsStartAndClearAreRefusedAndStopEndsIt
     auto& l = *launcher();
     RunningEngine engine (folder.get(), executable);
     ASSERT_TRUE (engine.started);
-    ASSERT_TRUE (waitUntil ([this] { return ! zek::findProcessesByName (executable).empty(); }));
+    ASSERT_TRUE (waitUntil ([this] { return ! zek::getProcessIdsByModuleName (executable).empty(); }));
 
     StartApplicationRemoteCall start;
     makeVersion ("Palvo-9.1-9.1.8.abcdef").copyTo (start.version);

@@ -10,6 +10,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
+#include <string>
+#include <vector>
+
 extern char** environ;
 
 namespace zek
@@ -44,13 +48,13 @@ protected:
         folder.deleteRecursively();
     }
 
-    pid_t spawnSleeper()
+    pid_t spawnSleeper (char** environment = environ)
     {
         std::string path = sleeper.getFullPathName().toStdString(), seconds = "60";
         char* argv[] = { path.data(), seconds.data(), nullptr };
         pid_t pid = 0;
 
-        if (posix_spawn (&pid, path.c_str(), nullptr, nullptr, argv, environ) != 0)
+        if (posix_spawn (&pid, path.c_str(), nullptr, nullptr, argv, environment) != 0)
             return 0;
 
         children.push_back (pid);
@@ -62,7 +66,7 @@ protected:
     {
         for (int i = 0; i < 500; ++i)
         {
-            if (findProcessesByName (name).count ((uint32_t) pid) != 0)
+            if (getProcessIdsByModuleName (name).count ((uint32_t) pid) != 0)
                 return true;
 
             juce::Thread::sleep (10);
@@ -90,10 +94,10 @@ TEST_F (ProcessesFolder, AnotherProcessOfTheNameIsFoundAndEnded)
     ASSERT_TRUE (waitUntilListed (first));
     ASSERT_TRUE (waitUntilListed (second));
 
-    auto found = findProcessesByName (name);
+    auto found = getProcessIdsByModuleName (name);
     EXPECT_EQ (found, (std::set<uint32_t> { (uint32_t) first, (uint32_t) second }));
 
-    EXPECT_TRUE (killProcesses (found));
+    EXPECT_TRUE (terminateProcesses (found));
     EXPECT_TRUE (found.empty());
 
     for (auto pid : { first, second })
@@ -105,7 +109,7 @@ TEST_F (ProcessesFolder, AnotherProcessOfTheNameIsFoundAndEnded)
         forget (pid);
     }
 
-    EXPECT_TRUE (findProcessesByName (name).empty());
+    EXPECT_TRUE (getProcessIdsByModuleName (name).empty());
 }
 
 TEST_F (ProcessesFolder, AnEndedButUnreapedProcessIsNotListed)
@@ -121,7 +125,7 @@ TEST_F (ProcessesFolder, AnEndedButUnreapedProcessIsNotListed)
 
     for (int i = 0; i < 500 && ! gone; ++i)
     {
-        gone = findProcessesByName (name).empty();
+        gone = getProcessIdsByModuleName (name).empty();
         juce::Thread::sleep (10);
     }
 
@@ -141,8 +145,39 @@ TEST_F (ProcessesFolder, AnotherInstanceIsFoundAndOnlyTheCallingUsersProcessesCo
     ASSERT_GT (pid, 0);
     ASSERT_TRUE (waitUntilListed (pid));
 
-    EXPECT_EQ (findOtherInstances().count ((uint32_t) pid), 1u);
-    EXPECT_EQ (findOtherInstances().count ((uint32_t) ::getpid()), 0u);
+    EXPECT_EQ (getOtherInstanceProcessIds().count ((uint32_t) pid), 1u);
+    EXPECT_EQ (getOtherInstanceProcessIds().count ((uint32_t) ::getpid()), 0u);
+
+    // The same program started with other folders keeps its data apart: it is no instance of this
+    // one. Each variable differing on its own is enough, and unset differs from set.
+    struct FolderCase { const char* what; std::vector<std::string> variables; bool isInstance; };
+    const std::string home = std::getenv ("HOME") != nullptr ? std::getenv ("HOME") : "";
+    const auto* configHome = std::getenv ("XDG_CONFIG_HOME");
+    const std::string ownConfig = configHome != nullptr ? std::string ("XDG_CONFIG_HOME=") + configHome : "";
+    const FolderCase folderCases[] =
+    {
+        { "other home",          { "HOME=/nonexistent/other", ownConfig }, false },
+        { "other config folder", { "HOME=" + home, "XDG_CONFIG_HOME=/nonexistent/other/.config" }, false },
+        { "no home",             { ownConfig }, false },
+        { "same folders",        { "HOME=" + home, ownConfig, "UNRELATED=1" }, true },
+    };
+
+    for (auto& c : folderCases)
+    {
+        SCOPED_TRACE (c.what);
+        auto variables = c.variables;
+        std::vector<char*> envp;
+
+        for (auto& v : variables)
+            if (! v.empty())
+                envp.push_back (v.data());
+
+        envp.push_back (nullptr);
+        const auto other = spawnSleeper (envp.data());
+        ASSERT_GT (other, 0);
+        ASSERT_TRUE (waitUntilListed (other));
+        EXPECT_EQ (getOtherInstanceProcessIds().count ((uint32_t) other), c.isInstance ? 1u : 0u);
+    }
 
     // Another user's process of the same name is none of this program's.
     EXPECT_EQ (native::listProcessesByName (own, (juce::int64) ::geteuid()).count ((uint32_t) pid), 1u);
@@ -153,19 +188,19 @@ TEST (Processes, TheCallingProcessIsNeverFoundAndEmptySetsEndAtOnce)
 {
     const auto own = juce::File::getSpecialLocation (juce::File::currentExecutableFile).getFileName();
 
-    EXPECT_EQ (findProcessesByName (own).count ((uint32_t) ::getpid()), 0u);
-    EXPECT_EQ (findOtherInstances().count ((uint32_t) ::getpid()), 0u);
-    EXPECT_TRUE (findProcessesByName ("no process has this name, surely").empty());
+    EXPECT_EQ (getProcessIdsByModuleName (own).count ((uint32_t) ::getpid()), 0u);
+    EXPECT_EQ (getOtherInstanceProcessIds().count ((uint32_t) ::getpid()), 0u);
+    EXPECT_TRUE (getProcessIdsByModuleName ("no process has this name, surely").empty());
 
     std::set<uint32_t> none;
-    EXPECT_TRUE (killProcesses (none));
+    EXPECT_TRUE (terminateProcesses (none));
 
     // A process that may not be signalled (init, as a user) stops the kill with false; as root the
     // test does not try it.
     if (::geteuid() != 0)
     {
         std::set<uint32_t> init { 1 };
-        EXPECT_FALSE (killProcesses (init));
+        EXPECT_FALSE (terminateProcesses (init));
         EXPECT_EQ (init.size(), 1u);
     }
 }

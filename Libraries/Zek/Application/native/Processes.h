@@ -14,6 +14,11 @@ namespace zek::native
     another user's process is never taken for one of this program's. */
 std::set<uint32_t> listProcessesByName (const juce::String& name, juce::int64 userId = -1);
 
+/** The value of the variable name in the environment the process was started with; unset when it
+    does not have it. False when its environment cannot be read (another user's process, or one
+    that has ended). */
+bool readProcessEnvironmentVariable (uint32_t processId, const juce::String& name, juce::String& value, bool& isSet);
+
 /** The base name of the calling process's executable; empty when it cannot be read. */
 juce::String getOwnExecutableName();
 

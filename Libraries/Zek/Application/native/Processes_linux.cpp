@@ -4,6 +4,7 @@
 #include <csignal>
 #include <cstdio>
 #include <dirent.h>
+#include <string>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -100,6 +101,54 @@ std::set<uint32_t> listProcessesByName (const juce::String& name, juce::int64 us
 
     ::closedir (proc);
     return found;
+}
+
+bool readProcessEnvironmentVariable (uint32_t processId, const juce::String& name, juce::String& value, bool& isSet)
+{
+    char path[64];
+    std::snprintf (path, sizeof (path), "/proc/%u/environ", processId);
+
+    auto* f = std::fopen (path, "r");
+
+    if (f == nullptr)
+        return false;
+
+    // NUL-separated "NAME=value" entries; an environment is bounded by the system (ARG_MAX).
+    std::string text;
+    char buffer[4096];
+    size_t size = 0;
+
+    while ((size = std::fread (buffer, 1, sizeof (buffer), f)) > 0 && text.size() < (size_t) 16 * 1024 * 1024)
+        text.append (buffer, size);
+
+    const auto failed = std::ferror (f) != 0;
+    std::fclose (f);
+
+    if (failed)
+        return false;
+
+    const auto prefix = (name + "=").toStdString();
+    isSet = false;
+    value = {};
+
+    for (size_t start = 0; start < text.size();)
+    {
+        auto end = text.find ('\0', start);
+
+        if (end == std::string::npos)
+            end = text.size();
+
+        if (text.compare (start, prefix.size(), prefix) == 0)
+        {
+            isSet = true;
+            value = juce::String::fromUTF8 (text.data() + start + prefix.size(), (int) (end - start - prefix.size()));
+            break;
+        }
+
+        start = end + 1;
+    }
+
+    return true;
 }
 
 juce::String getOwnExecutableName()
