@@ -61,12 +61,24 @@ protected:
         return pid;
     }
 
-    /** Waits for the process of pid to be listed (its executable is readable once exec is done). */
+    /** Waits for the process of pid to be listed, running the sleeper itself with its environment in
+        place: until its exec is done a spawned child still runs this test's executable (which may bear
+        the same file name), and for a moment after the new executable shows, its environment reads
+        empty. */
     bool waitUntilListed (pid_t pid)
     {
+        const auto exeLink = "/proc/" + std::to_string (pid) + "/exe";
+        const auto expected = sleeper.getFullPathName().toStdString();
+        const juce::File environment ("/proc/" + juce::String (pid) + "/environ");
+
         for (int i = 0; i < 500; ++i)
         {
-            if (getProcessIdsByModuleName (name).count ((uint32_t) pid) != 0)
+            char target[4096] = {};
+            const auto length = ::readlink (exeLink.c_str(), target, sizeof (target) - 1);
+            const bool execDone = length > 0 && std::string (target, (size_t) length) == expected
+                                    && environment.loadFileAsString().isNotEmpty();
+
+            if (execDone && getProcessIdsByModuleName (name).count ((uint32_t) pid) != 0)
                 return true;
 
             juce::Thread::sleep (10);
