@@ -170,7 +170,7 @@ TEST_F (ProcessesFolder, AnotherInstanceIsFoundAndOnlyTheCallingUsersProcessesCo
     {
         { "other home",          { "HOME=/nonexistent/other", ownConfig }, false },
         { "other config folder", { "HOME=" + home, "XDG_CONFIG_HOME=/nonexistent/other/.config" }, false },
-        { "no home",             { ownConfig }, false },
+        { "no home",             { ownConfig, "UNRELATED=1" }, false },
         { "same folders",        { "HOME=" + home, ownConfig, "UNRELATED=1" }, true },
     };
 
@@ -207,14 +207,26 @@ TEST (Processes, TheCallingProcessIsNeverFoundAndEmptySetsEndAtOnce)
     std::set<uint32_t> none;
     EXPECT_TRUE (terminateProcesses (none));
 
-    // A process that may not be signalled (init, as a user) stops the kill with false; as root the
-    // test does not try it.
-    if (::geteuid() != 0)
+    // A process that may not be signalled (init, for a user) stops the kill with false and stays in
+    // the set. The attempt runs in a child that is a plain user even when the tests run as root, so
+    // that init is never signalled.
+    const auto child = ::fork();
+    ASSERT_GE (child, 0);
+
+    if (child == 0)
     {
+        if (::geteuid() == 0 && (::setgid (65534) != 0 || ::setuid (65534) != 0))
+            ::_exit (3);
+
         std::set<uint32_t> init { 1 };
-        EXPECT_FALSE (terminateProcesses (init));
-        EXPECT_EQ (init.size(), 1u);
+        const auto refused = ! terminateProcesses (init);
+        ::_exit (refused && init.size() == 1 ? 0 : 1);
     }
+
+    int status = 0;
+    ASSERT_EQ (::waitpid (child, &status, 0), child);
+    ASSERT_TRUE (WIFEXITED (status));
+    EXPECT_EQ (WEXITSTATUS (status), 0) << "1: the kill of init was not refused; 3: no plain user to become";
 }
 
 TEST (Processes, TheResourceFolderIsSearchedUpwardsFromTheExecutable)
