@@ -1,5 +1,6 @@
 #include "Launcher/UI/LauncherUILibrary.h"
 
+#include "Launcher/UI/CallRpcOnLauncherClientTask.h"
 #include "Launcher/UI/RemoteCallCommand.h"
 
 namespace launcher
@@ -11,7 +12,7 @@ namespace
         places as comments. */
     const zek::LibraryRegistration uiRegistrations[] =
     {
-        // CallRpcOnLauncherClientTask
+        zek::registerClass<CallRpcOnLauncherClientTaskClass> ("CallRpcOnLauncherClientTask"),
         zek::registerClass<RemoteCallCommandClass>         ("RemoteCallCommand"),
         // InstallVersionFromLocalFileCommand
         // PushConfigurationsFromLocalZipFileCommand
