@@ -14,6 +14,7 @@
 #include "Zek/Application/Program.h"
 #include "Zek/Atomic/Integer.h"
 #include "Zek/Atomic/StringObject.h"
+#include "Zek/Container/ObjectSelection.h"
 #include "Zek/Network/RemoteCall.h"
 #include "Zek/Network/Service.h"
 #include "Zek/Network/SuccessStatus.h"
