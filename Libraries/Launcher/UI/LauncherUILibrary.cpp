@@ -1,7 +1,11 @@
 #include "Launcher/UI/LauncherUILibrary.h"
 
 #include "Launcher/UI/CallRpcOnLauncherClientTask.h"
+#include "Launcher/UI/InstallVersionFromLocalFileCommand.h"
+#include "Launcher/UI/LaunchCustomCommand.h"
+#include "Launcher/UI/PushConfigurationsFromLocalZipFileCommand.h"
 #include "Launcher/UI/RemoteCallCommand.h"
+#include "Launcher/UI/SimpleLaunchRPCTaskCommand.h"
 
 namespace launcher
 {
@@ -14,11 +18,11 @@ namespace
     {
         zek::registerClass<CallRpcOnLauncherClientTaskClass> ("CallRpcOnLauncherClientTask"),
         zek::registerClass<RemoteCallCommandClass>         ("RemoteCallCommand"),
-        // InstallVersionFromLocalFileCommand
-        // PushConfigurationsFromLocalZipFileCommand
+        zek::registerClass<InstallVersionFromLocalFileCommandClass> ("InstallVersionFromLocalFileCommand"),
+        zek::registerClass<PushConfigurationsFromLocalZipFileCommandClass> ("PushConfigurationsFromLocalZipFileCommand"),
         // StartApplicationVersionCommand
-        // LaunchCustomCommand
-        // SimpleLaunchRPCTaskCommand
+        zek::registerClass<LaunchCustomCommandClass> ("LaunchCustomCommand"),
+        zek::registerClass<SimpleLaunchRPCTaskCommandClass> ("SimpleLaunchRPCTaskCommand"),
         // UninstallVersionCommand
         // SoftwareVersionDatabaseTableRow
         // SoftwareVersionOwnedVectorTableRow

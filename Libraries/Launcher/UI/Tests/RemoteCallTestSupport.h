@@ -31,7 +31,7 @@ namespace launcher::uitest
 
 //==============================================================================
 /** A call whose answer the test picks: kind says what perform returns, text the status message;
-    it waits delayMs first. Every perform is counted. */
+    it waits delayMs first. Every construction and every perform is counted. */
 class PickedAnswerCall : public zek::RemoteCall
 {
 public:
@@ -39,6 +39,8 @@ public:
 
     PickedAnswerCall()
     {
+        ++made;
+
         for (auto* variable : std::initializer_list<zek::Object*> { &kind, &text, &delayMs })
             variable->setParent (this);
     }
@@ -56,6 +58,7 @@ public:
     zek::Integer delayMs;
 
     static inline std::atomic<int> performed { 0 };
+    static inline std::atomic<int> made { 0 };
 
     zek::Object* perform (zek::ExecutionContext&, zek::MessageProcessor&) override
     {
@@ -164,6 +167,7 @@ protected:
         program.addService (*service);
         program.addService (console);
         PickedAnswerCall::performed = 0;
+        PickedAnswerCall::made = 0;
 
         console.beta.identifier.setValue ("Beta", zek::Notify::no);
         console.beta.alivePacketInitialAddress.host.setValue (deadAddress, zek::Notify::no);
