@@ -1,6 +1,6 @@
 #include "Launcher/UI/SoftwareVersionSelectorTable.h"
 
-#include "Flox/Core/ObjectMenu.h"
+#include "Launcher/UI/SoftwareVersionSelectorMenu.h"
 
 namespace launcher
 {
@@ -10,7 +10,7 @@ SoftwareVersionSelectorTable::~SoftwareVersionSelectorTable() = default;
 
 flox::ObjectMenu* SoftwareVersionSelectorTable::createVersionMenu (zek::SoftwareVersion& version)
 {
-    auto* menuClass = zek::findClass ("SoftwareVersionSelectorMenu");
+    auto* menuClass = SoftwareVersionSelectorMenuClass::getInstance();
     auto* created = menuClass != nullptr ? menuClass->createObject() : nullptr;
     auto* menu = dynamic_cast<flox::ObjectMenu*> (created);
 
