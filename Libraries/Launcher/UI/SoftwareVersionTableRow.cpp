@@ -68,6 +68,8 @@ flox::Widget* SoftwareVersionTableRow::createCellWidget (int index)
     if (label == nullptr)
         return TableRow::createCellWidget (index);
 
+    // The value itself: a number would otherwise show its field's name.
+    label->usesTargetFriendlyName.setValue (false);
     label->justification.setValue (isText ? zek::Justification::middleCenter : zek::Justification::middleRight);
     return label;
 }
