@@ -6,6 +6,16 @@
 #include "Launcher/UI/PushConfigurationsFromLocalZipFileCommand.h"
 #include "Launcher/UI/RemoteCallCommand.h"
 #include "Launcher/UI/SimpleLaunchRPCTaskCommand.h"
+#include "Launcher/UI/SoftwareVersionDatabaseTable.h"
+#include "Launcher/UI/SoftwareVersionDatabaseTableRow.h"
+#include "Launcher/UI/SoftwareVersionDownloadMenu.h"
+#include "Launcher/UI/SoftwareVersionDownloadsTable.h"
+#include "Launcher/UI/SoftwareVersionOwnedVectorTableRow.h"
+#include "Launcher/UI/SoftwareVersionSelectorMenu.h"
+#include "Launcher/UI/SoftwareVersionSelectorTable.h"
+#include "Launcher/UI/SoftwareVersionTableEditor.h"
+#include "Launcher/UI/SoftwareVersionTableRow.h"
+#include "Launcher/UI/SoftwareVersionWeakPointerDefaultWidget.h"
 
 namespace launcher
 {
@@ -24,16 +34,16 @@ namespace
         zek::registerClass<LaunchCustomCommandClass> ("LaunchCustomCommand"),
         zek::registerClass<SimpleLaunchRPCTaskCommandClass> ("SimpleLaunchRPCTaskCommand"),
         // UninstallVersionCommand
-        // SoftwareVersionDatabaseTableRow
-        // SoftwareVersionOwnedVectorTableRow
-        // SoftwareVersionTableRow
-        // SoftwareVersionWeakPointerDefaultWidget
-        // SoftwareVersionDownloadMenu
-        // SoftwareVersionSelectorMenu
-        // SoftwareVersionDatabaseTable
-        // SoftwareVersionDownloadsTable
-        // SoftwareVersionSelectorTable
-        // SoftwareVersionTableEditor
+        zek::registerClass<SoftwareVersionDatabaseTableRowClass> ("SoftwareVersionDatabaseTableRow"),
+        zek::registerClass<SoftwareVersionOwnedVectorTableRowClass> ("SoftwareVersionOwnedVectorTableRow"),
+        zek::registerClass<SoftwareVersionTableRowClass> ("SoftwareVersionTableRow"),
+        zek::registerClass<SoftwareVersionWeakPointerDefaultWidgetClass> ("SoftwareVersionWeakPointerDefaultWidget"),
+        zek::registerClass<SoftwareVersionDownloadMenuClass> ("SoftwareVersionDownloadMenu"),
+        zek::registerClass<SoftwareVersionSelectorMenuClass> ("SoftwareVersionSelectorMenu"),
+        zek::registerClass<SoftwareVersionDatabaseTableClass> ("SoftwareVersionDatabaseTable"),
+        zek::registerClass<SoftwareVersionDownloadsTableClass> ("SoftwareVersionDownloadsTable"),
+        zek::registerClass<SoftwareVersionSelectorTableClass> ("SoftwareVersionSelectorTable"),
+        zek::registerClass<SoftwareVersionTableEditorClass> ("SoftwareVersionTableEditor"),
         // LauncherTasksWidget
         // LauncherTasksSelectionWidget
         // ProgramLauncherDefaultWidget
