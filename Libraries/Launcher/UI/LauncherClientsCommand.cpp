@@ -1,5 +1,6 @@
 #include "Launcher/UI/LauncherClientsCommand.h"
 
+#include "Launcher/ProgramLauncher.h"
 #include "Launcher/UI/CallRpcOnLauncherClientTask.h"
 
 namespace launcher
@@ -30,6 +31,18 @@ zek::OwnedVector<zek::Task>* LauncherClientsCommand::getTaskListToFill()
 {
     auto* tasks = getTypedTarget();
     return tasks != nullptr && ! targetClients.isEmpty() ? tasks : nullptr;
+}
+
+std::vector<ProgramLauncher*> LauncherClientsCommand::getMirroredLaunchers() const
+{
+    std::vector<ProgramLauncher*> launchers;
+
+    for (auto* client : targetClients.getObjects())
+        if (auto* launcherClient = dynamic_cast<LauncherClient*> (client))
+            if (auto* launcher = launcherClient->getProgramLauncher())
+                launchers.push_back (launcher);
+
+    return launchers;
 }
 
 CallRpcOnLauncherClientTask* LauncherClientsCommand::startTask (zek::RemoteCall* call, const juce::String& callName)

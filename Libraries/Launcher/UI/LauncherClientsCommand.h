@@ -11,6 +11,7 @@ namespace launcher
 {
 
 class CallRpcOnLauncherClientTask;
+class ProgramLauncher;
 
 //==============================================================================
 /**
@@ -32,10 +33,16 @@ public:
 
     zek::Selection<LauncherClient> targetClients;
 
+    /** What the version commands report when no selected client is mirrored yet. */
+    static constexpr const char* noMirroredClientError = "No clients mirrored in selection, could not send the RPC !";
+
 protected:
     /** The target task list when there is one and targetClients is not empty, else null: without
         them a command does nothing. */
     zek::OwnedVector<zek::Task>* getTaskListToFill();
+
+    /** The mirrored launchers of targetClients, in their order (clients not mirrored yet are left out). */
+    std::vector<ProgramLauncher*> getMirroredLaunchers() const;
 
     /** Makes the task that calls call (taken over) on targetClients under callName, with an empty
         related file, and appends it to the target task list with change notification. Null, and

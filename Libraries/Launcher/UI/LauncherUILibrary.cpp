@@ -16,6 +16,8 @@
 #include "Launcher/UI/SoftwareVersionTableEditor.h"
 #include "Launcher/UI/SoftwareVersionTableRow.h"
 #include "Launcher/UI/SoftwareVersionWeakPointerDefaultWidget.h"
+#include "Launcher/UI/StartApplicationVersionCommand.h"
+#include "Launcher/UI/UninstallVersionCommand.h"
 
 namespace launcher
 {
@@ -30,10 +32,10 @@ namespace
         zek::registerClass<RemoteCallCommandClass>         ("RemoteCallCommand"),
         zek::registerClass<InstallVersionFromLocalFileCommandClass> ("InstallVersionFromLocalFileCommand"),
         zek::registerClass<PushConfigurationsFromLocalZipFileCommandClass> ("PushConfigurationsFromLocalZipFileCommand"),
-        // StartApplicationVersionCommand
+        zek::registerClass<StartApplicationVersionCommandClass> ("StartApplicationVersionCommand"),
         zek::registerClass<LaunchCustomCommandClass> ("LaunchCustomCommand"),
         zek::registerClass<SimpleLaunchRPCTaskCommandClass> ("SimpleLaunchRPCTaskCommand"),
-        // UninstallVersionCommand
+        zek::registerClass<UninstallVersionCommandClass> ("UninstallVersionCommand"),
         zek::registerClass<SoftwareVersionDatabaseTableRowClass> ("SoftwareVersionDatabaseTableRow"),
         zek::registerClass<SoftwareVersionOwnedVectorTableRowClass> ("SoftwareVersionOwnedVectorTableRow"),
         zek::registerClass<SoftwareVersionTableRowClass> ("SoftwareVersionTableRow"),

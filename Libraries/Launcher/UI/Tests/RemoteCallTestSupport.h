@@ -5,11 +5,17 @@
 // 127.0.0.3, where no launcher runs (a dead machine). The test's thread acts as the console
 // service's thread, as the console's message thread does in the program.
 
+#include "Flox/Application/FloxLibrary.h"
+#include "Flox/Core/FloxLookAndFeel.h"
+#include "Graphics/GraphicsLibrary.h"
 #include "Launcher/LauncherClient.h"
+#include "Launcher/LauncherLibrary.h"
 #include "Launcher/ProgramLauncher.h"
 #include "Launcher/ProgramLauncherService.h"
 #include "Launcher/Tests/LauncherTestFolder.h"
 #include "Launcher/Tests/LauncherTestSupport.h"
+#include "Launcher/UI/LauncherUILibrary.h"
+#include "PalvoSDK/PalvoSDKLibrary.h"
 #include "Launcher/Tests/StubEngine.h"
 #include "Zek/Application/Program.h"
 #include "Zek/Atomic/Integer.h"
@@ -143,9 +149,45 @@ public:
 };
 
 //==============================================================================
+/** The console's object model, registered as the program does ("Flox", "Launcher" with its "UI",
+    "Graphics", "PalvoSDK"), and the UI's look-and-feel, for the lifetime of a test. */
+class ConsoleModelTest : public ::testing::Test
+{
+protected:
+    ConsoleModelTest()
+    {
+        auto& topLevel = zek::initializeObjectModel();
+        topLevel.addLibrary (std::make_unique<flox::FloxLibrary>());
+        topLevel.addLibrary (std::make_unique<LauncherLibrary> (std::make_unique<LauncherUILibrary>()));
+        topLevel.addLibrary (std::make_unique<graphics::GraphicsLibrary>());
+        topLevel.addLibrary (std::make_unique<palvo::PalvoSDKLibrary>());
+        lookAndFeel = std::make_unique<flox::FloxLookAndFeel>();
+        juce::LookAndFeel::setDefaultLookAndFeel (lookAndFeel.get());
+    }
+
+    ~ConsoleModelTest() override
+    {
+        juce::LookAndFeel::setDefaultLookAndFeel (nullptr);
+        lookAndFeel.reset();
+
+        if (auto* topLevel = zek::TopLevelLibrary::getInstanceWithoutCreating())
+        {
+            topLevel->resetDefaultObjects();
+
+            for (auto* name : { "PalvoSDK", "Graphics", "Launcher", "Flox" })
+                topLevel->removeLibrary (name);
+        }
+
+        zek::shutdownObjectModel();
+    }
+
+    std::unique_ptr<flox::FloxLookAndFeel> lookAndFeel;
+};
+
+//==============================================================================
 /** The launcher at 127.0.0.2 with one stable version "Palvo-9.1-9.1.8.abcdef", alpha connected to
     it and mirroring it, Beta dead at 127.0.0.3. */
-class RemoteCallTest : public test::LauncherModelTest
+class RemoteCallTest : public ConsoleModelTest
 {
 protected:
     RemoteCallTest()
