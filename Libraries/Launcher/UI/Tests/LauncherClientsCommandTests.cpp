@@ -108,13 +108,14 @@ TEST_F (LauncherClientsCommandTest, AConfirmedSimpleCommandAsksWithTheMachinesAn
 TEST_F (LauncherClientsCommandTest, ClientCommandsWithoutTaskListClientsOrCallClassDoNothing)
 {
     auto* callClass = zek::findClass ("PickedAnswerCall");
+    ASSERT_NE (zek::findClass ("SoftwareVersion"), nullptr);
     const auto clients = select ({ &console.alpha });
     const auto none = select ({});
 
     SimpleLaunchRPCTaskCommand withoutList (*clients, nullptr, "Kill Application", callClass, 1);
     SimpleLaunchRPCTaskCommand withoutClients (*none, &uiTasks, "Kill Application", callClass, 1);
     SimpleLaunchRPCTaskCommand withoutClass (*clients, &uiTasks, "Kill Application", nullptr, 1);
-    SimpleLaunchRPCTaskCommand ofAClassThatIsNoCall (*clients, &uiTasks, "Kill Application", zek::findClass ("StringObject"), 0);
+    SimpleLaunchRPCTaskCommand ofAClassThatIsNoCall (*clients, &uiTasks, "Kill Application", zek::findClass ("SoftwareVersion"), 0);
     LaunchCustomCommand customWithoutClients (*none, &uiTasks, "backup");
     InstallVersionFromLocalFileCommand installWithoutList (*clients, nullptr);
     PushConfigurationsFromLocalZipFileCommand pushWithoutClients (*none, &uiTasks);
