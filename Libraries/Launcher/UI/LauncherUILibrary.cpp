@@ -1,1 +1,71 @@
 #include "Launcher/UI/LauncherUILibrary.h"
+
+#include "Launcher/UI/CallRpcOnLauncherClientTask.h"
+#include "Launcher/UI/InstallVersionFromLocalFileCommand.h"
+#include "Launcher/UI/LaunchCustomCommand.h"
+#include "Launcher/UI/PushConfigurationsFromLocalZipFileCommand.h"
+#include "Launcher/UI/RemoteCallCommand.h"
+#include "Launcher/UI/SimpleLaunchRPCTaskCommand.h"
+#include "Launcher/UI/SoftwareVersionDatabaseTable.h"
+#include "Launcher/UI/SoftwareVersionDatabaseTableRow.h"
+#include "Launcher/UI/SoftwareVersionDownloadMenu.h"
+#include "Launcher/UI/SoftwareVersionDownloadsTable.h"
+#include "Launcher/UI/SoftwareVersionOwnedVectorTableRow.h"
+#include "Launcher/UI/SoftwareVersionSelectorMenu.h"
+#include "Launcher/UI/SoftwareVersionSelectorTable.h"
+#include "Launcher/UI/SoftwareVersionTableEditor.h"
+#include "Launcher/UI/SoftwareVersionTableRow.h"
+#include "Launcher/UI/SoftwareVersionWeakPointerDefaultWidget.h"
+#include "Launcher/UI/StartApplicationVersionCommand.h"
+#include "Launcher/UI/UninstallVersionCommand.h"
+
+namespace launcher
+{
+
+namespace
+{
+    /** In registration order; removal walks it backwards. Classes not written yet keep their
+        places as comments. */
+    const zek::LibraryRegistration uiRegistrations[] =
+    {
+        zek::registerClass<CallRpcOnLauncherClientTaskClass> ("CallRpcOnLauncherClientTask"),
+        zek::registerClass<RemoteCallCommandClass>         ("RemoteCallCommand"),
+        zek::registerClass<InstallVersionFromLocalFileCommandClass> ("InstallVersionFromLocalFileCommand"),
+        zek::registerClass<PushConfigurationsFromLocalZipFileCommandClass> ("PushConfigurationsFromLocalZipFileCommand"),
+        zek::registerClass<StartApplicationVersionCommandClass> ("StartApplicationVersionCommand"),
+        zek::registerClass<LaunchCustomCommandClass> ("LaunchCustomCommand"),
+        zek::registerClass<SimpleLaunchRPCTaskCommandClass> ("SimpleLaunchRPCTaskCommand"),
+        zek::registerClass<UninstallVersionCommandClass> ("UninstallVersionCommand"),
+        zek::registerClass<SoftwareVersionDatabaseTableRowClass> ("SoftwareVersionDatabaseTableRow"),
+        zek::registerClass<SoftwareVersionOwnedVectorTableRowClass> ("SoftwareVersionOwnedVectorTableRow"),
+        zek::registerClass<SoftwareVersionTableRowClass> ("SoftwareVersionTableRow"),
+        zek::registerClass<SoftwareVersionWeakPointerDefaultWidgetClass> ("SoftwareVersionWeakPointerDefaultWidget"),
+        zek::registerClass<SoftwareVersionDownloadMenuClass> ("SoftwareVersionDownloadMenu"),
+        zek::registerClass<SoftwareVersionSelectorMenuClass> ("SoftwareVersionSelectorMenu"),
+        zek::registerClass<SoftwareVersionDatabaseTableClass> ("SoftwareVersionDatabaseTable"),
+        zek::registerClass<SoftwareVersionDownloadsTableClass> ("SoftwareVersionDownloadsTable"),
+        zek::registerClass<SoftwareVersionSelectorTableClass> ("SoftwareVersionSelectorTable"),
+        zek::registerClass<SoftwareVersionTableEditorClass> ("SoftwareVersionTableEditor"),
+        // LauncherTasksWidget
+        // LauncherTasksSelectionWidget
+        // ProgramLauncherDefaultWidget
+        // LauncherClientDefaultEditor
+        // LauncherClientTableRow
+        // LauncherClientOwnedVectorTableRow
+        // LauncherClientsTable
+        // LauncherClientsTableEditor
+        // LauncherClientMenu
+    };
+}
+
+LauncherUILibrary::LauncherUILibrary()
+{
+    addRegistrations (uiRegistrations);
+}
+
+LauncherUILibrary::~LauncherUILibrary()
+{
+    removeRegistrations (uiRegistrations);
+}
+
+} // namespace launcher

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "Flox/ValueWidget/ComboBoxWeakPointerWidget.h"
+#include "Launcher/SoftwareVersionDatabase.h"
+
+namespace launcher
+{
+
+//==============================================================================
+/**
+    The combo box of a WeakPointer(SoftwareVersion): the operator picks one version of database.
+
+    The choices are every version of database, its stable versions first and then its beta ones,
+    each list in its order; each shows the version's full text (program, branch and numbers) and
+    stands for that version object. Without database there is no choice. The closed box shows the
+    chosen version's name (its numbers), or "<No selection>" for an unset pointer; a pick writes the
+    version into the target pointer (see ComboBoxWeakPointerWidget).
+
+    Member, not declared: database, a weak pointer of which the widget is the parent; unset by
+    default. Each time the content is built the widget's layout options ask for at least
+    minimumWidth pixels, so that the full texts are readable. Message thread only.
+*/
+class SoftwareVersionWeakPointerDefaultWidget : public flox::ComboBoxWeakPointerWidget
+{
+public:
+    SoftwareVersionWeakPointerDefaultWidget();
+    ~SoftwareVersionWeakPointerDefaultWidget() override;
+
+    zek::WeakPointer<SoftwareVersionDatabase> database;
+
+    /** The width below which the widget never goes. */
+    static constexpr double minimumWidth = 310.0;
+
+    /** The versions of database, stable first; none without database. */
+    void collectChoices (std::vector<Choice>& choices) override;
+    /** The base content, then the minimum width in the layout options. */
+    void initializeContent() override;
+};
+
+/** The meta-class "SoftwareVersionWeakPointerDefaultWidget": base "ComboBoxWeakPointerWidget",
+    nothing declared. */
+class SoftwareVersionWeakPointerDefaultWidgetClass
+    : public zek::CppClassOf<SoftwareVersionWeakPointerDefaultWidget, SoftwareVersionWeakPointerDefaultWidgetClass>
+{
+public:
+    SoftwareVersionWeakPointerDefaultWidgetClass();
+};
+
+} // namespace launcher
