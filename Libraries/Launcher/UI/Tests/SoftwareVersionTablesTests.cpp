@@ -145,6 +145,17 @@ TEST_F (VersionTablesTest, ColumnsFollowTheMainNameInTheOrderOfTheVersionCells)
         names.add (shown.header.getColumn (i)->name.getValue());
 
     EXPECT_EQ (names.joinIntoString ("|"), "name|branch|major version|minor version|build revision|commit hash|target platform");
+
+    // The cell columns take the defaults, wide enough for their titles, numbers as texts.
+    for (int i = 1; i < shown.header.getNumColumns(); ++i)
+    {
+        auto* column = shown.header.getColumn (i);
+        SCOPED_TRACE (column->name.getValue());
+        EXPECT_EQ (column->width.getValue(), 100);
+        EXPECT_TRUE (column->visible.getValue());
+        EXPECT_TRUE (column->resizable.getValue());
+        EXPECT_FALSE (column->sortable.getValue());
+    }
 }
 
 TEST_F (VersionTablesTest, AVersionRowShowsItsProgramAndItsFieldsAsReadOnlyLabels)
