@@ -260,6 +260,29 @@ TEST_F (VersionTablesTest, ARowFollowsTheLauncherOfItsNewVersionAndVersionsOutsi
     EXPECT_EQ (row->colorLabel.getColour(), SoftwareVersionTableRow::currentColour());
 }
 
+TEST_F (VersionTablesTest, ALauncherThatGoesWhileItsVersionsShowLeavesTheRowsUnbound)
+{
+    // A second launcher, as a mirror that is lost while the console shows its versions.
+    auto* lost = dynamic_cast<ProgramLauncher*> (zek::findClass ("ProgramLauncher")->createObject());
+    lost->availableVersions.stableVersions.append (test::makeTestVersion (9, 1, 8), false);
+    auto* version = lost->availableVersions.stableVersions.getTypedElement (0);
+    lost->currentVersion.set (version, true);
+
+    SoftwareVersionTableRow row;
+    row.setTarget (version, true);
+    EXPECT_EQ (row.getLauncherCurrentVersion(), &lost->currentVersion);
+    EXPECT_EQ (row.colorLabel.getColour(), SoftwareVersionTableRow::currentColour());
+
+    delete lost;
+    EXPECT_EQ (row.getTarget(), nullptr);
+    EXPECT_EQ (row.getLauncherCurrentVersion(), nullptr);
+    EXPECT_EQ (row.getLauncherRunning(), nullptr);
+
+    // The row is still usable, and nothing of the old launcher is touched again.
+    row.setTarget (stable (1), true);
+    EXPECT_EQ (row.colorLabel.getColour(), SoftwareVersionTableRow::currentColour());
+}
+
 //==============================================================================
 TEST_F (VersionTablesTest, TheSelectorMenuOffersTheCallsThatFitWhetherTheEngineRuns)
 {
