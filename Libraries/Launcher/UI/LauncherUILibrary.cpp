@@ -1,6 +1,11 @@
 #include "Launcher/UI/LauncherUILibrary.h"
 
+#include "Launcher/UI/CallRpcOnLauncherClientTask.h"
+#include "Launcher/UI/InstallVersionFromLocalFileCommand.h"
+#include "Launcher/UI/LaunchCustomCommand.h"
+#include "Launcher/UI/PushConfigurationsFromLocalZipFileCommand.h"
 #include "Launcher/UI/RemoteCallCommand.h"
+#include "Launcher/UI/SimpleLaunchRPCTaskCommand.h"
 #include "Launcher/UI/SoftwareVersionDatabaseTable.h"
 #include "Launcher/UI/SoftwareVersionDatabaseTableRow.h"
 #include "Launcher/UI/SoftwareVersionDownloadMenu.h"
@@ -11,6 +16,8 @@
 #include "Launcher/UI/SoftwareVersionTableEditor.h"
 #include "Launcher/UI/SoftwareVersionTableRow.h"
 #include "Launcher/UI/SoftwareVersionWeakPointerDefaultWidget.h"
+#include "Launcher/UI/StartApplicationVersionCommand.h"
+#include "Launcher/UI/UninstallVersionCommand.h"
 
 namespace launcher
 {
@@ -21,14 +28,14 @@ namespace
         places as comments. */
     const zek::LibraryRegistration uiRegistrations[] =
     {
-        // CallRpcOnLauncherClientTask
+        zek::registerClass<CallRpcOnLauncherClientTaskClass> ("CallRpcOnLauncherClientTask"),
         zek::registerClass<RemoteCallCommandClass>         ("RemoteCallCommand"),
-        // InstallVersionFromLocalFileCommand
-        // PushConfigurationsFromLocalZipFileCommand
-        // StartApplicationVersionCommand
-        // LaunchCustomCommand
-        // SimpleLaunchRPCTaskCommand
-        // UninstallVersionCommand
+        zek::registerClass<InstallVersionFromLocalFileCommandClass> ("InstallVersionFromLocalFileCommand"),
+        zek::registerClass<PushConfigurationsFromLocalZipFileCommandClass> ("PushConfigurationsFromLocalZipFileCommand"),
+        zek::registerClass<StartApplicationVersionCommandClass> ("StartApplicationVersionCommand"),
+        zek::registerClass<LaunchCustomCommandClass> ("LaunchCustomCommand"),
+        zek::registerClass<SimpleLaunchRPCTaskCommandClass> ("SimpleLaunchRPCTaskCommand"),
+        zek::registerClass<UninstallVersionCommandClass> ("UninstallVersionCommand"),
         zek::registerClass<SoftwareVersionDatabaseTableRowClass> ("SoftwareVersionDatabaseTableRow"),
         zek::registerClass<SoftwareVersionOwnedVectorTableRowClass> ("SoftwareVersionOwnedVectorTableRow"),
         zek::registerClass<SoftwareVersionTableRowClass> ("SoftwareVersionTableRow"),

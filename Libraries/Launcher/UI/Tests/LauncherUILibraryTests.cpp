@@ -39,7 +39,14 @@ const std::vector<ConsoleClassRow>& registeredConsoleClasses()
 {
     static const std::vector<ConsoleClassRow> rows =
     {
+        { "CallRpcOnLauncherClientTask",             "Task",                                   false, {} },
         { "RemoteCallCommand",                       "Command(MessageProcessor)",              false, {} },
+        { "InstallVersionFromLocalFileCommand",      "Command(OwnedVector(Task))",             false, {} },
+        { "PushConfigurationsFromLocalZipFileCommand", "Command(OwnedVector(Task))",           false, {} },
+        { "StartApplicationVersionCommand",          "Command(OwnedVector(Task))",             false, {} },
+        { "LaunchCustomCommand",                     "Command(OwnedVector(Task))",             false, {} },
+        { "SimpleLaunchRPCTaskCommand",              "Command(OwnedVector(Task))",             false, {} },
+        { "UninstallVersionCommand",                 "Command(OwnedVector(Task))",             false, {} },
         { "SoftwareVersionDatabaseTableRow",         "TableRow(SoftwareVersionDatabase)",      false, {} },
         { "SoftwareVersionOwnedVectorTableRow",      "TableRow(OwnedVector(SoftwareVersion))", false, {} },
         { "SoftwareVersionTableRow",                 "TableRow(SoftwareVersion)",              false, {} },

@@ -1,0 +1,39 @@
+#include "Launcher/UI/InstallVersionFromLocalFileCommand.h"
+
+#include "Launcher/LauncherRemoteCalls.h"
+#include "Launcher/UI/LocalFileChooser.h"
+#include "Zek/Core/ExecutionContext.h"
+
+namespace launcher
+{
+
+InstallVersionFromLocalFileCommand::InstallVersionFromLocalFileCommand (const zek::ObjectSelection& clients,
+                                                                        zek::OwnedVector<zek::Task>* taskList)
+    : LauncherClientsCommand (clients, taskList)
+{
+}
+
+void InstallVersionFromLocalFileCommand::execute (zek::ExecutionContext& context)
+{
+    if (getTaskListToFill() == nullptr)
+        return;
+
+    const auto file = chooseLocalFileToOpen (chooserTitle, chooserPatterns);
+
+    if (file == juce::File())
+        return;
+
+    auto* call = new InstallNewVersionRemoteCall();
+    juce::String errorText;
+
+    if (! call->loadInstallFile (file, errorText))
+    {
+        call->destroy();
+        context.error (errorText);
+        return;
+    }
+
+    startTask (call, "Upload " + file.getFileName());
+}
+
+} // namespace launcher

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "Flox/Core/ObjectCommand.h"
+#include "Launcher/LauncherClient.h"
+#include "Zek/Container/ObjectOwnedVector.h"
+#include "Zek/Container/ObjectSelection.h"
+#include "Zek/Network/RemoteCall.h"
+#include "Zek/Network/Task.h"
+
+namespace launcher
+{
+
+class CallRpcOnLauncherClientTask;
+class ProgramLauncher;
+
+//==============================================================================
+/**
+    What the console's commands on selected machines share: a copy of the selected clients
+    (targetClients) and the task list they add their task to (the target, the console's uiTasks).
+    Each command builds one remote call and starts a CallRpcOnLauncherClientTask that makes it on
+    every selected client. Not registered itself: each command's class declares the base
+    "Command(OwnedVector(Task))". Message thread only.
+*/
+class LauncherClientsCommand : public flox::Command<zek::OwnedVector<zek::Task>>
+{
+public:
+    /** No clients, no target. */
+    LauncherClientsCommand();
+    /** Copies the clients of clients (in order), aims at taskList, named name. */
+    LauncherClientsCommand (const zek::ObjectSelection& clients, zek::OwnedVector<zek::Task>* taskList,
+                            const juce::String& name = {});
+    ~LauncherClientsCommand() override;
+
+    zek::Selection<LauncherClient> targetClients;
+
+    /** What the version commands report when no selected client is mirrored yet. */
+    static constexpr const char* noMirroredClientError = "No clients mirrored in selection, could not send the RPC !";
+
+protected:
+    /** The target task list when there is one and targetClients is not empty, else null: without
+        them a command does nothing. */
+    zek::OwnedVector<zek::Task>* getTaskListToFill();
+
+    /** The mirrored launchers of targetClients, in their order (clients not mirrored yet are left out). */
+    std::vector<ProgramLauncher*> getMirroredLaunchers() const;
+
+    /** Makes the task that calls call (taken over) on targetClients under callName, with an empty
+        related file, and appends it to the target task list with change notification. Null, and
+        the call destroyed, when there is no list. */
+    CallRpcOnLauncherClientTask* startTask (zek::RemoteCall* call, const juce::String& callName);
+};
+
+} // namespace launcher

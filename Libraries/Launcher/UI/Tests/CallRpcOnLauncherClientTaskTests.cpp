@@ -1,0 +1,182 @@
+#include "Launcher/LauncherRemoteCalls.h"
+#include "Launcher/SoftwareVersionText.h"
+#include "Launcher/UI/CallRpcOnLauncherClientTask.h"
+#include "Launcher/UI/Tests/RemoteCallTestSupport.h"
+
+namespace launcher
+{
+namespace
+{
+using uitest::PickedAnswerCall;
+
+class CallRpcTaskTest : public uitest::RemoteCallTest
+{
+protected:
+    StartApplicationRemoteCall* makeStart()
+    {
+        auto* call = new StartApplicationRemoteCall();
+        parseVersionText ("Palvo-9.1-9.1.8.abcdef", call->version);
+        return call;
+    }
+};
+
+TEST_F (CallRpcTaskTest, StartsOnEachClientInTurnAndReportsTheDeadOne)
+{
+    {
+        CallRpcOnLauncherClientTask task (makeStart(), *select ({ &console.alpha }), "Start application");
+        EXPECT_EQ (task.name.get(), "Start application on 1 clients");
+
+        const auto shown = runTask (task);
+        EXPECT_EQ (task.state.getValue(), zek::TaskState::terminated);
+        EXPECT_EQ (shown[shown.size() - 1], "success: Start application on " + alphaLabel + "[1/1]") << shown.joinIntoString ("\n");
+        EXPECT_EQ (task.progression.getValue(), 1.0);
+        EXPECT_TRUE (task.failureReport.isEmpty());
+    }
+
+    // The launcher took the call: it starts the version in a task of its own, which the mirror shows.
+    ASSERT_TRUE (runConsoleUntil ([this] { return console.alpha.getProgramLauncher()->tasks.getNumElements() >= 1; }));
+
+    CallRpcOnLauncherClientTask task (new PickedAnswerCall (PickedAnswerCall::success, {}), *select ({ &console.alpha, &console.beta }),
+                                      "Start application");
+    EXPECT_EQ (task.name.get(), "Start application on 2 clients");
+
+    // Initialisation, one step per client (progression before the call), the closing step.
+    task.update();
+    EXPECT_EQ (task.state.getValue(), zek::TaskState::running);
+    EXPECT_EQ (describe (task.status), "success: ");
+
+    task.update();
+    EXPECT_EQ (describe (task.status), "success: Start application on " + alphaLabel + "[1/2]");
+    EXPECT_EQ (task.progression.getValue(), 0.0);
+
+    task.update();
+    const auto deadLine = "Failed to Start application on " + deadAddress + " (Host seems deconnected !) [2/2]";
+    EXPECT_EQ (describe (task.status), "error: " + deadLine);
+    EXPECT_EQ (task.progression.getValue(), 0.5);
+    EXPECT_EQ (task.state.getValue(), zek::TaskState::running);
+
+    task.update();
+    EXPECT_EQ (task.state.getValue(), zek::TaskState::terminated);
+    EXPECT_EQ (describe (task.status), "error: " + deadLine + "\n");
+    EXPECT_EQ (task.progression.getValue(), 1.0);
+    EXPECT_EQ (PickedAnswerCall::performed.load(), 1);
+}
+
+TEST_F (CallRpcTaskTest, EachAnswerGivesItsLineAndOnlyFailuresAndWarningsAreCollected)
+{
+    struct Row
+    {
+        int kind;
+        const char* text;
+        juce::String stepShows, endShows;
+    };
+
+    const auto done = "success: Pick on " + alphaLabel + "[1/1]";
+    const Row rows[] =
+    {
+        { PickedAnswerCall::success,     "all fine", done, done },
+        { PickedAnswerCall::success,     "",         done, done },
+        { PickedAnswerCall::otherObject, "a text",   done, done },
+        { PickedAnswerCall::warning,     "disk almost full",
+          "warning: Warning when Pick on " + alphaLabel + ": disk almost full",
+          "error: Warning when Pick on " + alphaLabel + ": disk almost full\n" },
+        { PickedAnswerCall::error,       "could not launch",
+          "error: Failed to Pick on " + alphaLabel + ": could not launch",
+          "error: Failed to Pick on " + alphaLabel + ": could not launch\n" },
+    };
+
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE (row.stepShows.toStdString());
+        CallRpcOnLauncherClientTask task (new PickedAnswerCall (row.kind, row.text), *select ({ &console.alpha }), "Pick");
+        const auto shown = runTask (task);
+
+        ASSERT_EQ (shown.size(), 3) << shown.joinIntoString ("\n");
+        EXPECT_EQ (shown[1], row.stepShows);
+        EXPECT_EQ (shown[2], row.endShows);
+    }
+}
+
+TEST_F (CallRpcTaskTest, ATaskWithoutCallOrClientsEndsAtOnceAndCallsNobody)
+{
+    struct Row { bool withCall, withClients; const char* error; };
+    const Row rows[] =
+    {
+        { false, true,  "No remote call submitted !" },
+        { true,  false, "No clients submitted !" },
+        { false, false, "No remote call submitted !" },
+    };
+
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE (row.error);
+        auto clients = row.withClients ? select ({ &console.alpha }) : select ({});
+        CallRpcOnLauncherClientTask task (row.withCall ? new PickedAnswerCall (PickedAnswerCall::success, {}) : nullptr,
+                                          *clients, "Pick");
+        EXPECT_EQ (task.name.get(), juce::String ("Pick on ") + (row.withClients ? "1" : "0") + " clients");
+
+        task.update();
+        EXPECT_EQ (task.state.getValue(), zek::TaskState::terminated);
+        EXPECT_EQ (describe (task.status), juce::String ("error: ") + row.error);
+        EXPECT_EQ (task.progressionString.get(), juce::String ("Error: ") + row.error);
+    }
+
+    // Made by class name, as a description would: no call, so the same refusal.
+    auto* made = dynamic_cast<zek::Task*> (zek::findClass ("CallRpcOnLauncherClientTask")->createObject());
+    ASSERT_NE (made, nullptr);
+    made->update();
+    EXPECT_EQ (describe (made->status), "error: No remote call submitted !");
+    made->destroy();
+
+    EXPECT_EQ (PickedAnswerCall::performed.load(), 0);
+}
+
+TEST_F (CallRpcTaskTest, UpdatesDuringACallRunInsideAModalLoopAndSkipTheWaitingTask)
+{
+    // The same client twice: the console steps the task from inside its own call's wait.
+    CallRpcOnLauncherClientTask task (new PickedAnswerCall (PickedAnswerCall::success, {}, 150),
+                                      *select ({ &console.alpha, &console.alpha }), "Pick");
+    console.steppedTasks.push_back (&task);
+    task.update();      // initialisation
+    ASSERT_EQ (task.state.getValue(), zek::TaskState::running);
+
+    console.updatesInsideModalLoop.clear();
+    task.update();
+
+    // The nested updates ran inside the scope and did not call the second client.
+    EXPECT_EQ (PickedAnswerCall::performed.load(), 1);
+    EXPECT_EQ (task.nextClientIndex, 1u);
+    EXPECT_FALSE (task.isStepRunning());
+    ASSERT_FALSE (console.updatesInsideModalLoop.empty());
+    EXPECT_TRUE (std::all_of (console.updatesInsideModalLoop.begin(), console.updatesInsideModalLoop.end(), [] (bool b) { return b; }));
+    EXPECT_FALSE (console.isInsideModalLoop());
+    EXPECT_EQ (describe (task.status), "success: Pick on " + alphaLabel + "[1/2]");
+
+    console.steppedTasks.clear();
+    runTask (task);
+    EXPECT_EQ (PickedAnswerCall::performed.load(), 2);
+    EXPECT_EQ (describe (task.status), "success: Pick on " + alphaLabel + "[2/2]");
+}
+
+TEST_F (CallRpcTaskTest, AClientDeletedBeforeItsTurnLeavesTheCount)
+{
+    auto* extra = new LauncherClient();
+    extra->setParent (&console);
+    extra->alivePacketInitialAddress.host.setValue ("127.0.0.4", zek::Notify::no);
+
+    CallRpcOnLauncherClientTask task (new PickedAnswerCall (PickedAnswerCall::success, {}), *select ({ &console.alpha, extra }), "Pick");
+    EXPECT_EQ (task.name.get(), "Pick on 2 clients");
+    task.update();
+    task.update();
+    EXPECT_EQ (describe (task.status), "success: Pick on " + alphaLabel + "[1/2]");
+
+    extra->destroy();
+    task.update();
+    // n is now 1: the task ends at once, the name keeps the count it was made with.
+    EXPECT_EQ (task.state.getValue(), zek::TaskState::terminated);
+    EXPECT_EQ (describe (task.status), "success: Pick on " + alphaLabel + "[1/2]");
+    EXPECT_EQ (task.name.get(), "Pick on 2 clients");
+}
+
+} // namespace
+} // namespace launcher
