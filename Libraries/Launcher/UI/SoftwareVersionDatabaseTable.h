@@ -9,8 +9,8 @@ namespace launcher
 //==============================================================================
 /**
     A table over a version database, whose version rows ask it for their menu (createVersionMenu).
-    Its only own column is the main one, "name"; the version rows' cells add the others. Abstract:
-    the concrete tables decide the menu. Message thread only.
+    Its only own column is the main one, "name"; the version rows' cells add the others, 100 pixels
+    wide. Abstract: the concrete tables decide the menu. Message thread only.
 */
 class SoftwareVersionDatabaseTable : public flox::Table
 {
@@ -21,6 +21,13 @@ public:
     /** The menu of version's row, aimed at version and counted once for the caller (who releases
         it); null for none. */
     virtual flox::ObjectMenu* createVersionMenu (zek::SoftwareVersion& version) = 0;
+
+    /** The main column as every table's; each other column (a version cell) 100 pixels wide,
+        visible, resizable and not sortable, so that its title reads whole. */
+    void initializeColumn (const zek::VariableDeclaration& declaration, flox::TableColumn& column) override;
+
+    /** The width of the columns of the version cells. */
+    static constexpr int cellColumnWidth = 100;
 };
 
 /** The meta-class "SoftwareVersionDatabaseTable": base "Table", abstract, nothing declared. */

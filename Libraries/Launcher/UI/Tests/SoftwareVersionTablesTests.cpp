@@ -145,6 +145,17 @@ TEST_F (VersionTablesTest, ColumnsFollowTheMainNameInTheOrderOfTheVersionCells)
         names.add (shown.header.getColumn (i)->name.getValue());
 
     EXPECT_EQ (names.joinIntoString ("|"), "name|branch|major version|minor version|build revision|commit hash|target platform");
+
+    // The cell columns take the defaults, wide enough for their titles, numbers as texts.
+    for (int i = 1; i < shown.header.getNumColumns(); ++i)
+    {
+        auto* column = shown.header.getColumn (i);
+        SCOPED_TRACE (column->name.getValue());
+        EXPECT_EQ (column->width.getValue(), 100);
+        EXPECT_TRUE (column->visible.getValue());
+        EXPECT_TRUE (column->resizable.getValue());
+        EXPECT_FALSE (column->sortable.getValue());
+    }
 }
 
 TEST_F (VersionTablesTest, AVersionRowShowsItsProgramAndItsFieldsAsReadOnlyLabels)
@@ -247,6 +258,29 @@ TEST_F (VersionTablesTest, ARowFollowsTheLauncherOfItsNewVersionAndVersionsOutsi
     row->setTarget (stable (0), true);
     EXPECT_EQ (row->getLauncherCurrentVersion(), &launcher->currentVersion);
     EXPECT_EQ (row->colorLabel.getColour(), SoftwareVersionTableRow::currentColour());
+}
+
+TEST_F (VersionTablesTest, ALauncherThatGoesWhileItsVersionsShowLeavesTheRowsUnbound)
+{
+    // A second launcher, as a mirror that is lost while the console shows its versions.
+    auto* lost = dynamic_cast<ProgramLauncher*> (zek::findClass ("ProgramLauncher")->createObject());
+    lost->availableVersions.stableVersions.append (test::makeTestVersion (9, 1, 8), false);
+    auto* version = lost->availableVersions.stableVersions.getTypedElement (0);
+    lost->currentVersion.set (version, true);
+
+    SoftwareVersionTableRow row;
+    row.setTarget (version, true);
+    EXPECT_EQ (row.getLauncherCurrentVersion(), &lost->currentVersion);
+    EXPECT_EQ (row.colorLabel.getColour(), SoftwareVersionTableRow::currentColour());
+
+    delete lost;
+    EXPECT_EQ (row.getTarget(), nullptr);
+    EXPECT_EQ (row.getLauncherCurrentVersion(), nullptr);
+    EXPECT_EQ (row.getLauncherRunning(), nullptr);
+
+    // The row is still usable, and nothing of the old launcher is touched again.
+    row.setTarget (stable (1), true);
+    EXPECT_EQ (row.colorLabel.getColour(), SoftwareVersionTableRow::currentColour());
 }
 
 //==============================================================================
