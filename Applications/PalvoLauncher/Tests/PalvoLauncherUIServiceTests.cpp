@@ -110,6 +110,21 @@ private:
     juce::StringArray& reports;
 };
 
+/** Holds a reference to an object for its lifetime: a test reading it after the code under test
+    let it go reads a live object. */
+class HeldObject
+{
+public:
+    explicit HeldObject (zek::Object& o) : object (o)   { object.addReference(); }
+    ~HeldObject()                                       { object.releaseReference (true); }
+
+    HeldObject (const HeldObject&) = delete;
+    HeldObject& operator= (const HeldObject&) = delete;
+
+private:
+    zek::Object& object;
+};
+
 /** A UDP port free on 127.0.0.1 when asked. */
 int findFreeUdpPort()
 {
@@ -580,6 +595,7 @@ TEST_F (ConsoleServiceTest, TasksAreSteppedUntilTheyFinishStayAndAreGatheredWith
 
     auto* own = new StepCountingTask();
     service->uiTasks.append (own, true);
+    const HeldObject holdOwn (*own);
     EXPECT_TRUE (service->allTasks.contains (own));
 
     // A mirrored launcher's task joins at the next update.
@@ -694,6 +710,7 @@ TEST_F (ConsoleServiceTest, TheMainWindowStartsHiddenCentredAndCaptionedAndClosi
     startConsole();
     auto* window = dynamic_cast<PalvoLauncherMainWindow*> (service->getMainWindow());
     ASSERT_NE (window, nullptr);
+    const HeldObject holdWindow (*window);
     ASSERT_NE (window->getDocumentWindow(), nullptr);
     EXPECT_FALSE (window->getDocumentWindow()->isVisible());
     EXPECT_EQ (window->caption.get(), "Palvo Launcher");
