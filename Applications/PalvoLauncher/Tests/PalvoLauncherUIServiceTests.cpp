@@ -7,6 +7,9 @@
 #include "Graphics/GraphicsLibrary.h"
 #include "Launcher/LauncherLibrary.h"
 #include "Launcher/ProgramLauncher.h"
+#include "Launcher/ProgramLauncherService.h"
+#include "Launcher/Tests/LauncherTestFolder.h"
+#include "Launcher/Tests/LauncherTestSupport.h"
 #include "Launcher/UI/LauncherUILibrary.h"
 #include "PalvoSDK/PalvoSDKLibrary.h"
 #include "PalvoSDK/PalvoServerInformation.h"
@@ -245,10 +248,12 @@ protected:
         ASSERT_EQ (service->getApplicationServerListener().getBoundPort(), enginePort);
     }
 
-    /** Updates the console by hand until done holds (true), or about five seconds passed (false). */
-    bool updateUntil (const std::function<bool()>& done)
+    /** Updates the console by hand until done holds (true), or about timeOutMs passed (false). */
+    bool updateUntil (const std::function<bool()>& done, int timeOutMs = 5000)
     {
-        for (int i = 0; i < 1000; ++i)
+        const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeOutMs;
+
+        while (juce::Time::getMillisecondCounter() < end)
         {
             service->update();
 
@@ -258,7 +263,8 @@ protected:
             juce::Thread::sleep (5);
         }
 
-        return false;
+        service->update();
+        return done();
     }
 
     /** A presence record of host with this version (the program's own by default). */
@@ -811,6 +817,63 @@ TEST_F (ConsoleServiceTest, TheMainWindowStartsHiddenCentredAndCaptionedAndClosi
     EXPECT_EQ (service->getMainWindow(), window);
     ASSERT_NE (window->getDocumentWindow(), nullptr);
     EXPECT_FALSE (window->getDocumentWindow()->isVisible());
+}
+
+/** This machine's launcher service, run in this process on 127.0.0.1, broadcasting to the console. */
+class ConsoleWithLocalLauncherTest : public ConsoleServiceTest
+{
+protected:
+    ConsoleWithLocalLauncherTest()
+    {
+        launcherService.getServer().setBroadcastHost ("127.0.0.1");
+        launcherService.setLauncherPreparation ([this] (ProgramLauncher& launcher)
+        {
+            test::prepareTestLauncher (launcher, folder.get(), "NoEngineHere", tcpPort, presencePort);
+        });
+
+        program->addService (launcherService);
+        program->addService (*service);
+    }
+
+    ~ConsoleWithLocalLauncherTest() override
+    {
+        service->stop (0);
+        launcherService.stop (5000);
+        program->removeService (*service);
+        program->removeService (launcherService);
+    }
+
+    test::TemporaryFolder folder;
+    const int tcpPort = test::findFreeTcpPort();
+    ProgramLauncherService launcherService;
+};
+
+TEST_F (ConsoleWithLocalLauncherTest, ItsLauncherIsConnectedMirroredAndWarnedOfANewerVersionOnTheNetwork)
+{
+    writeSettings ([this] (PalvoLauncherUIServiceSettings& s) { s.serverConnectionPort.setValue (tcpPort); });
+    ASSERT_TRUE (service->start());
+    ASSERT_TRUE (launcherService.start());
+
+    const auto host = PalvoLauncherUIService::getLocalHostName();
+    ASSERT_TRUE (updateUntil ([&]
+    {
+        auto* client = service->findClient (host);
+        return client != nullptr && client->isConnected() && client->getProgramLauncher() != nullptr
+            && client->getProgramLauncher()->hostName.get() == host;
+    }, 20000)) << clientNames() << "\n" << reports.joinIntoString ("\n");
+
+    auto& local = *service->findClient (host);
+    EXPECT_EQ (local.launcherState.getValue(), LauncherState::connected);
+    EXPECT_EQ (local.alivePacketInitialAddress.host.get(), "127.0.0.1");
+    EXPECT_EQ (local.alivePacketInitialAddress.port.getValue(), tcpPort);
+    EXPECT_FALSE (local.getProgramLauncher()->status.isError()) << local.getProgramLauncher()->status.toString();
+
+    // A newer launcher elsewhere: the mirror of this machine's launcher carries the warning.
+    ASSERT_TRUE (sendRecord (*presenceOf ("peer", 9, 1, 9), "127.0.0.2", findFreeUdpPort(), presencePort));
+    ASSERT_TRUE (updateUntil ([&] { return local.getProgramLauncher() != nullptr && local.getProgramLauncher()->status.isWarning(); }));
+    EXPECT_EQ (local.getProgramLauncher()->status.getMessage(),
+               "This launcher (version 9.1.8) should be updated because we detected a more recent version (9.1.9) on the network.");
+    EXPECT_EQ (clientNames(), host < juce::String ("peer") ? host + ",peer" : "peer," + host);
 }
 
 TEST_F (ConsoleServiceTest, TheServiceClassNamesItsWindowAndDeclaresItsVariables)
