@@ -8,8 +8,8 @@ namespace launcher
 //==============================================================================
 /**
     The library "PalvoLauncher": the launcher program's own classes (the program, its console
-    service and window). The program adds it last, after the SDK library, and removes it first. It
-    registers no class yet.
+    service and window). The program adds it last, after the SDK library, and removes it first. Its
+    classes so far: PalvoLauncherMainWindow, PalvoLauncherUIServiceSettings, PalvoLauncherUIService.
 */
 class PalvoLauncherLibrary : public zek::Library
 {
