@@ -1,9 +1,36 @@
 #include "PalvoLauncherLibrary.h"
 
+#include "PalvoLauncherMainWindow.h"
+#include "PalvoLauncherUIService.h"
+#include "PalvoLauncherUIServiceSettings.h"
+
 namespace launcher
 {
 
-PalvoLauncherLibrary::PalvoLauncherLibrary() = default;
-PalvoLauncherLibrary::~PalvoLauncherLibrary() = default;
+namespace
+{
+    /** In registration order; removal walks it backwards. The classes still to come are kept in
+        their places as comments. */
+    const zek::LibraryRegistration palvoLauncherRegistrations[] =
+    {
+        zek::registerClass<PalvoLauncherMainWindowClass>        ("PalvoLauncherMainWindow"),
+        // PalvoLauncherProgram
+        zek::registerClass<PalvoLauncherUIServiceSettingsClass> ("PalvoLauncherUIServiceSettings"),
+        zek::registerClass<PalvoLauncherUIServiceClass>         ("PalvoLauncherUIService"),
+        // TaskDefaultWidget
+        // PalvoLauncherToolbar
+        // PalvoLauncherUIServiceDefaultWidget
+    };
+}
+
+PalvoLauncherLibrary::PalvoLauncherLibrary()
+{
+    addRegistrations (palvoLauncherRegistrations);
+}
+
+PalvoLauncherLibrary::~PalvoLauncherLibrary()
+{
+    removeRegistrations (palvoLauncherRegistrations);
+}
 
 } // namespace launcher

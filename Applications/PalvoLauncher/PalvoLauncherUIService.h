@@ -1,0 +1,134 @@
+#pragma once
+
+#include "Flox/Application/FloxService.h"
+#include "Launcher/LauncherClient.h"
+#include "PalvoLauncherUIServiceSettings.h"
+#include "Zek/Application/SoftwareVersion.h"
+#include "Zek/Container/ObjectOwnedVector.h"
+#include "Zek/Container/ObjectSelection.h"
+#include "Zek/Network/NetworkDiscoverer.h"
+#include "Zek/Network/Task.h"
+
+#include <functional>
+#include <set>
+#include <utility>
+
+namespace launcher
+{
+
+//==============================================================================
+/**
+    The console: the program's UI service ("userinterface", on the JUCE message thread, updated
+    every 20 ms). On top of the base UI service it
+    - keeps its settings in the configuration "userinterface", saved at every edit;
+    - listens for the launchers' presence records (UDP, listeningBroadcastPort) and keeps one
+      LauncherClient per launcher in clients, sorted by host name (code-point order, case-sensitive),
+      each connecting by TCP to its launcher and mirroring it;
+    - listens for the engines' announcements (UDP, listeningApplicationServerBroadcastPort) and
+      copies their memory and frame-rate figures into the clients of their machines;
+    - steps its own tasks (uiTasks) and gathers them, with every task of every mirrored launcher,
+      into allTasks;
+    - warns, on the status of this machine's launcher, when a launcher of another version shows up.
+
+    Variables, after those of FloxService: settings (PalvoLauncherUIServiceSettings), clients
+    (OwnedVector(LauncherClient)), uiTasks (OwnedVector(Task)), allTasks (Selection(Task)). Class
+    attribute mainWindowClass: "PalvoLauncherMainWindow".
+
+    A listener that cannot be bound (a port below 1024 without the privilege, an address of no local
+    adapter) is tried again at every update, but its warning is reported once per address and port:
+    every report is a box in front of the operator.
+
+    Message thread only.
+*/
+class PalvoLauncherUIService : public flox::FloxService
+{
+public:
+    PalvoLauncherUIService();
+    /** Stops a service still running. */
+    ~PalvoLauncherUIService() override;
+
+    PalvoLauncherUIServiceSettings settings;
+    zek::OwnedVector<LauncherClient> clients;
+    zek::OwnedVector<zek::Task> uiTasks;
+    zek::Selection<zek::Task> allTasks;
+
+    /** The caption of the main window. */
+    static constexpr const char* windowCaption = "Palvo Launcher";
+    /** The size of the main window. */
+    static constexpr int windowWidth = 1700, windowHeight = 480;
+
+    //==============================================================================
+    /** The first client whose identifier is text exactly (case-sensitive), or null. */
+    LauncherClient* findClient (const juce::String& text) const;
+
+    /** (Re)binds each UDP listener whose address or port differs from the settings, or that is not
+        bound; a failed bind is warned about once per address and port, and tried again next time. */
+    void bindUdpListeners();
+
+    /** This machine's name as the launchers' presence records give it. */
+    static juce::String getLocalHostName();
+
+    /** The toolbar's version text: "major.minor.build branch commit - host". */
+    static juce::String makeVersionText (const zek::SoftwareVersion& version);
+
+    /** The listeners (tests read their ports). */
+    const zek::NetworkDiscoverer& getPresenceListener() const noexcept              { return presenceListener; }
+    const zek::NetworkDiscoverer& getApplicationServerListener() const noexcept     { return applicationServerListener; }
+
+    /** True during the clients' update pass. */
+    bool isUpdatingClients() const noexcept     { return updatingClients; }
+
+    /** Runs the JUCE message loop for about ms milliseconds (dispatching what arrives, sleeping 1 ms
+        when nothing is queued), unless the application quits. A test replaces it. */
+    void setMessageLoopPump (std::function<void (int ms)> pump)     { messageLoopPump = std::move (pump); }
+
+    /** Saves the settings at every edit not made while they load; tasks added to uiTasks join allTasks. */
+    void variableChanged (zek::Object& variable, zek::Object& changedObject) override;
+
+protected:
+    /** Loads the settings, the base initialise, the main window (hidden, placed, captioned, with its
+        content when the console widget's class exists), the toolbar's version text, the listeners. */
+    bool initialize() override;
+    /** The base update; outside modal loops the listeners, the presence and announcement records and
+        the clients' pass; the UI tasks stepped; the tasks gathered. */
+    bool update (bool fromServiceLoop) override;
+    /** The clients cleared, the listeners unbound, then the base shutdown. */
+    void shutdown() override;
+
+private:
+    zek::NetworkDiscoverer presenceListener;
+    zek::NetworkDiscoverer applicationServerListener;
+    bool updatingClients = false;
+
+    // The listeners' last bind requests (address, port): a listener is rebound when they differ
+    // from the settings.
+    std::pair<juce::String, int> presenceBinding { {}, -1 }, applicationServerBinding { {}, -1 };
+    // The (address, port) pairs whose bind failure was already reported.
+    std::set<std::pair<juce::String, int>> reportedBindFailures;
+    // The tasks whose step is running (a blocking call inside it runs nested updates).
+    std::set<zek::Task*> steppingTasks;
+    std::function<void (int)> messageLoopPump;
+
+    void setUpMainWindow();
+    void bindListener (zek::NetworkDiscoverer& listener, std::pair<juce::String, int>& binding, int port,
+                       const juce::String& failureEnd);
+    void receivePresenceRecords();
+    void receiveApplicationServerRecords();
+    void checkVersionOf (const zek::NetworkServerInformation& record);
+    void insertSorted (LauncherClient* client);
+    void updateClients();
+    void stepUiTasks();
+    void gatherTasks();
+    void pumpMessageLoop (int ms);
+
+    JUCE_DECLARE_NON_COPYABLE (PalvoLauncherUIService)
+};
+
+/** The meta-class "PalvoLauncherUIService" (base "FloxService"). */
+class PalvoLauncherUIServiceClass : public zek::CppClassOf<PalvoLauncherUIService, PalvoLauncherUIServiceClass>
+{
+public:
+    PalvoLauncherUIServiceClass();
+};
+
+} // namespace launcher
