@@ -1,8 +1,35 @@
 #include "PalvoLauncherUIService.h"
 
+#include "Launcher/ProgramLauncher.h"
+#include "PalvoSDK/PalvoServerInformation.h"
+#include "Zek/Application/Program.h"
+#include "Zek/Core/Accessor.h"
+#include "Zek/Pointer/Attachable.h"
+
 namespace launcher
 {
 
+namespace
+{
+    constexpr const char* settingsConfigurationName = "userinterface";
+    constexpr const char* contentWidgetClassName = "PalvoLauncherUIServiceDefaultWidget";
+    constexpr const char* toolbarIdentifier = "toolbar";
+    constexpr const char* versionTextVariableName = "softwareVersionString";
+    constexpr int toolbarSearchDepth = 20;
+    constexpr int modalPumpMs = 5;
+
+    /** True when the two versions differ by their numbers, commit or branch (not their program name). */
+    bool consoleVersionsDiffer (const zek::SoftwareVersion& a, const zek::SoftwareVersion& b)
+    {
+        return a.majorVersion.getValue() != b.majorVersion.getValue()
+            || a.minorVersion.getValue() != b.minorVersion.getValue()
+            || a.buildRevision.getValue() != b.buildRevision.getValue()
+            || a.commitHash.get() != b.commitHash.get()
+            || a.branchName.get() != b.branchName.get();
+    }
+}
+
+//==============================================================================
 PalvoLauncherUIService::PalvoLauncherUIService()
 {
     for (auto* variable : std::initializer_list<Object*> { &settings, &clients, &uiTasks, &allTasks })
@@ -11,10 +38,12 @@ PalvoLauncherUIService::PalvoLauncherUIService()
 
 PalvoLauncherUIService::~PalvoLauncherUIService()
 {
+    // Its overrides are gone once this destructor ends: a running console stops here.
     if (isRunning())
         stop (0);
 }
 
+//==============================================================================
 LauncherClient* PalvoLauncherUIService::findClient (const juce::String& text) const
 {
     for (int i = 0; i < clients.getNumElements(); ++i)
@@ -24,10 +53,9 @@ LauncherClient* PalvoLauncherUIService::findClient (const juce::String& text) co
     return nullptr;
 }
 
-void PalvoLauncherUIService::bindUdpListeners() {}
-
 juce::String PalvoLauncherUIService::getLocalHostName()
 {
+    // As NetworkServerInformation::fill names the sender of a presence record.
     return juce::SystemStats::getComputerName();
 }
 
@@ -37,26 +65,358 @@ juce::String PalvoLauncherUIService::makeVersionText (const zek::SoftwareVersion
          + " - " + getLocalHostName();
 }
 
+//==============================================================================
+bool PalvoLauncherUIService::initialize()
+{
+    if (auto* program = zek::Program::getInstance())
+    {
+        const PalvoLauncherUIServiceSettings::LoadingScope loadingSettings (settings);
+        program->loadConfiguration (getExecutionContext(), settingsConfigurationName, settings);
+    }
+
+    if (! FloxService::initialize())
+        return false;
+
+    createMainWindows();
+    setUpMainWindow();
+    bindUdpListeners();
+    return true;
+}
+
+void PalvoLauncherUIService::setUpMainWindow()
+{
+    auto* window = getMainWindow();
+
+    if (window == nullptr)
+        return;
+
+    // The console widget, once its class exists.
+    if (zek::hasClass (contentWidgetClassName))
+    {
+        auto* object = zek::findClass (contentWidgetClassName)->createObject (nullptr);
+
+        if (auto* widget = dynamic_cast<flox::Widget*> (object))
+        {
+            if (auto* attachable = dynamic_cast<zek::Attachable*> (widget))
+                attachable->setTarget (this, true);
+
+            window->content.set (widget, true);
+        }
+        else if (object != nullptr)
+        {
+            object->destroy();
+        }
+    }
+
+    // The JUCE window is made hidden (see PalvoLauncherMainWindow).
+    window->initialize();
+
+    if (auto* display = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay())
+    {
+        const auto area = display->userArea;
+        window->setBounds (area.getX() + area.getWidth() / 2 - windowWidth / 2,
+                           area.getY() + area.getHeight() / 2 - windowHeight / 2,
+                           windowWidth, windowHeight);
+    }
+    else
+    {
+        window->setSize (windowWidth, windowHeight);
+    }
+
+    window->caption.setValue (windowCaption);
+
+    auto* content = window->content.get();
+    auto* toolbar = content != nullptr ? content->findChildByIdentifier (toolbarIdentifier, true, toolbarSearchDepth) : nullptr;
+
+    if (toolbar == nullptr)
+        return;
+
+    if (auto* attachable = dynamic_cast<zek::Attachable*> (toolbar))
+        attachable->setTarget (window, true);
+
+    auto* program = zek::Program::getInstance();
+
+    if (auto* text = dynamic_cast<zek::StringObject*> (toolbar->findVariable (versionTextVariableName)); text != nullptr && program != nullptr)
+        text->setValue (makeVersionText (program->softwareVersion));
+}
+
+//==============================================================================
+void PalvoLauncherUIService::bindUdpListeners()
+{
+    bindListener (presenceListener, presenceBinding, (int) settings.listeningBroadcastPort.getValue(),
+                  " for udp listening, won't be able to automatically connect other launchers");
+    bindListener (applicationServerListener, applicationServerBinding,
+                  (int) settings.listeningApplicationServerBroadcastPort.getValue(),
+                  " for udp listening, won't be able to see if application servers are alive !");
+}
+
+void PalvoLauncherUIService::bindListener (zek::NetworkDiscoverer& listener, std::pair<juce::String, int>& binding,
+                                           int port, const juce::String& failureEnd)
+{
+    const auto adapter = settings.listeningAdapter.get();
+
+    if (listener.isBound() && binding.first == adapter && binding.second == port)
+        return;
+
+    if (listener.isBound())
+        listener.unbind();
+
+    binding = { adapter, port };
+    const auto warning = "Unable to bind port " + adapter + ":" + juce::String (port) + failureEnd;
+
+    if (listener.bind (getExecutionContext(), adapter, port))
+    {
+        // A later failure of this address and port is news again.
+        reportedBindFailures.erase (warning);
+        return;
+    }
+
+    // Tried again at every update, but each report is a box in front of the operator: once is enough.
+    if (reportedBindFailures.insert (warning).second)
+        getExecutionContext().warning (warning);
+}
+
+//==============================================================================
+bool PalvoLauncherUIService::update (bool fromServiceLoop)
+{
+    const bool modal = insideModalLoop.getValue();
+
+    if (! (modal ? zek::Service::update (fromServiceLoop) : FloxService::update (fromServiceLoop)))
+        return false;
+
+    if (! modal)
+    {
+        bindUdpListeners();
+        receivePresenceRecords();
+        receiveApplicationServerRecords();
+        updateClients();
+    }
+
+    stepUiTasks();
+
+    if (insideModalLoop.getValue())
+    {
+        pumpMessageLoop (modalPumpMs);
+        return true;
+    }
+
+    gatherTasks();
+    return true;
+}
+
+void PalvoLauncherUIService::receivePresenceRecords()
+{
+    if (! presenceListener.isBound())
+        return;
+
+    while (auto record = presenceListener.receive (nullptr))
+    {
+        checkVersionOf (*record);
+
+        const auto host = record->hostName.get();
+
+        if (auto* existing = findClient (host))
+        {
+            existing->notePresencePacket();
+
+            if (! existing->needsReconnection (record->address))
+                continue;
+
+            // Destroys the client with its connection and its mirror.
+            clients.remove (existing, true);
+        }
+
+        auto* cls = LauncherClientClass::getInstance();
+        auto* object = cls != nullptr ? cls->createObject (nullptr) : nullptr;
+        auto* client = dynamic_cast<LauncherClient*> (object);
+
+        if (client == nullptr)
+        {
+            if (object != nullptr)
+                object->destroy();
+
+            continue;
+        }
+
+        client->connect (host, record->address, (int) settings.serverConnectionPort.getValue());
+        // The record that made the client is its first sign of life.
+        client->notePresencePacket();
+        insertSorted (client);
+    }
+}
+
+void PalvoLauncherUIService::insertSorted (LauncherClient* client)
+{
+    const auto& identifier = client->identifier.get();
+    int index = 0;
+
+    // Code-point order, case-sensitive: "Beta" comes before "alpha".
+    while (index < clients.getNumElements())
+    {
+        auto* other = clients.getTypedElement (index);
+
+        if (other != nullptr && other->identifier.get().compare (identifier) > 0)
+            break;
+
+        ++index;
+    }
+
+    clients.insert (index, client, true);
+}
+
+void PalvoLauncherUIService::checkVersionOf (const zek::NetworkServerInformation& record)
+{
+    auto* program = zek::Program::getInstance();
+    auto* theirs = dynamic_cast<const zek::SoftwareVersion*> (&record.getSoftwareVersion());
+
+    if (program == nullptr || theirs == nullptr)
+        return;
+
+    const auto& ours = program->softwareVersion;
+
+    if (! consoleVersionsDiffer (ours, *theirs))
+        return;
+
+    auto* local = findClient (getLocalHostName());
+    auto* launcher = local != nullptr ? local->getProgramLauncher() : nullptr;
+
+    if (launcher == nullptr)
+        return;
+
+    auto& status = launcher->status;
+    const zek::VolatileTransactionScope unrecorded (status);
+    const auto ourText = ours.getNumbersText (".");
+    const auto theirText = theirs->getNumbersText (".");
+
+    if (ours.isOlderThan (*theirs) && ! status.isError())
+        status.setWarning ("This launcher (version " + ourText + ") should be updated because we detected a more recent version ("
+                           + theirText + ") on the network.");
+    else if (status.isSuccess())
+        status.setWarning ("This launcher version (" + ourText + ") differs from the version found on machine "
+                           + record.hostName.get() + " (" + theirText + ").");
+}
+
+void PalvoLauncherUIService::receiveApplicationServerRecords()
+{
+    if (! applicationServerListener.isBound())
+        return;
+
+    while (auto record = applicationServerListener.receive (nullptr))
+    {
+        // Announcements never make clients: only launchers do.
+        auto* client = findClient (record->hostName.get());
+
+        if (client == nullptr)
+            continue;
+
+        client->noteApplicationAnnouncement();
+
+        if (auto* engine = dynamic_cast<palvo::PalvoServerInformation*> (record.get()))
+        {
+            client->gpuRamUsage.setValueAndBound (engine->gpuRamUsage.getValue(), engine->gpuRamUsage.getBound());
+            client->sharedRamUsage.setValueAndBound (engine->sharedRamUsage.getValue(), engine->sharedRamUsage.getBound());
+            // A loaded value is not clamped: a negative rate reads as none.
+            client->gpuRate.setValue (juce::jmax (0.0, (double) engine->gpuRate.getValue()));
+        }
+    }
+}
+
+void PalvoLauncherUIService::updateClients()
+{
+    // A nested message loop started during the pass would run the pass again inside itself.
+    if (updatingClients)
+        return;
+
+    const juce::ScopedValueSetter<bool> duringPass (updatingClients, true);
+    const double launcherTimeout = (double) settings.launcherAliveTimeout.getValue();
+    const double serverTimeout = (double) settings.applicationServerAliveTimeout.getValue();
+
+    for (int i = 0; i < clients.getNumElements(); ++i)
+        if (auto* client = clients.getTypedElement (i))
+            client->update (getExecutionContext(), launcherTimeout, serverTimeout);
+}
+
+void PalvoLauncherUIService::stepUiTasks()
+{
+    for (int i = 0; i < uiTasks.getNumElements(); ++i)
+    {
+        auto* task = uiTasks.getTypedElement (i);
+
+        // A blocking call inside a task's step runs nested updates: that task is not stepped again
+        // inside its own step.
+        if (task == nullptr || steppingTasks.count (task) != 0)
+            continue;
+
+        steppingTasks.insert (task);
+        task->update();
+        steppingTasks.erase (task);
+
+        // The task may have been removed (and deleted) during its step.
+        if (uiTasks.getElement (i) != task)
+            continue;
+
+        if (insideModalLoop.getValue() && task->state.getValue() == zek::TaskState::running)
+            pumpMessageLoop (modalPumpMs);
+    }
+}
+
+void PalvoLauncherUIService::gatherTasks()
+{
+    for (int i = 0; i < clients.getNumElements(); ++i)
+    {
+        auto* client = clients.getTypedElement (i);
+        auto* launcher = client != nullptr ? client->getProgramLauncher() : nullptr;
+
+        if (launcher == nullptr)
+            continue;
+
+        for (int t = 0; t < launcher->tasks.getNumElements(); ++t)
+            if (auto* task = launcher->tasks.getElement (t))
+                allTasks.add (task, true, true);
+    }
+}
+
+void PalvoLauncherUIService::pumpMessageLoop (int ms)
+{
+    if (messageLoopPump)
+    {
+        messageLoopPump (ms);
+        return;
+    }
+
+    if (auto* manager = juce::MessageManager::getInstanceWithoutCreating(); manager != nullptr && ! manager->hasStopMessageBeenSent())
+        manager->runDispatchLoopUntil (ms);
+}
+
+//==============================================================================
 void PalvoLauncherUIService::variableChanged (zek::Object& variable, zek::Object& changedObject)
 {
+    if (&changedObject == &uiTasks)
+    {
+        for (int i = 0; i < uiTasks.getNumElements(); ++i)
+            if (auto* task = uiTasks.getElement (i))
+                allTasks.add (task, true, true);
+    }
+    else if (&variable == &settings && ! settings.isLoading())
+    {
+        if (auto* program = zek::Program::getInstance())
+            program->saveConfiguration (getExecutionContext(), settingsConfigurationName, settings);
+    }
+
     FloxService::variableChanged (variable, changedObject);
 }
 
-bool PalvoLauncherUIService::initialize()
-{
-    return FloxService::initialize();
-}
-
-bool PalvoLauncherUIService::update (bool fromServiceLoop)
-{
-    return FloxService::update (fromServiceLoop);
-}
-
+//==============================================================================
 void PalvoLauncherUIService::shutdown()
 {
+    clients.clear (true);
+    applicationServerListener.unbind();
+    presenceListener.unbind();
+    presenceBinding = applicationServerBinding = { {}, -1 };
     FloxService::shutdown();
 }
 
+//==============================================================================
 PalvoLauncherUIServiceClass::PalvoLauncherUIServiceClass()
     : CppClassOf ({ "FloxService", false, { { "mainWindowClass", "PalvoLauncherMainWindow" } },
                     { ZEK_VARIABLE (PalvoLauncherUIService, settings, "PalvoLauncherUIServiceSettings", false),

@@ -52,6 +52,9 @@ public:
     zek::OwnedVector<zek::Task> uiTasks;
     zek::Selection<zek::Task> allTasks;
 
+    /** One update by hand, as the timer runs it (update (true)). */
+    using zek::Service::update;
+
     /** The caption of the main window. */
     static constexpr const char* windowCaption = "Palvo Launcher";
     /** The size of the main window. */
@@ -103,8 +106,8 @@ private:
     // The listeners' last bind requests (address, port): a listener is rebound when they differ
     // from the settings.
     std::pair<juce::String, int> presenceBinding { {}, -1 }, applicationServerBinding { {}, -1 };
-    // The (address, port) pairs whose bind failure was already reported.
-    std::set<std::pair<juce::String, int>> reportedBindFailures;
+    // The bind warnings already reported (each names its listener, address and port).
+    std::set<juce::String> reportedBindFailures;
     // The tasks whose step is running (a blocking call inside it runs nested updates).
     std::set<zek::Task*> steppingTasks;
     std::function<void (int)> messageLoopPump;

@@ -21,6 +21,7 @@ LauncherClient::LauncherClient()
     // The processors of the connection find this client, and so launcherSpace, among their owners.
     networkClient.setParent (this);
     messageProcessor.setParent (this);
+    connected.setParent (this);
     networkClient.connection.description.setValue ("Launcher " + juce::SystemStats::getComputerName(), zek::Notify::no);
     networkClient.connection.setListener (this);
 }
@@ -70,7 +71,7 @@ bool LauncherClient::isInconsistent() const
         if (launcher->hostName.get() != identifier.get())
             return true;
 
-    if (connected)
+    if (connected.getValue())
     {
         const auto connectionHost = networkClient.connection.hostName.get();
 
@@ -129,7 +130,7 @@ bool LauncherClient::update (zek::ExecutionContext& context, double launcherAliv
 
 void LauncherClient::updateLauncherState (juce::int64 now, double timeoutSeconds)
 {
-    if (connected)
+    if (connected.getValue())
         return;
 
     const bool dead = (double) (now - lastPresenceTime) > timeoutSeconds * 1000.0;
@@ -177,11 +178,11 @@ void LauncherClient::dropMirror()
 
 void LauncherClient::setConnected (bool isNowConnected)
 {
-    if (connected == isNowConnected)
+    if (connected.getValue() == isNowConnected)
         return;
 
-    connected = isNowConnected;
-    launcherState.setValue (connected ? LauncherState::connected : LauncherState::disconnected);
+    connected.setValue (isNowConnected);
+    launcherState.setValue (isNowConnected ? LauncherState::connected : LauncherState::disconnected);
 }
 
 //==============================================================================

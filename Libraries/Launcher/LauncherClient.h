@@ -2,6 +2,7 @@
 
 #include "Launcher/ApplicationState.h"
 #include "Launcher/LauncherState.h"
+#include "Zek/Atomic/Boolean.h"
 #include "Zek/Atomic/Real.h"
 #include "Zek/Network/NetworkAddress.h"
 #include "Zek/Network/NetworkClient.h"
@@ -102,7 +103,10 @@ public:
     zek::MessageProcessor* getMessageProcessor();
 
     /** True between the update that saw the connection made and the one that saw it lost. */
-    bool isConnected() const noexcept                   { return connected; }
+    bool isConnected() const noexcept                   { return connected.getValue(); }
+    /** The connected flag as an object: it changes, with notification, when the update sees the
+        connection made or lost (not declared; views attach to it). Written by the client only. */
+    zek::Boolean& getConnectedFlag() noexcept           { return connected; }
 
     /** The call number of the mirroring request sent at connection; -1 once the mirror arrived, or
         before any request. */
@@ -139,7 +143,7 @@ private:
 
     zek::NetworkClient networkClient;
     zek::WeakPointer<zek::MessageProcessor> messageProcessor;
-    bool connected = false;
+    zek::Boolean connected;
     juce::int64 mirroringRequest = -1;
 
     // Pending connection events, written together by the connection's threads in one store.

@@ -14,6 +14,7 @@
 #include "Zek/Network/Tests/ServiceTestSupport.h"
 
 #include <atomic>
+#include <vector>
 
 namespace launcher
 {
@@ -242,6 +243,30 @@ TEST_F (LauncherClientStateTest, ConnectionEventsSetTheStateAndTheLossDropsTheMi
     client.connectionMade (client.getNetworkClient().connection);
     client.connectionLost (client.getNetworkClient().connection);
     update();
+    EXPECT_FALSE (client.isConnected());
+}
+
+TEST_F (LauncherClientStateTest, TheConnectedFlagIsAnUndeclaredBooleanThatTellsItsViewsWhenItFlips)
+{
+    struct FlagView : zek::View
+    {
+        explicit FlagView (zek::Boolean& f) : flag (f)      { attach (flag); }
+        void objectChanged (zek::Object&, zek::Object&) override    { seen.push_back (flag.getValue()); }
+
+        zek::Boolean& flag;
+        std::vector<bool> seen;
+    };
+
+    FlagView view (client.getConnectedFlag());
+    EXPECT_EQ (client.findVariable ("connected"), nullptr);
+
+    // Made, an update with nothing new, then lost: one change each way.
+    makeConnection();
+    update();
+    client.connectionLost (client.getNetworkClient().connection);
+    update();
+
+    EXPECT_EQ (view.seen, (std::vector<bool> { true, false }));
     EXPECT_FALSE (client.isConnected());
 }
 
