@@ -26,6 +26,9 @@ public:
 
     bool startForTest (const juce::String& commandLine)    { return start (commandLine); }
     int stopForTest()                                      { return stop(); }
+
+    using PalvoLauncherProgram::registerAsRunning;
+    using PalvoLauncherProgram::unregisterAsRunning;
 };
 
 /** Runs the message loop (the console's timer among what it delivers) until condition holds, for

@@ -462,6 +462,15 @@ TEST_F (PalvoLauncherProgramTest, AProgramMadeByItsClassIsCompleteButNeverThePro
 
     made.reset();
     EXPECT_EQ (zek::Program::getInstance(), &program);
+
+    // Nor when no program runs yet: it never takes the place of the executable's own.
+    program.unregisterAsRunning();
+    ASSERT_EQ (zek::Program::getInstance(), nullptr);
+    made.reset (programClass->createObject());
+    EXPECT_NE (dynamic_cast<PalvoLauncherProgram*> (made.get()), nullptr);
+    EXPECT_EQ (zek::Program::getInstance(), nullptr);
+    made.reset();
+    EXPECT_TRUE (program.registerAsRunning());
 }
 
 TEST_F (PalvoLauncherProgramTest, AReflectedVariableOfTheProgramIsOnlyOneOfAProgramsOwn)
