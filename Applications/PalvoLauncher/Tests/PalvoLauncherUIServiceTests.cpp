@@ -3,6 +3,7 @@
 #include "PalvoLauncherUIService.h"
 
 #include "Flox/Application/FloxLibrary.h"
+#include "Flox/Core/ObjectValueWidget.h"
 #include "Graphics/GraphicsLibrary.h"
 #include "Launcher/LauncherLibrary.h"
 #include "Launcher/ProgramLauncher.h"
@@ -87,6 +88,9 @@ public:
     static constexpr const char* name = "ConsoleServiceTests";
 };
 
+/** The library of stand-ins for console widgets not written yet (see below). */
+constexpr const char* standInWidgetsLibraryName = "ConsoleStandInWidgets";
+
 /** The program of a test: 9.1.8 of branch 9.1, its data folder new. */
 class ConsoleTestProgram : public zek::Program
 {
@@ -108,6 +112,21 @@ public:
 
 private:
     juce::StringArray& reports;
+};
+
+/** Holds a reference to an object for its lifetime: a test reading it after the code under test
+    let it go reads a live object. */
+class HeldObject
+{
+public:
+    explicit HeldObject (zek::Object& o) : object (o)   { object.addReference(); }
+    ~HeldObject()                                       { object.releaseReference (true); }
+
+    HeldObject (const HeldObject&) = delete;
+    HeldObject& operator= (const HeldObject&) = delete;
+
+private:
+    zek::Object& object;
 };
 
 /** A UDP port free on 127.0.0.1 when asked. */
@@ -175,6 +194,10 @@ protected:
 
         auto& topLevel = *zek::TopLevelLibrary::getInstance();
         topLevel.resetDefaultObjects();
+
+        // The stand-in widgets of the one test that adds them.
+        if (topLevel.findLibrary (standInWidgetsLibraryName) != nullptr)
+            topLevel.removeLibrary (standInWidgetsLibraryName);
 
         for (auto* name : { ConsoleTestLibrary::name, "PalvoLauncher", "PalvoSDK", "Graphics", "Launcher", "Flox" })
             topLevel.removeLibrary (name);
@@ -580,6 +603,7 @@ TEST_F (ConsoleServiceTest, TasksAreSteppedUntilTheyFinishStayAndAreGatheredWith
 
     auto* own = new StepCountingTask();
     service->uiTasks.append (own, true);
+    const HeldObject holdOwn (*own);
     EXPECT_TRUE (service->allTasks.contains (own));
 
     // A mirrored launcher's task joins at the next update.
@@ -649,6 +673,82 @@ TEST_F (ConsoleServiceTest, ANestedModalUpdateStepsTheOtherTasksOnlyAndLeavesThe
     EXPECT_EQ (pumps, 6);
 }
 
+/** Stand-ins for the console widget and its toolbar, which are not written yet: a value widget
+    holding a value widget "toolbar" that has the toolbar's version text. */
+class StandInToolbar : public flox::ObjectValueWidget
+{
+public:
+    StandInToolbar()
+    {
+        softwareVersionString.setParent (this);
+        identifier.setValue ("toolbar", zek::Notify::no);
+    }
+
+    zek::StringObject softwareVersionString;
+};
+
+class StandInConsoleWidget : public flox::ObjectValueWidget
+{
+public:
+    StandInConsoleWidget()
+    {
+        toolbar.setParent (this);
+        toolbar.set (new StandInToolbar(), false);
+    }
+
+    void getChildWidgets (std::vector<flox::Widget*>& list) override
+    {
+        if (auto* widget = toolbar.get())
+            list.push_back (widget);
+    }
+
+    zek::OwnedPointer<flox::Widget> toolbar;
+};
+
+struct StandInToolbarClass : zek::CppClassOf<StandInToolbar, StandInToolbarClass>
+{
+    StandInToolbarClass()
+        : CppClassOf ({ "ObjectValueWidget", false, {},
+                        { ZEK_VARIABLE (StandInToolbar, softwareVersionString, "String", false) } }) {}
+};
+
+struct StandInConsoleWidgetClass : zek::CppClassOf<StandInConsoleWidget, StandInConsoleWidgetClass>
+{
+    StandInConsoleWidgetClass() : CppClassOf ({ "ObjectValueWidget", false }) {}
+};
+
+/** The stand-in console widget under the console widget's class name. */
+class StandInWidgetsLibrary : public zek::Library
+{
+public:
+    StandInWidgetsLibrary()
+    {
+        addClass<StandInToolbarClass> ("StandInToolbar");
+        addClass<StandInConsoleWidgetClass> ("PalvoLauncherUIServiceDefaultWidget");
+    }
+
+    juce::String getLibraryName() const override    { return standInWidgetsLibraryName; }
+};
+
+TEST_F (ConsoleServiceTest, OnceTheConsoleWidgetsClassExistsItIsTheWindowsContentAndItsToolbarShowsTheVersion)
+{
+    auto& topLevel = *zek::TopLevelLibrary::getInstance();
+    topLevel.addLibrary (std::make_unique<StandInWidgetsLibrary>());
+
+    startConsole();
+    auto* window = service->getMainWindow();
+    ASSERT_NE (window, nullptr);
+    auto* content = dynamic_cast<StandInConsoleWidget*> (window->content.get());
+    ASSERT_NE (content, nullptr);
+    EXPECT_EQ (content->getTarget(), service.get());
+
+    auto* toolbar = dynamic_cast<StandInToolbar*> (content->toolbar.get());
+    ASSERT_NE (toolbar, nullptr);
+    EXPECT_EQ (toolbar->getTarget(), window);
+    EXPECT_EQ (toolbar->softwareVersionString.get(), "9.1.8 9.1 0123456789 - " + PalvoLauncherUIService::getLocalHostName());
+
+}
+
 /** Calls action whenever the object it watches changes. */
 class ChangeHook : public zek::View
 {
@@ -694,6 +794,7 @@ TEST_F (ConsoleServiceTest, TheMainWindowStartsHiddenCentredAndCaptionedAndClosi
     startConsole();
     auto* window = dynamic_cast<PalvoLauncherMainWindow*> (service->getMainWindow());
     ASSERT_NE (window, nullptr);
+    const HeldObject holdWindow (*window);
     ASSERT_NE (window->getDocumentWindow(), nullptr);
     EXPECT_FALSE (window->getDocumentWindow()->isVisible());
     EXPECT_EQ (window->caption.get(), "Palvo Launcher");
