@@ -1,6 +1,7 @@
 #include "PalvoLauncherLibrary.h"
 
 #include "PalvoLauncherMainWindow.h"
+#include "PalvoLauncherProgram.h"
 #include "PalvoLauncherUIService.h"
 #include "PalvoLauncherUIServiceSettings.h"
 
@@ -14,7 +15,7 @@ namespace
     const zek::LibraryRegistration palvoLauncherRegistrations[] =
     {
         zek::registerClass<PalvoLauncherMainWindowClass>        ("PalvoLauncherMainWindow"),
-        // PalvoLauncherProgram
+        zek::registerClass<PalvoLauncherProgramClass>           ("PalvoLauncherProgram"),
         zek::registerClass<PalvoLauncherUIServiceSettingsClass> ("PalvoLauncherUIServiceSettings"),
         zek::registerClass<PalvoLauncherUIServiceClass>         ("PalvoLauncherUIService"),
         // TaskDefaultWidget

@@ -60,7 +60,21 @@ public:
 PalvoLauncherProgram::PalvoLauncherProgram()
     : Program (programName, branchName)
 {
+    setUpServices();
+}
+
+PalvoLauncherProgram::PalvoLauncherProgram (MadeByItsClass madeByItsClass)
+    : Program (madeByItsClass)
+{
+    setUpServices();
+}
+
+void PalvoLauncherProgram::setUpServices()
+{
     softwareVersion.set (programName, branchName, 9, 1, 8, getBuildCommit());
+
+    launcherService.setParent (this);
+    uiService.setParent (this);
 
     instanceHandling.findOthers = [] { return zek::getOtherInstanceProcessIds(); };
     instanceHandling.terminate = [] (std::set<uint32_t>& ids) { return zek::terminateProcesses (ids); };
@@ -80,19 +94,28 @@ juce::String PalvoLauncherProgram::getBuildCommit()
 
 PalvoLauncherProgram::~PalvoLauncherProgram()
 {
-    service.stop (5000);
+    // In the order of stop, before the members go (the console first, then the launcher service).
+    stopServices();
 }
 
 zek::Service* PalvoLauncherProgram::findService (const juce::String& name)
 {
-    return name == service.getServiceName() ? &service : nullptr;
+    if (name == uiService.getServiceName())
+        return &uiService;
+
+    return name == launcherService.getServiceName() ? &launcherService : nullptr;
 }
 
 zek::Service* PalvoLauncherProgram::getServiceForThread (juce::Thread::ThreadID threadId)
 {
-    // Until the service has recorded its thread, no thread maps to it.
-    const auto serviceThread = service.getServiceThreadId();
-    return serviceThread != nullptr && serviceThread == threadId ? &service : nullptr;
+    // Until a service has recorded its thread, no thread maps to it; the console is asked first.
+    if (threadId == nullptr)
+        return nullptr;
+
+    if (uiService.getServiceThreadId() == threadId)
+        return &uiService;
+
+    return launcherService.getServiceThreadId() == threadId ? &launcherService : nullptr;
 }
 
 bool PalvoLauncherProgram::takeOverFromOtherInstances()
@@ -174,11 +197,13 @@ bool PalvoLauncherProgram::start (const juce::String& commandLine)
     if (! takeOverFromOtherInstances())
         return false;
 
-    service.getServer().setBroadcastHost (options["broadcast-host"]);
+    auto& server = launcherService.getServer();
+    server.setBroadcastHost (options["broadcast-host"]);
 
     if (options.containsKey ("max-connections"))
-        service.getServer().setMaxConnections (options["max-connections"].getIntValue());
-    service.setLauncherPreparation ([options] (ProgramLauncher& launcher)
+        server.setMaxConnections (options["max-connections"].getIntValue());
+
+    launcherService.setLauncherPreparation ([options] (ProgramLauncher& launcher)
     {
         auto& settings = launcher.settings;
 
@@ -192,18 +217,73 @@ bool PalvoLauncherProgram::start (const juce::String& commandLine)
             settings.broadcastPort.setValue (options["broadcast-port"].getIntValue(), zek::Notify::no);
     });
 
-    service.attachLogView();
-    addService (service);
+    // The launcher's own space is found before the console's mirrors of other launchers.
+    addService (launcherService);
+    addService (uiService);
     quitTimer = std::make_unique<QuitSignalTimer>();
-    return service.start();
+
+    if (! headless)
+    {
+        // On this (message) thread; its initialise loads its settings, so the stored choice of
+        // launching the local launcher service applies below.
+        uiService.attachLogView();
+
+        if (! uiService.start())
+            return false;
+
+        if (! uiService.settings.launchLocalServerAtStartup.getValue())
+            return true;
+    }
+
+    launcherService.attachLogView();
+
+    if (! launcherService.start())
+    {
+        stopServices();
+        return false;
+    }
+
+    return true;
+}
+
+void PalvoLauncherProgram::stopServices()
+{
+    // A service never started, or already stopped, is left as it is.
+    if (uiService.isRunning())
+        uiService.stop (5000);
+
+    launcherService.stop (5000);
 }
 
 int PalvoLauncherProgram::stop()
 {
     quitTimer.reset();
-    service.stop (5000);
-    removeService (service);
+    stopServices();
+    removeService (uiService);
+    removeService (launcherService);
     return 0;
+}
+
+//==============================================================================
+PalvoLauncherProgramClass::PalvoLauncherProgramClass()
+    : CppClassOf ({ "PalvoProgram", false, {}, {} })
+{
+}
+
+zek::Object* PalvoLauncherProgramClass::createInstance()
+{
+    return new PalvoLauncherProgram (PalvoLauncherProgram::MadeByItsClass {});
+}
+
+zek::Object* PalvoLauncherProgramClass::getVariable (zek::Object& object, int index)
+{
+    // Only the variables of "Program": the object has no engine-program members to read.
+    auto* programClass = zek::ProgramClass::getInstance();
+
+    if (programClass == nullptr || index < 0 || index >= programClass->getNumVariables())
+        return nullptr;
+
+    return programClass->getVariable (object, index);
 }
 
 } // namespace launcher

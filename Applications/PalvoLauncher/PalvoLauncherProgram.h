@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Launcher/ProgramLauncherService.h"
+#include "PalvoLauncherUIService.h"
 #include "Zek/Application/Program.h"
 
 #include <atomic>
@@ -13,16 +14,23 @@ namespace launcher
 
 //==============================================================================
 /**
-    The launcher program run headless: it owns the machine's "launcher" service, starts it at
-    start-up and stops it at shutdown, and quits on SIGINT or SIGTERM.
+    The launcher program: it owns the machine's two services, the launcher service "launcher"
+    (launcherService, on its own thread) and the console "userinterface" (uiService, on the message
+    thread), built in that order with the program as their owner and destroyed in the reverse one.
+    It quits on SIGINT or SIGTERM.
+
+    Start: the other instances first (below), then the console (its log view attached; its window
+    stays hidden); when the console's setting launchLocalServerAtStartup is set, the launcher service
+    (its log view attached). A console that fails to start fails the start and the launcher service is
+    left alone; a launcher service that fails to start stops the console and fails the start. Stop:
+    the console, then the launcher service, each with 5000 ms, and 0.
 
     Command-line options (each followed by its value) set these settings, which the launcher then keeps:
     --address (the adapter the server listens on), --port (its TCP port), --broadcast-port (the UDP
     port of the presence broadcast) and --broadcast-host (where presence records go instead of the
     adapter's broadcast address). --max-connections caps the connections open at once (256 by
     default); it is the machine's own and never a setting a peer can change. --headless (no value)
-    runs the launcher service only and never the console, whatever the console's settings say; the
-    console does not exist yet, so today every run is headless.
+    runs the launcher service only and never the console, whatever the console's settings say.
 
     Only one launcher runs per machine (per user and data folder): at start the other instances are
     looked for and, when there are some, the operator chooses in a box to kill them or to abort the
@@ -31,12 +39,18 @@ namespace launcher
 
     Libraries: "Flox", "Launcher" (with the console's "UI", made here and handed over), "Graphics",
     "PalvoSDK" and "PalvoLauncher" are added in this order and removed by name in the reverse one.
+
+    Made by its class ("PalvoLauncherProgram"), a program is complete, with both services, but only
+    describes a program: it never becomes the process's program and starts nothing.
 */
 class PalvoLauncherProgram : public zek::Program
 {
 public:
     PalvoLauncherProgram();
     ~PalvoLauncherProgram() override;
+
+    ProgramLauncherService launcherService;
+    PalvoLauncherUIService uiService;
 
     /** "Palvo Launcher", branch "9.1", 9.1.8, and the commit the program was built from. */
     static constexpr const char* programName = "Palvo Launcher";
@@ -46,10 +60,11 @@ public:
         stamp when the build had no git). */
     static juce::String getBuildCommit();
 
-    /** "launcher" gives the launcher service; any other name, "userinterface" included (the console
-        does not exist yet), gives null. Names are compared exactly. */
+    /** "userinterface" gives the console, "launcher" the launcher service (started or not); any
+        other name gives null. Names are compared exactly. */
     zek::Service* findService (const juce::String& name) override;
-    /** The launcher service when threadId is the thread it recorded, else null. */
+    /** The console when threadId is the thread it recorded, else the launcher service when it is the
+        one that service recorded, else null. Until a service has recorded a thread, none maps to it. */
     zek::Service* getServiceForThread (juce::Thread::ThreadID threadId) override;
 
     //==============================================================================
@@ -84,12 +99,40 @@ protected:
     int stop() override;
 
 private:
+    friend class PalvoLauncherProgramClass;
     class QuitSignalTimer;
 
-    ProgramLauncherService service;
+    /** A program made by its class: complete, never the process's program. */
+    explicit PalvoLauncherProgram (MadeByItsClass);
+    void setUpServices();
+    /** The console, then the launcher service, each with 5000 ms; those not running are left alone. */
+    void stopServices();
+
     std::unique_ptr<QuitSignalTimer> quitTimer;
     bool headless = false;
     InstanceHandling instanceHandling;
+};
+
+//==============================================================================
+/**
+    The meta-class "PalvoLauncherProgram": base-class expression "PalvoProgram" (the engine's program),
+    no variables of its own, not abstract.
+
+    The program is a zek::Program, not an engine program: a reflected variable access reads only
+    what it really has. An index below the variables of "Program" (startTime, softwareVersion) gives
+    the program's own variable; an index of a variable that "PalvoProgram" declares for the engine's
+    program, or any other index, gives null. Engine-program members are never read from it.
+
+    createInstance gives a complete program (both services) that never registers as the process's
+    program.
+*/
+class PalvoLauncherProgramClass : public zek::CppClassOf<PalvoLauncherProgram, PalvoLauncherProgramClass>
+{
+public:
+    PalvoLauncherProgramClass();
+
+    zek::Object* createInstance() override;
+    zek::Object* getVariable (zek::Object& object, int index) override;
 };
 
 } // namespace launcher

@@ -1,5 +1,7 @@
 #include "PalvoLauncherProgram.h"
+#include "PalvoLauncherProgramTestSupport.h"
 
+#include "Flox/Core/Tests/LibraryTableTestSupport.h"
 #include "Zek/Application/Processes.h"
 #include "Zek/Application/ZekLibrary.h"
 #include "Zek/Core/ClassRegistry.h"
@@ -10,6 +12,7 @@
 
 #include <memory>
 #include <set>
+#include <sys/wait.h>
 #include <vector>
 
 namespace launcher
@@ -17,15 +20,7 @@ namespace launcher
 namespace
 {
 
-/** The program with its library steps within reach of the tests. */
-class ProgramWithLibrarySteps : public PalvoLauncherProgram
-{
-public:
-    using PalvoLauncherProgram::registerLibraries;
-    using PalvoLauncherProgram::unregisterLibraries;
-
-    bool startForTest (const juce::String& commandLine)    { return start (commandLine); }
-};
+using test::ProgramWithLibrarySteps;
 
 /** A sub-library that notes, as the library holding it goes, that library's name, and whether the
     top-level library still lived then (removed by the program, not swept away at shutdown). */
@@ -328,17 +323,271 @@ TEST_F (PalvoLauncherProgramTest, HeadlessAStartThatFindsAnotherInstanceAbortsWi
 
 TEST_F (PalvoLauncherProgramTest, ServicesAreFoundByTheirExactNameAndThread)
 {
-    auto* launcherService = program.findService ("launcher");
-    ASSERT_NE (launcherService, nullptr);
-    EXPECT_EQ (launcherService->getServiceName(), "launcher");
+    EXPECT_EQ (program.findService ("userinterface"), &program.uiService);
+    EXPECT_EQ (program.findService ("launcher"), &program.launcherService);
 
-    // The console does not exist yet; names are compared exactly.
-    for (auto* name : { "userinterface", "UserInterface", "Launcher", "LAUNCHER", "launcher ", "" })
+    // Both are the program's own, and names are compared exactly.
+    EXPECT_EQ (program.uiService.getParent(), &program);
+    EXPECT_EQ (program.launcherService.getParent(), &program);
+
+    for (auto* name : { "UserInterface", "userinterface ", "Launcher", "LAUNCHER", "launcher ", "" })
         EXPECT_EQ (program.findService (name), nullptr) << name;
 
     // No thread maps to a service that has not recorded one, not even the null id.
     EXPECT_EQ (program.getServiceForThread (juce::Thread::getCurrentThreadId()), nullptr);
     EXPECT_EQ (program.getServiceForThread (nullptr), nullptr);
+}
+
+//==============================================================================
+/** The program started in this process, its libraries loaded, no other instance found: the launcher
+    service on 127.0.0.1 and a TCP port of the test's, presence records to a UDP port of the test's,
+    the console's listeners on UDP ports of the test's (its configuration written first, removed at
+    the end). */
+class ProgramStartTest : public PalvoLauncherProgramTest
+{
+protected:
+    ProgramStartTest()
+    {
+        program.registerLibraries (*zek::TopLevelLibrary::getInstance());
+        program.setInstanceHandling (noOthers.makeHandling());
+        consoleConfiguration = program.getConfigurationFile ("userinterface");
+    }
+
+    ~ProgramStartTest() override
+    {
+        program.stopForTest();
+        consoleConfiguration.deleteFile();
+    }
+
+    /** Writes the console's configuration (local launcher as given), then starts with the launcher's
+        options and extra ones. */
+    bool startWith (const juce::String& extraOptions, bool launchLocalServer = true)
+    {
+        const auto written = test::writeConsoleSettings (consoleConfiguration, [&] (PalvoLauncherUIServiceSettings& settings)
+        {
+            settings.launchLocalServerAtStartup.setValue (launchLocalServer, zek::Notify::no);
+            settings.listeningAdapter.setValue ("127.0.0.1", zek::Notify::no);
+            settings.listeningBroadcastPort.setValue (test::findFreeUdpPort(), zek::Notify::no);
+            settings.listeningApplicationServerBroadcastPort.setValue (test::findFreeUdpPort(), zek::Notify::no);
+        });
+        EXPECT_TRUE (written);
+
+        // The settings as the console's initialise loads them.
+        program.uiService.settings.launchLocalServerAtStartup.setValue (launchLocalServer, zek::Notify::no);
+
+        return program.startForTest ("--address 127.0.0.1 --port " + juce::String (tcpPort) + " --broadcast-host 127.0.0.1 --broadcast-port "
+                                     + juce::String (test::findFreeUdpPort()) + " " + extraOptions);
+    }
+
+    /** Runs the message loop until the launcher service has recorded its thread (false when not within 10 s). */
+    bool waitForLauncherThread()
+    {
+        return test::pumpUntil ([this] { return program.launcherService.getServiceThreadId() != nullptr; }, 10000);
+    }
+
+    InstanceScenario noOthers;
+    juce::File consoleConfiguration;
+    const int tcpPort = [] { juce::StreamingSocket s; return s.createListener (0, "127.0.0.1") ? s.getBoundPort() : 0; }();
+};
+
+TEST_F (ProgramStartTest, TheConsoleStartsOnTheMessageThreadThenTheLauncherServiceAndStopEndsBoth)
+{
+    ASSERT_TRUE (startWith ({}));
+
+    // The console runs on this (message) thread, the launcher service on its own, each found by it.
+    EXPECT_TRUE (program.uiService.isRunning());
+    EXPECT_EQ (program.getServiceForThread (juce::Thread::getCurrentThreadId()), &program.uiService);
+    ASSERT_TRUE (waitForLauncherThread());
+    const auto launcherThread = program.launcherService.getServiceThreadId();
+    EXPECT_NE (launcherThread, juce::Thread::getCurrentThreadId());
+    EXPECT_EQ (program.getServiceForThread (launcherThread), &program.launcherService);
+    EXPECT_TRUE (test::waitUntilAccepting ("127.0.0.1", tcpPort, 10000));
+    EXPECT_EQ (zek::Program::getInstance(), &program);
+
+    EXPECT_EQ (program.stopForTest(), 0);
+    EXPECT_FALSE (program.uiService.isRunning());
+    EXPECT_FALSE (program.launcherService.isRunning());
+    EXPECT_FALSE (test::waitUntilAccepting ("127.0.0.1", tcpPort, 200));
+}
+
+TEST_F (ProgramStartTest, HeadlessTheConsoleIsNeverStarted)
+{
+    // Whatever the console's settings say.
+    ASSERT_TRUE (startWith ("--headless", false));
+    EXPECT_TRUE (program.isHeadless());
+
+    ASSERT_TRUE (waitForLauncherThread());
+    EXPECT_TRUE (program.launcherService.isRunning());
+    EXPECT_TRUE (test::waitUntilAccepting ("127.0.0.1", tcpPort, 10000));
+    EXPECT_FALSE (program.uiService.isRunning());
+    EXPECT_EQ (program.getServiceForThread (juce::Thread::getCurrentThreadId()), nullptr);
+}
+
+TEST_F (ProgramStartTest, WithoutTheLocalLauncherInTheConsoleSettingsOnlyTheConsoleRuns)
+{
+    ASSERT_TRUE (startWith ({}, false));
+    EXPECT_TRUE (program.uiService.isRunning());
+
+    // Still found by name, never started.
+    test::pumpUntil ([] { return false; }, 300);
+    EXPECT_FALSE (program.launcherService.isRunning());
+    EXPECT_EQ (program.launcherService.getServiceThreadId(), nullptr);
+    EXPECT_EQ (program.findService ("launcher"), &program.launcherService);
+    EXPECT_FALSE (test::waitUntilAccepting ("127.0.0.1", tcpPort, 200));
+
+    EXPECT_EQ (program.stopForTest(), 0);
+    EXPECT_FALSE (program.uiService.isRunning());
+}
+
+//==============================================================================
+TEST_F (PalvoLauncherProgramTest, AProgramMadeByItsClassIsCompleteButNeverTheProcesssProgram)
+{
+    program.registerLibraries (*zek::TopLevelLibrary::getInstance());
+    auto* programClass = zek::findClass ("PalvoLauncherProgram");
+    ASSERT_NE (programClass, nullptr);
+
+    std::unique_ptr<zek::Object> made (programClass->createObject());
+    auto* described = dynamic_cast<PalvoLauncherProgram*> (made.get());
+    ASSERT_NE (described, nullptr);
+
+    // This process's program stays the one that runs, while the other lives and once it is gone.
+    EXPECT_EQ (zek::Program::getInstance(), &program);
+    EXPECT_EQ (described->softwareVersion.getNumbersText ("."), "9.1.8");
+    EXPECT_EQ (described->softwareVersion.branchName.get(), "9.1");
+    EXPECT_EQ (described->getProgramName(), "Palvo Launcher");
+    EXPECT_EQ (described->findService ("userinterface"), &described->uiService);
+    EXPECT_EQ (described->findService ("launcher"), &described->launcherService);
+    EXPECT_EQ (described->uiService.getParent(), described);
+    EXPECT_EQ (described->launcherService.getParent(), described);
+
+    made.reset();
+    EXPECT_EQ (zek::Program::getInstance(), &program);
+
+    // Nor when no program runs yet: it never takes the place of the executable's own.
+    program.unregisterAsRunning();
+    ASSERT_EQ (zek::Program::getInstance(), nullptr);
+    made.reset (programClass->createObject());
+    EXPECT_NE (dynamic_cast<PalvoLauncherProgram*> (made.get()), nullptr);
+    EXPECT_EQ (zek::Program::getInstance(), nullptr);
+    made.reset();
+    EXPECT_TRUE (program.registerAsRunning());
+}
+
+TEST_F (PalvoLauncherProgramTest, AReflectedVariableOfTheProgramIsOnlyOneOfAProgramsOwn)
+{
+    program.registerLibraries (*zek::TopLevelLibrary::getInstance());
+    auto* programClass = zek::findClass ("PalvoLauncherProgram");
+    auto* baseProgramClass = zek::findClass ("Program");
+    ASSERT_NE (programClass, nullptr);
+    ASSERT_NE (baseProgramClass, nullptr);
+
+    // No variable of its own: those of "Program", nothing the engine's program may add.
+    EXPECT_EQ (programClass->getNumVariables(), baseProgramClass->getNumVariables());
+
+    // By index and by name, the program's own members; past them, nothing.
+    std::unique_ptr<zek::Object> made (programClass->createObject());
+    auto* described = dynamic_cast<PalvoLauncherProgram*> (made.get());
+    ASSERT_NE (described, nullptr);
+    EXPECT_EQ (described->getClass(), programClass);
+
+    for (auto* tested : { static_cast<PalvoLauncherProgram*> (&program), described })
+    {
+        EXPECT_EQ (programClass->getVariable (*tested, 0), &tested->startTime);
+        EXPECT_EQ (programClass->getVariable (*tested, 1), &tested->softwareVersion);
+
+        for (auto index : { -1, baseProgramClass->getNumVariables(), programClass->getNumVariables(), 99 })
+            EXPECT_EQ (programClass->getVariable (*tested, index), nullptr) << index;
+    }
+
+    EXPECT_EQ (described->getVariable (1), &described->softwareVersion);
+    EXPECT_EQ (described->findVariable ("startTime"), &described->startTime);
+}
+
+TEST_F (PalvoLauncherProgramTest, TheLibraryDeclaresItsClassesInOrderAndTakesThemAllAway)
+{
+    using flox::test::LibraryVariable;
+    auto& topLevel = *zek::TopLevelLibrary::getInstance();
+    program.registerLibraries (topLevel);
+
+    auto* library = topLevel.findLibrary ("PalvoLauncher");
+    ASSERT_NE (library, nullptr);
+    EXPECT_TRUE (library->getDescription().isEmpty());
+
+    struct Row
+    {
+        const char* name;
+        const char* base;
+        std::vector<std::pair<const char*, const char*>> attributes;
+        std::vector<LibraryVariable> variables;
+    };
+
+    const Row rows[] =
+    {
+        { "PalvoLauncherMainWindow", "MainWindow", {}, {} },
+        { "PalvoLauncherProgram", "PalvoProgram", {}, {} },
+        { "PalvoLauncherUIServiceSettings", "Object", {},
+          { { "launchLocalServerAtStartup", "Boolean", false, "true" },
+            { "listeningAdapter", "LocalIp", false, "\"0.0.0.0\"" },
+            { "serverConnectionPort", "NetworkPort", false, "1911" },
+            { "listeningBroadcastPort", "NetworkPort", false, "777" },
+            { "listeningApplicationServerBroadcastPort", "NetworkPort", false, "1993" },
+            { "launcherAliveTimeout", "StrictlyPositiveInteger", false, "5" },
+            { "applicationServerAliveTimeout", "StrictlyPositiveInteger", false, "5" } } },
+        { "PalvoLauncherUIService", "FloxService", { { "mainWindowClass", "PalvoLauncherMainWindow" } },
+          { { "settings", "PalvoLauncherUIServiceSettings" },
+            { "clients", "OwnedVector(LauncherClient)" },
+            { "uiTasks", "OwnedVector(Task)" },
+            { "allTasks", "Selection(Task)" } } },
+    };
+
+    // The console's classes come in the order of the table; those of later work follow them.
+    const auto names = flox::test::registeredClassNames (*library);
+    ASSERT_GE (names.size(), (int) std::size (rows));
+
+    for (size_t i = 0; i < std::size (rows); ++i)
+    {
+        SCOPED_TRACE (rows[i].name);
+        EXPECT_EQ (names[(int) i], rows[i].name);
+        auto* cls = zek::findClass (rows[i].name);
+        ASSERT_NE (cls, nullptr);
+        EXPECT_EQ (cls->getLibrary(), library);
+
+        flox::test::LibraryObjectPtr instance;
+        flox::test::expectLibraryClass (*cls, rows[i].base, false, rows[i].attributes, rows[i].variables, instance);
+
+        if (HasFatalFailure())
+            return;
+    }
+
+    // Once the program takes its libraries away, no class of the console resolves any more.
+    const char* consoleClassNames[] =
+    {
+        "PalvoLauncherMainWindow", "PalvoLauncherProgram", "PalvoLauncherUIServiceSettings", "PalvoLauncherUIService",
+        "TaskDefaultWidget", "PalvoLauncherToolbar", "PalvoLauncherUIServiceDefaultWidget",
+        "CallRpcOnLauncherClientTask", "RemoteCallCommand", "InstallVersionFromLocalFileCommand",
+        "PushConfigurationsFromLocalZipFileCommand", "StartApplicationVersionCommand", "LaunchCustomCommand",
+        "SimpleLaunchRPCTaskCommand", "UninstallVersionCommand", "SoftwareVersionDatabaseTableRow",
+        "SoftwareVersionOwnedVectorTableRow", "SoftwareVersionTableRow", "SoftwareVersionWeakPointerDefaultWidget",
+        "SoftwareVersionDownloadMenu", "SoftwareVersionSelectorMenu", "SoftwareVersionDatabaseTable",
+        "SoftwareVersionDownloadsTable", "SoftwareVersionSelectorTable", "SoftwareVersionTableEditor",
+        "LauncherTasksWidget", "LauncherTasksSelectionWidget", "ProgramLauncherDefaultWidget",
+        "LauncherClientDefaultEditor", "LauncherClientTableRow", "LauncherClientOwnedVectorTableRow",
+        "LauncherClientsTable", "LauncherClientsTableEditor", "LauncherClientMenu",
+    };
+
+    juce::StringArray resolvedBefore;
+    for (auto* name : consoleClassNames)
+        if (zek::findClass (name) != nullptr)
+            resolvedBefore.add (name);
+
+    EXPECT_TRUE (resolvedBefore.contains ("PalvoLauncherProgram"));
+    EXPECT_TRUE (resolvedBefore.contains ("PalvoLauncherUIService"));
+
+    topLevel.resetDefaultObjects();
+    program.unregisterLibraries (topLevel);
+
+    for (auto* name : consoleClassNames)
+        EXPECT_EQ (zek::findClass (name), nullptr) << name;
 }
 
 /** The program's command line, headless on 127.0.0.1, the launcher's TCP server on port. */

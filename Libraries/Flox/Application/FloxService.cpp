@@ -42,7 +42,8 @@ FloxService::FloxService()
                                                            &popupWindows, &issues })
         variable->setParent (this);
 
-    juce::Desktop::getInstance().addFocusChangeListener (this);
+    // The desktop is joined by start: a service that never starts (a headless program's) leaves the
+    // desktop unmade, with nothing it would run or write.
 }
 
 FloxService::~FloxService()
@@ -53,7 +54,9 @@ FloxService::~FloxService()
 
     stopTimer();
     removeIssuesView();
-    juce::Desktop::getInstance().removeFocusChangeListener (this);
+    if (listeningToFocus)
+        juce::Desktop::getInstance().removeFocusChangeListener (this);
+
     focusHolder = nullptr;
 
     if (lookAndFeel != nullptr && &juce::LookAndFeel::getDefaultLookAndFeel() == lookAndFeel.get())
@@ -107,6 +110,13 @@ bool FloxService::start()
         return false;
 
     juce::LookAndFeel::setDefaultLookAndFeel (&getLookAndFeel());
+
+    if (! listeningToFocus)
+    {
+        focusHolder = juce::Component::getCurrentlyFocusedComponent();
+        juce::Desktop::getInstance().addFocusChangeListener (this);
+        listeningToFocus = true;
+    }
 
     // The message thread is the service's thread from now on.
     if (! madeCurrent)

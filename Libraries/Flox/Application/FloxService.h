@@ -61,7 +61,8 @@ public:
     /** The period of the update timer. */
     static constexpr int updatePeriodMs = 20;
 
-    /** A service named "userinterface", listening to the desktop's focus changes. */
+    /** A service named "userinterface"; from its first start on it listens to the desktop's focus
+        changes (the desktop is not made before). */
     FloxService();
     /** Stops a service still running, then lets go of the focus listener and the look-and-feel. */
     ~FloxService() override;
@@ -249,6 +250,7 @@ private:
     juce::WeakReference<juce::Component> focusHolder;
     zek::ServiceInterface* previousServiceOfThread = nullptr;
     bool madeCurrent = false;
+    bool listeningToFocus = false;     // from the first start on
     bool stopping = false;
 
     void removeIssuesView();

@@ -76,6 +76,8 @@ public:
     juce::File getOutputFile() const        { return home.get().getChildFile ("launcher-output.txt"); }
     juce::String getOutput() const          { return getOutputFile().loadFileAsString(); }
     int getPresencePort() const             { return presence.getBoundPort(); }
+    /** Where the presence records go: presenceTarget when set, else the port of receivePresence. */
+    int getPresenceTarget() const           { return presenceTarget != 0 ? presenceTarget : getPresencePort(); }
 
     /** Writes the launcher's configuration: the install folder and the engine of this run, and what
         the test chose. Call before start. */
@@ -85,9 +87,9 @@ public:
         auto& settings = launcher.settings;
         settings.folder.setFile (getInstallFolder(), zek::Notify::no);
         settings.executableName.setValue (engineName, zek::Notify::no);
-        settings.serverAddress.localIp.setValue ("127.0.0.1", zek::Notify::no);
+        settings.serverAddress.localIp.setValue (juce::String (spawnOptions.address), zek::Notify::no);
         settings.serverAddress.localPort.setValue (tcpPort, zek::Notify::no);
-        settings.broadcastPort.setValue (getPresencePort(), zek::Notify::no);
+        settings.broadcastPort.setValue (getPresenceTarget(), zek::Notify::no);
         settings.launchCurrentVersionAtBoot.setValue (false, zek::Notify::no);
         settings.autoRestartCurrentVersion.setValue (autoRestart, zek::Notify::no);
         settings.allowedNetworks.setValue (allowedNetworks, zek::Notify::no);
@@ -116,8 +118,8 @@ public:
             if (! writeSettings() || ! getInstallFolder().createDirectory())
                 return false;
 
-            pid = test::spawnLauncherProgram (PALVO_LAUNCHER_EXECUTABLE, tcpPort, getPresencePort(), getHome(),
-                                              getOutputFile().getFullPathName().toStdString());
+            pid = test::spawnLauncherProgram (PALVO_LAUNCHER_EXECUTABLE, tcpPort, getPresenceTarget(), getHome(),
+                                              getOutputFile().getFullPathName().toStdString(), spawnOptions);
 
             if (pid == 0)
                 return false;
@@ -125,7 +127,7 @@ public:
             if (waitUntilListening (timeoutMs))
                 return true;
 
-            if (! isRunning() || ! getOutput().contains ("Could not start server on: 127.0.0.1:" + juce::String (tcpPort)))
+            if (! isRunning() || ! getOutput().contains (getPortTakenText()))
                 return false;
 
             kill (SIGKILL);
@@ -139,15 +141,16 @@ public:
         could not listen on its port). */
     bool waitUntilListening (int timeoutMs)
     {
-        const auto portTaken = "Could not start server on: 127.0.0.1:" + juce::String (tcpPort);
+        const auto portTaken = getPortTakenText();
+        const juce::String address (spawnOptions.address);
 
-        return test::waitUntil ([this, &portTaken]
+        return test::waitUntil ([this, &portTaken, &address]
         {
             if (! isRunning() || getOutput().contains (portTaken))
                 return true;
 
             juce::StreamingSocket probe;
-            return probe.connect ("127.0.0.1", tcpPort, 100);
+            return probe.connect (address, tcpPort, 100);
         }, timeoutMs) && isRunning() && ! getOutput().contains (portTaken);
     }
 
@@ -235,8 +238,17 @@ public:
     bool autoRestart = false;
     std::vector<CommandSetting> commands;
     int tcpPort = 0;
+    /** The address, console and namespaces of the run (set before start). */
+    test::LauncherSpawnOptions spawnOptions;
+    /** A UDP port on 127.0.0.1 of the test's for the presence records (0: this object's own). */
+    int presenceTarget = 0;
 
 private:
+    juce::String getPortTakenText() const
+    {
+        return "Could not start server on: " + juce::String (spawnOptions.address) + ":" + juce::String (tcpPort);
+    }
+
     juce::DatagramSocket presence;
     pid_t pid = 0;
 };

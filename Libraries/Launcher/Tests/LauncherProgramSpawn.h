@@ -17,18 +17,44 @@ extern char** environ;
 namespace launcher::test
 {
 
-/** Starts the program at path headless (its launcher service only, never the console)
-    listening on 127.0.0.1:tcpPort and sending its presence to
+/** How spawnLauncherProgram runs the program besides its ports and home. */
+struct LauncherSpawnOptions
+{
+    /** The adapter its server and its presence sender bind to. */
+    std::string address = "127.0.0.1";
+    /** Its launcher service only, never the console. */
+    bool headless = true;
+    /** When not empty: the program runs in UTS and PID namespaces of its own (as a machine of its
+        own would: this host name, its own processes only), through unshare, whose process the
+        returned id then is; the program dies with it. */
+    std::string hostName;
+};
+
+/** Starts the program at path (headless unless options say otherwise) listening on
+    options.address:tcpPort and sending its presence to
     127.0.0.1:presencePort, with home as its home and per-user folders (so its configuration, logs
     and data are all below home) and its output (standard and error) in outputPath. The environment
     is this process's without HOME, XDG_ and GTEST_ variables; under the address sanitizer freed
     memory is held back only 8 MB (by default 256 MB, which would hide what the launcher really
     keeps). Returns the process id, 0 when it could not start. */
 inline pid_t spawnLauncherProgram (const std::string& path, int tcpPort, int presencePort, const juce::File& home,
-                                   const std::string& outputPath)
+                                   const std::string& outputPath, const LauncherSpawnOptions& options = {})
 {
-    std::vector<std::string> arguments { path, "--headless", "--address", "127.0.0.1", "--port", std::to_string (tcpPort),
-                                         "--broadcast-host", "127.0.0.1", "--broadcast-port", std::to_string (presencePort) };
+    std::vector<std::string> arguments;
+
+    if (! options.hostName.empty())
+        arguments = { "/usr/bin/unshare", "--uts", "--pid", "--fork", "--mount-proc", "--kill-child", "--",
+                      "/bin/sh", "-c", "hostname \"$0\" && exec \"$@\"", options.hostName };
+
+    arguments.push_back (path);
+
+    if (options.headless)
+        arguments.push_back ("--headless");
+
+    for (auto& a : { std::string ("--address"), options.address, std::string ("--port"), std::to_string (tcpPort),
+                     std::string ("--broadcast-host"), std::string ("127.0.0.1"),
+                     std::string ("--broadcast-port"), std::to_string (presencePort) })
+        arguments.push_back (a);
     std::vector<std::string> variables;
     std::string sanitizerOptions;
 
@@ -64,7 +90,7 @@ inline pid_t spawnLauncherProgram (const std::string& path, int tcpPort, int pre
     posix_spawn_file_actions_addopen (&actions, 0, "/dev/null", O_RDONLY, 0);
     posix_spawn_file_actions_addopen (&actions, 1, outputPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     posix_spawn_file_actions_adddup2 (&actions, 1, 2);
-    const auto spawned = posix_spawn (&pid, path.c_str(), &actions, nullptr, argv.data(), envp.data()) == 0;
+    const auto spawned = posix_spawn (&pid, arguments.front().c_str(), &actions, nullptr, argv.data(), envp.data()) == 0;
     posix_spawn_file_actions_destroy (&actions);
     return spawned ? pid : 0;
 }

@@ -170,13 +170,13 @@ protected:
     /** Stops the program's services (also those that never started); the process's exit code. */
     virtual int stop()                                          { return 0; }
 
-private:
-    friend class ProgramClass;
-
     struct MadeByItsClass {};
     /** A program made by its class (a default instance, a copy): it describes a program but never
-        becomes the process's program. */
+        becomes the process's program. A concrete program's meta-class makes its instances so. */
     explicit Program (MadeByItsClass);
+
+private:
+    friend class ProgramClass;
 
     void warmUpTextRendering();
 

@@ -52,6 +52,33 @@ juce::String resolveLocalIp (ExecutionContext& context, const juce::String& addr
     return anyLocalIp;
 }
 
+/** True for the exact text of an IPv4 address inside the network of a loopback adapter: the
+    loopback adapter answers for its whole network (127.0.0.0/8), so that several servers of one
+    machine can each bind an address of their own there on the same port. */
+static bool isOnLoopbackNetwork (const juce::String& text)
+{
+    const juce::IPAddress address (text);
+
+    if (address.isIPv6 || address.address[0] != 127 || address.toString() != text)
+        return false;
+
+    for (auto& entry : native::getAdapterAddresses())
+    {
+        if (entry.address.isIPv6 || entry.address.address[0] != 127 || entry.netmask.isNull())
+            continue;
+
+        bool inside = true;
+
+        for (int i = 0; i < 4; ++i)
+            inside = inside && (address.address[i] & entry.netmask.address[i]) == (entry.address.address[i] & entry.netmask.address[i]);
+
+        if (inside)
+            return true;
+    }
+
+    return false;
+}
+
 bool isLocalAddress (const juce::String& address)
 {
     if (address.isEmpty())
@@ -61,7 +88,7 @@ bool isLocalAddress (const juce::String& address)
         if (local.toString() == address)
             return true;
 
-    return false;
+    return isOnLoopbackNetwork (address);
 }
 
 juce::String getAdapterDisplayName (const juce::IPAddress& address)
@@ -112,7 +139,7 @@ juce::String getBroadcastAddressOf (const juce::String& localAddress)
         return anyLocalIp;
 
     // A loopback adapter has no broadcast address: datagrams sent from it stay on it.
-    if (address == juce::IPAddress::local (false) || address == juce::IPAddress::local (true))
+    if (address == juce::IPAddress::local (false) || address == juce::IPAddress::local (true) || isOnLoopbackNetwork (localAddress))
         return localAddress;
 
     if (address.isIPv6)

@@ -52,7 +52,8 @@ public:
     "0.0.0.0", after the warning "Bad local ip: <address> Fallback to any adapters." into context. */
 juce::String resolveLocalIp (ExecutionContext& context, const juce::String& address);
 
-/** True when address is exactly the text of one of the machine's IPv4 addresses; false when empty. */
+/** True when address is exactly the text of one of the machine's IPv4 addresses, or of an address of
+    the network a loopback adapter owns (127.0.0.2 where the loopback is 127.0.0.1/8); false when empty. */
 bool isLocalAddress (const juce::String& address);
 
 /** "Any Interface" for 0.0.0.0, "Local Host" for 127.0.0.1 and ::1; else the name of the first adapter
@@ -68,7 +69,7 @@ juce::String ipToText (juce::uint32 address);
 juce::uint32 textToIp (const juce::String& text);
 
 /** The address to send broadcasts to from the adapter that owns localAddress: "255.255.255.255" for
-    "0.0.0.0"; the loopback address itself for a loopback address; the adapter's address with every host
+    "0.0.0.0"; the loopback address itself for a loopback address (any of the loopback's network); the adapter's address with every host
     bit set for an adapter's IPv4 address; "0.0.0.0" for an address that no adapter owns. */
 juce::String getBroadcastAddressOf (const juce::String& localAddress);
 

@@ -68,6 +68,12 @@ TEST (NetworkAddressText, LocalAddressesAreExactlyTheMachinesIPv4Addresses)
         { "::1",              false },     // IPv6 addresses are not offered
         { "localhost",        false },
         { "203.0.113.77",     false },     // a documentation address no machine here has
+        // The loopback adapter owns its whole network (127.0.0.1/8 here): launchers of one machine
+        // bind an address of it each.
+        { "127.0.0.2",        true },
+        { "127.255.255.254",  true },
+        { "127.0.0.02",       false },
+        { "128.0.0.2",        false },
     };
 
     for (auto& c : cases)
@@ -83,6 +89,7 @@ TEST (NetworkAddressText, ResolveLocalIpFallsBackToEveryAdapterWithAWarning)
     {
         { "0.0.0.0",       "0.0.0.0",   "" },
         { "127.0.0.1",     "127.0.0.1", "" },
+        { "127.0.0.3",     "127.0.0.3", "" },
         { "",              "0.0.0.0",   "Warning: Bad local ip:  Fallback to any adapters.\n" },
         { "203.0.113.77",  "0.0.0.0",   "Warning: Bad local ip: 203.0.113.77 Fallback to any adapters.\n" },
         { "my-host",       "0.0.0.0",   "Warning: Bad local ip: my-host Fallback to any adapters.\n" },
@@ -143,6 +150,7 @@ TEST (NetworkAddressText, BroadcastAddressOfEachKindOfLocalAddress)
     {
         { "0.0.0.0",       "255.255.255.255" },
         { "127.0.0.1",     "127.0.0.1" },
+        { "127.0.0.2",     "127.0.0.2" },     // another address of the loopback's network
         { "203.0.113.77",  "0.0.0.0" },
         { "",              "0.0.0.0" },
         { "not an ip",     "0.0.0.0" },

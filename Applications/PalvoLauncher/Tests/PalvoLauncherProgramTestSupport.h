@@ -1,0 +1,97 @@
+#pragma once
+
+// What the program's tests share: the program with its protected steps within reach, the message
+// loop run until a condition holds, and the console's configuration written before a start.
+
+#include "PalvoLauncherProgram.h"
+#include "PalvoLauncherUIServiceSettings.h"
+
+#include "Zek/Core/Class.h"
+#include "Zek/Core/State.h"
+
+#include <juce_events/juce_events.h>
+
+#include <functional>
+#include <memory>
+
+namespace launcher::test
+{
+
+/** The program with its library steps, start and stop within reach of the tests. */
+class ProgramWithLibrarySteps : public PalvoLauncherProgram
+{
+public:
+    using PalvoLauncherProgram::registerLibraries;
+    using PalvoLauncherProgram::unregisterLibraries;
+
+    bool startForTest (const juce::String& commandLine)    { return start (commandLine); }
+    int stopForTest()                                      { return stop(); }
+
+    using PalvoLauncherProgram::registerAsRunning;
+    using PalvoLauncherProgram::unregisterAsRunning;
+};
+
+/** Runs the message loop (the console's timer among what it delivers) until condition holds, for
+    at most timeoutMs; true when it held. Message thread. */
+inline bool pumpUntil (const std::function<bool()>& condition, int timeoutMs)
+{
+    const auto end = juce::Time::getMillisecondCounterHiRes() + timeoutMs;
+
+    while (! condition())
+    {
+        if (juce::Time::getMillisecondCounterHiRes() > end)
+            return false;
+
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
+    }
+
+    return true;
+}
+
+/** Writes the console's configuration to file (the program's "userinterface" one): the declared
+    defaults with what adjust changes. The class "PalvoLauncherUIServiceSettings" must be registered. */
+inline bool writeConsoleSettings (const juce::File& file, const std::function<void (PalvoLauncherUIServiceSettings&)>& adjust)
+{
+    auto* settingsClass = zek::findClass ("PalvoLauncherUIServiceSettings");
+
+    if (settingsClass == nullptr)
+        return false;
+
+    std::unique_ptr<zek::Object> made (settingsClass->createObject());
+    auto* settings = dynamic_cast<PalvoLauncherUIServiceSettings*> (made.get());
+
+    if (settings == nullptr)
+        return false;
+
+    adjust (*settings);
+    zek::ExecutionContext context;
+    const auto state = zek::Object::exportState (*settings, true, true);
+    return state != nullptr && file.getParentDirectory().createDirectory() && state->writeToFile (context, file);
+}
+
+/** A UDP port free on 127.0.0.1 at the time of asking. */
+inline int findFreeUdpPort()
+{
+    juce::DatagramSocket socket;
+    return socket.bindToPort (0, "127.0.0.1") ? socket.getBoundPort() : 0;
+}
+
+/** True once something accepts connections on address:port, within timeoutMs. */
+inline bool waitUntilAccepting (const juce::String& address, int port, int timeoutMs)
+{
+    const auto end = juce::Time::getMillisecondCounterHiRes() + timeoutMs;
+
+    while (juce::Time::getMillisecondCounterHiRes() < end)
+    {
+        juce::StreamingSocket socket;
+
+        if (socket.connect (address, port, 100))
+            return true;
+
+        juce::Thread::sleep (50);
+    }
+
+    return false;
+}
+
+} // namespace launcher::test
