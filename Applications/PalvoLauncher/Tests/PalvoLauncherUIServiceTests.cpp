@@ -3,6 +3,7 @@
 #include "PalvoLauncherUIService.h"
 
 #include "Flox/Application/FloxLibrary.h"
+#include "Flox/Application/Tests/XServerAtoms.h"
 #include "Flox/Core/ObjectValueWidget.h"
 #include "Graphics/GraphicsLibrary.h"
 #include "Launcher/LauncherLibrary.h"
@@ -28,11 +29,6 @@
 #include <functional>
 #include <memory>
 
-namespace flox::test
-{
-    void* createWindowManagerAtoms();
-    void closeWindowManagerAtoms (void* display);
-}
 
 namespace launcher
 {

@@ -2,6 +2,8 @@
 
 #include "Launcher/ProgramLauncher.h"
 #include "Launcher/UI/CallRpcOnLauncherClientTask.h"
+#include "Launcher/UI/SoftwareVersionChoiceDialog.h"
+#include "Zek/Core/ExecutionContext.h"
 
 namespace launcher
 {
@@ -43,6 +45,43 @@ std::vector<ProgramLauncher*> LauncherClientsCommand::getMirroredLaunchers() con
                 launchers.push_back (launcher);
 
     return launchers;
+}
+
+bool LauncherClientsCommand::chooseMirroredVersion (zek::ExecutionContext& context, OfferedVersions offered,
+                                                    const juce::String& label, zek::SoftwareVersion& chosen)
+{
+    if (getTaskListToFill() == nullptr)
+        return false;
+
+    const auto launchers = getMirroredLaunchers();
+
+    if (launchers.empty())
+    {
+        context.error (noMirroredClientError);
+        return false;
+    }
+
+    SoftwareVersionDatabase versions;
+    launchers.front()->availableVersions.copyTo (versions);
+
+    for (size_t i = 1; i < launchers.size(); ++i)
+    {
+        if (offered == OfferedVersions::heldByAll)
+            versions.keepVersionsOf (launchers[i]->availableVersions);
+        else
+            versions.addVersionsOf (launchers[i]->availableVersions);
+    }
+
+    zek::WeakPointer<zek::SoftwareVersion> choice;
+
+    if (offered == OfferedVersions::heldByAll)
+        choice.set (versions.getFirstVersion(), false);
+
+    if (! runSoftwareVersionChoiceDialog (label, versions, choice) || choice.get() == nullptr)
+        return false;
+
+    choice.get()->copyTo (chosen);
+    return true;
 }
 
 CallRpcOnLauncherClientTask* LauncherClientsCommand::startTask (zek::RemoteCall* call, const juce::String& callName)

@@ -2,6 +2,7 @@
 
 #include "Flox/Core/ObjectCommand.h"
 #include "Launcher/LauncherClient.h"
+#include "Zek/Application/SoftwareVersion.h"
 #include "Zek/Container/ObjectOwnedVector.h"
 #include "Zek/Container/ObjectSelection.h"
 #include "Zek/Network/RemoteCall.h"
@@ -43,6 +44,20 @@ protected:
 
     /** The mirrored launchers of targetClients, in their order (clients not mirrored yet are left out). */
     std::vector<ProgramLauncher*> getMirroredLaunchers() const;
+
+    /** Which versions of the mirrored launchers the operator chooses among. */
+    enum class OfferedVersions
+    {
+        heldByAll,  ///< those every mirrored launcher holds; the first stable one (else beta) preselected
+        heldByAny   ///< those any mirrored launcher holds; nothing preselected
+    };
+
+    /** Asks, in a dialog labelled label, for one version of the mirrored launchers of targetClients,
+        and copies the choice into chosen. False (nothing asked) without a task list or clients;
+        false with noMirroredClientError reported in context when none is mirrored; false when the
+        dialog is cancelled or ends with no choice. */
+    bool chooseMirroredVersion (zek::ExecutionContext& context, OfferedVersions offered, const juce::String& label,
+                                zek::SoftwareVersion& chosen);
 
     /** Makes the task that calls call (taken over) on targetClients under callName, with an empty
         related file, and appends it to the target task list with change notification. Null, and

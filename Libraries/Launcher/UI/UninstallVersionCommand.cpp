@@ -1,9 +1,6 @@
 #include "Launcher/UI/UninstallVersionCommand.h"
 
 #include "Launcher/LauncherRemoteCalls.h"
-#include "Launcher/ProgramLauncher.h"
-#include "Launcher/UI/SoftwareVersionChoiceDialog.h"
-#include "Zek/Core/ExecutionContext.h"
 
 namespace launcher
 {
@@ -15,37 +12,15 @@ UninstallVersionCommand::UninstallVersionCommand (const zek::ObjectSelection& cl
 
 void UninstallVersionCommand::execute (zek::ExecutionContext& context)
 {
-    if (getTaskListToFill() == nullptr)
-        return;
+    auto* call = new UninstallVersionRemoteCall();
 
-    const auto launchers = getMirroredLaunchers();
-
-    if (launchers.empty())
+    if (! chooseMirroredVersion (context, OfferedVersions::heldByAny, "Version to uninstall", call->version))
     {
-        context.error (noMirroredClientError);
+        call->destroy();
         return;
     }
 
-    // The versions any mirrored launcher holds.
-    SoftwareVersionDatabase versions;
-    launchers.front()->availableVersions.copyTo (versions);
-
-    for (size_t i = 1; i < launchers.size(); ++i)
-        versions.addVersionsOf (launchers[i]->availableVersions);
-
-    zek::WeakPointer<zek::SoftwareVersion> choice;
-
-    if (! runSoftwareVersionChoiceDialog ("Version to uninstall", versions, choice))
-        return;
-
-    auto* chosen = choice.get();
-
-    if (chosen == nullptr)
-        return;
-
-    auto* call = new UninstallVersionRemoteCall();
-    chosen->copyTo (call->version);
-    startTask (call, "Uninstall version " + chosen->toString());
+    startTask (call, "Uninstall version " + call->version.toString());
 }
 
 } // namespace launcher

@@ -1,12 +1,8 @@
+#include "Flox/Application/Tests/XServerAtoms.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <gtest/gtest.h>
-
-namespace flox::test
-{
-    void* createWindowManagerAtoms();
-    void closeWindowManagerAtoms (void* display);
-}
 
 namespace
 {

@@ -1,13 +1,11 @@
 // X11's headers clash with JUCE's names: this file includes no JUCE header.
+#include "Flox/Application/Tests/XServerAtoms.h"
+
 #include <X11/Xlib.h>
 
 namespace flox::test
 {
 
-/** JUCE looks some window-manager atoms up without creating them and then uses them unchecked
-    (WM_STATE when it asks whether a window is minimised). A bare X server with no window manager
-    has none of them, and the X error that follows ends the process. Creating them first keeps
-    them on the server for as long as this connection stays open. */
 void* createWindowManagerAtoms()
 {
     auto* display = XOpenDisplay (nullptr);

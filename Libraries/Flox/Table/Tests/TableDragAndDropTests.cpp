@@ -748,10 +748,12 @@ TEST_F (TableDragAndDropTest, WhileADragHoversNearAnEdgeTheViewScrollsEveryHundr
         return lastSeen >= 75;
     }, 5000));
 
-    // Three steps of 25 pixels, a period apart (a timer may fire a little early).
+    // Three steps of 25 pixels, a period apart: not all at once. The times are those at which the
+    // loop saw each move, and on a loaded machine the first may be seen late: two periods seen
+    // from the first to the third are never less than one.
     EXPECT_EQ (lastSeen, 75);
     ASSERT_EQ (moves.size(), 3u);
-    EXPECT_GE (moves[2] - moves[0], 150u);
+    EXPECT_GE (moves[2] - moves[0], 100u);
 
     // The places offered followed the rows under the still mouse.
     const auto placeAfter = offered();

@@ -16,53 +16,17 @@ namespace
 {
 using flox::test::AlertBoxAnswerer;
 using uitest::PickedAnswerCall;
-using zek::servicetest::Recorder;
-using zek::servicetest::RecordingView;
 
-/** The console's task list, and a UI execution context whose boxes the test answers. */
-class LauncherClientsCommandTest : public uitest::RemoteCallTest
+/** Runs commands with their boxes answered by clicks. */
+class LauncherClientsCommandTest : public uitest::ClientCommandTest
 {
 protected:
-    LauncherClientsCommandTest()
-    {
-        uiTasks.setParent (&console);
-        context.addView (std::make_unique<RecordingView> (recorder));
-    }
-
-    ~LauncherClientsCommandTest() override
-    {
-        uiTasks.clear (false);
-    }
-
     /** Runs command in the UI context with the boxes answered by these clicks in turn (any further
         box dismissed); gives the boxes that came up. */
     std::vector<AlertBoxAnswerer::Box> run (flox::ObjectCommand& command, const juce::StringArray& clicks = {})
     {
-        AlertBoxAnswerer answerer (AlertBoxAnswerer::clicks (clicks));
-        command.run (context);
-        return answerer.boxes;
+        return runAnswering (command, AlertBoxAnswerer::clicks (clicks));
     }
-
-    /** The errors the run reported to the context's views. */
-    juce::StringArray getErrors() const
-    {
-        juce::StringArray errors;
-
-        for (auto& line : recorder.getLines())
-            if (line.startsWith ("error "))
-                errors.add (line.fromFirstOccurrenceOf ("error ", false, false));
-
-        return errors;
-    }
-
-    CallRpcOnLauncherClientTask* getTask (int index)
-    {
-        return dynamic_cast<CallRpcOnLauncherClientTask*> (uiTasks.getElement (index));
-    }
-
-    zek::OwnedVector<zek::Task> uiTasks;
-    Recorder recorder;
-    flox::FloxExecutionContext context;
 };
 
 TEST_F (LauncherClientsCommandTest, AConfirmedSimpleCommandAsksWithTheMachinesAndOnlyYesMakesTheCall)

@@ -6,6 +6,9 @@
 // service's thread, as the console's message thread does in the program.
 
 #include "Flox/Application/FloxLibrary.h"
+#include "Flox/Core/FloxExecutionContext.h"
+#include "Flox/Core/ObjectCommand.h"
+#include "Flox/Core/Tests/AlertBoxTestSupport.h"
 #include "Flox/Core/FloxLookAndFeel.h"
 #include "Graphics/GraphicsLibrary.h"
 #include "Launcher/LauncherClient.h"
@@ -14,6 +17,7 @@
 #include "Launcher/ProgramLauncherService.h"
 #include "Launcher/Tests/LauncherTestFolder.h"
 #include "Launcher/Tests/LauncherTestSupport.h"
+#include "Launcher/UI/CallRpcOnLauncherClientTask.h"
 #include "Launcher/UI/LauncherUILibrary.h"
 #include "PalvoSDK/PalvoSDKLibrary.h"
 #include "Launcher/Tests/StubEngine.h"
@@ -25,6 +29,7 @@
 #include "Zek/Network/Service.h"
 #include "Zek/Network/SuccessStatus.h"
 #include "Zek/Network/Task.h"
+#include "Zek/Network/Tests/ServiceTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -300,6 +305,55 @@ protected:
     std::unique_ptr<ProgramLauncherService> service;
     RpcConsoleService console;
     const zek::Service::ScopedCurrent current { &console };
+};
+
+//==============================================================================
+/** The console's task list and a UI execution context whose boxes the test answers, for the
+    commands on selected machines. */
+class ClientCommandTest : public RemoteCallTest
+{
+protected:
+    ClientCommandTest()
+    {
+        uiTasks.setParent (&console);
+        context.addView (std::make_unique<zek::servicetest::RecordingView> (recorder));
+    }
+
+    ~ClientCommandTest() override
+    {
+        uiTasks.clear (false);
+    }
+
+    /** Runs command in the UI context with its boxes answered by actions in turn (any further box
+        dismissed); gives the boxes that came up. */
+    std::vector<flox::test::AlertBoxAnswerer::Box> runAnswering (flox::ObjectCommand& command,
+                                                                 std::vector<flox::test::AlertBoxAnswerer::Action> actions)
+    {
+        flox::test::AlertBoxAnswerer answerer (std::move (actions));
+        command.run (context);
+        return answerer.boxes;
+    }
+
+    /** The errors the runs reported to the context's views. */
+    juce::StringArray getErrors() const
+    {
+        juce::StringArray errors;
+
+        for (auto& line : recorder.getLines())
+            if (line.startsWith ("error "))
+                errors.add (line.fromFirstOccurrenceOf ("error ", false, false));
+
+        return errors;
+    }
+
+    CallRpcOnLauncherClientTask* getTask (int index)
+    {
+        return dynamic_cast<CallRpcOnLauncherClientTask*> (uiTasks.getElement (index));
+    }
+
+    zek::OwnedVector<zek::Task> uiTasks;
+    zek::servicetest::Recorder recorder;
+    flox::FloxExecutionContext context;
 };
 
 } // namespace launcher::uitest

@@ -13,8 +13,6 @@ namespace launcher
 namespace
 {
 using flox::test::AlertBoxAnswerer;
-using zek::servicetest::Recorder;
-using zek::servicetest::RecordingView;
 
 /** What the version dialog showed when it came up. */
 struct VersionDialogView
@@ -27,20 +25,9 @@ struct VersionDialogView
 
 /** Beta, dead, keeps a stale mirror of its launcher (host "beta-host") holding versions the test
     gives; alpha mirrors the live launcher at 127.0.0.2, which holds 9.1.8. */
-class VersionCommandsTest : public uitest::RemoteCallTest
+class VersionCommandsTest : public uitest::ClientCommandTest
 {
 protected:
-    VersionCommandsTest()
-    {
-        uiTasks.setParent (&console);
-        context.addView (std::make_unique<RecordingView> (recorder));
-    }
-
-    ~VersionCommandsTest() override
-    {
-        uiTasks.clear (false);
-    }
-
     /** The version alpha's launcher holds, as mirrored. */
     zek::SoftwareVersion& alphaVersion()
     {
@@ -118,31 +105,10 @@ protected:
     /** Runs command with the version dialog answered by action (further boxes dismissed). */
     void run (flox::ObjectCommand& command, AlertBoxAnswerer::Action action)
     {
-        AlertBoxAnswerer answerer (action ? std::vector<AlertBoxAnswerer::Action> { std::move (action) }
-                                          : std::vector<AlertBoxAnswerer::Action>());
-        command.run (context);
-        boxes = answerer.boxes;
+        boxes = runAnswering (command, action ? std::vector<AlertBoxAnswerer::Action> { std::move (action) }
+                                              : std::vector<AlertBoxAnswerer::Action>());
     }
 
-    CallRpcOnLauncherClientTask* getTask (int index)
-    {
-        return dynamic_cast<CallRpcOnLauncherClientTask*> (uiTasks.getElement (index));
-    }
-
-    juce::StringArray getErrors() const
-    {
-        juce::StringArray errors;
-
-        for (auto& line : recorder.getLines())
-            if (line.startsWith ("error "))
-                errors.add (line.fromFirstOccurrenceOf ("error ", false, false));
-
-        return errors;
-    }
-
-    zek::OwnedVector<zek::Task> uiTasks;
-    Recorder recorder;
-    flox::FloxExecutionContext context;
     VersionDialogView dialog;
     std::vector<AlertBoxAnswerer::Box> boxes;
 };
