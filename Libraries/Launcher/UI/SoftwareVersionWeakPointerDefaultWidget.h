@@ -13,8 +13,9 @@ namespace launcher
     The choices are every version of database, its stable versions first and then its beta ones,
     each list in its order; each shows the version's full text (program, branch and numbers) and
     stands for that version object. Without database there is no choice. The closed box shows the
-    chosen version's name (its numbers), or "<No selection>" for an unset pointer; a pick writes the
-    version into the target pointer (see ComboBoxWeakPointerWidget).
+    chosen version as its choice reads (the full text, ticked in the list), or "<No selection>" for
+    an unset pointer; a pick writes the version into the target pointer (see
+    ComboBoxWeakPointerWidget).
 
     Member, not declared: database, a weak pointer of which the widget is the parent; unset by
     default. Each time the content is built the widget's layout options ask for at least
