@@ -1,10 +1,12 @@
 // The program among others on one network: two real launchers, each a machine of its own (its host
-// name, its processes, its home), found and followed by the console of this process; and the
-// program run whole, with its console, ended by the system's quit signal.
+// name, its processes, its home), found and followed by the console of this process, and driven by
+// its remote-call tasks; and the program run whole, with its console, ended by the quit signal.
 
 #include "PalvoLauncherProgramTestSupport.h"
 
+#include "Launcher/SoftwareVersionText.h"
 #include "Launcher/Tests/EndToEndHarness.h"
+#include "Launcher/UI/CallRpcOnLauncherClientTask.h"
 #include "Zek/Application/ZekLibrary.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -64,6 +66,26 @@ protected:
                            + client->launcherState.toString());
 
         return texts.joinIntoString (", ");
+    }
+
+    /** Hands a remote call over the clients, in this order, to the console as the commands do
+        (appended to its tasks, which it steps), and runs the message loop until the task ends.
+        Returns the task, which the console keeps. */
+    CallRpcOnLauncherClientTask* runConsoleTask (zek::RemoteCall* call, std::initializer_list<LauncherClient*> targets,
+                                                 const juce::String& actionName)
+    {
+        zek::Selection<LauncherClient> selection;
+
+        for (auto* client : targets)
+            selection.add (client, false);
+
+        auto* task = new CallRpcOnLauncherClientTask (call, selection, actionName);
+        program.uiService.uiTasks.append (task, true);
+
+        EXPECT_TRUE (test::pumpUntil ([task] { return task->state.getValue() == zek::TaskState::terminated; },
+                                      20000 * test::waitScale))
+            << task->name.get() << ": " << task->status.getMessage();
+        return task;
     }
 
     juce::ScopedJuceInitialiser_GUI gui;
@@ -132,6 +154,53 @@ TEST_F (ProgramOnTheNetworkTest, TheConsoleFollowsTwoLaunchersByHostNameUntilOne
         EXPECT_EQ (client->getProgramLauncher()->hostName.get(), client->identifier.get());
     }
 
+    auto* alphaClient = program.uiService.findClient ("alpha");
+    ASSERT_NE (alphaClient, nullptr);
+    const auto alphaMirror = [this]
+    {
+        auto* client = program.uiService.findClient ("alpha");
+        return client != nullptr ? client->getProgramLauncher() : nullptr;
+    };
+
+    // A version installed on alpha by a task of the console's: the install file travels in the
+    // call, and alpha's next scan of its folders lists it in the mirror.
+    const juce::String versionText = "Palvo-9.1-9.1.8.abcdef";
+    test::TemporaryFolder work;
+    const auto zip = endtoend::makeInstallZip (work.get(), versionText, alpha.engineName);
+    ASSERT_TRUE (zip.existsAsFile()) << "the zip tool is needed";
+
+    auto* install = new InstallNewVersionRemoteCall();
+    juce::String loadError;
+    ASSERT_TRUE (install->loadInstallFile (zip, loadError)) << loadError;
+    auto* installTask = runConsoleTask (install, { alphaClient }, "Install new version");
+    EXPECT_TRUE (installTask->status.isSuccess()) << installTask->status.getMessage();
+
+    const auto listsTheVersion = [&]
+    {
+        if (alphaMirror() == nullptr)
+            return false;
+
+        auto& stable = alphaMirror()->availableVersions.stableVersions;
+        return stable.getNumElements() == 1 && getVersionText (*stable.getTypedElement (0)) == versionText;
+    };
+
+    ASSERT_TRUE (test::pumpUntil (listsTheVersion, 10000 * test::waitScale)) << alpha.getOutput();
+
+    // Started on alpha alone: one line naming alpha by its host name and address, and the engine runs.
+    auto* start = new StartApplicationRemoteCall();
+    ASSERT_TRUE (parseVersionText (versionText, start->version));
+    auto* startTask = runConsoleTask (start, { alphaClient }, "Start application");
+    EXPECT_EQ (startTask->name.get(), "Start application on 1 clients");
+    EXPECT_TRUE (startTask->status.isSuccess()) << startTask->status.getMessage();
+    EXPECT_EQ (startTask->status.getMessage(), "Start application on alpha (127.0.0.2)[1/1]");
+
+    EXPECT_TRUE (test::pumpUntil ([&]
+    {
+        return alphaMirror() != nullptr && alphaMirror()->applicationRunning.getValue()
+            && alphaClient->applicationState.getValue() == ApplicationState::applicationRunning;
+    }, 10000 * test::waitScale)) << alphaClient->applicationState.toString() << "\n" << alpha.getOutput();
+    EXPECT_FALSE (alpha.getEngines().empty()) << alpha.getOutput();
+
     // Killed, Beta's connection goes at once: alive by its last record, then dead past the time-out.
     ASSERT_TRUE (beta.kill (SIGKILL));
     juce::StringArray betaStates;
@@ -149,6 +218,23 @@ TEST_F (ProgramOnTheNetworkTest, TheConsoleFollowsTwoLaunchersByHostNameUntilOne
 
     EXPECT_EQ (betaStates.joinIntoString (" > "), "connected > aliveButDisconnected > dead");
     EXPECT_EQ (describeClients(), "Beta@127.0.0.3:dead, alpha@127.0.0.2:connected");
+
+    // A stop over both, alpha first: alpha's engine stops, and the dead Beta (its mirror gone with
+    // its connection, so named by its address) makes the task's end an error of Beta's line alone.
+    alphaClient = program.uiService.findClient ("alpha");
+    auto* betaClient = program.uiService.findClient ("Beta");
+    ASSERT_NE (alphaClient, nullptr);
+    ASSERT_NE (betaClient, nullptr);
+
+    auto* stopTask = runConsoleTask (new StopApplicationRemoteCall(), { alphaClient, betaClient }, "Kill Application");
+    EXPECT_EQ (stopTask->name.get(), "Kill Application on 2 clients");
+    EXPECT_TRUE (stopTask->status.isError());
+    EXPECT_EQ (stopTask->status.getMessage(), "Failed to Kill Application on 127.0.0.3 (Host seems deconnected !) [2/2]\n");
+
+    EXPECT_TRUE (test::pumpUntil ([&] { return alphaMirror() != nullptr && ! alphaMirror()->applicationRunning.getValue(); },
+                                  10000 * test::waitScale))
+        << alpha.getOutput();
+    EXPECT_TRUE (test::waitUntil ([&] { return alpha.getEngines().empty(); }, 5000 * test::waitScale)) << alpha.getOutput();
 }
 
 TEST_F (ProgramOnTheNetworkTest, WithItsConsoleTheProgramRunsAndEndsCleanlyOnTheQuitSignal)

@@ -24,6 +24,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdlib>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <vector>
@@ -254,6 +255,25 @@ private:
 };
 
 //==============================================================================
+/** An install file made with the zip tool: the engine script under a root folder named like the
+    zip. Each run of the engine appends a line to runs.txt beside it, then it stays up. */
+inline juce::File makeInstallZip (const juce::File& workFolder, const juce::String& versionText, const juce::String& engineName)
+{
+    const auto source = workFolder.getChildFile ("source");
+    const auto script = source.getChildFile (versionText).getChildFile (engineName);
+    script.getParentDirectory().createDirectory();
+    script.replaceWithText ("#!/bin/sh\n"
+                            "echo run >> \"${0%/*}/runs.txt\"\n"
+                            "trap 'kill $!; exit 0' TERM\n"
+                            "sleep 30 &\n"
+                            "wait\n", false, false, "\n");
+    script.setExecutePermission (true);
+
+    const auto zip = workFolder.getChildFile (versionText + ".zip");
+    const auto command = "cd '" + source.getFullPathName() + "' && zip -qr '" + zip.getFullPathName() + "' '" + versionText + "'";
+    return std::system (command.toRawUTF8()) == 0 ? zip : juce::File();
+}
+
 /** The console's service in the test process: its space "launcher" mirrors the launcher's. */
 class EndToEndConsole : public zek::Service
 {
