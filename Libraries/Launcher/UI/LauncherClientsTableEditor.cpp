@@ -37,12 +37,13 @@ void LauncherClientsTableEditor::configureTable (zek::OwnedVector<LauncherClient
     newTable.setRootObject (&clients, false);
 }
 
-void LauncherClientsTableEditor::initializeContent()
+flox::Widget* LauncherClientsTableEditor::createTableWidget (flox::Table& newTable)
 {
-    TableBasedValueWidget::initializeContent();
-
-    if (auto* tableWidget = getTableWidget())
-        tableWidget->multipleSelectionEnabled.setValue (true);
+    // Set here rather than after the content is built, so that a table widget made again for a new
+    // target selects several rows too.
+    auto* tableWidget = new flox::TableWidget (&newTable);
+    tableWidget->multipleSelectionEnabled.setValue (true);
+    return tableWidget;
 }
 
 //==============================================================================

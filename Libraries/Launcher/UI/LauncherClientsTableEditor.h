@@ -23,8 +23,8 @@ public:
     flox::Table* createTable (zek::OwnedVector<LauncherClient>& clients) override;
     /** The table's columns declared, then clients as its (hidden) root. */
     void configureTable (zek::OwnedVector<LauncherClient>& clients, flox::Table& table) override;
-    /** The base, then several rows selectable in the table widget. */
-    void initializeContent() override;
+    /** A table widget over newTable in which several rows can be selected at once, counted at 0. */
+    flox::Widget* createTableWidget (flox::Table& newTable) override;
 
     /** The declared variable "table": the owned table model. */
     static zek::Object* accessTable (zek::Object& editor);

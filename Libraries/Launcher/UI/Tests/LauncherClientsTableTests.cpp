@@ -196,6 +196,16 @@ TEST_F (ClientsTableTest, TheEditorShowsTheClientsInItsOwnTableWithSeveralRowsSe
     EXPECT_EQ (rowOf (alpha)->label.getValue(), "alpha");
     EXPECT_TRUE (rowOf (alpha)->getChildObjects().empty());
     EXPECT_FALSE (rowOf (alpha)->isDraggable());
+
+    // Aimed at something else, the table goes; back at the clients, a new table widget selects
+    // several rows again.
+    zek::StringObject notClients;
+    editor->setTarget (&notClients, true);
+    EXPECT_EQ (editor->getTable(), nullptr);
+    editor->setTarget (&clients, true);
+    ASSERT_NE (editor->getTableWidget(), nullptr);
+    EXPECT_TRUE (editor->getTableWidget()->multipleSelectionEnabled.getValue());
+    EXPECT_EQ (editor->getTable()->getNumAccessibleRows(), 2);
 }
 
 TEST_F (ClientsTableTest, TheColumnsComeInOrderWithTheirWidthsAndFpsComesWithTheFirstRow)
