@@ -3,6 +3,7 @@
 #include "PalvoLauncherMainWindow.h"
 #include "PalvoLauncherProgram.h"
 #include "PalvoLauncherUIService.h"
+#include "PalvoLauncherUIServiceDefaultWidget.h"
 #include "PalvoLauncherUIServiceSettings.h"
 
 namespace launcher
@@ -20,7 +21,7 @@ namespace
         zek::registerClass<PalvoLauncherUIServiceClass>         ("PalvoLauncherUIService"),
         // TaskDefaultWidget
         // PalvoLauncherToolbar
-        // PalvoLauncherUIServiceDefaultWidget
+        zek::registerClass<PalvoLauncherUIServiceDefaultWidgetClass> ("PalvoLauncherUIServiceDefaultWidget"),
     };
 }
 
