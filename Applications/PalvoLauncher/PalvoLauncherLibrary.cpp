@@ -2,6 +2,7 @@
 
 #include "PalvoLauncherMainWindow.h"
 #include "PalvoLauncherProgram.h"
+#include "PalvoLauncherToolbar.h"
 #include "PalvoLauncherUIService.h"
 #include "PalvoLauncherUIServiceDefaultWidget.h"
 #include "PalvoLauncherUIServiceSettings.h"
@@ -20,7 +21,7 @@ namespace
         zek::registerClass<PalvoLauncherUIServiceSettingsClass> ("PalvoLauncherUIServiceSettings"),
         zek::registerClass<PalvoLauncherUIServiceClass>         ("PalvoLauncherUIService"),
         // TaskDefaultWidget
-        // PalvoLauncherToolbar
+        zek::registerClass<PalvoLauncherToolbarClass>           ("PalvoLauncherToolbar"),
         zek::registerClass<PalvoLauncherUIServiceDefaultWidgetClass> ("PalvoLauncherUIServiceDefaultWidget"),
     };
 }
