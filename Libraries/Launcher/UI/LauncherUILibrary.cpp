@@ -3,6 +3,8 @@
 #include "Launcher/UI/CallRpcOnLauncherClientTask.h"
 #include "Launcher/UI/InstallVersionFromLocalFileCommand.h"
 #include "Launcher/UI/LaunchCustomCommand.h"
+#include "Launcher/UI/LauncherTasksSelectionWidget.h"
+#include "Launcher/UI/LauncherTasksWidget.h"
 #include "Launcher/UI/PushConfigurationsFromLocalZipFileCommand.h"
 #include "Launcher/UI/RemoteCallCommand.h"
 #include "Launcher/UI/SimpleLaunchRPCTaskCommand.h"
@@ -46,8 +48,8 @@ namespace
         zek::registerClass<SoftwareVersionDownloadsTableClass> ("SoftwareVersionDownloadsTable"),
         zek::registerClass<SoftwareVersionSelectorTableClass> ("SoftwareVersionSelectorTable"),
         zek::registerClass<SoftwareVersionTableEditorClass> ("SoftwareVersionTableEditor"),
-        // LauncherTasksWidget
-        // LauncherTasksSelectionWidget
+        zek::registerClass<LauncherTasksWidgetClass> ("LauncherTasksWidget"),
+        zek::registerClass<LauncherTasksSelectionWidgetClass> ("LauncherTasksSelectionWidget"),
         // ProgramLauncherDefaultWidget
         // LauncherClientDefaultEditor
         // LauncherClientTableRow

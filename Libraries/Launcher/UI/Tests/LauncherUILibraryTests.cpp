@@ -58,6 +58,8 @@ const std::vector<ConsoleClassRow>& registeredConsoleClasses()
         { "SoftwareVersionSelectorTable",            "SoftwareVersionDatabaseTable",           false, {} },
         { "SoftwareVersionTableEditor",              "ValueWidget(SoftwareVersionDatabase)",   false,
           { { "tableClass", "ClassObject" } } },
+        { "LauncherTasksWidget",                     "ValueWidget(OwnedVector(Task))",         false, {} },
+        { "LauncherTasksSelectionWidget",            "ValueWidget(Selection(Task))",           false, {} },
     };
 
     return rows;
