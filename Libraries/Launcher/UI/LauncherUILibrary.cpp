@@ -7,6 +7,8 @@
 #include "Launcher/UI/LauncherClientTableRow.h"
 #include "Launcher/UI/LauncherClientsTable.h"
 #include "Launcher/UI/LauncherClientsTableEditor.h"
+#include "Launcher/UI/LauncherTasksSelectionWidget.h"
+#include "Launcher/UI/LauncherTasksWidget.h"
 #include "Launcher/UI/PushConfigurationsFromLocalZipFileCommand.h"
 #include "Launcher/UI/RemoteCallCommand.h"
 #include "Launcher/UI/SimpleLaunchRPCTaskCommand.h"
@@ -50,8 +52,8 @@ namespace
         zek::registerClass<SoftwareVersionDownloadsTableClass> ("SoftwareVersionDownloadsTable"),
         zek::registerClass<SoftwareVersionSelectorTableClass> ("SoftwareVersionSelectorTable"),
         zek::registerClass<SoftwareVersionTableEditorClass> ("SoftwareVersionTableEditor"),
-        // LauncherTasksWidget
-        // LauncherTasksSelectionWidget
+        zek::registerClass<LauncherTasksWidgetClass> ("LauncherTasksWidget"),
+        zek::registerClass<LauncherTasksSelectionWidgetClass> ("LauncherTasksSelectionWidget"),
         // ProgramLauncherDefaultWidget
         // LauncherClientDefaultEditor
         zek::registerClass<LauncherClientTableRowClass> ("LauncherClientTableRow"),

@@ -59,6 +59,8 @@ const std::vector<ConsoleClassRow>& registeredConsoleClasses()
         { "SoftwareVersionSelectorTable",            "SoftwareVersionDatabaseTable",           false, {} },
         { "SoftwareVersionTableEditor",              "ValueWidget(SoftwareVersionDatabase)",   false,
           { { "tableClass", "ClassObject" } } },
+        { "LauncherTasksWidget",                     "ValueWidget(OwnedVector(Task))",         false, {} },
+        { "LauncherTasksSelectionWidget",            "ValueWidget(Selection(Task))",           false, {} },
         { "LauncherClientTableRow",                  "TableRow(LauncherClient)",               false, {} },
         { "LauncherClientOwnedVectorTableRow",       "TableRow(OwnedVector(LauncherClient))",  false, {} },
         { "LauncherClientsTable",                    "Table",                                  false, {},
