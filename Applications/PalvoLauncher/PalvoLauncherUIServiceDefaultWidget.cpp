@@ -1,8 +1,8 @@
 #include "PalvoLauncherUIServiceDefaultWidget.h"
 
-#include "Flox/Table/Table.h"
 #include "Launcher/LauncherClient.h"
-#include "Zek/Pointer/ObjectOwnedPointer.h"
+#include "Launcher/UI/LauncherClientsTable.h"
+#include "Launcher/UI/LauncherClientsTableEditor.h"
 
 #include "PalvoLauncherUIServiceDefaultWidget.flox.h"
 
@@ -13,9 +13,6 @@ namespace
 {
     /** How deep the content is searched for the widgets the console widget wires. */
     constexpr int consoleWidgetSearchDepth = 20;
-    /** The clients table editor's table, and the table's list for the tasks of its commands. */
-    constexpr const char* clientsTableVariableName = "table";
-    constexpr const char* taskListVariableName = "taskList";
 }
 
 //==============================================================================
@@ -77,14 +74,12 @@ void PalvoLauncherUIServiceDefaultWidget::wireContent()
     };
 
     tabs.set (dynamic_cast<flox::TabbedLayout*> (find (tabsIdentifier)), false);
-    allTasksWidget.set (find (allTasksIdentifier), false);
+    allTasksWidget.set (dynamic_cast<LauncherTasksSelectionWidget*> (find (allTasksIdentifier)), false);
     contextualEditor.set (dynamic_cast<flox::WeakPointerContextualEditor*> (find (contextualEditorIdentifier)), false);
     allTasksViewport.set (dynamic_cast<flox::ViewportLayout*> (find (allTasksViewportIdentifier)), false);
 
-    auto* tableEditor = find (clientsTableEditorIdentifier);
-    auto* tablePointer = tableEditor != nullptr ? dynamic_cast<zek::ObjectOwnedPointer*> (tableEditor->findVariable (clientsTableVariableName))
-                                                : nullptr;
-    auto* table = tablePointer != nullptr ? dynamic_cast<flox::Table*> (tablePointer->get()) : nullptr;
+    auto* tableEditor = dynamic_cast<LauncherClientsTableEditor*> (find (clientsTableEditorIdentifier));
+    auto* table = tableEditor != nullptr ? dynamic_cast<LauncherClientsTable*> (tableEditor->getTable()) : nullptr;
 
     if (table == nullptr)
         return;
@@ -97,8 +92,7 @@ void PalvoLauncherUIServiceDefaultWidget::wireContent()
     zek::View::attach (table->lastSelectedRowTarget, false);
 
     if (auto* service = getTypedTarget())
-        if (auto* taskList = dynamic_cast<zek::ObjectWeakPointer*> (table->findVariable (taskListVariableName)))
-            taskList->set (&service->uiTasks, true);
+        table->taskList.set (&service->uiTasks, true);
 }
 
 //==============================================================================

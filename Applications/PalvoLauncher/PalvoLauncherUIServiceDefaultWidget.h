@@ -4,6 +4,7 @@
 #include "Flox/Layout/TabbedLayout.h"
 #include "Flox/Layout/ViewportLayout.h"
 #include "Flox/ValueWidget/DesignedObjectValueWidget.h"
+#include "Launcher/UI/LauncherTasksSelectionWidget.h"
 #include "PalvoLauncherUIService.h"
 
 namespace launcher
@@ -57,7 +58,7 @@ public:
     flox::WeakPointerContextualEditor* getContextualEditor()    { return contextualEditor.get(); }
     flox::TabbedLayout* getTabs()                               { return tabs.get(); }
     flox::ViewportLayout* getAllTasksViewport()                 { return allTasksViewport.get(); }
-    flox::Widget* getAllTasksWidget()                           { return allTasksWidget.get(); }
+    LauncherTasksSelectionWidget* getAllTasksWidget()          { return allTasksWidget.get(); }
     /** The clients table's lastSelectedRowTarget. */
     zek::ObjectWeakPointer* getSelectedLauncher()               { return selectedLauncher.get(); }
 
@@ -66,7 +67,7 @@ private:
     zek::WeakPointer<zek::ObjectWeakPointer> selectedLauncher;
     zek::WeakPointer<flox::TabbedLayout> tabs;
     zek::WeakPointer<flox::ViewportLayout> allTasksViewport;
-    zek::WeakPointer<flox::Widget> allTasksWidget;
+    zek::WeakPointer<LauncherTasksSelectionWidget> allTasksWidget;
 
     void wireContent();
     void showSelectedLauncher();
