@@ -198,7 +198,7 @@ TEST_F (ConsoleWidgetTest, SelectingALauncherCaptionsRemoteControlWithItsHostAnd
     }
 }
 
-TEST_F (ConsoleWidgetTest, EveryNewTaskBringsAllTasksForwardButAChangeInsideATaskDoesNot)
+TEST_F (ConsoleWidgetTest, EveryNewTaskBringsAllTasksForwardButOtherChangesDoNot)
 {
     setCurrentTab (2);
     auto* task = new IdleTask();
@@ -206,10 +206,12 @@ TEST_F (ConsoleWidgetTest, EveryNewTaskBringsAllTasksForwardButAChangeInsideATas
     EXPECT_TRUE (service.allTasks.contains (task));
     EXPECT_EQ (getCurrentTab(), 0);
 
-    // The task steps and the console gathers its tasks again: the list itself is unchanged.
+    // The task steps, the console gathers its tasks again and a setting is edited: the list itself
+    // is unchanged.
     setCurrentTab (3);
     service.update();
     task->status.setWarning ("still here");
+    service.settings.launcherAliveTimeout.setValue (service.settings.launcherAliveTimeout.getValue() + 1);
     EXPECT_EQ (getCurrentTab(), 3);
 
     // A second task, from the Remote Control tab.
