@@ -5,6 +5,7 @@
 #include "Launcher/UI/LaunchCustomCommand.h"
 #include "Launcher/UI/LauncherTasksSelectionWidget.h"
 #include "Launcher/UI/LauncherTasksWidget.h"
+#include "Launcher/UI/ProgramLauncherDefaultWidget.h"
 #include "Launcher/UI/PushConfigurationsFromLocalZipFileCommand.h"
 #include "Launcher/UI/RemoteCallCommand.h"
 #include "Launcher/UI/SimpleLaunchRPCTaskCommand.h"
@@ -50,7 +51,7 @@ namespace
         zek::registerClass<SoftwareVersionTableEditorClass> ("SoftwareVersionTableEditor"),
         zek::registerClass<LauncherTasksWidgetClass> ("LauncherTasksWidget"),
         zek::registerClass<LauncherTasksSelectionWidgetClass> ("LauncherTasksSelectionWidget"),
-        // ProgramLauncherDefaultWidget
+        zek::registerClass<ProgramLauncherDefaultWidgetClass> ("ProgramLauncherDefaultWidget"),
         // LauncherClientDefaultEditor
         // LauncherClientTableRow
         // LauncherClientOwnedVectorTableRow

@@ -60,6 +60,7 @@ const std::vector<ConsoleClassRow>& registeredConsoleClasses()
           { { "tableClass", "ClassObject" } } },
         { "LauncherTasksWidget",                     "ValueWidget(OwnedVector(Task))",         false, {} },
         { "LauncherTasksSelectionWidget",            "ValueWidget(Selection(Task))",           false, {} },
+        { "ProgramLauncherDefaultWidget",            "DesignedValueWidget(ProgramLauncher)",   false, {} },
     };
 
     return rows;
@@ -128,6 +129,7 @@ TEST_F (LauncherUILibraryTest, TheVersionObjectsFindTheirRowsMenusAndWidgetByNam
         { "OwnedVector(SoftwareVersion)", "TableRow",      "SoftwareVersionOwnedVectorTableRow" },
         { "SoftwareVersion",              "TableRow",      "SoftwareVersionTableRow" },
         { "WeakPointer(SoftwareVersion)", "DefaultWidget", "SoftwareVersionWeakPointerDefaultWidget" },
+        { "ProgramLauncher",              "DefaultWidget", "ProgramLauncherDefaultWidget" },
     };
 
     for (const auto& c : cases)
