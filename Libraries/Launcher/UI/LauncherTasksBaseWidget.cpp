@@ -37,7 +37,7 @@ void LauncherTasksBaseWidget<Tasks>::initializeContent()
     this->widget.orientation.setValue (flox::StackLayout::vertical);
     flox::StackBasedValueWidget<Tasks>::initializeContent();
     this->widget.setBoundsFromRectangle (this->getLocalBounds());
-    scrollToNewestRow();
+    scrollToNewestRow (true);
 }
 
 template <class Tasks>
@@ -69,12 +69,47 @@ flox::ViewportLayout* LauncherTasksBaseWidget<Tasks>::findEnclosingViewport() co
 }
 
 template <class Tasks>
-void LauncherTasksBaseWidget<Tasks>::scrollToNewestRow()
+void LauncherTasksBaseWidget<Tasks>::scrollToNewestRow (bool mayDefer)
 {
     auto* viewport = findEnclosingViewport();
 
     if (viewport == nullptr || this->widget.getNumWidgets() == 0)
         return;
+
+    // Built while the viewport itself is being shown, the list is not in its view yet: scroll once
+    // the viewport has placed it, from the message loop.
+    auto* holder = viewport->getContentHolder();
+    auto* juceViewport = viewport->getViewport();
+
+    if (holder == nullptr || juceViewport == nullptr || juceViewport->getViewedComponent() != holder
+         || ! holder->isParentOf (this))
+    {
+        if (mayDefer)
+        {
+            juce::Component::SafePointer<juce::Component> self (this);
+            juce::MessageManager::callAsync ([self]
+            {
+                if (auto* list = dynamic_cast<LauncherTasksBaseWidget*> (self.getComponent()); list != nullptr && list->isInitialized())
+                    list->scrollToNewestRow (false);
+            });
+        }
+
+        return;
+    }
+
+    // The rows changed this widget's default size, which its parents hear of only when the trigger
+    // is delivered: the viewport would scroll within the old size. Lay the way up to it out now.
+    flox::Widget* child = this;
+
+    for (auto* parent = child->findParentWidget(); parent != nullptr; parent = parent->findParentWidget())
+    {
+        parent->childDefaultSizeChangedCallback (*child);
+
+        if (parent == viewport)
+            break;
+
+        child = parent;
+    }
 
     if (auto* newest = this->widget.getWidget (this->widget.getNumWidgets() - 1))
         viewport->ensureWidgetVisible (*newest);

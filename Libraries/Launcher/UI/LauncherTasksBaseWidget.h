@@ -19,7 +19,8 @@ namespace launcher
     Every change of the list itself (a task added or removed, a selection changed) rebuilds all the
     rows while the widget is initialised; changes inside a task are its row's business. After each
     build the enclosing viewport (the widget's parent, else its grandparent) is scrolled so that the
-    last row, the newest task, is visible. Without a target of the right kind the list is the single
+    last row, the newest task, is visible (from the message loop when the list is built while the
+    viewport is being shown). Without a target of the right kind the list is the single
     label "<bad target>". The widget never changes the list. Message thread only.
 */
 template <class Tasks>
@@ -44,7 +45,9 @@ public:
     flox::ViewportLayout* findEnclosingViewport() const;
 
 private:
-    void scrollToNewestRow();
+    /** Scrolls the enclosing viewport to the last row; with mayDefer, a list not yet in the
+        viewport's view is scrolled once from the message loop. */
+    void scrollToNewestRow (bool mayDefer);
 };
 
 extern template class LauncherTasksBaseWidget<zek::OwnedVector<zek::Task>>;

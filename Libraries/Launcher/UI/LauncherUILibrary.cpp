@@ -9,6 +9,7 @@
 #include "Launcher/UI/LauncherClientsTableEditor.h"
 #include "Launcher/UI/LauncherTasksSelectionWidget.h"
 #include "Launcher/UI/LauncherTasksWidget.h"
+#include "Launcher/UI/ProgramLauncherDefaultWidget.h"
 #include "Launcher/UI/PushConfigurationsFromLocalZipFileCommand.h"
 #include "Launcher/UI/RemoteCallCommand.h"
 #include "Launcher/UI/SimpleLaunchRPCTaskCommand.h"
@@ -54,7 +55,7 @@ namespace
         zek::registerClass<SoftwareVersionTableEditorClass> ("SoftwareVersionTableEditor"),
         zek::registerClass<LauncherTasksWidgetClass> ("LauncherTasksWidget"),
         zek::registerClass<LauncherTasksSelectionWidgetClass> ("LauncherTasksSelectionWidget"),
-        // ProgramLauncherDefaultWidget
+        zek::registerClass<ProgramLauncherDefaultWidgetClass> ("ProgramLauncherDefaultWidget"),
         // LauncherClientDefaultEditor
         zek::registerClass<LauncherClientTableRowClass> ("LauncherClientTableRow"),
         zek::registerClass<LauncherClientOwnedVectorTableRowClass> ("LauncherClientOwnedVectorTableRow"),

@@ -61,6 +61,7 @@ const std::vector<ConsoleClassRow>& registeredConsoleClasses()
           { { "tableClass", "ClassObject" } } },
         { "LauncherTasksWidget",                     "ValueWidget(OwnedVector(Task))",         false, {} },
         { "LauncherTasksSelectionWidget",            "ValueWidget(Selection(Task))",           false, {} },
+        { "ProgramLauncherDefaultWidget",            "DesignedValueWidget(ProgramLauncher)",   false, {} },
         { "LauncherClientTableRow",                  "TableRow(LauncherClient)",               false, {} },
         { "LauncherClientOwnedVectorTableRow",       "TableRow(OwnedVector(LauncherClient))",  false, {} },
         { "LauncherClientsTable",                    "Table",                                  false, {},
@@ -135,6 +136,7 @@ TEST_F (LauncherUILibraryTest, TheVersionObjectsFindTheirRowsMenusAndWidgetByNam
         { "OwnedVector(SoftwareVersion)", "TableRow",      "SoftwareVersionOwnedVectorTableRow" },
         { "SoftwareVersion",              "TableRow",      "SoftwareVersionTableRow" },
         { "WeakPointer(SoftwareVersion)", "DefaultWidget", "SoftwareVersionWeakPointerDefaultWidget" },
+        { "ProgramLauncher",              "DefaultWidget", "ProgramLauncherDefaultWidget" },
     };
 
     for (const auto& c : cases)
