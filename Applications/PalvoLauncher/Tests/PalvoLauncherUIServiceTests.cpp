@@ -729,6 +729,8 @@ TEST_F (ConsoleServiceTest, AnUpdateNestedInTheClientsPassSkipsThePass)
 
 TEST_F (ConsoleServiceTest, TheMainWindowStartsHiddenCentredAndCaptionedAndClosingOnlyHidesIt)
 {
+    // Behind a tray icon (without a tray the window would stay shown).
+    const PalvoLauncherMainWindow::ScopedTrayQuery withTray ([] { return true; });
     startConsole();
     auto* window = dynamic_cast<PalvoLauncherMainWindow*> (service->getMainWindow());
     ASSERT_NE (window, nullptr);

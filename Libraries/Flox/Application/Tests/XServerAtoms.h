@@ -13,4 +13,8 @@ void* createWindowManagerAtoms();
 /** Closes the connection createWindowManagerAtoms opened (nothing for null). */
 void closeWindowManagerAtoms (void* display);
 
+/** Whether the X window of that handle (a JUCE peer's native handle) sits inside another window
+    than the root: a docked tray icon does. False without a display. */
+bool hasParentOtherThanRoot (void* windowHandle);
+
 } // namespace flox::test

@@ -1,34 +1,42 @@
-// X11's headers clash with JUCE's names: this file includes no JUCE header.
 #include "Flox/Application/Tests/XServerAtoms.h"
 
+#include "Flox/Application/native/XServer.h"
+
+// X11's headers clash with JUCE's names: this file includes no JUCE header.
 #include <X11/Xlib.h>
+
+#include <cstdint>
 
 namespace flox::test
 {
 
-void* createWindowManagerAtoms()
+// The tests make the atoms as the program does.
+void* createWindowManagerAtoms()                    { return native::createWindowManagerAtoms(); }
+void closeWindowManagerAtoms (void* display)        { native::closeWindowManagerAtoms (display); }
+
+bool hasParentOtherThanRoot (void* windowHandle)
 {
     auto* display = XOpenDisplay (nullptr);
 
-    if (display == nullptr)
-        return nullptr;
+    if (display == nullptr || windowHandle == nullptr)
+    {
+        if (display != nullptr)
+            XCloseDisplay (display);
 
-    const char* names[] = { "WM_PROTOCOLS", "WM_TAKE_FOCUS", "WM_DELETE_WINDOW", "WM_CHANGE_STATE", "WM_STATE",
-                            "_NET_WM_PING", "_NET_WM_WINDOW_TYPE", "_NET_WM_STATE", "_NET_WM_STATE_HIDDEN",
-                            "_NET_WM_STATE_FULLSCREEN", "_NET_FRAME_EXTENTS", "_NET_WORKAREA", "_MOTIF_WM_HINTS",
-                            "_NET_WM_ALLOWED_ACTIONS", "_NET_WM_WINDOW_TYPE_NORMAL", "_NET_WM_WINDOW_TYPE_COMBO" };
+        return false;
+    }
 
-    for (auto* name : names)
-        XInternAtom (display, name, False);
+    ::Window root = 0, parent = 0;
+    ::Window* children = nullptr;
+    unsigned int numChildren = 0;
+    const auto window = (::Window) reinterpret_cast<uintptr_t> (windowHandle);
+    const bool found = XQueryTree (display, window, &root, &parent, &children, &numChildren) != 0;
 
-    XSync (display, False);
-    return display;
-}
+    if (children != nullptr)
+        XFree (children);
 
-void closeWindowManagerAtoms (void* display)
-{
-    if (display != nullptr)
-        XCloseDisplay (static_cast<Display*> (display));
+    XCloseDisplay (display);
+    return found && parent != 0 && parent != root;
 }
 
 } // namespace flox::test
