@@ -308,7 +308,8 @@ TEST_F (ConsoleEndToEndTest, AVersionIsInstalledStartedAnnouncedAndKilledFromThe
     engine.fill();
     engine.hostName.setValue ("alpha");
     engine.gpuRate.setValue (59.94);
-    engine.gpuRamUsage.setValueAndBound (3, 8);
+    const juce::uint64 gigabyte = 1024 * 1024 * 1024;
+    engine.gpuRamUsage.setValueAndBound (3 * gigabyte, 8 * gigabyte);
 
     EXPECT_TRUE (test::pumpUntil ([&]
     {
@@ -317,7 +318,8 @@ TEST_F (ConsoleEndToEndTest, AVersionIsInstalledStartedAnnouncedAndKilledFromThe
     }, 10000 * test::waitScale)) << cellText ("alpha", "application state");
     EXPECT_EQ (colourOf ("alpha"), LauncherClientTableRow::serverRunningColour());
     EXPECT_DOUBLE_EQ (alphaClient.gpuRate.getValue(), 59.94);
-    EXPECT_EQ (alphaClient.gpuRamUsage.getValue(), 3u);
+    EXPECT_EQ (alphaClient.gpuRamUsage.getValue(), 3 * gigabyte);
+    EXPECT_EQ (alphaClient.gpuRamUsage.getBound(), 8 * gigabyte);
     EXPECT_EQ (cellText ("Beta", "application state"), "Stopped");
 
     writePictureWhenAsked();
