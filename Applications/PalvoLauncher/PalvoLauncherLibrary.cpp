@@ -4,6 +4,7 @@
 #include "PalvoLauncherProgram.h"
 #include "PalvoLauncherUIService.h"
 #include "PalvoLauncherUIServiceSettings.h"
+#include "TaskDefaultWidget.h"
 
 namespace launcher
 {
@@ -18,7 +19,7 @@ namespace
         zek::registerClass<PalvoLauncherProgramClass>           ("PalvoLauncherProgram"),
         zek::registerClass<PalvoLauncherUIServiceSettingsClass> ("PalvoLauncherUIServiceSettings"),
         zek::registerClass<PalvoLauncherUIServiceClass>         ("PalvoLauncherUIService"),
-        // TaskDefaultWidget
+        zek::registerClass<TaskDefaultWidgetClass>              ("TaskDefaultWidget"),
         // PalvoLauncherToolbar
         // PalvoLauncherUIServiceDefaultWidget
     };
