@@ -6,6 +6,7 @@
 #include "PalvoLauncherUIService.h"
 #include "PalvoLauncherUIServiceDefaultWidget.h"
 #include "PalvoLauncherUIServiceSettings.h"
+#include "TaskDefaultWidget.h"
 
 namespace launcher
 {
@@ -20,7 +21,7 @@ namespace
         zek::registerClass<PalvoLauncherProgramClass>           ("PalvoLauncherProgram"),
         zek::registerClass<PalvoLauncherUIServiceSettingsClass> ("PalvoLauncherUIServiceSettings"),
         zek::registerClass<PalvoLauncherUIServiceClass>         ("PalvoLauncherUIService"),
-        // TaskDefaultWidget
+        zek::registerClass<TaskDefaultWidgetClass>              ("TaskDefaultWidget"),
         zek::registerClass<PalvoLauncherToolbarClass>           ("PalvoLauncherToolbar"),
         zek::registerClass<PalvoLauncherUIServiceDefaultWidgetClass> ("PalvoLauncherUIServiceDefaultWidget"),
     };

@@ -538,6 +538,8 @@ TEST_F (PalvoLauncherProgramTest, TheLibraryDeclaresItsClassesInOrderAndTakesThe
             { "clients", "OwnedVector(LauncherClient)" },
             { "uiTasks", "OwnedVector(Task)" },
             { "allTasks", "Selection(Task)" } } },
+        { "TaskDefaultWidget", "DesignedValueWidget(Task)",
+          { { "floxSourceCodeOrigin", "\"Applications/PalvoLauncher/TaskDefaultWidget.flox\"" } }, {} },
     };
 
     // The console's classes come in the order of the table; those of later work follow them.
