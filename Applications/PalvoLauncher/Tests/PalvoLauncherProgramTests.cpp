@@ -540,6 +540,11 @@ TEST_F (PalvoLauncherProgramTest, TheLibraryDeclaresItsClassesInOrderAndTakesThe
             { "allTasks", "Selection(Task)" } } },
         { "TaskDefaultWidget", "DesignedValueWidget(Task)",
           { { "floxSourceCodeOrigin", "\"Applications/PalvoLauncher/TaskDefaultWidget.flox\"" } }, {} },
+        { "PalvoLauncherToolbar", "DesignedValueWidget(PalvoLauncherMainWindow)",
+          { { "floxSourceCodeOrigin", "\"Applications/PalvoLauncher/PalvoLauncherToolbar.flox\"" } },
+          { { "minimize", "Trigger" }, { "maximize", "Trigger" }, { "close", "Trigger" }, { "softwareVersionString", "String" } } },
+        { "PalvoLauncherUIServiceDefaultWidget", "DesignedValueWidget(PalvoLauncherUIService)",
+          { { "floxSourceCodeOrigin", "\"Applications/PalvoLauncher/PalvoLauncherUIServiceDefaultWidget.flox\"" } }, {} },
     };
 
     // The console's classes come in the order of the table; those of later work follow them.
