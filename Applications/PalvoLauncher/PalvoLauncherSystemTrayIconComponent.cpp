@@ -2,6 +2,7 @@
 
 #include "PalvoLauncherMainWindow.h"
 
+#include "Flox/Application/native/XServer.h"
 #include "Flox/Command/CheckForProgramUpdateCommand.h"
 #include "Flox/Utilities/HyperlinkButton.h"
 #include "Zek/Application/Program.h"
@@ -40,6 +41,13 @@ PalvoLauncherSystemTrayIconComponent::~PalvoLauncherSystemTrayIconComponent() = 
 
 void PalvoLauncherSystemTrayIconComponent::setImage (const juce::Image& image)
 {
+    // The size hints must be there when the tray reads them, as it docks the icon: JUCE sets them
+    // only after asking to dock, and a tray quicker than that makes the icon 1 pixel wide.
+    if (! isOnDesktop())
+        addToDesktop (0);
+
+    flox::native::setMinimumWindowSize (getWindowHandle(), trayIconSize, trayIconSize);
+
     // An invalid image would leave the icon undocked, and the window out of reach.
     if (image.isValid())
     {
@@ -49,6 +57,35 @@ void PalvoLauncherSystemTrayIconComponent::setImage (const juce::Image& image)
 
     const juce::Image empty (juce::Image::ARGB, trayIconSize, trayIconSize, true);
     setIconImage (empty, empty);
+}
+
+void PalvoLauncherSystemTrayIconComponent::paint (juce::Graphics& g)
+{
+    SystemTrayIconComponent::paint (g);
+
+    if (! sizeHintsRestoredAfterFirstPaint)
+    {
+        sizeHintsRestoredAfterFirstPaint = true;
+        restoreSizeHints();
+    }
+}
+
+void PalvoLauncherSystemTrayIconComponent::resized()
+{
+    if (isOnDesktop() && (getWidth() < trayIconSize || getHeight() < trayIconSize))
+        restoreSizeHints();
+}
+
+void PalvoLauncherSystemTrayIconComponent::restoreSizeHints()
+{
+    // After JUCE's own writing, which happens in the same round as the drawing.
+    juce::Component::SafePointer<PalvoLauncherSystemTrayIconComponent> icon (this);
+
+    juce::MessageManager::callAsync ([icon]
+    {
+        if (icon != nullptr && icon->isOnDesktop())
+            flox::native::setMinimumWindowSize (icon->getWindowHandle(), trayIconSize, trayIconSize);
+    });
 }
 
 void PalvoLauncherSystemTrayIconComponent::setTooltip (const juce::String& text)

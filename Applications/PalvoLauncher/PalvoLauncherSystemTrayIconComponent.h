@@ -55,6 +55,11 @@ public:
     void setTooltip (const juce::String& text);
     juce::String getTooltip() const                         { return tooltip; }
 
+    /** JUCE's drawing; after the first one, the size hints again (see restoreSizeHints). */
+    void paint (juce::Graphics& g) override;
+    /** A size below the icon's asks the tray again for the icon's size (see restoreSizeHints). */
+    void resized() override;
+
     void mouseDown (const juce::MouseEvent& event) override;
     void mouseUp (const juce::MouseEvent& event) override;
 
@@ -102,7 +107,13 @@ public:
     void setMenuChooser (MenuChooser chooser)       { menuChooser = std::move (chooser); }
 
 private:
+    /** JUCE writes the icon window's size hints over with its current size when it first draws
+        (and the tray, which sizes the icons it docks from those hints, may have made it 1 pixel
+        wide by then): the icon's minimum size is written again, soon after. */
+    void restoreSizeHints();
+
     PalvoLauncherMainWindow& window;
+    bool sizeHintsRestoredAfterFirstPaint = false;
     juce::String tooltip;
     MenuChooser menuChooser;
 

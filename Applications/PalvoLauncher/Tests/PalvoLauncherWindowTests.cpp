@@ -25,6 +25,14 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+extern char** environ;
+
 namespace launcher
 {
 namespace
@@ -456,6 +464,138 @@ TEST_F (ConsoleWindowTest, InARealTrayTheIconDocksAndTheWindowStartsHidden)
 
     EXPECT_TRUE (docked);
     EXPECT_TRUE (tray.process.isRunning());
+}
+
+//==============================================================================
+/** The program itself, started with a home of its own and its ports on 127.0.0.1, the console
+    included; killed at the end unless it ended before. */
+class ProgramProcess
+{
+public:
+    ProgramProcess (const juce::File& home, int port)
+    {
+        std::vector<std::string> environment;
+
+        for (auto** variable = environ; *variable != nullptr; ++variable)
+        {
+            const std::string text (*variable);
+
+            for (auto* name : { "HOME=", "XDG_CONFIG_HOME=", "XDG_DATA_HOME=", "XDG_CACHE_HOME=" })
+                if (text.rfind (name, 0) == 0)
+                    goto skip;
+
+            environment.push_back (text);
+        skip:;
+        }
+
+        const auto homePath = home.getFullPathName().toStdString();
+        environment.push_back ("HOME=" + homePath);
+        environment.push_back ("XDG_CONFIG_HOME=" + homePath + "/.config");
+        environment.push_back ("XDG_DATA_HOME=" + homePath + "/.local/share");
+        environment.push_back ("XDG_CACHE_HOME=" + homePath + "/.cache");
+
+        std::vector<std::string> arguments { PALVO_LAUNCHER_EXECUTABLE, "--address", "127.0.0.1", "--port", std::to_string (port),
+                                             "--broadcast-host", "127.0.0.1", "--broadcast-port", std::to_string (port + 1) };
+        std::vector<char*> argv, envp;
+
+        for (auto& a : arguments)
+            argv.push_back (a.data());
+
+        for (auto& e : environment)
+            envp.push_back (e.data());
+
+        argv.push_back (nullptr);
+        envp.push_back (nullptr);
+
+        pid = ::fork();
+
+        if (pid == 0)
+        {
+            ::execve (argv[0], argv.data(), envp.data());
+            ::_exit (127);
+        }
+    }
+
+    ~ProgramProcess()
+    {
+        if (pid > 0 && ! ended)
+        {
+            ::kill (pid, SIGKILL);
+            ::waitpid (pid, nullptr, 0);
+        }
+    }
+
+    /** Sends SIGTERM and waits (about 60 s at most) for the end; the exit status, -1 when it did
+        not end by itself with one. */
+    int terminate()
+    {
+        if (pid <= 0)
+            return -1;
+
+        ::kill (pid, SIGTERM);
+
+        for (int i = 0; i < 600; ++i)
+        {
+            int status = 0;
+
+            if (::waitpid (pid, &status, WNOHANG) == pid)
+            {
+                ended = true;
+                return WIFEXITED (status) ? WEXITSTATUS (status) : -1;
+            }
+
+            juce::Thread::sleep (100);
+        }
+
+        return -1;
+    }
+
+    pid_t pid = -1;
+    bool ended = false;
+};
+
+/** Runs the message loop until condition holds, for about seconds at most. */
+bool waitFor (const std::function<bool()>& condition, int seconds)
+{
+    for (int i = 0; i < seconds * 10; ++i)
+    {
+        if (condition())
+            return true;
+
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (100);
+    }
+
+    return condition();
+}
+
+TEST (ConsoleProgram, WithATrayTheIconDocksNothingElseShowsAndSigtermEndsItWith0)
+{
+    RunningTray tray;
+    ASSERT_TRUE (tray.started) << "trayer is missing: scripts/setup installs it";
+    ASSERT_TRUE (tray.waitUntilReady()) << "trayer never took the tray selection";
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (300);
+    const auto mappedBefore = flox::test::countViewableTopLevelWindows();
+
+    const auto home = juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("PalvoConsoleHome", {});
+    ASSERT_TRUE (home.createDirectory().wasOk());
+    const auto port = 20000 + juce::Random::getSystemRandom().nextInt (20000);
+    ProgramProcess program (home, port);
+    ASSERT_GT (program.pid, 0);
+
+    // The launcher service starts once the console has.
+    ASSERT_TRUE (waitFor ([port]
+    {
+        juce::StreamingSocket socket;
+        return socket.connect ("127.0.0.1", port, 100);
+    }, 60)) << "the program never listened";
+
+    // The icon docks in the tray (it leaves the root), the window stays unmapped.
+    int x = 0, y = 0, width = 0, height = 0;
+    EXPECT_TRUE (waitFor ([&] { return flox::test::countViewableTopLevelWindows() == mappedBefore; }, 20));
+    EXPECT_FALSE (flox::test::findViewableTopLevelWindow ("Palvo Launcher", x, y, width, height));
+
+    EXPECT_EQ (program.terminate(), 0);
+    home.deleteRecursively();
 }
 
 } // namespace

@@ -4,8 +4,11 @@
 
 // X11's headers clash with JUCE's names: this file includes no JUCE header.
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
 #include <cstdint>
+#include <cstring>
+#include <vector>
 
 namespace flox::test
 {
@@ -37,6 +40,85 @@ bool hasParentOtherThanRoot (void* windowHandle)
 
     XCloseDisplay (display);
     return found && parent != 0 && parent != root;
+}
+
+namespace
+{
+    std::vector<::Window> childrenOf (Display* display, ::Window window, ::Window* parentOut = nullptr)
+    {
+        ::Window root = 0, parent = 0;
+        ::Window* children = nullptr;
+        unsigned int numChildren = 0;
+        std::vector<::Window> list;
+
+        if (XQueryTree (display, window, &root, &parent, &children, &numChildren) != 0)
+            list.assign (children, children + numChildren);
+
+        if (children != nullptr)
+            XFree (children);
+
+        if (parentOut != nullptr)
+            *parentOut = parent;
+
+        return list;
+    }
+
+    bool isViewable (Display* display, ::Window window, XWindowAttributes& attributes)
+    {
+        return XGetWindowAttributes (display, window, &attributes) != 0 && attributes.map_state == IsViewable;
+    }
+}
+
+int countViewableTopLevelWindows()
+{
+    auto* display = XOpenDisplay (nullptr);
+
+    if (display == nullptr)
+        return 0;
+
+    int count = 0;
+    XWindowAttributes attributes {};
+
+    for (auto child : childrenOf (display, DefaultRootWindow (display)))
+        if (isViewable (display, child, attributes))
+            ++count;
+
+    XCloseDisplay (display);
+    return count;
+}
+
+bool findViewableTopLevelWindow (const char* name, int& x, int& y, int& width, int& height)
+{
+    auto* display = XOpenDisplay (nullptr);
+
+    if (display == nullptr)
+        return false;
+
+    bool found = false;
+    XWindowAttributes attributes {};
+
+    for (auto child : childrenOf (display, DefaultRootWindow (display)))
+    {
+        char* windowName = nullptr;
+
+        if (XFetchName (display, child, &windowName) != 0 && windowName != nullptr)
+        {
+            found = std::strcmp (windowName, name) == 0 && isViewable (display, child, attributes);
+            XFree (windowName);
+        }
+
+        if (found)
+        {
+            x = attributes.x;
+            y = attributes.y;
+            width = attributes.width;
+            height = attributes.height;
+            break;
+        }
+    }
+
+    XCloseDisplay (display);
+    return found;
 }
 
 } // namespace flox::test

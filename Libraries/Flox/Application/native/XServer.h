@@ -18,4 +18,9 @@ void closeWindowManagerAtoms (void* connection);
     selection "_NET_SYSTEM_TRAY_S<default screen>" (false without a display); true elsewhere. */
 bool hasSystemTray();
 
+/** Gives a native window (a JUCE peer's handle) a minimum size in its size hints: a system tray
+    sizes an icon it docks from them, and without them gives it a width of 1 pixel. Nothing off X11
+    or for null. */
+void setMinimumWindowSize (void* windowHandle, int width, int height);
+
 } // namespace flox::native

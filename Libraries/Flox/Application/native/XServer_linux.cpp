@@ -3,6 +3,9 @@
 #include "Flox/Application/native/XServer.h"
 
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <cstdint>
 
 #include <string>
 
@@ -48,6 +51,29 @@ bool hasSystemTray()
 
     XCloseDisplay (display);
     return owned;
+}
+
+void setMinimumWindowSize (void* windowHandle, int width, int height)
+{
+    if (windowHandle == nullptr)
+        return;
+
+    auto* display = XOpenDisplay (nullptr);
+
+    if (display == nullptr)
+        return;
+
+    if (auto* hints = XAllocSizeHints())
+    {
+        hints->flags = PMinSize | PBaseSize;
+        hints->min_width = hints->base_width = width;
+        hints->min_height = hints->base_height = height;
+        XSetWMNormalHints (display, (::Window) reinterpret_cast<uintptr_t> (windowHandle), hints);
+        XFree (hints);
+    }
+
+    XSync (display, False);
+    XCloseDisplay (display);
 }
 
 } // namespace flox::native

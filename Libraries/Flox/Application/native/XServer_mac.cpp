@@ -7,5 +7,6 @@ namespace flox::native
 void* createWindowManagerAtoms()            { return nullptr; }
 void closeWindowManagerAtoms (void*)        {}
 bool hasSystemTray()                        { return true; }
+void setMinimumWindowSize (void*, int, int) {}
 
 } // namespace flox::native
