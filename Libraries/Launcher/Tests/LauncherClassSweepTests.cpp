@@ -24,7 +24,13 @@ TEST_F (LauncherClassSweepTest, EveryClassDeclaresCreatesAndRoundTrips)
     const auto failures = zek::test::sweepClasses (topLevel, reports);
 
     // Faults found by the sweep in code mended elsewhere; each entry must still fail.
-    const std::vector<KnownSweepFailure> known;
+    // The console's clients table editor declares its table model as "OwnedPointer(Table)", a class of
+    // the UI layer, which this model does not load (the UI library's tests check it with the layer).
+    const std::vector<KnownSweepFailure> known
+    {
+        { "LauncherClientsTableEditor", "table", "Could not parse class name: OwnedPointer(Table)" },
+        { "LauncherClientsTableEditor", "table", "is declared Void" },
+    };
 
     zek::test::expectSweepFindsOnly (failures, known);
 }
