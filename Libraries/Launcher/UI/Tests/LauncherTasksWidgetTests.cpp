@@ -188,6 +188,14 @@ TEST_F (TaskListsTest, EachTaskGetsItsDefaultWidgetInTheListsOrderInAFixedVertic
 
     // The content spans the widget.
     EXPECT_EQ (vectorList.widget.getLocalBounds(), vectorList.getLocalBounds());
+
+    // A stack turned horizontal (by a loaded state, say) is vertical again at the next build.
+    vectorList.widget.orientation.setValue (flox::StackLayout::horizontal);
+    vectorList.widget.editable.setValue (true);
+    vectorList.deinitialize();
+    vectorList.initialize();
+    EXPECT_TRUE (vectorList.widget.isVertical());
+    EXPECT_FALSE (vectorList.widget.editable.getValue());
 }
 
 TEST_F (TaskListsTest, AChangeOfTheListRebuildsTheRowsButAChangeInsideATaskDoesNot)
@@ -197,7 +205,9 @@ TEST_F (TaskListsTest, AChangeOfTheListRebuildsTheRowsButAChangeInsideATaskDoesN
     auto& selectionList = showWidget<LauncherTasksSelectionWidget> ("LauncherTasksSelectionWidget", selection);
     ASSERT_EQ (list.widget.getNumWidgets(), 2);
 
-    // A change inside a task keeps the very rows (held: a freed row's address could come back).
+    // A change inside a task keeps the very rows (held: a freed row's address could come back),
+    // even when the list passes its tasks' changes on to its observers.
+    taskVector().setFlag (zek::Object::propagateChildrenChanges);
     auto* firstRow = list.widget.getWidget (0);
     firstRow->addReference();
     auto* firstTask = dynamic_cast<zek::Task*> (taskVector().getElement (0));
