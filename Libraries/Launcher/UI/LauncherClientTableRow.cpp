@@ -17,7 +17,12 @@ LauncherClientTableRow::LauncherClientTableRow()
 
 LauncherClientTableRow::~LauncherClientTableRow()
 {
-    unbindLauncher();
+    // Only the observation goes: a row being destroyed is not recoloured.
+    if (auto* current = launcherCurrentVersion.get())
+        zek::View::detach (*current);
+
+    if (auto* running = launcherRunning.get())
+        zek::View::detach (*running);
 }
 
 juce::Colour LauncherClientTableRow::colourForStates (juce::int64 launcherState, juce::int64 applicationState)

@@ -28,11 +28,32 @@ public:
     ClientsTableStandInMenuClass() : CppClassOf ({ "Menu(LauncherClientsTable)" }) {}
 };
 
+/** A record whose clients list is declared not editable: its rows cannot be deleted. */
+class ClientsTableFixedRecord : public zek::Object
+{
+public:
+    ClientsTableFixedRecord()   { fixedClients.setParent (this); }
+    zek::OwnedVector<LauncherClient> fixedClients;
+};
+
+class ClientsTableFixedRecordClass : public zek::CppClassOf<ClientsTableFixedRecord, ClientsTableFixedRecordClass>
+{
+public:
+    ClientsTableFixedRecordClass()
+        : CppClassOf ({ "Object", false, {},
+                        { ZEK_VARIABLE (ClientsTableFixedRecord, fixedClients, "OwnedVector(LauncherClient)", false,
+                                        { { "editable", "false" } }) } })
+    {
+    }
+};
+
 class ClientsTableTestLibrary : public zek::Library
 {
 public:
     ClientsTableTestLibrary()
     {
+        addClass<ClientsTableFixedRecordClass> ("ClientsTableFixedRecord");
+
         if (zek::findClass ("LauncherClientMenu") == nullptr)
             addClass<ClientsTableStandInMenuClass> ("LauncherClientMenu");
     }
@@ -524,6 +545,32 @@ TEST_F (ClientsTableTest, DeleteOnSeveralRowsDisconnectsTheirClientsBeforeRemovi
     EXPECT_TRUE (watchA.goneWhileListed);
     EXPECT_TRUE (watchC.goneWhileListed);
     EXPECT_NE (b.getProgramLauncher(), nullptr);
+}
+
+TEST_F (ClientsTableTest, RowsOfAListThatRefusesDeletionKeepTheirClientsConnected)
+{
+    auto* record = dynamic_cast<ClientsTableFixedRecord*> (zek::findClass ("ClientsTableFixedRecord")->createObject());
+    ASSERT_NE (record, nullptr);
+    record->addReference();
+    auto* client = new LauncherClient();
+    client->identifier.setValue ("kept", zek::Notify::no);
+    record->fixedClients.append (client, false);
+    auto& launcher = mirror (*client);
+
+    editor->setTarget (&record->fixedClients, true);
+    auto* root = table().getRootRow();
+    ASSERT_NE (root, nullptr);
+    ASSERT_EQ (root->getTarget(), &record->fixedClients);
+    auto* row = table().findRow (client);
+    ASSERT_NE (row, nullptr);
+
+    // Neither deleted nor disconnected: a client left in the list would otherwise stay cut off.
+    EXPECT_TRUE (row->deleteRow());
+    EXPECT_EQ (record->fixedClients.getNumElements(), 1);
+    EXPECT_EQ (client->getProgramLauncher(), &launcher);
+
+    editor->setTarget (&clients, true);
+    record->releaseReference (true);
 }
 
 TEST_F (ClientsTableTest, TheClientsFindTheirRowsByName)
