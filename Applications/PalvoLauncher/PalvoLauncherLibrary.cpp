@@ -2,8 +2,11 @@
 
 #include "PalvoLauncherMainWindow.h"
 #include "PalvoLauncherProgram.h"
+#include "PalvoLauncherToolbar.h"
 #include "PalvoLauncherUIService.h"
+#include "PalvoLauncherUIServiceDefaultWidget.h"
 #include "PalvoLauncherUIServiceSettings.h"
+#include "TaskDefaultWidget.h"
 
 namespace launcher
 {
@@ -18,9 +21,9 @@ namespace
         zek::registerClass<PalvoLauncherProgramClass>           ("PalvoLauncherProgram"),
         zek::registerClass<PalvoLauncherUIServiceSettingsClass> ("PalvoLauncherUIServiceSettings"),
         zek::registerClass<PalvoLauncherUIServiceClass>         ("PalvoLauncherUIService"),
-        // TaskDefaultWidget
-        // PalvoLauncherToolbar
-        // PalvoLauncherUIServiceDefaultWidget
+        zek::registerClass<TaskDefaultWidgetClass>              ("TaskDefaultWidget"),
+        zek::registerClass<PalvoLauncherToolbarClass>           ("PalvoLauncherToolbar"),
+        zek::registerClass<PalvoLauncherUIServiceDefaultWidgetClass> ("PalvoLauncherUIServiceDefaultWidget"),
     };
 }
 

@@ -1,8 +1,10 @@
 #include "PalvoLauncherProgram.h"
 
 #include "PalvoLauncherLibrary.h"
+#include "PalvoLauncherSystemTrayIconComponent.h"
 
 #include "Flox/Application/FloxLibrary.h"
+#include "Flox/Application/native/XServer.h"
 #include "Graphics/GraphicsLibrary.h"
 #include "Launcher/LauncherLibrary.h"
 #include "Launcher/ProgramLauncher.h"
@@ -173,6 +175,13 @@ juce::StringPairArray PalvoLauncherProgram::parseOptions (const juce::String& co
     return options;
 }
 
+void PalvoLauncherProgram::applyOptionsToConsoleSettings (const juce::StringPairArray& options,
+                                                          PalvoLauncherUIServiceSettings& settings)
+{
+    if (options.containsKey ("broadcast-port"))
+        settings.listeningBroadcastPort.setValue (options["broadcast-port"].getIntValue());
+}
+
 void PalvoLauncherProgram::registerLibraries (zek::TopLevelLibrary& topLevel)
 {
     // Each library may name the classes of those before it: this order is the order of the layers.
@@ -217,6 +226,26 @@ bool PalvoLauncherProgram::start (const juce::String& commandLine)
             settings.broadcastPort.setValue (options["broadcast-port"].getIntValue(), zek::Notify::no);
     });
 
+    // The console listens where its launcher sends: the presence port is one setting for both (a
+    // port below 1024 needs the right to bind it, which a user's console lacks).
+    uiService.setSettingsPreparation ([options] (PalvoLauncherUIServiceSettings& settings)
+    {
+        applyOptionsToConsoleSettings (options, settings);
+    });
+
+    if (options.containsKey ("update-address") || options.containsKey ("update-wildcard"))
+    {
+        auto source = PalvoLauncherSystemTrayIconComponent::getUpdateSource();
+
+        if (options.containsKey ("update-address"))
+            source.address = options["update-address"];
+
+        if (options.containsKey ("update-wildcard"))
+            source.wildcard = options["update-wildcard"];
+
+        PalvoLauncherSystemTrayIconComponent::setUpdateSource (source);
+    }
+
     // The launcher's own space is found before the console's mirrors of other launchers.
     addService (launcherService);
     addService (uiService);
@@ -224,6 +253,10 @@ bool PalvoLauncherProgram::start (const juce::String& commandLine)
 
     if (! headless)
     {
+        // A bare X server (no window manager) lacks atoms that JUCE uses unchecked: made first.
+        if (windowManagerAtoms == nullptr)
+            windowManagerAtoms = flox::native::createWindowManagerAtoms();
+
         // On this (message) thread; its initialise loads its settings, so the stored choice of
         // launching the local launcher service applies below.
         uiService.attachLogView();
@@ -261,6 +294,7 @@ int PalvoLauncherProgram::stop()
     stopServices();
     removeService (uiService);
     removeService (launcherService);
+    flox::native::closeWindowManagerAtoms (std::exchange (windowManagerAtoms, nullptr));
     return 0;
 }
 

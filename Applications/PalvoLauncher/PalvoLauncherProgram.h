@@ -27,10 +27,14 @@ namespace launcher
 
     Command-line options (each followed by its value) set these settings, which the launcher then keeps:
     --address (the adapter the server listens on), --port (its TCP port), --broadcast-port (the UDP
-    port of the presence broadcast) and --broadcast-host (where presence records go instead of the
-    adapter's broadcast address). --max-connections caps the connections open at once (256 by
+    port of the presence broadcast, and the console's listeningBroadcastPort: the console listens where
+    its launcher sends) and --broadcast-host (where presence records go instead of the adapter's
+    broadcast address). --update-address and --update-wildcard give where the tray menu's "Check for
+    update" looks (see PalvoLauncherSystemTrayIconComponent). --max-connections caps the connections open at once (256 by
     default); it is the machine's own and never a setting a peer can change. --headless (no value)
     runs the launcher service only and never the console, whatever the console's settings say.
+    Otherwise the window-manager atoms JUCE expects are made before the console's first window (a
+    bare X server has none) and kept until stop.
 
     Only one launcher runs per machine (per user and data folder): at start the other instances are
     looked for and, when there are some, the operator chooses in a box to kill them or to abort the
@@ -89,6 +93,10 @@ public:
         option followed by another option, or by nothing, is a flag with an empty value. */
     static juce::StringPairArray parseOptions (const juce::String& commandLine);
 
+    /** What the command line's options set in the console's settings: --broadcast-port its
+        listeningBroadcastPort (with notification: the console saves it). */
+    static void applyOptionsToConsoleSettings (const juce::StringPairArray& options, PalvoLauncherUIServiceSettings& settings);
+
     /** True after a start whose command line held --headless. Message thread. */
     bool isHeadless() const noexcept    { return headless; }
 
@@ -111,6 +119,8 @@ private:
     std::unique_ptr<QuitSignalTimer> quitTimer;
     bool headless = false;
     InstanceHandling instanceHandling;
+    // The window-manager atoms' X connection, while the console may make windows.
+    void* windowManagerAtoms = nullptr;
 };
 
 //==============================================================================

@@ -74,6 +74,9 @@ bool PalvoLauncherUIService::initialize()
         program->loadConfiguration (getExecutionContext(), settingsConfigurationName, settings);
     }
 
+    if (settingsPreparation)
+        settingsPreparation (settings);
+
     if (! FloxService::initialize())
         return false;
 

@@ -85,6 +85,13 @@ public:
         when nothing is queued), unless the application quits. A test replaces it. */
     void setMessageLoopPump (std::function<void (int ms)> pump)     { messageLoopPump = std::move (pump); }
 
+    /** Called by initialize right after the settings are loaded, before the listeners are bound (the
+        program's command line sets some of them there); its changes are saved as edits are. */
+    void setSettingsPreparation (std::function<void (PalvoLauncherUIServiceSettings&)> preparation)
+    {
+        settingsPreparation = std::move (preparation);
+    }
+
     /** Saves the settings at every edit not made while they load; tasks added to uiTasks join allTasks. */
     void variableChanged (zek::Object& variable, zek::Object& changedObject) override;
 
@@ -111,6 +118,7 @@ private:
     // The tasks whose step is running (a blocking call inside it runs nested updates).
     std::set<zek::Task*> steppingTasks;
     std::function<void (int)> messageLoopPump;
+    std::function<void (PalvoLauncherUIServiceSettings&)> settingsPreparation;
 
     void setUpMainWindow();
     void bindListener (zek::NetworkDiscoverer& listener, std::pair<juce::String, int>& binding, int port,

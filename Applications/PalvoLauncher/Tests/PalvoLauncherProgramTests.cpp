@@ -538,6 +538,13 @@ TEST_F (PalvoLauncherProgramTest, TheLibraryDeclaresItsClassesInOrderAndTakesThe
             { "clients", "OwnedVector(LauncherClient)" },
             { "uiTasks", "OwnedVector(Task)" },
             { "allTasks", "Selection(Task)" } } },
+        { "TaskDefaultWidget", "DesignedValueWidget(Task)",
+          { { "floxSourceCodeOrigin", "\"Applications/PalvoLauncher/TaskDefaultWidget.flox\"" } }, {} },
+        { "PalvoLauncherToolbar", "DesignedValueWidget(PalvoLauncherMainWindow)",
+          { { "floxSourceCodeOrigin", "\"Applications/PalvoLauncher/PalvoLauncherToolbar.flox\"" } },
+          { { "minimize", "Trigger" }, { "maximize", "Trigger" }, { "close", "Trigger" }, { "softwareVersionString", "String" } } },
+        { "PalvoLauncherUIServiceDefaultWidget", "DesignedValueWidget(PalvoLauncherUIService)",
+          { { "floxSourceCodeOrigin", "\"Applications/PalvoLauncher/PalvoLauncherUIServiceDefaultWidget.flox\"" } }, {} },
     };
 
     // The console's classes come in the order of the table; those of later work follow them.

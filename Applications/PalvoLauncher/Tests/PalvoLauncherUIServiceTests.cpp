@@ -1,6 +1,7 @@
 #include "PalvoLauncherLibrary.h"
 #include "PalvoLauncherMainWindow.h"
 #include "PalvoLauncherUIService.h"
+#include "PalvoLauncherUIServiceDefaultWidget.h"
 
 #include "Flox/Application/FloxLibrary.h"
 #include "Flox/Application/Tests/XServerAtoms.h"
@@ -86,9 +87,6 @@ public:
 
     static constexpr const char* name = "ConsoleServiceTests";
 };
-
-/** The library of stand-ins for console widgets not written yet (see below). */
-constexpr const char* standInWidgetsLibraryName = "ConsoleStandInWidgets";
 
 /** The program of a test: 9.1.8 of branch 9.1, its data folder new. */
 class ConsoleTestProgram : public zek::Program
@@ -193,10 +191,6 @@ protected:
 
         auto& topLevel = *zek::TopLevelLibrary::getInstance();
         topLevel.resetDefaultObjects();
-
-        // The stand-in widgets of the one test that adds them.
-        if (topLevel.findLibrary (standInWidgetsLibraryName) != nullptr)
-            topLevel.removeLibrary (standInWidgetsLibraryName);
 
         for (auto* name : { ConsoleTestLibrary::name, "PalvoLauncher", "PalvoSDK", "Graphics", "Launcher", "Flox" })
             topLevel.removeLibrary (name);
@@ -675,80 +669,22 @@ TEST_F (ConsoleServiceTest, ANestedModalUpdateStepsTheOtherTasksOnlyAndLeavesThe
     EXPECT_EQ (pumps, 6);
 }
 
-/** Stand-ins for the console widget and its toolbar, which are not written yet: a value widget
-    holding a value widget "toolbar" that has the toolbar's version text. */
-class StandInToolbar : public flox::ObjectValueWidget
+TEST_F (ConsoleServiceTest, TheConsoleWidgetIsTheWindowsContentAndItsToolbarShowsTheVersion)
 {
-public:
-    StandInToolbar()
-    {
-        softwareVersionString.setParent (this);
-        identifier.setValue ("toolbar", zek::Notify::no);
-    }
-
-    zek::StringObject softwareVersionString;
-};
-
-class StandInConsoleWidget : public flox::ObjectValueWidget
-{
-public:
-    StandInConsoleWidget()
-    {
-        toolbar.setParent (this);
-        toolbar.set (new StandInToolbar(), false);
-    }
-
-    void getChildWidgets (std::vector<flox::Widget*>& list) override
-    {
-        if (auto* widget = toolbar.get())
-            list.push_back (widget);
-    }
-
-    zek::OwnedPointer<flox::Widget> toolbar;
-};
-
-struct StandInToolbarClass : zek::CppClassOf<StandInToolbar, StandInToolbarClass>
-{
-    StandInToolbarClass()
-        : CppClassOf ({ "ObjectValueWidget", false, {},
-                        { ZEK_VARIABLE (StandInToolbar, softwareVersionString, "String", false) } }) {}
-};
-
-struct StandInConsoleWidgetClass : zek::CppClassOf<StandInConsoleWidget, StandInConsoleWidgetClass>
-{
-    StandInConsoleWidgetClass() : CppClassOf ({ "ObjectValueWidget", false }) {}
-};
-
-/** The stand-in console widget under the console widget's class name. */
-class StandInWidgetsLibrary : public zek::Library
-{
-public:
-    StandInWidgetsLibrary()
-    {
-        addClass<StandInToolbarClass> ("StandInToolbar");
-        addClass<StandInConsoleWidgetClass> ("PalvoLauncherUIServiceDefaultWidget");
-    }
-
-    juce::String getLibraryName() const override    { return standInWidgetsLibraryName; }
-};
-
-TEST_F (ConsoleServiceTest, OnceTheConsoleWidgetsClassExistsItIsTheWindowsContentAndItsToolbarShowsTheVersion)
-{
-    auto& topLevel = *zek::TopLevelLibrary::getInstance();
-    topLevel.addLibrary (std::make_unique<StandInWidgetsLibrary>());
-
     startConsole();
     auto* window = service->getMainWindow();
     ASSERT_NE (window, nullptr);
-    auto* content = dynamic_cast<StandInConsoleWidget*> (window->content.get());
+    auto* content = dynamic_cast<PalvoLauncherUIServiceDefaultWidget*> (window->content.get());
     ASSERT_NE (content, nullptr);
     EXPECT_EQ (content->getTarget(), service.get());
 
-    auto* toolbar = dynamic_cast<StandInToolbar*> (content->toolbar.get());
+    auto* toolbar = dynamic_cast<zek::Attachable*> (content->findChildByIdentifier ("toolbar", true, 20));
     ASSERT_NE (toolbar, nullptr);
     EXPECT_EQ (toolbar->getTarget(), window);
-    EXPECT_EQ (toolbar->softwareVersionString.get(), "9.1.8 9.1 0123456789 - " + PalvoLauncherUIService::getLocalHostName());
-
+    auto* versionText = dynamic_cast<zek::StringObject*> (content->findChildByIdentifier ("toolbar", true, 20)
+                                                                  ->findVariable ("softwareVersionString"));
+    ASSERT_NE (versionText, nullptr);
+    EXPECT_EQ (versionText->get(), "9.1.8 9.1 0123456789 - " + PalvoLauncherUIService::getLocalHostName());
 }
 
 /** Calls action whenever the object it watches changes. */
@@ -793,6 +729,8 @@ TEST_F (ConsoleServiceTest, AnUpdateNestedInTheClientsPassSkipsThePass)
 
 TEST_F (ConsoleServiceTest, TheMainWindowStartsHiddenCentredAndCaptionedAndClosingOnlyHidesIt)
 {
+    // Behind a tray icon (without a tray the window would stay shown).
+    const PalvoLauncherMainWindow::ScopedTrayQuery withTray ([] { return true; });
     startConsole();
     auto* window = dynamic_cast<PalvoLauncherMainWindow*> (service->getMainWindow());
     ASSERT_NE (window, nullptr);

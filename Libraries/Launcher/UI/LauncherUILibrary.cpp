@@ -7,6 +7,9 @@
 #include "Launcher/UI/LauncherClientTableRow.h"
 #include "Launcher/UI/LauncherClientsTable.h"
 #include "Launcher/UI/LauncherClientsTableEditor.h"
+#include "Launcher/UI/LauncherTasksSelectionWidget.h"
+#include "Launcher/UI/LauncherTasksWidget.h"
+#include "Launcher/UI/ProgramLauncherDefaultWidget.h"
 #include "Launcher/UI/PushConfigurationsFromLocalZipFileCommand.h"
 #include "Launcher/UI/RemoteCallCommand.h"
 #include "Launcher/UI/SimpleLaunchRPCTaskCommand.h"
@@ -50,9 +53,9 @@ namespace
         zek::registerClass<SoftwareVersionDownloadsTableClass> ("SoftwareVersionDownloadsTable"),
         zek::registerClass<SoftwareVersionSelectorTableClass> ("SoftwareVersionSelectorTable"),
         zek::registerClass<SoftwareVersionTableEditorClass> ("SoftwareVersionTableEditor"),
-        // LauncherTasksWidget
-        // LauncherTasksSelectionWidget
-        // ProgramLauncherDefaultWidget
+        zek::registerClass<LauncherTasksWidgetClass> ("LauncherTasksWidget"),
+        zek::registerClass<LauncherTasksSelectionWidgetClass> ("LauncherTasksSelectionWidget"),
+        zek::registerClass<ProgramLauncherDefaultWidgetClass> ("ProgramLauncherDefaultWidget"),
         // LauncherClientDefaultEditor
         zek::registerClass<LauncherClientTableRowClass> ("LauncherClientTableRow"),
         zek::registerClass<LauncherClientOwnedVectorTableRowClass> ("LauncherClientOwnedVectorTableRow"),

@@ -325,7 +325,9 @@ TEST_F (DefaultSkinResourcesTest, TheDefaultSkinLoadsWithItsImages)
                     Case { "Enumeration/HierarchicalSelectionStatus-unselectedGroup.png", 1 },
                     Case { "Enumeration/HierarchicalSelectionStatus-partiallySelectedGroup.png", 1 },
                     Case { "Enumeration/HierarchicalSelectionStatus-selectedGroup.png", 1 },
-                    Case { "HistoryPrevious.png", 1 }, Case { "HistoryNext.png", 1 }, Case { "HistoryParent.png", 1 } })
+                    Case { "HistoryPrevious.png", 1 }, Case { "HistoryNext.png", 1 }, Case { "HistoryParent.png", 1 },
+                    Case { "Class/Project.png", 1 }, Case { "PALVO-LAUNCHER.png", 1 }, Case { "minimize-2.png", 2 },
+                    Case { "maximize-2.png", 2 }, Case { "close-2.png", 2 } })
     {
         SCOPED_TRACE (c.path);
         SkinBitmap bitmap (c.path);

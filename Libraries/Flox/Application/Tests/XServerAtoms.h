@@ -13,4 +13,15 @@ void* createWindowManagerAtoms();
 /** Closes the connection createWindowManagerAtoms opened (nothing for null). */
 void closeWindowManagerAtoms (void* display);
 
+/** Whether the X window of that handle (a JUCE peer's native handle) sits inside another window
+    than the root: a docked tray icon does. False without a display. */
+bool hasParentOtherThanRoot (void* windowHandle);
+
+/** The windows directly under the root that are mapped and viewable. */
+int countViewableTopLevelWindows();
+
+/** The first viewable window directly under the root named name (WM_NAME): its place and size.
+    False when there is none. */
+bool findViewableTopLevelWindow (const char* name, int& x, int& y, int& width, int& height);
+
 } // namespace flox::test

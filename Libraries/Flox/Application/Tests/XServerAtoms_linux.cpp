@@ -1,34 +1,124 @@
-// X11's headers clash with JUCE's names: this file includes no JUCE header.
 #include "Flox/Application/Tests/XServerAtoms.h"
 
+#include "Flox/Application/native/XServer.h"
+
+// X11's headers clash with JUCE's names: this file includes no JUCE header.
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <cstdint>
+#include <cstring>
+#include <vector>
 
 namespace flox::test
 {
 
-void* createWindowManagerAtoms()
+// The tests make the atoms as the program does.
+void* createWindowManagerAtoms()                    { return native::createWindowManagerAtoms(); }
+void closeWindowManagerAtoms (void* display)        { native::closeWindowManagerAtoms (display); }
+
+bool hasParentOtherThanRoot (void* windowHandle)
+{
+    auto* display = XOpenDisplay (nullptr);
+
+    if (display == nullptr || windowHandle == nullptr)
+    {
+        if (display != nullptr)
+            XCloseDisplay (display);
+
+        return false;
+    }
+
+    ::Window root = 0, parent = 0;
+    ::Window* children = nullptr;
+    unsigned int numChildren = 0;
+    const auto window = (::Window) reinterpret_cast<uintptr_t> (windowHandle);
+    const bool found = XQueryTree (display, window, &root, &parent, &children, &numChildren) != 0;
+
+    if (children != nullptr)
+        XFree (children);
+
+    XCloseDisplay (display);
+    return found && parent != 0 && parent != root;
+}
+
+namespace
+{
+    std::vector<::Window> childrenOf (Display* display, ::Window window, ::Window* parentOut = nullptr)
+    {
+        ::Window root = 0, parent = 0;
+        ::Window* children = nullptr;
+        unsigned int numChildren = 0;
+        std::vector<::Window> list;
+
+        if (XQueryTree (display, window, &root, &parent, &children, &numChildren) != 0)
+            list.assign (children, children + numChildren);
+
+        if (children != nullptr)
+            XFree (children);
+
+        if (parentOut != nullptr)
+            *parentOut = parent;
+
+        return list;
+    }
+
+    bool isViewable (Display* display, ::Window window, XWindowAttributes& attributes)
+    {
+        return XGetWindowAttributes (display, window, &attributes) != 0 && attributes.map_state == IsViewable;
+    }
+}
+
+int countViewableTopLevelWindows()
 {
     auto* display = XOpenDisplay (nullptr);
 
     if (display == nullptr)
-        return nullptr;
+        return 0;
 
-    const char* names[] = { "WM_PROTOCOLS", "WM_TAKE_FOCUS", "WM_DELETE_WINDOW", "WM_CHANGE_STATE", "WM_STATE",
-                            "_NET_WM_PING", "_NET_WM_WINDOW_TYPE", "_NET_WM_STATE", "_NET_WM_STATE_HIDDEN",
-                            "_NET_WM_STATE_FULLSCREEN", "_NET_FRAME_EXTENTS", "_NET_WORKAREA", "_MOTIF_WM_HINTS",
-                            "_NET_WM_ALLOWED_ACTIONS", "_NET_WM_WINDOW_TYPE_NORMAL", "_NET_WM_WINDOW_TYPE_COMBO" };
+    int count = 0;
+    XWindowAttributes attributes {};
 
-    for (auto* name : names)
-        XInternAtom (display, name, False);
+    for (auto child : childrenOf (display, DefaultRootWindow (display)))
+        if (isViewable (display, child, attributes))
+            ++count;
 
-    XSync (display, False);
-    return display;
+    XCloseDisplay (display);
+    return count;
 }
 
-void closeWindowManagerAtoms (void* display)
+bool findViewableTopLevelWindow (const char* name, int& x, int& y, int& width, int& height)
 {
-    if (display != nullptr)
-        XCloseDisplay (static_cast<Display*> (display));
+    auto* display = XOpenDisplay (nullptr);
+
+    if (display == nullptr)
+        return false;
+
+    bool found = false;
+    XWindowAttributes attributes {};
+
+    for (auto child : childrenOf (display, DefaultRootWindow (display)))
+    {
+        char* windowName = nullptr;
+
+        if (XFetchName (display, child, &windowName) != 0 && windowName != nullptr)
+        {
+            found = std::strcmp (windowName, name) == 0 && isViewable (display, child, attributes);
+            XFree (windowName);
+        }
+
+        if (found)
+        {
+            x = attributes.x;
+            y = attributes.y;
+            width = attributes.width;
+            height = attributes.height;
+            break;
+        }
+    }
+
+    XCloseDisplay (display);
+    return found;
 }
 
 } // namespace flox::test

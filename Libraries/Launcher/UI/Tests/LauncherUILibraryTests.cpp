@@ -59,6 +59,9 @@ const std::vector<ConsoleClassRow>& registeredConsoleClasses()
         { "SoftwareVersionSelectorTable",            "SoftwareVersionDatabaseTable",           false, {} },
         { "SoftwareVersionTableEditor",              "ValueWidget(SoftwareVersionDatabase)",   false,
           { { "tableClass", "ClassObject" } } },
+        { "LauncherTasksWidget",                     "ValueWidget(OwnedVector(Task))",         false, {} },
+        { "LauncherTasksSelectionWidget",            "ValueWidget(Selection(Task))",           false, {} },
+        { "ProgramLauncherDefaultWidget",            "DesignedValueWidget(ProgramLauncher)",   false, {} },
         { "LauncherClientTableRow",                  "TableRow(LauncherClient)",               false, {} },
         { "LauncherClientOwnedVectorTableRow",       "TableRow(OwnedVector(LauncherClient))",  false, {} },
         { "LauncherClientsTable",                    "Table",                                  false, {},
@@ -133,6 +136,7 @@ TEST_F (LauncherUILibraryTest, TheVersionObjectsFindTheirRowsMenusAndWidgetByNam
         { "OwnedVector(SoftwareVersion)", "TableRow",      "SoftwareVersionOwnedVectorTableRow" },
         { "SoftwareVersion",              "TableRow",      "SoftwareVersionTableRow" },
         { "WeakPointer(SoftwareVersion)", "DefaultWidget", "SoftwareVersionWeakPointerDefaultWidget" },
+        { "ProgramLauncher",              "DefaultWidget", "ProgramLauncherDefaultWidget" },
     };
 
     for (const auto& c : cases)

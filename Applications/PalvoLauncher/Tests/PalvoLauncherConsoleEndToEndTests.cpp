@@ -1,0 +1,351 @@
+// The console end to end: this process's console, on screen as its window shows it, and two real
+// launchers, "alpha" and "Beta", each a machine of its own (host name, address, processes, home).
+// The operator's road runs through the console widget's clients table: a version installed from
+// a local file, started, announced by its engine, and killed.
+
+#include "PalvoLauncherProgramTestSupport.h"
+#include "PalvoLauncherUIServiceDefaultWidget.h"
+
+#include "Flox/Core/Tests/AlertBoxTestSupport.h"
+#include "Flox/ValueWidget/LabelStringWidget.h"
+#include "Launcher/LauncherRemoteCalls.h"
+#include "Launcher/Tests/EndToEndHarness.h"
+#include "Launcher/UI/InstallVersionFromLocalFileCommand.h"
+#include "Launcher/UI/LauncherClientTableRow.h"
+#include "Launcher/UI/LauncherClientsTable.h"
+#include "Launcher/UI/LauncherClientsTableEditor.h"
+#include "Launcher/UI/LocalFileChooser.h"
+#include "Launcher/UI/SimpleLaunchRPCTaskCommand.h"
+#include "Launcher/UI/StartApplicationVersionCommand.h"
+#include "PalvoSDK/PalvoServerInformation.h"
+#include "Zek/Application/ZekLibrary.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <unistd.h>
+
+namespace launcher
+{
+namespace
+{
+
+using endtoend::LauncherProcess;
+using flox::test::AlertBoxAnswerer;
+
+/** An install file made with the zip tool (which keeps the engine's execute permission): the engine
+    script under a root folder named like the zip. It stays up until it is stopped. */
+juce::File makeConsoleInstallZip (const juce::File& workFolder, const juce::String& versionText, const juce::String& engineName)
+{
+    const auto source = workFolder.getChildFile ("source");
+    const auto script = source.getChildFile (versionText).getChildFile (engineName);
+    script.getParentDirectory().createDirectory();
+    script.replaceWithText ("#!/bin/sh\n"
+                            "trap 'kill $!; exit 0' TERM\n"
+                            "sleep 60 &\n"
+                            "wait\n", false, false, "\n");
+    script.setExecutePermission (true);
+
+    const auto zip = workFolder.getChildFile (versionText + ".zip");
+    const auto command = "cd '" + source.getFullPathName() + "' && zip -qr '" + zip.getFullPathName() + "' '" + versionText + "'";
+    return std::system (command.toRawUTF8()) == 0 ? zip : juce::File();
+}
+
+/** Sends record once from address (a port of the system's choice) to 127.0.0.1:toPort, as an
+    engine announces itself. */
+bool announceFrom (const zek::Object& record, const juce::String& address, int toPort)
+{
+    const auto state = zek::Object::exportState (record, false, true);
+    juce::MemoryOutputStream block;
+
+    if (state == nullptr || ! state->writeBinary (block))
+        return false;
+
+    juce::DatagramSocket socket;
+    return socket.bindToPort (0, address)
+        && socket.write ("127.0.0.1", toPort, block.getData(), (int) block.getDataSize()) == (int) block.getDataSize();
+}
+
+//==============================================================================
+/** The program's libraries, its console started on ports of the test's, and two launchers that
+    present themselves to it. */
+class ConsoleEndToEndTest : public ::testing::Test
+{
+protected:
+    ConsoleEndToEndTest()
+    {
+        program.registerLibraries (zek::initializeObjectModel());
+        consoleConfiguration = program.getConfigurationFile ("userinterface");
+    }
+
+    ~ConsoleEndToEndTest() override
+    {
+        if (service.isRunning())
+            service.stop (5000);
+
+        consoleConfiguration.deleteFile();
+        auto& topLevel = *zek::TopLevelLibrary::getInstance();
+        topLevel.resetDefaultObjects();
+        program.unregisterLibraries (topLevel);
+        zek::shutdownObjectModel();
+    }
+
+    /** The row of a client in the clients table, as the table lists it. */
+    LauncherClientTableRow* rowOf (const juce::String& host)
+    {
+        auto* client = service.findClient (host);
+        return client != nullptr ? dynamic_cast<LauncherClientTableRow*> (table->findRow (client)) : nullptr;
+    }
+
+    /** The text a cell of host's row shows ("" when the row or the cell is missing). */
+    juce::String cellText (const juce::String& host, const char* cell)
+    {
+        auto* row = rowOf (host);
+        auto* made = row != nullptr && row->getCellIndex (cell) >= 0 ? row->createCellWidget (row->getCellIndex (cell)) : nullptr;
+
+        if (made == nullptr)
+            return {};
+
+        made->addReference();
+        auto* label = dynamic_cast<flox::LabelStringWidget*> (made);
+        const auto text = label != nullptr ? label->getText() : juce::String ("<not a label>");
+        made->releaseReference();
+        return text;
+    }
+
+    /** The labels of the table's rows, in order, joined by commas. */
+    juce::String rowLabels()
+    {
+        juce::StringArray labels;
+        table->updateAccessibleRows();
+
+        for (int i = 0; i < table->getNumAccessibleRows(); ++i)
+            if (auto* row = table->getAccessibleRow (i))
+                labels.add (row->computeLabel());
+
+        return labels.joinIntoString (",");
+    }
+
+    juce::Colour colourOf (const juce::String& host)
+    {
+        auto* row = rowOf (host);
+        return row != nullptr ? row->colorLabel.getColour() : juce::Colour();
+    }
+
+    /** The tasks the console started, as "<name>: <state>: <message>" in order. */
+    juce::String describeUiTasks()
+    {
+        juce::StringArray texts;
+
+        for (int i = 0; i < service.uiTasks.getNumElements(); ++i)
+            if (auto* task = service.uiTasks.getTypedElement (i))
+                texts.add (task->name.get() + ": " + task->status.getMessage());
+
+        return texts.joinIntoString ("\n");
+    }
+
+    int getCurrentTab()     { return widget->getTabs()->currentTabIndex.getValue(); }
+
+    /** Writes the window's picture to the PNG file named by PALVO_CONSOLE_PICTURE, when it is set
+        (the README's picture is made so), drawn with the skin of PALVO_CONSOLE_SKINS when set. */
+    void writePictureWhenAsked()
+    {
+        const auto path = juce::SystemStats::getEnvironmentVariable ("PALVO_CONSOLE_PICTURE", {});
+
+        if (path.isEmpty())
+            return;
+
+        auto* component = window->getDocumentWindow();
+        ASSERT_NE (component, nullptr);
+        window->setVisible (true);
+        test::pumpUntil ([] { return false; }, 300);
+        const auto image = component->createComponentSnapshot (component->getLocalBounds(), true, 1.0f);
+        juce::File file (path);
+        file.deleteFile();
+        juce::FileOutputStream out (file);
+        juce::PNGImageFormat png;
+        ASSERT_TRUE (out.openedOk() && png.writeImageToStream (image, out)) << path;
+    }
+
+    juce::ScopedJuceInitialiser_GUI gui;
+    test::ProgramWithLibrarySteps program;
+    PalvoLauncherUIService& service = program.uiService;
+    juce::File consoleConfiguration;
+    flox::MainWindow* window = nullptr;
+    PalvoLauncherUIServiceDefaultWidget* widget = nullptr;
+    LauncherClientsTable* table = nullptr;
+};
+
+TEST_F (ConsoleEndToEndTest, AVersionIsInstalledStartedAnnouncedAndKilledFromTheClientsTable)
+{
+    // Each launcher runs in UTS and PID namespaces of its own: that takes root, which the tests have
+    // in CI. Without it the acceptance cannot be shown, and that is a failure, not a skip.
+    ASSERT_EQ (::geteuid(), 0u) << "this test makes namespaces: run it as root (in a private network namespace)";
+
+    const auto presencePort = test::findFreeUdpPort();
+    const auto enginePort = test::findFreeUdpPort();
+    const auto tcpPort = test::findFreeTcpPort();
+    ASSERT_TRUE (test::writeConsoleSettings (consoleConfiguration, [&] (PalvoLauncherUIServiceSettings& settings)
+    {
+        settings.listeningAdapter.setValue ("127.0.0.1", zek::Notify::no);
+        settings.listeningBroadcastPort.setValue (presencePort, zek::Notify::no);
+        settings.listeningApplicationServerBroadcastPort.setValue (enginePort, zek::Notify::no);
+        settings.serverConnectionPort.setValue (tcpPort, zek::Notify::no);
+        settings.applicationServerAliveTimeout.setValue (2, zek::Notify::no);
+    }));
+
+    const auto skins = juce::SystemStats::getEnvironmentVariable ("PALVO_CONSOLE_SKINS", {});
+
+    if (skins.isNotEmpty())
+        service.getSkinStore().setResourcesFolder (juce::File (skins));
+
+    ASSERT_TRUE (service.start());
+    window = service.getMainWindow();
+    ASSERT_NE (window, nullptr);
+    widget = dynamic_cast<PalvoLauncherUIServiceDefaultWidget*> (window->content.get());
+    ASSERT_NE (widget, nullptr);
+    auto* tableEditor = dynamic_cast<LauncherClientsTableEditor*> (widget->findChildByIdentifier ("launcherClientsTableEditor", true, 20));
+    ASSERT_NE (tableEditor, nullptr);
+    table = dynamic_cast<LauncherClientsTable*> (tableEditor->getTable());
+    ASSERT_NE (table, nullptr);
+    ASSERT_EQ (table->taskList.get(), &service.uiTasks);
+
+    LauncherProcess alpha, beta;
+    alpha.spawnOptions.hostName = "alpha";
+    alpha.spawnOptions.address = "127.0.0.2";
+    beta.spawnOptions.hostName = "Beta";
+    beta.spawnOptions.address = "127.0.0.3";
+
+    for (auto* launcher : { &alpha, &beta })
+    {
+        launcher->tcpPort = tcpPort;
+        launcher->presenceTarget = presencePort;
+        ASSERT_TRUE (launcher->start()) << launcher->getOutput();
+    }
+
+    // Both listed by host name (code-point order), connected, mirrored.
+    const auto bothShown = [&]
+    {
+        for (auto* host : { "alpha", "Beta" })
+            if (auto* client = service.findClient (host); client == nullptr || client->getProgramLauncher() == nullptr
+                                                             || cellText (host, "launcher state") != "Connected")
+                return false;
+
+        return rowLabels() == "Beta,alpha";
+    };
+
+    ASSERT_TRUE (test::pumpUntil (bothShown, 10000 * test::waitScale))
+        << rowLabels() << "\nalpha: " << alpha.getOutput() << "\nBeta: " << beta.getOutput();
+    EXPECT_EQ (cellText ("Beta", "application state"), "Stopped");
+    EXPECT_EQ (cellText ("alpha", "application state"), "Stopped");
+
+    auto& alphaClient = *service.findClient ("alpha");
+    auto& alphaMirror = *alphaClient.getProgramLauncher();
+
+    // alpha selected: its remote control in front.
+    table->selectTarget (&alphaClient, false, false);
+    EXPECT_EQ (widget->getContextualEditor()->caption.get(), "alpha");
+    EXPECT_EQ (getCurrentTab(), 1);
+
+    // "Install a version from local file", the file given by the operator's chooser.
+    const juce::String versionText = "Palvo-9.1-9.1.8.abcdef";
+    launcher::test::TemporaryFolder work;
+    const auto zip = makeConsoleInstallZip (work.get(), versionText, alpha.engineName);
+    ASSERT_TRUE (zip.existsAsFile()) << "the zip tool is needed";
+
+    {
+        const ScopedLocalFileChooser chooser ([&] (const juce::String&, const juce::String&) { return zip; });
+        InstallVersionFromLocalFileCommand install (table->selectedRowTargets, table->taskList.get());
+        AlertBoxAnswerer answerer ({});
+        install.run (service.getExecutionContext());
+        EXPECT_TRUE (answerer.boxes.empty());
+    }
+
+    ASSERT_EQ (service.uiTasks.getNumElements(), 1);
+    EXPECT_EQ (service.uiTasks.getTypedElement (0)->name.get(), "Upload " + versionText + ".zip on 1 clients");
+    EXPECT_EQ (getCurrentTab(), 0) << "a new task brings All Tasks forward";
+    EXPECT_TRUE (test::pumpUntil ([&] { return alphaMirror.availableVersions.stableVersions.getNumElements() == 1; },
+                                  20000 * test::waitScale))
+        << describeUiTasks() << "\n" << alpha.getOutput();
+
+    // "Start application": the version dialog answered Ok (its first stable version chosen).
+    {
+        table->selectTarget (&alphaClient, false, false);
+        StartApplicationVersionCommand start (table->selectedRowTargets, table->taskList.get());
+        juce::StringArray dialogTexts;
+        AlertBoxAnswerer answerer ({ [&] (juce::AlertWindow& box)
+        {
+            std::function<void (juce::Component&)> read = [&] (juce::Component& component)
+            {
+                if (auto* label = dynamic_cast<juce::Label*> (&component))
+                    dialogTexts.add (label->getText());
+                if (auto* combo = dynamic_cast<juce::ComboBox*> (&component))
+                    dialogTexts.add ("chosen " + combo->getText());
+
+                for (auto* child : component.getChildren())
+                    read (*child);
+            };
+            read (box);
+            box.triggerButtonClick ("Ok");
+        } });
+        start.run (service.getExecutionContext());
+        ASSERT_EQ (answerer.boxes.size(), 1u);
+        EXPECT_TRUE (dialogTexts.contains ("Version to use")) << dialogTexts.joinIntoString ("|");
+        EXPECT_TRUE (dialogTexts.joinIntoString ("|").contains ("9.1.8")) << dialogTexts.joinIntoString ("|");
+    }
+
+    EXPECT_EQ (service.uiTasks.getNumElements(), 2);
+    EXPECT_EQ (getCurrentTab(), 0);
+    EXPECT_TRUE (test::pumpUntil ([&] { return cellText ("alpha", "application state") == "Running"; }, 20000 * test::waitScale))
+        << cellText ("alpha", "application state") << "\n" << describeUiTasks() << "\n" << alpha.getOutput();
+    EXPECT_EQ (colourOf ("alpha"), LauncherClientTableRow::applicationColour());
+    EXPECT_FALSE (alpha.getEngines().empty());
+
+    // The engine announces itself from alpha: a server, green, with its memory and frame rate.
+    palvo::PalvoServerInformation engine;
+    engine.fill();
+    engine.hostName.setValue ("alpha");
+    engine.gpuRate.setValue (59.94);
+    const juce::uint64 gigabyte = 1024 * 1024 * 1024;
+    engine.gpuRamUsage.setValueAndBound (3 * gigabyte, 8 * gigabyte);
+
+    EXPECT_TRUE (test::pumpUntil ([&]
+    {
+        announceFrom (engine, "127.0.0.2", enginePort);
+        return cellText ("alpha", "application state") == "Server Running";
+    }, 10000 * test::waitScale)) << cellText ("alpha", "application state");
+    EXPECT_EQ (colourOf ("alpha"), LauncherClientTableRow::serverRunningColour());
+    EXPECT_DOUBLE_EQ (alphaClient.gpuRate.getValue(), 59.94);
+    EXPECT_EQ (alphaClient.gpuRamUsage.getValue(), 3 * gigabyte);
+    EXPECT_EQ (alphaClient.gpuRamUsage.getBound(), 8 * gigabyte);
+    EXPECT_EQ (cellText ("Beta", "application state"), "Stopped");
+
+    writePictureWhenAsked();
+
+    // "Kill Application", asked first and answered Yes; the engine stops announcing itself.
+    {
+        table->selectTarget (&alphaClient, false, false);
+        SimpleLaunchRPCTaskCommand kill (table->selectedRowTargets, table->taskList.get(), "Kill Application",
+                                         StopApplicationRemoteCallClass::getInstance(), 1);
+        AlertBoxAnswerer answerer ({ AlertBoxAnswerer::click ("Yes") });
+        kill.run (service.getExecutionContext());
+        ASSERT_EQ (answerer.boxes.size(), 1u);
+        EXPECT_TRUE (answerer.boxes[0].description.contains (
+            "Are you really sure you want to launch non cancelable command \"Kill Application\" on following machine(s):"))
+            << answerer.boxes[0].description;
+        EXPECT_TRUE (answerer.boxes[0].description.contains ("alpha")) << answerer.boxes[0].description;
+    }
+
+    EXPECT_EQ (service.uiTasks.getNumElements(), 3);
+    EXPECT_TRUE (test::pumpUntil ([&] { return cellText ("alpha", "application state") == "Stopped"; }, 20000 * test::waitScale))
+        << cellText ("alpha", "application state") << "\n" << describeUiTasks();
+    EXPECT_TRUE (test::pumpUntil ([&] { return alpha.getEngines().empty(); }, 10000 * test::waitScale));
+    EXPECT_EQ (colourOf ("alpha"), LauncherClientTableRow::otherColour());
+    EXPECT_EQ (cellText ("Beta", "application state"), "Stopped");
+    EXPECT_EQ (cellText ("Beta", "launcher state"), "Connected");
+}
+
+} // namespace
+} // namespace launcher

@@ -1,0 +1,224 @@
+// The console widget as the console makes it: the main window's content over the console service,
+// built from its description and wired to the clients table, the tabs and the task lists.
+
+#include "PalvoLauncherProgramTestSupport.h"
+#include "PalvoLauncherUIServiceDefaultWidget.h"
+
+#include "Flox/Editor/VariablesEditor.h"
+#include "Launcher/UI/LauncherClientsTable.h"
+#include "Launcher/UI/LauncherClientsTableEditor.h"
+#include "Launcher/UI/LauncherTasksWidget.h"
+#include "Zek/Application/ZekLibrary.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <gtest/gtest.h>
+
+namespace launcher
+{
+namespace
+{
+
+/** A task that never ends by itself. */
+class IdleTask : public zek::Task
+{
+public:
+    IdleTask() : Task ("idle") {}
+    bool step (double&, juce::String&) override     { return true; }
+};
+
+//==============================================================================
+/** The program's libraries and its console started on ports of the test's (nothing broadcasts
+    to them): the console widget is the content of its main window. */
+class ConsoleWidgetTest : public ::testing::Test
+{
+protected:
+    ConsoleWidgetTest()
+    {
+        program.registerLibraries (zek::initializeObjectModel());
+        consoleConfiguration = program.getConfigurationFile ("userinterface");
+    }
+
+    ~ConsoleWidgetTest() override
+    {
+        if (service.isRunning())
+            service.stop (5000);
+
+        consoleConfiguration.deleteFile();
+        auto& topLevel = *zek::TopLevelLibrary::getInstance();
+        topLevel.resetDefaultObjects();
+        program.unregisterLibraries (topLevel);
+        zek::shutdownObjectModel();
+    }
+
+    void SetUp() override
+    {
+        ASSERT_TRUE (test::writeConsoleSettings (consoleConfiguration, [] (PalvoLauncherUIServiceSettings& settings)
+        {
+            settings.listeningAdapter.setValue ("127.0.0.1", zek::Notify::no);
+            settings.listeningBroadcastPort.setValue (test::findFreeUdpPort(), zek::Notify::no);
+            settings.listeningApplicationServerBroadcastPort.setValue (test::findFreeUdpPort(), zek::Notify::no);
+        }));
+
+        ASSERT_TRUE (service.start());
+        window = service.getMainWindow();
+        ASSERT_NE (window, nullptr);
+        widget = dynamic_cast<PalvoLauncherUIServiceDefaultWidget*> (window->content.get());
+        ASSERT_NE (widget, nullptr);
+        ASSERT_NE (widget->getTabs(), nullptr);
+        ASSERT_NE (widget->getContextualEditor(), nullptr);
+        tableEditor = dynamic_cast<LauncherClientsTableEditor*> (find ("launcherClientsTableEditor"));
+        ASSERT_NE (tableEditor, nullptr);
+        table = dynamic_cast<LauncherClientsTable*> (tableEditor->getTable());
+        ASSERT_NE (table, nullptr);
+    }
+
+    flox::Widget* find (const char* identifier)
+    {
+        return widget->findChildByIdentifier (identifier, true, 20);
+    }
+
+    /** A client of host put into the console's clients directly (no connection). */
+    LauncherClient& addClient (const juce::String& host)
+    {
+        auto* client = new LauncherClient();
+        client->identifier.setValue (host, zek::Notify::no);
+        service.clients.append (client, true);
+        return *client;
+    }
+
+    /** The captions of the tabs, in their order, as their bar shows them. */
+    juce::StringArray getTabNames()
+    {
+        auto& tabs = *widget->getTabs();
+        tabs.widgetsChangedTrigger.perform (zek::Notify::yes);
+        auto* bar = tabs.getTabBar();
+        return bar != nullptr ? bar->getTabNames() : juce::StringArray();
+    }
+
+    int getCurrentTab()         { return widget->getTabs()->currentTabIndex.getValue(); }
+    void setCurrentTab (int i)  { widget->getTabs()->currentTabIndex.setValue (i); }
+
+    juce::ScopedJuceInitialiser_GUI gui;
+    test::ProgramWithLibrarySteps program;
+    PalvoLauncherUIService& service = program.uiService;
+    juce::File consoleConfiguration;
+    flox::MainWindow* window = nullptr;
+    PalvoLauncherUIServiceDefaultWidget* widget = nullptr;
+    LauncherClientsTableEditor* tableEditor = nullptr;
+    LauncherClientsTable* table = nullptr;
+};
+
+TEST_F (ConsoleWidgetTest, ItsDescriptionLaysOutTheToolbarTheLaunchersAndTheFourTabsOverTheConsole)
+{
+    EXPECT_EQ (widget->getTarget(), &service);
+    EXPECT_EQ (widget->caption.get(), "Palvo Launcher");
+    EXPECT_EQ (getTabNames().joinIntoString ("|"), "All Tasks|Remote Control|Local Settings|Local Tasks");
+    EXPECT_EQ (getCurrentTab(), 0);
+
+    // Each part over its own part of the console.
+    EXPECT_EQ (tableEditor->getTarget(), &service.clients);
+    ASSERT_NE (widget->getAllTasksWidget(), nullptr);
+    EXPECT_EQ (widget->getAllTasksWidget()->getTarget(), &service.allTasks);
+    EXPECT_EQ (widget->getAllTasksViewport(), find ("allTaskViewportLayout"));
+    auto& tabs = *widget->getTabs();
+    ASSERT_EQ (tabs.getNumWidgets(), 4);
+    auto* settingsEditor = dynamic_cast<flox::VariablesEditor*> (tabs.getWidget (2));
+    ASSERT_NE (settingsEditor, nullptr);
+    EXPECT_EQ (settingsEditor->getTarget(), &service.settings);
+    auto* localTasks = dynamic_cast<flox::ViewportLayout*> (tabs.getWidget (3));
+    ASSERT_NE (localTasks, nullptr);
+    auto* localTasksWidget = dynamic_cast<LauncherTasksWidget*> (localTasks->content.get());
+    ASSERT_NE (localTasksWidget, nullptr);
+    EXPECT_EQ (localTasksWidget->getTarget(), &service.uiTasks);
+
+    // The commands started from the table put their tasks into the console's own list.
+    EXPECT_EQ (table->taskList.get(), &service.uiTasks);
+    EXPECT_EQ (widget->getContextualEditor()->getTarget(), &table->lastSelectedRowTarget);
+
+    // Inside the window's 1700 x 480: a 44-pixel toolbar across, the launchers on two thirds of
+    // the rest, the tabs on the last third.
+    const auto width = widget->getWidth(), height = widget->getHeight();
+    ASSERT_GT (width, 1680);
+    ASSERT_GT (height, 400);
+    auto* toolbar = find ("toolbar");
+    ASSERT_NE (toolbar, nullptr);
+    const auto boundsOf = [this] (flox::Widget& part)
+    {
+        auto& component = *part.getComponent();
+        return widget->getLocalArea (&component, component.getLocalBounds());
+    };
+    const auto toolbarBounds = boundsOf (*toolbar);
+    const auto tableBounds = boundsOf (*tableEditor);
+    const auto tabsBounds = boundsOf (tabs);
+    EXPECT_LE (toolbarBounds.getBottom(), 44);
+    EXPECT_GE (toolbarBounds.getHeight(), 36);
+    EXPECT_GE (toolbarBounds.getWidth(), width - 10);
+    EXPECT_GE (tableBounds.getY(), 44);
+    EXPECT_NEAR (tableBounds.getWidth(), 0.66 * width, 20);
+    EXPECT_GE (tabsBounds.getX(), tableBounds.getRight());
+    EXPECT_NEAR (tabsBounds.getRight(), width, 10);
+    EXPECT_NEAR (tabsBounds.getBottom(), height, 10);
+}
+
+TEST_F (ConsoleWidgetTest, SelectingALauncherCaptionsRemoteControlWithItsHostAndBringsItForward)
+{
+    auto& alpha = addClient ("alpha");
+    auto& beta = addClient ("beta");
+    auto& editor = *widget->getContextualEditor();
+    ASSERT_EQ (widget->getSelectedLauncher(), &table->lastSelectedRowTarget);
+
+    struct Step { const char* what; LauncherClient* selected; int tabBefore; const char* caption; int tabAfter; };
+    const Step steps[] =
+    {
+        { "alpha selected from All Tasks",      &alpha,  0, "alpha",                1 },
+        { "beta selected from Local Settings",  &beta,   2, "beta",                 1 },
+        { "cleared on Local Tasks",             nullptr, 3, "No client selected !", 3 },
+        { "alpha again from All Tasks",         &alpha,  0, "alpha",                1 },
+        { "cleared on Remote Control",          nullptr, 1, "No client selected !", 1 },
+    };
+
+    for (auto& step : steps)
+    {
+        SCOPED_TRACE (step.what);
+        setCurrentTab (step.tabBefore);
+
+        if (step.selected != nullptr)
+            table->selectTarget (step.selected, false, false);
+        else
+            table->lastSelectedRowTarget.set (nullptr, true);
+
+        EXPECT_EQ (editor.caption.get(), step.caption);
+        EXPECT_EQ (getCurrentTab(), step.tabAfter);
+        EXPECT_EQ (getTabNames()[1], step.caption);
+
+        // The editor edits the launcher selected last.
+        EXPECT_EQ (editor.getTargetWeakPointer(), &table->lastSelectedRowTarget);
+        EXPECT_EQ (table->lastSelectedRowTarget.get(), step.selected);
+    }
+}
+
+TEST_F (ConsoleWidgetTest, EveryNewTaskBringsAllTasksForwardButOtherChangesDoNot)
+{
+    setCurrentTab (2);
+    auto* task = new IdleTask();
+    service.uiTasks.append (task, true);
+    EXPECT_TRUE (service.allTasks.contains (task));
+    EXPECT_EQ (getCurrentTab(), 0);
+
+    // The task steps, the console gathers its tasks again and a setting is edited: the list itself
+    // is unchanged.
+    setCurrentTab (3);
+    service.update();
+    task->status.setWarning ("still here");
+    service.settings.launcherAliveTimeout.setValue (service.settings.launcherAliveTimeout.getValue() + 1);
+    EXPECT_EQ (getCurrentTab(), 3);
+
+    // A second task, from the Remote Control tab.
+    setCurrentTab (1);
+    service.uiTasks.append (new IdleTask(), true);
+    EXPECT_EQ (getCurrentTab(), 0);
+}
+
+} // namespace
+} // namespace launcher

@@ -1,0 +1,602 @@
+#include "PalvoLauncherLibrary.h"
+#include "PalvoLauncherMainWindow.h"
+#include "PalvoLauncherProgram.h"
+#include "PalvoLauncherSystemTrayIconComponent.h"
+#include "PalvoLauncherToolbar.h"
+
+#include "Flox/Application/FloxLibrary.h"
+#include "Flox/Application/native/XServer.h"
+#include "Flox/Application/Tests/XServerAtoms.h"
+#include "Flox/Core/Tests/LibraryTableTestSupport.h"
+#include "Flox/Static/ImageWidget.h"
+#include "Flox/Utilities/HyperlinkButton.h"
+#include "Flox/Utilities/ImageButtonStyle.h"
+#include "Flox/ValueWidget/LabelStringWidget.h"
+#include "Flox/ValueWidget/TriggerDefaultWidget.h"
+#include "Graphics/GraphicsLibrary.h"
+#include "Launcher/LauncherLibrary.h"
+#include "Launcher/UI/LauncherUILibrary.h"
+#include "PalvoSDK/PalvoSDKLibrary.h"
+#include "Zek/Application/Program.h"
+#include "Zek/Application/ZekLibrary.h"
+#include "Zek/Core/ClassRegistry.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+extern char** environ;
+
+namespace launcher
+{
+namespace
+{
+
+/** JUCE's GUI held for the whole test program, so that what it made for the windows (the tool-tip
+    window, the desktop) is deleted when the tests end. */
+class ConsoleGuiEnvironment : public ::testing::Environment
+{
+public:
+    void SetUp() override       { gui = std::make_unique<juce::ScopedJuceInitialiser_GUI>(); }
+    void TearDown() override    { gui.reset(); }
+
+private:
+    std::unique_ptr<juce::ScopedJuceInitialiser_GUI> gui;
+};
+
+[[maybe_unused]] auto* const consoleGuiEnvironment = ::testing::AddGlobalTestEnvironment (new ConsoleGuiEnvironment);
+
+/** The program of a window test: 9.1.8 of branch 9.1, its data folder new. */
+class WindowTestProgram : public zek::Program
+{
+public:
+    WindowTestProgram()
+        : Program ("PalvoWindowTest" + juce::String (juce::Random::getSystemRandom().nextInt (1000000)), "9.1")
+    {
+        softwareVersion.set (getProgramName(), "9.1", 9, 1, 8, "0123456789");
+    }
+};
+
+/** A context whose questions are answered by the test and recorded. */
+class AnsweringContext : public zek::ExecutionContext
+{
+public:
+    bool askQuestion (const juce::String& question, const juce::String& answer, const juce::String& otherAnswer,
+                      bool answerFirst) override
+    {
+        questions.add (question + " [" + (answerFirst ? answer + "/" + otherAnswer : otherAnswer + "/" + answer) + "]");
+        return answerYes;
+    }
+
+    bool answerYes = false;
+    juce::StringArray questions;
+};
+
+//==============================================================================
+/** The program's libraries and a program; main windows made by the test with the tray it says,
+    and every quit request counted instead of quitting. */
+class ConsoleWindowTest : public ::testing::Test
+{
+protected:
+    ConsoleWindowTest()
+        : quit ([this] { ++quitRequests; })
+    {
+        auto& topLevel = zek::initializeObjectModel();
+        topLevel.addLibrary (std::make_unique<flox::FloxLibrary>());
+        topLevel.addLibrary (std::make_unique<LauncherLibrary> (std::make_unique<LauncherUILibrary>()));
+        topLevel.addLibrary (std::make_unique<graphics::GraphicsLibrary>());
+        topLevel.addLibrary (std::make_unique<palvo::PalvoSDKLibrary>());
+        topLevel.addLibrary (std::make_unique<PalvoLauncherLibrary>());
+        program = std::make_unique<WindowTestProgram>();
+    }
+
+    ~ConsoleWindowTest() override
+    {
+        window.reset();
+        program->getDataDirectory().deleteRecursively();
+        program.reset();
+
+        auto& topLevel = *zek::TopLevelLibrary::getInstance();
+        topLevel.resetDefaultObjects();
+
+        for (auto* name : { "PalvoLauncher", "PalvoSDK", "Graphics", "Launcher", "Flox" })
+            topLevel.removeLibrary (name);
+
+        zek::shutdownObjectModel();
+    }
+
+    /** A main window at the console's place, its JUCE window made while the desktop has a tray
+        (withTray) or not, with the toolbar as its content. */
+    PalvoLauncherMainWindow& makeWindow (bool withTray)
+    {
+        const PalvoLauncherMainWindow::ScopedTrayQuery tray ([withTray] { return withTray; });
+        window = std::make_unique<PalvoLauncherMainWindow>();
+        auto* toolbarObject = zek::findClass ("PalvoLauncherToolbar")->createObject (nullptr);
+        toolbar = dynamic_cast<PalvoLauncherToolbar*> (toolbarObject);
+        EXPECT_NE (toolbar, nullptr);
+        window->content.set (toolbar, true);
+        window->initialize();
+        window->setBounds (110, 300, 1700, 480);
+        toolbar->setTarget (window.get(), true);
+        return *window;
+    }
+
+    bool isShown() const
+    {
+        auto* documentWindow = window->getDocumentWindow();
+        return documentWindow != nullptr && documentWindow->isVisible();
+    }
+
+    juce::Rectangle<int> screenBounds() const
+    {
+        return window->getDocumentWindow()->getScreenBounds();
+    }
+
+    static void pump (int ms = 50)
+    {
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (ms);
+    }
+
+    static juce::MouseEvent makeMouseEvent (juce::Component& component, juce::ModifierKeys mods)
+    {
+        auto source = juce::Desktop::getInstance().getMainMouseSource();
+        return { source, {}, mods, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, &component, &component, juce::Time::getCurrentTime(), {},
+                 juce::Time::getCurrentTime(), 1, false };
+    }
+
+    std::unique_ptr<WindowTestProgram> program;
+    int quitRequests = 0;
+    PalvoLauncherMainWindow::ScopedQuitRequest quit;
+    std::unique_ptr<PalvoLauncherMainWindow> window;
+    PalvoLauncherToolbar* toolbar = nullptr;
+};
+
+//==============================================================================
+TEST_F (ConsoleWindowTest, TheToolbarClassDeclaresItsTriggersAndBuildsImageVersionTextAndThreeWindowButtons)
+{
+    auto* cls = zek::findClass ("PalvoLauncherToolbar");
+    ASSERT_NE (cls, nullptr);
+    EXPECT_EQ (cls->getLibrary(), zek::TopLevelLibrary::getInstance()->findLibrary ("PalvoLauncher"));
+    flox::test::LibraryObjectPtr instance;
+    flox::test::expectLibraryClass (*cls, "DesignedValueWidget(PalvoLauncherMainWindow)", false,
+                                    { { "floxSourceCodeOrigin", "\"Applications/PalvoLauncher/PalvoLauncherToolbar.flox\"" } },
+                                    { { "minimize", "Trigger" }, { "maximize", "Trigger" }, { "close", "Trigger" },
+                                      { "softwareVersionString", "String" } }, instance);
+    ASSERT_NE (cls->getAttribute ("floxSourceCode"), nullptr);
+    instance.reset();
+
+    makeWindow (true);
+    toolbar->softwareVersionString.setValue ("9.1.8 9.1 0123456789 - host");
+
+    auto* title = dynamic_cast<flox::ImageWidget*> (toolbar->findChildByIdentifier ("titleWidget", true, 20));
+    ASSERT_NE (title, nullptr);
+    EXPECT_EQ (title->skin.bitmapPath.get(), "PALVO-LAUNCHER.png");
+
+    // The version text, and the three buttons bound to the toolbar's own triggers.
+    std::vector<flox::Widget*> all;
+    std::function<void (flox::Widget&)> collect = [&] (flox::Widget& widget)
+    {
+        std::vector<flox::Widget*> children;
+        widget.getChildWidgets (children);
+
+        for (auto* child : children)
+        {
+            all.push_back (child);
+            collect (*child);
+        }
+    };
+    collect (*toolbar);
+
+    flox::LabelStringWidget* label = nullptr;
+    std::vector<flox::TriggerDefaultWidget*> buttons;
+
+    for (auto* widget : all)
+    {
+        if (auto* l = dynamic_cast<flox::LabelStringWidget*> (widget))
+            label = l;
+
+        if (auto* b = dynamic_cast<flox::TriggerDefaultWidget*> (widget))
+            buttons.push_back (b);
+    }
+
+    ASSERT_NE (label, nullptr);
+    EXPECT_EQ (label->getText(), "9.1.8 9.1 0123456789 - host");
+
+    const struct { zek::Object* trigger; const char* overlay; int width; } expected[] = {
+        { &toolbar->minimize, "minimize-2.png", 50 }, { &toolbar->maximize, "maximize-2.png", 30 },
+        { &toolbar->close, "close-2.png", 50 } };
+    ASSERT_EQ (buttons.size(), std::size (expected));
+
+    for (size_t i = 0; i < buttons.size(); ++i)
+    {
+        SCOPED_TRACE (expected[i].overlay);
+        EXPECT_EQ (buttons[i]->getTarget(), expected[i].trigger);
+        auto* style = dynamic_cast<flox::ImageButtonStyle*> (buttons[i]->style.get());
+        ASSERT_NE (style, nullptr);
+        EXPECT_EQ (style->overlay.get(), expected[i].overlay);
+        EXPECT_FALSE (style->usesTooltip.getValue());
+        EXPECT_FALSE (style->usesBackground.getValue());
+        EXPECT_EQ (buttons[i]->getComponent()->getWidth(), expected[i].width);
+    }
+}
+
+TEST_F (ConsoleWindowTest, WithATrayTheWindowStartsHiddenWithoutTitleBarAndItsCloseOnlyHidesIt)
+{
+    auto& mainWindow = makeWindow (true);
+    ASSERT_NE (mainWindow.getDocumentWindow(), nullptr);
+    EXPECT_FALSE (isShown());
+    EXPECT_FALSE (mainWindow.hasNoTray());
+    EXPECT_EQ (mainWindow.getDocumentWindow()->getFullTitleBarHeight(), 0);
+
+    mainWindow.showWindow (true);
+    EXPECT_TRUE (isShown());
+    pump();
+
+    // The toolbar's close button, as any other close request.
+    toolbar->close.trig();
+    EXPECT_FALSE (isShown());
+    EXPECT_NE (mainWindow.getDocumentWindow(), nullptr) << "hidden, not destroyed";
+    EXPECT_NE (mainWindow.getTrayIcon(), nullptr);
+    EXPECT_EQ (quitRequests, 0);
+}
+
+TEST_F (ConsoleWindowTest, WithoutATrayTheWindowIsShownAndItsCloseQuitsAsExitDoes)
+{
+    auto& mainWindow = makeWindow (false);
+    EXPECT_TRUE (mainWindow.hasNoTray());
+    EXPECT_TRUE (isShown());
+
+    mainWindow.closeRequested();
+    EXPECT_EQ (quitRequests, 1);
+}
+
+TEST_F (ConsoleWindowTest, MaximizeTwiceGoesFullScreenThenBackToTheBounds)
+{
+    auto& mainWindow = makeWindow (true);
+    mainWindow.showWindow (true);
+    pump();
+    const auto before = screenBounds();
+    ASSERT_EQ (before, juce::Rectangle<int> (110, 300, 1700, 480));
+
+    toolbar->maximize.trig();
+    pump();
+    EXPECT_TRUE (mainWindow.getDocumentWindow()->isFullScreen());
+    EXPECT_NE (screenBounds(), before);
+
+    toolbar->maximize.trig();
+    pump();
+    EXPECT_FALSE (mainWindow.getDocumentWindow()->isFullScreen());
+    EXPECT_EQ (screenBounds(), before);
+}
+
+TEST_F (ConsoleWindowTest, TheTrayIconShowsTheWindowOnALeftClickAndItsMenuOnAnyOther)
+{
+    auto& mainWindow = makeWindow (true);
+    auto* icon = mainWindow.getTrayIcon();
+    ASSERT_NE (icon, nullptr);
+
+    const auto tooltip = icon->getTooltip();
+    EXPECT_TRUE (tooltip.startsWith (program->softwareVersion.toString() + "\nHost Name: " + juce::SystemStats::getComputerName()))
+        << tooltip;
+
+    // Left button, pressed then released: shown.
+    icon->mouseDown (makeMouseEvent (*icon, juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier)));
+    EXPECT_TRUE (isShown());
+    icon->mouseUp (makeMouseEvent (*icon, juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier)));
+    EXPECT_TRUE (isShown());
+
+    // Any other button: the menu, whose choice acts.
+    juce::StringArray menuTexts;
+    int choice = 0;
+    icon->setMenuChooser ([&] (const juce::PopupMenu& menu)
+    {
+        menuTexts.clear();
+
+        for (juce::PopupMenu::MenuItemIterator it (menu); it.next();)
+            menuTexts.add (it.getItem().isSeparator ? juce::String ("-")
+                                                    : juce::String (it.getItem().itemID) + " " + it.getItem().text);
+
+        return choice;
+    });
+
+    mainWindow.setVisible (false);
+    choice = 0;
+    icon->mouseDown (makeMouseEvent (*icon, juce::ModifierKeys (juce::ModifierKeys::rightButtonModifier)));
+    EXPECT_EQ (menuTexts, juce::StringArray ({ "1 Show Palvo Launcher", "-", "2 Check for update", "3 Reveal logs in explorer",
+                                               "-", "4 Clear Launcher Configuration", "-", "5 Exit" }));
+    EXPECT_FALSE (isShown()) << "dismissed: nothing";
+    EXPECT_EQ (quitRequests, 0);
+
+    choice = PalvoLauncherSystemTrayIconComponent::showItem;
+    icon->mouseDown (makeMouseEvent (*icon, juce::ModifierKeys (juce::ModifierKeys::rightButtonModifier)));
+    EXPECT_TRUE (isShown());
+
+    // "Reveal logs": the logs folder, handed whole to the desktop's opener.
+    juce::StringArray opened;
+    {
+        const flox::HyperlinkButton::ScopedOpener opener ([&] (const juce::String& address) { opened.add (address); return true; });
+        choice = PalvoLauncherSystemTrayIconComponent::revealLogsItem;
+        icon->mouseDown (makeMouseEvent (*icon, juce::ModifierKeys (juce::ModifierKeys::rightButtonModifier)));
+    }
+    EXPECT_EQ (opened, juce::StringArray (program->getLogsDirectory().getFullPathName()));
+
+    choice = PalvoLauncherSystemTrayIconComponent::exitItem;
+    icon->mouseDown (makeMouseEvent (*icon, juce::ModifierKeys (juce::ModifierKeys::rightButtonModifier)));
+    EXPECT_EQ (quitRequests, 1);
+}
+
+TEST_F (ConsoleWindowTest, ClearingTheConfigurationAsksAndDeletesOnlyTheConfigsFolder)
+{
+    auto& mainWindow = makeWindow (true);
+    auto* icon = mainWindow.getTrayIcon();
+    ASSERT_NE (icon, nullptr);
+
+    const auto data = program->getDataDirectory();
+    const auto configs = data.getChildFile ("configs");
+    ASSERT_TRUE (configs.createDirectory().wasOk());
+    ASSERT_TRUE (configs.getChildFile ("userinterface_9_1_8.configuration").replaceWithText ("{}"));
+    ASSERT_TRUE (data.getChildFile ("logs").getChildFile ("kept.log").create().wasOk());
+
+    AnsweringContext context;
+    icon->clearConfiguration (context);
+    EXPECT_EQ (context.questions, juce::StringArray ("Do you realy want to delete Palvo Launcher Configuration\"Palvo Launcher reboot "
+                                                     "will be needed to apply changes. [Yes/No]"));
+    EXPECT_TRUE (configs.isDirectory()) << "\"No\" keeps it";
+
+    context.answerYes = true;
+    icon->clearConfiguration (context);
+    EXPECT_FALSE (configs.exists());
+    EXPECT_TRUE (data.getChildFile ("logs").getChildFile ("kept.log").existsAsFile());
+
+    // Missing: nothing to delete, nothing reported.
+    EXPECT_FALSE (PalvoLauncherSystemTrayIconComponent::deleteConfigurations (data));
+
+    // A "configs" that links elsewhere: the link goes, never what it points to.
+    const auto outside = juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("PalvoOutside", {});
+    ASSERT_TRUE (outside.createDirectory().wasOk());
+    ASSERT_TRUE (outside.getChildFile ("precious").replaceWithText ("x"));
+    ASSERT_TRUE (outside.createSymbolicLink (configs, false));
+    EXPECT_TRUE (PalvoLauncherSystemTrayIconComponent::deleteConfigurations (data));
+    EXPECT_FALSE (configs.exists() || configs.isSymbolicLink());
+    EXPECT_TRUE (outside.getChildFile ("precious").existsAsFile());
+    outside.deleteRecursively();
+}
+
+TEST (ConsoleUpdateCheck, LooksInTheStableFolderAndForABranchWithLettersFirstInTheBetaOne)
+{
+    const struct { const char* branch; juce::StringArray folders; } cases[] = {
+        { "9.1", { "https://d.example/launcher/stable" } },
+        { "9.1-beta", { "https://d.example/launcher/beta", "https://d.example/launcher/stable" } },
+        { "", { "https://d.example/launcher/stable" } },
+    };
+
+    for (auto& c : cases)
+        EXPECT_EQ (PalvoLauncherSystemTrayIconComponent::getUpdateFolders ("https://d.example/", "Palvo Launcher", c.branch), c.folders)
+            << c.branch;
+
+    // Address and wildcard are settings; the wildcard names this platform's install files.
+    const auto before = PalvoLauncherSystemTrayIconComponent::getUpdateSource();
+    EXPECT_TRUE (before.address.endsWith ("/"));
+    PalvoLauncherSystemTrayIconComponent::setUpdateSource ({ "file:///srv/", "Palvo Launcher*.tar.gz" });
+    EXPECT_EQ (PalvoLauncherSystemTrayIconComponent::getUpdateSource().address, "file:///srv/");
+    EXPECT_EQ (PalvoLauncherSystemTrayIconComponent::getUpdateSource().wildcard, "Palvo Launcher*.tar.gz");
+    PalvoLauncherSystemTrayIconComponent::setUpdateSource ({ before.address, {} });
+}
+
+TEST (ConsoleCommandLine, TheBroadcastPortIsWhereTheConsoleListensToo)
+{
+    PalvoLauncherUIServiceSettings settings;
+    settings.listeningBroadcastPort.setValue (777);
+    PalvoLauncherProgram::applyOptionsToConsoleSettings (PalvoLauncherProgram::parseOptions ("--port 1911"), settings);
+    EXPECT_EQ (settings.listeningBroadcastPort.getValue(), 777);
+    PalvoLauncherProgram::applyOptionsToConsoleSettings (PalvoLauncherProgram::parseOptions ("--broadcast-port 17777 --port 1911"), settings);
+    EXPECT_EQ (settings.listeningBroadcastPort.getValue(), 17777);
+}
+
+//==============================================================================
+/** Debian's trayer, a system tray, on the test's X server while it lives. */
+class RunningTray
+{
+public:
+    RunningTray()
+    {
+        started = process.start (juce::StringArray ({ "trayer", "--edge", "top", "--align", "right", "--widthtype", "pixel",
+                                                      "--width", "64", "--height", "24" }), 0);
+    }
+
+    ~RunningTray()
+    {
+        if (started)
+            process.kill();
+    }
+
+    /** True once the tray owns the tray selection (within about 10 s). */
+    bool waitUntilReady()
+    {
+        for (int i = 0; started && i < 200; ++i)
+        {
+            if (flox::native::hasSystemTray())
+                return true;
+
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
+        }
+
+        return false;
+    }
+
+    bool started = false;
+    juce::ChildProcess process;
+};
+
+TEST_F (ConsoleWindowTest, InARealTrayTheIconDocksAndTheWindowStartsHidden)
+{
+    EXPECT_FALSE (flox::native::hasSystemTray()) << "the test's X server has no tray of its own";
+
+    RunningTray tray;
+    ASSERT_TRUE (tray.started) << "trayer is missing: scripts/setup installs it";
+    ASSERT_TRUE (tray.waitUntilReady()) << "trayer never took the tray selection";
+
+    // The desktop is asked as the program asks it.
+    window = std::make_unique<PalvoLauncherMainWindow>();
+    window->initialize();
+    EXPECT_FALSE (window->hasNoTray());
+    EXPECT_FALSE (isShown());
+
+    auto* icon = window->getTrayIcon();
+    ASSERT_NE (icon, nullptr);
+    EXPECT_TRUE (icon->isOnDesktop());
+    pump (200);
+
+    // Docked: the tray took the icon's X window in (XEmbed reparents it into the tray's).
+    bool docked = false;
+
+    for (int i = 0; i < 100 && ! docked; ++i)
+    {
+        pump (50);
+        docked = flox::test::hasParentOtherThanRoot (icon->getWindowHandle());
+    }
+
+    EXPECT_TRUE (docked);
+    EXPECT_TRUE (tray.process.isRunning());
+}
+
+//==============================================================================
+/** The program itself, started with a home of its own and its ports on 127.0.0.1, the console
+    included; killed at the end unless it ended before. */
+class ProgramProcess
+{
+public:
+    ProgramProcess (const juce::File& home, int port)
+    {
+        std::vector<std::string> environment;
+
+        for (auto** variable = environ; *variable != nullptr; ++variable)
+        {
+            const std::string text (*variable);
+
+            for (auto* name : { "HOME=", "XDG_CONFIG_HOME=", "XDG_DATA_HOME=", "XDG_CACHE_HOME=" })
+                if (text.rfind (name, 0) == 0)
+                    goto skip;
+
+            environment.push_back (text);
+        skip:;
+        }
+
+        const auto homePath = home.getFullPathName().toStdString();
+        environment.push_back ("HOME=" + homePath);
+        environment.push_back ("XDG_CONFIG_HOME=" + homePath + "/.config");
+        environment.push_back ("XDG_DATA_HOME=" + homePath + "/.local/share");
+        environment.push_back ("XDG_CACHE_HOME=" + homePath + "/.cache");
+
+        std::vector<std::string> arguments { PALVO_LAUNCHER_EXECUTABLE, "--address", "127.0.0.1", "--port", std::to_string (port),
+                                             "--broadcast-host", "127.0.0.1", "--broadcast-port", std::to_string (port + 1) };
+        std::vector<char*> argv, envp;
+
+        for (auto& a : arguments)
+            argv.push_back (a.data());
+
+        for (auto& e : environment)
+            envp.push_back (e.data());
+
+        argv.push_back (nullptr);
+        envp.push_back (nullptr);
+
+        pid = ::fork();
+
+        if (pid == 0)
+        {
+            ::execve (argv[0], argv.data(), envp.data());
+            ::_exit (127);
+        }
+    }
+
+    ~ProgramProcess()
+    {
+        if (pid > 0 && ! ended)
+        {
+            ::kill (pid, SIGKILL);
+            ::waitpid (pid, nullptr, 0);
+        }
+    }
+
+    /** Sends SIGTERM and waits (about 60 s at most) for the end; the exit status, -1 when it did
+        not end by itself with one. */
+    int terminate()
+    {
+        if (pid <= 0)
+            return -1;
+
+        ::kill (pid, SIGTERM);
+
+        for (int i = 0; i < 600; ++i)
+        {
+            int status = 0;
+
+            if (::waitpid (pid, &status, WNOHANG) == pid)
+            {
+                ended = true;
+                return WIFEXITED (status) ? WEXITSTATUS (status) : -1;
+            }
+
+            juce::Thread::sleep (100);
+        }
+
+        return -1;
+    }
+
+    pid_t pid = -1;
+    bool ended = false;
+};
+
+/** Runs the message loop until condition holds, for about seconds at most. */
+bool waitFor (const std::function<bool()>& condition, int seconds)
+{
+    for (int i = 0; i < seconds * 10; ++i)
+    {
+        if (condition())
+            return true;
+
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (100);
+    }
+
+    return condition();
+}
+
+TEST (ConsoleProgram, WithATrayTheIconDocksNothingElseShowsAndSigtermEndsItWith0)
+{
+    RunningTray tray;
+    ASSERT_TRUE (tray.started) << "trayer is missing: scripts/setup installs it";
+    ASSERT_TRUE (tray.waitUntilReady()) << "trayer never took the tray selection";
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (300);
+    const auto mappedBefore = flox::test::countViewableTopLevelWindows();
+
+    const auto home = juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("PalvoConsoleHome", {});
+    ASSERT_TRUE (home.createDirectory().wasOk());
+    const auto port = 20000 + juce::Random::getSystemRandom().nextInt (20000);
+    ProgramProcess program (home, port);
+    ASSERT_GT (program.pid, 0);
+
+    // The launcher service starts once the console has.
+    ASSERT_TRUE (waitFor ([port]
+    {
+        juce::StreamingSocket socket;
+        return socket.connect ("127.0.0.1", port, 100);
+    }, 60)) << "the program never listened";
+
+    // The icon docks in the tray (it leaves the root), the window stays unmapped.
+    int x = 0, y = 0, width = 0, height = 0;
+    EXPECT_TRUE (waitFor ([&] { return flox::test::countViewableTopLevelWindows() == mappedBefore; }, 20));
+    EXPECT_FALSE (flox::test::findViewableTopLevelWindow ("Palvo Launcher", x, y, width, height));
+
+    EXPECT_EQ (program.terminate(), 0);
+    home.deleteRecursively();
+}
+
+} // namespace
+} // namespace launcher

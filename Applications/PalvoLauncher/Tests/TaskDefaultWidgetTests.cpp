@@ -1,0 +1,258 @@
+#include "PalvoLauncherLibrary.h"
+#include "TaskDefaultWidget.h"
+
+#include "Flox/Application/FloxLibrary.h"
+#include "Flox/Core/FloxLookAndFeel.h"
+#include "Flox/Core/StackLayout.h"
+#include "Flox/Layout/ViewportLayout.h"
+#include "Flox/Layout/WidgetOverlay.h"
+#include "Flox/Utilities/UniformWidgetBackground.h"
+#include "Flox/ValueWidget/SliderWidget.h"
+#include "Flox/ValueWidget/StringDefaultWidget.h"
+#include "Flox/ValueWidget/SuccessStatusDefaultWidget.h"
+#include "Graphics/GraphicsLibrary.h"
+#include "Launcher/LauncherLibrary.h"
+#include "Launcher/UI/CallRpcOnLauncherClientTask.h"
+#include "Launcher/UI/LauncherTasksWidget.h"
+#include "Launcher/UI/LauncherUILibrary.h"
+#include "PalvoSDK/PalvoSDKLibrary.h"
+#include "Zek/Application/ZekLibrary.h"
+#include "Zek/Core/ClassRegistry.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace launcher
+{
+namespace
+{
+
+/** A task of the console's tests: it only shows. */
+class ShownTask : public zek::Task
+{
+public:
+    explicit ShownTask (const juce::String& taskName = "shown") : Task (taskName) {}
+    juce::String getClassName() const override      { return "TaskRowTestTask"; }
+    bool step (double&, juce::String&) override     { return false; }
+};
+
+class ShownTaskClass : public zek::CppClassOf<ShownTask, ShownTaskClass>
+{
+public:
+    ShownTaskClass() : CppClassOf ({ "Task", false }) {}
+};
+
+class TaskRowTestLibrary : public zek::Library
+{
+public:
+    TaskRowTestLibrary()                            { addClass<ShownTaskClass> ("TaskRowTestTask"); }
+    juce::String getLibraryName() const override    { return name; }
+
+    static constexpr const char* name = "TaskRowTests";
+};
+
+/** The program's libraries with the console's look and a test task class; the widgets a test
+    shows are released at its end, before the tasks. */
+class TaskRowTest : public ::testing::Test
+{
+protected:
+    TaskRowTest()
+    {
+        auto& topLevel = zek::initializeObjectModel();
+        topLevel.addLibrary (std::make_unique<flox::FloxLibrary>());
+        topLevel.addLibrary (std::make_unique<LauncherLibrary> (std::make_unique<LauncherUILibrary>()));
+        topLevel.addLibrary (std::make_unique<graphics::GraphicsLibrary>());
+        topLevel.addLibrary (std::make_unique<palvo::PalvoSDKLibrary>());
+        topLevel.addLibrary (std::make_unique<PalvoLauncherLibrary>());
+        topLevel.addLibrary (std::make_unique<TaskRowTestLibrary>());
+        juce::LookAndFeel::setDefaultLookAndFeel (&lookAndFeel);
+    }
+
+    ~TaskRowTest() override
+    {
+        for (auto it = shown.rbegin(); it != shown.rend(); ++it)
+        {
+            (*it)->deinitialize();
+            (*it)->releaseReference (true);
+        }
+
+        tasks.clear (false);
+        juce::LookAndFeel::setDefaultLookAndFeel (nullptr);
+
+        auto& topLevel = *zek::TopLevelLibrary::getInstance();
+        topLevel.resetDefaultObjects();
+
+        for (auto* name : { TaskRowTestLibrary::name, "PalvoLauncher", "PalvoSDK", "Graphics", "Launcher", "Flox" })
+            topLevel.removeLibrary (name);
+
+        zek::shutdownObjectModel();
+    }
+
+    /** Keeps widget to the end of the test, initialised at width x height. */
+    template <class W>
+    W& show (W* widget, int width, int height)
+    {
+        EXPECT_NE (widget, nullptr);
+        widget->addReference();
+        shown.push_back (widget);
+        widget->setBounds (0, 0, width, height);
+        widget->initialize();
+        return *widget;
+    }
+
+    ShownTask& appendTask (const juce::String& name, bool notify)
+    {
+        auto* task = new ShownTask (name);
+        tasks.append (task, notify);
+        return *task;
+    }
+
+    juce::ScopedJuceInitialiser_GUI gui;
+    flox::FloxLookAndFeel lookAndFeel;
+    zek::OwnedVector<zek::Task> tasks;
+    std::vector<flox::Widget*> shown;
+};
+
+template <class W>
+W* childOf (flox::VectorLayout& layout, int index)
+{
+    return dynamic_cast<W*> (layout.getWidget (index));
+}
+
+//==============================================================================
+TEST_F (TaskRowTest, EveryTaskIsShownByTheTaskRow)
+{
+    auto* rowClass = zek::findClass ("TaskDefaultWidget");
+    ASSERT_NE (rowClass, nullptr);
+    EXPECT_EQ (rowClass, TaskDefaultWidgetClass::getInstance());
+    EXPECT_EQ (rowClass->getBaseClass()->getClassExpressionText(), "DesignedValueWidget(Task)");
+    EXPECT_EQ (rowClass->getStringAttribute ("floxSourceCodeOrigin", {}), "Applications/PalvoLauncher/TaskDefaultWidget.flox");
+
+    // The plain task, the console's remote-call task and any other task find the row by name.
+    for (auto* taskClass : { "Task", "CallRpcOnLauncherClientTask", "TaskRowTestTask" })
+    {
+        SCOPED_TRACE (taskClass);
+        auto* cls = zek::findClass (taskClass);
+        ASSERT_NE (cls, nullptr);
+        EXPECT_EQ (cls->findAssociatedClass ("DefaultWidget"), rowClass);
+    }
+
+    auto& task = appendTask ("made", false);
+    auto* row = flox::createDefaultValueWidget (&task, nullptr);
+    ASSERT_NE (row, nullptr);
+    show (row, 400, 60);
+    EXPECT_NE (dynamic_cast<TaskDefaultWidget*> (row), nullptr);
+    EXPECT_EQ (row->getTarget(), &task);
+}
+
+TEST_F (TaskRowTest, TheRowIsAGreyBandOfTheProgressionUnderTheStatusNameAndMessage)
+{
+    auto& task = appendTask ("Upload", false);
+    auto& row = show (dynamic_cast<TaskDefaultWidget*> (flox::createDefaultValueWidget (&task, nullptr)), 400, 60);
+
+    int width = 0, height = 0;
+    row.computeDefaultSize (width, height);
+    EXPECT_EQ (height, 60);
+
+    auto* band = dynamic_cast<flox::StackLayout*> (row.getContent());
+    ASSERT_NE (band, nullptr);
+    EXPECT_FALSE (band->isVertical());
+    EXPECT_EQ (band->margin.getValue(), 0);
+    EXPECT_TRUE (band->layoutOptions.stretchInParentHorizontal.getValue());
+
+    auto* tint = dynamic_cast<flox::UniformWidgetBackground*> (band->background.get());
+    ASSERT_NE (tint, nullptr);
+    EXPECT_EQ (tint->color.getColour(), juce::Colour::fromFloatRGBA (0.6f, 0.6f, 0.6f, 0.2f));
+
+    ASSERT_EQ (band->getNumWidgets(), 1);
+    auto* overlay = childOf<flox::WidgetOverlay> (*band, 0);
+    ASSERT_NE (overlay, nullptr);
+    EXPECT_TRUE (overlay->layoutOptions.stretchInParentHorizontal.getValue());
+
+    // The whole width is the progression bar ...
+    auto* bar = dynamic_cast<flox::SliderWidget*> (overlay->content.get());
+    ASSERT_NE (bar, nullptr);
+    EXPECT_EQ (bar->getTarget(), &task.progression);
+    EXPECT_EQ (bar->justification.getValue(), zek::Justification::middleLeft);
+
+    // ... under the status icon, the name in bold and the status message.
+    auto* over = dynamic_cast<flox::StackLayout*> (overlay->overlay.get());
+    ASSERT_NE (over, nullptr);
+    EXPECT_FALSE (over->isVertical());
+    ASSERT_EQ (over->getNumWidgets(), 2);
+    auto* icon = childOf<flox::SuccessStatusDefaultWidget> (*over, 0);
+    ASSERT_NE (icon, nullptr);
+    EXPECT_EQ (icon->getTarget(), &task.status);
+
+    auto* texts = childOf<flox::StackLayout> (*over, 1);
+    ASSERT_NE (texts, nullptr);
+    EXPECT_TRUE (texts->layoutOptions.stretchInParentHorizontal.getValue());
+    ASSERT_EQ (texts->getNumWidgets(), 2);
+    auto* name = childOf<flox::StringDefaultWidget> (*texts, 0);
+    auto* message = childOf<flox::StringDefaultWidget> (*texts, 1);
+    ASSERT_NE (name, nullptr);
+    ASSERT_NE (message, nullptr);
+    EXPECT_EQ (name->getTarget(), &task.name);
+    EXPECT_TRUE (name->bold.getValue());
+    EXPECT_EQ (message->getTarget(), &task.status.message);
+    EXPECT_FALSE (message->bold.getValue());
+    EXPECT_EQ (message->defaultLabel.getValue(), "");
+
+    for (auto* text : { name, message })
+    {
+        EXPECT_FALSE (text->editable.getValue());
+        EXPECT_TRUE (text->layoutOptions.stretchInParentVertical.getValue());
+        EXPECT_EQ ((int) text->layoutOptions.bottomMargin.getValue(), 3);
+    }
+
+    // The row follows the task: its texts show what the task says now.
+    task.status.message.setValue ("halfway there");
+    task.name.setValue ("Upload 2");
+    ASSERT_NE (name->getContentComponent(), nullptr);
+    ASSERT_NE (message->getContentComponent(), nullptr);
+    EXPECT_EQ (name->getContentComponent()->getText(), "Upload 2");
+    EXPECT_EQ (message->getContentComponent()->getText(), "halfway there");
+}
+
+TEST_F (TaskRowTest, ANewTaskAddsASixtyPixelRowScrolledIntoViewAndNoListShowsBadTarget)
+{
+    // The "Local Tasks" tab: a viewport whose content is the list of the console's tasks.
+    auto* list = dynamic_cast<LauncherTasksWidget*> (zek::findClass ("LauncherTasksWidget")->createObject());
+    ASSERT_NE (list, nullptr);
+    list->layoutOptions.stretchInParentHorizontal.setValue (true);
+    auto& viewport = show (new flox::ViewportLayout (list), 500, 150);
+
+    // No list yet: the single label.
+    ASSERT_EQ (list->widget.getNumWidgets(), 1);
+    EXPECT_EQ (list->widget.getWidget (0)->caption.getValue(), "<bad target>");
+
+    list->setTarget (&tasks, true);
+    EXPECT_EQ (list->widget.getNumWidgets(), 0);
+
+    for (int i = 1; i <= 4; ++i)
+    {
+        SCOPED_TRACE (i);
+        auto& task = appendTask ("task " + juce::String (i), true);
+        ASSERT_EQ (list->widget.getNumWidgets(), i);
+
+        auto* newest = dynamic_cast<TaskDefaultWidget*> (list->widget.getWidget (i - 1));
+        ASSERT_NE (newest, nullptr);
+        EXPECT_EQ (newest->getTarget(), &task);
+        EXPECT_EQ (newest->getBoundsHeight(), 60);
+        EXPECT_EQ (newest->getBoundsWidth(), list->getWidth());
+
+        // Seen whole in the viewport, at the bottom of the list.
+        const auto top = newest->getScreenBounds().getY() - viewport.getViewport()->getScreenBounds().getY();
+        EXPECT_GE (top, 0);
+        EXPECT_LE (top + 60, viewport.getViewHeight());
+
+        if (i > 1)
+            EXPECT_GT (newest->getBoundsY(), list->widget.getWidget (i - 2)->getBoundsY() + 59);
+    }
+
+    EXPECT_GT (viewport.viewPosition.y.getValue(), 0);
+}
+
+} // namespace
+} // namespace launcher

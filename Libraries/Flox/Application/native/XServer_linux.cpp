@@ -1,0 +1,79 @@
+// X11's headers clash with JUCE's names: this file includes no JUCE header (and is built on its own,
+// outside the module's unity batches).
+#include "Flox/Application/native/XServer.h"
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <cstdint>
+
+#include <string>
+
+namespace flox::native
+{
+
+void* createWindowManagerAtoms()
+{
+    auto* display = XOpenDisplay (nullptr);
+
+    if (display == nullptr)
+        return nullptr;
+
+    const char* names[] = { "WM_PROTOCOLS", "WM_TAKE_FOCUS", "WM_DELETE_WINDOW", "WM_CHANGE_STATE", "WM_STATE",
+                            "_NET_WM_PING", "_NET_WM_WINDOW_TYPE", "_NET_WM_STATE", "_NET_WM_STATE_HIDDEN",
+                            "_NET_WM_STATE_FULLSCREEN", "_NET_FRAME_EXTENTS", "_NET_WORKAREA", "_MOTIF_WM_HINTS",
+                            "_NET_WM_ALLOWED_ACTIONS", "_NET_WM_WINDOW_TYPE_NORMAL", "_NET_WM_WINDOW_TYPE_COMBO" };
+
+    for (auto* name : names)
+        XInternAtom (display, name, False);
+
+    XSync (display, False);
+    return display;
+}
+
+void closeWindowManagerAtoms (void* connection)
+{
+    if (connection != nullptr)
+        XCloseDisplay (static_cast<Display*> (connection));
+}
+
+bool hasSystemTray()
+{
+    auto* display = XOpenDisplay (nullptr);
+
+    if (display == nullptr)
+        return false;
+
+    // Only looked up: a selection nobody ever named has no owner.
+    const auto selectionName = "_NET_SYSTEM_TRAY_S" + std::to_string (DefaultScreen (display));
+    const auto selection = XInternAtom (display, selectionName.c_str(), True);
+    const bool owned = selection != None && XGetSelectionOwner (display, selection) != None;
+
+    XCloseDisplay (display);
+    return owned;
+}
+
+void setMinimumWindowSize (void* windowHandle, int width, int height)
+{
+    if (windowHandle == nullptr)
+        return;
+
+    auto* display = XOpenDisplay (nullptr);
+
+    if (display == nullptr)
+        return;
+
+    if (auto* hints = XAllocSizeHints())
+    {
+        hints->flags = PMinSize | PBaseSize;
+        hints->min_width = hints->base_width = width;
+        hints->min_height = hints->base_height = height;
+        XSetWMNormalHints (display, (::Window) reinterpret_cast<uintptr_t> (windowHandle), hints);
+        XFree (hints);
+    }
+
+    XSync (display, False);
+    XCloseDisplay (display);
+}
+
+} // namespace flox::native
