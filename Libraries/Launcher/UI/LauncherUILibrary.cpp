@@ -3,6 +3,7 @@
 #include "Launcher/UI/CallRpcOnLauncherClientTask.h"
 #include "Launcher/UI/InstallVersionFromLocalFileCommand.h"
 #include "Launcher/UI/LaunchCustomCommand.h"
+#include "Launcher/UI/LauncherClientDefaultEditor.h"
 #include "Launcher/UI/PushConfigurationsFromLocalZipFileCommand.h"
 #include "Launcher/UI/RemoteCallCommand.h"
 #include "Launcher/UI/SimpleLaunchRPCTaskCommand.h"
@@ -49,7 +50,7 @@ namespace
         // LauncherTasksWidget
         // LauncherTasksSelectionWidget
         // ProgramLauncherDefaultWidget
-        // LauncherClientDefaultEditor
+        zek::registerClass<LauncherClientDefaultEditorClass> ("LauncherClientDefaultEditor"),
         // LauncherClientTableRow
         // LauncherClientOwnedVectorTableRow
         // LauncherClientsTable

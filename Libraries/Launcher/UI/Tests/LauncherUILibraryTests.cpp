@@ -58,6 +58,7 @@ const std::vector<ConsoleClassRow>& registeredConsoleClasses()
         { "SoftwareVersionSelectorTable",            "SoftwareVersionDatabaseTable",           false, {} },
         { "SoftwareVersionTableEditor",              "ValueWidget(SoftwareVersionDatabase)",   false,
           { { "tableClass", "ClassObject" } } },
+        { "LauncherClientDefaultEditor",             "DesignedValueWidget(LauncherClient)",    false, {} },
     };
 
     return rows;
