@@ -127,9 +127,10 @@ protected:
             this->resized();
     }
 
-private:
+    /** The table, owned; protected so that a concrete widget can declare it as its variable. */
     zek::OwnedPointer<Table> table;
 
+private:
     void releaseTable()
     {
         this->widget.content.set (nullptr, true);

@@ -4,6 +4,10 @@
 #include "Launcher/UI/InstallVersionFromLocalFileCommand.h"
 #include "Launcher/UI/LaunchCustomCommand.h"
 #include "Launcher/UI/LauncherClientDefaultEditor.h"
+#include "Launcher/UI/LauncherClientOwnedVectorTableRow.h"
+#include "Launcher/UI/LauncherClientTableRow.h"
+#include "Launcher/UI/LauncherClientsTable.h"
+#include "Launcher/UI/LauncherClientsTableEditor.h"
 #include "Launcher/UI/PushConfigurationsFromLocalZipFileCommand.h"
 #include "Launcher/UI/RemoteCallCommand.h"
 #include "Launcher/UI/SimpleLaunchRPCTaskCommand.h"
@@ -51,10 +55,10 @@ namespace
         // LauncherTasksSelectionWidget
         // ProgramLauncherDefaultWidget
         zek::registerClass<LauncherClientDefaultEditorClass> ("LauncherClientDefaultEditor"),
-        // LauncherClientTableRow
-        // LauncherClientOwnedVectorTableRow
-        // LauncherClientsTable
-        // LauncherClientsTableEditor
+        zek::registerClass<LauncherClientTableRowClass> ("LauncherClientTableRow"),
+        zek::registerClass<LauncherClientOwnedVectorTableRowClass> ("LauncherClientOwnedVectorTableRow"),
+        zek::registerClass<LauncherClientsTableClass> ("LauncherClientsTable"),
+        zek::registerClass<LauncherClientsTableEditorClass> ("LauncherClientsTableEditor"),
         // LauncherClientMenu
     };
 }

@@ -32,6 +32,7 @@ struct ConsoleClassRow
     const char* base;
     bool abstract;
     std::vector<LibraryVariable> variables;
+    std::vector<std::pair<const char*, const char*>> attributes {};
 };
 
 /** The classes registered so far, with their bases and own declarations. */
@@ -59,6 +60,12 @@ const std::vector<ConsoleClassRow>& registeredConsoleClasses()
         { "SoftwareVersionTableEditor",              "ValueWidget(SoftwareVersionDatabase)",   false,
           { { "tableClass", "ClassObject" } } },
         { "LauncherClientDefaultEditor",             "DesignedValueWidget(LauncherClient)",    false, {} },
+        { "LauncherClientTableRow",                  "TableRow(LauncherClient)",               false, {} },
+        { "LauncherClientOwnedVectorTableRow",       "TableRow(OwnedVector(LauncherClient))",  false, {} },
+        { "LauncherClientsTable",                    "Table",                                  false, {},
+          { { "mainColumnName", "\"host name\"" } } },
+        { "LauncherClientsTableEditor",              "ValueWidget(OwnedVector(LauncherClient))", false,
+          { { "table", "OwnedPointer(Table)" } } },
     };
 
     return rows;
@@ -73,7 +80,7 @@ TEST_F (LauncherUILibraryTest, ClassesHaveTheirBasesAndDeclarations)
         ASSERT_NE (cls, nullptr);
 
         LibraryObjectPtr instance;
-        flox::test::expectLibraryClass (*cls, row.base, row.abstract, {}, row.variables, instance);
+        flox::test::expectLibraryClass (*cls, row.base, row.abstract, row.attributes, row.variables, instance);
 
         if (HasFatalFailure())
             return;

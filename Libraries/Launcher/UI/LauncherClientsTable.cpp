@@ -1,0 +1,118 @@
+#include "Launcher/UI/LauncherClientsTable.h"
+
+namespace launcher
+{
+
+LauncherClientsTable::LauncherClientsTable()
+{
+    taskList.setParent (this);
+    selectedClients.setParent (this);
+    // The main column is as wide as every other default column.
+    mainColumnDefaultWidth.setValue (100);
+}
+
+LauncherClientsTable::~LauncherClientsTable() = default;
+
+const std::vector<LauncherClientsTable::ColumnSpec>& LauncherClientsTable::getColumnSpecs()
+{
+    static const std::vector<ColumnSpec> specs
+    {
+        { "address",            "String",               90,  true,  true  },
+        { "launcher state",     "LauncherState",        90,  false, true  },
+        { "application state",  "ApplicationState",     90,  false, true  },
+        { "last status",        "SuccessStatus",        20,  false, true  },
+        { "version",            "ObjectWeakPointer",    164, true,  true  },
+        { "auto restart",       "String",               62,  false, true  },
+        { "connected",          "String",               62,  false, false },
+        { "running",            "String",               62,  false, false },
+        { "GPU MEM",            "BoundedMemorySize",    192, false, true  },
+    };
+
+    return specs;
+}
+
+void LauncherClientsTable::declareColumns()
+{
+    Table::declareColumns();
+
+    for (const auto& spec : getColumnSpecs())
+    {
+        // A column the table already has keeps what the operator made of it (shown, resized).
+        if (header.hasColumn (spec.name))
+            continue;
+
+        const zek::VariableDeclaration declaration (zek::findClass (spec.className), spec.name, false, {});
+
+        if (auto* column = addColumn (declaration, -1))
+        {
+            column->width.setValue (spec.width);
+            column->resizable.setValue (spec.resizable);
+            column->visible.setValue (spec.visible);
+            column->sortable.setValue (false);
+        }
+    }
+}
+
+flox::ObjectMenu* LauncherClientsTable::createClientMenu()
+{
+    auto* menuClass = zek::findClass ("LauncherClientMenu");
+    auto* created = menuClass != nullptr ? menuClass->createObject() : nullptr;
+    auto* menu = dynamic_cast<flox::ObjectMenu*> (created);
+
+    if (menu == nullptr)
+    {
+        if (created != nullptr)
+            created->destroy();
+
+        return nullptr;
+    }
+
+    menu->addReference();
+    menu->setParent (this);
+    menu->setTarget (this, true);
+    return menu;
+}
+
+flox::ObjectMenu* LauncherClientsTable::createSelectionMenu (zek::ObjectSelection& targets)
+{
+    for (auto* target : targets.getObjects())
+        if (dynamic_cast<LauncherClient*> (target) == nullptr)
+            return nullptr;
+
+    auto* menu = createClientMenu();
+
+    if (menu == nullptr)
+        return nullptr;
+
+    selectedClients.clear (true);
+
+    for (auto* target : targets.getObjects())
+        selectedClients.add (target, true, true);
+
+    return menu;
+}
+
+void LauncherClientsTable::deleteSelectedRows (zek::ObjectSelection& targets)
+{
+    auto* root = getRootRow();
+
+    if (root == nullptr)
+        return;
+
+    flox::TableRowSelection rows;
+
+    for (auto* target : targets.getObjects())
+        if (auto* row = findRow (target); row != nullptr && row->getParentRow() == root)
+            rows.add (row, false, true);
+
+    if (! rows.isEmpty())
+        root->deleteRows (rows);
+}
+
+//==============================================================================
+LauncherClientsTableClass::LauncherClientsTableClass()
+    : CppClassOf ({ "Table", false, { { "mainColumnName", "\"host name\"" } } })
+{
+}
+
+} // namespace launcher
