@@ -4,6 +4,7 @@
 #include "Launcher/UI/InstallVersionFromLocalFileCommand.h"
 #include "Launcher/UI/LaunchCustomCommand.h"
 #include "Launcher/UI/LauncherClientDefaultEditor.h"
+#include "Launcher/UI/LauncherClientMenu.h"
 #include "Launcher/UI/LauncherClientOwnedVectorTableRow.h"
 #include "Launcher/UI/LauncherClientTableRow.h"
 #include "Launcher/UI/LauncherClientsTable.h"
@@ -59,7 +60,7 @@ namespace
         zek::registerClass<LauncherClientOwnedVectorTableRowClass> ("LauncherClientOwnedVectorTableRow"),
         zek::registerClass<LauncherClientsTableClass> ("LauncherClientsTable"),
         zek::registerClass<LauncherClientsTableEditorClass> ("LauncherClientsTableEditor"),
-        // LauncherClientMenu
+        zek::registerClass<LauncherClientMenuClass> ("LauncherClientMenu"),
     };
 }
 

@@ -59,13 +59,15 @@ const std::vector<ConsoleClassRow>& registeredConsoleClasses()
         { "SoftwareVersionSelectorTable",            "SoftwareVersionDatabaseTable",           false, {} },
         { "SoftwareVersionTableEditor",              "ValueWidget(SoftwareVersionDatabase)",   false,
           { { "tableClass", "ClassObject" } } },
-        { "LauncherClientDefaultEditor",             "DesignedValueWidget(LauncherClient)",    false, {} },
+        { "LauncherClientDefaultEditor",             "DesignedValueWidget(LauncherClient)",    false, {},
+          { { "floxSourceCodeOrigin", "\"Libraries/Launcher/UI/LauncherClientDefaultEditor.flox\"" } } },
         { "LauncherClientTableRow",                  "TableRow(LauncherClient)",               false, {} },
         { "LauncherClientOwnedVectorTableRow",       "TableRow(OwnedVector(LauncherClient))",  false, {} },
         { "LauncherClientsTable",                    "Table",                                  false, {},
           { { "mainColumnName", "\"host name\"" } } },
         { "LauncherClientsTableEditor",              "ValueWidget(OwnedVector(LauncherClient))", false,
           { { "table", "OwnedPointer(Table)" } } },
+        { "LauncherClientMenu",                      "Menu(LauncherClientsTable)",             false, {} },
     };
 
     return rows;
