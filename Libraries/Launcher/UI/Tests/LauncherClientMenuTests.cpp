@@ -314,5 +314,27 @@ TEST_F (ClientMenuTest, WithoutTaskListOrTableTheMenuIsEmpty)
     EXPECT_EQ (showMenu(), "");
 }
 
+TEST_F (ClientMenuTest, TheTablesSelectionMenuIsThisMenuOverTheSelectedClients)
+{
+    zek::Selection<LauncherClient> targets;
+    targets.add (&gamma, false);
+    targets.add (&alpha, false);
+
+    auto* selectionMenu = dynamic_cast<LauncherClientMenu*> (table->createSelectionMenu (targets));
+    ASSERT_NE (selectionMenu, nullptr);
+    EXPECT_EQ (selectionMenu->getTarget(), table);
+
+    flox::ObjectMenuBuilder selectionBuilder;
+    const auto shown = flox::test::describeMenuPopup (selectionMenu->createPopupMenu (selectionBuilder));
+    EXPECT_TRUE (shown.startsWith ("Applications Management, Start application, Kill Application")) << shown;
+
+    auto* command = dynamic_cast<LauncherClientsCommand*> (selectionBuilder.getCommand (0));
+    ASSERT_NE (command, nullptr);
+    ASSERT_EQ (command->targetClients.getNumSelected(), 2);
+    EXPECT_EQ (command->targetClients.get (0), &gamma);
+    EXPECT_EQ (command->targetClients.get (1), &alpha);
+    selectionMenu->releaseReference (true);
+}
+
 } // namespace
 } // namespace launcher
