@@ -7,8 +7,6 @@ LauncherClientsTable::LauncherClientsTable()
 {
     taskList.setParent (this);
     selectedClients.setParent (this);
-    // The main column is as wide as every other default column.
-    mainColumnDefaultWidth.setValue (100);
 }
 
 LauncherClientsTable::~LauncherClientsTable() = default;
@@ -33,7 +31,12 @@ const std::vector<LauncherClientsTable::ColumnSpec>& LauncherClientsTable::getCo
 
 void LauncherClientsTable::declareColumns()
 {
+    const bool hadMainColumn = header.hasColumn (getMainColumnName());
     Table::declareColumns();
+
+    // The host names take the width of a default column.
+    if (auto* mainColumn = header.findColumn (getMainColumnName()); mainColumn != nullptr && ! hadMainColumn)
+        mainColumn->width.setValue (mainColumnWidth);
 
     for (const auto& spec : getColumnSpecs())
     {

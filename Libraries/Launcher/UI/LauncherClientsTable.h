@@ -56,6 +56,9 @@ public:
     };
 
     static const std::vector<ColumnSpec>& getColumnSpecs();
+
+    /** The width of the main column, "host name". */
+    static constexpr int mainColumnWidth = 100;
 };
 
 /** The meta-class "LauncherClientsTable": base "Table"; attribute mainColumnName = "host name". */
