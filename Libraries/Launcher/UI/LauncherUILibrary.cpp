@@ -3,6 +3,8 @@
 #include "Launcher/UI/CallRpcOnLauncherClientTask.h"
 #include "Launcher/UI/InstallVersionFromLocalFileCommand.h"
 #include "Launcher/UI/LaunchCustomCommand.h"
+#include "Launcher/UI/LauncherClientDefaultEditor.h"
+#include "Launcher/UI/LauncherClientMenu.h"
 #include "Launcher/UI/LauncherClientOwnedVectorTableRow.h"
 #include "Launcher/UI/LauncherClientTableRow.h"
 #include "Launcher/UI/LauncherClientsTable.h"
@@ -56,12 +58,12 @@ namespace
         zek::registerClass<LauncherTasksWidgetClass> ("LauncherTasksWidget"),
         zek::registerClass<LauncherTasksSelectionWidgetClass> ("LauncherTasksSelectionWidget"),
         zek::registerClass<ProgramLauncherDefaultWidgetClass> ("ProgramLauncherDefaultWidget"),
-        // LauncherClientDefaultEditor
+        zek::registerClass<LauncherClientDefaultEditorClass> ("LauncherClientDefaultEditor"),
         zek::registerClass<LauncherClientTableRowClass> ("LauncherClientTableRow"),
         zek::registerClass<LauncherClientOwnedVectorTableRowClass> ("LauncherClientOwnedVectorTableRow"),
         zek::registerClass<LauncherClientsTableClass> ("LauncherClientsTable"),
         zek::registerClass<LauncherClientsTableEditorClass> ("LauncherClientsTableEditor"),
-        // LauncherClientMenu
+        zek::registerClass<LauncherClientMenuClass> ("LauncherClientMenu"),
     };
 }
 

@@ -62,12 +62,15 @@ const std::vector<ConsoleClassRow>& registeredConsoleClasses()
         { "LauncherTasksWidget",                     "ValueWidget(OwnedVector(Task))",         false, {} },
         { "LauncherTasksSelectionWidget",            "ValueWidget(Selection(Task))",           false, {} },
         { "ProgramLauncherDefaultWidget",            "DesignedValueWidget(ProgramLauncher)",   false, {} },
+        { "LauncherClientDefaultEditor",             "DesignedValueWidget(LauncherClient)",    false, {},
+          { { "floxSourceCodeOrigin", "\"Libraries/Launcher/UI/LauncherClientDefaultEditor.flox\"" } } },
         { "LauncherClientTableRow",                  "TableRow(LauncherClient)",               false, {} },
         { "LauncherClientOwnedVectorTableRow",       "TableRow(OwnedVector(LauncherClient))",  false, {} },
         { "LauncherClientsTable",                    "Table",                                  false, {},
           { { "mainColumnName", "\"host name\"" } } },
         { "LauncherClientsTableEditor",              "ValueWidget(OwnedVector(LauncherClient))", false,
           { { "table", "OwnedPointer(Table)" } } },
+        { "LauncherClientMenu",                      "Menu(LauncherClientsTable)",             false, {} },
     };
 
     return rows;
