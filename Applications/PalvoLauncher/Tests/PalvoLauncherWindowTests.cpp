@@ -285,9 +285,11 @@ TEST_F (ConsoleWindowTest, TheTrayIconShowsTheWindowOnALeftClickAndItsMenuOnAnyO
     EXPECT_TRUE (tooltip.startsWith (program->softwareVersion.toString() + "\nHost Name: " + juce::SystemStats::getComputerName()))
         << tooltip;
 
-    // Left button, pressed then released: shown.
+    // Left button, pressed then released: shown, the keyboard focus in its content (the window
+    // itself refuses it).
     icon->mouseDown (makeMouseEvent (*icon, juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier)));
     EXPECT_TRUE (isShown());
+    EXPECT_TRUE (toolbar->getComponent()->hasKeyboardFocus (true));
     icon->mouseUp (makeMouseEvent (*icon, juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier)));
     EXPECT_TRUE (isShown());
 
