@@ -17,6 +17,18 @@
 namespace launcher::test
 {
 
+/** A program of a test: 9.1.8 of branch 9.1 (the launcher's own numbers), under a name of its own
+    so that its data folder is new. */
+class VersionedTestProgram : public zek::Program
+{
+public:
+    VersionedTestProgram()
+        : Program ("PalvoConsoleTest" + juce::String (juce::Random::getSystemRandom().nextInt (1000000)), "9.1")
+    {
+        softwareVersion.set (getProgramName(), "9.1", 9, 1, 8, "0123456789");
+    }
+};
+
 /** The program with its library steps, start and stop within reach of the tests. */
 class ProgramWithLibrarySteps : public PalvoLauncherProgram
 {

@@ -1,10 +1,10 @@
 #include "PalvoLauncherLibrary.h"
 #include "PalvoLauncherMainWindow.h"
+#include "PalvoLauncherProgramTestSupport.h"
 #include "PalvoLauncherUIService.h"
 #include "PalvoLauncherUIServiceDefaultWidget.h"
 
 #include "Flox/Application/FloxLibrary.h"
-#include "Flox/Application/Tests/XServerAtoms.h"
 #include "Flox/Core/ObjectValueWidget.h"
 #include "Graphics/GraphicsLibrary.h"
 #include "Launcher/LauncherLibrary.h"
@@ -35,20 +35,6 @@ namespace launcher
 {
 namespace
 {
-
-/** The console makes windows: under a bare X server (no window manager), the atoms JUCE expects
-    are made first, for the whole test program. */
-class ConsoleWindowsEnvironment : public ::testing::Environment
-{
-public:
-    void SetUp() override       { atoms = flox::test::createWindowManagerAtoms(); }
-    void TearDown() override    { flox::test::closeWindowManagerAtoms (atoms); }
-
-private:
-    void* atoms = nullptr;
-};
-
-[[maybe_unused]] auto* const consoleWindowsEnvironment = ::testing::AddGlobalTestEnvironment (new ConsoleWindowsEnvironment);
 
 /** A task that counts its steps and finishes after stepsToRun of them; duringStep runs inside
     each step. */
@@ -86,17 +72,6 @@ public:
     juce::String getLibraryName() const override    { return name; }
 
     static constexpr const char* name = "ConsoleServiceTests";
-};
-
-/** The program of a test: 9.1.8 of branch 9.1, its data folder new. */
-class ConsoleTestProgram : public zek::Program
-{
-public:
-    ConsoleTestProgram()
-        : Program ("PalvoConsoleTest" + juce::String (juce::Random::getSystemRandom().nextInt (1000000)), "9.1")
-    {
-        softwareVersion.set (getProgramName(), "9.1", 9, 1, 8, "0123456789");
-    }
 };
 
 /** Keeps the warnings and errors reported to a context. */
@@ -173,7 +148,7 @@ protected:
         topLevel.addLibrary (std::make_unique<PalvoLauncherLibrary>());
         topLevel.addLibrary (std::make_unique<ConsoleTestLibrary>());
 
-        program = std::make_unique<ConsoleTestProgram>();
+        program = std::make_unique<test::VersionedTestProgram>();
         service = std::make_unique<PalvoLauncherUIService>();
 
         auto& context = dynamic_cast<flox::FloxExecutionContext&> (service->getExecutionContext());
@@ -310,7 +285,7 @@ protected:
     }
 
     juce::ScopedJuceInitialiser_GUI gui;
-    std::unique_ptr<ConsoleTestProgram> program;
+    std::unique_ptr<test::VersionedTestProgram> program;
     std::unique_ptr<PalvoLauncherUIService> service;
     std::unique_ptr<flox::FloxExecutionContext::SuppressionScope> quiet;
     juce::StringArray reports;

@@ -1,6 +1,7 @@
 #include "PalvoLauncherLibrary.h"
 #include "PalvoLauncherMainWindow.h"
 #include "PalvoLauncherProgram.h"
+#include "PalvoLauncherProgramTestSupport.h"
 #include "PalvoLauncherSystemTrayIconComponent.h"
 #include "PalvoLauncherToolbar.h"
 
@@ -38,31 +39,6 @@ namespace launcher
 namespace
 {
 
-/** JUCE's GUI held for the whole test program, so that what it made for the windows (the tool-tip
-    window, the desktop) is deleted when the tests end. */
-class ConsoleGuiEnvironment : public ::testing::Environment
-{
-public:
-    void SetUp() override       { gui = std::make_unique<juce::ScopedJuceInitialiser_GUI>(); }
-    void TearDown() override    { gui.reset(); }
-
-private:
-    std::unique_ptr<juce::ScopedJuceInitialiser_GUI> gui;
-};
-
-[[maybe_unused]] auto* const consoleGuiEnvironment = ::testing::AddGlobalTestEnvironment (new ConsoleGuiEnvironment);
-
-/** The program of a window test: 9.1.8 of branch 9.1, its data folder new. */
-class WindowTestProgram : public zek::Program
-{
-public:
-    WindowTestProgram()
-        : Program ("PalvoWindowTest" + juce::String (juce::Random::getSystemRandom().nextInt (1000000)), "9.1")
-    {
-        softwareVersion.set (getProgramName(), "9.1", 9, 1, 8, "0123456789");
-    }
-};
-
 /** A context whose questions are answered by the test and recorded. */
 class AnsweringContext : public zek::ExecutionContext
 {
@@ -93,7 +69,7 @@ protected:
         topLevel.addLibrary (std::make_unique<graphics::GraphicsLibrary>());
         topLevel.addLibrary (std::make_unique<palvo::PalvoSDKLibrary>());
         topLevel.addLibrary (std::make_unique<PalvoLauncherLibrary>());
-        program = std::make_unique<WindowTestProgram>();
+        program = std::make_unique<test::VersionedTestProgram>();
     }
 
     ~ConsoleWindowTest() override
@@ -150,7 +126,7 @@ protected:
                  juce::Time::getCurrentTime(), 1, false };
     }
 
-    std::unique_ptr<WindowTestProgram> program;
+    std::unique_ptr<test::VersionedTestProgram> program;
     int quitRequests = 0;
     PalvoLauncherMainWindow::ScopedQuitRequest quit;
     std::unique_ptr<PalvoLauncherMainWindow> window;
