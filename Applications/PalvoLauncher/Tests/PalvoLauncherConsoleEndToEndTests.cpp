@@ -1,22 +1,22 @@
 // The console end to end: this process's console, on screen as its window shows it, and two real
 // launchers, "alpha" and "Beta", each a machine of its own (host name, address, processes, home).
-// The operator's road runs through the console widget's clients table: a version installed from
-// a local file, started, announced by its engine, and killed.
+// The operator's road runs through the console widget's clients table and the menu its rows open:
+// a version installed from a local file, started, announced by its engine, and killed.
 
 #include "PalvoLauncherProgramTestSupport.h"
 #include "PalvoLauncherUIServiceDefaultWidget.h"
 
+#include "Flox/Core/ObjectMenuBuilder.h"
 #include "Flox/Core/Tests/AlertBoxTestSupport.h"
+#include "Flox/Core/Tests/PopupMenuTestSupport.h"
+#include "Flox/Table/TableMainColumnAccess.h"
 #include "Flox/ValueWidget/LabelStringWidget.h"
-#include "Launcher/LauncherRemoteCalls.h"
 #include "Launcher/Tests/EndToEndHarness.h"
-#include "Launcher/UI/InstallVersionFromLocalFileCommand.h"
+#include "Launcher/UI/LauncherClientDefaultEditor.h"
 #include "Launcher/UI/LauncherClientTableRow.h"
 #include "Launcher/UI/LauncherClientsTable.h"
 #include "Launcher/UI/LauncherClientsTableEditor.h"
 #include "Launcher/UI/LocalFileChooser.h"
-#include "Launcher/UI/SimpleLaunchRPCTaskCommand.h"
-#include "Launcher/UI/StartApplicationVersionCommand.h"
 #include "PalvoSDK/PalvoServerInformation.h"
 #include "Zek/Application/ZekLibrary.h"
 
@@ -148,6 +148,54 @@ protected:
 
     int getCurrentTab()     { return widget->getTabs()->currentTabIndex.getValue(); }
 
+    /** What a right click on a row offered and whether the entry asked for was picked. */
+    struct RowMenuShowing
+    {
+        juce::String entries;
+        bool picked = false;
+    };
+
+    /** Opens the menu the operator gets by right-clicking host's row (the row's own menu, or the
+        selection's when the row belongs to a wider one), filled as its popup is, and picks the
+        enabled entry captioned caption as the popup's answer does: the builder that filled it
+        handles the entry's item identifier. The menu and its builder go afterwards, as they do
+        once a popup has closed. */
+    RowMenuShowing pickFromRowMenu (const juce::String& host, const juce::String& caption)
+    {
+        RowMenuShowing showing;
+        auto* access = flox::getTableMainColumnAccess();
+        auto* row = rowOf (host);
+        auto* menu = access != nullptr && row != nullptr ? access->createMenuForRow (*row) : nullptr;
+
+        if (menu == nullptr)
+            return showing;
+
+        flox::ObjectMenuBuilder builder;
+        const auto popup = menu->createPopupMenu (builder);
+        showing.entries = flox::test::describeMenuPopup (popup);
+
+        for (juce::PopupMenu::MenuItemIterator it (popup, true); it.next();)
+        {
+            const auto& item = it.getItem();
+
+            if (item.text == caption && item.isEnabled && item.itemID != 0)
+            {
+                showing.picked = builder.handleResult (item.itemID);
+                break;
+            }
+        }
+
+        menu->releaseReference (true);
+        return showing;
+    }
+
+    /** The client editor the "Remote Control" tab shows, or null. */
+    LauncherClientDefaultEditor* getClientEditor()
+    {
+        auto* editor = widget->getContextualEditor();
+        return editor != nullptr ? dynamic_cast<LauncherClientDefaultEditor*> (editor->getCurrentWidget()) : nullptr;
+    }
+
     /** Writes the window's picture to the PNG file named by PALVO_CONSOLE_PICTURE, when it is set
         (the README's picture is made so), drawn with the skin of PALVO_CONSOLE_SKINS when set. */
     void writePictureWhenAsked()
@@ -244,12 +292,16 @@ TEST_F (ConsoleEndToEndTest, AVersionIsInstalledStartedAnnouncedAndKilledFromThe
     auto& alphaClient = *service.findClient ("alpha");
     auto& alphaMirror = *alphaClient.getProgramLauncher();
 
-    // alpha selected: its remote control in front.
+    // alpha selected: its remote control in front, the client editor telling its state.
     table->selectTarget (&alphaClient, false, false);
     EXPECT_EQ (widget->getContextualEditor()->caption.get(), "alpha");
     EXPECT_EQ (getCurrentTab(), 1);
+    auto* clientEditor = getClientEditor();
+    ASSERT_NE (clientEditor, nullptr);
+    EXPECT_EQ (clientEditor->getTarget(), &alphaClient);
+    EXPECT_EQ (clientEditor->caption.get(), "alpha (Connected)");
 
-    // "Install a version from local file", the file given by the operator's chooser.
+    // "Install a version from local file" from alpha's row menu, the file given by the operator's chooser.
     const juce::String versionText = "Palvo-9.1-9.1.8.abcdef";
     launcher::test::TemporaryFolder work;
     const auto zip = makeConsoleInstallZip (work.get(), versionText, alpha.engineName);
@@ -257,9 +309,9 @@ TEST_F (ConsoleEndToEndTest, AVersionIsInstalledStartedAnnouncedAndKilledFromThe
 
     {
         const ScopedLocalFileChooser chooser ([&] (const juce::String&, const juce::String&) { return zip; });
-        InstallVersionFromLocalFileCommand install (table->selectedRowTargets, table->taskList.get());
         AlertBoxAnswerer answerer ({});
-        install.run (service.getExecutionContext());
+        const auto showing = pickFromRowMenu ("alpha", "Install a version from local file");
+        ASSERT_TRUE (showing.picked) << showing.entries;
         EXPECT_TRUE (answerer.boxes.empty());
     }
 
@@ -270,10 +322,9 @@ TEST_F (ConsoleEndToEndTest, AVersionIsInstalledStartedAnnouncedAndKilledFromThe
                                   20000 * test::waitScale))
         << describeUiTasks() << "\n" << alpha.getOutput();
 
-    // "Start application": the version dialog answered Ok (its first stable version chosen).
+    // "Start application" from the menu: the version dialog answered Ok (its first stable version chosen).
     {
         table->selectTarget (&alphaClient, false, false);
-        StartApplicationVersionCommand start (table->selectedRowTargets, table->taskList.get());
         juce::StringArray dialogTexts;
         AlertBoxAnswerer answerer ({ [&] (juce::AlertWindow& box)
         {
@@ -290,7 +341,8 @@ TEST_F (ConsoleEndToEndTest, AVersionIsInstalledStartedAnnouncedAndKilledFromThe
             read (box);
             box.triggerButtonClick ("Ok");
         } });
-        start.run (service.getExecutionContext());
+        const auto showing = pickFromRowMenu ("alpha", "Start application");
+        ASSERT_TRUE (showing.picked) << showing.entries;
         ASSERT_EQ (answerer.boxes.size(), 1u);
         EXPECT_TRUE (dialogTexts.contains ("Version to use")) << dialogTexts.joinIntoString ("|");
         EXPECT_TRUE (dialogTexts.joinIntoString ("|").contains ("9.1.8")) << dialogTexts.joinIntoString ("|");
@@ -324,13 +376,12 @@ TEST_F (ConsoleEndToEndTest, AVersionIsInstalledStartedAnnouncedAndKilledFromThe
 
     writePictureWhenAsked();
 
-    // "Kill Application", asked first and answered Yes; the engine stops announcing itself.
+    // "Kill Application" from the menu, asked first and answered Yes; the engine stops announcing itself.
     {
         table->selectTarget (&alphaClient, false, false);
-        SimpleLaunchRPCTaskCommand kill (table->selectedRowTargets, table->taskList.get(), "Kill Application",
-                                         StopApplicationRemoteCallClass::getInstance(), 1);
         AlertBoxAnswerer answerer ({ AlertBoxAnswerer::click ("Yes") });
-        kill.run (service.getExecutionContext());
+        const auto showing = pickFromRowMenu ("alpha", "Kill Application");
+        ASSERT_TRUE (showing.picked) << showing.entries;
         ASSERT_EQ (answerer.boxes.size(), 1u);
         EXPECT_TRUE (answerer.boxes[0].description.contains (
             "Are you really sure you want to launch non cancelable command \"Kill Application\" on following machine(s):"))
