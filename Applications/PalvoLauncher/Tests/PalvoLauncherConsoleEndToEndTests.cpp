@@ -71,27 +71,9 @@ bool announceFrom (const zek::Object& record, const juce::String& address, int t
 //==============================================================================
 /** The program's libraries, its console started on ports of the test's, and two launchers that
     present themselves to it. */
-class ConsoleEndToEndTest : public ::testing::Test
+class ConsoleEndToEndTest : public test::ProgramConsoleTest
 {
 protected:
-    ConsoleEndToEndTest()
-    {
-        program.registerLibraries (zek::initializeObjectModel());
-        consoleConfiguration = program.getConfigurationFile ("userinterface");
-    }
-
-    ~ConsoleEndToEndTest() override
-    {
-        if (service.isRunning())
-            service.stop (5000);
-
-        consoleConfiguration.deleteFile();
-        auto& topLevel = *zek::TopLevelLibrary::getInstance();
-        topLevel.resetDefaultObjects();
-        program.unregisterLibraries (topLevel);
-        zek::shutdownObjectModel();
-    }
-
     /** The row of a client in the clients table, as the table lists it. */
     LauncherClientTableRow* rowOf (const juce::String& host)
     {
@@ -217,10 +199,6 @@ protected:
         ASSERT_TRUE (out.openedOk() && png.writeImageToStream (image, out)) << path;
     }
 
-    juce::ScopedJuceInitialiser_GUI gui;
-    test::ProgramWithLibrarySteps program;
-    PalvoLauncherUIService& service = program.uiService;
-    juce::File consoleConfiguration;
     flox::MainWindow* window = nullptr;
     PalvoLauncherUIServiceDefaultWidget* widget = nullptr;
     LauncherClientsTable* table = nullptr;

@@ -24,29 +24,10 @@ namespace
 
 using endtoend::LauncherProcess;
 
-/** The GUI, the object model with the program's libraries, and the program (not started); the
-    console's configuration that a test writes is removed at the end. */
-class ProgramOnTheNetworkTest : public ::testing::Test
+/** Two launchers placed as machines of their own, and the console's view of them. */
+class ProgramOnTheNetworkTest : public test::ProgramConsoleTest
 {
 protected:
-    ProgramOnTheNetworkTest()
-    {
-        program.registerLibraries (zek::initializeObjectModel());
-        consoleConfiguration = program.getConfigurationFile ("userinterface");
-    }
-
-    ~ProgramOnTheNetworkTest() override
-    {
-        if (program.uiService.isRunning())
-            program.uiService.stop (5000);
-
-        consoleConfiguration.deleteFile();
-        auto& topLevel = *zek::TopLevelLibrary::getInstance();
-        topLevel.resetDefaultObjects();
-        program.unregisterLibraries (topLevel);
-        zek::shutdownObjectModel();
-    }
-
     /** A launcher's run in a namespace of its own, with this host name and address. */
     static void placeLauncher (LauncherProcess& launcher, const char* hostName, const char* address)
     {
@@ -88,9 +69,6 @@ protected:
         return task;
     }
 
-    juce::ScopedJuceInitialiser_GUI gui;
-    test::ProgramWithLibrarySteps program;
-    juce::File consoleConfiguration;
 };
 
 TEST_F (ProgramOnTheNetworkTest, TheConsoleFollowsTwoLaunchersByHostNameUntilOneDies)

@@ -4,12 +4,17 @@
 // loop run until a condition holds, and the console's configuration written before a start.
 
 #include "PalvoLauncherProgram.h"
+#include "PalvoLauncherUIService.h"
 #include "PalvoLauncherUIServiceSettings.h"
 
+#include "Zek/Application/ZekLibrary.h"
 #include "Zek/Core/Class.h"
 #include "Zek/Core/State.h"
 
 #include <juce_events/juce_events.h>
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <gtest/gtest.h>
 
 #include <functional>
 #include <memory>
@@ -42,6 +47,36 @@ public:
     using PalvoLauncherProgram::registerAsRunning;
     using PalvoLauncherProgram::unregisterAsRunning;
 };
+
+/** The object model with the program's libraries and the program (not started); the console's
+    configuration that a test writes is removed at the end, and a console still running is stopped. */
+class ProgramConsoleTest : public ::testing::Test
+{
+protected:
+    ProgramConsoleTest()
+    {
+        program.registerLibraries (zek::initializeObjectModel());
+        consoleConfiguration = program.getConfigurationFile ("userinterface");
+    }
+
+    ~ProgramConsoleTest() override
+    {
+        if (program.uiService.isRunning())
+            program.uiService.stop (5000);
+
+        consoleConfiguration.deleteFile();
+        auto& topLevel = *zek::TopLevelLibrary::getInstance();
+        topLevel.resetDefaultObjects();
+        program.unregisterLibraries (topLevel);
+        zek::shutdownObjectModel();
+    }
+
+    juce::ScopedJuceInitialiser_GUI gui;
+    ProgramWithLibrarySteps program;
+    PalvoLauncherUIService& service = program.uiService;
+    juce::File consoleConfiguration;
+};
+
 
 /** Runs the message loop (the console's timer among what it delivers) until condition holds, for
     at most timeoutMs; true when it held. Message thread. */

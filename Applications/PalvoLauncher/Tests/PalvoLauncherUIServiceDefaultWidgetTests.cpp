@@ -30,27 +30,9 @@ public:
 //==============================================================================
 /** The program's libraries and its console started on ports of the test's (nothing broadcasts
     to them): the console widget is the content of its main window. */
-class ConsoleWidgetTest : public ::testing::Test
+class ConsoleWidgetTest : public test::ProgramConsoleTest
 {
 protected:
-    ConsoleWidgetTest()
-    {
-        program.registerLibraries (zek::initializeObjectModel());
-        consoleConfiguration = program.getConfigurationFile ("userinterface");
-    }
-
-    ~ConsoleWidgetTest() override
-    {
-        if (service.isRunning())
-            service.stop (5000);
-
-        consoleConfiguration.deleteFile();
-        auto& topLevel = *zek::TopLevelLibrary::getInstance();
-        topLevel.resetDefaultObjects();
-        program.unregisterLibraries (topLevel);
-        zek::shutdownObjectModel();
-    }
-
     void SetUp() override
     {
         ASSERT_TRUE (test::writeConsoleSettings (consoleConfiguration, [] (PalvoLauncherUIServiceSettings& settings)
@@ -99,10 +81,6 @@ protected:
     int getCurrentTab()         { return widget->getTabs()->currentTabIndex.getValue(); }
     void setCurrentTab (int i)  { widget->getTabs()->currentTabIndex.setValue (i); }
 
-    juce::ScopedJuceInitialiser_GUI gui;
-    test::ProgramWithLibrarySteps program;
-    PalvoLauncherUIService& service = program.uiService;
-    juce::File consoleConfiguration;
     flox::MainWindow* window = nullptr;
     PalvoLauncherUIServiceDefaultWidget* widget = nullptr;
     LauncherClientsTableEditor* tableEditor = nullptr;

@@ -276,7 +276,11 @@ ObjectMenu* createDefaultMenu (zek::Object* target, zek::Object* context)
     if (target == nullptr || lookAndFeel == nullptr)
         return nullptr;
 
-    auto* menuClass = lookAndFeel->getMenuClass (*target);
+    return createMenuOfClass (lookAndFeel->getMenuClass (*target), target, context);
+}
+
+ObjectMenu* createMenuOfClass (zek::Class* menuClass, zek::Object* target, zek::Object* context)
+{
     auto* created = menuClass != nullptr ? menuClass->createObject() : nullptr;
 
     if (created == nullptr)

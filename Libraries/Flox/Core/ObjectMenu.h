@@ -128,6 +128,10 @@ public:
     target, without a FloxLookAndFeel, when there is no menu class or it makes no ObjectMenu. */
 ObjectMenu* createDefaultMenu (zek::Object* target, zek::Object* context);
 
+/** A new menu of menuClass, owned by context (may be null) and aimed at target, counted once: the
+    caller releases it with releaseReference. Null without a class or when it makes no ObjectMenu. */
+ObjectMenu* createMenuOfClass (zek::Class* menuClass, zek::Object* target, zek::Object* context);
+
 /** Shows menu at the screen point (x, y) when both are positive, else at the mouse, made a child
     of widget; returns at once (the mouse and key handlers that ask for it must not block). The
     widget, its owner and the menu are kept alive until the popup closes; then the chosen command

@@ -58,22 +58,7 @@ void LauncherClientsTable::declareColumns()
 
 flox::ObjectMenu* LauncherClientsTable::createClientMenu()
 {
-    auto* menuClass = zek::findClass ("LauncherClientMenu");
-    auto* created = menuClass != nullptr ? menuClass->createObject() : nullptr;
-    auto* menu = dynamic_cast<flox::ObjectMenu*> (created);
-
-    if (menu == nullptr)
-    {
-        if (created != nullptr)
-            created->destroy();
-
-        return nullptr;
-    }
-
-    menu->addReference();
-    menu->setParent (this);
-    menu->setTarget (this, true);
-    return menu;
+    return flox::createMenuOfClass (zek::findClass ("LauncherClientMenu"), this, this);
 }
 
 flox::ObjectMenu* LauncherClientsTable::createSelectionMenu (zek::ObjectSelection& targets)

@@ -10,22 +10,7 @@ SoftwareVersionSelectorTable::~SoftwareVersionSelectorTable() = default;
 
 flox::ObjectMenu* SoftwareVersionSelectorTable::createVersionMenu (zek::SoftwareVersion& version)
 {
-    auto* menuClass = SoftwareVersionSelectorMenuClass::getInstance();
-    auto* created = menuClass != nullptr ? menuClass->createObject() : nullptr;
-    auto* menu = dynamic_cast<flox::ObjectMenu*> (created);
-
-    if (menu == nullptr)
-    {
-        if (created != nullptr)
-            created->destroy();
-
-        return nullptr;
-    }
-
-    menu->addReference();
-    menu->setParent (this);
-    menu->setTarget (&version, true);
-    return menu;
+    return flox::createMenuOfClass (SoftwareVersionSelectorMenuClass::getInstance(), &version, this);
 }
 
 SoftwareVersionSelectorTableClass::SoftwareVersionSelectorTableClass()
