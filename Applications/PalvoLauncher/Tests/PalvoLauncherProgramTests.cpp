@@ -582,13 +582,13 @@ TEST_F (PalvoLauncherProgramTest, TheLibraryDeclaresItsClassesInOrderAndTakesThe
         "LauncherClientsTable", "LauncherClientsTableEditor", "LauncherClientMenu",
     };
 
-    juce::StringArray resolvedBefore;
     for (auto* name : consoleClassNames)
-        if (zek::findClass (name) != nullptr)
-            resolvedBefore.add (name);
+        EXPECT_NE (zek::findClass (name), nullptr) << name;
 
-    EXPECT_TRUE (resolvedBefore.contains ("PalvoLauncherProgram"));
-    EXPECT_TRUE (resolvedBefore.contains ("PalvoLauncherUIService"));
+    // The console service is shown by the console widget, found by its name.
+    auto* serviceClass = zek::findClass ("PalvoLauncherUIService");
+    ASSERT_NE (serviceClass, nullptr);
+    EXPECT_EQ (serviceClass->findAssociatedClass ("DefaultWidget"), zek::findClass ("PalvoLauncherUIServiceDefaultWidget"));
 
     topLevel.resetDefaultObjects();
     program.unregisterLibraries (topLevel);
