@@ -182,7 +182,7 @@ void PalvoLauncherProgram::applyOptionsToConsoleSettings (const juce::StringPair
         settings.listeningBroadcastPort.setValue (options["broadcast-port"].getIntValue());
 }
 
-void PalvoLauncherProgram::registerLibraries (zek::TopLevelLibrary& topLevel)
+void PalvoLauncherProgram::addLibraries (zek::TopLevelLibrary& topLevel)
 {
     // Each library may name the classes of those before it: this order is the order of the layers.
     topLevel.addLibrary (std::make_unique<flox::FloxLibrary>());
@@ -192,10 +192,20 @@ void PalvoLauncherProgram::registerLibraries (zek::TopLevelLibrary& topLevel)
     topLevel.addLibrary (std::make_unique<PalvoLauncherLibrary>());
 }
 
-void PalvoLauncherProgram::unregisterLibraries (zek::TopLevelLibrary& topLevel)
+void PalvoLauncherProgram::removeLibraries (zek::TopLevelLibrary& topLevel)
 {
     for (auto* name : { "PalvoLauncher", "PalvoSDK", "Graphics", "Launcher", "Flox" })
         topLevel.removeLibrary (name);
+}
+
+void PalvoLauncherProgram::registerLibraries (zek::TopLevelLibrary& topLevel)
+{
+    addLibraries (topLevel);
+}
+
+void PalvoLauncherProgram::unregisterLibraries (zek::TopLevelLibrary& topLevel)
+{
+    removeLibraries (topLevel);
 }
 
 bool PalvoLauncherProgram::start (const juce::String& commandLine)

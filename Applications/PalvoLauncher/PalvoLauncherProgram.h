@@ -100,6 +100,13 @@ public:
     /** True after a start whose command line held --headless. Message thread. */
     bool isHeadless() const noexcept    { return headless; }
 
+    /** Adds the program's libraries to topLevel in their order ("Flox", "Launcher" with its "UI",
+        "Graphics", "PalvoSDK", "PalvoLauncher"); removeLibraries takes them away by name in the
+        reverse order. The program's own registration steps are these; tests that need the
+        program's classes without a program call them too. */
+    static void addLibraries (zek::TopLevelLibrary& topLevel);
+    static void removeLibraries (zek::TopLevelLibrary& topLevel);
+
 protected:
     void registerLibraries (zek::TopLevelLibrary& topLevel) override;
     void unregisterLibraries (zek::TopLevelLibrary& topLevel) override;

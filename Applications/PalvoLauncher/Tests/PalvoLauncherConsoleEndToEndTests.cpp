@@ -35,24 +35,6 @@ namespace
 using endtoend::LauncherProcess;
 using flox::test::AlertBoxAnswerer;
 
-/** An install file made with the zip tool (which keeps the engine's execute permission): the engine
-    script under a root folder named like the zip. It stays up until it is stopped. */
-juce::File makeConsoleInstallZip (const juce::File& workFolder, const juce::String& versionText, const juce::String& engineName)
-{
-    const auto source = workFolder.getChildFile ("source");
-    const auto script = source.getChildFile (versionText).getChildFile (engineName);
-    script.getParentDirectory().createDirectory();
-    script.replaceWithText ("#!/bin/sh\n"
-                            "trap 'kill $!; exit 0' TERM\n"
-                            "sleep 60 &\n"
-                            "wait\n", false, false, "\n");
-    script.setExecutePermission (true);
-
-    const auto zip = workFolder.getChildFile (versionText + ".zip");
-    const auto command = "cd '" + source.getFullPathName() + "' && zip -qr '" + zip.getFullPathName() + "' '" + versionText + "'";
-    return std::system (command.toRawUTF8()) == 0 ? zip : juce::File();
-}
-
 /** Sends record once from address (a port of the system's choice) to 127.0.0.1:toPort, as an
     engine announces itself. */
 bool announceFrom (const zek::Object& record, const juce::String& address, int toPort)
@@ -282,7 +264,7 @@ TEST_F (ConsoleEndToEndTest, AVersionIsInstalledStartedAnnouncedAndKilledFromThe
     // "Install a version from local file" from alpha's row menu, the file given by the operator's chooser.
     const juce::String versionText = "Palvo-9.1-9.1.8.abcdef";
     launcher::test::TemporaryFolder work;
-    const auto zip = makeConsoleInstallZip (work.get(), versionText, alpha.engineName);
+    const auto zip = endtoend::makeInstallZip (work.get(), versionText, alpha.engineName);
     ASSERT_TRUE (zip.existsAsFile()) << "the zip tool is needed";
 
     {

@@ -1,19 +1,14 @@
-#include "PalvoLauncherLibrary.h"
+#include "PalvoLauncherProgram.h"
 #include "PalvoLauncherMainWindow.h"
 #include "PalvoLauncherProgramTestSupport.h"
 #include "PalvoLauncherUIService.h"
 #include "PalvoLauncherUIServiceDefaultWidget.h"
 
-#include "Flox/Application/FloxLibrary.h"
 #include "Flox/Core/ObjectValueWidget.h"
-#include "Graphics/GraphicsLibrary.h"
-#include "Launcher/LauncherLibrary.h"
 #include "Launcher/ProgramLauncher.h"
 #include "Launcher/ProgramLauncherService.h"
 #include "Launcher/Tests/LauncherTestFolder.h"
 #include "Launcher/Tests/LauncherTestSupport.h"
-#include "Launcher/UI/LauncherUILibrary.h"
-#include "PalvoSDK/PalvoSDKLibrary.h"
 #include "PalvoSDK/PalvoServerInformation.h"
 #include "Zek/Application/Program.h"
 #include "Zek/Application/ZekLibrary.h"
@@ -141,11 +136,7 @@ protected:
     ConsoleServiceTest()
     {
         auto& topLevel = zek::initializeObjectModel();
-        topLevel.addLibrary (std::make_unique<flox::FloxLibrary>());
-        topLevel.addLibrary (std::make_unique<LauncherLibrary> (std::make_unique<LauncherUILibrary>()));
-        topLevel.addLibrary (std::make_unique<graphics::GraphicsLibrary>());
-        topLevel.addLibrary (std::make_unique<palvo::PalvoSDKLibrary>());
-        topLevel.addLibrary (std::make_unique<PalvoLauncherLibrary>());
+        PalvoLauncherProgram::addLibraries (topLevel);
         topLevel.addLibrary (std::make_unique<ConsoleTestLibrary>());
 
         program = std::make_unique<test::VersionedTestProgram>();
@@ -167,8 +158,8 @@ protected:
         auto& topLevel = *zek::TopLevelLibrary::getInstance();
         topLevel.resetDefaultObjects();
 
-        for (auto* name : { ConsoleTestLibrary::name, "PalvoLauncher", "PalvoSDK", "Graphics", "Launcher", "Flox" })
-            topLevel.removeLibrary (name);
+        topLevel.removeLibrary (ConsoleTestLibrary::name);
+        PalvoLauncherProgram::removeLibraries (topLevel);
 
         zek::shutdownObjectModel();
     }

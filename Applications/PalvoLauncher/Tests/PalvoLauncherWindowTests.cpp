@@ -1,11 +1,9 @@
-#include "PalvoLauncherLibrary.h"
 #include "PalvoLauncherMainWindow.h"
 #include "PalvoLauncherProgram.h"
 #include "PalvoLauncherProgramTestSupport.h"
 #include "PalvoLauncherSystemTrayIconComponent.h"
 #include "PalvoLauncherToolbar.h"
 
-#include "Flox/Application/FloxLibrary.h"
 #include "Flox/Application/native/XServer.h"
 #include "Flox/Application/Tests/XServerAtoms.h"
 #include "Flox/Core/Tests/LibraryTableTestSupport.h"
@@ -14,10 +12,6 @@
 #include "Flox/Utilities/ImageButtonStyle.h"
 #include "Flox/ValueWidget/LabelStringWidget.h"
 #include "Flox/ValueWidget/TriggerDefaultWidget.h"
-#include "Graphics/GraphicsLibrary.h"
-#include "Launcher/LauncherLibrary.h"
-#include "Launcher/UI/LauncherUILibrary.h"
-#include "PalvoSDK/PalvoSDKLibrary.h"
 #include "Zek/Application/Program.h"
 #include "Zek/Application/ZekLibrary.h"
 #include "Zek/Core/ClassRegistry.h"
@@ -64,11 +58,7 @@ protected:
         : quit ([this] { ++quitRequests; })
     {
         auto& topLevel = zek::initializeObjectModel();
-        topLevel.addLibrary (std::make_unique<flox::FloxLibrary>());
-        topLevel.addLibrary (std::make_unique<LauncherLibrary> (std::make_unique<LauncherUILibrary>()));
-        topLevel.addLibrary (std::make_unique<graphics::GraphicsLibrary>());
-        topLevel.addLibrary (std::make_unique<palvo::PalvoSDKLibrary>());
-        topLevel.addLibrary (std::make_unique<PalvoLauncherLibrary>());
+        PalvoLauncherProgram::addLibraries (topLevel);
         program = std::make_unique<test::VersionedTestProgram>();
     }
 
@@ -81,8 +71,7 @@ protected:
         auto& topLevel = *zek::TopLevelLibrary::getInstance();
         topLevel.resetDefaultObjects();
 
-        for (auto* name : { "PalvoLauncher", "PalvoSDK", "Graphics", "Launcher", "Flox" })
-            topLevel.removeLibrary (name);
+        PalvoLauncherProgram::removeLibraries (topLevel);
 
         zek::shutdownObjectModel();
     }

@@ -1,7 +1,6 @@
-#include "PalvoLauncherLibrary.h"
+#include "PalvoLauncherProgram.h"
 #include "TaskDefaultWidget.h"
 
-#include "Flox/Application/FloxLibrary.h"
 #include "Flox/Core/FloxLookAndFeel.h"
 #include "Flox/Core/StackLayout.h"
 #include "Flox/Layout/ViewportLayout.h"
@@ -10,12 +9,8 @@
 #include "Flox/ValueWidget/SliderWidget.h"
 #include "Flox/ValueWidget/StringDefaultWidget.h"
 #include "Flox/ValueWidget/SuccessStatusDefaultWidget.h"
-#include "Graphics/GraphicsLibrary.h"
-#include "Launcher/LauncherLibrary.h"
 #include "Launcher/UI/CallRpcOnLauncherClientTask.h"
 #include "Launcher/UI/LauncherTasksWidget.h"
-#include "Launcher/UI/LauncherUILibrary.h"
-#include "PalvoSDK/PalvoSDKLibrary.h"
 #include "Zek/Application/ZekLibrary.h"
 #include "Zek/Core/ClassRegistry.h"
 
@@ -60,11 +55,7 @@ protected:
     TaskRowTest()
     {
         auto& topLevel = zek::initializeObjectModel();
-        topLevel.addLibrary (std::make_unique<flox::FloxLibrary>());
-        topLevel.addLibrary (std::make_unique<LauncherLibrary> (std::make_unique<LauncherUILibrary>()));
-        topLevel.addLibrary (std::make_unique<graphics::GraphicsLibrary>());
-        topLevel.addLibrary (std::make_unique<palvo::PalvoSDKLibrary>());
-        topLevel.addLibrary (std::make_unique<PalvoLauncherLibrary>());
+        PalvoLauncherProgram::addLibraries (topLevel);
         topLevel.addLibrary (std::make_unique<TaskRowTestLibrary>());
         juce::LookAndFeel::setDefaultLookAndFeel (&lookAndFeel);
     }
@@ -83,8 +74,8 @@ protected:
         auto& topLevel = *zek::TopLevelLibrary::getInstance();
         topLevel.resetDefaultObjects();
 
-        for (auto* name : { TaskRowTestLibrary::name, "PalvoLauncher", "PalvoSDK", "Graphics", "Launcher", "Flox" })
-            topLevel.removeLibrary (name);
+        topLevel.removeLibrary (TaskRowTestLibrary::name);
+        PalvoLauncherProgram::removeLibraries (topLevel);
 
         zek::shutdownObjectModel();
     }
