@@ -94,6 +94,12 @@ zek_include_order_case("A layer including a later layer fails, tests included" F
         "Libraries/Zek/Core/Tests/ViewTests.cpp" "#include \"Zek/Core/View.h\"|#include \"Flox/Base/Base.h\""
         "Libraries/Flox/Base/Base.cpp"         "#include \"Launcher/Console/Console.h\"")
 
+zek_include_order_case("Graphics includes display identification, which comes before it; the other way fails" FAIL
+    EXPECT "Libraries/Pedid/Edid.cpp:2:" "layer Graphics comes after Pedid"
+    FILES
+        "Libraries/Graphics/Window.cpp"        "#include \"Pedid/GraphicsEnvironment.h\"|#include \"Flox/Base/Base.h\""
+        "Libraries/Pedid/Edid.cpp"             "#include \"Pedid/Edid.h\"|#include \"Graphics/Window.h\"")
+
 zek_include_order_case("The launcher layer includes zek and flox; its folder is a module before UI, native/ and Tests/ included" PASS
     FILES
         "Libraries/Launcher/ProgramLauncher.cpp"  "#include \"Launcher/ProgramLauncher.h\"|#include \"Launcher/native/EngineProcess.h\"|#include \"Zek/Application/Program.h\""

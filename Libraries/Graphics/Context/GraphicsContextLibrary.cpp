@@ -1,0 +1,9 @@
+#include "Graphics/Context/GraphicsContextLibrary.h"
+
+namespace graphics
+{
+
+GraphicsContextLibrary::GraphicsContextLibrary() = default;
+GraphicsContextLibrary::~GraphicsContextLibrary() = default;
+
+} // namespace graphics
