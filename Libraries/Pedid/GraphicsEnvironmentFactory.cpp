@@ -1,6 +1,7 @@
 #include "Pedid/GraphicsEnvironmentFactory.h"
 
 #include "Pedid/GraphicsEnvironment.h"
+#include "Pedid/NvidiaConcreteGraphicsEnvironment.h"
 #include "Pedid/native/PlatformGraphicsEnvironment.h"
 
 #include <mutex>
@@ -13,6 +14,7 @@ GraphicsEnvironmentMakers getDefaultGraphicsEnvironmentMakers()
     // The back-ends of this build, one row each. Vendors come first, in order of preference.
     return {
         {
+            { "NVIDIA", [] { return std::unique_ptr<ConcreteGraphicsEnvironment> (std::make_unique<NvidiaConcreteGraphicsEnvironment>()); } },
             // (vendor back-end rows)
         },
         { "Platform", createPlatformGraphicsEnvironment }
