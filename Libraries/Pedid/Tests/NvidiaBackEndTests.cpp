@@ -203,6 +203,7 @@ TEST_F (PedidNvidia, InitialiseFailuresGiveTheDriverCodeAndCloseWhatWasOpened)
             EXPECT_FALSE (environment.initialize (error));
             EXPECT_EQ (error, c.error);
             EXPECT_EQ (environment.getNumberOfGraphicsCards(), 0u);
+            EXPECT_EQ (driver.unloadCalls, c.unloads); // closed by initialize itself
         }
 
         EXPECT_EQ (driver.initializeCalls, 1);
@@ -522,6 +523,30 @@ TEST_F (PedidNvidia, DisplayConfigurationsThatFailOrChangeGiveNoOutputs)
         auto environment = initialized();
         ASSERT_EQ (environment->getNumberOfGraphicsCards(), 1u);
         EXPECT_EQ (environment->getGraphicsCard (0)->getNumberOfOutputs(), c.outputs);
+        environment->shutdown();
+    }
+}
+
+TEST_F (PedidNvidia, AbsurdCountsOfPathsOrTargetsAreRefusedBeforeAnythingIsAllocated)
+{
+    struct Case
+    {
+        uint32_t paths, targets;
+    };
+
+    for (const auto& c : { Case { 0xFFFFFFFFu, 0 }, Case { 0, 0xFFFFFFFFu } })
+    {
+        SCOPED_TRACE (c.paths);
+        driver.gpus.clear();
+        addGpu ("GPU A");
+        driver.paths = { { makeNvidiaTestSourceMode (0, 0, 1920, 1080), { 1 } } };
+        driver.displayTargets = { { 1, { 0, 1 } } };
+        driver.countedPaths = c.paths;
+        driver.countedTargets = c.targets;
+
+        auto environment = initialized();
+        ASSERT_EQ (environment->getNumberOfGraphicsCards(), 1u);
+        EXPECT_EQ (environment->getGraphicsCard (0)->getNumberOfOutputs(), 0u);
         environment->shutdown();
     }
 }

@@ -36,6 +36,17 @@ int nvFakeHandleIndex (Handle handle, uintptr_t base)
     return (int) ((address - base) / nvFakeHandleStride);
 }
 
+// The stamps a 64-bit driver expects: each record's size in the vendor's layout, and its record
+// version. Written out here rather than taken from the back-end's declarations, so that a wrong
+// declaration is answered as the driver would answer it.
+constexpr bool nvFakeKnowsStamps = sizeof (void*) == 8;
+constexpr uint32_t nvFakeBoardInfoStamp          = nvFakeKnowsStamps ? 0x10014 : nvapi::boardInfoVersion;
+constexpr uint32_t nvFakeLogicalGpuDataStamp     = nvFakeKnowsStamps ? 0x10238 : nvapi::logicalGpuDataVersion;
+constexpr uint32_t nvFakeMemoryInfoStamp         = 0x30020;
+constexpr uint32_t nvFakeDynamicPstatesInfoStamp = 0x10048;
+constexpr uint32_t nvFakePathInfoStamp           = nvFakeKnowsStamps ? 0x20030 : nvapi::pathInfoVersion;
+constexpr uint32_t nvFakeEdidDataStamp           = 0x30110;
+
 NvidiaFakeDriver& currentNvidiaFake()
 {
     if (installedNvidiaFake == nullptr)
@@ -130,7 +141,7 @@ nvapi::Status PEDID_NVIDIA_CALL nvFakeGetBoardInfo (nvapi::PhysicalGpuHandle han
     if (gpu == nullptr)
         return nvapi::invalidHandle;
 
-    if (! hasNvFakeVersion (info->version, nvapi::boardInfoVersion))
+    if (! hasNvFakeVersion (info->version, nvFakeBoardInfoStamp))
         return nvapi::incompatibleStructVersion;
 
     if (gpu->boardInfoStatus == nvapi::ok)
@@ -179,7 +190,7 @@ nvapi::Status PEDID_NVIDIA_CALL nvFakeGetLogicalGpuInfo (nvapi::LogicalGpuHandle
     if (index < 0 || index >= (int) currentNvidiaFake().gpus.size())
         return nvapi::invalidHandle;
 
-    if (! hasNvFakeVersion (data->version, nvapi::logicalGpuDataVersion))
+    if (! hasNvFakeVersion (data->version, nvFakeLogicalGpuDataStamp))
         return nvapi::incompatibleStructVersion;
 
     const auto& gpu = currentNvidiaFake().gpus[(size_t) index];
@@ -205,7 +216,7 @@ nvapi::Status PEDID_NVIDIA_CALL nvFakeGetMemoryInfo (nvapi::PhysicalGpuHandle ha
     if (gpu == nullptr)
         return nvapi::invalidHandle;
 
-    if (! hasNvFakeVersion (info->version, nvapi::memoryInfoVersion))
+    if (! hasNvFakeVersion (info->version, nvFakeMemoryInfoStamp))
         return nvapi::incompatibleStructVersion;
 
     if (gpu->memoryStatus == nvapi::ok)
@@ -227,7 +238,7 @@ nvapi::Status PEDID_NVIDIA_CALL nvFakeGetDynamicPstatesInfo (nvapi::PhysicalGpuH
     if (gpu == nullptr)
         return nvapi::invalidHandle;
 
-    if (! hasNvFakeVersion (info->version, nvapi::dynamicPstatesInfoVersion))
+    if (! hasNvFakeVersion (info->version, nvFakeDynamicPstatesInfoStamp))
         return nvapi::incompatibleStructVersion;
 
     if (gpu->pstatesStatus == nvapi::ok)
@@ -248,7 +259,7 @@ nvapi::Status PEDID_NVIDIA_CALL nvFakeGetDisplayConfig (uint32_t* pathCount, nva
 
     if (paths == nullptr)
     {
-        *pathCount = (uint32_t) driver.paths.size();
+        *pathCount = driver.countedPaths != 0 ? driver.countedPaths : (uint32_t) driver.paths.size();
         return driver.displayConfigStatus[0];
     }
 
@@ -257,7 +268,7 @@ nvapi::Status PEDID_NVIDIA_CALL nvFakeGetDisplayConfig (uint32_t* pathCount, nva
 
     for (size_t i = 0; i < given; ++i)
     {
-        if (! hasNvFakeVersion (paths[i].version, nvapi::pathInfoVersion))
+        if (! hasNvFakeVersion (paths[i].version, nvFakePathInfoStamp))
             return nvapi::incompatibleStructVersion;
 
         recordsAllocated = recordsAllocated || paths[i].targetInfo != nullptr || paths[i].sourceModeInfo != nullptr;
@@ -268,7 +279,8 @@ nvapi::Status PEDID_NVIDIA_CALL nvFakeGetDisplayConfig (uint32_t* pathCount, nva
         for (size_t i = 0; i < given; ++i)
         {
             paths[i].sourceId = (uint32_t) i;
-            paths[i].targetInfoCount = (uint32_t) driver.paths[i].displayIds.size();
+            paths[i].targetInfoCount = driver.countedTargets != 0 ? driver.countedTargets
+                                                                  : (uint32_t) driver.paths[i].displayIds.size();
         }
 
         return driver.displayConfigStatus[1];
@@ -315,7 +327,7 @@ nvapi::Status PEDID_NVIDIA_CALL nvFakeGetEdid (nvapi::PhysicalGpuHandle handle, 
     if (gpu == nullptr)
         return nvapi::invalidHandle;
 
-    if (! hasNvFakeVersion (edid->version, nvapi::edidDataVersion))
+    if (! hasNvFakeVersion (edid->version, nvFakeEdidDataStamp))
         return nvapi::incompatibleStructVersion;
 
     const auto found = gpu->edids.find (outputId);

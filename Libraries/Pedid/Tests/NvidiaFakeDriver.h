@@ -105,6 +105,9 @@ public:
     std::vector<Path> paths;
     /** The answer of the first, second and third display-configuration call. */
     nvapi::Status displayConfigStatus[3] = { nvapi::ok, nvapi::ok, nvapi::ok };
+    /** When set, the number of paths the first display-configuration call reports, and the number
+        of targets of every path the second one reports, in place of the real ones. */
+    uint32_t countedPaths = 0, countedTargets = 0;
     /** Paths the third display-configuration call reports on top of paths. */
     int extraPathsOnThirdCall = 0;
     /** Targets every path reports on top of its own at the third call (the records are not written). */
