@@ -153,7 +153,6 @@ size_t NvidiaConcreteGraphicsEnvironment::getNumberOfGraphicsCards()
 
 GraphicsCard* NvidiaConcreteGraphicsEnvironment::getGraphicsCard (size_t index)
 {
-    jassert (index < cards.size()); // Ask only for cards below getNumberOfGraphicsCards().
     return index < cards.size() ? cards[index].get() : nullptr;
 }
 

@@ -47,7 +47,7 @@ public:
 
     size_t getNumberOfGraphicsCards() override;
 
-    /** The card at an index below getNumberOfGraphicsCards(); none otherwise. */
+    /** The card at an index in enumeration order; null out of range. */
     GraphicsCard* getGraphicsCard (size_t index) override;
 
     /** False, 0 and false. */

@@ -211,7 +211,6 @@ size_t NvidiaGraphicsCard::getNumberOfOutputs()
 
 DeviceOutput* NvidiaGraphicsCard::getOutput (size_t index)
 {
-    jassert (index < outputs.size()); // Ask only for outputs below getNumberOfOutputs().
     return index < outputs.size() ? outputs[index].get() : nullptr;
 }
 

@@ -47,7 +47,7 @@ public:
     juce::String getPciIdentifier() override;
 
     size_t getNumberOfOutputs() override;
-    /** The output at an index below getNumberOfOutputs(); none otherwise. */
+    /** The output at an index; null out of range. */
     DeviceOutput* getOutput (size_t index) override;
 
     /** Memory in use, asked from the driver at each call: dedicated, or shared system memory when
