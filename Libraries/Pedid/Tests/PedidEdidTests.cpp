@@ -135,6 +135,7 @@ TEST (PedidEdid, WritesStandardTimingsAndReadsThemBack)
         { { 1280, aspect16x10, 75 }, 129, 15, 75, 800 },
         { { 1024, aspect4x3, 85 }, 97, 64 + 25, 85, 768 },
         { { 1280, aspect5x4, 60 }, 129, 128, 60, 1024 },
+        { { 1032, aspect5x4, 60 }, 98, 128, 60, 825 },      // 825.6 lines: truncated
     };
 
     for (const auto& c : cases)
@@ -191,6 +192,12 @@ TEST (PedidEdid, KeepsAtMostEightStandardTimingsAndWarnsAboveThePreferredSize)
     EXPECT_TRUE (edid.addStandardTiming ({ 2560, aspect16x9, 60 }, error));
     EXPECT_TRUE (error.startsWith ("CAUTION: The resolution that you want add is bigger than the edid preferred resolution."));
     EXPECT_EQ (edid.getStandardTimings().size(), 8u);
+
+    // Narrower than the preferred timing but taller: 1600 x 1200.
+    ASSERT_TRUE (edid.removeStandardTiming (0, error));
+    error = {};
+    EXPECT_TRUE (edid.addStandardTiming ({ 1600, aspect4x3, 60 }, error));
+    EXPECT_TRUE (error.startsWith ("CAUTION: The resolution that you want add is bigger")) << error;
 
     EXPECT_TRUE (edid.clearStandardTimings (error));
     EXPECT_TRUE (edid.getStandardTimings().empty());

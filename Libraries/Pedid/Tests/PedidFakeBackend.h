@@ -150,7 +150,14 @@ public:
     }
 
     size_t getNumberOfGraphicsCards() override { return cards.size(); }
-    GraphicsCard* getGraphicsCard (size_t index) override { return index < cards.size() ? cards[index].get() : nullptr; }
+    GraphicsCard* getGraphicsCard (size_t index) override
+    {
+        if (index < cards.size())
+            return cards[index].get();
+
+        log.push_back (description.name + " asked for card " + std::to_string (index) + " out of range");
+        return nullptr;
+    }
 
     const std::string& getName() const { return description.name; }
 

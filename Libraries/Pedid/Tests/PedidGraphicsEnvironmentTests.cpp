@@ -218,6 +218,7 @@ TEST_F (PedidGraphicsEnvironmentHolderTest, WithoutCardsFindsNothingEvenWithTheF
     EXPECT_EQ (holder.findGraphicsCardByName ("Any", true), nullptr);
     EXPECT_EQ (holder.findGraphicsCardIndexByOsIdentifier (""), -1);
     EXPECT_EQ (holder.findLargestNonIntelGraphicsCard(), nullptr);
+    EXPECT_EQ (log, (Log { "Fake made", "Fake initialised" })); // no card asked for out of range
 }
 
 TEST_F (PedidGraphicsEnvironmentHolderTest, FindsTheLargestCardThatIsNotIntels)
@@ -266,7 +267,8 @@ TEST_F (PedidGraphicsEnvironmentHolderTest, FindsTheFirstActiveOutput)
     hold ({ { "no outputs", "1", 0, {} },
             { "none active", "2", 0, { off, off } },
             { "forced second", "3", 0, { off, forced, plugged } },
-            { "plugged first", "4", 0, { plugged, forced } } });
+            { "plugged first", "4", 0, { plugged, forced } },
+            { "forced only", "5", 0, { forced } } });
 
     struct Case
     {
@@ -282,6 +284,7 @@ TEST_F (PedidGraphicsEnvironmentHolderTest, FindsTheFirstActiveOutput)
         { 1, false, untouched, { 1, 1 } },
         { 2, true, { -1920, 0 }, { 1920, 1080 } },
         { 3, true, { 0, 0 }, { 3840, 2160 } },
+        { 4, true, { -1920, 0 }, { 1920, 1080 } },
     };
 
     for (const auto& c : cases)
