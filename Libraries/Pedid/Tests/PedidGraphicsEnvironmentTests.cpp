@@ -120,6 +120,20 @@ TEST (PedidGraphicsEnvironmentFactory, ASecondCallLeavesTheHeldEnvironmentAlone)
     EXPECT_EQ (log.size(), 4u);
 }
 
+TEST (PedidGraphicsEnvironmentFactory, AHolderThatGoesReleasesWhatItStillHolds)
+{
+    Log log;
+    ScopedGraphicsEnvironmentMakers makers ({ {}, makeFakeRow (working ("Platform"), log) });
+
+    {
+        GraphicsEnvironment holder;
+        juce::String error;
+        ASSERT_TRUE (createConcreteGraphicsEnvironment (holder, error, false));
+    }
+
+    EXPECT_EQ (log, (Log { "Platform made", "Platform initialised", "Platform shut down", "Platform destroyed" }));
+}
+
 TEST (PedidGraphicsEnvironmentFactory, SkipsMakersThatMakeNothing)
 {
     Log log;
