@@ -229,7 +229,7 @@ bool AMDDeviceOutput::getDefaultEdid (Edid& result)
     return true;
 }
 
-DeviceOutput::Position AMDDeviceOutput::getPosition()
+Position AMDDeviceOutput::getPosition()
 {
     if (mode == nullptr)
         return {};
@@ -237,12 +237,12 @@ DeviceOutput::Position AMDDeviceOutput::getPosition()
     return { mode->iXPos, mode->iYPos };
 }
 
-DeviceOutput::Resolution AMDDeviceOutput::getResolution()
+Resolution AMDDeviceOutput::getResolution()
 {
     if (mode == nullptr)
         return {};
 
-    return { (juce::uint64) juce::jmax (0, mode->iXRes), (juce::uint64) juce::jmax (0, mode->iYRes) };
+    return { (uint64_t) juce::jmax (0, mode->iXRes), (uint64_t) juce::jmax (0, mode->iYRes) };
 }
 
 int AMDDeviceOutput::getColorDepth()
@@ -260,7 +260,7 @@ int AMDDeviceOutput::getOrientation()
     return mode != nullptr ? mode->iOrientation : 0;
 }
 
-bool AMDDeviceOutput::setResolution (juce::uint64 width, juce::uint64 height, juce::String& error)
+bool AMDDeviceOutput::setResolution (uint64_t width, uint64_t height, juce::String& error)
 {
     if (mode == nullptr)
     {
@@ -310,8 +310,8 @@ bool AMDDeviceOutput::setResolutionAndRefreshRate (Resolution resolution, float 
         return false;
     }
 
-    mode->iXRes = (int) resolution.first;
-    mode->iYRes = (int) resolution.second;
+    mode->iXRes = (int) resolution.width;
+    mode->iYRes = (int) resolution.height;
     mode->fRefreshRate = rate;
     return applyMode (error);
 }
@@ -366,7 +366,7 @@ bool AMDDeviceOutput::rereadMode (juce::String& error)
 }
 
 //==============================================================================
-DeviceOutput::Resolution AMDDeviceOutput::getNativeResolution()
+Resolution AMDDeviceOutput::getNativeResolution()
 {
     return defaultEdid.getPreferredResolution();
 }
@@ -393,6 +393,8 @@ bool AMDDeviceOutput::getSupportedRefreshRates (std::set<float>& rates)
     if (! getSupportedModes (modes))
         return false;
 
+    rates.clear();
+
     for (auto& m : modes)
         rates.insert (m.refreshRate);
 
@@ -405,6 +407,8 @@ bool AMDDeviceOutput::getResolutionsAtRefreshRate (float rate, std::vector<Resol
 
     if (! getSupportedModes (modes))
         return false;
+
+    resolutions.clear();
 
     for (auto& m : modes)
         if (m.refreshRate == rate)

@@ -76,7 +76,7 @@ public:
 
     Position getPosition() override;
     Resolution getResolution() override;
-    bool setResolution (juce::uint64 width, juce::uint64 height, juce::String& error) override;
+    bool setResolution (uint64_t width, uint64_t height, juce::String& error) override;
     int getColorDepth() override;
     float getRefreshRate() override;
     bool setRefreshRate (float rate, juce::String& error) override;

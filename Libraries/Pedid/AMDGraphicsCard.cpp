@@ -232,14 +232,14 @@ bool AMDGraphicsCard::reloadDisplaySettings (juce::String& error)
     return true;
 }
 
-juce::uint64 AMDGraphicsCard::getDedicatedMemory()
+uint64_t AMDGraphicsCard::getDedicatedMemory()
 {
     adl::MemoryInfo info {};
 
     if (AMDDisplayLibrary::call (library.entries().memoryInfoGet, context, adapterIndex, &info) != 0)
         return 0;
 
-    return info.iMemorySize > 0 ? (juce::uint64) info.iMemorySize : 0;
+    return info.iMemorySize > 0 ? (uint64_t) info.iMemorySize : 0;
 }
 
 } // namespace pedid

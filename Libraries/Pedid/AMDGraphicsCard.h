@@ -63,11 +63,11 @@ public:
     /** Re-reads every output's current mode; stops at the first failure. */
     bool reloadDisplaySettings (juce::String& error) override;
 
-    juce::uint64 getUsedMemory (bool) override          { return 0; }
+    uint64_t getUsedMemory (bool) override          { return 0; }
 
     /** The board's memory size from the library, 0 when it cannot tell. */
-    juce::uint64 getDedicatedMemory() override;
-    juce::uint64 getSharedSystemMemory() override       { return 0; }
+    uint64_t getDedicatedMemory() override;
+    uint64_t getSharedSystemMemory() override       { return 0; }
 
 private:
     enum class Load { create, update };

@@ -1,5 +1,6 @@
 #include "Pedid/GraphicsEnvironmentFactory.h"
 
+#include "Pedid/AMDConcreteGraphicsEnvironment.h"
 #include "Pedid/GraphicsEnvironment.h"
 #include "Pedid/native/PlatformGraphicsEnvironment.h"
 
@@ -14,6 +15,7 @@ GraphicsEnvironmentMakers getDefaultGraphicsEnvironmentMakers()
     return {
         {
             // (vendor back-end rows)
+            { "AMD", [] { return std::unique_ptr<ConcreteGraphicsEnvironment> (new AMDConcreteGraphicsEnvironment()); } },
         },
         { "Platform", createPlatformGraphicsEnvironment }
     };
