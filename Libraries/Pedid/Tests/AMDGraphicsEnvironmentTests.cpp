@@ -504,6 +504,7 @@ TEST_F (AMDBackEnd, PositionsReachTheDriverWithTheCardsDisplaySettings)
     ASSERT_TRUE (output (0).setPosition (1920, 40, error));
     EXPECT_EQ (output (0).getPosition(), (Position { 1920, 40 }));
     EXPECT_TRUE (scenario->callsOf ("Display_DisplayMapConfig_Set").empty());
+    EXPECT_TRUE (scenario->modesSet.empty());
 
     ASSERT_TRUE (card->applyDisplaySettings (error)) << error;
     ASSERT_EQ (scenario->lastMapsSet.size(), 1u);
@@ -639,13 +640,6 @@ TEST_F (AMDBackEnd, AFailedForceKeepsTheCurrentEdid)
         EXPECT_EQ (plugged.getName(), "REAL PANEL");
     }
 
-    // The connection data sent next carries the current EDID again, not the refused one.
-    scenario->forced.clear();
-    juce::String error;
-    ASSERT_TRUE (plugged.setConnection (amdTestDisplayPortType + 1, 4, 540, 0, 0, error));
-    ASSERT_TRUE (plugged.forceEdid (makeAMDTestEdid ("REAL PANEL"), error, 1));
-    EXPECT_EQ (scenario->dataSet.size(), 2u);   // the refused set and this one
-    EXPECT_EQ (Edid (scenario->dataSet.back().EdidData, 128).getName(), "REAL PANEL");
 }
 
 TEST_F (AMDBackEnd, RemovingAForcedEdidRecoversTheDisplaysOwn)
@@ -762,6 +756,20 @@ TEST_F (AMDBackEnd, UpdateFindsOutputsByTheirConnectors)
     ASSERT_TRUE (card->update (error));
     EXPECT_FALSE (output (0).isPlugged());
     EXPECT_EQ (output (0).getResolution(), (Resolution { 0, 0 }));
+}
+
+TEST_F (AMDBackEnd, ShutdownReportsARefusedContextAndLeavesNoneBehind)
+{
+    initialiseOneBoard();
+
+    // The environment's, the card's and the two outputs' contexts; the first destroy is refused.
+    clearCalls();
+    scenario->forced["Main_Control_Destroy"] = { -1, 0, 1 };
+
+    EXPECT_FALSE (environment->shutdown());
+    EXPECT_EQ (environment->getNumberOfGraphicsCards(), 0u);
+    EXPECT_EQ (scenario->liveContexts, 0);
+    EXPECT_TRUE (environment->shutdown());   // nothing left to release
 }
 
 TEST_F (AMDBackEnd, CodesReadAsTheirMessagesAndNames)

@@ -39,8 +39,13 @@ namespace
 
         auto forced = s.forced.find (name);
 
-        if (forced != s.forced.end() && s.worked[name] >= forced->second.after)
+        if (forced != s.forced.end() && s.worked[name] >= forced->second.after && forced->second.times != 0)
+        {
+            if (forced->second.times > 0)
+                --forced->second.times;
+
             return forced->second.code;
+        }
 
         ++s.worked[name];
         return 0;

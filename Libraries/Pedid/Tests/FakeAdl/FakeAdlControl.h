@@ -52,11 +52,13 @@ struct Call
     int value = 0;
 };
 
-/** A code an entry point answers in place of its work, once it has worked `after` times. */
+/** A code an entry point answers in place of its work, once it has worked `after` times; `times`
+    answers in all (-1: every call from then on). */
 struct ForcedCode
 {
     int code = -1;
     int after = 0;
+    int times = -1;
 };
 
 struct Scenario
