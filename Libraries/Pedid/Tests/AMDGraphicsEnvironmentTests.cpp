@@ -95,7 +95,8 @@ adl::Mode makeAMDMode (int logicalAdapter, int logicalDisplay, int x, int y, int
 }
 
 /** A board with two connectors: 0 a DisplayPort with the display "REAL PANEL" plugged and mapped
-    at (0, 0) in 1920 x 1080 at 60 Hz, 1 an HDMI port with nothing plugged. */
+    at (0, 0) in 1920 x 1080 at 60 Hz, 1 an HDMI port with nothing plugged whose state names a
+    display that is not mapped. */
 fakeadl::Adapter makeAMDTestBoard (int identifier, const char* name)
 {
     fakeadl::Adapter board;
@@ -112,8 +113,10 @@ fakeadl::Adapter makeAMDTestBoard (int identifier, const char* name)
     displayPort.supported.iSupportedProperties[amdTestDisplayPortType] = adl::propertyBitRate | adl::propertyNumberOfLanes;
     displayPort.supported.iSupportedProperties[amdTestHdmiType] = adl::propertyColorDepth | adl::propertyStereo3dCaps;
 
+    // Its state names the unmapped display: a display that is not mapped gives no mode.
     fakeadl::Connector hdmi;
     hdmi.connectorIndex = 1;
+    hdmi.state = { 0, 0, 11 };
     hdmi.supported = displayPort.supported;
 
     board.connectors = { displayPort, hdmi };
