@@ -17,8 +17,6 @@ namespace pedid
 namespace
 {
 
-namespace adl = pedid::adl;
-
 // The connection types of the fake board, as the library numbers them (0 to 13).
 constexpr int amdTestDisplayPortType = 9;
 constexpr int amdTestHdmiType = 3;
@@ -164,7 +162,9 @@ protected:
 
         // Every context the back-end created was destroyed.
         if (scenario != nullptr)
+        {
             EXPECT_EQ (scenario->liveContexts, 0);
+        }
     }
 
     /** Makes the environment over the full fake with one board and initialises it. */
@@ -848,8 +848,13 @@ TEST_F (AMDBackEnd, FactoryTriesAMDAfterTheOtherVendors)
     bool listed = false;
 
     for (auto& row : makers.vendors)
+    {
         if (row.name == "AMD")
-            listed = row.make() != nullptr && row.make()->getCode() == 2;
+        {
+            auto made = row.make();
+            listed = made != nullptr && made->getCode() == 2;
+        }
+    }
 
     EXPECT_TRUE (listed);
 
