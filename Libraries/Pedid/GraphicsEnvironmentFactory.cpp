@@ -1,5 +1,6 @@
 #include "Pedid/GraphicsEnvironmentFactory.h"
 
+#include "Pedid/AMDConcreteGraphicsEnvironment.h"
 #include "Pedid/GraphicsEnvironment.h"
 #include "Pedid/NvidiaConcreteGraphicsEnvironment.h"
 #include "Pedid/native/PlatformGraphicsEnvironment.h"
@@ -16,6 +17,7 @@ GraphicsEnvironmentMakers getDefaultGraphicsEnvironmentMakers()
         {
             { "NVIDIA", [] { return std::unique_ptr<ConcreteGraphicsEnvironment> (std::make_unique<NvidiaConcreteGraphicsEnvironment>()); } },
             // (vendor back-end rows)
+            { "AMD", [] { return std::unique_ptr<ConcreteGraphicsEnvironment> (new AMDConcreteGraphicsEnvironment()); } },
         },
         { "Platform", createPlatformGraphicsEnvironment }
     };
