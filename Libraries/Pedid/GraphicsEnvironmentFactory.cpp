@@ -16,8 +16,7 @@ GraphicsEnvironmentMakers getDefaultGraphicsEnvironmentMakers()
     return {
         {
             { "NVIDIA", [] { return std::unique_ptr<ConcreteGraphicsEnvironment> (std::make_unique<NvidiaConcreteGraphicsEnvironment>()); } },
-            // (vendor back-end rows)
-            { "AMD", [] { return std::unique_ptr<ConcreteGraphicsEnvironment> (new AMDConcreteGraphicsEnvironment()); } },
+            { "AMD",    [] { return std::unique_ptr<ConcreteGraphicsEnvironment> (std::make_unique<AMDConcreteGraphicsEnvironment>()); } },
         },
         { "Platform", createPlatformGraphicsEnvironment }
     };
