@@ -304,6 +304,25 @@ TEST (PedidLinuxXScreen, WithoutDrmCardsOrServerThereIsNoCardAndNoFailure)
     EXPECT_EQ (environment.getGraphicsCard (0), nullptr);
 }
 
+TEST (PedidLinuxXScreen, ArrangingOutputsOfThisReadOnlyBackEndFailsAtTheCommit)
+{
+    GraphicsEnvironment holder;
+    holder.environment = std::make_unique<LinuxConcreteGraphicsEnvironment> (juce::File ("/nonexistent/pedid/drm"));
+    juce::String error;
+    ASSERT_TRUE (holder.environment->initialize (error));
+    ASSERT_EQ (holder.getNumberOfGraphicsCards(), 1u);
+
+    // Read from the outputs, the wish changes nothing before the arrangement; the one output moves
+    // nowhere, but the arrangement searched (sorted) differs from the one standing, so it is committed.
+    std::vector<OutputConfiguration> configurations { OutputConfiguration::read (0, 0, *holder.getGraphicsCard (0)->getOutput (0)) };
+    testing::internal::CaptureStdout();
+    EXPECT_FALSE (holder.applyOutputConfigurations (configurations, error, 1));
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ (error, "not supported");
+    EXPECT_EQ (holder.currentArrangement.sortBounds, 0);
+    EXPECT_TRUE (holder.release());
+}
+
 TEST (PedidLinuxFactory, WithoutVendorLibrariesTheFactoryKeepsTheLinuxBackEndAndEmptiesTheError)
 {
     for (bool forceWin32 : { false, true })
