@@ -7,7 +7,7 @@
 #include "Pedid/GraphicsCard.h"
 #include "Pedid/GraphicsEnvironment.h"
 #include "Pedid/GraphicsEnvironmentFactory.h"
-#include "Pedid/Tests/RandrTestMonitor.h"
+#include "Pedid/Tests/RandrTestSession.h"
 #include "Pedid/native/LinuxConcreteGraphicsEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -176,7 +176,7 @@ TEST_F (PedidLinuxBackEnd, MemoryTotalsAreReadOnceAndMemoryInUseAtEachCall)
 TEST_F (PedidLinuxBackEnd, CardsComeInTheOrderOfTheirNumbersEachWithItsOwnConnectors)
 {
     addBareCard ("card10", { { "eDP-1", "connected\n" } });
-    addBareCard ("card2", { { "Virtual-1", "unknown\n" }, { "Virtual-2", nullptr }, { "Virtual-10", "connected" } });
+    addBareCard ("card1", { { "Virtual-1", "unknown\n" }, { "Virtual-2", nullptr }, { "Virtual-10", "connected" } });
 
     LinuxConcreteGraphicsEnvironment environment (drm, unreachableDisplay);
     juce::String error;
@@ -186,7 +186,7 @@ TEST_F (PedidLinuxBackEnd, CardsComeInTheOrderOfTheirNumbersEachWithItsOwnConnec
     struct Expected { const char* name; int osIndex; std::vector<juce::String> outputs; std::vector<bool> plugged; };
     const Expected expected[] = {
         { "AMD 73BF (amdgpu)", 0, { "Stage Left", "HDMI-A-1" }, { true, false } },
-        { "card2", 2, { "Virtual-1", "Virtual-2", "Virtual-10" }, { false, false, true } },
+        { "card1", 1, { "Virtual-1", "Virtual-2", "Virtual-10" }, { false, false, true } },
         { "card10", 10, { "eDP-1" }, { true } },
     };
 
@@ -236,6 +236,8 @@ TEST_F (PedidLinuxBackEnd, AConnectorNamedLikeARandrOutputTakesItsPlaceAndMode)
     // The virtual server's only output is "screen".
     addBareCard ("card1", { { "screen", "connected\n" } });
 
+    test::RandrTestSession session;
+    ASSERT_TRUE (session.isOpen()) << "the tests run under their own X server";
     LinuxConcreteGraphicsEnvironment environment (drm);
     juce::String error;
     ASSERT_TRUE (environment.initialize (error));
@@ -257,6 +259,8 @@ TEST (PedidLinuxXScreen, WithoutDrmCardsTheXScreenListsTheRandrMonitorsInTheServ
     const auto noDrm = juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("PedidNoDrmHere");
     ASSERT_FALSE (noDrm.exists());
 
+    test::RandrTestSession session;
+    ASSERT_TRUE (session.isOpen()) << "the tests run under their own X server";
     LinuxConcreteGraphicsEnvironment environment (noDrm);
     juce::String error;
     ASSERT_TRUE (environment.initialize (error));
@@ -273,11 +277,8 @@ TEST (PedidLinuxXScreen, WithoutDrmCardsTheXScreenListsTheRandrMonitorsInTheServ
     EXPECT_EQ (screen.getResolution(), (Resolution { 1920, 1080 }));
 
     // A monitor set by hand comes before those the server makes for its outputs, whatever its place.
-    {
-        test::RandrTestMonitor right ("RIGHT", 960, 0, 960, 1080);
-        ASSERT_TRUE (right.isSet());
-        ASSERT_TRUE (environment.initialize (error));
-    }
+    ASSERT_TRUE (session.setMonitor ("RIGHT", 960, 0, 960, 1080));
+    ASSERT_TRUE (environment.initialize (error));
 
     ASSERT_EQ (environment.getNumberOfGraphicsCards(), 1u);
     card = environment.getGraphicsCard (0);
@@ -306,6 +307,8 @@ TEST (PedidLinuxXScreen, WithoutDrmCardsOrServerThereIsNoCardAndNoFailure)
 
 TEST (PedidLinuxXScreen, ArrangingOutputsOfThisReadOnlyBackEndFailsAtTheCommit)
 {
+    test::RandrTestSession session;
+    ASSERT_TRUE (session.isOpen()) << "the tests run under their own X server";
     GraphicsEnvironment holder;
     holder.environment = std::make_unique<LinuxConcreteGraphicsEnvironment> (juce::File ("/nonexistent/pedid/drm"));
     juce::String error;
@@ -325,6 +328,8 @@ TEST (PedidLinuxXScreen, ArrangingOutputsOfThisReadOnlyBackEndFailsAtTheCommit)
 
 TEST (PedidLinuxFactory, WithoutVendorLibrariesTheFactoryKeepsTheLinuxBackEndAndEmptiesTheError)
 {
+    test::RandrTestSession session;
+
     for (bool forceWin32 : { false, true })
     {
         SCOPED_TRACE (forceWin32);

@@ -42,6 +42,19 @@ TEST (PedidRectanglePacker, BottomLeftAndLeftmostFillTheBinColumnByColumn)
     EXPECT_EQ (leftmost.getUsedRectangles().size(), 3u);
 }
 
+TEST (PedidRectanglePacker, SplitsKeepOnlyTheMaximalFreeAreasWhicheverCameFirst)
+{
+    RectanglePacker packer (100, 100);
+    packer.insert (60, 60, PlacementRule::BottomLeft);
+    EXPECT_EQ (packer.insert (20, 40, PlacementRule::Leftmost), (PackedRectangle { 0, 60, 20, 40 }));
+    EXPECT_EQ (packer.getFreeRectangles(), (Rectangles { { 60, 0, 40, 100 }, { 20, 60, 80, 40 } }));
+
+    // Both areas give way around (60, 0, 40, 70): the column's remainder (60, 70, 40, 30) comes first
+    // and lies inside the strip's (20, 70, 80, 30), so it goes; so does nothing else.
+    EXPECT_EQ (packer.insert (40, 70, PlacementRule::BottomLeft), (PackedRectangle { 60, 0, 40, 70 }));
+    EXPECT_EQ (packer.getFreeRectangles(), (Rectangles { { 20, 70, 80, 30 }, { 20, 60, 40, 40 } }));
+}
+
 TEST (PedidRectanglePacker, EachRuleChoosesTheFreeAreaItsScoresPrefer)
 {
     // After (70, 20) at the top-left corner, the free areas are A = (0, 20, 100, 80) below it and
