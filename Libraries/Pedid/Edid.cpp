@@ -698,7 +698,7 @@ bool Edid::loadFromFile (const juce::File& file, juce::String& error)
 
     juce::FileInputStream stream (file);
 
-    if (! stream.openedOk())
+    if (! file.existsAsFile() || ! stream.openedOk())
     {
         error = "Unable to open file.";
         return false;

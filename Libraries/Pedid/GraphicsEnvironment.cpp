@@ -7,7 +7,10 @@ namespace pedid
 {
 
 GraphicsEnvironment::GraphicsEnvironment() = default;
-GraphicsEnvironment::~GraphicsEnvironment() = default;
+GraphicsEnvironment::~GraphicsEnvironment()
+{
+    release();
+}
 
 bool GraphicsEnvironment::release()
 {

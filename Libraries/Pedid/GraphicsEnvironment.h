@@ -26,7 +26,8 @@ class GraphicsEnvironment
 public:
     GraphicsEnvironment();
 
-    /** Deletes a held environment without shutting it down (users call release() first). */
+    /** Users call release() first; an environment still held is released here (shut down, then
+        deleted), so that neither it nor its display library outlives the holder. */
     ~GraphicsEnvironment();
 
     /** Shuts the held environment down, deletes it and empties the holder; answers shutdown()'s
