@@ -68,7 +68,9 @@ protected:
             ASSERT_TRUE (folder.createDirectory());
 
             if (status != nullptr)
+            {
                 ASSERT_TRUE (folder.getChildFile ("status").replaceWithText (status));
+            }
         }
     }
 
