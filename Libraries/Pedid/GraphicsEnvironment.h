@@ -1,12 +1,16 @@
 #pragma once
 
 #include "Pedid/ConcreteGraphicsEnvironment.h"
+#include "Pedid/DisplayArrangement.h"
+#include "Pedid/OutputConfiguration.h"
 
 #include <memory>
+#include <vector>
 
 namespace pedid
 {
 
+class DeviceOutput;
 class GraphicsCard;
 
 //==============================================================================
@@ -55,10 +59,53 @@ public:
     bool getCapabilityB();
     bool printDisplays();
 
+    //==============================================================================
+    /** Brings the outputs to the wanted states and lays the active outputs of the enabled cards out
+        side by side. Each configuration names a card and an output of the held environment by index.
+        In turn, for every configuration: its forced EDID and connection are set (or the forced EDID
+        removed) when they differ from the output's; its resolution and refresh rate are set when
+        given and different; then it is read back from its output (the configurations end with the
+        outputs' state). The plugged or forced outputs of enabled cards are then arranged by
+        applyArrangement. The answer is false when a step failed (the last failure's message stays in
+        error; a configuration that names no output fails with "No output at this adapter and output
+        index."), but the steps after it still run. Only back-ends with setters (the AMD one) can
+        succeed; the others answer "not supported". */
+    bool applyOutputConfigurations (std::vector<OutputConfiguration>& configurations, juce::String& error,
+                                    int32_t sortBounds);
+
+    /** Searches the best arrangement of the bounds (ratio DisplayArrangement::targetRatio, within
+        DisplayArrangement::maximumWidth x maximumHeight) and, when it differs from the current one,
+        commits it: every output takes its place (the one at the origin becomes primary), the outputs
+        of disabled cards move out of the way to the left of and above the desktop, and every card
+        applies its settings (enabled ones first) and reloads them. The bounds' configurations are
+        then read back from their outputs. A search that finds nothing leaves everything as it was and
+        answers true, its message in error; a commit that fails answers false. */
+    bool applyArrangement (const std::vector<OutputBound>& bounds, int32_t sortBounds, juce::String& error);
+
+    /** DisplayArrangement::search. */
+    bool searchArrangements (const std::vector<OutputBound>& bounds, DisplayArrangement& arrangement,
+                             juce::String& error, int32_t sortBounds, float ratio,
+                             uint64_t maximumWidth, uint64_t maximumHeight);
+
+    /** Whether every bound of other pairs with a distinct bound of the same size in the current
+        arrangement. */
+    bool isCoveredBy (const DisplayArrangement& other) const;
+
+    /** Copies the current arrangement's bound at an index; out of range: an empty bound and false. */
+    bool getBound (size_t index, OutputBound& bound) const;
+
     /** The environment in use, owned by the holder; empty until the factory fills it. */
     std::unique_ptr<ConcreteGraphicsEnvironment> environment;
 
+    /** The arrangement last applied: empty (sort flag 1) until the first applyOutputConfigurations
+        sets it from the outputs as they stand, then each committed one. Its bounds keep no
+        configuration. */
+    DisplayArrangement currentArrangement;
+
 private:
+    DeviceOutput* findOutput (int32_t cardIndex, int32_t outputIndex);
+    bool commitArrangement (const DisplayArrangement& arrangement, juce::String& error);
+
     JUCE_DECLARE_NON_COPYABLE (GraphicsEnvironment)
 };
 
