@@ -53,7 +53,7 @@ class PixelFormat;
 class ReferenceGLPixel2dBuffer;
 class ReferenceGLPixelRectangleBuffer;
 class VertexShader;
-struct ShaderInterfaceDescription;
+struct ShaderInterfaceDescription;   // Graphics/Context/ShaderInterfaceDescription.h
 
 //==============================================================================
 /** A viewport or scissor box in pixels. */
