@@ -379,12 +379,12 @@ TEST_F (GraphicsColorBufferTest, CopyToJuceImageConvertsEachColorSpace)
 
 TEST_F (GraphicsColorBufferTest, PaddedLinesCopyEveryLineWhole)
 {
-    // Equal, padded strides on both sides: the last line must arrive too.
-    OwnedColor2dBuffer buffer (byteFormat (Space::bgra), 3, 3, 12);
-    ASSERT_EQ (juce::Image::BitmapData (juce::Image (juce::Image::ARGB, 3, 3, false), juce::Image::BitmapData::readOnly).lineStride, 12);
+    // Equal, padded strides on both sides (JUCE pads RGB lines to 4 bytes): the last line must arrive too.
+    OwnedColor2dBuffer buffer (byteFormat (Space::bgr), 5, 3, 16);
+    ASSERT_EQ (juce::Image::BitmapData (juce::Image (juce::Image::RGB, 5, 3, false), juce::Image::BitmapData::readOnly).lineStride, 16);
     fillCounting (buffer);
     const auto image = buffer.copyToJuceImage();
-    EXPECT_EQ (juceBytesAt (image, 2, 2), (std::vector<juce::uint8> { 33, 34, 35, 36 }));
+    EXPECT_EQ (juceBytesAt (image, 4, 2), (std::vector<juce::uint8> { 45, 46, 47 }));
 
     OwnedColor2dBuffer wide (byteFormat (Space::bgra), 1, 2, 12);
     fillCounting (wide);
