@@ -158,8 +158,17 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
 
     if (shared.isValid())
     {
+        // The corners of the shared pixels lie inside the locked bytes (signed steps: a bottom-up
+        // buffer is seen through a negative line stride).
         const juce::Image::BitmapData bitmap (shared, juce::Image::BitmapData::readOnly);
-        juce::ignoreUnused (bitmap);
+
+        if (bitmap.data != nullptr)
+        {
+            const auto last = (std::ptrdiff_t) (bitmap.height - 1) * bitmap.lineStride
+                               + (std::ptrdiff_t) (bitmap.width - 1) * bitmap.pixelStride;
+            volatile juce::uint8 corners = bitmap.data[0] ^ bitmap.data[last] ^ bitmap.data[last + bitmap.pixelStride - 1];
+            juce::ignoreUnused (corners);
+        }
     }
 
     graphics::OwnedColor2dBuffer target (buffer.pixelFormat, juce::jmin (buffer.getWidth(), 64), buffer.getHeight() > 0 ? 1 : 0);

@@ -46,7 +46,10 @@ std::unique_ptr<juce::ImageType> Color2dBufferRerefenceImage::createType() const
 void Color2dBufferRerefenceImage::initialiseBitmapData (juce::Image::BitmapData& bitmap, int x, int y,
                                                         juce::Image::BitmapData::ReadWriteMode mode)
 {
-    bitmap.lineStride = colorBuffer.getLineStride();
+    // Lines lie |line stride| bytes apart from the locked byte on; only flag V makes JUCE walk them
+    // backwards (a negative stride alone would step before the first byte).
+    const auto strideMagnitude = std::abs (colorBuffer.getLineStride());
+    bitmap.lineStride = strideMagnitude;
     bitmap.pixelStride = colorBuffer.getBytesPerPixel();
     bitmap.pixelFormat = pixelFormat;
 
@@ -57,8 +60,6 @@ void Color2dBufferRerefenceImage::initialiseBitmapData (juce::Image::BitmapData&
 
     if (bitmap.data == nullptr)
         return;
-
-    const auto strideMagnitude = std::abs (bitmap.lineStride);
 
     if (colorBuffer.getPixelFormat().hasFlag (PixelFormat::bottomUp))
     {

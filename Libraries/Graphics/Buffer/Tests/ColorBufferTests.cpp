@@ -306,6 +306,13 @@ TEST_F (GraphicsColorBufferTest, BottomUpReferenceImageIsSeenTopDown)
 
     EXPECT_EQ (juceBytesAt (image, 0, 0), (std::vector<juce::uint8> { 9, 10, 11, 12 }));
     EXPECT_EQ (juceBytesAt (image, 0, 2), (std::vector<juce::uint8> { 1, 2, 3, 4 }));
+
+    // A negative line stride without flag V still lays the lines out from the first byte on.
+    OwnedColor2dBuffer negative (PixelFormat (Space::bgra, 0, PixelSubSampling::none, zek::BufferComponentType::int8,
+                                              PixelCompression::none), 1, 2, -4);
+    fillCounting (negative);
+    const auto topDown = negative.toJuceImage (juce::Image::ARGB);
+    EXPECT_EQ (juceBytesAt (topDown, 0, 1), (std::vector<juce::uint8> { 5, 6, 7, 8 }));
 }
 
 TEST_F (GraphicsColorBufferTest, RgbaBufferGivesACopyWithRedAndBlueExchanged)
