@@ -48,7 +48,7 @@ public:
     FrameBuffer* createFrameBuffer (const FrameBufferParameters&, zek::Object*, const juce::String&) override { return nullptr; }
     GLReferenceFrameBuffer* createReferenceFrameBuffer (Pixel2dBuffer&, Pixel2dBuffer*, zek::Object*,
                                                         const juce::String&) override                   { return nullptr; }
-    void releaseFrameBuffer (FrameBuffer*& frameBuffer) override        { jassert (frameBuffer == nullptr); }
+    void releaseFrameBuffer (FrameBuffer*& frameBuffer) override        { jassert (frameBuffer == nullptr); juce::ignoreUnused (frameBuffer); }   // it makes none
     void reservedFrameBufferOperation() override {}
 
     GLBufferAdapter* createBuffer (const juce::String&, juce::uint64, const void*, int, int, zek::Buffer*) override { return nullptr; }
