@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace graphics
@@ -69,9 +70,10 @@ TEST_F (GraphicsContextLibraryTest, RegistersTheReportRecordsAndShaderClassesInO
         previous = position;
     }
 
+    // The graphics context's own meta-class comes with the context interface.
     for (auto* name : contextClassNames)
-        if (juce::String (name) != "GraphicsContext")   // the context interface registers itself here too
-            EXPECT_EQ (zek::findClass (name)->getLibrary(), library) << name;
+        if (auto* cls = zek::findClass (name); juce::String (name) != "GraphicsContext")
+            EXPECT_TRUE (cls != nullptr && cls->getLibrary() == library) << name;
 }
 
 TEST_F (GraphicsContextLibraryTest, ClassesHaveTheirBasesAndVariablesInOrder)
