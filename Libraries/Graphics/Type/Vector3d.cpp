@@ -1,5 +1,6 @@
 #include "Graphics/Type/Vector3d.h"
 
+#include "Graphics/Type/ColorRenderingGamma.h"
 #include "Graphics/Type/RealStateLoading.h"
 #include "Graphics/Type/VectorComponents.h"
 #include "Zek/Atomic/Real.h"
@@ -224,7 +225,19 @@ bool Vector3d::assignFrom (const zek::Object& source)
 bool Vector3d::assignFromColor (const zek::Object& source)
 {
     auto& color = static_cast<const zek::Color&> (source);
-    setComponents (color.red.getValue(), color.green.getValue(), color.blue.getValue());
+    double targetGamma = GammaValue::defaultGamma;
+
+    // Colours are edited in gamma 2.2; an element that renders with another gamma gets them
+    // re-encoded for it.
+    if (! findColorConversionGamma (color, targetGamma))
+    {
+        setComponents (color.red.getValue(), color.green.getValue(), color.blue.getValue());
+        return true;
+    }
+
+    const glm::vec3 rgb ((float) color.red.getValue(), (float) color.green.getValue(), (float) color.blue.getValue());
+    const auto converted = convertGamma (rgb, GammaValue::defaultGamma, targetGamma);
+    setComponents ((double) converted.x, (double) converted.y, (double) converted.z);
     return true;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Zek/Atomic/AtomicValue.h"
 #include "Zek/Container/ObjectOptionValue.h"
 #include "Zek/Core/Class.h"
 

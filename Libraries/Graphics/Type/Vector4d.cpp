@@ -1,5 +1,6 @@
 #include "Graphics/Type/Vector4d.h"
 
+#include "Graphics/Type/ColorRenderingGamma.h"
 #include "Graphics/Type/RealStateLoading.h"
 #include "Graphics/Type/Vector2d.h"
 #include "Graphics/Type/Vector3d.h"
@@ -140,6 +141,21 @@ bool Vector4d::assignFrom (const zek::Object& source)
         auto red = color->red.getValue();
         auto green = color->green.getValue();
         auto blue = color->blue.getValue();
+        double targetGamma = GammaValue::defaultGamma;
+
+        // Black, white and the primaries read the same in every gamma.
+        const auto isZeroOrOne = [] (double c) { return c == 0.0 || c == 1.0; };
+
+        if (! (isZeroOrOne (red) && isZeroOrOne (green) && isZeroOrOne (blue))
+             && findColorConversionGamma (*color, targetGamma))
+        {
+            const auto converted = convertGamma (glm::vec3 ((float) red, (float) green, (float) blue),
+                                                 GammaValue::defaultGamma, targetGamma);
+            red = (double) converted.x;
+            green = (double) converted.y;
+            blue = (double) converted.z;
+        }
+
         setComponents (red, green, blue, color->alpha.getValue());
         return true;
     }

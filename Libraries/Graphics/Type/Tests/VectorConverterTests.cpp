@@ -6,6 +6,7 @@
 #include "Graphics/Type/Vector2d.h"
 #include "Graphics/Type/Vector3d.h"
 #include "Zek/Atomic/Angle.h"
+#include "Zek/Core/ObjectConverter.h"
 #include "Zek/Standard/Color.h"
 #include "Zek/Standard/GammaCorrection.h"
 #include "Zek/Standard/PixelSize.h"

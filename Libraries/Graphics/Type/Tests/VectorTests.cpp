@@ -4,7 +4,11 @@
 #include "VectorsTestSupport.h"
 
 #include "Graphics/Type/IVector2d.h"
+#include "Graphics/Type/IVector3d.h"
+#include "Graphics/Type/IVector4d.h"
+#include "Graphics/Type/GammaValue.h"
 #include "Graphics/Type/RealVector3d.h"
+#include "Graphics/Type/RenderingGammaProvider.h"
 #include "Graphics/Type/Vector2d.h"
 #include "Graphics/Type/Vector3d.h"
 #include "Graphics/Type/Vector4d.h"
@@ -20,7 +24,59 @@ namespace
 
 using Values = std::vector<double>;
 
-class GraphicsTypeVectors : public GraphicsVectorsTest {};
+/** An element rendering with a gamma, holding colours directly and one level down. */
+class VectorsGammaElement : public zek::Object, public RenderingGammaProvider
+{
+public:
+    struct Group : public zek::Object
+    {
+        Group()     { rgba.setParent (this); }
+        zek::ColorWithAlpha rgba;
+    };
+
+    explicit VectorsGammaElement (double renderingGamma) : gamma (renderingGamma)
+    {
+        for (auto* variable : std::initializer_list<zek::Object*> { &color, &rgba, &group })
+            variable->setParent (this);
+    }
+
+    double getRenderingGamma() const override   { return gamma; }
+
+    zek::Color color;
+    zek::ColorWithAlpha rgba;
+    Group group;
+    double gamma;
+};
+
+/** A holder of elements whose class asks them to ignore gamma. */
+class VectorsGammaIgnoringHolder : public zek::Object {};
+
+class VectorsGammaIgnoringHolderClass : public zek::CppClassOf<VectorsGammaIgnoringHolder, VectorsGammaIgnoringHolderClass>
+{
+public:
+    VectorsGammaIgnoringHolderClass() : CppClassOf ({ "Object", false, { { "ignoreGamma", "true" } } }) {}
+};
+
+class VectorsGammaTestLibrary : public zek::Library
+{
+public:
+    VectorsGammaTestLibrary()   { addClass<VectorsGammaIgnoringHolderClass> ("VectorsGammaIgnoringHolder"); }
+    juce::String getLibraryName() const override    { return "VectorsGammaTests"; }
+};
+
+class GraphicsTypeVectors : public GraphicsVectorsTest
+{
+protected:
+    GraphicsTypeVectors()       { zek::TopLevelLibrary::getInstance()->addLibrary (std::make_unique<VectorsGammaTestLibrary>()); }
+
+    ~GraphicsTypeVectors() override
+    {
+        zek::TopLevelLibrary::getInstance()->resetDefaultObjects();
+        zek::TopLevelLibrary::getInstance()->removeLibrary ("VectorsGammaTests");
+    }
+
+    static double decoded (double component)     { return (double) convertGamma ((float) component, 2.2, 1.0); }
+};
 
 //==============================================================================
 TEST_F (GraphicsTypeVectors, Vector3dOfPercentageClampsItsValuesAndTakesTheGeneratedClass)
@@ -232,6 +288,57 @@ TEST_F (GraphicsTypeVectors, Vector4dTakesNumbersAndSmallerVectorsWithOnesForThe
 
     zek::Color rgb;
     EXPECT_FALSE (target.isConvertibleTo (rgb));
+}
+
+TEST_F (GraphicsTypeVectors, ColoursArriveInTheRenderingGammaOfTheirElement)
+{
+    // Without an element, or under one rendering with 2.2, a colour is taken as it is.
+    RealVector3d vector;
+    zek::Color loose (0.5, 0.25, 1.0);
+    EXPECT_TRUE (vector.assignFrom (loose));
+    EXPECT_EQ (componentValues (vector), (Values { 0.5, 0.25, 1.0 }));
+
+    VectorsGammaElement standard (2.2);
+    standard.color.setRGB (0.5, 0.25, 0.1);
+    vector.assignFrom (standard.color);
+    EXPECT_EQ (componentValues (vector), (Values { 0.5, 0.25, (double) 0.1 }));
+
+    // Under a linear element: decoded from 2.2 (the sRGB curve), in single precision.
+    VectorsGammaElement linear (1.0);
+    linear.color.setRGB (0.5, 0.25, 0.01);
+    vector.assignFrom (linear.color);
+    EXPECT_NEAR (vector.getXValue(), 0.214, 0.001);
+    EXPECT_EQ (componentValues (vector), (Values { decoded (0.5), decoded (0.25), decoded (0.01) }));
+
+    // RGBA colours: alpha as it is, and the element is found above the colour's own parent.
+    Vector4d rgba;
+    linear.group.rgba.setRGBA (0.5, 0.0, 0.0, 1.0);
+    EXPECT_TRUE (rgba.assignFrom (linear.group.rgba));
+    EXPECT_EQ (componentValues (rgba), (Values { decoded (0.5), 0.0, 0.0, 1.0 }));
+    EXPECT_NE (decoded (0.5), 0.5);
+
+    // Black, white and the primaries need no conversion: taken exactly.
+    linear.rgba.setRGBA (1.0, 0.0, 1.0, 0.5);
+    rgba.assignFrom (linear.rgba);
+    EXPECT_EQ (componentValues (rgba), (Values { 1.0, 0.0, 1.0, 0.5 }));
+
+    // An element whose holder asks to ignore gamma takes colours as they are.
+    auto holder = createByName ("VectorsGammaIgnoringHolder");
+    ASSERT_NE (holder, nullptr);
+    VectorsGammaElement ignoring (1.0);
+    ignoring.setParent (holder.get());
+    ignoring.color.setRGB (0.5, 0.5, 0.5);
+    vector.assignFrom (ignoring.color);
+    EXPECT_EQ (componentValues (vector), (Values { 0.5, 0.5, 0.5 }));
+    ignoring.rgba.setRGBA (0.5, 0.5, 0.5, 0.5);
+    rgba.assignFrom (ignoring.rgba);
+    EXPECT_EQ (componentValues (rgba), (Values { 0.5, 0.5, 0.5, 0.5 }));
+
+    // Another gamma than 1.0 is a plain power law.
+    VectorsGammaElement gamma24 (2.4);
+    gamma24.color.setRGB (0.5, 0.5, 0.5);
+    vector.assignFrom (gamma24.color);
+    EXPECT_EQ (vector.getXValue(), (double) std::pow (0.5f, (float) (2.2 / 2.4)));
 }
 
 } // namespace
