@@ -127,6 +127,25 @@ TEST_F (GraphicsTypeMatrices, CopyCarriesColumnsAndCacheAndEqualityComparesColum
     EXPECT_EQ (b.getMatrix()[2][2], 9.0f);
 }
 
+TEST_F (GraphicsTypeMatrices, ValuesTravelThroughStateIntoTheCacheOfANewMatrix)
+{
+    const glm::mat4 transform (0, 2, 0, 0,  -2, 0, 0, 0,  0, 0, 1, 0,  3, 4, 5, 1);
+    Matrix4d source (transform);
+    const auto state = zek::Object::exportState (source, true, true);
+    ASSERT_TRUE (state);
+
+    auto loaded = createByName ("Matrix4d");
+    auto* target = dynamic_cast<Matrix4d*> (loaded.get());
+    ASSERT_NE (target, nullptr);
+    EXPECT_TRUE (target->getMatrix() == glm::mat4 (1.0f));
+
+    juce::String reports;
+    zek::ToStringExecutionContext context (reports);
+    EXPECT_TRUE (zek::loadObjectFromState (*target, context, state, false)) << reports;
+    EXPECT_TRUE (target->equals (source)) << target->toString();
+    EXPECT_EQ (target->getMatrix(), transform);
+}
+
 TEST_F (GraphicsTypeMatrices, NegativeDeterminantOfTheUpperLeftPartMeansAMirror)
 {
     struct Case { glm::mat4 matrix; bool negative; };
