@@ -2,6 +2,7 @@
 
 #include "Graphics/Type/PixelFormat.h"
 #include "Zek/Core/ObjectExporter.h"
+#include "Zek/Core/View.h"
 
 #include <glm/vec4.hpp>
 
@@ -147,9 +148,20 @@ TEST_F (PixelFormatTest, FlagsTextEqualityAndTexts)
     PixelFormat same (PixelColorSpace::rgba, 0, 0, Type::uint8, 0);
     EXPECT_TRUE (format.equals (same));
 
+    // A flag change is heard by the format's observers: its values are its own variables.
+    struct FlagChangeCounter : zek::View
+    {
+        int changes = 0;
+        void objectChanged (zek::Object&, zek::Object& changed) override   { changes += dynamic_cast<zek::Integer*> (&changed) != nullptr ? 1 : 0; }
+    } counter;
+    counter.attach (format);
+
     format.setFlag (PixelFormat::bottomUp, true);
     format.setFlag (PixelFormat::premultipliedAlpha, true);
+    format.setFlag (PixelFormat::premultipliedAlpha, true);
     EXPECT_EQ (format.flags.getValue(), 5);
+    EXPECT_EQ (counter.changes, 2);
+    EXPECT_EQ (format.compression.getParent(), &format);
     EXPECT_FALSE (format.equals (same));                                   // flags alone differ
     format.setFlag (PixelFormat::bottomUp, false);
     EXPECT_EQ (format.flags.getValue(), 1);
