@@ -2,6 +2,7 @@
 
 #include "Graphics/Type/PixelFormat.h"
 #include "Zek/Core/ObjectExporter.h"
+#include "Zek/Core/View.h"
 
 #include <glm/vec4.hpp>
 
@@ -97,6 +98,21 @@ TEST_F (PixelFormatTest, DataSizesCountStrideMagnitudesAndWholeBlocks)
     EXPECT_EQ (PixelFormat (0, 0, 0, 0, PixelCompression::s3tcDxt1).getBlockHeight(), 4u);
 }
 
+TEST_F (PixelFormatTest, SizesFromHugeDimensionsSaturateInsteadOfWrapping)
+{
+    constexpr auto most = std::numeric_limits<juce::uint64>::max();
+    const PixelFormat wide (PixelColorSpace::rgba, 0, 0, Type::float64, 0);            // 32 bytes a pixel
+    const PixelFormat dxt5 (PixelColorSpace::rgba, 0, 0, Type::uint8, PixelCompression::s3tcDxt5);
+
+    EXPECT_EQ (wide.getLineSize (juce::uint64 (1) << 60), most);
+    EXPECT_EQ (wide.getDataSize (1, juce::uint64 (1) << 40, std::numeric_limits<juce::int32>::min()), most);
+    EXPECT_EQ (wide.getDataSize3d (1, 1, juce::uint64 (1) << 40, 0, std::numeric_limits<juce::int32>::max()), most);
+    EXPECT_EQ (dxt5.getDataSize (juce::uint64 (1) << 40, juce::uint64 (1) << 40, 0), most);
+    EXPECT_EQ (wide.getMipChainSize1d (most, true), most);
+    EXPECT_EQ (wide.getMipChainSize2d (most, most, 64, true), most);
+    EXPECT_EQ (wide.getMipChainSize3d (most, 2, 2, 64, 128, true), most);
+}
+
 TEST_F (PixelFormatTest, MipChainsAddTheTightlyPackedSmallerLevels)
 {
     const PixelFormat rgba (PixelColorSpace::rgba, 0, 0, Type::uint8, 0);
@@ -119,6 +135,10 @@ TEST_F (PixelFormatTest, MipChainsAddTheTightlyPackedSmallerLevels)
     // 4 x 2 x 2 with padded strides, then 2 x 1 x 1 and 1 x 1 x 1 packed.
     EXPECT_EQ (rgba.getMipChainSize3d (4, 2, 2, 20, 50, true, &levels), 100u + 8 + 4);
     EXPECT_EQ (levels, 2);
+
+    // Tightly packed levels wider than a 32-bit stride holds: 4 x (2^30 + ... + 1) bytes.
+    EXPECT_EQ (rgba.getMipChainSize2d (juce::uint64 (1) << 31, 1, 0, true, &levels), (juce::uint64) 8589934588);
+    EXPECT_EQ (levels, 31);
 
     // A compressed chain: every level is at least one block.
     const PixelFormat dxt1 (PixelColorSpace::rgba, 0, 0, Type::uint8, PixelCompression::s3tcDxt1);
@@ -147,9 +167,20 @@ TEST_F (PixelFormatTest, FlagsTextEqualityAndTexts)
     PixelFormat same (PixelColorSpace::rgba, 0, 0, Type::uint8, 0);
     EXPECT_TRUE (format.equals (same));
 
+    // A flag change is heard by the format's observers: its values are its own variables.
+    struct FlagChangeCounter : zek::View
+    {
+        int changes = 0;
+        void objectChanged (zek::Object&, zek::Object& changed) override   { changes += dynamic_cast<zek::Integer*> (&changed) != nullptr ? 1 : 0; }
+    } counter;
+    counter.attach (format);
+
     format.setFlag (PixelFormat::bottomUp, true);
     format.setFlag (PixelFormat::premultipliedAlpha, true);
+    format.setFlag (PixelFormat::premultipliedAlpha, true);
     EXPECT_EQ (format.flags.getValue(), 5);
+    EXPECT_EQ (counter.changes, 2);
+    EXPECT_EQ (format.compression.getParent(), &format);
     EXPECT_FALSE (format.equals (same));                                   // flags alone differ
     format.setFlag (PixelFormat::bottomUp, false);
     EXPECT_EQ (format.flags.getValue(), 1);
