@@ -3,6 +3,7 @@
 #include "Zek/Standard/BufferLayout.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace graphics
 {
@@ -159,8 +160,24 @@ juce::uint64 PixelFormat::getBytesPerBlock() const noexcept
 }
 
 //==============================================================================
+// Widths, heights and strides may come from documents and peers: the sizes saturate at the largest
+// 64-bit count rather than wrap, so that a caller that checks a size against what it holds can never
+// be handed a small wrapped one.
 namespace
 {
+    juce::uint64 pixelFormatMultiply (juce::uint64 a, juce::uint64 b) noexcept
+    {
+        if (a != 0 && b > std::numeric_limits<juce::uint64>::max() / a)
+            return std::numeric_limits<juce::uint64>::max();
+
+        return a * b;
+    }
+
+    juce::uint64 pixelFormatAdd (juce::uint64 a, juce::uint64 b) noexcept
+    {
+        return b > std::numeric_limits<juce::uint64>::max() - a ? std::numeric_limits<juce::uint64>::max() : a + b;
+    }
+
     juce::uint64 strideMagnitude (juce::int32 stride) noexcept
     {
         // Through 64 bits: the magnitude of the most negative stride does not fit in 32.
@@ -171,30 +188,26 @@ namespace
     {
         return value / divisor + (value % divisor != 0 ? 1 : 0);
     }
-
-    juce::int32 pixelFormatTightStride (juce::uint64 bytes) noexcept
-    {
-        return (juce::int32) std::min<juce::uint64> (bytes, (juce::uint64) std::numeric_limits<juce::int32>::max());
-    }
 }
 
 juce::uint64 PixelFormat::getLineSize (juce::uint64 width) const noexcept
 {
-    return isCompressed() ? 0 : width * getBytesPerPixel();
+    return isCompressed() ? 0 : pixelFormatMultiply (width, getBytesPerPixel());
 }
 
 juce::uint64 PixelFormat::getDataSize (juce::uint64 width, juce::uint64 height, juce::int32 lineStride) const noexcept
 {
     if (! isCompressed())
-        return height * strideMagnitude (lineStride);
+        return pixelFormatMultiply (height, strideMagnitude (lineStride));
 
-    return getBytesPerBlock() * ceilDivide (height, getBlockHeight()) * ceilDivide (width, getBlockWidth());
+    return pixelFormatMultiply (getBytesPerBlock(),
+                                pixelFormatMultiply (ceilDivide (height, getBlockHeight()), ceilDivide (width, getBlockWidth())));
 }
 
 juce::uint64 PixelFormat::getDataSize3d (juce::uint64, juce::uint64, juce::uint64 depth,
                                          juce::int32, juce::int32 sliceStride) const noexcept
 {
-    return isCompressed() ? 0 : depth * strideMagnitude (sliceStride);
+    return isCompressed() ? 0 : pixelFormatMultiply (depth, strideMagnitude (sliceStride));
 }
 
 juce::uint64 PixelFormat::getMipChainSize1d (juce::uint64 width, bool withMipmaps, int* levelCount) const noexcept
@@ -210,7 +223,7 @@ juce::uint64 PixelFormat::getMipChainSize1d (juce::uint64 width, bool withMipmap
     while (width > 1)
     {
         width /= 2;
-        size += getLineSize (width);
+        size = pixelFormatAdd (size, getLineSize (width));
 
         if (levelCount != nullptr)
             ++*levelCount;
@@ -230,8 +243,6 @@ juce::uint64 PixelFormat::getMipChainSize2d (juce::uint64 width, juce::uint64 he
     if (! withMipmaps)
         return size;
 
-    const auto bytesPerPixel = getBytesPerPixel();
-
     for (;;)
     {
         width /= 2;
@@ -240,9 +251,13 @@ juce::uint64 PixelFormat::getMipChainSize2d (juce::uint64 width, juce::uint64 he
         if (width + height == 0)
             break;
 
+        // Smaller levels are tightly packed: their line stride is the line size (counted in 64
+        // bits here, where a 32-bit stride could not hold it).
         const auto w = std::max<juce::uint64> (width, 1);
         const auto h = std::max<juce::uint64> (height, 1);
-        size += getDataSize (w, h, pixelFormatTightStride (bytesPerPixel * w));
+        const auto levelSize = isCompressed() ? getDataSize (w, h, 0)
+                                              : pixelFormatMultiply (h, getLineSize (w));
+        size = pixelFormatAdd (size, levelSize);
 
         if (levelCount != nullptr)
             ++*levelCount;
@@ -263,8 +278,6 @@ juce::uint64 PixelFormat::getMipChainSize3d (juce::uint64 width, juce::uint64 he
     if (! withMipmaps)
         return size;
 
-    const auto bytesPerPixel = getBytesPerPixel();
-
     for (;;)
     {
         width /= 2;
@@ -274,11 +287,12 @@ juce::uint64 PixelFormat::getMipChainSize3d (juce::uint64 width, juce::uint64 he
         if (width + height + depth == 0)
             break;
 
+        // Tightly packed slices of tightly packed lines; nothing for compressed formats.
         const auto w = std::max<juce::uint64> (width, 1);
         const auto h = std::max<juce::uint64> (height, 1);
         const auto d = std::max<juce::uint64> (depth, 1);
-        size += getDataSize3d (w, h, d, pixelFormatTightStride (bytesPerPixel * w),
-                               pixelFormatTightStride (bytesPerPixel * w * h));
+        const auto levelSize = isCompressed() ? 0 : pixelFormatMultiply (d, pixelFormatMultiply (h, getLineSize (w)));
+        size = pixelFormatAdd (size, levelSize);
 
         if (levelCount != nullptr)
             ++*levelCount;

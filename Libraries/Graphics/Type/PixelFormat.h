@@ -19,8 +19,9 @@ namespace graphics
     sub-sampling, component type (a zek::BufferComponentType value) and block compression. Every
     size of a pixel buffer derives from it.
 
-    Sizes are unsigned 64-bit counts; line and slice strides are signed 32-bit values (negative for
-    images stored bottom to top), of which sizes count the magnitude.
+    Sizes are unsigned 64-bit counts that saturate at the largest count instead of wrapping; line and
+    slice strides are signed 32-bit values (negative for images stored bottom to top), of which sizes
+    count the magnitude.
 */
 class PixelFormat : public zek::Object
 {
