@@ -96,7 +96,7 @@ TEST_F (PalvoLauncherProgramTest, AddsTheFiveLibrariesInLayerOrderWithTheirModul
     {
         { "Launcher", "UI" },
         { "PalvoSDK", "Engine,Tool" },
-        { "Graphics", "" },
+        { "Graphics", "Type,Buffer,Context,Output,OpenGL" },
         { "PalvoLauncher", "" },
     };
 
