@@ -1,3 +1,4 @@
+#include "Graphics/Type/Tests/GraphicsTypeTestSupport.h"
 #include "Graphics/GraphicsLibrary.h"
 #include "Zek/Application/ZekLibrary.h"
 
@@ -9,25 +10,7 @@ namespace
 {
 
 /** The object model with the graphics library, added as the program adds it. */
-class GraphicsLibraryTest : public ::testing::Test
-{
-protected:
-    GraphicsLibraryTest()
-    {
-        zek::initializeObjectModel().addLibrary (std::make_unique<GraphicsLibrary>());
-    }
-
-    ~GraphicsLibraryTest() override
-    {
-        if (auto* topLevel = zek::TopLevelLibrary::getInstanceWithoutCreating())
-        {
-            topLevel->resetDefaultObjects();
-            topLevel->removeLibrary ("Graphics");
-        }
-
-        zek::shutdownObjectModel();
-    }
-};
+class GraphicsLibraryTest : public typetest::GraphicsTypeTest {};
 
 TEST_F (GraphicsLibraryTest, HoldsItsFiveModuleLibrariesTypesFirst)
 {

@@ -1,4 +1,4 @@
-#include "GraphicsObjectModelTest.h"
+#include "Graphics/Type/Tests/GraphicsTypeTestSupport.h"
 
 #include "Graphics/Buffer/GraphicsBufferLibrary.h"
 #include "Graphics/Buffer/JuceImageColor2dBuffer.h"
@@ -15,10 +15,10 @@ namespace graphics
 namespace
 {
 
-using test::GraphicsObjectModelTest;
+using typetest::GraphicsTypeTest;
 using Space = PixelColorSpace;
 
-class GraphicsColorBufferTest : public GraphicsObjectModelTest {};
+class GraphicsColorBufferTest : public GraphicsTypeTest {};
 
 PixelFormat byteFormat (juce::int64 colorSpace, int flags = 0)
 {

@@ -1,4 +1,4 @@
-#include "GraphicsObjectModelTest.h"
+#include "Graphics/Type/Tests/GraphicsTypeTestSupport.h"
 
 #include "Graphics/Buffer/Color2dBufferRerefenceImage.h"
 #include "Graphics/Buffer/OwnedColor2dBuffer.h"
@@ -13,7 +13,7 @@ namespace graphics
 namespace
 {
 
-class GraphicsReferenceImageTest : public test::GraphicsObjectModelTest {};
+class GraphicsReferenceImageTest : public typetest::GraphicsTypeTest {};
 
 /** A native context that can or cannot be made current, counting what it is asked. */
 class CountingNativeContext : public NativeGraphicsContext

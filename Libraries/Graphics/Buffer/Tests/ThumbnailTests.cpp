@@ -1,4 +1,4 @@
-#include "GraphicsObjectModelTest.h"
+#include "Graphics/Type/Tests/GraphicsTypeTestSupport.h"
 
 #include "Graphics/Buffer/OwnedColor2dBuffer.h"
 #include "Graphics/Buffer/Thumbnail.h"
@@ -8,7 +8,7 @@ namespace graphics
 namespace
 {
 
-class GraphicsThumbnailTest : public test::GraphicsObjectModelTest {};
+class GraphicsThumbnailTest : public typetest::GraphicsTypeTest {};
 
 TEST_F (GraphicsThumbnailTest, CropKeepsTheCentreAtTheThumbnailRatio)
 {

@@ -1,3 +1,4 @@
+#include "Graphics/Type/Tests/GraphicsTypeTestSupport.h"
 #include "Graphics/Context/ShaderSourceCode.h"
 #include "Graphics/GraphicsLibrary.h"
 #include "Graphics/Type/GraphicsContextProperties.h"
@@ -19,25 +20,9 @@ using zek::declarationstest::expectDeclaration;
 using zek::declarationstest::ObjectDeleter;
 
 /** The object model with the graphics library, added as the program adds it. */
-class GraphicsContextLibraryTest : public ::testing::Test
+class GraphicsContextLibraryTest : public typetest::GraphicsTypeTest
 {
 protected:
-    GraphicsContextLibraryTest()
-    {
-        zek::initializeObjectModel().addLibrary (std::make_unique<GraphicsLibrary>());
-    }
-
-    ~GraphicsContextLibraryTest() override
-    {
-        if (auto* topLevel = zek::TopLevelLibrary::getInstanceWithoutCreating())
-        {
-            topLevel->resetDefaultObjects();
-            topLevel->removeLibrary ("Graphics");
-        }
-
-        zek::shutdownObjectModel();
-    }
-
     static zek::Library* findContextLibrary()
     {
         return zek::TopLevelLibrary::getInstance()->findLibraryByPath ("Graphics/Context");

@@ -1,4 +1,4 @@
-#include "Graphics/Buffer/Tests/GraphicsObjectModelTest.h"
+#include "Graphics/Type/Tests/GraphicsTypeTestSupport.h"
 #include "Graphics/Context/NativeGraphicsContextManager.h"
 #include "Graphics/Context/Tests/InertGraphicsContext.h"
 
@@ -9,7 +9,7 @@ namespace graphics
 namespace
 {
 
-class GraphicsContextClassTest : public test::GraphicsObjectModelTest {};
+class GraphicsContextClassTest : public typetest::GraphicsTypeTest {};
 
 TEST_F (GraphicsContextClassTest, ContextLibraryRegistersTheAbstractGraphicsContextBeforeTheShaderSource)
 {

@@ -1,4 +1,4 @@
-#include "Graphics/Buffer/Tests/GraphicsObjectModelTest.h"
+#include "Graphics/Type/Tests/GraphicsTypeTestSupport.h"
 #include "Graphics/Context/Tests/InertGraphicsContext.h"
 #include "Graphics/Output/GraphicsWindow.h"
 
@@ -11,7 +11,7 @@ namespace graphics
 namespace
 {
 
-class GraphicsOutputTest : public test::GraphicsObjectModelTest {};
+class GraphicsOutputTest : public typetest::GraphicsTypeTest {};
 
 /** An output whose creation succeeds or fails as told, counting what it is asked. */
 class CountingOutput : public GraphicsOutput

@@ -1,3 +1,4 @@
+#include "Graphics/Type/Tests/GraphicsTypeTestSupport.h"
 #include "Graphics/GraphicsLibrary.h"
 #include "Graphics/Type/GraphicsCardChoice.h"
 #include "Graphics/Type/GraphicsCardPropertiesHost.h"
@@ -17,47 +18,9 @@ namespace
 {
 using zek::declarationstest::ExpectedClass;
 using zek::declarationstest::expectDeclaration;
-using zek::declarationstest::ObjectDeleter;
-
-template <class T>
-using CreatedObject = std::unique_ptr<T, ObjectDeleter>;
-
-/** A new instance of the class registered under name, as the configuration files and editors make it. */
-template <class T>
-CreatedObject<T> createByName (const char* name)
-{
-    auto* cls = zek::findClass (name);
-    EXPECT_NE (cls, nullptr) << name;
-    auto* object = cls != nullptr ? cls->createObject() : nullptr;
-    auto* typed = dynamic_cast<T*> (object);
-    EXPECT_NE (typed, nullptr) << name;
-
-    if (typed == nullptr)
-        delete object;
-
-    return CreatedObject<T> (typed);
-}
 
 /** The object model with the graphics library, added as the program adds it. */
-class GraphicsConfigurationTest : public ::testing::Test
-{
-protected:
-    GraphicsConfigurationTest()
-    {
-        zek::initializeObjectModel().addLibrary (std::make_unique<GraphicsLibrary>());
-    }
-
-    ~GraphicsConfigurationTest() override
-    {
-        if (auto* topLevel = zek::TopLevelLibrary::getInstanceWithoutCreating())
-        {
-            topLevel->resetDefaultObjects();
-            topLevel->removeLibrary ("Graphics");
-        }
-
-        zek::shutdownObjectModel();
-    }
-};
+class GraphicsConfigurationTest : public typetest::GraphicsTypeTest {};
 
 //==============================================================================
 TEST_F (GraphicsConfigurationTest, ConfigurationClassesHaveTheirBasesAndVariablesInOrder)
@@ -100,7 +63,7 @@ TEST_F (GraphicsConfigurationTest, ConfigurationClassesHaveTheirBasesAndVariable
 
 TEST_F (GraphicsConfigurationTest, NewWindowConfigurationTakesItsDeclaredDefaults)
 {
-    const auto window = createByName<GraphicsWindowConfiguration> ("GraphicsWindowConfiguration");
+    const auto window = typetest::createByName<GraphicsWindowConfiguration> ("GraphicsWindowConfiguration");
     ASSERT_NE (window, nullptr);
 
     // Declared defaults that differ from what the constructor gives.
@@ -145,7 +108,7 @@ TEST_F (GraphicsConfigurationTest, NewWindowConfigurationTakesItsDeclaredDefault
 
 TEST_F (GraphicsConfigurationTest, WindowEditorShowsBoundsReadOnlyAndHidesTheHiddenSettings)
 {
-    const auto window = createByName<GraphicsWindowConfiguration> ("GraphicsWindowConfiguration");
+    const auto window = typetest::createByName<GraphicsWindowConfiguration> ("GraphicsWindowConfiguration");
     ASSERT_NE (window, nullptr);
 
     EXPECT_FALSE (window->bounds.isEditable());
@@ -169,7 +132,7 @@ TEST_F (GraphicsConfigurationTest, WindowEditorShowsBoundsReadOnlyAndHidesTheHid
 
 TEST_F (GraphicsConfigurationTest, NewContextConfigurationTakesItsDeclaredDefaults)
 {
-    const auto configuration = createByName<GraphicsContextConfiguration> ("GraphicsContextConfiguration");
+    const auto configuration = typetest::createByName<GraphicsContextConfiguration> ("GraphicsContextConfiguration");
     ASSERT_NE (configuration, nullptr);
 
     EXPECT_FALSE (configuration->customOffscreenContextPoolSize.isEnabled());
@@ -189,7 +152,7 @@ TEST_F (GraphicsConfigurationTest, NewContextConfigurationTakesItsDeclaredDefaul
 
 TEST_F (GraphicsConfigurationTest, NewMultiSamplingQualityHoldsOneAndIsBoundedBy64)
 {
-    const auto quality = createByName<MultiSamplingQuality> ("MultiSamplingQuality");
+    const auto quality = typetest::createByName<MultiSamplingQuality> ("MultiSamplingQuality");
     ASSERT_NE (quality, nullptr);
     EXPECT_EQ (quality->getValue(), 1);
     EXPECT_DOUBLE_EQ (quality->getMinimum(), 1.0);

@@ -1,3 +1,4 @@
+#include "Graphics/Type/Tests/GraphicsTypeTestSupport.h"
 #include "Graphics/GraphicsLibrary.h"
 #include "Graphics/Type/ColorRenderTargetParameters.h"
 #include "Graphics/Type/DepthRenderTargetParameters.h"
@@ -20,47 +21,9 @@ namespace
 {
 using zek::declarationstest::ExpectedClass;
 using zek::declarationstest::expectDeclaration;
-using zek::declarationstest::ObjectDeleter;
-
-template <class T>
-using NewRecord = std::unique_ptr<T, ObjectDeleter>;
-
-/** A new instance of the class registered under name, as loading and editing make it. */
-template <class T>
-NewRecord<T> newRecord (const char* name)
-{
-    auto* cls = zek::findClass (name);
-    EXPECT_NE (cls, nullptr) << name;
-    auto* object = cls != nullptr ? cls->createObject() : nullptr;
-    auto* typed = dynamic_cast<T*> (object);
-    EXPECT_NE (typed, nullptr) << name;
-
-    if (typed == nullptr)
-        delete object;
-
-    return NewRecord<T> (typed);
-}
 
 /** The object model with the graphics library, added as the program adds it. */
-class GraphicsParametersTest : public ::testing::Test
-{
-protected:
-    GraphicsParametersTest()
-    {
-        zek::initializeObjectModel().addLibrary (std::make_unique<GraphicsLibrary>());
-    }
-
-    ~GraphicsParametersTest() override
-    {
-        if (auto* topLevel = zek::TopLevelLibrary::getInstanceWithoutCreating())
-        {
-            topLevel->resetDefaultObjects();
-            topLevel->removeLibrary ("Graphics");
-        }
-
-        zek::shutdownObjectModel();
-    }
-};
+class GraphicsParametersTest : public typetest::GraphicsTypeTest {};
 
 //==============================================================================
 TEST_F (GraphicsParametersTest, ParameterClassesHaveTheirBasesAndVariablesInOrder)
@@ -105,7 +68,7 @@ TEST_F (GraphicsParametersTest, ParameterClassesHaveTheirBasesAndVariablesInOrde
 
 TEST_F (GraphicsParametersTest, NewRecordsTakeTheirDeclaredDefaults)
 {
-    const auto color = newRecord<ColorRenderTargetParameters> ("ColorRenderTargetParameters");
+    const auto color = typetest::createByName<ColorRenderTargetParameters> ("ColorRenderTargetParameters");
     ASSERT_NE (color, nullptr);
     EXPECT_EQ (color->targetType.getValue(), RenderTargetType::buffer);
     EXPECT_TRUE (color->bottomToTop.getValue());
@@ -116,16 +79,16 @@ TEST_F (GraphicsParametersTest, NewRecordsTakeTheirDeclaredDefaults)
     EXPECT_TRUE (color->premultipliedAlpha.getValue());
 
     // The depth target's declared default is not the depth type's own first value.
-    const auto depth = newRecord<DepthRenderTargetParameters> ("DepthRenderTargetParameters");
+    const auto depth = typetest::createByName<DepthRenderTargetParameters> ("DepthRenderTargetParameters");
     ASSERT_NE (depth, nullptr);
     EXPECT_EQ (depth->type.getValue(), DepthPixelType::clamped24Bits);
     EXPECT_EQ (depth->targetType.getValue(), RenderTargetType::buffer);
     EXPECT_TRUE (depth->bottomToTop.getValue());
-    const auto bareDepthType = newRecord<DepthPixelType> ("DepthPixelType");
+    const auto bareDepthType = typetest::createByName<DepthPixelType> ("DepthPixelType");
     ASSERT_NE (bareDepthType, nullptr);
     EXPECT_EQ (bareDepthType->getValue(), DepthPixelType::clamped16Bits);
 
-    const auto frameBuffer = newRecord<FrameBufferParameters> ("FrameBufferParameters");
+    const auto frameBuffer = typetest::createByName<FrameBufferParameters> ("FrameBufferParameters");
     ASSERT_NE (frameBuffer, nullptr);
     EXPECT_EQ (frameBuffer->width.getValue(), 1920);
     EXPECT_EQ (frameBuffer->height.getValue(), 1080);
@@ -135,7 +98,7 @@ TEST_F (GraphicsParametersTest, NewRecordsTakeTheirDeclaredDefaults)
     EXPECT_TRUE (frameBuffer->renderTargets.isEmpty());
     EXPECT_EQ (frameBuffer->renderTargets.getClassName(), "OwnedVector(RenderTargetParameters)");
 
-    const auto sampling = newRecord<SamplingParameters> ("SamplingParameters");
+    const auto sampling = typetest::createByName<SamplingParameters> ("SamplingParameters");
     ASSERT_NE (sampling, nullptr);
     EXPECT_TRUE (sampling->minificationFilter.getValue());
     EXPECT_TRUE (sampling->magnificationFilter.getValue());
@@ -208,7 +171,7 @@ public:
 
 TEST_F (GraphicsParametersTest, EditingARenderTargetChangesTheFrameBufferDescription)
 {
-    const auto frameBuffer = newRecord<FrameBufferParameters> ("FrameBufferParameters");
+    const auto frameBuffer = typetest::createByName<FrameBufferParameters> ("FrameBufferParameters");
     ASSERT_NE (frameBuffer, nullptr);
     auto* color = new ColorRenderTargetParameters();
     auto* depth = new DepthRenderTargetParameters();
@@ -299,7 +262,7 @@ TEST_F (GraphicsParametersTest, SamplingParametersCoupleTheirFiltersAndWrapModes
     for (auto& c : cases)
     {
         SCOPED_TRACE (c.what);
-        const auto sampling = newRecord<SamplingParameters> ("SamplingParameters");
+        const auto sampling = typetest::createByName<SamplingParameters> ("SamplingParameters");
         ASSERT_NE (sampling, nullptr);
 
         c.act (*sampling);
@@ -319,7 +282,7 @@ TEST_F (GraphicsParametersTest, SamplingParametersLoadWhatTheStateSaysWithoutCou
 {
     // Loaded, a record takes the modes as saved even though they are bound: the couplings are for
     // editing, and a saved record must come back as it was.
-    const auto sampling = newRecord<SamplingParameters> ("SamplingParameters");
+    const auto sampling = typetest::createByName<SamplingParameters> ("SamplingParameters");
     ASSERT_NE (sampling, nullptr);
 
     juce::String reports;
@@ -347,7 +310,7 @@ TEST_F (GraphicsParametersTest, SamplingParametersLoadWhatTheStateSaysWithoutCou
 
 TEST_F (GraphicsParametersTest, SamplingSettersNotifyEachChange)
 {
-    const auto sampling = newRecord<SamplingParameters> ("SamplingParameters");
+    const auto sampling = typetest::createByName<SamplingParameters> ("SamplingParameters");
     ASSERT_NE (sampling, nullptr);
 
     HeardChanges heard;

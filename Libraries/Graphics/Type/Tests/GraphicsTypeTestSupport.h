@@ -1,7 +1,7 @@
 #pragma once
 
 // The object model with the graphics library added as the program adds it, for the tests of the
-// graphics value types.
+// graphics layer's modules, which reach their classes by name.
 
 #include "Graphics/GraphicsLibrary.h"
 #include "Zek/Application/ZekLibrary.h"
@@ -10,6 +10,8 @@
 #include "Zek/Core/State.h"
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 namespace graphics::typetest
 {
@@ -47,6 +49,26 @@ inline GraphicsTypeObjectPtr createGraphicsObject (const juce::String& name)
 {
     auto* cls = zek::findClass (name);
     return GraphicsTypeObjectPtr (cls != nullptr ? cls->createObject() : nullptr);
+}
+
+template <class T>
+using CreatedObject = std::unique_ptr<T, GraphicsTypeObjectDeleter>;
+
+/** A new instance of the class registered under name, as configuration files and editors make it;
+    the test fails (and null comes back) when there is no such class or it is not a T. */
+template <class T>
+CreatedObject<T> createByName (const char* name)
+{
+    auto* cls = zek::findClass (name);
+    EXPECT_NE (cls, nullptr) << name;
+    auto* object = cls != nullptr ? cls->createObject() : nullptr;
+    auto* typed = dynamic_cast<T*> (object);
+    EXPECT_NE (typed, nullptr) << name;
+
+    if (typed == nullptr)
+        delete object;
+
+    return CreatedObject<T> (typed);
 }
 
 } // namespace graphics::typetest
