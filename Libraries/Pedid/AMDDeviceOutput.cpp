@@ -388,33 +388,12 @@ bool AMDDeviceOutput::getSupportedModes (std::vector<DisplayMode>& modes)
 
 bool AMDDeviceOutput::getSupportedRefreshRates (std::set<float>& rates)
 {
-    std::vector<DisplayMode> modes;
-
-    if (! getSupportedModes (modes))
-        return false;
-
-    rates.clear();
-
-    for (auto& m : modes)
-        rates.insert (m.refreshRate);
-
-    return true;
+    return collectSupportedRefreshRates (rates);
 }
 
 bool AMDDeviceOutput::getResolutionsAtRefreshRate (float rate, std::vector<Resolution>& resolutions)
 {
-    std::vector<DisplayMode> modes;
-
-    if (! getSupportedModes (modes))
-        return false;
-
-    resolutions.clear();
-
-    for (auto& m : modes)
-        if (m.refreshRate == rate)
-            resolutions.push_back ({ m.width, m.height });
-
-    return true;
+    return collectResolutionsAtRefreshRate (rate, resolutions);
 }
 
 juce::String AMDDeviceOutput::getName()

@@ -37,4 +37,35 @@ bool DeviceOutput::notSupported (juce::String& error)
     return false;
 }
 
+bool DeviceOutput::collectSupportedRefreshRates (std::set<float>& rates)
+{
+    std::vector<DisplayMode> modes;
+
+    if (! getSupportedModes (modes))
+        return false;
+
+    rates.clear();
+
+    for (auto& mode : modes)
+        rates.insert (mode.refreshRate);
+
+    return true;
+}
+
+bool DeviceOutput::collectResolutionsAtRefreshRate (float rate, std::vector<Resolution>& resolutions)
+{
+    std::vector<DisplayMode> modes;
+
+    if (! getSupportedModes (modes))
+        return false;
+
+    resolutions.clear();
+
+    for (auto& mode : modes)
+        if (mode.refreshRate == rate)
+            resolutions.push_back ({ mode.width, mode.height });
+
+    return true;
+}
+
 } // namespace pedid

@@ -132,6 +132,12 @@ protected:
     /** Writes "not supported" into error and answers false. */
     static bool notSupported (juce::String& error);
 
+    /** For outputs that know their EDID's modes: the distinct refresh rates of getSupportedModes(),
+        replacing rates; false (rates untouched) when there are no modes to read. */
+    bool collectSupportedRefreshRates (std::set<float>& rates);
+    /** The same for the resolutions of the modes at exactly this rate. */
+    bool collectResolutionsAtRefreshRate (float rate, std::vector<Resolution>& resolutions);
+
 private:
     JUCE_DECLARE_NON_COPYABLE (DeviceOutput)
 };

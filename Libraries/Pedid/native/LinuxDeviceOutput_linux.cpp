@@ -59,33 +59,12 @@ bool LinuxDeviceOutput::getSupportedModes (std::vector<DisplayMode>& modes)
 
 bool LinuxDeviceOutput::getSupportedRefreshRates (std::set<float>& rates)
 {
-    std::vector<DisplayMode> modes;
-
-    if (! getSupportedModes (modes))
-        return false;
-
-    rates.clear();
-
-    for (auto& mode : modes)
-        rates.insert (mode.refreshRate);
-
-    return true;
+    return collectSupportedRefreshRates (rates);
 }
 
 bool LinuxDeviceOutput::getResolutionsAtRefreshRate (float rate, std::vector<Resolution>& resolutions)
 {
-    std::vector<DisplayMode> modes;
-
-    if (! getSupportedModes (modes))
-        return false;
-
-    resolutions.clear();
-
-    for (auto& mode : modes)
-        if (mode.refreshRate == rate)
-            resolutions.push_back ({ mode.width, mode.height });
-
-    return true;
+    return collectResolutionsAtRefreshRate (rate, resolutions);
 }
 
 juce::String LinuxDeviceOutput::getName()
