@@ -8,7 +8,9 @@
 #include "Flox/Core/LegacyWidget.h"
 #include "Flox/Core/Widget.h"
 #include "Flox/Core/WidgetState.h"
+#include "Flox/Utilities/ScaledSkinImageCache.h"
 #include "Flox/Utilities/SkinFiles.h"
+#include "Flox/Utilities/SkinImageCache.h"
 #include "Flox/Window/MainWindowState.h"
 #include "Zek/Application/Program.h"
 #include "Zek/Atomic/StringObject.h"
@@ -241,6 +243,12 @@ void FloxService::shutdown()
     tearDownWindows();
     popupWindows.clear (true);
     mainWindow.set (nullptr, true);
+
+    // With the windows gone nothing shows the skin's images any more: the caches let them go now,
+    // while JUCE is still up, rather than at the process's very end.
+    ScaledSkinImageCache::clear();
+    SkinImageCache::clear();
+
     Service::shutdown();
 }
 

@@ -6,8 +6,10 @@
 #include "Flox/Core/StackLayout.h"
 #include "Flox/Menu/Toolbar.h"
 #include "Flox/Static/LabelWidget.h"
+#include "Flox/Utilities/ScaledSkinImageCache.h"
 #include "Flox/Utilities/SkinChoice.h"
 #include "Flox/Utilities/SkinFiles.h"
+#include "Flox/Utilities/SkinImageCache.h"
 #include "Flox/Window/MainWindow.h"
 #include "Flox/Window/MainWindowState.h"
 #include "Flox/Window/PopupWindow.h"
@@ -588,9 +590,17 @@ TEST_F (FloxServiceTest, AFreshServiceFindsTheInstalledSkinsBesideTheProgram)
     EXPECT_TRUE (service.loadSkin ("Default"));
     EXPECT_TRUE (service.skinConfiguration.background.equals (builtIn.background));
 
-    // The skin images are found through the same folder.
+    // The skin images are found through the same folder, and kept while the service runs.
     EXPECT_TRUE (loadSkinImage ("gripbutton2.png", false).isValid());
+    EXPECT_TRUE (ScaledSkinImageCache::get ("gripbutton2.png", 7, 5).isValid());
+    EXPECT_TRUE (SkinImageCache::contains (getSkinFile ("gripbutton2.png")));
+    EXPECT_GT (ScaledSkinImageCache::size(), 0);
+
+    // Stopping lets them go while JUCE is still up (kept until the process ends, they would be
+    // reported as leaked images then).
     service.stop (0);
+    EXPECT_FALSE (SkinImageCache::contains (getSkinFile ("gripbutton2.png")));
+    EXPECT_EQ (ScaledSkinImageCache::size(), 0);
 }
 
 TEST_F (FloxServiceTest, StoppingTheServiceDeletesTheObjectClipboard)
