@@ -1,9 +1,38 @@
 #include "Graphics/Context/GraphicsContextLibrary.h"
 
+#include "Graphics/Context/ShaderSourceCode.h"
+#include "Graphics/Context/ShaderStageClasses.h"
+#include "Graphics/Type/GraphicsContextProperties.h"
+
 namespace graphics
 {
 
-GraphicsContextLibrary::GraphicsContextLibrary() = default;
-GraphicsContextLibrary::~GraphicsContextLibrary() = default;
+namespace
+{
+    /** In registration order; removal walks it backwards. */
+    const zek::LibraryRegistration contextRegistrations[] =
+    {
+        zek::registerClass<VertexShaderClass> ("VertexShader"),
+        zek::registerClass<GeometryShaderClass> ("GeometryShader"),
+        zek::registerClass<FragmentShaderClass> ("FragmentShader"),
+        zek::registerClass<GraphicsOutputPropertiesClass> ("GraphicsOutputProperties"),
+        zek::registerClass<GraphicsCardPerformancesClass> ("GraphicsCardPerformances"),
+        zek::registerClass<GraphicsCardIdentifiersClass> ("GraphicsCardIdentifiers"),
+        zek::registerClass<GraphicsCardPropertiesClass> ("GraphicsCardProperties"),
+        zek::registerClass<GraphicsContextPropertiesClass> ("GraphicsContextProperties"),
+        // 9 "GraphicsContext"
+        zek::registerClass<ShaderSourceCodeClass> ("ShaderSourceCode"),
+    };
+}
+
+GraphicsContextLibrary::GraphicsContextLibrary()
+{
+    addRegistrations (contextRegistrations);
+}
+
+GraphicsContextLibrary::~GraphicsContextLibrary()
+{
+    removeRegistrations (contextRegistrations);
+}
 
 } // namespace graphics

@@ -7,7 +7,10 @@ namespace graphics
 
 //==============================================================================
 /**
-    The library "Context": the graphics context and the records of its report.
+    The library "Context": the three shader-stage classes, the records of the graphics context's
+    report (outputs, loads, identifiers, cards, then the report itself), the graphics context and the
+    shader source code, registered in that order and removed in reverse. The report's classes are
+    compiled in the module "Type", which the card choice of a window configuration reads them from.
 */
 class GraphicsContextLibrary : public zek::Library
 {

@@ -5,13 +5,21 @@
 #include "Graphics/Type/BlendingFactor.h"
 #include "Graphics/Type/BufferType.h"
 #include "Graphics/Type/BufferUsage.h"
+#include "Graphics/Type/ColorRenderTargetParameters.h"
 #include "Graphics/Type/ColorToVector3d.h"
 #include "Graphics/Type/CubeFace.h"
 #include "Graphics/Type/CullingMode.h"
 #include "Graphics/Type/DepthPixelType.h"
+#include "Graphics/Type/DepthRenderTargetParameters.h"
+#include "Graphics/Type/FrameBufferParameters.h"
 #include "Graphics/Type/GammaCorrectionToVector3d.h"
 #include "Graphics/Type/GammaValue.h"
 #include "Graphics/Type/GeometryType.h"
+#include "Graphics/Type/GraphicDeviceContextParameters.h"
+#include "Graphics/Type/GraphicsCardChoice.h"
+#include "Graphics/Type/GraphicsContextConfiguration.h"
+#include "Graphics/Type/GraphicsDeviceParameters.h"
+#include "Graphics/Type/GraphicsWindowConfiguration.h"
 #include "Graphics/Type/IndexBufferType.h"
 #include "Graphics/Type/IVector2d.h"
 #include "Graphics/Type/IVector3d.h"
@@ -21,6 +29,7 @@
 #include "Graphics/Type/Matrix4d.h"
 #include "Graphics/Type/Matrix4dBuffer.h"
 #include "Graphics/Type/MultiGPUStrategy.h"
+#include "Graphics/Type/MultiSamplingQuality.h"
 #include "Graphics/Type/PixelColorSpace.h"
 #include "Graphics/Type/PixelComponents.h"
 #include "Graphics/Type/PixelCompression.h"
@@ -30,7 +39,9 @@
 #include "Graphics/Type/PixelType.h"
 #include "Graphics/Type/PrimitiveType.h"
 #include "Graphics/Type/RealVector3d.h"
+#include "Graphics/Type/RenderTargetParameters.h"
 #include "Graphics/Type/RenderTargetType.h"
+#include "Graphics/Type/SamplingParameters.h"
 #include "Graphics/Type/TextureWrapMode.h"
 #include "Graphics/Type/Vector2Buffer.h"
 #include "Graphics/Type/Vector2d.h"
@@ -57,24 +68,24 @@ namespace
         zek::registerClass<PixelCompressionClass> ("PixelCompression"),
         zek::registerClass<PixelFormatClass> ("PixelFormat"),
         zek::registerClass<TextureWrapModeClass> ("TextureWrapMode"),
-        // 7 "SamplingParameters"
+        zek::registerClass<SamplingParametersClass> ("SamplingParameters"),
         zek::registerClass<CubeFaceClass> ("CubeFace"),
         zek::registerClass<PixelTypeClass> ("PixelType"),
         zek::registerClass<DepthPixelTypeClass> ("DepthPixelType"),
         zek::registerClass<PixelComponentsClass> ("PixelComponents"),
         zek::registerClass<RenderTargetTypeClass> ("RenderTargetType"),
-        // 13 "RenderTargetParameters"
-        // 14 "ColorRenderTargetParameters"
-        // 15 "DepthRenderTargetParameters"
-        // 16 "MultiSamplingQuality"
-        // 17 "FrameBufferParameters"
+        zek::registerClass<RenderTargetParametersClass> ("RenderTargetParameters"),
+        zek::registerClass<ColorRenderTargetParametersClass> ("ColorRenderTargetParameters"),
+        zek::registerClass<DepthRenderTargetParametersClass> ("DepthRenderTargetParameters"),
+        zek::registerClass<MultiSamplingQualityClass> ("MultiSamplingQuality"),
+        zek::registerClass<FrameBufferParametersClass> ("FrameBufferParameters"),
         zek::registerClass<MultiGPUStrategyClass> ("MultiGPUStrategy"),
-        // 19 "GraphicDeviceContextParameters"
-        // 20 "GraphicsDeviceParameters"
+        zek::registerClass<GraphicDeviceContextParametersClass> ("GraphicDeviceContextParameters"),
+        zek::registerClass<GraphicsDeviceParametersClass> ("GraphicsDeviceParameters"),
         zek::registerClass<VerticalSynchronizationIntervalClass> ("VerticalSynchronizationInterval"),
-        // 22 "GraphicsCardChoice"
-        // 23 "GraphicsWindowConfiguration"
-        // 24 "GraphicsContextConfiguration"
+        zek::registerClass<GraphicsCardChoiceClass> ("GraphicsCardChoice"),
+        zek::registerClass<GraphicsWindowConfigurationClass> ("GraphicsWindowConfiguration"),
+        zek::registerClass<GraphicsContextConfigurationClass> ("GraphicsContextConfiguration"),
         zek::registerClass<BufferTypeClass> ("BufferType"),
         zek::registerClass<PrimitiveTypeClass> ("PrimitiveType"),
         zek::registerClass<IndexBufferTypeClass> ("IndexBufferType"),
