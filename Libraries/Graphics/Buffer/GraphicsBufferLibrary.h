@@ -7,7 +7,8 @@ namespace graphics
 
 //==============================================================================
 /**
-    The library "Buffer": the colour buffers and the GPU buffer classes.
+    The library "Buffer": the colour buffers (ColorBuffer, Color2dBuffer, OwnedColor2dBuffer, in that
+    order), then its sub-library "Color2dBuffer". Removal runs backwards: the sub-library first.
 */
 class GraphicsBufferLibrary : public zek::Library
 {
@@ -16,6 +17,17 @@ public:
     ~GraphicsBufferLibrary() override;
 
     juce::String getLibraryName() const override    { return "Buffer"; }
+};
+
+//==============================================================================
+/** The library "Color2dBuffer", inside "Buffer": the colour buffer over a JUCE image. */
+class GraphicsBufferColor2dBufferLibrary : public zek::Library
+{
+public:
+    GraphicsBufferColor2dBufferLibrary();
+    ~GraphicsBufferColor2dBufferLibrary() override;
+
+    juce::String getLibraryName() const override    { return "Color2dBuffer"; }
 };
 
 } // namespace graphics

@@ -1,5 +1,6 @@
 #include "Graphics/Context/GraphicsContextLibrary.h"
 
+#include "Graphics/Context/GraphicsContext.h"
 #include "Graphics/Context/ShaderSourceCode.h"
 #include "Graphics/Context/ShaderStageClasses.h"
 #include "Graphics/Type/GraphicsContextProperties.h"
@@ -20,7 +21,7 @@ namespace
         zek::registerClass<GraphicsCardIdentifiersClass> ("GraphicsCardIdentifiers"),
         zek::registerClass<GraphicsCardPropertiesClass> ("GraphicsCardProperties"),
         zek::registerClass<GraphicsContextPropertiesClass> ("GraphicsContextProperties"),
-        // 9 "GraphicsContext"
+        zek::registerClass<GraphicsContextClass> ("GraphicsContext"),
         zek::registerClass<ShaderSourceCodeClass> ("ShaderSourceCode"),
     };
 }

@@ -7,7 +7,8 @@ namespace graphics
 
 //==============================================================================
 /**
-    The library "Output": graphics outputs and windows.
+    The library "Output": GraphicsOutputCallback, GraphicsOutput and GraphicsWindow, in that order
+    (removed in the reverse order).
 */
 class GraphicsOutputLibrary : public zek::Library
 {

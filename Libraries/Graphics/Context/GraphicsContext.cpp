@@ -1,0 +1,11 @@
+#include "Graphics/Context/GraphicsContext.h"
+
+namespace graphics
+{
+
+GraphicsContextClass::GraphicsContextClass()
+    : CppClassOf ({ "Object", true })
+{
+}
+
+} // namespace graphics

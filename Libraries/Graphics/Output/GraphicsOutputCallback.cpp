@@ -1,0 +1,11 @@
+#include "Graphics/Output/GraphicsOutputCallback.h"
+
+namespace graphics
+{
+
+GraphicsOutputCallbackClass::GraphicsOutputCallbackClass()
+    : CppClassOf ({ "Object", true })
+{
+}
+
+} // namespace graphics
