@@ -1,3 +1,4 @@
+#include "Graphics/Type/Tests/GraphicsTypeTestSupport.h"
 #include "Graphics/GraphicsLibrary.h"
 #include "Zek/Application/ZekLibrary.h"
 #include "Zek/Core/Class.h"
@@ -12,29 +13,6 @@ namespace graphics
 {
 namespace
 {
-
-/** Every class of the library "Type", in registration order; the generator "Vector3d" comes right
-    after the class "Vector3d". */
-const char* const typeClasses[] =
-{
-    "GammaValue", "PixelColorSpace", "PixelSubSampling", "PixelCompression", "PixelFormat", "TextureWrapMode",
-    "SamplingParameters", "CubeFace", "PixelType", "DepthPixelType", "PixelComponents", "RenderTargetType",
-    "RenderTargetParameters", "ColorRenderTargetParameters", "DepthRenderTargetParameters", "MultiSamplingQuality",
-    "FrameBufferParameters", "MultiGPUStrategy", "GraphicDeviceContextParameters", "GraphicsDeviceParameters",
-    "VerticalSynchronizationInterval", "GraphicsCardChoice", "GraphicsWindowConfiguration",
-    "GraphicsContextConfiguration", "BufferType", "PrimitiveType", "IndexBufferType", "BufferUsage", "GeometryType",
-    "CullingMode", "WindingOrder", "BlendingEquation", "BlendingFactor", "IVector2d", "IVector3d", "IVector4d",
-    "Vector2d", "Vector3d", "RealVector3d", "Vector4d", "Matrix3d", "Matrix4d", "Vector2Buffer", "Vector3Buffer",
-    "Vector4Buffer", "Matrix3dBuffer", "Matrix4dBuffer", "PixelSizeToIVector2d", "AngleToVector2d",
-    "ColorToVector3d", "GammaCorrectionToVector3d",
-};
-
-struct GraphicsRegistrationObjectDeleter
-{
-    void operator() (zek::Object* o) const  { delete o; }
-};
-
-using GraphicsRegistrationObjectPtr = std::unique_ptr<zek::Object, GraphicsRegistrationObjectDeleter>;
 
 /** Records the order in which the observed libraries and classes are deleted, and what the registry
     still held at each deletion. */
@@ -63,37 +41,19 @@ public:
 };
 
 /** The object model with the graphics library, added as the program adds it. */
-class GraphicsLibraryRegistrationTest : public ::testing::Test
-{
-protected:
-    GraphicsLibraryRegistrationTest()
-    {
-        zek::initializeObjectModel().addLibrary (std::make_unique<GraphicsLibrary>());
-    }
-
-    ~GraphicsLibraryRegistrationTest() override
-    {
-        if (auto* topLevel = zek::TopLevelLibrary::getInstanceWithoutCreating())
-        {
-            topLevel->resetDefaultObjects();
-            topLevel->removeLibrary ("Graphics");
-        }
-
-        zek::shutdownObjectModel();
-    }
-};
+class GraphicsLibraryRegistrationTest : public typetest::GraphicsTypeTest {};
 
 //==============================================================================
 TEST_F (GraphicsLibraryRegistrationTest, TypeLibraryHoldsItsTableAndTheGenerator)
 {
     auto* typeLibrary = zek::TopLevelLibrary::getInstance()->findLibraryByPath ("Graphics/Type");
     ASSERT_NE (typeLibrary, nullptr);
-    ASSERT_EQ (typeLibrary->getNumClasses(), (int) std::size (typeClasses));
+    ASSERT_EQ (typeLibrary->getNumClasses(), (int) std::size (typetest::typeLibraryOrder));
 
     for (int i = 0; i < typeLibrary->getNumClasses(); ++i)
     {
-        EXPECT_EQ (typeLibrary->getClassAt (i)->getClassExpressionText(), juce::String (typeClasses[i])) << i;
-        EXPECT_EQ (zek::findClass (typeClasses[i]), typeLibrary->getClassAt (i)) << typeClasses[i];
+        EXPECT_EQ (typeLibrary->getClassAt (i)->getClassExpressionText(), juce::String (typetest::typeLibraryOrder[i])) << i;
+        EXPECT_EQ (zek::findClass (typetest::typeLibraryOrder[i]), typeLibrary->getClassAt (i)) << typetest::typeLibraryOrder[i];
     }
 
     ASSERT_EQ (typeLibrary->getNumGenerators(), 1);
@@ -105,7 +65,7 @@ TEST_F (GraphicsLibraryRegistrationTest, AbstractRenderTargetParametersAndTheirC
     auto* base = zek::findClass ("RenderTargetParameters");
     ASSERT_NE (base, nullptr);
     EXPECT_TRUE (base->isAbstract());
-    EXPECT_EQ (GraphicsRegistrationObjectPtr (base->createObject()), nullptr);
+    EXPECT_EQ (typetest::GraphicsTypeObjectPtr (base->createObject()), nullptr);
 
     for (auto* name : { "ColorRenderTargetParameters", "DepthRenderTargetParameters" })
     {
@@ -115,7 +75,7 @@ TEST_F (GraphicsLibraryRegistrationTest, AbstractRenderTargetParametersAndTheirC
         ASSERT_NE (cls->getBaseClass(), nullptr);
         EXPECT_EQ (cls->getBaseClass()->getClassExpressionText(), "RenderTargetParameters");
 
-        GraphicsRegistrationObjectPtr object (cls->createObject());
+        typetest::GraphicsTypeObjectPtr object (cls->createObject());
         ASSERT_NE (object, nullptr);
         EXPECT_EQ (object->getClass(), cls);
         EXPECT_TRUE (object->getClass()->inheritsFrom (base));
@@ -173,7 +133,7 @@ TEST_F (GraphicsLibraryRegistrationTest, UnloadingRemovesTheModulesInReverseAndL
     EXPECT_FALSE (recorder.generatorLeft["class Vector3d"]);
     EXPECT_LT (recorder.deleted.indexOf ("class RealVector3d"), recorder.deleted.indexOf ("class Vector3d"));
 
-    for (auto* name : typeClasses)
+    for (auto* name : typetest::typeLibraryOrder)
         EXPECT_EQ (zek::findClass (name), nullptr) << name;
 
     EXPECT_EQ (zek::ClassRegistry::getInstance()->findGenerator ("Vector3d"), nullptr);

@@ -14,21 +14,6 @@ namespace graphics::typetest
 namespace
 {
 
-/** Every class of the library "Type", in registration order. */
-const char* const typeLibraryOrder[] =
-{
-    "GammaValue", "PixelColorSpace", "PixelSubSampling", "PixelCompression", "PixelFormat", "TextureWrapMode",
-    "SamplingParameters", "CubeFace", "PixelType", "DepthPixelType", "PixelComponents", "RenderTargetType",
-    "RenderTargetParameters", "ColorRenderTargetParameters", "DepthRenderTargetParameters", "MultiSamplingQuality",
-    "FrameBufferParameters", "MultiGPUStrategy", "GraphicDeviceContextParameters", "GraphicsDeviceParameters",
-    "VerticalSynchronizationInterval", "GraphicsCardChoice", "GraphicsWindowConfiguration",
-    "GraphicsContextConfiguration", "BufferType", "PrimitiveType", "IndexBufferType", "BufferUsage", "GeometryType",
-    "CullingMode", "WindingOrder", "BlendingEquation", "BlendingFactor", "IVector2d", "IVector3d", "IVector4d",
-    "Vector2d", "Vector3d", "RealVector3d", "Vector4d", "Matrix3d", "Matrix4d", "Vector2Buffer", "Vector3Buffer",
-    "Vector4Buffer", "Matrix3dBuffer", "Matrix4dBuffer", "PixelSizeToIVector2d", "AngleToVector2d",
-    "ColorToVector3d", "GammaCorrectionToVector3d",
-};
-
 /** Records, as each meta-class is deleted, its name and whether it had left the registry. */
 class ClassRemovalRecorder : public zek::View
 {
