@@ -18,7 +18,7 @@ namespace
 using typetest::GraphicsTypeTest;
 using Space = PixelColorSpace;
 
-class GraphicsColorBufferTest : public GraphicsTypeTest {};
+class GraphicsColorBufferTest : public typetest::GraphicsDrawingTest {};
 
 PixelFormat byteFormat (juce::int64 colorSpace, int flags = 0)
 {

@@ -8,7 +8,7 @@ namespace graphics
 namespace
 {
 
-class GraphicsThumbnailTest : public typetest::GraphicsTypeTest {};
+class GraphicsThumbnailTest : public typetest::GraphicsDrawingTest {};
 
 TEST_F (GraphicsThumbnailTest, CropKeepsTheCentreAtTheThumbnailRatio)
 {

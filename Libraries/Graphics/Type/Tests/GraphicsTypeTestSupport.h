@@ -10,6 +10,7 @@
 #include "Zek/Core/State.h"
 
 #include <gtest/gtest.h>
+#include <juce_gui_basics/juce_gui_basics.h>
 
 #include <memory>
 
@@ -51,6 +52,14 @@ inline const char* const typeLibraryOrder[] =
     "Vector2d", "Vector3d", "RealVector3d", "Vector4d", "Matrix3d", "Matrix4d", "Vector2Buffer", "Vector3Buffer",
     "Vector4Buffer", "Matrix3dBuffer", "Matrix4dBuffer", "PixelSizeToIVector2d", "AngleToVector2d",
     "ColorToVector3d", "GammaCorrectionToVector3d",
+};
+
+/** For tests that draw into JUCE images: drawing creates JUCE's own caches (typefaces...), which only
+    JUCE's shutdown deletes, so the test runs between JUCE's start and shutdown. */
+class GraphicsDrawingTest : public GraphicsTypeTest
+{
+private:
+    juce::ScopedJuceInitialiser_GUI juce;
 };
 
 struct GraphicsTypeObjectDeleter
