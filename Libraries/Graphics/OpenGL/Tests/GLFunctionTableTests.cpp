@@ -331,37 +331,88 @@ TEST_F (GLFunctionTableTest, CapabilitiesAreWrittenThroughAndAskedAgainAfterARes
 TEST_F (GLFunctionTableTest, RenderStateSettersWriteThroughAndResetForgetsEverything)
 {
     table().setViewport ({ 1, 2, 30, 40 });
+    table().setScissorBox ({ 3, 4, 5, 6 });
     table().setBlendFunc (GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     table().setBlendEquation (GL_MAX);
+    table().setBlendColor ({ 0.5f, 0.5f, 0.5f, 0.5f });
     table().setClearColor ({ 0.25f, 0.5f, 0.75f, 1.0f });
+    table().setColorMask (true, false, true, false);
     table().setDepthFunc (GL_LEQUAL);
+    table().setDepthMask (false);
+    table().setCullFace (GL_FRONT);
+    table().setFrontFace (GL_CW);
+    table().setPointSize (3.0f);
+    table().setHint (GL_LINE_SMOOTH_HINT, GL_NICEST);
     table().setPixelStore (false, GLFunctionTable::alignment, 1);
     table().setPrimitiveRestartIndex (0xFFFFFFFFu);
     table().bindDrawFramebuffer (0, "main");
 
-    const auto check = [this]
+    struct Expected
     {
-        EXPECT_EQ (table().getViewport(), (GLRectangle { 1, 2, 30, 40 }));
-        EXPECT_EQ (table().getBlendFactors(), (std::array<GLint, 4> { GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA,
-                                                                      GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA }));
-        EXPECT_EQ (table().getBlendEquations(), (std::array<GLint, 2> { GL_MAX, GL_MAX }));
-        EXPECT_EQ (table().getClearColor(), (GLColor { 0.25f, 0.5f, 0.75f, 1.0f }));
-        EXPECT_EQ (table().getDepthFunc(), GL_LEQUAL);
-        EXPECT_EQ (table().getPixelStore (false, GLFunctionTable::alignment), 1);
-        EXPECT_EQ (table().getPixelStore (true, GLFunctionTable::alignment), 4);
-        EXPECT_EQ (table().getPrimitiveRestartIndex(), 0xFFFFFFFFu);
+        GLRectangle viewport, scissor;
+        std::array<GLint, 4> factors;
+        std::array<GLint, 2> equations;
+        GLColor blendColor, clearColor;
+        std::array<bool, 4> colorMask;
+        GLint depthFunc;
+        bool depthMask;
+        GLint cullFace, frontFace;
+        GLfloat pointSize;
+        GLint lineHint, unpackAlignment;
+        GLuint restartIndex;
+    };
+    const auto check = [this] (const Expected& e)
+    {
+        EXPECT_EQ (table().getViewport(), e.viewport);
+        EXPECT_EQ (table().getScissorBox(), e.scissor);
+        EXPECT_EQ (table().getBlendFactors(), e.factors);
+        EXPECT_EQ (table().getBlendEquations(), e.equations);
+        EXPECT_EQ (table().getBlendColor(), e.blendColor);
+        EXPECT_EQ (table().getClearColor(), e.clearColor);
+        EXPECT_EQ (table().getColorMask(), e.colorMask);
+        EXPECT_EQ (table().getDepthFunc(), e.depthFunc);
+        EXPECT_EQ (table().getDepthMask(), e.depthMask);
+        EXPECT_EQ (table().getCullFaceMode(), e.cullFace);
+        EXPECT_EQ (table().getFrontFace(), e.frontFace);
+        EXPECT_EQ (table().getPointSize(), e.pointSize);
+        EXPECT_EQ (table().getHint (GL_LINE_SMOOTH_HINT), e.lineHint);
+        EXPECT_EQ (table().getPixelStore (false, GLFunctionTable::alignment), e.unpackAlignment);
+        EXPECT_EQ (table().getPrimitiveRestartIndex(), e.restartIndex);
     };
 
+    const Expected written { { 1, 2, 30, 40 }, { 3, 4, 5, 6 },
+                             { GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA },
+                             { GL_MAX, GL_MAX }, { 0.5f, 0.5f, 0.5f, 0.5f }, { 0.25f, 0.5f, 0.75f, 1.0f },
+                             { true, false, true, false }, GL_LEQUAL, false, GL_FRONT, GL_CW, 3.0f, GL_NICEST, 1,
+                             0xFFFFFFFFu };
     {
         test::ScopedGLQueryCounter counter (table());
-        check();
-        EXPECT_EQ (counter.getQueries(), 1);    // only the pack alignment was never written
+        check (written);
+        EXPECT_EQ (counter.getQueries(), 0);
     }
 
+    // Changed behind the table's back: the cache keeps answering what was written until a reset.
+    gl().Viewport (0, 0, 7, 8);
+    gl().Scissor (0, 0, 9, 10);
+    gl().BlendFuncSeparate (GL_ONE, GL_ZERO, GL_ZERO, GL_ONE);
+    gl().BlendEquationSeparate (GL_FUNC_ADD, GL_MIN);
+    gl().BlendColor (1, 0, 0, 1);
+    gl().ClearColor (0, 0, 0, 0);
+    gl().ColorMask (GL_FALSE, GL_TRUE, GL_FALSE, GL_TRUE);
+    gl().DepthFunc (GL_GREATER);
+    gl().DepthMask (GL_TRUE);
+    gl().CullFace (GL_BACK);
+    gl().FrontFace (GL_CCW);
+    gl().PointSize (2.0f);
+    gl().Hint (GL_LINE_SMOOTH_HINT, GL_FASTEST);
+    gl().PixelStorei (GL_UNPACK_ALIGNMENT, 2);
+    gl().PrimitiveRestartIndex (7);
+    check (written);
+
     table().resetCache();
-    test::ScopedGLQueryCounter counter (table());
-    check();                                    // the same answers, now from OpenGL
-    EXPECT_GT (counter.getQueries(), 8);
+    check ({ { 0, 0, 7, 8 }, { 0, 0, 9, 10 }, { GL_ONE, GL_ZERO, GL_ZERO, GL_ONE }, { GL_FUNC_ADD, GL_MIN },
+             { 1, 0, 0, 1 }, { 0, 0, 0, 0 }, { false, true, false, true }, GL_GREATER, true, GL_BACK, GL_CCW,
+             2.0f, GL_FASTEST, 2, 7 });
     EXPECT_EQ (table().getDrawFramebufferLabel(), "main");      // the label survives a reset
 }
 
