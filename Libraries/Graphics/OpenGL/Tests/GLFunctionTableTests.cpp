@@ -40,6 +40,12 @@ TEST_F (GLFunctionTableTest, LlvmpipeAnswersTheCoreVersionDebugOutputAndOneProgr
     EXPECT_EQ (formats, 1);
     EXPECT_TRUE (table().isSupported (GLFunctionTable::arbGetProgramBinary));
     EXPECT_FALSE (table().supportsDirectUpload());
+
+    GLint anisotropy = 0;
+    gl().GetIntegerv (GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT, &anisotropy);
+    ASSERT_TRUE (table().isSupported (GLFunctionTable::extTextureFilterAnisotropic));
+    EXPECT_GT (anisotropy, 1);
+    EXPECT_EQ (table().getMaxAnisotropy(), anisotropy);
 }
 
 TEST_F (GLFunctionTableTest, ProgramBinariesAreRefusedWhenTheDriverOffersNoFormat)

@@ -199,6 +199,14 @@ TEST_F (GLTextureUploadTest, AColourBufferGoesUpAsImageAndAsSubImage)
     EXPECT_EQ (rawUnpack (GL_UNPACK_ROW_LENGTH), 0);
     EXPECT_EQ (gl().GetError(), (GLenum) GL_NO_ERROR);
 
+    // A sub-image fills the corner of a larger texture and leaves its size alone.
+    GLTextureUpload::image2d (table(), GL_TEXTURE_2D, 0, 8, 8, 32, format, 0, nullptr);
+    ASSERT_TRUE (GLTextureUpload::color2dBuffer (table(), buffer, 0, true));
+    ASSERT_TRUE (GLTextureUpload::color2dBufferSubImage (table(), buffer, GL_TEXTURE_2D, 0));
+    GLint width = 0;
+    gl().GetTexLevelParameteriv (GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &width);
+    EXPECT_EQ (width, 8);
+
     OwnedColor2dBuffer empty (format, 0, 0);
     EXPECT_FALSE (GLTextureUpload::color2dBuffer (table(), empty, 0, true));
     gl().DeleteTextures (1, &texture);
