@@ -3,6 +3,7 @@
 #include "Graphics/Buffer/Color2dBuffer.h"
 #include "Graphics/OpenGL/GLPixelFormat.h"
 #include "Graphics/OpenGL/PixelStoreScope.h"
+#include "Zek/Standard/VectorBuffer.h"
 
 namespace graphics
 {
@@ -119,6 +120,20 @@ void GLTextureUpload::subImage3d (GLFunctionTable& table, GLenum target, GLint l
     PixelStoreScope scope (table, false, lineStride, width, bytesPerPixelOf (format));
     table.gl().TexSubImage3D (target, level, x, y, z, width, height, depth, GLPixelFormat::getFormat (format),
                               GLPixelFormat::getType (format), data);
+}
+
+void GLTextureUpload::float32Buffer (GLFunctionTable& table, const zek::Float32Buffer& buffer, GLint level, bool update)
+{
+    const PixelFormat format (PixelColorSpace::grayScale, 0, PixelSubSampling::none, zek::BufferComponentType::float32);
+    const auto width = clampedSize (buffer.getNumElements());
+    const auto* values = buffer.beginRead();
+    const auto imageSize = clampedSize (buffer.getNumElements() * sizeof (float));
+
+    if (update)
+        subImage1d (table, GL_TEXTURE_1D, level, 0, width, format, imageSize, values);
+    else
+        image1d (table, GL_TEXTURE_1D, level, width, format, imageSize, values);
+    buffer.endRead (values);
 }
 
 bool GLTextureUpload::color2dBuffer (GLFunctionTable& table, Color2dBuffer& buffer, GLint level, bool update)

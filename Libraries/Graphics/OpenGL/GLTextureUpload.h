@@ -3,6 +3,8 @@
 #include "Graphics/OpenGL/GLFunctionTable.h"
 #include "Graphics/Type/PixelFormat.h"
 
+namespace zek { class Float32Buffer; }
+
 namespace graphics
 {
 
@@ -35,6 +37,10 @@ struct GLTextureUpload
     static void subImage3d (GLFunctionTable& table, GLenum target, GLint level, GLint x, GLint y, GLint z,
                             GLsizei width, GLsizei height, GLsizei depth, GLint lineStride,
                             const PixelFormat& format, GLsizei imageSize, const void* data);
+
+    /** A float buffer's values into GL_TEXTURE_1D at level as one row of grey float pixels, as a
+        sub-image when update is true. */
+    static void float32Buffer (GLFunctionTable& table, const zek::Float32Buffer& buffer, GLint level, bool update);
 
     /** A colour buffer's pixels into GL_TEXTURE_2D at level, as a sub-image when update is true;
         false when the buffer has no pixels. */

@@ -4,6 +4,7 @@
 #include "Graphics/OpenGL/PixelStoreScope.h"
 #include "Graphics/OpenGL/Tests/EglTestContext.h"
 #include "Graphics/Type/Tests/GraphicsTypeTestSupport.h"
+#include "Zek/Standard/VectorBuffer.h"
 
 #include <gtest/gtest.h>
 
@@ -209,6 +210,36 @@ TEST_F (GLTextureUploadTest, AColourBufferGoesUpAsImageAndAsSubImage)
 
     OwnedColor2dBuffer empty (format, 0, 0);
     EXPECT_FALSE (GLTextureUpload::color2dBuffer (table(), empty, 0, true));
+    gl().DeleteTextures (1, &texture);
+}
+
+TEST_F (GLTextureUploadTest, AFloatBufferBecomesOneRowOfGreyFloats)
+{
+    zek::Float32Buffer values;
+    values.setNumElements (5, false);
+    for (juce::uint64 i = 0; i < 5; ++i)
+        values[i] = 0.5f * (float) i;
+
+    GLuint texture = 0;
+    gl().GenTextures (1, &texture);
+    table().getTextureBindings (GL_TEXTURE_1D)->bindTexture (texture);
+    GLTextureUpload::float32Buffer (table(), values, 0, false);
+
+    const auto readBack = [this]
+    {
+        std::vector<float> result (5, -1.0f);
+        gl().GetTexImage (GL_TEXTURE_1D, 0, GL_RED, GL_FLOAT, result.data());
+        return result;
+    };
+    EXPECT_EQ (readBack(), (std::vector<float> { 0.0f, 0.5f, 1.0f, 1.5f, 2.0f }));
+    GLint internalFormat = 0;
+    gl().GetTexLevelParameteriv (GL_TEXTURE_1D, 0, GL_TEXTURE_INTERNAL_FORMAT, &internalFormat);
+    EXPECT_EQ (internalFormat, GL_R32F);
+
+    values[4] = -3.0f;
+    GLTextureUpload::float32Buffer (table(), values, 0, true);
+    EXPECT_EQ (readBack(), (std::vector<float> { 0.0f, 0.5f, 1.0f, 1.5f, -3.0f }));
+    EXPECT_EQ (gl().GetError(), (GLenum) GL_NO_ERROR);
     gl().DeleteTextures (1, &texture);
 }
 
