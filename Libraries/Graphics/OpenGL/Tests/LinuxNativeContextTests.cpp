@@ -241,6 +241,36 @@ TEST_F (LinuxNativeContextTest, OnlyContextsHandedOutAreReleasedAndAPooledContex
     EXPECT_TRUE (otherIsCurrent.load());
 }
 
+TEST_F (LinuxNativeContextTest, AResetMakesANewRootAndPoolWhileContextsHandedOutBeforeLiveOn)
+{
+    setPoolSize (2);
+    LinuxGraphicsDevice device (configuration.customOffscreenContextPoolSize, false, {});
+    auto& manager = device.getNativeContextManager();
+    auto* handedOut = manager.createOffscreenContext();
+    ASSERT_NE (handedOut, nullptr);
+    auto* oldPooled = manager.getPooledContext (0);
+    auto oldRoot = manager.lockSharedContext();
+    manager.unlockSharedContext (oldRoot);
+    manager.getNextPooledContext();
+
+    zek::ToStringExecutionContext report;
+    manager.reset (report);
+
+    auto newRoot = manager.lockSharedContext();
+    manager.unlockSharedContext (newRoot);
+    ASSERT_NE (newRoot, nullptr);
+    EXPECT_NE (newRoot, oldRoot);
+    EXPECT_FALSE (manager.isContextAlive (oldPooled));
+    ASSERT_EQ (manager.getPoolSize(), 2);
+    EXPECT_EQ (manager.getPooledContext (1)->getSharedHandle(), newRoot);
+    EXPECT_EQ (manager.getNextPooledContext(), manager.getPooledContext (1)) << "the rotation starts again";
+
+    EXPECT_TRUE (manager.isContextAlive (handedOut));
+    ASSERT_TRUE (handedOut->makeCurrent()) << "its platform lives on with it";
+    handedOut->doneCurrent();
+    EXPECT_TRUE (manager.releaseOffscreenContext (handedOut));
+}
+
 TEST_F (LinuxNativeContextTest, AReferenceContextWrapsTheHostsCurrentContext)
 {
     LinuxGraphicsDevice device (configuration.customOffscreenContextPoolSize, false, {});
