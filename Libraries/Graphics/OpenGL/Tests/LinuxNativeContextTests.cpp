@@ -271,6 +271,39 @@ TEST_F (LinuxNativeContextTest, AResetMakesANewRootAndPoolWhileContextsHandedOut
     EXPECT_TRUE (manager.releaseOffscreenContext (handedOut));
 }
 
+TEST_F (LinuxNativeContextTest, ADeviceInTheHostsContextSharesItsRootWithThatContext)
+{
+    // The host's own context, current on this thread when the device's manager is made.
+    auto hostPlatform = LinuxGLPlatform::createEglSurfaceless();
+    ASSERT_NE (hostPlatform, nullptr);
+    auto hostContext = hostPlatform->createContext (nullptr, {});
+    ASSERT_NE (hostContext, nullptr);
+    juce::int64 error = 0;
+    ASSERT_TRUE (hostPlatform->makeCurrent (hostContext, error));
+
+    GLuint name = 0;
+    {
+        GLFunctionTable table;
+        ASSERT_TRUE (table.load (reinterpret_cast<GLADloadfunc> (hostPlatform->getProcAddressFunction())));
+        table.gl().GenTextures (1, &name);
+        table.gl().BindTexture (GL_TEXTURE_2D, name);
+        table.gl().Finish();
+    }
+
+    {
+        LinuxGraphicsDevice device (configuration.customOffscreenContextPoolSize, true, "NVIDIA GeForce");
+        EXPECT_EQ (device.getPoolSize(), 0);
+        auto& manager = device.getNativeContextManager();
+        hostPlatform->makeCurrent (nullptr, error);
+
+        auto* offscreen = manager.createOffscreenContext();
+        ASSERT_NE (offscreen, nullptr);
+        EXPECT_TRUE (isTextureIn (manager, offscreen, name)) << "the root shares the host's objects";
+    }
+
+    hostPlatform->destroyContext (hostContext);
+}
+
 TEST_F (LinuxNativeContextTest, AReferenceContextWrapsTheHostsCurrentContext)
 {
     LinuxGraphicsDevice device (configuration.customOffscreenContextPoolSize, false, {});
