@@ -5,6 +5,7 @@
 #include "Graphics/Context/Tests/InertGraphicsContext.h"
 #include "Graphics/OpenGL/GLFunctionTable.h"
 #include "Graphics/OpenGL/MakeCurrentErrorLog.h"
+#include "Graphics/OpenGL/NativeContextSharing.h"
 #include "Graphics/OpenGL/NativeGraphicsContextScope.h"
 #include "Graphics/OpenGL/Tests/GlxTestWindow.h"
 #include "Graphics/OpenGL/native/GlxNativeGraphicsContext.h"
@@ -187,6 +188,23 @@ TEST_F (LinuxNativeContextTest, ARootTextureIsValidInAPoolContextOnAnotherThread
 
     EXPECT_TRUE (manager.releaseContext (onDevice));
     EXPECT_FALSE (manager.isContextAlive (onDevice));
+}
+
+TEST_F (LinuxNativeContextTest, ContextsOfOneRootShareObjectsAndAGpuBoundOneSharesWithNoneOfThem)
+{
+    setPoolSize (2);
+    LinuxGraphicsDevice device (configuration.customOffscreenContextPoolSize, false, {});
+    auto& manager = device.getNativeContextManager();
+    auto& first = *manager.getPooledContext (0);
+    auto& second = *manager.getPooledContext (1);
+    auto* onDevice = manager.createGPUAffinityContext (0);
+    ASSERT_NE (onDevice, nullptr);
+
+    EXPECT_TRUE (sharesObjectsWith (first, first));
+    EXPECT_TRUE (sharesObjectsWith (first, second));
+    EXPECT_FALSE (sharesObjectsWith (first, *onDevice));
+    EXPECT_FALSE (sharesObjectsWith (*onDevice, second));
+    EXPECT_FALSE (copyTexture2dBetweenContexts (first, 1, *onDevice, 1, 4, 4));
 }
 
 TEST_F (LinuxNativeContextTest, AGpuIndexWithoutADeviceWarnsAndGivesASharedOffscreenContext)
