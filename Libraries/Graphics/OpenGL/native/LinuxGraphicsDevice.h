@@ -1,0 +1,68 @@
+#pragma once
+
+#include "Zek/Atomic/Integer.h"
+#include "Zek/Container/ObjectOption.h"
+
+#include <juce_core/juce_core.h>
+
+#include <memory>
+
+namespace graphics
+{
+
+class GlxWindowSurface;
+class LinuxNativeGraphicsContextManager;
+
+//==============================================================================
+/**
+    The graphics device of the engine's rendering service on Linux: it holds the configuration's
+    off-screen pool size, whether the host made a context current for it, the chosen card's name,
+    the main output window, and lazily one native-context manager.
+
+    The manager uses GLX on the main window's connection and configuration when there is a main
+    window, the host's current context when useCurrentContext is set, else EGL surfaceless.
+
+    Any thread; the window and the manager are each guarded by a lock of their own.
+*/
+class LinuxGraphicsDevice
+{
+public:
+    /** Stores them. When poolSizeOption is not enabled, sets its value (notifying) to 8 for a device
+        of its own (useCurrentContext false) on a card whose name is NVIDIA's, else to 0; an enabled
+        option keeps its value. The option is not owned and must outlive the device. */
+    LinuxGraphicsDevice (zek::Option<zek::PositiveInteger>& poolSizeOption, bool useCurrentContext,
+                         const juce::String& cardName);
+    /** Destroys the manager, which releases every context it made. */
+    ~LinuxGraphicsDevice();
+
+    /** The manager, made (and initialised) on the first call. */
+    LinuxNativeGraphicsContextManager& getNativeContextManager();
+    /** The manager when it exists; null before the first getNativeContextManager. */
+    LinuxNativeGraphicsContextManager* getNativeContextManagerIfCreated();
+
+    /** A window of this device now exists: it becomes the main window when there is none. The window
+        is not owned; it calls windowDestroyed before it goes. */
+    void windowCreated (GlxWindowSurface& window);
+    /** Forgets window when it is the main window. */
+    void windowDestroyed (GlxWindowSurface& window);
+    GlxWindowSurface* getMainWindow();
+
+    zek::Option<zek::PositiveInteger>& getPoolSizeOption() const noexcept   { return poolSizeOption; }
+    /** The option's value, whether or not it is enabled (0 when it has none). */
+    int getPoolSize() const;
+    bool usesCurrentContext() const noexcept                                { return useCurrentContext; }
+    const juce::String& getCardName() const noexcept                        { return cardName; }
+
+private:
+    zek::Option<zek::PositiveInteger>& poolSizeOption;
+    const bool useCurrentContext;
+    const juce::String cardName;
+    juce::CriticalSection windowLock;
+    GlxWindowSurface* mainWindow = nullptr;
+    juce::CriticalSection managerLock;
+    std::unique_ptr<LinuxNativeGraphicsContextManager> manager;
+
+    JUCE_DECLARE_NON_COPYABLE (LinuxGraphicsDevice)
+};
+
+} // namespace graphics
