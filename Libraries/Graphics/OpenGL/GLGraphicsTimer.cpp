@@ -32,8 +32,11 @@ void GLGraphicsTimer::start()
 
 void GLGraphicsTimer::stop()
 {
-    // A stop without a start has no begin time stamp to measure from.
+    // A stop without a start has no begin time stamp to measure from: it is ignored.
     jassert (running);
+
+    if (! running)
+        return;
 
     endTime = juce::Time::getMillisecondCounterHiRes();
     running = false;

@@ -33,7 +33,7 @@ public:
     bool isRunning() override                       { return running; }
     /** Forgets the previous result, notes the CPU time and records a time stamp into the begin query. */
     void start() override;
-    /** Notes the CPU time and records a time stamp into the end query. */
+    /** Notes the CPU time and records a time stamp into the end query; nothing when not running. */
     void stop() override;
     /** Whether the end query's result is available; false before the first stop. */
     bool isResultAvailable() override;

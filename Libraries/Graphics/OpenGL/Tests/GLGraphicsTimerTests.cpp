@@ -119,9 +119,14 @@ TEST_F (GLGraphicsTimerTest, TimerReportsTheLongerOfTheGpuAndCpuDurationsAndRead
     auto& clock = scripted.clock;
     GLGraphicsTimer timer (table());
 
-    // Nothing measured yet: no result, and the driver is not asked for one.
+    // Nothing measured yet: no result, and the driver is not asked for one. A stop without a start
+    // (a caller's mistake) records nothing: there would be no begin time stamp to measure from.
     EXPECT_FALSE (timer.isResultAvailable());
     EXPECT_EQ (timer.getElapsedMilliseconds(), 0.0);
+    timer.stop();
+    EXPECT_FALSE (timer.isResultAvailable());
+    EXPECT_EQ (timer.getElapsedMilliseconds(), 0.0);
+    EXPECT_TRUE (clock.stamps.empty());
     EXPECT_EQ (clock.resultReads + clock.availabilityAsks, 0);
 
     // 2.5 ms on the GPU, at least 4 ms on the CPU: the CPU's figure.
@@ -161,6 +166,7 @@ TEST_F (GLGraphicsTimerTest, TimerReportsTheLongerOfTheGpuAndCpuDurationsAndRead
         clock.increment = c.increment;
         const auto readsBefore = clock.resultReads;
         timer.start();
+        EXPECT_EQ (timer.getElapsedMilliseconds(), 0.0) << "the end query still holds the previous measure";
         timer.stop();
         EXPECT_EQ (timer.getElapsedMilliseconds(), c.expected);
         EXPECT_EQ (clock.resultReads, readsBefore + 2) << "a new start forgets the previous result";
