@@ -147,12 +147,26 @@ void GraphicsCardWatcher::stop()
     if (! isThreadRunning())
         return;
 
+   #if JUCE_WINDOWS
     if (! stopThread (getStopTimeOutMilliseconds (period)))
     {
         zek::getCurrentExecutionContext().error ("GraphicsCardWatcher thread killed by force");
         bodyRunning.store (false);
         progress.signal();
     }
+   #else
+    // Killing a thread is cancelling it here, and JUCE's thread entry swallows the unwinding that a
+    // cancellation starts, which aborts the whole program. A thread stuck in the driver past the
+    // time-out is reported as on every system, then waited for until the driver lets it go.
+    signalThreadShouldExit();
+    notify();
+
+    if (! waitForThreadToExit (getStopTimeOutMilliseconds (period)))
+    {
+        zek::getCurrentExecutionContext().error ("GraphicsCardWatcher thread killed by force");
+        waitForThreadToExit (-1);
+    }
+   #endif
 }
 
 bool GraphicsCardWatcher::copyResults (zek::OwnedVector<GraphicsCardProperties>& cardsTarget,

@@ -53,9 +53,11 @@ public:
     bool copyResults (zek::OwnedVector<GraphicsCardProperties>& cardsTarget, zek::BoundedMemorySize& videoMemoryTarget,
                       zek::BoundedMemorySize& sharedMemoryTarget, bool wait);
 
-    /** Asks the thread to stop and waits for it up to 2 x period + 1000 ms; a thread that does not end
-        by then is killed, with the error "GraphicsCardWatcher thread killed by force" reported to the
-        calling thread's execution context. Nothing when the thread does not run. */
+    /** Asks the thread to stop and waits for it up to 2 x period + 1000 ms; when it does not end by
+        then, the error "GraphicsCardWatcher thread killed by force" goes to the calling thread's
+        execution context. On Windows the thread is then killed; elsewhere, where killing a JUCE
+        thread aborts the program, it is waited for until it ends. Nothing when the thread does not
+        run. */
     void stop();
 
     /** True once the first sample was taken since the last start. Any thread. */

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -55,6 +56,12 @@ struct WatchedMachine
     std::mutex mutex;
     std::vector<WatchedCardDescription> cards;
     std::vector<std::string> log;
+
+    // A driver that hangs: while blockSamples is set, asking a card for its loads waits (for the test
+    // to release it, 30 s at most); blocking tells that a sample is waiting.
+    std::atomic<bool> blockSamples { false };
+    std::atomic<bool> blocking { false };
+    juce::WaitableEvent release;
 
     WatchedCardDescription card (size_t index)
     {
@@ -130,6 +137,12 @@ public:
 
     bool getPerformances (Performances& loads) override
     {
+        if (machine.blockSamples.exchange (false))
+        {
+            machine.blocking = true;
+            machine.release.wait (30000);
+        }
+
         const auto description = machine.card (index);
 
         if (! description.loads.has_value())
@@ -210,7 +223,14 @@ class WatcherErrorView final : public zek::ExecutionContextView
 {
 public:
     explicit WatcherErrorView (std::shared_ptr<WatchedMachine> sink) : machine (std::move (sink)) {}
-    void error (const juce::String& text) override      { machine->note ("error: " + text.toStdString()); }
+    void error (const juce::String& text) override
+    {
+        machine->note ("error: " + text.toStdString());
+
+        // The watcher gave up waiting for a hung driver: the driver may now let its thread go.
+        if (text.contains ("killed by force"))
+            machine->release.signal();
+    }
 
 private:
     std::shared_ptr<WatchedMachine> machine;
@@ -477,6 +497,29 @@ TEST_F (GraphicsCardWatcherTest, KeepsSamplingOnItsOwnThreadUntilStopped)
     // The last results stay to be copied.
     EXPECT_TRUE (watcher.isInitialised());
     EXPECT_TRUE (watcher.copyResults (results.cards, results.video, results.shared, false));
+}
+
+TEST_F (GraphicsCardWatcherTest, AThreadStuckInTheDriverIsReportedWhenStopped)
+{
+    machine->cards = { twoOutputCard() };
+    Results results;
+    startAndCopy (results, "Render Board A", false);
+
+    machine->blockSamples = true;
+    const auto deadline = juce::Time::getMillisecondCounter() + 20000;
+
+    while (! machine->blocking && juce::Time::getMillisecondCounter() < deadline)
+        juce::Thread::sleep (2);
+
+    ASSERT_TRUE (machine->blocking);
+
+    // The stop gives up after its time-out (1040 ms for a period of 20 ms) and reports it; the driver,
+    // released by that report, lets the thread end, and the program goes on.
+    const auto before = juce::Time::getMillisecondCounter();
+    watcher.stop();
+    EXPECT_GE (juce::Time::getMillisecondCounter() - before, (juce::uint32) GraphicsCardWatcher::getStopTimeOutMilliseconds (20));
+    EXPECT_EQ (errors(), std::vector<std::string> { "GraphicsCardWatcher thread killed by force" });
+    EXPECT_FALSE (watcher.isThreadRunning());
 }
 
 TEST_F (GraphicsCardWatcherTest, AnEnvironmentThatCannotStartIsReportedAndNeverInitialises)
