@@ -358,9 +358,15 @@ GLenum GLFunctionTable::getActiveTexture()
 void GLFunctionTable::setActiveTexture (GLenum unit)
 {
     context.ActiveTexture (unit);
+
+    // A unit at or beyond the maximum makes the active unit unknown: keeping the previous one would
+    // have the next bind recorded for a unit that is no longer active, and OpenGL may have refused
+    // the unit. The next read asks, and binds on such a unit are not recorded.
     const auto index = (juce::int64) unit - (juce::int64) GL_TEXTURE0;
     if (index >= 0 && index < getMaxTextureUnits())
         activeTexture.set (index);
+    else
+        activeTexture = {};
 }
 
 TextureBindingCache* GLFunctionTable::getTextureBindings (GLenum target) noexcept

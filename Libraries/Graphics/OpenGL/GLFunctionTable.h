@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Graphics/OpenGL/GLWindowSystem.h"
 #include "Graphics/OpenGL/TextureBindingCache.h"
 
 #include <glad/gl.h>
@@ -40,24 +41,6 @@ struct GLColor
 
 //==============================================================================
 /**
-    The window system behind a native context (GLX on Linux): its extension string and its swap
-    control. The native context that knows its display and drawable gives one to its table; a table
-    without one answers an empty extension string, a swap interval of 1 and refuses to set another.
-*/
-class GLWindowSystem
-{
-public:
-    virtual ~GLWindowSystem() = default;
-    /** The window system's extensions, separated by spaces. */
-    virtual juce::String getExtensionsString() = 0;
-    /** The drawable's swap interval (only asked when the swap-control extension is there). */
-    virtual int getSwapInterval() = 0;
-    /** Sets the drawable's swap interval; false when the window system refuses. */
-    virtual bool setSwapInterval (int interval) = 0;
-};
-
-//==============================================================================
-/**
     The OpenGL entry points of one native context and the cache of that context's state.
 
     Every native context owns one table, loaded when the context is first current, and the thread on
@@ -87,7 +70,8 @@ public:
     GladGLContext& gl() noexcept                            { return context; }
     const GladGLContext& gl() const noexcept                { return context; }
 
-    /** The window system that answers the swap interval and its extension string; not owned. */
+    /** The window system that answers the swap interval and its extension string (none: an empty
+        string, an interval of 1 that cannot be changed). */
     void setWindowSystem (std::shared_ptr<GLWindowSystem> windowSystem);
 
     /** Makes every item of the cache unknown. */
@@ -180,7 +164,8 @@ public:
     // Texture units, textures and samplers
     /** GL_TEXTURE0 plus the active unit's index. */
     GLenum getActiveTexture();
-    /** Always calls glActiveTexture; records the unit only when it is below the maximum texture units. */
+    /** Always calls glActiveTexture; records the unit when it is below the maximum texture units,
+        else forgets the active unit (the next read asks OpenGL). */
     void setActiveTexture (GLenum unit);
     /** The index of the active unit (unit enum minus GL_TEXTURE0). */
     juce::int64 getActiveTextureIndex();

@@ -1,4 +1,9 @@
 #include "Graphics/OpenGL/Tests/EglTestContext.h"
+#include "Graphics/OpenGL/Tests/GlxTestDisplay.h"
+#include "Graphics/OpenGL/native/GlxWindowSystem.h"
+
+#include <algorithm>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -35,6 +40,12 @@ TEST_F (GLFunctionTableTest, LlvmpipeAnswersTheCoreVersionDebugOutputAndOneProgr
     EXPECT_EQ (formats, 1);
     EXPECT_TRUE (table().isSupported (GLFunctionTable::arbGetProgramBinary));
     EXPECT_FALSE (table().supportsDirectUpload());
+
+    GLint anisotropy = 0;
+    gl().GetIntegerv (GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT, &anisotropy);
+    ASSERT_TRUE (table().isSupported (GLFunctionTable::extTextureFilterAnisotropic));
+    EXPECT_GT (anisotropy, 1);
+    EXPECT_EQ (table().getMaxAnisotropy(), anisotropy);
 }
 
 TEST_F (GLFunctionTableTest, ProgramBinariesAreRefusedWhenTheDriverOffersNoFormat)
@@ -150,6 +161,341 @@ TEST_F (GLFunctionTableTest, AfterResetCacheABoundTextureIsAskedOnceThenNever)
     gl().GetIntegerv (GL_ACTIVE_TEXTURE, &active);
     EXPECT_EQ (active, GL_TEXTURE0);
     gl().DeleteTextures (1, &texture);
+}
+
+//==============================================================================
+/** Puts a vendor string of the test's choosing in a table's place and records every integer
+    query's name, for as long as it lives. */
+class ScopedFakeVendor
+{
+public:
+    ScopedFakeVendor (GladGLContext& glToFake, const char* vendor) : gl (glToFake), saved (glToFake)
+    {
+        fakeVendor = vendor;
+        realGetString = saved.GetString;
+        realGetIntegerv = saved.GetIntegerv;
+        askedNames().clear();
+        gl.GetString = fakeGetString;
+        gl.GetIntegerv = recordingGetIntegerv;
+    }
+
+    ~ScopedFakeVendor()     { gl = saved; }
+
+    static std::vector<GLenum>& askedNames()
+    {
+        static std::vector<GLenum> names;
+        return names;
+    }
+
+private:
+    GladGLContext& gl;
+    GladGLContext saved;
+
+    static inline const char* fakeVendor = nullptr;
+    static inline PFNGLGETSTRINGPROC realGetString = nullptr;
+    static inline PFNGLGETINTEGERVPROC realGetIntegerv = nullptr;
+
+    static const GLubyte* GLAD_API_PTR fakeGetString (GLenum name)
+    {
+        return name == GL_VENDOR ? reinterpret_cast<const GLubyte*> (fakeVendor) : realGetString (name);
+    }
+
+    static void GLAD_API_PTR recordingGetIntegerv (GLenum name, GLint* data)
+    {
+        askedNames().push_back (name);
+        realGetIntegerv (name, data);
+    }
+};
+
+TEST_F (GLFunctionTableTest, TheVendorDecidesWhichLimitCountsTextureUnits)
+{
+    struct Case { const char* vendor; GLenum asked; };
+    const Case cases[] = {
+        { "ATI Technologies Inc.", GL_MAX_TEXTURE_IMAGE_UNITS },
+        { "Advanced Micro Devices, Inc. (AMD)", GL_MAX_TEXTURE_IMAGE_UNITS },
+        { "amd", GL_MAX_TEXTURE_IMAGE_UNITS },
+        { "Mesa", GL_MAX_COMBINED_TEXTURE_IMAGE_UNITS },
+        { "Corporation ati", GL_MAX_COMBINED_TEXTURE_IMAGE_UNITS },     // "ATI" counts in capitals only
+        { "NVIDIA Corporation", GL_MAX_COMBINED_TEXTURE_IMAGE_UNITS },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.vendor);
+        table().resetCache();
+        ScopedFakeVendor vendor (gl(), c.vendor);
+
+        GLint expected = 0;
+        gl().GetIntegerv (c.asked, &expected);
+        ScopedFakeVendor::askedNames().clear();
+
+        EXPECT_EQ (table().getMaxTextureUnits(), expected);
+        EXPECT_EQ (ScopedFakeVendor::askedNames(), std::vector<GLenum> { c.asked });
+        EXPECT_EQ (table().getMaxTextureUnits(), expected);
+        EXPECT_EQ (ScopedFakeVendor::askedNames().size(), 1u);
+    }
+}
+
+TEST_F (GLFunctionTableTest, UnitsBeyondTheMaximumAreBoundAndAskedWithoutBeingRecorded)
+{
+    // With an AMD vendor string the table counts the fragment units only, fewer than OpenGL accepts.
+    ScopedFakeVendor vendor (gl(), "ATI Technologies Inc.");
+    const auto maxUnits = table().getMaxTextureUnits();
+    GLint combined = 0;
+    gl().GetIntegerv (GL_MAX_COMBINED_TEXTURE_IMAGE_UNITS, &combined);
+    ASSERT_GT (combined, maxUnits + 1);
+
+    GLuint textures[2] = {};
+    gl().GenTextures (2, textures);
+    auto& bindings = *table().getTextureBindings (GL_TEXTURE_2D);
+    bindings.bindTexture (textures[0]);                     // unit 0, recorded
+
+    const auto beyond = (GLenum) (GL_TEXTURE0 + maxUnits);
+    table().setActiveTexture (beyond);
+    bindings.bindTexture (textures[1]);
+
+    GLint bound = 0;
+    gl().GetIntegerv (GL_TEXTURE_BINDING_2D, &bound);
+    EXPECT_EQ ((GLuint) bound, textures[1]);
+    EXPECT_EQ (table().getActiveTexture(), beyond);
+
+    table().setActiveTexture (GL_TEXTURE0);
+    ScopedFakeVendor::askedNames().clear();
+    EXPECT_EQ (bindings.getBoundTexture (GL_TEXTURE0), textures[0]);    // unit 0 kept its own texture
+    EXPECT_TRUE (ScopedFakeVendor::askedNames().empty());
+    EXPECT_EQ (bindings.getBoundTexture (beyond), textures[1]);
+    EXPECT_EQ (bindings.getBoundTexture (beyond), textures[1]);
+    EXPECT_EQ (std::count (ScopedFakeVendor::askedNames().begin(), ScopedFakeVendor::askedNames().end(),
+                           (GLenum) GL_TEXTURE_BINDING_2D), 2);         // asked each time
+    gl().DeleteTextures (2, textures);
+}
+
+TEST_F (GLFunctionTableTest, UnbindingATextureClearsEveryUnitThatHoldsItAndKeepsTheActiveUnit)
+{
+    GLuint textures[2] = {};
+    gl().GenTextures (2, textures);
+    auto& bindings = *table().getTextureBindings (GL_TEXTURE_2D);
+    auto& cubeBindings = *table().getTextureBindings (GL_TEXTURE_CUBE_MAP);
+
+    for (int unit : { 2, 5 })
+    {
+        table().setActiveTexture ((GLenum) (GL_TEXTURE0 + unit));
+        bindings.bindTexture (textures[0]);
+    }
+    table().setActiveTexture (GL_TEXTURE3);
+    bindings.bindTexture (textures[1]);
+    table().setActiveTexture (GL_TEXTURE0);
+    table().resetCache();                                   // what OpenGL holds decides, not the cache
+
+    bindings.unbindTexture (textures[0]);
+
+    for (int unit = 0; unit < 8; ++unit)
+    {
+        gl().ActiveTexture ((GLenum) (GL_TEXTURE0 + unit));
+        GLint bound = -1;
+        gl().GetIntegerv (GL_TEXTURE_BINDING_2D, &bound);
+        EXPECT_EQ ((GLuint) bound, unit == 3 ? textures[1] : 0u) << "unit " << unit;
+    }
+    gl().ActiveTexture (GL_TEXTURE0);
+    EXPECT_EQ (cubeBindings.getBoundTexture (GL_TEXTURE2), 0u);
+    EXPECT_EQ (table().getActiveTexture(), (GLenum) GL_TEXTURE0);
+    GLint active = 0;
+    gl().GetIntegerv (GL_ACTIVE_TEXTURE, &active);
+    EXPECT_EQ (active, GL_TEXTURE0);
+    gl().DeleteTextures (2, textures);
+}
+
+TEST_F (GLFunctionTableTest, CapabilitiesAreWrittenThroughAndAskedAgainAfterAReset)
+{
+    // OpenGL's defaults first, read through the table.
+    EXPECT_TRUE (table().isRasterizationEnabled());
+    EXPECT_FALSE (table().isEnabled (GLFunctionTable::blending));
+    EXPECT_FALSE (table().isEnabled (GLFunctionTable::depthTest));
+
+    for (int i = 0; i < GLFunctionTable::numCapabilities; ++i)
+    {
+        const auto capability = (GLFunctionTable::Capability) i;
+        SCOPED_TRACE (i);
+        const auto initial = table().isEnabled (capability);
+
+        table().setEnabled (capability, ! initial);
+        test::ScopedGLQueryCounter counter (table());
+        EXPECT_EQ (table().isEnabled (capability), ! initial);
+        EXPECT_EQ (counter.getQueries(), 0);
+
+        table().resetCache();
+        EXPECT_EQ (table().isEnabled (capability), ! initial);  // OpenGL holds what was written
+        EXPECT_EQ (counter.getQueries(), 1);
+    }
+
+    table().setRasterizationEnabled (false);
+    EXPECT_TRUE (gl().IsEnabled (GL_RASTERIZER_DISCARD));
+    table().resetCache();
+    EXPECT_FALSE (table().isRasterizationEnabled());
+}
+
+TEST_F (GLFunctionTableTest, RenderStateSettersWriteThroughAndResetForgetsEverything)
+{
+    table().setViewport ({ 1, 2, 30, 40 });
+    table().setScissorBox ({ 3, 4, 5, 6 });
+    table().setBlendFunc (GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    table().setBlendEquation (GL_MAX);
+    table().setBlendColor ({ 0.5f, 0.5f, 0.5f, 0.5f });
+    table().setClearColor ({ 0.25f, 0.5f, 0.75f, 1.0f });
+    table().setColorMask (true, false, true, false);
+    table().setDepthFunc (GL_LEQUAL);
+    table().setDepthMask (false);
+    table().setCullFace (GL_FRONT);
+    table().setFrontFace (GL_CW);
+    table().setPointSize (3.0f);
+    table().setHint (GL_LINE_SMOOTH_HINT, GL_NICEST);
+    table().setPixelStore (false, GLFunctionTable::alignment, 1);
+    table().setPrimitiveRestartIndex (0xFFFFFFFFu);
+    table().bindDrawFramebuffer (0, "main");
+
+    struct Expected
+    {
+        GLRectangle viewport, scissor;
+        std::array<GLint, 4> factors;
+        std::array<GLint, 2> equations;
+        GLColor blendColor, clearColor;
+        std::array<bool, 4> colorMask;
+        GLint depthFunc;
+        bool depthMask;
+        GLint cullFace, frontFace;
+        GLfloat pointSize;
+        GLint lineHint, unpackAlignment;
+        GLuint restartIndex;
+    };
+    const auto check = [this] (const Expected& e)
+    {
+        EXPECT_EQ (table().getViewport(), e.viewport);
+        EXPECT_EQ (table().getScissorBox(), e.scissor);
+        EXPECT_EQ (table().getBlendFactors(), e.factors);
+        EXPECT_EQ (table().getBlendEquations(), e.equations);
+        EXPECT_EQ (table().getBlendColor(), e.blendColor);
+        EXPECT_EQ (table().getClearColor(), e.clearColor);
+        EXPECT_EQ (table().getColorMask(), e.colorMask);
+        EXPECT_EQ (table().getDepthFunc(), e.depthFunc);
+        EXPECT_EQ (table().getDepthMask(), e.depthMask);
+        EXPECT_EQ (table().getCullFaceMode(), e.cullFace);
+        EXPECT_EQ (table().getFrontFace(), e.frontFace);
+        EXPECT_EQ (table().getPointSize(), e.pointSize);
+        EXPECT_EQ (table().getHint (GL_LINE_SMOOTH_HINT), e.lineHint);
+        EXPECT_EQ (table().getPixelStore (false, GLFunctionTable::alignment), e.unpackAlignment);
+        EXPECT_EQ (table().getPrimitiveRestartIndex(), e.restartIndex);
+    };
+
+    const Expected written { { 1, 2, 30, 40 }, { 3, 4, 5, 6 },
+                             { GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA },
+                             { GL_MAX, GL_MAX }, { 0.5f, 0.5f, 0.5f, 0.5f }, { 0.25f, 0.5f, 0.75f, 1.0f },
+                             { true, false, true, false }, GL_LEQUAL, false, GL_FRONT, GL_CW, 3.0f, GL_NICEST, 1,
+                             0xFFFFFFFFu };
+    {
+        test::ScopedGLQueryCounter counter (table());
+        check (written);
+        EXPECT_EQ (counter.getQueries(), 0);
+    }
+
+    // Changed behind the table's back: the cache keeps answering what was written until a reset.
+    gl().Viewport (0, 0, 7, 8);
+    gl().Scissor (0, 0, 9, 10);
+    gl().BlendFuncSeparate (GL_ONE, GL_ZERO, GL_ZERO, GL_ONE);
+    gl().BlendEquationSeparate (GL_FUNC_ADD, GL_MIN);
+    gl().BlendColor (1, 0, 0, 1);
+    gl().ClearColor (0, 0, 0, 0);
+    gl().ColorMask (GL_FALSE, GL_TRUE, GL_FALSE, GL_TRUE);
+    gl().DepthFunc (GL_GREATER);
+    gl().DepthMask (GL_TRUE);
+    gl().CullFace (GL_BACK);
+    gl().FrontFace (GL_CCW);
+    gl().PointSize (2.0f);
+    gl().Hint (GL_LINE_SMOOTH_HINT, GL_FASTEST);
+    gl().PixelStorei (GL_UNPACK_ALIGNMENT, 2);
+    gl().PrimitiveRestartIndex (7);
+    check (written);
+
+    table().resetCache();
+    check ({ { 0, 0, 7, 8 }, { 0, 0, 9, 10 }, { GL_ONE, GL_ZERO, GL_ZERO, GL_ONE }, { GL_FUNC_ADD, GL_MIN },
+             { 1, 0, 0, 1 }, { 0, 0, 0, 0 }, { false, true, false, true }, GL_GREATER, true, GL_BACK, GL_CCW,
+             2.0f, GL_FASTEST, 2, 7 });
+    EXPECT_EQ (table().getDrawFramebufferLabel(), "main");      // the label survives a reset
+}
+
+TEST_F (GLFunctionTableTest, DeletedFramebuffersLeaveNoBindingBehind)
+{
+    GLuint framebuffers[2] = {};
+    gl().GenFramebuffers (2, framebuffers);
+    table().bindDrawFramebuffer (framebuffers[0], "first");
+    table().bindReadFramebuffer (framebuffers[1]);
+
+    table().deleteFramebuffers (1, framebuffers);
+    EXPECT_EQ (table().getBoundDrawFramebuffer(), 0u);
+    EXPECT_EQ (table().getDrawFramebufferLabel(), "");
+    EXPECT_EQ (table().getBoundReadFramebuffer(), framebuffers[1]);
+    table().resetCache();
+    EXPECT_EQ (table().getBoundDrawFramebuffer(), 0u);
+    EXPECT_EQ (table().getBoundReadFramebuffer(), framebuffers[1]);
+    table().deleteFramebuffers (1, framebuffers + 1);
+    EXPECT_EQ (table().getBoundReadFramebuffer(), 0u);
+}
+
+TEST_F (GLFunctionTableTest, ErrorsAreReadUntilTheAskedCodeOrNone)
+{
+    gl().Enable (0x1234);                       // GL_INVALID_ENUM
+    EXPECT_FALSE (table().hasError (GL_OUT_OF_MEMORY));
+    EXPECT_EQ (gl().GetError(), (GLenum) GL_NO_ERROR);  // read and dropped on the way
+
+    gl().Enable (0x1234);
+    EXPECT_TRUE (table().hasError (GL_INVALID_ENUM));
+    gl().Enable (0x1234);
+    EXPECT_TRUE (table().clearErrors());
+    EXPECT_EQ (gl().GetError(), (GLenum) GL_NO_ERROR);
+
+    GLuint renderbuffer = 0;
+    gl().GenRenderbuffers (1, &renderbuffer);
+    table().bindRenderbuffer (renderbuffer);
+    gl().Enable (0x1234);                       // an older error does not fail the allocation
+    EXPECT_TRUE (table().renderbufferStorage (GL_RENDERBUFFER, GL_RGBA8, 4, 4));
+    gl().DeleteRenderbuffers (1, &renderbuffer);
+}
+
+TEST_F (GLFunctionTableTest, WithoutAWindowSystemTheSwapIntervalIsOneAndStaysSo)
+{
+    EXPECT_EQ (table().getWindowSystemExtensionsString(), "");
+    EXPECT_EQ (table().getSwapInterval(), 1);
+    EXPECT_FALSE (table().setSwapInterval (0));
+    EXPECT_EQ (table().getSwapInterval(), 1);
+    EXPECT_FALSE (table().isWindowSystemExtensionSupported ("GLX_EXT_swap_control"));
+    EXPECT_FALSE (table().setRenderGpuMask (1));
+    EXPECT_FALSE (table().setUploadGpuMask (1));
+    EXPECT_FALSE (GLFunctionTable::renderGpuMaskEntryPointFound());
+    EXPECT_FALSE (table().isSupported (GLFunctionTable::renderGpuMaskNV));
+}
+
+TEST_F (GLFunctionTableTest, TheVirtualServersGlxAnswersItsExtensionsButNoSwapControl)
+{
+    auto* display = test::openGlxTestDisplay();
+    ASSERT_NE (display, nullptr) << "the graphics tests need an X server (DISPLAY)";
+
+    {
+        auto windowSystem = std::make_shared<GlxWindowSystem> (display, test::getGlxTestDisplayScreen (display), 0);
+        const auto extensions = windowSystem->getExtensionsString();
+        table().setWindowSystem (windowSystem);
+
+        EXPECT_EQ (table().getWindowSystemExtensionsString(), extensions);
+        EXPECT_TRUE (table().isWindowSystemExtensionSupported ("GLX_ARB_create_context")) << extensions;
+        EXPECT_FALSE (table().isWindowSystemExtensionSupported ("GLX_EXT_swap_control")) << extensions;
+        EXPECT_FALSE (table().isWindowSystemExtensionSupported ("GLX_ARB_create"));    // whole names only
+        EXPECT_EQ (table().getSwapInterval(), 1);
+        EXPECT_FALSE (table().setSwapInterval (2));
+        EXPECT_EQ (table().getSwapInterval(), 1);
+
+        table().resetCache();
+        EXPECT_EQ (table().getWindowSystemExtensionsString(), extensions);
+        table().setWindowSystem (nullptr);
+    }
+    test::closeGlxTestDisplay (display);
 }
 
 } // namespace
