@@ -572,6 +572,32 @@ TEST_F (GLGraphicsContextTest, RenderStateReachesTheCurrentNativeContext)
     EXPECT_EQ (getInteger (GL_UNPACK_SWAP_BYTES), GL_TRUE);
     EXPECT_TRUE (context->getSwapBytes (false));
     EXPECT_FALSE (context->getSwapBytes (true));
+
+    context->setLineSmoothing (true, true);
+    EXPECT_TRUE (gl().IsEnabled (GL_LINE_SMOOTH));
+    EXPECT_EQ (getInteger (GL_LINE_SMOOTH_HINT), GL_NICEST);
+
+    // Everything a renderer may have left on goes off, vertex arrays included. (The clears above
+    // had no frame buffer to clear on a surfaceless context: their errors are dropped first.)
+    EXPECT_TRUE (context->clearErrors (false));
+    GLuint vertexArray = 0;
+    gl().GenVertexArrays (1, &vertexArray);
+    gl().BindVertexArray (vertexArray);
+    gl().EnableVertexAttribArray (2);
+    context->setCullingMode (CullingMode::back);
+    context->setBlending (0, 0, 1, 0, 1, 0);
+    context->setDepthState (true, true);
+    context->disableRenderStates();
+    EXPECT_FALSE (gl().IsEnabled (GL_CULL_FACE));
+    EXPECT_FALSE (gl().IsEnabled (GL_BLEND));
+    EXPECT_FALSE (gl().IsEnabled (GL_DEPTH_TEST));
+    EXPECT_FALSE (gl().IsEnabled (GL_LINE_SMOOTH));
+    GLint arrayEnabled = -1;
+    gl().GetVertexAttribiv (2, GL_VERTEX_ATTRIB_ARRAY_ENABLED, &arrayEnabled);
+    EXPECT_EQ (arrayEnabled, GL_FALSE);
+    gl().BindVertexArray (0);
+    gl().DeleteVertexArrays (1, &vertexArray);
+    EXPECT_EQ (gl().GetError(), (GLenum) GL_NO_ERROR);
 }
 
 TEST_F (GLGraphicsContextTest, TheFirstStateResetGivesEveryVertexAttributeItsDefaultOnce)
