@@ -390,15 +390,17 @@ TEST_F (GLGraphicsContextTest, VideoMemoryThatCannotBeFreedPanicsOnce)
     ASSERT_TRUE (context->initialize (zek::getCurrentExecutionContext(), "Busy Board", false));
     ReportCollector reports;
 
-    // Far from any frame another test may have reported in.
-    context->beginFrame (1000000);
+    // Far from any frame an earlier run may have reported in.
+    static GraphicsFrameNumber farFrame = 1000000;
+    farFrame += 10000;
+    context->beginFrame (farFrame);
     EXPECT_FALSE (context->requestVideoMemory (0));
     EXPECT_EQ (pool->freedFrames, (std::vector<GraphicsFrameNumber> { 2 }));
     EXPECT_EQ (properties.vramSwapCount.getValue(), 3);
     EXPECT_EQ (reports.errors, juce::StringArray ("Requested Video Ram panic: 134217728"));
     EXPECT_TRUE (reports.sections.contains ("GraphicsContext"));
 
-    context->beginFrame (1000100);
+    context->beginFrame (farFrame + 100);
     EXPECT_FALSE (context->requestVideoMemory (0));
     EXPECT_EQ (reports.errors.size(), 1) << "rate-limited";
 }
@@ -489,6 +491,15 @@ TEST_F (GLGraphicsContextTest, TheFrameCycleAndTheEndReachTheManagersInOrder)
 //==============================================================================
 TEST_F (GLGraphicsContextTest, APointSizeOutsideTheRangeIsClampedAndReportedOnce)
 {
+    // Once per process: the case runs in a fresh one, whatever ran before it here.
+    if (! test::isChildProcessOfTest())
+    {
+        juce::String output;
+        EXPECT_TRUE (test::runTestInChildProcess ("GLGraphicsContextTest.APointSizeOutsideTheRangeIsClampedAndReportedOnce",
+                                                  {}, output)) << output;
+        return;
+    }
+
     auto context = makeContext();
     ReportCollector reports;
     GLfloat range[2] = {};
