@@ -7,11 +7,20 @@
 
 #include <memory>
 
+namespace zek
+{
+class ExecutionContext;
+}
+
 namespace graphics
 {
 
+class GLGraphicsContext;
 class GlxWindowSurface;
+class GraphicsContextConfiguration;
+class GraphicsContextProperties;
 class LinuxNativeGraphicsContextManager;
+struct ShaderInterfaceDescription;
 
 //==============================================================================
 /**
@@ -46,6 +55,14 @@ public:
     /** Forgets window when it is the main window. */
     void windowDestroyed (GlxWindowSurface& window);
     GlxWindowSurface* getMainWindow();
+
+    /** A new graphics context of this device, initialised with executionContext, the device's card name
+        and the configuration's enforceOSEnvironment; null (nothing left behind) when it cannot start.
+        Owned by the caller; configuration and properties must outlive it. */
+    std::unique_ptr<GLGraphicsContext> createGraphicsContext (zek::ExecutionContext& executionContext,
+                                                              GraphicsContextConfiguration& configuration,
+                                                              GraphicsContextProperties& properties,
+                                                              const ShaderInterfaceDescription& shaderInterface);
 
     zek::Option<zek::PositiveInteger>& getPoolSizeOption() const noexcept   { return poolSizeOption; }
     /** The option's value, whether or not it is enabled (0 when it has none). */

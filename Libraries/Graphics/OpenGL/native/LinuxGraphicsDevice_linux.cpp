@@ -1,6 +1,8 @@
 #include "Graphics/OpenGL/native/LinuxGraphicsDevice.h"
 
+#include "Graphics/OpenGL/GLGraphicsContext.h"
 #include "Graphics/OpenGL/native/LinuxNativeGraphicsContextManager.h"
+#include "Graphics/Type/GraphicsContextConfiguration.h"
 #include "Pedid/Vendor.h"
 
 namespace graphics
@@ -59,6 +61,19 @@ GlxWindowSurface* LinuxGraphicsDevice::getMainWindow()
 {
     const juce::ScopedLock lock (windowLock);
     return mainWindow;
+}
+
+std::unique_ptr<GLGraphicsContext> LinuxGraphicsDevice::createGraphicsContext (zek::ExecutionContext& executionContext,
+                                                                           GraphicsContextConfiguration& configuration,
+                                                                           GraphicsContextProperties& properties,
+                                                                           const ShaderInterfaceDescription& shaderInterface)
+{
+    auto context = std::make_unique<GLGraphicsContext> (*this, configuration, properties, shaderInterface);
+
+    if (! context->initialize (executionContext, cardName, configuration.enforceOSEnvironment.getValue()))
+        return {};
+
+    return context;
 }
 
 int LinuxGraphicsDevice::getPoolSize() const

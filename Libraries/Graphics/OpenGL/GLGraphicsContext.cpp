@@ -1,0 +1,674 @@
+#include "Graphics/OpenGL/GLGraphicsContext.h"
+
+#include "Graphics/Context/NativeGraphicsContext.h"
+#include "Graphics/Context/NativeGraphicsContextManager.h"
+#include "Graphics/OpenGL/GLFunctionTable.h"
+#include "Graphics/OpenGL/GLGraphicsTime.h"
+#include "Graphics/OpenGL/GLGraphicsTimer.h"
+#include "Graphics/OpenGL/NativeGraphicsContextScope.h"
+#include "Graphics/OpenGL/native/GlxWindowSurface.h"
+#include "Graphics/OpenGL/native/LinuxGraphicsDevice.h"
+#include "Graphics/OpenGL/native/LinuxNativeGraphicsContextManager.h"
+#include "Graphics/Output/GraphicsWindow.h"
+#include "Graphics/Type/BlendingEquation.h"
+#include "Graphics/Type/BlendingFactor.h"
+#include "Graphics/Type/CullingMode.h"
+#include "Graphics/Type/GraphicsContextConfiguration.h"
+#include "Graphics/Type/GraphicsContextProperties.h"
+#include "Graphics/Type/WindingOrder.h"
+#include "Pedid/GraphicsEnvironmentFactory.h"
+#include "Pedid/Vendor.h"
+#include "Zek/Core/ExecutionContext.h"
+#include "Zek/Standard/MemoryBlockDescription.h"
+
+#include <atomic>
+
+namespace graphics
+{
+
+namespace
+{
+// Fewer frames than this since a place last reported: it stays silent.
+constexpr GraphicsFrameNumber glContextReportInterval = 501;
+// The safety margin kept free on the card never exceeds this.
+constexpr juce::uint64 glContextMaximumMargin = 134217728;  // 128 MiB
+// The card watcher samples the card this often.
+constexpr juce::int32 glContextWatcherPeriodMs = 200;
+
+juce::String glContextString (const char* text)
+{
+    return text != nullptr ? juce::String (juce::CharPointer_UTF8 (text)) : juce::String();
+}
+} // namespace
+
+//==============================================================================
+GLGraphicsContext::GLGraphicsContext (LinuxGraphicsDevice& deviceToUse, GraphicsContextConfiguration& configurationToUse,
+                                      GraphicsContextProperties& propertiesToFill,
+                                      const ShaderInterfaceDescription& interfaceToUse,
+                                      std::vector<std::unique_ptr<GraphicsContextObjectManager>> managersOfFrames)
+    : properties (propertiesToFill), configuration (configurationToUse), frameManagers (std::move (managersOfFrames)),
+      device (deviceToUse), shaderInterface (interfaceToUse), creatorThread (juce::Thread::getCurrentThreadId())
+{
+}
+
+GLGraphicsContext::~GLGraphicsContext()
+{
+    {
+        const zek::ScopedExecutionSection section (zek::getCurrentExecutionContext(), "Deinitialize OpenGL Graphics");
+        cardWatcher.stop();
+
+        if (displayEnvironment.hasEnvironment())
+            displayEnvironment.release();
+
+        // The shader engine has no programs to forget until the buffer layer exists.
+        objectManagers.releaseAllObjects();
+    }
+
+    // The composite goes before the managers it drives (it releases them once more on its way).
+}
+
+GLFunctionTable* GLGraphicsContext::table()
+{
+    return currentFunctionTable (*this);
+}
+
+//==============================================================================
+bool GLGraphicsContext::initialize (zek::ExecutionContext& executionContext, const juce::String& cardName,
+                                    bool enforceOSEnvironment)
+{
+    const zek::ScopedExecutionSection section (executionContext, "Initialize OpenGL Graphics");
+    properties.cardName.setValue (cardName);
+
+    auto* gl = table();
+
+    if (gl == nullptr)
+    {
+        // The host made its own context current on this thread: work in it through a reference.
+        if (auto* manager = getNativeContextManager())
+        {
+            if (auto* reference = manager->createReferenceContext())
+            {
+                if (reference->makeCurrent())
+                {
+                    manager->setThreadCurrentContext (reference);
+                    gl = &reference->getFunctionTable();
+                }
+            }
+        }
+    }
+
+    if (gl == nullptr || ! gl->isLoaded() || ! gl->isSupported (GLFunctionTable::version3_3))
+    {
+        executionContext.error ("graphic context doesn't support OpenGL 3.3, update your graphic driver.");
+        return false;
+    }
+
+    const auto vendor = glContextString (gl->getVendor());
+    properties.vendorName.setValue (vendor);
+    properties.renderName.setValue (glContextString (gl->getRenderer()));
+    properties.renderVersion.setValue (glContextString (gl->getVersion()));
+    properties.shadingLanguageVersion.setValue (glContextString (gl->getShadingLanguageVersion()));
+    properties.isVendorAMD.setValue (pedid::isVendorAMD (vendor));
+    properties.isVendorNvidia.setValue (pedid::isVendorNvidia (vendor));
+    properties.isVendorIntel.setValue (pedid::isVendorIntel (vendor));
+
+    // The shader engine starts here; until the buffer layer exists it has no sources and cannot fail.
+
+    for (auto& manager : frameManagers)
+        objectManagers.addManager (*manager);
+
+    juce::String environmentError;
+
+    if (! pedid::createConcreteGraphicsEnvironment (displayEnvironment, environmentError, enforceOSEnvironment))
+        executionContext.error (environmentError);
+
+    cardWatcher.start (enforceOSEnvironment, cardName, glContextWatcherPeriodMs,
+                       ! properties.isVendorAMD.getValue() && ! properties.isVendorNvidia.getValue());
+    cardWatcher.copyResults (properties.graphicsCards, properties.videoRamUsage, properties.sharedRamUsage, true);
+
+    executionContext.information (toString());
+    return true;
+}
+
+//==============================================================================
+void GLGraphicsContext::reportThrottled (const juce::String& sectionName, const juce::String& message,
+                                         GraphicsFrameNumber& lastReportFrame, bool asWarning) const
+{
+    if (lastReportFrame != neverReported && currentFrame - lastReportFrame < glContextReportInterval)
+        return;
+
+    auto& context = zek::getCurrentExecutionContext();
+    const zek::ScopedExecutionSection section (context, sectionName);
+
+    if (asWarning)
+        context.warning (message);
+    else
+        context.error (message);
+
+    lastReportFrame = currentFrame;
+}
+
+bool GLGraphicsContext::requestVideoMemory (juce::uint64 bytes)
+{
+    const auto total = properties.videoRamUsage.getBound();
+    const auto used = properties.videoRamUsage.getValue();
+    juce::uint64 available = total > used ? total - used : 0;
+
+    const auto fraction = juce::jlimit (0.0, 0.5, configuration.minimumAvailableVideoMemory.getValue());
+    const auto margin = juce::jmin ((juce::uint64) ((double) total * fraction), glContextMaximumMargin);
+    const auto need = bytes + margin;
+
+    while (available < need)
+    {
+        properties.vramSwapCount.setValue (properties.vramSwapCount.getValue() + 1);
+        const auto freed = objectManagers.freeOldestObject();
+
+        if (freed == 0)
+        {
+            static GraphicsFrameNumber lastPanicReport = neverReported;
+            const auto panic = "Requested Video Ram panic: " + juce::String (need);
+            reportThrottled ("GraphicsContext", panic, lastPanicReport, false);
+            juce::Logger::outputDebugString (panic);
+            juce::Logger::outputDebugString ("Total ram: " + juce::String (total));
+            juce::Logger::outputDebugString ("Used ram: " + juce::String (used));
+            return false;
+        }
+
+        available += freed;
+        properties.vramSwapCount.setValue (properties.vramSwapCount.getValue() + 1);
+    }
+
+    return true;
+}
+
+//==============================================================================
+void GLGraphicsContext::releaseNativeContextObjects()
+{
+    // No per-context vertex arrays or frame-buffer objects exist before the buffer layer.
+}
+
+void GLGraphicsContext::releaseContextObjects()
+{
+    objectManagers.releaseUnusedObjects();
+}
+
+void GLGraphicsContext::beginFrame (GraphicsFrameNumber frameNumber)
+{
+    currentFrame = frameNumber;
+    objectManagers.beginFrame (frameNumber);
+    cardWatcher.copyResults (properties.graphicsCards, properties.videoRamUsage, properties.sharedRamUsage, false);
+}
+
+//==============================================================================
+// The buffer layer's objects do not exist yet: every creation gives null.
+
+std::shared_ptr<Float32GLPixel1dBuffer> GLGraphicsContext::createPixel1dBuffer (const Float32BufferSources&, int)  { return {}; }
+std::shared_ptr<ColorGLPixel2dBuffer> GLGraphicsContext::createPixel2dBuffer (const Color2dBufferSources&, int)    { return {}; }
+std::shared_ptr<ColorGLPixel3dBuffer> GLGraphicsContext::createPixel3dBuffer (const Color3dBufferSources&, int)    { return {}; }
+std::shared_ptr<ColorGLPixelCubeMapBuffer> GLGraphicsContext::createPixelCubeMapBuffer (const CubeMapSources&, int) { return {}; }
+
+OwnedGLPixel2dBuffer* GLGraphicsContext::createOwnedPixel2dBuffer (const juce::String&, const PixelFormat&, int, int, int)
+{
+    return nullptr;
+}
+
+ReferenceGLPixel2dBuffer* GLGraphicsContext::createReferencePixel2dBuffer (juce::uint32, const juce::String&,
+                                                                          const PixelFormat&, int, int, int)
+{
+    return nullptr;
+}
+
+ReferenceGLPixelRectangleBuffer* GLGraphicsContext::createReferencePixelRectangleBuffer (juce::uint32, const juce::String&,
+                                                                                        const PixelFormat&, int, int)
+{
+    return nullptr;
+}
+
+OwnedGLPixel3dBuffer* GLGraphicsContext::createOwnedPixel3dBuffer (const juce::String&, const PixelFormat&,
+                                                                  int, int, int, int)
+{
+    return nullptr;
+}
+
+OwnedGLPixel2dBufferArray* GLGraphicsContext::createOwnedPixel2dBufferArray (const juce::String&, const PixelFormat&,
+                                                                            int, int, int, int)
+{
+    return nullptr;
+}
+
+GLColor2dBuffer* GLGraphicsContext::createColor2dBuffer (const PixelFormat&, int, int, int, bool, int)
+{
+    return nullptr;
+}
+
+GLColor2dBufferWithFences* GLGraphicsContext::createColor2dBufferWithFences (const PixelFormat&, int, int, int, bool,
+                                                                            int, juce::int64)
+{
+    return nullptr;
+}
+
+FrameBuffer* GLGraphicsContext::createFrameBuffer (const FrameBufferParameters&, zek::Object*, const juce::String&)
+{
+    return nullptr;
+}
+
+GLReferenceFrameBuffer* GLGraphicsContext::createReferenceFrameBuffer (Pixel2dBuffer&, Pixel2dBuffer*, zek::Object*,
+                                                                      const juce::String&)
+{
+    return nullptr;
+}
+
+void GLGraphicsContext::releaseFrameBuffer (FrameBuffer*& frameBuffer)
+{
+    // No frame buffer can have been made here yet; a caller's pointer is only forgotten.
+    frameBuffer = nullptr;
+}
+
+GLBufferAdapter* GLGraphicsContext::createBuffer (const juce::String&, juce::uint64, const void*, int, int, zek::Buffer*)
+{
+    return nullptr;
+}
+
+GLBufferAdapter* GLGraphicsContext::createBuffer (const juce::String&, juce::uint64, const void*, int, int)
+{
+    return nullptr;
+}
+
+void GLGraphicsContext::updateShaderSourceCode (zek::Class&, const juce::String&)
+{
+    // The shader engine has no sources to replace before the buffer layer exists.
+}
+
+//==============================================================================
+GraphicsWindow* GLGraphicsContext::getWindow()
+{
+    return dynamic_cast<GraphicsWindow*> (device.getMainWindow());
+}
+
+NativeGraphicsContextManager* GLGraphicsContext::getNativeContextManager()
+{
+    return &device.getNativeContextManager();
+}
+
+void GLGraphicsContext::collectMemoryUsage (zek::MemoryBlockDescription& report)
+{
+    // The shader engine and the buffer manager hold nothing yet: their blocks are empty.
+    report.getOrAddChild ("Shader and Program");
+    report.getOrAddChild ("Buffer");
+    objectManagers.collectMemoryUsage (report);
+    report.updateSizeFromChildren();
+}
+
+GLGraphicsTimer* GLGraphicsContext::createTimer()
+{
+    auto* gl = table();
+    return gl != nullptr ? new GLGraphicsTimer (*gl) : nullptr;
+}
+
+GLGraphicsTime* GLGraphicsContext::createTime()
+{
+    auto* gl = table();
+    return gl != nullptr ? new GLGraphicsTime (*gl) : nullptr;
+}
+
+//==============================================================================
+void GLGraphicsContext::setColorMask (bool red, bool green, bool blue, bool alpha)
+{
+    if (auto* gl = table())
+        gl->setColorMask (red, green, blue, alpha);
+}
+
+void GLGraphicsContext::clearColor (const GraphicsColor& color)
+{
+    if (auto* gl = table())
+    {
+        const GLColor premultiplied { color.red * color.alpha, color.green * color.alpha, color.blue * color.alpha, color.alpha };
+
+        if (gl->getClearColor() != premultiplied)
+            gl->setClearColor (premultiplied);
+
+        gl->gl().Clear (GL_COLOR_BUFFER_BIT);
+    }
+}
+
+namespace
+{
+// Clears with depth writes on for the clear when they are off.
+void glContextClearWithDepth (GLFunctionTable& gl, GLbitfield mask)
+{
+    const bool writes = gl.getDepthMask();
+
+    if (! writes)
+        gl.setDepthMask (true);
+
+    gl.gl().Clear (mask | GL_DEPTH_BUFFER_BIT);
+
+    if (! writes)
+        gl.setDepthMask (false);
+}
+} // namespace
+
+void GLGraphicsContext::clearDepth()
+{
+    if (auto* gl = table())
+        glContextClearWithDepth (*gl, 0);
+}
+
+void GLGraphicsContext::clearColorAndDepth (const GraphicsColor& color)
+{
+    if (auto* gl = table())
+    {
+        const GLColor premultiplied { color.red * color.alpha, color.green * color.alpha, color.blue * color.alpha, color.alpha };
+
+        if (gl->getClearColor() != premultiplied)
+            gl->setClearColor (premultiplied);
+
+        glContextClearWithDepth (*gl, GL_COLOR_BUFFER_BIT);
+    }
+}
+
+void GLGraphicsContext::setDepthState (bool test, bool write)
+{
+    if (auto* gl = table())
+    {
+        if (gl->getDepthMask() != write)
+            gl->setDepthMask (write);
+
+        const GLint function = test ? GL_LEQUAL : GL_ALWAYS;
+
+        if (gl->getDepthFunc() != function)
+            gl->setDepthFunc ((GLenum) function);
+
+        if (! gl->isEnabled (GLFunctionTable::depthTest))
+            gl->setEnabled (GLFunctionTable::depthTest, true);
+    }
+}
+
+void GLGraphicsContext::exchangeDepthState (bool& previousTest, bool& previousWrite, bool test, bool write)
+{
+    if (auto* gl = table())
+    {
+        previousTest = gl->getDepthFunc() == GL_LEQUAL;
+        previousWrite = gl->getDepthMask();
+    }
+
+    setDepthState (test, write);
+}
+
+void GLGraphicsContext::setCullingMode (int mode)
+{
+    if (auto* gl = table())
+    {
+        if (! CullingMode::enablesCulling (mode))
+        {
+            if (gl->isEnabled (GLFunctionTable::faceCulling))
+                gl->setEnabled (GLFunctionTable::faceCulling, false);
+
+            return;
+        }
+
+        if (! gl->isEnabled (GLFunctionTable::faceCulling))
+            gl->setEnabled (GLFunctionTable::faceCulling, true);
+
+        const auto face = (GLint) CullingMode::toOpenGL (mode);
+
+        if (gl->getCullFaceMode() != face)
+            gl->setCullFace ((GLenum) face);
+    }
+}
+
+void GLGraphicsContext::setWindingOrder (int order)
+{
+    if (auto* gl = table())
+        gl->setFrontFace ((GLenum) WindingOrder::toOpenGL (order));
+}
+
+bool GLGraphicsContext::isWindingOrderClockwise()
+{
+    auto* gl = table();
+    return gl != nullptr && gl->getFrontFace() == GL_CW;
+}
+
+void GLGraphicsContext::setLineSmoothing (bool enabled, bool nicest)
+{
+    if (auto* gl = table())
+    {
+        gl->setEnabled (GLFunctionTable::lineSmoothing, enabled);
+        gl->setHint (GL_LINE_SMOOTH_HINT, nicest ? GL_NICEST : GL_FASTEST);
+    }
+}
+
+void GLGraphicsContext::setPointSize (double size)
+{
+    if (auto* gl = table())
+    {
+        const auto range = gl->getPointSizeRange();
+
+        if (size < range[0] || size > range[1])
+        {
+            static std::atomic<bool> reported { false };
+
+            if (! reported.exchange (true))
+                zek::getCurrentExecutionContext().warning ("Point size " + juce::String (size, 2) + " exceed plateform limit ["
+                                                           + juce::String (range[0], 2) + ":" + juce::String (range[1], 2) + "]");
+        }
+
+        gl->setPointSize ((GLfloat) juce::jlimit ((double) range[0], (double) range[1], size));
+    }
+}
+
+GraphicsRectangle GLGraphicsContext::getViewport()
+{
+    GraphicsRectangle result;
+
+    if (auto* gl = table())
+    {
+        const auto r = gl->getViewport();
+        result = { r.x, r.y, r.width, r.height };
+    }
+
+    return result;
+}
+
+void GLGraphicsContext::setViewport (const GraphicsRectangle& r)
+{
+    if (auto* gl = table())
+        gl->setViewport ({ r.x, r.y, r.width, r.height });
+}
+
+GraphicsRectangle GLGraphicsContext::getScissorBox()
+{
+    GraphicsRectangle result;
+
+    if (auto* gl = table())
+    {
+        const auto r = gl->getScissorBox();
+        result = { r.x, r.y, r.width, r.height };
+    }
+
+    return result;
+}
+
+void GLGraphicsContext::setScissorBox (const GraphicsRectangle& r)
+{
+    if (auto* gl = table())
+        gl->setScissorBox ({ r.x, r.y, r.width, r.height });
+}
+
+void GLGraphicsContext::setScissorTest (bool enabled)
+{
+    if (auto* gl = table())
+        gl->setEnabled (GLFunctionTable::scissorTest, enabled);
+}
+
+void GLGraphicsContext::setBlending (int rgbEquation, int alphaEquation, int sourceRgb, int destinationRgb,
+                                     int sourceAlpha, int destinationAlpha)
+{
+    if (auto* gl = table())
+    {
+        if (! gl->isEnabled (GLFunctionTable::blending))
+            gl->setEnabled (GLFunctionTable::blending, true);
+
+        const std::array<GLint, 2> equations { (GLint) BlendingEquation::toOpenGL (rgbEquation),
+                                               (GLint) BlendingEquation::toOpenGL (alphaEquation) };
+
+        if (gl->getBlendEquations() != equations)
+            gl->setBlendEquationSeparate ((GLenum) equations[0], (GLenum) equations[1]);
+
+        const std::array<GLint, 4> factors { (GLint) BlendingFactor::toOpenGL (sourceRgb),
+                                             (GLint) BlendingFactor::toOpenGL (destinationRgb),
+                                             (GLint) BlendingFactor::toOpenGL (sourceAlpha),
+                                             (GLint) BlendingFactor::toOpenGL (destinationAlpha) };
+
+        if (gl->getBlendFactors() != factors)
+            gl->setBlendFuncSeparate ((GLenum) factors[0], (GLenum) factors[1], (GLenum) factors[2], (GLenum) factors[3]);
+    }
+}
+
+void GLGraphicsContext::disableBlending()
+{
+    if (auto* gl = table())
+        if (gl->isEnabled (GLFunctionTable::blending))
+            gl->setEnabled (GLFunctionTable::blending, false);
+}
+
+bool GLGraphicsContext::getSwapBytes (bool pack)
+{
+    auto* gl = table();
+    return gl != nullptr && gl->getPixelStore (pack, GLFunctionTable::swapBytes) != 0;
+}
+
+void GLGraphicsContext::setSwapBytes (bool pack, bool value)
+{
+    if (auto* gl = table())
+        if ((gl->getPixelStore (pack, GLFunctionTable::swapBytes) != 0) != value)
+            gl->setPixelStore (pack, GLFunctionTable::swapBytes, value ? 1 : 0);
+}
+
+void GLGraphicsContext::resetRenderState()
+{
+    auto* gl = table();
+
+    if (gl == nullptr)
+        return;
+
+    gl->setHint (GL_TEXTURE_COMPRESSION_HINT, GL_NICEST);
+    gl->setDepthFunc (GL_LEQUAL);
+    gl->setEnabled (GLFunctionTable::depthTest, false);
+    gl->setEnabled (GLFunctionTable::blending, false);
+    gl->setEnabled (GLFunctionTable::primitiveRestart, true);
+    gl->setPrimitiveRestartIndex (0xFFFFFFFFu);
+
+    if (! vertexDefaultsApplied)
+    {
+        const auto maximum = gl->getMaxVertexAttribs();
+
+        for (GLint index = 0; index < maximum; ++index)
+        {
+            if ((size_t) index < shaderInterface.vertexAttributes.size())
+            {
+                const auto& value = shaderInterface.vertexAttributes[(size_t) index].defaultValue;
+                gl->gl().VertexAttrib4f ((GLuint) index, value[0], value[1], value[2], value[3]);
+            }
+            else
+            {
+                gl->gl().VertexAttrib4f ((GLuint) index, 1.0f, 1.0f, 1.0f, 1.0f);
+            }
+        }
+
+        vertexDefaultsApplied = true;
+    }
+}
+
+void GLGraphicsContext::resetCache()
+{
+    if (juce::Thread::getCurrentThreadId() == creatorThread)
+        juce::Logger::outputDebugString ("Performance warning: do not GLGraphicsContext::resetCache on Rendering thread");
+
+    if (auto* gl = table())
+        gl->resetCache();
+}
+
+void GLGraphicsContext::disableRenderStates()
+{
+    if (auto* gl = table())
+    {
+        gl->setEnabled (GLFunctionTable::blending, false);
+        gl->setEnabled (GLFunctionTable::faceCulling, false);
+        gl->setEnabled (GLFunctionTable::depthTest, false);
+        gl->setEnabled (GLFunctionTable::lineSmoothing, false);
+
+        const auto maximum = gl->getMaxVertexAttribs();
+
+        for (GLint index = 0; index < maximum; ++index)
+            gl->disableVertexAttribArray ((GLuint) index);
+    }
+}
+
+void GLGraphicsContext::flush()
+{
+    if (auto* gl = table())
+        gl->gl().Flush();
+}
+
+void GLGraphicsContext::finish()
+{
+    if (auto* gl = table())
+        gl->gl().Finish();
+}
+
+bool GLGraphicsContext::clearErrors (bool)
+{
+    if (auto* gl = table())
+        gl->clearErrors();
+
+    return true;
+}
+
+//==============================================================================
+GraphicsFence GLGraphicsContext::createFence()
+{
+    auto* gl = table();
+    return gl != nullptr ? (GraphicsFence) gl->fenceSync() : nullptr;
+}
+
+void GLGraphicsContext::waitFence (GraphicsFence fence)
+{
+    if (auto* gl = table(); gl != nullptr && fence != nullptr)
+        gl->waitSync ((GLsync) fence);
+}
+
+bool GLGraphicsContext::clientWaitFence (GraphicsFence fence, juce::uint64 timeoutNs, bool* timedOut)
+{
+    if (timedOut != nullptr)
+        *timedOut = false;
+
+    auto* gl = table();
+
+    if (gl == nullptr || fence == nullptr)
+        return false;
+
+    switch (gl->gl().ClientWaitSync ((GLsync) fence, GL_SYNC_FLUSH_COMMANDS_BIT, (GLuint64) timeoutNs))
+    {
+        case GL_ALREADY_SIGNALED:
+        case GL_CONDITION_SATISFIED:
+            return true;
+
+        case GL_TIMEOUT_EXPIRED:
+            if (timedOut != nullptr)
+                *timedOut = true;
+
+            return true;
+
+        default:
+            return false;
+    }
+}
+
+void GLGraphicsContext::deleteFence (GraphicsFence fence)
+{
+    if (auto* gl = table(); gl != nullptr && fence != nullptr)
+        gl->gl().DeleteSync ((GLsync) fence);
+}
+
+} // namespace graphics

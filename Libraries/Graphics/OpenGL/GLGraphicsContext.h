@@ -1,0 +1,201 @@
+#pragma once
+
+#include "Graphics/Context/GraphicsContext.h"
+#include "Graphics/Context/ShaderInterfaceDescription.h"
+#include "Graphics/OpenGL/GraphicsCardWatcher.h"
+#include "Graphics/OpenGL/GraphicsContextObjectManager.h"
+#include "Pedid/GraphicsEnvironment.h"
+
+#include <limits>
+#include <memory>
+#include <vector>
+
+namespace zek
+{
+class ExecutionContext;
+}
+
+namespace graphics
+{
+
+class GLFunctionTable;
+class GraphicsContextConfiguration;
+class GraphicsContextProperties;
+class LinuxGraphicsDevice;
+
+//==============================================================================
+/**
+    The OpenGL graphics context: one per graphics device, serving every native context of it (window,
+    pooled off-screen and GPU-bound contexts share their objects). It fills the context properties when
+    it starts, keeps the card watcher and the display environment, drives the frame cycle of its
+    object managers, frees pooled objects under video-memory pressure and reports failures at most
+    once per reporting place every 501 frames.
+
+    Every operation acts on the native context current on the calling thread, through that context's
+    function table and state cache: an unchanged render state makes no OpenGL call.
+
+    The buffer layer (textures, GPU buffers, frame buffers, buffer arrays, transform feedback and
+    the shader engine's programs) comes later: until then its creations give null, its draws false,
+    its releases do nothing, and the shader engine starts without sources. The frame managers (the
+    uploads and the reusable pool) are handed in by the creator and join the frame cycle at
+    initialisation, uploads first.
+
+    The object is used from every thread that has one of the device's native contexts current; the
+    rate-limit frames are plain values shared by all contexts (a lost update repeats or skips one
+    report).
+*/
+class GLGraphicsContext : public GraphicsContext
+{
+public:
+    /** Stores the arguments (device, configuration and properties are not owned and must outlive the
+        context); frameManagers join the frame cycle in their order at initialisation. */
+    GLGraphicsContext (LinuxGraphicsDevice& device, GraphicsContextConfiguration& configuration,
+                       GraphicsContextProperties& properties, const ShaderInterfaceDescription& shaderInterface,
+                       std::vector<std::unique_ptr<GraphicsContextObjectManager>> frameManagers = {});
+    /** Stops the watcher, releases the display environment and every managed object, inside the
+        section "Deinitialize OpenGL Graphics" of the calling thread's execution context. */
+    ~GLGraphicsContext() override;
+
+    /** Requires OpenGL 3.3 on the calling thread's native context (or the host's context current on
+        it), fills the properties, starts the display environment (a failure is reported and
+        initialisation goes on) and the card watcher. False, with nothing registered, below 3.3. */
+    bool initialize (zek::ExecutionContext& executionContext, const juce::String& cardName, bool enforceOSEnvironment);
+
+    /** Called before a texture or frame buffer is allocated: frees pooled objects, oldest first, until
+        bytes plus the safety margin (the configured fraction of the card's memory, at most 128 MiB)
+        are free. False, reported, when not enough can be freed. */
+    bool requestVideoMemory (juce::uint64 bytes);
+
+    /** A frame that never reported: the next report is made whatever the current frame. */
+    static constexpr GraphicsFrameNumber neverReported = std::numeric_limits<GraphicsFrameNumber>::min();
+    /** Reports message (as a warning or an error) in the section sectionName of the calling thread's
+        execution context, unless this place (lastReportFrame) reported fewer than 501 frames ago. */
+    void reportThrottled (const juce::String& sectionName, const juce::String& message,
+                          GraphicsFrameNumber& lastReportFrame, bool asWarning) const;
+
+    /** The managers of the frame cycle. */
+    CompositeGraphicsContextObjectManager& getObjectManagers() noexcept     { return objectManagers; }
+    GraphicsContextProperties& getProperties() noexcept                    { return properties; }
+    LinuxGraphicsDevice& getDevice() noexcept                              { return device; }
+
+    //==============================================================================
+    void releaseNativeContextObjects() override;
+    void releaseContextObjects() override;
+    void beginFrame (GraphicsFrameNumber frameNumber) override;
+    GraphicsFrameNumber getCurrentFrame() const override                   { return currentFrame; }
+
+    std::shared_ptr<Float32GLPixel1dBuffer> createPixel1dBuffer (const Float32BufferSources&, int) override;
+    void updatePixel1dBuffer (Float32GLPixel1dBuffer&, const Float32BufferSources&) override {}
+    juce::uint32 getPixel1dBufferHandle (Pixel1dBuffer&) override           { return 0; }
+    std::shared_ptr<ColorGLPixel2dBuffer> createPixel2dBuffer (const Color2dBufferSources&, int) override;
+    void updatePixel2dBuffer (ColorGLPixel2dBuffer&, const Color2dBufferSources&) override {}
+    OwnedGLPixel2dBuffer* createOwnedPixel2dBuffer (const juce::String&, const PixelFormat&, int, int, int) override;
+    juce::uint32 getPixel2dBufferHandle (Pixel2dBuffer&) override           { return 0; }
+    ReferenceGLPixel2dBuffer* createReferencePixel2dBuffer (juce::uint32, const juce::String&, const PixelFormat&,
+                                                            int, int, int) override;
+    ReferenceGLPixelRectangleBuffer* createReferencePixelRectangleBuffer (juce::uint32, const juce::String&,
+                                                                          const PixelFormat&, int, int) override;
+    std::shared_ptr<ColorGLPixel3dBuffer> createPixel3dBuffer (const Color3dBufferSources&, int) override;
+    void updatePixel3dBuffer (ColorGLPixel3dBuffer&, const Color3dBufferSources&) override {}
+    OwnedGLPixel3dBuffer* createOwnedPixel3dBuffer (const juce::String&, const PixelFormat&, int, int, int, int) override;
+    juce::uint32 getPixel3dBufferHandle (Pixel3dBuffer&) override           { return 0; }
+    OwnedGLPixel2dBufferArray* createOwnedPixel2dBufferArray (const juce::String&, const PixelFormat&,
+                                                              int, int, int, int) override;
+    void reservedPixelBufferOperation() override {}
+    std::shared_ptr<ColorGLPixelCubeMapBuffer> createPixelCubeMapBuffer (const CubeMapSources&, int) override;
+    juce::uint32 getPixelCubeMapBufferHandle (PixelCubeMapBuffer&) override { return 0; }
+
+    GLColor2dBuffer* createColor2dBuffer (const PixelFormat&, int, int, int, bool, int) override;
+    GLColor2dBufferWithFences* createColor2dBufferWithFences (const PixelFormat&, int, int, int, bool, int,
+                                                              juce::int64) override;
+
+    FrameBuffer* createFrameBuffer (const FrameBufferParameters&, zek::Object*, const juce::String&) override;
+    GLReferenceFrameBuffer* createReferenceFrameBuffer (Pixel2dBuffer&, Pixel2dBuffer*, zek::Object*,
+                                                        const juce::String&) override;
+    void releaseFrameBuffer (FrameBuffer*& frameBuffer) override;
+    void reservedFrameBufferOperation() override {}
+
+    GLBufferAdapter* createBuffer (const juce::String&, juce::uint64, const void*, int, int, zek::Buffer*) override;
+    GLBufferAdapter* createBuffer (const juce::String&, juce::uint64, const void*, int, int) override;
+    void releaseBuffer (const zek::Buffer&) override {}
+    bool drawElements (zek::Object&, int, zek::Buffer&, int, int, int) override                 { return false; }
+    bool drawArrays (zek::Object&, int, int, int) override                                      { return false; }
+    bool drawElementsInstanced (zek::Object&, int, zek::Buffer&, int, int, int, int) override   { return false; }
+    bool drawArraysInstanced (zek::Object&, int, int, int, int) override                        { return false; }
+    void releaseBufferArray (zek::Object&) override {}
+
+    bool beginTransformFeedback (zek::Object&, int, bool) override                  { return false; }
+    bool endTransformFeedback (zek::Object&) override                               { return false; }
+    juce::uint32 getTransformFeedbackState (zek::Object&) override                  { return 0; }
+    bool queryTransformFeedback (zek::Object&, juce::uint64&, juce::uint64&) override { return false; }
+    bool pauseTransformFeedback (zek::Object&) override                             { return false; }
+    bool resumeTransformFeedback (zek::Object&) override                            { return false; }
+    bool drawTransformFeedback (zek::Object&, int) override                         { return false; }
+    bool drawTransformFeedbackInstanced (zek::Object&, int, int) override           { return false; }
+
+    const ShaderInterfaceDescription& getShaderInterface() const override   { return shaderInterface; }
+    bool useProgram (VertexShader*, GeometryShader*, FragmentShader*, zek::Object*, zek::Object*) override { return false; }
+    void updateShaderSourceCode (zek::Class& shaderClass, const juce::String& sourceText) override;
+
+    /** The device's main window; null while it has none. */
+    GraphicsWindow* getWindow() override;
+    NativeGraphicsContextManager* getNativeContextManager() override;
+    void collectMemoryUsage (zek::MemoryBlockDescription& report) override;
+    /** Null without a current native context. */
+    GLGraphicsTimer* createTimer() override;
+    /** Null without a current native context. */
+    GLGraphicsTime* createTime() override;
+
+    void setColorMask (bool red, bool green, bool blue, bool alpha) override;
+    void clearColor (const GraphicsColor& color) override;
+    void clearDepth() override;
+    void clearColorAndDepth (const GraphicsColor& color) override;
+    void setDepthState (bool test, bool write) override;
+    void exchangeDepthState (bool& previousTest, bool& previousWrite, bool test, bool write) override;
+    void setCullingMode (int mode) override;
+    void setWindingOrder (int order) override;
+    bool isWindingOrderClockwise() override;
+    void setLineSmoothing (bool enabled, bool nicest) override;
+    void setPointSize (double size) override;
+    GraphicsRectangle getViewport() override;
+    void setViewport (const GraphicsRectangle& viewport) override;
+    GraphicsRectangle getScissorBox() override;
+    void setScissorBox (const GraphicsRectangle& box) override;
+    void setScissorTest (bool enabled) override;
+    void setBlending (int rgbEquation, int alphaEquation, int sourceRgb, int destinationRgb,
+                      int sourceAlpha, int destinationAlpha) override;
+    void disableBlending() override;
+    bool getSwapBytes (bool pack) override;
+    void setSwapBytes (bool pack, bool value) override;
+    void resetRenderState() override;
+    void resetCache() override;
+    void disableRenderStates() override;
+    void flush() override;
+    void finish() override;
+    bool clearErrors (bool flag) override;
+
+    GraphicsFence createFence() override;
+    void waitFence (GraphicsFence fence) override;
+    bool clientWaitFence (GraphicsFence fence, juce::uint64 timeoutNs, bool* timedOut) override;
+    void deleteFence (GraphicsFence fence) override;
+
+private:
+    GraphicsContextProperties& properties;
+    GraphicsContextConfiguration& configuration;
+    GraphicsFrameNumber currentFrame = 0;
+    std::vector<std::unique_ptr<GraphicsContextObjectManager>> frameManagers;
+    LinuxGraphicsDevice& device;
+    CompositeGraphicsContextObjectManager objectManagers;
+    GraphicsCardWatcher cardWatcher;
+    const ShaderInterfaceDescription shaderInterface;
+    bool vertexDefaultsApplied = false;
+    pedid::GraphicsEnvironment displayEnvironment;
+    const juce::Thread::ThreadID creatorThread;
+
+    /** The table of the native context current on the calling thread; null when there is none. */
+    GLFunctionTable* table();
+
+    JUCE_DECLARE_NON_COPYABLE (GLGraphicsContext)
+};
+
+} // namespace graphics
