@@ -18,6 +18,7 @@
 #include "Graphics/Type/WindingOrder.h"
 #include "Pedid/GraphicsEnvironmentFactory.h"
 #include "Pedid/Vendor.h"
+#include "Zek/Core/DebugOutput.h"
 #include "Zek/Core/ExecutionContext.h"
 #include "Zek/Standard/MemoryBlockDescription.h"
 
@@ -168,9 +169,9 @@ bool GLGraphicsContext::requestVideoMemory (juce::uint64 bytes)
             static GraphicsFrameNumber lastPanicReport = neverReported;
             const auto panic = "Requested Video Ram panic: " + juce::String (need);
             reportThrottled ("GraphicsContext", panic, lastPanicReport, false);
-            juce::Logger::outputDebugString (panic);
-            juce::Logger::outputDebugString ("Total ram: " + juce::String (total));
-            juce::Logger::outputDebugString ("Used ram: " + juce::String (used));
+            zek::writeToDebugOutput (panic);
+            zek::writeToDebugOutput ("Total ram: " + juce::String (total));
+            zek::writeToDebugOutput ("Used ram: " + juce::String (used));
             return false;
         }
 
@@ -583,7 +584,7 @@ void GLGraphicsContext::resetRenderState()
 void GLGraphicsContext::resetCache()
 {
     if (juce::Thread::getCurrentThreadId() == creatorThread)
-        juce::Logger::outputDebugString ("Performance warning: do not GLGraphicsContext::resetCache on Rendering thread");
+        zek::writeToDebugOutput ("Performance warning: do not GLGraphicsContext::resetCache on Rendering thread");
 
     if (auto* gl = table())
         gl->resetCache();

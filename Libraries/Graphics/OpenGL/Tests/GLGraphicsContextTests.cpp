@@ -22,6 +22,7 @@
 #include "Pedid/ConcreteGraphicsEnvironment.h"
 #include "Pedid/GraphicsCard.h"
 #include "Pedid/GraphicsEnvironmentFactory.h"
+#include "Zek/Core/DebugOutput.h"
 #include "Zek/Core/ExecutionContext.h"
 #include "Zek/Standard/MemoryBlockDescription.h"
 
@@ -644,14 +645,17 @@ TEST_F (GLGraphicsContextTest, AResetCacheAsksAgainAndIsWarnedAboutOnTheRenderin
     gl().Disable (GL_SCISSOR_TEST);     // behind the cache's back
     EXPECT_TRUE (native->getFunctionTable().isEnabled (GLFunctionTable::scissorTest));
 
-    testing::internal::CaptureStderr();
-    context->resetCache();
-    const auto onRenderingThread = testing::internal::GetCapturedStderr();
-    EXPECT_NE (onRenderingThread.find ("Performance warning: do not GLGraphicsContext::resetCache on Rendering thread"),
-               std::string::npos) << onRenderingThread;
+    juce::StringArray onRenderingThread;
+    {
+        const zek::ScopedDebugOutputCapture debugOutput;
+        context->resetCache();
+        onRenderingThread = debugOutput.getLines();
+    }
+    EXPECT_TRUE (onRenderingThread.contains ("Performance warning: do not GLGraphicsContext::resetCache on Rendering thread"))
+        << onRenderingThread.joinIntoString ("\n");
     EXPECT_FALSE (native->getFunctionTable().isEnabled (GLFunctionTable::scissorTest));
 
-    std::string onOtherThread = "not run";
+    juce::StringArray onOtherThread { "not run" };
     bool otherHadTable = false;
     std::thread other ([&]
     {
@@ -659,13 +663,13 @@ TEST_F (GLGraphicsContextTest, AResetCacheAsksAgainAndIsWarnedAboutOnTheRenderin
         auto* offscreen = manager.createOffscreenContext();
         const NativeGraphicsContextScope otherScope (manager, offscreen);
         otherHadTable = otherScope.hasSucceeded();
-        testing::internal::CaptureStderr();
+        const zek::ScopedDebugOutputCapture debugOutput;
         context->resetCache();
-        onOtherThread = testing::internal::GetCapturedStderr();
+        onOtherThread = debugOutput.getLines();
     });
     other.join();
     EXPECT_TRUE (otherHadTable);
-    EXPECT_EQ (onOtherThread.find ("Performance warning"), std::string::npos) << onOtherThread;
+    EXPECT_TRUE (onOtherThread.isEmpty()) << onOtherThread.joinIntoString ("\n");
 }
 
 TEST_F (GLGraphicsContextTest, FencesTimersAndTimeStampsNeedACurrentNativeContext)
