@@ -1,6 +1,7 @@
 #include "Graphics/OpenGL/native/LinuxGraphicsDevice.h"
 
 #include "Graphics/OpenGL/native/LinuxNativeGraphicsContextManager.h"
+#include "Graphics/OpenGL/native/X11GraphicsWindow.h"
 #include "Pedid/Vendor.h"
 
 namespace graphics
@@ -37,6 +38,11 @@ LinuxNativeGraphicsContextManager* LinuxGraphicsDevice::getNativeContextManagerI
 {
     const juce::ScopedLock lock (managerLock);
     return manager.get();
+}
+
+std::unique_ptr<X11GraphicsWindow> LinuxGraphicsDevice::createWindow()
+{
+    return std::make_unique<X11GraphicsWindow> (*this);
 }
 
 void LinuxGraphicsDevice::windowCreated (GlxWindowSurface& window)
