@@ -8,6 +8,8 @@
 #include "Graphics/OpenGL/native/LinuxNativeGraphicsContextManager.h"
 #include "Graphics/OpenGL/native/X11GraphicsWindow.h"
 #include "Graphics/Type/GraphicsContextConfiguration.h"
+#include "Pedid/GraphicsEnvironmentFactory.h"
+#include "Pedid/Tests/PedidFakeBackend.h"
 #include "Zek/Atomic/Trigger.h"
 #include "Zek/Core/Library.h"
 #include "Zek/Standard/MemoryBlockDescription.h"
@@ -163,6 +165,45 @@ TEST_F (X11GraphicsWindowTest, ASecondChoiceThatDiffersRecreatesTheWindowOnceOnI
     auto root = manager.lockSharedContext();
     EXPECT_EQ (window->getNativeContext()->getSharedHandle(), root);
     manager.unlockSharedContext (root);
+}
+
+TEST_F (X11GraphicsWindowTest, ANamedCardWithAnActiveOutputMakesTheWindowOneByOneOnThatOutputThenAtItsBounds)
+{
+    std::vector<std::string> log;
+    pedid::fake::OutputState unplugged, plugged;
+    plugged.plugged = true;
+    plugged.position = { 200, 150 };
+    plugged.resolution = { 800, 600 };
+    const pedid::fake::EnvironmentDescription environment { "fake", true, {}, { { "Fake Card", "0", 0, { unplugged, plugged } } } };
+    pedid::GraphicsEnvironmentMakers makers;
+    makers.platform = { "fake", [&] { return std::make_unique<pedid::fake::Environment> (environment, log); } };
+    const pedid::ScopedGraphicsEnvironmentMakers scopedMakers (makers);
+
+    struct Case { const char* card; int x, y, width, height; };
+
+    for (const auto& c : { Case { "Fake Card", 200, 150, 1, 1 },    // on the card's first active output
+                           Case { "Other Card", 30, 20, 300, 100 },  // an unknown card: no fallback, the bounds
+                           Case { "", 30, 20, 300, 100 } })          // no card chosen
+    {
+        test::X11WindowCreationWatcher watcher;
+        auto window = device.createWindow();
+        window->configuration.graphicsCard.setValue (c.card);
+        window->configuration.bounds.position.x.setValue (30);
+        window->configuration.bounds.position.y.setValue (20);
+        window->configuration.bounds.size.width.setValue (300);
+        window->configuration.bounds.size.height.setValue (100);
+        window->ensureCreated (&report);
+        ASSERT_TRUE (window->isCreated()) << report.getText();
+
+        const auto made = watcher.takeMadeWindows();
+        ASSERT_EQ (made.size(), 1u) << c.card;
+        EXPECT_EQ (made[0].window, window->getXWindow());
+        EXPECT_EQ (std::make_tuple (made[0].x, made[0].y, made[0].width, made[0].height),
+                   std::make_tuple (c.x, c.y, c.width, c.height)) << c.card;
+
+        const auto state = test::readX11WindowState (window->getXWindow());
+        EXPECT_EQ (std::make_tuple (state.x, state.y, state.width, state.height), std::make_tuple (30, 20, 300, 100));
+    }
 }
 
 TEST_F (X11GraphicsWindowTest, HalfAndQuarterSynchronisationAreReportedAsWarnings)

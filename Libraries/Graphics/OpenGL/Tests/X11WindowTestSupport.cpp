@@ -84,6 +84,44 @@ X11WindowState readX11WindowState (juce::uint64 window)
     return state;
 }
 
+X11WindowCreationWatcher::X11WindowCreationWatcher()
+{
+    LinuxGLPlatform::initialiseXThreads();
+    auto* x = XOpenDisplay (nullptr);
+
+    if (x != nullptr)
+    {
+        XSelectInput (x, DefaultRootWindow (x), SubstructureNotifyMask);
+        XSync (x, False);
+    }
+
+    display = x;
+}
+
+X11WindowCreationWatcher::~X11WindowCreationWatcher()
+{
+    if (display != nullptr)
+        XCloseDisplay (static_cast<Display*> (display));
+}
+
+std::vector<X11WindowCreationWatcher::Made> X11WindowCreationWatcher::takeMadeWindows()
+{
+    std::vector<Made> made;
+    auto* x = static_cast<Display*> (display);
+
+    if (x == nullptr)
+        return made;
+
+    XSync (x, False);
+    XEvent event;
+
+    while (XCheckTypedEvent (x, CreateNotify, &event))
+        made.push_back ({ (juce::uint64) event.xcreatewindow.window, event.xcreatewindow.x, event.xcreatewindow.y,
+                          event.xcreatewindow.width, event.xcreatewindow.height });
+
+    return made;
+}
+
 bool warpTestPointer (int x, int y)
 {
     TestConnection connection;

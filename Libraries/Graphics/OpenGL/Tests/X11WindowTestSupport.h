@@ -2,6 +2,8 @@
 
 #include <juce_core/juce_core.h>
 
+#include <vector>
+
 namespace graphics::test
 {
 
@@ -21,6 +23,22 @@ struct X11WindowState
 bool keepX11ServerUp();
 
 X11WindowState readX11WindowState (juce::uint64 window);
+
+/** Hears the top-level windows made on the default screen from its construction on, with the area
+    each was made with (before any later move). */
+class X11WindowCreationWatcher
+{
+public:
+    X11WindowCreationWatcher();
+    ~X11WindowCreationWatcher();
+
+    struct Made { juce::uint64 window; int x, y, width, height; };
+    /** The windows made since the last call. */
+    std::vector<Made> takeMadeWindows();
+
+private:
+    void* display = nullptr;
+};
 
 /** Moves the mouse pointer to (x, y) on the default screen; false without an X server. */
 bool warpTestPointer (int x, int y);
