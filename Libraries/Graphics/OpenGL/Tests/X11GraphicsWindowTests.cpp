@@ -206,6 +206,24 @@ TEST_F (X11GraphicsWindowTest, ANamedCardWithAnActiveOutputMakesTheWindowOneByOn
     }
 }
 
+TEST_F (X11GraphicsWindowTest, AFormatNoConfigurationOffersMakesNoWindow)
+{
+    auto window = device.createWindow();
+    window->configuration.graphicsDeviceParameters.colorDepthBits.setValue (64);
+    window->ensureCreated (&report);
+    EXPECT_FALSE (window->isCreated());
+    EXPECT_EQ (report.getText(), "Error: Cannot find a suitable pixel format\n");
+    EXPECT_EQ (window->getNumWindowsMade(), 0);
+    EXPECT_EQ (device.getMainWindow(), nullptr);
+    EXPECT_EQ (window->getNativeContext(), nullptr);
+
+    // A later try with a format that exists succeeds.
+    window->configuration.graphicsDeviceParameters.colorDepthBits.setValue (8);
+    window->ensureCreated (&report);
+    EXPECT_TRUE (window->isCreated());
+    EXPECT_EQ (device.getMainWindow(), window.get());
+}
+
 TEST_F (X11GraphicsWindowTest, HalfAndQuarterSynchronisationAreReportedAsWarnings)
 {
     struct Case { int interval; const char* expected; };

@@ -94,6 +94,9 @@ private:
     bool makeWindowAndContext (zek::ExecutionContext& context, NativeHandle fbConfig, bool recreate);
     bool makeXWindow (zek::ExecutionContext& context);
     void destroyWindowAndContext();
+    /** Tells the device the window goes, destroys it and its context, and moves the device's
+        contexts off the window's connection when it was the main window. */
+    void forgetWindow (zek::ExecutionContext& context);
     void place();
     void triggerRestart();
 

@@ -332,6 +332,7 @@ bool X11GraphicsWindow::makeWindowAndContext (zek::ExecutionContext& context, Na
     if (! makeXWindow (context))
     {
         context.error ("Cannot create a Window");
+        forgetWindow (context);   // a recreation's first window was the device's
         return false;
     }
 
@@ -359,7 +360,7 @@ bool X11GraphicsWindow::makeWindowAndContext (zek::ExecutionContext& context, Na
     if (! made)
     {
         context.error ("Cannot initialize GL context");
-        destroyWindowAndContext();
+        forgetWindow (context);
         return false;
     }
 
@@ -474,6 +475,18 @@ void X11GraphicsWindow::destroy (zek::ExecutionContext& context)
         return;
 
     const zek::ScopedExecutionSection section (context, "Destroy X11 OpenGL Window");
+    forgetWindow (context);
+
+    if (native->screenSaverSuspended)
+    {
+        XScreenSaverSuspend (native->display, False);
+        native->screenSaverSuspended = false;
+        XSync (native->display, False);
+    }
+}
+
+void X11GraphicsWindow::forgetWindow (zek::ExecutionContext& context)
+{
     const bool wasMainWindow = device.getMainWindow() == this;
     device.windowDestroyed (*this);
     destroyWindowAndContext();
@@ -485,13 +498,6 @@ void X11GraphicsWindow::destroy (zek::ExecutionContext& context)
                                                                         && manager->getPlatform() != nullptr
                                                                         && manager->getPlatform()->getDisplay() == native->display)
             manager->reset (context);
-
-    if (native->screenSaverSuspended)
-    {
-        XScreenSaverSuspend (native->display, False);
-        native->screenSaverSuspended = false;
-        XSync (native->display, False);
-    }
 }
 
 //==============================================================================
