@@ -646,7 +646,7 @@ void X11GraphicsWindow::checkMouseCursor()
 
     const auto target = getEjectedCursorPosition (left, top, right, bottom, x, y);
     XWarpPointer (display, None, attributes.root, 0, 0, 0, 0, target.first, target.second);
-    XFlush (display);
+    XSync (display, False);
 }
 
 //==============================================================================
