@@ -20,6 +20,7 @@ class GlxWindowSurface;
 class GraphicsContextConfiguration;
 class GraphicsContextProperties;
 class LinuxNativeGraphicsContextManager;
+class X11GraphicsWindow;
 struct ShaderInterfaceDescription;
 
 //==============================================================================
@@ -48,6 +49,10 @@ public:
     LinuxNativeGraphicsContextManager& getNativeContextManager();
     /** The manager when it exists; null before the first getNativeContextManager. */
     LinuxNativeGraphicsContextManager* getNativeContextManagerIfCreated();
+
+    /** A new output window bound to this device, not created yet: the caller fills its configuration,
+        then creates it (ensureCreated or renderFrame). The device must outlive it. */
+    std::unique_ptr<X11GraphicsWindow> createWindow();
 
     /** A window of this device now exists: it becomes the main window when there is none. The window
         is not owned; it calls windowDestroyed before it goes. */

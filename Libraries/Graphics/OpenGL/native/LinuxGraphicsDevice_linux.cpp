@@ -2,6 +2,7 @@
 
 #include "Graphics/OpenGL/GLGraphicsContext.h"
 #include "Graphics/OpenGL/native/LinuxNativeGraphicsContextManager.h"
+#include "Graphics/OpenGL/native/X11GraphicsWindow.h"
 #include "Graphics/Type/GraphicsContextConfiguration.h"
 #include "Pedid/Vendor.h"
 
@@ -39,6 +40,11 @@ LinuxNativeGraphicsContextManager* LinuxGraphicsDevice::getNativeContextManagerI
 {
     const juce::ScopedLock lock (managerLock);
     return manager.get();
+}
+
+std::unique_ptr<X11GraphicsWindow> LinuxGraphicsDevice::createWindow()
+{
+    return std::make_unique<X11GraphicsWindow> (*this);
 }
 
 void LinuxGraphicsDevice::windowCreated (GlxWindowSurface& window)
