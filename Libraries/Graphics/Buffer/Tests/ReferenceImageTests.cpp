@@ -1,6 +1,7 @@
 #include "Graphics/Type/Tests/GraphicsTypeTestSupport.h"
 
 #include "Graphics/Buffer/Color2dBufferRerefenceImage.h"
+#include "Graphics/Buffer/Tests/GpuSideTestBuffer.h"
 #include "Graphics/Buffer/OwnedColor2dBuffer.h"
 #include "Graphics/Context/GraphicsContextColorBuffer.h"
 #include "Graphics/Context/NativeGraphicsContextManager.h"
@@ -66,45 +67,11 @@ public:
     std::vector<NativeGraphicsContext*> released, currentHistory;
 };
 
-/** An in-memory stand-in for a GPU-side buffer: it names its graphics context and remembers which
-    native context was current when it was locked and unlocked. */
-class GpuSideBuffer : public OwnedColor2dBuffer, public GraphicsContextColorBuffer
-{
-public:
-    GpuSideBuffer (GraphicsContext& owner, RecordingManager& managerToWatch)
-        : OwnedColor2dBuffer (PixelFormat (PixelColorSpace::bgra, 0, PixelSubSampling::none,
-                                           zek::BufferComponentType::int8, PixelCompression::none), 2, 2),
-          context (owner), manager (managerToWatch)
-    {
-    }
-
-    GraphicsContext& getOwningGraphicsContext() const override      { return context; }
-
-    juce::uint8* lockForReadWrite() override
-    {
-        currentWhenLocked = manager.getThreadCurrentContext();
-        return OwnedColor2dBuffer::lockForReadWrite();
-    }
-
-    bool unlockReadWrite (juce::uint8* bytes) override
-    {
-        currentWhenUnlocked = manager.getThreadCurrentContext();
-        ++unlocks;
-        return OwnedColor2dBuffer::unlockReadWrite (bytes);
-    }
-
-    GraphicsContext& context;
-    RecordingManager& manager;
-    NativeGraphicsContext* currentWhenLocked = nullptr;
-    NativeGraphicsContext* currentWhenUnlocked = nullptr;
-    int unlocks = 0;
-};
-
 TEST_F (GraphicsReferenceImageTest, GpuSideBufferIsLockedWithAnOffscreenContextCurrent)
 {
     RecordingManager manager (true);
     test::InertGraphicsContext graphicsContext (&manager);
-    GpuSideBuffer buffer (graphicsContext, manager);
+    test::GpuSideTestBuffer buffer (graphicsContext, manager);
 
     auto image = buffer.toJuceImage (juce::Image::ARGB);
     auto* reference = dynamic_cast<Color2dBufferRerefenceImage*> (image.getPixelData());
@@ -133,7 +100,7 @@ TEST_F (GraphicsReferenceImageTest, ContextThatCannotBeMadeCurrentIsDroppedAndTh
 {
     RecordingManager manager (false);
     test::InertGraphicsContext graphicsContext (&manager);
-    GpuSideBuffer buffer (graphicsContext, manager);
+    test::GpuSideTestBuffer buffer (graphicsContext, manager);
     auto image = buffer.toJuceImage (juce::Image::ARGB);
 
     {

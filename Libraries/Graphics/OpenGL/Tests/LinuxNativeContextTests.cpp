@@ -1,7 +1,6 @@
 #include "Graphics/Type/Tests/GraphicsTypeTestSupport.h"
 
-#include "Graphics/Buffer/OwnedColor2dBuffer.h"
-#include "Graphics/Context/GraphicsContextColorBuffer.h"
+#include "Graphics/Buffer/Tests/GpuSideTestBuffer.h"
 #include "Graphics/Context/Tests/InertGraphicsContext.h"
 #include "Graphics/OpenGL/GLFunctionTable.h"
 #include "Graphics/OpenGL/MakeCurrentErrorLog.h"
@@ -342,42 +341,18 @@ TEST_F (LinuxNativeContextTest, AReferenceContextWrapsTheHostsCurrentContext)
 }
 
 //==============================================================================
-/** A colour buffer that lives in a graphics context's memory, remembering what was current when it
-    was locked and unlocked. */
-class GpuSideTestBuffer : public OwnedColor2dBuffer, public GraphicsContextColorBuffer
-{
-public:
-    GpuSideTestBuffer (GraphicsContext& owner, NativeGraphicsContextManager& managerToWatch)
-        : OwnedColor2dBuffer (PixelFormat (PixelColorSpace::bgra, 0, PixelSubSampling::none,
-                                           zek::BufferComponentType::int8, PixelCompression::none), 2, 2),
-          context (owner), manager (managerToWatch)
-    {
-    }
-
-    GraphicsContext& getOwningGraphicsContext() const override      { return context; }
-
-    juce::uint8* lockForReadWrite() override
-    {
-        currentWhenLocked = manager.getThreadCurrentContext();
-
-        if (currentWhenLocked != nullptr)
-            vendorWhenLocked = currentWhenLocked->getFunctionTable().getVendor();
-
-        return OwnedColor2dBuffer::lockForReadWrite();
-    }
-
-    GraphicsContext& context;
-    NativeGraphicsContextManager& manager;
-    NativeGraphicsContext* currentWhenLocked = nullptr;
-    const char* vendorWhenLocked = nullptr;
-};
-
 TEST_F (LinuxNativeContextTest, AGpuSideBufferLockedOnAThreadWithoutContextHasAnOffscreenContextCurrentDuringTheLock)
 {
     LinuxGraphicsDevice device (configuration.customOffscreenContextPoolSize, false, {});
     auto& manager = device.getNativeContextManager();
     test::InertGraphicsContext graphicsContext (&manager);
-    GpuSideTestBuffer buffer (graphicsContext, manager);
+    test::GpuSideTestBuffer buffer (graphicsContext, manager);
+    const char* vendorWhenLocked = nullptr;
+    buffer.whileLocked = [&]
+    {
+        if (buffer.currentWhenLocked != nullptr)
+            vendorWhenLocked = buffer.currentWhenLocked->getFunctionTable().getVendor();
+    };
     auto image = buffer.toJuceImage (juce::Image::ARGB);
     const auto contextsBefore = manager.getRegisteredContexts().size();
 
@@ -385,7 +360,7 @@ TEST_F (LinuxNativeContextTest, AGpuSideBufferLockedOnAThreadWithoutContextHasAn
         const juce::Image::BitmapData bitmap (image, juce::Image::BitmapData::readWrite);
         ASSERT_NE (buffer.currentWhenLocked, nullptr);
         EXPECT_NE (dynamic_cast<LinuxOffscreenNativeGraphicsContext*> (buffer.currentWhenLocked), nullptr);
-        EXPECT_NE (buffer.vendorWhenLocked, nullptr) << "really current: OpenGL answers through its table";
+        EXPECT_NE (vendorWhenLocked, nullptr) << "really current: OpenGL answers through its table";
     }
 
     EXPECT_EQ (manager.getThreadCurrentContext(), nullptr);
