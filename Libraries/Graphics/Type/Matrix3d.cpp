@@ -1,11 +1,6 @@
 #include "Graphics/Type/Matrix3d.h"
 
-#include "Graphics/Type/VectorComponents.h"
 #include "Zek/Atomic/Real.h"
-
-#include <glm/geometric.hpp>
-
-#include <cfloat>
 
 namespace graphics
 {
@@ -31,20 +26,10 @@ Matrix3d::Matrix3d (const glm::mat3& matrix)
         column->setParent (this);
 }
 
-Vector3d* Matrix3d::getColumn (int index) noexcept
+MatrixColumns<Vector3d, 3> Matrix3d::columns() const noexcept
 {
-    switch (index)
-    {
-        case 0:  return &x;
-        case 1:  return &y;
-        case 2:  return &z;
-        default: return nullptr;
-    }
-}
-
-const Vector3d* Matrix3d::getColumn (int index) const noexcept
-{
-    return const_cast<Matrix3d&> (*this).getColumn (index);
+    auto& self = const_cast<Matrix3d&> (*this);
+    return { { &self.x, &self.y, &self.z } };
 }
 
 //==============================================================================
@@ -52,14 +37,7 @@ const glm::mat3& Matrix3d::getMatrix() const
 {
     if (! cacheValid)
     {
-        for (int c = 0; c < 3; ++c)
-        {
-            auto& column = const_cast<Vector3d&> (*getColumn (c));
-
-            for (int r = 0; r < 3; ++r)
-                cache[c][r] = (float) getVectorComponentValue (column.getComponent (r));
-        }
-
+        columns().read (cache);
         cacheValid = true;
     }
 
@@ -68,19 +46,8 @@ const glm::mat3& Matrix3d::getMatrix() const
 
 void Matrix3d::setMatrix (const glm::mat3& matrix)
 {
-    const auto current = getMatrix();
-    float distance = 0.0f;
-
-    for (int c = 0; c < 3; ++c)
-        distance += glm::length (matrix[c] - current[c]);
-
-    if (distance < FLT_EPSILON)
+    if (! columns().writeIfChanged (getMatrix(), matrix))
         return;
-
-    // Every component is written: a component edited without notification is put right too.
-    for (int c = 0; c < 3; ++c)
-        for (int r = 0; r < 3; ++r)
-            setVectorComponentValue (getColumn (c)->getComponent (r), (double) matrix[c][r]);
 
     cache = matrix;
     cacheValid = true;
@@ -98,10 +65,7 @@ bool Matrix3d::copyTo (zek::Object& target) const
         return zek::Object::copyTo (target);
 
     zek::copyClassToSameType (*this, target);
-    bool ok = true;
-
-    for (int c = 0; c < 3; ++c)
-        ok = getColumn (c)->copyTo (*other->getColumn (c)) && ok;
+    const bool ok = columns().copyTo (other->columns());
 
     // After the columns, whose changes cleared the target's cache.
     other->cache = cache;
@@ -116,21 +80,12 @@ bool Matrix3d::equals (const zek::Object& other) const
     if (matrix == nullptr)
         return false;
 
-    for (int c = 0; c < 3; ++c)
-        if (! getColumn (c)->equals (*matrix->getColumn (c)))
-            return false;
-
-    return true;
+    return columns().equals (matrix->columns());
 }
 
 juce::String Matrix3d::toString() const
 {
-    juce::StringArray lines;
-
-    for (int c = 0; c < 3; ++c)
-        lines.add (getColumn (c)->toString());
-
-    return lines.joinIntoString ("\n");
+    return columns().toString();
 }
 
 void Matrix3d::variableChanged (zek::Object& variable, zek::Object& changedObject)

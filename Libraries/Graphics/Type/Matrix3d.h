@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Graphics/Type/MatrixColumns.h"
 #include "Graphics/Type/Vector3d.h"
 
 #include <glm/mat3x3.hpp>
@@ -48,8 +49,8 @@ private:
     mutable glm::mat3 cache { 1.0f };
     mutable bool cacheValid = false;
 
-    Vector3d* getColumn (int index) noexcept;
-    const Vector3d* getColumn (int index) const noexcept;
+    /** The columns x, y, z, in order. */
+    MatrixColumns<Vector3d, 3> columns() const noexcept;
 };
 
 /** The meta-class "Matrix3d": base "Object"; columns x, y, z ("Vector3d(Real)") defaulting to the identity. */

@@ -1,12 +1,7 @@
 #include "Graphics/Type/Matrix4d.h"
 
 #include "Graphics/Type/MatrixIdentity.h"
-#include "Graphics/Type/VectorComponents.h"
 #include "Zek/Atomic/Real.h"
-
-#include <glm/geometric.hpp>
-
-#include <cfloat>
 
 namespace graphics
 {
@@ -28,21 +23,10 @@ Matrix4d::Matrix4d (const glm::mat4& matrix)
         column->setParent (this);
 }
 
-Vector4d* Matrix4d::getColumn (int index) noexcept
+MatrixColumns<Vector4d, 4> Matrix4d::columns() const noexcept
 {
-    switch (index)
-    {
-        case 0:  return &x;
-        case 1:  return &y;
-        case 2:  return &z;
-        case 3:  return &w;
-        default: return nullptr;
-    }
-}
-
-const Vector4d* Matrix4d::getColumn (int index) const noexcept
-{
-    return const_cast<Matrix4d&> (*this).getColumn (index);
+    auto& self = const_cast<Matrix4d&> (*this);
+    return { { &self.x, &self.y, &self.z, &self.w } };
 }
 
 //==============================================================================
@@ -50,14 +34,7 @@ const glm::mat4& Matrix4d::getMatrix() const
 {
     if (! cacheValid)
     {
-        for (int c = 0; c < 4; ++c)
-        {
-            auto& column = const_cast<Vector4d&> (*getColumn (c));
-
-            for (int r = 0; r < 4; ++r)
-                cache[c][r] = (float) getVectorComponentValue (column.getComponent (r));
-        }
-
+        columns().read (cache);
         cacheValid = true;
     }
 
@@ -66,19 +43,8 @@ const glm::mat4& Matrix4d::getMatrix() const
 
 void Matrix4d::setMatrix (const glm::mat4& matrix)
 {
-    const auto current = getMatrix();
-    float distance = 0.0f;
-
-    for (int c = 0; c < 4; ++c)
-        distance += glm::length (matrix[c] - current[c]);
-
-    if (distance < FLT_EPSILON)
+    if (! columns().writeIfChanged (getMatrix(), matrix))
         return;
-
-    // Every component is written: a component edited without notification is put right too.
-    for (int c = 0; c < 4; ++c)
-        for (int r = 0; r < 4; ++r)
-            setVectorComponentValue (getColumn (c)->getComponent (r), (double) matrix[c][r]);
 
     cache = matrix;
     cacheValid = true;
@@ -110,10 +76,7 @@ bool Matrix4d::copyTo (zek::Object& target) const
         return zek::Object::copyTo (target);
 
     zek::copyClassToSameType (*this, target);
-    bool ok = true;
-
-    for (int c = 0; c < 4; ++c)
-        ok = getColumn (c)->copyTo (*other->getColumn (c)) && ok;
+    const bool ok = columns().copyTo (other->columns());
 
     // After the columns, whose changes cleared the target's cache.
     other->cache = cache;
@@ -128,21 +91,12 @@ bool Matrix4d::equals (const zek::Object& other) const
     if (matrix == nullptr)
         return false;
 
-    for (int c = 0; c < 4; ++c)
-        if (! getColumn (c)->equals (*matrix->getColumn (c)))
-            return false;
-
-    return true;
+    return columns().equals (matrix->columns());
 }
 
 juce::String Matrix4d::toString() const
 {
-    juce::StringArray lines;
-
-    for (int c = 0; c < 4; ++c)
-        lines.add (getColumn (c)->toString());
-
-    return lines.joinIntoString ("\n");
+    return columns().toString();
 }
 
 void Matrix4d::variableChanged (zek::Object& variable, zek::Object& changedObject)

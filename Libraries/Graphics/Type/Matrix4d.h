@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Graphics/Type/MatrixColumns.h"
 #include "Graphics/Type/Vector4d.h"
 
 #include <glm/mat4x4.hpp>
@@ -54,8 +55,8 @@ private:
     mutable glm::mat4 cache { 1.0f };
     mutable bool cacheValid = false;
 
-    Vector4d* getColumn (int index) noexcept;
-    const Vector4d* getColumn (int index) const noexcept;
+    /** The columns x, y, z, w, in order. */
+    MatrixColumns<Vector4d, 4> columns() const noexcept;
 };
 
 /** The meta-class "Matrix4d": base "Object", friendlyName "4x4 Matrix", shown 70 pixels high and
