@@ -185,6 +185,12 @@ void SoftwareVersionDatabase::scanInstallFolder (VersionList& list, const juce::
 
 juce::String SoftwareVersionDatabase::getUnlistedReason (const juce::String& fileName)
 {
+    // A received install file is written under a hidden temporary name beside its final one, and
+    // that name reads as another version: listed, it would be offered while it is being written,
+    // and be gone when a console asks for it.
+    if (fileName.startsWithChar ('.'))
+        return "a hidden file is never listed (a received install file is hidden until it is written whole)";
+
     if (! fileName.endsWith (".zip"))
         return "an install file's name ends with .zip (self-extracting .exe files are kept but never listed)";
 

@@ -46,12 +46,14 @@ public:
                                  std::vector<std::unique_ptr<zek::SoftwareVersion>>& newVersions);
 
     /** Lists the install files directly in folder (files named "*-*-*.*.*.*" followed by ".zip" whose
-        name reads as a version) and replaces the versions of list by theirs; a missing folder, or a
-        file in its place, empties the list. At most maximumListedFiles files are read. */
+        name reads as a version, hidden files left out) and replaces the versions of list by theirs; a
+        missing folder, or a file in its place, empties the list. At most maximumListedFiles files are
+        read. */
     static void scanInstallFolder (zek::OwnedVector<zek::SoftwareVersion>& list, const juce::File& folder);
 
     /** Why scanInstallFolder would never list an install file of this name (the file name only),
-        or an empty text when it would: the name must end with ".zip", read as a version
+        or an empty text when it would: the name must not start with a dot (a hidden file, as a
+        received install file is until it is written whole), end with ".zip", read as a version
         (parseInstallFileName) and hold a commit hash (the pattern). */
     static juce::String getUnlistedReason (const juce::String& fileName);
 

@@ -8,8 +8,9 @@ namespace launcher
 //==============================================================================
 /**
     Writes a received file to disk by blocks of at most 10000000 bytes on its own thread. The bytes
-    go to a temporary file beside the target, which replaces the target once complete: an existing
-    file is replaced, never appended to, and an interrupted write leaves the old file as it was.
+    go to a hidden temporary file beside the target (its name starts with a dot, so that the
+    install-folder scan never lists it), which replaces the target once complete: an existing file
+    is replaced, never appended to, and an interrupted write leaves the old file as it was.
 */
 class WriteBufferToFileThread : public TaskThread
 {

@@ -742,6 +742,45 @@ TEST_F (LauncherTaskTest, AReceivedFileIsWrittenInBlocksOfTenMegabytes)
     EXPECT_EQ (target.getSize(), 25000000);
 }
 
+TEST_F (LauncherTaskTest, AReceivedInstallFileIsListedOnlyOnceItIsWrittenWhole)
+{
+    // The launcher scans its install folders while a received file is being written: what it lists
+    // then is offered to the consoles, which may start it at once.
+    test::TemporaryFolder folder;
+    const auto stable = folder.get().getChildFile ("stable");
+    const auto target = stable.getChildFile ("Palvo-9.1-9.1.8.abc.zip");
+    WriteBufferToFileThread thread (juce::MemoryBlock (1000, true), target);
+
+    // The writer waits on its first progress note, its file open and not yet complete, until this
+    // thread has scanned the folder.
+    juce::WaitableEvent writing, scanned;
+    thread.progressListener = [&] (juce::int64, const juce::String&, double progression)
+    {
+        if (progression < 1.0)
+        {
+            writing.signal();
+            scanned.wait (20000);
+        }
+    };
+
+    ASSERT_TRUE (thread.startThread());
+    ASSERT_TRUE (writing.wait (20000));
+
+    zek::OwnedVector<zek::SoftwareVersion> list;
+    SoftwareVersionDatabase::scanInstallFolder (list, stable);
+    const auto filesWhileWriting = stable.findChildFiles (juce::File::findFiles, false, "*").size();
+    const auto listedWhileWriting = list.getNumElements();
+    scanned.signal();
+    ASSERT_TRUE (thread.waitForThreadToExit (20000));
+
+    EXPECT_EQ (filesWhileWriting, 1);     // the file being written is on disk
+    EXPECT_EQ (listedWhileWriting, 0);
+
+    SoftwareVersionDatabase::scanInstallFolder (list, stable);
+    ASSERT_EQ (list.getNumElements(), 1);
+    EXPECT_EQ (getVersionText (*list.getTypedElement (0)), "Palvo-9.1-9.1.8.abc");
+}
+
 TEST_F (LauncherTaskTest, AFailedWriteReportsItsErrorAndKeepsTheOldFile)
 {
     test::TemporaryFolder folder;

@@ -97,6 +97,7 @@ TEST (SoftwareVersionText, InstallFileNamesAreReadOneWayAndOnlyListedNamesPass)
         { "Palvo-9.1-9.1.8.abcdef",       "",                        "an install file's name ends with .zip" },
         { "my install.zip",               "",                        "an install file is named program-branch" },
         { "Palvo-9.1-9.1.zip",            "",                        "an install file is named program-branch" },
+        { ".Palvo-9.1-9.1.8.abc_temp1f.zip", ".Palvo-9.1-9.1.8.abc_temp1f", "a hidden file is never listed" },
     };
 
     for (auto& row : rows)
@@ -141,6 +142,8 @@ TEST_F (SoftwareVersionDatabaseTest, InstallFoldersListTheirZipFilesNamedByAVers
         { "self-extracting and other files are not listed",
           { "Palvo-9.1-9.1.8.abc.exe", "notes.txt", "Palvo-9.1-9.1.8.abc.zip.part", "Palvo-9.1-9.1.7.abc.ZIP" }, {} },
         { "fewer than three numbers is not listed", { "Palvo-9.1-9.1.abc.def.zip" }, {} },
+        { "hidden files (a file being received) are not listed",
+          { ".Palvo-9.1-9.1.9.abc_temp1f.zip", ".Palvo-9.1-9.1.9.abc.zip", "Palvo-9.1-9.1.8.abc.zip" }, { "Palvo-9.1-9.1.8.abc" } },
         { "files in sub-folders are not listed", { "old/Palvo-9.1-9.1.8.abc.zip" }, {} },
     };
 
