@@ -644,31 +644,12 @@ private:
         return nullptr;
     }
 
-    /** utf8::findInvalidByte, after the plain ASCII at the start (most texts are nothing else) has been
-        stepped over 64 bytes at a time: the sequence checks begin at the first byte from 0x80 up. */
-    static size_t findInvalidUtf8 (const char* bytes, size_t size) noexcept
-    {
-        size_t ascii = 0;
-
-        for (; ascii + 64 <= size; ascii += 64)
-        {
-            juce::uint64 words[8];
-            std::memcpy (words, bytes + ascii, sizeof (words));
-
-            if (((words[0] | words[1] | words[2] | words[3] | words[4] | words[5] | words[6] | words[7])
-                   & 0x8080808080808080ull) != 0)
-                break;
-        }
-
-        return ascii + utf8::findInvalidByte (bytes + ascii, size - ascii);
-    }
-
     /** Texts reach States, names and class names, and through them the binary syntax, whose reader
         refuses what is not well-formed UTF-8 (overlong forms, encoded surrogates): such a text is
         refused here too, located at its first bad byte. */
     bool checkWellFormedText()
     {
-        const auto invalid = findInvalidUtf8 (data, length);
+        const auto invalid = utf8::findInvalidByte (data, length);
 
         if (invalid == length)
             return true;

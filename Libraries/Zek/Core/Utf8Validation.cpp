@@ -13,13 +13,28 @@ size_t findInvalidByte (const char* text, size_t size) noexcept
 
     while (i < size)
     {
-        // Plain ASCII, eight bytes at a time.
+        // Plain ASCII, 32 and then eight bytes at a time: documents are mostly ASCII, with a few
+        // other characters spread through them, after each of which this picks up speed again.
+        constexpr std::uint64_t highBits = 0x8080808080808080ull;
+
+        if (i + 32 <= size)
+        {
+            std::uint64_t words[4];
+            std::memcpy (words, bytes + i, sizeof (words));
+
+            if (((words[0] | words[1] | words[2] | words[3]) & highBits) == 0)
+            {
+                i += 32;
+                continue;
+            }
+        }
+
         if (i + 8 <= size)
         {
             std::uint64_t word;
             std::memcpy (&word, bytes + i, 8);
 
-            if ((word & 0x8080808080808080ull) == 0)
+            if ((word & highBits) == 0)
             {
                 i += 8;
                 continue;
