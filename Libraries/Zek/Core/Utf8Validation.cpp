@@ -40,6 +40,16 @@ size_t findInvalidByte (const char* text, size_t size) noexcept
                 continue;
             }
         }
+        else if (size >= 8)
+        {
+            // Fewer than eight bytes left: the last eight of the text (some checked already) are read
+            // at once, and when all are ASCII, so is the rest. Short texts end here.
+            std::uint64_t word;
+            std::memcpy (&word, bytes + size - 8, 8);
+
+            if ((word & highBits) == 0)
+                return size;
+        }
 
         const auto lead = bytes[i];
 

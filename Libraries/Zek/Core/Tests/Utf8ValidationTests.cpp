@@ -73,6 +73,8 @@ TEST (Utf8Validation, TheFirstBadByteIsFoundWhereverItFalls)
         { "encoded surrogate",                  "\xed\xa0\x80",                               0 },
         { "lone continuation byte",             ascii (9) + "\x80",                           9 },
         { "sequence cut by the end",            ascii (40) + "\xe2\x82",                      40 },
+        { "bad byte among the last eight",      ascii (10) + "\xff" + ascii (2),               10 },
+        { "sequence among the last eight",      ascii (9) + "\xc3\xa9" + ascii (2),           13 },
         { "bad byte at the end of a block",     ascii (31) + "\xff" + ascii (40),             31 },
         { "bad byte starting a block",          ascii (32) + "\xff" + ascii (40),             32 },
         { "bad byte after a block and a word",  ascii (40) + "\xfe" + ascii (8),              40 },
