@@ -107,10 +107,11 @@ struct StateBinaryWriter : StateBinaryFormat
             return cursor + 8;
         }
 
-        /** The slot of the table of checked names where the name at raw would be. */
-        forcedinline CheckedName& nameSlot (const char* raw) noexcept
+        /** The entry of the table of checked names that holds the name at raw, or null. */
+        forcedinline const CheckedName* findCheckedName (const char* raw) noexcept
         {
-            return checkedNames[codec::fibonacciSlot (reinterpret_cast<std::uintptr_t> (raw), numCheckedNameBits)];
+            const auto* pair = checkedNamePairOf (raw);
+            return pair[0].text == raw ? pair : pair[1].text == raw ? pair + 1 : nullptr;
         }
 
         /** A name (a variable name, a class name): the UTF-8 bytes and the terminating zero; false for
@@ -118,26 +119,31 @@ struct StateBinaryWriter : StateBinaryFormat
             States (the readers make them so), and are checked once. */
         bool putName (const char* raw)
         {
-            auto& slot = nameSlot (raw);
-
-            if (slot.text != raw)
+            if (const auto* checked = findCheckedName (raw))
             {
-                const auto size = std::strlen (raw);
-
-                if (! utf8::isWellFormed (raw, size))
-                    return false;
-
-                slot.text = raw;
-                slot.size = size;
-
-                if (size < inlineNameBytes)
-                {
-                    std::memcpy (slot.bytes, raw, size + 1);
-                    std::memset (slot.bytes + size + 1, 0, inlineNameBytes - size - 1);
-                }
+                put (raw, checked->size + 1);
+                return true;
             }
 
-            put (raw, slot.size + 1);
+            const auto size = std::strlen (raw);
+
+            if (! utf8::isWellFormed (raw, size))
+                return false;
+
+            // The name checked last in its pair takes the first slot, and the older of the two goes.
+            auto* pair = checkedNamePairOf (raw);
+            pair[1] = pair[0];
+            auto& slot = pair[0];
+            slot.text = raw;
+            slot.size = size;
+
+            if (size < inlineNameBytes)
+            {
+                std::memcpy (slot.bytes, raw, size + 1);
+                std::memset (slot.bytes + size + 1, 0, inlineNameBytes - size - 1);
+            }
+
+            put (raw, size + 1);
             return true;
         }
 
@@ -181,15 +187,15 @@ struct StateBinaryWriter : StateBinaryFormat
             null otherwise. */
         forcedinline const std::string* findWrittenExpressionBytes (const ClassExpression* expression)
         {
-            auto* pair = expressionPairOf (expression);
+            auto* set = expressionSetOf (expression);
             ++clock;
 
-            for (int i = 0; i < 2; ++i)
+            for (size_t i = 0; i < expressionWays; ++i)
             {
-                if (pair[i].expression == expression && ! pair[i].bytes.empty())
+                if (set[i].expression == expression && ! set[i].bytes.empty())
                 {
-                    pair[i].lastUse = clock;
-                    return &pair[i].bytes;
+                    set[i].lastUse = clock;
+                    return &set[i].bytes;
                 }
             }
 
@@ -200,19 +206,26 @@ struct StateBinaryWriter : StateBinaryFormat
             so its field is the same every time. */
         std::string* findExpressionBytes (const ClassExpression* expression)
         {
-            auto* pair = expressionPairOf (expression);
+            auto* set = expressionSetOf (expression);
             ++clock;
 
-            for (int i = 0; i < 2; ++i)
+            for (size_t i = 0; i < expressionWays; ++i)
             {
-                if (pair[i].expression == expression)
+                if (set[i].expression == expression)
                 {
-                    pair[i].lastUse = clock;
-                    return &pair[i].bytes;
+                    set[i].lastUse = clock;
+                    return &set[i].bytes;
                 }
             }
 
-            auto& slot = pair[pair[1].lastUse < pair[0].lastUse ? 1 : 0];
+            // The entry used least lately gives way.
+            auto* oldest = set;
+
+            for (size_t i = 1; i < expressionWays; ++i)
+                if (set[i].lastUse < oldest->lastUse)
+                    oldest = set + i;
+
+            auto& slot = *oldest;
             slot.expression = expression;
             slot.bytes.clear();
             slot.lastUse = clock;
@@ -228,7 +241,17 @@ struct StateBinaryWriter : StateBinaryFormat
 
     private:
         static constexpr size_t blockSize = 16 * 1024, numCheckedTexts = 64 /* the top six bits of a hash */,
-                                numCheckedNameBits = 7, numExpressionPairBits = 7, numExpressionSlots = 2 << numExpressionPairBits;
+                                numCheckedNamePairBits = 8, numExpressionSetBits = 6, expressionWays = 4,
+                                numExpressionSlots = expressionWays << numExpressionSetBits;
+
+        // Two-way, by a hash of the address, as the expressions below: a document's variable and class
+        // names (a hundred and fifty in one of eight levels) must not take turns in one slot, where each
+        // turn measures and checks the name again. With 128 slots of one way, writing such a document
+        // took about a quarter longer.
+        forcedinline CheckedName* checkedNamePairOf (const char* raw) noexcept
+        {
+            return checkedNames + 2 * codec::fibonacciSlot (reinterpret_cast<std::uintptr_t> (raw), numCheckedNamePairBits);
+        }
 
         struct ExpressionBytes
         {
@@ -237,14 +260,15 @@ struct StateBinaryWriter : StateBinaryFormat
             juce::uint64 lastUse = 0;
         };
 
-        // Two-way, by a hash of the address: interned expressions sit wherever the heap put them, and
-        // two that a document uses all the time must not take turns in one slot. A document with a few
-        // dozen classes and template instances filled 32 pairs so that some took turns, depending on
-        // where the heap put them; 128 pairs leave room.
-        forcedinline ExpressionBytes* expressionPairOf (const ClassExpression* expression) noexcept
+        // Four-way, by a hash of the address: interned expressions sit wherever the heap put them, and
+        // those that a document uses all the time must not take turns in one set, where each turn
+        // writes the field anew through a writer of its own. With two ways, three of a few dozen
+        // classes shared a pair in about one layout of the heap in three, and writing such a document
+        // took a third longer than in the others.
+        forcedinline ExpressionBytes* expressionSetOf (const ClassExpression* expression) noexcept
         {
-            return expressionBytes + 2 * codec::fibonacciSlot (reinterpret_cast<std::uintptr_t> (expression),
-                                                                   numExpressionPairBits);
+            return expressionBytes + expressionWays * codec::fibonacciSlot (reinterpret_cast<std::uintptr_t> (expression),
+                                                                               numExpressionSetBits);
         }
 
         juce::uint64 clock = 0;
@@ -259,7 +283,7 @@ struct StateBinaryWriter : StateBinaryFormat
             size_t size = 0;
         };
 
-        CheckedName checkedNames[(size_t) 1 << numCheckedNameBits];
+        CheckedName checkedNames[(size_t) 2 << numCheckedNamePairBits];
         CheckedText checkedTexts[numCheckedTexts];
         ExpressionBytes expressionBytes[numExpressionSlots];
     };
@@ -518,14 +542,14 @@ struct StateBinaryWriter : StateBinaryFormat
         for (size_t i = 0; i < numEntries; ++i)
         {
             const auto* name = entries[i].name.getCharPointer().getAddress();
-            const auto& slot = out.nameSlot (name);
+            const auto* checked = out.findCheckedName (name);
             char* cursor;
 
-            if (slot.text == name && slot.size < Writer::inlineNameBytes)
+            if (checked != nullptr && checked->size < Writer::inlineNameBytes)
             {
                 cursor = out.reserve (Writer::inlineNameBytes + 1 + Writer::maxFixedBytes);
-                std::memcpy (cursor, slot.bytes, Writer::inlineNameBytes);
-                cursor += slot.size + 1;
+                std::memcpy (cursor, checked->bytes, Writer::inlineNameBytes);
+                cursor += checked->size + 1;
             }
             else
             {

@@ -179,8 +179,9 @@ struct ManyEntries
 //==============================================================================
 TEST (CoreStateBinaryWriter, ExactBytesOfManyNamesValuesAndHeaderFields)
 {
-    // Several of the writer's blocks long, so that its block ends fall inside names and fields alike.
-    ManyEntries entries (300, 3);
+    // Several of the writer's blocks long, so that its block ends fall inside names and fields alike;
+    // more names than the writer's table of checked names holds.
+    ManyEntries entries (1200, 2);
     ASSERT_GT (entries.expected.size(), (size_t) 40000);
 
     const auto bytes = encode (*entries.list);
@@ -193,6 +194,73 @@ TEST (CoreStateBinaryWriter, ExactBytesOfManyNamesValuesAndHeaderFields)
     auto back = State::readBinary (in, error);
     ASSERT_NE (back, nullptr) << error;
     EXPECT_TRUE (back->equals (*entries.list));
+}
+
+TEST (CoreStateBinaryWriter, ClassesMoreThanTheWriterKeepsTakeTurnsWithoutMixingTheirFields)
+{
+    // The writer keeps the fields of the classes it wrote; a document with more classes than it keeps
+    // (plain, templates and qualified ones, in an order that returns to each) makes them give way to
+    // each other, and every State must still get its own class.
+    std::vector<const ClassExpression*> classes;
+
+    for (int i = 0; i < 400; ++i)
+    {
+        const auto* plain = ClassExpression::fromName ("Kind" + juce::String (i));
+        ASSERT_NE (plain, nullptr);
+
+        if (i % 3 == 1)
+        {
+            auto parameters = makeState();
+            parameters->setType (State::Type::variables);
+            parameters->addVariable ("", makeState (i));
+            juce::String error;
+            plain = ClassExpression::templateInstanceRead ("Holder" + juce::String (i % 7), parameters, error);
+            ASSERT_NE (plain, nullptr) << error;
+        }
+        else if (i % 3 == 2)
+        {
+            juce::String error;
+            plain = ClassExpression::qualifiedRead (plain, "Inner" + juce::String (i % 5), error);
+            ASSERT_NE (plain, nullptr) << error;
+        }
+
+        classes.push_back (plain);
+    }
+
+    State list;
+
+    for (int round = 0; round < 3; ++round)
+    {
+        for (size_t i = 0; i < classes.size(); ++i)
+        {
+            auto value = makeState ((int) i);
+            value->setClassExpression (classes[(i * 7 + (size_t) round * 13) % classes.size()]);
+            list.addVariable ("v" + juce::String ((int) i), value);
+
+            // Classes as values too, which the writer keeps in the same table.
+            auto classValue = makeState();
+            classValue->setClassExpressionValue (classes[(i * 11 + (size_t) round) % classes.size()]);
+            list.addVariable ("c", classValue);
+        }
+    }
+
+    const auto bytes = encode (list);
+    juce::MemoryInputStream in (bytes.data(), bytes.size(), false);
+    juce::String error;
+    auto back = State::readBinary (in, error);
+    ASSERT_NE (back, nullptr) << error;
+    ASSERT_EQ (back->getNumVariables(), list.getNumVariables());
+
+    for (int i = 0; i < list.getNumVariables(); ++i)
+    {
+        const auto* written = list.getVariableValuePointer (i);
+        const auto* read = back->getVariableValuePointer (i);
+        ASSERT_NE (read, nullptr) << i;
+        ASSERT_EQ (read->getClassExpression(), written->getClassExpression()) << i;
+        ASSERT_EQ (read->getClassExpressionValue(), written->getClassExpressionValue()) << i;
+    }
+
+    EXPECT_TRUE (back->equals (list));
 }
 
 TEST (CoreStateBinaryWriter, NamesWithCharactersOfSeveralBytesAroundTheCopiedLength)
