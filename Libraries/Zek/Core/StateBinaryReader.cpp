@@ -18,6 +18,7 @@
 #include "Zek/Core/StateSharedText.h"
 #include "Zek/Core/Utf8Validation.h"
 
+#include <algorithm>
 #include <cstring>
 #include <limits>
 #include <string>
@@ -336,22 +337,37 @@ namespace
 
             // A bucket holds the fields of one name (a template's instances among them); another name
             // that lands there takes it over.
-            auto& bucket = buckets[bucketIndex (key, field[1])];
+            auto* bucket = &buckets[bucketIndex (key, field[1])];
 
-            if (bucket.size != key.size || bucket.kind != field[1] || ! TextKey::sameWords (bucket.words, key.words, key.numWords))
+            if (bucket->size != key.size || bucket->kind != field[1] || ! TextKey::sameWords (bucket->words, key.words, key.numWords))
             {
-                std::memcpy (bucket.words, key.words, sizeof (key.words));
-                bucket.size = key.size;
-                bucket.kind = field[1];
-                bucket.numEntries = 0;
+                // A document with more class names than the buckets hold well keeps taking them from
+                // each other, and reads the same fields again each time: past a number of takeovers
+                // the table grows (and starts again empty), up to a bound.
+                if (bucket->numEntries > 0 && ++takeovers > numBuckets && numBuckets < maxBuckets)
+                {
+                    numBuckets *= 4;
+                    buckets.reset (new Bucket[numBuckets]);
+                    takeovers = 0;
+                    // The fields found lately pointed into the old buckets.
+                    std::fill (&recentFields[0][0], &recentFields[0][0] + sizeof (recentFields) / sizeof (Recent), Recent());
+                    bucket = &buckets[bucketIndex (key, field[1])];
+                }
+
+                std::memcpy (bucket->words, key.words, sizeof (key.words));
+                bucket->size = key.size;
+                bucket->kind = field[1];
+                bucket->numEntries = 0;
             }
 
-            if (bucket.numEntries < maxEntriesPerName)
-                bucket.entries[bucket.numEntries++] = { field, expression, depth, openFrames };
+            if (bucket->numEntries < maxEntriesPerName)
+                bucket->entries[bucket->numEntries++] = { field, expression, depth, openFrames };
         }
 
     private:
-        static constexpr size_t numBuckets = 64;
+        // Small to begin with: most messages name a few classes.
+        static constexpr size_t firstNumBuckets = 64, maxBuckets = 1024;
+        size_t numBuckets = firstNumBuckets, takeovers = 0;
         static constexpr int maxEntriesPerName = 8;
 
         struct Entry
@@ -392,7 +408,7 @@ namespace
             return end - position >= 3 && position[0] != 0 && TextKey::makeKey (position + 2, end, key);
         }
 
-        static size_t bucketIndex (const TextKey& key, char kind) noexcept
+        size_t bucketIndex (const TextKey& key, char kind) const noexcept
         {
             return (key.hash ^ ((size_t) (unsigned char) kind * 0x9e3779b9u)) & (numBuckets - 1);
         }

@@ -198,9 +198,10 @@ TEST (CoreStateBinaryWriter, ExactBytesOfManyNamesValuesAndHeaderFields)
 
 TEST (CoreStateBinaryWriter, ClassesMoreThanTheWriterKeepsTakeTurnsWithoutMixingTheirFields)
 {
-    // The writer keeps the fields of the classes it wrote; a document with more classes than it keeps
-    // (plain, templates and qualified ones, in an order that returns to each) makes them give way to
-    // each other, and every State must still get its own class.
+    // The writer keeps the fields of the classes it wrote, and the reader those it read; a document with
+    // more classes than either keeps at first (plain, templates and qualified ones, in an order that
+    // returns to each) makes them give way to each other, or the reader's table grow, and every State
+    // must still get its own class.
     std::vector<const ClassExpression*> classes;
 
     for (int i = 0; i < 400; ++i)
