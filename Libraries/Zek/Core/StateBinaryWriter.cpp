@@ -187,36 +187,18 @@ struct StateBinaryWriter : StateBinaryFormat
             null otherwise. */
         forcedinline const std::string* findWrittenExpressionBytes (const ClassExpression* expression)
         {
-            auto* set = expressionSetOf (expression);
-            ++clock;
-
-            for (size_t i = 0; i < expressionWays; ++i)
-            {
-                if (set[i].expression == expression && ! set[i].bytes.empty())
-                {
-                    set[i].lastUse = clock;
-                    return &set[i].bytes;
-                }
-            }
-
-            return nullptr;
+            auto* entry = findExpressionEntry (expression);
+            return entry != nullptr && ! entry->bytes.empty() ? &entry->bytes : nullptr;
         }
 
         /** The bytes of class expressions already written by this writer: an expression is immutable,
             so its field is the same every time. */
         std::string* findExpressionBytes (const ClassExpression* expression)
         {
-            auto* set = expressionSetOf (expression);
-            ++clock;
+            if (auto* entry = findExpressionEntry (expression))
+                return &entry->bytes;
 
-            for (size_t i = 0; i < expressionWays; ++i)
-            {
-                if (set[i].expression == expression)
-                {
-                    set[i].lastUse = clock;
-                    return &set[i].bytes;
-                }
-            }
+            auto* set = expressionSetOf (expression);
 
             // The entry used least lately gives way.
             auto* oldest = set;
@@ -269,6 +251,24 @@ struct StateBinaryWriter : StateBinaryFormat
         {
             return expressionBytes + expressionWays * codec::fibonacciSlot (reinterpret_cast<std::uintptr_t> (expression),
                                                                                numExpressionSetBits);
+        }
+
+        /** The entry of an expression in its set, marked as used now; null when it has none. */
+        forcedinline ExpressionBytes* findExpressionEntry (const ClassExpression* expression) noexcept
+        {
+            auto* set = expressionSetOf (expression);
+            ++clock;
+
+            for (size_t i = 0; i < expressionWays; ++i)
+            {
+                if (set[i].expression == expression)
+                {
+                    set[i].lastUse = clock;
+                    return set + i;
+                }
+            }
+
+            return nullptr;
         }
 
         juce::uint64 clock = 0;
