@@ -288,7 +288,7 @@ namespace
 
                     if (entry != nullptr && recent[way].firstWord == firstWord && matches (*entry, position, end, depth, openFrames))
                     {
-                        size = entry->field.size();
+                        size = recent[way].size;
                         return entry->expression;
                     }
                 }
@@ -313,7 +313,7 @@ namespace
                     if (recent != nullptr)
                     {
                         recent[1] = recent[0];
-                        recent[0] = { firstWord, &entry };
+                        recent[0] = { firstWord, &entry, entry.field.size() };
                     }
 
                     size = entry.field.size();
@@ -378,11 +378,13 @@ namespace
         };
 
         /** An entry found lately, by its field's first word. Two ways share a slot: the instances of
-            one template start with the same word, and a document may use two in turn. */
+            one template start with the same word, and a document may use two in turn. The field's
+            size is kept here too: the reader's next position then waits for one load, not two. */
         struct Recent
         {
             juce::uint64 firstWord = 0;
             const Entry* entry = nullptr;
+            size_t size = 0;
         };
 
         static bool matches (const Entry& entry, const char* position, const char* end, int depth, int openFrames) noexcept
@@ -529,7 +531,7 @@ namespace
             std::memcpy (slot.words, key.words, sizeof (key.words));
             slot.size = key.size;
             slot.uses = 0;
-            slot.text.set (juce::String::fromUTF8 (bytes, (int) key.size));
+            slot.text.set (codec::makeText (bytes, key.size));
             slot.writableName = isWritableVariableName ({ bytes, key.size });
             return &slot;
         }
@@ -567,7 +569,7 @@ namespace
             if (! utf8::isWellFormed (bytes.data(), bytes.size()))
                 return nullptr;
 
-            longText = juce::String::fromUTF8 (bytes.data(), (int) bytes.size());
+            longText = codec::makeText (bytes.data(), bytes.size());
             return &longText;
         }
 
@@ -1153,7 +1155,7 @@ struct StateBinaryReader : StateBinaryFormat
                 if (! utf8::isWellFormed (bytes, key.size))
                     return false;
 
-                StateBuilder::placeText (target, juce::String::fromUTF8 (bytes, (int) key.size));
+                StateBuilder::placeText (target, codec::makeText (bytes, key.size));
                 return true;
             }
 
@@ -1181,8 +1183,9 @@ struct StateBinaryReader : StateBinaryFormat
         /** The slot of the name at position (from memory), tried first as the name that followed the
             previous entry's name the last time (previous is the index of that name's slot, or noSlot).
             Null when the name does not fit in the cache's words, or (with invalid set) when it is not
-            well-formed. */
-        NameCache::Slot* findName (const char* position, int previous, bool& invalid)
+            well-formed. The name's length goes to size: measured from the bytes where they were
+            measured, so that the next field's position does not wait for the look-up. */
+        NameCache::Slot* findName (const char* position, int previous, bool& invalid, size_t& size)
         {
             const auto* end = source.getEnd();
 
@@ -1198,6 +1201,7 @@ struct StateBinaryReader : StateBinaryFormat
                     {
                         guess->uses += guess->uses < 255 ? 1 : 0;
                         guessCredit += guessCredit < maxGuessCredit ? 1 : 0;
+                        size = guess->size;
                         return guess;
                     }
 
@@ -1215,6 +1219,7 @@ struct StateBinaryReader : StateBinaryFormat
             if (! TextKey::makeKey (position, end, key))
                 return nullptr;
 
+            size = key.size;
             auto* slot = names.find (key, position);
 
             invalid = slot == nullptr;
@@ -1409,6 +1414,7 @@ struct StateBinaryReader : StateBinaryFormat
                 const auto* position = source.getPosition();
                 StateVariable* entry = nullptr;
                 bool invalid = false;
+                size_t nameSize = 0;
 
                 if (*position == 0)
                 {
@@ -1417,13 +1423,13 @@ struct StateBinaryReader : StateBinaryFormat
                     entry = &StateBuilder::appendEntry (list, emptyName);
                     previous = NameCache::noSlot;
                 }
-                else if (auto* slot = findName (position, previous, invalid))
+                else if (auto* slot = findName (position, previous, invalid, nameSize))
                 {
                     if (! slot->writableName)
                         return fail (error, invalidVariableName);
 
                     previous = names.slotIndex (*slot);
-                    source.skip (slot->size + 1);
+                    source.skip (nameSize + 1);
                     // Only this list's next entry can move it: the entry stays where it is meanwhile.
                     entry = &StateBuilder::appendEntry (list, slot->text);
                 }
