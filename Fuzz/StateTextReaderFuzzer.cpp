@@ -1,6 +1,7 @@
 // Feeds arbitrary bytes to the State text reader and to the class-expression parser that runs on it.
 // Both must turn any text into a tree or a located error: no crash, no leak, no unbounded recursion.
-// A tree that was read must write in both syntaxes, and each must read back to an equal tree.
+// A tree that was read must write in both syntaxes, and each must read back to an equal tree, and no
+// text that is not well-formed UTF-8 is ever read: the reader checks only the bytes it keeps.
 
 #include "FuzzInput.h"
 #include "FuzzRoundTrip.h"
@@ -8,6 +9,9 @@
 #include "Zek/Core/ClassExpression.h"
 #include "Zek/Core/State.h"
 #include "Zek/Core/ExecutionContext.h"
+#include "Zek/Core/Utf8Validation.h"
+
+#include <cstring>
 
 extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
 {
@@ -28,6 +32,9 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
         for (int i = 0; i < state->getNumVariables(); ++i)
             if (state->getVariableValuePointer (i) == nullptr)
                 __builtin_trap();
+
+    if (state != nullptr && ! zek::utf8::isWellFormed (text.toRawUTF8(), std::strlen (text.toRawUTF8())))
+        __builtin_trap();
 
     if (state != nullptr)
         zek::fuzz::checkRoundTrips (*state);

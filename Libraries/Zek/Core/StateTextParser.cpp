@@ -86,7 +86,7 @@ namespace
 
         char operator[] (size_t i) const noexcept   { return start[i]; }
 
-        juce::String toString() const               { return juce::String::fromUTF8 (start, (int) size); }
+        juce::String toString() const               { return codec::makeText (start, size); }
     };
 
     /** Decimal digits into a non-negative magnitude that saturates at limit. False on any other byte. */
@@ -314,6 +314,17 @@ namespace
         return negative ? -value : value;
     }
 
+    /** Whether every byte of a token is ASCII. */
+    bool isAscii (const Token& t) noexcept
+    {
+        unsigned char allBytes = 0;
+
+        for (size_t i = 0; i < t.size; ++i)
+            allBytes |= (unsigned char) t[i];
+
+        return (allBytes & 0x80) == 0;
+    }
+
     /** A name token of a class expression: starts with an ASCII letter and is no keyword. */
     bool isClassName (const Token& t) noexcept
     {
@@ -339,9 +350,8 @@ struct StateTextParser::Implementation
     //==============================================================================
     bool parseDocument (State& target)
     {
-        if (! checkWellFormedText())
-            return false;
-
+        // The bytes that the parse keeps (strings and class names) are checked as they are read; the
+        // whole text is checked only when the parse fails (see reportError).
         bool ok = parseValue (target, 0);
 
         if (ok)
@@ -381,6 +391,9 @@ private:
     const char* data;
     size_t length;
     size_t position = 0;
+    static constexpr size_t notChecked = std::numeric_limits<size_t>::max();
+    size_t firstInvalidByte = notChecked;
+    static constexpr const char* invalidTextMessage = "Unexpected text that is not valid UTF-8";
     juce::InputStream* sideStream;
     ExecutionContext& context;
     // Set by the first error. Every error means that the whole parse fails, so once it is set no other
@@ -592,8 +605,10 @@ private:
 
         if (slot.key.data() == nullptr || ! codec::sameBytes (slot.key, key))
         {
-            slot.key = key;
+            // The key is the slot's own text: the place in the document where the name was first
+            // read is long out of the cache by the time the name comes again.
             slot.text = token.toString();
+            slot.key = { slot.text.toRawUTF8(), key.size() };
             slot.plainExpression = nullptr;
         }
 
@@ -649,13 +664,31 @@ private:
         refused here too, located at its first bad byte. */
     bool checkWellFormedText()
     {
-        const auto invalid = utf8::findInvalidByte (data, length);
-
-        if (invalid == length)
+        if (findFirstInvalidByte() == length)
             return true;
 
-        position = invalid;
-        reportError ("Unexpected text that is not valid UTF-8");
+        reportError (invalidTextMessage);
+        return false;
+    }
+
+    /** The first byte of the text that does not begin a well-formed sequence, or length; the text is
+        checked once. */
+    size_t findFirstInvalidByte() noexcept
+    {
+        if (firstInvalidByte == notChecked)
+            firstInvalidByte = utf8::findInvalidByte (data, length);
+
+        return firstInvalidByte;
+    }
+
+    /** Whether bytes that the parse keeps are well formed; a bad run is reported (reportError locates
+        the text's first bad byte). */
+    bool checkKeptBytes (const char* bytes, size_t size, bool mayHoldOtherThanAscii)
+    {
+        if (! mayHoldOtherThanAscii || utf8::isWellFormed (bytes, size))
+            return true;
+
+        reportError (invalidTextMessage);
         return false;
     }
 
@@ -693,6 +726,38 @@ private:
     {
         while (position < length && whitespaceBytes.contains (data[position]))
             ++position;
+    }
+
+    /** skipWhitespace before an entry of a list or the "}" that closes it. In a written document that
+        is a line break and the spaces that indent the line, half of all its bytes: runs of spaces are
+        skipped eight at a time. */
+    void skipLineIndent() noexcept
+    {
+        constexpr juce::uint64 spaces = 0x2020202020202020ull;
+
+        while (position < length)
+        {
+            if (length - position >= 8 && data[position] == ' ')
+            {
+                juce::uint64 word;
+                std::memcpy (&word, data + position, 8);
+                const auto different = juce::ByteOrder::swapIfBigEndian (word) ^ spaces;
+
+                if (different == 0)
+                {
+                    position += 8;
+                    continue;
+                }
+
+                // The spaces before the first other byte; that byte is looked at below.
+                position += (size_t) codec::countTrailingZeros (different) / 8;
+            }
+
+            if (! whitespaceBytes.contains (data[position]))
+                return;
+
+            ++position;
+        }
     }
 
     /** Skips whitespace, then reads a non-empty token and the whitespace after it. On failure the
@@ -946,13 +1011,20 @@ private:
         const auto saved = position;
         const auto contentStart = ++position;
         bool hasEscapes = false;
+        // The bytes of the string or'ed together: their top bit tells whether any is not ASCII.
+        unsigned char allBytes = 0;
 
         while (position < length && data[position] != '"')
         {
+            allBytes |= (unsigned char) data[position];
+
             if (data[position] == '\\')
             {
                 hasEscapes = true;
                 ++position;
+
+                if (position < length)
+                    allBytes |= (unsigned char) data[position];
             }
 
             ++position;
@@ -965,6 +1037,10 @@ private:
         }
 
         const auto contentEnd = position;
+
+        if (! checkKeptBytes (data + contentStart, contentEnd - contentStart, (allBytes & 0x80) != 0))
+            return false;
+
         ++position;
         skipWhitespace();
 
@@ -993,13 +1069,14 @@ private:
         {
             if (slot != nullptr)
             {
-                slot->raw = raw;
-                slot->text = juce::String::fromUTF8 (raw.data(), (int) raw.size());
+                // Compared against the slot's own text, which stays in the cache while it is used.
+                slot->text = codec::makeText (raw.data(), raw.size());
+                slot->raw = { slot->text.toRawUTF8(), raw.size() };
                 StateBuilder::placeText (target, slot->text);
                 return true;
             }
 
-            StateBuilder::placeText (target, juce::String::fromUTF8 (raw.data(), (int) raw.size()));
+            StateBuilder::placeText (target, codec::makeText (raw.data(), raw.size()));
         }
         else
         {
@@ -1015,7 +1092,7 @@ private:
                 unescaped.push_back (data[i]);
             }
 
-            target.setString (juce::String::fromUTF8 (unescaped.data(), (int) unescaped.size()));
+            target.setString (codec::makeText (unescaped.data(), unescaped.size()));
         }
 
         if (slot != nullptr)
@@ -1258,7 +1335,7 @@ private:
     {
         for (;;)
         {
-            skipWhitespace();
+            skipLineIndent();
 
             if (atByte ('}'))
                 return true;
@@ -1319,7 +1396,7 @@ private:
         const auto saved = position;
 
         if (readToken (token, tokenEnds) && isClassName (token))
-            return true;
+            return checkKeptBytes (token.start, token.size, ! isAscii (token));
 
         position = saved;
         return false;
@@ -1438,6 +1515,9 @@ private:
 
             if (! readClassName (qualifiedName))
             {
+                if (errorReported)
+                    return nullptr;
+
                 position = beforeColon;
                 break;
             }
@@ -1477,6 +1557,16 @@ private:
             return;
 
         errorReported = true;
+
+        // A text that is not well-formed UTF-8 is refused as such, at its first bad byte, whatever
+        // else the parse found wrong with it (and wherever that was).
+        if (findFirstInvalidByte() != length)
+        {
+            position = firstInvalidByte;
+            context.error (getLocationText() + " => " + invalidTextMessage);
+            return;
+        }
+
         context.error (getLocationText() + " => " + message);
     }
 

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <charconv>
 #include <clocale>
 #include <cstring>
@@ -259,6 +260,50 @@ TEST (CoreStateTextReader, ReadsHeadersPointersAndVariables)
         { "{\n  layers = 'OwnedVector(Layer) {\n    => 'Layer @10 #1 {name = \"A\", opacity = 0.5}\n  }\n}",
           "{layers='OwnedVector(class:Layer) {=>'Layer @10 #1 {name=str:[A],opacity=real:0.5}}}" },
     });
+}
+
+TEST (CoreStateTextReader, IndentedEntriesReadAsCompactOnes)
+{
+    // Written documents indent each entry by its depth: runs of spaces shorter and longer than a word,
+    // tabs and carriage returns among them, and runs that reach the end of the text.
+    const char* lineEnds[] = { "\n", "\r\n" };
+    const char* indentKinds[] = { " ", "\t", " \t " };
+
+    for (int width = 0; width <= 20; ++width)
+    {
+        for (auto* lineEnd : lineEnds)
+        {
+            for (auto* kind : indentKinds)
+            {
+                const auto indent = repeat (" ", width) + (width % 3 == 1 ? kind : "");
+                const auto deeper = indent + repeat (" ", 9);
+                const juce::String text = "{" + juce::String (lineEnd)
+                                        + indent + "a = 1," + lineEnd
+                                        + indent + "b = {" + lineEnd
+                                        + deeper + "c = \"x\"," + lineEnd
+                                        + deeper + "d" + lineEnd
+                                        + indent + "}," + lineEnd
+                                        + indent + "=> 2," + lineEnd
+                                        + indent + "}" + indent;
+                SCOPED_TRACE ("width " + juce::String (width) + ", text: " + text.quoted());
+                auto result = readText (text);
+                EXPECT_TRUE (result.errors.isEmpty()) << result.errors.joinIntoString ("\n");
+                EXPECT_EQ (describe (result.state.get()), "{a=int:1,b={c=str:[x],class:d},=>int:2}");
+
+                // Cut short after an entry and its indent: the value expected where the text ends.
+                auto cut = readText ("{a = 1," + indent);
+                ASSERT_EQ (cut.errors.size(), 2);
+                EXPECT_EQ (cut.errors[0], location ("Test", 0, 7 + indent.length(), "{a = 1," + indent, "")
+                                            + " => Expected a value.");
+
+                // An error after an indent is located at the first byte that is not blank.
+                auto wrong = readText ("{" + juce::String (lineEnd) + indent + "a = 1," + lineEnd + indent + "b = ]}");
+                ASSERT_EQ (wrong.errors.size(), 2);
+                EXPECT_EQ (wrong.errors[0], location ("Test", 2, indent.length() + 4, indent + "b = ", "]}")
+                                              + " => Expected a value.");
+            }
+        }
+    }
 }
 
 TEST (CoreStateTextReader, ReadsClassExpressions)
@@ -805,6 +850,47 @@ std::unique_ptr<State> readStreams (const juce::String& text, juce::InputStream*
     context.addView (std::make_unique<ErrorRecorder> (errors));
     juce::MemoryInputStream textStream (text.toRawUTF8(), text.getNumBytesAsUTF8(), false);
     return State::readFromTextStreams (context, textStream, side, "file.state");
+}
+
+TEST (CoreStateTextReader, ABadSequenceIsRefusedWhereverItFalls)
+{
+    // In a string, after an escape, in a variable name, a class name, a template's parameters or a
+    // qualifier, in a number or a uid, between tokens or after the end: the text is refused at the
+    // bad sequence's first byte, and never read.
+    const std::string document = "'Layer @1f #2 {\n"
+                                 "  name = \"Gr\xc3\xbc\xc3\x9f" "e\",\n"
+                                 "  clips = 'OwnedVector(Clip) {\n"
+                                 "    => 'Clip {a = 1.5, b = -> @1f, c = Camera:Lens, 42}\n"
+                                 "  },\n"
+                                 "  \"x\\\\y\\\"\",\n"
+                                 "  d = true\n"
+                                 "}\n";
+    ASSERT_TRUE (readText (juce::String::fromUTF8 (document.data(), (int) document.size())).state);
+
+    const char* badSequences[] = { "\x80", "\xc0\xaf", "\xed\xa0\x80", "\xff", "\xe2\x82" };
+
+    for (size_t at = 0; at <= document.size(); ++at)
+    {
+        // Not inside a well-formed sequence of the document: its lead byte would then be the bad one.
+        if (at < document.size() && ((unsigned char) document[at] & 0xc0) == 0x80)
+            continue;
+
+        const auto lineStart = document.rfind ('\n', at == 0 ? std::string::npos : at - 1);
+        const auto line = std::count (document.begin(), document.begin() + (std::ptrdiff_t) at, '\n');
+        const auto column = lineStart == std::string::npos || at == 0 ? at : at - lineStart - 1;
+
+        for (auto* bad : badSequences)
+        {
+            const auto bytes = document.substr (0, at) + bad + document.substr (at);
+            SCOPED_TRACE ("bad bytes at " + std::to_string (at) + ": " + bytes);
+            auto result = readText (juce::String (juce::CharPointer_UTF8 (bytes.data()), juce::CharPointer_UTF8 (bytes.data() + bytes.size())));
+            EXPECT_FALSE (result.state);
+            ASSERT_GE (result.errors.size(), 1);
+            EXPECT_TRUE (result.errors[0].startsWith ("Stream: Test\nLine: " + juce::String ((int) line) + "\nColumn: "
+                                                      + juce::String ((int) column) + "\n")) << result.errors[0];
+            EXPECT_TRUE (result.errors[0].endsWith (" => Unexpected text that is not valid UTF-8")) << result.errors[0];
+        }
+    }
 }
 
 TEST (CoreStateTextReader, BuffersTakeTheirBytesFromTheSideStream)
