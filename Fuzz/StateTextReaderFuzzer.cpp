@@ -11,8 +11,6 @@
 #include "Zek/Core/ExecutionContext.h"
 #include "Zek/Core/Utf8Validation.h"
 
-#include <cstring>
-
 extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
 {
     zek::fuzz::initialiseObjectModelOnce();
@@ -33,7 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
             if (state->getVariableValuePointer (i) == nullptr)
                 __builtin_trap();
 
-    if (state != nullptr && ! zek::utf8::isWellFormed (text.toRawUTF8(), std::strlen (text.toRawUTF8())))
+    if (state != nullptr && ! zek::utf8::isWellFormed (text.toRawUTF8(), text.getNumBytesAsUTF8()))
         __builtin_trap();
 
     if (state != nullptr)

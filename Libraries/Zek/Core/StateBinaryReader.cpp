@@ -288,7 +288,7 @@ namespace
 
                     if (entry != nullptr && recent[way].firstWord == firstWord && matches (*entry, position, end, depth, openFrames))
                     {
-                        size = recent[way].size;
+                        size = entry->field.size();
                         return entry->expression;
                     }
                 }
@@ -313,7 +313,7 @@ namespace
                     if (recent != nullptr)
                     {
                         recent[1] = recent[0];
-                        recent[0] = { firstWord, &entry, entry.field.size() };
+                        recent[0] = { firstWord, &entry };
                     }
 
                     size = entry.field.size();
@@ -378,13 +378,11 @@ namespace
         };
 
         /** An entry found lately, by its field's first word. Two ways share a slot: the instances of
-            one template start with the same word, and a document may use two in turn. The field's
-            size is kept here too: the reader's next position then waits for one load, not two. */
+            one template start with the same word, and a document may use two in turn. */
         struct Recent
         {
             juce::uint64 firstWord = 0;
             const Entry* entry = nullptr;
-            size_t size = 0;
         };
 
         static bool matches (const Entry& entry, const char* position, const char* end, int depth, int openFrames) noexcept
