@@ -179,6 +179,8 @@ namespace
         juce::uint64 words[maxWords];
         size_t size, numWords;
         size_t hash;
+        /** Whether every byte is below 0x80: such bytes are well-formed UTF-8 as they stand. */
+        bool ascii;
 
         /** The zero-terminated bytes at position as words: false when no zero comes within the first
             maxSize + 1 bytes (or before end). */
@@ -207,11 +209,14 @@ namespace
             return makeKeyFromWords (copy, key) && key.size == bytes.size();
         }
 
+        /** Whether two keys' words are equal, for keys of numWords words (the first two words are
+            compared in every case: a key holds a zero second word when it has one word). */
         static bool sameWords (const juce::uint64* a, const juce::uint64* b, size_t numWords) noexcept
         {
-            juce::uint64 difference = 0;
+            // Most names and short texts fit in two words: no loop, and no branch on their length.
+            auto difference = (a[0] ^ b[0]) | (a[1] ^ b[1]);
 
-            for (size_t i = 0; i < numWords; ++i)
+            for (size_t i = 2; i < numWords; ++i)
                 difference |= a[i] ^ b[i];
 
             return difference == 0;
@@ -219,39 +224,94 @@ namespace
 
         static bool makeKeyFromWords (const char* bytes, TextKey& key) noexcept
         {
-            constexpr juce::uint64 ones = 0x0101010101010101ull, highs = 0x8080808080808080ull;
+            // The first two words are read and worked out together: where the zero falls in them
+            // decides nothing by a branch, as the lengths of the names of a list follow no pattern
+            // that a branch predictor could learn.
+            auto first = wordAt (bytes), second = wordAt (bytes + 8);
+            const auto zerosInFirst = zeroBytesIn (first), zerosInSecond = zeroBytesIn (second);
             juce::uint64 h = codec::fibonacciMultiplier;
 
-            for (size_t i = 0; i < maxWords; ++i)
+            if ((zerosInFirst | zerosInSecond) != 0)
             {
-                juce::uint64 word;
-                std::memcpy (&word, bytes + 8 * i, 8);
-                word = juce::ByteOrder::swapIfBigEndian (word);
-                // The lowest zero byte of the word, if any (higher ones may be misread, and do not count).
-                const auto zeros = (word - ones) & ~word & highs;
+                const bool inFirst = zerosInFirst != 0;
+                const auto zeros = inFirst ? zerosInFirst : zerosInSecond;
+                const auto below = bitsBelowLowestZero (zeros);
+                first &= inFirst ? below : ~(juce::uint64) 0;
+                second = inFirst ? 0 : second & below;
+                key.words[0] = first;
+                key.words[1] = second;
+                key.size = (inFirst ? 0 : 8) + (size_t) codec::countTrailingZeros (zeros) / 8;
+                key.numWords = inFirst ? 1 : 2;
+                key.ascii = ((first | second) & highBits) == 0;
+                key.hash = finish (mix (mix (h, first), second));
+                return true;
+            }
+
+            key.words[0] = first;
+            key.words[1] = second;
+            h = mix (mix (h, first), second);
+            auto allBits = first | second;
+
+            for (size_t i = 2; i < maxWords; ++i)
+            {
+                auto word = wordAt (bytes + 8 * i);
+                const auto zeros = zeroBytesIn (word);
 
                 if (zeros != 0)
                 {
-                    // The bits below the lowest zero byte's high bit: the bytes before it, and the
-                    // zero's own (clear) low bits.
-                    word &= (zeros & (0 - zeros)) - 1;
+                    word &= bitsBelowLowestZero (zeros);
                     key.words[i] = word;
                     key.size = 8 * i + (size_t) codec::countTrailingZeros (zeros) / 8;
                     key.numWords = i + 1;
-                    h = (h ^ word) * 0xff51afd7ed558ccdull;
-                    // The low bits of a product see only the low bits of its factors: fold the high
-                    // ones down, where the slot index is taken.
-                    h ^= h >> 33;
-                    h *= 0xc4ceb9fe1a85ec53ull;
-                    key.hash = (size_t) (h ^ (h >> 29));
+                    key.ascii = ((allBits | word) & highBits) == 0;
+                    key.hash = finish (mix (h, word));
                     return true;
                 }
 
                 key.words[i] = word;
-                h = (h ^ word) * 0xff51afd7ed558ccdull;
+                allBits |= word;
+                h = mix (h, word);
             }
 
             return false;
+        }
+
+    private:
+        static constexpr juce::uint64 highBits = 0x8080808080808080ull;
+
+        static juce::uint64 wordAt (const char* bytes) noexcept
+        {
+            juce::uint64 word;
+            std::memcpy (&word, bytes, 8);
+            return juce::ByteOrder::swapIfBigEndian (word);
+        }
+
+        /** The high bit of the lowest zero byte of word, if any, set (higher ones may be misread, and
+            do not count); none when the word holds no zero byte. */
+        static juce::uint64 zeroBytesIn (juce::uint64 word) noexcept
+        {
+            return (word - 0x0101010101010101ull) & ~word & highBits;
+        }
+
+        /** The bits below the lowest zero byte's high bit: the bytes before it, and the zero's own
+            (clear) low bits. */
+        static juce::uint64 bitsBelowLowestZero (juce::uint64 zeros) noexcept
+        {
+            return (zeros & (0 - zeros)) - 1;
+        }
+
+        static juce::uint64 mix (juce::uint64 h, juce::uint64 word) noexcept
+        {
+            return (h ^ word) * 0xff51afd7ed558ccdull;
+        }
+
+        /** The low bits of a product see only the low bits of its factors: the high ones are folded
+            down, where the slot index is taken. */
+        static size_t finish (juce::uint64 h) noexcept
+        {
+            h ^= h >> 33;
+            h *= 0xc4ceb9fe1a85ec53ull;
+            return (size_t) (h ^ (h >> 29));
         }
     };
 
@@ -444,6 +504,8 @@ namespace
                 against the bytes; an index kept across a growth of the table points at another slot
                 of the larger table, which the check then refuses. */
             int next = noSlot;
+            /** The slot's own index in its table (a load where the index from its address would divide). */
+            int index = 0;
 
             /** Whether the zero-terminated bytes at position are this slot's text, when at least
                 maxWords words can be read there (false otherwise, and for a slot never filled). */
@@ -475,7 +537,7 @@ namespace
         /** The slot at an index that slotIndex gave (while the table was this size or smaller), or
             null for noSlot. */
         Slot* slotAt (int index) noexcept                   { return index != noSlot ? &slots[(size_t) index] : nullptr; }
-        int slotIndex (const Slot& slot) const noexcept     { return (int) (&slot - slots.get()); }
+        static int slotIndex (const Slot& slot) noexcept    { return slot.index; }
 
         /** The slot holding the text of a key, filled when it held another; null when the bytes are not
             well-formed UTF-8. The slot stays valid until the next call (and so does its index, until
@@ -483,7 +545,7 @@ namespace
         inline Slot* find (const TextKey& key, const char* bytes)
         {
             if (slots == nullptr)
-                slots.reset (new Slot[numSlots]);
+                makeSlots();
 
             // Two-way: a key may sit in either slot of its pair, so that a run of texts used once
             // (names of layers, say) does not push out the ones that keep coming back.
@@ -507,7 +569,7 @@ namespace
             find for every name, and nearly always find it). */
         ZEK_CODEC_NOINLINE Slot* fill (Slot* pair, const TextKey& key, const char* bytes)
         {
-            if (! utf8::isWellFormed (bytes, key.size))
+            if (! key.ascii && ! utf8::isWellFormed (bytes, key.size))
                 return nullptr;
 
             ++numFills;
@@ -518,7 +580,7 @@ namespace
             if (++fillsSinceGrowth > numSlots / 4 && numSlots < maxSlots)
             {
                 numSlots *= 4;
-                slots.reset (new Slot[numSlots]);
+                makeSlots();
                 fillsSinceGrowth = 0;
                 pair = &slots[key.hash & (numSlots - 2)];
             }
@@ -532,6 +594,15 @@ namespace
             slot.text.set (codec::makeText (bytes, key.size));
             slot.writableName = isWritableVariableName ({ bytes, key.size });
             return &slot;
+        }
+
+        /** A new, empty table of numSlots slots. */
+        void makeSlots()
+        {
+            slots.reset (new Slot[numSlots]);
+
+            for (size_t i = 0; i < numSlots; ++i)
+                slots[i].index = (int) i;
         }
 
         /** How many texts the table has made (each find that did not find its text). */
@@ -1150,10 +1221,10 @@ struct StateBinaryReader : StateBinaryFormat
         {
             if (textCredit <= 0 && ++textsSinceLooking < textsBetweenProbes)
             {
-                if (! utf8::isWellFormed (bytes, key.size))
+                if (! key.ascii && ! utf8::isWellFormed (bytes, key.size))
                     return false;
 
-                StateBuilder::placeText (target, codec::makeText (bytes, key.size));
+                StateBuilder::placeText (target, bytes, key.size);
                 return true;
             }
 

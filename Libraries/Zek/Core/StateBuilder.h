@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Zek/Core/StateArena.h"
+#include "Zek/Core/StateCodecSupport.h"
 #include "Zek/Core/StateSharedText.h"
 
 #include <cstring>
@@ -131,6 +132,21 @@ public:
         else
         {
             target.setString (text);
+        }
+    }
+
+    /** Makes target a string State holding a copy of size bytes of well-formed UTF-8 that hold no 0
+        byte (see codec::makeText), made in the State's slot. */
+    static void placeText (State& target, const char* bytes, size_t size)
+    {
+        if (target.type == State::Type::voidType)
+        {
+            new (&target.value.string) juce::String (codec::makeText (bytes, size));
+            target.type = State::Type::string;
+        }
+        else
+        {
+            target.setString (codec::makeText (bytes, size));
         }
     }
 

@@ -92,24 +92,17 @@ inline void prefetch (const void* address) noexcept
 /** A JUCE text holding a copy of size bytes of well-formed UTF-8 that hold no 0 byte: the same text
     as juce::String::fromUTF8 makes, in one allocation and one copy, where fromUTF8 decodes each
     character twice (once to measure, once to copy). The readers make tens of thousands per document.
-    Only JUCE's public interface: the string's own storage, made unique by preallocateBytes, is
-    written through its character pointer before the text is handed out. */
+    Only JUCE's public interface: a text made from a range of its own encoding is copied as bytes. */
 inline juce::String makeText (const char* bytes, size_t size)
 {
     static_assert (std::is_same_v<juce::String::CharPointerType, juce::CharPointer_UTF8>,
                    "JUCE keeps its texts as UTF-8");
     jassert (std::memchr (bytes, 0, size) == nullptr);
 
-    juce::String text;
-
     if (size == 0)
-        return text;
+        return {};
 
-    text.preallocateBytes (size);
-    auto* storage = text.getCharPointer().getAddress();
-    std::memcpy (storage, bytes, size);
-    storage[size] = 0;
-    return text;
+    return juce::String (juce::CharPointer_UTF8 (bytes), juce::CharPointer_UTF8 (bytes + size));
 }
 
 //==============================================================================

@@ -1076,7 +1076,7 @@ private:
                 return true;
             }
 
-            StateBuilder::placeText (target, codec::makeText (raw.data(), raw.size()));
+            StateBuilder::placeText (target, raw.data(), raw.size());
         }
         else
         {

@@ -552,7 +552,8 @@ struct StateTextWriter::Implementation
     mutable juce::String otherText;
 
     /** Asks for the memory that writing entry index of a list will read soon: the value State of the
-        entry two ahead, and what the next entry's value points to (its entries, its text or its owned State). */
+        entry four ahead, and what the value of the entry two ahead points to (its entries, its text or
+        its owned State). */
     static void prefetchAhead (const StateVariable* entries, int index, int numEntries) noexcept;
 
     bool isOnOneLine() const noexcept   { return numOnOneLine > 0; }
@@ -650,13 +651,14 @@ struct StateTextWriter::Implementation::Piece
 forcedinline void StateTextWriter::Implementation::prefetchAhead (const StateVariable* entries, int index, int numEntries) noexcept
 {
     // A document's States are spread over the heap: the walk would otherwise wait on each in turn.
-    if (index + 2 < numEntries)
-        if (auto* later = entries[index + 2].value.get())
+    // Far enough ahead for the memory to arrive while the entries between are written.
+    if (index + 4 < numEntries)
+        if (auto* later = entries[index + 4].value.get())
             codec::prefetch (later);
 
-    if (index + 1 < numEntries)
+    if (index + 2 < numEntries)
     {
-        if (auto* next = entries[index + 1].value.get())
+        if (auto* next = entries[index + 2].value.get())
         {
             if (next->getType() == State::Type::variables)
             {

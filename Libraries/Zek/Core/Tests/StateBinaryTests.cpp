@@ -847,6 +847,43 @@ TEST (CoreStateBinary, NamesAndTextsOfEveryLengthAroundTheWordSizes)
     }
 }
 
+TEST (CoreStateBinary, EqualNamesShareOneText)
+{
+    // A name that a list repeats is made once per read: every entry holds the same text, whatever
+    // the name's length (up to the longest found by its words) and wherever its zero falls in a word.
+    for (int length = 1; length <= 63; ++length)
+    {
+        juce::String name;
+
+        for (int i = 0; i < length; ++i)
+            name << juce::String::charToString ((juce::juce_wchar) ('a' + (i * 5 + length) % 26));
+
+        auto list = makeState();
+
+        for (int i = 0; i < 12; ++i)
+        {
+            list->addVariable (name, makeState (i));
+            list->addVariable ("other" + juce::String (i % 3), makeState (i));
+        }
+
+        const auto bytes = encode (*list);
+
+        for (const bool fromMemory : { true, false })
+        {
+            juce::String error;
+            auto back = decodeFrom (bytes, fromMemory, error);
+            ASSERT_NE (back, nullptr) << "length " << length << ": " << error;
+            ASSERT_TRUE (back->equals (*list)) << "length " << length;
+
+            const auto* first = back->getVariableName (0).getCharPointer().getAddress();
+
+            for (int i = 2; i < back->getNumVariables(); i += 2)
+                EXPECT_EQ (back->getVariableName (i).getCharPointer().getAddress(), first)
+                    << "length " << length << ", entry " << i << (fromMemory ? ", from memory" : ", from a stream");
+        }
+    }
+}
+
 TEST (CoreStateBinary, NamesAreCheckedHoweverTheyAreFound)
 {
     // A name met before, a name too long to be found by its words and a name at the very end of the
