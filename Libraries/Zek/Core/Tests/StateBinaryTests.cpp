@@ -867,14 +867,13 @@ TEST (CoreStateBinary, EqualNamesShareOneText)
         }
 
         const auto bytes = encode (*list);
+        expectReadsBackWhole (*list, bytes);
 
         for (const bool fromMemory : { true, false })
         {
             juce::String error;
-            auto back = decodeFrom (bytes, fromMemory, error);
-            ASSERT_NE (back, nullptr) << "length " << length << ": " << error;
-            ASSERT_TRUE (back->equals (*list)) << "length " << length;
-
+            const auto back = decodeFrom (bytes, fromMemory, error);
+            ASSERT_NE (back, nullptr) << error;
             const auto* first = back->getVariableName (0).getCharPointer().getAddress();
 
             for (int i = 2; i < back->getNumVariables(); i += 2)
