@@ -1092,7 +1092,7 @@ private:
                 unescaped.push_back (data[i]);
             }
 
-            target.setString (codec::makeText (unescaped.data(), unescaped.size()));
+            StateBuilder::placeText (target, unescaped.data(), unescaped.size());
         }
 
         if (slot != nullptr)
