@@ -5,6 +5,7 @@
 #include "Zek/Core/ClassRegistry.h"
 #include "Zek/Core/LegacyClassNames.h"
 #include "Zek/Core/StateArena.h"
+#include "Zek/Core/StateCodecSupport.h"
 
 #include <algorithm>
 #include <cmath>
@@ -190,6 +191,8 @@ namespace
 
 //==============================================================================
 static_assert (sizeof (void*) != 8 || sizeof (State) == 48, "a State node takes 48 bytes");
+static_assert (std::is_same_v<juce::String::CharPointerType, juce::CharPointer_UTF8>,
+               "getStringUTF8 hands out the bytes that a JUCE text keeps");
 
 State::State (bool b) : State()                             { setBoolean (b); }
 State::State (juce::int64 i) : State()                      { setInteger (i); }
@@ -270,7 +273,15 @@ void State::freeValue() noexcept
 {
     switch (type)
     {
-        case Type::string:          value.string.~String(); break;
+        case Type::string:
+            // A text in the arena goes with the arena.
+            if (holdsTextInArena())
+                referenceCount.fetch_and (~textInArenaBit, std::memory_order_relaxed);
+            else
+                value.string.~String();
+
+            break;
+
         case Type::ownedPointer:    value.owned.~StatePtr(); break;
         case Type::variables:       value.variables.~StateVariableList(); break;
         case Type::buffer:          delete value.buffer; break;
@@ -286,6 +297,23 @@ void State::freeValue() noexcept
 
     value.bits = 0;
     type = Type::voidType;
+}
+
+juce::String State::makeTextFromArena() const
+{
+    return codec::makeText (value.arenaText, std::strlen (value.arenaText));
+}
+
+void State::replaceWithString (const juce::String& text)
+{
+    // Copied first: text may be this State's own.
+    const auto copy = text;
+
+    if (type == Type::string)
+        freeValue();
+
+    setType (Type::string);
+    value.string = copy;
 }
 
 void State::changeType (Type newType)
@@ -629,7 +657,7 @@ void State::copyTo (State& target) const
 
     switch (type)
     {
-        case Type::string:          target.value.string = value.string; break;
+        case Type::string:          target.setString (holdsTextInArena() ? makeTextFromArena() : value.string); break;
         case Type::ownedPointer:    target.value.owned = value.owned; break;
         case Type::variables:       target.value.variables = value.variables; break;
         case Type::buffer:          *target.value.buffer = *value.buffer; break;
@@ -664,6 +692,9 @@ bool State::equals (const State& other) const
     switch (type)
     {
         case Type::string:
+            if (holdsTextInArena() || other.holdsTextInArena())
+                return std::strcmp (getStringUTF8(), other.getStringUTF8()) == 0;
+
             return value.string == other.value.string;
 
         case Type::ownedPointer:
@@ -750,6 +781,9 @@ juce::uint64 State::hashInto (juce::uint64 seed, const State* excluded) const
         }
 
         case Type::string:
+            if (holdsTextInArena())
+                return combine64 (seed, (juce::uint64) makeTextFromArena().hashCode64());
+
             return combine64 (seed, (juce::uint64) value.string.hashCode64());
 
         case Type::ownedPointer:
@@ -864,7 +898,7 @@ juce::String State::toShortString (juce::uint64 depth) const
         case Type::real:            return realToShortText (value.real);
 
         case Type::string:
-            return "\"" + value.string.replace ("\\", "\\\\").replace ("\"", "\\\"") + "\"";
+            return "\"" + getString().replace ("\\", "\\\\").replace ("\"", "\\\"") + "\"";
 
         case Type::weakPointer:
             return value.uid == 0 ? juce::String ("-> nil")

@@ -191,7 +191,7 @@ public:
     void setBoolean (bool b)                           { setType (Type::boolean); value.bits = 0; value.boolean = b; }
     void setInteger (juce::int64 i)                    { setType (Type::integer); value.integer = i; }
     void setReal (double x)                            { setType (Type::real); value.real = x; }
-    void setString (const juce::String& text)          { setType (Type::string); value.string = text; }
+    void setString (const juce::String& text)          { if (type == Type::string && ! holdsTextInArena()) value.string = text; else replaceWithString (text); }
     void setWeakPointer (juce::uint64 targetUid)       { setType (Type::weakPointer); value.uid = targetUid; }
     void setNativePointer (void* p)                    { setType (Type::nativePointer); value.pointer = p; }
     void setOwnedState (const StatePtr& child);
@@ -205,7 +205,10 @@ public:
     juce::int64 getInteger() const noexcept         { return (juce::int64) value.bits; }
     double getReal() const noexcept                 { double x; std::memcpy (&x, &value.bits, sizeof (x)); return x; }
     /** The text of a string State; an empty text for any other type. */
-    const juce::String& getString() const noexcept  { return type == Type::string ? value.string : getEmptyText(); }
+    juce::String getString() const                  { return type != Type::string ? juce::String() : holdsTextInArena() ? makeTextFromArena() : value.string; }
+    /** The text of a string State as UTF-8 ending in a 0 byte (an empty text for any other type),
+        valid until the State changes: for writers, which need the bytes and not a juce::String. */
+    const char* getStringUTF8() const noexcept      { return type != Type::string ? "" : holdsTextInArena() ? value.arenaText : value.string.getCharPointer().getAddress(); }
     juce::uint64 getWeakPointer() const noexcept    { return value.bits; }
     void* getNativePointer() const noexcept         { return type == Type::nativePointer ? value.pointer : nullptr; }
     const ClassExpression* getClassExpressionValue() const noexcept   { return type == Type::classExpression ? value.expression : nullptr; }
@@ -365,7 +368,8 @@ private:
     const ClassExpression* classExpression = nullptr;
     // The type and the count share one 8-byte slot.
     Type type = Type::voidType;
-    // The count of handles, and inArenaBit for a State that sits in a reader's arena.
+    // The count of handles, with inArenaBit for a State that sits in a reader's arena and
+    // textInArenaBit for a string State whose text sits there too (arenaText below).
     std::atomic<int> referenceCount { 0 };
     // For a class-expression value, the class that the value names; otherwise the class of the header
     // (which a class-expression State resolves each time): one slot keeps the node small.
@@ -382,6 +386,9 @@ private:
         juce::int64 integer;
         double real;
         juce::String string;
+        // The text of a string State that a reader made in its arena: UTF-8 ending in a 0 byte, in
+        // the State's own arena, so that it lives as long as the State does (see textInArenaBit).
+        const char* arenaText;
         juce::uint64 uid;
         StatePtr owned;
         StateVariableList variables;
@@ -398,7 +405,13 @@ private:
     /** setType for a type other than the current one: frees the old value and makes the new one. */
     void changeType (Type newType);
 
-    static constexpr int inArenaBit = 1 << 30, countMask = inArenaBit - 1;
+    static constexpr int inArenaBit = 1 << 30, textInArenaBit = 1 << 29, countMask = textInArenaBit - 1;
+
+    bool holdsTextInArena() const noexcept     { return (referenceCount.load (std::memory_order_relaxed) & textInArenaBit) != 0; }
+    /** getString of a State whose text sits in an arena. */
+    juce::String makeTextFromArena() const;
+    /** setString when the State does not hold a juce::String already. */
+    void replaceWithString (const juce::String& text);
     /** Deletes a State that its last handle has let go of, wherever it sits. */
     static void destroy (State* state) noexcept;
 

@@ -11,8 +11,8 @@ namespace zek
 
 //==============================================================================
 /**
-    The memory of the States (and of their variable lists) that one read makes: blocks cut from large
-    chunks, instead of a heap block each. A tree is usually released whole, so its blocks are not
+    The memory of the States (and of their variable lists and short texts) that one read makes: blocks
+    cut from large chunks, instead of a heap block each. A tree is usually released whole, so its blocks are not
     given back one by one: the arena counts the blocks still in use and goes with the last of them,
     whichever thread releases it. A State taken out of the tree and kept keeps the whole arena alive.
 
@@ -61,6 +61,15 @@ private:
         }
 
         return allocateInNewChunk (numBytes);
+    }
+
+    /** A block that belongs to one already counted and goes with the arena (a State's text): it is
+        not counted, and never released on its own. Null when a chunk cannot hold it. */
+    void* allocateUncounted (size_t numBytes)
+    {
+        auto* block = allocate (numBytes);
+        numBlocks -= block != nullptr ? 1 : 0;
+        return block;
     }
 
     /** allocate when the current chunk has no room left. */

@@ -1224,7 +1224,7 @@ struct StateBinaryReader : StateBinaryFormat
                 if (! key.ascii && ! utf8::isWellFormed (bytes, key.size))
                     return false;
 
-                StateBuilder::placeText (target, bytes, key.size);
+                memory.placeText (target, bytes, key.size);
                 return true;
             }
 

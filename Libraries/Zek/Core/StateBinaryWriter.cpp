@@ -152,9 +152,8 @@ struct StateBinaryWriter : StateBinaryFormat
         /** A text value, as putName writes a name; texts are checked once by the address of their
             bytes too, in a table of their own, so that a document's many texts used once do not push
             out its names. */
-        bool putText (const juce::String& text)
+        bool putText (const char* raw)
         {
-            const auto* raw = text.getCharPointer().getAddress();
             auto& checked = checkedTexts[codec::fibonacciSlot (reinterpret_cast<std::uintptr_t> (raw), 6)];
 
             if (checked.text != raw)
@@ -484,7 +483,7 @@ struct StateBinaryWriter : StateBinaryFormat
 
             case State::Type::string:
                 out.commit (cursor);
-                return out.putText (state.getString());
+                return out.putText (state.getStringUTF8());
 
             case State::Type::ownedPointer:
                 out.commit (cursor);

@@ -160,9 +160,31 @@ public:
         }
         else
         {
-            target.setType (State::Type::string);
-            text.copyInto (target.value.string);
+            target.setString (text.get());
         }
+    }
+
+    /** Makes target, a void State that this reader made in arena and that nothing else can see yet,
+        a string State whose text is a copy of size bytes of well-formed UTF-8 that hold no 0 byte,
+        made in the arena: no heap block per text. False, with target left void, when the text does
+        not fit in a chunk. */
+    static bool placeTextInArena (State& target, StateArena& arena, const char* bytes, size_t size)
+    {
+        jassert (target.type == State::Type::voidType && isInArena (target));
+        jassert (std::memchr (bytes, 0, size) == nullptr);
+        auto* text = static_cast<char*> (arena.allocateUncounted ((size + 8) & ~(size_t) 7));
+
+        if (text == nullptr)
+            return false;
+
+        std::memcpy (text, bytes, size);
+        text[size] = 0;
+        target.value.arenaText = text;
+        target.type = State::Type::string;
+        // Nothing else holds the State yet, so its count may be written rather than changed.
+        const auto bits = target.referenceCount.load (std::memory_order_relaxed);
+        target.referenceCount.store (bits | State::textInArenaBit, std::memory_order_relaxed);
+        return true;
     }
 
     /** Makes target an owned-pointer State whose child is child. */

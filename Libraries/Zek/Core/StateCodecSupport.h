@@ -78,8 +78,10 @@ inline juce::uint64 byteSwap (juce::uint64 value) noexcept
     return juce::ByteOrder::swap (value);
 }
 
-/** A hint that the bytes at address will be read soon; it never faults, whatever the address. */
-inline void prefetch (const void* address) noexcept
+/** A hint that the bytes at address will be read soon; it never faults, whatever the address.
+    Always inlined: a compiler that sees a call to a function whose only work is a hint takes the
+    function for one without effects, and drops the call (GCC does). */
+forcedinline void prefetch (const void* address) noexcept
 {
    #if defined (_MSC_VER)
     _mm_prefetch (static_cast<const char*> (address), _MM_HINT_T0);

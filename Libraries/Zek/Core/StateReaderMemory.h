@@ -43,6 +43,18 @@ public:
         return StateBuilder::reserveList (list, n, openArena);
     }
 
+    /** Makes target, a void State made by makeState or makeHeldState that nothing else can see yet, a
+        string State holding a copy of size bytes of well-formed UTF-8 that hold no 0 byte: in the
+        arena when the State sits there and the text is short, else a JUCE text of its own. */
+    void placeText (State& target, const char* bytes, size_t size)
+    {
+        if (openArena != nullptr && size <= maxArenaTextSize && target.isVoid() && StateBuilder::isInArena (target)
+             && StateBuilder::placeTextInArena (target, *openArena, bytes, size))
+            return;
+
+        StateBuilder::placeText (target, bytes, size);
+    }
+
     /** While one exists, States are made on the heap: template parameters go into the registry for
         the life of the process, and must not keep the arena of a whole document alive. */
     class HeapOnly
@@ -58,6 +70,8 @@ public:
 
 private:
     static constexpr size_t statesBeforeArena = 512;
+    // Longer texts get a heap block of their own: one would take a large part of a chunk.
+    static constexpr size_t maxArenaTextSize = 1024;
 
     /** makeState before the arena exists (or while States go to the heap). */
     State* makeStateSlowly();

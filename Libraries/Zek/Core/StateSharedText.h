@@ -55,22 +55,9 @@ public:
         }
     }
 
-    /** Makes destination, which holds the empty text (a default juce::String), a copy of the text. */
-    void copyInto (juce::String& destination)
-    {
-        if (count == nullptr)
-        {
-            destination = text;
-            return;
-        }
-
-        // The empty text needs no release: the copy's handle is written over it.
-        placeInto (destination, copyAsBits());
-    }
-
     /** A copy of the text as the plain bits of a juce::String handle that owns one reference: for
         holders that keep many copies as plain words (no constructor, destructor or move per copy)
-        until placeInto or release is called on them, exactly once. */
+        until placeAt is called on them, exactly once. */
     void* copyAsBits()
     {
         void* bits = nullptr;
@@ -97,25 +84,11 @@ public:
         return bits;
     }
 
-    /** Makes destination, which holds the empty text, the handle whose bits copyAsBits gave. */
-    static void placeInto (juce::String& destination, void* bits) noexcept
-    {
-        jassert (destination.getCharPointer().getAddress() == juce::String().getCharPointer().getAddress());
-        placeAt (&destination, bits);
-    }
-
     /** Makes the handle whose bits copyAsBits gave in storage for a juce::String that holds no text
         object yet (the slot of a value that has none). */
     static void placeAt (void* storage, void* bits) noexcept
     {
         std::memcpy (storage, &bits, sizeof (bits));
-    }
-
-    /** Gives back the reference that bits from copyAsBits hold. */
-    static void release (void* bits) noexcept
-    {
-        juce::String owner;
-        placeInto (owner, bits);
     }
 
 private:

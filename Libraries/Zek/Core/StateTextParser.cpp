@@ -1076,7 +1076,7 @@ private:
                 return true;
             }
 
-            StateBuilder::placeText (target, raw.data(), raw.size());
+            memory.placeText (target, raw.data(), raw.size());
         }
         else
         {
@@ -1092,13 +1092,15 @@ private:
                 unescaped.push_back (data[i]);
             }
 
-            StateBuilder::placeText (target, unescaped.data(), unescaped.size());
-        }
+            if (slot != nullptr)
+            {
+                slot->raw = raw;
+                slot->text = codec::makeText (unescaped.data(), unescaped.size());
+                StateBuilder::placeText (target, slot->text);
+                return true;
+            }
 
-        if (slot != nullptr)
-        {
-            slot->raw = raw;
-            slot->text = target.getString();
+            memory.placeText (target, unescaped.data(), unescaped.size());
         }
 
         return true;

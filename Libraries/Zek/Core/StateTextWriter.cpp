@@ -551,11 +551,6 @@ struct StateTextWriter::Implementation
     mutable std::string escapedText;
     mutable juce::String otherText;
 
-    /** Asks for the memory that writing entry index of a list will read soon: the value State of the
-        entry four ahead, and what the value of the entry two ahead points to (its entries, its text or
-        its owned State). */
-    static void prefetchAhead (const StateVariable* entries, int index, int numEntries) noexcept;
-
     bool isOnOneLine() const noexcept   { return numOnOneLine > 0; }
     const ExpressionText& getExpressionText (const ClassExpression& expression) const;
     /** The short text of a value written in one piece (every type but lists, owned pointers, native
@@ -648,35 +643,6 @@ struct StateTextWriter::Implementation::Piece
 };
 
 //==============================================================================
-forcedinline void StateTextWriter::Implementation::prefetchAhead (const StateVariable* entries, int index, int numEntries) noexcept
-{
-    // A document's States are spread over the heap: the walk would otherwise wait on each in turn.
-    // Far enough ahead for the memory to arrive while the entries between are written.
-    if (index + 4 < numEntries)
-        if (auto* later = entries[index + 4].value.get())
-            codec::prefetch (later);
-
-    if (index + 2 < numEntries)
-    {
-        if (auto* next = entries[index + 2].value.get())
-        {
-            if (next->getType() == State::Type::variables)
-            {
-                if (auto* nextEntries = next->getVariableEntries())
-                    codec::prefetch (reinterpret_cast<const char*> (nextEntries) - 1);
-            }
-            else if (next->getType() == State::Type::string)
-            {
-                codec::prefetch (next->getString().getCharPointer().getAddress());
-            }
-            else if (next->getType() == State::Type::ownedPointer)
-            {
-                codec::prefetch (next->getOwnedStatePointer());
-            }
-        }
-    }
-}
-
 StateTextWriter::Implementation::Implementation (juce::OutputStream& text, juce::OutputStream& side)
     : textStream (text), sideStream (side)
 {
@@ -840,7 +806,7 @@ void StateTextWriter::Implementation::getValueText (const State& state, Piece& p
         {
             // The short form: the text in double quotes, with a backslash before every backslash and
             // every double quote. Characters are counted as UTF-8 lead bytes.
-            const auto* bytes = state.getString().toRawUTF8();
+            const auto* bytes = state.getStringUTF8();
             const auto counts = countText (bytes);
             const auto numBytes = counts.numBytes, numEscapes = counts.numEscapes, numCharacters = counts.numCharacters;
 
@@ -1120,7 +1086,6 @@ void StateTextWriter::Implementation::writeVariables (const State& state)
 
     for (int i = 0; i < numVariables; ++i)
     {
-        prefetchAhead (entries, i, numVariables);
         const auto& name = entries[i].name;
 
         if (name.isNotEmpty())
@@ -1210,7 +1175,6 @@ bool StateTextWriter::Implementation::renderOneLine (const State& state, juce::u
 
             for (int i = 0; i < numVariables; ++i)
             {
-                prefetchAhead (entries, i, numVariables);
                 const auto& name = entries[i].name;
 
                 if (name.isNotEmpty())

@@ -117,6 +117,84 @@ TEST_F (CoreStateArena, AStateKeptFromAReleasedTreeStaysWholeAndChangeable)
     }
 }
 
+TEST_F (CoreStateArena, TextsReadIntoTheArenaActAsAnyOtherText)
+{
+    // Texts of every kind late in a large read, where its values are made in the arena: empty, plain,
+    // with characters beyond ASCII and with the characters that the text syntax escapes, and one too
+    // long for the arena.
+    const juce::String texts[] = { {}, "plain", juce::String::fromUTF8 ("Gr\xc3\xbc\xc3\x9f" "e \"quoted\" back\\slash"),
+                                   juce::String::repeatedString ("long ", 300) };
+    const auto makeTree = [&] (const juce::String& replacedText)
+    {
+        auto tree = largeTree (2000);
+        auto last = tree->findVariableValue ("e1999");
+
+        for (int i = 0; i < juce::numElementsInArray (texts); ++i)
+            last->addVariable ("t" + juce::String (i), makeState (i == 1 && replacedText.isNotEmpty() ? replacedText : texts[i]));
+
+        return tree;
+    };
+
+    const auto tree = makeTree ({});
+    const auto treeDifferingInALastByte = makeTree ("plaim");
+
+    using Read = std::function<StatePtr (const State&)>;
+    const Read reads[] = {
+        [] (const State& t) { return decode (encode (t)); },
+        [] (const State& t) { return parse (t.toText()); },
+    };
+
+    for (auto& read : reads)
+    {
+        auto back = read (*tree);
+        ASSERT_NE (back, nullptr);
+        auto* entry = back->findVariableValuePointer ("e1999");
+
+        for (int i = 0; i < juce::numElementsInArray (texts); ++i)
+        {
+            SCOPED_TRACE (i);
+            auto* value = entry->findVariableValuePointer ("t" + juce::String (i));
+            ASSERT_NE (value, nullptr);
+            ASSERT_EQ (value->getType(), State::Type::string);
+            EXPECT_EQ (value->getString(), texts[i]);
+            EXPECT_STREQ (value->getStringUTF8(), texts[i].toRawUTF8());
+
+            const State built (texts[i]);
+            EXPECT_TRUE (value->equals (built));
+            EXPECT_TRUE (built.equals (*value));
+            EXPECT_EQ (value->hash(), built.hash());
+            EXPECT_EQ (value->toShortString (1), built.toShortString (1));
+        }
+
+        // Read texts against read texts, and both written back as they were.
+        EXPECT_TRUE (back->equals (*read (*tree)));
+        EXPECT_FALSE (back->equals (*read (*treeDifferingInALastByte)));
+        EXPECT_EQ (encode (*back), encode (*tree));
+        EXPECT_EQ (back->toText(), tree->toText());
+
+        // Changed in place: with a text made from their own, with a text after another type.
+        auto* name = entry->findVariableValuePointer ("name");
+        name->setString (name->getString() + "!");
+        EXPECT_EQ (name->getString(), "entry 1999!");
+        auto* plain = entry->findVariableValuePointer ("t1");
+        plain->setInteger (5);
+        plain->setString ("again");
+        EXPECT_EQ (plain->getString(), "again");
+        plain->setVoid();
+        EXPECT_EQ (plain->getString(), juce::String());
+
+        // A copy keeps its own text, a State kept from the tree its text in the arena.
+        const State copy (*entry->findVariableValuePointer ("t2"));
+        auto kept = back->findVariableValue ("e1998")->findVariableValue ("name");
+        entry->findVariableValuePointer ("t2")->copyTo (*name);
+        EXPECT_EQ (name->getString(), texts[2]);
+        back.reset();
+        EXPECT_EQ (copy.getString(), texts[2]);
+        EXPECT_EQ (kept->getString(), "entry 1998");
+        EXPECT_STREQ (kept->getStringUTF8(), "entry 1998");
+    }
+}
+
 TEST_F (CoreStateArena, FailedReadsAndSmallReadsKeepNoArena)
 {
     const auto arenasBefore = StateArena::getNumArenas();
