@@ -121,20 +121,6 @@ public:
         }
     }
 
-    /** Makes target a string State that takes over text. */
-    static void placeText (State& target, juce::String&& text)
-    {
-        if (target.type == State::Type::voidType)
-        {
-            new (&target.value.string) juce::String (std::move (text));
-            target.type = State::Type::string;
-        }
-        else
-        {
-            target.setString (text);
-        }
-    }
-
     /** Makes target a string State holding a copy of size bytes of well-formed UTF-8 that hold no 0
         byte (see codec::makeText), made in the State's slot. */
     static void placeText (State& target, const char* bytes, size_t size)

@@ -1065,20 +1065,9 @@ private:
             --textCredit;
         }
 
-        if (! hasEscapes)
-        {
-            if (slot != nullptr)
-            {
-                // Compared against the slot's own text, which stays in the cache while it is used.
-                slot->text = codec::makeText (raw.data(), raw.size());
-                slot->raw = { slot->text.toRawUTF8(), raw.size() };
-                StateBuilder::placeText (target, slot->text);
-                return true;
-            }
+        auto text = raw;
 
-            memory.placeText (target, raw.data(), raw.size());
-        }
-        else
+        if (hasEscapes)
         {
             // Two backslashes stand for one and a backslash before a quote for the quote; any other
             // backslash is kept as written.
@@ -1092,17 +1081,20 @@ private:
                 unescaped.push_back (data[i]);
             }
 
-            if (slot != nullptr)
-            {
-                slot->raw = raw;
-                slot->text = codec::makeText (unescaped.data(), unescaped.size());
-                StateBuilder::placeText (target, slot->text);
-                return true;
-            }
-
-            memory.placeText (target, unescaped.data(), unescaped.size());
+            text = { unescaped.data(), unescaped.size() };
         }
 
+        if (slot != nullptr)
+        {
+            // A text written as it stands is compared against the slot's own text, which stays in the
+            // cache while it is used; an escaped one against its bytes in the document.
+            slot->text = codec::makeText (text.data(), text.size());
+            slot->raw = hasEscapes ? raw : std::string_view (slot->text.toRawUTF8(), raw.size());
+            StateBuilder::placeText (target, slot->text);
+            return true;
+        }
+
+        memory.placeText (target, text.data(), text.size());
         return true;
     }
 
