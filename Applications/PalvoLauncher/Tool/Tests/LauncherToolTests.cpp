@@ -153,8 +153,9 @@ TEST_F (LauncherToolTest, CurrentIsTheLaunchersCurrentVersionAndTheEnginesArgume
     EXPECT_EQ (run ({ "clear-configurations", address(), "current" }), 1) << output;
     EXPECT_TRUE (output.endsWith ("a process is already running !\n")) << output;
 
-    EXPECT_EQ (run ({ "show", address() }), 0) << output;
-    EXPECT_TRUE (output.contains ("applicationState: Running\n")) << output;
+    // The launcher publishes the engine's state at its next update.
+    EXPECT_TRUE (test::waitUntil ([&] { return run ({ "show", address() }) == 0 && output.contains ("applicationState: Running\n"); }))
+        << output;
 
     EXPECT_EQ (run ({ "stop", address() }), 0) << output;
     EXPECT_TRUE (test::waitUntil ([pid] { const auto state = test::getProcessState (pid); return state == 0 || state == 'Z'; }));
