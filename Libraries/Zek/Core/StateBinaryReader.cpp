@@ -700,7 +700,8 @@ struct StateBinaryReader : StateBinaryFormat
     template <typename Source>
     struct Reader
     {
-        Source& source;
+        // Held here rather than by reference: its position is read at every field.
+        Source source;
         juce::String& error;
         // Made with tables of maxNameSlots and maxTextSlots at most.
         NameCache names, texts;
@@ -711,7 +712,7 @@ struct StateBinaryReader : StateBinaryFormat
         juce::uint64 valuesLeft = std::numeric_limits<juce::uint64>::max();
         juce::uint64 valueLimit = std::numeric_limits<juce::uint64>::max();
         // Whether guessing the next name pays in this document (see findName).
-        int guessCredit = maxGuessCredit, namesSinceGuessing = 0;
+        int guessCredit = maxGuessCredit;
         static constexpr int maxGuessCredit = 64, guessProbe = 8, namesBetweenProbes = 256;
         // Whether the table of texts pays for string values in this document (see placeStringValue).
         int textCredit = maxTextCredit, textsSinceLooking = 0;
@@ -969,13 +970,14 @@ struct StateBinaryReader : StateBinaryFormat
             return readState (*result, depth, openFrames);
         }
 
+        // By the three bits: the uid takes 8 bytes, the version 2, the change count 8.
+        static constexpr juce::uint8 headerFieldSizes[8] = { 0, 8, 2, 10, 8, 16, 10, 18 };
+
         /** The size of the uid, version and change count that a header announces. */
         static size_t headerFieldsSize (juce::uint16 header) noexcept
         {
             static_assert (uidBit == 0x0400 && versionBit == 0x0800 && numChangesBit == 0x1000, "the fields' bits follow each other");
-            // By the three bits: the uid takes 8 bytes, the version 2, the change count 8.
-            constexpr juce::uint8 sizes[8] = { 0, 8, 2, 10, 8, 16, 10, 18 };
-            return sizes[(header >> 10) & 7];
+            return headerFieldSizes[(header >> 10) & 7];
         }
 
         /** Stores the uid, version and change count at p that a header announces into a State that this
@@ -1196,7 +1198,11 @@ struct StateBinaryReader : StateBinaryFormat
                 while (head->getQualifier() != nullptr)
                     head = head->getQualifier();
 
-                if (head->getName() == "True" || head->getName() == "False")
+                // Its first letter first: nearly every class name is neither.
+                const auto& name = head->getName();
+                const auto first = *name.getCharPointer();
+
+                if ((first == 'T' && name == "True") || (first == 'F' && name == "False"))
                     return fail (error, invalidClassName);
             }
 
@@ -1261,10 +1267,11 @@ struct StateBinaryReader : StateBinaryFormat
             // Program-written documents repeat the order of their names, and the guess nearly always
             // hits; in others it nearly always misses, and costs the look at the guessed slot each time.
             // Each miss takes a credit and each hit gives one back: without credit, the reader stops
-            // guessing, and tries a few guesses again now and then.
-            if (previous != NameCache::noSlot)
+            // guessing (and stops recording which name follows which), and tries a few guesses again
+            // now and then. The credit counts the names up to that try below zero.
+            if (guessCredit > 0)
             {
-                if (guessCredit > 0)
+                if (previous != NameCache::noSlot)
                 {
                     if (auto* guess = names.slotAt (names.slotAt (previous)->next); guess != nullptr && guess->holdsTextAt (position, end))
                     {
@@ -1274,13 +1281,13 @@ struct StateBinaryReader : StateBinaryFormat
                         return guess;
                     }
 
-                    --guessCredit;
+                    if (--guessCredit == 0)
+                        guessCredit = -namesBetweenProbes;
                 }
-                else if (++namesSinceGuessing == namesBetweenProbes)
-                {
-                    namesSinceGuessing = 0;
-                    guessCredit = guessProbe;
-                }
+            }
+            else if (++guessCredit == 0)
+            {
+                guessCredit = guessProbe;
             }
 
             TextKey key;
@@ -1293,7 +1300,7 @@ struct StateBinaryReader : StateBinaryFormat
 
             invalid = slot == nullptr;
 
-            if (previous != NameCache::noSlot)
+            if (guessCredit > 0 && previous != NameCache::noSlot)
                 names.slotAt (previous)->next = slot != nullptr ? names.slotIndex (*slot) : NameCache::noSlot;
 
             return slot;
@@ -1500,7 +1507,7 @@ struct StateBinaryReader : StateBinaryFormat
                     previous = names.slotIndex (*slot);
                     source.skip (nameSize + 1);
                     // Only this list's next entry can move it: the entry stays where it is meanwhile.
-                    entry = &StateBuilder::appendEntry (list, slot->text);
+                    entry = &StateBuilder::appendReservedEntry (list, slot->text);
                 }
                 else if (invalid)
                 {
@@ -1604,16 +1611,14 @@ struct StateBinaryReader : StateBinaryFormat
             const auto* data = static_cast<const char*> (memory->getData());
             const auto size = (juce::int64) memory->getDataSize();
             const auto start = juce::jlimit ((juce::int64) 0, size, memory->getPosition());
-            MemorySource source (data + start, data + size);
-            Reader<MemorySource> reader { source, error, NameCache (Reader<MemorySource>::maxNameSlots),
+            Reader<MemorySource> reader { MemorySource (data + start, data + size), error, NameCache (Reader<MemorySource>::maxNameSlots),
                                           NameCache (Reader<MemorySource>::maxTextSlots), {}, {}, {} };
             const bool ok = read (reader);
-            memory->setPosition ((juce::int64) (source.getPosition() - data));
+            memory->setPosition ((juce::int64) (reader.source.getPosition() - data));
             return ok;
         }
 
-        StreamSource source (stream);
-        Reader<StreamSource> reader { source, error, NameCache (Reader<StreamSource>::maxNameSlots),
+        Reader<StreamSource> reader { StreamSource (stream), error, NameCache (Reader<StreamSource>::maxNameSlots),
                                       NameCache (Reader<StreamSource>::maxTextSlots), {}, {}, {} };
         return read (reader);
     }

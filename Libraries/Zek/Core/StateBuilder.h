@@ -259,6 +259,16 @@ public:
         return *entry;
     }
 
+    /** appendEntry for a list that reserveList gave room for every entry appended to it. */
+    static StateVariable& appendReservedEntry (StateVariableList& list, StateSharedText& name)
+    {
+        jassert (list.block != nullptr && list.block->size < list.block->capacity);
+        auto* entry = list.block->entries() + list.block->size++;
+        StateSharedText::placeAt (&entry->name, name.copyAsBits());
+        new (&entry->value) StatePtr();
+        return *entry;
+    }
+
     /** Appends an entry that takes over name and value (the list usually has room for it). */
     static StateVariable& appendEntry (StateVariableList& list, juce::String&& name, StatePtr&& value)
     {

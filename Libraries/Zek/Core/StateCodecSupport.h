@@ -90,6 +90,17 @@ forcedinline void prefetch (const void* address) noexcept
    #endif
 }
 
+/** A hint that the bytes at address will be written soon (fetched for writing); like prefetch, it
+    never faults. */
+forcedinline void prefetchForWrite (const void* address) noexcept
+{
+   #if defined (_MSC_VER)
+    _m_prefetchw (address);
+   #else
+    __builtin_prefetch (address, 1);
+   #endif
+}
+
 //==============================================================================
 /** A JUCE text holding a copy of size bytes of well-formed UTF-8 that hold no 0 byte: the same text
     as juce::String::fromUTF8 makes, in one allocation and one copy, where fromUTF8 decodes each
