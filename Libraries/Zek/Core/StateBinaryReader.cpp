@@ -488,8 +488,10 @@ namespace
     class NameCache
     {
     public:
-        /** A table that grows up to maximumSlots slots (a power of 4 times 256). */
-        explicit NameCache (size_t maximumSlots) noexcept : maxSlots (maximumSlots) {}
+        /** A table that grows up to maximumSlots slots (a power of 4 times 256), and then changes where it takes its index
+            from the hash up to indexChanges times (see fill). */
+        NameCache (size_t maximumSlots, int indexChanges) noexcept
+            : maxSlots (maximumSlots), indexChangesLeft (indexChanges) {}
 
         struct Slot
         {
@@ -549,7 +551,7 @@ namespace
 
             // Two-way: a key may sit in either slot of its pair, so that a run of texts used once
             // (names of layers, say) does not push out the ones that keep coming back.
-            auto* pair = &slots[key.hash & (numSlots - 2)];
+            auto* pair = pairOf (key);
 
             for (int i = 0; i < 2; ++i)
             {
@@ -576,13 +578,32 @@ namespace
 
             // A document with more distinct texts than the pairs hold well keeps pushing them out of
             // each other's slots, and makes a new copy of a name each time it comes back: past a
-            // number of fills the table grows (and starts again empty), up to a bound.
-            if (++fillsSinceGrowth > numSlots / 4 && numSlots < maxSlots)
+            // number of fills the table grows (and starts again empty), up to a bound. At that bound,
+            // three names that share a pair still push each other out at every use, however few the
+            // names: the table then takes its index from other bits of the hash (and starts again),
+            // a few times at most.
+            if (++fillsSinceGrowth > numSlots / 4)
             {
-                numSlots *= 4;
-                makeSlots();
-                fillsSinceGrowth = 0;
-                pair = &slots[key.hash & (numSlots - 2)];
+                if (numSlots < maxSlots)
+                {
+                    numSlots *= 4;
+                }
+                else if (indexChangesLeft > 0)
+                {
+                    --indexChangesLeft;
+                    indexShift += indexShiftStep;
+                }
+                else
+                {
+                    fillsSinceGrowth = 0;
+                }
+
+                if (fillsSinceGrowth != 0)
+                {
+                    makeSlots();
+                    fillsSinceGrowth = 0;
+                    pair = pairOf (key);
+                }
             }
 
             const auto victim = pair[1].uses < pair[0].uses ? 1 : 0;
@@ -594,6 +615,14 @@ namespace
             slot.text.set (codec::makeText (bytes, key.size));
             slot.writableName = isWritableVariableName ({ bytes, key.size });
             return &slot;
+        }
+
+        /** The pair of slots where key belongs: the hash's bits from indexShift up. */
+        Slot* pairOf (const TextKey& key) const noexcept
+        {
+            const auto hash = (juce::uint64) key.hash;
+            const auto bits = (hash >> indexShift) | (hash << ((64 - indexShift) & 63));
+            return &slots[(size_t) bits & (numSlots - 2)];
         }
 
         /** A new, empty table of numSlots slots. */
@@ -667,6 +696,9 @@ namespace
         // Small to begin with: most messages are small.
         static constexpr size_t firstNumSlots = 256, numExpressionSlots = 128;
         size_t numSlots = firstNumSlots, fillsSinceGrowth = 0, numFills = 0;
+        // Where the index is taken from the hash (see fill); the hash is 64 bits, mixed throughout.
+        static constexpr int indexShiftStep = 10;
+        int indexChangesLeft, indexShift = 0;
         const size_t maxSlots;
 
         static size_t hashOf (std::string_view bytes) noexcept
@@ -735,6 +767,10 @@ struct StateBinaryReader : StateBinaryFormat
         // The table of names grows; that of string values does not: most of the values that a
         // larger table would keep come once (it measured slower, and cost the show document too).
         static constexpr size_t maxNameSlots = 1024, maxTextSlots = 256;
+        // A document's names are few, and three of them that share a pair of slots would push each
+        // other out at every use: the table of names may take its index from other bits of the hash
+        // (see NameCache::fill). String values are mostly new: their table keeps its index.
+        static constexpr int nameIndexChanges = 5;
 
         bool readUint8 (juce::uint8& result)    { return source.read (&result, 1); }
 
@@ -1611,15 +1647,15 @@ struct StateBinaryReader : StateBinaryFormat
             const auto* data = static_cast<const char*> (memory->getData());
             const auto size = (juce::int64) memory->getDataSize();
             const auto start = juce::jlimit ((juce::int64) 0, size, memory->getPosition());
-            Reader<MemorySource> reader { MemorySource (data + start, data + size), error, NameCache (Reader<MemorySource>::maxNameSlots),
-                                          NameCache (Reader<MemorySource>::maxTextSlots), {}, {}, {} };
+            Reader<MemorySource> reader { MemorySource (data + start, data + size), error, NameCache (Reader<MemorySource>::maxNameSlots, Reader<MemorySource>::nameIndexChanges),
+                                          NameCache (Reader<MemorySource>::maxTextSlots, 0), {}, {}, {} };
             const bool ok = read (reader);
             memory->setPosition ((juce::int64) (reader.source.getPosition() - data));
             return ok;
         }
 
-        Reader<StreamSource> reader { StreamSource (stream), error, NameCache (Reader<StreamSource>::maxNameSlots),
-                                      NameCache (Reader<StreamSource>::maxTextSlots), {}, {}, {} };
+        Reader<StreamSource> reader { StreamSource (stream), error, NameCache (Reader<StreamSource>::maxNameSlots, Reader<StreamSource>::nameIndexChanges),
+                                      NameCache (Reader<StreamSource>::maxTextSlots, 0), {}, {}, {} };
         return read (reader);
     }
 };

@@ -42,11 +42,25 @@ protected:
         program.removeService (service);
     }
 
+    /** Starts the launcher and waits until its server listens. The port chosen may be taken between
+        its choice and the server's bind (by another test's outgoing connection): the service then
+        ends at once, and is started again on another port. */
     void startLauncher()
     {
-        ASSERT_NE (tcpPort, 0);
-        ASSERT_TRUE (service.start());
-        ASSERT_TRUE (test::waitUntil ([this] { return service.getServer().running.getValue(); }));
+        for (int attempt = 0; attempt < 3; ++attempt)
+        {
+            ASSERT_NE (tcpPort, 0);
+            ASSERT_TRUE (service.start());
+            test::waitUntil ([this] { return service.getServer().running.getValue() || ! service.isRunning(); });
+
+            if (service.getServer().running.getValue())
+                return;
+
+            service.stop (5000);
+            tcpPort = test::findFreeTcpPort();
+        }
+
+        FAIL() << "the launcher's server did not start";
     }
 
     /** Runs the tool with these arguments; its exit code, and its output in output. */
