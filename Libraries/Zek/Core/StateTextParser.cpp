@@ -601,18 +601,28 @@ private:
         if (nameSlots == nullptr)
             nameSlots.reset (new NameSlot[numNameSlots]);
 
-        auto& slot = nameSlots[hashOfName (key) & (numNameSlots - 1)];
+        // Two ways, the name used last in the first: a document's names are few, but any hundred of
+        // them put a few pairs into the same slot, which would then make a new text of each at
+        // nearly every use.
+        auto* pair = &nameSlots[hashOfName (key) & (numNameSlots - 2)];
 
-        if (slot.key.data() == nullptr || ! codec::sameBytes (slot.key, key))
+        if (pair[0].key.data() != nullptr && codec::sameBytes (pair[0].key, key))
+            return pair[0];
+
+        // A slot's key is its own text, whose bytes stay where they are when the slot moves.
+        if (pair[1].key.data() != nullptr && codec::sameBytes (pair[1].key, key))
         {
-            // The key is the slot's own text: the place in the document where the name was first
-            // read is long out of the cache by the time the name comes again.
-            slot.text = token.toString();
-            slot.key = { slot.text.toRawUTF8(), key.size() };
-            slot.plainExpression = nullptr;
+            std::swap (pair[0], pair[1]);
+            return pair[0];
         }
 
-        return slot;
+        // The key is the slot's own text: the place in the document where the name was first read
+        // is long out of the cache by the time the name comes again.
+        pair[1] = std::move (pair[0]);
+        pair[0].text = token.toString();
+        pair[0].key = { pair[0].text.toRawUTF8(), key.size() };
+        pair[0].plainExpression = nullptr;
+        return pair[0];
     }
 
     juce::String getNameText (const Token& token)

@@ -591,6 +591,49 @@ TEST (CoreStateTextReader, NamesAndStringsRepeatedManyTimesOutliveTheirTree)
     EXPECT_EQ (keptEscaped, "a \"b\"");
 }
 
+TEST (CoreStateTextReader, ManyNamesThatComeBackInOtherOrdersReadAsWritten)
+{
+    // More names than the reader keeps slots for, each used in three lists in three orders and as a
+    // class name: names that share a slot keep taking it from each other, and each must still read
+    // as written, wherever it comes back.
+    constexpr int numNames = 1500;
+    const auto nameOf = [] (int i) { return "name" + juce::String (i); };
+    const auto order = [] (int list, int i) { return list == 0 ? i : list == 1 ? numNames - 1 - i : (i * 7 + 3) % numNames; };
+    juce::String text ("{");
+
+    for (int list = 0; list < 3; ++list)
+    {
+        text << "list" << list << " = {";
+
+        for (int i = 0; i < numNames; ++i)
+            text << nameOf (order (list, i)) << " = " << (i % 10 == 0 ? "'N" + nameOf (i) + " {}" : juce::String (i)) << ", ";
+
+        text << "end = 0}, ";
+    }
+
+    text << "last = 0}";
+    auto result = readText (text);
+    ASSERT_TRUE (result.state) << result.errors.joinIntoString ("\n");
+
+    for (int list = 0; list < 3; ++list)
+    {
+        const auto* entries = result.state->getVariableValuePointer (list);
+        ASSERT_NE (entries, nullptr);
+        ASSERT_EQ (entries->getNumVariables(), numNames + 1);
+
+        for (int i = 0; i < numNames; ++i)
+        {
+            EXPECT_EQ (entries->getVariableName (i), nameOf (order (list, i))) << list << " " << i;
+            const auto* expression = entries->getVariableValuePointer (i)->getClassExpression();
+
+            if (i % 10 == 0)
+                EXPECT_TRUE (expression != nullptr && expression->toString() == "N" + nameOf (i)) << list << " " << i;
+            else
+                EXPECT_EQ (expression, nullptr);
+        }
+    }
+}
+
 TEST (CoreStateTextReader, StringsThatSeldomRepeatReadWhole)
 {
     // Where nearly every string value is new, the reader stops keeping them by their text and makes
