@@ -126,13 +126,13 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
 
     // Whatever the load did, the buffer is left consistent; one that loaded is consistent as loaded.
     if (! buffer.isConsistent() || (loaded && buffer.pixelBuffer.getSize() != buffer.getDataSize()))
-        __builtin_trap();
+        std::abort();
 
     // Whatever a lock hands out is backed by bytes that arrived.
     if (auto* bytes = buffer.lockForReading())
     {
         if (buffer.getDataSize() != buffer.pixelBuffer.getSize())
-            __builtin_trap();
+            std::abort();
 
         juce::uint64 sum = 0;
 
@@ -149,7 +149,7 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
     {
         // Copies stay small: at most four bytes per pixel of what arrived.
         if ((juce::uint64) copy.getWidth() * (juce::uint64) copy.getHeight() > buffer.pixelBuffer.getSize())
-            __builtin_trap();
+            std::abort();
 
         juce::ignoreUnused (graphics::makeThumbnail (copy, 16, 9));
     }

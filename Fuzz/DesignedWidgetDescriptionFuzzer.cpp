@@ -15,6 +15,8 @@
 #include "Zek/Core/Object.h"
 #include "Zek/Core/State.h"
 
+#include <cstdlib>
+
 namespace
 {
     constexpr size_t maxInputSize = 1 << 16;
@@ -22,7 +24,7 @@ namespace
     void check (bool condition)
     {
         if (! condition)
-            __builtin_trap();
+            std::abort();
     }
 
     /** A counted object of the named class, or null. */

@@ -8,6 +8,7 @@
 
 #include <juce_core/juce_core.h>
 
+#include <cstdlib>
 #include <sstream>
 #include <unistd.h>
 
@@ -26,13 +27,13 @@ namespace
     void exerciseEdidQueries (const pedid::Edid& edid)
     {
         if (edid.getName().length() > 15) // 13 characters at most, or one of the two fixed answers
-            __builtin_trap();
+            std::abort();
 
         std::vector<pedid::DisplayMode> modes;
         (void) edid.getModes (modes);
 
         if (modes.size() > 17 + 8 + 1)
-            __builtin_trap();
+            std::abort();
 
         for (int slot = -1; slot <= 4; ++slot)
         {
@@ -57,7 +58,7 @@ namespace
         const auto checkBlock = [&edid]
         {
             if (! edid.hasValidChecksum() || edid.getSize() < pedid::Edid::blockSize)
-                __builtin_trap();
+                std::abort();
         };
 
         if (edid.addStandardTiming ({ (uint64_t) (choice * 8 + 256), choice & 3, choice }, error))
@@ -90,7 +91,7 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
     const pedid::Edid direct (data, size);
 
     if (direct.getSize() > pedid::Edid::maximumSize)
-        __builtin_trap();
+        std::abort();
 
     exerciseEdidQueries (direct);
     exerciseEdidEdits (direct, data, size);
@@ -111,13 +112,13 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
     {
         if (size < pedid::Edid::blockSize || loaded.getSize() < pedid::Edid::blockSize
             || loaded.getSize() > pedid::Edid::maximumSize || loaded != direct)
-            __builtin_trap();
+            std::abort();
 
         exerciseEdidQueries (loaded);
     }
     else if (size >= pedid::Edid::blockSize || error != "Invalid file.")
     {
-        __builtin_trap();
+        std::abort();
     }
 
     return 0;

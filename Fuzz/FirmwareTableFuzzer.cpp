@@ -8,6 +8,8 @@
 #include "Zek/Application/FirmwareTables.h"
 #include "Zek/Application/SystemStats.h"
 
+#include <cstdlib>
+
 extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
 {
     zek::fuzz::initialiseObjectModelOnce();
@@ -23,10 +25,10 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
     const int count = zek::forEachSmbiosStructure (begin, table.size(), [&] (const zek::SmbiosStructure& s)
     {
         if (s.formatted < begin || s.length < 4 || s.formatted + s.length > end)
-            __builtin_trap();
+            std::abort();
 
         if (s.strings != s.formatted + s.length || s.stringsLength + 2 > (size_t) (end - s.strings))
-            __builtin_trap();
+            std::abort();
 
         // Every string field the readers may look at, whatever it holds.
         for (size_t offset = 0; offset < 32; ++offset)
@@ -35,13 +37,13 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
 
     // Each structure takes at least its header and a double zero.
     if (count < 0 || (size_t) count > size / 6)
-        __builtin_trap();
+        std::abort();
 
     zek::SystemStats stats;
     stats.parseSmbiosTable (begin, table.size(), { 4, [] (int processor) { return processor % 2; } });
 
     if (stats.processorsStats.getNumElements() > count)
-        __builtin_trap();
+        std::abort();
 
     (void) stats.toString();
     return 0;

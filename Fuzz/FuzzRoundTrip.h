@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 
 namespace zek::fuzz
 {
@@ -16,7 +17,7 @@ namespace zek::fuzz
 [[noreturn]] inline void failRoundTrip (const char* leg, const juce::String& detail)
 {
     std::fprintf (stderr, "round trip failed: %s%s%s\n", leg, detail.isEmpty() ? "" : ": ", detail.toRawUTF8());
-    __builtin_trap();
+    std::abort();
 }
 
 /** What a syntax keeps of state. Both keep the version's low bits only: the binary syntax 16, the text

@@ -8,6 +8,7 @@
 
 #include "Launcher/ZipEntryExtraction.h"
 
+#include <cstdlib>
 #include <filesystem>
 #include <unistd.h>
 
@@ -91,11 +92,11 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
         (void) extraction.extractAll ([&] (int, const juce::File& extracted)
         {
             if (extracted != juce::File() && ! extracted.isAChildOf (destination))
-                __builtin_trap();
+                std::abort();
         });
 
         if (! isContained (destination, maxTotalSize))
-            __builtin_trap();
+            std::abort();
     }
 
     // Beside the destination there must be nothing at all.
@@ -103,7 +104,7 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
 
     for (auto& child : children)
         if (child != destination)
-            __builtin_trap();
+            std::abort();
 
     destination.deleteRecursively();
     return 0;

@@ -8,6 +8,8 @@
 #include "Zek/Application/Program.h"
 #include "Zek/Network/MessageEnvelope.h"
 
+#include <cstdlib>
+
 namespace
 {
     /** Counts the errors that reach the program's context. */
@@ -46,12 +48,12 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
 
     // A failure says why, once; a success says nothing.
     if (counter.errors - errorsBefore != (ok ? 0 : 1))
-        __builtin_trap();
+        std::abort();
 
     if (! ok)
     {
         if (source.isNotEmpty() || target.isNotEmpty() || ! messages.empty())
-            __builtin_trap();
+            std::abort();
 
         return 0;
     }
@@ -59,21 +61,21 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
     juce::MemoryBlock again;
 
     if (! zek::writeMessageEnvelope (messages, source, target, again))
-        __builtin_trap();
+        std::abort();
 
     juce::String source2, target2;
     zek::MessageStates messages2;
 
     if (! zek::readMessageEnvelope (again, source2, target2, messages2)
          || source2 != source || target2 != target || messages2.size() != messages.size())
-        __builtin_trap();
+        std::abort();
 
     for (size_t i = 0; i < messages.size(); ++i)
     {
         const bool bothVoid = (messages[i] == nullptr || messages[i]->isVoid()) && (messages2[i] == nullptr || messages2[i]->isVoid());
 
         if (! bothVoid && (messages[i] == nullptr || messages2[i] == nullptr || ! messages2[i]->equals (*messages[i])))
-            __builtin_trap();
+            std::abort();
     }
 
     return 0;

@@ -19,6 +19,8 @@
 #include "Zek/Pointer/ObjectSpace.h"
 #include "Zek/Pointer/ObjectWeakPointer.h"
 
+#include <cstdlib>
+
 namespace
 {
     using namespace zek;
@@ -160,7 +162,7 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
 
         // The space the peer may not mirror is untouched.
         if (! snapshot (service.other)->equals (*otherBefore) || service.other.getNumObjects() != otherUids)
-            __builtin_trap();
+            std::abort();
 
         service.data.clear();
         service.other.clear();

@@ -11,6 +11,8 @@
 #include "Zek/Network/MessageEnvelope.h"
 #include "Zek/Network/NetworkFrameReader.h"
 
+#include <cstdlib>
+
 namespace
 {
     constexpr juce::uint32 magic = 0xF2B49E2C;
@@ -24,7 +26,7 @@ namespace
         if (! zek::readMessageEnvelope (frame, source, target, messages))
         {
             if (! source.isEmpty() || ! target.isEmpty() || ! messages.empty())
-                __builtin_trap();
+                std::abort();
 
             return;
         }
@@ -43,7 +45,7 @@ namespace
 
             if (! zek::readMessageEnvelope (again, source2, target2, messages2)
                  || source2 != source || target2 != target || messages2.size() != messages.size())
-                __builtin_trap();
+                std::abort();
         }
     }
 }
@@ -71,7 +73,7 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
         auto error = reader.feed (data + fed, n, [] (juce::MemoryBlock& frame)
         {
             if (frame.isEmpty() || (juce::int64) frame.getSize() > maxPayload)
-                __builtin_trap();
+                std::abort();
 
             readEnvelope (frame);
         });
@@ -80,7 +82,7 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
 
         // Memory follows what arrived: never more than the bytes fed (or a first 64 KB step).
         if (reader.getAllocatedBytes() > std::max ((size_t) 65536, 2 * fed))
-            __builtin_trap();
+            std::abort();
 
         if (error != zek::NetworkFrameReader::Error::none)
             break;

@@ -115,7 +115,7 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
         auto written = zek::StateObjectExporter::objectToState (*object, 0, true);
 
         if (written == nullptr)
-            __builtin_trap();
+            std::abort();
 
         zek::fuzz::checkRoundTrips (*written);
 

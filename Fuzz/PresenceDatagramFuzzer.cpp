@@ -8,6 +8,8 @@
 #include "Zek/Core/State.h"
 #include "Zek/Network/NetworkDiscoverer.h"
 
+#include <cstdlib>
+
 extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
 {
     zek::fuzz::initialiseObjectModelOnce();
@@ -25,13 +27,13 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
     auto* recordClass = zek::NetworkServerInformationClass::getInstance();
 
     if (record->getClass() == nullptr || ! record->getClass()->inheritsFrom (recordClass))
-        __builtin_trap();
+        std::abort();
 
     if (record->address.host.getValue() != "10.0.0.5" || record->address.port.getValue() != 1911)
-        __builtin_trap();
+        std::abort();
 
     if (warnings.getText().isNotEmpty())
-        __builtin_trap();
+        std::abort();
 
     // Sent on, the record is heard again as the same kind of record.
     juce::MemoryOutputStream out;
@@ -42,7 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
 
         if (again == nullptr || again->getClass() != record->getClass()
              || again->hostName.getValue() != record->hostName.getValue())
-            __builtin_trap();
+            std::abort();
     }
 
     return 0;

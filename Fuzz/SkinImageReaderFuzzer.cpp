@@ -14,6 +14,7 @@
 #include "Flox/Utilities/SkinFiles.h"
 #include "Flox/Utilities/SkinImageCache.h"
 
+#include <cstdlib>
 #include <unistd.h>
 
 namespace
@@ -53,7 +54,7 @@ namespace
     void check (bool condition)
     {
         if (! condition)
-            __builtin_trap();
+            std::abort();
     }
 
     // Reads every pixel, so that an image smaller in memory than its size says is caught.

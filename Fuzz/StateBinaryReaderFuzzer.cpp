@@ -8,6 +8,8 @@
 
 #include "Zek/Core/State.h"
 
+#include <cstdlib>
+
 namespace
 {
     juce::MemoryBlock writeOrTrap (const zek::State& state)
@@ -16,7 +18,7 @@ namespace
 
         // Whatever the reader accepts (depth, counts, class expressions) the writer can write.
         if (! state.writeBinary (out))
-            __builtin_trap();
+            std::abort();
 
         return out.getMemoryBlock();
     }
@@ -34,7 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
     {
         // A failure always says why.
         if (error.isEmpty())
-            __builtin_trap();
+            std::abort();
 
         return 0;
     }
@@ -50,7 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
     auto reread = zek::State::readBinary (again, secondError);
 
     if (reread == nullptr || ! reread->equals (*state) || writeOrTrap (*reread) != first)
-        __builtin_trap();
+        std::abort();
 
     zek::fuzz::checkTextRoundTrip (*state);
 

@@ -11,6 +11,8 @@
 #include "Zek/Core/ExecutionContext.h"
 #include "Zek/Core/Utf8Validation.h"
 
+#include <cstdlib>
+
 extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
 {
     zek::fuzz::initialiseObjectModelOnce();
@@ -29,10 +31,10 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
     if (state != nullptr && state->getType() == zek::State::Type::variables)
         for (int i = 0; i < state->getNumVariables(); ++i)
             if (state->getVariableValuePointer (i) == nullptr)
-                __builtin_trap();
+                std::abort();
 
     if (state != nullptr && ! zek::utf8::isWellFormed (text.toRawUTF8(), text.getNumBytesAsUTF8()))
-        __builtin_trap();
+        std::abort();
 
     if (state != nullptr)
         zek::fuzz::checkRoundTrips (*state);

@@ -7,6 +7,8 @@
 
 #include "Zek/Application/SoftwareVersionList.h"
 
+#include <cstdlib>
+
 extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
 {
     zek::fuzz::initialiseObjectModelOnce();
@@ -23,21 +25,21 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
         const auto links = zek::parseLinksFromPage (page.data(), page.size(), pageUrl, skipQueryLinks);
 
         if ((size_t) links.size() > zek::maxVersionListLinks || (size_t) links.size() > size / 6)
-            __builtin_trap();
+            std::abort();
 
         for (auto& link : links)
         {
             const auto name = zek::getLinkFileName (link);
 
             if (name == "." || name == ".." || name.containsAnyOf ("/\\") || name.containsChar (0))
-                __builtin_trap();
+                std::abort();
 
             if (name.isNotEmpty())
             {
                 const auto folder = juce::File ("/tmp/versions");
 
                 if (folder.getChildFile (name).getParentDirectory() != folder)
-                    __builtin_trap();
+                    std::abort();
 
                 zek::SoftwareVersion version;
                 version.parseFileName (name);
