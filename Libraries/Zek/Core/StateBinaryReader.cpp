@@ -488,10 +488,10 @@ namespace
     class NameCache
     {
     public:
-        /** A table that grows up to maximumSlots slots (a power of 4 times 256), and then changes where it takes its index
-            from the hash up to indexChanges times (see fill). */
+        /** A table that grows up to maximumSlots slots (a power of 4 times 256), and then changes
+            where it takes its index from the hash up to indexChanges times (see fill). */
         NameCache (size_t maximumSlots, int indexChanges) noexcept
-            : maxSlots (maximumSlots), indexChangesLeft (indexChanges) {}
+            : indexChangesLeft (indexChanges), maxSlots (maximumSlots) {}
 
         struct Slot
         {
@@ -582,28 +582,21 @@ namespace
             // three names that share a pair still push each other out at every use, however few the
             // names: the table then takes its index from other bits of the hash (and starts again),
             // a few times at most.
-            if (++fillsSinceGrowth > numSlots / 4)
+            if (++fillsSinceGrowth > numSlots / 4 && (numSlots < maxSlots || indexChangesLeft > 0))
             {
                 if (numSlots < maxSlots)
                 {
                     numSlots *= 4;
                 }
-                else if (indexChangesLeft > 0)
+                else
                 {
                     --indexChangesLeft;
                     indexShift += indexShiftStep;
                 }
-                else
-                {
-                    fillsSinceGrowth = 0;
-                }
 
-                if (fillsSinceGrowth != 0)
-                {
-                    makeSlots();
-                    fillsSinceGrowth = 0;
-                    pair = pairOf (key);
-                }
+                makeSlots();
+                fillsSinceGrowth = 0;
+                pair = pairOf (key);
             }
 
             const auto victim = pair[1].uses < pair[0].uses ? 1 : 0;
@@ -1647,15 +1640,19 @@ struct StateBinaryReader : StateBinaryFormat
             const auto* data = static_cast<const char*> (memory->getData());
             const auto size = (juce::int64) memory->getDataSize();
             const auto start = juce::jlimit ((juce::int64) 0, size, memory->getPosition());
-            Reader<MemorySource> reader { MemorySource (data + start, data + size), error, NameCache (Reader<MemorySource>::maxNameSlots, Reader<MemorySource>::nameIndexChanges),
-                                          NameCache (Reader<MemorySource>::maxTextSlots, 0), {}, {}, {} };
+            using MemoryReader = Reader<MemorySource>;
+            MemoryReader reader { MemorySource (data + start, data + size), error,
+                                  NameCache (MemoryReader::maxNameSlots, MemoryReader::nameIndexChanges),
+                                  NameCache (MemoryReader::maxTextSlots, 0), {}, {}, {} };
             const bool ok = read (reader);
             memory->setPosition ((juce::int64) (reader.source.getPosition() - data));
             return ok;
         }
 
-        Reader<StreamSource> reader { StreamSource (stream), error, NameCache (Reader<StreamSource>::maxNameSlots, Reader<StreamSource>::nameIndexChanges),
-                                      NameCache (Reader<StreamSource>::maxTextSlots, 0), {}, {}, {} };
+        using StreamReader = Reader<StreamSource>;
+        StreamReader reader { StreamSource (stream), error,
+                              NameCache (StreamReader::maxNameSlots, StreamReader::nameIndexChanges),
+                              NameCache (StreamReader::maxTextSlots, 0), {}, {}, {} };
         return read (reader);
     }
 };

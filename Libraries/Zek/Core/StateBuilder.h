@@ -253,20 +253,14 @@ public:
         a value (the list usually has room for it). */
     static StateVariable& appendEntry (StateVariableList& list, StateSharedText& name)
     {
-        auto* entry = appendSlot (list);
-        StateSharedText::placeAt (&entry->name, name.copyAsBits());
-        new (&entry->value) StatePtr();
-        return *entry;
+        return placeSharedName (appendSlot (list), name);
     }
 
     /** appendEntry for a list that reserveList gave room for every entry appended to it. */
     static StateVariable& appendReservedEntry (StateVariableList& list, StateSharedText& name)
     {
         jassert (list.block != nullptr && list.block->size < list.block->capacity);
-        auto* entry = list.block->entries() + list.block->size++;
-        StateSharedText::placeAt (&entry->name, name.copyAsBits());
-        new (&entry->value) StatePtr();
-        return *entry;
+        return placeSharedName (list.block->entries() + list.block->size++, name);
     }
 
     /** Appends an entry that takes over name and value (the list usually has room for it). */
@@ -285,6 +279,14 @@ public:
     }
 
 private:
+    /** Constructs entry, a slot just counted in its list, with a copy of a shared name and no value. */
+    static StateVariable& placeSharedName (StateVariable* entry, StateSharedText& name)
+    {
+        StateSharedText::placeAt (&entry->name, name.copyAsBits());
+        new (&entry->value) StatePtr();
+        return *entry;
+    }
+
     /** Room for one more entry at the end of list, counted already: the caller constructs it (and
         nothing between may fail). */
     static StateVariable* appendSlot (StateVariableList& list)
