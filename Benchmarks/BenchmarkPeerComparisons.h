@@ -97,7 +97,6 @@ inline void readBinaryAgainstMessagePack (benchmark::State& state, const juce::M
         state.SetIterationTime (stateSeconds);
         back.reset();
         peerTree = {};
-        tidyHeap();
     }
 
     comparison.report (state, "msgpack");
@@ -136,7 +135,6 @@ inline void readTextAgainstJson (benchmark::State& state, const juce::String& te
         back.reset();
         peerTree.SetNull();
         peerTree.GetAllocator().Clear();
-        tidyHeap();
     }
 
     comparison.report (state, "rapidjson");

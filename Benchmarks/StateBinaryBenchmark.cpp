@@ -60,7 +60,6 @@ void readBinary (benchmark::State& state)
 
     // The memory, from one untimed read that counts every allocation (and the release of its tree).
     const auto peak = zek::benchmarks::heap::measurePeak ([&] { zek::benchmarks::readBinaryOnce (encoding); });
-    zek::benchmarks::tidyHeap();
     zek::benchmarks::readBinaryAgainstMessagePack (state, encoding, packed.data(), packed.size());
     state.SetBytesProcessed (state.iterations() * (juce::int64) encoding.getSize());
     state.counters["peakMemoryPerInputByte"] = (double) peak / (double) encoding.getSize();

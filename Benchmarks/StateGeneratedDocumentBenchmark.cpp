@@ -95,7 +95,6 @@ void readBinaryGenerated (benchmark::State& state)
         return;
 
     const auto peak = zek::benchmarks::heap::measurePeak ([&] { zek::benchmarks::readBinaryOnce (document->binary); });
-    zek::benchmarks::tidyHeap();
     zek::benchmarks::readBinaryAgainstMessagePack (state, document->binary, static_cast<const char*> (document->messagePack.getData()),
                                                    document->messagePack.getSize());
     state.SetBytesProcessed (state.iterations() * (juce::int64) document->binary.getSize());
