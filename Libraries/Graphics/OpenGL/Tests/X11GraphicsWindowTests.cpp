@@ -224,6 +224,31 @@ TEST_F (X11GraphicsWindowTest, AFormatNoConfigurationOffersMakesNoWindow)
     EXPECT_EQ (device.getMainWindow(), window.get());
 }
 
+TEST_F (X11GraphicsWindowTest, AParentThatNamesNoWindowFailsTheCreationAndTheProgramGoesOn)
+{
+    const auto gone = test::makeGoneX11Window();
+    ASSERT_NE (gone, 0u);
+    ASSERT_FALSE (test::readX11WindowState (gone).exists);
+
+    auto window = device.createWindow();
+    window->configuration.name.setValue ("Orphan");
+    window->configuration.parentWindow.setHandle (reinterpret_cast<void*> ((juce::pointer_sized_uint) gone), false);
+    window->ensureCreated (&report);
+
+    EXPECT_FALSE (window->isCreated());
+    EXPECT_EQ (report.getText(), "Error: Could not create window\nError: Cannot create a Window\n");
+    EXPECT_EQ (window->getXWindow(), 0u);
+    EXPECT_EQ (window->getNumWindowsMade(), 0);
+    EXPECT_EQ (device.getMainWindow(), nullptr);
+    EXPECT_EQ (window->getNativeContext(), nullptr);
+
+    // The same window object without the parent is made as usual.
+    window->configuration.parentWindow.setHandle (nullptr, false);
+    window->ensureCreated (&report);
+    ASSERT_TRUE (window->isCreated()) << report.getText();
+    EXPECT_TRUE (test::readX11WindowState (window->getXWindow()).exists);
+}
+
 TEST_F (X11GraphicsWindowTest, HalfAndQuarterSynchronisationAreReportedAsWarnings)
 {
     struct Case { int interval; const char* expected; };

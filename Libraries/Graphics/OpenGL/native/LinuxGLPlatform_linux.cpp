@@ -1,5 +1,7 @@
 #include "Graphics/OpenGL/native/LinuxGLPlatform.h"
 
+#include "Graphics/OpenGL/native/X11ErrorTrap.h"
+
 #include <X11/Xlib.h>
 #include <GL/glx.h>
 #include <EGL/egl.h>
@@ -12,48 +14,6 @@ namespace graphics
 {
 namespace
 {
-
-//==============================================================================
-// X errors come asynchronously and Xlib's default handler ends the process: the GLX calls that can
-// fail run inside a trap that records the error instead. The handler is process-wide, so one trap at
-// a time.
-std::mutex xErrorTrapMutex;
-int trappedXErrorCode = 0;
-
-int recordXError (Display*, XErrorEvent* event)
-{
-    trappedXErrorCode = event->error_code;
-    return 0;
-}
-
-class XErrorTrap
-{
-public:
-    explicit XErrorTrap (Display* displayToSync) : lock (xErrorTrapMutex), display (displayToSync)
-    {
-        trappedXErrorCode = 0;
-        previousHandler = XSetErrorHandler (recordXError);
-    }
-
-    ~XErrorTrap()
-    {
-        XSetErrorHandler (previousHandler);
-    }
-
-    /** Waits for the server's answers, then the error code seen since the trap was set (0: none). */
-    int sync()
-    {
-        if (display != nullptr)
-            XSync (display, False);
-
-        return trappedXErrorCode;
-    }
-
-private:
-    std::lock_guard<std::mutex> lock;
-    Display* display;
-    int (*previousHandler) (Display*, XErrorEvent*) = nullptr;
-};
 
 void* getGlxProcAddress (const char* name)
 {
@@ -85,7 +45,7 @@ public:
         using CreateContextAttribs = GLXContext (*) (Display*, GLXFBConfig, GLXContext, Bool, const int*);
         auto createAttribs = reinterpret_cast<CreateContextAttribs> (getGlxProcAddress ("glXCreateContextAttribsARB"));
 
-        XErrorTrap trap (display);
+        X11ErrorTrap trap (display);
         GLXContext context = nullptr;
 
         if (createAttribs != nullptr && glxHasExtension (display, "GLX_ARB_create_context"))
@@ -354,7 +314,7 @@ bool LinuxGLPlatform::glxMakeCurrentOnDrawable (NativeHandle xDisplay, juce::uin
     if (display == nullptr)
         return false;
 
-    XErrorTrap trap (display);
+    X11ErrorTrap trap (display);
     const auto glxDrawable = context != nullptr ? (GLXDrawable) drawable : (GLXDrawable) None;
     const auto made = glXMakeContextCurrent (display, glxDrawable, glxDrawable, static_cast<GLXContext> (context));
 
@@ -398,7 +358,7 @@ bool LinuxGLPlatform::glxSetSwapInterval (NativeHandle xDisplay, juce::uint64 dr
     if (swapInterval == nullptr)
         return false;
 
-    XErrorTrap trap (display);
+    X11ErrorTrap trap (display);
     swapInterval (display, (GLXDrawable) drawable, interval);
     return trap.sync() == 0;
 }

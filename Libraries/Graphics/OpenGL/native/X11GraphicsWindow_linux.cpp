@@ -4,6 +4,7 @@
 #include "Graphics/OpenGL/native/LinuxGLPlatform.h"
 #include "Graphics/OpenGL/native/LinuxGraphicsDevice.h"
 #include "Graphics/OpenGL/native/LinuxNativeGraphicsContextManager.h"
+#include "Graphics/OpenGL/native/X11ErrorTrap.h"
 #include "Graphics/Type/VerticalSynchronizationInterval.h"
 #include "Pedid/GraphicsCard.h"
 #include "Pedid/GraphicsEnvironment.h"
@@ -45,13 +46,6 @@ struct X11GraphicsWindow::Native
 
 namespace
 {
-
-/** X errors of the window's own requests (a parent window that went away, a server without an
-    extension) are recorded instead of ending the process through Xlib's default handler. */
-int ignoreWindowXError (Display*, XErrorEvent*)
-{
-    return 0;
-}
 
 int getWindowConfigAttribute (Display* display, GLXFBConfig config, int attribute)
 {
@@ -414,14 +408,19 @@ bool X11GraphicsWindow::makeXWindow (zek::ExecutionContext& context)
     attributes.override_redirect = True;
     attributes.event_mask = StructureNotifyMask | PointerMotionMask | ExposureMask;
 
-    auto previousHandler = XSetErrorHandler (ignoreWindowXError);
-    native->window = XCreateWindow (display, parentHandle != 0 ? parentHandle : root, x, y, (unsigned) width, (unsigned) height,
-                                    0, visual->depth, InputOutput, visual->visual,
-                                    CWColormap | CWBorderPixel | CWBackPixmap | CWOverrideRedirect | CWEventMask, &attributes);
-    XFreeColormap (display, attributes.colormap);   // the window keeps its own reference
-    XFree (visual);
-    XSync (display, False);
-    XSetErrorHandler (previousHandler);
+    {
+        // A parent that names no window (or one that went away) is refused by the server: the window
+        // id Xlib handed out then names nothing, and any later request on it would end the process.
+        X11ErrorTrap trap (display);
+        native->window = XCreateWindow (display, parentHandle != 0 ? parentHandle : root, x, y, (unsigned) width, (unsigned) height,
+                                        0, visual->depth, InputOutput, visual->visual,
+                                        CWColormap | CWBorderPixel | CWBackPixmap | CWOverrideRedirect | CWEventMask, &attributes);
+        XFreeColormap (display, attributes.colormap);   // the window keeps its own reference
+        XFree (visual);
+
+        if (trap.sync() != 0)
+            native->window = 0;
+    }
 
     if (native->window == 0)
     {
