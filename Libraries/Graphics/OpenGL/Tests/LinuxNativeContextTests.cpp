@@ -368,6 +368,47 @@ TEST_F (LinuxNativeContextTest, AGpuSideBufferLockedOnAThreadWithoutContextHasAn
     EXPECT_EQ (manager.getRegisteredContexts().size(), contextsBefore);
 }
 
+TEST_F (LinuxNativeContextTest, AfterAGpuSideBufferIsLockedThePooledContextOfTheThreadIsCurrentAgain)
+{
+    setPoolSize (1);
+    LinuxGraphicsDevice device (configuration.customOffscreenContextPoolSize, false, {});
+    auto& manager = device.getNativeContextManager();
+    auto* pooled = manager.getNextPooledContext();
+    ASSERT_NE (pooled, nullptr);
+    auto rendering = std::make_unique<NativeGraphicsContextScope> (manager, pooled);
+    ASSERT_TRUE (rendering->hasSucceeded());
+
+    // State of the pooled context that only that context holds.
+    auto& gl = pooled->getFunctionTable().gl();
+    GLuint name = 0;
+    gl.GenTextures (1, &name);
+    gl.BindTexture (GL_TEXTURE_2D, name);
+
+    test::InertGraphicsContext graphicsContext (&manager);
+    test::GpuSideTestBuffer buffer (graphicsContext, manager);
+    auto image = buffer.toJuceImage (juce::Image::ARGB);
+
+    {
+        const juce::Image::BitmapData bitmap (image, juce::Image::BitmapData::readWrite);
+        ASSERT_NE (buffer.currentWhenLocked, nullptr);
+        EXPECT_NE (buffer.currentWhenLocked, pooled);
+    }
+
+    EXPECT_EQ (manager.getThreadCurrentContext(), pooled);
+    GLint bound = 0;
+    gl.GetIntegerv (GL_TEXTURE_BINDING_2D, &bound);
+    EXPECT_EQ ((GLuint) bound, name) << "OpenGL answers from the pooled context again";
+    EXPECT_EQ (gl.IsTexture (name), GL_TRUE);
+    gl.DeleteTextures (1, &name);
+
+    // Its lock is held once, by this thread: another thread has it as soon as the scope ends.
+    rendering.reset();
+    bool otherThreadGotIt = false;
+    std::thread other ([&] { otherThreadGotIt = pooled->makeCurrent(); if (otherThreadGotIt) pooled->doneCurrent(); });
+    other.join();
+    EXPECT_TRUE (otherThreadGotIt);
+}
+
 //==============================================================================
 class GlxNativeContextTest : public LinuxNativeContextTest
 {
