@@ -490,6 +490,102 @@ TEST_F (GlxNativeContextTest, OnXvfbTheSwapIntervalStaysOneAndQuarterSwapsThreeT
         EXPECT_EQ (windowContext.getSwapCount (c.interval), c.swaps) << c.interval;
 }
 
+/** A window system that offers swap control and records the intervals it is asked to set. */
+class RecordingSwapControl : public GLWindowSystem
+{
+public:
+    juce::String getExtensionsString() override     { return "GLX_ARB_create_context GLX_EXT_swap_control"; }
+    int getSwapInterval() override                  { ++reads; return interval; }
+
+    bool setSwapInterval (int newInterval) override
+    {
+        asked.push_back (newInterval);
+
+        if (refuse)
+            return false;
+
+        interval = newInterval;
+        return true;
+    }
+
+    int interval = 1, reads = 0;
+    bool refuse = false;
+    std::vector<int> asked;
+};
+
+TEST_F (GlxNativeContextTest, EveryContextsTableAnswersTheWindowSystemItWasMadeOn)
+{
+    setPoolSize (1);
+
+    {
+        // Without a window: the EGL display's extensions, and no drawable to set an interval on.
+        LinuxGraphicsDevice device (configuration.customOffscreenContextPoolSize, false, {});
+        auto& manager = device.getNativeContextManager();
+        ASSERT_FALSE (manager.usesGlx());
+        auto* offscreen = manager.createOffscreenContext();
+        ASSERT_NE (offscreen, nullptr);
+
+        for (auto* context : { manager.getNextPooledContext(), offscreen })
+        {
+            auto& table = context->getFunctionTable();
+            EXPECT_TRUE (table.isWindowSystemExtensionSupported ("EGL_KHR_surfaceless_context"))
+                << table.getWindowSystemExtensionsString();
+            EXPECT_FALSE (table.isWindowSystemExtensionSupported ("GLX_ARB_create_context"));
+            EXPECT_EQ (table.getSwapInterval(), 1);
+            EXPECT_FALSE (table.setSwapInterval (0));
+        }
+
+        manager.releaseOffscreenContext (offscreen);
+    }
+
+    // With a main window: GLX's, on the pool's contexts and on the window's own.
+    LinuxGraphicsDevice device (configuration.customOffscreenContextPoolSize, false, {});
+    device.windowCreated (window);
+    auto& manager = device.getNativeContextManager();
+    ASSERT_TRUE (manager.usesGlx());
+    auto& pooledTable = manager.getNextPooledContext()->getFunctionTable();
+    EXPECT_TRUE (pooledTable.isWindowSystemExtensionSupported ("GLX_ARB_create_context"))
+        << pooledTable.getWindowSystemExtensionsString();
+
+    GlxNativeGraphicsContext windowContext (manager);
+    zek::ToStringExecutionContext report;
+    auto root = manager.lockSharedContext();
+    ASSERT_TRUE (initializeWindowContext (windowContext, report, window, root, window.parameters));
+    manager.unlockSharedContext (root);
+
+    auto& table = windowContext.getFunctionTable();
+    EXPECT_EQ (table.getWindowSystemExtensionsString(), pooledTable.getWindowSystemExtensionsString());
+    EXPECT_TRUE (table.isWindowSystemExtensionSupported ("GLX_ARB_create_context"));
+}
+
+TEST_F (GlxNativeContextTest, TheWindowContextSetsItsSwapIntervalThroughItsTablesWindowSystem)
+{
+    LinuxGraphicsDevice device (configuration.customOffscreenContextPoolSize, false, {});
+    device.windowCreated (window);
+    auto& manager = device.getNativeContextManager();
+    GlxNativeGraphicsContext windowContext (manager);
+    zek::ToStringExecutionContext report;
+    auto root = manager.lockSharedContext();
+    ASSERT_TRUE (initializeWindowContext (windowContext, report, window, root, window.parameters));
+    manager.unlockSharedContext (root);
+
+    auto swapControl = std::make_shared<RecordingSwapControl>();
+    windowContext.getFunctionTable().setWindowSystem (swapControl);
+
+    EXPECT_TRUE (windowContext.setSwapInterval (VerticalSynchronizationInterval::active));
+    EXPECT_TRUE (swapControl->asked.empty()) << "1 already";
+    EXPECT_TRUE (windowContext.setSwapInterval (VerticalSynchronizationInterval::none));
+    EXPECT_TRUE (windowContext.setSwapInterval (VerticalSynchronizationInterval::none));
+    EXPECT_TRUE (windowContext.setSwapInterval (VerticalSynchronizationInterval::adaptive));
+    EXPECT_EQ (swapControl->asked, (std::vector<int> { 0, -1 })) << "what is set is known without asking again";
+    EXPECT_EQ (swapControl->reads, 1);
+
+    swapControl->refuse = true;
+    EXPECT_FALSE (windowContext.setSwapInterval (VerticalSynchronizationInterval::active));
+    EXPECT_TRUE (windowContext.setSwapInterval (VerticalSynchronizationInterval::adaptive)) << "read again after the refusal";
+    EXPECT_EQ (swapControl->reads, 2);
+}
+
 TEST_F (LinuxNativeContextTest, AFailedMakeCurrentAppendsOneLineToTheProgramsLog)
 {
     zek::Program program ("GraphicsTestProgram", "dev");

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Graphics/Context/GraphicsContextTypes.h"
+#include "Graphics/OpenGL/GLWindowSystem.h"
 
 #include <juce_core/juce_core.h>
 
@@ -56,6 +57,10 @@ public:
     /** The connection or display the contexts live on, for messages. */
     virtual NativeHandle getDisplay() const = 0;
     virtual GLProcAddressFunction getProcAddressFunction() const = 0;
+    /** The window system of the contexts made here, for their function tables: GLX's extensions
+        of the connection's screen, or the EGL display's; neither has a drawable whose swap interval
+        could be set. */
+    virtual std::shared_ptr<GLWindowSystem> createWindowSystem() = 0;
 
     //==============================================================================
     /** XInitThreads, once per process; every X connection of the graphics layer is opened after it. */
@@ -85,10 +90,9 @@ public:
     static bool glxMakeCurrentOnDrawable (NativeHandle xDisplay, juce::uint64 drawable, NativeHandle context,
                                           juce::int64& errorCode);
     static void glxSwapBuffers (NativeHandle xDisplay, juce::uint64 drawable);
-    /** The drawable's swap interval through GLX_EXT_swap_control; 1 without it. */
-    static int glxGetSwapInterval (NativeHandle xDisplay, juce::uint64 drawable);
-    /** Sets it; false without GLX_EXT_swap_control or when the server refuses. */
-    static bool glxSetSwapInterval (NativeHandle xDisplay, juce::uint64 drawable, int interval);
+    /** GLX as the window system of a context current on drawable of xDisplay's default screen: its
+        extensions, and the drawable's swap interval (GLX_EXT_swap_control). */
+    static std::shared_ptr<GLWindowSystem> createGlxWindowSystem (NativeHandle xDisplay, juce::uint64 drawable);
 };
 
 } // namespace graphics

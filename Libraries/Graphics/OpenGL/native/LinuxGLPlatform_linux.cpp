@@ -1,5 +1,6 @@
 #include "Graphics/OpenGL/native/LinuxGLPlatform.h"
 
+#include "Graphics/OpenGL/native/GlxWindowSystem.h"
 #include "Graphics/OpenGL/native/X11ErrorTrap.h"
 
 #include <X11/Xlib.h>
@@ -97,6 +98,7 @@ public:
 
     NativeHandle getDisplay() const override                        { return display; }
     GLProcAddressFunction getProcAddressFunction() const override   { return getGlxProcAddress; }
+    std::shared_ptr<GLWindowSystem> createWindowSystem() override   { return createGlxWindowSystem (display, 0); }
 
 private:
     Display* display;
@@ -163,6 +165,26 @@ std::vector<EGLDeviceEXT> queryEglDevices()
     return devices;
 }
 
+/** An EGL display as the window system of its contexts: its extensions; no drawable, so the swap
+    interval stays 1. */
+class EglWindowSystem : public GLWindowSystem
+{
+public:
+    explicit EglWindowSystem (EGLDisplay d) : display (d) {}
+
+    juce::String getExtensionsString() override
+    {
+        const auto* extensions = eglQueryString (display, EGL_EXTENSIONS);
+        return extensions != nullptr ? juce::String::fromUTF8 (extensions) : juce::String();
+    }
+
+    int getSwapInterval() override                  { return 1; }
+    bool setSwapInterval (int) override             { return false; }
+
+private:
+    EGLDisplay display;
+};
+
 class EglPlatform : public LinuxGLPlatform
 {
 public:
@@ -211,6 +233,7 @@ public:
 
     NativeHandle getDisplay() const override                        { return display; }
     GLProcAddressFunction getProcAddressFunction() const override   { return getEglProcAddress; }
+    std::shared_ptr<GLWindowSystem> createWindowSystem() override   { return std::make_shared<EglWindowSystem> (display); }
 
 private:
     EGLDisplay display;
@@ -333,34 +356,11 @@ void LinuxGLPlatform::glxSwapBuffers (NativeHandle xDisplay, juce::uint64 drawab
         glXSwapBuffers (static_cast<Display*> (xDisplay), (GLXDrawable) drawable);
 }
 
-int LinuxGLPlatform::glxGetSwapInterval (NativeHandle xDisplay, juce::uint64 drawable)
+std::shared_ptr<GLWindowSystem> LinuxGLPlatform::createGlxWindowSystem (NativeHandle xDisplay, juce::uint64 drawable)
 {
     auto* display = static_cast<Display*> (xDisplay);
-
-    if (display == nullptr || drawable == 0 || ! glxHasExtension (display, "GLX_EXT_swap_control"))
-        return 1;
-
-    unsigned int interval = 1;
-    glXQueryDrawable (display, (GLXDrawable) drawable, GLX_SWAP_INTERVAL_EXT, &interval);
-    return (int) interval;
-}
-
-bool LinuxGLPlatform::glxSetSwapInterval (NativeHandle xDisplay, juce::uint64 drawable, int interval)
-{
-    auto* display = static_cast<Display*> (xDisplay);
-
-    if (display == nullptr || drawable == 0 || ! glxHasExtension (display, "GLX_EXT_swap_control"))
-        return false;
-
-    using SwapInterval = void (*) (Display*, GLXDrawable, int);
-    auto swapInterval = reinterpret_cast<SwapInterval> (getGlxProcAddress ("glXSwapIntervalEXT"));
-
-    if (swapInterval == nullptr)
-        return false;
-
-    X11ErrorTrap trap (display);
-    swapInterval (display, (GLXDrawable) drawable, interval);
-    return trap.sync() == 0;
+    return std::make_shared<GlxWindowSystem> (display, display != nullptr ? DefaultScreen (display) : 0,
+                                              (unsigned long) drawable);
 }
 
 } // namespace graphics
