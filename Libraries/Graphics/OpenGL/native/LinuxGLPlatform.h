@@ -33,7 +33,7 @@ using GLProcAddressFunction = void* (*) (const char* name);
     EGL header reaches the rest of the module:
 
     - GLX on an X connection and a frame-buffer configuration (a device with a main window: the
-      window's own connection and configuration);
+      window's connection, which the layer's windows share, and its configuration);
     - EGL on Mesa's surfaceless platform (a device without a window);
     - EGL on one device of EGL_EXT_platform_device (contexts bound to one GPU).
 
@@ -65,6 +65,10 @@ public:
     //==============================================================================
     /** XInitThreads, once per process; every X connection of the graphics layer is opened after it. */
     static void initialiseXThreads();
+    /** The X connection (a Display*) that the layer's output windows share, never JUCE's: opened on
+        the first call and kept open to the end of the process, since contexts made on it may outlive
+        any one window. Null when no X server answers (the next call tries again). */
+    static NativeHandle getSharedXDisplay();
 
     /** GLX on xDisplay (a Display*) with fbConfig (a GLXFBConfig). Neither is owned. */
     static std::unique_ptr<LinuxGLPlatform> createGlx (NativeHandle xDisplay, NativeHandle fbConfig);

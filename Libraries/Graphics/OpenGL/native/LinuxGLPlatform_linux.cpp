@@ -248,6 +248,21 @@ void LinuxGLPlatform::initialiseXThreads()
     juce::ignoreUnused (initialised);
 }
 
+NativeHandle LinuxGLPlatform::getSharedXDisplay()
+{
+    static std::mutex openingMutex;
+    static Display* shared = nullptr;
+    const std::lock_guard<std::mutex> lock (openingMutex);
+
+    if (shared == nullptr)
+    {
+        initialiseXThreads();
+        shared = XOpenDisplay (nullptr);
+    }
+
+    return shared;
+}
+
 std::unique_ptr<LinuxGLPlatform> LinuxGLPlatform::createGlx (NativeHandle xDisplay, NativeHandle fbConfig)
 {
     initialiseXThreads();

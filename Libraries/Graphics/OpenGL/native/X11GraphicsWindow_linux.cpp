@@ -139,6 +139,12 @@ WindowPixelFormatReport readPixelFormatReport (Display* display, GLXFBConfig con
     return r;
 }
 
+/** Whether event was sent to the window that windowToMatch points to. */
+Bool isEventOfWindow (Display*, XEvent* event, XPointer windowToMatch)
+{
+    return event->xany.window == *reinterpret_cast<Window*> (windowToMatch) ? True : False;
+}
+
 Cursor makeBlankCursor (Display* display, Window window)
 {
     static const char noBits[1] = { 0 };
@@ -226,9 +232,6 @@ X11GraphicsWindow::X11GraphicsWindow (LinuxGraphicsDevice& deviceToUse)
 X11GraphicsWindow::~X11GraphicsWindow()
 {
     destroy (zek::getCurrentExecutionContext());
-
-    if (native->display != nullptr)
-        XCloseDisplay (native->display);
 }
 
 NativeHandle X11GraphicsWindow::getXDisplay()                                { return native->display; }
@@ -259,9 +262,8 @@ bool X11GraphicsWindow::create (zek::ExecutionContext& context)
 
     if (native->display == nullptr)
     {
-        // A connection of the window's own, never JUCE's: its events are read by render only.
-        LinuxGLPlatform::initialiseXThreads();
-        native->display = XOpenDisplay (nullptr);
+        // The layer's connection, never JUCE's: each window reads its own events on it, in render.
+        native->display = static_cast<Display*> (LinuxGLPlatform::getSharedXDisplay());
 
         if (native->display == nullptr)
         {
@@ -326,7 +328,7 @@ bool X11GraphicsWindow::makeWindowAndContext (zek::ExecutionContext& context, Na
     if (! makeXWindow (context))
     {
         context.error ("Cannot create a Window");
-        forgetWindow (context);   // a recreation's first window was the device's
+        forgetWindow();   // a recreation's first window was the device's
         return false;
     }
 
@@ -354,7 +356,7 @@ bool X11GraphicsWindow::makeWindowAndContext (zek::ExecutionContext& context, Na
     if (! made)
     {
         context.error ("Cannot initialize GL context");
-        forgetWindow (context);
+        forgetWindow();
         return false;
     }
 
@@ -455,7 +457,16 @@ void X11GraphicsWindow::destroyWindowAndContext()
 
     if (native->window != 0)
     {
-        XDestroyWindow (native->display, native->window);
+        // The connection outlives the window: the events left for it would stay queued for good.
+        auto window = native->window;
+        XDestroyWindow (native->display, window);
+        XSync (native->display, False);
+        XEvent event;
+
+        while (XCheckIfEvent (native->display, &event, isEventOfWindow, reinterpret_cast<XPointer> (&window)))
+        {
+        }
+
         native->window = 0;
     }
 
@@ -474,7 +485,7 @@ void X11GraphicsWindow::destroy (zek::ExecutionContext& context)
         return;
 
     const zek::ScopedExecutionSection section (context, "Destroy X11 OpenGL Window");
-    forgetWindow (context);
+    forgetWindow();
 
     if (native->screenSaverSuspended)
     {
@@ -484,19 +495,12 @@ void X11GraphicsWindow::destroy (zek::ExecutionContext& context)
     }
 }
 
-void X11GraphicsWindow::forgetWindow (zek::ExecutionContext& context)
+void X11GraphicsWindow::forgetWindow()
 {
-    const bool wasMainWindow = device.getMainWindow() == this;
+    // The device's root and pool stay where they are: they were made on the layer's connection,
+    // which outlives every window.
     device.windowDestroyed (*this);
     destroyWindowAndContext();
-
-    // The device's root and pool live on the main window's connection, which closes with the window:
-    // they are made again elsewhere (on the next main window, or without one).
-    if (wasMainWindow)
-        if (auto* manager = device.getNativeContextManagerIfCreated(); manager != nullptr && manager->usesGlx()
-                                                                        && manager->getPlatform() != nullptr
-                                                                        && manager->getPlatform()->getDisplay() == native->display)
-            manager->reset (context);
 }
 
 //==============================================================================
