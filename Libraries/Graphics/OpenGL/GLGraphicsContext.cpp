@@ -157,12 +157,15 @@ bool GLGraphicsContext::requestVideoMemory (juce::uint64 bytes)
 
     const auto fraction = juce::jlimit (0.0, 0.5, configuration.minimumAvailableVideoMemory.getValue());
     const auto margin = juce::jmin ((juce::uint64) ((double) total * fraction), glContextMaximumMargin);
-    const auto need = bytes + margin;
+    // A request beyond the largest count with its margin (the saturated size of an impossible
+    // texture) can never be met: it fails without emptying the pools first.
+    const bool impossible = bytes > std::numeric_limits<juce::uint64>::max() - margin;
+    const auto need = impossible ? std::numeric_limits<juce::uint64>::max() : bytes + margin;
 
-    while (available < need)
+    while (impossible || available < need)
     {
         properties.vramSwapCount.setValue (properties.vramSwapCount.getValue() + 1);
-        const auto freed = objectManagers.freeOldestObject();
+        const auto freed = impossible ? juce::uint64 {} : objectManagers.freeOldestObject();
 
         if (freed == 0)
         {

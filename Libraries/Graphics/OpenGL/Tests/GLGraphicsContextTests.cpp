@@ -18,6 +18,7 @@
 #include "Graphics/Type/CullingMode.h"
 #include "Graphics/Type/GraphicsContextConfiguration.h"
 #include "Graphics/Type/GraphicsContextProperties.h"
+#include "Graphics/Type/PixelFormat.h"
 #include "Graphics/Type/Tests/GraphicsTypeTestSupport.h"
 #include "Pedid/ConcreteGraphicsEnvironment.h"
 #include "Pedid/GraphicsCard.h"
@@ -404,6 +405,37 @@ TEST_F (GLGraphicsContextTest, VideoMemoryThatCannotBeFreedPanicsOnce)
     context->beginFrame (farFrame + 100);
     EXPECT_FALSE (context->requestVideoMemory (0));
     EXPECT_EQ (reports.errors.size(), 1) << "rate-limited";
+}
+
+TEST_F (GLGraphicsContextTest, ARequestBeyondTheLargestCountIsRefusedWithoutFreeingAnything)
+{
+    auto context = makeContext ({ { 2, 10 * contextMiB } });
+    ASSERT_TRUE (context->initialize (zek::getCurrentExecutionContext(), "Busy Board", false));
+    ReportCollector reports;
+
+    // 8 GiB and nothing used: the margin is 128 MiB.
+    properties.videoRamUsage.setValue (0);
+    ASSERT_EQ (properties.videoRamUsage.getBound(), 8 * contextGiB);
+    EXPECT_TRUE (context->requestVideoMemory (contextGiB));
+
+    // A texture too large for any count: its size saturates at the largest one.
+    const PixelFormat rgba (PixelColorSpace::rgba, 0, PixelSubSampling::none, zek::BufferComponentType::uint8,
+                            PixelCompression::none);
+    const auto impossibleTexture = rgba.getDataSize (1ull << 40, 1ull << 40, std::numeric_limits<juce::int32>::max());
+    ASSERT_EQ (impossibleTexture, std::numeric_limits<juce::uint64>::max());
+
+    static GraphicsFrameNumber farFrame = 5000000;
+    for (const auto bytes : { impossibleTexture, impossibleTexture - (1ull << 26) })
+    {
+        farFrame += 10000;
+        context->beginFrame (farFrame);
+        properties.videoRamUsage.setValue (0);
+        EXPECT_FALSE (context->requestVideoMemory (bytes)) << bytes;
+    }
+
+    EXPECT_TRUE (pool->freedFrames.empty()) << "nothing freed for a request no freeing can meet";
+    EXPECT_EQ (reports.errors, juce::StringArray ({ "Requested Video Ram panic: 18446744073709551615",
+                                                    "Requested Video Ram panic: 18446744073709551615" }));
 }
 
 TEST_F (GLGraphicsContextTest, AReportingPlaceSpeaksAtMostOnceEvery501Frames)

@@ -368,6 +368,47 @@ TEST_F (LinuxNativeContextTest, AGpuSideBufferLockedOnAThreadWithoutContextHasAn
     EXPECT_EQ (manager.getRegisteredContexts().size(), contextsBefore);
 }
 
+TEST_F (LinuxNativeContextTest, AfterAGpuSideBufferIsLockedThePooledContextOfTheThreadIsCurrentAgain)
+{
+    setPoolSize (1);
+    LinuxGraphicsDevice device (configuration.customOffscreenContextPoolSize, false, {});
+    auto& manager = device.getNativeContextManager();
+    auto* pooled = manager.getNextPooledContext();
+    ASSERT_NE (pooled, nullptr);
+    auto rendering = std::make_unique<NativeGraphicsContextScope> (manager, pooled);
+    ASSERT_TRUE (rendering->hasSucceeded());
+
+    // State of the pooled context that only that context holds.
+    auto& gl = pooled->getFunctionTable().gl();
+    GLuint name = 0;
+    gl.GenTextures (1, &name);
+    gl.BindTexture (GL_TEXTURE_2D, name);
+
+    test::InertGraphicsContext graphicsContext (&manager);
+    test::GpuSideTestBuffer buffer (graphicsContext, manager);
+    auto image = buffer.toJuceImage (juce::Image::ARGB);
+
+    {
+        const juce::Image::BitmapData bitmap (image, juce::Image::BitmapData::readWrite);
+        ASSERT_NE (buffer.currentWhenLocked, nullptr);
+        EXPECT_NE (buffer.currentWhenLocked, pooled);
+    }
+
+    EXPECT_EQ (manager.getThreadCurrentContext(), pooled);
+    GLint bound = 0;
+    gl.GetIntegerv (GL_TEXTURE_BINDING_2D, &bound);
+    EXPECT_EQ ((GLuint) bound, name) << "OpenGL answers from the pooled context again";
+    EXPECT_EQ (gl.IsTexture (name), GL_TRUE);
+    gl.DeleteTextures (1, &name);
+
+    // Its lock is held once, by this thread: another thread has it as soon as the scope ends.
+    rendering.reset();
+    bool otherThreadGotIt = false;
+    std::thread other ([&] { otherThreadGotIt = pooled->makeCurrent(); if (otherThreadGotIt) pooled->doneCurrent(); });
+    other.join();
+    EXPECT_TRUE (otherThreadGotIt);
+}
+
 //==============================================================================
 class GlxNativeContextTest : public LinuxNativeContextTest
 {
@@ -447,6 +488,102 @@ TEST_F (GlxNativeContextTest, OnXvfbTheSwapIntervalStaysOneAndQuarterSwapsThreeT
     for (const auto& c : { Case { VerticalSynchronizationInterval::active, 1 }, Case { VerticalSynchronizationInterval::half, 2 },
                            Case { VerticalSynchronizationInterval::quarter, 3 }, Case { VerticalSynchronizationInterval::none, 1 } })
         EXPECT_EQ (windowContext.getSwapCount (c.interval), c.swaps) << c.interval;
+}
+
+/** A window system that offers swap control and records the intervals it is asked to set. */
+class RecordingSwapControl : public GLWindowSystem
+{
+public:
+    juce::String getExtensionsString() override     { return "GLX_ARB_create_context GLX_EXT_swap_control"; }
+    int getSwapInterval() override                  { ++reads; return interval; }
+
+    bool setSwapInterval (int newInterval) override
+    {
+        asked.push_back (newInterval);
+
+        if (refuse)
+            return false;
+
+        interval = newInterval;
+        return true;
+    }
+
+    int interval = 1, reads = 0;
+    bool refuse = false;
+    std::vector<int> asked;
+};
+
+TEST_F (GlxNativeContextTest, EveryContextsTableAnswersTheWindowSystemItWasMadeOn)
+{
+    setPoolSize (1);
+
+    {
+        // Without a window: the EGL display's extensions, and no drawable to set an interval on.
+        LinuxGraphicsDevice device (configuration.customOffscreenContextPoolSize, false, {});
+        auto& manager = device.getNativeContextManager();
+        ASSERT_FALSE (manager.usesGlx());
+        auto* offscreen = manager.createOffscreenContext();
+        ASSERT_NE (offscreen, nullptr);
+
+        for (auto* context : { manager.getNextPooledContext(), offscreen })
+        {
+            auto& table = context->getFunctionTable();
+            EXPECT_TRUE (table.isWindowSystemExtensionSupported ("EGL_KHR_surfaceless_context"))
+                << table.getWindowSystemExtensionsString();
+            EXPECT_FALSE (table.isWindowSystemExtensionSupported ("GLX_ARB_create_context"));
+            EXPECT_EQ (table.getSwapInterval(), 1);
+            EXPECT_FALSE (table.setSwapInterval (0));
+        }
+
+        manager.releaseOffscreenContext (offscreen);
+    }
+
+    // With a main window: GLX's, on the pool's contexts and on the window's own.
+    LinuxGraphicsDevice device (configuration.customOffscreenContextPoolSize, false, {});
+    device.windowCreated (window);
+    auto& manager = device.getNativeContextManager();
+    ASSERT_TRUE (manager.usesGlx());
+    auto& pooledTable = manager.getNextPooledContext()->getFunctionTable();
+    EXPECT_TRUE (pooledTable.isWindowSystemExtensionSupported ("GLX_ARB_create_context"))
+        << pooledTable.getWindowSystemExtensionsString();
+
+    GlxNativeGraphicsContext windowContext (manager);
+    zek::ToStringExecutionContext report;
+    auto root = manager.lockSharedContext();
+    ASSERT_TRUE (initializeWindowContext (windowContext, report, window, root, window.parameters));
+    manager.unlockSharedContext (root);
+
+    auto& table = windowContext.getFunctionTable();
+    EXPECT_EQ (table.getWindowSystemExtensionsString(), pooledTable.getWindowSystemExtensionsString());
+    EXPECT_TRUE (table.isWindowSystemExtensionSupported ("GLX_ARB_create_context"));
+}
+
+TEST_F (GlxNativeContextTest, TheWindowContextSetsItsSwapIntervalThroughItsTablesWindowSystem)
+{
+    LinuxGraphicsDevice device (configuration.customOffscreenContextPoolSize, false, {});
+    device.windowCreated (window);
+    auto& manager = device.getNativeContextManager();
+    GlxNativeGraphicsContext windowContext (manager);
+    zek::ToStringExecutionContext report;
+    auto root = manager.lockSharedContext();
+    ASSERT_TRUE (initializeWindowContext (windowContext, report, window, root, window.parameters));
+    manager.unlockSharedContext (root);
+
+    auto swapControl = std::make_shared<RecordingSwapControl>();
+    windowContext.getFunctionTable().setWindowSystem (swapControl);
+
+    EXPECT_TRUE (windowContext.setSwapInterval (VerticalSynchronizationInterval::active));
+    EXPECT_TRUE (swapControl->asked.empty()) << "1 already";
+    EXPECT_TRUE (windowContext.setSwapInterval (VerticalSynchronizationInterval::none));
+    EXPECT_TRUE (windowContext.setSwapInterval (VerticalSynchronizationInterval::none));
+    EXPECT_TRUE (windowContext.setSwapInterval (VerticalSynchronizationInterval::adaptive));
+    EXPECT_EQ (swapControl->asked, (std::vector<int> { 0, -1 })) << "what is set is known without asking again";
+    EXPECT_EQ (swapControl->reads, 1);
+
+    swapControl->refuse = true;
+    EXPECT_FALSE (windowContext.setSwapInterval (VerticalSynchronizationInterval::active));
+    EXPECT_TRUE (windowContext.setSwapInterval (VerticalSynchronizationInterval::adaptive)) << "read again after the refusal";
+    EXPECT_EQ (swapControl->reads, 2);
 }
 
 TEST_F (LinuxNativeContextTest, AFailedMakeCurrentAppendsOneLineToTheProgramsLog)
