@@ -5,6 +5,7 @@
 #include "Graphics/OpenGL/ColorGLPixelBuffers.h"
 #include "Graphics/OpenGL/GLBuffer.h"
 #include "Graphics/OpenGL/GLBufferManager.h"
+#include "Graphics/OpenGL/GLFrameBuffer.h"
 #include "Graphics/OpenGL/GLFunctionTable.h"
 #include "Graphics/OpenGL/GLGraphicsTime.h"
 #include "Graphics/OpenGL/GLGraphicsTimer.h"
@@ -56,7 +57,8 @@ GLGraphicsContext::GLGraphicsContext (LinuxGraphicsDevice& deviceToUse, Graphics
       uploadManager (std::make_unique<GraphicsContextObjectUploadManager> (*this)),
       frameManagers (std::move (managersOfFrames)),
       device (deviceToUse), shaderInterface (interfaceToUse), creatorThread (juce::Thread::getCurrentThreadId()),
-      bufferManager (std::make_unique<GLBufferManager> (*this))
+      bufferManager (std::make_unique<GLBufferManager> (*this)),
+      frameBufferRegistry (std::make_unique<GLFrameBufferRegistry> (*this))
 {
     objectManagers.addManager (*uploadManager);
 }
@@ -75,6 +77,7 @@ GLGraphicsContext::~GLGraphicsContext()
         bufferManager->releaseAll();
     }
 
+    frameBufferRegistry.reset();
     bufferManager.reset();
 
     // The composite goes before the managers it drives (it releases them once more on its way).
@@ -197,12 +200,16 @@ bool GLGraphicsContext::requestVideoMemory (juce::uint64 bytes)
 //==============================================================================
 void GLGraphicsContext::releaseNativeContextObjects()
 {
-    // No per-context vertex arrays or frame-buffer objects exist before the buffer layer.
+    if (auto* native = device.getNativeContextManager().getThreadCurrentContext())
+        frameBufferRegistry->releaseContext (*native);
 }
 
 void GLGraphicsContext::releaseContextObjects()
 {
     objectManagers.releaseUnusedObjects();
+
+    if (auto* native = device.getNativeContextManager().getThreadCurrentContext())
+        frameBufferRegistry->collectReleased (*native);
 }
 
 void GLGraphicsContext::beginFrame (GraphicsFrameNumber frameNumber)
@@ -321,15 +328,35 @@ FrameBuffer* GLGraphicsContext::createFrameBuffer (const FrameBufferParameters&,
     return nullptr;
 }
 
-GLReferenceFrameBuffer* GLGraphicsContext::createReferenceFrameBuffer (Pixel2dBuffer&, Pixel2dBuffer*, zek::Object*,
-                                                                      const juce::String&)
+GLReferenceFrameBuffer* GLGraphicsContext::createReferenceFrameBuffer (Pixel2dBuffer& colorTexture, Pixel2dBuffer* depthTexture,
+                                                                      zek::Object* user, const juce::String& name)
 {
-    return nullptr;
+    auto frameBuffer = std::make_unique<GLReferenceFrameBuffer> (*this, user, name);
+
+    if (! frameBuffer->setTextures (colorTexture, depthTexture))
+        return nullptr;
+
+    juce::String error;
+
+    if (! frameBuffer->allocate (frameBuffer->getParameters(), error))
+    {
+        auto& context = zek::getCurrentExecutionContext();
+        const zek::ScopedExecutionSection section (context, "GLGraphicsContext::createReferenceFrameBuffer");
+        context.warning ("FrameBuffer creation: " + error);
+        return nullptr;
+    }
+
+    return frameBuffer.release();
+}
+
+std::shared_ptr<GLMultiContextFrameBuffer> GLGraphicsContext::createMultiContextFrameBuffer (const juce::String& name)
+{
+    return std::make_shared<GLMultiContextFrameBuffer> (*frameBufferRegistry, name);
 }
 
 void GLGraphicsContext::releaseFrameBuffer (FrameBuffer*& frameBuffer)
 {
-    // No frame buffer can have been made here yet; a caller's pointer is only forgotten.
+    delete frameBuffer;
     frameBuffer = nullptr;
 }
 

@@ -19,6 +19,8 @@ namespace graphics
 {
 
 class GLBufferManager;
+class GLFrameBufferRegistry;
+class GLMultiContextFrameBuffer;
 class GraphicsContextObjectUploadManager;
 class GLFunctionTable;
 class GraphicsContextConfiguration;
@@ -83,6 +85,10 @@ public:
     GLBufferManager& getBufferManager() noexcept                           { return *bufferManager; }
     /** The uploads of textures that follow images; the first manager of the frame cycle. */
     GraphicsContextObjectUploadManager& getUploadManager() noexcept        { return *uploadManager; }
+    /** The per-native-context objects of the multi-context frame buffers. */
+    GLFrameBufferRegistry& getFrameBufferRegistry() noexcept               { return *frameBufferRegistry; }
+    /** A new multi-context frame buffer without attachments, on this context's registry. */
+    std::shared_ptr<GLMultiContextFrameBuffer> createMultiContextFrameBuffer (const juce::String& name);
 
     //==============================================================================
     void releaseNativeContextObjects() override;
@@ -199,6 +205,7 @@ private:
     pedid::GraphicsEnvironment displayEnvironment;
     const juce::Thread::ThreadID creatorThread;
     std::unique_ptr<GLBufferManager> bufferManager;
+    std::unique_ptr<GLFrameBufferRegistry> frameBufferRegistry;
 
     /** The table of the native context current on the calling thread; null when there is none. */
     GLFunctionTable* table();
