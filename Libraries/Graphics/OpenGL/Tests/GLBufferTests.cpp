@@ -258,6 +258,17 @@ TEST_F (GLBufferTest, DeletionsOnAnotherThreadWaitForTheNextFrameInOrder)
     EXPECT_EQ (manager.getNumLiveBuffers(), liveBefore - 2) << "their GL buffers went with the last share";
 }
 
+TEST_F (GLBufferTest, TheContextReleasesItsBuffersWhenDestroyed)
+{
+    zek::UInt8Buffer memory;
+    memory.setSizeInBytes (8, false);
+    const auto name = context->getBufferManager().getBuffer (memory, "Memory", BufferType::array, BufferUsage::staticDraw)->getGLName();
+    ASSERT_TRUE (gl().IsBuffer (name));
+
+    context.reset();
+    EXPECT_FALSE (gl().IsBuffer (name));
+}
+
 /** Forgets what it is handed, in order. */
 class RecordingPostponer final : public DeletedCallbackPostponer
 {

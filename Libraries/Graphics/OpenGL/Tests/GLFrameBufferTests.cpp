@@ -255,5 +255,25 @@ TEST_F (GLFrameBufferTest, EachNativeContextKeepsItsObjectUntilItsOwnCollection)
     manager.releaseOffscreenContext (second);
 }
 
+TEST_F (GLFrameBufferTest, ReleasingTheNativeContextsObjectsTakesThoseInUseToo)
+{
+    FrameBufferParameters parameters (16, 16, 1, false);
+    addColour (parameters, RenderTargetType::buffer);
+    GLFrameBuffer frameBuffer (*context, "Held");
+    juce::String error;
+    ASSERT_TRUE (frameBuffer.allocate (parameters, error)) << error;
+    ASSERT_TRUE (frameBuffer.bind());
+    const auto name = table().getBoundDrawFramebuffer();
+    frameBuffer.unbind();
+
+    context->releaseNativeContextObjects();
+    EXPECT_FALSE (gl().IsFramebuffer (name));
+    EXPECT_EQ (context->getFrameBufferRegistry().getNumEntries(), 0);
+
+    ASSERT_TRUE (frameBuffer.bind()) << "made again at the next bind";
+    EXPECT_NE (table().getBoundDrawFramebuffer(), 0u);
+    frameBuffer.unbind();
+}
+
 } // namespace
 } // namespace graphics
