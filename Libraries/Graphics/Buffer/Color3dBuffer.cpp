@@ -12,15 +12,6 @@ namespace
         return (juce::int32) juce::jlimit ((juce::int64) std::numeric_limits<juce::int32>::min(),
                                            (juce::int64) std::numeric_limits<juce::int32>::max(), stride);
     }
-
-    void copyVolumeFormat (const PixelFormat& source, PixelFormat& target, zek::Notify notify)
-    {
-        target.colorSpace.setValue (source.colorSpace.getValue(), notify);
-        target.flags.setValue (source.flags.getValue(), notify);
-        target.subSampling.setValue (source.subSampling.getValue(), notify);
-        target.componentType.setValue (source.componentType.getValue(), notify);
-        target.compression.setValue (source.compression.getValue(), notify);
-    }
 }
 
 //==============================================================================
@@ -68,7 +59,7 @@ OwnedColor3dBuffer::OwnedColor3dBuffer()
 
 OwnedColor3dBuffer::OwnedColor3dBuffer (const PixelFormat& format) : OwnedColor3dBuffer()
 {
-    copyVolumeFormat (format, pixelFormat, zek::Notify::no);
+    pixelFormat.setValues (format, zek::Notify::no);
 }
 
 OwnedColor3dBuffer::~OwnedColor3dBuffer() = default;
@@ -78,7 +69,7 @@ void OwnedColor3dBuffer::allocate (const PixelFormat& format, int newWidth, int 
     jassert (newWidth >= 0 && newHeight >= 0 && newDepth >= 0); // sizes are counts of pixels
 
     if (&format != &pixelFormat)
-        copyVolumeFormat (format, pixelFormat, zek::Notify::yes);
+        pixelFormat.setValues (format, zek::Notify::yes);
 
     width.setValue (juce::jmax (0, newWidth));
     height.setValue (juce::jmax (0, newHeight));

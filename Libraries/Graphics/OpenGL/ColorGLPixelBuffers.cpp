@@ -21,15 +21,6 @@ namespace
     const char* const memoryFull = "Memory is full";
     const char* const allocationFailure = "Texture allocation failure";
 
-    void copySourceFormat (const PixelFormat& source, PixelFormat& target)
-    {
-        target.colorSpace.setValue (source.colorSpace.getValue(), zek::Notify::no);
-        target.flags.setValue (source.flags.getValue(), zek::Notify::no);
-        target.subSampling.setValue (source.subSampling.getValue(), zek::Notify::no);
-        target.componentType.setValue (source.componentType.getValue(), zek::Notify::no);
-        target.compression.setValue (source.compression.getValue(), zek::Notify::no);
-    }
-
     GLint rowBytes (const PixelFormat& format, juce::uint64 width) noexcept
     {
         return (GLint) juce::jmin (width * format.getBytesPerPixel(), (juce::uint64) std::numeric_limits<GLint>::max());
@@ -88,6 +79,52 @@ namespace
                         : GLTextureUpload::color2dBuffer (table, source, level, false);
     }
 
+    /** The name of an uploaded texture for table, uploaded through the manager when needed; the use
+        is recorded unless the manager is making its report. */
+    GLuint requestUploadedName (GraphicsContextObjectUploadManager& manager, GLFunctionTable& table,
+                                GLUploadableObject& texture, GraphicsFrameNumber& lastUsed, GLGraphicsContext& context)
+    {
+        juce::String error;
+        manager.upload (table, texture, error);
+
+        if (texture.getUploadedName() != 0 && ! manager.isReporting())
+            lastUsed = context.getCurrentFrame();
+
+        return texture.getUploadedName();
+    }
+
+    /** A refused upload: error, and the texture released when it had a name. */
+    bool refuseUpload (GraphicsContextObjectUploadManager& manager, GLUploadableObject& texture, juce::String& error,
+                       const char* text)
+    {
+        error = text;
+
+        if (texture.getUploadedName() != 0)
+            manager.remove (texture);
+
+        return false;
+    }
+
+    /** Reuses the texture's name (recording the use) or makes one; asks for its bytes unless it is
+        updated in place. */
+    void prepareUpload (GraphicsContextObjectUploadManager& manager, GLFunctionTable& table, GLuint& name,
+                        GraphicsFrameNumber& lastUsed, GLGraphicsContext& context, bool inPlace, juce::uint64 bytes,
+                        juce::String& error)
+    {
+        if (name != 0)
+        {
+            if (! manager.isReporting())
+                lastUsed = context.getCurrentFrame();
+        }
+        else
+        {
+            table.gl().GenTextures (1, &name);
+        }
+
+        if (! inPlace && ! context.requestVideoMemory (bytes))
+            error = memoryFull;
+    }
+
     GLint readLimit (GLFunctionTable& table, GLenum limit)
     {
         GLint value = 0;
@@ -127,7 +164,7 @@ void ColorGLPixel2dBuffer::setSources (const Color2dBufferSources& newSources)
                    && (juce::uint64) first->getHeight() == height && first->getPixelFormat().equals (pixelFormat);
         width = (juce::uint64) juce::jmax (0, first->getWidth());
         height = (juce::uint64) juce::jmax (0, first->getHeight());
-        copySourceFormat (first->getPixelFormat(), pixelFormat);
+        pixelFormat.setValues (first->getPixelFormat(), zek::Notify::no);
 
         if (name.getValue().isEmpty())
             name.setValue (first->getName(), zek::Notify::no);
@@ -146,13 +183,7 @@ GLuint ColorGLPixel2dBuffer::getTextureId (GLFunctionTable& table)
 
 GLuint ColorGLPixel2dBuffer::getTextureIdForContext (GLFunctionTable& table)
 {
-    juce::String error;
-    uploadManager.upload (table, *this, error);
-
-    if (textureName != 0 && ! uploadManager.isReporting())
-        lastUsedFrame = context.getCurrentFrame();
-
-    return textureName;
+    return requestUploadedName (uploadManager, table, *this, lastUsedFrame, context);
 }
 
 bool ColorGLPixel2dBuffer::upload (GLFunctionTable& table, juce::String& error)
@@ -171,29 +202,11 @@ bool ColorGLPixel2dBuffer::upload (GLFunctionTable& table, juce::String& error)
     const auto limit = table.getMaxTextureSize();
 
     if (first->getWidth() > limit || first->getHeight() > limit)
-    {
-        error = tooBig;
-
-        if (textureName != 0)
-            uploadManager.remove (*this);
-
-        return false;
-    }
+        return refuseUpload (uploadManager, *this, error, tooBig);
 
     name.setValue (first->getName(), zek::Notify::no);
 
-    if (textureName != 0)
-    {
-        if (! uploadManager.isReporting())
-            lastUsedFrame = context.getCurrentFrame();
-    }
-    else
-    {
-        table.gl().GenTextures (1, &textureName);
-    }
-
-    if (! inPlace && ! context.requestVideoMemory (getMemorySize()))
-        error = memoryFull;
+    prepareUpload (uploadManager, table, textureName, lastUsedFrame, context, inPlace, getMemorySize(), error);
 
     table.getTextureBindings (GL_TEXTURE_2D)->bindTexture (textureName);
     bool allLevels = true;
@@ -346,13 +359,7 @@ GLuint Float32GLPixel1dBuffer::getTextureId (GLFunctionTable& table)
 
 GLuint Float32GLPixel1dBuffer::getTextureIdForContext (GLFunctionTable& table)
 {
-    juce::String error;
-    uploadManager.upload (table, *this, error);
-
-    if (textureName != 0 && ! uploadManager.isReporting())
-        lastUsedFrame = context.getCurrentFrame();
-
-    return textureName;
+    return requestUploadedName (uploadManager, table, *this, lastUsedFrame, context);
 }
 
 bool Float32GLPixel1dBuffer::upload (GLFunctionTable& table, juce::String& error)
@@ -369,29 +376,11 @@ bool Float32GLPixel1dBuffer::upload (GLFunctionTable& table, juce::String& error
     }
 
     if (first->getNumElements() > (juce::uint64) table.getMaxTextureSize())
-    {
-        error = tooBig;
-
-        if (textureName != 0)
-            uploadManager.remove (*this);
-
-        return false;
-    }
+        return refuseUpload (uploadManager, *this, error, tooBig);
 
     name.setValue (first->getName(), zek::Notify::no);
 
-    if (textureName != 0)
-    {
-        if (! uploadManager.isReporting())
-            lastUsedFrame = context.getCurrentFrame();
-    }
-    else
-    {
-        table.gl().GenTextures (1, &textureName);
-    }
-
-    if (! inPlace && ! context.requestVideoMemory (getMemorySize()))
-        error = memoryFull;
+    prepareUpload (uploadManager, table, textureName, lastUsedFrame, context, inPlace, getMemorySize(), error);
 
     table.getTextureBindings (GL_TEXTURE_1D)->bindTexture (textureName);
 
@@ -469,7 +458,7 @@ void ColorGLPixel3dBuffer::setSources (const Color3dBufferSources& newSources)
         width = (juce::uint64) juce::jmax (0, first->getWidth());
         height = (juce::uint64) juce::jmax (0, first->getHeight());
         depth = (juce::uint64) juce::jmax (0, first->getDepth());
-        copySourceFormat (first->getPixelFormat(), pixelFormat);
+        pixelFormat.setValues (first->getPixelFormat(), zek::Notify::no);
 
         if (name.getValue().isEmpty())
             name.setValue (first->getName(), zek::Notify::no);
@@ -488,13 +477,7 @@ GLuint ColorGLPixel3dBuffer::getTextureId (GLFunctionTable& table)
 
 GLuint ColorGLPixel3dBuffer::getTextureIdForContext (GLFunctionTable& table)
 {
-    juce::String error;
-    uploadManager.upload (table, *this, error);
-
-    if (textureName != 0 && ! uploadManager.isReporting())
-        lastUsedFrame = context.getCurrentFrame();
-
-    return textureName;
+    return requestUploadedName (uploadManager, table, *this, lastUsedFrame, context);
 }
 
 bool ColorGLPixel3dBuffer::upload (GLFunctionTable& table, juce::String& error)
@@ -514,29 +497,11 @@ bool ColorGLPixel3dBuffer::upload (GLFunctionTable& table, juce::String& error)
     const auto limit = readLimit (table, GL_MAX_3D_TEXTURE_SIZE);
 
     if (first->getWidth() > limit || first->getHeight() > limit || first->getDepth() > limit)
-    {
-        error = tooBig;
-
-        if (textureName != 0)
-            uploadManager.remove (*this);
-
-        return false;
-    }
+        return refuseUpload (uploadManager, *this, error, tooBig);
 
     name.setValue (first->getName(), zek::Notify::no);
 
-    if (textureName != 0)
-    {
-        if (! uploadManager.isReporting())
-            lastUsedFrame = context.getCurrentFrame();
-    }
-    else
-    {
-        table.gl().GenTextures (1, &textureName);
-    }
-
-    if (! inPlace && ! context.requestVideoMemory (getMemorySize()))
-        error = memoryFull;
+    prepareUpload (uploadManager, table, textureName, lastUsedFrame, context, inPlace, getMemorySize(), error);
 
     table.getTextureBindings (GL_TEXTURE_3D)->bindTexture (textureName);
     bool allLevels = true;
@@ -642,13 +607,7 @@ GLuint ColorGLPixelCubeMapBuffer::getTextureId (GLFunctionTable& table)
 
 GLuint ColorGLPixelCubeMapBuffer::getTextureIdForContext (GLFunctionTable& table)
 {
-    juce::String error;
-    uploadManager.upload (table, *this, error);
-
-    if (textureName != 0 && ! uploadManager.isReporting())
-        lastUsedFrame = context.getCurrentFrame();
-
-    return textureName;
+    return requestUploadedName (uploadManager, table, *this, lastUsedFrame, context);
 }
 
 bool ColorGLPixelCubeMapBuffer::upload (GLFunctionTable& table, juce::String& error)
@@ -662,19 +621,13 @@ bool ColorGLPixelCubeMapBuffer::upload (GLFunctionTable& table, juce::String& er
     }
 
     if (first->getWidth() != first->getHeight() || first->getHeight() > table.getMaxCubeMapTextureSize())
-    {
-        error = first->getWidth() != first->getHeight() ? "Texture size is not square" : tooBig;
-
-        if (textureName != 0)
-            uploadManager.remove (*this);
-
-        return false;
-    }
+        return refuseUpload (uploadManager, *this, error,
+                             first->getWidth() != first->getHeight() ? "Texture size is not square" : tooBig);
 
     if (! context.requestVideoMemory (getMemorySize()))
         error = memoryFull;
 
-    copySourceFormat (first->getPixelFormat(), pixelFormat);
+    pixelFormat.setValues (first->getPixelFormat(), zek::Notify::no);
 
     if (textureName == 0)
         table.gl().GenTextures (1, &textureName);

@@ -240,8 +240,8 @@ bool GLContextVertexArray::prepareIndexedDraw (const VertexAttributeBindings& wa
     return true;
 }
 
-bool GLContextVertexArray::drawElements (const VertexAttributeBindings& wanted, juce::int64 primitiveType,
-                                         GLBuffer& indexBuffer, GLsizei count, juce::int64 indexType, GLint baseVertex)
+bool GLContextVertexArray::drawIndexed (const VertexAttributeBindings& wanted, juce::int64 primitiveType, GLBuffer& indexBuffer,
+                                        GLsizei count, juce::int64 indexType, GLsizei instances, GLint baseVertex)
 {
     if (! prepareIndexedDraw (wanted, indexBuffer, indexType))
         return false;
@@ -249,32 +249,38 @@ bool GLContextVertexArray::drawElements (const VertexAttributeBindings& wanted, 
     auto& gl = *table();
     const GLBufferBindingScope indices (gl, BufferType::index, indexBuffer.getGLName());
     const auto mode = PrimitiveType::toOpenGL (primitiveType);
+    const auto type = getIndexType (indexType);
 
-    if (baseVertex != 0)
-        gl.gl().DrawElementsBaseVertex (mode, count, getIndexType (indexType), nullptr, baseVertex);
+    if (instances < 0)
+    {
+        if (baseVertex != 0)
+            gl.gl().DrawElementsBaseVertex (mode, count, type, nullptr, baseVertex);
+        else
+            gl.gl().DrawElements (mode, count, type, nullptr);
+    }
+    else if (baseVertex != 0)
+    {
+        gl.gl().DrawElementsInstancedBaseVertex (mode, count, type, nullptr, instances, baseVertex);
+    }
     else
-        gl.gl().DrawElements (mode, count, getIndexType (indexType), nullptr);
+    {
+        gl.gl().DrawElementsInstanced (mode, count, type, nullptr, instances);
+    }
 
     return true;
+}
+
+bool GLContextVertexArray::drawElements (const VertexAttributeBindings& wanted, juce::int64 primitiveType,
+                                         GLBuffer& indexBuffer, GLsizei count, juce::int64 indexType, GLint baseVertex)
+{
+    return drawIndexed (wanted, primitiveType, indexBuffer, count, indexType, -1, baseVertex);
 }
 
 bool GLContextVertexArray::drawElementsInstanced (const VertexAttributeBindings& wanted, juce::int64 primitiveType,
                                                   GLBuffer& indexBuffer, GLsizei count, juce::int64 indexType,
                                                   GLsizei instances, GLint baseVertex)
 {
-    if (! prepareIndexedDraw (wanted, indexBuffer, indexType))
-        return false;
-
-    auto& gl = *table();
-    const GLBufferBindingScope indices (gl, BufferType::index, indexBuffer.getGLName());
-    const auto mode = PrimitiveType::toOpenGL (primitiveType);
-
-    if (baseVertex != 0)
-        gl.gl().DrawElementsInstancedBaseVertex (mode, count, getIndexType (indexType), nullptr, instances, baseVertex);
-    else
-        gl.gl().DrawElementsInstanced (mode, count, getIndexType (indexType), nullptr, instances);
-
-    return true;
+    return drawIndexed (wanted, primitiveType, indexBuffer, count, indexType, juce::jmax (0, instances), baseVertex);
 }
 
 bool GLContextVertexArray::drawArrays (const VertexAttributeBindings& wanted, juce::int64 primitiveType, GLint first,

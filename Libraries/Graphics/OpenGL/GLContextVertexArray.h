@@ -91,6 +91,9 @@ private:
 
     GLFunctionTable* table() const;
     bool prepareIndexedDraw (const VertexAttributeBindings& wanted, GLBuffer& indexBuffer, juce::int64 indexType);
+    /** An indexed draw, instanced unless instances is negative. */
+    bool drawIndexed (const VertexAttributeBindings& wanted, juce::int64 primitiveType, GLBuffer& indexBuffer,
+                      GLsizei count, juce::int64 indexType, GLsizei instances, GLint baseVertex);
 
     JUCE_DECLARE_NON_COPYABLE (GLContextVertexArray)
 };

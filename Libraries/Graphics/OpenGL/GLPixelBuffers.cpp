@@ -18,15 +18,6 @@ namespace graphics
 
 namespace
 {
-    void copyTextureFormat (const PixelFormat& source, PixelFormat& target)
-    {
-        target.colorSpace.setValue (source.colorSpace.getValue(), zek::Notify::no);
-        target.flags.setValue (source.flags.getValue(), zek::Notify::no);
-        target.subSampling.setValue (source.subSampling.getValue(), zek::Notify::no);
-        target.componentType.setValue (source.componentType.getValue(), zek::Notify::no);
-        target.compression.setValue (source.compression.getValue(), zek::Notify::no);
-    }
-
     void setRgbaBytes (PixelFormat& format)
     {
         format.colorSpace.setValue (PixelColorSpace::rgba, zek::Notify::no);
@@ -136,7 +127,7 @@ GLPixel2dBuffer::GLPixel2dBuffer (GLGraphicsContext& contextToUse, const juce::S
     : context (contextToUse), width (newWidth), height (newHeight)
 {
     name.setValue (bufferName, zek::Notify::no);
-    copyTextureFormat (format, pixelFormat);
+    pixelFormat.setValues (format, zek::Notify::no);
     mipmaps = withMipmaps;
 }
 
@@ -283,7 +274,7 @@ GLPixel3dBuffer::GLPixel3dBuffer (GLGraphicsContext& contextToUse, const juce::S
     : context (contextToUse), width (newWidth), height (newHeight), depth (newDepth)
 {
     name.setValue (bufferName, zek::Notify::no);
-    copyTextureFormat (format, pixelFormat);
+    pixelFormat.setValues (format, zek::Notify::no);
     mipmaps = withMipmaps;
 }
 
@@ -346,7 +337,7 @@ GLPixel2dBufferArray::GLPixel2dBufferArray (GLGraphicsContext& contextToUse, con
     : context (contextToUse), width (newWidth), height (newHeight), layers (newLayers)
 {
     name.setValue (bufferName, zek::Notify::no);
-    copyTextureFormat (format, pixelFormat);
+    pixelFormat.setValues (format, zek::Notify::no);
     mipmaps = withMipmaps;
 }
 
@@ -415,7 +406,7 @@ GLPixelCubeMapBuffer::GLPixelCubeMapBuffer (GLGraphicsContext& contextToUse, con
     : context (contextToUse), size (edge)
 {
     name.setValue (bufferName, zek::Notify::no);
-    copyTextureFormat (format, pixelFormat);
+    pixelFormat.setValues (format, zek::Notify::no);
     mipmaps = withMipmaps;
 }
 
@@ -495,7 +486,7 @@ GLPixelRectangleBuffer::GLPixelRectangleBuffer (GLGraphicsContext& contextToUse,
     : context (contextToUse), width (newWidth), height (newHeight)
 {
     name.setValue (bufferName, zek::Notify::no);
-    copyTextureFormat (format, pixelFormat);
+    pixelFormat.setValues (format, zek::Notify::no);
 }
 
 juce::uint32 GLPixelRectangleBuffer::getTextureId()

@@ -29,6 +29,12 @@ GLint GLBufferLayerTest::getInteger (GLenum name)
     return value;
 }
 
+const PixelFormat& rgbaBytes()
+{
+    static const PixelFormat format (PixelColorSpace::rgba, 0, PixelSubSampling::none, zek::BufferComponentType::uint8);
+    return format;
+}
+
 //==============================================================================
 namespace
 {

@@ -9,6 +9,7 @@
 #include "Graphics/OpenGL/native/LinuxNativeGraphicsContextManager.h"
 #include "Graphics/Type/GraphicsContextConfiguration.h"
 #include "Graphics/Type/GraphicsContextProperties.h"
+#include "Graphics/Type/PixelFormat.h"
 #include "Graphics/Type/Tests/GraphicsTypeTestSupport.h"
 
 #include <memory>
@@ -42,6 +43,9 @@ protected:
     GladGLContext& gl()             { return native->getFunctionTable().gl(); }
     GLint getInteger (GLenum name);
 };
+
+/** rgba, one byte per component. */
+const PixelFormat& rgbaBytes();
 
 //==============================================================================
 /**

@@ -21,11 +21,7 @@ namespace
 
 using test::ScopedGLCallRecorder;
 
-const PixelFormat& rgbaBytes()
-{
-    static const PixelFormat format (PixelColorSpace::rgba, 0, PixelSubSampling::none, zek::BufferComponentType::uint8);
-    return format;
-}
+using test::rgbaBytes;
 
 class GLFrameBufferTest : public test::GLBufferLayerTest
 {

@@ -17,11 +17,7 @@ namespace
 
 using test::ScopedGLCallRecorder;
 
-const PixelFormat& rgbaBytes()
-{
-    static const PixelFormat format (PixelColorSpace::rgba, 0, PixelSubSampling::none, zek::BufferComponentType::uint8);
-    return format;
-}
+using test::rgbaBytes;
 
 /** An image of width × height whose pixel i holds (i, 2i, 3i, 255) in its bytes. */
 std::unique_ptr<OwnedColor2dBuffer> makeImage (int width, int height, const juce::String& name = "Image")
