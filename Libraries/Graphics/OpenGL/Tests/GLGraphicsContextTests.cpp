@@ -287,7 +287,7 @@ TEST_F (GLGraphicsContextTest, AFailingDisplayBackEndIsReportedAndInitialisation
 
     EXPECT_TRUE (context->initialize (zek::getCurrentExecutionContext(), "Busy Board", false));
     EXPECT_TRUE (reports.errors.contains ("no display library here")) << reports.errors.joinIntoString ("\n");
-    EXPECT_EQ (context->getObjectManagers().getNumManagers(), 1);
+    EXPECT_EQ (context->getObjectManagers().getNumManagers(), 2) << "the uploads, then the pool";
 }
 
 /** A host's own OpenGL 3.2 core context on EGL's surfaceless platform, current while it lives. */
@@ -344,7 +344,7 @@ TEST_F (GLGraphicsContextHostTest, BelowOpenGL33NothingStartsAndTheDeviceGivesNo
             GLGraphicsContext direct (hostDevice, configuration, properties, shaderInterface, std::move (managers));
 
             EXPECT_FALSE (direct.initialize (zek::getCurrentExecutionContext(), {}, false));
-            EXPECT_EQ (direct.getObjectManagers().getNumManagers(), 0) << "no manager registered";
+            EXPECT_EQ (direct.getObjectManagers().getNumManagers(), 1) << "the uploads only: the pool joins when initialised";
             EXPECT_TRUE (reports.errors.contains ("graphic context doesn't support OpenGL 3.3, update your graphic driver."))
                 << reports.errors.joinIntoString ("\n");
             EXPECT_TRUE (properties.vendorName.getValue().isEmpty()) << "nothing filled after the refusal";
