@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
+
 namespace pglsl
 {
 namespace
@@ -167,6 +170,66 @@ TEST (SyntaxLalr, GrammarTextErrorsNameTheLine)
         EXPECT_FALSE (grammar.parse (c.text, error));
         EXPECT_EQ (error, c.error);
     }
+}
+
+TEST (SyntaxLalr, ShaderLanguageGrammar)
+{
+    std::ifstream file (std::string (ZEK_SOURCE_ROOT) + "/Libraries/Pglsl/Syntax/Tests/GLSL.grammar");
+    std::ostringstream text;
+    text << file.rdbuf();
+    Grammar grammar;
+    std::string problem;
+    ASSERT_TRUE (grammar.parse (text.str(), problem)) << problem;
+    ASSERT_EQ (grammar.getRules().size(), 236u);
+    EXPECT_EQ (grammar.getRules()[138]->body.size(), 10u);
+
+    const LalrTables tables (grammar);
+    EXPECT_EQ (tables.getSummary(), "415 states, 2709 shifts, 2284 gotos, 4855 reduces, 1 accept, 1 conflicts");
+    ASSERT_EQ (tables.getConflicts().size(), 1u);
+    EXPECT_EQ (tables.getConflicts()[0], "state 384 on else: shift to 402 kept, reduce by rule 29 dropped");
+
+    const int identifier = 142, typeName = 143, nativeType = 148, leading = 149, trailing = 150, elseKeyword = 64;
+    EXPECT_EQ (tables.getAction (384, elseKeyword).kind, LalrTables::Cell::shift);
+    EXPECT_EQ (tables.getAction (384, elseKeyword).value, 402);
+    EXPECT_EQ (tables.getAction (384, 27).kind, LalrTables::Cell::reduce) << "}";
+    EXPECT_EQ (tables.getAction (384, 27).value, 29);
+
+    // State 0's 43 transitions in the order of their names: shifts and gotos interleaved.
+    const int state0[] = { leading, nativeType, typeName, 46, 53, 47, 158, 159, 156, 56, 176, 157, 208, 209, 160, 60, 48, 203,
+                           153, 215, 54, 55, 217, 59, 61, 58, 50, 62, 204, 154, 214, 57, 218, 75, 220, 155, 206, 188, 205,
+                           219, 51, 52, 78 };
+    for (int i = 0; i < 43; ++i)
+    {
+        const int symbol = state0[i];
+        const int target = symbol >= 154 ? tables.getGoto (0, symbol) : tables.getAction (0, symbol).value;
+        EXPECT_EQ (target, i + 1) << "symbol " << symbol;
+    }
+    EXPECT_EQ (tables.getGoto (1, 158), 44);
+    EXPECT_EQ (tables.getGoto (1, 160), 45);
+    EXPECT_EQ (tables.getAction (5, 48).value, 46);
+    EXPECT_EQ (tables.getAction (5, 50).value, 47);
+    EXPECT_EQ (tables.getAction (5, 52).value, 48);
+    EXPECT_EQ (tables.getAction (7, trailing).value, 49);
+    EXPECT_EQ (tables.getAction (11, identifier).value, 50);
+
+    // The end of input: accepted in state 30 only, reduced in the 20 states that end a construct at file scope.
+    std::vector<int> endStates;
+    for (int state = 0; state < tables.getNumberOfStates(); ++state)
+        if (tables.getAction (state, -1).kind != LalrTables::Cell::error)
+            endStates.push_back (state);
+    EXPECT_EQ (endStates, (std::vector<int> { 7, 8, 9, 12, 30, 36, 44, 49, 63, 64, 67, 78, 79, 83, 155, 235, 260, 377, 397, 412, 414 }));
+    EXPECT_EQ (tables.getAction (30, -1).kind, LalrTables::Cell::accept);
+
+    // Lookaheads narrower than FOLLOW: after a call header and "void", only "(" and "[" reduce.
+    EXPECT_EQ (tables.getAction (210, 23).kind, LalrTables::Cell::shift);
+    EXPECT_EQ (tables.getAction (210, 23).value, 292);
+    for (int symbol : { 22, 24 })
+        EXPECT_EQ (tables.getAction (210, symbol).value, 208);
+    for (int symbol : { 31, 33, identifier })
+        EXPECT_EQ (tables.getAction (210, symbol).kind, LalrTables::Cell::error);
+    for (int symbol : { 22, 23, 24, 31, 33, identifier })
+        EXPECT_EQ (tables.getAction (2, symbol).value, 209);
+    EXPECT_EQ (tables.getAction (2, 94).kind, LalrTables::Cell::error) << "native types are folded by the lookup, not the tables";
 }
 
 } // namespace
