@@ -51,6 +51,9 @@ namespace
 }
 
 //==============================================================================
+namespace
+{
+
 /** The grammar as plain numbers, with FIRST sets over terminals and nullable flags. */
 struct LalrGrammar
 {
@@ -143,6 +146,8 @@ struct LalrGrammar
     std::vector<std::vector<int>> bodies;
     std::vector<Bits> first;
 };
+
+} // namespace
 
 //==============================================================================
 LalrTables::LalrTables (Grammar& sourceGrammar)

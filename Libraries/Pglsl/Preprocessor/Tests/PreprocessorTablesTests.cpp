@@ -59,7 +59,9 @@ TEST (PreprocessorTables, GeneratorFiguresOfTheGrammar)
             const auto cell = generated.getAction (state, symbol);
             ASSERT_EQ (action->kind, cell.kind) << state << " " << symbol;
             if (cell.kind == LalrTables::Cell::shift || cell.kind == LalrTables::Cell::reduce)
+            {
                 ASSERT_EQ (action->pid, cell.value) << state << " " << symbol;
+            }
             ASSERT_EQ (tables::getGoto (state, symbol), generated.getGoto (state, symbol)) << state << " " << symbol;
         }
     }
@@ -115,7 +117,9 @@ TEST (PreprocessorTables, WildcardStatesTakeEverySymbolButTheEnd)
                 EXPECT_EQ (kindOf (state, symbol), ParserAction::transition) << state << " " << symbol;
         }
         if (isReducing)
+        {
             EXPECT_EQ (kindOf (state, -1), ParserAction::reduce) << state;
+        }
     }
 
     // Only after "#pragma" does the newline itself become the first token.
@@ -137,7 +141,9 @@ TEST (PreprocessorTables, LookupsOutsideTheTables)
         for (int symbol = 48; symbol <= 93; ++symbol)
         {
             if (state > 174)
+            {
                 EXPECT_EQ (tables::getGoto (state, symbol), -1) << state;
+            }
             anyGoto |= tables::getGoto (state, symbol) != -1;
         }
     EXPECT_TRUE (anyGoto);
