@@ -238,6 +238,21 @@ TEST (SyntaxScopes, BlocksLoopsAndFunctionsOpenScopes)
     EXPECT_EQ (recorder.getOutermostScope().size(), 0u) << "nothing was declared outside a block";
 }
 
+TEST (SyntaxScopes, LoopVariablesEndWithTheirLoop)
+{
+    const TestGLSLTerminals terminals;
+    // { for (int i = 0; i < 3; ) i; i; }
+    auto loop = std::make_unique<GLSLForStatement> (std::make_unique<GLSLCondition> (binary (test::lessSymbol, "<", identifier ("i"), constant (3))),
+                                                    nullptr);
+    loop->init = declare (type (test::intSymbol, "int"), variable ("i", constant (0)));
+    loop->body = expressionStatement (identifier ("i"));
+    auto body = block (statements (std::unique_ptr<GLSLStatement> (std::move (loop)), expressionStatement (identifier ("i"))));
+
+    ScopeRecorder recorder (terminals);
+    recorder.rewrite (body.get());
+    EXPECT_EQ (recorder.seen, (std::vector<std::string> { "i:int", "i:int", "i?" }));
+}
+
 TEST (SyntaxScopes, ParametersHideFieldsInTheirFunctionOnly)
 {
     const TestGLSLTerminals terminals;
