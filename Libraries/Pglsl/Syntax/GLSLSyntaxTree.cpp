@@ -355,42 +355,9 @@ GLSLRawCodeStatement::GLSLRawCodeStatement (std::string code)
 GLSLRawCodeStatement::~GLSLRawCodeStatement() = default;
 
 //==============================================================================
-void GLSLCompoundStatement::accept (GLSLNodeVisitor& visitor) { visitor.visitCompoundStatement (*this); }
-void GLSLRawCodeStatement::accept (GLSLNodeVisitor& visitor) { visitor.visitRawCodeStatement (*this); }
-void GLSLWhileStatement::accept (GLSLNodeVisitor& visitor) { visitor.visitWhileStatement (*this); }
-void GLSLSwitchStatement::accept (GLSLNodeVisitor& visitor) { visitor.visitSwitchStatement (*this); }
-void GLSLSelectionStatement::accept (GLSLNodeVisitor& visitor) { visitor.visitSelectionStatement (*this); }
-void GLSLJumpStatement::accept (GLSLNodeVisitor& visitor) { visitor.visitJumpStatement (*this); }
-void GLSLForStatement::accept (GLSLNodeVisitor& visitor) { visitor.visitForStatement (*this); }
-void GLSLExpressionStatement::accept (GLSLNodeVisitor& visitor) { visitor.visitExpressionStatement (*this); }
-void GLSLDoWhileStatement::accept (GLSLNodeVisitor& visitor) { visitor.visitDoWhileStatement (*this); }
-void GLSLDeclarationStatement::accept (GLSLNodeVisitor& visitor) { visitor.visitDeclarationStatement (*this); }
-void GLSLCaseLabel::accept (GLSLNodeVisitor& visitor) { visitor.visitCaseLabel (*this); }
-void GLSLStatementList::accept (GLSLNodeVisitor& visitor) { visitor.visitStatementList (*this); }
-void GLSLFunctionCall::accept (GLSLNodeVisitor& visitor) { visitor.visitFunctionCall (*this); }
-void GLSLExpressionList::accept (GLSLNodeVisitor& visitor) { visitor.visitExpressionList (*this); }
-void GLSLConditionalExpression::accept (GLSLNodeVisitor& visitor) { visitor.visitConditionalExpression (*this); }
-void GLSLAssignmentExpression::accept (GLSLNodeVisitor& visitor) { visitor.visitAssignmentExpression (*this); }
-void GLSLBinaryExpression::accept (GLSLNodeVisitor& visitor) { visitor.visitBinaryExpression (*this); }
-void GLSLUnaryExpression::accept (GLSLNodeVisitor& visitor) { visitor.visitUnaryExpression (*this); }
-void GLSLPostfixExpression::accept (GLSLNodeVisitor& visitor) { visitor.visitPostfixExpression (*this); }
-void GLSLPrimaryExpression::accept (GLSLNodeVisitor& visitor) { visitor.visitPrimaryExpression (*this); }
-void GLSLStructSpecifier::accept (GLSLNodeVisitor& visitor) { visitor.visitStructSpecifier (*this); }
-void GLSLTypeSpecifier::accept (GLSLNodeVisitor& visitor) { visitor.visitTypeSpecifier (*this); }
-void GLSLTypeQualifier::accept (GLSLNodeVisitor& visitor) { visitor.visitTypeQualifier (*this); }
-void GLSLStorageQualifier::accept (GLSLNodeVisitor& visitor) { visitor.visitStorageQualifier (*this); }
-void GLSLPrecisionQualifier::accept (GLSLNodeVisitor& visitor) { visitor.visitPrecisionQualifier (*this); }
-void GLSLParameterQualifier::accept (GLSLNodeVisitor& visitor) { visitor.visitParameterQualifier (*this); }
-void GLSLLayoutQualifier::accept (GLSLNodeVisitor& visitor) { visitor.visitLayoutQualifier (*this); }
-void GLSLInterpolationQualifier::accept (GLSLNodeVisitor& visitor) { visitor.visitInterpolationQualifier (*this); }
-void GLSLFunctionPrototype::accept (GLSLNodeVisitor& visitor) { visitor.visitFunctionPrototype (*this); }
-void GLSLParameter::accept (GLSLNodeVisitor& visitor) { visitor.visitParameter (*this); }
-void GLSLVariable::accept (GLSLNodeVisitor& visitor) { visitor.visitVariable (*this); }
-void GLSLCondition::accept (GLSLNodeVisitor& visitor) { visitor.visitCondition (*this); }
-void GLSLFunctionDeclaration::accept (GLSLNodeVisitor& visitor) { visitor.visitFunctionDeclaration (*this); }
-void GLSLFieldDeclaration::accept (GLSLNodeVisitor& visitor) { visitor.visitFieldDeclaration (*this); }
-void GLSLStructDeclarationList::accept (GLSLNodeVisitor& visitor) { visitor.visitStructDeclarationList (*this); }
-void GLSLDeclarationList::accept (GLSLNodeVisitor& visitor) { visitor.visitDeclarationList (*this); }
-void GLSLFunctionDefinition::accept (GLSLNodeVisitor& visitor) { visitor.visitFunctionDefinition (*this); }
-void GLSLTranslation::accept (GLSLNodeVisitor& visitor) { visitor.visitTranslation (*this); }
+#define PGLSL_ACCEPT(Class) \
+    void GLSL##Class::accept (GLSLNodeVisitor& visitor) { visitor.visit##Class (*this); }
+PGLSL_GLSL_NODE_CLASSES (PGLSL_ACCEPT)
+#undef PGLSL_ACCEPT
+
 } // namespace pglsl

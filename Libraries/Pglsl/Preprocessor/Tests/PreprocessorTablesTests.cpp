@@ -1,12 +1,11 @@
 #include "Pglsl/Preprocessor/PreprocessorTables.h"
 #include "Pglsl/Syntax/LalrTables.h"
-#include "Pglsl/Syntax/Parser.h"
+#include "Pglsl/Syntax/Tests/TokenListParser.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdio>
-#include <deque>
 #include <fstream>
 #include <sstream>
 
@@ -166,10 +165,10 @@ TEST (PreprocessorTables, LookupsOutsideTheTables)
 }
 
 /** The engine over the preprocessor's tables, building no node; it records the rules it reduces. */
-class RecordingParser : public Parser
+class RecordingParser : public test::TokenListParser
 {
 public:
-    RecordingParser (std::initializer_list<int> symbols) : Parser (nullptr, false)
+    RecordingParser (std::initializer_list<int> symbols)
     {
         for (int symbol : symbols)
             tokens.push_back (symbol == intConstant ? std::make_unique<GenericToken> (symbol, "1")
@@ -188,15 +187,6 @@ public:
     std::string getSymbolName (int symbol) override { return tables::getSymbolName (symbol); }
     bool isSubstitutable (int body, int stack) override { return tables::isSubstitutable (body, stack); }
 
-    std::unique_ptr<Token> nextToken() override
-    {
-        if (tokens.empty())
-            return nullptr;
-        auto token = std::move (tokens.front());
-        tokens.pop_front();
-        return token;
-    }
-
     bool accepted()
     {
         parse();
@@ -208,9 +198,7 @@ public:
         return static_cast<std::size_t> (std::find (reductions.begin(), reductions.end(), rule) - reductions.begin());
     }
 
-    std::deque<std::unique_ptr<Token>> tokens;
     std::vector<int> reductions;
-    int lookups = 0;
 };
 
 TEST (PreprocessorTables, ExpressionMarkerParsesOneConstantExpression)

@@ -119,19 +119,7 @@ public:
 
 #define PGLSL_PRINT_VISIT(Class) \
     void visit##Class (GLSL##Class& node) override { record (node); DefaultVisitor::visit##Class (node); }
-    PGLSL_PRINT_VISIT (CompoundStatement) PGLSL_PRINT_VISIT (RawCodeStatement) PGLSL_PRINT_VISIT (WhileStatement)
-    PGLSL_PRINT_VISIT (SwitchStatement) PGLSL_PRINT_VISIT (SelectionStatement) PGLSL_PRINT_VISIT (JumpStatement)
-    PGLSL_PRINT_VISIT (ForStatement) PGLSL_PRINT_VISIT (ExpressionStatement) PGLSL_PRINT_VISIT (DoWhileStatement)
-    PGLSL_PRINT_VISIT (DeclarationStatement) PGLSL_PRINT_VISIT (CaseLabel) PGLSL_PRINT_VISIT (StatementList)
-    PGLSL_PRINT_VISIT (FunctionCall) PGLSL_PRINT_VISIT (ExpressionList) PGLSL_PRINT_VISIT (ConditionalExpression)
-    PGLSL_PRINT_VISIT (AssignmentExpression) PGLSL_PRINT_VISIT (BinaryExpression) PGLSL_PRINT_VISIT (UnaryExpression)
-    PGLSL_PRINT_VISIT (PostfixExpression) PGLSL_PRINT_VISIT (PrimaryExpression) PGLSL_PRINT_VISIT (StructSpecifier)
-    PGLSL_PRINT_VISIT (TypeSpecifier) PGLSL_PRINT_VISIT (TypeQualifier) PGLSL_PRINT_VISIT (StorageQualifier)
-    PGLSL_PRINT_VISIT (PrecisionQualifier) PGLSL_PRINT_VISIT (ParameterQualifier) PGLSL_PRINT_VISIT (LayoutQualifier)
-    PGLSL_PRINT_VISIT (InterpolationQualifier) PGLSL_PRINT_VISIT (FunctionPrototype) PGLSL_PRINT_VISIT (Parameter)
-    PGLSL_PRINT_VISIT (Variable) PGLSL_PRINT_VISIT (Condition) PGLSL_PRINT_VISIT (FunctionDeclaration)
-    PGLSL_PRINT_VISIT (FieldDeclaration) PGLSL_PRINT_VISIT (StructDeclarationList) PGLSL_PRINT_VISIT (DeclarationList)
-    PGLSL_PRINT_VISIT (FunctionDefinition) PGLSL_PRINT_VISIT (Translation)
+    PGLSL_GLSL_NODE_CLASSES (PGLSL_PRINT_VISIT)
 #undef PGLSL_PRINT_VISIT
 
 private:

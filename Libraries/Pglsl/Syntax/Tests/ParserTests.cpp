@@ -1,9 +1,7 @@
 #include "Pglsl/Syntax/LalrTables.h"
-#include "Pglsl/Syntax/Parser.h"
+#include "Pglsl/Syntax/Tests/TokenListParser.h"
 
 #include <gtest/gtest.h>
-
-#include <deque>
 
 namespace pglsl
 {
@@ -29,11 +27,10 @@ public:
 
 /** The engine over tables built from a grammar text, fed from a list of tokens. Each reduction
     builds a node of its head with the nodes of its body's nonterminals as children. */
-class TableParser : public Parser
+class TableParser : public test::TokenListParser
 {
 public:
     explicit TableParser (const char* grammarText)
-        : Parser (nullptr, false)
     {
         std::string error;
         EXPECT_TRUE (grammar.parse (grammarText, error)) << error;
@@ -87,20 +84,9 @@ public:
     int getGoto (int state, int symbol) override { return tables->getGoto (state, symbol); }
     std::string getSymbolName (int symbol) override { return grammar.getPrintableName (symbol); }
 
-    std::unique_ptr<Token> nextToken() override
-    {
-        if (tokens.empty())
-            return nullptr;
-        auto token = std::move (tokens.front());
-        tokens.pop_front();
-        return token;
-    }
-
     Grammar grammar;
     std::unique_ptr<LalrTables> tables;
-    std::deque<std::unique_ptr<Token>> tokens;
     std::vector<int> reductions;
-    int lookups = 0;
 };
 
 TEST (SyntaxParser, ParsesAndReturnsTheRootWithItsChildren)
