@@ -1,3 +1,4 @@
+#include "Pglsl/Syntax/GLSLSymbols.h"
 #include "Pglsl/Syntax/LalrTables.h"
 
 #include <gtest/gtest.h>
@@ -182,6 +183,23 @@ TEST (SyntaxLalr, ShaderLanguageGrammar)
     ASSERT_TRUE (grammar.parse (text.str(), problem)) << problem;
     ASSERT_EQ (grammar.getRules().size(), 236u);
     EXPECT_EQ (grammar.getRules()[138]->body.size(), 10u);
+
+    // The symbols the syntax tree names are the grammar's.
+    const struct { int symbol; const char* name; } named[] = {
+        { GLSLSymbols::leftParenthesis, "(" }, { GLSLSymbols::leftBracket, "[" }, { GLSLSymbols::leftBrace, "{" },
+        { GLSLSymbols::dot, "." }, { GLSLSymbols::comma, "," }, { GLSLSymbols::semicolon, ";" },
+        { GLSLSymbols::attributeKeyword, "attribute" }, { GLSLSymbols::constKeyword, "const" }, { GLSLSymbols::inKeyword, "in" },
+        { GLSLSymbols::outKeyword, "out" }, { GLSLSymbols::uniformKeyword, "uniform" }, { GLSLSymbols::varyingKeyword, "varying" },
+        { GLSLSymbols::centroidKeyword, "centroid" }, { GLSLSymbols::layoutKeyword, "layout" }, { GLSLSymbols::doKeyword, "do" },
+        { GLSLSymbols::forKeyword, "for" }, { GLSLSymbols::ifKeyword, "if" }, { GLSLSymbols::whileKeyword, "while" },
+        { GLSLSymbols::caseKeyword, "case" }, { GLSLSymbols::defaultKeyword, "default" }, { GLSLSymbols::switchKeyword, "switch" },
+        { GLSLSymbols::breakKeyword, "break" }, { GLSLSymbols::continueKeyword, "continue" }, { GLSLSymbols::discardKeyword, "discard" },
+        { GLSLSymbols::returnKeyword, "return" }, { GLSLSymbols::structKeyword, "struct" }, { GLSLSymbols::identifier, "IDENTIFIER" },
+        { GLSLSymbols::typeName, "TYPE-NAME" }, { GLSLSymbols::intConstant, "INTCONSTANT" }, { GLSLSymbols::unnamed, "" },
+        { GLSLSymbols::interfaceKeyword, "interface" },
+    };
+    for (const auto& n : named)
+        EXPECT_EQ (grammar.getPrintableName (n.symbol), n.name) << n.symbol;
 
     const LalrTables tables (grammar);
     EXPECT_EQ (tables.getSummary(), "415 states, 2709 shifts, 2284 gotos, 4855 reduces, 1 accept, 1 conflicts");
