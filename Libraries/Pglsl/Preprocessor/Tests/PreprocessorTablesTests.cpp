@@ -9,6 +9,11 @@
 #include <fstream>
 #include <sstream>
 
+#ifdef _WIN32
+ #define popen _popen
+ #define pclose _pclose
+#endif
+
 namespace pglsl
 {
 namespace
