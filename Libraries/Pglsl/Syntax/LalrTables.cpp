@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <deque>
 #include <sstream>
+#include <stdexcept>
 
 namespace pglsl
 {
@@ -432,20 +433,6 @@ int LalrTables::getGoto (int state, int symbol) const
     return found != row.end() ? found->second : -1;
 }
 
-namespace
-{
-    std::string cellCode (const LalrTables::Cell& cell)
-    {
-        switch (cell.kind)
-        {
-            case LalrTables::Cell::shift:  return "return shift (" + std::to_string (cell.value) + ");";
-            case LalrTables::Cell::reduce: return "return reduce (" + std::to_string (cell.value) + ");";
-            case LalrTables::Cell::accept: return "return accept();";
-            default:                       return "return error();";
-        }
-    }
-}
-
 std::string LalrTables::generateCode (const std::string& header, const std::string& namespaceName, const std::string& sourceName) const
 {
     std::ostringstream out;
@@ -458,47 +445,99 @@ std::string LalrTables::generateCode (const std::string& header, const std::stri
         << "static std::unique_ptr<ParserAction> accept() { return std::make_unique<ParserActionAccept>(); }\n"
         << "static std::unique_ptr<ParserAction> error() { return std::make_unique<ParserActionError>(); }\n\n";
 
-    out << "std::unique_ptr<ParserAction> getAction (int state, int symbol)\n{\n    switch (state)\n    {\n";
-    for (std::size_t s = 0; s < states.size(); ++s)
+    // ACTION and GOTO as arrays: one row per distinct row of cells, a row index per state, so that a
+    // lookup reads two arrays and allocates the one action it hands out.
+    const int maxSymbol = grammar.getMaxSymbol();
+    const int columns = maxSymbol + 2;  // -1, the end of input, is column 0
+    auto encode = [] (const Cell& cell)
     {
-        const auto& state = states[s];
-        out << "        case " << s << ":\n            switch (symbol)\n            {\n";
-
-        // Symbols that share an action share one branch.
-        std::map<std::pair<int, int>, std::vector<int>> groups;
-        for (const auto& [symbol, cell] : state.actions)
-            groups[{ cell.kind, cell.value }].push_back (symbol);
-        for (const auto& [cell, symbols] : groups)
+        switch (cell.kind)
         {
-            out << "                ";
-            for (int symbol : symbols)
-                out << "case " << symbol << ": ";
-            out << cellCode ({ cell.first, cell.second }) << "\n";
+            case Cell::shift:  return (1 << 12) | cell.value;
+            case Cell::reduce: return (2 << 12) | cell.value;
+            case Cell::accept: return 3 << 12;
+            default:           return 0;
         }
-
-        if (state.wildcardDefault)
-        {
-            if (state.wildcardCell.kind == Cell::shift && state.actions.count (-1) == 0)
-                out << "                case -1: return error();  // the wildcard never shifts the end of input\n";
-            out << "                default: " << cellCode (state.wildcardCell) << "  // the wildcard\n";
-        }
-        else
-            out << "                default: return error();\n";
-        out << "            }\n";
-    }
-    out << "        default:\n            return error();\n    }\n}\n\n";
-
-    out << "int getGoto (int state, int symbol)\n{\n    switch (state)\n    {\n";
-    for (std::size_t s = 0; s < states.size(); ++s)
+    };
+    auto writeRows = [&out] (const char* type, const char* name, const std::vector<std::vector<int>>& rows,
+                             const std::vector<int>& rowOfState, int width)
     {
-        if (states[s].gotoTable.empty())
-            continue;
-        out << "        case " << s << ":\n            switch (symbol)\n            {\n";
-        for (const auto& [symbol, target] : states[s].gotoTable)
-            out << "                case " << symbol << ": return " << target << ";\n";
-        out << "                default: return -1;\n            }\n";
+        out << "static const " << type << " " << name << "Cells[][" << width << "] = {";
+        for (const auto& row : rows)
+        {
+            out << "\n    {";
+            for (std::size_t i = 0; i < row.size(); ++i)
+                out << (i % 24 == 0 ? "\n        " : " ") << row[i] << ",";
+            out << "\n    },";
+        }
+        out << "\n};\nstatic const unsigned short " << name << "Rows[] = {";
+        for (std::size_t i = 0; i < rowOfState.size(); ++i)
+            out << (i % 24 == 0 ? "\n    " : " ") << rowOfState[i] << ",";
+        out << "\n};\n\n";
+    };
+
+    std::vector<std::vector<int>> actionRows;
+    std::vector<int> actionRowOfState, outsideCells;
+    std::map<std::vector<int>, int> actionRowNumbers;
+    for (int s = 0; s < static_cast<int> (states.size()); ++s)
+    {
+        std::vector<int> row;
+        for (int symbol = -1; symbol <= maxSymbol; ++symbol)
+        {
+            const auto cell = getAction (s, symbol);
+            if (cell.value >= (1 << 12))
+                throw std::length_error ("more states or rules than the table code holds");
+            row.push_back (encode (cell));
+        }
+        auto inserted = actionRowNumbers.emplace (row, static_cast<int> (actionRows.size()));
+        if (inserted.second)
+            actionRows.push_back (row);
+        actionRowOfState.push_back (inserted.first->second);
+        outsideCells.push_back (encode (getAction (s, maxSymbol + 1)));
     }
-    out << "        default:\n            return -1;\n    }\n}\n\n";
+    writeRows ("unsigned short", "action", actionRows, actionRowOfState, columns);
+    out << "static const unsigned short actionOutside[] = {";
+    for (std::size_t i = 0; i < outsideCells.size(); ++i)
+        out << (i % 24 == 0 ? "\n    " : " ") << outsideCells[i] << ",";
+    out << "\n};\n\n";
+
+    out << "std::unique_ptr<ParserAction> getAction (int state, int symbol)\n{\n"
+        << "    if (state < 0 || state >= " << states.size() << ")\n        return error();\n"
+        << "    const int cell = symbol >= -1 && symbol <= " << maxSymbol
+        << " ? actionCells[actionRows[state]][symbol + 1] : actionOutside[state];\n"
+        << "    switch (cell >> 12)\n    {\n"
+        << "        case 1: return shift (cell & 0xfff);\n"
+        << "        case 2: return reduce (cell & 0xfff);\n"
+        << "        case 3: return accept();\n"
+        << "        default: return error();\n    }\n}\n\n";
+
+    int firstNonterminal = maxSymbol + 1, lastNonterminal = -1;
+    for (const auto& symbol : grammar.getSymbols())
+        if (symbol->isNonterminal())
+        {
+            firstNonterminal = std::min (firstNonterminal, symbol->number);
+            lastNonterminal = std::max (lastNonterminal, symbol->number);
+        }
+    if (lastNonterminal < firstNonterminal)
+        firstNonterminal = lastNonterminal = 0;
+    std::vector<std::vector<int>> gotoRows;
+    std::vector<int> gotoRowOfState;
+    std::map<std::vector<int>, int> gotoRowNumbers;
+    for (int s = 0; s < static_cast<int> (states.size()); ++s)
+    {
+        std::vector<int> row;
+        for (int symbol = firstNonterminal; symbol <= lastNonterminal; ++symbol)
+            row.push_back (getGoto (s, symbol));
+        auto inserted = gotoRowNumbers.emplace (row, static_cast<int> (gotoRows.size()));
+        if (inserted.second)
+            gotoRows.push_back (row);
+        gotoRowOfState.push_back (inserted.first->second);
+    }
+    writeRows ("short", "goto", gotoRows, gotoRowOfState, lastNonterminal - firstNonterminal + 1);
+    out << "int getGoto (int state, int symbol)\n{\n"
+        << "    if (state < 0 || state >= " << states.size() << " || symbol < " << firstNonterminal
+        << " || symbol > " << lastNonterminal << ")\n        return -1;\n"
+        << "    return gotoCells[gotoRows[state]][symbol - " << firstNonterminal << "];\n}\n\n";
 
     const auto& rules = grammar.getRules();
     out << "std::unique_ptr<Production> getProduction (int rule)\n{\n"
@@ -525,7 +564,6 @@ std::string LalrTables::generateCode (const std::string& header, const std::stri
         << "    if (rule < 0 || rule >= " << rules.size() << ")\n        return nullptr;\n"
         << "    return std::make_unique<Production> (heads[rule], bodies + offsets[rule], offsets[rule + 1] - offsets[rule]);\n}\n\n";
 
-    const int maxSymbol = grammar.getMaxSymbol();
     out << "std::string getSymbolName (int symbol)\n{\n    static const char* const names[] = {";
     for (int symbol = 0; symbol <= maxSymbol; ++symbol)
         out << "\n        " << quoted (grammar.getPrintableName (symbol)) << ",";

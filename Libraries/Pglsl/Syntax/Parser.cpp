@@ -19,7 +19,7 @@ bool Parser::isSubstitutable (int, int)
     return false;
 }
 
-std::unique_ptr<Token> Parser::nextToken()
+std::unique_ptr<Token> Parser::getNextToken()
 {
     return lexer != nullptr ? lexer->nextToken() : nullptr;
 }
@@ -50,16 +50,17 @@ void Parser::writeTrace (const Token* token)
 {
     log << "current token: " << (token != nullptr ? token->toString() : std::string ("NULL")) << "\n";
 
+    // Each stack from the top down, every element followed by a blank.
     log << "states: [";
-    for (std::size_t i = 0; i < states.size(); ++i)
-        log << (i > 0 ? ", " : "") << states[i];
+    for (auto state = states.rbegin(); state != states.rend(); ++state)
+        log << *state << " ";
     log << "]\nsymbols: [";
-    for (std::size_t i = 0; i < symbols.size(); ++i)
-        log << (i > 0 ? ", " : "") << getSymbolName (symbols[i].symbol);
+    for (auto entry = symbols.rbegin(); entry != symbols.rend(); ++entry)
+        log << getSymbolName (entry->symbol) << " ";
     log << "]\nnodes: [";
-    for (std::size_t i = 0; i < nodes.size(); ++i)
-        log << (i > 0 ? ", " : "") << getSymbolName (nodes[i]->symbol);
-    log << "]\n";
+    for (auto node = nodes.rbegin(); node != nodes.rend(); ++node)
+        log << getSymbolName ((*node)->symbol) << " ";
+    log << "]\n\n";
 }
 
 std::unique_ptr<ParseTreeNode> Parser::parse()
@@ -70,12 +71,12 @@ std::unique_ptr<ParseTreeNode> Parser::parse()
     clearStacks();
 
     states.push_back (0);
-    auto token = nextToken();
+    auto token = getNextToken();
     bool accepted = false;
 
     for (;;)
     {
-        if (trace)
+        if (debug)
             writeTrace (token.get());
 
         // A reduction that emptied the stack stops it below, so a state is always on top here.
@@ -102,7 +103,7 @@ std::unique_ptr<ParseTreeNode> Parser::parse()
                 reportError (nullptr);
                 break;
             }
-            token = nextToken();
+            token = getNextToken();
         }
         else if (action->kind == ParserAction::reduce)
         {
@@ -154,15 +155,17 @@ bool Parser::reduce (const ParserAction& action)
 
     std::vector<StackSymbol> popped;
     popped.reserve (production->body.size());
+    bool failed = false;
 
     for (auto body = production->body.rbegin(); body != production->body.rend(); ++body)
     {
         if (states.empty())
         {
             log << "fatal error: stack is empty!\n";
-            return false;
+            failed = true;
         }
-        states.pop_back();
+        else
+            states.pop_back();
 
         if (! symbols.empty())
         {
@@ -172,33 +175,37 @@ bool Parser::reduce (const ParserAction& action)
                 log << "fatal error: top symbol ('" << getSymbolName (top)
                     << "') does not match the symbol in the production's body ('" << getSymbolName (*body) << "')\n"
                     << "ProdcutionID = " << productionId << "\n";
-                return false;
+                failed = true;
             }
             popped.push_back (std::move (symbols.back()));
             symbols.pop_back();
         }
     }
 
-    // The body may have taken the start state with it (a table whose rule is longer than the
-    // stack): there is no state left to go on from.
+    symbols.push_back ({ production->head, nullptr });
+
+    // A body that took the start state with it leaves no state to go on from: the goto is skipped
+    // rather than read from an empty stack (consistent tables never get here).
     if (states.empty())
     {
-        log << "fatal error: stack is empty!\n";
+        if (! failed)
+            log << "fatal error: stack is empty!\n";
         return false;
     }
 
-    symbols.push_back ({ production->head, nullptr });
     const int next = getGoto (states.back(), production->head);
-    if (next == -1)
+    if (next < 0)
     {
         log << "fatal: no following state found for state " << states.back()
             << " and symbol " << getSymbolName (production->head) << "\n";
-        return false;
+        failed = true;
     }
-    states.push_back (next);
+    else
+        states.push_back (next);
 
-    expandParseTree (productionId, *production, popped);
-    return true;
+    if (! failed)
+        expandParseTree (productionId, *production, popped);
+    return ! failed;
 }
 
 void Parser::reportError (const Token* token)
@@ -216,7 +223,9 @@ void Parser::reportError (const Token* token)
     lastError.message = message;
     lastError.line = token != nullptr ? token->line : 0;
     lastError.position = token != nullptr ? token->position : 0;
-    log << lastError.toString() << "\n";
+    const auto located = lastError.toString();
+    if (! located.empty())
+        log << located << "\n";
 }
 
 } // namespace pglsl

@@ -13,7 +13,7 @@ namespace pglsl
 
 /** The generic table-driven LR engine. A subclass gives the tables (getAction, getGoto,
     getProduction, getSymbolName) and the semantic actions (expandParseTree); parse runs the shift,
-    reduce, accept and error loop over the tokens of nextToken and writes every diagnostic to the log,
+    reduce, accept and error loop over the tokens of getNextToken and writes every diagnostic to the log,
     which the caller reads after the call. One thread at a time. */
 class Parser
 {
@@ -25,7 +25,7 @@ public:
         std::unique_ptr<Token> token;
     };
 
-    /** The lexer may be null (a subclass then overrides nextToken). */
+    /** The lexer may be null (a subclass then overrides getNextToken). */
     Parser (Lexer* lexer, bool ownsLexer);
     virtual ~Parser();
 
@@ -55,7 +55,7 @@ public:
     virtual bool isSubstitutable (int bodySymbol, int stackSymbol);
 
     /** The next token from the lexer (owned by the caller); null at the end or without a lexer. */
-    virtual std::unique_ptr<Token> nextToken();
+    virtual std::unique_ptr<Token> getNextToken();
 
     /** Removes and returns the node on top of the node stack, null when it is empty. */
     std::unique_ptr<ParseTreeNode> popNode();
@@ -66,7 +66,8 @@ public:
     std::string getLogText() const { return log.str(); }
     const ParseError& getLastError() const { return lastError; }
 
-    bool trace = false;
+    /** Writes the lookahead and the three stacks to the log before every step. */
+    bool debug = false;
 
 protected:
     Lexer* lexer;

@@ -122,7 +122,7 @@ TEST (SyntaxParser, SyntaxErrorsNameTheTokenAndWhatItFollows)
         { { 1, 1 }, "unexpected symbol 'n'(= 'n') following symbol 'n'\n" },
         { { 2 }, "unexpected symbol '+'(= '+')\n" },
         { { 1, 2 }, " following symbol '+'\n" },
-        { {}, "\n" },
+        { {}, "" },  // nothing located and nothing said: the log stays empty
     };
     for (const auto& c : cases)
     {
@@ -158,12 +158,19 @@ TEST (SyntaxParser, AcceptWithoutNodesHasNoRoot)
 TEST (SyntaxParser, TraceWritesTokenAndStacks)
 {
     TableParser parser (sumGrammar);
-    parser.trace = true;
+    parser.debug = true;
     parser.feed ({ 1 });
     ASSERT_NE (parser.parse(), nullptr);
     const auto log = parser.getLogText();
-    EXPECT_EQ (log.rfind ("current token: <n, ID = 1>\nstates: [0]\nsymbols: []\nnodes: []\n", 0), 0u) << log;
+    EXPECT_EQ (log.rfind ("current token: <n, ID = 1>\nstates: [0 ]\nsymbols: []\nnodes: []\n\n", 0), 0u) << log;
     EXPECT_NE (log.find ("current token: NULL\n"), std::string::npos);
+
+    // Stacks are listed from the top down.
+    TableParser longer (sumGrammar);
+    longer.debug = true;
+    longer.feed ({ 1, 2, 1 });
+    ASSERT_NE (longer.parse(), nullptr);
+    EXPECT_NE (longer.getLogText().find ("symbols: [+ [E] ]\nnodes: [[E] ]\n\n"), std::string::npos) << longer.getLogText();
 }
 
 TEST (SyntaxParser, StopsOnAMissingAction)

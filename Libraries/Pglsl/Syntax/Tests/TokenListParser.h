@@ -14,7 +14,7 @@ class TokenListParser : public Parser
 public:
     TokenListParser() : Parser (nullptr, false) {}
 
-    std::unique_ptr<Token> nextToken() override
+    std::unique_ptr<Token> getNextToken() override
     {
         if (tokens.empty())
             return nullptr;
