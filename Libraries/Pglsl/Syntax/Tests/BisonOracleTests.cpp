@@ -99,7 +99,7 @@ TEST (SyntaxBisonOracle, ConflictsAgreeWithBisonOnTheSameRules)
         int conflicts;
     } cases[] = {
         { "/Libraries/Pglsl/Preprocessor/Preprocessor.grammar", 0 },
-        { "/Libraries/Pglsl/Syntax/Tests/GLSL.grammar", 1 },  // the dangling "else"
+        { "/Libraries/Pglsl/Parser/GLSL.grammar", 1 },  // the dangling "else"
     };
 
     for (const auto& c : cases)

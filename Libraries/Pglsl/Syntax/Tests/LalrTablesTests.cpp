@@ -175,7 +175,7 @@ TEST (SyntaxLalr, GrammarTextErrorsNameTheLine)
 
 TEST (SyntaxLalr, ShaderLanguageGrammar)
 {
-    std::ifstream file (std::string (ZEK_SOURCE_ROOT) + "/Libraries/Pglsl/Syntax/Tests/GLSL.grammar");
+    std::ifstream file (std::string (ZEK_SOURCE_ROOT) + "/Libraries/Pglsl/Parser/GLSL.grammar");
     std::ostringstream text;
     text << file.rdbuf();
     Grammar grammar;
