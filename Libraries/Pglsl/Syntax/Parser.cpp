@@ -39,6 +39,13 @@ void Parser::pushNode (std::unique_ptr<ParseTreeNode> node)
         nodes.push_back (std::move (node));
 }
 
+void Parser::stopParse (const std::string& message)
+{
+    if (! stopped)
+        log << message << "\n";
+    stopped = true;
+}
+
 void Parser::clearStacks()
 {
     states.clear();
@@ -68,6 +75,7 @@ std::unique_ptr<ParseTreeNode> Parser::parse()
     log.str ({});
     log.clear();
     lastError = {};
+    stopped = false;
     clearStacks();
 
     states.push_back (0);
@@ -83,6 +91,8 @@ std::unique_ptr<ParseTreeNode> Parser::parse()
         const int state = states.back();
         const int symbol = token != nullptr ? token->id : -1;
         auto action = getAction (state, symbol);
+        if (stopped)
+            break;
 
         if (action == nullptr)
         {
@@ -107,7 +117,7 @@ std::unique_ptr<ParseTreeNode> Parser::parse()
         }
         else if (action->kind == ParserAction::reduce)
         {
-            if (! reduce (*action))
+            if (! reduce (*action) || stopped)
                 break;
         }
         else if (action->kind == ParserAction::accept)

@@ -70,6 +70,10 @@ public:
     bool debug = false;
 
 protected:
+    /** Ends the parse after the current step with a null result; the message and a line end go to
+        the log. For a subclass's semantic actions that find the input beyond what they accept. */
+    void stopParse (const std::string& message);
+
     Lexer* lexer;
     bool ownsLexer;
     std::vector<int> states;
@@ -79,6 +83,8 @@ protected:
     ParseError lastError;
 
 private:
+    bool stopped = false;
+
     bool reduce (const ParserAction& action);
     void reportError (const Token* token);
     void writeTrace (const Token* token);
