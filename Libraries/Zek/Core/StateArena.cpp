@@ -21,6 +21,7 @@
 
 #if defined (ZEK_ARENA_POISONS_UNUSED_CHUNKS)
  #include <sanitizer/asan_interface.h>
+ #include <sanitizer/lsan_interface.h>
 #endif
 
 namespace zek
@@ -40,6 +41,20 @@ namespace
 namespace
 {
     std::atomic<int> numArenas { 0 };
+
+    /** Has LeakSanitizer look for pointers in a slab, as it does in the heap: a State in an arena may
+        hold the only pointer to a heap block. Nothing in other builds. */
+    void watchForPointers (void* slab, size_t numBytes, bool watched) noexcept
+    {
+       #if defined (ZEK_ARENA_POISONS_UNUSED_CHUNKS)
+        if (watched)
+            __lsan_register_root_region (slab, numBytes);
+        else
+            __lsan_unregister_root_region (slab, numBytes);
+       #else
+        juce::ignoreUnused (slab, numBytes, watched);
+       #endif
+    }
 
     /** Marks memory as unusable for AddressSanitizer (a chunk the pool keeps: a State used after its
         tree was released is reported there), or usable again. Nothing in other builds. */
@@ -186,6 +201,7 @@ private:
             return false;
 
         numBytesTakenFromSystem.fetch_add ((juce::int64) slabSize, std::memory_order_relaxed);
+        watchForPointers (slab, slabSize, true);
 
         for (auto i = chunksPerSlab; i-- > 0;)
         {
@@ -235,6 +251,7 @@ private:
     {
         // A later mapping at the same place must not find the marks of this one.
         markUnusable (slab, slabSize, false);
+        watchForPointers (slab, slabSize, false);
 
        #if JUCE_WINDOWS
         ::operator delete (slab, std::align_val_t (slabSize));
