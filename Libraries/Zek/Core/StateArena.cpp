@@ -3,8 +3,13 @@
 #include "Zek/Core/MemoryChecks.h"
 #include "Zek/Core/StateBuilder.h"
 
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
 #include <mutex>
 #include <new>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 #if ! JUCE_WINDOWS
@@ -96,6 +101,7 @@ public:
             chunk = unusedChunks;
             unusedChunks = chunk->next;
             --slabOf (chunk)->numUnusedInSlab;
+            lastUse = std::chrono::steady_clock::now();
             numKeptBytes.store (numKeptBytes.load (std::memory_order_relaxed) - chunkSize, std::memory_order_relaxed);
         }
 
@@ -123,6 +129,11 @@ public:
 
         if (kept > limit)
             releaseUnusedSlabs (limit);
+
+        lastUse = std::chrono::steady_clock::now();
+
+        if (! watchingIdleTime)
+            startWatchingIdleTime();
     }
 
     /** Gives whole unused slabs back to the system until the pool keeps at most keptLimit bytes (or
@@ -171,6 +182,19 @@ public:
         releaseUnusedSlabs (0);
     }
 
+    void setIdleReleaseTime (int milliseconds)
+    {
+        const std::lock_guard<std::mutex> guard (lock);
+        idleReleaseTime = std::chrono::milliseconds (std::max (0, milliseconds));
+        idleCheck.notify_all();
+    }
+
+    int getIdleReleaseTime()
+    {
+        const std::lock_guard<std::mutex> guard (lock);
+        return (int) idleReleaseTime.count();
+    }
+
     void setMaxKeptBytes (size_t numBytes)
     {
         const std::lock_guard<std::mutex> guard (lock);
@@ -186,6 +210,39 @@ private:
     static constexpr juce::uint32 chunksPerSlab = (juce::uint32) (slabSize / chunkSize);
 
     ChunkPool() = default;
+
+    /** Starts the thread that gives the unused slabs back once the pool has not been used for the idle
+        time (called with the lock held). Without a thread, the memory waits for the next release. */
+    void startWatchingIdleTime()
+    {
+        try
+        {
+            std::thread ([this] { watchIdleTime(); }).detach();
+            watchingIdleTime = true;
+        }
+        catch (const std::system_error&) {}
+    }
+
+    void watchIdleTime()
+    {
+        std::unique_lock<std::mutex> guard (lock);
+
+        for (;;)
+        {
+            const auto due = lastUse + idleReleaseTime;
+
+            if (std::chrono::steady_clock::now() < due)
+            {
+                idleCheck.wait_until (guard, due);
+                continue;
+            }
+
+            // What is left sits in slabs that trees still use: the next release starts watching again.
+            releaseUnusedSlabs (0);
+            watchingIdleTime = false;
+            return;
+        }
+    }
 
     static Chunk* slabOf (const Chunk* chunk) noexcept
     {
@@ -262,6 +319,10 @@ private:
 
     std::mutex lock;
     Chunk* unusedChunks = nullptr;
+    std::condition_variable idleCheck;
+    std::chrono::steady_clock::time_point lastUse;
+    std::chrono::milliseconds idleReleaseTime { 10000 };
+    bool watchingIdleTime = false;
 
     JUCE_DECLARE_NON_COPYABLE (ChunkPool)
 };
@@ -272,6 +333,8 @@ int StateArena::getNumArenas() noexcept     { return numArenas.load(); }
 void StateArena::releaseKeptMemory()                      { ChunkPool::get().releaseAllUnusedSlabs(); }
 size_t StateArena::getNumKeptBytes() noexcept             { return ChunkPool::get().numKeptBytes.load (std::memory_order_relaxed); }
 juce::int64 StateArena::getNumBytesTakenFromSystem() noexcept { return ChunkPool::get().numBytesTakenFromSystem.load (std::memory_order_relaxed); }
+int StateArena::getIdleReleaseTime()                       { return ChunkPool::get().getIdleReleaseTime(); }
+void StateArena::setIdleReleaseTime (int milliseconds)     { ChunkPool::get().setIdleReleaseTime (milliseconds); }
 size_t StateArena::getMaxKeptBytes() noexcept             { return ChunkPool::get().maxKeptBytes.load (std::memory_order_relaxed); }
 void StateArena::setMaxKeptBytes (size_t numBytes)        { ChunkPool::get().setMaxKeptBytes (numBytes); }
 
