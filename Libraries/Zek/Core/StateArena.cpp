@@ -8,7 +8,6 @@
 #include <condition_variable>
 #include <mutex>
 #include <new>
-#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -138,10 +137,10 @@ public:
 
     /** Gives whole unused slabs back to the system until the pool keeps at most keptLimit bytes (or
         no whole slab is left unused). */
-    void releaseUnusedSlabs (size_t keptLimit)
+    void releaseUnusedSlabs (size_t keptLimit) noexcept
     {
-        std::vector<Chunk*> released;
         auto kept = numKeptBytes.load (std::memory_order_relaxed);
+        bool anyReleased = false;
 
         // The slabs to release are marked with one more unused chunk than they hold...
         for (auto* chunk = unusedChunks; chunk != nullptr && kept > keptLimit; chunk = chunk->next)
@@ -151,29 +150,46 @@ public:
             if (slab->numUnusedInSlab == chunksPerSlab)
             {
                 slab->numUnusedInSlab = chunksPerSlab + 1;
-                released.push_back (slab);
                 kept -= slabSize;
+                anyReleased = true;
             }
         }
 
-        if (released.empty())
+        if (! anyReleased)
             return;
 
-        // ...and their chunks taken out of the list.
+        // ...their chunks taken out of the list, and their first chunks listed on their own (a
+        // release may run while a State is destroyed: it allocates nothing).
+        Chunk* released = nullptr;
         auto** link = &unusedChunks;
 
         while (*link != nullptr)
         {
-            if (slabOf (*link)->numUnusedInSlab > chunksPerSlab)
-                *link = (*link)->next;
-            else
-                link = &(*link)->next;
+            auto* chunk = *link;
+
+            if (slabOf (chunk)->numUnusedInSlab <= chunksPerSlab)
+            {
+                link = &chunk->next;
+                continue;
+            }
+
+            *link = chunk->next;
+
+            if (chunk == slabOf (chunk))
+            {
+                chunk->next = released;
+                released = chunk;
+            }
         }
 
         numKeptBytes.store (kept, std::memory_order_relaxed);
 
-        for (auto* slab : released)
+        while (released != nullptr)
+        {
+            auto* slab = released;
+            released = slab->next;
             freeSlab (slab);
+        }
     }
 
     void releaseAllUnusedSlabs()
@@ -220,7 +236,7 @@ private:
             std::thread ([this] { watchIdleTime(); }).detach();
             watchingIdleTime = true;
         }
-        catch (const std::system_error&) {}
+        catch (...) {}      // A release may run while a State is destroyed: nothing may escape.
     }
 
     void watchIdleTime()
