@@ -460,19 +460,33 @@ void printSummary()
         std::printf ("%10s\n", withSpread && all ? cell (high - low, format).c_str() : "");
     };
 
-    row ("repeated binary read", &Figures::binaryRatio, "%.3f", true);
-    row ("repeated text read", &Figures::textRatio, "%.3f", true);
-    row ("first binary read of a fresh process", &Figures::firstBinaryRatio, "%.3f", true);
-    row ("first text read of a fresh process", &Figures::firstTextRatio, "%.3f", true);
-    row ("page faults per repeated binary read", &Figures::binaryFaults, "%.0f", false);
-    row ("  msgpack-cxx's", &Figures::messagePackFaults, "%.0f", false);
-    row ("page faults per repeated text read", &Figures::textFaults, "%.0f", false);
-    row ("  RapidJSON's", &Figures::jsonFaults, "%.0f", false);
-    row ("page faults of a first binary read", &Figures::firstBinaryFaults, "%.0f", false);
-    row ("  msgpack-cxx's", &Figures::firstMessagePackFaults, "%.0f", false);
-    row ("page faults of a first text read", &Figures::firstTextFaults, "%.0f", false);
-    row ("  RapidJSON's", &Figures::firstJsonFaults, "%.0f", false);
-    row ("peak memory of a binary read per input byte", &Figures::peakMemoryPerInputByte, "%.2f", false);
+    struct Row
+    {
+        const char* title;
+        double Figures::* figure;
+        const char* format;
+        bool withSpread;
+    };
+
+    const Row rows[] = {
+        { "repeated binary read", &Figures::binaryRatio, "%.3f", true },
+        { "repeated text read", &Figures::textRatio, "%.3f", true },
+        { "first binary read of a fresh process", &Figures::firstBinaryRatio, "%.3f", true },
+        { "first text read of a fresh process", &Figures::firstTextRatio, "%.3f", true },
+        { "page faults per repeated binary read", &Figures::binaryFaults, "%.0f", false },
+        { "  msgpack-cxx's", &Figures::messagePackFaults, "%.0f", false },
+        { "page faults per repeated text read", &Figures::textFaults, "%.0f", false },
+        { "  RapidJSON's", &Figures::jsonFaults, "%.0f", false },
+        { "page faults of a first binary read", &Figures::firstBinaryFaults, "%.0f", false },
+        { "  msgpack-cxx's", &Figures::firstMessagePackFaults, "%.0f", false },
+        { "page faults of a first text read", &Figures::firstTextFaults, "%.0f", false },
+        { "  RapidJSON's", &Figures::firstJsonFaults, "%.0f", false },
+        { "peak memory of a binary read per input byte", &Figures::peakMemoryPerInputByte, "%.2f", false },
+    };
+
+    for (auto& r : rows)
+        row (r.title, r.figure, r.format, r.withSpread);
+
     std::fflush (stdout);
 }
 

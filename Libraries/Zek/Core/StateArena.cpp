@@ -3,8 +3,12 @@
 #include "Zek/Core/MemoryChecks.h"
 #include "Zek/Core/StateBuilder.h"
 
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
 #include <mutex>
 #include <new>
+#include <thread>
 #include <vector>
 
 #if ! JUCE_WINDOWS
@@ -21,6 +25,7 @@
 
 #if defined (ZEK_ARENA_POISONS_UNUSED_CHUNKS)
  #include <sanitizer/asan_interface.h>
+ #include <sanitizer/lsan_interface.h>
 #endif
 
 namespace zek
@@ -40,6 +45,20 @@ namespace
 namespace
 {
     std::atomic<int> numArenas { 0 };
+
+    /** Has LeakSanitizer look for pointers in a slab, as it does in the heap: a State in an arena may
+        hold the only pointer to a heap block. Nothing in other builds. */
+    void watchForPointers (void* slab, size_t numBytes, bool watched) noexcept
+    {
+       #if defined (ZEK_ARENA_POISONS_UNUSED_CHUNKS)
+        if (watched)
+            __lsan_register_root_region (slab, numBytes);
+        else
+            __lsan_unregister_root_region (slab, numBytes);
+       #else
+        juce::ignoreUnused (slab, numBytes, watched);
+       #endif
+    }
 
     /** Marks memory as unusable for AddressSanitizer (a chunk the pool keeps: a State used after its
         tree was released is reported there), or usable again. Nothing in other builds. */
@@ -81,6 +100,7 @@ public:
             chunk = unusedChunks;
             unusedChunks = chunk->next;
             --slabOf (chunk)->numUnusedInSlab;
+            lastUse = std::chrono::steady_clock::now();
             numKeptBytes.store (numKeptBytes.load (std::memory_order_relaxed) - chunkSize, std::memory_order_relaxed);
         }
 
@@ -108,14 +128,19 @@ public:
 
         if (kept > limit)
             releaseUnusedSlabs (limit);
+
+        lastUse = std::chrono::steady_clock::now();
+
+        if (! watchingIdleTime)
+            startWatchingIdleTime();
     }
 
     /** Gives whole unused slabs back to the system until the pool keeps at most keptLimit bytes (or
         no whole slab is left unused). */
-    void releaseUnusedSlabs (size_t keptLimit)
+    void releaseUnusedSlabs (size_t keptLimit) noexcept
     {
-        std::vector<Chunk*> released;
         auto kept = numKeptBytes.load (std::memory_order_relaxed);
+        bool anyReleased = false;
 
         // The slabs to release are marked with one more unused chunk than they hold...
         for (auto* chunk = unusedChunks; chunk != nullptr && kept > keptLimit; chunk = chunk->next)
@@ -125,35 +150,65 @@ public:
             if (slab->numUnusedInSlab == chunksPerSlab)
             {
                 slab->numUnusedInSlab = chunksPerSlab + 1;
-                released.push_back (slab);
                 kept -= slabSize;
+                anyReleased = true;
             }
         }
 
-        if (released.empty())
+        if (! anyReleased)
             return;
 
-        // ...and their chunks taken out of the list.
+        // ...their chunks taken out of the list, and their first chunks listed on their own (a
+        // release may run while a State is destroyed: it allocates nothing).
+        Chunk* released = nullptr;
         auto** link = &unusedChunks;
 
         while (*link != nullptr)
         {
-            if (slabOf (*link)->numUnusedInSlab > chunksPerSlab)
-                *link = (*link)->next;
-            else
-                link = &(*link)->next;
+            auto* chunk = *link;
+
+            if (slabOf (chunk)->numUnusedInSlab <= chunksPerSlab)
+            {
+                link = &chunk->next;
+                continue;
+            }
+
+            *link = chunk->next;
+
+            if (chunk == slabOf (chunk))
+            {
+                chunk->next = released;
+                released = chunk;
+            }
         }
 
         numKeptBytes.store (kept, std::memory_order_relaxed);
 
-        for (auto* slab : released)
+        while (released != nullptr)
+        {
+            auto* slab = released;
+            released = slab->next;
             freeSlab (slab);
+        }
     }
 
     void releaseAllUnusedSlabs()
     {
         const std::lock_guard<std::mutex> guard (lock);
         releaseUnusedSlabs (0);
+    }
+
+    void setIdleReleaseTime (int milliseconds)
+    {
+        const std::lock_guard<std::mutex> guard (lock);
+        idleReleaseTime = std::chrono::milliseconds (std::max (0, milliseconds));
+        idleCheck.notify_all();
+    }
+
+    int getIdleReleaseTime()
+    {
+        const std::lock_guard<std::mutex> guard (lock);
+        return (int) idleReleaseTime.count();
     }
 
     void setMaxKeptBytes (size_t numBytes)
@@ -172,6 +227,39 @@ private:
 
     ChunkPool() = default;
 
+    /** Starts the thread that gives the unused slabs back once the pool has not been used for the idle
+        time (called with the lock held). Without a thread, the memory waits for the next release. */
+    void startWatchingIdleTime()
+    {
+        try
+        {
+            std::thread ([this] { watchIdleTime(); }).detach();
+            watchingIdleTime = true;
+        }
+        catch (...) {}      // A release may run while a State is destroyed: nothing may escape.
+    }
+
+    void watchIdleTime()
+    {
+        std::unique_lock<std::mutex> guard (lock);
+
+        for (;;)
+        {
+            const auto due = lastUse + idleReleaseTime;
+
+            if (std::chrono::steady_clock::now() < due)
+            {
+                idleCheck.wait_until (guard, due);
+                continue;
+            }
+
+            // What is left sits in slabs that trees still use: the next release starts watching again.
+            releaseUnusedSlabs (0);
+            watchingIdleTime = false;
+            return;
+        }
+    }
+
     static Chunk* slabOf (const Chunk* chunk) noexcept
     {
         return reinterpret_cast<Chunk*> (reinterpret_cast<std::uintptr_t> (chunk) & ~(std::uintptr_t) (slabSize - 1));
@@ -186,6 +274,7 @@ private:
             return false;
 
         numBytesTakenFromSystem.fetch_add ((juce::int64) slabSize, std::memory_order_relaxed);
+        watchForPointers (slab, slabSize, true);
 
         for (auto i = chunksPerSlab; i-- > 0;)
         {
@@ -235,6 +324,7 @@ private:
     {
         // A later mapping at the same place must not find the marks of this one.
         markUnusable (slab, slabSize, false);
+        watchForPointers (slab, slabSize, false);
 
        #if JUCE_WINDOWS
         ::operator delete (slab, std::align_val_t (slabSize));
@@ -245,6 +335,10 @@ private:
 
     std::mutex lock;
     Chunk* unusedChunks = nullptr;
+    std::condition_variable idleCheck;
+    std::chrono::steady_clock::time_point lastUse;
+    std::chrono::milliseconds idleReleaseTime { 10000 };
+    bool watchingIdleTime = false;
 
     JUCE_DECLARE_NON_COPYABLE (ChunkPool)
 };
@@ -255,6 +349,8 @@ int StateArena::getNumArenas() noexcept     { return numArenas.load(); }
 void StateArena::releaseKeptMemory()                      { ChunkPool::get().releaseAllUnusedSlabs(); }
 size_t StateArena::getNumKeptBytes() noexcept             { return ChunkPool::get().numKeptBytes.load (std::memory_order_relaxed); }
 juce::int64 StateArena::getNumBytesTakenFromSystem() noexcept { return ChunkPool::get().numBytesTakenFromSystem.load (std::memory_order_relaxed); }
+int StateArena::getIdleReleaseTime()                       { return ChunkPool::get().getIdleReleaseTime(); }
+void StateArena::setIdleReleaseTime (int milliseconds)     { ChunkPool::get().setIdleReleaseTime (milliseconds); }
 size_t StateArena::getMaxKeptBytes() noexcept             { return ChunkPool::get().maxKeptBytes.load (std::memory_order_relaxed); }
 void StateArena::setMaxKeptBytes (size_t numBytes)        { ChunkPool::get().setMaxKeptBytes (numBytes); }
 

@@ -25,7 +25,8 @@ namespace zek
     system again and waiting for each page to be made anew. The pool takes its memory from the system in
     large slabs (huge pages where the system offers them, so that even a first read waits for few
     pages), keeps at most getMaxKeptBytes() of chunks that no arena uses, and gives whole unused slabs
-    back beyond that or when asked to (releaseKeptMemory).
+    back beyond that, when asked to (releaseKeptMemory), and once no read has taken or given back a
+    chunk for getIdleReleaseTime() (a thread of its own waits for that while the pool keeps any).
 
     Arenas are switched off under AddressSanitizer, so that it sees every use of a released State;
     tests may switch them on (setEnabled) to check the arena's own lifetimes (a chunk kept by the pool is
@@ -63,6 +64,10 @@ public:
         unused slabs go back to the system as trees are released. */
     static size_t getMaxKeptBytes() noexcept;
     static void setMaxKeptBytes (size_t numBytes);
+
+    /** How long the pool waits, unused, before it gives its unused slabs back (10 seconds unless set). */
+    static int getIdleReleaseTime();
+    static void setIdleReleaseTime (int milliseconds);
 
 private:
     friend class StateBuilder;

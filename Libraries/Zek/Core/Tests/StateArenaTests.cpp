@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <functional>
 #include <mutex>
 #include <thread>
@@ -327,6 +328,18 @@ TEST_F (CoreStateArena, KeptMemoryGoesBackToTheSystemOnDemandAndBeyondItsLimit)
     EXPECT_GT (StateArena::getNumBytesTakenFromSystem(), taken);
 
     StateArena::setMaxKeptBytes (limitBefore);
+
+    // Left unused for its idle time, the pool gives its memory back by itself.
+    const auto idleTimeBefore = StateArena::getIdleReleaseTime();
+    StateArena::setIdleReleaseTime (20);
+    decode (bytes).reset();
+    const auto keptUnused = StateArena::getNumKeptBytes();
+
+    for (int i = 0; i < 500 && StateArena::getNumKeptBytes() >= keptUnused; ++i)
+        std::this_thread::sleep_for (std::chrono::milliseconds (10));
+
+    EXPECT_LT (StateArena::getNumKeptBytes(), keptUnused);
+    StateArena::setIdleReleaseTime (idleTimeBefore);
 }
 
 TEST_F (CoreStateArena, TreesReadAndReleasedOnManyThreadsShareOnePool)
