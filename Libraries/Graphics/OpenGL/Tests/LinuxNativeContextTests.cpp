@@ -394,7 +394,30 @@ protected:
         ASSERT_TRUE (window.ok()) << "no X server with a GLX configuration (DISPLAY=" << juce::SystemStats::getEnvironmentVariable ("DISPLAY", {}) << ")";
     }
 
+    /** Makes context on the test window, sharing with manager's root, as the output window does;
+        true when it was made without a report. */
+    bool initializeOnRoot (LinuxNativeGraphicsContextManager& manager, GlxNativeGraphicsContext& context)
+    {
+        zek::ToStringExecutionContext report;
+        auto root = manager.lockSharedContext();
+        const auto made = initializeWindowContext (context, report, window, root, window.parameters);
+        manager.unlockSharedContext (root);
+        return made && report.getText().isEmpty();
+    }
+
+    /** A device whose main window is the test window, and a window context for it, not made yet. */
+    LinuxNativeGraphicsContextManager& makeMainWindowDevice()
+    {
+        device = std::make_unique<LinuxGraphicsDevice> (configuration.customOffscreenContextPoolSize, false, juce::String());
+        device->windowCreated (window);
+        auto& manager = device->getNativeContextManager();
+        windowContext = std::make_unique<GlxNativeGraphicsContext> (manager);
+        return manager;
+    }
+
     test::GlxTestWindow window;
+    std::unique_ptr<LinuxGraphicsDevice> device;
+    std::unique_ptr<GlxNativeGraphicsContext> windowContext;
 };
 
 TEST_F (GlxNativeContextTest, AMainWindowPutsTheRootOnItsConfigurationAndTheWindowContextSharesWithThePool)
@@ -439,31 +462,24 @@ TEST_F (GlxNativeContextTest, AMainWindowPutsTheRootOnItsConfigurationAndTheWind
 
 TEST_F (GlxNativeContextTest, OnXvfbTheSwapIntervalStaysOneAndQuarterSwapsThreeTimes)
 {
-    LinuxGraphicsDevice device (configuration.customOffscreenContextPoolSize, false, {});
-    device.windowCreated (window);
-    auto& manager = device.getNativeContextManager();
-    GlxNativeGraphicsContext windowContext (manager);
-    zek::ToStringExecutionContext report;
-    auto root = manager.lockSharedContext();
-    ASSERT_TRUE (initializeWindowContext (windowContext, report, window, root, window.parameters));
-    manager.unlockSharedContext (root);
-    EXPECT_TRUE (report.getText().isEmpty());
+    auto& manager = makeMainWindowDevice();
+    ASSERT_TRUE (initializeOnRoot (manager, *windowContext));
 
-    const NativeGraphicsContextScope scope (manager, &windowContext);
+    const NativeGraphicsContextScope scope (manager, windowContext.get());
     ASSERT_TRUE (scope.hasSucceeded());
-    EXPECT_FALSE (windowContext.isVendorNvidia());
-    EXPECT_FALSE (windowContext.isRendererQuadro());
+    EXPECT_FALSE (windowContext->isVendorNvidia());
+    EXPECT_FALSE (windowContext->isRendererQuadro());
 
     // Xvfb has no GLX_EXT_swap_control: the interval reads 1, so only a target of 1 succeeds.
-    EXPECT_TRUE (windowContext.setSwapInterval (VerticalSynchronizationInterval::active));
-    EXPECT_TRUE (windowContext.setSwapInterval (VerticalSynchronizationInterval::quarter));
-    EXPECT_FALSE (windowContext.setSwapInterval (VerticalSynchronizationInterval::none));
-    EXPECT_FALSE (windowContext.setSwapInterval (VerticalSynchronizationInterval::adaptive));
+    EXPECT_TRUE (windowContext->setSwapInterval (VerticalSynchronizationInterval::active));
+    EXPECT_TRUE (windowContext->setSwapInterval (VerticalSynchronizationInterval::quarter));
+    EXPECT_FALSE (windowContext->setSwapInterval (VerticalSynchronizationInterval::none));
+    EXPECT_FALSE (windowContext->setSwapInterval (VerticalSynchronizationInterval::adaptive));
 
     struct Case { int interval; int swaps; };
     for (const auto& c : { Case { VerticalSynchronizationInterval::active, 1 }, Case { VerticalSynchronizationInterval::half, 2 },
                            Case { VerticalSynchronizationInterval::quarter, 3 }, Case { VerticalSynchronizationInterval::none, 1 } })
-        EXPECT_EQ (windowContext.getSwapCount (c.interval), c.swaps) << c.interval;
+        EXPECT_EQ (windowContext->getSwapCount (c.interval), c.swaps) << c.interval;
 }
 
 /** A window system that offers swap control and records the intervals it is asked to set. */
@@ -515,66 +531,48 @@ TEST_F (GlxNativeContextTest, EveryContextsTableAnswersTheWindowSystemItWasMadeO
     }
 
     // With a main window: GLX's, on the pool's contexts and on the window's own.
-    LinuxGraphicsDevice device (configuration.customOffscreenContextPoolSize, false, {});
-    device.windowCreated (window);
-    auto& manager = device.getNativeContextManager();
+    auto& manager = makeMainWindowDevice();
     ASSERT_TRUE (manager.usesGlx());
     auto& pooledTable = manager.getNextPooledContext()->getFunctionTable();
     EXPECT_TRUE (pooledTable.isWindowSystemExtensionSupported ("GLX_ARB_create_context"))
         << pooledTable.getWindowSystemExtensionsString();
 
-    GlxNativeGraphicsContext windowContext (manager);
-    zek::ToStringExecutionContext report;
-    auto root = manager.lockSharedContext();
-    ASSERT_TRUE (initializeWindowContext (windowContext, report, window, root, window.parameters));
-    manager.unlockSharedContext (root);
+    ASSERT_TRUE (initializeOnRoot (manager, *windowContext));
 
-    auto& table = windowContext.getFunctionTable();
+    auto& table = windowContext->getFunctionTable();
     EXPECT_EQ (table.getWindowSystemExtensionsString(), pooledTable.getWindowSystemExtensionsString());
     EXPECT_TRUE (table.isWindowSystemExtensionSupported ("GLX_ARB_create_context"));
 }
 
 TEST_F (GlxNativeContextTest, TheWindowContextSetsItsSwapIntervalThroughItsTablesWindowSystem)
 {
-    LinuxGraphicsDevice device (configuration.customOffscreenContextPoolSize, false, {});
-    device.windowCreated (window);
-    auto& manager = device.getNativeContextManager();
-    GlxNativeGraphicsContext windowContext (manager);
-    zek::ToStringExecutionContext report;
-    auto root = manager.lockSharedContext();
-    ASSERT_TRUE (initializeWindowContext (windowContext, report, window, root, window.parameters));
-    manager.unlockSharedContext (root);
+    auto& manager = makeMainWindowDevice();
+    ASSERT_TRUE (initializeOnRoot (manager, *windowContext));
 
     auto swapControl = std::make_shared<RecordingSwapControl>();
-    windowContext.getFunctionTable().setWindowSystem (swapControl);
+    windowContext->getFunctionTable().setWindowSystem (swapControl);
 
-    EXPECT_TRUE (windowContext.setSwapInterval (VerticalSynchronizationInterval::active));
+    EXPECT_TRUE (windowContext->setSwapInterval (VerticalSynchronizationInterval::active));
     EXPECT_TRUE (swapControl->asked.empty()) << "1 already";
-    EXPECT_TRUE (windowContext.setSwapInterval (VerticalSynchronizationInterval::none));
-    EXPECT_TRUE (windowContext.setSwapInterval (VerticalSynchronizationInterval::none));
-    EXPECT_TRUE (windowContext.setSwapInterval (VerticalSynchronizationInterval::adaptive));
+    EXPECT_TRUE (windowContext->setSwapInterval (VerticalSynchronizationInterval::none));
+    EXPECT_TRUE (windowContext->setSwapInterval (VerticalSynchronizationInterval::none));
+    EXPECT_TRUE (windowContext->setSwapInterval (VerticalSynchronizationInterval::adaptive));
     EXPECT_EQ (swapControl->asked, (std::vector<int> { 0, -1 })) << "what is set is known without asking again";
     EXPECT_EQ (swapControl->reads, 1);
 
     swapControl->refuse = true;
-    EXPECT_FALSE (windowContext.setSwapInterval (VerticalSynchronizationInterval::active));
-    EXPECT_TRUE (windowContext.setSwapInterval (VerticalSynchronizationInterval::adaptive)) << "read again after the refusal";
+    EXPECT_FALSE (windowContext->setSwapInterval (VerticalSynchronizationInterval::active));
+    EXPECT_TRUE (windowContext->setSwapInterval (VerticalSynchronizationInterval::adaptive)) << "read again after the refusal";
     EXPECT_EQ (swapControl->reads, 2);
 }
 
 TEST_F (GlxNativeContextTest, TheVendorAndRendererDecideTheSwapIntervalAndTheSwapsOfEachFrame)
 {
-    LinuxGraphicsDevice device (configuration.customOffscreenContextPoolSize, false, {});
-    device.windowCreated (window);
-    auto& manager = device.getNativeContextManager();
-    GlxNativeGraphicsContext windowContext (manager);
-    zek::ToStringExecutionContext report;
-    auto root = manager.lockSharedContext();
-    ASSERT_TRUE (initializeWindowContext (windowContext, report, window, root, window.parameters));
-    manager.unlockSharedContext (root);
+    auto& manager = makeMainWindowDevice();
+    ASSERT_TRUE (initializeOnRoot (manager, *windowContext));
 
     {
-        const NativeGraphicsContextScope loading (manager, &windowContext);
+        const NativeGraphicsContextScope loading (manager, windowContext.get());
         ASSERT_TRUE (loading.hasSucceeded());
     }
 
@@ -590,19 +588,19 @@ TEST_F (GlxNativeContextTest, TheVendorAndRendererDecideTheSwapIntervalAndTheSwa
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.renderer);
-        test::ScopedFakeVendor strings (windowContext.getFunctionTable().gl(), c.vendor, c.renderer);
-        windowContext.getFunctionTable().resetCache();
-        const NativeGraphicsContextScope scope (manager, &windowContext);
+        test::ScopedFakeVendor strings (windowContext->getFunctionTable().gl(), c.vendor, c.renderer);
+        windowContext->getFunctionTable().resetCache();
+        const NativeGraphicsContextScope scope (manager, windowContext.get());
         ASSERT_TRUE (scope.hasSucceeded());
 
-        EXPECT_EQ (windowContext.isVendorNvidia(), c.nvidia);
-        EXPECT_EQ (windowContext.isRendererQuadro(), c.quadro);
-        EXPECT_EQ (windowContext.getSwapIntervalTarget (VerticalSynchronizationInterval::half), c.halfTarget);
-        EXPECT_EQ (windowContext.getSwapCount (VerticalSynchronizationInterval::half), c.halfSwaps);
-        EXPECT_EQ (windowContext.getSwapIntervalTarget (VerticalSynchronizationInterval::quarter), c.quarterTarget);
-        EXPECT_EQ (windowContext.getSwapCount (VerticalSynchronizationInterval::quarter), c.quarterSwaps);
-        EXPECT_EQ (windowContext.getSwapCount (VerticalSynchronizationInterval::active), 1);
-        EXPECT_EQ (windowContext.getSwapIntervalTarget (VerticalSynchronizationInterval::active), 1);
+        EXPECT_EQ (windowContext->isVendorNvidia(), c.nvidia);
+        EXPECT_EQ (windowContext->isRendererQuadro(), c.quadro);
+        EXPECT_EQ (windowContext->getSwapIntervalTarget (VerticalSynchronizationInterval::half), c.halfTarget);
+        EXPECT_EQ (windowContext->getSwapCount (VerticalSynchronizationInterval::half), c.halfSwaps);
+        EXPECT_EQ (windowContext->getSwapIntervalTarget (VerticalSynchronizationInterval::quarter), c.quarterTarget);
+        EXPECT_EQ (windowContext->getSwapCount (VerticalSynchronizationInterval::quarter), c.quarterSwaps);
+        EXPECT_EQ (windowContext->getSwapCount (VerticalSynchronizationInterval::active), 1);
+        EXPECT_EQ (windowContext->getSwapIntervalTarget (VerticalSynchronizationInterval::active), 1);
     }
 }
 
