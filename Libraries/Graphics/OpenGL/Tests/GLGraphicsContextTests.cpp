@@ -10,6 +10,7 @@
 #include "Graphics/OpenGL/GLGraphicsTimer.h"
 #include "Graphics/OpenGL/NativeGraphicsContextScope.h"
 #include "Graphics/OpenGL/Tests/EglTestContext.h"
+#include "Graphics/OpenGL/Tests/ReportCollector.h"
 #include "Graphics/OpenGL/native/LinuxGLPlatform.h"
 #include "Graphics/OpenGL/native/LinuxGraphicsDevice.h"
 #include "Graphics/OpenGL/native/LinuxNativeGraphicsContextManager.h"
@@ -159,35 +160,6 @@ private:
     }
 };
 
-/** Collects what the calling thread's execution context is told while it lives. */
-class ReportCollector
-{
-public:
-    ReportCollector()
-    {
-        auto view = std::make_unique<View> (*this);
-        attached = view.get();
-        zek::getCurrentExecutionContext().addView (std::move (view));
-    }
-
-    ~ReportCollector()     { zek::getCurrentExecutionContext().removeView (attached); }
-
-    juce::StringArray warnings, errors, informations, sections;
-
-private:
-    struct View : public zek::ExecutionContextView
-    {
-        explicit View (ReportCollector& target) : owner (target) {}
-        void enterSection (const juce::String& name) override   { owner.sections.add (name); }
-        void warning (const juce::String& text) override        { owner.warnings.add (text); }
-        void error (const juce::String& text) override          { owner.errors.add (text); }
-        void information (const juce::String& text) override    { owner.informations.add (text); }
-        ReportCollector& owner;
-    };
-
-    zek::ExecutionContextView* attached = nullptr;
-};
-
 //==============================================================================
 /** The records a graphics context is made with, and the fake display back-end. */
 class GLGraphicsContextHostTest : public typetest::GraphicsTypeTest
@@ -249,7 +221,7 @@ protected:
 //==============================================================================
 TEST_F (GLGraphicsContextTest, InitialisationFillsTheReportFromTheDriverAndTheWatcher)
 {
-    ReportCollector reports;
+    test::ReportCollector reports;
     auto context = device->createGraphicsContext (zek::getCurrentExecutionContext(), configuration, properties, shaderInterface);
     ASSERT_NE (context, nullptr) << reports.errors.joinIntoString ("\n");
 
@@ -282,7 +254,7 @@ TEST_F (GLGraphicsContextTest, AFailingDisplayBackEndIsReportedAndInitialisation
 {
     makers.reset();
     makers = std::make_unique<pedid::ScopedGraphicsEnvironmentMakers> (busyMakers ("no display library here"));
-    ReportCollector reports;
+    test::ReportCollector reports;
     auto context = makeContext();
 
     EXPECT_TRUE (context->initialize (zek::getCurrentExecutionContext(), "Busy Board", false));
@@ -335,7 +307,7 @@ TEST_F (GLGraphicsContextHostTest, BelowOpenGL33NothingStartsAndTheDeviceGivesNo
     {
         HostContext32 host;
         ASSERT_TRUE (host.isCurrent());
-        ReportCollector reports;
+        test::ReportCollector reports;
 
         {
             LinuxGraphicsDevice hostDevice (configuration.customOffscreenContextPoolSize, true, {});
@@ -373,7 +345,7 @@ TEST_F (GLGraphicsContextTest, VideoMemoryIsFoundByFreeingPooledObjectsOldestFir
     // 8 GiB, 7.95 used: about 51 MiB free, and a margin of 10 % capped at 128 MiB.
     auto context = makeContext ({ { 5, 40 * contextMiB }, { 3, 40 * contextMiB }, { 8, 40 * contextMiB } });
     ASSERT_TRUE (context->initialize (zek::getCurrentExecutionContext(), "Busy Board", false));
-    ReportCollector reports;
+    test::ReportCollector reports;
 
     EXPECT_TRUE (context->requestVideoMemory (0));
     EXPECT_EQ (pool->freedFrames, (std::vector<GraphicsFrameNumber> { 3, 5 })) << "51 + 40 + 40 MiB reach 128 MiB";
@@ -390,7 +362,7 @@ TEST_F (GLGraphicsContextTest, VideoMemoryThatCannotBeFreedPanicsOnce)
 {
     auto context = makeContext ({ { 2, 10 * contextMiB } });
     ASSERT_TRUE (context->initialize (zek::getCurrentExecutionContext(), "Busy Board", false));
-    ReportCollector reports;
+    test::ReportCollector reports;
 
     // Far from any frame an earlier run may have reported in.
     static GraphicsFrameNumber farFrame = 1000000;
@@ -411,7 +383,7 @@ TEST_F (GLGraphicsContextTest, ARequestBeyondTheLargestCountIsRefusedWithoutFree
 {
     auto context = makeContext ({ { 2, 10 * contextMiB } });
     ASSERT_TRUE (context->initialize (zek::getCurrentExecutionContext(), "Busy Board", false));
-    ReportCollector reports;
+    test::ReportCollector reports;
 
     // 8 GiB and nothing used: the margin is 128 MiB.
     properties.videoRamUsage.setValue (0);
@@ -441,7 +413,7 @@ TEST_F (GLGraphicsContextTest, ARequestBeyondTheLargestCountIsRefusedWithoutFree
 TEST_F (GLGraphicsContextTest, AReportingPlaceSpeaksAtMostOnceEvery501Frames)
 {
     auto context = makeContext();
-    ReportCollector reports;
+    test::ReportCollector reports;
     GraphicsFrameNumber place = GLGraphicsContext::neverReported;
 
     struct Case { GraphicsFrameNumber frame; bool reported; };
@@ -534,7 +506,7 @@ TEST_F (GLGraphicsContextTest, APointSizeOutsideTheRangeIsClampedAndReportedOnce
     }
 
     auto context = makeContext();
-    ReportCollector reports;
+    test::ReportCollector reports;
     GLfloat range[2] = {};
     gl().GetFloatv (GL_POINT_SIZE_RANGE, range);
     ASSERT_EQ (range[0], 1.0f);

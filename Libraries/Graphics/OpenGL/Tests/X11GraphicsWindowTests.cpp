@@ -3,6 +3,7 @@
 #include "Graphics/Context/Tests/InertGraphicsContext.h"
 #include "Graphics/OpenGL/NativeGraphicsContextScope.h"
 #include "Graphics/OpenGL/Tests/EglTestContext.h"
+#include "Graphics/OpenGL/Tests/ReportCollector.h"
 #include "Graphics/OpenGL/Tests/X11WindowTestSupport.h"
 #include "Graphics/OpenGL/native/GlxNativeGraphicsContext.h"
 #include "Graphics/OpenGL/native/LinuxGraphicsDevice.h"
@@ -258,6 +259,46 @@ TEST_F (X11GraphicsWindowTest, AParentThatNamesNoWindowFailsTheCreationAndThePro
     window->ensureCreated (&report);
     ASSERT_TRUE (window->isCreated()) << report.getText();
     EXPECT_TRUE (test::readX11WindowState (window->getXWindow()).exists);
+}
+
+TEST_F (X11GraphicsWindowTest, CreationAndDestructionRunInSectionsOfTheirOwn)
+{
+    const test::ReportCollector collector (report);
+    auto window = device.createWindow();
+    window->ensureCreated (&report);
+    ASSERT_TRUE (window->isCreated()) << report.getText();
+    EXPECT_EQ (collector.sections, juce::StringArray ("Create X11 OpenGL Window"));
+
+    window->destroyIfCreated (&report);
+    EXPECT_EQ (collector.sections, juce::StringArray ({ "Create X11 OpenGL Window", "Destroy X11 OpenGL Window" }));
+}
+
+class X11GraphicsWindowWithoutServerTest : public typetest::GraphicsTypeTest {};
+
+TEST_F (X11GraphicsWindowWithoutServerTest, NoXServerFailsTheCreationWithItsMessage)
+{
+    if (! test::isChildProcessOfTest())
+    {
+        // The layer keeps its connection once open: a process of its own, pointed at no server.
+        juce::StringPairArray environment;
+        environment.set ("DISPLAY", ":65531");
+        juce::String output;
+        EXPECT_TRUE (test::runTestInChildProcess ("X11GraphicsWindowWithoutServerTest.NoXServerFailsTheCreationWithItsMessage",
+                                                  environment, output)) << output;
+        return;
+    }
+
+    GraphicsContextConfiguration contextConfiguration;
+    LinuxGraphicsDevice device (contextConfiguration.customOffscreenContextPoolSize, false, {});
+    zek::ToStringExecutionContext report;
+    const test::ReportCollector collector (report);
+    auto window = device.createWindow();
+    window->ensureCreated (&report);
+
+    EXPECT_FALSE (window->isCreated());
+    EXPECT_EQ (report.getText(), "Error: Cannot open the X display\n");
+    EXPECT_EQ (collector.sections, juce::StringArray ("Create X11 OpenGL Window"));
+    EXPECT_EQ (device.getMainWindow(), nullptr);
 }
 
 TEST_F (X11GraphicsWindowTest, HalfAndQuarterSynchronisationAreReportedAsWarnings)

@@ -6,6 +6,8 @@
 #include <juce_core/juce_core.h>
 
 #include <memory>
+#include <mutex>
+#include <optional>
 
 namespace graphics
 {
@@ -46,9 +48,16 @@ class LinuxGLPlatform
 public:
     virtual ~LinuxGLPlatform() = default;
 
-    /** A new GL 3.3 context (core or compatibility profile, forward-compatible and debug flags as
-        options say) sharing its objects with shareWith when it is not null; null on failure. */
-    virtual NativeHandle createContext (NativeHandle shareWith, const GLContextOptions& options) = 0;
+    /** A new GL 3.3 context (core or compatibility profile and forward-compatible flag as options
+        say; the debug flag when options ask for it and the platform's contexts report
+        GL_ARB_debug_output) sharing its objects with shareWith when it is not null; null on failure. */
+    NativeHandle createContext (NativeHandle shareWith, const GLContextOptions& options);
+    /** The same with the debug flag exactly as debugFlag says, whatever options ask. */
+    virtual NativeHandle createContextWithFlags (NativeHandle shareWith, const GLContextOptions& options, bool debugFlag) = 0;
+    /** Whether the contexts made here report GL_ARB_debug_output: asked once per platform object,
+        through the function table of a context made like options say (without the debug flag) and
+        current on a thread of its own, so that nothing changes on the calling thread. */
+    virtual bool reportsDebugOutput (const GLContextOptions& options);
     /** Destroys a context made by createContext (not current on any thread). */
     virtual void destroyContext (NativeHandle context) = 0;
     /** Makes context current on the calling thread without a drawable; a null context makes none
@@ -97,6 +106,10 @@ public:
     /** GLX as the window system of a context current on drawable of xDisplay's default screen: its
         extensions, and the drawable's swap interval (GLX_EXT_swap_control). */
     static std::shared_ptr<GLWindowSystem> createGlxWindowSystem (NativeHandle xDisplay, juce::uint64 drawable);
+
+private:
+    std::mutex debugOutputLock;
+    std::optional<bool> debugOutputReported;
 };
 
 } // namespace graphics

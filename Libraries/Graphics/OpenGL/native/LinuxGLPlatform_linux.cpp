@@ -38,7 +38,7 @@ class GlxPlatform : public LinuxGLPlatform
 public:
     GlxPlatform (Display* d, GLXFBConfig c) : display (d), config (c) {}
 
-    NativeHandle createContext (NativeHandle shareWith, const GLContextOptions& options) override
+    NativeHandle createContextWithFlags (NativeHandle shareWith, const GLContextOptions& options, bool debugFlag) override
     {
         if (display == nullptr || config == nullptr)
             return nullptr;
@@ -56,7 +56,7 @@ public:
             if (options.forwardCompatible)
                 flags |= GLX_CONTEXT_FORWARD_COMPATIBLE_BIT_ARB;
 
-            if (options.debugContext)
+            if (debugFlag)
                 flags |= GLX_CONTEXT_DEBUG_BIT_ARB;
 
             const int attributes[] = {
@@ -190,7 +190,7 @@ class EglPlatform : public LinuxGLPlatform
 public:
     explicit EglPlatform (EGLDisplay d) : display (d) {}
 
-    NativeHandle createContext (NativeHandle shareWith, const GLContextOptions& options) override
+    NativeHandle createContextWithFlags (NativeHandle shareWith, const GLContextOptions& options, bool debugFlag) override
     {
         if (eglBindAPI (EGL_OPENGL_API) != EGL_TRUE)
             return nullptr;
@@ -201,7 +201,7 @@ public:
             EGL_CONTEXT_OPENGL_PROFILE_MASK, options.compatibilityProfile ? EGL_CONTEXT_OPENGL_COMPATIBILITY_PROFILE_BIT
                                                                                         : EGL_CONTEXT_OPENGL_CORE_PROFILE_BIT,
             EGL_CONTEXT_OPENGL_FORWARD_COMPATIBLE, options.forwardCompatible ? EGL_TRUE : EGL_FALSE,
-            EGL_CONTEXT_OPENGL_DEBUG, options.debugContext ? EGL_TRUE : EGL_FALSE,
+            EGL_CONTEXT_OPENGL_DEBUG, debugFlag ? EGL_TRUE : EGL_FALSE,
             EGL_NONE
         };
 
