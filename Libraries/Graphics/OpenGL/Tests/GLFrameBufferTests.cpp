@@ -73,7 +73,9 @@ TEST_F (GLFrameBufferTest, ParametersAreCheckedWithTheirOwnTexts)
         EXPECT_EQ (frameBuffer.getNumRenderTargets(), c.result ? 1 : 0) << "a failure leaves nothing";
 
         if (c.result && c.type == RenderTargetType::buffer)
+        {
             EXPECT_LE (frameBuffer.getRecords()[0].renderBuffer->getSamples(), maximum);
+        }
     }
 }
 
