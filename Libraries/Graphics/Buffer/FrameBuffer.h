@@ -44,6 +44,8 @@ public:
     virtual void copyColorTo (int sourceIndex, FrameBuffer& target, int targetIndex, bool linear) = 0;
     /** Blits colour and depth. */
     virtual void copyTo (int sourceIndex, FrameBuffer& target, int targetIndex) = 0;
+    /** The object model's copy of the variables stays reachable beside the blit. */
+    using zek::NameableObject::copyTo;
     /** Blits depth. */
     virtual void copyDepthTo (FrameBuffer& target) = 0;
     /** Copies colour attachment colorIndex into a face and level of a cube map. */

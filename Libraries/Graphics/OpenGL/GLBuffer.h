@@ -52,6 +52,7 @@ public:
     /** Copies length bytes on the GPU from sourceOffset to destination's destinationOffset. True for a
         length of 0; false without GL names or when a range goes past its buffer's end. */
     bool copyTo (GLBuffer& destination, juce::uint64 sourceOffset, juce::uint64 destinationOffset, juce::uint64 length);
+    using zek::NameableObject::copyTo;
     /** The buffer texture over this buffer, made at the first call with a layout that has a
         buffer-texture format (see getTextureBufferFormat); later calls give the same texture whatever
         layout they pass. 0 when none could be made. */

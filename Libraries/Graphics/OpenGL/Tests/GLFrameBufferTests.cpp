@@ -73,7 +73,9 @@ TEST_F (GLFrameBufferTest, ParametersAreCheckedWithTheirOwnTexts)
         EXPECT_EQ (frameBuffer.getNumRenderTargets(), c.result ? 1 : 0) << "a failure leaves nothing";
 
         if (c.result && c.type == RenderTargetType::buffer)
+        {
             EXPECT_LE (frameBuffer.getRecords()[0].renderBuffer->getSamples(), maximum);
+        }
     }
 }
 
@@ -183,6 +185,76 @@ TEST_F (GLFrameBufferTest, ATextureClearedThroughAReferenceFrameBufferReadsTheCo
     EXPECT_EQ (std::vector<int> ({ pixel[60], pixel[61], pixel[62], pixel[63] }), std::vector<int> ({ 255, 0, 0, 255 }));
     image.unlockReading (pixel);
     EXPECT_NE (texture.getTextureId(), 0u) << "the caller's texture stays";
+}
+
+/** The first pixel of level 0 of texture. */
+std::vector<int> firstPixel (GLPixel2dBuffer& texture)
+{
+    OwnedColor2dBuffer image (rgbaBytes(), (int) texture.getWidth(), (int) texture.getHeight());
+    EXPECT_TRUE (texture.readLevel (image, 0));
+    const auto* pixel = image.lockForReading();
+    std::vector<int> result { pixel[0], pixel[1], pixel[2], pixel[3] };
+    image.unlockReading (pixel);
+    return result;
+}
+
+TEST_F (GLFrameBufferTest, BlitsAndCopiesCarryTheColourAcross)
+{
+    OwnedGLPixel2dBuffer sourceTexture (*context, "Source", rgbaBytes(), 8, 8, false);
+    OwnedGLPixel2dBuffer targetTexture (*context, "Target", rgbaBytes(), 8, 8, false);
+    OwnedGLPixel2dBuffer copyTexture (*context, "Copy", rgbaBytes(), 8, 8, false);
+    std::unique_ptr<FrameBuffer> source (context->createReferenceFrameBuffer (sourceTexture, nullptr, nullptr, "Source"));
+    std::unique_ptr<FrameBuffer> target (context->createReferenceFrameBuffer (targetTexture, nullptr, nullptr, "Target"));
+    ASSERT_NE (source, nullptr);
+    ASSERT_NE (target, nullptr);
+
+    ASSERT_TRUE (source->bind());
+    context->clearColor ({ 0.0f, 1.0f, 0.0f, 1.0f });
+    source->unbind();
+    ASSERT_TRUE (target->bind());
+    context->clearColor ({ 0.0f, 0.0f, 1.0f, 1.0f });
+    target->unbind();
+    EXPECT_EQ (firstPixel (targetTexture), std::vector<int> ({ 0, 0, 255, 255 }));
+
+    const auto version = targetTexture.getNumChanges();
+    source->copyColorTo (0, *target, 0, false);
+    EXPECT_EQ (firstPixel (targetTexture), std::vector<int> ({ 0, 255, 0, 255 }));
+    EXPECT_GT (targetTexture.getNumChanges(), version) << "the target's texture has new contents";
+    EXPECT_EQ (table().getBoundReadFramebuffer(), 0u) << "bindings put back";
+    EXPECT_EQ (table().getBoundDrawFramebuffer(), 0u);
+
+    source->copyToPixel2dBuffer (0, copyTexture, 0);
+    EXPECT_EQ (firstPixel (copyTexture), std::vector<int> ({ 0, 255, 0, 255 }));
+    EXPECT_EQ (gl().GetError(), (GLenum) GL_NO_ERROR);
+}
+
+TEST_F (GLFrameBufferTest, AnotherCubeFaceIsAttachedAtTheNextBind)
+{
+    FrameBufferParameters parameters (16, 16, 1, false);
+    addColour (parameters, RenderTargetType::cubeMap);
+    GLFrameBuffer frameBuffer (*context, "Cube");
+    juce::String error;
+    ASSERT_TRUE (frameBuffer.allocate (parameters, error)) << error;
+    ASSERT_NE (frameBuffer.getPixelCubeMapBuffer (0), nullptr);
+
+    auto attachedTarget = [&]
+    {
+        GLint target = 0;
+        gl().GetFramebufferAttachmentParameteriv (GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0,
+                                                  GL_FRAMEBUFFER_ATTACHMENT_TEXTURE_CUBE_MAP_FACE, &target);
+        return target;
+    };
+
+    ASSERT_TRUE (frameBuffer.bind());
+    EXPECT_EQ (attachedTarget(), GL_TEXTURE_CUBE_MAP_POSITIVE_X);
+    frameBuffer.unbind();
+
+    frameBuffer.setCubeFace (CubeFace::negativeZ);
+    EXPECT_EQ (dynamic_cast<RenderTargetParameters*> (frameBuffer.getParameters().renderTargets.getElement (0))->face.getValue(),
+               CubeFace::negativeZ);
+    ASSERT_TRUE (frameBuffer.bind());
+    EXPECT_EQ (attachedTarget(), GL_TEXTURE_CUBE_MAP_NEGATIVE_Z);
+    frameBuffer.unbind();
 }
 
 TEST_F (GLFrameBufferTest, EachNativeContextKeepsItsObjectUntilItsOwnCollection)

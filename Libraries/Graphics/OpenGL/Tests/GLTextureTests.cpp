@@ -206,6 +206,39 @@ TEST_F (GLTextureTest, MissingLevelsAreGeneratedFromTheLastSource)
     }
 }
 
+TEST_F (GLTextureTest, MipmapsSwitchedOnAreGeneratedAndSwitchedOffUploadAgain)
+{
+    auto image = makeImage (64, 64);
+    auto texture = context->createPixel2dBuffer ({ image.get() }, 0);
+    ASSERT_NE (texture->getTextureId(), 0u);
+    EXPECT_EQ (uploads().getMemorySize(), 64u * 64 * 4);
+
+    ScopedGLCallRecorder calls (table());
+    texture->setMipmaps (true);
+    EXPECT_EQ (calls.toString(), "GenerateMipmap") << "only the missing levels, from level 0";
+    EXPECT_GT (uploads().getMemorySize(), 64u * 64 * 4) << "the levels are counted";
+    EXPECT_EQ (texture->getNumMipmaps(), 6);
+
+    calls.clear();
+    texture->setMipmaps (false);
+    EXPECT_EQ (calls.toString(), "TexImage2D 0") << "uploaded again without mipmaps";
+    EXPECT_EQ (uploads().getMemorySize(), 64u * 64 * 4);
+    EXPECT_EQ (uploads().getNumListed(), 1);
+}
+
+TEST_F (GLTextureTest, AskingForATextureNameKeepsTheTextureBoundBefore)
+{
+    auto image = makeImage (4, 4);
+    auto texture = context->createPixel2dBuffer ({ image.get() }, 0);
+    OwnedGLPixel2dBuffer other (*context, "Other", rgbaBytes(), 4, 4, false);
+    auto* bindings = table().getTextureBindings (GL_TEXTURE_2D);
+    bindings->bindTexture (other.getTextureId());
+
+    const auto name = texture->getTextureId (table());
+    EXPECT_NE (name, 0u);
+    EXPECT_EQ (bindings->getBoundTextureOfActiveUnit(), other.getTextureId());
+}
+
 TEST_F (GLTextureTest, EmptiedSourcesReleaseTheTextureAndSucceed)
 {
     auto image = std::make_unique<OwnedColor2dBuffer> (rgbaBytes(), 4, 4);
