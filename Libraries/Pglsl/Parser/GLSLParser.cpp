@@ -3,6 +3,7 @@
 #include "Pglsl/Parser/GLSLTables.h"
 
 #include <algorithm>
+#include <array>
 #include <iostream>
 
 namespace pglsl
@@ -85,9 +86,11 @@ void GLSLParser::expandParseTree (int productionId, const Production& production
             ++taken;
     taken = std::min (taken, before);
     const std::size_t base = before - taken;
-    std::vector<std::pair<const ParseTreeNode*, int>> children;
-    for (std::size_t i = base; i < before; ++i)
-        children.emplace_back (nodes[i].get(), nodeDepths[i]);
+    // A body has at most ten symbols; the nodes are read before the step takes them.
+    std::array<std::pair<const ParseTreeNode*, int>, 16> children {};
+    std::size_t childCount = 0;
+    for (std::size_t i = base; i < before && childCount < children.size(); ++i)
+        children[childCount++] = { nodes[i].get(), nodeDepths[i] };
 
     buildNode (productionId, production, popped);
 
@@ -100,9 +103,8 @@ void GLSLParser::expandParseTree (int productionId, const Production& production
 
     int depth = 1;
     const ParseTreeNode* top = nodes.back().get();
-    auto kept = std::find_if (children.begin(), children.end(), [top] (const auto& child) { return child.first == top; });
-    for (const auto& child : children)
-        depth = std::max (depth, &child == &*kept ? child.second : child.second + 1);
+    for (std::size_t i = 0; i < childCount; ++i)
+        depth = std::max (depth, children[i].first == top ? children[i].second : children[i].second + 1);
     nodeDepths.resize (base);
     nodeDepths.resize (after, depth);
 
