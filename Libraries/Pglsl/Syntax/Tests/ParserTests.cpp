@@ -170,7 +170,7 @@ TEST (SyntaxParser, TraceWritesTokenAndStacks)
     longer.debug = true;
     longer.feed ({ 1, 2, 1 });
     ASSERT_NE (longer.parse(), nullptr);
-    EXPECT_NE (longer.getLogText().find ("symbols: [+ [E] ]\nnodes: [[E] ]\n\n"), std::string::npos) << longer.getLogText();
+    EXPECT_NE (longer.getLogText().find (" 0 ]\nsymbols: [+ [E] ]\nnodes: [[E] ]\n\n"), std::string::npos) << longer.getLogText();
 }
 
 TEST (SyntaxParser, StopsOnAMissingAction)
