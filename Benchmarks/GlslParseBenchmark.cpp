@@ -105,26 +105,24 @@ void reportRatio (benchmark::State& state, double ours, double theirs, int runs)
 
 bool compareOne (benchmark::State& state, const Source& source, double& ours, double& theirs)
 {
-    std::string log;
-    auto start = std::chrono::steady_clock::now();
-    const bool oursParsed = parseOurs (source, log);
-    const double ourSeconds = seconds (std::chrono::steady_clock::now() - start);
-    if (! oursParsed)
+    // Times one parser on the source; a refusal ends the benchmark with its log as the error.
+    auto timed = [&state, &source] (bool (*parser) (const Source&, std::string&), const char* who, double& spent)
     {
-        state.SkipWithError ((source.name + " refused by our parser: " + log).c_str());
-        refused = true;
-        return false;
-    }
+        std::string log;
+        const auto start = std::chrono::steady_clock::now();
+        const bool parsed = parser (source, log);
+        spent = seconds (std::chrono::steady_clock::now() - start);
+        if (! parsed)
+        {
+            state.SkipWithError ((source.name + " refused by " + who + ": " + log).c_str());
+            refused = true;
+        }
+        return parsed;
+    };
 
-    start = std::chrono::steady_clock::now();
-    const bool theirsParsed = parseGlslang (source, log);
-    const double theirSeconds = seconds (std::chrono::steady_clock::now() - start);
-    if (! theirsParsed)
-    {
-        state.SkipWithError ((source.name + " refused by glslang: " + log).c_str());
-        refused = true;
+    double ourSeconds = 0.0, theirSeconds = 0.0;
+    if (! timed (parseOurs, "our parser", ourSeconds) || ! timed (parseGlslang, "glslang", theirSeconds))
         return false;
-    }
 
     ours += ourSeconds;
     theirs += theirSeconds;
