@@ -166,10 +166,14 @@ std::unique_ptr<Token> GLSLLexer::readToken()
             auto keyword = keywordTokens.find (identifier->text);
             if (keyword != keywordTokens.end())
                 token = keyword->second->clone();
-            else if (typeNames != nullptr && typeNames->count (identifier->text) != 0)
-                token = typeNames->at (identifier->text).clone();
             else
-                token = std::move (identifier);
+            {
+                auto known = typeNames != nullptr ? typeNames->find (identifier->text) : TypeNameMap::iterator();
+                if (typeNames != nullptr && known != typeNames->end())
+                    token = known->second.clone();
+                else
+                    token = std::move (identifier);
+            }
         }
         else
             token = std::make_unique<StringGenericToken> (unnamedSymbol, std::string (1, current));

@@ -3,6 +3,7 @@
 #include "Pglsl/Parser/GLSLTables.h"
 
 #include <algorithm>
+#include <array>
 #include <iostream>
 
 namespace pglsl
@@ -74,36 +75,55 @@ bool GLSLParser::isSubstitutable (int bodySymbol, int stackSymbol)
 
 void GLSLParser::expandParseTree (int productionId, const Production& production, std::vector<StackSymbol>& popped)
 {
+    // The rules whose node is their only child's build nothing: the node, and its depth, stay. They
+    // are most reductions (the chains of the expression levels), so they return at once.
+    static const auto passOn = []
+    {
+        std::array<bool, 236> rules {};
+        for (int rule : { 0, 1, 4, 5, 6, 8, 9, 10, 11, 12, 13, 14, 15, 16, 21, 22, 40, 41, 58, 60, 64, 65, 67, 68, 69, 75,
+                          82, 86, 89, 92, 97, 100, 102, 104, 106, 108, 110, 112, 114, 126, 128, 133, 149, 158, 159, 173,
+                          178, 200, 205, 210, 223 })
+            rules[static_cast<std::size_t> (rule)] = true;
+        return rules;
+    }();
+    if (productionId < 0 || productionId >= static_cast<int> (passOn.size()) || passOn[static_cast<std::size_t> (productionId)])
+        return;
+
     // The step takes the top node of each nonterminal in the body; what it pushes is one level
-    // deeper than the deepest of them, unless it is one of them passed on or extended (a list that
-    // grows stays as deep as its deepest element needs).
+    // deeper than the deepest of them, unless it is one of them extended (a list that grows stays as
+    // deep as its deepest element needs).
     const std::size_t before = nodes.size();
-    nodeDepths.resize (before, 1);
+    if (nodeDepths.size() != before)
+        nodeDepths.resize (before, 1);
     std::size_t taken = 0;
     for (const auto& entry : popped)
         if (entry.token == nullptr)
             ++taken;
     taken = std::min (taken, before);
     const std::size_t base = before - taken;
-    std::vector<std::pair<const ParseTreeNode*, int>> children;
-    for (std::size_t i = base; i < before; ++i)
-        children.emplace_back (nodes[i].get(), nodeDepths[i]);
+
+    // A body has at most ten symbols; the nodes are noted before the step takes them.
+    constexpr std::size_t maxChildren = 16;
+    const ParseTreeNode* childNodes[maxChildren];
+    int childDepths[maxChildren];
+    std::size_t childCount = 0;
+    for (std::size_t i = base; i < before && childCount < maxChildren; ++i, ++childCount)
+    {
+        childNodes[childCount] = nodes[i].get();
+        childDepths[childCount] = nodeDepths[i];
+    }
 
     buildNode (productionId, production, popped);
 
     const std::size_t after = nodes.size();
+    nodeDepths.resize (std::min (after, base));
     if (after <= base)
-    {
-        nodeDepths.resize (after);
         return;
-    }
 
     int depth = 1;
     const ParseTreeNode* top = nodes.back().get();
-    auto kept = std::find_if (children.begin(), children.end(), [top] (const auto& child) { return child.first == top; });
-    for (const auto& child : children)
-        depth = std::max (depth, &child == &*kept ? child.second : child.second + 1);
-    nodeDepths.resize (base);
+    for (std::size_t i = 0; i < childCount; ++i)
+        depth = std::max (depth, childNodes[i] == top ? childDepths[i] : childDepths[i] + 1);
     nodeDepths.resize (after, depth);
 
     if (depth > maxTreeDepth)

@@ -83,7 +83,19 @@ int Lexer::peekChar()
 
 bool Lexer::readCharIf (char expected)
 {
-    return readCharIf ([expected] (int c) { return c == static_cast<unsigned char> (expected); });
+    // The operators' longest match asks this for nearly every character: no predicate object here.
+    const char previousCurrent = current;
+    const int previousLine = line;
+    const int previousPosition = position;
+
+    if (readChar() == expected)
+        return true;
+
+    stream->unget();
+    current = previousCurrent;
+    line = previousLine;
+    position = previousPosition;
+    return false;
 }
 
 bool Lexer::readCharIf (const std::function<bool (int)>& predicate)

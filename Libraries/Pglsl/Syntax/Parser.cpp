@@ -76,6 +76,7 @@ std::unique_ptr<ParseTreeNode> Parser::parse()
     log.clear();
     lastError = {};
     stopped = false;
+    productionCache.clear();
     clearStacks();
 
     states.push_back (0);
@@ -156,15 +157,36 @@ std::unique_ptr<ParseTreeNode> Parser::parse()
 bool Parser::reduce (const ParserAction& action)
 {
     const int productionId = action.pid;
-    auto production = getProduction (productionId);
+
+    // A rule is asked for once per parse and kept until the parse ends: most reductions are of the
+    // same few rules, and a record per reduction would cost two allocations each time.
+    const Production* production = nullptr;
+    std::unique_ptr<Production> uncached;
+    if (productionId >= 0 && productionId < maxCachedProduction)
+    {
+        const auto index = static_cast<std::size_t> (productionId);
+        if (index >= productionCache.size())
+            productionCache.resize (index + 1);
+        if (productionCache[index] == nullptr)
+            productionCache[index] = getProduction (productionId);
+        production = productionCache[index].get();
+    }
+    else
+    {
+        uncached = getProduction (productionId);
+        production = uncached.get();
+    }
+
     if (production == nullptr)
     {
         log << "fatal error: there is no production with ID = " << productionId << "!\n";
         return false;
     }
 
-    std::vector<StackSymbol> popped;
-    popped.reserve (production->body.size());
+    // The popped entries live in a buffer kept across reductions, emptied (tokens deleted) on return.
+    auto& popped = poppedBuffer;
+    popped.clear();
+    struct Emptied { std::vector<StackSymbol>& entries; ~Emptied() { entries.clear(); } } emptied { popped };
     bool failed = false;
 
     for (auto body = production->body.rbegin(); body != production->body.rend(); ++body)

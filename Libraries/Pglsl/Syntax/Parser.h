@@ -84,6 +84,9 @@ protected:
 
 private:
     bool stopped = false;
+    std::vector<StackSymbol> poppedBuffer;
+    static constexpr int maxCachedProduction = 4096;
+    std::vector<std::unique_ptr<Production>> productionCache;  ///< the rules asked for in this parse, by number
 
     bool reduce (const ParserAction& action);
     void reportError (const Token* token);

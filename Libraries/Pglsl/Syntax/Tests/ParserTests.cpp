@@ -170,7 +170,7 @@ TEST (SyntaxParser, TraceWritesTokenAndStacks)
     longer.debug = true;
     longer.feed ({ 1, 2, 1 });
     ASSERT_NE (longer.parse(), nullptr);
-    EXPECT_NE (longer.getLogText().find ("symbols: [+ [E] ]\nnodes: [[E] ]\n\n"), std::string::npos) << longer.getLogText();
+    EXPECT_NE (longer.getLogText().find (" 0 ]\nsymbols: [+ [E] ]\nnodes: [[E] ]\n\n"), std::string::npos) << longer.getLogText();
 }
 
 TEST (SyntaxParser, StopsOnAMissingAction)
@@ -256,6 +256,8 @@ TEST (SyntaxParser, ReductionFailuresAreReported)
                 return nullptr;
             if (mode == 1)
                 return std::make_unique<Production> (3, std::vector<int> { 2 });
+            if (mode == 3)
+                return std::make_unique<Production> (3, std::vector<int> { 2, 2, 2 });
             return TableParser::getProduction (id);
         }
         int getGoto (int state, int symbol) override { return mode == 2 ? -1 : TableParser::getGoto (state, symbol); }
@@ -266,8 +268,11 @@ TEST (SyntaxParser, ReductionFailuresAreReported)
         "fatal error: there is no production with ID = 2!\n",
         "fatal error: top symbol ('n') does not match the symbol in the production's body ('+')\nProdcutionID = 2\n",
         "fatal: no following state found for state 0 and symbol [E]\n",
+        // A mismatch does not end the popping: the rest of the body is still taken off.
+        ("fatal error: top symbol ('n') does not match the symbol in the production's body ('+')\nProdcutionID = 2\n"
+         "fatal error: stack is empty!\n"),
     };
-    for (int mode = 0; mode < 3; ++mode)
+    for (int mode = 0; mode < 4; ++mode)
     {
         Broken parser;
         parser.mode = mode;
