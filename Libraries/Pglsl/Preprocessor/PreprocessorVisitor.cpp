@@ -13,7 +13,7 @@ namespace
 // Macros inside conditions are parsed and evaluated anew at every use: a chain of macros that each use
 // the one before twice doubles the work per level, so the uses per translation are bounded.
 constexpr std::size_t maxMacroEvaluations = 100000;
-constexpr std::size_t maxIncludeDepth = 64;
+constexpr int maxIncludeDepth = 64;
 
 std::unique_ptr<PreprocessorSymbol> predefined (const char* name, const char* value)
 {
@@ -379,7 +379,7 @@ bool PreprocessorVisitor::visitInclude (IncludeDirective& directive)
         log << "error: recursive include of '" << fileName << "'!\n";
         return false;
     }
-    if (activeIncludes.size() >= maxIncludeDepth)
+    if (includeDepth >= maxIncludeDepth)
     {
         log << "error: includes nested too deeply!\n";
         return false;
@@ -398,7 +398,9 @@ bool PreprocessorVisitor::visitInclude (IncludeDirective& directive)
 
     log << "parsing included file '" << fileName << "'...\n";
     activeIncludes.insert (path);
+    ++includeDepth;
     const bool walked = walkIncluded (*parser, fileName);
+    --includeDepth;
     activeIncludes.erase (path);
     return walked;
 }

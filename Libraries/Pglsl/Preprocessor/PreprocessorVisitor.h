@@ -70,6 +70,7 @@ private:
     std::set<const PreprocessorSymbol*> evaluating;
     std::size_t macroEvaluations = 0;
     int conditionalDepth = 0;
+    int includeDepth = 0;
     bool tooLarge = false;
 };
 

@@ -310,6 +310,12 @@ TEST (PreprocessorVisitor, IncludesFilesBesideTheSourceOnceAtATime)
     EXPECT_EQ (recursive.output, "self\n");
     EXPECT_TRUE (contains (recursive.log, "error: recursive include of 'self.pglsl'!\n")) << recursive.log;
 
+    // A chain of distinct files deeper than the bound ends with a message.
+    for (int i = 0; i < 70; ++i)
+        std::ofstream (folder / ("chain" + std::to_string (i) + ".pglsl")) << "#include \"chain" << (i + 1) << ".pglsl\"\n";
+    const auto chain = translate ("#include \"chain0.pglsl\"\n", folder.string());
+    EXPECT_TRUE (contains (chain.log, "error: includes nested too deeply!\n")) << chain.log;
+
     const auto broken = translate ("#include \"broken.pglsl\"\nafter\n", folder.string());
     EXPECT_EQ (broken.output, "after\n");
     EXPECT_TRUE (contains (broken.log, "failed to parse include directive 'broken.pglsl':\n")) << broken.log;
