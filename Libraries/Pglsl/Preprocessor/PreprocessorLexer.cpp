@@ -159,7 +159,11 @@ std::unique_ptr<TokenList> TokenList::copyTokens() const
     return copy;
 }
 
-std::string TokenList::toString (const TerminalsMap& terminals) const
+namespace
+{
+
+template <typename NameOf>
+std::string joinTokens (const std::vector<std::unique_ptr<Token>>& tokens, NameOf&& nameOf)
 {
     std::string text;
     for (const auto& token : tokens)
@@ -169,24 +173,21 @@ std::string TokenList::toString (const TerminalsMap& terminals) const
         if (auto* generic = dynamic_cast<const GenericToken*> (token.get()))
             text += generic->text;
         else
-            text += terminals.getTerminalName (token->id);
+            text += nameOf (token->id);
     }
     return text;
 }
 
+} // namespace
+
+std::string TokenList::toString (const TerminalsMap& terminals) const
+{
+    return joinTokens (tokens, [&] (int id) { return terminals.getTerminalName (id); });
+}
+
 std::string TokenList::toString() const
 {
-    std::string text;
-    for (const auto& token : tokens)
-    {
-        if (&token != &tokens.front())
-            text += ' ';
-        if (auto* generic = dynamic_cast<const GenericToken*> (token.get()))
-            text += generic->text;
-        else
-            text += PreprocessorTerminals::nameOf (token->id);
-    }
-    return text;
+    return joinTokens (tokens, [] (int id) { return std::string (PreprocessorTerminals::nameOf (id)); });
 }
 
 //==============================================================================
