@@ -51,6 +51,7 @@ TEST (PreprocessorVisitor, DefinesUndefinesAndChoosesBranches)
         { "#define A 1\n#define A 2\n#if A == 1\nyes\n#endif\n", "\n\n\nyes\n", "" },
         { "#define A 1\n#undef A\n#ifdef A\nno\n#endif\nA\n#if A\nyes\n#endif\n", "\n\nA\n\nyes\n", "" },
         { "#if X\nno\n#endif\n", "\n", "error: call to undefined macro 'X'!\n" },
+        { "#if 0\n#define Q 1\n#endif\n#ifdef Q\nno\n#endif\n", "\n\n", "" },
         { "#if 0 && Y\nno\n#elif 1 || Z\nyes\n#endif\n", "\n\nyes\n", "" },
         { "#ifndef G\ntaken\n#endif\n", "\ntaken\n", "" },
         { "#ifndef G\n#\n#endif\nafter\n", "\nafter\n", "warning: empty if statement!\n" },
