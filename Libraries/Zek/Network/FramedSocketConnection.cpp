@@ -33,30 +33,32 @@ FramedSocketConnection::~FramedSocketConnection()
     socket.reset();
 }
 
-void FramedSocketConnection::takeSocket (std::unique_ptr<juce::StreamingSocket> newSocket)
+void FramedSocketConnection::takeSocket (std::unique_ptr<juce::StreamingSocket> newSocket, const juce::String& peerName)
 {
     socket = std::move (newSocket);
     auto handle = socket->getRawSocketHandle();
     socketio::setCloseOnExec (handle);
     socketHandle = handle;
 
-    const auto hostName = socket->isLocal() ? juce::String ("127.0.0.1") : socket->getHostName();
+    const auto hostName = peerName.isNotEmpty() ? peerName
+                                                : socket->isLocal() ? juce::String ("127.0.0.1") : socket->getHostName();
     boundPort = juce::jmax (0, socket->getBoundPort());
     const juce::ScopedLock al (addressLock);
     connectedHostName = hostName;
 }
 
-bool FramedSocketConnection::connectToSocket (const juce::String& hostName, int portNumber, int timeoutMs)
+bool FramedSocketConnection::connectToSocket (const juce::String& hostName, int portNumber, int timeoutMs,
+                                              const juce::String& resolvedAddress)
 {
     disconnect();
 
     const juce::ScopedLock sl (socketLock);
     auto newSocket = std::make_unique<juce::StreamingSocket>();
 
-    if (! newSocket->connect (hostName, portNumber, timeoutMs))
+    if (! newSocket->connect (resolvedAddress.isNotEmpty() ? resolvedAddress : hostName, portNumber, timeoutMs))
         return false;
 
-    takeSocket (std::move (newSocket));
+    takeSocket (std::move (newSocket), resolvedAddress.isNotEmpty() ? hostName : juce::String());
     threadRunning = true;
     notifyMade();
     thread->startThread();

@@ -50,8 +50,10 @@ public:
 
     /** Disconnects, then connects to host:port within timeoutMs. On success the connection is made
         (connectionMade runs on the calling thread) and the connection thread starts. On failure
-        there is no socket and no notification. */
-    bool connectToSocket (const juce::String& hostName, int portNumber, int timeoutMs);
+        there is no socket and no notification. With resolvedAddress (hostName's address, looked up
+        beforehand) the socket connects to that address and the connection still names hostName. */
+    bool connectToSocket (const juce::String& hostName, int portNumber, int timeoutMs,
+                          const juce::String& resolvedAddress = {});
 
     /** Takes an accepted socket: the connection is made on the calling thread and the connection
         thread starts. A null or unconnected socket is refused (false). */
@@ -136,7 +138,7 @@ private:
 
     void runConnectionLoop();
     bool readIncoming (NetworkFrameReader& reader, juce::HeapBlock<char>& buffer);
-    void takeSocket (std::unique_ptr<juce::StreamingSocket> newSocket);
+    void takeSocket (std::unique_ptr<juce::StreamingSocket> newSocket, const juce::String& peerName = {});
     void deleteSocket();
     void notifyMade();
     void notifyLost();

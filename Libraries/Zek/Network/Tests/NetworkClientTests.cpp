@@ -56,6 +56,42 @@ TEST_F (NetworkClientTest, ReconnectsAfterAServerRestartAndWritesWhatWasQueuedIn
     EXPECT_EQ (rawTexts (server.getFrames()), linesOf ({ "#1", "#2", "#3" }));
 }
 
+TEST_F (NetworkClientTest, AClosedPortIsRetriedWithAGrowingPauseAndTheHostNameLookedUpOnce)
+{
+    // A launcher process gone while its host stays up: every attempt is refused at once. The host
+    // name is another loopback address, so that both names are tried at every cycle.
+    const auto port = findFreePort();
+    NetworkClient client;
+    client.connect (HostIdentifier ("127.0.0.2"), NetworkAddress ("127.0.0.1", port));
+    juce::Thread::sleep (3000);
+
+    // Pauses of 100, 200, 400, 800 and 1600 ms: six cycles of two attempts in three seconds.
+    const auto attempts = client.getCounters().connectAttempts.load();
+    EXPECT_GE (attempts, 6);
+    EXPECT_LE (attempts, 16);
+    EXPECT_EQ (client.getCounters().hostNameLookUps.load(), 1);
+
+    // The pause is capped: a server that comes back is found within the longest pause.
+    TestServer server (port);
+    RecordingContext context;
+    ASSERT_TRUE (server.start (context));
+    ASSERT_TRUE (client.waitUntilConnected (NetworkClientThread::maxRetryPauseMs + 1500));
+    EXPECT_EQ (client.getCounters().hostNameLookUps.load(), 1);
+
+    // A connection made starts the pauses again from the shortest.
+    server.stop (context);
+    ASSERT_TRUE (waitFor ([&] { return ! client.isConnected(); }));
+    ASSERT_TRUE (server.start (context));
+    EXPECT_TRUE (client.waitUntilConnected (1000));
+
+    // Reached by its host name's address, the server is still named by its host name (the console
+    // checks a connection against the launcher's name or announced address).
+    NetworkClient byName;
+    byName.connect (HostIdentifier ("localhost"), NetworkAddress ("127.0.0.3", port));
+    ASSERT_TRUE (byName.waitUntilConnected (3000));
+    EXPECT_EQ (byName.connection.getConnectedHostName(), "localhost");
+}
+
 TEST_F (NetworkClientTest, EveryConnectionStartsWithTheHelloMessage)
 {
     TestServer server (findFreePort());
