@@ -1,9 +1,9 @@
-// What a lost server costs its clients: the process's CPU time (user + system) over one second while
-// a network client keeps trying a closed port on 127.0.0.1 (a launcher process gone while its host
-// stays up), beside one second with the same client connected to a live server and idle, in the same
-// run. Each iteration measures one second of each. Counters: "gone_median_ms" and "idle_median_ms"
-// (CPU milliseconds per second) and "ratio" (gone / idle); a client that retried without a pause
-// would take a whole core.
+// What a lost server costs a console: the process's CPU time (user + system) over two seconds with
+// one client connected to a live server and idle, beside two seconds with, in addition, a client
+// that keeps trying a closed port on 127.0.0.1 (a launcher process gone while its host stays up),
+// measured once that client has been trying for four seconds. Counters: "gone_median_ms" and
+// "idle_median_ms" (CPU milliseconds per two seconds) and "ratio" (gone / idle); a client that
+// retried without a pause would take a whole core.
 
 #include "BenchmarkRemoteCalls.h"
 #include "BenchmarkStatistics.h"
@@ -31,11 +31,11 @@ namespace
         return seconds (usage.ru_utime) + seconds (usage.ru_stime);
     }
 
-    /** The CPU seconds the process used during one second of wall time. */
-    double cpuOverOneSecond()
+    /** The CPU seconds the process used during two seconds of wall time. */
+    double cpuOverTwoSeconds()
     {
         const auto start = processCpuSeconds();
-        std::this_thread::sleep_for (std::chrono::seconds (1));
+        std::this_thread::sleep_for (std::chrono::seconds (2));
         return processCpuSeconds() - start;
     }
 
@@ -76,6 +76,7 @@ void clientOfALostServerBesideAnIdleOne (benchmark::State& state)
     initializeObjectModel();
 
     {
+        // What a console always has: a connection to a live launcher, idle.
         IdleListener live;
         NetworkClient idle;
         idle.connect (HostIdentifier ("127.0.0.1"), NetworkAddress ("127.0.0.1", live.port));
@@ -83,28 +84,22 @@ void clientOfALostServerBesideAnIdleOne (benchmark::State& state)
         if (! idle.waitUntilConnected (5000))
             state.SkipWithError ("the idle client did not connect");
 
-        // The lost server's host name is another loopback address: both names are tried, as a
-        // console does with a launcher's address and host name.
-        NetworkClient gone;
         std::vector<double> goneSamples, idleSamples;
 
         for (auto _ : state)
         {
-            idle.stop (4000);
+            idleSamples.push_back (cpuOverTwoSeconds());
+
+            // Then one launcher more, gone for good: its host name is another loopback address, so
+            // that both names are tried, as a console does with a launcher's address and host name.
+            // Measured once its pauses have grown, as they have a few seconds after a loss.
+            NetworkClient gone;
             gone.connect (HostIdentifier ("127.0.0.2"), NetworkAddress ("127.0.0.1", findFreePort()));
-            goneSamples.push_back (cpuOverOneSecond());
+            std::this_thread::sleep_for (std::chrono::seconds (4));
+            goneSamples.push_back (cpuOverTwoSeconds());
             gone.stop (4000);
 
-            idle.connect (HostIdentifier ("127.0.0.1"), NetworkAddress ("127.0.0.1", live.port));
-
-            if (! idle.waitUntilConnected (5000))
-            {
-                state.SkipWithError ("the idle client did not reconnect");
-                break;
-            }
-
-            idleSamples.push_back (cpuOverOneSecond());
-            state.SetIterationTime (2.0);
+            state.SetIterationTime (4.0);
         }
 
         reportMedianRatio (state, "gone", goneSamples, "idle", idleSamples, milliseconds);
