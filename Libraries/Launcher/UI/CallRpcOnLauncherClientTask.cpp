@@ -38,6 +38,12 @@ CallRpcOnLauncherClientTask::~CallRpcOnLauncherClientTask()
 
 bool CallRpcOnLauncherClientTask::initialize (juce::String& errorText)
 {
+    if (refusal.isNotEmpty())
+    {
+        errorText = refusal;
+        return false;
+    }
+
     if (remoteCall.get() == nullptr)
     {
         errorText = "No remote call submitted !";
@@ -72,11 +78,31 @@ const juce::String& CallRpcOnLauncherClientTask::addFailure (const juce::String&
     return line;
 }
 
-bool CallRpcOnLauncherClientTask::step (double& progression, juce::String&)
+void CallRpcOnLauncherClientTask::showSendProgress (double& progression, juce::String& text) const
 {
-    // A nested update while this task's call waits: the call in progress finishes the step.
+    if (callingClient == nullptr || ! targetClients.contains (callingClient))
+        return;
+
+    const auto sent = callingClient->getNetworkClient().connection.getWriteProgress();
+
+    if (sent.size < minShownSendSize)
+        return;
+
+    const auto mebibytes = [] (juce::int64 bytes) { return juce::String ((double) bytes / (1024.0 * 1024.0), 1); };
+    const auto count = juce::jmax (1, targetClients.getNumSelected());
+    progression = ((double) (nextClientIndex - 1) + (double) sent.written / (double) sent.size) / (double) count;
+    text = "Sending " + mebibytes (sent.written) + " of " + mebibytes (sent.size) + " MiB to " + getHostLabel (*callingClient);
+}
+
+bool CallRpcOnLauncherClientTask::step (double& progression, juce::String& text)
+{
+    // A nested update while this task's call waits: the call in progress finishes the step; this
+    // update only shows how far the call's bytes have gone.
     if (stepRunning)
+    {
+        showSendProgress (progression, text);
         return true;
+    }
 
     const auto count = (juce::uint64) targetClients.getNumSelected();
     const auto index = nextClientIndex;
@@ -88,6 +114,8 @@ bool CallRpcOnLauncherClientTask::step (double& progression, juce::String&)
         if (failureReport.isNotEmpty())
             status.setError (failureReport);
 
+        // Done with it: a call may hold a whole install file, which a finished task keeps no longer.
+        remoteCall.set (nullptr, false);
         return false;
     }
 
@@ -116,13 +144,20 @@ bool CallRpcOnLauncherClientTask::step (double& progression, juce::String&)
 
     {
         const juce::ScopedValueSetter<bool> running (stepRunning, true);
+        const juce::ScopedValueSetter<LauncherClient*> calling (callingClient, client);
         const zek::ModalLoopScope modalLoop;
-        result = zek::callRemoteBlocking (*processor, *remoteCall.get(), timeOutMs);
+        result = zek::callRemoteBlocking (*processor, *remoteCall.get(), callTimeOutMs, callName + " on " + host);
     }
 
     auto* answer = dynamic_cast<zek::SuccessStatus*> (result);
 
-    if (answer != nullptr && answer->isError())
+    // Every launcher call answers with a status: no answer means the wait ended first (time-out, a
+    // lost connection, the console stopping), and nobody knows whether the launcher did it.
+    if (result == nullptr)
+        status.setWarning (addFailure ("No answer from " + host + " to " + callName + " within "
+                                         + (callTimeOutMs % 1000 == 0 ? juce::String (callTimeOutMs / 1000) : juce::String (callTimeOutMs / 1000.0, 1)) + " s: whether it was done is not known "
+                                         + position));
+    else if (answer != nullptr && answer->isError())
         status.setError (addFailure ("Failed to " + callName + " on " + host + ": " + answer->getMessage()));
     else if (answer != nullptr && answer->isWarning())
         status.setWarning (addFailure ("Warning when " + callName + " on " + host + ": " + answer->getMessage()));

@@ -22,15 +22,18 @@ namespace launcher
       (Host seems deconnected !) [i/n]";
     - otherwise the call, blocking, up to 60000 ms inside a modal-loop scope; an answered error gives
       "Failed to <callName> on <host>: <message>", a warning "Warning when <callName> on <host>:
-      <message>", anything else (success, another object, no answer) "<callName> on <host>[i/n]".
+      <message>", no answer within the time-out the warning "No answer from <host> to <callName>
+      within <seconds> s: whether it was done is not known [i/n]", anything else (success, another
+      object) "<callName> on <host>[i/n]".
     Each error and warning line also goes, with a line feed, into failureReport; the last step ends
     the task with failureReport as an error when it is not empty, else keeps the last client's line.
     <host> is the mirrored launcher's host name followed by " (" + the client's presence address + ")",
     or that address alone before the mirror.
 
     While a step waits for its answer the console's service keeps updating (the wait dispatches its
-    messages): an update of this task meanwhile does nothing (isStepRunning), so that no client is
-    called from inside another client's call.
+    messages): an update of this task meanwhile calls nobody (isStepRunning), so that no client is
+    called from inside another client's call; it only shows how far a large call's bytes have gone
+    ("Sending <m> of <n> MiB to <host>"). The task lets its call go when it ends.
 
     Members (not declared variables): targetClients, remoteCall, callName, nextClientIndex,
     failureReport. Runs on the console's service thread only.
@@ -54,6 +57,8 @@ public:
 
     /** How long one client's call may take. */
     static constexpr int timeOutMs = 60000;
+    /** The time-out this task gives each call (timeOutMs unless changed before it runs). */
+    int callTimeOutMs = timeOutMs;
 
     /** The label of a client in the messages: "<host name> (<address>)" once mirrored, else "<address>". */
     static juce::String getHostLabel (const LauncherClient& client);
@@ -63,12 +68,22 @@ public:
     juce::String callName;
     juce::uint64 nextClientIndex = 0;
     juce::String failureReport;
+    /** When not empty, initialize refuses the task with this text before anything else: a call that
+        could not even be made (such as a file too large to send) still ends as a red task. */
+    juce::String refusal;
 
 private:
+    /** During a call: the progression and a "Sending <m> of <n> MiB to <host>" text while the
+        call's frame (of minShownSendSize bytes or more) is being written to the client. */
+    void showSendProgress (double& progression, juce::String& text) const;
+
+    static constexpr juce::int64 minShownSendSize = 1024 * 1024;
+
     /** Records a failed or warned client's line and returns it. */
     const juce::String& addFailure (const juce::String& line);
 
     bool stepRunning = false;
+    LauncherClient* callingClient = nullptr;
 };
 
 /** The meta-class "CallRpcOnLauncherClientTask": base "Task", concrete, no variables of its own. */

@@ -97,6 +97,21 @@ TEST_F (CallRpcTaskTest, EachAnswerGivesItsLineAndOnlyFailuresAndWarningsAreColl
     }
 }
 
+TEST_F (CallRpcTaskTest, ACallLeftUnansweredSaysItIsNotKnownAndEndsRed)
+{
+    // The launcher takes longer than the task waits: the console cannot tell whether it was done.
+    CallRpcOnLauncherClientTask task (new PickedAnswerCall (PickedAnswerCall::success, "done late", 1500),
+                                      *select ({ &console.alpha }), "Kill Application");
+    task.callTimeOutMs = 300;
+    const auto shown = runTask (task);
+
+    const auto line = "No answer from " + alphaLabel + " to Kill Application within 0.3 s: whether it was done is not known [1/1]";
+    ASSERT_EQ (shown.size(), 3) << shown.joinIntoString ("\n");
+    EXPECT_EQ (shown[1], "warning: " + line);
+    EXPECT_EQ (shown[2], "error: " + line + "\n");
+    EXPECT_EQ (task.failureReport, line + "\n");
+}
+
 TEST_F (CallRpcTaskTest, ATaskWithoutCallOrClientsEndsAtOnceAndCallsNobody)
 {
     struct Row { bool withCall, withClients; const char* error; };
