@@ -270,7 +270,14 @@ void ClearApplicationConfigurationsRemoteCall::executeOnLauncher (ProgramLaunche
     zek::SuccessStatus folderResult;
     const auto folder = launcher.getConfigurationsFolder (version, folderResult);
 
-    if (! folderResult.isError() && folder != juce::File())
+    // A folder refused (the launcher's own) is a refused call, never a success.
+    if (folderResult.isError())
+    {
+        folderResult.copyTo (result);
+        return;
+    }
+
+    if (folder != juce::File())
         folder.deleteRecursively();
 }
 

@@ -233,7 +233,10 @@ bool FramedSocketConnection::readIncoming (NetworkFrameReader& reader, juce::Hea
                             : error == NetworkFrameReader::Error::overTotalLimit
                                 ? "the connections together hold too many bytes of partial frames (limit "
                                     + juce::String (NetworkFrameReader::getMaxTotalBufferedBytes()) + " bytes)"
-                                : "bad frame size (limit " + juce::String (reader.getMaxPayloadSize()) + " bytes)");
+                                : error == NetworkFrameReader::Error::overAddressLimit
+                                    ? "the connections of this peer hold too many bytes of partial frames (limit "
+                                        + juce::String (NetworkFrameReader::getMaxBufferedBytesPerAddress()) + " bytes)"
+                                    : "bad frame size (limit " + juce::String (reader.getMaxPayloadSize()) + " bytes)");
         loseConnection();
         return false;
     }
@@ -244,6 +247,7 @@ bool FramedSocketConnection::readIncoming (NetworkFrameReader& reader, juce::Hea
 void FramedSocketConnection::runConnectionLoop()
 {
     NetworkFrameReader reader (magicNumber, maxPayloadSize.load());
+    reader.setPeerAddress (getConnectedHostName());
     juce::HeapBlock<char> buffer (65536);
     lastReadTime = juce::Time::getMillisecondCounter();
 
