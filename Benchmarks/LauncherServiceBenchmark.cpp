@@ -153,6 +153,34 @@ public:
     pid_t pid = 0;
 };
 
+/** A program with a service "caller" connected to the launcher on port: toLauncher reaches its
+    service "launcher". Disconnected when it goes. */
+struct LauncherCaller
+{
+    explicit LauncherCaller (int port)
+    {
+        program.addService (caller);
+        caller.start();
+        client.connection.setListener (&decoding);
+        client.connect (zek::HostIdentifier ("127.0.0.1"), zek::NetworkAddress ("127.0.0.1", port));
+        client.waitUntilConnected (5000);
+        toLauncher = client.connection.getMessageProcessor ("caller", "launcher");
+    }
+
+    ~LauncherCaller()
+    {
+        client.stop (4000);
+        client.connection.setListener (nullptr);
+        caller.stop (4000);
+    }
+
+    zek::Program program { "launcher benchmark" };
+    ServiceWithoutWork caller { "caller" };
+    zek::NetworkClient client;
+    Decoding decoding;
+    zek::MessageProcessor* toLauncher = nullptr;
+};
+
 /** The object model with the launcher's classes, for the length of a benchmark. */
 struct LauncherModel
 {
@@ -181,17 +209,8 @@ void launcherRemoteCall (benchmark::State& state)
         if (! run.startOrSkip (state))
             return;
 
-        zek::Program program ("launcher benchmark");
-        ServiceWithoutWork caller ("caller");
-        program.addService (caller);
-        caller.start();
-
-        zek::NetworkClient client;
-        Decoding decoding;
-        client.connection.setListener (&decoding);
-        client.connect (zek::HostIdentifier ("127.0.0.1"), zek::NetworkAddress ("127.0.0.1", run.tcpPort));
-        client.waitUntilConnected (5000);
-        auto* toLauncher = client.connection.getMessageProcessor ("caller", "launcher");
+        LauncherCaller launcherCaller (run.tcpPort);
+        auto* toLauncher = launcherCaller.toLauncher;
 
         // Answered at once, without touching the disk.
         launcher::InstallNewVersionRemoteCall call;
@@ -225,10 +244,6 @@ void launcherRemoteCall (benchmark::State& state)
         }
 
         zek::benchmarks::reportMedianRatio (state, "call", callSamples, "raw", rawSamples, zek::benchmarks::microseconds);
-
-        client.stop (4000);
-        client.connection.setListener (nullptr);
-        caller.stop (4000);
     }
 }
 
@@ -320,17 +335,8 @@ void launcherMemoryAfterFailingCalls (benchmark::State& state)
     if (! run.startOrSkip (state))
         return;
 
-    zek::Program program ("launcher benchmark");
-    ServiceWithoutWork caller ("caller");
-    program.addService (caller);
-    caller.start();
-
-    zek::NetworkClient client;
-    Decoding decoding;
-    client.connection.setListener (&decoding);
-    client.connect (zek::HostIdentifier ("127.0.0.1"), zek::NetworkAddress ("127.0.0.1", run.tcpPort));
-    client.waitUntilConnected (5000);
-    auto* toLauncher = client.connection.getMessageProcessor ("caller", "launcher");
+    LauncherCaller launcherCaller (run.tcpPort);
+    auto* toLauncher = launcherCaller.toLauncher;
 
     const auto numCalls = (int) state.range (0);
     constexpr int referenceCalls = 100;
@@ -386,10 +392,6 @@ void launcherMemoryAfterFailingCalls (benchmark::State& state)
     state.counters["after_mb"] = after;
     state.counters["growth_mb"] = after - reference;
     state.counters["ratio"] = reference > 0.0 ? after / reference : 0.0;
-
-    client.stop (4000);
-    client.connection.setListener (nullptr);
-    caller.stop (4000);
 }
 
 BENCHMARK (launcherMemoryAfterFailingCalls)->Arg (20000)->Unit (benchmark::kMillisecond)->UseManualTime()->Iterations (1);
@@ -465,29 +467,20 @@ void launcherStopDuringExtraction (benchmark::State& state)
                 break;
         }
 
-        zek::Program program ("launcher benchmark");
-        ServiceWithoutWork caller ("caller");
-        program.addService (caller);
-        caller.start();
-        zek::NetworkClient client;
-        Decoding decoding;
-        client.connection.setListener (&decoding);
-        client.connect (zek::HostIdentifier ("127.0.0.1"), zek::NetworkAddress ("127.0.0.1", run.tcpPort));
-        client.waitUntilConnected (5000);
+        bool started = false;
 
-        launcher::StartApplicationRemoteCall start;
-        launcher::parseVersionText (versionText, start.version);
-        ResultWaiter waiter;
-        client.connection.getMessageProcessor ("caller", "launcher")->callRemote (start, &waiter);
-        waiter.arrived.wait (10000);
+        {
+            LauncherCaller launcherCaller (run.tcpPort);
+            launcher::StartApplicationRemoteCall start;
+            launcher::parseVersionText (versionText, start.version);
+            ResultWaiter waiter;
+            launcherCaller.toLauncher->callRemote (start, &waiter);
+            waiter.arrived.wait (10000);
 
-        // Stopped once a tenth of the files are out.
-        const auto staging = folder.getChildFile ("current.partial/data");
-        const auto started = waitUntil ([&] { return staging.getChildFile (juce::String (numFiles / 10000)).isDirectory(); }, 60000);
-
-        client.stop (4000);
-        client.connection.setListener (nullptr);
-        caller.stop (4000);
+            // Stopped once a tenth of the files are out.
+            const auto staging = folder.getChildFile ("current.partial/data");
+            started = waitUntil ([&] { return staging.getChildFile (juce::String (numFiles / 10000)).isDirectory(); }, 60000);
+        }
 
         if (! started)
         {
