@@ -11,10 +11,16 @@
 #include "Graphics/Type/GraphicsContextProperties.h"
 #include "Graphics/Type/PixelFormat.h"
 #include "Graphics/Type/Tests/GraphicsTypeTestSupport.h"
+#include "Zek/Core/ExecutionContext.h"
 
 #include <memory>
 #include <string>
 #include <vector>
+
+namespace graphics
+{
+class GLPixel2dBuffer;
+}
 
 namespace graphics::test
 {
@@ -46,12 +52,14 @@ protected:
 
 /** rgba, one byte per component. */
 const PixelFormat& rgbaBytes();
+/** The first pixel of level 0 of texture, read back as rgba bytes. */
+std::vector<int> firstPixel (GLPixel2dBuffer& texture);
 
 //==============================================================================
 /**
     Records, while it lives, the calls a table makes to the entry points that change GPU objects
     (buffer data, vertex attributes, draws, texture images and parameters, mipmaps, draw buffers,
-    frame-buffer deletions), one text each such as "BufferSubData" or "Enable 2", forwarding them.
+    frame-buffer, render-buffer and texture creations, blits, frame-buffer deletions), one text each such as "BufferSubData" or "Enable 2", forwarding them.
     One at a time.
 */
 class ScopedGLCallRecorder
@@ -70,6 +78,36 @@ public:
 private:
     GladGLContext& gl;
     GladGLContext saved;
+};
+
+//==============================================================================
+/** Collects what the calling thread's execution context is told while it lives. */
+class ReportCollector
+{
+public:
+    ReportCollector()
+    {
+        auto view = std::make_unique<View> (*this);
+        attached = view.get();
+        zek::getCurrentExecutionContext().addView (std::move (view));
+    }
+
+    ~ReportCollector()     { zek::getCurrentExecutionContext().removeView (attached); }
+
+    juce::StringArray warnings, errors, informations, sections;
+
+private:
+    struct View : public zek::ExecutionContextView
+    {
+        explicit View (ReportCollector& target) : owner (target) {}
+        void enterSection (const juce::String& name) override   { owner.sections.add (name); }
+        void warning (const juce::String& text) override        { owner.warnings.add (text); }
+        void error (const juce::String& text) override          { owner.errors.add (text); }
+        void information (const juce::String& text) override    { owner.informations.add (text); }
+        ReportCollector& owner;
+    };
+
+    zek::ExecutionContextView* attached = nullptr;
 };
 
 } // namespace graphics::test
