@@ -5,6 +5,7 @@
 #include "Graphics/OpenGL/ColorGLPixelBuffers.h"
 #include "Graphics/OpenGL/GLBuffer.h"
 #include "Graphics/OpenGL/GLBufferManager.h"
+#include "Graphics/OpenGL/GLColor2dBuffer.h"
 #include "Graphics/OpenGL/GLFrameBuffer.h"
 #include "Graphics/OpenGL/GLFunctionTable.h"
 #include "Graphics/OpenGL/GLGraphicsTime.h"
@@ -316,15 +317,18 @@ OwnedGLPixel2dBufferArray* GLGraphicsContext::createOwnedPixel2dBufferArray (con
                                           flags != 0);
 }
 
-GLColor2dBuffer* GLGraphicsContext::createColor2dBuffer (const PixelFormat&, int, int, int, bool, int)
+GLColor2dBuffer* GLGraphicsContext::createColor2dBuffer (const PixelFormat& format, int width, int height, int rowBytes,
+                                                          bool orphanOnWrite, int usage)
 {
-    return nullptr;
+    return new GLColor2dBuffer (*this, format, width, height, rowBytes, orphanOnWrite, usage);
 }
 
-GLColor2dBufferWithFences* GLGraphicsContext::createColor2dBufferWithFences (const PixelFormat&, int, int, int, bool,
-                                                                            int, juce::int64)
+GLColor2dBufferWithFences* GLGraphicsContext::createColor2dBufferWithFences (const PixelFormat& format, int width, int height,
+                                                                            int rowBytes, bool orphanOnWrite, int usage,
+                                                                            juce::int64 timeoutNs)
 {
-    return nullptr;
+    return new GLColor2dBufferWithFences (*this, format, width, height, rowBytes, orphanOnWrite, usage,
+                                          (juce::uint64) juce::jmax ((juce::int64) 0, timeoutNs));
 }
 
 FrameBuffer* GLGraphicsContext::createFrameBuffer (const FrameBufferParameters& parameters, zek::Object* user,
