@@ -40,9 +40,9 @@ class ReusableGraphicsContextObjectManager;
     Every operation acts on the native context current on the calling thread, through that context's
     function table and state cache: an unchanged render state makes no OpenGL call.
 
-    Textures, GL buffers and frame buffers are made here; buffer arrays, transform feedback, colour
-    buffers and the shader engine's programs come later: until then their creations give null, their
-    draws false, and the shader engine starts without sources. The upload manager and the frame-buffer
+    Textures, GL buffers, frame buffers and colour buffers are made here; buffer arrays, transform
+    feedback and the shader engine's programs come later: until then their draws give false and the
+    shader engine starts without sources. The upload manager and the frame-buffer
     pool ("Frame Buffer") are the first managers of the frame cycle; other frame managers handed in by
     the creator join the cycle at initialisation.
 
