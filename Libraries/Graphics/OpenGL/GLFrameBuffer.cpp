@@ -612,4 +612,15 @@ bool GLReferenceFrameBuffer::createRenderTarget (Record& record, GLFrameBufferAt
     return true;
 }
 
+//==============================================================================
+DummyGLFrameBuffer::DummyGLFrameBuffer (GLGraphicsContext& contextToUse) : GLFrameBuffer (contextToUse, "dummy")
+{
+}
+
+void DummyGLFrameBuffer::describeMemory (zek::MemoryBlockDescription& description)
+{
+    description.identifier.setValue ("dummy");
+    description.sizeInBytes.setValue (1);
+}
+
 } // namespace graphics

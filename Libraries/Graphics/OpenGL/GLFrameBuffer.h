@@ -133,4 +133,20 @@ private:
     Pixel2dBuffer* depthTexture = nullptr;
 };
 
+//==============================================================================
+/** The inert frame buffer the frame-buffer pool hands out when a real one cannot be made: named
+    "dummy", it has no render target, does not bind (so nothing is drawn) and reports 1 byte. */
+class DummyGLFrameBuffer : public GLFrameBuffer
+{
+public:
+    explicit DummyGLFrameBuffer (GLGraphicsContext& context);
+
+    bool bind() override                                                            { return false; }
+    void unbind() override                                                          {}
+    int getNumRenderTargets() const override                                        { return 0; }
+    void copyToPixelCubeMapBuffer (int, PixelCubeMapBuffer&, int, int) override     {}
+    void copyToPixel2dBuffer (int, Pixel2dBuffer&, int) override                    {}
+    void describeMemory (zek::MemoryBlockDescription& description) override;
+};
+
 } // namespace graphics

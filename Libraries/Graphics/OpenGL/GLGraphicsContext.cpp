@@ -5,12 +5,15 @@
 #include "Graphics/OpenGL/ColorGLPixelBuffers.h"
 #include "Graphics/OpenGL/GLBuffer.h"
 #include "Graphics/OpenGL/GLBufferManager.h"
+#include "Graphics/OpenGL/GLColor2dBuffer.h"
 #include "Graphics/OpenGL/GLFrameBuffer.h"
 #include "Graphics/OpenGL/GLFunctionTable.h"
 #include "Graphics/OpenGL/GLGraphicsTime.h"
 #include "Graphics/OpenGL/GLGraphicsTimer.h"
+#include "Graphics/OpenGL/GLResampledFrameBuffer.h"
 #include "Graphics/OpenGL/GraphicsContextObjectUploadManager.h"
 #include "Graphics/OpenGL/NativeGraphicsContextScope.h"
+#include "Graphics/OpenGL/ReusableGraphicsContextObjectManager.h"
 #include "Graphics/OpenGL/native/GlxWindowSurface.h"
 #include "Graphics/OpenGL/native/LinuxGraphicsDevice.h"
 #include "Graphics/OpenGL/native/LinuxNativeGraphicsContextManager.h"
@@ -55,12 +58,14 @@ GLGraphicsContext::GLGraphicsContext (LinuxGraphicsDevice& deviceToUse, Graphics
                                       std::vector<std::unique_ptr<GraphicsContextObjectManager>> managersOfFrames)
     : properties (propertiesToFill), configuration (configurationToUse),
       uploadManager (std::make_unique<GraphicsContextObjectUploadManager> (*this)),
+      frameBufferPool (std::make_unique<ReusableGraphicsContextObjectManager> (*this, "Frame Buffer")),
       frameManagers (std::move (managersOfFrames)),
       device (deviceToUse), shaderInterface (interfaceToUse), creatorThread (juce::Thread::getCurrentThreadId()),
       bufferManager (std::make_unique<GLBufferManager> (*this)),
       frameBufferRegistry (std::make_unique<GLFrameBufferRegistry> (*this))
 {
     objectManagers.addManager (*uploadManager);
+    objectManagers.addManager (*frameBufferPool);
 }
 
 GLGraphicsContext::~GLGraphicsContext()
@@ -315,20 +320,57 @@ OwnedGLPixel2dBufferArray* GLGraphicsContext::createOwnedPixel2dBufferArray (con
                                           flags != 0);
 }
 
-GLColor2dBuffer* GLGraphicsContext::createColor2dBuffer (const PixelFormat&, int, int, int, bool, int)
+GLColor2dBuffer* GLGraphicsContext::createColor2dBuffer (const PixelFormat& format, int width, int height, int rowBytes,
+                                                          bool orphanOnWrite, int usage)
 {
-    return nullptr;
+    return new GLColor2dBuffer (*this, format, width, height, rowBytes, orphanOnWrite, usage);
 }
 
-GLColor2dBufferWithFences* GLGraphicsContext::createColor2dBufferWithFences (const PixelFormat&, int, int, int, bool,
-                                                                            int, juce::int64)
+GLColor2dBufferWithFences* GLGraphicsContext::createColor2dBufferWithFences (const PixelFormat& format, int width, int height,
+                                                                            int rowBytes, bool orphanOnWrite, int usage,
+                                                                            juce::int64 timeoutNs)
 {
-    return nullptr;
+    return new GLColor2dBufferWithFences (*this, format, width, height, rowBytes, orphanOnWrite, usage,
+                                          (juce::uint64) juce::jmax ((juce::int64) 0, timeoutNs));
 }
 
-FrameBuffer* GLGraphicsContext::createFrameBuffer (const FrameBufferParameters&, zek::Object*, const juce::String&)
+FrameBuffer* GLGraphicsContext::createFrameBuffer (const FrameBufferParameters& parameters, zek::Object* user,
+                                                  const juce::String& name)
 {
-    return nullptr;
+    auto frameBuffer = std::make_unique<GLResampledFrameBuffer> (*this, name);
+    return frameBuffer->allocate (parameters, user) ? frameBuffer.release() : nullptr;
+}
+
+GLFrameBuffer* GLGraphicsContext::createManagedFrameBuffer (const FrameBufferParameters& parameters, zek::Object* user,
+                                                            const juce::String& name)
+{
+    juce::String error;
+    auto frameBuffer = frameBufferPool->acquire (parameters, error);
+
+    if (error.isNotEmpty())
+    {
+        if (frameBuffer == nullptr)
+        {
+            reportThrottled ("GLGraphicsContext::createManagedFrameBuffer", "FrameBuffer creation failed: " + error,
+                             lastPoolErrorFrame, false);
+            return nullptr;
+        }
+
+        reportThrottled ("GLGraphicsContext::createManagedFrameBuffer", "FrameBuffer creation: " + error,
+                         lastPoolWarningFrame, true);
+    }
+
+    if (frameBuffer == nullptr)
+        return nullptr;
+
+    frameBuffer->setUser (user);
+    frameBuffer->name.setValue (name);
+    return frameBuffer.get();
+}
+
+void GLGraphicsContext::releaseManagedFrameBuffer (GLFrameBuffer& frameBuffer)
+{
+    frameBufferPool->giveBack (&frameBuffer);
 }
 
 GLReferenceFrameBuffer* GLGraphicsContext::createReferenceFrameBuffer (Pixel2dBuffer& colorTexture, Pixel2dBuffer* depthTexture,
@@ -359,6 +401,9 @@ std::shared_ptr<GLMultiContextFrameBuffer> GLGraphicsContext::createMultiContext
 
 void GLGraphicsContext::releaseFrameBuffer (FrameBuffer*& frameBuffer)
 {
+    if (auto* resampled = dynamic_cast<GLResampledFrameBuffer*> (frameBuffer))
+        resampled->releaseFrameBuffers();
+
     delete frameBuffer;
     frameBuffer = nullptr;
 }

@@ -19,6 +19,7 @@ namespace graphics
 {
 
 class GLBufferManager;
+class GLFrameBuffer;
 class GLFrameBufferRegistry;
 class GLMultiContextFrameBuffer;
 class GraphicsContextObjectUploadManager;
@@ -26,6 +27,7 @@ class GLFunctionTable;
 class GraphicsContextConfiguration;
 class GraphicsContextProperties;
 class LinuxGraphicsDevice;
+class ReusableGraphicsContextObjectManager;
 
 //==============================================================================
 /**
@@ -38,11 +40,11 @@ class LinuxGraphicsDevice;
     Every operation acts on the native context current on the calling thread, through that context's
     function table and state cache: an unchanged render state makes no OpenGL call.
 
-    Textures, GL buffers and frame buffers are made here; buffer arrays, transform feedback, colour
-    buffers and the shader engine's programs come later: until then their creations give null, their
-    draws false, and the shader engine starts without sources. The upload manager is the first
-    manager of the frame cycle; the other frame managers (the reusable pool) are handed in by the
-    creator and join the cycle at initialisation.
+    Textures, GL buffers, frame buffers and colour buffers are made here; buffer arrays, transform
+    feedback and the shader engine's programs come later: until then their draws give false and the
+    shader engine starts without sources. The upload manager and the frame-buffer
+    pool ("Frame Buffer") are the first managers of the frame cycle; other frame managers handed in by
+    the creator join the cycle at initialisation.
 
     The object is used from every thread that has one of the device's native contexts current; the
     rate-limit frames are plain values shared by all contexts (a lost update repeats or skips one
@@ -85,6 +87,16 @@ public:
     GLBufferManager& getBufferManager() noexcept                           { return *bufferManager; }
     /** The uploads of textures that follow images; the first manager of the frame cycle. */
     GraphicsContextObjectUploadManager& getUploadManager() noexcept        { return *uploadManager; }
+    /** The pool of the frame buffers that createFrameBuffer and createManagedFrameBuffer hand out. */
+    ReusableGraphicsContextObjectManager& getFrameBufferPool() noexcept    { return *frameBufferPool; }
+    GraphicsContextConfiguration& getConfiguration() noexcept              { return configuration; }
+
+    /** A frame buffer of the pool for parameters, given user and name: the pool's dummy (which draws
+        nothing) when none can be made, with the warning "FrameBuffer creation: " and why. */
+    GLFrameBuffer* createManagedFrameBuffer (const FrameBufferParameters& parameters, zek::Object* user,
+                                             const juce::String& name);
+    /** Gives a frame buffer of createManagedFrameBuffer back to the pool. */
+    void releaseManagedFrameBuffer (GLFrameBuffer& frameBuffer);
     /** The per-native-context objects of the multi-context frame buffers. */
     GLFrameBufferRegistry& getFrameBufferRegistry() noexcept               { return *frameBufferRegistry; }
     /** A new multi-context frame buffer without attachments, on this context's registry. */
@@ -196,6 +208,8 @@ private:
     GraphicsContextConfiguration& configuration;
     GraphicsFrameNumber currentFrame = 0;
     std::unique_ptr<GraphicsContextObjectUploadManager> uploadManager;
+    std::unique_ptr<ReusableGraphicsContextObjectManager> frameBufferPool;
+    GraphicsFrameNumber lastPoolWarningFrame = neverReported, lastPoolErrorFrame = neverReported;
     std::vector<std::unique_ptr<GraphicsContextObjectManager>> frameManagers;
     LinuxGraphicsDevice& device;
     CompositeGraphicsContextObjectManager objectManagers;

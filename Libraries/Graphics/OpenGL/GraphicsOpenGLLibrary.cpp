@@ -6,9 +6,6 @@
 namespace graphics
 {
 
-GLColor2dBuffer::GLColor2dBuffer() = default;
-GLColor2dBuffer::~GLColor2dBuffer() = default;
-
 GLColor2dBufferClass::GLColor2dBufferClass() : CppClassOf ({ "Color2dBuffer", true }) {}
 
 namespace

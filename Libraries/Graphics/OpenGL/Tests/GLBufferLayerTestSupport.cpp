@@ -1,5 +1,10 @@
 #include "Graphics/OpenGL/Tests/GLBufferLayerTestSupport.h"
 
+#include "Graphics/Buffer/OwnedColor2dBuffer.h"
+#include "Graphics/OpenGL/GLPixelBuffers.h"
+
+#include <gtest/gtest.h>
+
 namespace graphics::test
 {
 
@@ -33,6 +38,16 @@ const PixelFormat& rgbaBytes()
 {
     static const PixelFormat format (PixelColorSpace::rgba, 0, PixelSubSampling::none, zek::BufferComponentType::uint8);
     return format;
+}
+
+std::vector<int> firstPixel (GLPixel2dBuffer& texture)
+{
+    OwnedColor2dBuffer image (rgbaBytes(), (int) texture.getWidth(), (int) texture.getHeight());
+    EXPECT_TRUE (texture.readLevel (image, 0));
+    const auto* pixel = image.lockForReading();
+    std::vector<int> result { pixel[0], pixel[1], pixel[2], pixel[3] };
+    image.unlockReading (pixel);
+    return result;
 }
 
 //==============================================================================
@@ -88,6 +103,21 @@ namespace
     { record (b == GL_NONE ? std::string ("DrawBuffer none") : "DrawBuffer " + std::to_string (b - GL_COLOR_ATTACHMENT0)); recordedOriginal.DrawBuffer (b); }
     void GLAD_API_PTR recDeleteFramebuffers (GLsizei n, const GLuint* f)
     { record ("DeleteFramebuffers"); recordedOriginal.DeleteFramebuffers (n, f); }
+    void GLAD_API_PTR recGenFramebuffers (GLsizei n, GLuint* f)
+    { record ("GenFramebuffers"); recordedOriginal.GenFramebuffers (n, f); }
+    void GLAD_API_PTR recGenRenderbuffers (GLsizei n, GLuint* r)
+    { record ("GenRenderbuffers"); recordedOriginal.GenRenderbuffers (n, r); }
+    void GLAD_API_PTR recGenTextures (GLsizei n, GLuint* t)
+    { record ("GenTextures"); recordedOriginal.GenTextures (n, t); }
+    void GLAD_API_PTR recBlitFramebuffer (GLint a, GLint b, GLint c, GLint d, GLint e, GLint f, GLint g, GLint h,
+                                          GLbitfield m, GLenum filter)
+    {
+        std::string text = "Blit";
+        if ((m & GL_COLOR_BUFFER_BIT) != 0) text += " colour";
+        if ((m & GL_DEPTH_BUFFER_BIT) != 0) text += " depth";
+        record (text + (filter == GL_NEAREST ? " nearest" : " linear"));
+        recordedOriginal.BlitFramebuffer (a, b, c, d, e, f, g, h, m, filter);
+    }
 }
 
 ScopedGLCallRecorder::ScopedGLCallRecorder (GLFunctionTable& table) : gl (table.gl()), saved (table.gl())
@@ -112,6 +142,10 @@ ScopedGLCallRecorder::ScopedGLCallRecorder (GLFunctionTable& table) : gl (table.
     gl.DrawBuffers = recDrawBuffers;
     gl.DrawBuffer = recDrawBuffer;
     gl.DeleteFramebuffers = recDeleteFramebuffers;
+    gl.GenFramebuffers = recGenFramebuffers;
+    gl.GenRenderbuffers = recGenRenderbuffers;
+    gl.GenTextures = recGenTextures;
+    gl.BlitFramebuffer = recBlitFramebuffer;
 }
 
 ScopedGLCallRecorder::~ScopedGLCallRecorder()

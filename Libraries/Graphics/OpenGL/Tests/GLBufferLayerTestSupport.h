@@ -5,16 +5,23 @@
 #include "Graphics/OpenGL/GLFunctionTable.h"
 #include "Graphics/OpenGL/GLGraphicsContext.h"
 #include "Graphics/OpenGL/NativeGraphicsContextScope.h"
+#include "Graphics/OpenGL/Tests/ReportCollector.h"
 #include "Graphics/OpenGL/native/LinuxGraphicsDevice.h"
 #include "Graphics/OpenGL/native/LinuxNativeGraphicsContextManager.h"
 #include "Graphics/Type/GraphicsContextConfiguration.h"
 #include "Graphics/Type/GraphicsContextProperties.h"
 #include "Graphics/Type/PixelFormat.h"
 #include "Graphics/Type/Tests/GraphicsTypeTestSupport.h"
+#include "Zek/Core/ExecutionContext.h"
 
 #include <memory>
 #include <string>
 #include <vector>
+
+namespace graphics
+{
+class GLPixel2dBuffer;
+}
 
 namespace graphics::test
 {
@@ -46,12 +53,14 @@ protected:
 
 /** rgba, one byte per component. */
 const PixelFormat& rgbaBytes();
+/** The first pixel of level 0 of texture, read back as rgba bytes. */
+std::vector<int> firstPixel (GLPixel2dBuffer& texture);
 
 //==============================================================================
 /**
     Records, while it lives, the calls a table makes to the entry points that change GPU objects
     (buffer data, vertex attributes, draws, texture images and parameters, mipmaps, draw buffers,
-    frame-buffer deletions), one text each such as "BufferSubData" or "Enable 2", forwarding them.
+    frame-buffer, render-buffer and texture creations, blits, frame-buffer deletions), one text each such as "BufferSubData" or "Enable 2", forwarding them.
     One at a time.
 */
 class ScopedGLCallRecorder

@@ -21,6 +21,7 @@ namespace
 
 using test::ScopedGLCallRecorder;
 
+using test::firstPixel;
 using test::rgbaBytes;
 
 class GLFrameBufferTest : public test::GLBufferLayerTest
@@ -107,7 +108,7 @@ TEST_F (GLFrameBufferTest, ColourAttachmentsAreNumberedApartFromDepth)
     ASSERT_TRUE (empty.allocate (FrameBufferParameters (16, 16, 1, false), error));
     calls.clear();
     EXPECT_TRUE (empty.bind());
-    EXPECT_EQ (calls.toString(), "DrawBuffer none");
+    EXPECT_EQ (calls.toString(), "GenFramebuffers, DrawBuffer none") << "made at the first bind";
     empty.unbind();
 
     zek::MemoryBlockDescription report;
@@ -185,17 +186,6 @@ TEST_F (GLFrameBufferTest, ATextureClearedThroughAReferenceFrameBufferReadsTheCo
     EXPECT_EQ (std::vector<int> ({ pixel[60], pixel[61], pixel[62], pixel[63] }), std::vector<int> ({ 255, 0, 0, 255 }));
     image.unlockReading (pixel);
     EXPECT_NE (texture.getTextureId(), 0u) << "the caller's texture stays";
-}
-
-/** The first pixel of level 0 of texture. */
-std::vector<int> firstPixel (GLPixel2dBuffer& texture)
-{
-    OwnedColor2dBuffer image (rgbaBytes(), (int) texture.getWidth(), (int) texture.getHeight());
-    EXPECT_TRUE (texture.readLevel (image, 0));
-    const auto* pixel = image.lockForReading();
-    std::vector<int> result { pixel[0], pixel[1], pixel[2], pixel[3] };
-    image.unlockReading (pixel);
-    return result;
 }
 
 TEST_F (GLFrameBufferTest, BlitsAndCopiesCarryTheColourAcross)

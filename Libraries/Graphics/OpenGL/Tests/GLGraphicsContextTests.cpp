@@ -10,6 +10,7 @@
 #include "Graphics/OpenGL/GLGraphicsTimer.h"
 #include "Graphics/OpenGL/NativeGraphicsContextScope.h"
 #include "Graphics/OpenGL/Tests/EglTestContext.h"
+#include "Graphics/OpenGL/Tests/GLBufferLayerTestSupport.h"
 #include "Graphics/OpenGL/Tests/ReportCollector.h"
 #include "Graphics/OpenGL/native/LinuxGLPlatform.h"
 #include "Graphics/OpenGL/native/LinuxGraphicsDevice.h"
@@ -160,6 +161,8 @@ private:
     }
 };
 
+using test::ReportCollector;
+
 //==============================================================================
 /** The records a graphics context is made with, and the fake display back-end. */
 class GLGraphicsContextHostTest : public typetest::GraphicsTypeTest
@@ -259,7 +262,7 @@ TEST_F (GLGraphicsContextTest, AFailingDisplayBackEndIsReportedAndInitialisation
 
     EXPECT_TRUE (context->initialize (zek::getCurrentExecutionContext(), "Busy Board", false));
     EXPECT_TRUE (reports.errors.contains ("no display library here")) << reports.errors.joinIntoString ("\n");
-    EXPECT_EQ (context->getObjectManagers().getNumManagers(), 2) << "the uploads, then the pool";
+    EXPECT_EQ (context->getObjectManagers().getNumManagers(), 3) << "the uploads, the frame-buffer pool, then the one handed in";
 }
 
 /** A host's own OpenGL 3.2 core context on EGL's surfaceless platform, current while it lives. */
@@ -316,7 +319,8 @@ TEST_F (GLGraphicsContextHostTest, BelowOpenGL33NothingStartsAndTheDeviceGivesNo
             GLGraphicsContext direct (hostDevice, configuration, properties, shaderInterface, std::move (managers));
 
             EXPECT_FALSE (direct.initialize (zek::getCurrentExecutionContext(), {}, false));
-            EXPECT_EQ (direct.getObjectManagers().getNumManagers(), 1) << "the uploads only: the pool joins when initialised";
+            EXPECT_EQ (direct.getObjectManagers().getNumManagers(), 2)
+                << "the uploads and the frame-buffer pool only: the one handed in joins when initialised";
             EXPECT_TRUE (reports.errors.contains ("graphic context doesn't support OpenGL 3.3, update your graphic driver."))
                 << reports.errors.joinIntoString ("\n");
             EXPECT_TRUE (properties.vendorName.getValue().isEmpty()) << "nothing filled after the refusal";
@@ -480,10 +484,12 @@ TEST_F (GLGraphicsContextTest, TheFrameCycleAndTheEndReachTheManagersInOrder)
 
         zek::MemoryBlockDescription report;
         context->collectMemoryUsage (report);
-        ASSERT_EQ (report.subBlocks.getNumElements(), 3);
+        ASSERT_EQ (report.subBlocks.getNumElements(), 4);
         EXPECT_EQ (report.subBlocks.getTypedElement (0)->identifier.getValue(), "Shader and Program");
         EXPECT_EQ (report.subBlocks.getTypedElement (1)->identifier.getValue(), "Buffer");
-        EXPECT_EQ (report.subBlocks.getTypedElement (2)->sizeInBytes.getValue(), 100u);
+        EXPECT_EQ (report.subBlocks.getTypedElement (2)->identifier.getValue(), "Frame Buffer");
+        EXPECT_EQ (report.subBlocks.getTypedElement (2)->sizeInBytes.getValue(), 0u);
+        EXPECT_EQ (report.subBlocks.getTypedElement (3)->sizeInBytes.getValue(), 100u);
         EXPECT_EQ (report.sizeInBytes.getValue(), 100u);
     }
 

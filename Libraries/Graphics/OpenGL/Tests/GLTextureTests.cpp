@@ -221,7 +221,7 @@ TEST_F (GLTextureTest, MipmapsSwitchedOnAreGeneratedAndSwitchedOffUploadAgain)
 
     calls.clear();
     texture->setMipmaps (false);
-    EXPECT_EQ (calls.toString(), "TexImage2D 0") << "uploaded again without mipmaps";
+    EXPECT_EQ (calls.toString(), "GenTextures, TexImage2D 0") << "uploaded again, into a new texture, without mipmaps";
     EXPECT_EQ (uploads().getMemorySize(), 64u * 64 * 4);
     EXPECT_EQ (uploads().getNumListed(), 1);
 }
