@@ -184,7 +184,9 @@ TEST_F (EndToEndTest, AStopAndAStartSentTogetherLeaveAutomaticRestartOn)
     ASSERT_EQ (second.size(), 1u) << process.getOutput().getLastCharacters (3000);
     ASSERT_NE (second[0], first[0]);
 
-    // The new engine crashes (its whole session, as a crash leaves it): it is started again.
+    // The new engine runs a while, long enough for the launcher to see it running (several of its
+    // updates), then crashes (its whole session, as a crash leaves it): it is started again.
+    juce::Thread::sleep (1500);
     ::kill (-second[0], SIGKILL);
     ::kill (second[0], SIGKILL);
     const auto third = oneEngineBut (second[0]);
