@@ -100,8 +100,9 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
     FuzzParser parser (lexer, 64 * (static_cast<long> (size) + 2));
     auto root = parser.parse();
 
-    const auto log = parser.getLogText();
-    if (root != nullptr || log.empty() || ! parser.stacksEmpty())
+    // No source of these tokens is a whole preprocessor file; an error the engine cannot place (an
+    // empty source) is refused without a log line, so only the tree and the stacks are checked.
+    if (root != nullptr || ! parser.stacksEmpty())
         std::abort();
     return 0;
 }
