@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -43,6 +44,30 @@ inline void reportMedianRatio (benchmark::State& state, const std::string& name,
     state.counters[name + "_median_" + unit.suffix] = unit.perSecond * operationMedian;
     state.counters[referenceName + "_median_" + unit.suffix] = unit.perSecond * referenceMedian;
     state.counters["ratio"] = referenceMedian > 0.0 ? operationMedian / referenceMedian : 0.0;
+}
+
+/** The least time a benchmark measures for: `seconds`, or less when the environment variable
+    ZEK_BENCHMARK_MIN_TIME asks for less (a check that every benchmark runs, not a measurement).
+    A benchmark's own MinTime overrides --benchmark_min_time, so the smoke run needs this. */
+inline double minTime (double seconds)
+{
+    if (const char* text = std::getenv ("ZEK_BENCHMARK_MIN_TIME"))
+    {
+        char* end = nullptr;
+        const auto asked = std::strtod (text, &end);
+
+        if (end != text && asked > 0.0)
+            return std::min (seconds, asked);
+    }
+
+    return seconds;
+}
+
+/** How many times a benchmark of a fixed count repeats: `count`, or once in a smoke run (when
+    ZEK_BENCHMARK_MIN_TIME is set, as above). */
+inline benchmark::IterationCount iterations (benchmark::IterationCount count)
+{
+    return std::getenv ("ZEK_BENCHMARK_MIN_TIME") != nullptr ? 1 : count;
 }
 
 } // namespace zek::benchmarks

@@ -8,6 +8,7 @@
 // at least 0.8). The task checks what the tool does not: every link resolved on disk, every entry
 // held to its declared size, the total against the free space.
 
+#include "BenchmarkStatistics.h"
 #include "Launcher/ExtractZipTask.h"
 #include "Launcher/LauncherLibrary.h"
 #include "Zek/Application/ZekLibrary.h"
@@ -130,4 +131,4 @@ void installExtract (benchmark::State& state)
     zek::shutdownObjectModel();
 }
 
-BENCHMARK (installExtract)->Unit (benchmark::kMillisecond)->UseManualTime()->MinTime (2.0);
+BENCHMARK (installExtract)->Unit (benchmark::kMillisecond)->UseManualTime()->MinTime (zek::benchmarks::minTime (2.0));

@@ -247,7 +247,7 @@ void launcherRemoteCall (benchmark::State& state)
     }
 }
 
-BENCHMARK (launcherRemoteCall)->Arg (16)->Unit (benchmark::kMicrosecond)->UseRealTime()->MinTime (2.0);
+BENCHMARK (launcherRemoteCall)->Arg (16)->Unit (benchmark::kMicrosecond)->UseRealTime()->MinTime (zek::benchmarks::minTime (2.0));
 
 //==============================================================================
 void launcherIdleConnections (benchmark::State& state)
@@ -295,7 +295,7 @@ void launcherIdleConnections (benchmark::State& state)
     state.counters["ratio"] = idle > 0.0 ? connected / idle : 0.0;
 }
 
-BENCHMARK (launcherIdleConnections)->Arg (200)->Unit (benchmark::kMillisecond)->UseManualTime()->Iterations (3);
+BENCHMARK (launcherIdleConnections)->Arg (200)->Unit (benchmark::kMillisecond)->UseManualTime()->Iterations (zek::benchmarks::iterations (3));
 
 //==============================================================================
 /** Counts the answers to remote calls, and releases them. */
@@ -503,7 +503,7 @@ void launcherStopDuringExtraction (benchmark::State& state)
     state.counters["ratio"] = median (idleSamples) > 0.0 ? median (stopSamples) / median (idleSamples) : 0.0;
 }
 
-BENCHMARK (launcherStopDuringExtraction)->Arg (150000)->Unit (benchmark::kMillisecond)->UseManualTime()->Iterations (2);
+BENCHMARK (launcherStopDuringExtraction)->Arg (150000)->Unit (benchmark::kMillisecond)->UseManualTime()->Iterations (zek::benchmarks::iterations (2));
 
 //==============================================================================
 void launcherEngineRestart (benchmark::State& state)
@@ -592,7 +592,7 @@ void launcherEngineRestart (benchmark::State& state)
 
 // Fewer kills than the launcher's crash-loop guard allows in its window: the tenth quick exit in a row
 // would turn automatic restart off, as it should for an engine that keeps crashing.
-BENCHMARK (launcherEngineRestart)->Unit (benchmark::kMillisecond)->UseManualTime()->Iterations (8);
+BENCHMARK (launcherEngineRestart)->Unit (benchmark::kMillisecond)->UseManualTime()->Iterations (zek::benchmarks::iterations (8));
 
 } // namespace
 

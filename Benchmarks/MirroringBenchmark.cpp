@@ -355,6 +355,6 @@ void differencesReachingOneMirror (benchmark::State& state)
     state.counters["ratio"] = rate / 20.0;
 }
 
-BENCHMARK (differencesReachingOneMirror)->Arg (10000)->Unit (benchmark::kMillisecond)->UseManualTime()->Iterations (3);
+BENCHMARK (differencesReachingOneMirror)->Arg (10000)->Unit (benchmark::kMillisecond)->UseManualTime()->Iterations (zek::benchmarks::iterations (3));
 
 } // namespace

@@ -109,7 +109,7 @@ void clientOfALostServerBesideAnIdleOne (benchmark::State& state)
     shutdownObjectModel();
 }
 
-BENCHMARK (clientOfALostServerBesideAnIdleOne)->Unit (benchmark::kMillisecond)->UseManualTime()->Iterations (5);
+BENCHMARK (clientOfALostServerBesideAnIdleOne)->Unit (benchmark::kMillisecond)->UseManualTime()->Iterations (zek::benchmarks::iterations (5));
 
 } // namespace zek::benchmarks
 

@@ -156,4 +156,4 @@ void engineRestart (benchmark::State& state)
     zek::shutdownObjectModel();
 }
 
-BENCHMARK (engineRestart)->Unit (benchmark::kMicrosecond)->UseManualTime()->MinTime (2.0);
+BENCHMARK (engineRestart)->Unit (benchmark::kMicrosecond)->UseManualTime()->MinTime (zek::benchmarks::minTime (2.0));

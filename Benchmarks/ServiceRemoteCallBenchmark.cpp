@@ -161,4 +161,4 @@ void remoteCallRoundTrip (benchmark::State& state)
     zek::shutdownObjectModel();
 }
 
-BENCHMARK (remoteCallRoundTrip)->Unit (benchmark::kMicrosecond)->UseManualTime()->MinTime (2.0);
+BENCHMARK (remoteCallRoundTrip)->Unit (benchmark::kMicrosecond)->UseManualTime()->MinTime (zek::benchmarks::minTime (2.0));

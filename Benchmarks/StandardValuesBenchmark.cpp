@@ -2,6 +2,7 @@
 // bytes (never element by element), and every class name of an older document is brought up to
 // date when the document is loaded.
 
+#include "BenchmarkStatistics.h"
 #include "Zek/Application/ZekLibrary.h"
 #include "Zek/Core/ClassExpression.h"
 #include "Zek/Core/ExecutionContext.h"
@@ -106,6 +107,6 @@ void updateClassNames (benchmark::State& state)
 
 } // namespace
 
-BENCHMARK (exportBufferToBinary)->Arg (1 << 10)->Arg (1 << 22)->Unit (benchmark::kMicrosecond)->MinTime (1.0);
-BENCHMARK (loadBufferFromBinary)->Arg (1 << 10)->Arg (1 << 22)->Unit (benchmark::kMicrosecond)->MinTime (1.0);
-BENCHMARK (updateClassNames)->Unit (benchmark::kMicrosecond)->MinTime (1.0);
+BENCHMARK (exportBufferToBinary)->Arg (1 << 10)->Arg (1 << 22)->Unit (benchmark::kMicrosecond)->MinTime (zek::benchmarks::minTime (1.0));
+BENCHMARK (loadBufferFromBinary)->Arg (1 << 10)->Arg (1 << 22)->Unit (benchmark::kMicrosecond)->MinTime (zek::benchmarks::minTime (1.0));
+BENCHMARK (updateClassNames)->Unit (benchmark::kMicrosecond)->MinTime (zek::benchmarks::minTime (1.0));

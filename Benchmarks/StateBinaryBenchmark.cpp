@@ -5,6 +5,7 @@
 // above what was held before it, divided by the size of the input ("peakMemoryPerInputByte"), and the
 // page faults of each read ("state_faults", "msgpack_faults").
 
+#include "BenchmarkStatistics.h"
 #include "BenchmarkHeapCounting.h"
 #include "BenchmarkPeerComparisons.h"
 
@@ -67,8 +68,8 @@ void readBinary (benchmark::State& state)
     state.counters["peakMemoryPerInputByte"] = (double) peak / (double) encoding.getSize();
 }
 
-BENCHMARK (writeBinary)->Unit (benchmark::kMillisecond)->UseManualTime()->MinTime (2.0);
-BENCHMARK (readBinary)->Unit (benchmark::kMillisecond)->UseManualTime()->MinTime (2.0);
+BENCHMARK (writeBinary)->Unit (benchmark::kMillisecond)->UseManualTime()->MinTime (zek::benchmarks::minTime (2.0));
+BENCHMARK (readBinary)->Unit (benchmark::kMillisecond)->UseManualTime()->MinTime (zek::benchmarks::minTime (2.0));
 
 } // namespace
 

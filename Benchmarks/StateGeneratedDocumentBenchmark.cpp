@@ -416,12 +416,12 @@ void registerBenchmarks()
     for (auto& [operation, function] : repeated)
         for (int i = 0; i < numDocuments; ++i)
             benchmark::RegisterBenchmark (name (operation, i).c_str(), function, i)
-                ->Unit (benchmark::kMillisecond)->UseManualTime()->MinTime (2.0);
+                ->Unit (benchmark::kMillisecond)->UseManualTime()->MinTime (zek::benchmarks::minTime (2.0));
 
     for (auto& [operation, function] : fresh)
         for (int i = 0; i < numDocuments; ++i)
             benchmark::RegisterBenchmark (name (operation, i).c_str(), function, i)
-                ->Unit (benchmark::kMillisecond)->UseManualTime()->Iterations (9);
+                ->Unit (benchmark::kMillisecond)->UseManualTime()->Iterations (zek::benchmarks::iterations (9));
 }
 
 /** Prints the figures of both documents side by side, with their spread. */

@@ -3,6 +3,7 @@
 // against RapidJSON parsing the same document as JSON in the same run ("ratio" is State time / RapidJSON
 // time).
 
+#include "BenchmarkStatistics.h"
 #include "BenchmarkPeerComparisons.h"
 
 #include "Zek/Application/ZekLibrary.h"
@@ -57,8 +58,8 @@ void readAndReleaseFromText (benchmark::State& state)
     state.SetBytesProcessed (state.iterations() * numBytes);
 }
 
-BENCHMARK (readFromText)->Unit (benchmark::kMillisecond)->UseManualTime()->MinTime (2.0);
-BENCHMARK (readAndReleaseFromText)->Unit (benchmark::kMillisecond)->MinTime (2.0);
+BENCHMARK (readFromText)->Unit (benchmark::kMillisecond)->UseManualTime()->MinTime (zek::benchmarks::minTime (2.0));
+BENCHMARK (readAndReleaseFromText)->Unit (benchmark::kMillisecond)->MinTime (zek::benchmarks::minTime (2.0));
 
 } // namespace
 

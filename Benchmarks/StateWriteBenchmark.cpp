@@ -2,6 +2,7 @@
 // benchmark document (about 10 MB of text). The writer is measured against RapidJSON writing the same
 // document as JSON in the same run ("ratio" is State time / RapidJSON time).
 
+#include "BenchmarkStatistics.h"
 #include "BenchmarkPeerComparisons.h"
 
 #include "Zek/Application/ZekLibrary.h"
@@ -72,9 +73,9 @@ void writeToFile (benchmark::State& state)
     folder.deleteRecursively();
 }
 
-BENCHMARK (writeText)->Unit (benchmark::kMillisecond)->UseManualTime()->MinTime (2.0);
-BENCHMARK (toText)->Unit (benchmark::kMillisecond)->MinTime (2.0);
-BENCHMARK (writeToFile)->Unit (benchmark::kMillisecond)->MinTime (2.0);
+BENCHMARK (writeText)->Unit (benchmark::kMillisecond)->UseManualTime()->MinTime (zek::benchmarks::minTime (2.0));
+BENCHMARK (toText)->Unit (benchmark::kMillisecond)->MinTime (zek::benchmarks::minTime (2.0));
+BENCHMARK (writeToFile)->Unit (benchmark::kMillisecond)->MinTime (zek::benchmarks::minTime (2.0));
 
 } // namespace
 
