@@ -166,18 +166,22 @@ TEST_F (GLColorBufferTest, AFailedMappingEndsTheAccessItBegan)
     ASSERT_NE (producerContext, nullptr);
     auto written = std::make_shared<std::promise<bool>>();
     auto result = written->get_future();
-    std::thread ([written, producerContext, &manager = device->getNativeContextManager(), buffer = locked.get()]
+    std::thread producer ([written, producerContext, &manager = device->getNativeContextManager(), buffer = locked.get()]
     {
         NativeGraphicsContextScope producerScope (manager, producerContext);
         written->set_value (producerScope.hasSucceeded() && fill (*buffer, 1, 2));
-    }).detach();
+    });
 
     if (result.wait_for (std::chrono::seconds (10)) != std::future_status::ready)
     {
+        // Blocked for good: the buffer and the thread are left to themselves.
         locked.release();
+        producer.detach();
         FAIL() << "the lock was not left: another thread cannot get in";
     }
 
+    // The thread still gives its context back after answering: it ends before the device goes.
+    producer.join();
     EXPECT_TRUE (result.get());
 }
 
