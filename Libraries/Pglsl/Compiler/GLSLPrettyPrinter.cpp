@@ -5,17 +5,10 @@
 namespace pglsl
 {
 
-namespace
+bool hasNoDeclarator (const GLSLDeclarationList& list)
 {
-    const char* const declaratorPlaceholder = "anonym";
-
-    /** A declaration list without declarator: a struct declaration, a precision statement or a
-        qualifier-only declaration, which the parser gives one placeholder variable. */
-    bool hasNoDeclarator (const GLSLDeclarationList& list)
-    {
-        return list.variables.size() == 1 && list.variables.front() != nullptr
-            && list.variables.front()->name != nullptr && list.variables.front()->name->text == declaratorPlaceholder;
-    }
+    return list.variables.size() == 1 && list.variables.front() != nullptr
+        && list.variables.front()->name != nullptr && list.variables.front()->name->text == declaratorPlaceholder;
 }
 
 std::string getTokenText (const Token* token, const TerminalsMap& terminals)

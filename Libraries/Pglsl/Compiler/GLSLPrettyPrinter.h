@@ -10,6 +10,13 @@
 namespace pglsl
 {
 
+/** The name the parser gives the one variable of a declaration without declarator. */
+inline constexpr const char* declaratorPlaceholder = "anonym";
+
+/** A declaration list without declarator: a struct declaration, a precision statement or a
+    qualifier-only declaration. */
+bool hasNoDeclarator (const GLSLDeclarationList& list);
+
 /** The text of a token: its own text when it carries one, else the terminal table's text of its
     symbol; empty for a symbol without entry and for no token. */
 std::string getTokenText (const Token* token, const TerminalsMap& terminals);

@@ -31,3 +31,43 @@ inline std::unique_ptr<GLSLTranslation> parseGLSL (const std::string& source, st
 }
 
 } // namespace pglsl::test
+
+#include "Pglsl/Compiler/SourceLibrary.h"
+#include "Zek/Core/ExecutionContext.h"
+
+#include <vector>
+
+namespace pglsl::test
+{
+
+/** A source library whose context keeps every message as "error: ", "warning: " or "information: "
+    followed by its text. */
+struct LibraryFixture
+{
+    struct Recorder : zek::ExecutionContextView
+    {
+        explicit Recorder (std::vector<std::string>& m) : messages (m) {}
+        void error (const juce::String& t) override { messages.push_back ("error: " + t.toStdString()); }
+        void warning (const juce::String& t) override { messages.push_back ("warning: " + t.toStdString()); }
+        void information (const juce::String& t) override { messages.push_back ("information: " + t.toStdString()); }
+        std::vector<std::string>& messages;
+    };
+
+    LibraryFixture() { context.addView (std::make_unique<Recorder> (messages)); }
+
+    /** Adds and compiles the source; null when it fails. */
+    Compiler* compile (const std::string& name, const std::string& text)
+    {
+        library.addSource (name, text);
+        return library.findSource (juce::String (name));
+    }
+
+    /** The messages so far, emptied. */
+    std::vector<std::string> take() { return std::exchange (messages, {}); }
+
+    std::vector<std::string> messages;
+    zek::ExecutionContext context;
+    SourceLibrary library { context };
+};
+
+} // namespace pglsl::test
