@@ -1,10 +1,12 @@
 // Feeds arbitrary bytes to the shader compiler as up to four library sources (split at NUL bytes,
 // named S0.pglsl to S3.pglsl, the first chosen as the common source), so that includes between them,
 // include cycles, macros, struct inheritance across sources and every declaration check are
-// reached. Each source is looked up (compiled on first use), its variables queried and its tree
-// printed; a source that compiled must hold a translation, and printing it, parsing the text and
+// reached. Each source is looked up (compiled on first use), its variables queried, its tree
+// printed, its functions folded and the type of every expression statement computed in its scope; a source that compiled must hold a translation, and printing it, parsing the text and
 // printing again must give the same text. The sanitizers see every node freed with the library.
 
+#include "Pglsl/Compiler/ConstantFolding.h"
+#include "Pglsl/Compiler/ExpressionTypes.h"
 #include "Pglsl/Compiler/GLSLPrettyPrinter.h"
 #include "Pglsl/Compiler/SourceLibrary.h"
 #include "Pglsl/Parser/GLSLParser.h"
@@ -34,6 +36,24 @@ namespace
             (void) scope.isVariableArray (i);
         }
     }
+
+    /** Types every expression statement with the scope in view, as the rewriters do. */
+    struct TypeProbe : pglsl::ScopeAwareRewriter
+    {
+        explicit TypeProbe (pglsl::SourceLibrary& l) : ScopeAwareRewriter (l.getTerminals()), library (l) {}
+
+        void visitExpressionStatement (pglsl::GLSLExpressionStatement& node) override
+        {
+            if (node.expression != nullptr)
+            {
+                pglsl::ComputeTypeVisitor visitor (library, getInnermostScope());
+                node.expression->accept (visitor);
+            }
+            ScopeAwareRewriter::visitExpressionStatement (node);
+        }
+
+        pglsl::SourceLibrary& library;
+    };
 
     std::string reprint (const std::string& text, const pglsl::GLSLTerminals& terminals)
     {
@@ -79,6 +99,15 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
             std::string parameter, result;
             entry->getMainSignature (parameter, result);
             entry->findPositionMember();
+        }
+
+        for (auto* function : compiler->functions)
+        {
+            pglsl::ConstantFoldingRewriter folding;
+            auto folded = folding.rewrite (function);
+            (void) pglsl::toGLSL (folded.get(), library.getTerminals());
+            TypeProbe probe (library);
+            (void) probe.rewrite (function);
         }
 
         // Printing the tree and printing it again after a parse gives the same text. Struct names
