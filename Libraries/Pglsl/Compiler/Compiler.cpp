@@ -174,6 +174,10 @@ Compiler::~Compiler()
 
 bool Compiler::compile (SourceLibrary& library, bool mergeCommonSource)
 {
+    // The declarations registered by the first compilation point into its tree: it stays.
+    if (translation != nullptr)
+        return true;
+
     globals.library = &library;
     functions.clear();
 

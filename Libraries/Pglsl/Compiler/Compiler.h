@@ -79,7 +79,8 @@ public:
 
     /** Preprocesses (includes resolved through the library, the common source merged in when asked
         and when it is another source), parses and registers the declarations. True when the source
-        parsed; every message goes to the library's context. */
+        parsed; every message goes to the library's context. A compiled source is not compiled
+        again (its declarations point into its tree). */
     bool compile (SourceLibrary& library, bool mergeCommonSource);
 
     std::string preprocess (SourceLibrary& library, bool mergeCommonSource);

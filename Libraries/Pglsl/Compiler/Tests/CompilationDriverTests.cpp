@@ -82,6 +82,20 @@ TEST (CompilerDriver, TopLevelItemsAreRegisteredByTheirKind)
     EXPECT_FALSE (compiler->hasLayoutValue ("location", true));
 }
 
+TEST (CompilerDriver, ACompiledSourceKeepsTheTreeItsDeclarationsPointInto)
+{
+    test::LibraryFixture f;
+    auto* compiler = f.compile ("Once.pglsl", "float a;\nfloat f() { return a; }\n");
+    ASSERT_NE (compiler, nullptr);
+    auto* tree = compiler->translation.get();
+    EXPECT_TRUE (compiler->compile (f.library, true));
+    EXPECT_EQ (compiler->translation.get(), tree);
+    EXPECT_EQ (compiler->globals.getNumVariables(), 1u);
+    EXPECT_EQ (compiler->globals.getVariableName (0), "a");
+    EXPECT_EQ (compiler->functions.size(), 1u);
+    EXPECT_TRUE (f.take().empty());
+}
+
 TEST (CompilerDriver, TypeNamesLearntInOneSourceStayForTheNext)
 {
     test::LibraryFixture f;
