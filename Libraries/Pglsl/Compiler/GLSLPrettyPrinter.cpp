@@ -212,22 +212,23 @@ void GLSLPrettyPrinterVisitor::visitConditionalExpression (GLSLConditionalExpres
     visitChild (node.falseExpression.get());
 }
 
+void GLSLPrettyPrinterVisitor::writeOperation (GLSLExpression* left, const Token* operatorToken, GLSLExpression* right)
+{
+    visitChild (left);
+    write (" ");
+    writeToken (operatorToken);
+    write (" ");
+    visitChild (right);
+}
+
 void GLSLPrettyPrinterVisitor::visitAssignmentExpression (GLSLAssignmentExpression& node)
 {
-    visitChild (node.left.get());
-    write (" ");
-    writeToken (node.token.get());
-    write (" ");
-    visitChild (node.right.get());
+    writeOperation (node.left.get(), node.token.get(), node.right.get());
 }
 
 void GLSLPrettyPrinterVisitor::visitBinaryExpression (GLSLBinaryExpression& node)
 {
-    visitChild (node.left.get());
-    write (" ");
-    writeToken (node.token.get());
-    write (" ");
-    visitChild (node.right.get());
+    writeOperation (node.left.get(), node.token.get(), node.right.get());
 }
 
 void GLSLPrettyPrinterVisitor::visitUnaryExpression (GLSLUnaryExpression& node)

@@ -93,6 +93,8 @@ protected:
     /** A statement that is not a block goes one level deeper. */
     void printSubStatement (GLSLStatement* statement);
     void writeArrayPart (bool isArray, GLSLExpression* size);
+    /** left, a blank, the operator, a blank, right: no parentheses are added. */
+    void writeOperation (GLSLExpression* left, const Token* operatorToken, GLSLExpression* right);
 
     template <typename List>
     void writeSeparated (List& nodes, const char* separator)

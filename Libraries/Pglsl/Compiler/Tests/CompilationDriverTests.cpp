@@ -80,6 +80,13 @@ TEST (CompilerDriver, TopLevelItemsAreRegisteredByTheirKind)
     EXPECT_TRUE (compiler->findLayoutValue ("triangles", true, &value));
     EXPECT_EQ (value, nullptr);
     EXPECT_FALSE (compiler->hasLayoutValue ("location", true));
+
+    // A layout declaration without storage qualifier has no direction: it answers neither.
+    auto* undirected = f.compile ("Undirected.pglsl", "layout(std140);\n");
+    ASSERT_NE (undirected, nullptr) << ::testing::PrintToString (f.messages);
+    EXPECT_EQ (undirected->layouts.size(), 1u);
+    EXPECT_FALSE (undirected->hasLayoutValue ("std140", true));
+    EXPECT_FALSE (undirected->hasLayoutValue ("std140", false));
 }
 
 TEST (CompilerDriver, ACompiledSourceKeepsTheTreeItsDeclarationsPointInto)

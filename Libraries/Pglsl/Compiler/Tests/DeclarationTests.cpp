@@ -20,6 +20,7 @@ TEST (CompilerDeclarations, EachBadDeclarationIsReportedWithItsMessage)
 {
     const DeclarationCase cases[] = {
         { "unknown base", "struct B : X { float a; };", { "error: Unknown base struct X" } },
+        { "struct deriving from itself", "struct B : B { float a; };", { "error: Unknown base struct B" } },
         { "unimplemented interface function", "interface I { float f(float x); };\nstruct S : I { float k; };",
           { "error: Function 'S::f' needs to be implemented" } },
         { "abstract function in a struct", "struct S { float f(float x); };",
