@@ -101,6 +101,24 @@ TEST (CompilerSourceLibrary, IncludeCyclesEndWithAnErrorNamingTheSource)
         << ::testing::PrintToString (messages);
 }
 
+TEST (CompilerSourceLibrary, IncludesNestedTooDeeplyEndWithAnError)
+{
+    test::LibraryFixture f;
+    const int chain = SourceLibrary::maxIncludeDepth + 6;
+    for (int i = 0; i < chain; ++i)
+        f.library.addSource ("C" + std::to_string (i) + ".pglsl",
+                             (i + 1 < chain ? "#include \"C" + std::to_string (i + 1) + ".pglsl\"\n" : std::string())
+                                 + "float v" + std::to_string (i) + ";\n");
+
+    f.library.findSource ("C0.pglsl");
+    const auto messages = f.take();
+    const auto expected = "error: Includes nested deeper than 64 sources: C" + std::to_string (SourceLibrary::maxIncludeDepth) + ".pglsl";
+    EXPECT_NE (std::find (messages.begin(), messages.end(), expected), messages.end()) << ::testing::PrintToString (messages);
+
+    // The sources beyond the limit were not compiled and still compile on their own.
+    EXPECT_NE (f.library.findSource ("C" + juce::String (chain - 1) + ".pglsl"), nullptr);
+}
+
 struct ClassWithAttributes : zek::Class
 {
     zek::Class* getBaseClass() override { return nullptr; }
