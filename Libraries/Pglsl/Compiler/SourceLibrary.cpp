@@ -15,8 +15,10 @@ SourceLibrary::~SourceLibrary()
 
 void SourceLibrary::clear()
 {
-    // Structs borrow their compilers' trees: they go first.
+    // Structs borrow their compilers' trees: they go first. The common source is one of the
+    // sources: it is forgotten with them, so that no later compilation merges a deleted one.
     structs.clear();
+    commonSource = nullptr;
     sources.clear();
     typeNames.clear();
 }

@@ -36,7 +36,7 @@ public:
     SourceLibrary (const SourceLibrary&) = delete;
     SourceLibrary& operator= (const SourceLibrary&) = delete;
 
-    /** Deletes every source, struct and learnt type name; the common source stays chosen. */
+    /** Deletes every source (the common source with them), struct and learnt type name. */
     void clear();
 
     /** Adds the source uncompiled; a name already present keeps its first text (reported, false). */

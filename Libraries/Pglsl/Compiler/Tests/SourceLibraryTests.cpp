@@ -81,6 +81,14 @@ TEST (CompilerSourceLibrary, TheCommonSourceMergesIntoEveryOtherSourceButItself)
     EXPECT_EQ (source->functions[0]->prototype->name->text, "twice");
     EXPECT_EQ (source->functions[1]->prototype->name->text, "own");
     EXPECT_TRUE (f.take().empty());
+
+    // Clearing the library deletes the common source too: later sources compile without it.
+    f.library.clear();
+    EXPECT_EQ (f.library.getCommonSource(), nullptr);
+    auto* alone = f.compile ("Alone.pglsl", "float own() { return 1.0; }");
+    ASSERT_NE (alone, nullptr);
+    EXPECT_TRUE (alone->includes.empty());
+    EXPECT_EQ (alone->functions.size(), 1u);
 }
 
 TEST (CompilerSourceLibrary, IncludeCyclesEndWithAnErrorNamingTheSource)
