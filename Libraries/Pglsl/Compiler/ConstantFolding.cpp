@@ -1,3 +1,6 @@
+// Constant folding: a copying rewrite that evaluates literal arithmetic and comparisons, keeps the
+// branch a literal condition takes and applies a few arithmetic identities.
+
 #include "Pglsl/Compiler/ConstantFolding.h"
 
 #include "Pglsl/Parser/GLSLTerminals.h"

@@ -1,3 +1,6 @@
+// Expression types: the best-effort type of an expression that the rewriters ask for, from the
+// scope in view, literals, swizzles, struct members and elements.
+
 #include "Pglsl/Compiler/ExpressionTypes.h"
 
 #include "Pglsl/Compiler/GLSLPrettyPrinter.h"

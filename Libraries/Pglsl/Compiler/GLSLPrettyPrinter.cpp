@@ -1,3 +1,6 @@
+// GLSL printing: writes a syntax tree back as GLSL text in the compiler's layout, and a prototype
+// as a signature without parameter names for comparing declarations.
+
 #include "Pglsl/Compiler/GLSLPrettyPrinter.h"
 
 #include <sstream>

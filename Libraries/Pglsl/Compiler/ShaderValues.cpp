@@ -1,3 +1,6 @@
+// Shader values: the tree of struct values that describes one shader program, with its text form,
+// equality and ordering.
+
 #include "Pglsl/Compiler/ShaderValues.h"
 
 #include "Pglsl/Compiler/Compiler.h"

@@ -1,3 +1,6 @@
+// The source library: pglsl sources by name, compiled on first lookup, with the struct table, the
+// learnt type names and the common source that all compilations share.
+
 #include "Pglsl/Compiler/SourceLibrary.h"
 
 #include "Zek/Core/Class.h"
