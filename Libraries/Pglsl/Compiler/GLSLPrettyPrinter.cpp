@@ -60,6 +60,38 @@ void GLSLPrettyPrinterVisitor::printSubStatement (GLSLStatement* statement)
         --indentation;
 }
 
+void GLSLPrettyPrinterVisitor::writeBlock (GLSLNode* content)
+{
+    write ("{");
+    endLine();
+    ++indentation;
+    visitChild (content);
+    --indentation;
+    write ("}");
+}
+
+void GLSLPrettyPrinterVisitor::endStatement()
+{
+    write (";");
+    endLine();
+}
+
+void GLSLPrettyPrinterVisitor::writeChildThen (GLSLNode* child, const char* text)
+{
+    if (child == nullptr)
+        return;
+    visitChild (child);
+    write (text);
+}
+
+void GLSLPrettyPrinterVisitor::writeThenChild (const char* text, GLSLNode* child)
+{
+    if (child == nullptr)
+        return;
+    write (text);
+    visitChild (child);
+}
+
 void GLSLPrettyPrinterVisitor::writeArrayPart (bool isArray, GLSLExpression* size)
 {
     if (! isArray)
@@ -71,12 +103,7 @@ void GLSLPrettyPrinterVisitor::writeArrayPart (bool isArray, GLSLExpression* siz
 
 void GLSLPrettyPrinterVisitor::visitCompoundStatement (GLSLCompoundStatement& node)
 {
-    write ("{");
-    endLine();
-    ++indentation;
-    visitChild (node.statementList.get());
-    --indentation;
-    write ("}");
+    writeBlock (node.statementList.get());
     endLine();
 }
 
@@ -102,12 +129,7 @@ void GLSLPrettyPrinterVisitor::visitSwitchStatement (GLSLSwitchStatement& node)
     visitChild (node.expression.get());
     write (")");
     endLine();
-    write ("{");
-    endLine();
-    ++indentation;
-    visitChild (node.body.get());
-    --indentation;
-    write ("}");
+    writeBlock (node.body.get());
     endLine();
 }
 
@@ -129,13 +151,8 @@ void GLSLPrettyPrinterVisitor::visitSelectionStatement (GLSLSelectionStatement& 
 void GLSLPrettyPrinterVisitor::visitJumpStatement (GLSLJumpStatement& node)
 {
     write (terminals.getTerminalName (node.symbol));
-    if (node.expression != nullptr)
-    {
-        write (" ");
-        visitChild (node.expression.get());
-    }
-    write (";");
-    endLine();
+    writeThenChild (" ", node.expression.get());
+    endStatement();
 }
 
 void GLSLPrettyPrinterVisitor::visitForStatement (GLSLForStatement& node)
@@ -153,8 +170,7 @@ void GLSLPrettyPrinterVisitor::visitForStatement (GLSLForStatement& node)
 void GLSLPrettyPrinterVisitor::visitExpressionStatement (GLSLExpressionStatement& node)
 {
     visitChild (node.expression.get());
-    write (";");
-    endLine();
+    endStatement();
 }
 
 void GLSLPrettyPrinterVisitor::visitDoWhileStatement (GLSLDoWhileStatement& node)
@@ -183,11 +199,7 @@ void GLSLPrettyPrinterVisitor::visitCaseLabel (GLSLCaseLabel& node)
 
 void GLSLPrettyPrinterVisitor::visitFunctionCall (GLSLFunctionCall& node)
 {
-    if (node.receiver != nullptr)
-    {
-        visitChild (node.receiver.get());
-        write (".");
-    }
+    writeChildThen (node.receiver.get(), ".");
     if (node.callee != nullptr)
         writeToken (node.callee.get());
     else if (node.constructorType != nullptr)
@@ -246,11 +258,7 @@ void GLSLPrettyPrinterVisitor::visitPostfixExpression (GLSLPostfixExpression& no
     writeToken (node.token.get());
     if (node.fieldName != nullptr)
         writeToken (node.fieldName.get());
-    if (node.index != nullptr)
-    {
-        visitChild (node.index.get());
-        write ("]");
-    }
+    writeChildThen (node.index.get(), "]");
 }
 
 void GLSLPrettyPrinterVisitor::visitPrimaryExpression (GLSLPrimaryExpression& node)
@@ -275,21 +283,12 @@ void GLSLPrettyPrinterVisitor::visitStructSpecifier (GLSLStructSpecifier& node)
         writeToken (node.baseName.get());
     }
     endLine();
-    write ("{");
-    endLine();
-    ++indentation;
-    visitChild (node.members.get());
-    --indentation;
-    write ("}");
+    writeBlock (node.members.get());
 }
 
 void GLSLPrettyPrinterVisitor::visitTypeSpecifier (GLSLTypeSpecifier& node)
 {
-    if (node.typeQualifier != nullptr)
-    {
-        visitChild (node.typeQualifier.get());
-        write (" ");
-    }
+    writeChildThen (node.typeQualifier.get(), " ");
     if (node.precision != nullptr)
     {
         // "precision highp float;" states a default; "highp float x;" qualifies one declaration.
@@ -356,10 +355,10 @@ void GLSLPrettyPrinterVisitor::visitLayoutQualifier (GLSLLayoutQualifier& node)
     write (")");
 }
 
-void GLSLPrettyPrinterVisitor::visitFunctionPrototype (GLSLFunctionPrototype& node)
+void GLSLPrettyPrinterVisitor::writePrototype (GLSLFunctionPrototype& node, bool withReturnType)
 {
-    visitChild (node.returnType.get());
-    write (" ");
+    if (withReturnType)
+        writeChildThen (node.returnType.get(), " ");
     if (node.name != nullptr)
         write (node.name->text);
     write ("(");
@@ -367,15 +366,18 @@ void GLSLPrettyPrinterVisitor::visitFunctionPrototype (GLSLFunctionPrototype& no
     write (")");
 }
 
+void GLSLPrettyPrinterVisitor::visitFunctionPrototype (GLSLFunctionPrototype& node)
+{
+    visitChild (node.returnType.get());
+    write (" ");
+    writePrototype (node, false);
+}
+
 void GLSLPrettyPrinterVisitor::visitParameter (GLSLParameter& node)
 {
     if (node.isConst)
         write ("const ");
-    if (node.qualifier != nullptr)
-    {
-        visitChild (node.qualifier.get());
-        write (" ");
-    }
+    writeChildThen (node.qualifier.get(), " ");
     visitChild (node.type.get());
     write (" ");
     visitChild (node.variable.get());
@@ -386,20 +388,12 @@ void GLSLPrettyPrinterVisitor::visitVariable (GLSLVariable& node)
     if (node.name != nullptr)
         write (node.name->text);
     writeArrayPart (node.isArray, node.arraySize.get());
-    if (node.initializer != nullptr)
-    {
-        write (" = ");
-        visitChild (node.initializer.get());
-    }
+    writeThenChild (" = ", node.initializer.get());
 }
 
 void GLSLPrettyPrinterVisitor::visitCondition (GLSLCondition& node)
 {
-    if (node.type != nullptr)
-    {
-        visitChild (node.type.get());
-        write (" ");
-    }
+    writeChildThen (node.type.get(), " ");
     if (node.name != nullptr)
     {
         write (" ");
@@ -412,33 +406,22 @@ void GLSLPrettyPrinterVisitor::visitCondition (GLSLCondition& node)
 void GLSLPrettyPrinterVisitor::visitFunctionDeclaration (GLSLFunctionDeclaration& node)
 {
     visitChild (node.prototype.get());
-    write (";");
-    endLine();
+    endStatement();
 }
 
 void GLSLPrettyPrinterVisitor::visitFieldDeclaration (GLSLFieldDeclaration& node)
 {
-    if (node.qualifier != nullptr)
-    {
-        visitChild (node.qualifier.get());
-        write (" ");
-    }
+    writeChildThen (node.qualifier.get(), " ");
     writeToken (node.blockName.get());
     endLine();
-    write ("{");
-    endLine();
-    ++indentation;
-    visitChild (node.members.get());
-    --indentation;
-    write ("}");
+    writeBlock (node.members.get());
     if (node.instance != nullptr)
     {
         // The block's instance name stands between the brace and the semicolon, as in GLSL.
         write (" ");
         visitChild (node.instance.get());
     }
-    write (";");
-    endLine();
+    endStatement();
 }
 
 void GLSLPrettyPrinterVisitor::visitStructDeclarationList (GLSLStructDeclarationList& node)
@@ -460,8 +443,7 @@ void GLSLPrettyPrinterVisitor::visitDeclarationList (GLSLDeclarationList& node)
         write (" ");
         writeSeparated (node.variables, ", ");
     }
-    write (";");
-    endLine();
+    endStatement();
 }
 
 void GLSLPrettyPrinterVisitor::visitFunctionDefinition (GLSLFunctionDefinition& node)
@@ -480,16 +462,7 @@ FunctionPrototypePrettyPrinterVisitor::FunctionPrototypePrettyPrinterVisitor (st
 
 void FunctionPrototypePrettyPrinterVisitor::visitFunctionPrototype (GLSLFunctionPrototype& node)
 {
-    if (withReturnType)
-    {
-        visitChild (node.returnType.get());
-        write (" ");
-    }
-    if (node.name != nullptr)
-        write (node.name->text);
-    write ("(");
-    writeSeparated (node.parameters, ", ");
-    write (")");
+    writePrototype (node, withReturnType);
 }
 
 void FunctionPrototypePrettyPrinterVisitor::visitVariable (GLSLVariable& node)

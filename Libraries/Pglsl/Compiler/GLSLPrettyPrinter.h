@@ -93,6 +93,16 @@ protected:
     /** A statement that is not a block goes one level deeper. */
     void printSubStatement (GLSLStatement* statement);
     void writeArrayPart (bool isArray, GLSLExpression* size);
+    /** "{" and a line end, the content one level deeper, then "}" with no line end. */
+    void writeBlock (GLSLNode* content);
+    /** The child then the text, nothing without the child. */
+    void writeChildThen (GLSLNode* child, const char* text);
+    /** The text then the child, nothing without the child. */
+    void writeThenChild (const char* text, GLSLNode* child);
+    /** The return type and a blank when asked, the name, the parameters in parentheses. */
+    void writePrototype (GLSLFunctionPrototype& node, bool withReturnType);
+    /** ";" and a line end. */
+    void endStatement();
     /** left, a blank, the operator, a blank, right: no parentheses are added. */
     void writeOperation (GLSLExpression* left, const Token* operatorToken, GLSLExpression* right);
 
