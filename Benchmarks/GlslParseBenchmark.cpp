@@ -1,12 +1,14 @@
-// The shader language's parser against glslang's front end: each iteration parses one GLSL 3.30
-// source of the corpus (Benchmarks/GlslCorpus, or the folder GLSL_CORPUS_DIR names) to a syntax tree
-// without its "#version" line, then has glslang's TShader::parse (330 core, the stage by the file's
-// extension) parse the same text. The iteration time is ours; "ratio" is our time over glslang's,
-// per file and, in "GlslParse/corpus", over the whole corpus. A file either side refuses is an error
-// (the program then exits with 1), so that the figures are never of a parse that failed.
+// The shader compiler's front end against glslang's: each iteration has the compilation driver
+// preprocess and parse one GLSL 3.30 source of the corpus (Benchmarks/GlslCorpus, or the folder
+// GLSL_CORPUS_DIR names) to a syntax tree, without its "#version" line and in a fresh source
+// library, then has glslang's TShader::parse (330 core, the stage by the file's extension) parse
+// the same text. The iteration time is ours (the library's construction is not counted); "ratio"
+// is our time over glslang's, per file and, in "GlslParse/corpus", over the whole corpus. A file
+// either side refuses is an error (the program then exits with 1), so that the figures are never of
+// a parse that failed.
 
-#include "Pglsl/Parser/GLSLParser.h"
-#include "Pglsl/Parser/GLSLTerminals.h"
+#include "Pglsl/Compiler/SourceLibrary.h"
+#include "Zek/Core/ExecutionContext.h"
 
 #include <benchmark/benchmark.h>
 #include <glslang/Public/ResourceLimits.h>
@@ -68,27 +70,35 @@ double seconds (std::chrono::steady_clock::duration duration)
     return std::chrono::duration<double> (duration).count();
 }
 
-/** Our parse of the text to a tree; false with the log when it is refused. */
-bool parseOurs (const Source& source, std::string& log)
+/** The driver's preprocessing and parse of the text in a fresh library; false with the messages
+    when it is refused. spent receives the time of the two stages. */
+bool parseOurs (const Source& source, std::string& log, double& spent)
 {
-    static const pglsl::GLSLTerminals terminals;
-    pglsl::TypeNameMap typeNames;
-    std::istringstream stream (source.text);
-    pglsl::GLSLParser parser (stream, &typeNames, terminals);
-    auto root = parser.parse();
-    benchmark::DoNotOptimize (root.get());
-    if (root == nullptr)
-        log = parser.getLogText();
-    return root != nullptr;
+    juce::String messages;
+    zek::ToStringExecutionContext context (messages);
+    pglsl::SourceLibrary library (context);
+    pglsl::Compiler compiler (source.name, source.text);
+
+    const auto start = std::chrono::steady_clock::now();
+    const auto preprocessed = compiler.preprocess (library, false);
+    auto translation = compiler.parse (library, preprocessed);
+    spent = seconds (std::chrono::steady_clock::now() - start);
+
+    benchmark::DoNotOptimize (translation.get());
+    if (translation == nullptr || messages.isNotEmpty())
+        log = messages.toStdString();
+    return translation != nullptr && messages.isEmpty();
 }
 
-bool parseGlslang (const Source& source, std::string& log)
+bool parseGlslang (const Source& source, std::string& log, double& spent)
 {
+    const auto start = std::chrono::steady_clock::now();
     glslang::TShader shader (source.stage);
     const char* text = source.text.c_str();
     const int length = static_cast<int> (source.text.size());
     shader.setStringsWithLengths (&text, &length, 1);
     const bool parsed = shader.parse (GetDefaultResources(), 330, ECoreProfile, false, false, EShMsgDefault);
+    spent = seconds (std::chrono::steady_clock::now() - start);
     if (! parsed)
         log = shader.getInfoLog();
     return parsed;
@@ -106,12 +116,10 @@ void reportRatio (benchmark::State& state, double ours, double theirs, int runs)
 bool compareOne (benchmark::State& state, const Source& source, double& ours, double& theirs)
 {
     // Times one parser on the source; a refusal ends the benchmark with its log as the error.
-    auto timed = [&state, &source] (bool (*parser) (const Source&, std::string&), const char* who, double& spent)
+    auto timed = [&state, &source] (bool (*parser) (const Source&, std::string&, double&), const char* who, double& spent)
     {
         std::string log;
-        const auto start = std::chrono::steady_clock::now();
-        const bool parsed = parser (source, log);
-        spent = seconds (std::chrono::steady_clock::now() - start);
+        const bool parsed = parser (source, log, spent);
         if (! parsed)
         {
             state.SkipWithError ((source.name + " refused by " + who + ": " + log).c_str());
@@ -121,7 +129,7 @@ bool compareOne (benchmark::State& state, const Source& source, double& ours, do
     };
 
     double ourSeconds = 0.0, theirSeconds = 0.0;
-    if (! timed (parseOurs, "our parser", ourSeconds) || ! timed (parseGlslang, "glslang", theirSeconds))
+    if (! timed (parseOurs, "our compiler", ourSeconds) || ! timed (parseGlslang, "glslang", theirSeconds))
         return false;
 
     ours += ourSeconds;

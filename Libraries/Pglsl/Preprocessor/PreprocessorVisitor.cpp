@@ -181,6 +181,7 @@ bool PreprocessorVisitor::visit (ParseTreeNode& node)
                 return true;
             case 16:
                 visitInclude (dynamic_cast<IncludeDirective&> (node));
+                symbolsChanged = true;  // an include may bring macros, whichever way it is resolved
                 return true;
             case 22: case 23: case 24:
                 visitConditional (dynamic_cast<ConditionalDirective&> (node));

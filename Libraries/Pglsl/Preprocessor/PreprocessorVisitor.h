@@ -50,6 +50,9 @@ public:
     std::string sourceName;
 
 protected:
+    /** Appends text to the output of the translation under way. */
+    void write (const std::string& text);
+
     /** Parses and walks an included source; fileName is the name the log shows. */
     bool walkIncluded (PreprocessorParser& parser, const std::string& fileName);
 
@@ -61,7 +64,6 @@ private:
     std::int32_t macroValue (const Macro& macro, int depth);
     void visitConditional (ConditionalDirective& conditional);
     void visitBranch (ParseTreeNode* branch);
-    void write (const std::string& text);
     void expandText (const std::string& run);
 
     MacroExpander expander;
