@@ -21,24 +21,34 @@ class TestGeometryShaderClass : public zek::CppClassOf<GeometryShader, Derived>
 {
 public:
     using Base = zek::CppClassOf<GeometryShader, Derived>;
-    explicit TestGeometryShaderClass (std::vector<std::pair<juce::String, juce::String>> attributes)
-        : Base ({ "GeometryShader", false, std::move (attributes) }) {}
+    /** The attributes' State texts; an empty one is left out. */
+    TestGeometryShaderClass (const char* input, const char* output)
+        : Base ({ "GeometryShader", false, makeAttributes (input, output) }) {}
+
+    static std::vector<std::pair<juce::String, juce::String>> makeAttributes (const char* input, const char* output)
+    {
+        std::vector<std::pair<juce::String, juce::String>> attributes;
+        if (*input != 0)
+            attributes.emplace_back ("inputGeometryType", input);
+        if (*output != 0)
+            attributes.emplace_back ("outputGeometryType", output);
+        return attributes;
+    }
 };
 
 struct TrianglesToLinesClass : TestGeometryShaderClass<TrianglesToLinesClass>
 {
-    TrianglesToLinesClass() : TestGeometryShaderClass ({ { "inputGeometryType", "\"triangles\"" },
-                                                         { "outputGeometryType", "\"linesAdjacency\"" } }) {}
+    TrianglesToLinesClass() : TestGeometryShaderClass ("\"triangles\"", "\"linesAdjacency\"") {}
 };
 
 struct NoGeometryTypesClass : TestGeometryShaderClass<NoGeometryTypesClass>
 {
-    NoGeometryTypesClass() : TestGeometryShaderClass ({}) {}
+    NoGeometryTypesClass() : TestGeometryShaderClass ("", "") {}
 };
 
 struct MisnamedGeometryTypeClass : TestGeometryShaderClass<MisnamedGeometryTypeClass>
 {
-    MisnamedGeometryTypeClass() : TestGeometryShaderClass ({ { "inputGeometryType", "\"hexagons\"" } }) {}
+    MisnamedGeometryTypeClass() : TestGeometryShaderClass ("\"hexagons\"", "") {}
 };
 
 class ShaderInterfaceTestLibrary : public zek::Library

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
 
 namespace graphics
 {
@@ -129,6 +130,63 @@ TEST (GLProgramKey, DescriptionsOrderByShadersThenHashesThenVaryings)
     GLShader* shader = reinterpret_cast<GLShader*> (&b);
     b.shaders = { shader };
     EXPECT_TRUE (a < b);            // the shader sets come first
+}
+
+TEST (GLProgramShaderFile, ALengthBeyondTheFileIsRefusedBeforeAnythingIsAllocated)
+{
+    auto file = [] (juce::int32 length, size_t bytes)
+    {
+        juce::MemoryOutputStream out;
+        out.writeInt (0x8741);
+        out.writeInt (length);
+        out.writeRepeatedByte (0x5a, bytes);
+        return out.getMemoryBlock();
+    };
+
+    struct Case { const char* what; juce::MemoryBlock bytes; bool accepted; };
+    const Case cases[] =
+    {
+        { "whole", file (16, 16), true },
+        { "bytes after the binary", file (16, 20), true },
+        { "one byte short", file (16, 15), false },
+        { "2 GiB", file (0x7fffffff, 64), false },
+        { "1 MiB said, 64 bytes there", file (1 << 20, 64), false },
+        { "length 0", file (0, 0), false },
+        { "negative", file (-1, 4), false },
+    };
+
+    std::thread ([&cases]
+    {
+        for (auto& c : cases)
+        {
+            SCOPED_TRACE (c.what);
+            const auto scratchBefore = GLProgram::getScratchBuffer (0).getSize();
+            juce::MemoryInputStream stream (c.bytes, false);
+            GLenum format = 0;
+            juce::int32 length = 0;
+            const auto* binary = GLProgram::readShaderFile (stream, format, length);
+            EXPECT_EQ (binary != nullptr, c.accepted);
+            EXPECT_LE (GLProgram::getScratchBuffer (0).getSize(), std::max<size_t> (scratchBefore, 16));
+
+            if (binary != nullptr)
+            {
+                EXPECT_EQ (format, 0x8741u);
+                EXPECT_EQ (length, 16);
+                EXPECT_EQ (static_cast<const juce::uint8*> (binary)[15], 0x5a);
+            }
+        }
+    }).join();
+}
+
+TEST (GLProgramShaderFile, EachThreadHasItsOwnScratchBuffer)
+{
+    auto* mine = GLProgram::getScratchBuffer (64).getData();
+    void* theirs = nullptr;
+    size_t theirSize = 0;
+    std::thread ([&] { theirs = GLProgram::getScratchBuffer (8).getData(); theirSize = GLProgram::getScratchBuffer (0).getSize(); }).join();
+    EXPECT_NE (mine, theirs);
+    EXPECT_EQ (theirSize, 8u);
+    EXPECT_GE (GLProgram::getScratchBuffer (0).getSize(), 64u);
 }
 
 TEST (GLProgramCacheNames, FilesAndDriverFoldersUseOnlyPlainCharacters)

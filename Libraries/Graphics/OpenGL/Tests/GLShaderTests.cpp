@@ -50,17 +50,22 @@ TEST_F (GLShaderTest, TheCompileStatusCarriesTheDriversLog)
           false, zek::SuccessState::error, "Geometry" },
     };
 
+    // Mesa keeps compiled shaders in a disk cache across runs and gives no log for one it serves
+    // from there: a comment of this run keeps every source new to it.
+    const auto runMark = "// run " + juce::String::toHexString (juce::Random::getSystemRandom().nextInt64()) + "\n";
+
     for (auto& c : cases)
     {
         SCOPED_TRACE (c.what);
         GLShader shader;
-        shader.setSource (c.source);
+        const auto source = juce::String (c.source) + runMark;
+        shader.setSource (source);
         EXPECT_EQ (shader.compile (table(), c.stage), c.compiles);
         EXPECT_EQ (shader.getCompileStatus().getState(), c.state);
         EXPECT_EQ (shader.getCompileStatus().getMessage().isEmpty(), c.state == zek::SuccessState::success)
             << shader.getCompileStatus().getMessage();
         EXPECT_EQ (shader.getStageName(), c.stageName);
-        EXPECT_EQ (shader.getSource(), c.source);
+        EXPECT_EQ (shader.getSource(), source);
         EXPECT_GE (shader.getCompileTime(), 0.0);
         EXPECT_LT (shader.getCompileTime(), 60.0);
 
