@@ -221,10 +221,14 @@ TEST_F (GLProgramUniformTest, BooleansUnsignedIntegersAndMatricesArriveAsTheShad
 
 TEST_F (GLProgramUniformTest, SamplersTakeUnitsInEnumerationOrder)
 {
-    link ("#version 330 core\nout vec4 color;\nuniform sampler2D first;\nuniform samplerBuffer second;\n"
-          "uniform sampler3D third[2];\nuniform float gain;\n"
+    link ("#version 330 core\nout vec4 color;\nuniform float gain;\nuniform sampler2D first;\nuniform vec4 bias;\n"
+          "uniform samplerBuffer second;\nuniform sampler3D third[2];\n"
           "void main() { color = texture (first, vec2 (0.0)) + texelFetch (second, 0) + texture (third[0], vec3 (0.0))"
-          " + texture (third[1], vec3 (0.0)) * gain; }\n");
+          " + texture (third[1], vec3 (0.0)) * gain + bias; }\n");
+
+    // Units are counted among samplers only: the test means something when other uniforms come
+    // between them in the driver's order.
+    ASSERT_FALSE (isSamplerType (program->getUniforms()[0].type)) << program->getUniforms()[0].name;
 
     juce::uint64 expectedUnit = 0;
     int samplers = 0;
