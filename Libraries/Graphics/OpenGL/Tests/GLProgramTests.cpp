@@ -6,6 +6,7 @@
 #include "Graphics/OpenGL/GLFunctionTable.h"
 #include "Graphics/OpenGL/Tests/EglTestContext.h"
 #include "Graphics/OpenGL/Tests/GLProgramTestSupport.h"
+#include "Zek/Application/Program.h"
 
 #include <gtest/gtest.h>
 
@@ -208,6 +209,37 @@ TEST_F (GLProgramCacheTest, CacheFilesAreNamedByTheKeyInHexadecimal)
     EXPECT_EQ (programs.getFolder().getParentDirectory(), shadersFolder);
     EXPECT_TRUE (programs.getFolder().isDirectory());
     EXPECT_TRUE (programs.getFolder().getFileName().containsOnly ("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ_0123456789"));
+}
+
+TEST_F (GLProgramCacheTest, TheFilesGoToTheProgramsDataFolderShaders)
+{
+    zek::Program running ("GraphicsTestProgram", "dev");
+    GLProgramCache programs;
+    EXPECT_TRUE (programs.initialize (zek::getCurrentExecutionContext(), *context));
+    const auto expected = running.getDataDirectory ("shaders", true)
+                              .getChildFile (GLProgramCache::getDriverFolderName (table().getVendor(), table().getRenderer(),
+                                                                                  table().getVersion(),
+                                                                                  table().getShadingLanguageVersion()));
+    EXPECT_EQ (programs.getFolder(), expected);
+    EXPECT_TRUE (expected.isDirectory());
+    expected.deleteRecursively();
+}
+
+TEST_F (GLProgramCacheTest, AFolderThatCannotBeMadeFindsNothingAndSavesNothing)
+{
+    // A plain file stands where the folder would be.
+    ASSERT_TRUE (shadersFolder.replaceWithText ("in the way"));
+    auto& programs = newCache();
+    EXPECT_FALSE (programs.getFolder().isDirectory());
+
+    auto description = makeDescription();
+    ReportCollector reports;
+    bool found = true;
+    EXPECT_EQ (programs.findProgram (description.computeKey(), description, found), nullptr);
+    EXPECT_FALSE (found);
+    EXPECT_NE (programs.createProgram (description.computeKey(), description, zek::getCurrentExecutionContext()), nullptr);
+    EXPECT_EQ (reports.errors, juce::StringArray ({ "saveToShaderFile failure: unable to create file" }));
+    shadersFolder.deleteFile();
 }
 
 //==============================================================================
