@@ -158,7 +158,7 @@ namespace
 
     /** The components of a float vector in single precision; false for another class. */
     template <size_t count>
-    bool readFloatComponents (zek::Object& value, std::array<GLfloat, count>& values)
+    bool readComponents (zek::Object& value, std::array<GLfloat, count>& values)
     {
         if constexpr (count == 2)
         {
@@ -188,25 +188,7 @@ namespace
     }
 
     template <size_t count>
-    bool setFloatVector (GLProgram&, GLFunctionTable& table, GLProgramUniform& uniform, zek::Object& value)
-    {
-        std::array<GLfloat, count> values {};
-        if (! readFloatComponents (value, values))
-            return false;
-
-        if (! cacheHoldsFloats (uniform, values))
-        {
-            auto& gl = table.gl();
-            if constexpr (count == 2)       gl.Uniform2f (uniform.location, values[0], values[1]);
-            else if constexpr (count == 3)  gl.Uniform3f (uniform.location, values[0], values[1], values[2]);
-            else                            gl.Uniform4f (uniform.location, values[0], values[1], values[2], values[3]);
-            storeInCache (uniform, values);
-        }
-        return true;
-    }
-
-    template <size_t count>
-    bool readIntegerComponents (zek::Object& value, std::array<GLint, count>& values)
+    bool readComponents (zek::Object& value, std::array<GLint, count>& values)
     {
         if constexpr (count == 2)
         {
@@ -232,19 +214,38 @@ namespace
         return true;
     }
 
+    // The vector uploads of two to four components, floats or integers.
     template <size_t count>
-    bool setIntegerVector (GLProgram&, GLFunctionTable& table, GLProgramUniform& uniform, zek::Object& value)
+    bool cacheMatches (const GLProgramUniform& uniform, const std::array<GLfloat, count>& values)  { return cacheHoldsFloats (uniform, values); }
+    template <size_t count>
+    bool cacheMatches (const GLProgramUniform& uniform, const std::array<GLint, count>& values)    { return cacheHolds (uniform, values); }
+
+    template <size_t count>
+    void uploadVector (GladGLContext& gl, GLint location, const std::array<GLfloat, count>& v)
     {
-        std::array<GLint, count> values {};
-        if (! readIntegerComponents (value, values))
+        if constexpr (count == 2)       gl.Uniform2f (location, v[0], v[1]);
+        else if constexpr (count == 3)  gl.Uniform3f (location, v[0], v[1], v[2]);
+        else                            gl.Uniform4f (location, v[0], v[1], v[2], v[3]);
+    }
+
+    template <size_t count>
+    void uploadVector (GladGLContext& gl, GLint location, const std::array<GLint, count>& v)
+    {
+        if constexpr (count == 2)       gl.Uniform2i (location, v[0], v[1]);
+        else if constexpr (count == 3)  gl.Uniform3i (location, v[0], v[1], v[2]);
+        else                            gl.Uniform4i (location, v[0], v[1], v[2], v[3]);
+    }
+
+    template <typename Value, size_t count>
+    bool setVector (GLProgram&, GLFunctionTable& table, GLProgramUniform& uniform, zek::Object& value)
+    {
+        std::array<Value, count> values {};
+        if (! readComponents (value, values))
             return false;
 
-        if (! cacheHolds (uniform, values))
+        if (! cacheMatches (uniform, values))
         {
-            auto& gl = table.gl();
-            if constexpr (count == 2)       gl.Uniform2i (uniform.location, values[0], values[1]);
-            else if constexpr (count == 3)  gl.Uniform3i (uniform.location, values[0], values[1], values[2]);
-            else                            gl.Uniform4i (uniform.location, values[0], values[1], values[2], values[3]);
+            uploadVector (table.gl(), uniform.location, values);
             storeInCache (uniform, values);
         }
         return true;
@@ -452,12 +453,12 @@ GLUniformSetter getUniformSetter (GLenum type)
         case GL_INT:
         case GL_UNSIGNED_INT:   return setInteger;
         case GL_FLOAT:          return setFloat;
-        case GL_FLOAT_VEC2:     return setFloatVector<2>;
-        case GL_FLOAT_VEC3:     return setFloatVector<3>;
-        case GL_FLOAT_VEC4:     return setFloatVector<4>;
-        case GL_INT_VEC2:       return setIntegerVector<2>;
-        case GL_INT_VEC3:       return setIntegerVector<3>;
-        case GL_INT_VEC4:       return setIntegerVector<4>;
+        case GL_FLOAT_VEC2:     return setVector<GLfloat, 2>;
+        case GL_FLOAT_VEC3:     return setVector<GLfloat, 3>;
+        case GL_FLOAT_VEC4:     return setVector<GLfloat, 4>;
+        case GL_INT_VEC2:       return setVector<GLint, 2>;
+        case GL_INT_VEC3:       return setVector<GLint, 3>;
+        case GL_INT_VEC4:       return setVector<GLint, 4>;
         case GL_FLOAT_MAT3:     return setMatrix<Matrix3d, 9>;
         case GL_FLOAT_MAT4:     return setMatrix<Matrix4d, 16>;
         default:                break;

@@ -73,6 +73,23 @@ protected:
         GLProgramTest::TearDown();
     }
 
+    /** A planted file of the description's key is neither read nor deleted, the program is built
+        and no file is written. */
+    void expectNoFileReadOrWritten (const GLProgramDescription& description)
+    {
+        const auto key = description.computeKey();
+        auto& programs = newCache();
+        const auto planted = programs.getCacheFile (key);
+        ASSERT_TRUE (planted.replaceWithText ("not a binary"));
+
+        bool found = true;
+        EXPECT_EQ (programs.findProgram (key, description, found), nullptr);
+        EXPECT_FALSE (found);
+        EXPECT_NE (programs.createProgram (key, description, zek::getCurrentExecutionContext()), nullptr);
+        EXPECT_EQ (planted.loadFileAsString(), "not a binary");
+        EXPECT_EQ (listFiles (programs.getFolder()).size(), 1);
+    }
+
     GLProgramCache& newCache()
     {
         cache.reset();
@@ -487,20 +504,8 @@ TEST_F (GLProgramCacheTest, WithoutTheShaderCacheSettingNoFileIsReadOrWritten)
 {
     configuration.useShaderCache.setValue (false);
     auto description = makeDescription();
-    const auto key = description.computeKey();
-
-    auto& programs = newCache();
-    const auto planted = programs.getCacheFile (key);
-    ASSERT_TRUE (planted.replaceWithText ("not a binary"));
-
     ScopedLinkCallRecorder recorder (gl());
-    bool found = true;
-    EXPECT_EQ (programs.findProgram (key, description, found), nullptr);
-    EXPECT_FALSE (found);
-    EXPECT_NE (programs.createProgram (key, description, zek::getCurrentExecutionContext()), nullptr);
-
-    EXPECT_EQ (planted.loadFileAsString(), "not a binary");
-    EXPECT_EQ (listFiles (programs.getFolder()).size(), 1);
+    expectNoFileReadOrWritten (description);
     for (auto& call : ScopedLinkCallRecorder::calls())
         EXPECT_FALSE (call.rfind ("parameter", 0) == 0) << call;
 }
@@ -510,18 +515,7 @@ TEST_F (GLProgramCacheTest, WithMesasShaderCacheDisabledThereIsNoBinaryFormatAnd
     if (test::isChildProcessOfTest())
     {
         ASSERT_FALSE (table().isSupported (GLFunctionTable::arbGetProgramBinary));
-        auto description = makeDescription();
-        const auto key = description.computeKey();
-        auto& programs = newCache();
-        const auto planted = programs.getCacheFile (key);
-        ASSERT_TRUE (planted.replaceWithText ("not a binary"));
-
-        bool found = true;
-        EXPECT_EQ (programs.findProgram (key, description, found), nullptr);
-        EXPECT_FALSE (found);
-        EXPECT_NE (programs.createProgram (key, description, zek::getCurrentExecutionContext()), nullptr);
-        EXPECT_EQ (planted.loadFileAsString(), "not a binary");
-        EXPECT_EQ (listFiles (programs.getFolder()).size(), 1);
+        expectNoFileReadOrWritten (makeDescription());
         return;
     }
 
