@@ -11,6 +11,7 @@
 #include "Zek/Atomic/Integer.h"
 #include "Zek/Atomic/Real.h"
 #include "Zek/Standard/Buffer.h"
+#include "Zek/Standard/VectorBuffer.h"
 
 #include <gtest/gtest.h>
 
@@ -277,6 +278,47 @@ TEST_F (GLProgramUniformTest, ASamplerBindsItsUnitOnlyWithASamplerObject)
     zek::Real other (1.0);
     EXPECT_FALSE (set ("first", other));
     EXPECT_FALSE (uniform ("first").cached);
+}
+
+TEST_F (GLProgramUniformTest, ABufferSamplerViewsTheBuffersGLCopyOnItsUnit)
+{
+    link ("#version 330 core\nout vec4 color;\nuniform float gain;\nuniform sampler2D first;\nuniform isamplerBuffer cells;\n"
+          "void main() { color = vec4 (texelFetch (cells, 1)) * gain + texture (first, vec2 (0.0)); }\n");
+    EXPECT_EQ (uniform ("cells").valueClass, zek::Int32BufferClass::getInstance());
+
+    zek::Int32Buffer cells;
+    cells.setNumElements (4, false);
+    for (juce::uint64 i = 0; i < 4; ++i)
+        cells[i] = (juce::int32) (10 + i);
+
+    table().setActiveTexture (GL_TEXTURE0);
+    ScopedUniformCallCounter counter (gl());
+    EXPECT_TRUE (set ("cells", cells));
+    EXPECT_TRUE (set ("cells", cells));
+    EXPECT_EQ (ScopedUniformCallCounter::count(), 1);
+
+    // Unit 1, while unit 0 is the active one: the view must be bound where the shader reads it.
+    const auto unit = program->getUnitForLocation (uniform ("cells").location);
+    ASSERT_EQ (unit, 1);
+    const auto texture = table().getTextureBindings (GL_TEXTURE_BUFFER)->getBoundTexture ((GLenum) (GL_TEXTURE0 + unit));
+    ASSERT_NE (texture, 0u);
+
+    // The texture views a GL buffer that holds the memory buffer's values.
+    GLint buffer = 0;
+    const auto previous = table().getActiveTexture();
+    table().setActiveTexture ((GLenum) (GL_TEXTURE0 + unit));
+    gl().GetIntegerv (GL_TEXTURE_BUFFER_DATA_STORE_BINDING, &buffer);
+    table().setActiveTexture (previous);
+    ASSERT_NE (buffer, 0);
+    juce::int32 values[4] {};
+    gl().BindBuffer (GL_COPY_READ_BUFFER, (GLuint) buffer);
+    gl().GetBufferSubData (GL_COPY_READ_BUFFER, 0, sizeof (values), values);
+    gl().BindBuffer (GL_COPY_READ_BUFFER, 0);
+    EXPECT_EQ (values[1], 11);
+
+    // Not a buffer: refused.
+    zek::Real other (1.0);
+    EXPECT_FALSE (set ("cells", other));
 }
 
 /** Answers every GL_MAX_COMBINED_TEXTURE_IMAGE_UNITS and GL_MAX_TEXTURE_IMAGE_UNITS query with 16,
