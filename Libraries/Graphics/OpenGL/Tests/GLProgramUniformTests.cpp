@@ -3,6 +3,7 @@
 
 #include "Graphics/Buffer/SamplerPixelBuffer.h"
 #include "Graphics/OpenGL/GLFunctionTable.h"
+#include "Graphics/OpenGL/GLPixelBuffers.h"
 #include "Graphics/OpenGL/Tests/GLProgramTestSupport.h"
 #include "Graphics/Type/IVector3d.h"
 #include "Graphics/Type/Matrix4d.h"
@@ -273,6 +274,22 @@ TEST_F (GLProgramUniformTest, ASamplerBindsItsUnitOnlyWithASamplerObject)
     GLint uploaded = -1;
     gl().GetUniformiv (program->getIdentifier(), uniform ("image").location, &uploaded);
     EXPECT_EQ (uploaded, 1);
+
+    // With a texture, the texture is bound on the unit, and a second set changes nothing.
+    std::unique_ptr<OwnedGLPixel2dBuffer> texture (context->createOwnedPixel2dBuffer ("image", test::rgbaBytes(), 4, 4, 0));
+    ASSERT_NE (texture, nullptr);
+    value.pixelBuffer.set (texture.get(), false);
+    table().setActiveTexture (GL_TEXTURE0);
+    EXPECT_TRUE (set ("image", value));
+    const auto textureName = texture->getTextureId (table());
+    EXPECT_NE (textureName, 0u);
+    EXPECT_EQ (table().getTextureBindings (GL_TEXTURE_2D)->getBoundTexture ((GLenum) (GL_TEXTURE0 + unit)), textureName);
+    GLint bound = 0;
+    gl().ActiveTexture ((GLenum) (GL_TEXTURE0 + unit));
+    gl().GetIntegerv (GL_TEXTURE_BINDING_2D, &bound);
+    table().setActiveTexture (GL_TEXTURE0);
+    EXPECT_EQ ((GLuint) bound, textureName);
+    value.pixelBuffer.set (nullptr, false);
 
     // A value that is no sampler is refused.
     zek::Real other (1.0);
