@@ -101,7 +101,8 @@ struct Bench
         properties.renderName.setValue (table.getRenderer());
         properties.renderVersion.setValue (table.getVersion());
         properties.shadingLanguageVersion.setValue (table.getShadingLanguageVersion());
-        shadersFolder = juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("ProgramCacheBenchmark", "");
+        shadersFolder = juce::File::getSpecialLocation (juce::File::tempDirectory)
+                            .getChildFile ("ProgramCacheBenchmark_" + juce::String::toHexString (juce::Random::getSystemRandom().nextInt64()));
     }
 
     ~Bench()
@@ -291,7 +292,8 @@ BENCHMARK (MesaCached)->UseManualTime()->Unit (benchmark::kMillisecond)->Iterati
 int main (int argc, char** argv)
 {
     // Mesa's own cache starts empty, so that the driver's first compile of a program is real.
-    const auto mesaCache = juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("ProgramCacheBenchmarkMesa", "");
+    const auto mesaCache = juce::File::getSpecialLocation (juce::File::tempDirectory)
+                               .getChildFile ("ProgramCacheBenchmarkMesa_" + juce::String::toHexString (juce::Random::getSystemRandom().nextInt64()));
     mesaCache.createDirectory();
     setenv ("MESA_SHADER_CACHE_DIR", mesaCache.getFullPathName().toRawUTF8(), 1);
 

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 namespace graphics::test
 {
 
@@ -42,7 +44,10 @@ void GLProgramTest::SetUp()
     properties.renderVersion.setValue (table().getVersion());
     properties.shadingLanguageVersion.setValue (table().getShadingLanguageVersion());
 
-    shadersFolder = juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("programs", "");
+    // Unique to this process and test: shards and other checkouts run the same tests at once.
+    shadersFolder = juce::File::getSpecialLocation (juce::File::tempDirectory)
+                        .getChildFile ("programs_" + juce::String ((int) getpid()) + "_"
+                                       + juce::String::toHexString (juce::Random::getSystemRandom().nextInt64()));
 }
 
 void GLProgramTest::TearDown()
