@@ -156,61 +156,18 @@ namespace
         return true;
     }
 
-    /** The components of a float vector in single precision; false for another class. */
-    template <size_t count>
-    bool readComponents (zek::Object& value, std::array<GLfloat, count>& values)
+    /** The components of a vector value of VectorClass, as floats (single precision) or integers;
+        false for a value of another class. The 3D vector makes missing components as it is read. */
+    template <class VectorClass, typename Value, size_t count>
+    bool readComponents (zek::Object& value, std::array<Value, count>& values)
     {
-        if constexpr (count == 2)
-        {
-            auto* vector = dynamic_cast<Vector2d*> (&value);
-            if (vector == nullptr)
-                return false;
-            values = { (GLfloat) vector->x.getValue(), (GLfloat) vector->y.getValue() };
-        }
-        else if constexpr (count == 3)
-        {
-            auto* vector = dynamic_cast<Vector3d*> (&value);
-            if (vector == nullptr)
-                return false;
-            values = { (GLfloat) getVectorComponentValue (vector->getX()),
-                       (GLfloat) getVectorComponentValue (vector->getY()),
-                       (GLfloat) getVectorComponentValue (vector->getZ()) };
-        }
-        else
-        {
-            auto* vector = dynamic_cast<Vector4d*> (&value);
-            if (vector == nullptr)
-                return false;
-            values = { (GLfloat) vector->x.getValue(), (GLfloat) vector->y.getValue(),
-                       (GLfloat) vector->z.getValue(), (GLfloat) vector->w.getValue() };
-        }
-        return true;
-    }
+        auto* vector = dynamic_cast<VectorClass*> (&value);
+        if (vector == nullptr)
+            return false;
 
-    template <size_t count>
-    bool readComponents (zek::Object& value, std::array<GLint, count>& values)
-    {
-        if constexpr (count == 2)
-        {
-            auto* vector = dynamic_cast<IVector2d*> (&value);
-            if (vector == nullptr)
-                return false;
-            values = { vector->x.getValue(), vector->y.getValue() };
-        }
-        else if constexpr (count == 3)
-        {
-            auto* vector = dynamic_cast<IVector3d*> (&value);
-            if (vector == nullptr)
-                return false;
-            values = { vector->x.getValue(), vector->y.getValue(), vector->z.getValue() };
-        }
-        else
-        {
-            auto* vector = dynamic_cast<IVector4d*> (&value);
-            if (vector == nullptr)
-                return false;
-            values = { vector->x.getValue(), vector->y.getValue(), vector->z.getValue(), vector->w.getValue() };
-        }
+        for (size_t i = 0; i < count; ++i)
+            values[i] = (Value) getVectorComponentValue (vector->getComponent ((int) i));
+
         return true;
     }
 
@@ -236,11 +193,11 @@ namespace
         else                            gl.Uniform4i (location, v[0], v[1], v[2], v[3]);
     }
 
-    template <typename Value, size_t count>
+    template <class VectorClass, typename Value, size_t count>
     bool setVector (GLProgram&, GLFunctionTable& table, GLProgramUniform& uniform, zek::Object& value)
     {
         std::array<Value, count> values {};
-        if (! readComponents (value, values))
+        if (! readComponents<VectorClass> (value, values))
             return false;
 
         if (! cacheMatches (uniform, values))
@@ -453,12 +410,12 @@ GLUniformSetter getUniformSetter (GLenum type)
         case GL_INT:
         case GL_UNSIGNED_INT:   return setInteger;
         case GL_FLOAT:          return setFloat;
-        case GL_FLOAT_VEC2:     return setVector<GLfloat, 2>;
-        case GL_FLOAT_VEC3:     return setVector<GLfloat, 3>;
-        case GL_FLOAT_VEC4:     return setVector<GLfloat, 4>;
-        case GL_INT_VEC2:       return setVector<GLint, 2>;
-        case GL_INT_VEC3:       return setVector<GLint, 3>;
-        case GL_INT_VEC4:       return setVector<GLint, 4>;
+        case GL_FLOAT_VEC2:     return setVector<Vector2d, GLfloat, 2>;
+        case GL_FLOAT_VEC3:     return setVector<Vector3d, GLfloat, 3>;
+        case GL_FLOAT_VEC4:     return setVector<Vector4d, GLfloat, 4>;
+        case GL_INT_VEC2:       return setVector<IVector2d, GLint, 2>;
+        case GL_INT_VEC3:       return setVector<IVector3d, GLint, 3>;
+        case GL_INT_VEC4:       return setVector<IVector4d, GLint, 4>;
         case GL_FLOAT_MAT3:     return setMatrix<Matrix3d, 9>;
         case GL_FLOAT_MAT4:     return setMatrix<Matrix4d, 16>;
         default:                break;
