@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Graphics/Context/GeometryShader.h"
 #include "Zek/Core/Class.h"
 
 namespace graphics
@@ -20,8 +21,8 @@ public:
     VertexShaderClass() : CppClassOf ({ "Object", true }) {}
 };
 
-/** The abstract meta-class "GeometryShader". */
-class GeometryShaderClass : public zek::CppClassOf<zek::Object, GeometryShaderClass>
+/** The abstract meta-class "GeometryShader"; its concrete subclasses are GeometryShader objects. */
+class GeometryShaderClass : public zek::CppClassOf<GeometryShader, GeometryShaderClass>
 {
 public:
     GeometryShaderClass() : CppClassOf ({ "Object", true }) {}

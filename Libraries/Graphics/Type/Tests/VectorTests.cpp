@@ -182,6 +182,30 @@ TEST_F (GraphicsTypeVectors, CopyAndEqualityGoComponentByComponent)
     EXPECT_TRUE (p.equals (q));
 }
 
+TEST_F (GraphicsTypeVectors, IntegerVector3dShowsComparesAndCopiesItsThreeIntegers)
+{
+    IVector3d v (1, 2, 3);
+    EXPECT_EQ (v.toString(), "1 2 3");
+    EXPECT_EQ (v.getNumComponents(), 3);
+    EXPECT_EQ (v.getComponent (2), &v.z);
+    EXPECT_EQ (v.getComponent (5), &v.x);
+    EXPECT_EQ (v.getComponent (-1), &v.x);
+
+    EXPECT_TRUE (IVector3d (7).equals (IVector3d (7, 7, 7)));
+    EXPECT_FALSE (IVector3d (7).equals (IVector3d (7, 7, 8)));
+    EXPECT_EQ (IVector3d (glm::ivec3 (4, 5, 6)).getVector(), glm::ivec3 (4, 5, 6));
+    for (auto* component : { &v.x, &v.y, &v.z })
+        EXPECT_EQ (component->getParent(), &v);
+
+    // Onto itself: nothing changes and nobody hears of it.
+    const auto changes = v.getNumChanges();
+    const auto componentChanges = v.x.getNumChanges();
+    EXPECT_TRUE (v.copyTo (v));
+    EXPECT_EQ (v.getNumChanges(), changes);
+    EXPECT_EQ (v.x.getNumChanges(), componentChanges);
+    EXPECT_EQ (v.getVector(), glm::ivec3 (1, 2, 3));
+}
+
 TEST_F (GraphicsTypeVectors, ASingleRealStateSetsEveryComponent)
 {
     struct Case { std::function<zek::Object* ()> make; const char* text; Values expected; };
