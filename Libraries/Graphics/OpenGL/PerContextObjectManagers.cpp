@@ -11,21 +11,16 @@ namespace graphics
 {
 
 //==============================================================================
-GLMultiContextBufferArrayManager::~GLMultiContextBufferArrayManager()
-{
-    close();
-}
-
 void GLMultiContextBufferArrayManager::set (zek::Object& object, std::shared_ptr<GLMultiContextBufferArray> array)
 {
-    arrays[&object] = std::move (array);
+    entries[&object] = std::move (array);
     attach (object);
 }
 
 std::shared_ptr<GLMultiContextBufferArray> GLMultiContextBufferArrayManager::get (const zek::Object& object) const
 {
-    const auto found = arrays.find (&object);
-    return found != arrays.end() ? found->second : nullptr;
+    const auto found = entries.find (&object);
+    return found != entries.end() ? found->second : nullptr;
 }
 
 void GLMultiContextBufferArrayManager::release (zek::Object& object)
@@ -34,30 +29,16 @@ void GLMultiContextBufferArrayManager::release (zek::Object& object)
     erase (&object);
 }
 
-void GLMultiContextBufferArrayManager::erase (const zek::Object* key)
-{
-    arrays.erase (key);
-}
-
-void GLMultiContextBufferArrayManager::clear()
-{
-    detachFromAll();
-    arrays.clear();
-}
-
 //==============================================================================
 SamplingParametersManager::SamplingParametersManager (GLGraphicsContext& contextToUse) : context (contextToUse) {}
 
-SamplingParametersManager::~SamplingParametersManager()
-{
-    close();
-}
+SamplingParametersManager::~SamplingParametersManager() = default;
 
 GLSamplingParameters* SamplingParametersManager::get (SamplingParameters& parameters, bool useMipmaps)
 {
-    const auto found = samplers.find (&parameters);
+    const auto found = entries.find (&parameters);
 
-    if (found == samplers.end())
+    if (found == entries.end())
     {
         auto sampler = std::make_unique<GLSamplingParameters> (context);
 
@@ -66,7 +47,7 @@ GLSamplingParameters* SamplingParametersManager::get (SamplingParameters& parame
 
         sampler->setAppliedVersion (parameters.getNumChanges());
         attach (parameters);
-        return samplers.emplace (&parameters, std::move (sampler)).first->second.get();
+        return entries.emplace (&parameters, std::move (sampler)).first->second.get();
     }
 
     auto& sampler = *found->second;
@@ -80,24 +61,10 @@ GLSamplingParameters* SamplingParametersManager::get (SamplingParameters& parame
     return &sampler;
 }
 
-void SamplingParametersManager::erase (const zek::Object* key)
-{
-    samplers.erase (key);
-}
-
-void SamplingParametersManager::clear()
-{
-    detachFromAll();
-    samplers.clear();
-}
-
 //==============================================================================
 TransformFeedbackManager::TransformFeedbackManager (GLGraphicsContext& contextToUse) : context (contextToUse) {}
 
-TransformFeedbackManager::~TransformFeedbackManager()
-{
-    close();
-}
+TransformFeedbackManager::~TransformFeedbackManager() = default;
 
 zek::ObjectWeakPointer* TransformFeedbackManager::getTargetPointer (zek::Object& target)
 {
@@ -106,8 +73,8 @@ zek::ObjectWeakPointer* TransformFeedbackManager::getTargetPointer (zek::Object&
 
 GLTransformFeedback* TransformFeedbackManager::find (const zek::Object& target) const
 {
-    const auto found = feedbacks.find (&target);
-    return found != feedbacks.end() ? found->second.get() : nullptr;
+    const auto found = entries.find (&target);
+    return found != entries.end() ? found->second.get() : nullptr;
 }
 
 GLTransformFeedback* TransformFeedbackManager::get (GLFunctionTable& gl, zek::Object& target)
@@ -131,18 +98,7 @@ GLTransformFeedback* TransformFeedbackManager::get (GLFunctionTable& gl, zek::Ob
         return nullptr;
 
     attach (target);
-    return feedbacks.emplace (&target, std::move (feedback)).first->second.get();
-}
-
-void TransformFeedbackManager::erase (const zek::Object* key)
-{
-    feedbacks.erase (key);
-}
-
-void TransformFeedbackManager::clear()
-{
-    detachFromAll();
-    feedbacks.clear();
+    return entries.emplace (&target, std::move (feedback)).first->second.get();
 }
 
 } // namespace graphics

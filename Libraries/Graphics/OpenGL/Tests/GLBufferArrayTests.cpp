@@ -43,24 +43,6 @@ protected:
         return context->getBufferManager().createBuffer ("Vertices", 256, nullptr, type, BufferUsage::staticDraw);
     }
 
-    /** Runs work on a thread of its own with a second native context of the device current. */
-    template <class Work>
-    void onSecondContext (Work&& work)
-    {
-        auto& manager = device->getNativeContextManager();
-
-        if (second == nullptr)
-            second = manager.createOffscreenContext();
-
-        ASSERT_NE (second, nullptr);
-        std::thread ([&]
-        {
-            NativeGraphicsContextScope secondScope (manager, second);
-            ASSERT_TRUE (secondScope.hasSucceeded());
-            work();
-        }).join();
-    }
-
     /** A geometry of float positions (named "position") and one more attribute layout named name. */
     static void fill (zek::BufferArray& geometry, const juce::String& otherName)
     {
@@ -74,7 +56,6 @@ protected:
         geometry.setBuffer (bytes);
     }
 
-    NativeGraphicsContext* second = nullptr;
 };
 
 //==============================================================================
@@ -116,10 +97,10 @@ TEST_F (GLBufferArrayTest, EachNativeContextDrawsThroughAVertexArrayOfItsOwn)
     const auto here = table().getBoundVertexArray();
 
     GLuint there = 0;
-    onSecondContext ([&]
+    onOtherContext ([&]
     {
-        EXPECT_TRUE (array->drawArraysInstanced (*second, PrimitiveType::points, 0, 3, 2));
-        there = second->getFunctionTable().getBoundVertexArray();
+        EXPECT_TRUE (array->drawArraysInstanced (*other, PrimitiveType::points, 0, 3, 2));
+        there = other->getFunctionTable().getBoundVertexArray();
     });
 
     EXPECT_NE (here, 0u);
@@ -136,7 +117,7 @@ TEST_F (GLBufferArrayTest, EachNativeContextDrawsThroughAVertexArrayOfItsOwn)
     context->releaseContextObjects();
     EXPECT_FALSE (gl().IsVertexArray (here));
     ASSERT_EQ (registry.getNumEntries(), 1) << "the second context's vertex array waits for its own collection";
-    onSecondContext ([&] { context->releaseContextObjects(); });
+    onOtherContext ([&] { context->releaseContextObjects(); });
     EXPECT_EQ (registry.getNumEntries(), 0);
 }
 
