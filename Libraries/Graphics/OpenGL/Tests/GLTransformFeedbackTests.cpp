@@ -281,6 +281,45 @@ TEST_F (GLTransformFeedbackTest, ACaptureIsDrawnAgainAndItsTargetCanMove)
     EXPECT_FALSE (context->drawTransformFeedback (noAttributes, PrimitiveType::points)) << "not a target";
 }
 
+TEST_F (GLTransformFeedbackTest, OneSharedBufferTakesBindingZeroAndAnOffsetPastTheEndTheWholeBuffer)
+{
+    auto binding = [this] (GLenum query, GLuint index)
+    {
+        GLint64 value = 0;
+        gl().GetInteger64i_v (query, index, &value);
+        return value;
+    };
+
+    // Two attributes in one buffer: binding point 0 alone, for the whole buffer.
+    giveArray (64);
+    zek::BufferLayout second (1);
+    captured->addBufferLayout (second, false);
+    captured->setBuffer (captured->getTypedElement (0)->buffer.get());
+    ASSERT_TRUE (context->beginTransformFeedback (target, GeometryType::points, false));
+    const auto shared = GLBufferAdapter::asGLBufferAdapter (captured->getTypedElement (0)->buffer.get())->getGLBuffer()->getGLName();
+    EXPECT_EQ (binding (GL_TRANSFORM_FEEDBACK_BUFFER_BINDING, 0), (GLint64) shared);
+    EXPECT_EQ (binding (GL_TRANSFORM_FEEDBACK_BUFFER_SIZE, 0), 0) << "the whole buffer";
+    EXPECT_EQ (binding (GL_TRANSFORM_FEEDBACK_BUFFER_BINDING, 1), 0);
+    ASSERT_TRUE (context->endTransformFeedback (target));
+
+    // Two buffers, the second read from offset 16 of 16 bytes: a range for the first, the whole second.
+    CaptureTarget separate;
+    auto array = makeArray (64);
+    auto other = makeArray (16);
+    array->addBufferLayout (zek::BufferLayout (1), false);
+    array->getTypedElement (1)->buffer.set (other->getTypedElement (0)->buffer.get(), false);
+    array->getTypedElement (1)->layout.offset.setValue (16);
+    array->getTypedElement (0)->layout.offset.setValue (8);
+    separate.array.set (array.get(), false);
+    ASSERT_TRUE (context->beginTransformFeedback (separate, GeometryType::points, false));
+    EXPECT_EQ (binding (GL_TRANSFORM_FEEDBACK_BUFFER_START, 0), 8);
+    EXPECT_EQ (binding (GL_TRANSFORM_FEEDBACK_BUFFER_SIZE, 0), 56);
+    EXPECT_NE (binding (GL_TRANSFORM_FEEDBACK_BUFFER_BINDING, 1), 0);
+    EXPECT_EQ (binding (GL_TRANSFORM_FEEDBACK_BUFFER_START, 1), 0);
+    EXPECT_EQ (binding (GL_TRANSFORM_FEEDBACK_BUFFER_SIZE, 1), 0);
+    ASSERT_TRUE (context->endTransformFeedback (separate));
+}
+
 TEST_F (GLTransformFeedbackTest, ADeletedTargetTakesItsTransformFeedbackObject)
 {
     auto& manager = context->getTransformFeedbackManager();
