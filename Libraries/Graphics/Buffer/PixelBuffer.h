@@ -37,72 +37,58 @@ public:
     void detachVariablesFromSpace() override {}
 };
 
-/** A one-dimensional texture. */
-class Pixel1dBuffer : public PixelBuffer
+/** A texture that may have mipmaps, switched on and off by its owner. */
+class MipmappedPixelBuffer : public PixelBuffer
 {
 public:
     bool hasMipmaps() const override        { return mipmaps; }
-    virtual juce::uint64 getSize() const = 0;
     virtual void setMipmaps (bool on) = 0;
 
 protected:
     bool mipmaps = false;
 };
 
-/** A two-dimensional texture. */
-class Pixel2dBuffer : public PixelBuffer
+/** A one-dimensional texture. */
+class Pixel1dBuffer : public MipmappedPixelBuffer
 {
 public:
-    bool hasMipmaps() const override        { return mipmaps; }
+    virtual juce::uint64 getSize() const = 0;
+};
+
+/** A two-dimensional texture. */
+class Pixel2dBuffer : public MipmappedPixelBuffer
+{
+public:
     virtual juce::uint64 getWidth() const = 0;
     virtual juce::uint64 getHeight() const = 0;
     /** Reads one level into image, which must have that level's size; false when it cannot. */
     virtual bool readLevel (Color2dBuffer& image, int level) = 0;
-    virtual void setMipmaps (bool on) = 0;
-
-protected:
-    bool mipmaps = false;
 };
 
 /** A volume texture. */
-class Pixel3dBuffer : public PixelBuffer
+class Pixel3dBuffer : public MipmappedPixelBuffer
 {
 public:
-    bool hasMipmaps() const override        { return mipmaps; }
     virtual juce::uint64 getWidth() const = 0;
     virtual juce::uint64 getHeight() const = 0;
     virtual juce::uint64 getDepth() const = 0;
-    virtual void setMipmaps (bool on) = 0;
-
-protected:
-    bool mipmaps = false;
 };
 
 /** An array of two-dimensional textures. */
-class Pixel2dBufferArray : public PixelBuffer
+class Pixel2dBufferArray : public MipmappedPixelBuffer
 {
 public:
-    bool hasMipmaps() const override        { return mipmaps; }
     virtual juce::uint64 getWidth() const = 0;
     virtual juce::uint64 getHeight() const = 0;
     virtual juce::uint64 getNumLayers() const = 0;
-    virtual void setMipmaps (bool on) = 0;
-
-protected:
-    bool mipmaps = false;
 };
 
 /** A cube map of six square faces. */
-class PixelCubeMapBuffer : public PixelBuffer
+class PixelCubeMapBuffer : public MipmappedPixelBuffer
 {
 public:
-    bool hasMipmaps() const override        { return mipmaps; }
     /** The edge of a face. */
     virtual juce::uint64 getSize() const = 0;
-    virtual void setMipmaps (bool on) = 0;
-
-protected:
-    bool mipmaps = false;
 };
 
 /** A rectangle texture (no mipmaps). */

@@ -134,23 +134,42 @@ namespace
 }
 
 //==============================================================================
-ColorGLPixel2dBuffer::ColorGLPixel2dBuffer (GLGraphicsContext& contextToUse, const Color2dBufferSources& newSources,
-                                            bool withMipmaps)
-    : GLPixel2dBuffer (contextToUse), uploadManager (contextToUse.getUploadManager())
+template <class PixelBase, GLenum textureTarget>
+UploadedGLTexture<PixelBase, textureTarget>::UploadedGLTexture (GLGraphicsContext& contextToUse)
+    : PixelBase (contextToUse), uploadManager (contextToUse.getUploadManager())
 {
-    mipmaps = withMipmaps;
-    setSources (newSources);
 }
 
-ColorGLPixel2dBuffer::~ColorGLPixel2dBuffer() = default;
+template <class PixelBase, GLenum textureTarget>
+GLuint UploadedGLTexture<PixelBase, textureTarget>::getTextureId (GLFunctionTable& table)
+{
+    return keepingBinding (table, textureTarget, [&] { return getTextureIdForContext (table); });
+}
 
-void ColorGLPixel2dBuffer::setSources (const Color2dBufferSources& newSources)
+template <class PixelBase, GLenum textureTarget>
+GLuint UploadedGLTexture<PixelBase, textureTarget>::getTextureIdForContext (GLFunctionTable& table)
+{
+    return requestUploadedName (uploadManager, table, *this, lastUsedFrame, this->context);
+}
+
+template <class PixelBase, GLenum textureTarget>
+void UploadedGLTexture<PixelBase, textureTarget>::release()
+{
+    deleteTexture (currentFunctionTable (this->context), textureTarget, textureName);
+}
+
+template class UploadedGLTexture<GLPixel1dBuffer, GL_TEXTURE_1D>;
+template class UploadedGLTexture<GLPixel2dBuffer, GL_TEXTURE_2D>;
+template class UploadedGLTexture<GLPixel3dBuffer, GL_TEXTURE_3D>;
+template class UploadedGLTexture<GLPixelCubeMapBuffer, GL_TEXTURE_CUBE_MAP>;
+
+template <class PixelBase, GLenum textureTarget, class SourceType>
+void SourcedGLTexture<PixelBase, textureTarget, SourceType>::setSources (const std::vector<SourceType*>& newSources)
 {
     const juce::ScopedLock scope (lock);
     const bool countChanged = sources.set (newSources);
-    const auto version = sources.getVersion();
 
-    if (version != lastSourcesVersion)
+    if (sources.getVersion() != lastSourcesVersion)
         upToDate = false;
 
     if (! newSources.empty())
@@ -160,55 +179,90 @@ void ColorGLPixel2dBuffer::setSources (const Color2dBufferSources& newSources)
         if (first == nullptr)
             return;
 
-        inPlace = textureName != 0 && ! countChanged && (juce::uint64) first->getWidth() == width
-                   && (juce::uint64) first->getHeight() == height && first->getPixelFormat().equals (pixelFormat);
-        width = (juce::uint64) juce::jmax (0, first->getWidth());
-        height = (juce::uint64) juce::jmax (0, first->getHeight());
-        pixelFormat.setValues (first->getPixelFormat(), zek::Notify::no);
+        adoptFirstSource (*first, countChanged);
 
-        if (name.getValue().isEmpty())
-            name.setValue (first->getName(), zek::Notify::no);
+        if (this->name.getValue().isEmpty())
+            this->name.setValue (first->getName(), zek::Notify::no);
     }
     else
     {
-        width = height = 0;
-        setNumChanges (getNumChanges() + 1);
+        clearSize();
+        this->setNumChanges (this->getNumChanges() + 1);
     }
 }
 
-GLuint ColorGLPixel2dBuffer::getTextureId (GLFunctionTable& table)
-{
-    return keepingBinding (table, GL_TEXTURE_2D, [&] { return getTextureIdForContext (table); });
-}
-
-GLuint ColorGLPixel2dBuffer::getTextureIdForContext (GLFunctionTable& table)
-{
-    return requestUploadedName (uploadManager, table, *this, lastUsedFrame, context);
-}
-
-bool ColorGLPixel2dBuffer::upload (GLFunctionTable& table, juce::String& error)
+template <class PixelBase, GLenum textureTarget, class SourceType>
+bool SourcedGLTexture<PixelBase, textureTarget, SourceType>::upload (GLFunctionTable& table, juce::String& error)
 {
     const juce::ScopedLock scope (lock);
     auto* first = sources.get (0);
 
     if (sources.size() == 0 || first == nullptr)
     {
-        if (textureName != 0)
-            uploadManager.remove (*this);
+        if (this->textureName != 0)
+            this->uploadManager.remove (*this);
 
         return true;
     }
 
+    if (exceedsLimits (table, *first))
+        return refuseUpload (this->uploadManager, *this, error, tooBig);
+
+    this->name.setValue (first->getName(), zek::Notify::no);
+
+    prepareUpload (this->uploadManager, table, this->textureName, this->lastUsedFrame, this->context, inPlace,
+                   this->getMemorySize(), error);
+
+    table.getTextureBindings (textureTarget)->bindTexture (this->textureName);
+    const bool allLevels = uploadLevels (table);
+
+    lastSourcesVersion = sources.getVersion();
+    this->setNumChanges (lastSourcesVersion);
+    upToDate = true;
+
+    if (! allLevels)
+        error = allocationFailure;
+
+    return this->textureName != 0;
+}
+
+template class SourcedGLTexture<GLPixel1dBuffer, GL_TEXTURE_1D, zek::Float32Buffer>;
+template class SourcedGLTexture<GLPixel2dBuffer, GL_TEXTURE_2D, Color2dBuffer>;
+template class SourcedGLTexture<GLPixel3dBuffer, GL_TEXTURE_3D, Color3dBuffer>;
+
+//==============================================================================
+ColorGLPixel2dBuffer::ColorGLPixel2dBuffer (GLGraphicsContext& contextToUse, const Color2dBufferSources& newSources,
+                                            bool withMipmaps)
+    : SourcedGLTexture (contextToUse)
+{
+    mipmaps = withMipmaps;
+    setSources (newSources);
+}
+
+ColorGLPixel2dBuffer::~ColorGLPixel2dBuffer() = default;
+
+void ColorGLPixel2dBuffer::adoptFirstSource (Color2dBuffer& first, bool countChanged)
+{
+    inPlace = textureName != 0 && ! countChanged && (juce::uint64) first.getWidth() == width
+               && (juce::uint64) first.getHeight() == height && first.getPixelFormat().equals (pixelFormat);
+    width = (juce::uint64) juce::jmax (0, first.getWidth());
+    height = (juce::uint64) juce::jmax (0, first.getHeight());
+    pixelFormat.setValues (first.getPixelFormat(), zek::Notify::no);
+}
+
+void ColorGLPixel2dBuffer::clearSize()
+{
+    width = height = 0;
+}
+
+bool ColorGLPixel2dBuffer::exceedsLimits (GLFunctionTable& table, Color2dBuffer& first)
+{
     const auto limit = table.getMaxTextureSize();
+    return first.getWidth() > limit || first.getHeight() > limit;
+}
 
-    if (first->getWidth() > limit || first->getHeight() > limit)
-        return refuseUpload (uploadManager, *this, error, tooBig);
-
-    name.setValue (first->getName(), zek::Notify::no);
-
-    prepareUpload (uploadManager, table, textureName, lastUsedFrame, context, inPlace, getMemorySize(), error);
-
-    table.getTextureBindings (GL_TEXTURE_2D)->bindTexture (textureName);
+bool ColorGLPixel2dBuffer::uploadLevels (GLFunctionTable& table)
+{
     bool allLevels = true;
 
     for (size_t level = 0; level < sources.size(); ++level)
@@ -220,14 +274,7 @@ bool ColorGLPixel2dBuffer::upload (GLFunctionTable& table, juce::String& error)
     if (allLevels && mipmaps)
         generateMissingMipmaps (table);
 
-    lastSourcesVersion = sources.getVersion();
-    setNumChanges (lastSourcesVersion);
-    upToDate = true;
-
-    if (! allLevels)
-        error = allocationFailure;
-
-    return textureName != 0;
+    return allLevels;
 }
 
 bool ColorGLPixel2dBuffer::generateMissingMipmaps (GLFunctionTable& table)
@@ -275,19 +322,9 @@ void ColorGLPixel2dBuffer::setMipmaps (bool on)
     }
 }
 
-void ColorGLPixel2dBuffer::release()
-{
-    deleteTexture (currentFunctionTable (context), GL_TEXTURE_2D, textureName);
-}
-
 juce::uint64 ColorGLPixel2dBuffer::getMemorySize()
 {
     return pixelFormat.getMipChainSize2d (width, height, rowBytes (pixelFormat, width), mipmaps);
-}
-
-void ColorGLPixel2dBuffer::releaseResources()
-{
-    setSources ({});
 }
 
 void ColorGLPixel2dBuffer::describeMemory (zek::MemoryBlockDescription& description)
@@ -315,7 +352,7 @@ namespace
 
 Float32GLPixel1dBuffer::Float32GLPixel1dBuffer (GLGraphicsContext& contextToUse, const Float32BufferSources& newSources,
                                                 bool withMipmaps)
-    : GLPixel1dBuffer (contextToUse), uploadManager (contextToUse.getUploadManager())
+    : SourcedGLTexture (contextToUse)
 {
     setFloatFormat (pixelFormat);
     mipmaps = withMipmaps;
@@ -324,66 +361,24 @@ Float32GLPixel1dBuffer::Float32GLPixel1dBuffer (GLGraphicsContext& contextToUse,
 
 Float32GLPixel1dBuffer::~Float32GLPixel1dBuffer() = default;
 
-void Float32GLPixel1dBuffer::setSources (const Float32BufferSources& newSources)
+void Float32GLPixel1dBuffer::adoptFirstSource (zek::Float32Buffer& first, bool countChanged)
 {
-    const juce::ScopedLock scope (lock);
-    const bool countChanged = sources.set (newSources);
-
-    if (sources.getVersion() != lastSourcesVersion)
-        upToDate = false;
-
-    if (! newSources.empty())
-    {
-        auto* first = sources.get (0);
-
-        if (first == nullptr)
-            return;
-
-        inPlace = textureName != 0 && ! countChanged && first->getNumElements() == size;
-        size = first->getNumElements();
-
-        if (name.getValue().isEmpty())
-            name.setValue (first->getName(), zek::Notify::no);
-    }
-    else
-    {
-        size = 0;
-        setNumChanges (getNumChanges() + 1);
-    }
+    inPlace = textureName != 0 && ! countChanged && first.getNumElements() == size;
+    size = first.getNumElements();
 }
 
-GLuint Float32GLPixel1dBuffer::getTextureId (GLFunctionTable& table)
+void Float32GLPixel1dBuffer::clearSize()
 {
-    return keepingBinding (table, GL_TEXTURE_1D, [&] { return getTextureIdForContext (table); });
+    size = 0;
 }
 
-GLuint Float32GLPixel1dBuffer::getTextureIdForContext (GLFunctionTable& table)
+bool Float32GLPixel1dBuffer::exceedsLimits (GLFunctionTable& table, zek::Float32Buffer& first)
 {
-    return requestUploadedName (uploadManager, table, *this, lastUsedFrame, context);
+    return first.getNumElements() > (juce::uint64) table.getMaxTextureSize();
 }
 
-bool Float32GLPixel1dBuffer::upload (GLFunctionTable& table, juce::String& error)
+bool Float32GLPixel1dBuffer::uploadLevels (GLFunctionTable& table)
 {
-    const juce::ScopedLock scope (lock);
-    auto* first = sources.get (0);
-
-    if (sources.size() == 0 || first == nullptr)
-    {
-        if (textureName != 0)
-            uploadManager.remove (*this);
-
-        return true;
-    }
-
-    if (first->getNumElements() > (juce::uint64) table.getMaxTextureSize())
-        return refuseUpload (uploadManager, *this, error, tooBig);
-
-    name.setValue (first->getName(), zek::Notify::no);
-
-    prepareUpload (uploadManager, table, textureName, lastUsedFrame, context, inPlace, getMemorySize(), error);
-
-    table.getTextureBindings (GL_TEXTURE_1D)->bindTexture (textureName);
-
     for (size_t level = 0; level < sources.size(); ++level)
         if (auto* source = sources.get (level))
             GLTextureUpload::float32Buffer (table, *source, (GLint) level, inPlace);
@@ -393,25 +388,12 @@ bool Float32GLPixel1dBuffer::upload (GLFunctionTable& table, juce::String& error
     if (mipmaps && sources.size() != fullChain)
         GLTextureUpload::generateMipmaps (table, GL_TEXTURE_1D, (GLint) sources.size() - 1);
 
-    lastSourcesVersion = sources.getVersion();
-    setNumChanges (lastSourcesVersion);
-    upToDate = true;
-    return textureName != 0;
-}
-
-void Float32GLPixel1dBuffer::release()
-{
-    deleteTexture (currentFunctionTable (context), GL_TEXTURE_1D, textureName);
+    return true;
 }
 
 juce::uint64 Float32GLPixel1dBuffer::getMemorySize()
 {
     return pixelFormat.getMipChainSize1d (size, mipmaps);
-}
-
-void Float32GLPixel1dBuffer::releaseResources()
-{
-    setSources ({});
 }
 
 void Float32GLPixel1dBuffer::describeMemory (zek::MemoryBlockDescription& description)
@@ -429,7 +411,7 @@ void Float32GLPixel1dBuffer::describeMemory (zek::MemoryBlockDescription& descri
 //==============================================================================
 ColorGLPixel3dBuffer::ColorGLPixel3dBuffer (GLGraphicsContext& contextToUse, const Color3dBufferSources& newSources,
                                             bool withMipmaps)
-    : GLPixel3dBuffer (contextToUse), uploadManager (contextToUse.getUploadManager())
+    : SourcedGLTexture (contextToUse)
 {
     mipmaps = withMipmaps;
     setSources (newSources);
@@ -437,73 +419,31 @@ ColorGLPixel3dBuffer::ColorGLPixel3dBuffer (GLGraphicsContext& contextToUse, con
 
 ColorGLPixel3dBuffer::~ColorGLPixel3dBuffer() = default;
 
-void ColorGLPixel3dBuffer::setSources (const Color3dBufferSources& newSources)
+void ColorGLPixel3dBuffer::adoptFirstSource (Color3dBuffer& first, bool countChanged)
 {
-    const juce::ScopedLock scope (lock);
-    const bool countChanged = sources.set (newSources);
-
-    if (sources.getVersion() != lastSourcesVersion)
-        upToDate = false;
-
-    if (! newSources.empty())
-    {
-        auto* first = sources.get (0);
-
-        if (first == nullptr)
-            return;
-
-        inPlace = textureName != 0 && ! countChanged && (juce::uint64) first->getWidth() == width
-                   && (juce::uint64) first->getHeight() == height && (juce::uint64) first->getDepth() == depth
-                   && first->getPixelFormat().equals (pixelFormat);
-        width = (juce::uint64) juce::jmax (0, first->getWidth());
-        height = (juce::uint64) juce::jmax (0, first->getHeight());
-        depth = (juce::uint64) juce::jmax (0, first->getDepth());
-        pixelFormat.setValues (first->getPixelFormat(), zek::Notify::no);
-
-        if (name.getValue().isEmpty())
-            name.setValue (first->getName(), zek::Notify::no);
-    }
-    else
-    {
-        width = height = depth = 0;
-        setNumChanges (getNumChanges() + 1);
-    }
+    inPlace = textureName != 0 && ! countChanged && (juce::uint64) first.getWidth() == width
+               && (juce::uint64) first.getHeight() == height && (juce::uint64) first.getDepth() == depth
+               && first.getPixelFormat().equals (pixelFormat);
+    width = (juce::uint64) juce::jmax (0, first.getWidth());
+    height = (juce::uint64) juce::jmax (0, first.getHeight());
+    depth = (juce::uint64) juce::jmax (0, first.getDepth());
+    pixelFormat.setValues (first.getPixelFormat(), zek::Notify::no);
 }
 
-GLuint ColorGLPixel3dBuffer::getTextureId (GLFunctionTable& table)
+void ColorGLPixel3dBuffer::clearSize()
 {
-    return keepingBinding (table, GL_TEXTURE_3D, [&] { return getTextureIdForContext (table); });
+    width = height = depth = 0;
 }
 
-GLuint ColorGLPixel3dBuffer::getTextureIdForContext (GLFunctionTable& table)
+bool ColorGLPixel3dBuffer::exceedsLimits (GLFunctionTable& table, Color3dBuffer& first)
 {
-    return requestUploadedName (uploadManager, table, *this, lastUsedFrame, context);
-}
-
-bool ColorGLPixel3dBuffer::upload (GLFunctionTable& table, juce::String& error)
-{
-    const juce::ScopedLock scope (lock);
-    auto* first = sources.get (0);
-
-    if (sources.size() == 0 || first == nullptr)
-    {
-        if (textureName != 0)
-            uploadManager.remove (*this);
-
-        return true;
-    }
-
     // Volumes have a limit of their own, usually far below the 2D one: GL refuses bigger ones.
     const auto limit = readLimit (table, GL_MAX_3D_TEXTURE_SIZE);
+    return first.getWidth() > limit || first.getHeight() > limit || first.getDepth() > limit;
+}
 
-    if (first->getWidth() > limit || first->getHeight() > limit || first->getDepth() > limit)
-        return refuseUpload (uploadManager, *this, error, tooBig);
-
-    name.setValue (first->getName(), zek::Notify::no);
-
-    prepareUpload (uploadManager, table, textureName, lastUsedFrame, context, inPlace, getMemorySize(), error);
-
-    table.getTextureBindings (GL_TEXTURE_3D)->bindTexture (textureName);
+bool ColorGLPixel3dBuffer::uploadLevels (GLFunctionTable& table)
+{
     bool allLevels = true;
 
     for (size_t level = 0; level < sources.size(); ++level)
@@ -539,19 +479,7 @@ bool ColorGLPixel3dBuffer::upload (GLFunctionTable& table, juce::String& error)
             GLTextureUpload::generateMipmaps (table, GL_TEXTURE_3D, (GLint) sources.size() - 1);
     }
 
-    lastSourcesVersion = sources.getVersion();
-    setNumChanges (lastSourcesVersion);
-    upToDate = true;
-
-    if (! allLevels)
-        error = allocationFailure;
-
-    return textureName != 0;
-}
-
-void ColorGLPixel3dBuffer::release()
-{
-    deleteTexture (currentFunctionTable (context), GL_TEXTURE_3D, textureName);
+    return allLevels;
 }
 
 juce::uint64 ColorGLPixel3dBuffer::getMemorySize()
@@ -559,11 +487,6 @@ juce::uint64 ColorGLPixel3dBuffer::getMemorySize()
     const auto row = rowBytes (pixelFormat, width);
     const auto slice = (juce::int32) juce::jmin ((juce::uint64) row * height, (juce::uint64) std::numeric_limits<juce::int32>::max());
     return pixelFormat.getMipChainSize3d (width, height, depth, row, slice, mipmaps);
-}
-
-void ColorGLPixel3dBuffer::releaseResources()
-{
-    setSources ({});
 }
 
 void ColorGLPixel3dBuffer::describeMemory (zek::MemoryBlockDescription& description)
@@ -585,7 +508,7 @@ void ColorGLPixel3dBuffer::describeMemory (zek::MemoryBlockDescription& descript
 //==============================================================================
 ColorGLPixelCubeMapBuffer::ColorGLPixelCubeMapBuffer (GLGraphicsContext& contextToUse, const CubeMapSources& newFaces,
                                                       bool withMipmaps)
-    : GLPixelCubeMapBuffer (contextToUse), uploadManager (contextToUse.getUploadManager())
+    : UploadedGLTexture (contextToUse)
 {
     mipmaps = withMipmaps;
 
@@ -599,16 +522,6 @@ ColorGLPixelCubeMapBuffer::ColorGLPixelCubeMapBuffer (GLGraphicsContext& context
 }
 
 ColorGLPixelCubeMapBuffer::~ColorGLPixelCubeMapBuffer() = default;
-
-GLuint ColorGLPixelCubeMapBuffer::getTextureId (GLFunctionTable& table)
-{
-    return keepingBinding (table, GL_TEXTURE_CUBE_MAP, [&] { return getTextureIdForContext (table); });
-}
-
-GLuint ColorGLPixelCubeMapBuffer::getTextureIdForContext (GLFunctionTable& table)
-{
-    return requestUploadedName (uploadManager, table, *this, lastUsedFrame, context);
-}
 
 bool ColorGLPixelCubeMapBuffer::upload (GLFunctionTable& table, juce::String& error)
 {
@@ -678,11 +591,6 @@ void ColorGLPixelCubeMapBuffer::setMipmaps (bool on)
         juce::String error;
         uploadManager.reupload (*table, *this, error);
     }
-}
-
-void ColorGLPixelCubeMapBuffer::release()
-{
-    deleteTexture (currentFunctionTable (context), GL_TEXTURE_CUBE_MAP, textureName);
 }
 
 juce::uint64 ColorGLPixelCubeMapBuffer::getMemorySize()

@@ -10,9 +10,13 @@
 #include "Graphics/OpenGL/GLFunctionTable.h"
 #include "Graphics/OpenGL/GLGraphicsTime.h"
 #include "Graphics/OpenGL/GLGraphicsTimer.h"
+#include "Graphics/OpenGL/GLMultiContextBufferArray.h"
 #include "Graphics/OpenGL/GLResampledFrameBuffer.h"
+#include "Graphics/OpenGL/GLSamplingParameters.h"
+#include "Graphics/OpenGL/GLTransformFeedback.h"
 #include "Graphics/OpenGL/GraphicsContextObjectUploadManager.h"
 #include "Graphics/OpenGL/NativeGraphicsContextScope.h"
+#include "Graphics/OpenGL/PerContextObjectManagers.h"
 #include "Graphics/OpenGL/ReusableGraphicsContextObjectManager.h"
 #include "Graphics/OpenGL/native/GlxWindowSurface.h"
 #include "Graphics/OpenGL/native/LinuxGraphicsDevice.h"
@@ -20,6 +24,8 @@
 #include "Graphics/Output/GraphicsWindow.h"
 #include "Graphics/Type/BlendingEquation.h"
 #include "Graphics/Type/BlendingFactor.h"
+#include "Graphics/Type/BufferType.h"
+#include "Graphics/Type/BufferUsage.h"
 #include "Graphics/Type/CullingMode.h"
 #include "Graphics/Type/GraphicsContextConfiguration.h"
 #include "Graphics/Type/GraphicsContextProperties.h"
@@ -28,6 +34,7 @@
 #include "Pedid/Vendor.h"
 #include "Zek/Core/DebugOutput.h"
 #include "Zek/Core/ExecutionContext.h"
+#include "Zek/Standard/BufferArray.h"
 #include "Zek/Standard/MemoryBlockDescription.h"
 #include "Zek/Standard/ResizableBuffer.h"
 
@@ -62,7 +69,11 @@ GLGraphicsContext::GLGraphicsContext (LinuxGraphicsDevice& deviceToUse, Graphics
       frameManagers (std::move (managersOfFrames)),
       device (deviceToUse), shaderInterface (interfaceToUse), creatorThread (juce::Thread::getCurrentThreadId()),
       bufferManager (std::make_unique<GLBufferManager> (*this)),
-      frameBufferRegistry (std::make_unique<GLFrameBufferRegistry> (*this))
+      frameBufferRegistry (std::make_unique<GLFrameBufferRegistry> (*this)),
+      bufferArrayRegistry (std::make_unique<GLBufferArrayRegistry> (*this)),
+      bufferArrayManager (std::make_unique<GLMultiContextBufferArrayManager>()),
+      samplingParametersManager (std::make_unique<SamplingParametersManager> (*this)),
+      transformFeedbackManager (std::make_unique<TransformFeedbackManager> (*this))
 {
     objectManagers.addManager (*uploadManager);
     objectManagers.addManager (*frameBufferPool);
@@ -79,9 +90,16 @@ GLGraphicsContext::~GLGraphicsContext()
 
         // The shader engine has no programs to forget until the buffer layer exists.
         objectManagers.releaseAllObjects();
+        bufferArrayManager->clear();
         bufferManager->releaseAll();
+        samplingParametersManager->clear();
+        transformFeedbackManager->clear();
     }
 
+    transformFeedbackManager.reset();
+    samplingParametersManager.reset();
+    bufferArrayManager.reset();
+    bufferArrayRegistry.reset();
     frameBufferRegistry.reset();
     bufferManager.reset();
 
@@ -209,7 +227,10 @@ bool GLGraphicsContext::requestVideoMemory (juce::uint64 bytes)
 void GLGraphicsContext::releaseNativeContextObjects()
 {
     if (auto* native = device.getNativeContextManager().getThreadCurrentContext())
+    {
+        bufferArrayRegistry->releaseContext (*native);
         frameBufferRegistry->releaseContext (*native);
+    }
 }
 
 void GLGraphicsContext::releaseContextObjects()
@@ -217,7 +238,10 @@ void GLGraphicsContext::releaseContextObjects()
     objectManagers.releaseUnusedObjects();
 
     if (auto* native = device.getNativeContextManager().getThreadCurrentContext())
+    {
+        bufferArrayRegistry->collectReleased (*native);
         frameBufferRegistry->collectReleased (*native);
+    }
 }
 
 void GLGraphicsContext::beginFrame (GraphicsFrameNumber frameNumber)
@@ -225,6 +249,8 @@ void GLGraphicsContext::beginFrame (GraphicsFrameNumber frameNumber)
     currentFrame = frameNumber;
     objectManagers.beginFrame (frameNumber);
     bufferManager->flush();
+    samplingParametersManager->flush();
+    bufferArrayManager->flush();
     cardWatcher.copyResults (properties.graphicsCards, properties.videoRamUsage, properties.sharedRamUsage, false);
 }
 
@@ -434,6 +460,196 @@ GLBufferAdapter* GLGraphicsContext::createBuffer (const juce::String& name, juce
 void GLGraphicsContext::releaseBuffer (const zek::Buffer& source)
 {
     bufferManager->objectDeletedOnOwnerThread (const_cast<zek::Buffer*> (&source));
+}
+
+//==============================================================================
+std::shared_ptr<GLMultiContextBufferArray> GLGraphicsContext::getOrCreateBufferArray (zek::BufferArray& geometry,
+                                                                                      juce::int64 type, juce::int64 usage)
+{
+    if (table() == nullptr)
+        return nullptr;
+
+    auto array = bufferArrayManager->get (geometry);
+
+    if (array == nullptr)
+    {
+        array = std::make_shared<GLMultiContextBufferArray> ("<BufferArray>", *bufferArrayRegistry);
+        bufferArrayManager->set (geometry, array);
+    }
+
+    const bool refill = array->getSourceVersion() != geometry.getNumChanges();
+
+    if (refill)
+        array->clearBuffers();
+
+    // An unchanged geometry still brings the GL copies of its sources up to date.
+    for (int i = 0; i < geometry.getNumElements(); ++i)
+    {
+        auto* element = geometry.getTypedElement (i);
+        auto* source = element != nullptr ? element->buffer.get() : nullptr;
+
+        if (source == nullptr)
+            continue;
+
+        const auto attributeName = element->layout.name.getValue();
+        const auto& attributes = shaderInterface.vertexAttributes;
+        const auto attribute = std::find_if (attributes.begin(), attributes.end(),
+                                             [&] (const auto& entry) { return entry.name == attributeName; });
+
+        if (attribute == attributes.end() || attribute->index < 0)
+            continue;
+
+        auto glBuffer = bufferManager->getBuffer (*source, array->name.getValue() + ":" + attributeName, type, usage);
+
+        if (refill)
+            array->setBuffer ((juce::uint64) attribute->index, std::move (glBuffer), element->layout);
+    }
+
+    if (refill)
+        array->setSourceVersion (geometry.getNumChanges());
+
+    return array;
+}
+
+std::shared_ptr<GLMultiContextBufferArray> GLGraphicsContext::getDrawArray (zek::Object& geometry, NativeGraphicsContext*& native)
+{
+    auto* bufferArray = dynamic_cast<zek::BufferArray*> (&geometry);
+    native = device.getNativeContextManager().getThreadCurrentContext();
+
+    if (bufferArray == nullptr || native == nullptr)
+        return nullptr;
+
+    return getOrCreateBufferArray (*bufferArray, BufferType::array, BufferUsage::dynamicDraw);
+}
+
+namespace
+{
+    /** The GL copy of a draw's index source, as every indexed draw names it. */
+    std::shared_ptr<GLBuffer> glContextIndexBuffer (GLBufferManager& manager, zek::Buffer& indexSource)
+    {
+        return manager.getBuffer (indexSource, "BufferArray index", BufferType::index, BufferUsage::dynamicDraw);
+    }
+}
+
+bool GLGraphicsContext::drawElements (zek::Object& geometry, int primitiveType, zek::Buffer& indexSource, int count,
+                                      int indexType, int baseVertex)
+{
+    NativeGraphicsContext* native = nullptr;
+    auto array = getDrawArray (geometry, native);
+    auto indices = array != nullptr ? glContextIndexBuffer (*bufferManager, indexSource) : nullptr;
+    return indices != nullptr && array->drawElements (*native, primitiveType, *indices, count, indexType, baseVertex);
+}
+
+bool GLGraphicsContext::drawArrays (zek::Object& geometry, int primitiveType, int first, int count)
+{
+    NativeGraphicsContext* native = nullptr;
+    auto array = getDrawArray (geometry, native);
+    return array != nullptr && array->drawArrays (*native, primitiveType, first, count);
+}
+
+bool GLGraphicsContext::drawElementsInstanced (zek::Object& geometry, int primitiveType, zek::Buffer& indexSource, int count,
+                                               int indexType, int instanceCount, int baseVertex)
+{
+    NativeGraphicsContext* native = nullptr;
+    auto array = getDrawArray (geometry, native);
+    auto indices = array != nullptr ? glContextIndexBuffer (*bufferManager, indexSource) : nullptr;
+    return indices != nullptr
+        && array->drawElementsInstanced (*native, primitiveType, *indices, count, indexType, instanceCount, baseVertex);
+}
+
+bool GLGraphicsContext::drawArraysInstanced (zek::Object& geometry, int primitiveType, int first, int count, int instanceCount)
+{
+    NativeGraphicsContext* native = nullptr;
+    auto array = getDrawArray (geometry, native);
+    return array != nullptr && array->drawArraysInstanced (*native, primitiveType, first, count, instanceCount);
+}
+
+void GLGraphicsContext::releaseBufferArray (zek::Object& geometry)
+{
+    bufferArrayManager->release (geometry);
+}
+
+GLSamplingParameters* GLGraphicsContext::getSamplingParameters (SamplingParameters& samplingParameters, bool useMipmaps)
+{
+    return samplingParametersManager->get (samplingParameters, useMipmaps);
+}
+
+//==============================================================================
+bool GLGraphicsContext::beginTransformFeedback (zek::Object& target, int geometryType, bool rasterize)
+{
+    auto* gl = table();
+    auto* feedback = gl != nullptr ? transformFeedbackManager->get (*gl, target) : nullptr;
+    return feedback != nullptr && feedback->begin (*gl, geometryType, rasterize);
+}
+
+bool GLGraphicsContext::endTransformFeedback (zek::Object& target)
+{
+    auto* gl = table();
+    auto* feedback = transformFeedbackManager->find (target);
+    return gl != nullptr && feedback != nullptr && feedback->end (*gl);
+}
+
+juce::uint32 GLGraphicsContext::getTransformFeedbackState (zek::Object& target)
+{
+    auto* feedback = transformFeedbackManager->find (target);
+    return feedback != nullptr ? (juce::uint32) feedback->getState() : 0;
+}
+
+bool GLGraphicsContext::queryTransformFeedback (zek::Object& target, juce::uint64& generated, juce::uint64& written)
+{
+    auto* gl = table();
+    auto* feedback = transformFeedbackManager->find (target);
+    return gl != nullptr && feedback != nullptr && feedback->getResult (*gl, generated, written);
+}
+
+bool GLGraphicsContext::pauseTransformFeedback (zek::Object& target)
+{
+    auto* gl = table();
+    auto* feedback = transformFeedbackManager->find (target);
+    return gl != nullptr && feedback != nullptr && feedback->pause (*gl);
+}
+
+bool GLGraphicsContext::resumeTransformFeedback (zek::Object& target)
+{
+    auto* gl = table();
+    auto* feedback = transformFeedbackManager->find (target);
+    return gl != nullptr && feedback != nullptr && feedback->resume (*gl);
+}
+
+bool GLGraphicsContext::drawCapture (zek::Object& source, int primitiveType, int instances)
+{
+    auto* gl = table();
+    auto* feedback = transformFeedbackManager->find (source);
+    auto* captured = feedback != nullptr ? feedback->getTarget() : nullptr;
+    NativeGraphicsContext* native = nullptr;
+    auto array = captured != nullptr ? getDrawArray (*captured, native) : nullptr;
+
+    if (gl == nullptr || array == nullptr)
+        return false;
+
+    array->bind (*native);
+
+    if (instances < 0 ? feedback->draw (*gl, primitiveType) : feedback->drawInstanced (*gl, primitiveType, instances))
+        return true;
+
+    juce::uint64 generated = 0, written = 0;
+
+    if (! feedback->getResult (*gl, generated, written))
+        return false;
+
+    const auto count = (int) juce::jmin (written, (juce::uint64) std::numeric_limits<int>::max());
+    return instances < 0 ? array->drawArrays (*native, primitiveType, 0, count)
+                         : array->drawArraysInstanced (*native, primitiveType, 0, count, instances);
+}
+
+bool GLGraphicsContext::drawTransformFeedback (zek::Object& source, int primitiveType)
+{
+    return drawCapture (source, primitiveType, -1);
+}
+
+bool GLGraphicsContext::drawTransformFeedbackInstanced (zek::Object& source, int primitiveType, int instanceCount)
+{
+    return drawCapture (source, primitiveType, juce::jmax (0, instanceCount));
 }
 
 void GLGraphicsContext::updateShaderSourceCode (zek::Class&, const juce::String&)

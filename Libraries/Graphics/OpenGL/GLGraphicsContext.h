@@ -12,22 +12,32 @@
 
 namespace zek
 {
+class BufferArray;
 class ExecutionContext;
 }
 
 namespace graphics
 {
 
+class GLBufferArrayRegistry;
 class GLBufferManager;
 class GLFrameBuffer;
 class GLFrameBufferRegistry;
+class GLMultiContextBufferArray;
+class GLMultiContextBufferArrayManager;
 class GLMultiContextFrameBuffer;
+class GLSamplingParameters;
+class GLTransformFeedback;
 class GraphicsContextObjectUploadManager;
 class GLFunctionTable;
 class GraphicsContextConfiguration;
 class GraphicsContextProperties;
 class LinuxGraphicsDevice;
+class NativeGraphicsContext;
 class ReusableGraphicsContextObjectManager;
+class SamplingParameters;
+class SamplingParametersManager;
+class TransformFeedbackManager;
 
 //==============================================================================
 /**
@@ -40,11 +50,13 @@ class ReusableGraphicsContextObjectManager;
     Every operation acts on the native context current on the calling thread, through that context's
     function table and state cache: an unchanged render state makes no OpenGL call.
 
-    Textures, GL buffers, frame buffers and colour buffers are made here; buffer arrays, transform
-    feedback and the shader engine's programs come later: until then their draws give false and the
-    shader engine starts without sources. The upload manager and the frame-buffer
-    pool ("Frame Buffer") are the first managers of the frame cycle; other frame managers handed in by
-    the creator join the cycle at initialisation.
+    Textures, GL buffers, frame buffers, colour buffers, buffer arrays, samplers and transform
+    feedback are made here; the shader engine's programs come later: until then the shader engine
+    starts without sources. The upload manager and the frame-buffer pool ("Frame Buffer") are the
+    first managers of the frame cycle; other frame managers handed in by the creator join the cycle at
+    initialisation. The buffer-array, sampler and transform-feedback managers follow the reflected
+    objects they mirror: an object deleted on another thread loses its GL object at the next frame
+    start (transform feedback: at the context's end).
 
     The object is used from every thread that has one of the device's native contexts current; the
     rate-limit frames are plain values shared by all contexts (a lost update repeats or skips one
@@ -102,6 +114,22 @@ public:
     /** A new multi-context frame buffer without attachments, on this context's registry. */
     std::shared_ptr<GLMultiContextFrameBuffer> createMultiContextFrameBuffer (const juce::String& name);
 
+    /** The vertex-array objects of the buffer arrays, per native context. */
+    GLBufferArrayRegistry& getBufferArrayRegistry() noexcept               { return *bufferArrayRegistry; }
+    GLMultiContextBufferArrayManager& getBufferArrayManager() noexcept     { return *bufferArrayManager; }
+    SamplingParametersManager& getSamplingParametersManager() noexcept     { return *samplingParametersManager; }
+    TransformFeedbackManager& getTransformFeedbackManager() noexcept       { return *transformFeedbackManager; }
+
+    /** The GL buffer array of geometry, made on first request ("<BufferArray>") and filled again when
+        geometry's change count moved: each element whose layout names a vertex attribute of the
+        shader interface (index not -1) binds the GL buffer of its source (type and usage BufferType
+        and BufferUsage values) there. Rendering thread. Null without a current native context. */
+    std::shared_ptr<GLMultiContextBufferArray> getOrCreateBufferArray (zek::BufferArray& geometry, juce::int64 type,
+                                                                       juce::int64 usage);
+    /** The sampler of samplingParameters for a texture with or without mipmaps (made on first request,
+        applied again when they changed); null when none can be made. Rendering thread. */
+    GLSamplingParameters* getSamplingParameters (SamplingParameters& samplingParameters, bool useMipmaps);
+
     //==============================================================================
     void releaseNativeContextObjects() override;
     void releaseContextObjects() override;
@@ -142,20 +170,21 @@ public:
     GLBufferAdapter* createBuffer (const juce::String&, juce::uint64, const void*, int, int, zek::Buffer*) override;
     GLBufferAdapter* createBuffer (const juce::String&, juce::uint64, const void*, int, int) override;
     void releaseBuffer (const zek::Buffer& source) override;
-    bool drawElements (zek::Object&, int, zek::Buffer&, int, int, int) override                 { return false; }
-    bool drawArrays (zek::Object&, int, int, int) override                                      { return false; }
-    bool drawElementsInstanced (zek::Object&, int, zek::Buffer&, int, int, int, int) override   { return false; }
-    bool drawArraysInstanced (zek::Object&, int, int, int, int) override                        { return false; }
-    void releaseBufferArray (zek::Object&) override {}
+    /** The geometry of the draws is a zek::BufferArray; another object draws nothing (false). */
+    bool drawElements (zek::Object&, int, zek::Buffer&, int, int, int) override;
+    bool drawArrays (zek::Object&, int, int, int) override;
+    bool drawElementsInstanced (zek::Object&, int, zek::Buffer&, int, int, int, int) override;
+    bool drawArraysInstanced (zek::Object&, int, int, int, int) override;
+    void releaseBufferArray (zek::Object&) override;
 
-    bool beginTransformFeedback (zek::Object&, int, bool) override                  { return false; }
-    bool endTransformFeedback (zek::Object&) override                               { return false; }
-    juce::uint32 getTransformFeedbackState (zek::Object&) override                  { return 0; }
-    bool queryTransformFeedback (zek::Object&, juce::uint64&, juce::uint64&) override { return false; }
-    bool pauseTransformFeedback (zek::Object&) override                             { return false; }
-    bool resumeTransformFeedback (zek::Object&) override                            { return false; }
-    bool drawTransformFeedback (zek::Object&, int) override                         { return false; }
-    bool drawTransformFeedbackInstanced (zek::Object&, int, int) override           { return false; }
+    bool beginTransformFeedback (zek::Object&, int, bool) override;
+    bool endTransformFeedback (zek::Object&) override;
+    juce::uint32 getTransformFeedbackState (zek::Object&) override;
+    bool queryTransformFeedback (zek::Object&, juce::uint64&, juce::uint64&) override;
+    bool pauseTransformFeedback (zek::Object&) override;
+    bool resumeTransformFeedback (zek::Object&) override;
+    bool drawTransformFeedback (zek::Object&, int) override;
+    bool drawTransformFeedbackInstanced (zek::Object&, int, int) override;
 
     const ShaderInterfaceDescription& getShaderInterface() const override   { return shaderInterface; }
     bool useProgram (VertexShader*, GeometryShader*, FragmentShader*, zek::Object*, zek::Object*) override { return false; }
@@ -220,6 +249,17 @@ private:
     const juce::Thread::ThreadID creatorThread;
     std::unique_ptr<GLBufferManager> bufferManager;
     std::unique_ptr<GLFrameBufferRegistry> frameBufferRegistry;
+    std::unique_ptr<GLBufferArrayRegistry> bufferArrayRegistry;
+    std::unique_ptr<GLMultiContextBufferArrayManager> bufferArrayManager;
+    std::unique_ptr<SamplingParametersManager> samplingParametersManager;
+    std::unique_ptr<TransformFeedbackManager> transformFeedbackManager;
+
+    /** The GL buffer array of a draw's geometry (a buffer array), with the native context to draw
+        on; null when there is none. */
+    std::shared_ptr<GLMultiContextBufferArray> getDrawArray (zek::Object& geometry, NativeGraphicsContext*& native);
+    /** The draw of what a capture wrote: GL's when the driver can, else drawArrays of the written
+        vertices (instanced when instances is not negative). */
+    bool drawCapture (zek::Object& source, int primitiveType, int instances);
 
     /** The table of the native context current on the calling thread; null when there is none. */
     GLFunctionTable* table();

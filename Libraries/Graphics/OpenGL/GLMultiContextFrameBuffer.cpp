@@ -264,84 +264,14 @@ GLuint GLMultiContextFrameBuffer::getFrameBufferName (NativeGraphicsContext& nat
 }
 
 //==============================================================================
-GLFrameBufferRegistry::GLFrameBufferRegistry (GLGraphicsContext& contextToUse) : context (contextToUse) {}
-
-GLFrameBufferRegistry::~GLFrameBufferRegistry()
-{
-    const juce::ScopedLock scope (lock);
-    entries.clear();
-}
-
 GLNativeFrameBuffer& GLFrameBufferRegistry::findOrCreate (const std::shared_ptr<GLMultiContextFrameBuffer>& frameBuffer,
                                                           NativeGraphicsContext& native)
 {
-    const juce::ScopedLock scope (lock);
-    auto found = entries.find (frameBuffer);
-
-    if (found == entries.end())
+    // Making a native frame buffer cannot fail: its GL object comes with the first synchronisation.
+    return *MultiContextObjectRegistry::findOrCreate (frameBuffer, native, [&]
     {
-        collect (native, true);
-        found = entries.emplace (frameBuffer, PerContext()).first;
-    }
-
-    auto& perContext = found->second;
-    auto& slot = perContext[&native];
-
-    if (slot == nullptr)
-        slot = std::make_unique<GLNativeFrameBuffer> (context, frameBuffer->name.getValue());
-
-    return *slot;
-}
-
-void GLFrameBufferRegistry::collect (NativeGraphicsContext& native, bool onlyReleased)
-{
-    const juce::ScopedLock scope (lock);
-
-    for (auto entry = entries.begin(); entry != entries.end();)
-    {
-        if (! onlyReleased || entry->first.use_count() == 1)
-        {
-            const auto nativeFrameBuffer = entry->second.find (&native);
-
-            if (nativeFrameBuffer != entry->second.end())
-            {
-                nativeFrameBuffer->second->release();
-                entry->second.erase (nativeFrameBuffer);
-            }
-        }
-
-        if (entry->second.empty())
-            entry = entries.erase (entry);
-        else
-            ++entry;
-    }
-}
-
-void GLFrameBufferRegistry::collectReleased (NativeGraphicsContext& native)
-{
-    collect (native, true);
-}
-
-void GLFrameBufferRegistry::releaseContext (NativeGraphicsContext& native)
-{
-    collect (native, false);
-}
-
-int GLFrameBufferRegistry::getNumEntries() const
-{
-    const juce::ScopedLock scope (lock);
-    return (int) entries.size();
-}
-
-int GLFrameBufferRegistry::getNumNativeFrameBuffers (const GLMultiContextFrameBuffer& frameBuffer) const
-{
-    const juce::ScopedLock scope (lock);
-
-    for (auto& [key, perContext] : entries)
-        if (key.get() == &frameBuffer)
-            return (int) perContext.size();
-
-    return 0;
+        return std::make_unique<GLNativeFrameBuffer> (context, frameBuffer->name.getValue());
+    });
 }
 
 } // namespace graphics

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Graphics/OpenGL/MultiContextObjectRegistry.h"
 #include "Zek/Atomic/NameableObject.h"
 
 #include <glad/gl.h>
@@ -146,36 +147,24 @@ private:
     The per-native-context frame-buffer objects of a graphics context's multi-context frame buffers,
     guarded by a lock of its own (every thread that renders with the context uses it).
 */
-class GLFrameBufferRegistry
+class GLFrameBufferRegistry : public MultiContextObjectRegistry<GLMultiContextFrameBuffer, GLNativeFrameBuffer>
 {
 public:
-    explicit GLFrameBufferRegistry (GLGraphicsContext& context);
-    ~GLFrameBufferRegistry();
+    explicit GLFrameBufferRegistry (GLGraphicsContext& contextToUse) : context (contextToUse) {}
 
     /** The object of frameBuffer on native, made when missing (after a collection on native when the
         frame buffer is new to the registry). */
     GLNativeFrameBuffer& findOrCreate (const std::shared_ptr<GLMultiContextFrameBuffer>& frameBuffer,
                                        NativeGraphicsContext& native);
-    /** Deletes native's objects of the frame buffers the registry alone holds; drops the entries left
-        without objects. Runs with native current. */
-    void collectReleased (NativeGraphicsContext& native);
-    /** The same for every entry, held elsewhere or not. */
-    void releaseContext (NativeGraphicsContext& native);
 
-    int getNumEntries() const;
     /** How many native contexts have an object of frameBuffer. */
-    int getNumNativeFrameBuffers (const GLMultiContextFrameBuffer& frameBuffer) const;
+    int getNumNativeFrameBuffers (const GLMultiContextFrameBuffer& frameBuffer) const
+    {
+        return getNumContextObjects (frameBuffer);
+    }
 
 private:
-    using PerContext = std::map<NativeGraphicsContext*, std::unique_ptr<GLNativeFrameBuffer>>;
-
     GLGraphicsContext& context;
-    juce::CriticalSection lock;
-    std::map<std::shared_ptr<GLMultiContextFrameBuffer>, PerContext> entries;
-
-    void collect (NativeGraphicsContext& native, bool onlyReleased);
-
-    JUCE_DECLARE_NON_COPYABLE (GLFrameBufferRegistry)
 };
 
 } // namespace graphics

@@ -99,13 +99,31 @@ int countGLMipmaps (juce::uint64 width, juce::uint64 height) noexcept
 }
 
 //==============================================================================
-GLPixel1dBuffer::GLPixel1dBuffer (GLGraphicsContext& contextToUse) : context (contextToUse) {}
+template <class PixelBase>
+GLTextureOf<PixelBase>::GLTextureOf (GLGraphicsContext& contextToUse, const juce::String& textureName,
+                                     const PixelFormat& format)
+    : context (contextToUse)
+{
+    this->name.setValue (textureName, zek::Notify::no);
+    pixelFormat.setValues (format, zek::Notify::no);
+}
 
-juce::uint32 GLPixel1dBuffer::getTextureId()
+template <class PixelBase>
+juce::uint32 GLTextureOf<PixelBase>::getTextureId()
 {
     auto* gl = currentFunctionTable (context);
     return gl != nullptr ? getTextureIdForContext (*gl) : 0;
 }
+
+template class GLTextureOf<Pixel1dBuffer>;
+template class GLTextureOf<Pixel2dBuffer>;
+template class GLTextureOf<Pixel3dBuffer>;
+template class GLTextureOf<Pixel2dBufferArray>;
+template class GLTextureOf<PixelCubeMapBuffer>;
+template class GLTextureOf<PixelRectangleBuffer>;
+
+//==============================================================================
+GLPixel1dBuffer::GLPixel1dBuffer (GLGraphicsContext& contextToUse) : GLTextureOf (contextToUse) {}
 
 void GLPixel1dBuffer::describeMemory (zek::MemoryBlockDescription& description)
 {
@@ -117,24 +135,16 @@ void GLPixel1dBuffer::describeMemory (zek::MemoryBlockDescription& description)
 }
 
 //==============================================================================
-GLPixel2dBuffer::GLPixel2dBuffer (GLGraphicsContext& contextToUse) : context (contextToUse)
+GLPixel2dBuffer::GLPixel2dBuffer (GLGraphicsContext& contextToUse) : GLTextureOf (contextToUse)
 {
     setRgbaBytes (pixelFormat);
 }
 
 GLPixel2dBuffer::GLPixel2dBuffer (GLGraphicsContext& contextToUse, const juce::String& bufferName,
                                   const PixelFormat& format, juce::uint64 newWidth, juce::uint64 newHeight, bool withMipmaps)
-    : context (contextToUse), width (newWidth), height (newHeight)
+    : GLTextureOf (contextToUse, bufferName, format), width (newWidth), height (newHeight)
 {
-    name.setValue (bufferName, zek::Notify::no);
-    pixelFormat.setValues (format, zek::Notify::no);
     mipmaps = withMipmaps;
-}
-
-juce::uint32 GLPixel2dBuffer::getTextureId()
-{
-    auto* gl = currentFunctionTable (context);
-    return gl != nullptr ? getTextureIdForContext (*gl) : 0;
 }
 
 int GLPixel2dBuffer::getNumMipmaps() const
@@ -264,24 +274,16 @@ void ReferenceGLPixel2dBuffer::release()
 }
 
 //==============================================================================
-GLPixel3dBuffer::GLPixel3dBuffer (GLGraphicsContext& contextToUse) : context (contextToUse)
+GLPixel3dBuffer::GLPixel3dBuffer (GLGraphicsContext& contextToUse) : GLTextureOf (contextToUse)
 {
     setRgbaBytes (pixelFormat);
 }
 
 GLPixel3dBuffer::GLPixel3dBuffer (GLGraphicsContext& contextToUse, const juce::String& bufferName, const PixelFormat& format,
                                   juce::uint64 newWidth, juce::uint64 newHeight, juce::uint64 newDepth, bool withMipmaps)
-    : context (contextToUse), width (newWidth), height (newHeight), depth (newDepth)
+    : GLTextureOf (contextToUse, bufferName, format), width (newWidth), height (newHeight), depth (newDepth)
 {
-    name.setValue (bufferName, zek::Notify::no);
-    pixelFormat.setValues (format, zek::Notify::no);
     mipmaps = withMipmaps;
-}
-
-juce::uint32 GLPixel3dBuffer::getTextureId()
-{
-    auto* gl = currentFunctionTable (context);
-    return gl != nullptr ? getTextureIdForContext (*gl) : 0;
 }
 
 void GLPixel3dBuffer::describeMemory (zek::MemoryBlockDescription& description)
@@ -334,17 +336,9 @@ void OwnedGLPixel3dBuffer::release()
 GLPixel2dBufferArray::GLPixel2dBufferArray (GLGraphicsContext& contextToUse, const juce::String& bufferName,
                                             const PixelFormat& format, juce::uint64 newWidth, juce::uint64 newHeight,
                                             juce::uint64 newLayers, bool withMipmaps)
-    : context (contextToUse), width (newWidth), height (newHeight), layers (newLayers)
+    : GLTextureOf (contextToUse, bufferName, format), width (newWidth), height (newHeight), layers (newLayers)
 {
-    name.setValue (bufferName, zek::Notify::no);
-    pixelFormat.setValues (format, zek::Notify::no);
     mipmaps = withMipmaps;
-}
-
-juce::uint32 GLPixel2dBufferArray::getTextureId()
-{
-    auto* gl = currentFunctionTable (context);
-    return gl != nullptr ? getTextureIdForContext (*gl) : 0;
 }
 
 void GLPixel2dBufferArray::describeMemory (zek::MemoryBlockDescription& description)
@@ -399,21 +393,13 @@ void OwnedGLPixel2dBufferArray::release()
 }
 
 //==============================================================================
-GLPixelCubeMapBuffer::GLPixelCubeMapBuffer (GLGraphicsContext& contextToUse) : context (contextToUse) {}
+GLPixelCubeMapBuffer::GLPixelCubeMapBuffer (GLGraphicsContext& contextToUse) : GLTextureOf (contextToUse) {}
 
 GLPixelCubeMapBuffer::GLPixelCubeMapBuffer (GLGraphicsContext& contextToUse, const juce::String& bufferName,
                                             const PixelFormat& format, juce::uint64 edge, bool withMipmaps)
-    : context (contextToUse), size (edge)
+    : GLTextureOf (contextToUse, bufferName, format), size (edge)
 {
-    name.setValue (bufferName, zek::Notify::no);
-    pixelFormat.setValues (format, zek::Notify::no);
     mipmaps = withMipmaps;
-}
-
-juce::uint32 GLPixelCubeMapBuffer::getTextureId()
-{
-    auto* gl = currentFunctionTable (context);
-    return gl != nullptr ? getTextureIdForContext (*gl) : 0;
 }
 
 juce::String GLPixelCubeMapBuffer::getFaceName (int index)
@@ -483,16 +469,8 @@ void OwnedGLPixelCubeMapBuffer::release()
 //==============================================================================
 GLPixelRectangleBuffer::GLPixelRectangleBuffer (GLGraphicsContext& contextToUse, const juce::String& bufferName,
                                                 const PixelFormat& format, juce::uint64 newWidth, juce::uint64 newHeight)
-    : context (contextToUse), width (newWidth), height (newHeight)
+    : GLTextureOf (contextToUse, bufferName, format), width (newWidth), height (newHeight)
 {
-    name.setValue (bufferName, zek::Notify::no);
-    pixelFormat.setValues (format, zek::Notify::no);
-}
-
-juce::uint32 GLPixelRectangleBuffer::getTextureId()
-{
-    auto* gl = currentFunctionTable (context);
-    return gl != nullptr ? getTextureIdForContext (*gl) : 0;
 }
 
 void GLPixelRectangleBuffer::describeMemory (zek::MemoryBlockDescription& description)

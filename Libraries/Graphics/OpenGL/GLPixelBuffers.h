@@ -49,6 +49,34 @@ int countGLMipmaps (juce::uint64 width, juce::uint64 height) noexcept;
 
 //==============================================================================
 /**
+    What the texture kinds share in OpenGL: their graphics context, pixel format and texture name,
+    asked of the native context current on the calling thread (0 without one) or of a given table.
+    PixelBase is the kind's pixel-buffer class.
+*/
+template <class PixelBase>
+class GLTextureOf : public PixelBase, public GLPixelBuffer
+{
+public:
+    const PixelFormat& getPixelFormat() const override      { return pixelFormat; }
+    juce::uint32 getTextureId() override;
+    GLuint getTextureId (GLFunctionTable& table) override   { return getTextureIdForContext (table); }
+    GLPixelBuffer* getGLPixelBuffer() override              { return this; }
+    virtual GLuint getTextureIdForContext (GLFunctionTable& table) = 0;
+
+    GLGraphicsContext& getContext() const noexcept          { return context; }
+
+protected:
+    /** Empty name, the all-zero format. */
+    explicit GLTextureOf (GLGraphicsContext& contextToUse) : context (contextToUse) {}
+    /** Takes the name and a copy of format. */
+    GLTextureOf (GLGraphicsContext& contextToUse, const juce::String& textureName, const PixelFormat& format);
+
+    GLGraphicsContext& context;
+    PixelFormat pixelFormat;
+};
+
+//==============================================================================
+/**
     The texture kinds in OpenGL. The plain classes know their size, pixel format and mipmaps and do
     what does not depend on who owns the texture name; the Owned ones make their texture (storage
     without pixels) when built and delete it with themselves; the Reference ones wrap a texture made
@@ -56,33 +84,24 @@ int countGLMipmaps (juce::uint64 width, juce::uint64 height) noexcept;
     on the calling thread (getTextureId() without a table uses that one); a failed allocation leaves
     an owned texture with name 0.
 */
-class GLPixel1dBuffer : public Pixel1dBuffer, public GLPixelBuffer
+class GLPixel1dBuffer : public GLTextureOf<Pixel1dBuffer>
 {
 public:
     /** Empty name, no mipmaps, size 0, the all-zero format. */
     explicit GLPixel1dBuffer (GLGraphicsContext& context);
 
-    const PixelFormat& getPixelFormat() const override      { return pixelFormat; }
-    juce::uint32 getTextureId() override;
-    GLuint getTextureId (GLFunctionTable& table) override   { return getTextureIdForContext (table); }
     int getNumMipmaps() const override                      { return 0; }
-    GLPixelBuffer* getGLPixelBuffer() override              { return this; }
     juce::uint64 getSize() const override                   { return size; }
     void setMipmaps (bool) override {}
-    virtual GLuint getTextureIdForContext (GLFunctionTable& table) = 0;
     /** "Size", "Mipmaps", the format's rows, "OpenGL ID", "Version". */
     virtual void describeMemory (zek::MemoryBlockDescription& description);
 
-    GLGraphicsContext& getContext() const noexcept          { return context; }
-
 protected:
-    GLGraphicsContext& context;
-    PixelFormat pixelFormat;
     juce::uint64 size = 0;
 };
 
 //==============================================================================
-class GLPixel2dBuffer : public Pixel2dBuffer, public GLPixelBuffer
+class GLPixel2dBuffer : public GLTextureOf<Pixel2dBuffer>
 {
 public:
     /** Empty name, no mipmaps, 0 × 0, rgba int8. */
@@ -90,30 +109,21 @@ public:
     GLPixel2dBuffer (GLGraphicsContext& context, const juce::String& name, const PixelFormat& format,
                      juce::uint64 width, juce::uint64 height, bool mipmaps);
 
-    const PixelFormat& getPixelFormat() const override      { return pixelFormat; }
-    juce::uint32 getTextureId() override;
-    GLuint getTextureId (GLFunctionTable& table) override   { return getTextureIdForContext (table); }
     /** 0 without mipmaps, else countGLMipmaps of the size. */
     int getNumMipmaps() const override;
-    GLPixelBuffer* getGLPixelBuffer() override              { return this; }
     juce::uint64 getWidth() const override                  { return width; }
     juce::uint64 getHeight() const override                 { return height; }
     /** Reads level into image, which must have that level's size (each dimension halved per level,
         never below 1). False for another size, without texture, or when image gives no bytes. */
     bool readLevel (Color2dBuffer& image, int level) override;
     void setMipmaps (bool) override {}
-    virtual GLuint getTextureIdForContext (GLFunctionTable& table) = 0;
     /** "Width", "Height", "Mipmaps", the format's rows, "OpenGL ID", "Version". */
     virtual void describeMemory (zek::MemoryBlockDescription& description);
 
     /** Regenerates the levels below 0 from level 0; false without texture. */
     bool generateMipmaps (GLFunctionTable& table);
 
-    GLGraphicsContext& getContext() const noexcept          { return context; }
-
 protected:
-    GLGraphicsContext& context;
-    PixelFormat pixelFormat;
     juce::uint64 width = 0, height = 0;
 };
 
@@ -150,7 +160,7 @@ private:
 };
 
 //==============================================================================
-class GLPixel3dBuffer : public Pixel3dBuffer, public GLPixelBuffer
+class GLPixel3dBuffer : public GLTextureOf<Pixel3dBuffer>
 {
 public:
     /** Empty name, no mipmaps, 0 × 0 × 0, rgba int8. */
@@ -158,24 +168,15 @@ public:
     GLPixel3dBuffer (GLGraphicsContext& context, const juce::String& name, const PixelFormat& format,
                      juce::uint64 width, juce::uint64 height, juce::uint64 depth, bool mipmaps);
 
-    const PixelFormat& getPixelFormat() const override      { return pixelFormat; }
-    juce::uint32 getTextureId() override;
-    GLuint getTextureId (GLFunctionTable& table) override   { return getTextureIdForContext (table); }
     int getNumMipmaps() const override                      { return 0; }
-    GLPixelBuffer* getGLPixelBuffer() override              { return this; }
     juce::uint64 getWidth() const override                  { return width; }
     juce::uint64 getHeight() const override                 { return height; }
     juce::uint64 getDepth() const override                  { return depth; }
     void setMipmaps (bool) override {}
-    virtual GLuint getTextureIdForContext (GLFunctionTable& table) = 0;
     /** "Width", "Height", "Depth", "Mipmaps", the format's rows, "OpenGL ID", "Version". */
     virtual void describeMemory (zek::MemoryBlockDescription& description);
 
-    GLGraphicsContext& getContext() const noexcept          { return context; }
-
 protected:
-    GLGraphicsContext& context;
-    PixelFormat pixelFormat;
     juce::uint64 width = 0, height = 0, depth = 0;
 };
 
@@ -194,29 +195,22 @@ private:
 };
 
 //==============================================================================
-class GLPixel2dBufferArray : public Pixel2dBufferArray, public GLPixelBuffer
+class GLPixel2dBufferArray : public GLTextureOf<Pixel2dBufferArray>
 {
 public:
     GLPixel2dBufferArray (GLGraphicsContext& context, const juce::String& name, const PixelFormat& format,
                           juce::uint64 width, juce::uint64 height, juce::uint64 layers, bool mipmaps);
 
-    const PixelFormat& getPixelFormat() const override      { return pixelFormat; }
-    juce::uint32 getTextureId() override;
-    GLuint getTextureId (GLFunctionTable& table) override   { return getTextureIdForContext (table); }
     int getNumMipmaps() const override                      { return 0; }
-    GLPixelBuffer* getGLPixelBuffer() override              { return this; }
     juce::uint64 getWidth() const override                  { return width; }
     juce::uint64 getHeight() const override                 { return height; }
     juce::uint64 getNumLayers() const override              { return layers; }
     void setMipmaps (bool) override {}
-    virtual GLuint getTextureIdForContext (GLFunctionTable& table) = 0;
     /** "Width", "Height", "Layers count", "Mipmaps", the format's rows, "OpenGL ID", "Version". */
     virtual void describeMemory (zek::MemoryBlockDescription& description);
     bool generateMipmaps (GLFunctionTable& table);
 
 protected:
-    GLGraphicsContext& context;
-    PixelFormat pixelFormat;
     juce::uint64 width = 0, height = 0, layers = 0;
 };
 
@@ -235,7 +229,7 @@ private:
 };
 
 //==============================================================================
-class GLPixelCubeMapBuffer : public PixelCubeMapBuffer, public GLPixelBuffer
+class GLPixelCubeMapBuffer : public GLTextureOf<PixelCubeMapBuffer>
 {
 public:
     /** Empty name, no mipmaps, edge 0, the all-zero format. */
@@ -243,14 +237,9 @@ public:
     GLPixelCubeMapBuffer (GLGraphicsContext& context, const juce::String& name, const PixelFormat& format,
                           juce::uint64 size, bool mipmaps);
 
-    const PixelFormat& getPixelFormat() const override      { return pixelFormat; }
-    juce::uint32 getTextureId() override;
-    GLuint getTextureId (GLFunctionTable& table) override   { return getTextureIdForContext (table); }
     int getNumMipmaps() const override                      { return 0; }
-    GLPixelBuffer* getGLPixelBuffer() override              { return this; }
     juce::uint64 getSize() const override                   { return size; }
     void setMipmaps (bool) override {}
-    virtual GLuint getTextureIdForContext (GLFunctionTable& table) = 0;
     virtual bool shouldGenerateMipmaps() const = 0;
     /** The caption of face index (a CubeFace value). */
     static juce::String getFaceName (int index);
@@ -259,8 +248,6 @@ public:
     bool generateMipmaps (GLFunctionTable& table);
 
 protected:
-    GLGraphicsContext& context;
-    PixelFormat pixelFormat;
     juce::uint64 size = 0;
 };
 
@@ -281,25 +268,18 @@ private:
 };
 
 //==============================================================================
-class GLPixelRectangleBuffer : public PixelRectangleBuffer, public GLPixelBuffer
+class GLPixelRectangleBuffer : public GLTextureOf<PixelRectangleBuffer>
 {
 public:
     GLPixelRectangleBuffer (GLGraphicsContext& context, const juce::String& name, const PixelFormat& format,
                             juce::uint64 width, juce::uint64 height);
 
-    const PixelFormat& getPixelFormat() const override      { return pixelFormat; }
-    juce::uint32 getTextureId() override;
-    GLuint getTextureId (GLFunctionTable& table) override   { return getTextureIdForContext (table); }
-    GLPixelBuffer* getGLPixelBuffer() override              { return this; }
     juce::uint64 getWidth() const override                  { return width; }
     juce::uint64 getHeight() const override                 { return height; }
-    virtual GLuint getTextureIdForContext (GLFunctionTable& table) = 0;
     /** "Width", "Height", the format's rows, "OpenGL ID", "Version". */
     virtual void describeMemory (zek::MemoryBlockDescription& description);
 
 protected:
-    GLGraphicsContext& context;
-    PixelFormat pixelFormat;
     juce::uint64 width = 0, height = 0;
 };
 

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+
 namespace graphics::test
 {
 
@@ -25,6 +27,22 @@ void GLBufferLayerTest::TearDown()
     context.reset();
     scope.reset();
     device.reset();
+}
+
+void GLBufferLayerTest::onOtherContext (const std::function<void()>& work)
+{
+    auto& manager = device->getNativeContextManager();
+
+    if (other == nullptr)
+        other = manager.createOffscreenContext();
+
+    ASSERT_NE (other, nullptr);
+    std::thread ([&]
+    {
+        NativeGraphicsContextScope otherScope (manager, other);
+        ASSERT_TRUE (otherScope.hasSucceeded());
+        work();
+    }).join();
 }
 
 GLint GLBufferLayerTest::getInteger (GLenum name)

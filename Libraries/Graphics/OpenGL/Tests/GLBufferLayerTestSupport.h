@@ -14,6 +14,7 @@
 #include "Graphics/Type/Tests/GraphicsTypeTestSupport.h"
 #include "Zek/Core/ExecutionContext.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -45,6 +46,12 @@ protected:
 
     void SetUp() override;
     void TearDown() override;
+
+    /** A second native context of the device, made at the first onOtherContext. */
+    NativeGraphicsContext* other = nullptr;
+
+    /** Runs work on a thread of its own with the second native context current there. */
+    void onOtherContext (const std::function<void()>& work);
 
     GLFunctionTable& table()        { return native->getFunctionTable(); }
     GladGLContext& gl()             { return native->getFunctionTable().gl(); }

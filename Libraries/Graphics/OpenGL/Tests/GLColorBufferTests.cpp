@@ -23,23 +23,6 @@ using test::rgbaBytes;
 class GLColorBufferTest : public test::GLBufferLayerTest
 {
 protected:
-    /** Runs work on another thread with a second native context of the device current. */
-    void onProducerThread (const std::function<void()>& work)
-    {
-        auto& manager = device->getNativeContextManager();
-
-        if (producer == nullptr)
-            producer = manager.createOffscreenContext();
-
-        ASSERT_NE (producer, nullptr);
-        std::thread ([&]
-        {
-            NativeGraphicsContextScope producerScope (manager, producer);
-            ASSERT_TRUE (producerScope.hasSucceeded());
-            work();
-        }).join();
-    }
-
     /** Fills the whole buffer with one colour through its write lock; false when the lock gave nothing. */
     static bool fill (Color2dBuffer& buffer, juce::uint8 red, juce::uint8 green)
     {
@@ -57,7 +40,6 @@ protected:
         return buffer.unlockWriting (bytes);
     }
 
-    NativeGraphicsContext* producer = nullptr;
 };
 
 TEST_F (GLColorBufferTest, AProducerThreadsImageReachesTheConsumersTexture)
@@ -75,7 +57,7 @@ TEST_F (GLColorBufferTest, AProducerThreadsImageReachesTheConsumersTexture)
         EXPECT_FALSE (buffer->unlockReadWrite (nullptr));
 
         bool written = false;
-        onProducerThread ([&] { written = fill (*buffer, 255, 0); });
+        onOtherContext ([&] { written = fill (*buffer, 255, 0); });
         ASSERT_TRUE (written);
 
         auto texture = context->createPixel2dBuffer ({ buffer.get() }, 0);

@@ -12,7 +12,6 @@
 
 #include <gtest/gtest.h>
 
-#include <thread>
 
 namespace graphics
 {
@@ -249,9 +248,6 @@ TEST_F (GLFrameBufferTest, AnotherCubeFaceIsAttachedAtTheNextBind)
 
 TEST_F (GLFrameBufferTest, EachNativeContextKeepsItsObjectUntilItsOwnCollection)
 {
-    auto& manager = device->getNativeContextManager();
-    auto* second = manager.createOffscreenContext();
-    ASSERT_NE (second, nullptr);
     auto& registry = context->getFrameBufferRegistry();
 
     FrameBufferParameters parameters (32, 32, 1, false);
@@ -267,21 +263,11 @@ TEST_F (GLFrameBufferTest, EachNativeContextKeepsItsObjectUntilItsOwnCollection)
 
     GLuint there = 0;
     bool completeThere = false;
-    auto onSecond = [&] (auto&& work)
-    {
-        std::thread ([&]
-        {
-            NativeGraphicsContextScope secondScope (manager, second);
-            ASSERT_TRUE (secondScope.hasSucceeded());
-            work();
-        }).join();
-    };
-
-    onSecond ([&]
+    onOtherContext ([&]
     {
         ASSERT_TRUE (frameBuffer.bind());
-        there = second->getFunctionTable().getBoundDrawFramebuffer();
-        completeThere = second->getFunctionTable().gl().CheckFramebufferStatus (GL_DRAW_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+        there = other->getFunctionTable().getBoundDrawFramebuffer();
+        completeThere = other->getFunctionTable().gl().CheckFramebufferStatus (GL_DRAW_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
         frameBuffer.unbind();
     });
 
@@ -302,15 +288,16 @@ TEST_F (GLFrameBufferTest, EachNativeContextKeepsItsObjectUntilItsOwnCollection)
     EXPECT_EQ (registry.getNumEntries(), 1) << "the second context's object waits for its own collection";
 
     bool deletedThere = false;
-    onSecond ([&]
+    onOtherContext ([&]
     {
         context->releaseContextObjects();
-        deletedThere = ! second->getFunctionTable().gl().IsFramebuffer (there);
+        deletedThere = ! other->getFunctionTable().gl().IsFramebuffer (there);
     });
 
     EXPECT_TRUE (deletedThere);
     EXPECT_EQ (registry.getNumEntries(), 0);
-    manager.releaseOffscreenContext (second);
+    device->getNativeContextManager().releaseOffscreenContext (other);
+    other = nullptr;
 }
 
 TEST_F (GLFrameBufferTest, ReleasingTheNativeContextsObjectsTakesThoseInUseToo)
