@@ -214,8 +214,21 @@ bool Interval::assignFrom (const zek::Object& source)
     if (vector == nullptr)
         return false;
 
-    setComponentValue (begin.get(), vector->x.getValue());
-    setComponentValue (end.get(), vector->y.getValue());
+    // Each end goes through the edit rules. Moving the begin first past the current end would stop
+    // it there, so that (4, 6) assigned to [1, 2] gave [2, 6]: the end moves first in that case.
+    const auto newBegin = vector->x.getValue(), newEnd = vector->y.getValue();
+
+    if (newBegin > getEndValue())
+    {
+        setComponentValue (end.get(), newEnd);
+        setComponentValue (begin.get(), newBegin);
+    }
+    else
+    {
+        setComponentValue (begin.get(), newBegin);
+        setComponentValue (end.get(), newEnd);
+    }
+
     return true;
 }
 

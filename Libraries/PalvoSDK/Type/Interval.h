@@ -62,7 +62,8 @@ public:
     /** A graphics::Vector2d takes (begin, end). */
     bool assignTo (zek::Object& target) const override;
     bool canAssignFrom (const zek::Object& source) const override;
-    /** From a graphics::Vector2d: begin := x, then end := y, each under the edit rules. */
+    /** From a graphics::Vector2d: begin := x and end := y, each under the edit rules (the end first
+        when x lies beyond the current end, so that an ordered pair is taken whole). */
     bool assignFrom (const zek::Object& source) override;
     bool areChangesAtomic() const override      { return true; }
 
