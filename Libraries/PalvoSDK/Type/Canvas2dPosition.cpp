@@ -42,7 +42,7 @@ bool Canvas2dPosition::isConvertibleTo (zek::Object& target)
 
 bool Canvas2dPosition::load (zek::ObjectImporter& importer)
 {
-    const auto& state = importer.getCurrentState();
+    const auto state = importer.getCurrentState();   // a copy: reading entries pushes onto the importer's stack
 
     if (state != nullptr && state->getVersion() == 1)
         return loadInUnit (importer, canvasUnits::percents);

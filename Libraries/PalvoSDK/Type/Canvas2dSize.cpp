@@ -47,7 +47,7 @@ void Canvas2dSize::exportTo (zek::ObjectExporter& exporter) const
 
 bool Canvas2dSize::load (zek::ObjectImporter& importer)
 {
-    const auto& state = importer.getCurrentState();
+    const auto state = importer.getCurrentState();   // a copy: reading entries pushes onto the importer's stack
     const bool hasUnit = importer.readObjectVariable ("unit", unit);
 
     if (! hasUnit && (state == nullptr || state->getVersion() != 1))

@@ -213,16 +213,16 @@ bool ImageResolution::isConvertibleTo (zek::Object& target)
 
 bool ImageResolution::load (zek::ObjectImporter& importer)
 {
-    if (! zek::Object::load (importer))
-        return false;
-
+    // A refused entry still leaves the others loaded: the variables are brought back in step (a
+    // loaded preset with the size it names) before the failure is returned.
+    const auto loaded = zek::Object::load (importer);
     finishLoading (importer);
-    return true;
+    return loaded;
 }
 
 void ImageResolution::finishLoading (zek::ObjectImporter& importer)
 {
-    const auto& state = importer.getCurrentState();
+    const auto state = importer.getCurrentState();   // a copy: reading entries pushes onto the importer's stack
 
     // A named preset overrides a stored size ("custom" and "inheritedResolution" keep it).
     if (state != nullptr && state->findVariableValue ("preset") != nullptr)
@@ -407,7 +407,7 @@ bool InheritableImageResolution::copyTo (zek::Object& target) const
 
 bool InheritableImageResolution::load (zek::ObjectImporter& importer)
 {
-    const auto& state = importer.getCurrentState();
+    const auto state = importer.getCurrentState();   // a copy: reading entries pushes onto the importer's stack
 
     // Written before the class reached version 1: a missing size was the default 1920 × 1080.
     if (state == nullptr || state->getVersion() == 0)

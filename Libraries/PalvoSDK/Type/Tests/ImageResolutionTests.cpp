@@ -103,6 +103,11 @@ TEST_F (MediaImageResolutionTest, LoadedPresetOverridesTheStoredSize)
 
     EXPECT_TRUE (reports.isEmpty()) << reports;
 
+    // A refused entry fails the load, but the preset that did load still brings its size.
+    auto partial = createMediaObject<ImageResolution> ("ImageResolution");
+    EXPECT_FALSE (loadText (*partial, "{preset = \"hd720\", width = \"wide\"}"));
+    expectResolution (*partial, "hd720", 1280, 720, "16/9");
+
     // The ratio stays out of ordinary exports.
     auto resolution = createMediaObject<ImageResolution> ("ImageResolution");
     const auto text = exportText (*resolution);
