@@ -2,6 +2,8 @@
 
 #include "Graphics/Type/IVector2d.h"
 #include "Graphics/Type/Vector2d.h"
+#include "Zek/Core/ObjectSpaceBase.h"
+#include "Zek/Core/TransactionBuilder.h"
 
 namespace palvo::mediatest
 {
@@ -9,6 +11,27 @@ namespace
 {
 
 using MediaImageResolutionTest = MediaTypeTest;
+
+/** A space that records its volatile transactions and the changes signalled inside them. */
+class VolatileSpy : public zek::ObjectSpaceBase
+{
+public:
+    int begun = 0, ended = 0, changesInside = 0, changesOutside = 0;
+
+    void registerObject (zek::Object&) override {}
+    void removeUid (juce::uint64) override {}
+    zek::Object* findObject (juce::uint64) const override   { return nullptr; }
+    void objectCreated (zek::Object&) override {}
+    void objectChanged (zek::Object&) override              { ++(begun > ended ? changesInside : changesOutside); }
+    void objectRemoved (zek::Object&) override {}
+    void objectDetached (zek::Object&) override {}
+    juce::String getSpaceName() const override              { return "spy"; }
+    zek::TransactionBuilder* beginVolatileTransaction() override   { ++begun; return &builder; }
+    void endTransaction (zek::TransactionBuilder*) override        { ++ended; }
+
+private:
+    zek::TransactionBuilder builder;
+};
 
 void expectResolution (const ImageResolution& resolution, const char* preset, int width, int height, const char* ratio)
 {
@@ -158,13 +181,21 @@ TEST_F (MediaImageResolutionTest, SourceAppliesOnlyAWholeSizeToAnInheritingResol
     EXPECT_EQ (resolution.sourceResolutionCanvas.get(), &canvas);
     EXPECT_EQ (resolution.width.getValue(), 0);
 
-    const auto changes = resolution.getNumChanges();
+    // Following the source is one volatile step: the resolution's change is signalled inside it.
+    VolatileSpy spy;
+    resolution.setSpace (&spy);
+    resolution.setSource ("Left", &canvas, partial);
+    EXPECT_EQ (spy.begun, 0);
+
     canvas.canvasResolution = { 3840.9f, 2160.2f };
     resolution.setSourceCanvas ("Stage", &canvas);
+    resolution.setSpace (nullptr);
     EXPECT_EQ (resolution.width.getValue(), 3840);
     EXPECT_EQ (resolution.height.getValue(), 2160);
     EXPECT_EQ (resolution.preset.getValue(), imageResolutionPresets::inheritedResolution);
-    EXPECT_GT (resolution.getNumChanges(), changes);
+    EXPECT_EQ (spy.begun, 1);
+    EXPECT_EQ (spy.ended, 1);
+    EXPECT_EQ (spy.changesInside, 1);
 
     // While a source is set, only a custom size is edited by hand.
     zek::IgnoreVariableDependenciesDeclarator declarator;
