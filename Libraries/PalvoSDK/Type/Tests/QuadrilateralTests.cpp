@@ -94,6 +94,25 @@ TEST_F (MediaQuadrilateralTest, HomographyMapsTheCenterToTheCrossingOfTheDiagona
     EXPECT_NEAR (center.x, 0.5f, 1.0e-5f);
     EXPECT_NEAR (center.y, 1.0f / 3.0f, 1.0e-5f);
 
+    // Quadrilaterals without symmetry (both perspective terms non-zero) map their corners too.
+    const glm::vec2 general[][4] =
+    {
+        { { 0.0f, 0.0f }, { 1.0f, 0.2f }, { 0.9f, 1.1f }, { 0.1f, 0.8f } },
+        { { 0.3f, 0.1f }, { 0.8f, 0.3f }, { 1.2f, 0.9f }, { -0.1f, 0.6f } },
+    };
+
+    for (auto& quad : general)
+    {
+        const auto g = computeHomographyFromQuad (quad[0], quad[1], quad[2], quad[3]);
+
+        for (int i = 0; i < 4; ++i)
+        {
+            const auto p = project (g, square[i].x, square[i].y);
+            EXPECT_NEAR (p.x, quad[i].x, 1.0e-4f) << i;
+            EXPECT_NEAR (p.y, quad[i].y, 1.0e-4f) << i;
+        }
+    }
+
     // Embedded in 4 × 4, the matrix leaves z alone.
     const auto m = matrix3dToMatrix4d (h);
     const auto p = m * glm::vec4 (1.0f, 1.0f, 7.0f, 1.0f);
