@@ -1,6 +1,8 @@
 #include "MediaTypeTestSupport.h"
 
 #include "PalvoSDK/Type/CanvasValue.h"
+#include "Zek/Application/Program.h"
+#include "Zek/Network/Service.h"
 
 namespace palvo::mediatest
 {
@@ -104,6 +106,38 @@ TEST_F (MediaCanvasValueTest, PendingAmountWaitsForTheCanvasAndGivesUpAfterAHund
     EXPECT_EQ (deliverConversions (holder.horizontal), 1);
     EXPECT_DOUBLE_EQ (holder.horizontal.getValue(), 0.5);
     EXPECT_EQ (holder.horizontal.getPendingUnit(), canvasUnits::percents);
+}
+
+TEST_F (MediaCanvasValueTest, ServiceUpdatesRetryAPendingConversion)
+{
+    zek::Program program ("media tests");
+    zek::Service service ("media");
+    const zek::Service::ScopedCurrent current (&service);
+
+    MediaTestCanvasHolder holder;
+    holder.canvasResolution = {};
+    holder.horizontal.setFraction (0.1);
+    holder.horizontal.setValueInPixels (960.0);
+    EXPECT_EQ (service.getNumQueuedAsyncTriggers(), 1);
+
+    service.update();
+    EXPECT_EQ (holder.horizontal.getRetryCount(), 2);
+    EXPECT_DOUBLE_EQ (holder.horizontal.getValue(), 0.1);
+
+    holder.canvasResolution = { 1920.0f, 1080.0f };
+    service.update();
+    EXPECT_DOUBLE_EQ (holder.horizontal.getValue(), 0.5);
+    EXPECT_EQ (service.getNumQueuedAsyncTriggers(), 0);
+
+    // Without a canvas the updates stop queueing the value after a hundred tries.
+    HorizontalCanvasValue loose;
+    loose.setValueInPixels (10.0);
+
+    for (int i = 0; i < 150; ++i)
+        service.update();
+
+    EXPECT_EQ (loose.getRetryCount(), 100);
+    EXPECT_EQ (service.getNumQueuedAsyncTriggers(), 0);
 }
 
 TEST_F (MediaCanvasValueTest, PendingCopyConvertsOnTheTargetsCanvas)
