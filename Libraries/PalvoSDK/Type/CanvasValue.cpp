@@ -16,6 +16,18 @@ namespace
 
     constexpr double pixelSteps[] = { 0.01, 0.1, 1, 10, 20, 50, 100, 200, 500, 1000, 2000, 5000, 10000, 20000 };
     constexpr double meterSteps[] = { 0.0001, 0.0005, 0.001, 0.005, 0.01, 0.05, 0.1, 0.5, 1, 5, 10, 50, 100, 500, 1000 };
+
+    /** Axis 0 (width) or 1 (height) of the canvas: its resolution for pixels, its size for meters,
+        100 for percents. */
+    float getCanvasDimensionOnAxis (const Canvas& canvas, int unit, int axis)
+    {
+        switch (unit)
+        {
+            case canvasUnits::pixels:   return canvas.getResolution()[axis];
+            case canvasUnits::meters:   return canvas.getSize()[axis];
+            default:                    return 100.0f;
+        }
+    }
 }
 
 double findNearestIncrement (const double* table, int count, double magnitude, double& factor)
@@ -326,12 +338,7 @@ HorizontalCanvasValue::HorizontalCanvasValue (double fraction)
 
 float HorizontalCanvasValue::getCanvasDimension (const Canvas& canvas, int unit) const
 {
-    switch (unit)
-    {
-        case canvasUnits::pixels:   return canvas.getResolution().x;
-        case canvasUnits::meters:   return canvas.getSize().x;
-        default:                    return 100.0f;
-    }
+    return getCanvasDimensionOnAxis (canvas, unit, 0);
 }
 
 HorizontalCanvasValueClass* HorizontalCanvasValue::getStaticClass() noexcept    { return HorizontalCanvasValueClass::getInstance(); }
@@ -343,12 +350,7 @@ VerticalCanvasValue::VerticalCanvasValue (double fraction)
 
 float VerticalCanvasValue::getCanvasDimension (const Canvas& canvas, int unit) const
 {
-    switch (unit)
-    {
-        case canvasUnits::pixels:   return canvas.getResolution().y;
-        case canvasUnits::meters:   return canvas.getSize().y;
-        default:                    return 100.0f;
-    }
+    return getCanvasDimensionOnAxis (canvas, unit, 1);
 }
 
 VerticalCanvasValueClass* VerticalCanvasValue::getStaticClass() noexcept        { return VerticalCanvasValueClass::getInstance(); }

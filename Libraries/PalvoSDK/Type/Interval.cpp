@@ -235,61 +235,26 @@ bool Interval::assignFrom (const zek::Object& source)
 //==============================================================================
 IntervalClass::IntervalClass() : CppClassOf ({ "Object", true }) {}
 
-zek::Class* IntervalClassGenerator::IntervalClass::getBaseClass()
+namespace
 {
-    return resolveClassExpression ("Interval");
-}
-
-zek::Object* IntervalClassGenerator::IntervalClass::createInstance()
-{
-    return new Interval();
-}
-
-void IntervalClassGenerator::IntervalClass::declareAttributes (zek::ExecutionContext& context)
-{
-    declareAttribute (context, "friendlyNameExpression", "\"%1 Interval\"");
-    TemplateGeneratedClass::declareAttributes (context);
-}
-
-void IntervalClassGenerator::IntervalClass::declareVariables (zek::ExecutionContext& context)
-{
-    auto withDefault = [&context] (const char* name, const char* text)
+    const ComponentTemplate intervalTemplate
     {
-        zek::AttributesHost attributes;
+        "Interval", "%1 Interval",
+        { { "center", "real", "0.5" }, { "size", "real:diff", "1.0" }, { "begin", "real", nullptr }, { "end", "real", "1.0" } },
+        [] () -> zek::Object* { return new Interval(); },
+        [] (zek::Object& object, int k) -> zek::Object*
+        {
+            auto* interval = dynamic_cast<Interval*> (&object);
 
-        if (text != nullptr)
-            attributes.setAttribute ("default", zek::State::readFromText (context, text,
-                                                                          juce::String ("Declaration of ::") + name + "::default"));
-        return attributes;
+            if (interval == nullptr)
+                return nullptr;
+
+            zek::Object* const variables[] = { interval->getCenter(), interval->getSize(), interval->getBegin(), interval->getEnd() };
+            return variables[k];
+        }
     };
-
-    declareVariable (context, "real", "center", false, withDefault ("center", "0.5"));
-    declareVariable (context, "real:diff", "size", false, withDefault ("size", "1.0"));
-    declareVariable (context, "real", "begin", false, withDefault ("begin", nullptr));
-    declareVariable (context, "real", "end", false, withDefault ("end", "1.0"));
 }
 
-zek::Object* IntervalClassGenerator::IntervalClass::getVariable (zek::Object& object, int index)
-{
-    const auto own = index - getNumInheritedVariables();
-
-    if (auto* interval = dynamic_cast<Interval*> (&object); interval != nullptr && own >= 0 && own < 4)
-    {
-        zek::Object* const variables[] = { interval->getCenter(), interval->getSize(), interval->getBegin(), interval->getEnd() };
-        return variables[own];
-    }
-
-    return Class::getVariable (object, index);
-}
-
-std::unique_ptr<zek::TemplateGeneratedClass> IntervalClassGenerator::createClass()
-{
-    return std::make_unique<IntervalClass>();
-}
-
-void IntervalClassGenerator::declareParameters (zek::ExecutionContext&)
-{
-    addParameter ("real", "Object");
-}
+IntervalClassGenerator::IntervalClassGenerator() : ComponentClassGenerator (intervalTemplate) {}
 
 } // namespace palvo

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Zek/Container/ObjectOptionValue.h"
-#include "Zek/Core/TemplateGeneratedClass.h"
+#include "PalvoSDK/Type/ComponentClassGenerator.h"
 
 namespace palvo
 {
@@ -80,23 +80,13 @@ public:
 
 /** The template "Interval": one parameter "real"; Interval(C) is named "<C> Interval" and declares
     center (C, 0.5), size (C:diff, 1.0), begin (C), end (C, 1.0). */
-class IntervalClassGenerator : public zek::TemplateClassGenerator
+class IntervalClassGenerator : public ComponentClassGenerator
 {
 public:
-    class IntervalClass : public zek::TemplateGeneratedClass
-    {
-    public:
-        bool isAbstract() const override        { return false; }
-        zek::Class* getBaseClass() override;
-        zek::Object* createInstance() override;
-        void declareAttributes (zek::ExecutionContext& context) override;
-        void declareVariables (zek::ExecutionContext& context) override;
-        zek::Object* getVariable (zek::Object& object, int index) override;
-    };
+    IntervalClassGenerator();
 
-protected:
-    std::unique_ptr<zek::TemplateGeneratedClass> createClass() override;
-    void declareParameters (zek::ExecutionContext& context) override;
+    /** The generated meta-class Interval(C). */
+    using IntervalClass = ComponentGeneratedClass;
 };
 
 } // namespace palvo

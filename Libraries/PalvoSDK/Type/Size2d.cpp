@@ -238,47 +238,25 @@ Size2dClass::Size2dClass()
 {
 }
 
-zek::Class* Size2dClassGenerator::Size2dClass::getBaseClass()
+namespace
 {
-    return resolveClassExpression ("Size2d");
+    const ComponentTemplate size2dTemplate
+    {
+        "Size2d", "2D Size in %1",
+        { { "width", "real", nullptr }, { "height", "real", nullptr }, { "linked", "Boolean", nullptr } },
+        [] () -> zek::Object* { return new Size2d(); },
+        [] (zek::Object& object, int k) -> zek::Object*
+        {
+            auto* size = dynamic_cast<Size2d*> (&object);
+
+            if (size == nullptr)
+                return nullptr;
+
+            return k == 0 ? size->getWidth() : (k == 1 ? size->getHeight() : &size->linked);
+        }
+    };
 }
 
-zek::Object* Size2dClassGenerator::Size2dClass::createInstance()
-{
-    return new Size2d();
-}
-
-void Size2dClassGenerator::Size2dClass::declareAttributes (zek::ExecutionContext& context)
-{
-    declareAttribute (context, "friendlyNameExpression", "\"2D Size in %1\"");
-    TemplateGeneratedClass::declareAttributes (context);
-}
-
-void Size2dClassGenerator::Size2dClass::declareVariables (zek::ExecutionContext& context)
-{
-    declareVariable (context, "real", "width", false, {});
-    declareVariable (context, "real", "height", false, {});
-    declareVariable (context, "Boolean", "linked", false, {});
-}
-
-zek::Object* Size2dClassGenerator::Size2dClass::getVariable (zek::Object& object, int index)
-{
-    const auto own = index - getNumInheritedVariables();
-
-    if (auto* size = dynamic_cast<Size2d*> (&object); size != nullptr && own >= 0 && own < 3)
-        return own == 0 ? size->getWidth() : (own == 1 ? size->getHeight() : &size->linked);
-
-    return Class::getVariable (object, index);
-}
-
-std::unique_ptr<zek::TemplateGeneratedClass> Size2dClassGenerator::createClass()
-{
-    return std::make_unique<Size2dClass>();
-}
-
-void Size2dClassGenerator::declareParameters (zek::ExecutionContext&)
-{
-    addParameter ("real", "Object");
-}
+Size2dClassGenerator::Size2dClassGenerator() : ComponentClassGenerator (size2dTemplate) {}
 
 } // namespace palvo

@@ -2,7 +2,7 @@
 
 #include "Zek/Atomic/Boolean.h"
 #include "Zek/Container/ObjectOptionValue.h"
-#include "Zek/Core/TemplateGeneratedClass.h"
+#include "PalvoSDK/Type/ComponentClassGenerator.h"
 
 namespace palvo
 {
@@ -96,23 +96,13 @@ public:
 
 /** The template "Size2d": one parameter "real" (any class); Size2d(C) derives from the plain class,
     is named "2D Size in <C>" and declares width, height (C) and linked. */
-class Size2dClassGenerator : public zek::TemplateClassGenerator
+class Size2dClassGenerator : public ComponentClassGenerator
 {
 public:
-    class Size2dClass : public zek::TemplateGeneratedClass
-    {
-    public:
-        bool isAbstract() const override        { return false; }
-        zek::Class* getBaseClass() override;
-        zek::Object* createInstance() override;
-        void declareAttributes (zek::ExecutionContext& context) override;
-        void declareVariables (zek::ExecutionContext& context) override;
-        zek::Object* getVariable (zek::Object& object, int index) override;
-    };
+    Size2dClassGenerator();
 
-protected:
-    std::unique_ptr<zek::TemplateGeneratedClass> createClass() override;
-    void declareParameters (zek::ExecutionContext& context) override;
+    /** The generated meta-class Size2d(C). */
+    using Size2dClass = ComponentGeneratedClass;
 };
 
 } // namespace palvo

@@ -187,53 +187,26 @@ Size3dClass::Size3dClass()
 {
 }
 
-zek::Class* Size3dClassGenerator::Size3dClass::getBaseClass()
+namespace
 {
-    return resolveClassExpression ("Size3d");
-}
-
-zek::Object* Size3dClassGenerator::Size3dClass::createInstance()
-{
-    return new Size3d();
-}
-
-void Size3dClassGenerator::Size3dClass::declareAttributes (zek::ExecutionContext& context)
-{
-    declareAttribute (context, "friendlyNameExpression", "\"3D Size in %1\"");
-    TemplateGeneratedClass::declareAttributes (context);
-}
-
-void Size3dClassGenerator::Size3dClass::declareVariables (zek::ExecutionContext& context)
-{
-    for (auto* name : { "x", "y", "z" })
+    const ComponentTemplate size3dTemplate
     {
-        zek::AttributesHost attributes;
-        attributes.setAttribute ("default", zek::State::readFromText (context, "1.0",
-                                                                      juce::String ("Declaration of ::") + name + "::default"));
-        declareVariable (context, "real", name, false, attributes);
-    }
+        "Size3d", "3D Size in %1",
+        { { "x", "real", "1.0" }, { "y", "real", "1.0" }, { "z", "real", "1.0" }, { "linked", "Boolean", nullptr } },
+        [] () -> zek::Object* { return new Size3d(); },
+        [] (zek::Object& object, int k) -> zek::Object*
+        {
+            auto* size = dynamic_cast<Size3d*> (&object);
 
-    declareVariable (context, "Boolean", "linked", false, {});
+            if (size == nullptr)
+                return nullptr;
+
+            zek::Object* const variables[] = { size->getX(), size->getY(), size->getZ(), &size->linked };
+            return variables[k];
+        }
+    };
 }
 
-zek::Object* Size3dClassGenerator::Size3dClass::getVariable (zek::Object& object, int index)
-{
-    const auto own = index - getNumInheritedVariables();
-
-    if (auto* size = dynamic_cast<Size3d*> (&object); size != nullptr && own >= 0 && own < 4)
-        return own == 0 ? size->getX() : (own == 1 ? size->getY() : (own == 2 ? size->getZ() : &size->linked));
-
-    return Class::getVariable (object, index);
-}
-
-std::unique_ptr<zek::TemplateGeneratedClass> Size3dClassGenerator::createClass()
-{
-    return std::make_unique<Size3dClass>();
-}
-
-void Size3dClassGenerator::declareParameters (zek::ExecutionContext&)
-{
-    addParameter ("real", "Object");
-}
+Size3dClassGenerator::Size3dClassGenerator() : ComponentClassGenerator (size3dTemplate) {}
 
 } // namespace palvo

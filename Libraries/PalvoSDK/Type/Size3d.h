@@ -2,7 +2,7 @@
 
 #include "Zek/Atomic/Boolean.h"
 #include "Zek/Container/ObjectOptionValue.h"
-#include "Zek/Core/TemplateGeneratedClass.h"
+#include "PalvoSDK/Type/ComponentClassGenerator.h"
 
 #include <glm/vec3.hpp>
 
@@ -82,23 +82,13 @@ public:
 
 /** The template "Size3d": one parameter "real"; Size3d(C) derives from the plain class, is named
     "3D Size in <C>" and declares x, y, z (C, default 1) and linked. */
-class Size3dClassGenerator : public zek::TemplateClassGenerator
+class Size3dClassGenerator : public ComponentClassGenerator
 {
 public:
-    class Size3dClass : public zek::TemplateGeneratedClass
-    {
-    public:
-        bool isAbstract() const override        { return false; }
-        zek::Class* getBaseClass() override;
-        zek::Object* createInstance() override;
-        void declareAttributes (zek::ExecutionContext& context) override;
-        void declareVariables (zek::ExecutionContext& context) override;
-        zek::Object* getVariable (zek::Object& object, int index) override;
-    };
+    Size3dClassGenerator();
 
-protected:
-    std::unique_ptr<zek::TemplateGeneratedClass> createClass() override;
-    void declareParameters (zek::ExecutionContext& context) override;
+    /** The generated meta-class Size3d(C). */
+    using Size3dClass = ComponentGeneratedClass;
 };
 
 } // namespace palvo
