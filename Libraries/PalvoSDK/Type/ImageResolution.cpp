@@ -489,9 +489,10 @@ InheritableImageResolutionClass::InheritableImageResolutionClass()
 void InheritableImageResolutionClass::declareVariables (zek::ExecutionContext& context)
 {
     // The inherited declarations are this class's own copies: changing their defaults leaves
-    // ImageResolution's alone.
+    // ImageResolution's alone. The ratio of the 0 × 0 default is 0/1, as the size gives it (16/9
+    // would be a ratio that no load or edit of that size brings back).
     const std::pair<const char*, const char*> defaults[] =
-        { { "preset", "\"inheritedResolution\"" }, { "width", "0" }, { "height", "0" } };
+        { { "preset", "\"inheritedResolution\"" }, { "width", "0" }, { "height", "0" }, { "aspectRatio", "{p=0,q=1}" } };
 
     for (auto& d : defaults)
         setVariableAttribute (d.first, "default",
