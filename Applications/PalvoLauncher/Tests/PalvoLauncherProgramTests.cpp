@@ -95,7 +95,7 @@ TEST_F (PalvoLauncherProgramTest, AddsTheFiveLibrariesInLayerOrderWithTheirModul
     const Holder holders[] =
     {
         { "Launcher", "UI" },
-        { "PalvoSDK", "Engine,Tool" },
+        { "PalvoSDK", "Type,Engine,Tool" },
         { "Graphics", "Type,Buffer,Context,Output,OpenGL" },
         { "PalvoLauncher", "" },
     };

@@ -1,0 +1,75 @@
+#include "PalvoSDK/Type/PalvoSDKTypeLibrary.h"
+
+#include "PalvoSDK/Type/Canvas2dPosition.h"
+#include "PalvoSDK/Type/Canvas2dSize.h"
+#include "PalvoSDK/Type/Canvas2dTangent.h"
+#include "PalvoSDK/Type/CanvasValue.h"
+#include "PalvoSDK/Type/ImageResolution.h"
+#include "PalvoSDK/Type/Interval.h"
+#include "PalvoSDK/Type/MediaEnumerations.h"
+#include "PalvoSDK/Type/PalvoTask.h"
+#include "PalvoSDK/Type/PowerOfTwoResolution.h"
+#include "PalvoSDK/Type/Precision.h"
+#include "PalvoSDK/Type/Quadrilateral.h"
+#include "PalvoSDK/Type/Segment2d.h"
+#include "PalvoSDK/Type/Size2d.h"
+#include "PalvoSDK/Type/Size3d.h"
+#include "PalvoSDK/Type/VideoTimeBase.h"
+
+namespace palvo
+{
+
+namespace
+{
+    /** In registration order: a class that derives from another of this library comes after it.
+        The classes of the positions in space, Euler angles, fonts, rendering parameters, value-and-
+        speed pairs and custom enumerations take their places in this order as they are added. */
+    const zek::LibraryRegistration typeRegistrations[] =
+    {
+        zek::registerClass<ImageResolutionPresetClass> ("ImageResolutionPreset"),
+        zek::registerClass<ImageResolutionClass> ("ImageResolution"),
+        zek::registerClass<InheritableImageResolutionClass> ("InheritableImageResolution"),
+        zek::registerClass<Precision2dClass> ("Precision2d"),
+        zek::registerClass<Precision3dClass> ("Precision3d"),
+        zek::registerClass<PalvoTaskClass> ("PalvoTask"),
+        zek::registerClass<Size2dClass> ("Size2d"),
+        zek::registerGenerator<Size2dClassGenerator> ("Size2d"),
+        zek::registerClass<Size3dClass> ("Size3d"),
+        zek::registerGenerator<Size3dClassGenerator> ("Size3d"),
+        zek::registerClass<IntervalClass> ("Interval"),
+        zek::registerGenerator<IntervalClassGenerator> ("Interval"),
+        zek::registerClass<UniverseUnitClass> ("UniverseUnit"),
+        zek::registerClass<CanvasUnitClass> ("CanvasUnit"),
+        zek::registerClass<CanvasValueClass> ("CanvasValue"),
+        zek::registerClass<HorizontalCanvasValueClass> ("HorizontalCanvasValue"),
+        zek::registerClass<ClampedHorizontalCanvasValueClass> ("ClampedHorizontalCanvasValue"),
+        zek::registerClass<VerticalCanvasValueClass> ("VerticalCanvasValue"),
+        zek::registerClass<ClampedVerticalCanvasValueClass> ("ClampedVerticalCanvasValue"),
+        zek::registerClass<Canvas2dPositionClass> ("Canvas2dPosition"),
+        zek::registerClass<Canvas2dSizeClass> ("Canvas2dSize"),
+        zek::registerClass<Canvas2dTangentClass> ("Canvas2dTangent"),
+        zek::registerClass<Segment2dClass> ("Segment2d"),
+        zek::registerClass<QuadrilateralClass> ("Quadrilateral"),
+        zek::registerClass<QuadrilateralSidesClass> ("QuadrilateralSides"),
+        zek::registerClass<MatrixEstimatorQuadrilateralClass> ("MatrixEstimatorQuadrilateral"),
+        zek::registerClass<EulerAnglesOrderClass> ("EulerAnglesOrder"),
+        zek::registerClass<DownSamplingFactorClass> ("DownSamplingFactor"),
+        zek::registerClass<FitModeClass> ("FitMode"),
+        zek::registerClass<VideoTimeBaseClass> ("VideoTimeBase"),
+        zek::registerClass<PowerOfTwoIntegerClass> ("PowerOfTwoInteger"),
+        zek::registerClass<PowerOfTwoResolutionClass> ("PowerOfTwoResolution"),
+        zek::registerClass<LogicalOperatorClass> ("LogicalOperator"),
+    };
+}
+
+PalvoSDKTypeLibrary::PalvoSDKTypeLibrary()
+{
+    addRegistrations (typeRegistrations);
+}
+
+PalvoSDKTypeLibrary::~PalvoSDKTypeLibrary()
+{
+    removeRegistrations (typeRegistrations);
+}
+
+} // namespace palvo

@@ -1,0 +1,53 @@
+#include "Zek/Application/Tests/ClassSweep.h"
+
+#include "Graphics/GraphicsLibrary.h"
+#include "PalvoSDK/PalvoSDKLibrary.h"
+#include "Zek/Application/ZekLibrary.h"
+
+namespace palvo
+{
+namespace
+{
+using zek::test::DeclarationReports;
+using zek::test::KnownSweepFailure;
+
+/** The object model with the graphics and SDK libraries, as the program adds them, every
+    declaration's reports collected. */
+class MediaTypeClassSweepTest : protected DeclarationReports, public ::testing::Test
+{
+protected:
+    MediaTypeClassSweepTest()
+    {
+        auto& topLevel = zek::initializeObjectModel();
+        topLevel.addLibrary (std::make_unique<graphics::GraphicsLibrary>());
+        topLevel.addLibrary (std::make_unique<PalvoSDKLibrary>());
+    }
+
+    ~MediaTypeClassSweepTest() override
+    {
+        if (auto* topLevel = zek::TopLevelLibrary::getInstanceWithoutCreating())
+        {
+            topLevel->resetDefaultObjects();
+            topLevel->removeLibrary ("PalvoSDK");
+            topLevel->removeLibrary ("Graphics");
+        }
+
+        zek::shutdownObjectModel();
+    }
+};
+
+TEST_F (MediaTypeClassSweepTest, EveryMediaTypeDeclaresCreatesAndRoundTrips)
+{
+    auto* type = zek::TopLevelLibrary::getInstance()->findLibraryByPath ("PalvoSDK/Type");
+    ASSERT_NE (type, nullptr);
+
+    // Every class of the type library, and every class it reaches (the generated sizes and intervals).
+    const auto failures = zek::test::sweepClasses (*type, reports);
+
+    const std::vector<KnownSweepFailure> known {};
+
+    zek::test::expectSweepFindsOnly (failures, known);
+}
+
+} // namespace
+} // namespace palvo

@@ -1,0 +1,174 @@
+#include "MediaTypeTestSupport.h"
+
+#include "PalvoSDK/Type/CanvasValue.h"
+#include "PalvoSDK/Type/Interval.h"
+#include "PalvoSDK/Type/PalvoSDKTypeLibrary.h"
+#include "PalvoSDK/Type/PalvoTask.h"
+#include "PalvoSDK/Type/Quadrilateral.h"
+#include "PalvoSDK/Type/Size3d.h"
+#include "PalvoSDK/Type/VideoTimeBase.h"
+#include "Zek/Atomic/Enumeration.h"
+
+namespace palvo::mediatest
+{
+namespace
+{
+
+using MediaTypeLibraryTest = MediaTypeTest;
+
+/** The classes of the library "Type", in registration order. */
+const char* const typeLibraryOrder[] =
+{
+    "ImageResolutionPreset", "ImageResolution", "InheritableImageResolution", "Precision2d", "Precision3d",
+    "PalvoTask", "Size2d", "Size3d", "Interval", "UniverseUnit", "CanvasUnit", "CanvasValue", "HorizontalCanvasValue",
+    "ClampedHorizontalCanvasValue", "VerticalCanvasValue", "ClampedVerticalCanvasValue", "Canvas2dPosition",
+    "Canvas2dSize", "Canvas2dTangent", "Segment2d", "Quadrilateral", "QuadrilateralSides",
+    "MatrixEstimatorQuadrilateral", "EulerAnglesOrder", "DownSamplingFactor", "FitMode", "VideoTimeBase",
+    "PowerOfTwoInteger", "PowerOfTwoResolution", "LogicalOperator",
+};
+
+TEST_F (MediaTypeLibraryTest, TypeIsTheSDKsFirstLibraryAndRegistersInTableOrder)
+{
+    auto* sdk = zek::TopLevelLibrary::getInstance()->findLibrary ("PalvoSDK");
+    ASSERT_NE (sdk, nullptr);
+    ASSERT_GE (sdk->getNumSubLibraries(), 1);
+    EXPECT_EQ (sdk->getSubLibrary (0)->getLibraryName(), "Type");
+
+    auto* type = sdk->getSubLibrary (0);
+    ASSERT_EQ (type->getNumClasses(), (int) std::size (typeLibraryOrder));
+
+    for (int i = 0; i < type->getNumClasses(); ++i)
+        EXPECT_EQ (type->getClassAt (i), zek::findClass (typeLibraryOrder[i])) << typeLibraryOrder[i];
+
+    ASSERT_EQ (type->getNumGenerators(), 3);
+    EXPECT_EQ (type->getGeneratorAt (0)->getName(), "Size2d");
+    EXPECT_EQ (type->getGeneratorAt (1)->getName(), "Size3d");
+    EXPECT_EQ (type->getGeneratorAt (2)->getName(), "Interval");
+
+    // Each class reaches its meta-class without a look-up.
+    EXPECT_EQ (ImageResolution::getStaticClass(), zek::findClass ("ImageResolution"));
+    EXPECT_EQ (CanvasUnit::getStaticClass(), zek::findClass ("CanvasUnit"));
+    EXPECT_EQ (Size2d::getStaticClass(), zek::findClass ("Size2d"));
+    EXPECT_EQ (VideoTimeBase::getStaticClass(), zek::findClass ("VideoTimeBase"));
+    EXPECT_EQ (MatrixEstimatorQuadrilateral::getStaticClass(), zek::findClass ("MatrixEstimatorQuadrilateral"));
+}
+
+TEST_F (MediaTypeLibraryTest, AbstractBasesCreateNothingAndEnumerationsTheirFirstElement)
+{
+    for (auto* name : { "PalvoTask", "Size2d", "Size3d", "Interval", "CanvasValue" })
+    {
+        SCOPED_TRACE (name);
+        auto* cls = zek::findClass (name);
+        ASSERT_NE (cls, nullptr);
+        EXPECT_TRUE (cls->isAbstract());
+        EXPECT_EQ (CreatedObject<> (cls->createObject()), nullptr);
+    }
+
+    struct Case { const char* name; const char* first; };
+    const Case enumerations[] =
+    {
+        { "ImageResolutionPreset", "cga" }, { "UniverseUnit", "artNet" }, { "CanvasUnit", "percents" },
+        { "EulerAnglesOrder", "xyz" }, { "DownSamplingFactor", "one" }, { "FitMode", "fitInside" },
+        { "LogicalOperator", "AND" },
+    };
+
+    for (auto& c : enumerations)
+    {
+        SCOPED_TRACE (c.name);
+        auto value = createMediaObject<zek::Enumeration> (c.name);
+        ASSERT_NE (value, nullptr);
+        EXPECT_EQ (value->getValue(), 0);
+        EXPECT_EQ (value->toString(), c.first);
+        EXPECT_EQ (value->getClass()->getBaseClass(), zek::findClass ("Enumeration"));
+    }
+
+    // The time base is a rational of its own class, 0/1 when made through it.
+    auto timeBase = createMediaObject<VideoTimeBase> ("VideoTimeBase");
+    ASSERT_NE (timeBase, nullptr);
+    EXPECT_EQ (timeBase->toString(), "0/1");
+    EXPECT_EQ (VideoTimeBase (30000, 1001).getClass(), VideoTimeBase::getStaticClass());
+}
+
+TEST_F (MediaTypeLibraryTest, TemplatesMakeConcreteClassesOnTheirPlainBases)
+{
+    // Friendly names put the parameter's own friendly name in place of %1.
+    struct Case { const char* expression; const char* base; const char* friendlyName; };
+    const Case cases[] =
+    {
+        { "Interval(Real)", "Interval", "Floating point number Interval" },
+        { "Size2d(PositivePixels)", "Size2d", "2D Size in Pixels" },
+        { "Size3d(Real)", "Size3d", "3D Size in Floating point number" },
+    };
+
+    for (auto& c : cases)
+    {
+        SCOPED_TRACE (c.expression);
+        auto* cls = zek::findClass (c.expression);
+        ASSERT_NE (cls, nullptr);
+        EXPECT_FALSE (cls->isAbstract());
+        EXPECT_EQ (cls->getBaseClass(), zek::findClass (c.base));
+        EXPECT_TRUE (cls->inheritsFrom (zek::findClass (c.base)));
+        EXPECT_EQ (cls->getName(), juce::String (c.friendlyName));
+        EXPECT_NE (CreatedObject<> (cls->createObject()), nullptr);
+    }
+
+    // The canvas size sits on a generated class and holds canvas values as its components.
+    auto* canvasSize = zek::findClass ("Canvas2dSize");
+    EXPECT_EQ (canvasSize->getBaseClass(), zek::findClass ("Size2d(UnboundedPercentage)"));
+    auto size = createMediaObject<Canvas2dSize> ("Canvas2dSize");
+    ASSERT_NE (size, nullptr);
+    EXPECT_EQ (size->getVariable (0), size->getWidth());
+    EXPECT_NE (dynamic_cast<HorizontalCanvasValue*> (size->getVariable (0)), nullptr);
+    EXPECT_NE (dynamic_cast<VerticalCanvasValue*> (size->getVariable (1)), nullptr);
+}
+
+TEST_F (MediaTypeLibraryTest, InheritableResolutionIsVersionOneAndAppendsItsSourceVariables)
+{
+    auto* cls = zek::findClass ("InheritableImageResolution");
+    ASSERT_NE (cls, nullptr);
+    EXPECT_EQ (cls->getVersion(), 1);
+    EXPECT_EQ (zek::findClass ("ImageResolution")->getVersion(), 0);
+    EXPECT_EQ (cls->getBaseClass(), zek::findClass ("ImageResolution"));
+
+    auto resolution = createMediaObject<InheritableImageResolution> ("InheritableImageResolution");
+    ASSERT_NE (resolution, nullptr);
+    ASSERT_EQ (resolution->getNumVariables(), 8);
+
+    const zek::Object* expected[] = { &resolution->preset, &resolution->width, &resolution->height, &resolution->linked,
+                                      &resolution->aspectRatio, &resolution->sourceResolutionName,
+                                      &resolution->sourceResolutionCanvas, &resolution->sourceResolution };
+
+    for (int i = 0; i < 8; ++i)
+        EXPECT_EQ (cls->getVariable (*resolution, i), expected[i]) << i;
+
+    // The task's image is internal; the task itself is abstract.
+    auto* task = zek::findClass ("PalvoTask");
+    ASSERT_EQ (task->getNumVariables(), task->getNumInheritedVariables() + 1);
+    auto* image = task->getVariableDeclarationAt (task->getNumVariables() - 1);
+    EXPECT_EQ (image->getName(), "image");
+    EXPECT_EQ (image->getDeclaredClass(), zek::findClass ("OwnedColor2dBuffer"));
+    EXPECT_TRUE (image->getBooleanAttribute ("internal", false));
+}
+
+TEST_F (MediaTypeLibraryTest, RemovedLibraryLeavesNoNameAndNoStaticClass)
+{
+    zek::TopLevelLibrary::getInstance()->removeLibrary ("MediaTests");
+    zek::TopLevelLibrary::getInstance()->removeLibrary ("PalvoSDK");
+
+    for (auto* name : typeLibraryOrder)
+        EXPECT_EQ (zek::findClass (name), nullptr) << name;
+
+    for (auto* expression : { "Size2d(Real)", "Size3d(Real)", "Interval(Real)" })
+        EXPECT_EQ (zek::findClass (expression), nullptr) << expression;
+
+    EXPECT_EQ (ImageResolutionPreset::getStaticClass(), nullptr);
+    EXPECT_EQ (LogicalOperator::getStaticClass(), nullptr);
+    EXPECT_EQ (Size2d::getStaticClass(), nullptr);
+    EXPECT_EQ (Interval::getStaticClass(), nullptr);
+    EXPECT_EQ (PalvoTask::getStaticClass(), nullptr);
+    EXPECT_EQ (CanvasValue::getStaticClass(), nullptr);
+    EXPECT_EQ (InheritableImageResolution::getStaticClass(), nullptr);
+}
+
+} // namespace
+} // namespace palvo::mediatest

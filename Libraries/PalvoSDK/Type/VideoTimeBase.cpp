@@ -1,0 +1,23 @@
+#include "PalvoSDK/Type/VideoTimeBase.h"
+
+namespace palvo
+{
+
+VideoTimeBase::VideoTimeBase()
+{
+    if (auto* cls = getStaticClass())
+        setClass (cls);
+}
+
+VideoTimeBase::VideoTimeBase (juce::int32 numerator, juce::int32 denominator)
+    : Rational (numerator, denominator)
+{
+    if (auto* cls = getStaticClass())
+        setClass (cls);
+}
+
+VideoTimeBaseClass* VideoTimeBase::getStaticClass() noexcept     { return VideoTimeBaseClass::getInstance(); }
+
+VideoTimeBaseClass::VideoTimeBaseClass() : CppClassOf ({ "Rational" }) {}
+
+} // namespace palvo
