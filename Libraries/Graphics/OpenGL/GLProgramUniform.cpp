@@ -8,6 +8,7 @@
 #include "Graphics/OpenGL/GLGraphicsContext.h"
 #include "Graphics/OpenGL/GLPixelBuffers.h"
 #include "Graphics/OpenGL/GLProgram.h"
+#include "Graphics/OpenGL/GLSamplingParameters.h"
 #include "Graphics/Type/BufferType.h"
 #include "Graphics/Type/BufferUsage.h"
 #include "Graphics/Type/IVector2d.h"
@@ -281,8 +282,14 @@ namespace
         if (unit < 0)
             return false;
 
-        const auto samplerObject = samplerObjectLookup.callOr (0, *context, sampler->samplingParameters,
-                                                               pixelBuffer != nullptr && pixelBuffer->hasMipmaps());
+        const auto useMipmaps = pixelBuffer != nullptr && pixelBuffer->hasMipmaps();
+        GLuint samplerObject = 0;
+
+        if (samplerObjectLookup.get() != nullptr)
+            samplerObject = samplerObjectLookup.callOr (0, *context, sampler->samplingParameters, useMipmaps);
+        else if (auto* managed = context->getSamplingParameters (sampler->samplingParameters, useMipmaps))
+            samplerObject = managed->getGLName();
+
         if (samplerObject == 0)
             return false;
 

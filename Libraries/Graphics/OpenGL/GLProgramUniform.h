@@ -66,9 +66,9 @@ bool isBufferSamplerType (GLenum type) noexcept;
     "vec4(Vector4d) color"; without value class the type name directly followed by the name. */
 juce::String getUniformDescription (const GLProgramUniform& uniform);
 
-/** The GL sampler object of context for sampling parameters (with or without mipmaps), made on
-    first request: lent by the context's sampling-parameters manager. Without it no sampler
-    uniform can bind (its setter answers false). Called on the rendering thread. */
+/** Replaces, while installed, the context's sampling-parameters manager as the lender of the GL
+    sampler objects that sampler uniforms bind (with or without mipmaps); 0 makes the setter answer
+    false. Called on the rendering thread. */
 inline zek::Hook<GLuint (GLGraphicsContext& context, SamplingParameters& parameters, bool useMipmaps)> samplerObjectLookup;
 
 } // namespace graphics

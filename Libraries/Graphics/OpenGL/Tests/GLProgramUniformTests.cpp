@@ -4,6 +4,7 @@
 #include "Graphics/Buffer/SamplerPixelBuffer.h"
 #include "Graphics/OpenGL/GLFunctionTable.h"
 #include "Graphics/OpenGL/GLPixelBuffers.h"
+#include "Graphics/OpenGL/GLSamplingParameters.h"
 #include "Graphics/OpenGL/Tests/GLProgramTestSupport.h"
 #include "Graphics/Type/IVector3d.h"
 #include "Graphics/Type/Matrix4d.h"
@@ -75,6 +76,7 @@ protected:
     {
         program.reset();
         samplerObjectLookup.remove (makeSampler);
+        samplerObjectLookup.remove (noSampler);
         if (sampler != 0)
             gl().DeleteSamplers (1, &sampler);
         GLProgramTest::TearDown();
@@ -113,6 +115,7 @@ protected:
 
     static inline GLuint sampler = 0;
     static GLuint makeSampler (GLGraphicsContext&, SamplingParameters&, bool)    { return sampler; }
+    static GLuint noSampler (GLGraphicsContext&, SamplingParameters&, bool)      { return 0; }
 };
 
 /** Counts the uniform uploads of a table while it lives. */
@@ -260,7 +263,8 @@ TEST_F (GLProgramUniformTest, ASamplerBindsItsUnitOnlyWithASamplerObject)
           "void main() { color = texture (first, vec2 (0.0)) + texture (image, vec2 (0.5)); }\n");
 
     Sampler2d value;                        // its pixel buffer is gone (never set)
-    EXPECT_FALSE (set ("image", value));    // no sampler objects yet
+    samplerObjectLookup.install (noSampler);
+    EXPECT_FALSE (set ("image", value));    // no sampler object lent
     EXPECT_FALSE (uniform ("image").cached);
 
     gl().GenSamplers (1, &sampler);
@@ -295,6 +299,22 @@ TEST_F (GLProgramUniformTest, ASamplerBindsItsUnitOnlyWithASamplerObject)
     zek::Real other (1.0);
     EXPECT_FALSE (set ("first", other));
     EXPECT_FALSE (uniform ("first").cached);
+}
+
+TEST_F (GLProgramUniformTest, TheContextsSamplingParametersLendTheSamplerObjectByDefault)
+{
+    link ("#version 330 core\nout vec4 color;\nuniform sampler2D image;\n"
+          "void main() { color = texture (image, vec2 (0.5)); }\n");
+
+    Sampler2d value;
+    const auto unit = program->getUnitForLocation (uniform ("image").location);
+    ASSERT_GE (unit, 0);
+    EXPECT_TRUE (set ("image", value));
+
+    auto* managed = context->getSamplingParameters (value.samplingParameters, false);
+    ASSERT_NE (managed, nullptr);
+    EXPECT_NE (managed->getGLName(), 0u);
+    EXPECT_EQ (table().getBoundSampler ((GLenum) (GL_TEXTURE0 + unit)), managed->getGLName());
 }
 
 TEST_F (GLProgramUniformTest, ABufferSamplerViewsTheBuffersGLCopyOnItsUnit)
