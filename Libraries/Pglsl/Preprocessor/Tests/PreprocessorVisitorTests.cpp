@@ -251,6 +251,34 @@ TEST (PreprocessorVisitor, OneScanExpansionAgreesWithRepeatedPasses)
     }
 }
 
+TEST (PreprocessorVisitor, EmptyBranchesWarnOnlyForTheFirstAndTheOutputGoesOn)
+{
+    struct Case
+    {
+        const char* source;
+        const char* output;
+        bool warns;
+    };
+    const Case cases[] = {
+        { "#ifndef G\n#endif\nafter\n", "\nafter\n", true },
+        { "#ifdef G\n\n\r\n#endif\nafter\n", "\nafter\n", true },
+        { "#if 0\n#else\nelse\n#endif\n", "\nelse\n", true },
+        { "#if 1\nthen\n#else\n#endif\nafter\n", "\nthen\nafter\n", false },
+        { "#if 0\nthen\n#elif 1\n#else\nelse\n#endif\nafter\n", "\n\nafter\n", true },
+        { "#ifdef A\n#ifndef B\n#endif\n#endif\nafter\n", "\nafter\n", false },
+        { "#ifndef A\n#ifndef B\n#endif\n#endif\nafter\n", "\n\nafter\n", true },
+        { "#ifndef A\n#ifdef B\n#else\n#endif\n#endif\nx\n", "\n\nx\n", true },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.source);
+        const auto result = translate (c.source);
+        EXPECT_EQ (result.output, c.output);
+        EXPECT_EQ (contains (result.log, "warning: empty if statement!\n"), c.warns) << result.log;
+        EXPECT_FALSE (contains (result.log, "Error")) << result.log;
+    }
+}
+
 TEST (PreprocessorVisitor, HostileSourcesEndWithTheirLogEntry)
 {
     std::string doubling;
