@@ -124,7 +124,8 @@ void GLSLParser::expandParseTree (int productionId, const Production& production
     const ParseTreeNode* top = nodes.back().get();
     for (std::size_t i = 0; i < childCount; ++i)
         depth = std::max (depth, childNodes[i] == top ? childDepths[i] : childDepths[i] + 1);
-    nodeDepths.resize (after, depth);
+    while (nodeDepths.size() < after)
+        nodeDepths.push_back (depth);  // one node as a rule: no fill call
 
     if (depth > maxTreeDepth)
         stopParse ("the source nests deeper than the syntax tree's " + std::to_string (maxTreeDepth) + " levels");

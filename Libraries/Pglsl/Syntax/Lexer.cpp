@@ -52,50 +52,33 @@ void Lexer::restart()
     current = 0;
 }
 
-char Lexer::readChar()
+void Lexer::readPastEnd()
 {
-    ++position;
-    const int c = stream->get();
-    if (c == std::char_traits<char>::eof())
-    {
-        current = 0;
-        throw std::runtime_error ("Lexer::readChar(): No more characters to read from the stream!");
-    }
-
-    current = static_cast<char> (c);
-    if (current == '\n')
-    {
-        ++line;
-        position = 1;
-    }
-    return current;
+    stream->setstate (std::ios::eofbit | std::ios::failbit);
+    current = 0;
+    throw std::runtime_error ("Lexer::readChar(): No more characters to read from the stream!");
 }
 
-int Lexer::peekChar()
+int Lexer::peekPastEnd()
 {
     if (stream->fail())
         return 0;
-    const int c = stream->peek();
-    if (c == std::char_traits<char>::eof())
+    if (stream->rdstate() != std::ios::goodbit)
+    {
+        stream->setstate (std::ios::failbit);
         return 255;
-    return static_cast<unsigned char> (c);
+    }
+    stream->setstate (std::ios::eofbit);
+    return 255;
 }
 
-bool Lexer::readCharIf (char expected)
+void Lexer::stepBack()
 {
-    // The operators' longest match asks this for nearly every character: no predicate object here.
-    const char previousCurrent = current;
-    const int previousLine = line;
-    const int previousPosition = position;
-
-    if (readChar() == expected)
-        return true;
-
-    stream->unget();
-    current = previousCurrent;
-    line = previousLine;
-    position = previousPosition;
-    return false;
+    stream->clear (stream->rdstate() & ~std::ios::eofbit);
+    if (stream->rdstate() != std::ios::goodbit)
+        stream->setstate (std::ios::failbit);
+    else if (stream->rdbuf()->sungetc() == std::char_traits<char>::eof())
+        stream->setstate (std::ios::badbit);
 }
 
 bool Lexer::readCharIf (const std::function<bool (int)>& predicate)
@@ -111,7 +94,7 @@ bool Lexer::readCharIf (const std::function<bool (int)>& predicate)
     if (predicate (static_cast<unsigned char> (current)))
         return true;
 
-    stream->unget();
+    stepBack();
     current = previousCurrent;
     line = previousLine;
     position = previousPosition;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Pglsl/Syntax/SmallObjectPool.h"
+
 #include <string>
 #include <vector>
 
@@ -14,6 +16,10 @@ public:
 
     ParserAction (int kind, int pid);
     virtual ~ParserAction() = default;
+
+    /** Objects of this family are made and deleted by the ten thousand in a parse: their blocks are recycled. */
+    static void* operator new (std::size_t size) { return SmallObjectPool::allocate (size); }
+    static void operator delete (void* block, std::size_t size) noexcept { SmallObjectPool::release (block, size); }
 
     /** The expression that rebuilds the action: "ParserActionReduce(7);" and so on. */
     virtual std::string toCode() const;
