@@ -32,7 +32,7 @@ Lexer::~Lexer()
 void Lexer::copyKeywords (const TerminalsMap& terminals)
 {
     for (const auto& [name, token] : terminals.getKeywordTokens())
-        keywordTokens.emplace (name, std::make_unique<StringGenericToken> (*token));
+        keywordTokens.emplace_hint (keywordTokens.end(), name, std::make_unique<StringGenericToken> (*token));  // in order: no search
 }
 
 void Lexer::checkStream()

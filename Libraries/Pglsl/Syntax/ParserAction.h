@@ -14,7 +14,7 @@ class ParserAction
 public:
     enum Kind { transition = 0, reduce = 1, error = 2, accept = 3 };
 
-    ParserAction (int kind, int pid);
+    ParserAction (int actionKind, int actionPid) : kind (actionKind), pid (actionPid) {}
     virtual ~ParserAction() = default;
 
     /** Objects of this family are made and deleted by the ten thousand in a parse: their blocks are recycled. */
