@@ -72,8 +72,13 @@ int Lexer::peekPastEnd()
     return 255;
 }
 
-void Lexer::stepBack()
+void Lexer::returnTo (const Mark& before)
 {
+    current = before.current;
+    line = before.line;
+    position = before.position;
+
+    // As the stream's unget: the end-of-file bit goes, and a stream in any other bad state fails.
     stream->clear (stream->rdstate() & ~std::ios::eofbit);
     if (stream->rdstate() != std::ios::goodbit)
         stream->setstate (std::ios::failbit);
@@ -86,18 +91,11 @@ bool Lexer::readCharIf (const std::function<bool (int)>& predicate)
     if (! predicate)
         return false;
 
-    const char previousCurrent = current;
-    const int previousLine = line;
-    const int previousPosition = position;
-
+    const Mark before = mark();
     readChar();
     if (predicate (static_cast<unsigned char> (current)))
         return true;
-
-    stepBack();
-    current = previousCurrent;
-    line = previousLine;
-    position = previousPosition;
+    returnTo (before);
     return false;
 }
 

@@ -76,15 +76,10 @@ public:
     bool readCharIf (char expected)
     {
         // The operators' longest match asks this for nearly every character: no predicate object here.
-        const char previousCurrent = current;
-        const int previousLine = line;
-        const int previousPosition = position;
+        const Mark before = mark();
         if (readChar() == expected)
             return true;
-        stepBack();
-        current = previousCurrent;
-        line = previousLine;
-        position = previousPosition;
+        returnTo (before);
         return false;
     }
     bool readCharIf (const std::function<bool (int)>& predicate);
@@ -120,7 +115,14 @@ protected:
 private:
     void copyKeywords (const TerminalsMap& terminals);
     void checkStream();
-    void stepBack();  ///< the stream's unget
+    struct Mark
+    {
+        char current;
+        int line;
+        int position;
+    };
+    Mark mark() const { return { current, line, position }; }
+    void returnTo (const Mark& before);  ///< steps the stream back one character and restores the mark
     [[noreturn]] void readPastEnd();
     int peekPastEnd();
     bool readCharUnlessEnd();
