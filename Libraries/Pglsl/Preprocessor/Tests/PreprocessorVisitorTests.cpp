@@ -69,6 +69,9 @@ TEST (PreprocessorVisitor, DefinesUndefinesAndChoosesBranches)
         { "#if (-2147483647-1)/-1\nx\n#endif\n", "", "  Exception: division overflow!\n" },
         { "#define A A\n#if A\nx\n#endif\n", "\n\n", "warning: recursive macro 'A'!\n" },
         { "#pragma\n", "", "following symbol" },
+        // A body parsed once still looks up the macros it names at each use.
+        { "#define A B + 1\n#if A == 1\none\n#endif\n#define B 5\n#if A == 6\nsix\n#endif\n", "\n\none\n\n\nsix\n",
+          "error: call to undefined macro 'B'!\n" },
     };
     for (const auto& c : cases)
     {
