@@ -19,12 +19,55 @@ GLSLLexer::GLSLLexer (std::istream& source, const TerminalsMap& terminals, TypeN
     : Lexer (source, terminals), typeNames (names)
 {
     registerBuiltinTypeNames();
+    indexKeywords();
 }
 
 GLSLLexer::GLSLLexer (const std::string& fileName, const TerminalsMap& terminals, TypeNameMap* names)
     : Lexer (fileName, terminals), typeNames (names)
 {
     registerBuiltinTypeNames();
+    indexKeywords();
+}
+
+namespace
+{
+    std::size_t hashOfText (const char* text, std::size_t length)
+    {
+        std::size_t hash = 14695981039346656037ull;
+        for (std::size_t i = 0; i < length; ++i)
+            hash = (hash ^ static_cast<unsigned char> (text[i])) * 1099511628211ull;
+        return hash;
+    }
+}
+
+void GLSLLexer::indexKeywords()
+{
+    // Every identifier is looked up: a table at most a quarter full finds a word in one or two probes,
+    // where the ordered map compares it with eight or nine keywords.
+    std::size_t slots = 16;
+    while (slots < keywordTokens.size() * 4)
+        slots *= 2;
+    keywordSlots.assign (slots, nullptr);
+    for (const auto& entry : keywordTokens)
+    {
+        auto slot = hashOfText (entry.first.data(), entry.first.size()) & (slots - 1);
+        while (keywordSlots[slot] != nullptr)
+            slot = (slot + 1) & (slots - 1);
+        keywordSlots[slot] = &entry;
+    }
+}
+
+const StringGenericToken* GLSLLexer::findKeyword (const std::string& text) const
+{
+    const std::size_t mask = keywordSlots.size() - 1;
+    for (auto slot = hashOfText (text.data(), text.size()) & mask;; slot = (slot + 1) & mask)
+    {
+        const auto* entry = keywordSlots[slot];
+        if (entry == nullptr)
+            return nullptr;
+        if (entry->first == text)
+            return entry->second.get();
+    }
 }
 
 void GLSLLexer::registerBuiltinTypeNames()
@@ -163,9 +206,8 @@ std::unique_ptr<Token> GLSLLexer::readToken()
         else if (isIdentifierStart (c))
         {
             auto identifier = readIdentifier (identifierSymbol);
-            auto keyword = keywordTokens.find (identifier->text);
-            if (keyword != keywordTokens.end())
-                token = keyword->second->clone();
+            if (const auto* keyword = findKeyword (identifier->text))
+                token = keyword->clone();
             else
             {
                 auto known = typeNames != nullptr ? typeNames->find (identifier->text) : TypeNameMap::iterator();

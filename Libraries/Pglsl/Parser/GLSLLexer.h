@@ -4,6 +4,7 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 namespace pglsl
 {
@@ -36,8 +37,12 @@ private:
     std::unique_ptr<Token> readConstant();
     std::unique_ptr<Token> finishComment();
     void registerBuiltinTypeNames();
+    void indexKeywords();
+    const StringGenericToken* findKeyword (const std::string& text) const;
 
     TypeNameMap* typeNames;
+    using KeywordEntry = std::pair<const std::string, std::unique_ptr<StringGenericToken>>;
+    std::vector<const KeywordEntry*> keywordSlots;  ///< the keyword map's entries by hash of their text, open addressing
     int commentState = 0;  ///< the comment whose opener was read last: 0 none, 1 annotation block, 2 annotation line, 3 block, 4 line
     int previousSymbol = -1;
 };

@@ -43,14 +43,18 @@ GLSLParser::~GLSLParser() = default;
 
 std::unique_ptr<ParserAction> GLSLParser::getAction (int state, int symbol)
 {
+    // Asked once per token and once per reduction: the refusal is kept out of this path.
     if (states.size() > maxStackDepth)
-    {
-        stopParse ("the source nests deeper than the parser's " + std::to_string (maxStackDepth) + " stack entries");
-        return std::make_unique<ParserActionError>();
-    }
+        return refuseDeeperStack();
     if (symbol >= firstNativeType && symbol <= lastNativeType)
         symbol = nativeType;
     return GLSLTables::getAction (state, symbol);
+}
+
+std::unique_ptr<ParserAction> GLSLParser::refuseDeeperStack()
+{
+    stopParse ("the source nests deeper than the parser's " + std::to_string (maxStackDepth) + " stack entries");
+    return std::make_unique<ParserActionError>();
 }
 
 std::unique_ptr<Production> GLSLParser::getProduction (int productionId)
@@ -88,6 +92,11 @@ void GLSLParser::expandParseTree (int productionId, const Production& production
     }();
     if (productionId < 0 || productionId >= static_cast<int> (passOn.size()) || passOn[static_cast<std::size_t> (productionId)])
         return;
+    buildNodeWithDepth (productionId, production, popped);
+}
+
+void GLSLParser::buildNodeWithDepth (int productionId, const Production& production, std::vector<StackSymbol>& popped)
+{
 
     // The step takes the top node of each nonterminal in the body; what it pushes is one level
     // deeper than the deepest of them, unless it is one of them extended (a list that grows stays as
@@ -124,7 +133,8 @@ void GLSLParser::expandParseTree (int productionId, const Production& production
     const ParseTreeNode* top = nodes.back().get();
     for (std::size_t i = 0; i < childCount; ++i)
         depth = std::max (depth, childNodes[i] == top ? childDepths[i] : childDepths[i] + 1);
-    nodeDepths.resize (after, depth);
+    while (nodeDepths.size() < after)
+        nodeDepths.push_back (depth);  // one node as a rule: no fill call
 
     if (depth > maxTreeDepth)
         stopParse ("the source nests deeper than the syntax tree's " + std::to_string (maxTreeDepth) + " levels");

@@ -54,6 +54,8 @@ public:
     }
 
 private:
+    std::unique_ptr<ParserAction> refuseDeeperStack();
+    void buildNodeWithDepth (int productionId, const Production& production, std::vector<StackSymbol>& popped);
     void buildNode (int productionId, const Production& production, std::vector<StackSymbol>& popped);
 
     std::vector<int> nodeDepths;  ///< the depth of each subtree on the node stack, bottom first

@@ -11,6 +11,9 @@ namespace
 constexpr std::size_t maxScannedForArguments = 256u << 20;
 constexpr std::size_t maxFramesPushed = 64u << 20;
 
+// Counts of macro expansions stop growing here (far above any output bound).
+constexpr std::size_t countCeiling = std::size_t (1) << 60;
+
 // Reads an argument list through next(), which gives the following character or -1 at the end.
 template <typename Next>
 bool readArguments (Next&& next, std::vector<std::string>& arguments)
@@ -125,6 +128,81 @@ int MacroExpander::find (std::string_view word) const
         return -1;
     auto found = byName.find (word);
     return found != byName.end() ? found->second : -1;
+}
+
+std::size_t MacroExpander::leastExpansion (int index, int depth)
+{
+    auto& entry = entries[static_cast<std::size_t> (index)];
+    if (entry.leastKnown)
+        return entry.leastBytes;
+    if (depth > maxCountDepth)
+        return 0;  // not kept: a count from nearer the top may go deeper
+
+    entry.leastInProgress = true;
+    std::size_t bytes = 0;
+    std::vector<int> uses;
+    bool usesKept = true;
+    auto addUse = [&] (int used)
+    {
+        if (uses.size() < maxLeastUses)
+            uses.push_back (used);
+        else
+            usesKept = false;
+    };
+
+    const std::string_view text (entry.replacement);
+    const std::size_t size = text.size();
+    std::size_t i = 0;
+    while (i < size)
+    {
+        if (! isMacroWordCharacter (text[i]))
+        {
+            bytes += bytes < countCeiling ? 1 : 0;
+            ++i;
+            continue;
+        }
+        std::size_t j = i + 1;
+        while (j < size && isMacroWordCharacter (text[j]))
+            ++j;
+        const int found = find (text.substr (i, j - i));
+        if (found < 0)
+        {
+            bytes += std::min (j - i, countCeiling - bytes);
+            i = j;
+            continue;
+        }
+        auto& named = entries[static_cast<std::size_t> (found)];
+        if (named.symbol->functionLike || named.leastInProgress)
+            break;
+        // Saturating: a chain of doublings passes any width.
+        bytes += std::min (leastExpansion (found, depth + 1), countCeiling - bytes);
+        addUse (found);
+        for (const int used : named.leastUses)
+            addUse (used);
+        usesKept = usesKept && named.leastUsesKept;
+        // A count that stopped inside the named macro stops this one too: what follows may be taken.
+        if (! named.leastKnown || ! named.leastComplete)
+            break;
+        i = j;
+    }
+
+    entry.leastInProgress = false;
+    entry.leastKnown = true;
+    entry.leastBytes = bytes;
+    entry.leastComplete = i >= size;
+    std::sort (uses.begin(), uses.end());
+    uses.erase (std::unique (uses.begin(), uses.end()), uses.end());
+    entry.leastUses = std::move (uses);
+    entry.leastUsesKept = usesKept;
+    return bytes;
+}
+
+bool MacroExpander::leastExpansionHolds (const Entry& entry) const
+{
+    // The count expanded every macro it met: where one of them is hidden, the expansion writes less.
+    if (frames.size() == 1)
+        return true;
+    return entry.leastUsesKept && ! anyHidden (entry.leastUses);
 }
 
 bool MacroExpander::anyHidden (const std::vector<int>& indices) const
@@ -317,6 +395,16 @@ bool MacroExpander::expand (std::string_view text, std::string& out)
             uses.erase (std::unique (uses.begin(), uses.end()), uses.end());
             append (out, entry.expansion);
             continue;
+        }
+
+        if (! entry.symbol->functionLike)
+        {
+            const std::size_t room = producedBytes < outputLimit ? outputLimit - producedBytes : 0;
+            if (leastExpansion (found, 0) > room && leastExpansionHolds (entry))
+            {
+                overLimit = true;
+                break;
+            }
         }
 
         Frame frame;

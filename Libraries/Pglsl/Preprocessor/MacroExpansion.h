@@ -39,7 +39,10 @@ inline bool isMacroWordCharacter (char c)
     scanned again where it stands, with the text after it, so it gives what repeated whole-word search and
     replace passes give; a macro met again inside its own replacement stays as written (reported once per
     name through 'warn'). Output and the scanning of argument lists are bounded per expander: past them the
-    expansion stops and 'exceeded' tells so. One thread at a time. */
+    expansion stops and 'exceeded' tells so. An object-like macro whose expansion, counted from the
+    definitions, would by itself pass the output bound is refused before any of it is written (a chain of
+    macros that each double the last ends at once rather than after writing the bound's worth). One thread
+    at a time. */
 class MacroExpander
 {
 public:
@@ -85,7 +88,25 @@ private:
         std::vector<int> uses;
         int hidden = 0;
         bool warned = false;
+
+        // What its expansion surely produces, from the definitions alone (see leastExpansion).
+        bool leastKnown = false;
+        bool leastInProgress = false;
+        bool leastComplete = false;       ///< the count went to the end of the replacement
+        bool leastUsesKept = false;       ///< leastUses lists every macro the count expanded
+        std::size_t leastBytes = 0;
+        std::vector<int> leastUses;
     };
+
+    /** The bytes an object-like macro's expansion produces at least, counted from the definitions without
+        expanding: plain text and the object-like macros it names count in full; the count stops at a
+        function-like name (which may take any text after it as arguments), at a macro met again inside
+        itself and past maxCountDepth levels, so it never exceeds what the expansion writes, when none of
+        the macros it counted is hidden where it is used. Known once per set of definitions. */
+    std::size_t leastExpansion (int index, int depth);
+    bool leastExpansionHolds (const Entry& entry) const;
+    static constexpr int maxCountDepth = 256;
+    static constexpr std::size_t maxLeastUses = 64;
 
     int find (std::string_view word) const;
     bool anyHidden (const std::vector<int>& indices) const;

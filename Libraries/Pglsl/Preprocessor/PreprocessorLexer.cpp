@@ -11,7 +11,7 @@ namespace
 
 enum : int
 {
-    hashId = 1, defineId = 2, concatenateId = 17, leftParenthesisId = 18, rightParenthesisId = 19, commaId = 20,
+    hashId = 1, defineId = 2, ifId = 4, elifId = 5, elseId = 6, endifId = 7, ifdefId = 8, ifndefId = 9, concatenateId = 17, leftParenthesisId = 18, rightParenthesisId = 19, commaId = 20,
     quoteId = 21, textId = 43, identifierId = 44, intConstantId = 45, stringId = 46, newlineId = 47
 };
 
@@ -272,7 +272,10 @@ std::unique_ptr<Token> PreprocessorLexer::nextToken()
                 advanceTo (i);
                 scanState = 3;
                 if (auto run = textRun (start, i))
+                {
+                    branchOpened = false;
                     return run;
+                }
                 break;
             }
             const char next = i + 1 < size ? source[i + 1] : 0;
@@ -323,7 +326,18 @@ void PreprocessorLexer::collectDirective()
         ++i;  // the line end belongs to the directive
     advanceTo (i);
 
-    for (auto& token : cutLine (text, line, position))
+    auto tokens = cutLine (text, line, position);
+    const int keyword = tokens.empty() ? 0 : tokens.front()->id;
+
+    // A branch with nothing in it (its blank lines make no text run) would leave the grammar's branch
+    // without a particle and fail the whole source: the branch gets a newline token as its one particle,
+    // which builds no node, so the conditional sees an empty branch and goes on.
+    const bool closesBranch = keyword == elifId || keyword == elseId || keyword == endifId;
+    if (closesBranch && branchOpened)
+        pendingTokens.push_back (std::make_unique<Token> (newlineId));
+    branchOpened = keyword == ifId || keyword == ifdefId || keyword == ifndefId || keyword == elifId || keyword == elseId;
+
+    for (auto& token : tokens)
         pendingTokens.push_back (std::move (token));
     pendingTokens.push_back (std::make_unique<Token> (newlineId));
 }

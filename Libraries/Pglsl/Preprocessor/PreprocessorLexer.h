@@ -77,6 +77,7 @@ private:
 
     std::string source;
     std::size_t index = 0;
+    bool branchOpened = false;  ///< the last token line opened a conditional branch and no text followed it
 };
 
 } // namespace pglsl

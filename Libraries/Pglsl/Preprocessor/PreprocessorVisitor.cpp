@@ -78,6 +78,7 @@ PreprocessorVisitor::~PreprocessorVisitor() = default;
 std::ostringstream& PreprocessorVisitor::translate (std::istream& stream, const std::string& name)
 {
     sourceName = name;
+    parsedBodies.clear();
     std::unique_ptr<PreprocessorParser> parser;
     try
     {
@@ -329,36 +330,51 @@ std::int32_t PreprocessorVisitor::macroValue (const Macro& macro, int depth)
     if (++macroEvaluations > maxMacroEvaluations)
         throw std::runtime_error ("error: macro expansion too large!");
 
-    std::vector<std::unique_ptr<Token>> tokens;
-    tokens.push_back (std::make_unique<Token> (PreprocessorTables::pirate));
     const std::size_t arguments = macro.arguments != nullptr ? macro.arguments->expressions.size() : 0;
     if (symbol->functionLike && macro.hasParentheses && arguments != symbol->parameters.size())
     {
         log << "error: number of formal parameters does not match the number of actual parameters!\n";
         return 0;
     }
-    if (symbol->functionLike && macro.arguments != nullptr)
-        for (auto& token : macro.expand (symbol))
-            tokens.push_back (std::move (token));
-    else
-        for (const auto& token : symbol->body->tokens)
-            tokens.push_back (token->clone());
 
-    PreprocessorParser parser (std::move (tokens));
-    auto root = parser.parse();
-    auto* value = dynamic_cast<Expression*> (root.get());
-    if (value == nullptr)
+    const bool withArguments = symbol->functionLike && macro.arguments != nullptr;
+    std::unique_ptr<ParseTreeNode, NodeDisposer> parsed;
+    ParseTreeNode* root = nullptr;
+    if (! withArguments)
+        if (auto known = parsedBodies.find (symbol); known != parsedBodies.end())
+            root = known->second.get();
+
+    if (root == nullptr)
     {
-        log << "failed to parse macro body:\n" << parser.getLogText() << "\n";
-        disposePreprocessorNode (std::move (root));
-        return 0;
+        std::vector<std::unique_ptr<Token>> tokens;
+        tokens.push_back (std::make_unique<Token> (PreprocessorTables::pirate));
+        if (withArguments)
+            for (auto& token : macro.expand (symbol))
+                tokens.push_back (std::move (token));
+        else
+            for (const auto& token : symbol->body->tokens)
+                tokens.push_back (token->clone());
+
+        PreprocessorParser parser (std::move (tokens));
+        parsed.reset (parser.parse().release());
+        if (dynamic_cast<Expression*> (parsed.get()) == nullptr)
+        {
+            log << "failed to parse macro body:\n" << parser.getLogText() << "\n";
+            return 0;
+        }
+        root = parsed.get();
+        if (! withArguments)
+            parsedBodies.emplace (symbol, std::move (parsed));
     }
 
     evaluating.insert (symbol);
     struct Leave { std::set<const PreprocessorSymbol*>& set; const PreprocessorSymbol* symbol; ~Leave() { set.erase (symbol); } } leave { evaluating, symbol };
-    const auto result = evaluateAt (*value, depth + 1);
-    disposePreprocessorNode (std::move (root));
-    return result;
+    return evaluateAt (static_cast<Expression&> (*root), depth + 1);
+}
+
+void PreprocessorVisitor::NodeDisposer::operator() (ParseTreeNode* node) const
+{
+    disposePreprocessorNode (std::unique_ptr<ParseTreeNode> (node));
 }
 
 bool PreprocessorVisitor::visitInclude (IncludeDirective& directive)

@@ -5,6 +5,8 @@
 #include "Pglsl/Preprocessor/PreprocessorSymbols.h"
 
 #include <istream>
+#include <map>
+#include <memory>
 #include <set>
 #include <sstream>
 #include <string>
@@ -70,6 +72,11 @@ private:
     bool symbolsChanged = true;
     std::string text;  ///< the output while a translation runs, moved into output at its end
     std::set<const PreprocessorSymbol*> evaluating;
+
+    // The parsed body of each macro used without arguments in a condition: a body never changes once
+    // defined, and parsing it at every use costs far more than evaluating it.
+    struct NodeDisposer { void operator() (ParseTreeNode* node) const; };
+    std::map<const PreprocessorSymbol*, std::unique_ptr<ParseTreeNode, NodeDisposer>> parsedBodies;
     std::size_t macroEvaluations = 0;
     int conditionalDepth = 0;
     int includeDepth = 0;

@@ -32,7 +32,7 @@ Lexer::~Lexer()
 void Lexer::copyKeywords (const TerminalsMap& terminals)
 {
     for (const auto& [name, token] : terminals.getKeywordTokens())
-        keywordTokens.emplace (name, std::make_unique<StringGenericToken> (*token));
+        keywordTokens.emplace_hint (keywordTokens.end(), name, std::make_unique<StringGenericToken> (*token));  // in order: no search
 }
 
 void Lexer::checkStream()
@@ -52,50 +52,38 @@ void Lexer::restart()
     current = 0;
 }
 
-char Lexer::readChar()
+void Lexer::readPastEnd()
 {
-    ++position;
-    const int c = stream->get();
-    if (c == std::char_traits<char>::eof())
-    {
-        current = 0;
-        throw std::runtime_error ("Lexer::readChar(): No more characters to read from the stream!");
-    }
-
-    current = static_cast<char> (c);
-    if (current == '\n')
-    {
-        ++line;
-        position = 1;
-    }
-    return current;
+    stream->setstate (std::ios::eofbit | std::ios::failbit);
+    current = 0;
+    throw std::runtime_error ("Lexer::readChar(): No more characters to read from the stream!");
 }
 
-int Lexer::peekChar()
+int Lexer::peekPastEnd()
 {
     if (stream->fail())
         return 0;
-    const int c = stream->peek();
-    if (c == std::char_traits<char>::eof())
+    if (stream->rdstate() != std::ios::goodbit)
+    {
+        stream->setstate (std::ios::failbit);
         return 255;
-    return static_cast<unsigned char> (c);
+    }
+    stream->setstate (std::ios::eofbit);
+    return 255;
 }
 
-bool Lexer::readCharIf (char expected)
+void Lexer::returnTo (const Mark& before)
 {
-    // The operators' longest match asks this for nearly every character: no predicate object here.
-    const char previousCurrent = current;
-    const int previousLine = line;
-    const int previousPosition = position;
+    current = before.current;
+    line = before.line;
+    position = before.position;
 
-    if (readChar() == expected)
-        return true;
-
-    stream->unget();
-    current = previousCurrent;
-    line = previousLine;
-    position = previousPosition;
-    return false;
+    // As the stream's unget: the end-of-file bit goes, and a stream in any other bad state fails.
+    stream->clear (stream->rdstate() & ~std::ios::eofbit);
+    if (stream->rdstate() != std::ios::goodbit)
+        stream->setstate (std::ios::failbit);
+    else if (stream->rdbuf()->sungetc() == std::char_traits<char>::eof())
+        stream->setstate (std::ios::badbit);
 }
 
 bool Lexer::readCharIf (const std::function<bool (int)>& predicate)
@@ -103,18 +91,11 @@ bool Lexer::readCharIf (const std::function<bool (int)>& predicate)
     if (! predicate)
         return false;
 
-    const char previousCurrent = current;
-    const int previousLine = line;
-    const int previousPosition = position;
-
+    const Mark before = mark();
     readChar();
     if (predicate (static_cast<unsigned char> (current)))
         return true;
-
-    stream->unget();
-    current = previousCurrent;
-    line = previousLine;
-    position = previousPosition;
+    returnTo (before);
     return false;
 }
 

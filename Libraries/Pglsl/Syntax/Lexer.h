@@ -39,15 +39,49 @@ public:
     /** Reads the next character into current and returns it. At the end of the input current
         becomes 0 and a std::runtime_error is thrown: "Lexer::readChar(): No more characters to read
         from the stream!". After a line feed the line grows and the position restarts at 1. */
-    char readChar();
+    char readChar()
+    {
+        // Through the stream's buffer: a character is the lexers' unit, and the stream's own get, peek
+        // and unget build a sentry each time. The state bits are kept as those calls keep them.
+        ++position;
+        int c = std::char_traits<char>::eof();
+        if (stream->rdstate() == std::ios::goodbit)
+            c = stream->rdbuf()->sbumpc();
+        if (c == std::char_traits<char>::eof())
+            readPastEnd();
+        current = static_cast<char> (c);
+        if (current == '\n')
+        {
+            ++line;
+            position = 1;
+        }
+        return current;
+    }
 
     /** The next character without consuming it; 255 at the first look past the end, 0 once the
         stream has failed: values outside every character class. */
-    int peekChar();
+    int peekChar()
+    {
+        if (stream->rdstate() == std::ios::goodbit)
+        {
+            const int c = stream->rdbuf()->sgetc();
+            if (c != std::char_traits<char>::eof())
+                return static_cast<unsigned char> (c);
+        }
+        return peekPastEnd();
+    }
 
     /** Reads one character and keeps it when it is the expected one; otherwise steps back and
         restores current, line and position. The end-of-input error passes through. */
-    bool readCharIf (char expected);
+    bool readCharIf (char expected)
+    {
+        // The operators' longest match asks this for nearly every character: no predicate object here.
+        const Mark before = mark();
+        if (readChar() == expected)
+            return true;
+        returnTo (before);
+        return false;
+    }
     bool readCharIf (const std::function<bool (int)>& predicate);
 
     /** An identifier from current on (null when current cannot start one); on return current is its
@@ -81,6 +115,16 @@ protected:
 private:
     void copyKeywords (const TerminalsMap& terminals);
     void checkStream();
+    struct Mark
+    {
+        char current;
+        int line;
+        int position;
+    };
+    Mark mark() const { return { current, line, position }; }
+    void returnTo (const Mark& before);  ///< steps the stream back one character and restores the mark
+    [[noreturn]] void readPastEnd();
+    int peekPastEnd();
     bool readCharUnlessEnd();
 
     std::unique_ptr<std::istream> ownedStream;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Pglsl/Syntax/SmallObjectPool.h"
 #include "Pglsl/Syntax/Token.h"
 
 #include <map>
@@ -18,6 +19,10 @@ class ParseTreeNode
 public:
     explicit ParseTreeNode (int symbol);
     virtual ~ParseTreeNode() = default;
+
+    /** Objects of this family are made and deleted by the ten thousand in a parse: their blocks are recycled. */
+    static void* operator new (std::size_t size) { return SmallObjectPool::allocate (size); }
+    static void operator delete (void* block, std::size_t size) noexcept { SmallObjectPool::release (block, size); }
 
     ParseTreeNode (const ParseTreeNode&) = delete;
     ParseTreeNode& operator= (const ParseTreeNode&) = delete;

@@ -189,28 +189,72 @@ bool Parser::reduce (const ParserAction& action)
     struct Emptied { std::vector<StackSymbol>& entries; ~Emptied() { entries.clear(); } } emptied { popped };
     bool failed = false;
 
-    for (auto body = production->body.rbegin(); body != production->body.rend(); ++body)
-    {
-        if (states.empty())
-        {
-            log << "fatal error: stack is empty!\n";
-            failed = true;
-        }
-        else
-            states.pop_back();
+    const auto& body = production->body;
+    const std::size_t count = body.size();
 
-        if (! symbols.empty())
+    if (count == 1 && states.size() >= 2 && ! symbols.empty()
+        && (symbols.back().symbol == body[0] || isSubstitutable (body[0], symbols.back().symbol)))
+    {
+        // One symbol becomes the head, as in every link of a chain of expression levels: the stack
+        // entry is changed in place.
+        auto& top = symbols.back();
+        popped.push_back (std::move (top));
+        top.symbol = production->head;
+        top.token = nullptr;
+        const int next = getGoto (states[states.size() - 2], production->head);
+        if (next < 0)
         {
-            const int top = symbols.back().symbol;
-            if (top != *body && ! isSubstitutable (*body, top))
+            states.pop_back();
+            log << "fatal: no following state found for state " << states.back()
+                << " and symbol " << getSymbolName (production->head) << "\n";
+            return false;
+        }
+        states.back() = next;
+        expandParseTree (productionId, *production, popped);
+        return true;
+    }
+
+    if (states.size() >= count && symbols.size() >= count)
+    {
+        // Both stacks hold the whole body, as they do but for inconsistent tables: the body is taken in
+        // one step, the last symbol first.
+        const std::size_t first = symbols.size() - count;
+        for (std::size_t k = count; k-- > 0;)
+        {
+            auto& entry = symbols[first + k];
+            if (entry.symbol != body[k] && ! isSubstitutable (body[k], entry.symbol))
             {
-                log << "fatal error: top symbol ('" << getSymbolName (top)
-                    << "') does not match the symbol in the production's body ('" << getSymbolName (*body) << "')\n"
-                    << "ProdcutionID = " << productionId << "\n";
+                reportMismatch (entry.symbol, body[k], productionId);
                 failed = true;
             }
-            popped.push_back (std::move (symbols.back()));
-            symbols.pop_back();
+            popped.push_back (std::move (entry));
+        }
+        symbols.erase (symbols.begin() + static_cast<std::ptrdiff_t> (first), symbols.end());
+        states.resize (states.size() - count);
+    }
+    else
+    {
+        for (std::size_t k = count; k-- > 0;)
+        {
+            if (states.empty())
+            {
+                log << "fatal error: stack is empty!\n";
+                failed = true;
+            }
+            else
+                states.pop_back();
+
+            if (! symbols.empty())
+            {
+                const int top = symbols.back().symbol;
+                if (top != body[k] && ! isSubstitutable (body[k], top))
+                {
+                    reportMismatch (top, body[k], productionId);
+                    failed = true;
+                }
+                popped.push_back (std::move (symbols.back()));
+                symbols.pop_back();
+            }
         }
     }
 
@@ -238,6 +282,13 @@ bool Parser::reduce (const ParserAction& action)
     if (! failed)
         expandParseTree (productionId, *production, popped);
     return ! failed;
+}
+
+void Parser::reportMismatch (int top, int expected, int productionId)
+{
+    log << "fatal error: top symbol ('" << getSymbolName (top)
+        << "') does not match the symbol in the production's body ('" << getSymbolName (expected) << "')\n"
+        << "ProdcutionID = " << productionId << "\n";
 }
 
 void Parser::reportError (const Token* token)

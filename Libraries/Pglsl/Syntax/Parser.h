@@ -90,6 +90,7 @@ private:
 
     bool reduce (const ParserAction& action);
     void reportError (const Token* token);
+    void reportMismatch (int top, int expected, int productionId);
     void writeTrace (const Token* token);
     void clearStacks();
 };

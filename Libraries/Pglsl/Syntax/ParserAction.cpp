@@ -3,11 +3,6 @@
 namespace pglsl
 {
 
-ParserAction::ParserAction (int actionKind, int actionPid)
-    : kind (actionKind), pid (actionPid)
-{
-}
-
 std::string ParserAction::toCode() const
 {
     switch (kind)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Pglsl/Syntax/SmallObjectPool.h"
+
 #include <string>
 #include <vector>
 
@@ -12,8 +14,12 @@ class ParserAction
 public:
     enum Kind { transition = 0, reduce = 1, error = 2, accept = 3 };
 
-    ParserAction (int kind, int pid);
+    ParserAction (int actionKind, int actionPid) : kind (actionKind), pid (actionPid) {}
     virtual ~ParserAction() = default;
+
+    /** Objects of this family are made and deleted by the ten thousand in a parse: their blocks are recycled. */
+    static void* operator new (std::size_t size) { return SmallObjectPool::allocate (size); }
+    static void operator delete (void* block, std::size_t size) noexcept { SmallObjectPool::release (block, size); }
 
     /** The expression that rebuilds the action: "ParserActionReduce(7);" and so on. */
     virtual std::string toCode() const;

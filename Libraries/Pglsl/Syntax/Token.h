@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Pglsl/Syntax/SmallObjectPool.h"
+
 #include <cstdint>
 #include <memory>
 #include <set>
@@ -15,6 +17,10 @@ class Token
 public:
     Token (int id, int line = 0, int position = 0);
     virtual ~Token() = default;
+
+    /** Objects of this family are made and deleted by the ten thousand in a parse: their blocks are recycled. */
+    static void* operator new (std::size_t size) { return SmallObjectPool::allocate (size); }
+    static void operator delete (void* block, std::size_t size) noexcept { SmallObjectPool::release (block, size); }
 
     /** A new token of the same dynamic class with every field copied; the caller owns it. */
     virtual std::unique_ptr<Token> clone() const;

@@ -68,6 +68,15 @@ TEST (PreprocessorLexer, CutsSourcesIntoTextRunsAndDirectiveTokens)
         { "#define X (a+1)*2", { { 2, "#define" }, { 44, "X" }, { 18, "" }, { 44, "a" }, { 22, "" }, { 45, "1" }, { 19, "" },
             { 26, "" }, { 45, "2" }, { 47, "" } } },
         { "#define A ## defined", { { 2, "#define" }, { 44, "A" }, { 17, "" }, { 16, "defined" }, { 47, "" } } },
+        // An empty branch (blank lines at most) gets one newline token as its content; a text run or
+        // another directive in it, or a directive that opens no branch, adds none.
+        { "#ifdef A\n#endif", { { 8, "#ifdef" }, { 44, "A" }, { 47, "" }, { 47, "" }, { 7, "#endif" }, { 47, "" } } },
+        { "#if 1\n\n\n#else\n#endif", { { 4, "#if" }, { 45, "1" }, { 47, "" }, { 47, "" }, { 6, "#else" }, { 47, "" },
+            { 47, "" }, { 7, "#endif" }, { 47, "" } } },
+        { "#ifndef A\nx\n#elif 1\n#endif", { { 9, "#ifndef" }, { 44, "A" }, { 47, "" }, { 43, "x\n" }, { 5, "#elif" },
+            { 45, "1" }, { 47, "" }, { 47, "" }, { 7, "#endif" }, { 47, "" } } },
+        { "#ifdef A\n#\n#endif", { { 8, "#ifdef" }, { 44, "A" }, { 47, "" }, { 1, "" }, { 47, "" }, { 7, "#endif" }, { 47, "" } } },
+        { "#define A\n#endif", { { 2, "#define" }, { 44, "A" }, { 47, "" }, { 7, "#endif" }, { 47, "" } } },
         { "", {} },
     };
     for (const auto& c : cases)

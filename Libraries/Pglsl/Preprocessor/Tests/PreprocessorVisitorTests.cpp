@@ -69,6 +69,9 @@ TEST (PreprocessorVisitor, DefinesUndefinesAndChoosesBranches)
         { "#if (-2147483647-1)/-1\nx\n#endif\n", "", "  Exception: division overflow!\n" },
         { "#define A A\n#if A\nx\n#endif\n", "\n\n", "warning: recursive macro 'A'!\n" },
         { "#pragma\n", "", "following symbol" },
+        // A body parsed once still looks up the macros it names at each use.
+        { "#define A B + 1\n#if A == 1\none\n#endif\n#define B 5\n#if A == 6\nsix\n#endif\n", "\n\none\n\n\nsix\n",
+          "error: call to undefined macro 'B'!\n" },
     };
     for (const auto& c : cases)
     {
@@ -251,6 +254,34 @@ TEST (PreprocessorVisitor, OneScanExpansionAgreesWithRepeatedPasses)
     }
 }
 
+TEST (PreprocessorVisitor, EmptyBranchesWarnOnlyForTheFirstAndTheOutputGoesOn)
+{
+    struct Case
+    {
+        const char* source;
+        const char* output;
+        bool warns;
+    };
+    const Case cases[] = {
+        { "#ifndef G\n#endif\nafter\n", "\nafter\n", true },
+        { "#ifdef G\n\n\r\n#endif\nafter\n", "\nafter\n", true },
+        { "#if 0\n#else\nelse\n#endif\n", "\nelse\n", true },
+        { "#if 1\nthen\n#else\n#endif\nafter\n", "\nthen\nafter\n", false },
+        { "#if 0\nthen\n#elif 1\n#else\nelse\n#endif\nafter\n", "\n\nafter\n", true },
+        { "#ifdef A\n#ifndef B\n#endif\n#endif\nafter\n", "\nafter\n", false },
+        { "#ifndef A\n#ifndef B\n#endif\n#endif\nafter\n", "\n\nafter\n", true },
+        { "#ifndef A\n#ifdef B\n#else\n#endif\n#endif\nx\n", "\n\nx\n", true },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.source);
+        const auto result = translate (c.source);
+        EXPECT_EQ (result.output, c.output);
+        EXPECT_EQ (contains (result.log, "warning: empty if statement!\n"), c.warns) << result.log;
+        EXPECT_FALSE (contains (result.log, "Error")) << result.log;
+    }
+}
+
 TEST (PreprocessorVisitor, HostileSourcesEndWithTheirLogEntry)
 {
     std::string doubling;
@@ -282,6 +313,7 @@ TEST (PreprocessorVisitor, HostileSourcesEndWithTheirLogEntry)
         { "#if (-2147483647-1)/-1\nx\n#endif\n", "  Exception: division overflow!\n" },
         { "#if " + std::string (100000, '(') + "1" + std::string (100000, ')') + "\nx\n#endif\n", "  Exception: expression nested too deeply!\n" },
         { doubling + "M29\n", "error: macro expansion too large!\n" },
+        { doubling + "#define F(x) x x\nF(M29)\n", "error: macro expansion too large!\n" },
         { conditionDoubling + "#if C29\nx\n#endif\n", "  Exception: error: macro expansion too large!\n" },
         { nestedConditionals, "  Exception: conditionals nested too deeply!\n" },
         { "#define F(x) x\n" + std::string (20000, 'F') + std::string (20000, '('), "" },
@@ -292,6 +324,41 @@ TEST (PreprocessorVisitor, HostileSourcesEndWithTheirLogEntry)
         const auto result = translate (c.source);
         EXPECT_TRUE (contains (result.log, c.logPart)) << result.log.substr (0, 2000);
         EXPECT_LE (result.output.size(), PreprocessorVisitor::maxOutputBytes);
+    }
+}
+
+TEST (PreprocessorVisitor, MacrosThatWouldPassTheOutputBoundAreRefusedBeforeWriting)
+{
+    std::string doubling = "#define M0 ab\n";
+    for (int i = 1; i < 30; ++i)
+        doubling += "#define M" + std::to_string (i) + " M" + std::to_string (i - 1) + " M" + std::to_string (i - 1) + "\n";
+
+    struct Case
+    {
+        std::string text;
+        bool refused;
+        const char* outputPart;
+    };
+    const Case cases[] = {
+        { "before M29 after\n", true, "before " },
+        { "#define N M29 M0\nN\n", true, "" },
+        // Inside a function-like macro's replacement, where that macro is hidden.
+        { "#define F(x) x x\nF(M29)\n", true, "" },
+        // A function-like name may take what follows as its arguments: the count stops there.
+        { "#define E(x)\n#define W E(M29) done\nW\n", false, "done" },
+        // A macro met again inside itself stays as its name: the count stops there too.
+        { "#define R M3 R\nR\n", false, "ab ab ab ab ab ab ab ab R" },
+        { "M20\n", false, "ab ab" },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.text);
+        const auto result = translate (doubling + c.text);
+        EXPECT_EQ (contains (result.log, "error: macro expansion too large!\n"), c.refused) << result.log.substr (0, 500);
+        EXPECT_TRUE (contains (result.output, c.outputPart));
+        // Refused before any of the expansion was written.
+        if (c.refused)
+            EXPECT_LT (result.output.size(), 1000u);
     }
 }
 
