@@ -257,6 +257,25 @@ private:
 //==============================================================================
 /** An install file made with the zip tool: the engine script under a root folder named like the
     zip. Each run of the engine appends a line to runs.txt beside it, then it stays up. */
+/** The one child of process pid (as /proc lists it), or 0 when it has none or several: the
+    program that unshare runs for a launcher in namespaces of its own. */
+inline int getOnlyChildProcess (int pid)
+{
+    juce::Array<int> children;
+
+    for (const auto& entry : juce::RangedDirectoryIterator (juce::File ("/proc"), false, "*", juce::File::findDirectories))
+    {
+        const auto stat = entry.getFile().getChildFile ("stat").loadFileAsString();
+        // "pid (name) state ppid ...": the name may hold spaces, the fields after it do not.
+        const auto fields = juce::StringArray::fromTokens (stat.fromLastOccurrenceOf (")", false, false), true);
+
+        if (fields.size() > 1 && fields[1].getIntValue() == pid)
+            children.add (entry.getFile().getFileName().getIntValue());
+    }
+
+    return children.size() == 1 ? children[0] : 0;
+}
+
 inline juce::File makeInstallZip (const juce::File& workFolder, const juce::String& versionText, const juce::String& engineName)
 {
     const auto source = workFolder.getChildFile ("source");

@@ -1,8 +1,7 @@
 #include "Launcher/UI/CallRpcOnLauncherClientTask.h"
 
 #include "Launcher/ProgramLauncher.h"
-#include "Zek/Core/ModalLoopScope.h"
-#include "Zek/Network/BlockingRemoteCall.h"
+#include "Zek/Network/MessageProcessor.h"
 #include "Zek/Network/SuccessStatus.h"
 
 namespace launcher
@@ -31,6 +30,7 @@ CallRpcOnLauncherClientTask::CallRpcOnLauncherClientTask (zek::RemoteCall* call,
 
 CallRpcOnLauncherClientTask::~CallRpcOnLauncherClientTask()
 {
+    forgetAwaitedAnswer();
     // The call and the entries go before the base parts.
     remoteCall.set (nullptr, false);
     targetClients.clear (false);
@@ -50,6 +50,7 @@ bool CallRpcOnLauncherClientTask::initialize (juce::String& errorText)
         return false;
     }
 
+    forgetAwaitedAnswer();
     nextClientIndex = 0;
     failureReport.clear();
     status.setSuccess ({});
@@ -72,16 +73,54 @@ const juce::String& CallRpcOnLauncherClientTask::addFailure (const juce::String&
     return line;
 }
 
+//==============================================================================
+/** Keeps the result of the call in flight; results are delivered on the thread that executes the
+    result message (the console's), so the task only reads it in its own steps. */
+struct CallRpcOnLauncherClientTask::AwaitedAnswer : public zek::RemoteCallReturnCallback
+{
+    AwaitedAnswer (LauncherClient& c, zek::MessageProcessor& p, juce::String hostLabel, juce::String positionText)
+        : host (std::move (hostLabel)), position (std::move (positionText)), startMs (juce::Time::getMillisecondCounter())
+    {
+        client.set (&c, false);
+        processor.set (&p, false);
+    }
+
+    ~AwaitedAnswer() override
+    {
+        stopReceivingResults();
+
+        if (auto* late = result.exchange (nullptr))
+            late->destroy();
+
+        if (auto* p = processor.get())
+            p->forgetPendingCall (callNumber);
+    }
+
+    void resultReceived (juce::uint64, zek::Object* received) override
+    {
+        if (auto* previous = result.exchange (received))
+            previous->destroy();
+    }
+
+    zek::WeakPointer<LauncherClient> client;
+    zek::WeakPointer<zek::MessageProcessor> processor;
+    const juce::String host, position;
+    const juce::uint32 startMs;
+    juce::uint64 callNumber = 0;
+    std::atomic<zek::Object*> result { nullptr };
+};
+
 bool CallRpcOnLauncherClientTask::step (double& progression, juce::String&)
 {
-    // A nested update while this task's call waits: the call in progress finishes the step.
-    if (stepRunning)
+    if (awaited != nullptr)
+    {
+        checkAwaitedAnswer();
         return true;
+    }
 
     const auto count = (juce::uint64) targetClients.getNumSelected();
-    const auto index = nextClientIndex;
 
-    if (index >= count)
+    if (nextClientIndex >= count)
     {
         progression = 1.0;
 
@@ -90,6 +129,15 @@ bool CallRpcOnLauncherClientTask::step (double& progression, juce::String&)
 
         return false;
     }
+
+    callNextClient (progression);
+    return true;
+}
+
+void CallRpcOnLauncherClientTask::callNextClient (double& progression)
+{
+    const auto count = (juce::uint64) targetClients.getNumSelected();
+    const auto index = nextClientIndex;
 
     progression = (double) index / (double) count;
     auto* client = targetClients.get ((int) index);
@@ -100,7 +148,7 @@ bool CallRpcOnLauncherClientTask::step (double& progression, juce::String&)
     if (client == nullptr)
     {
         status.setError (addFailure ("Failed to " + callName + " on <deleted client> (Host seems deconnected !) " + position));
-        return true;
+        return;
     }
 
     const auto host = getHostLabel (*client);
@@ -109,30 +157,67 @@ bool CallRpcOnLauncherClientTask::step (double& progression, juce::String&)
     if (! client->isConnected() || processor == nullptr)
     {
         status.setError (addFailure ("Failed to " + callName + " on " + host + " (Host seems deconnected !) " + position));
-        return true;
+        return;
     }
 
-    zek::Object* result = nullptr;
+    // Sent, not waited for: the next steps look for the answer while the console goes on.
+    awaited = std::make_unique<AwaitedAnswer> (*client, *processor, host, position);
+    awaited->callNumber = processor->callRemote (*remoteCall.get(), awaited.get());
+}
 
+void CallRpcOnLauncherClientTask::checkAwaitedAnswer()
+{
+    auto& call = *awaited;
+    auto* client = call.client.get();
+    auto* processor = call.processor.get();
+    auto* result = call.result.load();
+    const auto failed = "Failed to " + callName + " on " + call.host;
+
+    if (result == nullptr && processor != nullptr && processor->isCallPending (call.callNumber))
     {
-        const juce::ScopedValueSetter<bool> running (stepRunning, true);
-        const zek::ModalLoopScope modalLoop;
-        result = zek::callRemoteBlocking (*processor, *remoteCall.get(), timeOutMs);
+        // Still no answer: the wait ends when no answer can come any more, or at the time-out.
+        if (client == nullptr || ! client->isConnected() || client->getMessageProcessor() != processor)
+            status.setError (addFailure (failed + " (Host seems deconnected !) " + call.position));
+        else if (client->launcherState.getValue() == LauncherState::dead)
+            status.setError (addFailure (failed + ": the launcher stopped answering " + call.position));
+        else if (juce::Time::getMillisecondCounter() - call.startMs >= (juce::uint32) answerTimeOutMs)
+            status.setError (addFailure (failed + ": no answer within " + juce::String (answerTimeOutMs / 1000.0, 1)
+                                         + " s " + call.position));
+        else
+            return;
+
+        forgetAwaitedAnswer();
+        return;
+    }
+
+    if (result == nullptr && processor == nullptr)
+    {
+        // The connection went with its processor before the answer came.
+        status.setError (addFailure (failed + " (Host seems deconnected !) " + call.position));
+        forgetAwaitedAnswer();
+        return;
     }
 
     auto* answer = dynamic_cast<zek::SuccessStatus*> (result);
 
     if (answer != nullptr && answer->isError())
-        status.setError (addFailure ("Failed to " + callName + " on " + host + ": " + answer->getMessage()));
+        status.setError (addFailure (failed + ": " + answer->getMessage()));
     else if (answer != nullptr && answer->isWarning())
-        status.setWarning (addFailure ("Warning when " + callName + " on " + host + ": " + answer->getMessage()));
+        status.setWarning (addFailure ("Warning when " + callName + " on " + call.host + ": " + answer->getMessage()));
     else
-        status.setSuccess (callName + " on " + host + position);
+        status.setSuccess (callName + " on " + call.host + call.position);
 
-    if (result != nullptr)
-        result->destroy();
+    forgetAwaitedAnswer();
+}
 
-    return true;
+void CallRpcOnLauncherClientTask::forgetAwaitedAnswer()
+{
+    awaited.reset();
+}
+
+void CallRpcOnLauncherClientTask::cancel()
+{
+    forgetAwaitedAnswer();
 }
 
 } // namespace launcher

@@ -6,6 +6,8 @@
 #include "Zek/Network/Task.h"
 #include "Zek/Pointer/ObjectOwnedPointer.h"
 
+#include <memory>
+
 namespace launcher
 {
 
@@ -20,17 +22,18 @@ namespace launcher
     submitted !"). Each step then takes the next client of targetClients:
     - not connected, or without a connection processor: the error "Failed to <callName> on <host>
       (Host seems deconnected !) [i/n]";
-    - otherwise the call, blocking, up to 60000 ms inside a modal-loop scope; an answered error gives
-      "Failed to <callName> on <host>: <message>", a warning "Warning when <callName> on <host>:
-      <message>", anything else (success, another object, no answer) "<callName> on <host>[i/n]".
+    - otherwise the call is sent and the step returns at once: the message thread never waits for a
+      launcher. The following steps look for the answer: an answered error gives "Failed to
+      <callName> on <host>: <message>", a warning "Warning when <callName> on <host>: <message>",
+      anything else (success, another object, an answer without result) "<callName> on <host>[i/n]".
+      A call that gets no answer fails instead: when the connection drops ("Failed to <callName> on
+      <host> (Host seems deconnected !) [i/n]"), when the launcher stops announcing itself (its state
+      turns "Dead": "Failed to <callName> on <host>: the launcher stopped answering [i/n]"), or after
+      answerTimeOutMs ("Failed to <callName> on <host>: no answer within <s> s [i/n]").
     Each error and warning line also goes, with a line feed, into failureReport; the last step ends
     the task with failureReport as an error when it is not empty, else keeps the last client's line.
     <host> is the mirrored launcher's host name followed by " (" + the client's presence address + ")",
-    or that address alone before the mirror.
-
-    While a step waits for its answer the console's service keeps updating (the wait dispatches its
-    messages): an update of this task meanwhile does nothing (isStepRunning), so that no client is
-    called from inside another client's call.
+    or that address alone before the mirror. Cancelling forgets the call in flight.
 
     Members (not declared variables): targetClients, remoteCall, callName, nextClientIndex,
     failureReport. Runs on the console's service thread only.
@@ -48,12 +51,15 @@ public:
 
     bool initialize (juce::String& errorText) override;
     bool step (double& progression, juce::String& text) override;
+    void cancel() override;
 
-    /** True while a step waits inside its blocking call. */
-    bool isStepRunning() const noexcept             { return stepRunning; }
+    /** True from the step that sent a client's call until the step that handled its outcome. */
+    bool isAwaitingAnswer() const noexcept          { return awaited != nullptr; }
 
-    /** How long one client's call may take. */
+    /** How long one client's call may take by default. */
     static constexpr int timeOutMs = 60000;
+    /** How long this task waits for one client's answer. */
+    int answerTimeOutMs = timeOutMs;
 
     /** The label of a client in the messages: "<host name> (<address>)" once mirrored, else "<address>". */
     static juce::String getHostLabel (const LauncherClient& client);
@@ -65,10 +71,19 @@ public:
     juce::String failureReport;
 
 private:
+    /** The call sent to one client, until its outcome is handled. */
+    struct AwaitedAnswer;
+
     /** Records a failed or warned client's line and returns it. */
     const juce::String& addFailure (const juce::String& line);
+    /** Sends the call to the next client, or reports why it cannot. */
+    void callNextClient (double& progression);
+    /** Handles the awaited answer when it arrived, or the failure when none can come any more. */
+    void checkAwaitedAnswer();
+    /** Stops waiting: a late answer is dropped. */
+    void forgetAwaitedAnswer();
 
-    bool stepRunning = false;
+    std::unique_ptr<AwaitedAnswer> awaited;
 };
 
 /** The meta-class "CallRpcOnLauncherClientTask": base "Task", concrete, no variables of its own. */
