@@ -1,4 +1,5 @@
 #include "Flox/Core/ObjectMenu.h"
+#include "Flox/Table/TableHeaderWidget.h"
 #include "Flox/Table/TableMainColumnAccess.h"
 #include "Flox/Table/Tests/TableWidgetTestSupport.h"
 #include "Flox/ValueWidget/LabelStringWidget.h"
@@ -230,7 +231,10 @@ TEST_F (ClientsTableTest, TheColumnsComeInOrderWithTheirWidthsAndFpsComesWithThe
         SCOPED_TRACE (e.name);
         auto* column = table().header.findColumn (e.name);
         ASSERT_NE (column, nullptr);
-        EXPECT_EQ (column->width.getValue(), e.width);
+        // Its declared width, unless its title needs more in the header's font.
+        const auto titleWidth = flox::TableHeaderWidget::getCaptionWidth (column->getCaption());
+        EXPECT_EQ (column->width.getValue(), std::max (e.width, titleWidth));
+        EXPECT_GE (column->width.getValue(), titleWidth);
         EXPECT_EQ (column->resizable.getValue(), e.resizable);
         EXPECT_EQ (column->visible.getValue(), e.visible);
         EXPECT_FALSE (column->sortable.getValue());
@@ -287,18 +291,22 @@ TEST_F (ClientsTableTest, ARowShowsTheClientsLiveVariablesThenTheMirroredLaunche
     EXPECT_EQ (cellObject (*row, "auto restart"), &launcher.settings.autoRestartCurrentVersion);
     EXPECT_EQ (cellObject (*row, "running"), &launcher.applicationRunning);
 
-    // The mirror is cleared: the launcher's cells keep their places but show nothing, and the row
-    // no longer follows the launcher.
+    // The mirror is cleared (the launcher died): the launcher's cells go, so that its last version
+    // and settings are not shown as live, and the row no longer follows the launcher.
     client.launcherSpace.clear();
     EXPECT_EQ (row->getMirroredLauncher(), nullptr);
     EXPECT_EQ (row->getLauncherCurrentVersion(), nullptr);
     EXPECT_EQ (row->getLauncherRunning(), nullptr);
-    ASSERT_EQ (cellNames (*row).size(), 10);
+    EXPECT_EQ (cellNames (*row).joinIntoString ("|"), "address|launcher state|application state|connected|GPU MEM|FPS");
 
     for (auto* name : { "version", "last status", "auto restart", "running" })
         EXPECT_EQ (cellObject (*row, name), nullptr) << name;
 
     EXPECT_EQ (cellObject (*row, "launcher state"), &client.launcherState);
+
+    // A new mirror brings them back.
+    auto& again = mirror (client);
+    EXPECT_EQ (cellObject (*row, "version"), &again.currentVersion);
 }
 
 TEST_F (ClientsTableTest, TheLaunchersRunningFlagAndCurrentVersionRebuildTheCellsStateChangesDoNot)
