@@ -210,8 +210,12 @@ TEST_F (ConsoleWidgetTest, ThousandsOfALaunchersTasksAreListedOnceAndTheMessageL
     launcher->hostName.setValue ("alpha", zek::Notify::no);
     constexpr int count = 3000;
 
+    // A task class of the console's (the rows are the default widgets of registered classes).
+    auto* taskClass = zek::findClass ("CallRpcOnLauncherClientTask");
+    ASSERT_NE (taskClass, nullptr);
+
     for (int i = 0; i < count; ++i)
-        launcher->tasks.append (new IdleTask(), false);
+        launcher->tasks.append (taskClass->createObject(), false);
 
     client.launcherSpace.setRootObject (launcher, true);
     auto* list = dynamic_cast<LauncherTasksSelectionWidget*> (find ("allTasks"));

@@ -25,6 +25,9 @@
 
 #include <csignal>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <vector>
@@ -261,19 +264,34 @@ private:
     program that unshare runs for a launcher in namespaces of its own. */
 inline int getOnlyChildProcess (int pid)
 {
-    juce::Array<int> children;
+    std::vector<int> children;
+    std::error_code error;
 
-    for (const auto& entry : juce::RangedDirectoryIterator (juce::File ("/proc"), false, "*", juce::File::findDirectories))
+    for (const auto& entry : std::filesystem::directory_iterator ("/proc", error))
     {
-        const auto stat = entry.getFile().getChildFile ("stat").loadFileAsString();
-        // "pid (name) state ppid ...": the name may hold spaces, the fields after it do not.
-        const auto fields = juce::StringArray::fromTokens (stat.fromLastOccurrenceOf (")", false, false), true);
+        // Processes only: "self" and "thread-self" name the reader again.
+        const auto name = entry.path().filename().string();
 
-        if (fields.size() > 1 && fields[1].getIntValue() == pid)
-            children.add (entry.getFile().getFileName().getIntValue());
+        if (name.empty() || name.find_first_not_of ("0123456789") != std::string::npos)
+            continue;
+
+        // "pid (name) state ppid ...": the name may hold spaces, the fields after it do not. Read as
+        // a stream: /proc gives its files no size.
+        std::ifstream in (entry.path() / "stat");
+        std::string line;
+
+        if (! in || ! std::getline (in, line) || line.rfind (')') == std::string::npos)
+            continue;
+
+        std::istringstream fields (line.substr (line.rfind (')') + 1));
+        std::string state;
+        int parent = 0;
+
+        if (fields >> state >> parent && parent == pid)
+            children.push_back (std::atoi (name.c_str()));
     }
 
-    return children.size() == 1 ? children[0] : 0;
+    return children.size() == 1 ? children.front() : 0;
 }
 
 inline juce::File makeInstallZip (const juce::File& workFolder, const juce::String& versionText, const juce::String& engineName)

@@ -83,7 +83,7 @@ protected:
     LauncherClient* beta = nullptr;
 };
 
-TEST_F (ClientsTableNetworkTest, AMirroredLauncherFillsItsRowAndTheDeadOneKeepsTheClientColumns)
+TEST_F (ClientsTableNetworkTest, AMirroredLauncherFillsItsRowAndLosesItsCellsWhenTheMirrorGoes)
 {
     const auto red = juce::Colour::fromFloatRGBA (1.0f, 0.0f, 0.0f, 1.0f);
     const juce::String clientSide = "address|launcher state|application state|connected|GPU MEM|FPS";
@@ -128,16 +128,14 @@ TEST_F (ClientsTableNetworkTest, AMirroredLauncherFillsItsRowAndTheDeadOneKeepsT
     EXPECT_EQ (betaRow->colorLabel.getColour(), red);
     EXPECT_EQ (cellNames (*betaRow).joinIntoString ("|"), clientSide);
 
-    // The connection goes and the mirror is cleared: alpha's launcher cells show nothing.
+    // The connection goes and the mirror is cleared: alpha's launcher cells go, its row shows the
+    // client's columns only.
     alpha->disconnect();
     EXPECT_EQ (alphaRow->getMirroredLauncher(), nullptr);
+    EXPECT_EQ (cellNames (*alphaRow).joinIntoString ("|"), clientSide);
 
     for (auto* name : { "version", "last status", "auto restart", "running" })
-    {
-        const auto index = alphaRow->getCellIndex (name);
-        ASSERT_GE (index, 0) << name;
-        EXPECT_EQ (alphaRow->getCells()[(size_t) index].object->get(), nullptr) << name;
-    }
+        EXPECT_LT (alphaRow->getCellIndex (name), 0) << name;
 }
 
 TEST_F (ClientsTableNetworkTest, DeletingTheRowsOfAConnectedAndADeadClientDropsBoth)
