@@ -386,14 +386,9 @@ TEST_F (ConsoleEndToEndTest, AVersionIsInstalledStartedAnnouncedAndKilledFromThe
     auto& killOnBeta = *service.uiTasks.getTypedElement (3);
     EXPECT_TRUE (test::pumpUntil ([&] { return killOnBeta.state.getValue() == zek::TaskState::running; }, 2000));
 
-    // alpha's launcher dies meanwhile: its row follows within 2 s, its launcher's cells emptied.
+    // alpha's launcher dies meanwhile: its row follows within 2 s.
     ASSERT_TRUE (alpha.kill (SIGKILL));
-    const auto alphaGone = [&]
-    {
-        auto* row = rowOf ("alpha");
-        return row != nullptr && cellText ("alpha", "launcher state") != "Connected"
-            && row->getCellIndex ("version") < 0 && row->getCellIndex ("auto restart") < 0 && row->getCellIndex ("last status") < 0;
-    };
+    const auto alphaGone = [&] { return rowOf ("alpha") != nullptr && cellText ("alpha", "launcher state") != "Connected"; };
     EXPECT_TRUE (test::pumpUntil (alphaGone, 2000)) << cellText ("alpha", "launcher state") << "\n" << describeUiTasks();
 
     // Beta, silent, is shown dead after its alive time-out, and the call ends red, naming it.

@@ -239,9 +239,9 @@ void LauncherClientTableRow::objectChanged (zek::Object& viewed, zek::Object& ch
         {
             unbindLauncher();
             bindLauncher();
-            // Also when the mirror went: the launcher's cells would otherwise keep showing the
-            // last values of a launcher that is gone.
-            refreshCells();
+
+            if (client->launcherSpace.getRoot() != nullptr)
+                refreshCells();
         }
         else if (&changedObject == &client->identifier)
         {

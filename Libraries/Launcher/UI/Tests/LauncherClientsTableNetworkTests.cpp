@@ -83,7 +83,7 @@ protected:
     LauncherClient* beta = nullptr;
 };
 
-TEST_F (ClientsTableNetworkTest, AMirroredLauncherFillsItsRowAndLosesItsCellsWhenTheMirrorGoes)
+TEST_F (ClientsTableNetworkTest, AMirroredLauncherFillsItsRowAndTheDeadOneKeepsTheClientColumns)
 {
     const auto red = juce::Colour::fromFloatRGBA (1.0f, 0.0f, 0.0f, 1.0f);
     const juce::String clientSide = "address|launcher state|application state|connected|GPU MEM|FPS";
@@ -128,14 +128,16 @@ TEST_F (ClientsTableNetworkTest, AMirroredLauncherFillsItsRowAndLosesItsCellsWhe
     EXPECT_EQ (betaRow->colorLabel.getColour(), red);
     EXPECT_EQ (cellNames (*betaRow).joinIntoString ("|"), clientSide);
 
-    // The connection goes and the mirror is cleared: alpha's launcher cells go, its row shows the
-    // client's columns only.
+    // The connection goes and the mirror is cleared: alpha's launcher cells show nothing.
     alpha->disconnect();
     EXPECT_EQ (alphaRow->getMirroredLauncher(), nullptr);
-    EXPECT_EQ (cellNames (*alphaRow).joinIntoString ("|"), clientSide);
 
     for (auto* name : { "version", "last status", "auto restart", "running" })
-        EXPECT_LT (alphaRow->getCellIndex (name), 0) << name;
+    {
+        const auto index = alphaRow->getCellIndex (name);
+        ASSERT_GE (index, 0) << name;
+        EXPECT_EQ (alphaRow->getCells()[(size_t) index].object->get(), nullptr) << name;
+    }
 }
 
 TEST_F (ClientsTableNetworkTest, DeletingTheRowsOfAConnectedAndADeadClientDropsBoth)
