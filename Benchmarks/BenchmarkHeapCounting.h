@@ -4,6 +4,8 @@
 // peak memory of a read. It replaces the global operator new and delete: include it in one source file
 // of a benchmark program only.
 
+#include "Zek/Core/StateArena.h"
+
 #include <atomic>
 #include <cstddef>
 #include <cstdlib>
@@ -91,5 +93,17 @@ namespace zek::benchmarks::heap
         const auto peak = heapPeak.load() - before;
         counting = false;
         return peak;
+    }
+
+    /** The most memory held at once while a State read runs (and releases its tree): the heap bytes,
+        and the bytes its arenas took from the system. The arenas' pool is emptied first, so that the
+        read takes all of its memory anew. */
+    template <typename Function>
+    long long measureStateReadPeak (Function&& read)
+    {
+        zek::StateArena::releaseKeptMemory();
+        const auto takenBefore = zek::StateArena::getNumBytesTakenFromSystem();
+        const auto heapPeak = measurePeak (read);
+        return heapPeak + (long long) (zek::StateArena::getNumBytesTakenFromSystem() - takenBefore);
     }
 }

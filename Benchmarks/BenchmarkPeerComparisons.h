@@ -64,8 +64,8 @@ inline void writeBinaryAgainstMessagePack (benchmark::State& state, const State&
 }
 
 /** Reads the binary form, against unpacking the MessagePack bytes of the same document; both trees are
-    released outside the timed part. */
-inline void readBinaryAgainstMessagePack (benchmark::State& state, const juce::MemoryBlock& encoding,
+    released outside the timed part. Returns the comparison (its ratio and the page faults of each read). */
+inline Comparison readBinaryAgainstMessagePack (benchmark::State& state, const juce::MemoryBlock& encoding,
                                           const char* packed, size_t packedSize)
 {
     Comparison comparison;
@@ -79,6 +79,7 @@ inline void readBinaryAgainstMessagePack (benchmark::State& state, const juce::M
             juce::MemoryInputStream in (encoding, false);
             back = State::readBinary (in, error);
         });
+        const auto stateFaults = comparison.getLastFaults();
 
         if (back == nullptr)
         {
@@ -94,18 +95,19 @@ inline void readBinaryAgainstMessagePack (benchmark::State& state, const juce::M
         });
 
         comparison.add (stateSeconds, peerSeconds);
+        comparison.addFaults (stateFaults, comparison.getLastFaults());
         state.SetIterationTime (stateSeconds);
         back.reset();
         peerTree = {};
-        tidyHeap();
     }
 
     comparison.report (state, "msgpack");
+    return comparison;
 }
 
 /** Reads the text, against RapidJSON parsing the JSON form of the same document; both trees are
-    released outside the timed part. */
-inline void readTextAgainstJson (benchmark::State& state, const juce::String& text, const juce::String& documentName,
+    released outside the timed part. Returns the comparison (its ratio and the page faults of each read). */
+inline Comparison readTextAgainstJson (benchmark::State& state, const juce::String& text, const juce::String& documentName,
                                  const std::string& json)
 {
     Comparison comparison;
@@ -115,6 +117,7 @@ inline void readTextAgainstJson (benchmark::State& state, const juce::String& te
         ToStringExecutionContext context;
         StatePtr back;
         const auto stateSeconds = comparison.time ([&] { back = State::readFromText (context, text, documentName); });
+        const auto stateFaults = comparison.getLastFaults();
 
         if (back == nullptr)
         {
@@ -132,14 +135,15 @@ inline void readTextAgainstJson (benchmark::State& state, const juce::String& te
         }
 
         comparison.add (stateSeconds, peerSeconds);
+        comparison.addFaults (stateFaults, comparison.getLastFaults());
         state.SetIterationTime (stateSeconds);
         back.reset();
         peerTree.SetNull();
         peerTree.GetAllocator().Clear();
-        tidyHeap();
     }
 
     comparison.report (state, "rapidjson");
+    return comparison;
 }
 
 /** Writes the pretty text of the tree into memory that is already large enough, against RapidJSON

@@ -22,6 +22,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <sys/resource.h>
 #include <string>
 
 namespace zek::benchmarks
@@ -288,24 +289,48 @@ inline int countObjects (const State& state)
 }
 
 //==============================================================================
-/** Times two operations alternately. Each run of an operation is timed alone; the State operation's
-    time is the benchmark's iteration time and the counters show the ratio of the totals. */
+/** The minor page faults of this process so far: pages the system made (or made again) at their
+    first use. */
+inline long countMinorFaults() noexcept
+{
+    rusage usage {};
+    getrusage (RUSAGE_SELF, &usage);
+    return usage.ru_minflt;
+}
+
+/** Times two operations alternately. Each run of an operation is timed alone (and its page faults
+    counted, outside the time); the State operation's time is the benchmark's iteration time and the
+    counters show the ratio of the totals and the faults of each operation per run. */
 class Comparison
 {
 public:
     template <typename Function>
     double time (Function&& function)
     {
+        const auto faultsBefore = countMinorFaults();
         const auto start = std::chrono::steady_clock::now();
         function();
-        return std::chrono::duration<double> (std::chrono::steady_clock::now() - start).count();
+        const auto seconds = std::chrono::duration<double> (std::chrono::steady_clock::now() - start).count();
+        lastFaults = countMinorFaults() - faultsBefore;
+        return seconds;
     }
+
+    /** The page faults of the operation timed last. */
+    long getLastFaults() const noexcept     { return lastFaults; }
 
     void add (double stateSeconds, double peerSeconds) noexcept
     {
         stateTotal += stateSeconds;
         peerTotal += peerSeconds;
         ++runs;
+    }
+
+    /** Counts the page faults of a pair of runs (for the operations that make memory). */
+    void addFaults (long stateFaultCount, long peerFaultCount) noexcept
+    {
+        stateFaults += stateFaultCount;
+        peerFaults += peerFaultCount;
+        ++faultRuns;
     }
 
     void report (benchmark::State& state, const char* peerName) const
@@ -316,11 +341,22 @@ public:
         state.counters["ratio"] = stateTotal / peerTotal;
         state.counters[std::string (peerName) + "_ms"] = 1000.0 * peerTotal / runs;
         state.counters["state_ms"] = 1000.0 * stateTotal / runs;
+
+        if (faultRuns > 0)
+        {
+            state.counters[std::string (peerName) + "_faults"] = getPeerFaults();
+            state.counters["state_faults"] = getStateFaults();
+        }
     }
+
+    double getRatio() const noexcept            { return peerTotal > 0.0 ? stateTotal / peerTotal : 0.0; }
+    double getStateFaults() const noexcept      { return faultRuns > 0 ? (double) stateFaults / faultRuns : 0.0; }
+    double getPeerFaults() const noexcept       { return faultRuns > 0 ? (double) peerFaults / faultRuns : 0.0; }
 
 private:
     double stateTotal = 0.0, peerTotal = 0.0;
-    int runs = 0;
+    long stateFaults = 0, peerFaults = 0, lastFaults = 0;
+    int runs = 0, faultRuns = 0;
 };
 
 } // namespace zek::benchmarks

@@ -13,7 +13,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <malloc.h>
 #include <string>
 
 namespace zek::benchmarks
@@ -148,15 +147,6 @@ inline const zek::State* getDocumentTreeOrSkip (benchmark::State& state)
     return tree;
 }
 
-/** Merges the blocks freed by a released tree now (glibc does it at the next large request, which
-    would put the cost of the previous run's release into the next timed run). */
-inline void tidyHeap()
-{
-    auto* large = std::malloc (1 << 20);
-    benchmark::DoNotOptimize (large);
-    std::free (large);
-}
-
 /** Checks, before anything is timed, that what is measured is the real work: the tree written in
     each syntax reads back equal to itself (a reader or writer that got faster by dropping part of the
     document would fail here). Returns an empty text, or what differs. */
@@ -191,12 +181,6 @@ inline juce::String checkRoundTrips (const zek::State& tree)
     benchmarks read, after the model has started: an empty text, or what is wrong. */
 inline int runDocumentBenchmarks (int argc, char** argv, bool readTree, juce::String (*prepare)() = nullptr)
 {
-    // The benchmarks release whole trees between timed runs: freed memory stays in the process (as
-    // it would for a process that reads one document), and tidyHeap() runs after each release.
-    mallopt (M_TRIM_THRESHOLD, 1 << 30);
-    mallopt (M_TOP_PAD, 64 << 20);
-    mallopt (M_MMAP_THRESHOLD, 32 << 20);
-
     zek::initializeObjectModel();
     getDocument();
 

@@ -16,14 +16,24 @@ Files written into OUT_DIR:
 
 JSON and MessagePack cannot tell a class name or a weak pointer from a string or
 an integer: there they are plain strings and unsigned integers.
+
+The seed is STATE_DOCUMENT_SEED from the environment (20261213 without it). The
+benchmark also reads a second document of a seed of its own, so that no figure
+holds for one document only: the build records both seeds in a file (rewritten
+only when they change, so that a new seed makes the documents again) and makes
+both documents from it.
+
 Usage: GenerateStateDocument.py OUT_DIR
+       GenerateStateDocument.py --record-seeds SEEDS_FILE
+       GenerateStateDocument.py --from-seeds SEEDS_FILE OUT_DIR SECOND_OUT_DIR
 """
 import json
 import os
 import struct
 import sys
 
-SEED = int(os.environ.get("STATE_DOCUMENT_SEED", "20261213"))
+DEFAULT_SEED = 20261213
+SECOND_SEEDS = (4242, 777)                            # the second document's: the first that differs
 LEVELS = [1, 10, 40, 160, 640, 2560, 10240, 40960]   # nodes per depth (10 x 4^(d-2)): ~10 MB of JSON
 MAX_NESTED = 10                                       # at least 1 scalar entry stays
 M64 = (1 << 64) - 1
@@ -335,12 +345,46 @@ def state_binary(n, out):
     put_node(n)
 
 
-def main():
-    if len(sys.argv) != 2:
-        sys.exit(__doc__)
-    out_dir = sys.argv[1]
+def build_seed():
+    text = os.environ.get("STATE_DOCUMENT_SEED", "").strip() or str(DEFAULT_SEED)
+    try:
+        seed = int(text)
+    except ValueError:
+        sys.exit("STATE_DOCUMENT_SEED must be a whole number, not %r" % text)
+    if not 0 <= seed <= M64:
+        sys.exit("STATE_DOCUMENT_SEED must fit in 64 bits without a sign, not %s" % text)
+    return seed
+
+
+def both_seeds():
+    first = build_seed()
+    return first, next(s for s in SECOND_SEEDS if s != first)
+
+
+def record_seeds(path):
+    text = "%d\n%d\n" % both_seeds()
+    try:
+        with open(path) as f:
+            if f.read() == text:
+                return
+    except FileNotFoundError:
+        pass
+    os.makedirs(os.path.dirname(os.path.abspath(path)), exist_ok=True)
+    with open(path, "w") as f:
+        f.write(text)
+
+
+def read_seeds(path):
+    with open(path) as f:
+        seeds = [int(line) for line in f.read().split()]
+    if len(seeds) != 2:
+        sys.exit("%s must hold two seeds" % path)
+    return seeds
+
+
+def write_document(seed, out_dir):
     os.makedirs(out_dir, exist_ok=True)
-    root, counts = make_doc(Rng(SEED))
+    root, counts = make_doc(Rng(seed))
 
     files = {}
     files["doc.json"] = json.dumps(to_json_obj(root), ensure_ascii=False, separators=(",", ":")).encode()
@@ -357,7 +401,7 @@ def main():
     def depth(n):
         return 1 + max((depth(v) for _, k, v in n.entries if k == "node"), default=0)
 
-    meta = {"seed": SEED, "maxDepth": depth(root), "counts": counts,
+    meta = {"seed": seed, "maxDepth": depth(root), "counts": counts,
             "entries": sum(v for k, v in counts.items()) - 1,
             "bytes": {name: len(data) for name, data in files.items()}}
     files["doc.meta.json"] = (json.dumps(meta, indent=1) + "\n").encode()
@@ -365,6 +409,19 @@ def main():
         with open(os.path.join(out_dir, name), "wb") as f:
             f.write(data)
     print(json.dumps(meta))
+
+
+def main():
+    args = sys.argv[1:]
+    if len(args) == 2 and args[0] == "--record-seeds":
+        record_seeds(args[1])
+    elif len(args) == 4 and args[0] == "--from-seeds":
+        for seed, out_dir in zip(read_seeds(args[1]), args[2:]):
+            write_document(seed, out_dir)
+    elif len(args) == 1 and not args[0].startswith("--"):
+        write_document(build_seed(), args[0])
+    else:
+        sys.exit(__doc__)
 
 
 if __name__ == "__main__":

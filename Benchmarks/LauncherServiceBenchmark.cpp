@@ -7,6 +7,13 @@
 // - launcherIdleConnections/200: the launcher's processor time while 200 connections stay open and
 //   quiet, per connection, beside its time with none; "cpu_per_connection_percent" and "ratio"
 //   (load with the connections / load without: goal about 1).
+// - launcherMemoryAfterFailingCalls/20000: the launcher's resident memory after 20,000 calls for a
+//   custom command that is not configured (each leaves a failed task), beside its memory after the
+//   first 100 such calls in the same run; "growth_mb" and "ratio" = after / reference (goal: within a
+//   few MB, a ratio about 1).
+// - launcherStopDuringExtraction/150000: SIGTERM to the end of the process while the launcher
+//   extracts an install of 150,000 files, beside SIGTERM to the end of an idle launcher in the same
+//   run; "stop_ms", "idle_stop_ms" and "ratio" (goal: the stop within one second).
 // - launcherEngineRestart: an engine killed with SIGKILL, to the restarted engine seen in /proc,
 //   beside the same stub started directly and seen the same way; "ratio" = restart / direct start
 //   (goal: within 200 ms of the exit).
@@ -31,6 +38,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <atomic>
 #include <chrono>
 #include <csignal>
 #include <sys/wait.h>
@@ -145,6 +153,34 @@ public:
     pid_t pid = 0;
 };
 
+/** A program with a service "caller" connected to the launcher on port: toLauncher reaches its
+    service "launcher". Disconnected when it goes. */
+struct LauncherCaller
+{
+    explicit LauncherCaller (int port)
+    {
+        program.addService (caller);
+        caller.start();
+        client.connection.setListener (&decoding);
+        client.connect (zek::HostIdentifier ("127.0.0.1"), zek::NetworkAddress ("127.0.0.1", port));
+        client.waitUntilConnected (5000);
+        toLauncher = client.connection.getMessageProcessor ("caller", "launcher");
+    }
+
+    ~LauncherCaller()
+    {
+        client.stop (4000);
+        client.connection.setListener (nullptr);
+        caller.stop (4000);
+    }
+
+    zek::Program program { "launcher benchmark" };
+    ServiceWithoutWork caller { "caller" };
+    zek::NetworkClient client;
+    Decoding decoding;
+    zek::MessageProcessor* toLauncher = nullptr;
+};
+
 /** The object model with the launcher's classes, for the length of a benchmark. */
 struct LauncherModel
 {
@@ -173,17 +209,8 @@ void launcherRemoteCall (benchmark::State& state)
         if (! run.startOrSkip (state))
             return;
 
-        zek::Program program ("launcher benchmark");
-        ServiceWithoutWork caller ("caller");
-        program.addService (caller);
-        caller.start();
-
-        zek::NetworkClient client;
-        Decoding decoding;
-        client.connection.setListener (&decoding);
-        client.connect (zek::HostIdentifier ("127.0.0.1"), zek::NetworkAddress ("127.0.0.1", run.tcpPort));
-        client.waitUntilConnected (5000);
-        auto* toLauncher = client.connection.getMessageProcessor ("caller", "launcher");
+        LauncherCaller launcherCaller (run.tcpPort);
+        auto* toLauncher = launcherCaller.toLauncher;
 
         // Answered at once, without touching the disk.
         launcher::InstallNewVersionRemoteCall call;
@@ -217,10 +244,6 @@ void launcherRemoteCall (benchmark::State& state)
         }
 
         zek::benchmarks::reportMedianRatio (state, "call", callSamples, "raw", rawSamples, zek::benchmarks::microseconds);
-
-        client.stop (4000);
-        client.connection.setListener (nullptr);
-        caller.stop (4000);
     }
 }
 
@@ -273,6 +296,214 @@ void launcherIdleConnections (benchmark::State& state)
 }
 
 BENCHMARK (launcherIdleConnections)->Arg (200)->Unit (benchmark::kMillisecond)->UseManualTime()->Iterations (3);
+
+//==============================================================================
+/** Counts the answers to remote calls, and releases them. */
+struct AnswerCounter : public zek::RemoteCallReturnCallback
+{
+    ~AnswerCounter() override   { stopReceivingResults(); }
+
+    void resultReceived (juce::uint64, zek::Object* result) override
+    {
+        if (result != nullptr)
+            result->destroy();
+
+        ++answers;
+    }
+
+    std::atomic<int> answers { 0 };
+};
+
+/** A line of /proc/<pid>/status in kB ("VmRSS"), -1 when not found. */
+double readResidentMegabytes (pid_t pid)
+{
+    juce::StringArray lines;
+    lines.addLines (juce::File ("/proc/" + juce::String (pid) + "/status").loadFileAsString());
+
+    for (auto& line : lines)
+        if (line.startsWith ("VmRSS:"))
+            return line.fromFirstOccurrenceOf (":", false, false).trim().getLargeIntValue() / 1024.0;
+
+    return -1.0;
+}
+
+void launcherMemoryAfterFailingCalls (benchmark::State& state)
+{
+    LauncherModel model;
+    LauncherRun run;
+
+    if (! run.startOrSkip (state))
+        return;
+
+    LauncherCaller launcherCaller (run.tcpPort);
+    auto* toLauncher = launcherCaller.toLauncher;
+
+    const auto numCalls = (int) state.range (0);
+    constexpr int referenceCalls = 100;
+    constexpr int batch = 250;
+    AnswerCounter counter;
+    launcher::StartCustomCommandRemoteCall call;
+    double reference = 0.0, after = 0.0;
+
+    // Sends calls up to total (in batches, each waited for), then lets the launcher step its tasks.
+    auto callUpTo = [&] (int total)
+    {
+        for (int sent = counter.answers.load(); sent < total;)
+        {
+            const auto target = juce::jmin (total, sent + batch);
+
+            for (; sent < target; ++sent)
+            {
+                call.commandName.setValue ("missing " + juce::String (sent), zek::Notify::no);
+                toLauncher->callRemote (call, &counter);
+            }
+
+            if (! waitUntil ([&] { return counter.answers.load() >= target; }, 20000))
+                return false;
+        }
+
+        std::this_thread::sleep_for (std::chrono::milliseconds (1000));
+        return true;
+    };
+
+    for (auto _ : state)
+    {
+        const auto start = Clock::now();
+
+        if (! callUpTo (referenceCalls))
+        {
+            state.SkipWithError ("the launcher stopped answering");
+            break;
+        }
+
+        reference = readResidentMegabytes (run.pid);
+
+        if (! callUpTo (numCalls))
+        {
+            state.SkipWithError ("the launcher stopped answering");
+            break;
+        }
+
+        after = readResidentMegabytes (run.pid);
+        state.SetIterationTime (std::chrono::duration<double> (Clock::now() - start).count());
+    }
+
+    state.counters["reference_mb"] = reference;
+    state.counters["after_mb"] = after;
+    state.counters["growth_mb"] = after - reference;
+    state.counters["ratio"] = reference > 0.0 ? after / reference : 0.0;
+}
+
+BENCHMARK (launcherMemoryAfterFailingCalls)->Arg (20000)->Unit (benchmark::kMillisecond)->UseManualTime()->Iterations (1);
+
+//==============================================================================
+/** Sends SIGTERM and waits for the end: the seconds it took, or -1 after timeoutMs. */
+double stopWithSigterm (LauncherRun& run, int timeoutMs)
+{
+    const auto start = Clock::now();
+    ::kill (run.pid, SIGTERM);
+
+    while (::waitpid (run.pid, nullptr, WNOHANG) != run.pid)
+    {
+        if (Clock::now() - start > std::chrono::milliseconds (timeoutMs))
+            return -1.0;
+
+        std::this_thread::sleep_for (std::chrono::microseconds (500));
+    }
+
+    run.pid = 0;
+    return std::chrono::duration<double> (Clock::now() - start).count();
+}
+
+void launcherStopDuringExtraction (benchmark::State& state)
+{
+    LauncherModel model;
+    const auto numFiles = (int) state.range (0);
+    const juce::String versionText ("Palvo-9.1-9.1.8.abcdef"), name ("PvExtractBench");
+    std::vector<double> stopSamples, idleSamples;
+
+    // The install: the engine and many small files under a root folder named like the zip.
+    const auto work = juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("ExtractStopBench", {}, false);
+    const auto zip = work.getChildFile (versionText + ".zip");
+    {
+        work.createDirectory();
+        juce::ZipFile::Builder builder;
+        const juce::String script ("#!/bin/sh\nsleep 60\n");
+        builder.addEntry (new juce::MemoryInputStream (script.toRawUTF8(), script.getNumBytesAsUTF8(), true), 0,
+                          versionText + "/" + name, juce::Time::getCurrentTime());
+
+        for (int i = 0; i < numFiles; ++i)
+            builder.addEntry (new juce::MemoryInputStream ("data", 4, true), 0,
+                              versionText + "/data/" + juce::String (i / 1000) + "/f" + juce::String (i), juce::Time::getCurrentTime());
+
+        juce::FileOutputStream out (zip);
+        builder.writeToStream (out, nullptr);
+    }
+
+    for (auto _ : state)
+    {
+        {
+            LauncherRun idle;
+
+            if (! idle.startOrSkip (state))
+                break;
+
+            std::this_thread::sleep_for (std::chrono::milliseconds (300));
+            idleSamples.push_back (stopWithSigterm (idle, 10000));
+        }
+
+        LauncherRun run;
+        const auto folder = run.getInstallFolder();
+        folder.getChildFile ("stable").createDirectory();
+        zip.copyFileTo (folder.getChildFile ("stable/" + versionText + ".zip"));
+
+        {
+            launcher::ProgramLauncher settingsHolder;
+            settingsHolder.settings.folder.setFile (folder, zek::Notify::no);
+            settingsHolder.settings.executableName.set (name);
+            settingsHolder.settings.launchCurrentVersionAtBoot.setValue (false, zek::Notify::no);
+
+            if (! run.startOrSkip (settingsHolder, state))
+                break;
+        }
+
+        bool started = false;
+
+        {
+            LauncherCaller launcherCaller (run.tcpPort);
+            launcher::StartApplicationRemoteCall start;
+            launcher::parseVersionText (versionText, start.version);
+            ResultWaiter waiter;
+            launcherCaller.toLauncher->callRemote (start, &waiter);
+            waiter.arrived.wait (10000);
+
+            // Stopped once a tenth of the files are out.
+            const auto staging = folder.getChildFile ("current.partial/data");
+            started = waitUntil ([&] { return staging.getChildFile (juce::String (numFiles / 10000)).isDirectory(); }, 60000);
+        }
+
+        if (! started)
+        {
+            state.SkipWithError ("the extraction did not begin");
+            break;
+        }
+
+        const auto stopTime = stopWithSigterm (run, 20000);
+        state.SetIterationTime (juce::jmax (0.0, stopTime));
+        stopSamples.push_back (stopTime);
+    }
+
+    work.deleteRecursively();
+
+    if (stopSamples.empty() || idleSamples.empty())
+        return;
+
+    state.counters["stop_ms"] = 1000.0 * median (stopSamples);
+    state.counters["idle_stop_ms"] = 1000.0 * median (idleSamples);
+    state.counters["ratio"] = median (idleSamples) > 0.0 ? median (stopSamples) / median (idleSamples) : 0.0;
+}
+
+BENCHMARK (launcherStopDuringExtraction)->Arg (150000)->Unit (benchmark::kMillisecond)->UseManualTime()->Iterations (2);
 
 //==============================================================================
 void launcherEngineRestart (benchmark::State& state)

@@ -1,8 +1,9 @@
 // Throughput of the State binary syntax, written and read, on the tree of the benchmark document (the
 // same tree as the text benchmarks, so that the syntaxes can be compared), each against MessagePack
 // (msgpack-cxx) on the same document in the same run: "ratio" is State time / MessagePack time.
-// The read also reports its peak memory: the most heap bytes held at once during the read, above what
-// was held before it, divided by the size of the input ("peakMemoryPerInputByte").
+// The read also reports its peak memory: the most heap and arena bytes held at once during the read,
+// above what was held before it, divided by the size of the input ("peakMemoryPerInputByte"), and the
+// page faults of each read ("state_faults", "msgpack_faults").
 
 #include "BenchmarkHeapCounting.h"
 #include "BenchmarkPeerComparisons.h"
@@ -58,9 +59,9 @@ void readBinary (benchmark::State& state)
     const auto& encoding = getEncoding (*tree);
     const auto& packed = zek::benchmarks::getMessagePackDocument (*tree);
 
-    // The memory, from one untimed read that counts every allocation (and the release of its tree).
-    const auto peak = zek::benchmarks::heap::measurePeak ([&] { zek::benchmarks::readBinaryOnce (encoding); });
-    zek::benchmarks::tidyHeap();
+    // The memory, from one untimed read that counts every allocation and every chunk of its arenas
+    // (and the release of its tree); measured once, so that the timed reads find the chunks kept.
+    static const auto peak = zek::benchmarks::heap::measureStateReadPeak ([&] { zek::benchmarks::readBinaryOnce (encoding); });
     zek::benchmarks::readBinaryAgainstMessagePack (state, encoding, packed.data(), packed.size());
     state.SetBytesProcessed (state.iterations() * (juce::int64) encoding.getSize());
     state.counters["peakMemoryPerInputByte"] = (double) peak / (double) encoding.getSize();

@@ -1,25 +1,39 @@
-// The State syntaxes on a second document, irregular where the show document repeats one shape: eight
+// The State syntaxes on two documents, irregular where the show document repeats one shape: eight
 // levels of nodes with 3 to 12 entries drawn from about 110 names in varying order, 34 classes and
-// templates, weak pointers and plain structs. GenerateStateDocument.py makes it at build time in every
-// syntax (deterministic; STATE_DOCUMENT_SEED picks another document), so that nothing here shapes it.
+// templates, weak pointers and plain structs. GenerateStateDocument.py makes them at build time in every
+// syntax (deterministic): the first of the seed STATE_DOCUMENT_SEED picks, the second of a seed of its
+// own, so that nothing here shapes them and no figure holds for one document only.
 // Each operation alternates with its peer on the same tree in the same run ("ratio" is State time /
 // peer time): the binary syntax against MessagePack (msgpack-cxx), the text syntax against JSON
-// (RapidJSON). The binary read also reports its peak memory per input byte.
+// (RapidJSON). The reads run in this long-lived process again and again, with the allocator as every
+// program gets it (and report the page faults of each read), and once in fresh processes, each given
+// the input in memory before its one timed read. The binary read also reports its peak memory per input
+// byte. The ratios of both documents are printed side by side at the end.
 
 #include "BenchmarkHeapCounting.h"
 #include "BenchmarkPeerComparisons.h"
+#include "BenchmarkStatistics.h"
 
 #include "Zek/Core/ExecutionContext.h"
 #include "Zek/Core/State.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
 namespace
 {
 
-/** The generated files, and the tree read from the text once. */
+constexpr int numDocuments = 2;
+const char* const documentFolders[numDocuments] = { ZEK_GENERATED_DOCUMENT_DIR, ZEK_SECOND_GENERATED_DOCUMENT_DIR };
+
+/** The generated files, and the trees read from them once. */
 struct GeneratedDocument
 {
+    juce::String seed;
     juce::MemoryBlock binary, messagePack;
     juce::String text;
     std::string json;
@@ -29,54 +43,88 @@ struct GeneratedDocument
     juce::String problem;
 };
 
-const GeneratedDocument& getGeneratedDocument()
+bool loadJson (const juce::File& file, std::string& json)
 {
-    static const GeneratedDocument document = []
-    {
-        GeneratedDocument d;
-        const juce::File folder (ZEK_GENERATED_DOCUMENT_DIR);
-        juce::MemoryBlock json;
+    juce::MemoryBlock bytes;
 
-        if (! folder.getChildFile ("doc.statebin").loadFileAsData (d.binary)
-             || ! folder.getChildFile ("doc.msgpack").loadFileAsData (d.messagePack)
-             || ! folder.getChildFile ("doc.json").loadFileAsData (json))
-        {
-            d.problem = "the generated document is missing from " + folder.getFullPathName();
-            return d;
-        }
+    if (! file.loadFileAsData (bytes))
+        return false;
 
-        d.json.assign (static_cast<const char*> (json.getData()), json.getSize());
-        d.text = folder.getChildFile ("doc.state").loadFileAsString();
-        zek::ToStringExecutionContext context;
-        d.tree = zek::State::readFromText (context, d.text, "Generated document");
-
-        if (d.tree == nullptr)
-        {
-            d.problem = "the generated text does not read: " + context.getText().substring (0, 400);
-            return d;
-        }
-
-        // Both forms read, and both syntaxes read back what they write.
-        juce::MemoryInputStream in (d.binary, false);
-        juce::String error;
-        d.binaryTree = zek::State::readBinary (in, error);
-
-        if (d.binaryTree == nullptr)
-            d.problem = "the generated binary form does not read: " + error;
-        else if (zek::benchmarks::countObjects (*d.binaryTree) != zek::benchmarks::countObjects (*d.tree))
-            d.problem = "the generated binary form does not hold the tree of the text";
-        else
-            d.problem = zek::benchmarks::checkRoundTrips (*d.tree);
-
-        return d;
-    }();
-
-    return document;
+    json.assign (static_cast<const char*> (bytes.getData()), bytes.getSize());
+    return true;
 }
 
-const GeneratedDocument* getDocumentOrSkip (benchmark::State& state)
+/** The seed of the document in folder, from the generator's notes. */
+juce::String readSeed (const juce::File& folder)
 {
-    const auto& document = getGeneratedDocument();
+    return juce::JSON::parse (folder.getChildFile ("doc.meta.json")).getProperty ("seed", "?").toString();
+}
+
+GeneratedDocument loadDocument (const juce::File& folder)
+{
+    GeneratedDocument d;
+    d.seed = readSeed (folder);
+
+    if (! folder.getChildFile ("doc.statebin").loadFileAsData (d.binary)
+         || ! folder.getChildFile ("doc.msgpack").loadFileAsData (d.messagePack)
+         || ! loadJson (folder.getChildFile ("doc.json"), d.json))
+    {
+        d.problem = "the generated document is missing from " + folder.getFullPathName();
+        return d;
+    }
+
+    d.text = folder.getChildFile ("doc.state").loadFileAsString();
+    zek::ToStringExecutionContext context;
+    d.tree = zek::State::readFromText (context, d.text, "Generated document");
+
+    if (d.tree == nullptr)
+    {
+        d.problem = "the generated text does not read: " + context.getText().substring (0, 400);
+        return d;
+    }
+
+    // Both forms read, and both syntaxes read back what they write.
+    juce::MemoryInputStream in (d.binary, false);
+    juce::String error;
+    d.binaryTree = zek::State::readBinary (in, error);
+
+    if (d.binaryTree == nullptr)
+        d.problem = "the generated binary form does not read: " + error;
+    else if (zek::benchmarks::countObjects (*d.binaryTree) != zek::benchmarks::countObjects (*d.tree))
+        d.problem = "the generated binary form does not hold the tree of the text";
+    else
+        d.problem = zek::benchmarks::checkRoundTrips (*d.tree);
+
+    return d;
+}
+
+const GeneratedDocument& getGeneratedDocument (int index)
+{
+    static const std::vector<GeneratedDocument> documents = []
+    {
+        std::vector<GeneratedDocument> loaded;
+
+        for (auto* folder : documentFolders)
+            loaded.push_back (loadDocument (juce::File (folder)));
+
+        return loaded;
+    }();
+
+    return documents[(size_t) index];
+}
+
+juce::String checkDocuments()
+{
+    for (int i = 0; i < numDocuments; ++i)
+        if (getGeneratedDocument (i).problem.isNotEmpty())
+            return getGeneratedDocument (i).problem;
+
+    return {};
+}
+
+const GeneratedDocument* getDocumentOrSkip (benchmark::State& state, int index)
+{
+    const auto& document = getGeneratedDocument (index);
 
     if (document.problem.isEmpty())
         return &document;
@@ -85,28 +133,201 @@ const GeneratedDocument* getDocumentOrSkip (benchmark::State& state)
     return nullptr;
 }
 
+//==============================================================================
+/** What the summary at the end shows for one document (a negative figure: not measured). */
+struct Figures
+{
+    double binaryRatio = -1.0, textRatio = -1.0, firstBinaryRatio = -1.0, firstTextRatio = -1.0;
+    double binaryFaults = -1.0, messagePackFaults = -1.0, textFaults = -1.0, jsonFaults = -1.0;
+    double firstBinaryFaults = -1.0, firstMessagePackFaults = -1.0, firstTextFaults = -1.0, firstJsonFaults = -1.0;
+    double peakMemoryPerInputByte = -1.0;
+};
+
+Figures figures[numDocuments];
+
+//==============================================================================
+// A read in a fresh process: this program started again with the read to make, which loads its input,
+// starts the object model (as every program does, whichever the read), and then times that one read.
+
+const char* const firstReadOption = "--first-read";
+
+enum class Read { binary, messagePack, text, json };
+
+const char* const readNames[] = { "binary", "msgpack", "text", "json" };
+
+/** The child's side: prints "first read <seconds> <page faults>"; 0 when it could read, else 1. */
+int runFirstRead (const juce::String& readName, const juce::File& folder)
+{
+    const auto* found = std::find_if (std::begin (readNames), std::end (readNames), [&] (const char* n) { return readName == n; });
+
+    if (found == std::end (readNames))
+        return 1;
+
+    const auto read = (Read) (found - std::begin (readNames));
+    juce::MemoryBlock bytes;
+    juce::String text;
+    std::string json;
+    bool loaded = true;
+
+    switch (read)
+    {
+        case Read::binary:      loaded = folder.getChildFile ("doc.statebin").loadFileAsData (bytes); break;
+        case Read::messagePack: loaded = folder.getChildFile ("doc.msgpack").loadFileAsData (bytes); break;
+        case Read::text:        text = folder.getChildFile ("doc.state").loadFileAsString(); loaded = text.isNotEmpty(); break;
+        case Read::json:        loaded = loadJson (folder.getChildFile ("doc.json"), json); break;
+    }
+
+    if (! loaded)
+        return 1;
+
+    zek::initializeObjectModel();
+    zek::benchmarks::Comparison timer;
+    bool succeeded = false;
+    // What the read makes goes with the process (std::_Exit below): its release is no part of the read.
+    zek::StatePtr tree;
+    msgpack::object_handle peerTree;
+    rapidjson::Document jsonTree;
+
+    const auto seconds = timer.time ([&]
+    {
+        switch (read)
+        {
+            case Read::binary:
+            {
+                juce::MemoryInputStream in (bytes, false);
+                juce::String error;
+                tree = zek::State::readBinary (in, error);
+                succeeded = tree != nullptr;
+                break;
+            }
+
+            case Read::messagePack:
+                peerTree = msgpack::unpack (static_cast<const char*> (bytes.getData()), bytes.getSize());
+                succeeded = peerTree.get().type == msgpack::type::MAP;
+                break;
+
+            case Read::text:
+            {
+                zek::ToStringExecutionContext context;
+                tree = zek::State::readFromText (context, text, "Generated document");
+                succeeded = tree != nullptr;
+                break;
+            }
+
+            case Read::json:
+                jsonTree.Parse (json.data(), json.size());
+                succeeded = ! jsonTree.HasParseError();
+                break;
+        }
+    });
+
+    std::printf ("first read %.9f %ld\n", seconds, timer.getLastFaults());
+    std::fflush (stdout);
+    std::_Exit (succeeded ? 0 : 1);
+}
+
+/** The time in seconds and the page faults of a read made in a fresh process. */
+struct FirstRead
+{
+    double seconds = -1.0, faults = 0.0;
+};
+
+/** Runs one read in a fresh process of this program (a negative time when the process failed). */
+FirstRead timeFirstRead (Read read, const char* folder)
+{
+    juce::ChildProcess child;
+    const juce::StringArray command { juce::File::getSpecialLocation (juce::File::currentExecutableFile).getFullPathName(),
+                                      firstReadOption, readNames[(int) read], folder };
+
+    if (! child.start (command, juce::ChildProcess::wantStdOut))
+        return {};
+
+    const auto output = child.readAllProcessOutput();
+
+    if (! child.waitForProcessToFinish (60000) || child.getExitCode() != 0)
+        return {};
+
+    const auto line = output.fromFirstOccurrenceOf ("first read ", false, false).upToFirstOccurrenceOf ("\n", false, false);
+    const auto tokens = juce::StringArray::fromTokens (line, " ", {});
+
+    if (tokens.size() != 2)
+        return {};
+
+    return { tokens[0].getDoubleValue(), tokens[1].getDoubleValue() };
+}
+
+/** Times the State read and its peer's, each in fresh processes, alternately and in turn first: the
+    ratio is of their medians. Sets ratio and the median page faults of each read (when they ran). */
+void firstReadAgainstPeer (benchmark::State& state, int index, Read stateRead, Read peerRead, const char* peerName,
+                           double& ratio, double& stateFaultCount, double& peerFaultCount)
+{
+    std::vector<double> stateSeconds, peerSeconds, stateFaults, peerFaults;
+    bool stateFirst = true;
+
+    for (auto _ : state)
+    {
+        FirstRead stateSide, peerSide;
+
+        if (stateFirst)
+            stateSide = timeFirstRead (stateRead, documentFolders[index]);
+
+        peerSide = timeFirstRead (peerRead, documentFolders[index]);
+
+        if (! stateFirst)
+            stateSide = timeFirstRead (stateRead, documentFolders[index]);
+
+        if (stateSide.seconds < 0.0 || peerSide.seconds < 0.0)
+        {
+            state.SkipWithError ("a fresh process could not make its read");
+            return;
+        }
+
+        stateSeconds.push_back (stateSide.seconds);
+        peerSeconds.push_back (peerSide.seconds);
+        stateFaults.push_back (stateSide.faults);
+        peerFaults.push_back (peerSide.faults);
+        state.SetIterationTime (stateSide.seconds);
+        stateFirst = ! stateFirst;
+    }
+
+    zek::benchmarks::reportMedianRatio (state, "state", stateSeconds, peerName, peerSeconds, zek::benchmarks::milliseconds);
+    ratio = state.counters["ratio"];
+    stateFaultCount = state.counters["state_faults"] = zek::benchmarks::median (stateFaults);
+    peerFaultCount = state.counters[std::string (peerName) + "_faults"] = zek::benchmarks::median (peerFaults);
+}
+
+//==============================================================================
 /** Reads the binary form, against unpacking the MessagePack form; both trees are released outside the
     timed part. */
-void readBinaryGenerated (benchmark::State& state)
+void readBinaryGenerated (benchmark::State& state, int index)
 {
-    const auto* document = getDocumentOrSkip (state);
+    const auto* document = getDocumentOrSkip (state, index);
 
     if (document == nullptr)
         return;
 
-    const auto peak = zek::benchmarks::heap::measurePeak ([&] { zek::benchmarks::readBinaryOnce (document->binary); });
-    zek::benchmarks::tidyHeap();
-    zek::benchmarks::readBinaryAgainstMessagePack (state, document->binary, static_cast<const char*> (document->messagePack.getData()),
-                                                   document->messagePack.getSize());
+    // Measured once, so that the timed reads find the arenas' memory as a long-lived process keeps it.
+    auto& peak = figures[index].peakMemoryPerInputByte;
+
+    if (peak < 0.0)
+        peak = (double) zek::benchmarks::heap::measureStateReadPeak ([&] { zek::benchmarks::readBinaryOnce (document->binary); })
+                 / (double) document->binary.getSize();
+
+    const auto comparison = zek::benchmarks::readBinaryAgainstMessagePack (state, document->binary,
+                                                                           static_cast<const char*> (document->messagePack.getData()),
+                                                                           document->messagePack.getSize());
     state.SetBytesProcessed (state.iterations() * (juce::int64) document->binary.getSize());
-    state.counters["peakMemoryPerInputByte"] = (double) peak / (double) document->binary.getSize();
+    state.counters["peakMemoryPerInputByte"] = peak;
+    figures[index].binaryRatio = comparison.getRatio();
+    figures[index].binaryFaults = comparison.getStateFaults();
+    figures[index].messagePackFaults = comparison.getPeerFaults();
 }
 
 /** Writes the tree into memory that is already large enough, against packing the unpacked MessagePack
     tree into a buffer that keeps its memory. */
-void writeBinaryGenerated (benchmark::State& state)
+void writeBinaryGenerated (benchmark::State& state, int index)
 {
-    const auto* document = getDocumentOrSkip (state);
+    const auto* document = getDocumentOrSkip (state, index);
 
     if (document == nullptr)
         return;
@@ -120,22 +341,25 @@ void writeBinaryGenerated (benchmark::State& state)
 
 /** Reads the text form, against RapidJSON parsing the JSON form; both trees are released outside the
     timed part. */
-void readTextGenerated (benchmark::State& state)
+void readTextGenerated (benchmark::State& state, int index)
 {
-    const auto* document = getDocumentOrSkip (state);
+    const auto* document = getDocumentOrSkip (state, index);
 
     if (document == nullptr)
         return;
 
-    zek::benchmarks::readTextAgainstJson (state, document->text, "Generated document", document->json);
+    const auto comparison = zek::benchmarks::readTextAgainstJson (state, document->text, "Generated document", document->json);
     state.SetBytesProcessed (state.iterations() * (juce::int64) document->text.getNumBytesAsUTF8());
+    figures[index].textRatio = comparison.getRatio();
+    figures[index].textFaults = comparison.getStateFaults();
+    figures[index].jsonFaults = comparison.getPeerFaults();
 }
 
 /** Writes the pretty text into memory that is already large enough, against RapidJSON writing the
     parsed JSON tree into a buffer that keeps its memory. */
-void writeTextGenerated (benchmark::State& state)
+void writeTextGenerated (benchmark::State& state, int index)
 {
-    const auto* document = getDocumentOrSkip (state);
+    const auto* document = getDocumentOrSkip (state, index);
 
     if (document == nullptr)
         return;
@@ -144,14 +368,140 @@ void writeTextGenerated (benchmark::State& state)
     state.SetBytesProcessed (state.iterations() * numBytes);
 }
 
-BENCHMARK (readBinaryGenerated)->Unit (benchmark::kMillisecond)->UseManualTime()->MinTime (2.0);
-BENCHMARK (writeBinaryGenerated)->Unit (benchmark::kMillisecond)->UseManualTime()->MinTime (2.0);
-BENCHMARK (readTextGenerated)->Unit (benchmark::kMillisecond)->UseManualTime()->MinTime (2.0);
-BENCHMARK (writeTextGenerated)->Unit (benchmark::kMillisecond)->UseManualTime()->MinTime (2.0);
+/** The binary read as the first of a fresh process, against MessagePack's in another. */
+void firstReadBinaryGenerated (benchmark::State& state, int index)
+{
+    auto& f = figures[index];
+
+    if (getDocumentOrSkip (state, index) != nullptr)
+        firstReadAgainstPeer (state, index, Read::binary, Read::messagePack, "msgpack", f.firstBinaryRatio, f.firstBinaryFaults,
+                              f.firstMessagePackFaults);
+}
+
+/** The text read as the first of a fresh process, against RapidJSON's in another. */
+void firstReadTextGenerated (benchmark::State& state, int index)
+{
+    auto& f = figures[index];
+
+    if (getDocumentOrSkip (state, index) != nullptr)
+        firstReadAgainstPeer (state, index, Read::text, Read::json, "rapidjson", f.firstTextRatio, f.firstTextFaults, f.firstJsonFaults);
+}
+
+//==============================================================================
+/** The benchmarks of both documents, one after the other for each operation. */
+void registerBenchmarks()
+{
+    using Function = void (*) (benchmark::State&, int);
+    const std::pair<const char*, Function> repeated[] = {
+        { "readBinaryGenerated", readBinaryGenerated },
+        { "writeBinaryGenerated", writeBinaryGenerated },
+        { "readTextGenerated", readTextGenerated },
+        { "writeTextGenerated", writeTextGenerated },
+    };
+    const std::pair<const char*, Function> fresh[] = {
+        { "firstReadBinaryGenerated", firstReadBinaryGenerated },
+        { "firstReadTextGenerated", firstReadTextGenerated },
+    };
+
+    juce::String seeds[numDocuments];
+
+    for (int i = 0; i < numDocuments; ++i)
+        seeds[i] = readSeed (juce::File (documentFolders[i]));
+
+    const auto name = [&] (const char* operation, int index)
+    {
+        return std::string (operation) + "/seed:" + seeds[index].toStdString();
+    };
+
+    for (auto& [operation, function] : repeated)
+        for (int i = 0; i < numDocuments; ++i)
+            benchmark::RegisterBenchmark (name (operation, i).c_str(), function, i)
+                ->Unit (benchmark::kMillisecond)->UseManualTime()->MinTime (2.0);
+
+    for (auto& [operation, function] : fresh)
+        for (int i = 0; i < numDocuments; ++i)
+            benchmark::RegisterBenchmark (name (operation, i).c_str(), function, i)
+                ->Unit (benchmark::kMillisecond)->UseManualTime()->Iterations (9);
+}
+
+/** Prints the figures of both documents side by side, with their spread. */
+void printSummary()
+{
+    const auto cell = [] (double value, const char* format)
+    {
+        char text[32];
+        std::snprintf (text, sizeof (text), format, value);
+        return std::string (value < 0.0 ? "-" : text);
+    };
+
+    std::printf ("\nState reads of the generated documents, State time / peer time (binary: msgpack-cxx, text: RapidJSON)\n");
+    std::printf ("%-44s", "");
+
+    for (int i = 0; i < numDocuments; ++i)
+        std::printf ("%16s", ("seed " + getGeneratedDocument (i).seed.toStdString()).c_str());
+
+    std::printf ("%10s\n", "spread");
+
+    const auto row = [&] (const char* title, double Figures::* figure, const char* format, bool withSpread)
+    {
+        std::printf ("%-44s", title);
+        double low = 0.0, high = 0.0;
+        bool all = true;
+
+        for (int i = 0; i < numDocuments; ++i)
+        {
+            const auto value = figures[i].*figure;
+            std::printf ("%16s", cell (value, format).c_str());
+            all = all && value >= 0.0;
+            low = i == 0 ? value : std::min (low, value);
+            high = i == 0 ? value : std::max (high, value);
+        }
+
+        std::printf ("%10s\n", withSpread && all ? cell (high - low, format).c_str() : "");
+    };
+
+    struct Row
+    {
+        const char* title;
+        double Figures::* figure;
+        const char* format;
+        bool withSpread;
+    };
+
+    const Row rows[] = {
+        { "repeated binary read", &Figures::binaryRatio, "%.3f", true },
+        { "repeated text read", &Figures::textRatio, "%.3f", true },
+        { "first binary read of a fresh process", &Figures::firstBinaryRatio, "%.3f", true },
+        { "first text read of a fresh process", &Figures::firstTextRatio, "%.3f", true },
+        { "page faults per repeated binary read", &Figures::binaryFaults, "%.0f", false },
+        { "  msgpack-cxx's", &Figures::messagePackFaults, "%.0f", false },
+        { "page faults per repeated text read", &Figures::textFaults, "%.0f", false },
+        { "  RapidJSON's", &Figures::jsonFaults, "%.0f", false },
+        { "page faults of a first binary read", &Figures::firstBinaryFaults, "%.0f", false },
+        { "  msgpack-cxx's", &Figures::firstMessagePackFaults, "%.0f", false },
+        { "page faults of a first text read", &Figures::firstTextFaults, "%.0f", false },
+        { "  RapidJSON's", &Figures::firstJsonFaults, "%.0f", false },
+        { "peak memory of a binary read per input byte", &Figures::peakMemoryPerInputByte, "%.2f", false },
+    };
+
+    for (auto& r : rows)
+        row (r.title, r.figure, r.format, r.withSpread);
+
+    std::fflush (stdout);
+}
 
 } // namespace
 
 int main (int argc, char** argv)
 {
-    return zek::benchmarks::runDocumentBenchmarks (argc, argv, false, [] { return getGeneratedDocument().problem; });
+    if (argc == 4 && std::strcmp (argv[1], firstReadOption) == 0)
+        return runFirstRead (argv[2], juce::File (argv[3]));
+
+    registerBenchmarks();
+    const auto result = zek::benchmarks::runDocumentBenchmarks (argc, argv, false, checkDocuments);
+
+    if (result == 0)
+        printSummary();
+
+    return result;
 }

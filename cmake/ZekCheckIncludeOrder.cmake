@@ -4,7 +4,7 @@
 #         -P cmake/ZekCheckIncludeOrder.cmake
 #
 # Layers are the folders of Libraries/, in this order: Zek, Flox,
-# Pedid, Graphics, Pglsl, PalvoSDK, Launcher; Applications/ comes after all of them. An
+# Pedid, Pglsl, Graphics, PalvoSDK, Launcher; Applications/ comes after all of them. An
 # include names a layer by its first folder ("Zek/Core/Object.h"), and its
 # module by the second. Every file of Libraries/ and Applications/, tests
 # included, may include only its own layer and the layers before it. A
@@ -40,7 +40,7 @@ if(NOT ZEK_ROOT OR NOT IS_DIRECTORY "${ZEK_ROOT}")
     message(FATAL_ERROR "ZekCheckIncludeOrder: set ZEK_ROOT to the repository root")
 endif()
 
-set(layers Zek Flox Pedid Graphics Pglsl PalvoSDK Launcher)
+set(layers Zek Flox Pedid Pglsl Graphics PalvoSDK Launcher)
 list(LENGTH layers applications_rank)
 
 set(source_pattern "\\.(h|hh|hpp|hxx|inl|ipp|c|cc|cpp|cxx|m|mm)$")

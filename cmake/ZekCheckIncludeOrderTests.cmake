@@ -40,6 +40,7 @@ function(zek_include_order_case name verdict)
         COMMAND "${CMAKE_COMMAND}" "-DZEK_ROOT=${root}"
                 "-DZEK_MODULE_ORDER_Zek=Core,Atomic,Pointer,Container,Standard,Network,Application"
                 "-DZEK_MODULE_ORDER_Flox=Base,Scene"
+                "-DZEK_MODULE_ORDER_Pglsl=Syntax,Preprocessor"
                 "-DZEK_MODULE_ORDER_Launcher=Launcher,UI"
                 -P "${ZEK_CHECKER}"
         RESULT_VARIABLE result
@@ -99,6 +100,19 @@ zek_include_order_case("Graphics includes display identification, which comes be
     FILES
         "Libraries/Graphics/Window.cpp"        "#include \"Pedid/GraphicsEnvironment.h\"|#include \"Flox/Base/Base.h\""
         "Libraries/Pedid/Edid.cpp"             "#include \"Pedid/Edid.h\"|#include \"Graphics/Window.h\"")
+
+zek_include_order_case("The shader language comes before graphics: graphics includes it, its preprocessor includes its syntax" PASS
+    FILES
+        "Libraries/Graphics/Shader.cpp"        "#include \"Pglsl/Preprocessor/PreprocessorTables.h\"|#include \"Pedid/Edid.h\""
+        "Libraries/Pglsl/Preprocessor/Tables.cpp" "#include \"Pglsl/Syntax/Parser.h\"|#include \"Pedid/Edid.h\"|#include \"Zek/Core/DebugOutput.h\""
+        "Libraries/Pglsl/Syntax/Tools/PglslLalr.cpp" "#include \"Pglsl/Syntax/Grammar.h\""
+        "Libraries/Pglsl/Syntax/Tests/ParserTests.cpp" "#include \"Pglsl/Preprocessor/PreprocessorTables.h\"")
+
+zek_include_order_case("The shader language including graphics fails, and so does its syntax including the preprocessor" FAIL
+    EXPECT "Libraries/Pglsl/Syntax/Parser.cpp:1:" "layer Graphics comes after Pglsl"
+           "Libraries/Pglsl/Syntax/Parser.cpp:2:" "module Preprocessor comes after Syntax"
+    FILES
+        "Libraries/Pglsl/Syntax/Parser.cpp"    "#include \"Graphics/Type/Vector.h\"|#include \"Pglsl/Preprocessor/PreprocessorTables.h\"")
 
 zek_include_order_case("The launcher layer includes zek and flox; its folder is a module before UI, native/ and Tests/ included" PASS
     FILES

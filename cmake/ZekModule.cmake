@@ -254,7 +254,7 @@ function(zek_add_order_tests)
 
     # One argument per layer: "<layer folder>=<module folder>,<module folder>,...".
     set(orders)
-    foreach(layer IN ITEMS Zek Flox Pedid Graphics Pglsl PalvoSDK Launcher)
+    foreach(layer IN ITEMS Zek Flox Pedid Pglsl Graphics PalvoSDK Launcher)
         get_property(folders GLOBAL PROPERTY ZEK_LAYER_${layer}_MODULE_FOLDERS)
         if(folders)
             string(REPLACE ";" "," folders "${folders}")

@@ -234,6 +234,10 @@ bool PalvoLauncherProgram::start (const juce::String& commandLine)
 
         if (options.containsKey ("broadcast-port"))
             settings.broadcastPort.setValue (options["broadcast-port"].getIntValue(), zek::Notify::no);
+
+        if (options.containsKey ("max-extracted-size"))
+            settings.maxExtractedSize.setValue ((juce::uint64) juce::jmax ((juce::int64) 0, options["max-extracted-size"].getLargeIntValue()),
+                                                zek::Notify::no);
     });
 
     // The console listens where its launcher sends: the presence port is one setting for both (a

@@ -31,7 +31,8 @@ namespace launcher
     its launcher sends) and --broadcast-host (where presence records go instead of the adapter's
     broadcast address). --update-address and --update-wildcard give where the tray menu's "Check for
     update" looks (see PalvoLauncherSystemTrayIconComponent). --max-connections caps the connections open at once (256 by
-    default); it is the machine's own and never a setting a peer can change. --headless (no value)
+    default); it is the machine's own and never a setting a peer can change. --max-extracted-size
+    sets the setting maxExtractedSize (bytes), which no peer can change either. --headless (no value)
     runs the launcher service only and never the console, whatever the console's settings say.
     Otherwise the window-manager atoms JUCE expects are made before the console's first window (a
     bare X server has none) and kept until stop.

@@ -216,6 +216,11 @@ void PalvoLauncherUIService::receivePresenceRecords()
 
     while (auto record = presenceListener.receive (nullptr))
     {
+        // Anyone can send a datagram: only the allowed networks make clients (each one a thread
+        // that connects back) or warn of versions.
+        if (! isAllowedSender (record->address.host.get()))
+            continue;
+
         checkVersionOf (*record);
 
         const auto host = record->hostName.get();
@@ -248,6 +253,33 @@ void PalvoLauncherUIService::receivePresenceRecords()
         client->notePresencePacket();
         insertSorted (client);
     }
+}
+
+bool PalvoLauncherUIService::isAllowedSender (const juce::String& address)
+{
+    const auto& text = settings.allowedNetworks.get();
+
+    if (! allowedSendersText.has_value() || *allowedSendersText != text)
+    {
+        allowedSenders = LauncherNetworkServer::readAllowedNetworks (text, &getExecutionContext());
+        allowedSendersText = text;
+        refusedSenders.clear();
+    }
+
+    LauncherNetworkServer::Network sender;
+
+    if (LauncherNetworkServer::parseNetwork (address, sender) && ! address.contains ("/"))
+        for (auto& network : allowedSenders)
+            if (network.contains (sender.address))
+                return true;
+
+    constexpr size_t maxReportedSenders = 32;
+
+    if (refusedSenders.size() < maxReportedSenders && refusedSenders.insert (address).second)
+        getExecutionContext().warning ("Ignored datagrams from " + address.substring (0, 64)
+                                       + ": outside the console's allowed networks");
+
+    return false;
 }
 
 void PalvoLauncherUIService::insertSorted (LauncherClient* client)
@@ -308,6 +340,9 @@ void PalvoLauncherUIService::receiveApplicationServerRecords()
 
     while (auto record = applicationServerListener.receive (nullptr))
     {
+        if (! isAllowedSender (record->address.host.get()))
+            continue;
+
         // Announcements never make clients: only launchers do.
         auto* client = findClient (record->hostName.get());
 

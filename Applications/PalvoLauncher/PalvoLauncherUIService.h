@@ -2,6 +2,7 @@
 
 #include "Flox/Application/FloxService.h"
 #include "Launcher/LauncherClient.h"
+#include "Launcher/LauncherNetworkServer.h"
 #include "PalvoLauncherUIServiceSettings.h"
 #include "Zek/Application/SoftwareVersion.h"
 #include "Zek/Container/ObjectOwnedVector.h"
@@ -10,6 +11,7 @@
 #include "Zek/Network/Task.h"
 
 #include <functional>
+#include <optional>
 #include <set>
 #include <utility>
 
@@ -119,12 +121,19 @@ private:
     std::set<zek::Task*> steppingTasks;
     std::function<void (int)> messageLoopPump;
     std::function<void (PalvoLauncherUIServiceSettings&)> settingsPreparation;
+    // The networks read from allowedNetworks, the text they were read from, the senders refused so far.
+    std::vector<LauncherNetworkServer::Network> allowedSenders;
+    std::optional<juce::String> allowedSendersText;
+    std::set<juce::String> refusedSenders;
 
     void setUpMainWindow();
     void bindListener (zek::NetworkDiscoverer& listener, std::pair<juce::String, int>& binding, int port,
                        const juce::String& failureEnd);
     void receivePresenceRecords();
     void receiveApplicationServerRecords();
+    /** Whether a datagram from this IPv4 address may be taken (the setting allowedNetworks, read
+        again whenever its text changed); a refused address is reported once (the first 32). */
+    bool isAllowedSender (const juce::String& address);
     void checkVersionOf (const zek::NetworkServerInformation& record);
     void insertSorted (LauncherClient* client);
     void updateClients();

@@ -9,7 +9,7 @@ PalvoLauncherUIServiceSettings::PalvoLauncherUIServiceSettings()
     for (auto* variable : std::initializer_list<Object*> { &launchLocalServerAtStartup, &listeningAdapter,
                                                            &serverConnectionPort, &listeningBroadcastPort,
                                                            &listeningApplicationServerBroadcastPort,
-                                                           &launcherAliveTimeout, &applicationServerAliveTimeout })
+                                                           &launcherAliveTimeout, &applicationServerAliveTimeout, &allowedNetworks })
         variable->setParent (this);
 }
 
@@ -28,7 +28,9 @@ PalvoLauncherUIServiceSettingsClass::PalvoLauncherUIServiceSettingsClass()
                       ZEK_VARIABLE (PalvoLauncherUIServiceSettings, launcherAliveTimeout, "StrictlyPositiveInteger", false,
                                     { { "default", "5" } }),
                       ZEK_VARIABLE (PalvoLauncherUIServiceSettings, applicationServerAliveTimeout, "StrictlyPositiveInteger", false,
-                                    { { "default", "5" } }) } })
+                                    { { "default", "5" } }),
+                      ZEK_VARIABLE (PalvoLauncherUIServiceSettings, allowedNetworks, "String", false,
+                                    { { "default", "\"\"" } }) } })
 {
 }
 

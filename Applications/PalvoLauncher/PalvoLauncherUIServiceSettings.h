@@ -2,6 +2,7 @@
 
 #include "Zek/Atomic/Boolean.h"
 #include "Zek/Atomic/Integer.h"
+#include "Zek/Atomic/StringObject.h"
 #include "Zek/Network/LocalIp.h"
 #include "Zek/Network/NetworkPort.h"
 
@@ -21,7 +22,11 @@ namespace launcher
     - launcherAliveTimeout (StrictlyPositiveInteger, 5): seconds after the last presence record
       before a launcher that is not connected counts as dead;
     - applicationServerAliveTimeout (StrictlyPositiveInteger, 5): seconds after the last engine
-      announcement during which a machine's engine server counts as announcing.
+      announcement during which a machine's engine server counts as announcing;
+    - allowedNetworks (String, ""): the networks whose presence records and engine announcements the
+      console takes, as "a.b.c.d/bits" or single addresses separated by commas or blanks (as the
+      launcher's setting of that name); empty: the loopback network and the subnets of this machine's
+      own adapters. A datagram from anywhere else makes no client and changes nothing.
 
     The declared defaults are what a loaded configuration starts from; the constructor gives only
     launchLocalServerAtStartup its default (the others keep their types' own start values until the
@@ -39,6 +44,7 @@ public:
     zek::NetworkPort listeningApplicationServerBroadcastPort;
     zek::StrictlyPositiveInteger launcherAliveTimeout;
     zek::StrictlyPositiveInteger applicationServerAliveTimeout;
+    zek::StringObject allowedNetworks;
 
     //==============================================================================
     /** The loading mark: while set, changes of the settings are not saved. */

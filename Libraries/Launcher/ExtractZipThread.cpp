@@ -2,6 +2,9 @@
 
 #include "Launcher/ZipEntryExtraction.h"
 
+#include <filesystem>
+#include <vector>
+
 namespace launcher
 {
 
@@ -20,7 +23,7 @@ ExtractZipThread::ExtractZipThread (juce::MemoryBlock&& block, const juce::File&
 
 ExtractZipThread::~ExtractZipThread()
 {
-    // Every way out of run() removes what it staged.
+    // Every way out of run() removes what it staged (when asked to stop, what it can at once).
     signalThreadShouldExit();
     waitForThreadToExit (-1);
 }
@@ -132,8 +135,45 @@ void ExtractZipThread::fail (const juce::String& message)
     setError (message);
     archive.reset();
 
-    if (useStaging)
+    if (! useStaging)
+        return;
+
+    // Asked to stop (the program ends, the task is cancelled): only what can go at once goes.
+    if (threadShouldExit())
+        deleteRecursivelyWithin (stagingFolder, stopCleanupMilliseconds);
+    else
         stagingFolder.deleteRecursively();
+}
+
+bool ExtractZipThread::deleteRecursivelyWithin (const juce::File& folder, int budgetMs)
+{
+    namespace fs = std::filesystem;
+    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) juce::jmax (0, budgetMs);
+    const fs::path root (folder.getFullPathName().toStdString());
+    std::error_code error;
+    std::vector<fs::path> folders;
+    int visited = 0;
+
+    for (fs::recursive_directory_iterator it (root, fs::directory_options::none, error), last; ! error && it != last;
+         it.increment (error))
+    {
+        if ((++visited & 63) == 0 && juce::Time::getMillisecondCounter() >= end)
+            return false;
+
+        std::error_code ignored;
+
+        // Folders go once they are empty; everything else (links among it) at once.
+        if (it->symlink_status (ignored).type() == fs::file_type::directory)
+            folders.push_back (it->path());
+        else
+            fs::remove (it->path(), ignored);
+    }
+
+    for (auto f = folders.rbegin(); f != folders.rend(); ++f)
+        fs::remove (*f, error);
+
+    fs::remove (root, error);
+    return ! fs::exists (fs::symlink_status (root, error));
 }
 
 void ExtractZipThread::run()

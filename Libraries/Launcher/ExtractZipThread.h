@@ -17,7 +17,10 @@ namespace launcher
 
     Before anything is written, the sizes the entries declare are checked against a limit and the
     free space of the disk; every entry is then held to its declared size (see ZipEntryExtraction).
-    An extraction asked to stop ends within the block it is writing.
+    An extraction asked to stop ends within the block it is writing, and removes what it staged
+    for at most stopCleanupMilliseconds: a program that stops meanwhile is not held up by a staging
+    folder of many files. What is left there is removed by the next preparation for that
+    destination.
 */
 class ExtractZipThread : public TaskThread
 {
@@ -44,6 +47,11 @@ public:
     static juce::File getStagingFolder (const juce::File& destination);
 
     static constexpr int stopTimeoutMilliseconds = 10000;
+    static constexpr int stopCleanupMilliseconds = 200;
+
+    /** Deletes folder with everything in it (links are deleted, never followed), giving up once
+        budgetMs have passed: true when it is gone. */
+    static bool deleteRecursivelyWithin (const juce::File& folder, int budgetMs);
 
 private:
     bool checkSize (zek::SuccessStatus& status, juce::int64 maxTotalBytes);

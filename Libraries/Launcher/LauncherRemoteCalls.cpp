@@ -13,9 +13,50 @@
 #include "Launcher/native/MachinePower.h"
 #include "Zek/Application/Processes.h"
 #include "Zek/Application/Program.h"
+#include "Zek/Network/FramedSocketConnection.h"
 
 namespace launcher
 {
+
+namespace
+{
+    // Room for the call's other fields and the message envelope around the file's bytes.
+    constexpr juce::int64 envelopeReserve = 1024 * 1024;
+    constexpr juce::int64 defaultMaxSentFileSize = zek::FramedSocketConnection::defaultMaxPayloadSize - envelopeReserve;
+    std::atomic<juce::int64> maxSentFileSize { defaultMaxSentFileSize };
+
+    juce::String describeSentSize (juce::int64 bytes)
+    {
+        constexpr juce::int64 mebibyte = 1024 * 1024;
+
+        if (bytes < mebibyte)
+            return juce::String (bytes) + " bytes";
+
+        return juce::String ((double) bytes / (double) mebibyte, 1) + " MiB (" + juce::String (bytes) + " bytes)";
+    }
+}
+
+juce::int64 getMaxSentFileSize() noexcept
+{
+    return maxSentFileSize.load();
+}
+
+void setMaxSentFileSize (juce::int64 maxBytes) noexcept
+{
+    maxSentFileSize = maxBytes > 0 ? maxBytes : defaultMaxSentFileSize;
+}
+
+juce::String checkSentFileSize (const juce::File& file)
+{
+    const auto size = file.getSize();
+    const auto limit = getMaxSentFileSize();
+
+    if (size <= limit)
+        return {};
+
+    return file.getFileName() + " is too large to send to a launcher: it holds " + describeSentSize (size)
+             + ", a launcher takes at most " + describeSentSize (limit) + ".";
+}
 
 namespace
 {
@@ -101,6 +142,12 @@ namespace
         if (length <= 0)
         {
             errorText = path + " is empty";
+            return false;
+        }
+
+        if (auto tooLarge = checkSentFileSize (file); tooLarge.isNotEmpty())
+        {
+            errorText = tooLarge;
             return false;
         }
 
@@ -223,7 +270,14 @@ void ClearApplicationConfigurationsRemoteCall::executeOnLauncher (ProgramLaunche
     zek::SuccessStatus folderResult;
     const auto folder = launcher.getConfigurationsFolder (version, folderResult);
 
-    if (! folderResult.isError() && folder != juce::File())
+    // A folder refused (the launcher's own) is a refused call, never a success.
+    if (folderResult.isError())
+    {
+        folderResult.copyTo (result);
+        return;
+    }
+
+    if (folder != juce::File())
         folder.deleteRecursively();
 }
 

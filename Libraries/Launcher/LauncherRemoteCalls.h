@@ -17,6 +17,15 @@ namespace launcher
     ("/", "\", "..", control characters) is refused before any path is built from it.
 */
 
+/** The largest file (install file, configurations zip) a console puts into a call: a launcher takes
+    frames of at most FramedSocketConnection::defaultMaxPayloadSize bytes, and the rest of the call and
+    its envelope need room beside the file. A larger file is refused before anything is read or sent. */
+juce::int64 getMaxSentFileSize() noexcept;
+/** Sets that limit (for tests; 0 or less puts the default back). Any thread. */
+void setMaxSentFileSize (juce::int64 maxBytes) noexcept;
+/** Empty when file may be sent; otherwise why it may not, with its size and the limit. */
+juce::String checkSentFileSize (const juce::File& file);
+
 /** Starts version: the current one at once with arguments; another by extracting its install file
     into "current" (a task), then starting it with no arguments. Refused while the engine runs. */
 class StartApplicationRemoteCall : public LauncherServiceRemoteCall

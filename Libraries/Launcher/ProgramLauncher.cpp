@@ -2,12 +2,17 @@
 
 #include "Launcher/ProgramLauncherService.h"
 #include "Launcher/SoftwareVersionText.h"
+#include "Launcher/ZipEntryExtraction.h"
 #include "Launcher/native/EngineProcess.h"
 #include "Zek/Application/Processes.h"
 #include "Zek/Application/Program.h"
 #include "Zek/Core/ExecutionContext.h"
 #include "Zek/Core/ObjectExporter.h"
 #include "Zek/Network/Service.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <functional>
 
 namespace launcher
 {
@@ -84,6 +89,14 @@ void ProgramLauncher::update (zek::ExecutionContext& context)
         applicationRunning.setValue (running);
     }
 
+    // An engine the launcher started after a stop call, seen running, whether or not it was seen
+    // stopped in between: automatic restart follows it again.
+    if (running && startedSinceSuspended)
+    {
+        startedSinceSuspended = false;
+        autoRestartSuspended = false;
+    }
+
     // An engine that the last update restarted and that ended before this one could see it running
     // still made a run, and a short one: without counting it, an engine that dies at once would be
     // restarted at every update for ever.
@@ -115,6 +128,8 @@ void ProgramLauncher::update (zek::ExecutionContext& context)
         }
     }
 
+    removeOldFinishedTasks (clock());
+
     if (settings.autoRestartCurrentVersion.getValue() && currentVersion.get() != nullptr
         && ! autoRestartSuspended && ! applicationRunning.getValue())
     {
@@ -128,6 +143,53 @@ void ProgramLauncher::update (zek::ExecutionContext& context)
             result.copyTo (status);
         else
             restartPending = true;
+    }
+}
+
+void ProgramLauncher::removeOldFinishedTasks (juce::int64 now)
+{
+    std::map<const zek::Task*, juce::int64> stillHere;
+    std::vector<std::pair<juce::int64, int>> finished;    // (finished since, index), oldest first below
+
+    for (int i = 0; i < tasks.getNumElements(); ++i)
+    {
+        auto* task = tasks.getTypedElement (i);
+
+        if (task == nullptr)
+            continue;
+
+        // A canceled task is still to perform its cancel: it ends terminated like the others.
+        if (task->state.getValue() != zek::TaskState::terminated)
+            continue;
+
+        const auto known = finishedSince.find (task);
+        const auto since = known != finishedSince.end() ? known->second : now;
+        stillHere[task] = since;
+        finished.emplace_back (since, i);
+    }
+
+    finishedSince = std::move (stillHere);
+
+    // Oldest first; among tasks seen finished at once, the earlier in the list first.
+    std::stable_sort (finished.begin(), finished.end(), [] (const auto& a, const auto& b) { return a.first < b.first; });
+
+    const auto beyondCount = (int) finished.size() - maximumFinishedTasks;
+    std::vector<int> toRemove;
+
+    for (int i = 0; i < (int) finished.size(); ++i)
+        if (i < beyondCount || now - finished[(size_t) i].first >= finishedTaskLifetimeMilliseconds)
+            toRemove.push_back (finished[(size_t) i].second);
+
+    if (toRemove.empty())
+        return;
+
+    // From the last index down, so that each removal leaves the indices still to remove in place.
+    std::sort (toRemove.begin(), toRemove.end(), std::greater<int>());
+
+    for (auto index : toRemove)
+    {
+        finishedSince.erase (tasks.getTypedElement (index));
+        tasks.removeAt (index, true);
     }
 }
 
@@ -390,6 +452,10 @@ void ProgramLauncher::executeProgram (const juce::File& executable, const juce::
 
     // The engine leads a session of its own.
     trackEngineSession (processId, settings.executableName.get());
+
+    // A start follows whatever stop came before it: when both come in one pass (a console's
+    // restart), the engine is never seen stopped, and the restart would stay held back for good.
+    startedSinceSuspended = true;
 }
 
 juce::String ProgramLauncher::getCommandLine (const juce::File& executable, const juce::String& arguments)
@@ -407,6 +473,23 @@ juce::File ProgramLauncher::getCurrentVersionFolder() const
     return settings.folder.getFile().getChildFile ("current");
 }
 
+bool ProgramLauncher::isLaunchersOwnDataFolder (const juce::File& folder)
+{
+    auto* program = zek::Program::getInstance();
+
+    if (program == nullptr)
+        return false;
+
+    const auto own = zek::Program::getDataRoot (true).getChildFile (program->getProgramName());
+
+    if (folder == own || folder.getFileName().equalsIgnoreCase (own.getFileName()))
+        return true;
+
+    // The same folder under another name (a link).
+    std::error_code error;
+    return std::filesystem::equivalent (folder.getFullPathName().toStdString(), own.getFullPathName().toStdString(), error);
+}
+
 juce::File ProgramLauncher::getConfigurationsFolder (zek::SoftwareVersion& version, zek::SuccessStatus& result)
 {
     if (version.majorVersion.getValue() == 0 && version.minorVersion.getValue() == 0 && version.buildRevision.getValue() == 0)
@@ -415,10 +498,20 @@ juce::File ProgramLauncher::getConfigurationsFolder (zek::SoftwareVersion& versi
 
     if (auto* found = availableVersions.findVersion (version))
     {
+        const auto name = found->programName.get();
+        const auto programFolder = juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory).getChildFile (name);
+
+        // The launcher's own configuration (its allowed networks among it) is never an engine's:
+        // files pushed or cleared for a version of that name would replace the launcher's.
+        if (! isSafePathComponent (name) || isLaunchersOwnDataFolder (programFolder))
+        {
+            result.setError ("the configurations of " + getVersionText (*found).substring (0, 200)
+                               + " would be the launcher's own, refused");
+            return {};
+        }
+
         result.setSuccess ({});
-        return juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory)
-                   .getChildFile (found->programName.get())
-                   .getChildFile ("configs");
+        return programFolder.getChildFile ("configs");
     }
 
     result.setError ("No program local version (" + getVersionText (version) + ") is available in local");

@@ -6,6 +6,8 @@
 #include "Zek/Network/MessageProcessor.h"
 #include "Zek/Network/SuccessStatus.h"
 #include "Zek/Network/Task.h"
+
+#include <map>
 #include "Zek/Pointer/ObjectWeakPointer.h"
 
 #include <functional>
@@ -55,7 +57,9 @@ public:
 
     /** Starts executable with arguments as a process that is not waited for. On failure result
         becomes the error "could not execute " + path + ", " + the system's message; on success
-        result is left as it is. */
+        result is left as it is, and once the engine is seen running automatic restart is no
+        longer held back (a stop just before, as a restart sends, would otherwise hold it back while
+        the new engine runs). */
     void executeProgram (const juce::File& executable, const juce::String& arguments, zek::SuccessStatus& result);
 
     /** The command line of executable with arguments: the path in double quotes, then one space and
@@ -68,8 +72,13 @@ public:
     /** The configurations folder of an engine version: the user's application-data folder / its
         program name / "configs". A version 0.0.0 means the current version (copied into it). An
         unknown version gives an empty path and the error "No program local version (" + its text +
-        ") is available in local"; a known one gives success with no message. */
+        ") is available in local"; a known one gives success with no message. A program name that is
+        not a plain folder name, or names the launcher's own data folder (in any case, or through a
+        link), gives an empty path and an error: nothing pushed or cleared reaches the launcher's
+        own configuration. */
     juce::File getConfigurationsFolder (zek::SoftwareVersion& version, zek::SuccessStatus& result);
+    /** True when folder is the running program's own data folder (the data root / its name). */
+    static bool isLaunchersOwnDataFolder (const juce::File& folder);
 
     /** The processor through which remote calls reach the real launcher: the one set by
         setMessageProcessor (a console's mirrored copy), else the nearest ProgramLauncherService among
@@ -92,9 +101,10 @@ public:
         exec'd into a program of another name. */
     juce::File getEngineSessionFile() const;
 
-    /** Holds automatic restart back until the engine is seen running again (a stop call). The end
+    /** Holds automatic restart back until the engine is seen running again or the launcher starts
+        it (a stop call). The end
         of the engine that follows was asked for: it does not count towards the restart limit. */
-    void suspendAutomaticRestart()                      { autoRestartSuspended = true; }
+    void suspendAutomaticRestart()                      { autoRestartSuspended = true; startedSinceSuspended = false; }
     bool isAutomaticRestartSuspended() const noexcept   { return autoRestartSuspended; }
     /** Engine runs shorter than 30 s in a row. */
     int getQuickStopCount() const noexcept              { return quickStopCount; }
@@ -139,6 +149,12 @@ public:
     static constexpr juce::int64 quickStopMilliseconds = 30000;
     static constexpr int maximumQuickStops = 10;
 
+    /** Finished tasks (terminated, also after a cancel) stay in tasks, with their last status, for at most
+        this long after update first saw them finished, and only the newest maximumFinishedTasks of
+        them: a stream of calls never fills the launcher, nor every console's mirror, with tasks. */
+    static constexpr juce::int64 finishedTaskLifetimeMilliseconds = 60 * 60 * 1000;
+    static constexpr int maximumFinishedTasks = 100;
+
 private:
     void setVariableParents();
     void saveConfigurationIfChanged (zek::ExecutionContext& context);
@@ -150,8 +166,11 @@ private:
     void trackEngineSession (int session, const juce::String& name);
     /** The restart guard for an engine run that ended by now. */
     void engineStopped (juce::int64 now);
+    /** Removes the finished tasks past their lifetime or beyond the count kept. */
+    void removeOldFinishedTasks (juce::int64 now);
 
     bool autoRestartSuspended = true;
+    bool startedSinceSuspended = false;     // executeProgram started the engine after the last stop call
     juce::int64 lastStartTime = 0;
     int quickStopCount = 0;
     juce::int64 savedChangeCount = -1;
@@ -166,6 +185,8 @@ private:
     // An automatic restart made by the last update, and when.
     bool restartPending = false;
     juce::int64 restartTime = 0;
+    // When update first saw each finished task finished.
+    std::map<const zek::Task*, juce::int64> finishedSince;
 
     juce::File configurationFile;
     zek::StatePtr savedConfiguration;

@@ -59,7 +59,7 @@ bool ProgramLauncherService::initialize()
     if (launcherPreparation)
         launcherPreparation (*launcher);
 
-    launcher->settings.keepAllowedNetworks();
+    launcher->settings.keepOwnersSettings();
 
     launcherSpace.enableMirroring (true, mirroringFrequency);
     launcherSpace.setRootObject (launcher, true);

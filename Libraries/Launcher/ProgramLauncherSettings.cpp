@@ -48,26 +48,35 @@ zek::Object* ProgramLauncherSettings::findVariable (const juce::String& name) co
 
 bool ProgramLauncherSettings::isVariableEditable (const Object& variable, zek::VariableDependenciesDeclarator& declarator) const
 {
-    if (&variable == &allowedNetworks)
+    if (&variable == &allowedNetworks || &variable == &maxExtractedSize)
         return false;
 
     return Object::isVariableEditable (variable, declarator);
 }
 
-void ProgramLauncherSettings::keepAllowedNetworks()
+void ProgramLauncherSettings::keepOwnersSettings()
 {
     ownersNetworks = allowedNetworks.get();
-    allowedNetworksKept = true;
+    ownersMaxExtractedSize = maxExtractedSize.getValue();
+    ownersSettingsKept = true;
 }
 
 void ProgramLauncherSettings::variableChanged (Object& variable, Object&)
 {
-    // Once the service has published the launcher, only a peer can change it.
-    if (&variable != &allowedNetworks || ! allowedNetworksKept || allowedNetworks.get() == ownersNetworks)
+    // Once the service has published the launcher, only a peer can change them.
+    if (! ownersSettingsKept)
         return;
 
-    zek::getCurrentExecutionContext().warning ("Ignored a change of allowedNetworks: it is set in the launcher's configuration file only");
-    allowedNetworks.setValue (ownersNetworks);
+    if (&variable == &allowedNetworks && allowedNetworks.get() != ownersNetworks)
+    {
+        zek::getCurrentExecutionContext().warning ("Ignored a change of allowedNetworks: it is set in the launcher's configuration file only");
+        allowedNetworks.setValue (ownersNetworks);
+    }
+    else if (&variable == &maxExtractedSize && maxExtractedSize.getValue() != ownersMaxExtractedSize)
+    {
+        zek::getCurrentExecutionContext().warning ("Ignored a change of maxExtractedSize: it is set on the command line or in the launcher's configuration file only");
+        maxExtractedSize.setValue (ownersMaxExtractedSize);
+    }
 }
 
 juce::int64 ProgramLauncherSettings::findMaxExtractedSize (const zek::Object& object)

@@ -27,12 +27,14 @@ namespace launcher
     - allowedNetworks (String): the networks consoles may connect from, as "a.b.c.d/bits" or single
       addresses separated by commas or spaces; empty (the default) allows this machine's loopback
       and the subnets of its own adapters. It belongs to the machine's owner: it is read from the
-      configuration file only. Once the service has loaded the configuration (keepAllowedNetworks),
+      configuration file only. Once the service has loaded the configuration (keepOwnersSettings),
       a change that reaches it (a console's edit through mirroring) is put back at once, with a
       warning, so that neither the running launcher nor its saved configuration takes it; consoles
       see it as not editable;
     - maxExtractedSize (MemorySize): the most bytes one archive (an install, pushed configurations)
-      may write, 16 GiB; an archive is also refused when it would not fit on the disk.
+      may write, 16 GiB; an archive is also refused when it would not fit on the disk. Like
+      allowedNetworks it is the machine owner's (the configuration file or the option
+      --max-extracted-size): once kept, a peer's change is put back with a warning.
 
     autoRestartCurrentVersion is also found under its former name "restartCurrentVersionAtCrash", so
     that configurations written under that name still load into it.
@@ -46,14 +48,15 @@ public:
     Object* findVariable (const juce::String& name) const override;
     using Object::findVariable;
 
-    /** False for allowedNetworks. */
+    /** False for allowedNetworks and maxExtractedSize. */
     bool isVariableEditable (const Object& variable, zek::VariableDependenciesDeclarator& declarator) const override;
-    /** Puts allowedNetworks back when it changes once kept (see above). */
+    /** Puts allowedNetworks and maxExtractedSize back when they change once kept (see above). */
     void variableChanged (Object& variable, Object& changedObject) override;
 
-    /** From now on allowedNetworks keeps its present value. The service calls it once the
-        configuration is loaded, before it publishes the launcher to the network. */
-    void keepAllowedNetworks();
+    /** From now on allowedNetworks and maxExtractedSize keep their present values. The service
+        calls it once the configuration and the command line are applied, before it publishes the
+        launcher to the network. */
+    void keepOwnersSettings();
 
     /** maxExtractedSize of the launcher that owns object (a task in its list), else the default. */
     static juce::int64 findMaxExtractedSize (const zek::Object& object);
@@ -71,8 +74,9 @@ public:
     zek::MemorySize maxExtractedSize;
 
 private:
-    bool allowedNetworksKept = false;
-    juce::String ownersNetworks;     // allowedNetworks as the configuration gave it, once kept
+    bool ownersSettingsKept = false;
+    juce::String ownersNetworks;            // allowedNetworks as the configuration gave it, once kept
+    juce::uint64 ownersMaxExtractedSize = defaultMaxExtractedSize;  // likewise maxExtractedSize
 };
 
 /** The meta-class "ProgramLauncherSettings". */

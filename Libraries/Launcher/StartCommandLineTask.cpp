@@ -11,7 +11,7 @@ namespace
 
 StartCommandLineTask::StartCommandLineTask (ProgramLauncher* launcher, const juce::String& commandToRun,
                                             const juce::String& argumentLines)
-    : Task ("Launch command: " + commandToRun),
+    : Task ("Launch command: " + cutForShowing (commandToRun)),
       programLauncher (launcher),
       command (commandToRun),
       arguments (argumentLines)
@@ -45,9 +45,14 @@ juce::StringArray StartCommandLineTask::getArgumentList (const juce::String& com
     return list;
 }
 
+juce::String StartCommandLineTask::cutForShowing (const juce::String& text)
+{
+    return text.length() > maximumShownLength ? text.substring (0, maximumShownLength) + "..." : text;
+}
+
 juce::String StartCommandLineTask::getMissingCommand (const juce::String& commandName)
 {
-    return "/!\\ Command " + quote (commandName) + " not found on PalvoLauncher";
+    return "/!\\ Command " + quote (cutForShowing (commandName)) + " not found on PalvoLauncher";
 }
 
 bool StartCommandLineTask::isMissingCommand (const juce::String& command)

@@ -11,7 +11,7 @@ class ProgramLauncher;
 //==============================================================================
 /**
     Runs an operator's command line and follows it until it exits: success for exit code 0, a
-    warning with the code otherwise. Named "Launch command: " + the command. Declares no variables
+    warning with the code otherwise. Named "Launch command: " + the command (cut, see cutForShowing). Declares no variables
     of its own; the process is not terminated when the task is cancelled.
 */
 class StartCommandLineTask : public zek::Task
@@ -31,8 +31,12 @@ public:
     /** The command that stands for a custom command name that is not configured: "/!\ Command "
         + the name in double quotes + " not found on PalvoLauncher". Such a task never starts a
         process (the text could otherwise name a file from the root folder) and fails to start with
-        "Cannot start command: " and the text in double quotes. */
+        "Cannot start command: " and the text in double quotes. A name longer than
+        maximumShownLength characters (a peer's) is cut there and marked with "...". */
     static juce::String getMissingCommand (const juce::String& commandName);
+    /** text, cut to maximumShownLength characters followed by "..." when it is longer. */
+    static juce::String cutForShowing (const juce::String& text);
+    static constexpr int maximumShownLength = 256;
     static bool isMissingCommand (const juce::String& command);
 
 private:

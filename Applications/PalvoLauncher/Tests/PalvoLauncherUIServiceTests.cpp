@@ -296,7 +296,7 @@ TEST_F (ConsoleServiceTest, TheSettingsDeclareTheirDefaultsAndTheStoredOnesApply
     {
         { "launchLocalServerAtStartup", "true" }, { "listeningAdapter", "0.0.0.0" }, { "serverConnectionPort", "1911" },
         { "listeningBroadcastPort", "777" }, { "listeningApplicationServerBroadcastPort", "1993" },
-        { "launcherAliveTimeout", "5" }, { "applicationServerAliveTimeout", "5" },
+        { "launcherAliveTimeout", "5" }, { "applicationServerAliveTimeout", "5" }, { "allowedNetworks", "" },
     };
 
     for (auto& row : defaults)
@@ -463,6 +463,43 @@ TEST_F (ConsoleServiceTest, EngineAnnouncementsFillTheirMachinesFiguresAndNeverM
 
     EXPECT_EQ (clientNames(), "alpha");
     EXPECT_EQ (alpha.gpuRate.getValue(), 0.0);
+}
+
+TEST_F (ConsoleServiceTest, DatagramsFromOutsideTheAllowedNetworksMakeNoClientAndFillNothing)
+{
+    writeSettings ([] (PalvoLauncherUIServiceSettings& s) { s.allowedNetworks.setValue ("127.0.0.2, 127.0.0.8/30"); });
+    ASSERT_TRUE (service->start());
+
+    // From outside: no client, whichever name the record claims.
+    for (auto* address : { "127.0.0.3", "127.0.0.12" })
+        ASSERT_TRUE (announceLauncher (juce::String ("intruder-") + address, address, findFreeUdpPort()));
+
+    // From inside, a host and a network: clients.
+    ASSERT_TRUE (announceLauncher ("alpha", "127.0.0.2", findFreeUdpPort()));
+    ASSERT_TRUE (announceLauncher ("beta", "127.0.0.9", findFreeUdpPort()));
+    ASSERT_TRUE (updateUntil ([this] { return clientNames() == "alpha,beta"; })) << clientNames();
+
+    for (int i = 0; i < 5; ++i)
+        service->update();
+
+    EXPECT_EQ (clientNames(), "alpha,beta");
+    EXPECT_TRUE (reports.joinIntoString ("\n").contains ("Ignored datagrams from 127.0.0.3: outside the console's allowed networks"))
+        << reports.joinIntoString ("\n");
+
+    // An engine announcement for alpha from outside changes nothing; from alpha's network it does.
+    auto& alpha = *service->findClient ("alpha");
+    palvo::PalvoServerInformation engine;
+    engine.fill();
+    engine.hostName.setValue ("alpha");
+    engine.gpuRate.setValue (25.0);
+    ASSERT_TRUE (sendRecord (engine, "127.0.0.3", findFreeUdpPort(), enginePort));
+
+    for (int i = 0; i < 5; ++i)
+        service->update();
+
+    EXPECT_EQ (alpha.gpuRate.getValue(), 0.0);
+    ASSERT_TRUE (sendRecord (engine, "127.0.0.2", findFreeUdpPort(), enginePort));
+    EXPECT_TRUE (updateUntil ([&] { return alpha.gpuRate.getValue() == 25.0; }));
 }
 
 TEST_F (ConsoleServiceTest, AnotherVersionOnTheNetworkWarnsOnThisMachinesLauncherOnly)

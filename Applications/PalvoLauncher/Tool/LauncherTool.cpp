@@ -16,6 +16,7 @@
 #include <functional>
 #include <map>
 #include <mutex>
+#include <set>
 
 namespace launcher::tool
 {
@@ -497,13 +498,78 @@ namespace
         return 0;
     }
 
+    /** The tasks of the mirrored launcher now, so that those made later can be told apart. */
+    std::set<const zek::Task*> getLauncherTasks (LauncherClient& client)
+    {
+        std::set<const zek::Task*> tasks;
+
+        if (auto* launcher = client.getProgramLauncher())
+            for (int i = 0; i < launcher->tasks.getNumElements(); ++i)
+                tasks.insert (launcher->tasks.getTypedElement (i));
+
+        return tasks;
+    }
+
+    /** After an accepted install: waits until the mirrored launcher lists version (true), or until
+        a task made since the call ends with an error, the mirror goes or timeOutMs pass (false, with
+        the reason in error). The launcher writes the file in a task of its own: a start sent before
+        it is listed would find no such version. */
+    bool waitUntilListed (ToolService& service, const zek::SoftwareVersion& version, const std::set<const zek::Task*>& tasksBefore,
+                          int timeOutMs, juce::String& error)
+    {
+        const auto name = getVersionText (version);
+        const auto end = juce::Time::getMillisecondCounterHiRes() + timeOutMs;
+        bool listed = false;
+
+        while (! listed && error.isEmpty())
+        {
+            if (juce::Time::getMillisecondCounterHiRes() >= end)
+            {
+                error = "the launcher did not list " + name + " within " + juce::String (timeOutMs / 1000) + " s";
+                break;
+            }
+
+            juce::Thread::sleep (20);
+
+            if (! service.run ([&]
+                  {
+                      auto& client = service.client;
+                      client.notePresencePacket();
+                      client.update (service.getExecutionContext());
+                      auto* launcher = client.getProgramLauncher();
+
+                      if (launcher == nullptr)
+                      {
+                          error = "the connection to the launcher was lost before it listed " + name;
+                          return;
+                      }
+
+                      listed = launcher->availableVersions.contains (version);
+
+                      for (int i = 0; i < launcher->tasks.getNumElements() && ! listed; ++i)
+                      {
+                          auto* task = launcher->tasks.getTypedElement (i);
+
+                          if (task != nullptr && tasksBefore.count (task) == 0
+                               && task->state.getValue() == zek::TaskState::terminated && task->status.isError())
+                              error = task->name.get() + ": " + task->status.getMessage();
+                      }
+                  }))
+                error = "the tool's service stopped";
+        }
+
+        return listed;
+    }
+
     /** Sends the call and prints the answer. With currentVersionToRead (a version of the call), the
         launcher's mirrored current version is copied into it first: "current" is the launcher's
-        own word for a version, which only the launcher knows. */
+        own word for a version, which only the launcher knows. An install answered with success is
+        printed once the launcher lists the version (exit 0), or fails with the reason (exit 1). */
     int sendCall (ToolService& service, LauncherServiceRemoteCall& call, zek::SoftwareVersion* currentVersionToRead,
                   const juce::String& host, int port, int timeOutMs, std::ostream& out)
     {
-        const auto ready = currentVersionToRead != nullptr
+        auto* install = dynamic_cast<InstallNewVersionRemoteCall*> (&call);
+        const auto ready = currentVersionToRead != nullptr || install != nullptr
             ? connectAndWait (service, host, port, timeOutMs, [] (LauncherClient& c) { return c.isConnected() && c.getProgramLauncher() != nullptr; })
             : connectAndWait (service, host, port, timeOutMs, [] (LauncherClient& c) { return c.isConnected(); });
 
@@ -514,9 +580,13 @@ namespace
         }
 
         int result = failure;
+        juce::String answerText;
+        std::set<const zek::Task*> tasksBefore;
 
         service.run ([&]
         {
+            tasksBefore = getLauncherTasks (service.client);
+
             if (currentVersionToRead != nullptr)
             {
                 auto* launcher = service.client.getProgramLauncher();
@@ -540,11 +610,25 @@ namespace
                 return;
             }
 
-            out << answer->toString() << "\n";
+            answerText = answer->toString();
             auto* status = dynamic_cast<zek::SuccessStatus*> (answer);
             result = status != nullptr && ! status->isError() ? 0 : failure;
             answer->destroy();
         });
+
+        if (result == 0 && install != nullptr)
+        {
+            juce::String error;
+
+            if (! waitUntilListed (service, install->version, tasksBefore, callTimeoutMs, error))
+            {
+                out << "error: " << error << "\n";
+                return failure;
+            }
+        }
+
+        if (answerText.isNotEmpty())
+            out << answerText << "\n";
 
         return result;
     }
@@ -556,7 +640,7 @@ juce::String getUsage()
     return "Usage: PalvoLauncherTool COMMAND [ARGUMENTS] [OPTIONS]\n"
            "  list [--address IP] [--port N] [--seconds S]   launchers heard on the presence port (777)\n"
            "  show HOST:PORT                                  the launcher's states and mirrored state\n"
-           "  install HOST:PORT ZIP                           sends an install file\n"
+           "  install HOST:PORT ZIP                           sends an install file, waits until it is listed\n"
            "  start HOST:PORT [VERSION|current] [ARGS...]     starts a version of the engine\n"
            "  stop HOST:PORT                                  stops the engine\n"
            "  uninstall HOST:PORT VERSION                     removes an installed version\n"

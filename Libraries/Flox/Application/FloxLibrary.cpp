@@ -9,6 +9,7 @@
 #include "Flox/Core/BooleanValueWidget.h"
 #include "Flox/Core/ColorValueWidget.h"
 #include "Flox/Core/CompositeWidget.h"
+#include "Flox/Core/DesignedWidgetEntry.h"
 #include "Flox/Core/Direction.h"
 #include "Flox/Core/FloxExecutionContext.h"
 #include "Flox/Core/FloxLookAndFeel.h"
@@ -191,6 +192,12 @@ namespace
         return service != nullptr ? &service->skinConfiguration : nullptr;
     }
 
+    zek::ObjectSelection* currentServiceDesignedWidgetList()
+    {
+        auto* service = FloxService::getCurrent();
+        return service != nullptr ? &service->designedWidgets : nullptr;
+    }
+
     bool loadSkinInService (const juce::String& name)      { auto* s = FloxService::getCurrent(); return s != nullptr && s->loadSkin (name); }
     bool saveSkinInService (const juce::String& name)      { auto* s = FloxService::getCurrent(); return s != nullptr && s->saveSkin (name); }
     bool eraseSkinInService (const juce::String& name)     { auto* s = FloxService::getCurrent(); return s != nullptr && s->eraseSkin (name); }
@@ -227,10 +234,12 @@ FloxLibrary::FloxLibrary()
     SkinServiceHooks::saveSkin.install (&saveSkinInService);
     SkinServiceHooks::eraseSkin.install (&eraseSkinInService);
     SkinServiceHooks::canEraseSkin.install (&canEraseSkinInService);
+    currentServiceDesignedWidgets.install (&currentServiceDesignedWidgetList);
 }
 
 FloxLibrary::~FloxLibrary()
 {
+    currentServiceDesignedWidgets.remove (&currentServiceDesignedWidgetList);
     openWindowHook.remove (&openWindowInService);
     canOpenWindowHook.remove (&canOpenWindowInService);
     SkinServiceHooks::canEraseSkin.remove (&canEraseSkinInService);

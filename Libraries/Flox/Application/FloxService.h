@@ -72,6 +72,10 @@ public:
     zek::OwnedPointer<MainWindow> mainWindow;
     zek::OwnedVector<PopupWindow> popupWindows;
     zek::GroupIssue issues;
+    /** The designed widgets made while this service is the current one (class default instances
+        included), in creation order; a deleted widget drops out by itself. A reload of a designed
+        class rebuilds the ones listed here. */
+    zek::ObjectSelection designedWidgets;
 
     /** The calling thread's service when it is a UI service; else the program's first service that is
         one; else null. */

@@ -6,6 +6,7 @@ namespace zek
 {
 class Class;
 class Object;
+class ObjectSelection;
 }
 
 namespace flox
@@ -20,5 +21,9 @@ namespace flox
     isDesignedWidget (object): whether object is a designed widget. */
 inline zek::Hook<bool (zek::Class* cls)> reloadDesignedWidgetClass;
 inline zek::Hook<bool (zek::Object* object)> isDesignedWidget;
+
+/** The designed widgets of the current UI service (FloxService::designedWidgets), or null without one:
+    the library "Flox" installs it while it is registered. Message thread only. */
+inline zek::Hook<zek::ObjectSelection* ()> currentServiceDesignedWidgets;
 
 } // namespace flox

@@ -20,6 +20,13 @@ namespace
         auto* manager = juce::MessageManager::getInstanceWithoutCreating();
         return manager != nullptr && manager->isThisTheMessageThread() && hasDisplay();
     }
+
+    /** A report's box, run modally inside a modal loop of the calling thread's service. */
+    void runWarningBox (const juce::String& title, const juce::String& text)
+    {
+        const zek::ModalLoopScope modalLoop;
+        juce::AlertWindow::showMessageBox (juce::MessageBoxIconType::WarningIcon, title, text);
+    }
 }
 
 void FloxExecutionContext::enterSection (const juce::String& name)
@@ -100,10 +107,24 @@ namespace
 
 bool FloxExecutionContext::askYesNo (const juce::String& question, bool& canceled, const juce::StringArray& furtherTexts)
 {
-    const auto choice = showYesNoCancelBox (getDialogTitle(), questionWithFurtherTexts (question, furtherTexts));
+    const auto choice = showYesNoCancelBox (getDialogTitle(), questionWithFurtherTexts (question, furtherTexts), "Yes", "No", "Cancel");
 
     if (choice < 0)
         return ExecutionContext::askYesNo (question, canceled, furtherTexts);
+
+    canceled = choice != 1 && choice != 2;
+    notifyAsked (question, choice == 1 ? "Yes" : "No", canceled);
+    return choice == 1;
+}
+
+bool FloxExecutionContext::ask (const juce::String& question, bool& canceled, const juce::String& first,
+                                const juce::String& second, const juce::String& third)
+{
+    // Without a first answer there is nothing to say yes with.
+    const auto choice = first.isEmpty() ? -1 : showYesNoCancelBox (getDialogTitle(), question, first, second, third);
+
+    if (choice < 0)
+        return ExecutionContext::ask (question, canceled, first, second, third);
 
     canceled = choice != 1 && choice != 2;
     notifyAsked (question, choice == 1 ? "Yes" : "No", canceled);
@@ -154,22 +175,20 @@ int FloxExecutionContext::choosePresetLibrary (const juce::StringArray& libraryN
 
 void FloxExecutionContext::showMessageBox (bool /*isError*/, const juce::String& title, const juce::String& text)
 {
-    const auto icon = juce::MessageBoxIconType::WarningIcon;
-
     if (canShowSynchronously())
     {
-        const zek::ModalLoopScope modalLoop;
-        juce::AlertWindow::showMessageBox (icon, title, text);
+        runWarningBox (title, text);
         return;
     }
 
     if (juce::MessageManager::getInstanceWithoutCreating() == nullptr)
         return;
 
-    juce::MessageManager::callAsync ([icon, title, text]
+    // Shown when the message thread gets to it, as modally as a box of its own.
+    juce::MessageManager::callAsync ([title, text]
     {
-        if (hasDisplay())
-            juce::AlertWindow::showMessageBoxAsync (icon, title, text);
+        if (canShowSynchronously())
+            runWarningBox (title, text);
     });
 }
 
@@ -184,14 +203,33 @@ int FloxExecutionContext::showQuestionBox (const juce::String& title, const juce
                                                first, second, nullptr, nullptr) ? 1 : 0;
 }
 
-int FloxExecutionContext::showYesNoCancelBox (const juce::String& title, const juce::String& question)
+int FloxExecutionContext::showYesNoCancelBox (const juce::String& title, const juce::String& question, const juce::String& yes,
+                                              const juce::String& no, const juce::String& cancel)
 {
     if (! canShowSynchronously())
         return -1;
 
+    // As JUCE's own Yes/No/Cancel box: the first letters of yes and no (when they differ) and Escape
+    // for cancel, which closing the box answers too.
+    const juce::KeyPress yesKey ((int) juce::CharacterFunctions::toLowerCase (yes[0]), 0, 0);
+    juce::KeyPress noKey ((int) juce::CharacterFunctions::toLowerCase (no[0]), 0, 0);
+
+    if (noKey == yesKey)
+        noKey = juce::KeyPress();
+
+    juce::AlertWindow window (title, question, juce::MessageBoxIconType::WarningIcon);
+
+    if (yes.isNotEmpty())
+        window.addButton (yes, 1, yesKey);
+
+    if (no.isNotEmpty())
+        window.addButton (no, 2, noKey);
+
+    if (cancel.isNotEmpty())
+        window.addButton (cancel, 0, juce::KeyPress (juce::KeyPress::escapeKey));
+
     const zek::ModalLoopScope modalLoop;
-    return juce::AlertWindow::showYesNoCancelBox (juce::MessageBoxIconType::WarningIcon, title, question,
-                                                  "Yes", "No", "Cancel", nullptr, nullptr);
+    return window.runModalLoop();
 }
 
 int FloxExecutionContext::showTextBox (const juce::String& title, const juce::String& question, juce::String& name)

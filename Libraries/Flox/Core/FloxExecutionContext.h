@@ -16,8 +16,8 @@ namespace flox
     the UI service loads its configuration), whereas a question needs its answer.
 
     Boxes are shown only where a user can see them: on the message thread of a program with a
-    display, synchronously; a report from another thread shows its box later, on the message thread;
-    without a display nothing is shown. Questions from another thread get the base context's answer.
+    display, synchronously; a report from another thread shows its box later, on the message thread,
+    as modally as any other; without a display nothing is shown. Questions from another thread get the base context's answer.
     Every box shown synchronously runs inside a modal-loop scope of the calling thread's service
     (zek::ModalLoopScope): meanwhile the service holds back its asynchronous triggers and its
     object spaces record no transactions.
@@ -42,6 +42,11 @@ public:
     /** A Yes/No/Cancel box: true for Yes; canceled is set by Cancel or by closing the box. The
         views are told "Yes" or "No" and whether it was canceled. */
     bool askYesNo (const juce::String& question, bool& canceled, const juce::StringArray& furtherTexts = {}) override;
+    /** The same box with first, second and third as its buttons (an empty text offers no button;
+        the box can always be closed): true for first; canceled is set by third or by closing the
+        box. The views are told "Yes" for first, otherwise "No", and whether it was canceled. */
+    bool ask (const juce::String& question, bool& canceled, const juce::String& first,
+              const juce::String& second = {}, const juce::String& third = {}) override;
 
     /** Asks for a new name for text, keeping its extension (from its last ".") out of the user's
         reach: "Untitled.preset" answered "Mine" becomes "Mine.preset". An empty answer asks again;
@@ -87,9 +92,10 @@ protected:
         box could not be shown. */
     virtual int showQuestionBox (const juce::String& title, const juce::String& question,
                                  const juce::String& first, const juce::String& second);
-    /** Asks a Yes/No/Cancel question: 1 for Yes, 2 for No, 0 for Cancel or a closed box, -1 when
-        the box could not be shown. */
-    virtual int showYesNoCancelBox (const juce::String& title, const juce::String& question);
+    /** Asks a Yes/No/Cancel question with these button texts (an empty one offers no button): 1
+        for yes, 2 for no, 0 for cancel or a closed box, -1 when the box could not be shown. */
+    virtual int showYesNoCancelBox (const juce::String& title, const juce::String& question, const juce::String& yes,
+                                    const juce::String& no, const juce::String& cancel);
     /** Asks for a name, proposing name: 1 with name set to what was entered, 0 when canceled, -1
         when the box could not be shown. */
     virtual int showTextBox (const juce::String& title, const juce::String& question, juce::String& name);

@@ -137,12 +137,26 @@ bool runCommandByClassName (zek::ExecutionContext& context, const juce::String& 
     if (cls == nullptr || cls->isAbstract())
         return false;
 
-    auto* command = dynamic_cast<ObjectCommand*> (cls->createObject());
+    auto* created = cls->createObject();
+    auto* command = dynamic_cast<ObjectCommand*> (created);
 
     if (command == nullptr)
-        return false;
+    {
+        // A class that makes no command: what it made is nobody's.
+        if (created != nullptr)
+            created->destroy();
 
-    command->addReference();
+        return false;
+    }
+
+    // The only reference: released however the run ends, a throwing command included.
+    struct Held
+    {
+        explicit Held (ObjectCommand& c) : command (c)  { command.addReference(); }
+        ~Held()                                         { command.releaseReference(); }
+        ObjectCommand& command;
+    } held (*command);
+
     command->setTarget (target, true);
 
     if (name.isNotEmpty())
@@ -150,7 +164,6 @@ bool runCommandByClassName (zek::ExecutionContext& context, const juce::String& 
 
     command->setParent (parent);
     command->run (context);
-    command->releaseReference();
     return true;
 }
 

@@ -31,6 +31,28 @@ namespace
         limit.enabled.setValue (true);
     }
 
+    /** One of several drop places offered at once, told by the target of its row instead of the
+        row, so that it can be found again after the rows were rebuilt. Several places are always the
+        insides of a row and of its hidden children (a gap keeps one of its places); a place whose
+        target is gone, or that is no inside, is found nowhere. */
+    struct TableDropPlace
+    {
+        TableDropPlace (Table& table, const TableDropAction& action)
+            : tablePointer (&table), target (action.getRow().getTarget()), inside (! action.isBetween())
+        {
+        }
+
+        std::unique_ptr<TableDropAction> find (Table& table)
+        {
+            auto* object = target.get();
+            auto* row = inside && tablePointer.get() == &table && object != nullptr ? table.findRow (object) : nullptr;
+            return row != nullptr ? std::make_unique<InsideTableDropAction> (*row) : nullptr;
+        }
+
+        zek::ObjectWeakPointer tablePointer, target;
+        bool inside;
+    };
+
     /** The JUCE table header inside a header tool, when the tool's component is one or holds one. */
     juce::TableHeaderComponent* findTableHeaderComponent (Widget* headerTool)
     {
@@ -346,6 +368,12 @@ void TableWidget::objectChanged (zek::Object& viewed, zek::Object& changedObject
     auto* table = getTypedTarget();
     auto* viewport = getViewportLayout();
 
+    // The offered places refer to rows: they go before a rebuild of the shown rows or a new root can
+    // destroy any of those rows.
+    if (table != nullptr && ((&changedObject == &table->areAccessibleRowsUpToDate && ! table->areAccessibleRowsUpToDate.getValue())
+                              || &changedObject == &table->rootRow))
+        discardDropActions();
+
     if (table != nullptr && &changedObject == &table->areAccessibleRowsUpToDate)
     {
         if (! table->areAccessibleRowsUpToDate.getValue())
@@ -437,6 +465,10 @@ void TableWidget::variableChanged (zek::Object& variable, zek::Object& changedOb
     else if (&variable == &rowsChangedTrigger)
     {
         rebuildRowWidgetsIfNeeded();
+
+        // The places discarded when the rows changed under a hovering drag follow the new rows.
+        if (dropActionsOutOfDate && scroller.isTimerRunning())
+            updateDropActions ({ dragDescriptionValue, dragSourceComponent.get(), dragPosition });
     }
     else if (&variable == &relayoutTrigger)
     {
@@ -466,6 +498,8 @@ void TableWidget::variableChanged (zek::Object& variable, zek::Object& changedOb
 
 void TableWidget::updateTarget()
 {
+    // The offered places refer to the rows of the table shown so far.
+    clearDropActions();
     WidgetBasedValueWidget::updateTarget();
 
     if (auto* table = getTypedTarget())
@@ -881,6 +915,10 @@ void TableWidget::showContextMenu (ObjectMenu* menu, int x, int y)
 //==============================================================================
 void TableWidget::paintOverChildren (juce::Graphics& g)
 {
+    // The link brings the shown rows up to date, which may destroy rows the places refer to.
+    if (! areDropActionsCurrent())
+        discardDropActions();
+
     if (drawLinkToParent.getValue())
         paintLinkToParent (g);
 
@@ -1079,6 +1117,10 @@ void TableWidget::itemDropped (const SourceDetails& details)
     // The taken place is held here: the drop may destroy this widget and the places it offered.
     std::unique_ptr<TableDropAction> taken;
 
+    // Places collected from rows that changed since are not shown any more: nothing is dropped.
+    if (! areDropActionsCurrent())
+        clearDropActions();
+
     if (dropActions.size() == 1)
     {
         taken = std::move (dropActions.front());
@@ -1086,17 +1128,26 @@ void TableWidget::itemDropped (const SourceDetails& details)
     else if (dropActions.size() > 1)
     {
         juce::PopupMenu menu;
+        std::vector<TableDropPlace> places;
+        places.reserve (dropActions.size());
 
         for (size_t i = 0; i < dropActions.size(); ++i)
+        {
             menu.addItem ((int) i + 1, dropActions[i]->getDescription());
+            places.emplace_back (*getTypedTarget(), *dropActions[i]);
+        }
 
         const int chosen = showDropChoice (menu);
 
         if (self == nullptr)
             return;
 
-        if (chosen >= 1 && chosen <= (int) dropActions.size())
-            taken = std::move (dropActions[(size_t) chosen - 1]);
+        // The rows may have been rebuilt while the menu was open: the chosen place is found again by
+        // its target, or is gone.
+        clearDropActions();
+
+        if (auto* table = getTypedTarget(); table != nullptr && chosen >= 1 && chosen <= (int) places.size())
+            taken = places[(size_t) chosen - 1].find (*table);
     }
 
     // The marker goes before the drop, which may show a menu of its own.
@@ -1122,6 +1173,23 @@ int TableWidget::showDropChoice (juce::PopupMenu& menu)
 void TableWidget::clearDropActions()
 {
     dropActions.clear();
+    dropActionsOutOfDate = false;
+}
+
+void TableWidget::discardDropActions()
+{
+    if (dropActions.empty())
+        return;
+
+    dropActions.clear();
+    dropActionsOutOfDate = true;
+    repaint();
+}
+
+bool TableWidget::areDropActionsCurrent()
+{
+    auto* table = getTypedTarget();
+    return dropActions.empty() || (table != nullptr && table->areAccessibleRowsUpToDate.getValue());
 }
 
 void TableWidget::updateDropActions (const SourceDetails& details)

@@ -193,6 +193,9 @@ protected:
 private:
     bool rowsDirty = false;
     TableDropActionList dropActions;
+    /** Set when the places were discarded because the rows changed under the drag: they are
+        computed again once the rows are rebuilt. */
+    bool dropActionsOutOfDate = false;
     /** The drag in progress, as last seen: the places are computed again from it when the view
         scrolls during the drag. */
     juce::var dragDescriptionValue;
@@ -202,6 +205,12 @@ private:
 
     void updateDropActions (const SourceDetails& details);
     void clearDropActions();
+    /** Drops the offered places, which refer to rows, before those rows can be destroyed: called
+        when the table's shown rows go out of date or its root row changes. */
+    void discardDropActions();
+    /** True while the offered places may be read: the table's shown rows are those they were
+        collected from. */
+    bool areDropActionsCurrent();
     void paintDropMarker (juce::Graphics& g);
 
     void setOwnedMembersParent();

@@ -1,8 +1,10 @@
 #include "Flox/ValueWidget/DesignedObjectValueWidget.h"
 
+#include "Flox/Core/DesignedWidgetEntry.h"
 #include "Flox/Core/WidgetState.h"
 #include "Flox/Layout/WidgetSlot.h"
 #include "Flox/ValueWidget/DesignerObjectImporter.h"
+#include "Zek/Container/ObjectSelection.h"
 #include "Zek/Core/ExecutionContext.h"
 
 namespace flox
@@ -10,13 +12,6 @@ namespace flox
 
 namespace
 {
-    /** The designed widgets alive, in creation order; message thread only. */
-    std::vector<DesignedObjectValueWidget*>& liveDesignedWidgets()
-    {
-        static std::vector<DesignedObjectValueWidget*> list;
-        return list;
-    }
-
     juce::File& designedSourceFolder()
     {
         static juce::File folder;
@@ -32,22 +27,13 @@ DesignedObjectValueWidget::DesignedObjectValueWidget()
 {
     setInterceptsMouseClicks (false, true);
 
-    auto& list = liveDesignedWidgets();
-
-    if (std::find (list.begin(), list.end(), this) == list.end())
-        list.push_back (this);
+    // Listed with the current UI service, whose reloads rebuild it; it drops out when deleted. A
+    // widget made while no UI service is current is not listed.
+    if (auto* list = currentServiceDesignedWidgets.callOr (nullptr))
+        list->add (this, true, true);
 }
 
-DesignedObjectValueWidget::~DesignedObjectValueWidget()
-{
-    auto& list = liveDesignedWidgets();
-    list.erase (std::remove (list.begin(), list.end(), this), list.end());
-}
-
-std::vector<DesignedObjectValueWidget*> DesignedObjectValueWidget::getLiveInstances()
-{
-    return liveDesignedWidgets();
-}
+DesignedObjectValueWidget::~DesignedObjectValueWidget() = default;
 
 void DesignedObjectValueWidget::setSourceFolder (const juce::File& folder)
 {
@@ -81,11 +67,18 @@ void DesignedObjectValueWidget::initializeContent()
 
 void DesignedObjectValueWidget::deinitializeContent()
 {
-    if (auto* widget = content.get())
-    {
+    // A tree that was never shown never took the saved state: its own would replace it.
+    if (auto* widget = getShownContent())
         savedContentState = exportWidgetState (*widget);
-        content.set (nullptr, false);
-    }
+
+    content.set (nullptr, false);
+}
+
+Widget* DesignedObjectValueWidget::getShownContent() const
+{
+    auto* widget = getContent();
+    auto* component = widget != nullptr ? widget->getComponentConst() : nullptr;
+    return component != nullptr && component->getParentComponent() == static_cast<const juce::Component*> (this) ? widget : nullptr;
 }
 
 void DesignedObjectValueWidget::destroy()
@@ -161,7 +154,7 @@ void DesignedObjectValueWidget::writeState (zek::ObjectExporter& exporter) const
 {
     ObjectValueWidget::writeState (exporter);
 
-    if (auto* widget = getContent())
+    if (auto* widget = getShownContent())
         savedContentState = exportWidgetState (*widget);
 
     if (savedContentState == nullptr || savedContentState->isVoid())
@@ -217,16 +210,20 @@ void DesignedObjectValueWidget::buildFromDescription (const zek::StatePtr& widge
     DesignerObjectImporter importer (zek::getCurrentExecutionContext(), widgetEntry, root, this, macros);
     importer.importObject (content);
 
-    // Problems inside the tree have been reported and the rest of it is built: a root widget is
-    // shown whatever became of its parts.
-    if (auto* widget = content.get())
-    {
-        if (savedContentState != nullptr)
-            loadWidgetStateFromState (*widget, importer.getExecutionContext(), savedContentState);
+    // Problems inside the tree have been reported and the rest of it is built, but a tree whose
+    // import failed (reported an error) is not shown, nor given the saved state. The load's own
+    // answer does not tell: a conditional node that creates nothing makes it false without a fault,
+    // and a part that could not be read may leave it true.
+    auto* widget = content.get();
 
-        addChildWidget (*widget);
-        resized();
-    }
+    if (widget == nullptr || importer.getNumErrorsReported() > 0)
+        return;
+
+    if (savedContentState != nullptr)
+        loadWidgetStateFromState (*widget, importer.getExecutionContext(), savedContentState);
+
+    addChildWidget (*widget);
+    resized();
 }
 
 //==============================================================================
@@ -298,13 +295,17 @@ void DesignedObjectValueWidget::reloadDesignedClass (zek::Class* cls)
         }
     }
 
-    auto& list = liveDesignedWidgets();
+    auto* list = currentServiceDesignedWidgets.callOr (nullptr);
 
-    for (size_t i = 0; i < list.size(); ++i)
+    if (list == nullptr)
+        return;
+
+    // Rebuilding may make or delete designed widgets: the size is read again at every step.
+    for (int i = 0; i < list->getNumSelected(); ++i)
     {
-        auto* widget = list[i];
+        auto* widget = dynamic_cast<DesignedObjectValueWidget*> (list->get (i));
 
-        if (widget->getClass() != cls || widget->hasFlag (zek::Object::defaultInstance))
+        if (widget == nullptr || widget->getClass() != cls || widget->hasFlag (zek::Object::defaultInstance))
             continue;
 
         widget->deinitialize();

@@ -22,8 +22,9 @@ class WidgetSlot;
     is resolved again; the content's state is exported before a tree is dropped and given to the next
     one. The widget is built even without target and is never replaced by a no-target placeholder.
 
-    Every designed widget is listed while it lives (getLiveInstances), so that a description edited
-    on disk can be re-read and each instance of exactly its class rebuilt (reloadDesignedClass).
+    Every designed widget made while a UI service is current is listed with that service
+    (FloxService::designedWidgets) while it lives, so that a description edited on disk can be
+    re-read and each of the service's instances of exactly its class rebuilt (reloadDesignedClass).
 
     Message thread only.
 */
@@ -34,7 +35,8 @@ public:
     ~DesignedObjectValueWidget() override;
 
     //==============================================================================
-    /** The root of the built tree; null while not built. */
+    /** The root of the built tree; null while not built. A tree whose import reported a failure is
+        built but not shown. */
     Widget* getContent() const;
     /** content = widget (notified); a widget is added as child widget. */
     void setContent (Widget* widget);
@@ -70,17 +72,15 @@ public:
     //==============================================================================
     /** Reads cls's description again from "floxSourceCodeOrigin" (a path relative to the repository,
         resolved against getSourceFolder(); an absolute path is refused) when it has one, then rebuilds
-        every live instance of exactly cls (no subclass, no class default instance) with its saved
-        state. A missing or unreadable file is reported and the current description stays. */
+        every instance of exactly cls (no subclass, no class default instance) listed with the current
+        UI service, with its saved state. A missing or unreadable file is reported and the current
+        description stays. */
     static void reloadDesignedClass (zek::Class* cls);
 
     /** The folder the source paths of descriptions are relative to (the repository's root); empty
         until set, and then nothing is re-read from disk. */
     static void setSourceFolder (const juce::File& folder);
     static juce::File getSourceFolder();
-
-    /** The designed widgets alive now, in creation order. */
-    static std::vector<DesignedObjectValueWidget*> getLiveInstances();
 
 private:
     zek::OwnedPointer<Widget> content;
@@ -91,6 +91,8 @@ private:
     /** Initializes the widget when it has no content yet (measuring needs it). */
     void ensureContent();
     WidgetSlot* findSlot (const juce::String& slotIdentifier);
+    /** The content when it is shown (a child of this widget): a tree whose import failed is not. */
+    Widget* getShownContent() const;
 };
 
 //==============================================================================

@@ -221,7 +221,8 @@ namespace
 DesignerObjectImporter::DesignerObjectImporter (zek::ExecutionContext& context, const zek::StatePtr& root,
                                                 zek::Object* rootObjectToUse, DesignedObjectValueWidget* designedWidget,
                                                 Macros macrosToUse)
-    : ObjectImporter (context, root, false),
+    : DesignerReportCounter (context),
+      ObjectImporter (counting, root, false),
       rootObject (rootObjectToUse),
       designed (designedWidget),
       macros (std::move (macrosToUse))
@@ -542,7 +543,7 @@ zek::Object* DesignerObjectImporter::resolvePath (zek::Object& start, const zek:
         return nullptr;
 
     // A path that ends on a pointer means what it points to, unless "*" chose the dereferencing or the
-    // pointer being bound is itself meant to point to pointers.
+    // pointer being bound is itself meant to point to pointers. An empty pointer points to nothing.
     if (! path.isEmpty() && ! path.dereferenceBefore && isPointerObject (result))
     {
         auto* holderClass = holder != nullptr ? holder->getClass() : nullptr;
@@ -550,8 +551,10 @@ zek::Object* DesignerObjectImporter::resolvePath (zek::Object& start, const zek:
                                    || isPointerClass (holderClass != nullptr ? holderClass->getClassAttribute ("target", nullptr) : nullptr);
 
         if (! wantsPointer)
-            if (auto* pointed = pointedBy (result))
-                result = pointed;
+            result = pointedBy (result);
+
+        if (result == nullptr)
+            return nullptr;
     }
 
     if (pointerTarget != nullptr)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Zek/Core/ExecutionContext.h"
 #include "Zek/Core/ObjectImporter.h"
 
 #include <map>
@@ -8,6 +9,57 @@ namespace flox
 {
 
 class DesignedObjectValueWidget;
+
+//==============================================================================
+/** What a DesignerObjectImporter reports into: a context that passes every report, section and
+    question on to the one it was given, counting the errors on the way. */
+class DesignerReportCounter
+{
+protected:
+    explicit DesignerReportCounter (zek::ExecutionContext& target) : counting (target) {}
+
+    class CountingContext : public zek::ExecutionContext
+    {
+    public:
+        explicit CountingContext (zek::ExecutionContext& t) : target (t) {}
+
+        void enterSection (const juce::String& name) override   { target.enterSection (name); }
+        void leaveSection() override                             { target.leaveSection(); }
+        void warning (const juce::String& text) override        { target.warning (text); }
+        void error (const juce::String& text) override          { ++numErrors; target.error (text); }
+        void information (const juce::String& text) override    { target.information (text); }
+
+        bool askQuestion (const juce::String& question, const juce::String& answer, const juce::String& otherAnswer,
+                          bool answerFirst) override
+        {
+            return target.askQuestion (question, answer, otherAnswer, answerFirst);
+        }
+
+        bool askYesNo (const juce::String& question, bool& canceled, const juce::StringArray& furtherTexts) override
+        {
+            return target.askYesNo (question, canceled, furtherTexts);
+        }
+
+        bool askText (const juce::String& question, juce::String& text, const juce::StringArray& furtherTexts) override
+        {
+            return target.askText (question, text, furtherTexts);
+        }
+
+        zek::Library* askLibrary (const juce::StringArray& promptTexts) override   { return target.askLibrary (promptTexts); }
+        int choosePresetLibrary (const juce::StringArray& names) override          { return target.choosePresetLibrary (names); }
+
+        bool ask (const juce::String& question, bool& canceled, const juce::String& first, const juce::String& second,
+                  const juce::String& third) override
+        {
+            return target.ask (question, canceled, first, second, third);
+        }
+
+        zek::ExecutionContext& target;
+        int numErrors = 0;
+    };
+
+    CountingContext counting;
+};
 
 //==============================================================================
 /**
@@ -28,8 +80,8 @@ class DesignedObjectValueWidget;
     - References: a weak pointer given as { "target" | "this" | "context", path... } points to the
       root object, the designed widget, or a variable found by name in the designed widget or its
       owners (up to the top of a default instance), then down the path, whose entries are split at
-      "."; a pointer at the end stands for what it points to unless the weak pointer is meant to point
-      to pointers or a step starts with "*"; what does not resolve, or is not of the weak pointer's
+      "."; a pointer at the end stands for what it points to (nothing when it is empty) unless the weak
+      pointer is meant to point to pointers or a step starts with "*"; what does not resolve, or is not of the weak pointer's
       target class, leaves the pointer as it was, silently. A selection given as a list of references
       ({{"this"}}) selects the objects that resolve.
     - Each created value widget that needs a target and has none stands behind a no-target
@@ -37,10 +89,12 @@ class DesignedObjectValueWidget;
       designed widget's class declares (not one every designed widget has, such as "target") is put
       in that variable.
 
+    Everything is reported to the context given at construction, through one that counts the errors.
     Sizes from the description are bounded before anything is allocated or recursed. Used for one
     build, on the message thread.
 */
-class DesignerObjectImporter : public zek::ObjectImporter
+class DesignerObjectImporter : private DesignerReportCounter,
+                               public zek::ObjectImporter
 {
 public:
     using Macros = std::map<juce::String, zek::StatePtr>;
@@ -49,6 +103,11 @@ public:
         references start from; designed (may be null) is what "this" and "context" start from. */
     DesignerObjectImporter (zek::ExecutionContext& context, const zek::StatePtr& root, zek::Object* rootObject,
                             DesignedObjectValueWidget* designed, Macros macros);
+
+    /** How many errors the import has reported so far (they go on to the context it was given): a
+        load's answer does not tell whether it failed (a conditional node that creates nothing makes
+        it false). */
+    int getNumErrorsReported() const noexcept       { return counting.numErrors; }
 
     /** The macros of a description's "macros" entry, each name with its first letter upper-cased; a
         later entry replaces an earlier one of the same name. */

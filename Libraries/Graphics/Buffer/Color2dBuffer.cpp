@@ -1,6 +1,6 @@
 #include "Graphics/Buffer/Color2dBuffer.h"
 
-#include "Graphics/Buffer/Color2dBufferRerefenceImage.h"
+#include "Graphics/Buffer/Color2dBufferReferenceImage.h"
 
 #include <cstring>
 

@@ -7,8 +7,9 @@ namespace graphics
 
 //==============================================================================
 /**
-    The library "Buffer": the colour buffers (ColorBuffer, Color2dBuffer, OwnedColor2dBuffer, in that
-    order), then its sub-library "Color2dBuffer". Removal runs backwards: the sub-library first.
+    The library "Buffer": the colour buffers (2D, then 3D), the pixel buffers, the samplers and the
+    frame buffer, in that order, then its sub-library "Color2dBuffer". Removal runs backwards: the
+    sub-library first.
 */
 class GraphicsBufferLibrary : public zek::Library
 {

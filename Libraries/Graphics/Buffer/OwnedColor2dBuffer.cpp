@@ -10,15 +10,6 @@ namespace graphics
 
 namespace
 {
-    void copyOwnedPixelFormat (const PixelFormat& source, PixelFormat& target, zek::Notify notify)
-    {
-        target.colorSpace.setValue (source.colorSpace.getValue(), notify);
-        target.flags.setValue (source.flags.getValue(), notify);
-        target.subSampling.setValue (source.subSampling.getValue(), notify);
-        target.componentType.setValue (source.componentType.getValue(), notify);
-        target.compression.setValue (source.compression.getValue(), notify);
-    }
-
     /** width × bytes per pixel, kept inside the range of a line stride. */
     juce::int32 packedOwnedLineStride (const PixelFormat& format, int width)
     {
@@ -43,7 +34,7 @@ OwnedColor2dBuffer::OwnedColor2dBuffer (const PixelFormat& format, int initialWi
     : OwnedColor2dBuffer()
 {
     jassert (initialWidth >= 0 && initialHeight >= 0); // sizes are counts of pixels
-    copyOwnedPixelFormat (format, pixelFormat, zek::Notify::no);
+    pixelFormat.setValues (format, zek::Notify::no);
     width.setValue (juce::jmax (0, initialWidth), zek::Notify::no);
     height.setValue (juce::jmax (0, initialHeight), zek::Notify::no);
     lineStride.setValue (initialLineStride, zek::Notify::no);
@@ -58,7 +49,7 @@ void OwnedColor2dBuffer::setFormatAndSize (const PixelFormat& format, int newWid
     jassert (newWidth >= 0 && newHeight >= 0); // sizes are counts of pixels
 
     if (&format != &pixelFormat)
-        copyOwnedPixelFormat (format, pixelFormat, zek::Notify::yes);
+        pixelFormat.setValues (format, zek::Notify::yes);
 
     width.setValue (juce::jmax (0, newWidth));
     height.setValue (juce::jmax (0, newHeight));
@@ -147,7 +138,7 @@ bool OwnedColor2dBuffer::assignFrom (const zek::Object& source)
     {
         const zek::VolatileTransactionScope scope (*this);
 
-        copyOwnedPixelFormat (from.getPixelFormat(), pixelFormat, zek::Notify::yes);
+        pixelFormat.setValues (from.getPixelFormat(), zek::Notify::yes);
         width.setValue (juce::jmax (0, from.getWidth()));
         height.setValue (juce::jmax (0, from.getHeight()));
         lineStride.setValue (from.getLineStride());

@@ -2,10 +2,18 @@
 
 #include "Graphics/Context/NativeGraphicsContext.h"
 #include "Graphics/Context/NativeGraphicsContextManager.h"
+#include "Graphics/OpenGL/ColorGLPixelBuffers.h"
+#include "Graphics/OpenGL/GLBuffer.h"
+#include "Graphics/OpenGL/GLBufferManager.h"
+#include "Graphics/OpenGL/GLColor2dBuffer.h"
+#include "Graphics/OpenGL/GLFrameBuffer.h"
 #include "Graphics/OpenGL/GLFunctionTable.h"
 #include "Graphics/OpenGL/GLGraphicsTime.h"
 #include "Graphics/OpenGL/GLGraphicsTimer.h"
+#include "Graphics/OpenGL/GLResampledFrameBuffer.h"
+#include "Graphics/OpenGL/GraphicsContextObjectUploadManager.h"
 #include "Graphics/OpenGL/NativeGraphicsContextScope.h"
+#include "Graphics/OpenGL/ReusableGraphicsContextObjectManager.h"
 #include "Graphics/OpenGL/native/GlxWindowSurface.h"
 #include "Graphics/OpenGL/native/LinuxGraphicsDevice.h"
 #include "Graphics/OpenGL/native/LinuxNativeGraphicsContextManager.h"
@@ -21,6 +29,7 @@
 #include "Zek/Core/DebugOutput.h"
 #include "Zek/Core/ExecutionContext.h"
 #include "Zek/Standard/MemoryBlockDescription.h"
+#include "Zek/Standard/ResizableBuffer.h"
 
 #include <atomic>
 
@@ -47,9 +56,16 @@ GLGraphicsContext::GLGraphicsContext (LinuxGraphicsDevice& deviceToUse, Graphics
                                       GraphicsContextProperties& propertiesToFill,
                                       const ShaderInterfaceDescription& interfaceToUse,
                                       std::vector<std::unique_ptr<GraphicsContextObjectManager>> managersOfFrames)
-    : properties (propertiesToFill), configuration (configurationToUse), frameManagers (std::move (managersOfFrames)),
-      device (deviceToUse), shaderInterface (interfaceToUse), creatorThread (juce::Thread::getCurrentThreadId())
+    : properties (propertiesToFill), configuration (configurationToUse),
+      uploadManager (std::make_unique<GraphicsContextObjectUploadManager> (*this)),
+      frameBufferPool (std::make_unique<ReusableGraphicsContextObjectManager> (*this, "Frame Buffer")),
+      frameManagers (std::move (managersOfFrames)),
+      device (deviceToUse), shaderInterface (interfaceToUse), creatorThread (juce::Thread::getCurrentThreadId()),
+      bufferManager (std::make_unique<GLBufferManager> (*this)),
+      frameBufferRegistry (std::make_unique<GLFrameBufferRegistry> (*this))
 {
+    objectManagers.addManager (*uploadManager);
+    objectManagers.addManager (*frameBufferPool);
 }
 
 GLGraphicsContext::~GLGraphicsContext()
@@ -63,7 +79,11 @@ GLGraphicsContext::~GLGraphicsContext()
 
         // The shader engine has no programs to forget until the buffer layer exists.
         objectManagers.releaseAllObjects();
+        bufferManager->releaseAll();
     }
+
+    frameBufferRegistry.reset();
+    bufferManager.reset();
 
     // The composite goes before the managers it drives (it releases them once more on its way).
 }
@@ -157,12 +177,15 @@ bool GLGraphicsContext::requestVideoMemory (juce::uint64 bytes)
 
     const auto fraction = juce::jlimit (0.0, 0.5, configuration.minimumAvailableVideoMemory.getValue());
     const auto margin = juce::jmin ((juce::uint64) ((double) total * fraction), glContextMaximumMargin);
-    const auto need = bytes + margin;
+    // A request beyond the largest count with its margin (the saturated size of an impossible
+    // texture) can never be met: it fails without emptying the pools first.
+    const bool impossible = bytes > std::numeric_limits<juce::uint64>::max() - margin;
+    const auto need = impossible ? std::numeric_limits<juce::uint64>::max() : bytes + margin;
 
-    while (available < need)
+    while (impossible || available < need)
     {
         properties.vramSwapCount.setValue (properties.vramSwapCount.getValue() + 1);
-        const auto freed = objectManagers.freeOldestObject();
+        const auto freed = impossible ? juce::uint64 {} : objectManagers.freeOldestObject();
 
         if (freed == 0)
         {
@@ -185,94 +208,232 @@ bool GLGraphicsContext::requestVideoMemory (juce::uint64 bytes)
 //==============================================================================
 void GLGraphicsContext::releaseNativeContextObjects()
 {
-    // No per-context vertex arrays or frame-buffer objects exist before the buffer layer.
+    if (auto* native = device.getNativeContextManager().getThreadCurrentContext())
+        frameBufferRegistry->releaseContext (*native);
 }
 
 void GLGraphicsContext::releaseContextObjects()
 {
     objectManagers.releaseUnusedObjects();
+
+    if (auto* native = device.getNativeContextManager().getThreadCurrentContext())
+        frameBufferRegistry->collectReleased (*native);
 }
 
 void GLGraphicsContext::beginFrame (GraphicsFrameNumber frameNumber)
 {
     currentFrame = frameNumber;
     objectManagers.beginFrame (frameNumber);
+    bufferManager->flush();
     cardWatcher.copyResults (properties.graphicsCards, properties.videoRamUsage, properties.sharedRamUsage, false);
 }
 
 //==============================================================================
-// The buffer layer's objects do not exist yet: every creation gives null.
-
-std::shared_ptr<Float32GLPixel1dBuffer> GLGraphicsContext::createPixel1dBuffer (const Float32BufferSources&, int)  { return {}; }
-std::shared_ptr<ColorGLPixel2dBuffer> GLGraphicsContext::createPixel2dBuffer (const Color2dBufferSources&, int)    { return {}; }
-std::shared_ptr<ColorGLPixel3dBuffer> GLGraphicsContext::createPixel3dBuffer (const Color3dBufferSources&, int)    { return {}; }
-std::shared_ptr<ColorGLPixelCubeMapBuffer> GLGraphicsContext::createPixelCubeMapBuffer (const CubeMapSources&, int) { return {}; }
-
-OwnedGLPixel2dBuffer* GLGraphicsContext::createOwnedPixel2dBuffer (const juce::String&, const PixelFormat&, int, int, int)
+namespace
 {
-    return nullptr;
+    template <class Texture>
+    juce::uint32 glContextTextureName (Texture& texture)
+    {
+        return texture.getTextureId();
+    }
 }
 
-ReferenceGLPixel2dBuffer* GLGraphicsContext::createReferencePixel2dBuffer (juce::uint32, const juce::String&,
-                                                                          const PixelFormat&, int, int, int)
+std::shared_ptr<Float32GLPixel1dBuffer> GLGraphicsContext::createPixel1dBuffer (const Float32BufferSources& sources, int flags)
 {
-    return nullptr;
+    return std::make_shared<Float32GLPixel1dBuffer> (*this, sources, flags != 0);
 }
 
-ReferenceGLPixelRectangleBuffer* GLGraphicsContext::createReferencePixelRectangleBuffer (juce::uint32, const juce::String&,
-                                                                                        const PixelFormat&, int, int)
+void GLGraphicsContext::updatePixel1dBuffer (Float32GLPixel1dBuffer& buffer, const Float32BufferSources& sources)
 {
-    return nullptr;
+    buffer.setSources (sources);
 }
 
-OwnedGLPixel3dBuffer* GLGraphicsContext::createOwnedPixel3dBuffer (const juce::String&, const PixelFormat&,
-                                                                  int, int, int, int)
+juce::uint32 GLGraphicsContext::getPixel1dBufferHandle (Pixel1dBuffer& buffer)    { return glContextTextureName (buffer); }
+
+std::shared_ptr<ColorGLPixel2dBuffer> GLGraphicsContext::createPixel2dBuffer (const Color2dBufferSources& sources, int flags)
 {
-    return nullptr;
+    return std::make_shared<ColorGLPixel2dBuffer> (*this, sources, flags != 0);
 }
 
-OwnedGLPixel2dBufferArray* GLGraphicsContext::createOwnedPixel2dBufferArray (const juce::String&, const PixelFormat&,
-                                                                            int, int, int, int)
+void GLGraphicsContext::updatePixel2dBuffer (ColorGLPixel2dBuffer& buffer, const Color2dBufferSources& sources)
 {
-    return nullptr;
+    buffer.setSources (sources);
 }
 
-GLColor2dBuffer* GLGraphicsContext::createColor2dBuffer (const PixelFormat&, int, int, int, bool, int)
+juce::uint32 GLGraphicsContext::getPixel2dBufferHandle (Pixel2dBuffer& buffer)    { return glContextTextureName (buffer); }
+
+std::shared_ptr<ColorGLPixel3dBuffer> GLGraphicsContext::createPixel3dBuffer (const Color3dBufferSources& sources, int flags)
 {
-    return nullptr;
+    return std::make_shared<ColorGLPixel3dBuffer> (*this, sources, flags != 0);
 }
 
-GLColor2dBufferWithFences* GLGraphicsContext::createColor2dBufferWithFences (const PixelFormat&, int, int, int, bool,
-                                                                            int, juce::int64)
+void GLGraphicsContext::updatePixel3dBuffer (ColorGLPixel3dBuffer& buffer, const Color3dBufferSources& sources)
 {
-    return nullptr;
+    buffer.setSources (sources);
 }
 
-FrameBuffer* GLGraphicsContext::createFrameBuffer (const FrameBufferParameters&, zek::Object*, const juce::String&)
+juce::uint32 GLGraphicsContext::getPixel3dBufferHandle (Pixel3dBuffer& buffer)    { return glContextTextureName (buffer); }
+
+std::shared_ptr<ColorGLPixelCubeMapBuffer> GLGraphicsContext::createPixelCubeMapBuffer (const CubeMapSources& sources, int flags)
 {
-    return nullptr;
+    return std::make_shared<ColorGLPixelCubeMapBuffer> (*this, sources, flags != 0);
 }
 
-GLReferenceFrameBuffer* GLGraphicsContext::createReferenceFrameBuffer (Pixel2dBuffer&, Pixel2dBuffer*, zek::Object*,
-                                                                      const juce::String&)
+juce::uint32 GLGraphicsContext::getPixelCubeMapBufferHandle (PixelCubeMapBuffer& buffer)  { return glContextTextureName (buffer); }
+
+OwnedGLPixel2dBuffer* GLGraphicsContext::createOwnedPixel2dBuffer (const juce::String& name, const PixelFormat& format,
+                                                                  int width, int height, int flags)
 {
-    return nullptr;
+    return new OwnedGLPixel2dBuffer (*this, name, format, (juce::uint64) juce::jmax (0, width),
+                                     (juce::uint64) juce::jmax (0, height), flags != 0);
+}
+
+ReferenceGLPixel2dBuffer* GLGraphicsContext::createReferencePixel2dBuffer (juce::uint32 textureName, const juce::String& name,
+                                                                          const PixelFormat& format, int width, int height,
+                                                                          int flags)
+{
+    return new ReferenceGLPixel2dBuffer (*this, textureName, name, format, (juce::uint64) juce::jmax (0, width),
+                                         (juce::uint64) juce::jmax (0, height), flags != 0);
+}
+
+ReferenceGLPixelRectangleBuffer* GLGraphicsContext::createReferencePixelRectangleBuffer (juce::uint32 textureName,
+                                                                                        const juce::String& name,
+                                                                                        const PixelFormat& format,
+                                                                                        int width, int height)
+{
+    return new ReferenceGLPixelRectangleBuffer (*this, textureName, name, format, (juce::uint64) juce::jmax (0, width),
+                                                (juce::uint64) juce::jmax (0, height));
+}
+
+OwnedGLPixel3dBuffer* GLGraphicsContext::createOwnedPixel3dBuffer (const juce::String& name, const PixelFormat& format,
+                                                                  int width, int height, int depth, int flags)
+{
+    return new OwnedGLPixel3dBuffer (*this, name, format, (juce::uint64) juce::jmax (0, width),
+                                     (juce::uint64) juce::jmax (0, height), (juce::uint64) juce::jmax (0, depth), flags != 0);
+}
+
+OwnedGLPixel2dBufferArray* GLGraphicsContext::createOwnedPixel2dBufferArray (const juce::String& name, const PixelFormat& format,
+                                                                            int width, int height, int layers, int flags)
+{
+    return new OwnedGLPixel2dBufferArray (*this, name, format, (juce::uint64) juce::jmax (0, width),
+                                          (juce::uint64) juce::jmax (0, height), (juce::uint64) juce::jmax (0, layers),
+                                          flags != 0);
+}
+
+GLColor2dBuffer* GLGraphicsContext::createColor2dBuffer (const PixelFormat& format, int width, int height, int rowBytes,
+                                                          bool orphanOnWrite, int usage)
+{
+    return new GLColor2dBuffer (*this, format, width, height, rowBytes, orphanOnWrite, usage);
+}
+
+GLColor2dBufferWithFences* GLGraphicsContext::createColor2dBufferWithFences (const PixelFormat& format, int width, int height,
+                                                                            int rowBytes, bool orphanOnWrite, int usage,
+                                                                            juce::int64 timeoutNs)
+{
+    return new GLColor2dBufferWithFences (*this, format, width, height, rowBytes, orphanOnWrite, usage,
+                                          (juce::uint64) juce::jmax ((juce::int64) 0, timeoutNs));
+}
+
+FrameBuffer* GLGraphicsContext::createFrameBuffer (const FrameBufferParameters& parameters, zek::Object* user,
+                                                  const juce::String& name)
+{
+    auto frameBuffer = std::make_unique<GLResampledFrameBuffer> (*this, name);
+    return frameBuffer->allocate (parameters, user) ? frameBuffer.release() : nullptr;
+}
+
+GLFrameBuffer* GLGraphicsContext::createManagedFrameBuffer (const FrameBufferParameters& parameters, zek::Object* user,
+                                                            const juce::String& name)
+{
+    juce::String error;
+    auto frameBuffer = frameBufferPool->acquire (parameters, error);
+
+    if (error.isNotEmpty())
+    {
+        if (frameBuffer == nullptr)
+        {
+            reportThrottled ("GLGraphicsContext::createManagedFrameBuffer", "FrameBuffer creation failed: " + error,
+                             lastPoolErrorFrame, false);
+            return nullptr;
+        }
+
+        reportThrottled ("GLGraphicsContext::createManagedFrameBuffer", "FrameBuffer creation: " + error,
+                         lastPoolWarningFrame, true);
+    }
+
+    if (frameBuffer == nullptr)
+        return nullptr;
+
+    frameBuffer->setUser (user);
+    frameBuffer->name.setValue (name);
+    return frameBuffer.get();
+}
+
+void GLGraphicsContext::releaseManagedFrameBuffer (GLFrameBuffer& frameBuffer)
+{
+    frameBufferPool->giveBack (&frameBuffer);
+}
+
+GLReferenceFrameBuffer* GLGraphicsContext::createReferenceFrameBuffer (Pixel2dBuffer& colorTexture, Pixel2dBuffer* depthTexture,
+                                                                      zek::Object* user, const juce::String& name)
+{
+    auto frameBuffer = std::make_unique<GLReferenceFrameBuffer> (*this, user, name);
+
+    if (! frameBuffer->setTextures (colorTexture, depthTexture))
+        return nullptr;
+
+    juce::String error;
+
+    if (! frameBuffer->allocate (frameBuffer->getParameters(), error))
+    {
+        auto& context = zek::getCurrentExecutionContext();
+        const zek::ScopedExecutionSection section (context, "GLGraphicsContext::createReferenceFrameBuffer");
+        context.warning ("FrameBuffer creation: " + error);
+        return nullptr;
+    }
+
+    return frameBuffer.release();
+}
+
+std::shared_ptr<GLMultiContextFrameBuffer> GLGraphicsContext::createMultiContextFrameBuffer (const juce::String& name)
+{
+    return std::make_shared<GLMultiContextFrameBuffer> (*frameBufferRegistry, name);
 }
 
 void GLGraphicsContext::releaseFrameBuffer (FrameBuffer*& frameBuffer)
 {
-    // No frame buffer can have been made here yet; a caller's pointer is only forgotten.
+    if (auto* resampled = dynamic_cast<GLResampledFrameBuffer*> (frameBuffer))
+        resampled->releaseFrameBuffers();
+
+    delete frameBuffer;
     frameBuffer = nullptr;
 }
 
-GLBufferAdapter* GLGraphicsContext::createBuffer (const juce::String&, juce::uint64, const void*, int, int, zek::Buffer*)
+GLBufferAdapter* GLGraphicsContext::createBuffer (const juce::String& name, juce::uint64 sizeInBytes, const void* data,
+                                                  int type, int usage, zek::Buffer* source)
 {
-    return nullptr;
+    // The new buffer's elements are laid out as the source's.
+    std::unique_ptr<zek::BufferLayout> copy;
+
+    if (auto* resizable = dynamic_cast<zek::ResizableBuffer*> (source))
+    {
+        copy = std::make_unique<zek::BufferLayout>();
+        resizable->getLayout().copyTo (*copy);
+    }
+
+    auto adapter = std::make_unique<GLBufferAdapter> (*this, *bufferManager, name, std::move (copy));
+    return adapter->allocate (sizeInBytes, data, type, usage) ? adapter.release() : nullptr;
 }
 
-GLBufferAdapter* GLGraphicsContext::createBuffer (const juce::String&, juce::uint64, const void*, int, int)
+GLBufferAdapter* GLGraphicsContext::createBuffer (const juce::String& name, juce::uint64 sizeInBytes, const void* data,
+                                                  int type, int usage)
 {
-    return nullptr;
+    auto adapter = std::make_unique<GLBufferAdapter> (*this, *bufferManager, name, nullptr);
+    return adapter->allocate (sizeInBytes, data, type, usage) ? adapter.release() : nullptr;
+}
+
+void GLGraphicsContext::releaseBuffer (const zek::Buffer& source)
+{
+    bufferManager->objectDeletedOnOwnerThread (const_cast<zek::Buffer*> (&source));
 }
 
 void GLGraphicsContext::updateShaderSourceCode (zek::Class&, const juce::String&)
@@ -293,9 +454,12 @@ NativeGraphicsContextManager* GLGraphicsContext::getNativeContextManager()
 
 void GLGraphicsContext::collectMemoryUsage (zek::MemoryBlockDescription& report)
 {
-    // The shader engine and the buffer manager hold nothing yet: their blocks are empty.
+    // The shader engine holds nothing yet: its block is empty.
     report.getOrAddChild ("Shader and Program");
-    report.getOrAddChild ("Buffer");
+
+    if (auto* buffers = report.getOrAddChild ("Buffer"))
+        bufferManager->describeMemory (*buffers);
+
     objectManagers.collectMemoryUsage (report);
     report.updateSizeFromChildren();
 }

@@ -18,10 +18,16 @@ class ExecutionContext;
 namespace graphics
 {
 
+class GLBufferManager;
+class GLFrameBuffer;
+class GLFrameBufferRegistry;
+class GLMultiContextFrameBuffer;
+class GraphicsContextObjectUploadManager;
 class GLFunctionTable;
 class GraphicsContextConfiguration;
 class GraphicsContextProperties;
 class LinuxGraphicsDevice;
+class ReusableGraphicsContextObjectManager;
 
 //==============================================================================
 /**
@@ -34,11 +40,11 @@ class LinuxGraphicsDevice;
     Every operation acts on the native context current on the calling thread, through that context's
     function table and state cache: an unchanged render state makes no OpenGL call.
 
-    The buffer layer (textures, GPU buffers, frame buffers, buffer arrays, transform feedback and
-    the shader engine's programs) comes later: until then its creations give null, its draws false,
-    its releases do nothing, and the shader engine starts without sources. The frame managers (the
-    uploads and the reusable pool) are handed in by the creator and join the frame cycle at
-    initialisation, uploads first.
+    Textures, GL buffers, frame buffers and colour buffers are made here; buffer arrays, transform
+    feedback and the shader engine's programs come later: until then their draws give false and the
+    shader engine starts without sources. The upload manager and the frame-buffer
+    pool ("Frame Buffer") are the first managers of the frame cycle; other frame managers handed in by
+    the creator join the cycle at initialisation.
 
     The object is used from every thread that has one of the device's native contexts current; the
     rate-limit frames are plain values shared by all contexts (a lost update repeats or skips one
@@ -77,6 +83,24 @@ public:
     CompositeGraphicsContextObjectManager& getObjectManagers() noexcept     { return objectManagers; }
     GraphicsContextProperties& getProperties() noexcept                    { return properties; }
     LinuxGraphicsDevice& getDevice() noexcept                              { return device; }
+    /** The GL buffers of the context: the mirrors of memory buffers and every live GL buffer. */
+    GLBufferManager& getBufferManager() noexcept                           { return *bufferManager; }
+    /** The uploads of textures that follow images; the first manager of the frame cycle. */
+    GraphicsContextObjectUploadManager& getUploadManager() noexcept        { return *uploadManager; }
+    /** The pool of the frame buffers that createFrameBuffer and createManagedFrameBuffer hand out. */
+    ReusableGraphicsContextObjectManager& getFrameBufferPool() noexcept    { return *frameBufferPool; }
+    GraphicsContextConfiguration& getConfiguration() noexcept              { return configuration; }
+
+    /** A frame buffer of the pool for parameters, given user and name: the pool's dummy (which draws
+        nothing) when none can be made, with the warning "FrameBuffer creation: " and why. */
+    GLFrameBuffer* createManagedFrameBuffer (const FrameBufferParameters& parameters, zek::Object* user,
+                                             const juce::String& name);
+    /** Gives a frame buffer of createManagedFrameBuffer back to the pool. */
+    void releaseManagedFrameBuffer (GLFrameBuffer& frameBuffer);
+    /** The per-native-context objects of the multi-context frame buffers. */
+    GLFrameBufferRegistry& getFrameBufferRegistry() noexcept               { return *frameBufferRegistry; }
+    /** A new multi-context frame buffer without attachments, on this context's registry. */
+    std::shared_ptr<GLMultiContextFrameBuffer> createMultiContextFrameBuffer (const juce::String& name);
 
     //==============================================================================
     void releaseNativeContextObjects() override;
@@ -85,25 +109,25 @@ public:
     GraphicsFrameNumber getCurrentFrame() const override                   { return currentFrame; }
 
     std::shared_ptr<Float32GLPixel1dBuffer> createPixel1dBuffer (const Float32BufferSources&, int) override;
-    void updatePixel1dBuffer (Float32GLPixel1dBuffer&, const Float32BufferSources&) override {}
-    juce::uint32 getPixel1dBufferHandle (Pixel1dBuffer&) override           { return 0; }
+    void updatePixel1dBuffer (Float32GLPixel1dBuffer& buffer, const Float32BufferSources& sources) override;
+    juce::uint32 getPixel1dBufferHandle (Pixel1dBuffer& buffer) override;
     std::shared_ptr<ColorGLPixel2dBuffer> createPixel2dBuffer (const Color2dBufferSources&, int) override;
-    void updatePixel2dBuffer (ColorGLPixel2dBuffer&, const Color2dBufferSources&) override {}
+    void updatePixel2dBuffer (ColorGLPixel2dBuffer& buffer, const Color2dBufferSources& sources) override;
     OwnedGLPixel2dBuffer* createOwnedPixel2dBuffer (const juce::String&, const PixelFormat&, int, int, int) override;
-    juce::uint32 getPixel2dBufferHandle (Pixel2dBuffer&) override           { return 0; }
+    juce::uint32 getPixel2dBufferHandle (Pixel2dBuffer& buffer) override;
     ReferenceGLPixel2dBuffer* createReferencePixel2dBuffer (juce::uint32, const juce::String&, const PixelFormat&,
                                                             int, int, int) override;
     ReferenceGLPixelRectangleBuffer* createReferencePixelRectangleBuffer (juce::uint32, const juce::String&,
                                                                           const PixelFormat&, int, int) override;
     std::shared_ptr<ColorGLPixel3dBuffer> createPixel3dBuffer (const Color3dBufferSources&, int) override;
-    void updatePixel3dBuffer (ColorGLPixel3dBuffer&, const Color3dBufferSources&) override {}
+    void updatePixel3dBuffer (ColorGLPixel3dBuffer& buffer, const Color3dBufferSources& sources) override;
     OwnedGLPixel3dBuffer* createOwnedPixel3dBuffer (const juce::String&, const PixelFormat&, int, int, int, int) override;
-    juce::uint32 getPixel3dBufferHandle (Pixel3dBuffer&) override           { return 0; }
+    juce::uint32 getPixel3dBufferHandle (Pixel3dBuffer& buffer) override;
     OwnedGLPixel2dBufferArray* createOwnedPixel2dBufferArray (const juce::String&, const PixelFormat&,
                                                               int, int, int, int) override;
     void reservedPixelBufferOperation() override {}
     std::shared_ptr<ColorGLPixelCubeMapBuffer> createPixelCubeMapBuffer (const CubeMapSources&, int) override;
-    juce::uint32 getPixelCubeMapBufferHandle (PixelCubeMapBuffer&) override { return 0; }
+    juce::uint32 getPixelCubeMapBufferHandle (PixelCubeMapBuffer& buffer) override;
 
     GLColor2dBuffer* createColor2dBuffer (const PixelFormat&, int, int, int, bool, int) override;
     GLColor2dBufferWithFences* createColor2dBufferWithFences (const PixelFormat&, int, int, int, bool, int,
@@ -117,7 +141,7 @@ public:
 
     GLBufferAdapter* createBuffer (const juce::String&, juce::uint64, const void*, int, int, zek::Buffer*) override;
     GLBufferAdapter* createBuffer (const juce::String&, juce::uint64, const void*, int, int) override;
-    void releaseBuffer (const zek::Buffer&) override {}
+    void releaseBuffer (const zek::Buffer& source) override;
     bool drawElements (zek::Object&, int, zek::Buffer&, int, int, int) override                 { return false; }
     bool drawArrays (zek::Object&, int, int, int) override                                      { return false; }
     bool drawElementsInstanced (zek::Object&, int, zek::Buffer&, int, int, int, int) override   { return false; }
@@ -183,6 +207,9 @@ private:
     GraphicsContextProperties& properties;
     GraphicsContextConfiguration& configuration;
     GraphicsFrameNumber currentFrame = 0;
+    std::unique_ptr<GraphicsContextObjectUploadManager> uploadManager;
+    std::unique_ptr<ReusableGraphicsContextObjectManager> frameBufferPool;
+    GraphicsFrameNumber lastPoolWarningFrame = neverReported, lastPoolErrorFrame = neverReported;
     std::vector<std::unique_ptr<GraphicsContextObjectManager>> frameManagers;
     LinuxGraphicsDevice& device;
     CompositeGraphicsContextObjectManager objectManagers;
@@ -191,6 +218,8 @@ private:
     bool vertexDefaultsApplied = false;
     pedid::GraphicsEnvironment displayEnvironment;
     const juce::Thread::ThreadID creatorThread;
+    std::unique_ptr<GLBufferManager> bufferManager;
+    std::unique_ptr<GLFrameBufferRegistry> frameBufferRegistry;
 
     /** The table of the native context current on the calling thread; null when there is none. */
     GLFunctionTable* table();

@@ -7,7 +7,8 @@ namespace graphics
 
 //==============================================================================
 /**
-    The library "OpenGL": the OpenGL implementation's classes.
+    The library "OpenGL": the OpenGL implementation's classes, GLBufferAdapter then GLColor2dBuffer;
+    removal runs backwards.
 */
 class GraphicsOpenGLLibrary : public zek::Library
 {

@@ -1,5 +1,7 @@
 #include "Graphics/Type/ColorRenderTargetParameters.h"
 
+#include "Graphics/Type/PixelFormat.h"
+
 namespace graphics
 {
 
@@ -20,6 +22,34 @@ ColorRenderTargetParameters::ColorRenderTargetParameters (juce::int64 initialTar
 {
     for (auto* variable : std::initializer_list<zek::Object*> { &components, &type, &premultipliedAlpha })
         variable->setParent (this);
+}
+
+std::unique_ptr<PixelFormat> ColorRenderTargetParameters::toPixelFormat() const
+{
+    juce::int64 space = PixelColorSpace::rgb;
+
+    switch (components.getValue())
+    {
+        case PixelComponents::colorWithAlpha:      space = PixelColorSpace::rgba; break;
+        case PixelComponents::grayscale:           space = PixelColorSpace::grayScale; break;
+        case PixelComponents::grayscaleWithAlpha:  space = PixelColorSpace::grayScaleAndAlpha; break;
+        default:                                   break;
+    }
+
+    juce::int64 componentType = zek::BufferComponentType::int8;
+
+    switch (type.getValue())
+    {
+        case PixelType::clamped10Bits:  componentType = zek::BufferComponentType::int2_10_10_10; break;
+        case PixelType::clamped16Bits:  componentType = zek::BufferComponentType::int16; break;
+        case PixelType::hdr16Bits:      componentType = zek::BufferComponentType::float16; break;
+        case PixelType::hdr32Bits:      componentType = zek::BufferComponentType::float32; break;
+        default:                        break;
+    }
+
+    const auto flags = (bottomToTop.getValue() ? PixelFormat::bottomUp : 0)
+                        | (premultipliedAlpha.getValue() ? PixelFormat::premultipliedAlpha : 0);
+    return std::make_unique<PixelFormat> (space, flags, PixelSubSampling::none, componentType, PixelCompression::none);
 }
 
 ColorRenderTargetParametersClass::ColorRenderTargetParametersClass()

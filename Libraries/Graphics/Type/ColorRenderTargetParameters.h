@@ -23,6 +23,8 @@ public:
     PixelComponents components;
     PixelType type;
     zek::Boolean premultipliedAlpha;
+
+    std::unique_ptr<PixelFormat> toPixelFormat() const override;
 };
 
 /** The meta-class "ColorRenderTargetParameters" (base "RenderTargetParameters"). */

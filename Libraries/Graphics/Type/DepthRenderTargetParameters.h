@@ -20,6 +20,8 @@ public:
     DepthRenderTargetParameters (juce::int64 targetType, juce::int64 depthPixelType, bool bottomToTop, juce::int64 face);
 
     DepthPixelType type;
+
+    std::unique_ptr<PixelFormat> toPixelFormat() const override;
 };
 
 /** The meta-class "DepthRenderTargetParameters" (base "RenderTargetParameters"). */

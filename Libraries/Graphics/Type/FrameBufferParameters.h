@@ -7,6 +7,10 @@
 namespace graphics
 {
 
+class ColorRenderTargetParameters;
+class DepthRenderTargetParameters;
+class PixelFormat;
+
 //==============================================================================
 /**
     The description of a whole frame buffer: its size in pixels, its samples per pixel, whether it
@@ -29,6 +33,25 @@ public:
     zek::Boolean enableMipMapping;
     zek::Boolean generateMipmaps;
     zek::OwnedVector<RenderTargetParameters> renderTargets;
+
+    //==============================================================================
+    /** Appends a colour render target (mipmap level 0, notified) and returns it; renderTargets owns it. */
+    ColorRenderTargetParameters* addColorRenderTarget (juce::int64 targetType, juce::int64 components, juce::int64 pixelType,
+                                                       bool premultipliedAlpha, bool bottomToTop, juce::int64 face);
+    /** Appends a depth render target (mipmap level 0, notified) and returns it. */
+    DepthRenderTargetParameters* addDepthRenderTarget (juce::int64 targetType, juce::int64 depthPixelType,
+                                                       bool bottomToTop, juce::int64 face);
+    /** Appends the render target whose pixel format is format (the inverse of toPixelFormat, as
+        near as the render targets can describe it) and returns it. */
+    RenderTargetParameters* addRenderTarget (juce::int64 targetType, const PixelFormat& format, juce::int64 face);
+
+    bool hasDepthRenderTarget() const;
+    /** Exactly one render target, a depth one. */
+    bool isDepthOnly() const;
+
+    /** A change inside a render target counts as a change of the parameters too: they key the
+        frame buffers made from them by their count. */
+    void variableChanged (zek::Object& variable, zek::Object& changedObject) override;
 };
 
 /** The meta-class "FrameBufferParameters" (base "Object"). */

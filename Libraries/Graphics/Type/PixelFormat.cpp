@@ -50,6 +50,15 @@ juce::String PixelFormat::toString() const
     return text;
 }
 
+void PixelFormat::setValues (const PixelFormat& source, zek::Notify notify)
+{
+    colorSpace.setValue (source.colorSpace.getValue(), notify);
+    flags.setValue (source.flags.getValue(), notify);
+    subSampling.setValue (source.subSampling.getValue(), notify);
+    componentType.setValue (source.componentType.getValue(), notify);
+    compression.setValue (source.compression.getValue(), notify);
+}
+
 void PixelFormat::setFlag (int bit, bool on)
 {
     const auto value = flags.getValue();

@@ -54,6 +54,9 @@ public:
         the compression's text and ")". */
     juce::String toString() const override;
 
+    /** Takes the five values of source, each notified (when notify says so) when it differs. */
+    void setValues (const PixelFormat& source, zek::Notify notify);
+
     bool hasFlag (int bit) const noexcept               { return (flags.getValue() & bit) != 0; }
     /** Sets or clears bit (notified when the flags change). */
     void setFlag (int bit, bool on);

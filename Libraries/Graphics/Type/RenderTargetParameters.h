@@ -5,8 +5,12 @@
 #include "Zek/Atomic/Boolean.h"
 #include "Zek/Atomic/Integer.h"
 
+#include <memory>
+
 namespace graphics
 {
+
+class PixelFormat;
 
 //==============================================================================
 /**
@@ -25,6 +29,13 @@ public:
     zek::Boolean bottomToTop;
     CubeFace face;
     zek::Integer mipmapLevel;
+
+    /** The pixel format of the attachment this render target describes. */
+    virtual std::unique_ptr<PixelFormat> toPixelFormat() const = 0;
+
+    /** Same object, or same class and every variable equal but face: render targets that differ only
+        in their cube face describe the same attachment. */
+    bool equals (const zek::Object& other) const override;
 
 protected:
     /** For the attachments: their own meta-class, and the first values (mipmap level 0 for both kinds). */

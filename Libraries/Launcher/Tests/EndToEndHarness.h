@@ -258,6 +258,28 @@ private:
 };
 
 //==============================================================================
+/** A zip made in memory, one entry per (name, content): the zip tool will not store names such as
+    "../evil". */
+inline juce::MemoryBlock makeZipInMemory (const std::vector<std::pair<juce::String, juce::String>>& entries)
+{
+    juce::ZipFile::Builder builder;
+
+    for (auto& [name, content] : entries)
+        builder.addEntry (new juce::MemoryInputStream (content.toRawUTF8(), content.getNumBytesAsUTF8(), true), 0, name,
+                          juce::Time::getCurrentTime());
+
+    juce::MemoryOutputStream out;
+    builder.writeToStream (out, nullptr);
+    return out.getMemoryBlock();
+}
+
+/** Makes buffer hold the bytes of block. */
+inline void setContent (zek::UInt8Buffer& buffer, const juce::MemoryBlock& block)
+{
+    buffer.setNumElements (block.getSize(), false);
+    std::memcpy (buffer.getElements(), block.getData(), block.getSize());
+}
+
 /** An install file made with the zip tool: the engine script under a root folder named like the
     zip. Each run of the engine appends a line to runs.txt beside it, then it stays up. */
 /** The one child of process pid (as /proc lists it), or 0 when it has none or several: the

@@ -14,26 +14,6 @@ namespace launcher::endtoend
 namespace
 {
 
-/** A zip made in memory: the zip tool will not store names such as "../evil". */
-juce::MemoryBlock makeZipInMemory (const std::vector<std::pair<juce::String, juce::String>>& entries)
-{
-    juce::ZipFile::Builder builder;
-
-    for (auto& [name, content] : entries)
-        builder.addEntry (new juce::MemoryInputStream (content.toRawUTF8(), content.getNumBytesAsUTF8(), true), 0, name,
-                          juce::Time::getCurrentTime());
-
-    juce::MemoryOutputStream out;
-    builder.writeToStream (out, nullptr);
-    return out.getMemoryBlock();
-}
-
-void setContent (zek::UInt8Buffer& buffer, const juce::MemoryBlock& block)
-{
-    buffer.setNumElements (block.getSize(), false);
-    std::memcpy (buffer.getElements(), block.getData(), block.getSize());
-}
-
 /** Every file and folder below folder, as relative paths with their sizes. */
 juce::StringArray listTree (const juce::File& folder)
 {

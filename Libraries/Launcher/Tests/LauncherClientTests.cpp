@@ -14,6 +14,7 @@
 #include "Zek/Network/Tests/ServiceTestSupport.h"
 
 #include <atomic>
+#include <limits>
 #include <vector>
 
 namespace launcher
@@ -423,6 +424,7 @@ protected:
         folder.touch ("stable/Palvo-9.1-9.1.8.abcdef.zip");
 
         service = std::make_unique<ProgramLauncherService>();
+        service->getExecutionContext().addView (std::make_unique<RecordingView> (launcherLines));
         prepareService (*service);
         console.client.setClock ([this] { return clock(); });
     }
@@ -514,6 +516,7 @@ protected:
     int presencePort = 0;
     int tcpPort = 0;
     TestClock clock;
+    Recorder launcherLines;     // what the launcher service reports
     std::unique_ptr<ProgramLauncherService> service;
     Recorder consoleLines;
     ClientConsole console { &consoleLines };
@@ -570,7 +573,7 @@ TEST_F (LauncherClientNetworkTest, MirrorsTheLauncherAndItsCallsAreAnsweredThrou
         << configuration.loadFileAsString() << consoleLines.getLines().joinIntoString ("\n");
 }
 
-TEST_F (LauncherClientNetworkTest, APeerCannotChangeTheAllowedNetworks)
+TEST_F (LauncherClientNetworkTest, APeerCannotChangeTheOwnersSettings)
 {
     ASSERT_TRUE (service->start());
     connectClient (tcpPort);
@@ -580,26 +583,67 @@ TEST_F (LauncherClientNetworkTest, APeerCannotChangeTheAllowedNetworks)
     {
         auto& settings = console.client.getProgramLauncher()->settings;
         EXPECT_FALSE (settings.allowedNetworks.isEditable());
+        EXPECT_FALSE (settings.maxExtractedSize.isEditable());
 
-        // A peer that mirrors the settings back with an open list...
+        // A peer that mirrors the settings back with an open list and a lifted bound...
         settings.allowedNetworks.setValue ("0.0.0.0/0", zek::Notify::no);
+        settings.maxExtractedSize.setValue (std::numeric_limits<juce::uint64>::max() >> 1, zek::Notify::no);
         console.client.getMessageProcessor()->sendMessage (zek::MirroringMessage (settings), nullptr);
+
+        // ... or the bound alone...
+        settings.maxExtractedSize.setValue (1000, zek::Notify::no);
+        console.client.getMessageProcessor()->sendMessage (zek::MirroringMessage (settings.maxExtractedSize), nullptr);
 
         // ... and a console's edit, beside one of another setting.
         const zek::TransactionScope scope ("Edit", settings);
         settings.allowedNetworks.setValue ("10.0.0.0/8");
+        settings.maxExtractedSize.setValue (2000);
         settings.executableName.setValue ("EditedByTheConsole");
     });
 
-    // The other setting is saved; the list is neither saved nor taken by the launcher.
+    // The other setting is saved; the list and the bound are neither saved nor taken by the launcher.
     const auto configuration = folder.get().getChildFile ("launcher.configuration");
     EXPECT_TRUE (test::waitUntil ([&] { return configuration.loadFileAsString().contains ("EditedByTheConsole"); }))
         << configuration.loadFileAsString() << consoleLines.getLines().joinIntoString ("\n");
-    EXPECT_FALSE (configuration.loadFileAsString().contains ("0.0.0.0/0"));
-    EXPECT_FALSE (configuration.loadFileAsString().contains ("10.0.0.0/8"));
+
+    for (auto* text : { "0.0.0.0/0", "10.0.0.0/8", "9223372036854775807" })
+        EXPECT_FALSE (configuration.loadFileAsString().contains (text)) << text;
+
     ASSERT_NE (service->getProgramLauncher(), nullptr);
     EXPECT_EQ (service->getProgramLauncher()->settings.allowedNetworks.get(), "");
+    EXPECT_EQ (service->getProgramLauncher()->settings.maxExtractedSize.getValue(), ProgramLauncherSettings::defaultMaxExtractedSize);
     EXPECT_EQ (service->getServer().getAllowedNetworks().size(), LauncherNetworkServer::getDefaultAllowedNetworks().size());
+
+    // Each attempt is told in the launcher's log.
+    const auto lines = launcherLines.getLines().joinIntoString ("\n");
+    EXPECT_TRUE (lines.contains ("warning Ignored a peer's change of read-only maxExtractedSize, allowedNetworks")
+                 || lines.contains ("warning Ignored a peer's change of read-only allowedNetworks, maxExtractedSize")) << lines;
+    EXPECT_TRUE (lines.contains ("error Refused a peer's change of read-only")) << lines;
+}
+
+TEST_F (LauncherClientNetworkTest, TheOwnersSettingsArePutBackWhenAChangeReachesThem)
+{
+    // Whatever way a change comes in once the service published the launcher.
+    ProgramLauncherSettings settings;
+    settings.maxExtractedSize.setValue (5000, zek::Notify::no);
+    settings.keepOwnersSettings();
+
+    Recorder lines;
+    auto& context = zek::getCurrentExecutionContext();
+    auto view = std::make_unique<RecordingView> (lines);
+    auto* recording = view.get();
+    context.addView (std::move (view));
+
+    settings.maxExtractedSize.setValue (1000);
+    settings.allowedNetworks.setValue ("0.0.0.0/0");
+    settings.executableName.setValue ("Other");
+    context.removeView (recording);
+
+    EXPECT_EQ (settings.maxExtractedSize.getValue(), 5000u);
+    EXPECT_EQ (settings.allowedNetworks.get(), "");
+    EXPECT_EQ (settings.executableName.get(), "Other");
+    EXPECT_EQ (lines.count ("warning Ignored a change of maxExtractedSize"), 1) << lines.getLines().joinIntoString ("\n");
+    EXPECT_EQ (lines.count ("warning Ignored a change of allowedNetworks"), 1);
 }
 
 TEST_F (LauncherClientNetworkTest, PresenceKeepsAnUnreachableLauncherAliveUntilItStops)

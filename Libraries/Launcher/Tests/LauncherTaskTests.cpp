@@ -564,6 +564,28 @@ TEST_F (LauncherTaskTest, ACancelledExtractionLeavesNoDestination)
     EXPECT_FALSE (ExtractZipThread::getStagingFolder (destination).exists());
 }
 
+TEST_F (LauncherTaskTest, AStoppedExtractionsCleanUpIsBoundedAndNeverFollowsLinks)
+{
+    test::TemporaryFolder folder;
+    const auto staged = folder.get().getChildFile ("current.partial");
+    const auto outside = folder.get().getChildFile ("outside");
+    ASSERT_TRUE (outside.getChildFile ("keep.txt").create().wasOk());
+
+    for (int d = 0; d < 20; ++d)
+        for (int f = 0; f < 100; ++f)
+            ASSERT_TRUE (staged.getChildFile ("d" + juce::String (d)).getChildFile ("f" + juce::String (f)).create().wasOk());
+
+    ASSERT_TRUE (outside.createSymbolicLink (staged.getChildFile ("d0/link"), true));
+
+    // Without time for it all, it stops early and leaves the rest.
+    EXPECT_FALSE (ExtractZipThread::deleteRecursivelyWithin (staged, 0));
+    EXPECT_TRUE (staged.exists());
+
+    EXPECT_TRUE (ExtractZipThread::deleteRecursivelyWithin (staged, 60000));
+    EXPECT_FALSE (staged.exists());
+    EXPECT_TRUE (outside.getChildFile ("keep.txt").existsAsFile()) << "a link is deleted, never followed";
+}
+
 TEST_F (LauncherTaskTest, AnExtractionAskedToStopEndsWithinTheEntryItWrites)
 {
     test::TemporaryFolder folder;

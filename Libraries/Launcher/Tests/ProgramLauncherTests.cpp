@@ -1,6 +1,7 @@
 #include "Launcher/ProgramLauncher.h"
 #include "Launcher/ProgramLauncherService.h"
 #include "Launcher/SoftwareVersionText.h"
+#include "Launcher/StartCommandLineTask.h"
 #include "Launcher/Tests/LauncherTestSupport.h"
 #include "Launcher/Tests/StubEngine.h"
 #include "Zek/Application/Program.h"
@@ -405,6 +406,61 @@ TEST_F (ProgramLauncherTest, TheConfigurationsFolderOfAVersionOrOfTheCurrentOne)
     zek::SuccessStatus result;
     engine.launcher.getConfigurationsFolder (zero, result);
     EXPECT_EQ (result.getMessage(), "No program local version (0.0.0) is available in local");
+}
+
+TEST_F (ProgramLauncherTest, FinishedTasksGoAfterTheirLifetimeOrBeyondTheCountKept)
+{
+    juce::int64 now = 1000000;
+    auto& launcher = engine.launcher;
+    launcher.setClock ([&now] { return now; });
+
+    // One that runs, then more failing ones (commands that are not configured) than are kept.
+    launcher.tasks.append (new StartCommandLineTask (&launcher, "/bin/sleep", "3"), true);
+    const int numFailing = ProgramLauncher::maximumFinishedTasks + 20;
+
+    for (int i = 0; i < numFailing; ++i)
+        launcher.tasks.append (new StartCommandLineTask (&launcher, StartCommandLineTask::getMissingCommand ("c" + juce::String (i)), {}), true);
+
+    launcher.update (engine.context);
+
+    // The oldest finished ones went; the newest stay, with the running one.
+    ASSERT_EQ (launcher.tasks.getNumElements(), ProgramLauncher::maximumFinishedTasks + 1);
+    EXPECT_EQ (launcher.tasks.getTypedElement (0)->state.getValue(), zek::TaskState::running);
+    EXPECT_TRUE (launcher.tasks.getTypedElement (1)->name.get().contains ("\"c20\"")) << launcher.tasks.getTypedElement (1)->name.get();
+    EXPECT_TRUE (launcher.tasks.getTypedElement (ProgramLauncher::maximumFinishedTasks)->name.get()
+                     .contains ("\"c" + juce::String (numFailing - 1) + "\""));
+
+    // Kept until their lifetime is over, measured from when an update first saw them finished.
+    now += ProgramLauncher::finishedTaskLifetimeMilliseconds / 2;
+    launcher.tasks.append (new StartCommandLineTask (&launcher, StartCommandLineTask::getMissingCommand ("late"), {}), true);
+    launcher.update (engine.context);
+    EXPECT_EQ (launcher.tasks.getNumElements(), ProgramLauncher::maximumFinishedTasks + 1);
+
+    now += ProgramLauncher::finishedTaskLifetimeMilliseconds / 2;
+    launcher.update (engine.context);
+    ASSERT_EQ (launcher.tasks.getNumElements(), 2);
+    EXPECT_EQ (launcher.tasks.getTypedElement (0)->state.getValue(), zek::TaskState::running);
+    EXPECT_TRUE (launcher.tasks.getTypedElement (1)->name.get().contains ("late"));
+
+    now += ProgramLauncher::finishedTaskLifetimeMilliseconds;
+    launcher.update (engine.context);
+    EXPECT_EQ (launcher.tasks.getNumElements(), 1) << "a running task stays, however old";
+}
+
+TEST_F (ProgramLauncherTest, APeersCommandNameIsCutInTheTasksTexts)
+{
+    const auto longName = juce::String::repeatedString ("n", 100000);
+    auto& launcher = engine.launcher;
+    launcher.tasks.append (new StartCommandLineTask (&launcher, StartCommandLineTask::getMissingCommand (longName), {}), true);
+    launcher.update (engine.context);
+
+    auto* task = launcher.tasks.getTypedElement (0);
+    ASSERT_NE (task, nullptr);
+    EXPECT_LT (task->name.get().length(), 400);
+    EXPECT_LT (task->status.getMessage().length(), 400);
+    EXPECT_LT (task->progressionString.get().length(), 400);
+    EXPECT_TRUE (task->status.getMessage().contains ("/!\\ Command \"nnnn")) << task->status.getMessage().substring (0, 100);
+    EXPECT_TRUE (task->status.getMessage().contains ("...\"")) << task->status.getMessage().substring (0, 400);
 }
 
 //==============================================================================

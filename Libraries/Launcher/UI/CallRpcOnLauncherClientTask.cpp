@@ -38,6 +38,12 @@ CallRpcOnLauncherClientTask::~CallRpcOnLauncherClientTask()
 
 bool CallRpcOnLauncherClientTask::initialize (juce::String& errorText)
 {
+    if (refusal.isNotEmpty())
+    {
+        errorText = refusal;
+        return false;
+    }
+
     if (remoteCall.get() == nullptr)
     {
         errorText = "No remote call submitted !";
@@ -110,11 +116,32 @@ struct CallRpcOnLauncherClientTask::AwaitedAnswer : public zek::RemoteCallReturn
     std::atomic<zek::Object*> result { nullptr };
 };
 
-bool CallRpcOnLauncherClientTask::step (double& progression, juce::String&)
+void CallRpcOnLauncherClientTask::showSendProgress (double& progression, juce::String& text) const
+{
+    auto* client = awaited != nullptr ? awaited->client.get() : nullptr;
+
+    if (client == nullptr || ! targetClients.contains (client))
+        return;
+
+    const auto sent = client->getNetworkClient().connection.getWriteProgress();
+
+    if (sent.size < minShownSendSize || sent.written >= sent.size)
+        return;
+
+    const auto mebibytes = [] (juce::int64 bytes) { return juce::String ((double) bytes / (1024.0 * 1024.0), 1); };
+    const auto count = juce::jmax (1, targetClients.getNumSelected());
+    progression = ((double) (nextClientIndex - 1) + (double) sent.written / (double) sent.size) / (double) count;
+    text = "Sending " + mebibytes (sent.written) + " of " + mebibytes (sent.size) + " MiB to " + awaited->host;
+}
+
+bool CallRpcOnLauncherClientTask::step (double& progression, juce::String& text)
 {
     if (awaited != nullptr)
     {
         checkAwaitedAnswer();
+
+        // While a large call's bytes are still going out, show how far they have gone.
+        showSendProgress (progression, text);
         return true;
     }
 
@@ -181,8 +208,10 @@ void CallRpcOnLauncherClientTask::checkAwaitedAnswer()
         else if (client->launcherState.getValue() == LauncherState::dead)
             status.setError (addFailure (failed + ": the launcher stopped answering " + call.position));
         else if (juce::Time::getMillisecondCounter() - call.startMs >= (juce::uint32) answerTimeOutMs)
-            status.setError (addFailure (failed + ": no answer within " + juce::String (answerTimeOutMs / 1000.0, 1)
-                                         + " s " + call.position));
+            status.setError (addFailure (failed + ": no answer within "
+                                         + (answerTimeOutMs % 1000 == 0 ? juce::String (answerTimeOutMs / 1000)
+                                                                        : juce::String (answerTimeOutMs / 1000.0, 1))
+                                         + " s: whether it was done is not known " + call.position));
         else
             return;
 

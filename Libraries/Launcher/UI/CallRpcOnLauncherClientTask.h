@@ -29,7 +29,9 @@ namespace launcher
       A call that gets no answer fails instead: when the connection drops ("Failed to <callName> on
       <host> (Host seems deconnected !) [i/n]"), when the launcher stops announcing itself (its state
       turns "Dead": "Failed to <callName> on <host>: the launcher stopped answering [i/n]"), or after
-      answerTimeOutMs ("Failed to <callName> on <host>: no answer within <s> s [i/n]").
+      answerTimeOutMs ("Failed to <callName> on <host>: no answer within <s> s: whether it was done is
+      not known [i/n]"). While a call of a large frame is being written, the step shows how far its
+      bytes have gone ("Sending <m> of <n> MiB to <host>").
     Each error and warning line also goes, with a line feed, into failureReport; the last step ends
     the task with failureReport as an error when it is not empty, else keeps the last client's line.
     <host> is the mirrored launcher's host name followed by " (" + the client's presence address + ")",
@@ -69,10 +71,18 @@ public:
     juce::String callName;
     juce::uint64 nextClientIndex = 0;
     juce::String failureReport;
+    /** When not empty, initialize refuses the task with this text before anything else: a call that
+        could not even be made (such as a file too large to send) still ends as a red task. */
+    juce::String refusal;
 
 private:
     /** The call sent to one client, until its outcome is handled. */
     struct AwaitedAnswer;
+    /** While the awaited call's frame (of minShownSendSize bytes or more) is being written: the
+        progression and a "Sending <m> of <n> MiB to <host>" text. */
+    void showSendProgress (double& progression, juce::String& text) const;
+
+    static constexpr juce::int64 minShownSendSize = 1024 * 1024;
 
     /** Records a failed or warned client's line and returns it. */
     const juce::String& addFailure (const juce::String& line);

@@ -20,7 +20,7 @@ void InstallVersionFromLocalFileCommand::execute (zek::ExecutionContext& context
 
     const auto file = chooseLocalFileToOpen (chooserTitle, chooserPatterns);
 
-    if (file == juce::File())
+    if (file == juce::File() || refuseFileTooLargeToSend (file))
         return;
 
     auto* call = new InstallNewVersionRemoteCall();

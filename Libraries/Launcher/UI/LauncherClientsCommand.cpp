@@ -1,5 +1,6 @@
 #include "Launcher/UI/LauncherClientsCommand.h"
 
+#include "Launcher/LauncherRemoteCalls.h"
 #include "Launcher/ProgramLauncher.h"
 #include "Launcher/UI/CallRpcOnLauncherClientTask.h"
 #include "Launcher/UI/SoftwareVersionChoiceDialog.h"
@@ -99,6 +100,27 @@ CallRpcOnLauncherClientTask* LauncherClientsCommand::startTask (zek::RemoteCall*
     auto* task = new CallRpcOnLauncherClientTask (call, targetClients, callName, {});
     tasks->append (task, true);
     return task;
+}
+
+void LauncherClientsCommand::startRefusedTask (const juce::String& callName, const juce::String& reason)
+{
+    if (auto* tasks = getTypedTarget())
+    {
+        auto* task = new CallRpcOnLauncherClientTask (nullptr, targetClients, callName, {});
+        task->refusal = reason;
+        tasks->append (task, true);
+    }
+}
+
+bool LauncherClientsCommand::refuseFileTooLargeToSend (const juce::File& file)
+{
+    const auto reason = checkSentFileSize (file);
+
+    if (reason.isEmpty())
+        return false;
+
+    startRefusedTask ("Upload " + file.getFileName(), reason);
+    return true;
 }
 
 } // namespace launcher

@@ -63,6 +63,14 @@ protected:
         related file, and appends it to the target task list with change notification. Null, and
         the call destroyed, when there is no list. */
     CallRpcOnLauncherClientTask* startTask (zek::RemoteCall* call, const juce::String& callName);
+
+    /** Appends, as startTask would, a task without call that ends at its first update with reason as
+        its error: what could not even be sent is shown red among the tasks. Nothing without a list. */
+    void startRefusedTask (const juce::String& callName, const juce::String& reason);
+
+    /** What the file commands share: when file is over getMaxSentFileSize, starts a refused task
+        "Upload " + its name that says so, and answers true (the caller stops; nothing was read). */
+    bool refuseFileTooLargeToSend (const juce::File& file);
 };
 
 } // namespace launcher

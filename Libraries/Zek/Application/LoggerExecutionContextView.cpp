@@ -29,6 +29,7 @@ LoggerExecutionContextView::LoggerExecutionContextView (const juce::String& name
 
 LoggerExecutionContextView::~LoggerExecutionContextView()
 {
+    writeRepeats();
     writeLine ("------------------------- bye ---------------------------------");
 
     if (auto* program = Program::getInstance(); program != nullptr && file != juce::File())
@@ -43,9 +44,54 @@ juce::String LoggerExecutionContextView::formatTimeStamp (juce::Time time)
 
 void LoggerExecutionContextView::writeLine (const juce::String& text)
 {
+    if (! writingReport)
+    {
+        writeRepeats();
+        lastReport.clear();
+    }
+
     closeLine();
     write (formatTimeStamp (juce::Time::getCurrentTime()) + "\t");
-    TextExecutionContextView::writeLine (text);
+
+    if (text.length() > maxLineLength)
+        TextExecutionContextView::writeLine (text.substring (0, maxLineLength) + "... (" + juce::String (text.length())
+                                             + " characters)");
+    else
+        TextExecutionContextView::writeLine (text);
+}
+
+void LoggerExecutionContextView::warning (const juce::String& text)     { report ("Warning: " + text); }
+void LoggerExecutionContextView::error (const juce::String& text)       { report ("Error: " + text); }
+
+void LoggerExecutionContextView::report (const juce::String& line)
+{
+    if (line == lastReport)
+    {
+        if (++repeats >= maxRepeatsCounted)
+            writeRepeats();
+
+        return;
+    }
+
+    writeRepeats();
+
+    {
+        const juce::ScopedValueSetter<bool> reporting (writingReport, true);
+        writeLine (line);
+    }
+
+    lastReport = line;
+}
+
+void LoggerExecutionContextView::writeRepeats()
+{
+    if (repeats == 0)
+        return;
+
+    const auto count = repeats;
+    repeats = 0;
+    const juce::ScopedValueSetter<bool> reporting (writingReport, true);
+    writeLine ("(repeated " + juce::String (count) + " more times)");
 }
 
 void LoggerExecutionContextView::write (const juce::String& text)

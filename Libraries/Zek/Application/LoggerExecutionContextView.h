@@ -22,10 +22,21 @@ public:
     explicit LoggerExecutionContextView (const juce::String& name);
     ~LoggerExecutionContextView() override;
 
-    /** Ends the open line, then writes the time stamp, a tab and the indented text. */
+    /** Ends the open line, then writes the time stamp, a tab and the indented text, cut to
+        maxLineLength characters. */
     void writeLine (const juce::String& text) override;
     void write (const juce::String& text) override;
     void flush() override;
+
+    /** A warning or error with the text of the one just before (nothing else written in between) is
+        counted, not written: the count is written as "(repeated N more times)" before the next other
+        line, after every maxRepeatsCounted repeats, and when the view goes. */
+    void warning (const juce::String& text) override;
+    void error (const juce::String& text) override;
+
+    /** The longest line written: a longer one (a peer's text in it) is cut and its length told. */
+    static constexpr int maxLineLength = 4096;
+    static constexpr int maxRepeatsCounted = 1000;
 
     const juce::File& getFile() const noexcept  { return file; }
 
@@ -34,6 +45,12 @@ public:
 
 private:
     juce::File file;
+    juce::String lastReport;    // the last warning or error line, while nothing else followed it
+    int repeats = 0;            // how many times it came again since it was written
+    bool writingReport = false;
+
+    void report (const juce::String& line);
+    void writeRepeats();
 };
 
 } // namespace zek

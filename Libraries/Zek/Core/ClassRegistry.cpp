@@ -18,8 +18,15 @@ namespace
         return slot;
     }
 
+    // Class names come from peers too: a name in a message is cut there, so that a huge name costs
+    // the log a line of its usual length.
+    constexpr int maxQuotedLength = 200;
+
     juce::String quoted (const juce::String& text)
     {
+        if (text.length() > maxQuotedLength)
+            return "\"" + text.substring (0, maxQuotedLength) + "...\" (" + juce::String (text.length()) + " characters)";
+
         return "\"" + text + "\"";
     }
 }

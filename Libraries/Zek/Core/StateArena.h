@@ -20,8 +20,17 @@ namespace zek
     Only the reading thread cuts blocks, and only until it closes the arena; from then on nothing is
     added to it (a list that grows later moves to the heap).
 
+    The chunks come from one pool for the whole process, and go back to it with their arena (whichever
+    thread releases it): the next read takes them as they are, already in memory, instead of asking the
+    system again and waiting for each page to be made anew. The pool takes its memory from the system in
+    large slabs (huge pages where the system offers them, so that even a first read waits for few
+    pages), keeps at most getMaxKeptBytes() of chunks that no arena uses, and gives whole unused slabs
+    back beyond that, when asked to (releaseKeptMemory), and once no read has taken or given back a
+    chunk for getIdleReleaseTime() (a thread of its own waits for that while the pool keeps any).
+
     Arenas are switched off under AddressSanitizer, so that it sees every use of a released State;
-    tests may switch them on (setEnabled) to check the arena's own lifetimes.
+    tests may switch them on (setEnabled) to check the arena's own lifetimes (a chunk kept by the pool is
+    then marked unusable until a read takes it again).
 */
 class StateArena
 {
@@ -40,6 +49,25 @@ public:
 
     /** How many arenas exist in the process (for the tests of their lifetimes). */
     static int getNumArenas() noexcept;
+
+    /** Gives the system back every slab of the pool that no arena uses now (any thread). */
+    static void releaseKeptMemory();
+
+    /** The bytes of the chunks that the pool keeps for the next reads, unused. */
+    static size_t getNumKeptBytes() noexcept;
+
+    /** The bytes the pool has taken from the system since the process started (never less: a slab
+        given back is not subtracted). */
+    static juce::int64 getNumBytesTakenFromSystem() noexcept;
+
+    /** The most bytes of unused chunks that the pool keeps (64 MiB unless set): beyond it, whole
+        unused slabs go back to the system as trees are released. */
+    static size_t getMaxKeptBytes() noexcept;
+    static void setMaxKeptBytes (size_t numBytes);
+
+    /** How long the pool waits, unused, before it gives its unused slabs back (10 seconds unless set). */
+    static int getIdleReleaseTime();
+    static void setIdleReleaseTime (int milliseconds);
 
 private:
     friend class StateBuilder;
@@ -83,20 +111,32 @@ private:
     void close() noexcept;
 
     static constexpr size_t chunkSize = 64 * 1024;
+    static constexpr size_t slabSize = 2 * 1024 * 1024;
     static constexpr size_t prefetchDistance = 1024;
     // Until the reader closes the arena, the count holds this much more than the blocks in use, so
     // that blocks released meanwhile never bring it to zero.
     static constexpr juce::int64 openBias = (juce::int64) 1 << 40;
 
+    /** The start of every chunk. */
     struct Chunk
     {
         StateArena* arena;
+        // The arena's chunks, or the pool's unused ones.
         Chunk* next;
+        // In the first chunk of a slab only: how many of the slab's chunks the pool holds unused.
+        juce::uint32 numUnusedInSlab;
+        juce::uint32 unused;
     };
+
+    /** Where the chunks come from and go back to (one for the process). */
+    class ChunkPool;
 
     std::atomic<juce::int64> count { openBias };
     juce::int64 numBlocks = 0;
+    // The chunk made last (first in the list), the first one (its end) and their number.
     Chunk* chunks = nullptr;
+    Chunk* firstChunk = nullptr;
+    size_t numChunks = 0;
     char* next = nullptr;
     char* end = nullptr;
 

@@ -40,6 +40,11 @@ namespace
 
 Object* callRemoteBlocking (MessageProcessor& processor, RemoteCall& call, int timeOutMs)
 {
+    return callRemoteBlocking (processor, call, timeOutMs, "call " + call.getName());
+}
+
+Object* callRemoteBlocking (MessageProcessor& processor, RemoteCall& call, int timeOutMs, const juce::String& description)
+{
     auto* service = Service::getCurrent();
 
     // A blocking call runs the caller's service loop while it waits: it needs a service thread.
@@ -53,7 +58,7 @@ Object* callRemoteBlocking (MessageProcessor& processor, RemoteCall& call, int t
 
     BlockingRemoteCallReturnCallback callback (*service);
     const auto number = processor.callRemote (call, &callback);
-    const bool arrived = service->waitUntil ("call " + call.getName(), [&callback] { return callback.hasResult(); },
+    const bool arrived = service->waitUntil (description, [&callback] { return callback.hasResult(); },
                                              timeOutMs, nullptr, nullptr);
 
     // From here a late result finds no callback and is dropped.

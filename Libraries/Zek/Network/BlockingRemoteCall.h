@@ -18,4 +18,9 @@ namespace zek
     call gave up is dropped. */
 Object* callRemoteBlocking (MessageProcessor& processor, RemoteCall& call, int timeOutMs);
 
+/** The same, with the text that names the call in the service's time-out and interruption errors
+    ("Time-out while waiting for " + description), in place of "call " + the call's name: a caller
+    that calls several peers says which one. */
+Object* callRemoteBlocking (MessageProcessor& processor, RemoteCall& call, int timeOutMs, const juce::String& description);
+
 } // namespace zek

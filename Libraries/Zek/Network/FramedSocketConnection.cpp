@@ -33,30 +33,32 @@ FramedSocketConnection::~FramedSocketConnection()
     socket.reset();
 }
 
-void FramedSocketConnection::takeSocket (std::unique_ptr<juce::StreamingSocket> newSocket)
+void FramedSocketConnection::takeSocket (std::unique_ptr<juce::StreamingSocket> newSocket, const juce::String& peerName)
 {
     socket = std::move (newSocket);
     auto handle = socket->getRawSocketHandle();
     socketio::setCloseOnExec (handle);
     socketHandle = handle;
 
-    const auto hostName = socket->isLocal() ? juce::String ("127.0.0.1") : socket->getHostName();
+    const auto hostName = peerName.isNotEmpty() ? peerName
+                                                : socket->isLocal() ? juce::String ("127.0.0.1") : socket->getHostName();
     boundPort = juce::jmax (0, socket->getBoundPort());
     const juce::ScopedLock al (addressLock);
     connectedHostName = hostName;
 }
 
-bool FramedSocketConnection::connectToSocket (const juce::String& hostName, int portNumber, int timeoutMs)
+bool FramedSocketConnection::connectToSocket (const juce::String& hostName, int portNumber, int timeoutMs,
+                                              const juce::String& resolvedAddress)
 {
     disconnect();
 
     const juce::ScopedLock sl (socketLock);
     auto newSocket = std::make_unique<juce::StreamingSocket>();
 
-    if (! newSocket->connect (hostName, portNumber, timeoutMs))
+    if (! newSocket->connect (resolvedAddress.isNotEmpty() ? resolvedAddress : hostName, portNumber, timeoutMs))
         return false;
 
-    takeSocket (std::move (newSocket));
+    takeSocket (std::move (newSocket), resolvedAddress.isNotEmpty() ? hostName : juce::String());
     threadRunning = true;
     notifyMade();
     thread->startThread();
@@ -136,20 +138,48 @@ bool FramedSocketConnection::sendMessage (const juce::MemoryBlock& payload)
     if (payload.getSize() > (size_t) std::numeric_limits<juce::int32>::max())
         return false;
 
-    juce::MemoryBlock frame (NetworkFrameReader::headerSize + payload.getSize());
-    NetworkFrameReader::writeHeader (magicNumber, (juce::uint32) payload.getSize(), frame.getData());
-
-    if (payload.getSize() > 0)
-        std::memcpy (static_cast<char*> (frame.getData()) + NetworkFrameReader::headerSize,
-                     payload.getData(), payload.getSize());
+    char header[NetworkFrameReader::headerSize];
+    NetworkFrameReader::writeHeader (magicNumber, (juce::uint32) payload.getSize(), header);
 
     const juce::ScopedLock sl (socketLock);
 
     if (socket == nullptr)
         return false;
 
-    return socketio::writeAll (socketHandle.load(), frame.getData(), frame.getSize(), writeStallTimeoutMs.load(),
-                               [this] { return thread->threadShouldExit() || shouldEndConnection(); });
+    const auto handle = socketHandle.load();
+    const auto stallMs = writeStallTimeoutMs.load();
+    const auto abort = [this] { return thread->threadShouldExit() || shouldEndConnection(); };
+
+    // A small frame goes in one write (one segment on the wire). A large payload goes from where it
+    // lies, a piece at a time, so that it is neither copied whole nor silent about how far it came.
+    constexpr size_t pieceSize = 1024 * 1024;
+
+    if (payload.getSize() <= pieceSize)
+    {
+        juce::HeapBlock<char> frame (sizeof (header) + payload.getSize());
+        std::memcpy (frame.get(), header, sizeof (header));
+
+        if (payload.getSize() > 0)
+            std::memcpy (frame.get() + sizeof (header), payload.getData(), payload.getSize());
+
+        return socketio::writeAll (handle, frame.get(), sizeof (header) + payload.getSize(), stallMs, abort);
+    }
+
+    frameBytesTotal = (juce::int64) (sizeof (header) + payload.getSize());
+    frameBytesWritten = 0;
+    bool ok = socketio::writeAll (handle, header, sizeof (header), stallMs, abort);
+    frameBytesWritten = (juce::int64) sizeof (header);
+
+    for (size_t offset = 0; ok && offset < payload.getSize(); offset += pieceSize)
+    {
+        const auto size = juce::jmin (pieceSize, payload.getSize() - offset);
+        ok = socketio::writeAll (handle, static_cast<const char*> (payload.getData()) + offset, size, stallMs, abort);
+        frameBytesWritten += (juce::int64) size;
+    }
+
+    frameBytesTotal = 0;
+    frameBytesWritten = 0;
+    return ok;
 }
 
 juce::String FramedSocketConnection::getConnectedHostName() const
@@ -203,7 +233,10 @@ bool FramedSocketConnection::readIncoming (NetworkFrameReader& reader, juce::Hea
                             : error == NetworkFrameReader::Error::overTotalLimit
                                 ? "the connections together hold too many bytes of partial frames (limit "
                                     + juce::String (NetworkFrameReader::getMaxTotalBufferedBytes()) + " bytes)"
-                                : "bad frame size (limit " + juce::String (reader.getMaxPayloadSize()) + " bytes)");
+                                : error == NetworkFrameReader::Error::overAddressLimit
+                                    ? "the connections of this peer hold too many bytes of partial frames (limit "
+                                        + juce::String (NetworkFrameReader::getMaxBufferedBytesPerAddress()) + " bytes)"
+                                    : "bad frame size (limit " + juce::String (reader.getMaxPayloadSize()) + " bytes)");
         loseConnection();
         return false;
     }
@@ -214,6 +247,7 @@ bool FramedSocketConnection::readIncoming (NetworkFrameReader& reader, juce::Hea
 void FramedSocketConnection::runConnectionLoop()
 {
     NetworkFrameReader reader (magicNumber, maxPayloadSize.load());
+    reader.setPeerAddress (getConnectedHostName());
     juce::HeapBlock<char> buffer (65536);
     lastReadTime = juce::Time::getMillisecondCounter();
 

@@ -50,8 +50,10 @@ public:
 
     /** Disconnects, then connects to host:port within timeoutMs. On success the connection is made
         (connectionMade runs on the calling thread) and the connection thread starts. On failure
-        there is no socket and no notification. */
-    bool connectToSocket (const juce::String& hostName, int portNumber, int timeoutMs);
+        there is no socket and no notification. With resolvedAddress (hostName's address, looked up
+        beforehand) the socket connects to that address and the connection still names hostName. */
+    bool connectToSocket (const juce::String& hostName, int portNumber, int timeoutMs,
+                          const juce::String& resolvedAddress = {});
 
     /** Takes an accepted socket: the connection is made on the calling thread and the connection
         thread starts. A null or unconnected socket is refused (false). */
@@ -61,9 +63,19 @@ public:
         (when the connection was made). Any thread but the connection thread. */
     void disconnect();
 
-    /** Writes one frame (header and payload in one write) to the socket; true when all of it was
-        written. Meant for the connection thread, from writePending. */
+    /** Writes one frame (its header, then the payload a piece at a time, without copying it) to the
+        socket; true when all of it was written. Meant for the connection thread, from writePending. */
     bool sendMessage (const juce::MemoryBlock& payload);
+
+    /** The frame being written: its whole size and what of it has been written (both 0 between frames). */
+    struct WriteProgress
+    {
+        juce::int64 written = 0;
+        juce::int64 size = 0;
+    };
+
+    /** Where the frame being written stands. Any thread. */
+    WriteProgress getWriteProgress() const noexcept     { return { frameBytesWritten.load(), frameBytesTotal.load() }; }
 
     /** The peer's address as the socket knows it; "127.0.0.1" for a local socket; empty without one. */
     juce::String getConnectedHostName() const;
@@ -128,6 +140,7 @@ private:
     std::atomic<bool> threadRunning { false };
     std::atomic<juce::int64> maxPayloadSize { defaultMaxPayloadSize };
     std::atomic<int> writeStallTimeoutMs { defaultWriteStallTimeoutMs };
+    std::atomic<juce::int64> frameBytesWritten { 0 }, frameBytesTotal { 0 };
     std::atomic<int> frameStallTimeoutMs { defaultFrameStallTimeoutMs };
     std::atomic<juce::int64> framesReceived { 0 };
     std::atomic<juce::uint32> madeTime { 0 };
@@ -136,7 +149,7 @@ private:
 
     void runConnectionLoop();
     bool readIncoming (NetworkFrameReader& reader, juce::HeapBlock<char>& buffer);
-    void takeSocket (std::unique_ptr<juce::StreamingSocket> newSocket);
+    void takeSocket (std::unique_ptr<juce::StreamingSocket> newSocket, const juce::String& peerName = {});
     void deleteSocket();
     void notifyMade();
     void notifyLost();

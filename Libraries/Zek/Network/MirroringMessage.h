@@ -14,7 +14,10 @@ namespace zek
 
     A receiver loads the State into the object at that address, or, when none is there, creates the
     object under the space's root. It changes only the space of that name in the message's scope, and
-    only when that space mirrors the origin, or the origin is one of the space's mirrors.
+    only when that space mirrors the origin, or the origin is one of the space's mirrors. A mirror
+    (a console editing a launcher) changes only what is editable: a message for an object that is
+    not, or one that would take over an object that is not, is refused with an error; entries of
+    the State for variables that are not editable are left out, with a warning when they differ.
 */
 class MirroringMessage : public Message
 {

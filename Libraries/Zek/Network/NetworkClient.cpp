@@ -5,32 +5,78 @@
 #include "Zek/Core/ServiceInterface.h"
 #include "Zek/Network/MessageEnvelope.h"
 #include "Zek/Network/NetworkClientHelloMessage.h"
+#include "Zek/Network/native/SocketIo.h"
 
 namespace zek
 {
 
-NetworkClientThread::NetworkClientThread (MessageNetworkConnection& c)
-    : juce::Thread ("NetworkClient"), connection (c)
+NetworkClientThread::NetworkClientThread (MessageNetworkConnection& c, NetworkClient::Counters& n)
+    : juce::Thread ("NetworkClient"), connection (c), counters (n)
 {
+}
+
+int NetworkClientThread::getNextRetryPause (int previousPauseMs) noexcept
+{
+    return previousPauseMs <= 0 ? firstRetryPauseMs : juce::jmin (maxRetryPauseMs, previousPauseMs * 2);
+}
+
+juce::String NetworkClientThread::getHostNameAddress()
+{
+    const auto now = juce::Time::getMillisecondCounter();
+
+    // Looked up once for this server; a name that did not resolve is asked again only now and then,
+    // so that a lost launcher costs neither a read of the hosts file nor a DNS query at every try.
+    if (! lookedUp || (resolvedHostName.isEmpty() && now - lastLookUpTime >= (juce::uint32) lookUpRetryMs))
+    {
+        lookedUp = true;
+        lastLookUpTime = now;
+        ++counters.hostNameLookUps;
+        resolvedHostName = socketio::resolveHostAddress (hostName.get());
+    }
+
+    return resolvedHostName;
+}
+
+bool NetworkClientThread::tryToConnect (const juce::String& host, const juce::String& resolvedAddress)
+{
+    ++counters.connectAttempts;
+    return connection.connectToSocket (host, port, 1000, resolvedAddress);
 }
 
 void NetworkClientThread::run()
 {
+    int pauseMs = 0;
+
     while (! threadShouldExit())
     {
         if (connection.isConnected())
         {
+            pauseMs = 0;
             wait (1000);
             continue;
         }
 
-        bool ok = connection.connectToSocket (announcedHost.get(), port, 1000);
+        const auto announced = announcedHost.get();
+        bool ok = tryToConnect (announced);
 
         if (! ok && ! threadShouldExit())
-            ok = connection.connectToSocket (hostName.get(), port, 1000);
+        {
+            const auto byName = getHostNameAddress();
+
+            if (byName.isNotEmpty() && byName != announced && ! threadShouldExit())
+                ok = tryToConnect (hostName.get(), byName);
+        }
 
         if (ok)
+        {
             connection.setConnected (true);
+            pauseMs = 0;
+            continue;
+        }
+
+        // A closed port refuses at once: without a pause a lost server would cost a core.
+        pauseMs = getNextRetryPause (pauseMs);
+        wait (pauseMs);
     }
 
     connection.disconnect();
@@ -73,7 +119,7 @@ void NetworkClient::connect (const HostIdentifier& host, const NetworkAddress& a
     if (writeMessageEnvelope ({ Object::exportState (hello, false, true) }, localName, {}, greeting))
         connection.setGreeting (greeting);
 
-    thread = std::make_unique<NetworkClientThread> (connection);
+    thread = std::make_unique<NetworkClientThread> (connection, counters);
     thread->hostName.setValue (host.get(), Notify::no);
     thread->announcedHost.setValue (announcedAddress.host.get(), Notify::no);
     thread->port = announcedAddress.port.getValue();

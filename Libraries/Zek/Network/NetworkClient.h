@@ -4,6 +4,8 @@
 #include "Zek/Network/MessageNetworkConnection.h"
 #include "Zek/Network/NetworkAddress.h"
 
+#include <atomic>
+
 namespace zek
 {
 
@@ -16,6 +18,11 @@ class NetworkClientThread;
     it is lost, trying the address the server announced first and its host name second (1000 ms
     each), until the client is stopped. Each time it connects, the first frame it writes is a
     NetworkClientHelloMessage with the connection's description.
+
+    A cycle whose attempts all failed is followed by a pause that starts at 100 ms and doubles up to
+    2000 ms; a connection made starts it again from the beginning. The host name is resolved once per
+    connect (on the client's thread; a name that does not resolve is asked again every 30 s at most),
+    and not tried when it names the announced address.
 
     While unconnected, messages sent through the connection's processors wait in its send queue and
     are written once it connects. The owner sets itself as the connection's listener and hands the
@@ -43,7 +50,19 @@ public:
     /** True once connected; false when timeoutMs passed first (checked every 50 ms). */
     bool waitUntilConnected (int timeoutMs);
 
+    /** What the client's threads did since construction (any thread may read them). */
+    struct Counters
+    {
+        /** Calls to connect the socket, each one address. */
+        std::atomic<int> connectAttempts { 0 };
+        /** Look-ups of the server's host name. */
+        std::atomic<int> hostNameLookUps { 0 };
+    };
+
+    const Counters& getCounters() const noexcept    { return counters; }
+
 private:
+    Counters counters;
     std::unique_ptr<NetworkClientThread> thread;
 };
 
@@ -52,14 +71,32 @@ private:
 class NetworkClientThread : public juce::Thread
 {
 public:
-    explicit NetworkClientThread (MessageNetworkConnection& connection);
+    NetworkClientThread (MessageNetworkConnection& connection, NetworkClient::Counters& counters);
 
     void run() override;
+
+    /** The pause after a failed cycle that followed one of previousPauseMs (0: the first failure). */
+    static int getNextRetryPause (int previousPauseMs) noexcept;
+
+    static constexpr int firstRetryPauseMs = 100;
+    static constexpr int maxRetryPauseMs = 2000;
+    static constexpr int lookUpRetryMs = 30000;
 
     MessageNetworkConnection& connection;
     HostIdentifier hostName;
     HostIdentifier announcedHost;
     juce::int32 port = 1;
+
+private:
+    /** One attempt; with resolvedAddress, to that address under the name host. */
+    bool tryToConnect (const juce::String& host, const juce::String& resolvedAddress = {});
+    /** The host name's address, looked up on first use (empty while it does not resolve). */
+    juce::String getHostNameAddress();
+
+    NetworkClient::Counters& counters;
+    juce::String resolvedHostName;
+    juce::uint32 lastLookUpTime = 0;
+    bool lookedUp = false;
 };
 
 /** The meta-class "NetworkClient". */

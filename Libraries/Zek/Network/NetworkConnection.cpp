@@ -45,7 +45,7 @@ juce::String NetworkConnection::getSocketName() const
 }
 
 //==============================================================================
-bool NetworkConnection::queueMessage (const juce::MemoryBlock& payload)
+bool NetworkConnection::queueMessage (juce::MemoryBlock payload)
 {
     bool queued = false;
 
@@ -54,8 +54,8 @@ bool NetworkConnection::queueMessage (const juce::MemoryBlock& payload)
 
         if (queuedBytes + (juce::int64) payload.getSize() <= maxQueuedBytes.load())
         {
-            sendQueue.push_back (payload);
             queuedBytes += (juce::int64) payload.getSize();
+            sendQueue.push_back (std::move (payload));
             pendingWrites = 1;
             queued = true;
         }

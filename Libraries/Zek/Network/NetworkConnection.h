@@ -54,10 +54,11 @@ public:
     juce::String getSocketName() const;
 
     //==============================================================================
-    /** Appends a copy of the payload to the send queue; any thread, connected or not; never touches
-        the socket. False (and a warning) when the queue's limit would be passed: the payload is
-        dropped, and a live connection is ended as a loss by its thread. */
-    bool queueMessage (const juce::MemoryBlock& payload);
+    /** Appends the payload to the send queue (moved in when the caller gives it up, else copied); any
+        thread, connected or not; never touches the socket. False (and a warning) when the queue's
+        limit would be passed: the payload is dropped, and a live connection is ended as a loss by its
+        thread. */
+    bool queueMessage (juce::MemoryBlock payload);
     /** Empties the send queue. Any thread. */
     void clearPendingWrites();
     /** True at once when nothing is queued; otherwise waits (10 ms steps) until the connection thread

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <mutex>
+#include <unordered_map>
 
 namespace zek
 {
@@ -10,11 +12,25 @@ namespace
 {
     std::atomic<juce::int64> totalBufferedBytes { 0 };
     std::atomic<juce::int64> maxTotalBufferedBytes { NetworkFrameReader::defaultMaxTotalBufferedBytes };
+    std::atomic<juce::int64> maxBufferedBytesPerAddress { NetworkFrameReader::defaultMaxBufferedBytesPerAddress };
+
+    // What the readers of each peer address hold (addresses holding nothing are left out).
+    std::mutex addressesLock;
+    std::unordered_map<juce::String, juce::int64> bufferedBytesPerAddress;
 }
 
 void NetworkFrameReader::setMaxTotalBufferedBytes (juce::int64 maxBytes) noexcept   { maxTotalBufferedBytes = maxBytes; }
 juce::int64 NetworkFrameReader::getMaxTotalBufferedBytes() noexcept                 { return maxTotalBufferedBytes.load(); }
 juce::int64 NetworkFrameReader::getTotalBufferedBytes() noexcept                    { return totalBufferedBytes.load(); }
+void NetworkFrameReader::setMaxBufferedBytesPerAddress (juce::int64 maxBytes) noexcept  { maxBufferedBytesPerAddress = maxBytes; }
+juce::int64 NetworkFrameReader::getMaxBufferedBytesPerAddress() noexcept            { return maxBufferedBytesPerAddress.load(); }
+
+juce::int64 NetworkFrameReader::getBufferedBytesOf (const juce::String& address)
+{
+    const std::lock_guard<std::mutex> guard (addressesLock);
+    const auto found = bufferedBytesPerAddress.find (address);
+    return found != bufferedBytesPerAddress.end() ? found->second : 0;
+}
 
 NetworkFrameReader::NetworkFrameReader (juce::uint32 magicNumber, juce::int64 maxSize)
     : magic (magicNumber), maxPayloadSize (maxSize)
@@ -29,8 +45,55 @@ NetworkFrameReader::~NetworkFrameReader()
 void NetworkFrameReader::releasePayload()
 {
     payload.reset();
+
+    if (accountedBytes == 0)
+        return;
+
     totalBufferedBytes -= accountedBytes;
+
+    if (peerAddress.isNotEmpty())
+    {
+        const std::lock_guard<std::mutex> guard (addressesLock);
+        const auto found = bufferedBytesPerAddress.find (peerAddress);
+
+        if (found != bufferedBytesPerAddress.end() && (found->second -= accountedBytes) <= 0)
+            bufferedBytesPerAddress.erase (found);
+    }
+
     accountedBytes = 0;
+}
+
+NetworkFrameReader::Error NetworkFrameReader::account (size_t extra)
+{
+    const auto n = (juce::int64) extra;
+
+    // The bytes count as they arrive, not the buffer that holds them: a frame cut anywhere costs its
+    // peer what it sent, never twice that.
+    if (totalBufferedBytes.fetch_add (n) + n > maxTotalBufferedBytes.load())
+    {
+        totalBufferedBytes -= n;
+        return Error::overTotalLimit;
+    }
+
+    if (peerAddress.isNotEmpty())
+    {
+        const std::lock_guard<std::mutex> guard (addressesLock);
+        auto& held = bufferedBytesPerAddress[peerAddress];
+
+        if (held + n > maxBufferedBytesPerAddress.load())
+        {
+            if (held == 0)
+                bufferedBytesPerAddress.erase (peerAddress);
+
+            totalBufferedBytes -= n;
+            return Error::overAddressLimit;
+        }
+
+        held += n;
+    }
+
+    accountedBytes += n;
+    return Error::none;
 }
 
 void NetworkFrameReader::reset()
@@ -54,30 +117,18 @@ void NetworkFrameReader::writeHeader (juce::uint32 magicNumber, juce::uint32 pay
     }
 }
 
-bool NetworkFrameReader::growPayloadFor (size_t extra)
+void NetworkFrameReader::growPayloadFor (size_t extra)
 {
     // The buffer follows the bytes that arrived (doubling, so a large frame costs few copies), never
     // the announced size alone: a peer that announces much and sends little costs little.
     auto needed = payloadFill + extra;
 
     if (needed <= payload.getSize())
-        return true;
+        return;
 
     auto target = std::max (needed, std::max ((size_t) 65536, payload.getSize() * 2));
     target = std::min (target, (size_t) announcedSize);
-
-    // The growth is counted first, against what every reader of the process holds.
-    const auto growth = (juce::int64) target - accountedBytes;
-
-    if (totalBufferedBytes.fetch_add (growth) + growth > maxTotalBufferedBytes.load())
-    {
-        totalBufferedBytes -= growth;
-        return false;
-    }
-
-    accountedBytes += growth;
     payload.setSize (target, false);
-    return true;
 }
 
 NetworkFrameReader::Error NetworkFrameReader::feed (const void* data, size_t size,
@@ -126,11 +177,13 @@ NetworkFrameReader::Error NetworkFrameReader::feed (const void* data, size_t siz
 
         auto n = std::min (size, (size_t) announcedSize - payloadFill);
 
-        if (! growPayloadFor (n))
+        if (const auto refused = account (n); refused != Error::none)
         {
-            error = Error::overTotalLimit;
+            error = refused;
             break;
         }
+
+        growPayloadFor (n);
 
         std::memcpy (static_cast<char*> (payload.getData()) + payloadFill, bytes, n);
         payloadFill += n;
@@ -141,8 +194,7 @@ NetworkFrameReader::Error NetworkFrameReader::feed (const void* data, size_t siz
         {
             juce::MemoryBlock frame;
             frame.swapWith (payload);
-            totalBufferedBytes -= accountedBytes;     // handed on: the reader holds it no more
-            accountedBytes = 0;
+            releasePayload();     // handed on: the reader holds it no more
             inPayload = false;
             announcedSize = 0;
             payloadFill = 0;

@@ -14,7 +14,9 @@ namespace zek
 
     Bytes are fed as they arrive, in pieces of any size. The size in a header is never trusted: the
     payload buffer grows with the bytes that actually arrive, and a size above the limit is refused
-    before anything is allocated. A frame of size 0 is skipped. After an error the reader refuses
+    before anything is allocated. The bytes of partial frames count, as they are received, against a
+    process-wide bound and against the share of the reader's peer address (setPeerAddress), so that
+    the connections of one peer cannot take what the others need. A frame of size 0 is skipped. After an error the reader refuses
     everything until reset(): the stream can no longer be trusted, and the connection ends.
 
     Used by one thread at a time (a connection's thread).
@@ -31,7 +33,9 @@ public:
         /** A header announced a negative size, or one above the limit. */
         badSize,
         /** The payload would pass the bytes that all the readers of the process may hold together. */
-        overTotalLimit
+        overTotalLimit,
+        /** The payload would pass the bytes that the readers of one peer address may hold together. */
+        overAddressLimit
     };
 
     NetworkFrameReader (juce::uint32 magicNumber, juce::int64 maxPayloadSize);
@@ -49,6 +53,12 @@ public:
     juce::int64 getAnnouncedSize() const noexcept { return inPayload ? announcedSize : 0; }
     /** The bytes allocated for the frame being read. */
     size_t getAllocatedBytes() const noexcept   { return payload.getSize(); }
+    /** The bytes of the frame being read received so far (what counts against the bounds). */
+    juce::int64 getReceivedBytes() const noexcept { return accountedBytes; }
+
+    /** The peer whose share the partial frames count against (empty: a share of its own). Set
+        before the first feed. */
+    void setPeerAddress (const juce::String& address)   { peerAddress = address; }
     Error getError() const noexcept             { return error; }
 
     void setMaxPayloadSize (juce::int64 newMax) noexcept    { maxPayloadSize = newMax; }
@@ -72,6 +82,14 @@ public:
     /** What all readers hold now. */
     static juce::int64 getTotalBufferedBytes() noexcept;
 
+    /** The bytes of partial frames that the readers of one peer address may hold together: one
+        frame of the largest size, while the other peers keep the rest of the process-wide bound. */
+    static constexpr juce::int64 defaultMaxBufferedBytesPerAddress = defaultMaxTotalBufferedBytes / 2;
+    static void setMaxBufferedBytesPerAddress (juce::int64 maxBytes) noexcept;
+    static juce::int64 getMaxBufferedBytesPerAddress() noexcept;
+    /** What the readers of that peer address hold now. */
+    static juce::int64 getBufferedBytesOf (const juce::String& address);
+
 private:
     juce::uint32 magic;
     juce::int64 maxPayloadSize;
@@ -82,9 +100,12 @@ private:
     size_t payloadFill = 0;
     juce::MemoryBlock payload;
     Error error = Error::none;
-    juce::int64 accountedBytes = 0;     // this reader's share of the process-wide count
+    juce::int64 accountedBytes = 0;     // received bytes of the partial frame, in the counts
+    juce::String peerAddress;
 
-    bool growPayloadFor (size_t extra);
+    void growPayloadFor (size_t extra);
+    /** Counts extra more received bytes; the error when a bound would be passed. */
+    Error account (size_t extra);
     void releasePayload();
 };
 

@@ -48,7 +48,7 @@ void NetworkMessageProcessor::processMessages (const MessageStates& states, Mess
     const juce::ScopedLock sl (connectionLock);
 
     if (connection != nullptr)
-        connection->queueMessage (envelope);
+        connection->queueMessage (std::move (envelope));
 }
 
 ObjectSpaceScope* NetworkMessageProcessor::getObjectSpaceScope (Service& receiver)

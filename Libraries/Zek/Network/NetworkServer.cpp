@@ -89,14 +89,19 @@ public:
                 continue;
             }
 
-            if (! server.admitConnection())
+            // The peer as its connection will name it.
+            const auto address = accepted->isLocal() ? juce::String ("127.0.0.1") : accepted->getHostName();
+
+            if (! server.admitConnection (address))
             {
                 accepted->close();
                 continue;
             }
 
-            if (auto* connection = server.createConnectionObject())
+            if (auto* connection = server.createConnectionObject (address))
                 connection->initialiseWithSocket (std::move (accepted));
+            else
+                server.forgetConnectionOf (address);
         }
     }
 
@@ -188,15 +193,67 @@ void NetworkServer::stop (ExecutionContext& context)
     context.leaveSection();
 }
 
-bool NetworkServer::admitConnection()
+int NetworkServer::getMaxConnectionsPerAddress() const noexcept
+{
+    const auto share = maxConnectionsPerAddress.load();
+
+    if (share > 0)
+        return share;
+
+    // A quarter of the places stays for the other peers.
+    const auto maxOpen = maxConnections.load();
+    return juce::jmax (1, maxOpen - maxOpen / 4);
+}
+
+bool NetworkServer::admitConnection (const juce::String& address)
 {
     const juce::ScopedLock sl (lock);
 
     if (numEstablished.load() + (int) pendingConnections.size() < maxConnections.load())
-        return true;
+    {
+        auto& open = openPerAddress[address];
+
+        if (open < getMaxConnectionsPerAddress())
+        {
+            ++open;
+            return true;
+        }
+
+        if (open == 0)
+            openPerAddress.erase (address);
+    }
 
     ++numRefused;
     return false;
+}
+
+void NetworkServer::forgetConnectionOf (const juce::String& address)
+{
+    const juce::ScopedLock sl (lock);
+    const auto found = openPerAddress.find (address);
+
+    if (found != openPerAddress.end() && --found->second <= 0)
+        openPerAddress.erase (found);
+}
+
+void NetworkServer::forgetConnection (NetworkConnection& connection)
+{
+    const juce::ScopedLock sl (lock);
+    const auto found = addressOf.find (&connection);
+
+    if (found == addressOf.end())
+        return;
+
+    const auto address = found->second;
+    addressOf.erase (found);
+    forgetConnectionOf (address);
+}
+
+int NetworkServer::getNumConnectionsOf (const juce::String& address) const
+{
+    const juce::ScopedLock sl (lock);
+    const auto found = openPerAddress.find (address);
+    return found != openPerAddress.end() ? found->second : 0;
 }
 
 void NetworkServer::connectionsRefused (int refused)
@@ -219,6 +276,9 @@ void NetworkServer::releasePendingConnections()
         const juce::ScopedLock sl (lock);
         taken.swap (pendingConnections);
         lostConnections.clear();
+        // Only stop and destruction release the pending ones, once every connection is gone.
+        openPerAddress.clear();
+        addressOf.clear();
     }
 
     for (auto& entry : taken)
@@ -234,7 +294,7 @@ int NetworkServer::getNumPendingConnections() const
     return (int) pendingConnections.size();
 }
 
-NetworkConnection* NetworkServer::createConnectionObject()
+NetworkConnection* NetworkServer::createConnectionObject (const juce::String& address)
 {
     auto* connection = createConnection();
 
@@ -246,6 +306,7 @@ NetworkConnection* NetworkServer::createConnectionObject()
 
     const juce::ScopedLock sl (lock);
     pendingConnections.emplace_back (connection, false);
+    addressOf[connection] = address;
     return connection;
 }
 
@@ -336,6 +397,7 @@ void NetworkServer::update()
             // making the routing of other connections' frames wait for it.
             connection->addReference();
             connections.removeAt (index, false);
+            forgetConnection (*connection);
             removed.push_back (connection);
             changedList = true;
         }

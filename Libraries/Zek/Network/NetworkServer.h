@@ -6,6 +6,8 @@
 #include "Zek/Network/NetworkConnection.h"
 #include "Zek/Network/SuccessStatus.h"
 
+#include <map>
+
 namespace zek
 {
 
@@ -23,8 +25,9 @@ namespace zek
     A connection passes from pending (accepted) to established (taken over by the next update once
     made) to lost (its loss notified) to deleted (at the following update).
 
-    Bounds: at most getMaxConnections() connections (pending and established) are open at once; a
-    socket accepted beyond that is closed at once and the refusals are reported (connectionsRefused)
+    Bounds: at most getMaxConnections() connections (pending and established) are open at once, and
+    at most getMaxConnectionsPerAddress() from one peer address; a socket accepted beyond either is
+    closed at once and the refusals are reported (connectionsRefused)
     at the next update. A connection whose peer has sent no complete frame within the silent time-out
     of its making is closed by update: every client of the system speaks first (a hello, a mirroring
     request), and a connection that once spoke is never closed for being quiet (a console that
@@ -62,8 +65,9 @@ public:
     /** The connections accepted and not yet taken over by update. */
     int getNumPendingConnections() const;
 
-    /** Makes the connection for an accepted socket and records it as pending. Accept thread. */
-    NetworkConnection* createConnectionObject();
+    /** Makes the connection for an accepted socket from the peer address and records it as
+        pending. Accept thread. */
+    NetworkConnection* createConnectionObject (const juce::String& address = {});
 
     void connectionMade (NetworkConnection& connection) override;
     void connectionLost (NetworkConnection& connection) override;
@@ -74,6 +78,12 @@ public:
     /** The most connections open at once (a value below 1 counts as 1). Any thread. */
     void setMaxConnections (int maxOpen) noexcept       { maxConnections = juce::jmax (1, maxOpen); }
     int getMaxConnections() const noexcept              { return maxConnections.load(); }
+    /** The most connections open at once from one peer address; 0 (the default) gives three
+        quarters of getMaxConnections(), at least 1, so that one peer never takes every place. */
+    void setMaxConnectionsPerAddress (int maxOpen) noexcept { maxConnectionsPerAddress = juce::jmax (0, maxOpen); }
+    int getMaxConnectionsPerAddress() const noexcept;
+    /** The connections open (pending or established) from that peer address. Any thread. */
+    int getNumConnectionsOf (const juce::String& address) const;
 
     static constexpr int defaultSilentConnectionTimeoutMs = 60000;
     /** How long a connection may stay without a complete frame from its peer after being made; 0 or
@@ -111,12 +121,19 @@ private:
     bool errorReported = false;
     std::unique_ptr<AcceptThread> acceptThread;
     std::atomic<int> maxConnections { defaultMaxConnections };
+    std::atomic<int> maxConnectionsPerAddress { 0 };
+    std::map<juce::String, int> openPerAddress;                 // pending and established, by peer
+    std::map<NetworkConnection*, juce::String> addressOf;       // the peer of each of them
     std::atomic<int> numEstablished { 0 };
     std::atomic<int> numRefused { 0 };
     std::atomic<int> silentConnectionTimeoutMs { defaultSilentConnectionTimeoutMs };
 
-    /** Whether one more connection may open; counts a refusal when not. Accept thread. */
-    bool admitConnection();
+    /** Whether one more connection may open from the peer address (counted as open then); counts a
+        refusal when not. Accept thread. */
+    bool admitConnection (const juce::String& address);
+    /** One connection fewer open from the peer address, or the connection's. */
+    void forgetConnectionOf (const juce::String& address);
+    void forgetConnection (NetworkConnection& connection);
 
     void releasePendingConnections();
     void closeSilentConnections();

@@ -115,7 +115,7 @@ TEST_F (LauncherToolTest, CallsPrintTheLaunchersAnswer)
     ASSERT_TRUE (installFile.replaceWithText ("zip bytes"));
     EXPECT_EQ (run ({ "install", address(), installFile.getFullPathName() }), 0) << output;
     EXPECT_EQ (output, "success\n");
-    EXPECT_TRUE (test::waitUntil ([&] { return folder.get().getChildFile ("stable/Palvo-9.1-9.2.0.abc123.zip").loadFileAsString() == "zip bytes"; }));
+    EXPECT_EQ (folder.get().getChildFile ("stable/Palvo-9.1-9.2.0.abc123.zip").loadFileAsString(), "zip bytes");
 
     // A folder of configurations is zipped and unzipped into the current version's folder: without
     // a current version, the launcher says why not.
@@ -170,6 +170,40 @@ TEST_F (LauncherToolTest, CurrentIsTheLaunchersCurrentVersionAndTheEnginesArgume
     // The launcher publishes the engine's state at its next update.
     EXPECT_TRUE (test::waitUntil ([&] { return run ({ "show", address() }) == 0 && output.contains ("applicationState: Running\n"); }))
         << output;
+
+    EXPECT_EQ (run ({ "stop", address() }), 0) << output;
+    EXPECT_TRUE (test::waitUntil ([pid] { const auto state = test::getProcessState (pid); return state == 0 || state == 'Z'; }));
+    ::kill (-pid, SIGKILL);
+}
+
+TEST_F (LauncherToolTest, InstallReturnsOnceTheVersionIsListedSoThatAStartRightAfterRunsIt)
+{
+    // The install file holds the engine: a script that notes its process id, then stays up.
+    const auto staging = folder.get().getChildFile ("staging");
+    ASSERT_TRUE (staging.createDirectory());
+    const auto script = staging.getChildFile (executable);
+    ASSERT_TRUE (script.replaceWithText ("#!/bin/sh\necho $$ > \"${0%/*}/pid.txt\"\nexec sleep 60\n", false, false, "\n"));
+    ASSERT_TRUE (script.setExecutePermission (true));
+
+    // The zip tool keeps the execute permission, which the launcher restores.
+    const auto installFile = folder.get().getChildFile ("to-send/Palvo-9.1-9.2.0.abc123.zip");
+    ASSERT_TRUE (installFile.getParentDirectory().createDirectory());
+    juce::ChildProcess zip;
+    ASSERT_TRUE (zip.start (juce::StringArray { "zip", "-j", "-q", installFile.getFullPathName(), script.getFullPathName() }));
+    ASSERT_TRUE (zip.waitForProcessToFinish (10000));
+    ASSERT_EQ (zip.getExitCode(), 0u);
+
+    startLauncher();
+    ASSERT_EQ (run ({ "install", address(), installFile.getFullPathName() }), 0) << output;
+    EXPECT_EQ (output, "success\n");
+
+    ASSERT_EQ (run ({ "start", address(), "Palvo-9.1-9.2.0.abc123" }), 0) << output;
+    EXPECT_EQ (output, "success\n");
+
+    const auto pidFile = folder.get().getChildFile ("current/pid.txt");
+    ASSERT_TRUE (test::waitUntil ([&] { return pidFile.loadFileAsString().trim().getIntValue() > 1; }, 10000));
+    const auto pid = pidFile.loadFileAsString().trim().getIntValue();
+    EXPECT_NE (test::getProcessState (pid), 0);
 
     EXPECT_EQ (run ({ "stop", address() }), 0) << output;
     EXPECT_TRUE (test::waitUntil ([pid] { const auto state = test::getProcessState (pid); return state == 0 || state == 'Z'; }));

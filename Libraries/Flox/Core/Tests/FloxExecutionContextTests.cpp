@@ -41,9 +41,10 @@ protected:
         return nextAnswer;
     }
 
-    int showYesNoCancelBox (const juce::String& title, const juce::String& question) override
+    int showYesNoCancelBox (const juce::String& title, const juce::String& question, const juce::String& yes,
+                            const juce::String& no, const juce::String& cancel) override
     {
-        questions.add (question + " [Yes/No/Cancel]");
+        questions.add (question + " [" + yes + "/" + no + "/" + cancel + "]");
         titles.add (title);
         return nextAnswer;
     }
@@ -171,7 +172,7 @@ TEST (FloxExecutionContext, QuestionsGoToTheUserEvenWhileReportsAreSuppressed)
     }
 }
 
-TEST (FloxExecutionContext, AskYesNoTellsYesNoAndCancelApart)
+TEST (FloxExecutionContext, AskYesNoTellsYesNoAndCancelApartWhateverItsButtonsSay)
 {
     struct Case
     {
@@ -202,6 +203,15 @@ TEST (FloxExecutionContext, AskYesNoTellsYesNoAndCancelApart)
         EXPECT_EQ (context.askYesNo ("Delete?", canceled), c.expectedResult);
         EXPECT_EQ (canceled, c.expectedCanceled);
         EXPECT_EQ (viewLines, c.expectedViewLines);
+
+        // The same box with the caller's own buttons, asked through the base context.
+        viewLines.clear();
+        canceled = ! c.expectedCanceled;
+        zek::ExecutionContext& asked = context;
+        EXPECT_EQ (asked.ask ("Delete?", canceled, "Delete", "Keep", "Back"), c.expectedResult);
+        EXPECT_EQ (canceled, c.expectedCanceled);
+        EXPECT_EQ (viewLines, c.expectedViewLines);
+        EXPECT_EQ (context.questions, juce::StringArray ({ "Delete? [Yes/No/Cancel]", "Delete? [Delete/Keep/Back]" }));
     }
 }
 
@@ -534,6 +544,81 @@ TEST_F (FloxExecutionContextBoxTest, AskYesNoShowsAYesNoCancelBox)
 
     EXPECT_EQ (viewLines, juce::StringArray ({ "Delete the cue? -> Yes", "Delete the cue? -> No",
                                                "Delete the cue? -> No (canceled)" }));
+}
+
+TEST_F (FloxExecutionContextBoxTest, AskShowsTheCallersAnswersAsItsButtons)
+{
+    zek::Program program { "Show Console" };
+    FloxExecutionContext context;
+    juce::StringArray viewLines;
+    context.addView (std::make_unique<CollectingView> (viewLines));
+
+    struct Case
+    {
+        juce::StringArray answers;      // first, second, third; an empty one offers no button
+        int boxResult;
+        bool expectedResult, expectedCanceled;
+        juce::StringArray expectedButtons;
+    };
+
+    const Case cases[] =
+    {
+        { { "Keep both", "Replace", "Cancel" }, 2, false, false, { "Keep both", "Replace", "Cancel" } },
+        { { "Keep both", "Replace", "Cancel" }, 1, true,  false, { "Keep both", "Replace", "Cancel" } },
+        { { "Yes", "No", "" },                  2, false, false, { "Yes", "No" } },
+        { { "Yes", "No", "" },                  0, false, true,  { "Yes", "No" } },     // closed
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.answers.joinIntoString ("/") + " " + juce::String (c.boxResult));
+        viewLines.clear();
+        juce::StringArray buttons;
+        BoxAnswerer answerer ([&] (juce::AlertWindow& box)
+        {
+            buttons = buttonTextsOf (box);
+            return c.boxResult;
+        });
+
+        bool canceled = ! c.expectedCanceled;
+        EXPECT_EQ (context.ask ("Replace the file?", canceled, c.answers[0], c.answers[1], c.answers[2]), c.expectedResult);
+        EXPECT_TRUE (answerer.answered);
+        EXPECT_EQ (canceled, c.expectedCanceled);
+        EXPECT_EQ (buttons, c.expectedButtons);
+        EXPECT_EQ (viewLines, juce::StringArray (juce::String ("Replace the file? -> ") + (c.expectedResult ? "Yes" : "No")
+                                                 + (c.expectedCanceled ? " (canceled)" : "")));
+    }
+}
+
+TEST_F (FloxExecutionContextBoxTest, AWarningFromAnotherThreadRunsItsBoxModallyOnTheMessageThread)
+{
+    zek::Program program { "Show Console" };
+    zek::Service service ("boxes");
+    const zek::Service::ScopedCurrent current (&service);
+    FloxExecutionContext context;
+
+    bool insideWhileShown = false, messageThreadWhileShown = false;
+    juce::String message;
+    BoxAnswerer answerer ([&] (juce::AlertWindow& box)
+    {
+        insideWhileShown = service.insideModalLoop.getValue();
+        messageThreadWhileShown = juce::MessageManager::getInstance()->isThisTheMessageThread();
+        message = box.getDescription();
+        return 0;
+    });
+
+    std::thread reporter ([&] { context.warning ("Lost the connection"); });
+    reporter.join();
+
+    for (int i = 0; i < 500 && ! answerer.answered; ++i)
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
+
+    EXPECT_TRUE (answerer.answered);
+    EXPECT_TRUE (insideWhileShown) << "the box runs in a modal loop of the message thread's service";
+    EXPECT_TRUE (messageThreadWhileShown);
+    EXPECT_EQ (message, "Show Console. Lost the connection") << "the program's name as title, the warning as text";
+    EXPECT_FALSE (service.insideModalLoop.getValue());
+    EXPECT_EQ (juce::ModalComponentManager::getInstance()->getNumModalComponents(), 0);
 }
 
 TEST_F (FloxExecutionContextBoxTest, WhileSuppressedReportsShowNoBoxButQuestionsStillDo)

@@ -7,16 +7,20 @@ namespace flox::test
 namespace
 {
 //==============================================================================
-/** Two Boolean switches, one of them declared read-only. */
+/** Two Boolean switches, one of them declared read-only; the live ones are counted. */
 struct Switches : zek::Object
 {
     Switches()
     {
         free.setParent (this);
         fixed.setParent (this);
+        ++alive;
     }
 
+    ~Switches() override    { --alive; }
+
     zek::Boolean free, fixed;
+    static inline int alive = 0;
 };
 
 class SwitchesClass : public zek::CppClassOf<Switches, SwitchesClass>
@@ -90,6 +94,18 @@ public:
                                             { { "shortDescription", "\"Flip it\"" }, { "summary", "\"Flip the switch\"" } } }) {}
 };
 
+/** A reflected command whose every run throws. */
+struct ThrowingFlipCommand : NamedFlipCommand
+{
+    ThrowingFlipCommand()   { throws = true; }
+};
+
+class ThrowingFlipCommandClass : public zek::CppClassOf<ThrowingFlipCommand, ThrowingFlipCommandClass>
+{
+public:
+    ThrowingFlipCommandClass() : CppClassOf ({ "Command(Boolean)" }) {}
+};
+
 /** A command class without attributes: its texts come from its friendly name. */
 struct PlainFlipCommand : FlipCommand {};
 
@@ -127,6 +143,7 @@ public:
 private:
     static constexpr zek::LibraryRegistration rows[] = { zek::registerClass<NamedFlipCommandClass> ("NamedFlipCommand"),
                                                          zek::registerClass<PlainFlipCommandClass> ("PlainFlipCommand"),
+                                                         zek::registerClass<ThrowingFlipCommandClass> ("ThrowingFlipCommand"),
                                                          zek::registerClass<CommandHolderClass> ("CommandHolder") };
 };
 
@@ -340,6 +357,18 @@ TEST_F (ObjectCommandTest, RunByClassNameRunsOnlyConcreteCommandsOnceAndReleases
             EXPECT_TRUE (switches.free.getValue());
         }
     }
+
+    // A concrete class that makes no command: what it made does not outlive the call (its class's
+    // default instance, made on first need, is made first).
+    ASSERT_NE (zek::findClass ("Switches")->getDefaultObject(), nullptr);
+    const int switchesAlive = Switches::alive;
+    EXPECT_FALSE (runCommandByClassName (context, "Switches", &switches.free, &parent, {}));
+    EXPECT_EQ (Switches::alive, switchesAlive);
+
+    // A command that throws: the exception reaches the caller, and the command is released.
+    const int goneBefore = NamedFlipCommand::gone;
+    EXPECT_THROW (runCommandByClassName (context, "ThrowingFlipCommand", &switches.free, &parent, {}), std::runtime_error);
+    EXPECT_EQ (NamedFlipCommand::gone, goneBefore + 1);
 }
 
 TEST_F (ObjectCommandTest, SecretModifiersAreControlAndAltWhateverElseIsHeld)

@@ -28,11 +28,39 @@ public:
         { ZEK_VARIABLE (OceFixedHolder, fixed, "OwnedVector(CmdItem)", false, { { "editable", "false" } }) } }) {}
 };
 
-/** The command test classes, and a holder of a vector declared not editable. */
+/** A vector editor that notes, at each targetChanged, whether its table was shown by then: the
+    table widget over the table, in the layout, the layout a child of the editor. */
+class OceWatchingEditor : public ObjectOwnedVectorEditor
+{
+public:
+    void targetChanged() override
+    {
+        ObjectOwnedVectorEditor::targetChanged();
+        auto* shown = getTableWidget();
+        auto* layout = widget.getComponent();
+        const bool ready = shown != nullptr && getTable() != nullptr && shown->getTarget() == getTable()
+                            && layout != nullptr && layout->getParentComponent() == static_cast<juce::Component*> (this);
+        notes.add (ready ? "shown" : "not shown");
+    }
+
+    juce::StringArray notes;
+};
+
+class OceWatchingEditorClass : public zek::CppClassOf<OceWatchingEditor, OceWatchingEditorClass>
+{
+public:
+    OceWatchingEditorClass() : CppClassOf ({ "ObjectOwnedVectorEditor" }) {}
+};
+
+/** The command test classes, a holder of a vector declared not editable and the watching editor. */
 class OwnedEditorTestLibrary : public CommandTestLibrary
 {
 public:
-    OwnedEditorTestLibrary()    { addClass<OceFixedHolderClass> ("OceFixedHolder"); }
+    OwnedEditorTestLibrary()
+    {
+        addClass<OceFixedHolderClass> ("OceFixedHolder");
+        addClass<OceWatchingEditorClass> ("OceWatchingEditor");
+    }
 
     juce::String getLibraryName() const override    { return "OwnedEditorTest"; }
 };
@@ -120,6 +148,19 @@ TEST_F (OwnedContainerEditorTest, AVectorEditorShowsItsElementsAndSelectsTheFirs
     ASSERT_NE (emptyEditor->getTable(), nullptr);
     EXPECT_EQ (emptyEditor->getTable()->getNumAccessibleRows(), 0);
     EXPECT_TRUE (selected (*emptyEditor->getTable()).empty());
+}
+
+TEST_F (OwnedContainerEditorTest, ATableBasedWidgetTellsItsTargetChangedLastWhenItIsShown)
+{
+    fill (record->items, { "a" });
+    auto* editor = make<OceWatchingEditor> ("OceWatchingEditor", &record->items, false);
+    ASSERT_NE (editor, nullptr);
+    editor->notes.clear();
+
+    editor->juce::Component::setBounds (0, 0, 400, 300);
+    editor->initialize();
+    ASSERT_FALSE (editor->notes.isEmpty());
+    EXPECT_EQ (editor->notes[editor->notes.size() - 1], "shown") << editor->notes.joinIntoString (", ");
 }
 
 TEST_F (OwnedContainerEditorTest, RetargetingKeepsTheTableForTheSameClassAndDropsItForAnother)

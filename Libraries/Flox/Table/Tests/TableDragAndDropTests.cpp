@@ -8,6 +8,7 @@
 #include "Flox/Table/TableWidget.h"
 #include "Flox/Table/Tests/TableWidgetTestSupport.h"
 
+#include <functional>
 #include <set>
 
 namespace flox::test
@@ -176,11 +177,17 @@ struct TableDndWidget : TableWidget
             items.add (juce::String (it.getItem().itemID) + ":" + it.getItem().text);
 
         shownChoices.push_back (items);
+
+        if (whileChoosing != nullptr)
+            whileChoosing();
+
         return answer;
     }
 
     int answer = 0;
     std::vector<juce::StringArray> shownChoices;
+    /** What happens while the menu is open (the model changing meanwhile). */
+    std::function<void()> whileChoosing;
 };
 
 /** A desktop window that is a drag-and-drop container, driven by real mouse events through its peer. */
@@ -682,6 +689,129 @@ TEST_F (TableDragAndDropTest, SeveralPlacesAreChosenFromAMenuAndADismissedOneDro
     handler.refused.insert (shelf (1));
     tableWidget.itemDropped (dragAt ({ box (0, 0) }, 5, bottomOf (shelf (1)) + 1));
     EXPECT_TRUE (handler.drops.empty());
+}
+
+TEST_F (TableDragAndDropTest, RowsRebuiltUnderAHoveringDragTakeTheirPlacesWithThem)
+{
+    addShelves (3, 3);
+    auto& tableWidget = showTable();
+    // The link to the parent row brings the shown rows up to date at every paint.
+    tableWidget.drawLinkToParent.setValue (true);
+    expand (shelf (1));
+    // Rows: s0, s1, s1b0, s1b1, s1b2, s2.
+
+    struct Case
+    {
+        const char* name;
+        std::function<int()> y;                 // where the mouse hovers
+        const char* offered;                    // the place there
+        std::function<void()> change;           // the change of the model under the drag
+        const char* offeredAfter;               // the place under the still mouse once the rows are rebuilt
+    };
+
+    const Case cases[] =
+    {
+        { "the row inside which it drops",
+          [&] { return middleOf (box (1, 0)); }, "inside s1b0",
+          [&] { shelf (1)->boxes.removeAt (0, true); }, "inside s1b0" },     // the box that moved up
+        { "the parent of the gap",
+          [&] { return bottomOf (box (1, 0)); }, "between s1 1",
+          [&] { rack.shelves.removeAt (1, true); }, "between rack 2" },     // below the two rows left
+    };
+
+    for (auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        const int y = c.y();
+        tableWidget.itemDragEnter (dragAt ({ box (0, 0) }, 5, y));
+        ASSERT_EQ (offered(), juce::StringArray (c.offered));
+
+        // The row of the place is destroyed by the first paint; nothing reads it after.
+        c.change();
+        paintMarker();
+        EXPECT_TRUE (tableWidget.getDropActions().empty());
+
+        deliverTriggers();
+        EXPECT_EQ (offered(), juce::StringArray (c.offeredAfter));
+        tableWidget.itemDragExit (dragAt ({}, 0, 0));
+    }
+
+    // A drop before the rows were rebuilt drops nothing: no place was shown for the new rows.
+    auto* moved = box (1, 0);   // not on the shelf that goes
+    const int y = middleOf (shelf (1));
+    tableWidget.itemDragEnter (dragAt ({ moved }, 5, y));
+    ASSERT_EQ (offered(), juce::StringArray ("inside s1"));
+    rack.shelves.removeAt (0, true);
+    tableWidget.itemDropped (dragAt ({ moved }, 5, y));
+    EXPECT_TRUE (handler.drops.empty());
+    EXPECT_TRUE (tableWidget.getDropActions().empty());
+}
+
+TEST_F (TableDragAndDropTest, ThePlaceChosenWhileTheRowsChangeIsFoundAgainByItsTarget)
+{
+    addShelves (3, 3);
+    // The boxes of s1 are hidden: its inside offers its own and theirs.
+    for (int i = 0; i < 3; ++i)
+        tableDndHiddenTargets.insert (box (1, i));
+
+    auto& tableWidget = showTable();
+    tableWidget.drawLinkToParent.setValue (true);
+    expand (shelf (1));
+    auto* firstShelf = shelf (1);
+    auto* keptBox = box (1, 2);
+    auto* deletedBox = box (1, 0);
+    auto* moved = box (0, 0);
+
+    // While the menu is open a box goes, the rows are rebuilt and the widget painted.
+    tableWidget.whileChoosing = [&]
+    {
+        if (shelf (1) == firstShelf && firstShelf->boxes.getNumElements() == 3)
+            firstShelf->boxes.removeAt (0, true);
+
+        table.updateAccessibleRows();
+        paintMarker();
+    };
+
+    struct Case { int answer; zek::Object* target; };
+    const Case cases[] =
+    {
+        { 4, keptBox },          // the last box, one place further up now
+        { 1, firstShelf },
+        { 2, nullptr },          // the deleted box: nowhere
+        { 0, nullptr },          // dismissed
+    };
+
+    for (auto& c : cases)
+    {
+        SCOPED_TRACE (c.answer);
+        handler.drops.clear();
+
+        if (firstShelf->boxes.getNumElements() < 3)
+        {
+            deletedBox = new TableDndBox();
+            tableDndHiddenTargets.insert (deletedBox);
+            firstShelf->boxes.insert (0, deletedBox, true);
+            deliverTriggers();
+        }
+
+        const int y = middleOf (firstShelf);
+        tableWidget.answer = c.answer;
+        tableWidget.itemDragEnter (dragAt ({ moved }, 5, y));
+        ASSERT_EQ (offered(), juce::StringArray ({ "inside s1", "inside s1b0", "inside s1b1", "inside s1b2" }));
+        tableWidget.itemDropped (dragAt ({ moved }, 5, y));
+
+        if (c.target == nullptr)
+        {
+            EXPECT_TRUE (handler.drops.empty());
+        }
+        else
+        {
+            ASSERT_EQ (handler.drops.size(), 1u);
+            EXPECT_EQ (handler.drops[0].target, c.target);
+        }
+
+        EXPECT_TRUE (tableWidget.getDropActions().empty());
+    }
 }
 
 TEST_F (TableDragAndDropTest, TheMarkerIsALineBetweenRowsOrTheRowInside)

@@ -10,6 +10,8 @@
 #include "Zek/Core/ExecutionContext.h"
 #include "Zek/Pointer/ObjectSpace.h"
 
+#include <functional>
+
 namespace flox::test
 {
 namespace
@@ -506,6 +508,48 @@ TEST_F (TableWidgetTest, KeysMoveAndExtendTheSelection)
         EXPECT_EQ (tableWidget.keyPressed (c.key, tableWidget.getRowsLayout()), c.consumed) << c.what;
         EXPECT_EQ (selectedIndices(), c.selectedAfter) << c.what;
     }
+}
+
+TEST_F (TableWidgetTest, SelectingTheOnlySelectedTargetAgainShowsItsRow)
+{
+    addNodes (40);
+    auto& tableWidget = showTable (300, 200, [] (TableWidget& w) { w.showHeader.setValue (false); });
+    deliverTriggers();
+    auto* viewport = tableWidget.getViewportLayout();
+
+    // The changes of the selection the widget sees.
+    struct SelectionSpy : zek::View
+    {
+        void objectChanged (zek::Object&, zek::Object& changed) override   { seen += &changed == watched ? 1 : 0; }
+        zek::Object* watched = nullptr;
+        int seen = 0;
+    } spy;
+
+    spy.watched = &table.selectedRowTargets;
+    spy.attach (table);
+
+    struct Case { const char* what; std::function<void()> select; int notified; int viewAfter; };
+    const Case cases[] =
+    {
+        { "home on the first row",        [&] { tableWidget.keyPressed (juce::KeyPress (juce::KeyPress::homeKey), nullptr); }, 1, 0 },
+        { "again, showing the row",       [&] { table.selectTarget (node (0), false, true); },                               1, 0 },
+        { "again, not asked to show it",  [&] { table.selectTarget (node (0), false, false); },                              0, 400 },
+    };
+
+    for (auto& c : cases)
+    {
+        table.selectTarget (node (0), false, false);
+        viewport->setViewPosition (0, 400);
+        ASSERT_EQ (viewport->viewPosition.y.getValue(), 400) << c.what;
+        spy.seen = 0;
+
+        c.select();
+        EXPECT_EQ (spy.seen, c.notified) << c.what;
+        EXPECT_EQ (viewport->viewPosition.y.getValue(), c.viewAfter) << c.what;
+        EXPECT_EQ (selectedIndices(), std::vector<int> { 0 }) << c.what;
+    }
+
+    spy.detach (table);
 }
 
 TEST_F (TableWidgetTest, DeleteGoesToTheRowOrToTheTableBySelectionSize)

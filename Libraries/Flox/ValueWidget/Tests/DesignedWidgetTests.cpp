@@ -1,3 +1,4 @@
+#include "Flox/Application/FloxService.h"
 #include "Flox/Application/Tests/FloxTestSupport.h"
 #include "Flox/Core/DesignedWidgetEntry.h"
 #include "Flox/Core/StackLayout.h"
@@ -208,6 +209,12 @@ public:
 class DesignedWidgetTest : public FloxModelTest
 {
 protected:
+    // A UI service is current throughout, as in the program: designed widgets are listed with it,
+    // and reports reach its context (whose boxes stay shut).
+    FloxService service;
+    const zek::Service::ScopedCurrent current { &service };
+    const FloxExecutionContext::SuppressionScope quiet { dynamic_cast<FloxExecutionContext&> (service.getExecutionContext()) };
+
     DesignedWidgetTest()
     {
         auto library = std::make_unique<DesignTestLibrary>();
@@ -449,6 +456,8 @@ TEST_F (DesignedWidgetTest, ConditionalNodesNeedTheirTargetToExistAndTheRightSyn
         { "IfHiddenStep",  "\"target\", \"status\", \"secret\"",   false, nullptr },
         // A pointer at the end stands for what it points to: that object is the one whose visibility counts.
         { "IfPointed",     "\"target\", \"hiddenChild\"",          true,  nullptr },
+        // An empty pointer points to nothing: its own existence does not count.
+        { "IfEmptyPointer", "\"target\", \"emptyChild\"",          false, nullptr },
         { "IfThis",    "\"this\", \"caption\"",       false, "Invalid syntax in if-exists (in DesignerObjectImporter::load)" },
         { "IfNumber",  "3, \"caption\"",              false, "Invalid syntax in if-exists (in DesignerObjectImporter::load)" },
     };
@@ -553,10 +562,13 @@ TEST_F (DesignedWidgetTest, ReferencesBindTargetsAndIdentifiersFillVariables)
     EXPECT_EQ (targetOf (rebuilt[0]), &second->title);
     EXPECT_EQ (designed->titleEditor.get(), rebuilt[0]);
 
+    // Held, so that a rebuilt tree could not take its address.
     auto* kept = designed->getContent();
+    kept->addReference();
     designed->clearTarget (false);
     designed->updateTarget();
     EXPECT_EQ (designed->getContent(), kept);
+    kept->releaseReference (true);
 }
 
 TEST_F (DesignedWidgetTest, BindingsFollowTheirPathFromTheirBaseOrLeaveThePointerAsItWas)
@@ -579,13 +591,13 @@ TEST_F (DesignedWidgetTest, BindingsFollowTheirPathFromTheirBaseOrLeaveThePointe
         { "{ text = {\"target\", \"status.message\"} }",              text,     &target->status.message },
         { "{ text = {\"target\", \"\", \"status\", 5, \"message\"} }", text,     &target->status.message },
         { "{ {\"target\"} }",                                         anything, target },
-        // A pointer at the end stands for what it points to, unless pointers are what is wanted,
-        // "*" does the dereferencing, or there is nothing to point to.
+        // A pointer at the end stands for what it points to, unless pointers are what is wanted or
+        // "*" does the dereferencing; an empty one points to nothing and leaves the pointer as it was.
         { "{ anything = {\"target\", \"child\"} }",                   anything, target->child.get() },
         { "{ pointer = {\"target\", \"child\"} }",                    pointer,  &target->child },
         { "{ anything = {\"target\", \"child\"} }",                   holderAnything, &target->child },
         { "{ anything = {\"target\", \"*child\"} }",                  anything, &target->child },
-        { "{ anything = {\"target\", \"emptyChild\"} }",              anything, &target->emptyChild },
+        { "{ anything = {\"target\", \"emptyChild\"} }",              anything, kept },
         { "{ anything = {\"context\", \"caption\"} }",                anything, &designed->caption },
         { "{ anything = {\"context\", \"caption\", \"nothing\"} }",   anything, kept },
         // Of the wrong class, not resolved, malformed, or of another kind: left as it was.
@@ -756,6 +768,102 @@ TEST_F (DesignedWidgetTest, TheContentStateSurvivesRebuildsAndIsSavedAsInternal)
     restoredPanel->state.setValue (1);
     EXPECT_TRUE (loadWidgetStateFromState (*restored, zek::getCurrentExecutionContext(), saved));
     EXPECT_EQ (restoredPanel->state.getValue(), 9);
+    EXPECT_EQ (reports, juce::StringArray());
+}
+
+TEST_F (DesignedWidgetTest, ATreeWhoseImportFailedIsBuiltButNotShownAndKeepsTheSavedState)
+{
+    const juce::String good = "{ widget = => 'DesignedTestStatefulPanel { caption = \"panel\" } }";
+    // The macro is no widget: reported, and the import of the panel holding it fails.
+    const juce::String failing = "{ macros = { five = 5 }, widget = => 'DesignedTestStatefulPanel { caption = \"panel\","
+                                 " background = => 'Five {} } }";
+    auto* cls = declareDesigned ("SometimesFailingDesign", good);
+
+    auto* designed = create ("SometimesFailingDesign");
+    ASSERT_NE (designed, nullptr);
+    designed->initialize();
+    auto* shown = dynamic_cast<StatefulPanel*> (designed->getContent());
+    ASSERT_NE (shown, nullptr);
+    EXPECT_EQ (shown->getParentComponent(), designed) << "a tree imported whole is shown";
+    shown->state.setValue (7);
+    designed->deinitialize();
+    const auto saved = designed->getSavedContentState();
+    ASSERT_NE (saved, nullptr);
+
+    auto& context = zek::getCurrentExecutionContext();
+    cls->setAttribute ("floxSourceCode", zek::State::readFromText (context, failing, "test"));
+    designed->initialize();
+    EXPECT_EQ (reports, juce::StringArray ("Macro Five is not an owned-pointer State (in DesignerObjectImporter::load)"));
+    auto* failed = dynamic_cast<StatefulPanel*> (designed->getContent());
+    ASSERT_NE (failed, nullptr) << "the rest of the tree is built";
+    EXPECT_EQ (failed->getParentComponent(), nullptr) << "but not shown";
+    EXPECT_EQ (failed->state.getValue(), 0) << "nor given the saved state";
+
+    // Dropping the tree that was never shown leaves the saved state as it was.
+    designed->deinitialize();
+    EXPECT_EQ (designed->getSavedContentState(), saved);
+
+    cls->setAttribute ("floxSourceCode", zek::State::readFromText (context, good, "test"));
+    designed->initialize();
+    auto* again = dynamic_cast<StatefulPanel*> (designed->getContent());
+    ASSERT_NE (again, nullptr);
+    EXPECT_EQ (again->getParentComponent(), designed);
+    EXPECT_EQ (again->state.getValue(), 7);
+
+    // A conditional node that creates nothing is no failure: the tree around it is shown.
+    auto* conditional = declareDesigned ("ConditionalInsideDesign", "{ widget = => 'StackLayout { widgets = {"
+                                                                    " => 'SpacerWidget { caption = \"kept\" },"
+                                                                    " => { \"if-exists\", \"target\", \"nothing\", => 'SpacerWidget {} } } } }");
+    auto* withCondition = create (conditional->getClassExpressionText());
+    ASSERT_NE (withCondition, nullptr);
+    withCondition->setTarget (makeTarget ("A title"), true);
+    withCondition->initialize();
+    ASSERT_NE (withCondition->getContent(), nullptr);
+    EXPECT_EQ (childrenOf (withCondition->getContent()).size(), 1u);
+    EXPECT_EQ (withCondition->getContent()->getComponent()->getParentComponent(), withCondition);
+    EXPECT_EQ (reports.size(), 1) << "only the failing macro above: " << reports.joinIntoString ("\n");
+}
+
+TEST_F (DesignedWidgetTest, EachUIServiceListsItsOwnDesignedWidgetsAndReloadsOnlyThose)
+{
+    auto* cls = declareDesigned ("ServicePanel", "{ widget = => 'SpacerWidget { caption = \"compiled\" } }");
+
+    auto* here = create ("ServicePanel");
+    FloxService other;
+    DesignedObjectValueWidget* there = nullptr;
+    {
+        const zek::Service::ScopedCurrent otherCurrent (&other);
+        there = create ("ServicePanel");
+    }
+
+    ASSERT_TRUE (here != nullptr && there != nullptr);
+    EXPECT_TRUE (service.designedWidgets.contains (here));
+    EXPECT_FALSE (service.designedWidgets.contains (there));
+    EXPECT_TRUE (other.designedWidgets.contains (there));
+    EXPECT_FALSE (other.designedWidgets.contains (here));
+
+    // A reload rebuilds the widgets of the current service only.
+    here->initialize();
+    there->initialize();
+    auto* hereBefore = here->getContent();
+    auto* thereBefore = there->getContent();
+    ASSERT_TRUE (hereBefore != nullptr && thereBefore != nullptr);
+    hereBefore->addReference();     // held, so that a rebuilt tree could not take their addresses
+    thereBefore->addReference();
+
+    DesignedObjectValueWidget::reloadDesignedClass (cls);
+    EXPECT_NE (here->getContent(), hereBefore);
+    EXPECT_EQ (there->getContent(), thereBefore);
+    hereBefore->releaseReference (true);
+    thereBefore->releaseReference (true);
+
+    // A deleted widget drops out by itself.
+    const auto listed = service.designedWidgets.getNumSelected();
+    auto* gone = create ("ServicePanel");
+    EXPECT_EQ (service.designedWidgets.getNumSelected(), listed + 1);
+    widgets.erase (std::find (widgets.begin(), widgets.end(), gone));
+    gone->releaseReference (true);
+    EXPECT_EQ (service.designedWidgets.getNumSelected(), listed);
     EXPECT_EQ (reports, juce::StringArray());
 }
 

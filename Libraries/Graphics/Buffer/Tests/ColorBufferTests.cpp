@@ -96,7 +96,11 @@ TEST_F (GraphicsColorBufferTest, LibraryDeclaresTheColorBuffersAndItsSubLibraryT
 
     auto* buffer = zek::TopLevelLibrary::getInstance()->findLibrary ("Graphics")->findLibrary ("Buffer");
     ASSERT_NE (buffer, nullptr);
-    const char* expected[] = { "ColorBuffer", "Color2dBuffer", "OwnedColor2dBuffer" };
+    const char* expected[] = { "ColorBuffer", "Color2dBuffer", "OwnedColor2dBuffer", "Color3dBuffer", "OwnedColor3dBuffer",
+                               "PixelBuffer", "Pixel1dBuffer", "Pixel2dBuffer", "Pixel3dBuffer", "Pixel2dBufferArray",
+                               "PixelCubeMapBuffer", "PixelRectangleBuffer", "SamplerPixelBuffer", "Sampler1d",
+                               "Sampler2d", "SamplerRectangle", "Sampler3d", "SamplerCube", "Sampler2dArray",
+                               "FrameBuffer" };
     ASSERT_EQ (buffer->getNumClasses(), (int) std::size (expected));
 
     for (int i = 0; i < buffer->getNumClasses(); ++i)
@@ -117,7 +121,8 @@ TEST_F (GraphicsColorBufferTest, RemovingTheLibraryLeavesNoColorBufferClass)
 
     graphicsLibrary->removeLibrary ("Buffer");
 
-    for (auto* name : { "ColorBuffer", "Color2dBuffer", "OwnedColor2dBuffer", "JuceImageColor2dBuffer" })
+    for (auto* name : { "ColorBuffer", "Color2dBuffer", "OwnedColor2dBuffer", "JuceImageColor2dBuffer", "Color3dBuffer",
+                        "PixelBuffer", "Sampler2d", "SamplerPixelBuffer", "FrameBuffer" })
         EXPECT_FALSE (zek::hasClass (name)) << name;
 
     EXPECT_EQ (JuceImageColor2dBufferClass::getInstance(), nullptr);

@@ -1,6 +1,6 @@
 #include "Graphics/Type/Tests/GraphicsTypeTestSupport.h"
 
-#include "Graphics/Buffer/Color2dBufferRerefenceImage.h"
+#include "Graphics/Buffer/Color2dBufferReferenceImage.h"
 #include "Graphics/Buffer/Tests/GpuSideTestBuffer.h"
 #include "Graphics/Buffer/OwnedColor2dBuffer.h"
 #include "Graphics/Context/GraphicsContextColorBuffer.h"
@@ -113,7 +113,32 @@ TEST_F (GraphicsReferenceImageTest, ContextThatCannotBeMadeCurrentIsDroppedAndTh
 
     EXPECT_EQ (buffer.unlocks, 1);
     EXPECT_EQ (manager.created[0]->doneCurrentCalls, 0);
-    EXPECT_TRUE (manager.currentHistory.empty());
+    EXPECT_EQ (manager.getThreadCurrentContext(), nullptr);
+}
+
+TEST_F (GraphicsReferenceImageTest, TheThreadsOwnContextStepsAsideForTheLockAndIsCurrentAgainAfterIt)
+{
+    for (const bool offscreenCanBeMadeCurrent : { true, false })
+    {
+        SCOPED_TRACE (offscreenCanBeMadeCurrent ? "off-screen context current" : "off-screen context refused");
+        RecordingManager manager (offscreenCanBeMadeCurrent);
+        CountingNativeContext pooled (true);
+        manager.setThreadCurrentContext (&pooled);
+        test::InertGraphicsContext graphicsContext (&manager);
+        test::GpuSideTestBuffer buffer (graphicsContext, manager);
+        auto image = buffer.toJuceImage (juce::Image::ARGB);
+
+        {
+            const juce::Image::BitmapData bitmap (image, juce::Image::BitmapData::readWrite);
+            EXPECT_EQ (pooled.doneCurrentCalls, 1) << "not current beside the lock's context";
+            EXPECT_EQ (buffer.currentWhenLocked, offscreenCanBeMadeCurrent ? manager.created[0].get() : &pooled);
+        }
+
+        EXPECT_EQ (buffer.unlocks, 1);
+        EXPECT_EQ (manager.getThreadCurrentContext(), &pooled);
+        EXPECT_EQ (pooled.makeCurrentCalls, 1) << "made current again";
+        EXPECT_EQ (manager.released, (std::vector<NativeGraphicsContext*> { manager.created[0].get() }));
+    }
 }
 
 TEST_F (GraphicsReferenceImageTest, InMemoryBufferLocksByModeAndClonesToASoftwareCopy)

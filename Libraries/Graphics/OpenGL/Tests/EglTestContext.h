@@ -5,6 +5,7 @@
 #include <juce_core/juce_core.h>
 
 #include <memory>
+#include <vector>
 
 namespace graphics::test
 {
@@ -68,6 +69,59 @@ public:
 private:
     GladGLContext& gl;
     GladGLContext saved;
+};
+
+//==============================================================================
+/** Puts a vendor string (and a renderer string, when one is given) of the test's choosing in a
+    table's place and records every integer query's name, for as long as it lives. One at a time. */
+class ScopedFakeVendor
+{
+public:
+    ScopedFakeVendor (GladGLContext& glToFake, const char* vendor, const char* renderer = nullptr)
+        : gl (glToFake), saved (glToFake)
+    {
+        fakeVendor = vendor;
+        fakeRenderer = renderer;
+        realGetString = saved.GetString;
+        realGetIntegerv = saved.GetIntegerv;
+        askedNames().clear();
+        gl.GetString = fakeGetString;
+        gl.GetIntegerv = recordingGetIntegerv;
+    }
+
+    ~ScopedFakeVendor()     { gl = saved; }
+
+    static std::vector<GLenum>& askedNames()
+    {
+        static std::vector<GLenum> names;
+        return names;
+    }
+
+private:
+    GladGLContext& gl;
+    GladGLContext saved;
+
+    static inline const char* fakeVendor = nullptr;
+    static inline const char* fakeRenderer = nullptr;
+    static inline PFNGLGETSTRINGPROC realGetString = nullptr;
+    static inline PFNGLGETINTEGERVPROC realGetIntegerv = nullptr;
+
+    static const GLubyte* GLAD_API_PTR fakeGetString (GLenum name)
+    {
+        if (name == GL_VENDOR)
+            return reinterpret_cast<const GLubyte*> (fakeVendor);
+
+        if (name == GL_RENDERER && fakeRenderer != nullptr)
+            return reinterpret_cast<const GLubyte*> (fakeRenderer);
+
+        return realGetString (name);
+    }
+
+    static void GLAD_API_PTR recordingGetIntegerv (GLenum name, GLint* data)
+    {
+        askedNames().push_back (name);
+        realGetIntegerv (name, data);
+    }
 };
 
 //==============================================================================

@@ -163,50 +163,6 @@ TEST_F (GLFunctionTableTest, AfterResetCacheABoundTextureIsAskedOnceThenNever)
     gl().DeleteTextures (1, &texture);
 }
 
-//==============================================================================
-/** Puts a vendor string of the test's choosing in a table's place and records every integer
-    query's name, for as long as it lives. */
-class ScopedFakeVendor
-{
-public:
-    ScopedFakeVendor (GladGLContext& glToFake, const char* vendor) : gl (glToFake), saved (glToFake)
-    {
-        fakeVendor = vendor;
-        realGetString = saved.GetString;
-        realGetIntegerv = saved.GetIntegerv;
-        askedNames().clear();
-        gl.GetString = fakeGetString;
-        gl.GetIntegerv = recordingGetIntegerv;
-    }
-
-    ~ScopedFakeVendor()     { gl = saved; }
-
-    static std::vector<GLenum>& askedNames()
-    {
-        static std::vector<GLenum> names;
-        return names;
-    }
-
-private:
-    GladGLContext& gl;
-    GladGLContext saved;
-
-    static inline const char* fakeVendor = nullptr;
-    static inline PFNGLGETSTRINGPROC realGetString = nullptr;
-    static inline PFNGLGETINTEGERVPROC realGetIntegerv = nullptr;
-
-    static const GLubyte* GLAD_API_PTR fakeGetString (GLenum name)
-    {
-        return name == GL_VENDOR ? reinterpret_cast<const GLubyte*> (fakeVendor) : realGetString (name);
-    }
-
-    static void GLAD_API_PTR recordingGetIntegerv (GLenum name, GLint* data)
-    {
-        askedNames().push_back (name);
-        realGetIntegerv (name, data);
-    }
-};
-
 TEST_F (GLFunctionTableTest, TheVendorDecidesWhichLimitCountsTextureUnits)
 {
     struct Case { const char* vendor; GLenum asked; };
@@ -223,23 +179,23 @@ TEST_F (GLFunctionTableTest, TheVendorDecidesWhichLimitCountsTextureUnits)
     {
         SCOPED_TRACE (c.vendor);
         table().resetCache();
-        ScopedFakeVendor vendor (gl(), c.vendor);
+        test::ScopedFakeVendor vendor (gl(), c.vendor);
 
         GLint expected = 0;
         gl().GetIntegerv (c.asked, &expected);
-        ScopedFakeVendor::askedNames().clear();
+        test::ScopedFakeVendor::askedNames().clear();
 
         EXPECT_EQ (table().getMaxTextureUnits(), expected);
-        EXPECT_EQ (ScopedFakeVendor::askedNames(), std::vector<GLenum> { c.asked });
+        EXPECT_EQ (test::ScopedFakeVendor::askedNames(), std::vector<GLenum> { c.asked });
         EXPECT_EQ (table().getMaxTextureUnits(), expected);
-        EXPECT_EQ (ScopedFakeVendor::askedNames().size(), 1u);
+        EXPECT_EQ (test::ScopedFakeVendor::askedNames().size(), 1u);
     }
 }
 
 TEST_F (GLFunctionTableTest, UnitsBeyondTheMaximumAreBoundAndAskedWithoutBeingRecorded)
 {
     // With an AMD vendor string the table counts the fragment units only, fewer than OpenGL accepts.
-    ScopedFakeVendor vendor (gl(), "ATI Technologies Inc.");
+    test::ScopedFakeVendor vendor (gl(), "ATI Technologies Inc.");
     const auto maxUnits = table().getMaxTextureUnits();
     GLint combined = 0;
     gl().GetIntegerv (GL_MAX_COMBINED_TEXTURE_IMAGE_UNITS, &combined);
@@ -260,12 +216,12 @@ TEST_F (GLFunctionTableTest, UnitsBeyondTheMaximumAreBoundAndAskedWithoutBeingRe
     EXPECT_EQ (table().getActiveTexture(), beyond);
 
     table().setActiveTexture (GL_TEXTURE0);
-    ScopedFakeVendor::askedNames().clear();
+    test::ScopedFakeVendor::askedNames().clear();
     EXPECT_EQ (bindings.getBoundTexture (GL_TEXTURE0), textures[0]);    // unit 0 kept its own texture
-    EXPECT_TRUE (ScopedFakeVendor::askedNames().empty());
+    EXPECT_TRUE (test::ScopedFakeVendor::askedNames().empty());
     EXPECT_EQ (bindings.getBoundTexture (beyond), textures[1]);
     EXPECT_EQ (bindings.getBoundTexture (beyond), textures[1]);
-    EXPECT_EQ (std::count (ScopedFakeVendor::askedNames().begin(), ScopedFakeVendor::askedNames().end(),
+    EXPECT_EQ (std::count (test::ScopedFakeVendor::askedNames().begin(), test::ScopedFakeVendor::askedNames().end(),
                            (GLenum) GL_TEXTURE_BINDING_2D), 2);         // asked each time
     gl().DeleteTextures (2, textures);
 }

@@ -10,6 +10,8 @@
 #include "Graphics/OpenGL/GLGraphicsTimer.h"
 #include "Graphics/OpenGL/NativeGraphicsContextScope.h"
 #include "Graphics/OpenGL/Tests/EglTestContext.h"
+#include "Graphics/OpenGL/Tests/GLBufferLayerTestSupport.h"
+#include "Graphics/OpenGL/Tests/ReportCollector.h"
 #include "Graphics/OpenGL/native/LinuxGLPlatform.h"
 #include "Graphics/OpenGL/native/LinuxGraphicsDevice.h"
 #include "Graphics/OpenGL/native/LinuxNativeGraphicsContextManager.h"
@@ -18,6 +20,7 @@
 #include "Graphics/Type/CullingMode.h"
 #include "Graphics/Type/GraphicsContextConfiguration.h"
 #include "Graphics/Type/GraphicsContextProperties.h"
+#include "Graphics/Type/PixelFormat.h"
 #include "Graphics/Type/Tests/GraphicsTypeTestSupport.h"
 #include "Pedid/ConcreteGraphicsEnvironment.h"
 #include "Pedid/GraphicsCard.h"
@@ -158,34 +161,7 @@ private:
     }
 };
 
-/** Collects what the calling thread's execution context is told while it lives. */
-class ReportCollector
-{
-public:
-    ReportCollector()
-    {
-        auto view = std::make_unique<View> (*this);
-        attached = view.get();
-        zek::getCurrentExecutionContext().addView (std::move (view));
-    }
-
-    ~ReportCollector()     { zek::getCurrentExecutionContext().removeView (attached); }
-
-    juce::StringArray warnings, errors, informations, sections;
-
-private:
-    struct View : public zek::ExecutionContextView
-    {
-        explicit View (ReportCollector& target) : owner (target) {}
-        void enterSection (const juce::String& name) override   { owner.sections.add (name); }
-        void warning (const juce::String& text) override        { owner.warnings.add (text); }
-        void error (const juce::String& text) override          { owner.errors.add (text); }
-        void information (const juce::String& text) override    { owner.informations.add (text); }
-        ReportCollector& owner;
-    };
-
-    zek::ExecutionContextView* attached = nullptr;
-};
+using test::ReportCollector;
 
 //==============================================================================
 /** The records a graphics context is made with, and the fake display back-end. */
@@ -248,7 +224,7 @@ protected:
 //==============================================================================
 TEST_F (GLGraphicsContextTest, InitialisationFillsTheReportFromTheDriverAndTheWatcher)
 {
-    ReportCollector reports;
+    test::ReportCollector reports;
     auto context = device->createGraphicsContext (zek::getCurrentExecutionContext(), configuration, properties, shaderInterface);
     ASSERT_NE (context, nullptr) << reports.errors.joinIntoString ("\n");
 
@@ -281,12 +257,12 @@ TEST_F (GLGraphicsContextTest, AFailingDisplayBackEndIsReportedAndInitialisation
 {
     makers.reset();
     makers = std::make_unique<pedid::ScopedGraphicsEnvironmentMakers> (busyMakers ("no display library here"));
-    ReportCollector reports;
+    test::ReportCollector reports;
     auto context = makeContext();
 
     EXPECT_TRUE (context->initialize (zek::getCurrentExecutionContext(), "Busy Board", false));
     EXPECT_TRUE (reports.errors.contains ("no display library here")) << reports.errors.joinIntoString ("\n");
-    EXPECT_EQ (context->getObjectManagers().getNumManagers(), 1);
+    EXPECT_EQ (context->getObjectManagers().getNumManagers(), 3) << "the uploads, the frame-buffer pool, then the one handed in";
 }
 
 /** A host's own OpenGL 3.2 core context on EGL's surfaceless platform, current while it lives. */
@@ -334,7 +310,7 @@ TEST_F (GLGraphicsContextHostTest, BelowOpenGL33NothingStartsAndTheDeviceGivesNo
     {
         HostContext32 host;
         ASSERT_TRUE (host.isCurrent());
-        ReportCollector reports;
+        test::ReportCollector reports;
 
         {
             LinuxGraphicsDevice hostDevice (configuration.customOffscreenContextPoolSize, true, {});
@@ -343,7 +319,8 @@ TEST_F (GLGraphicsContextHostTest, BelowOpenGL33NothingStartsAndTheDeviceGivesNo
             GLGraphicsContext direct (hostDevice, configuration, properties, shaderInterface, std::move (managers));
 
             EXPECT_FALSE (direct.initialize (zek::getCurrentExecutionContext(), {}, false));
-            EXPECT_EQ (direct.getObjectManagers().getNumManagers(), 0) << "no manager registered";
+            EXPECT_EQ (direct.getObjectManagers().getNumManagers(), 2)
+                << "the uploads and the frame-buffer pool only: the one handed in joins when initialised";
             EXPECT_TRUE (reports.errors.contains ("graphic context doesn't support OpenGL 3.3, update your graphic driver."))
                 << reports.errors.joinIntoString ("\n");
             EXPECT_TRUE (properties.vendorName.getValue().isEmpty()) << "nothing filled after the refusal";
@@ -372,7 +349,7 @@ TEST_F (GLGraphicsContextTest, VideoMemoryIsFoundByFreeingPooledObjectsOldestFir
     // 8 GiB, 7.95 used: about 51 MiB free, and a margin of 10 % capped at 128 MiB.
     auto context = makeContext ({ { 5, 40 * contextMiB }, { 3, 40 * contextMiB }, { 8, 40 * contextMiB } });
     ASSERT_TRUE (context->initialize (zek::getCurrentExecutionContext(), "Busy Board", false));
-    ReportCollector reports;
+    test::ReportCollector reports;
 
     EXPECT_TRUE (context->requestVideoMemory (0));
     EXPECT_EQ (pool->freedFrames, (std::vector<GraphicsFrameNumber> { 3, 5 })) << "51 + 40 + 40 MiB reach 128 MiB";
@@ -389,7 +366,7 @@ TEST_F (GLGraphicsContextTest, VideoMemoryThatCannotBeFreedPanicsOnce)
 {
     auto context = makeContext ({ { 2, 10 * contextMiB } });
     ASSERT_TRUE (context->initialize (zek::getCurrentExecutionContext(), "Busy Board", false));
-    ReportCollector reports;
+    test::ReportCollector reports;
 
     // Far from any frame an earlier run may have reported in.
     static GraphicsFrameNumber farFrame = 1000000;
@@ -406,10 +383,41 @@ TEST_F (GLGraphicsContextTest, VideoMemoryThatCannotBeFreedPanicsOnce)
     EXPECT_EQ (reports.errors.size(), 1) << "rate-limited";
 }
 
+TEST_F (GLGraphicsContextTest, ARequestBeyondTheLargestCountIsRefusedWithoutFreeingAnything)
+{
+    auto context = makeContext ({ { 2, 10 * contextMiB } });
+    ASSERT_TRUE (context->initialize (zek::getCurrentExecutionContext(), "Busy Board", false));
+    test::ReportCollector reports;
+
+    // 8 GiB and nothing used: the margin is 128 MiB.
+    properties.videoRamUsage.setValue (0);
+    ASSERT_EQ (properties.videoRamUsage.getBound(), 8 * contextGiB);
+    EXPECT_TRUE (context->requestVideoMemory (contextGiB));
+
+    // A texture too large for any count: its size saturates at the largest one.
+    const PixelFormat rgba (PixelColorSpace::rgba, 0, PixelSubSampling::none, zek::BufferComponentType::uint8,
+                            PixelCompression::none);
+    const auto impossibleTexture = rgba.getDataSize (1ull << 40, 1ull << 40, std::numeric_limits<juce::int32>::max());
+    ASSERT_EQ (impossibleTexture, std::numeric_limits<juce::uint64>::max());
+
+    static GraphicsFrameNumber farFrame = 5000000;
+    for (const auto bytes : { impossibleTexture, impossibleTexture - (1ull << 26) })
+    {
+        farFrame += 10000;
+        context->beginFrame (farFrame);
+        properties.videoRamUsage.setValue (0);
+        EXPECT_FALSE (context->requestVideoMemory (bytes)) << bytes;
+    }
+
+    EXPECT_TRUE (pool->freedFrames.empty()) << "nothing freed for a request no freeing can meet";
+    EXPECT_EQ (reports.errors, juce::StringArray ({ "Requested Video Ram panic: 18446744073709551615",
+                                                    "Requested Video Ram panic: 18446744073709551615" }));
+}
+
 TEST_F (GLGraphicsContextTest, AReportingPlaceSpeaksAtMostOnceEvery501Frames)
 {
     auto context = makeContext();
-    ReportCollector reports;
+    test::ReportCollector reports;
     GraphicsFrameNumber place = GLGraphicsContext::neverReported;
 
     struct Case { GraphicsFrameNumber frame; bool reported; };
@@ -476,10 +484,12 @@ TEST_F (GLGraphicsContextTest, TheFrameCycleAndTheEndReachTheManagersInOrder)
 
         zek::MemoryBlockDescription report;
         context->collectMemoryUsage (report);
-        ASSERT_EQ (report.subBlocks.getNumElements(), 3);
+        ASSERT_EQ (report.subBlocks.getNumElements(), 4);
         EXPECT_EQ (report.subBlocks.getTypedElement (0)->identifier.getValue(), "Shader and Program");
         EXPECT_EQ (report.subBlocks.getTypedElement (1)->identifier.getValue(), "Buffer");
-        EXPECT_EQ (report.subBlocks.getTypedElement (2)->sizeInBytes.getValue(), 100u);
+        EXPECT_EQ (report.subBlocks.getTypedElement (2)->identifier.getValue(), "Frame Buffer");
+        EXPECT_EQ (report.subBlocks.getTypedElement (2)->sizeInBytes.getValue(), 0u);
+        EXPECT_EQ (report.subBlocks.getTypedElement (3)->sizeInBytes.getValue(), 100u);
         EXPECT_EQ (report.sizeInBytes.getValue(), 100u);
     }
 
@@ -502,7 +512,7 @@ TEST_F (GLGraphicsContextTest, APointSizeOutsideTheRangeIsClampedAndReportedOnce
     }
 
     auto context = makeContext();
-    ReportCollector reports;
+    test::ReportCollector reports;
     GLfloat range[2] = {};
     gl().GetFloatv (GL_POINT_SIZE_RANGE, range);
     ASSERT_EQ (range[0], 1.0f);

@@ -6,7 +6,9 @@
 #include "Graphics/OpenGL/MakeCurrentErrorLog.h"
 #include "Graphics/OpenGL/NativeContextSharing.h"
 #include "Graphics/OpenGL/NativeGraphicsContextScope.h"
+#include "Graphics/OpenGL/Tests/EglTestContext.h"
 #include "Graphics/OpenGL/Tests/GlxTestWindow.h"
+#include "Graphics/OpenGL/Tests/ReportCollector.h"
 #include "Graphics/OpenGL/native/GlxNativeGraphicsContext.h"
 #include "Graphics/OpenGL/native/LinuxGraphicsDevice.h"
 #include "Graphics/OpenGL/native/LinuxNativeGraphicsContextManager.h"
@@ -22,32 +24,6 @@ namespace graphics
 {
 namespace
 {
-
-/** Collects the warnings of the calling thread's execution context while it lives. */
-class WarningCollector
-{
-public:
-    WarningCollector()
-    {
-        auto view = std::make_unique<View> (warnings);
-        attached = view.get();
-        zek::getCurrentExecutionContext().addView (std::move (view));
-    }
-
-    ~WarningCollector()     { zek::getCurrentExecutionContext().removeView (attached); }
-
-    juce::StringArray warnings;
-
-private:
-    struct View : public zek::ExecutionContextView
-    {
-        explicit View (juce::StringArray& target) : collected (target) {}
-        void warning (const juce::String& text) override    { collected.add (text); }
-        juce::StringArray& collected;
-    };
-
-    zek::ExecutionContextView* attached = nullptr;
-};
 
 /** A texture name made in the root context itself, and whether it is still one in a context. */
 GLuint makeTextureInRoot (LinuxNativeGraphicsContextManager& manager)
@@ -172,7 +148,7 @@ TEST_F (LinuxNativeContextTest, ARootTextureIsValidInAPoolContextOnAnotherThread
     worker.join();
     EXPECT_TRUE (seenInPool);
 
-    const WarningCollector collector;
+    const test::ReportCollector collector;
     auto* onDevice = manager.createGPUAffinityContext (0);
     ASSERT_NE (dynamic_cast<EglDeviceNativeGraphicsContext*> (onDevice), nullptr) << "device 0 is Mesa's software device";
     EXPECT_TRUE (collector.warnings.isEmpty());
@@ -216,7 +192,7 @@ TEST_F (LinuxNativeContextTest, AGpuIndexWithoutADeviceWarnsAndGivesASharedOffsc
     for (const int index : { -1, 1000 })
     {
         SCOPED_TRACE (index);
-        const WarningCollector collector;
+        const test::ReportCollector collector;
         auto* context = manager.createGPUAffinityContext (index);
 
         EXPECT_EQ (collector.warnings, juce::StringArray ("NVGPUAffinityNativeGraphicsContext creation failure, use shared offscreen context instead"));
@@ -368,6 +344,47 @@ TEST_F (LinuxNativeContextTest, AGpuSideBufferLockedOnAThreadWithoutContextHasAn
     EXPECT_EQ (manager.getRegisteredContexts().size(), contextsBefore);
 }
 
+TEST_F (LinuxNativeContextTest, AfterAGpuSideBufferIsLockedThePooledContextOfTheThreadIsCurrentAgain)
+{
+    setPoolSize (1);
+    LinuxGraphicsDevice device (configuration.customOffscreenContextPoolSize, false, {});
+    auto& manager = device.getNativeContextManager();
+    auto* pooled = manager.getNextPooledContext();
+    ASSERT_NE (pooled, nullptr);
+    auto rendering = std::make_unique<NativeGraphicsContextScope> (manager, pooled);
+    ASSERT_TRUE (rendering->hasSucceeded());
+
+    // State of the pooled context that only that context holds.
+    auto& gl = pooled->getFunctionTable().gl();
+    GLuint name = 0;
+    gl.GenTextures (1, &name);
+    gl.BindTexture (GL_TEXTURE_2D, name);
+
+    test::InertGraphicsContext graphicsContext (&manager);
+    test::GpuSideTestBuffer buffer (graphicsContext, manager);
+    auto image = buffer.toJuceImage (juce::Image::ARGB);
+
+    {
+        const juce::Image::BitmapData bitmap (image, juce::Image::BitmapData::readWrite);
+        ASSERT_NE (buffer.currentWhenLocked, nullptr);
+        EXPECT_NE (buffer.currentWhenLocked, pooled);
+    }
+
+    EXPECT_EQ (manager.getThreadCurrentContext(), pooled);
+    GLint bound = 0;
+    gl.GetIntegerv (GL_TEXTURE_BINDING_2D, &bound);
+    EXPECT_EQ ((GLuint) bound, name) << "OpenGL answers from the pooled context again";
+    EXPECT_EQ (gl.IsTexture (name), GL_TRUE);
+    gl.DeleteTextures (1, &name);
+
+    // Its lock is held once, by this thread: another thread has it as soon as the scope ends.
+    rendering.reset();
+    bool otherThreadGotIt = false;
+    std::thread other ([&] { otherThreadGotIt = pooled->makeCurrent(); if (otherThreadGotIt) pooled->doneCurrent(); });
+    other.join();
+    EXPECT_TRUE (otherThreadGotIt);
+}
+
 //==============================================================================
 class GlxNativeContextTest : public LinuxNativeContextTest
 {
@@ -377,7 +394,30 @@ protected:
         ASSERT_TRUE (window.ok()) << "no X server with a GLX configuration (DISPLAY=" << juce::SystemStats::getEnvironmentVariable ("DISPLAY", {}) << ")";
     }
 
+    /** Makes context on the test window, sharing with manager's root, as the output window does;
+        true when it was made without a report. */
+    bool initializeOnRoot (LinuxNativeGraphicsContextManager& manager, GlxNativeGraphicsContext& context)
+    {
+        zek::ToStringExecutionContext report;
+        auto root = manager.lockSharedContext();
+        const auto made = initializeWindowContext (context, report, window, root, window.parameters);
+        manager.unlockSharedContext (root);
+        return made && report.getText().isEmpty();
+    }
+
+    /** A device whose main window is the test window, and a window context for it, not made yet. */
+    LinuxNativeGraphicsContextManager& makeMainWindowDevice()
+    {
+        device = std::make_unique<LinuxGraphicsDevice> (configuration.customOffscreenContextPoolSize, false, juce::String());
+        device->windowCreated (window);
+        auto& manager = device->getNativeContextManager();
+        windowContext = std::make_unique<GlxNativeGraphicsContext> (manager);
+        return manager;
+    }
+
     test::GlxTestWindow window;
+    std::unique_ptr<LinuxGraphicsDevice> device;
+    std::unique_ptr<GlxNativeGraphicsContext> windowContext;
 };
 
 TEST_F (GlxNativeContextTest, AMainWindowPutsTheRootOnItsConfigurationAndTheWindowContextSharesWithThePool)
@@ -395,7 +435,7 @@ TEST_F (GlxNativeContextTest, AMainWindowPutsTheRootOnItsConfigurationAndTheWind
 
     GlxNativeGraphicsContext windowContext (manager);
     window.parameters.debugContext.setValue (true);
-    const WarningCollector collector;
+    const test::ReportCollector collector;
     zek::ToStringExecutionContext report;
     auto root = manager.lockSharedContext();
     const auto made = initializeWindowContext (windowContext, report, window, root, window.parameters);
@@ -422,31 +462,198 @@ TEST_F (GlxNativeContextTest, AMainWindowPutsTheRootOnItsConfigurationAndTheWind
 
 TEST_F (GlxNativeContextTest, OnXvfbTheSwapIntervalStaysOneAndQuarterSwapsThreeTimes)
 {
-    LinuxGraphicsDevice device (configuration.customOffscreenContextPoolSize, false, {});
-    device.windowCreated (window);
-    auto& manager = device.getNativeContextManager();
-    GlxNativeGraphicsContext windowContext (manager);
-    zek::ToStringExecutionContext report;
-    auto root = manager.lockSharedContext();
-    ASSERT_TRUE (initializeWindowContext (windowContext, report, window, root, window.parameters));
-    manager.unlockSharedContext (root);
-    EXPECT_TRUE (report.getText().isEmpty());
+    auto& manager = makeMainWindowDevice();
+    ASSERT_TRUE (initializeOnRoot (manager, *windowContext));
 
-    const NativeGraphicsContextScope scope (manager, &windowContext);
+    const NativeGraphicsContextScope scope (manager, windowContext.get());
     ASSERT_TRUE (scope.hasSucceeded());
-    EXPECT_FALSE (windowContext.isVendorNvidia());
-    EXPECT_FALSE (windowContext.isRendererQuadro());
+    EXPECT_FALSE (windowContext->isVendorNvidia());
+    EXPECT_FALSE (windowContext->isRendererQuadro());
 
     // Xvfb has no GLX_EXT_swap_control: the interval reads 1, so only a target of 1 succeeds.
-    EXPECT_TRUE (windowContext.setSwapInterval (VerticalSynchronizationInterval::active));
-    EXPECT_TRUE (windowContext.setSwapInterval (VerticalSynchronizationInterval::quarter));
-    EXPECT_FALSE (windowContext.setSwapInterval (VerticalSynchronizationInterval::none));
-    EXPECT_FALSE (windowContext.setSwapInterval (VerticalSynchronizationInterval::adaptive));
+    EXPECT_TRUE (windowContext->setSwapInterval (VerticalSynchronizationInterval::active));
+    EXPECT_TRUE (windowContext->setSwapInterval (VerticalSynchronizationInterval::quarter));
+    EXPECT_FALSE (windowContext->setSwapInterval (VerticalSynchronizationInterval::none));
+    EXPECT_FALSE (windowContext->setSwapInterval (VerticalSynchronizationInterval::adaptive));
 
     struct Case { int interval; int swaps; };
     for (const auto& c : { Case { VerticalSynchronizationInterval::active, 1 }, Case { VerticalSynchronizationInterval::half, 2 },
                            Case { VerticalSynchronizationInterval::quarter, 3 }, Case { VerticalSynchronizationInterval::none, 1 } })
-        EXPECT_EQ (windowContext.getSwapCount (c.interval), c.swaps) << c.interval;
+        EXPECT_EQ (windowContext->getSwapCount (c.interval), c.swaps) << c.interval;
+}
+
+/** A window system that offers swap control and records the intervals it is asked to set. */
+class RecordingSwapControl : public GLWindowSystem
+{
+public:
+    juce::String getExtensionsString() override     { return "GLX_ARB_create_context GLX_EXT_swap_control"; }
+    int getSwapInterval() override                  { ++reads; return interval; }
+
+    bool setSwapInterval (int newInterval) override
+    {
+        asked.push_back (newInterval);
+
+        if (refuse)
+            return false;
+
+        interval = newInterval;
+        return true;
+    }
+
+    int interval = 1, reads = 0;
+    bool refuse = false;
+    std::vector<int> asked;
+};
+
+TEST_F (GlxNativeContextTest, EveryContextsTableAnswersTheWindowSystemItWasMadeOn)
+{
+    setPoolSize (1);
+
+    {
+        // Without a window: the EGL display's extensions, and no drawable to set an interval on.
+        LinuxGraphicsDevice device (configuration.customOffscreenContextPoolSize, false, {});
+        auto& manager = device.getNativeContextManager();
+        ASSERT_FALSE (manager.usesGlx());
+        auto* offscreen = manager.createOffscreenContext();
+        ASSERT_NE (offscreen, nullptr);
+
+        for (auto* context : { manager.getNextPooledContext(), offscreen })
+        {
+            auto& table = context->getFunctionTable();
+            EXPECT_TRUE (table.isWindowSystemExtensionSupported ("EGL_KHR_surfaceless_context"))
+                << table.getWindowSystemExtensionsString();
+            EXPECT_FALSE (table.isWindowSystemExtensionSupported ("GLX_ARB_create_context"));
+            EXPECT_EQ (table.getSwapInterval(), 1);
+            EXPECT_FALSE (table.setSwapInterval (0));
+        }
+
+        manager.releaseOffscreenContext (offscreen);
+    }
+
+    // With a main window: GLX's, on the pool's contexts and on the window's own.
+    auto& manager = makeMainWindowDevice();
+    ASSERT_TRUE (manager.usesGlx());
+    auto& pooledTable = manager.getNextPooledContext()->getFunctionTable();
+    EXPECT_TRUE (pooledTable.isWindowSystemExtensionSupported ("GLX_ARB_create_context"))
+        << pooledTable.getWindowSystemExtensionsString();
+
+    ASSERT_TRUE (initializeOnRoot (manager, *windowContext));
+
+    auto& table = windowContext->getFunctionTable();
+    EXPECT_EQ (table.getWindowSystemExtensionsString(), pooledTable.getWindowSystemExtensionsString());
+    EXPECT_TRUE (table.isWindowSystemExtensionSupported ("GLX_ARB_create_context"));
+}
+
+TEST_F (GlxNativeContextTest, TheWindowContextSetsItsSwapIntervalThroughItsTablesWindowSystem)
+{
+    auto& manager = makeMainWindowDevice();
+    ASSERT_TRUE (initializeOnRoot (manager, *windowContext));
+
+    auto swapControl = std::make_shared<RecordingSwapControl>();
+    windowContext->getFunctionTable().setWindowSystem (swapControl);
+
+    EXPECT_TRUE (windowContext->setSwapInterval (VerticalSynchronizationInterval::active));
+    EXPECT_TRUE (swapControl->asked.empty()) << "1 already";
+    EXPECT_TRUE (windowContext->setSwapInterval (VerticalSynchronizationInterval::none));
+    EXPECT_TRUE (windowContext->setSwapInterval (VerticalSynchronizationInterval::none));
+    EXPECT_TRUE (windowContext->setSwapInterval (VerticalSynchronizationInterval::adaptive));
+    EXPECT_EQ (swapControl->asked, (std::vector<int> { 0, -1 })) << "what is set is known without asking again";
+    EXPECT_EQ (swapControl->reads, 1);
+
+    swapControl->refuse = true;
+    EXPECT_FALSE (windowContext->setSwapInterval (VerticalSynchronizationInterval::active));
+    EXPECT_TRUE (windowContext->setSwapInterval (VerticalSynchronizationInterval::adaptive)) << "read again after the refusal";
+    EXPECT_EQ (swapControl->reads, 2);
+}
+
+TEST_F (GlxNativeContextTest, TheVendorAndRendererDecideTheSwapIntervalAndTheSwapsOfEachFrame)
+{
+    auto& manager = makeMainWindowDevice();
+    ASSERT_TRUE (initializeOnRoot (manager, *windowContext));
+
+    {
+        const NativeGraphicsContextScope loading (manager, windowContext.get());
+        ASSERT_TRUE (loading.hasSucceeded());
+    }
+
+    // Intervals half and quarter: the interval asked for, then the swaps of one frame.
+    struct Case { const char* vendor; const char* renderer; bool nvidia, quadro; int halfTarget, halfSwaps, quarterTarget, quarterSwaps; };
+    const Case cases[] = {
+        { "NVIDIA Corporation", "NVIDIA GeForce RTX 3080/PCIe/SSE2", true, false, 1, 2, 1, 4 },
+        { "NVIDIA Corporation", "Quadro RTX 4000/PCIe/SSE2", true, true, 2, 1, 4, 1 },
+        { "ATI Technologies Inc.", "AMD Radeon Pro W6800", false, false, 1, 2, 1, 3 },
+        { "Mesa", "llvmpipe (LLVM 15.0.6, 256 bits)", false, false, 1, 2, 1, 3 },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.renderer);
+        test::ScopedFakeVendor strings (windowContext->getFunctionTable().gl(), c.vendor, c.renderer);
+        windowContext->getFunctionTable().resetCache();
+        const NativeGraphicsContextScope scope (manager, windowContext.get());
+        ASSERT_TRUE (scope.hasSucceeded());
+
+        EXPECT_EQ (windowContext->isVendorNvidia(), c.nvidia);
+        EXPECT_EQ (windowContext->isRendererQuadro(), c.quadro);
+        EXPECT_EQ (windowContext->getSwapIntervalTarget (VerticalSynchronizationInterval::half), c.halfTarget);
+        EXPECT_EQ (windowContext->getSwapCount (VerticalSynchronizationInterval::half), c.halfSwaps);
+        EXPECT_EQ (windowContext->getSwapIntervalTarget (VerticalSynchronizationInterval::quarter), c.quarterTarget);
+        EXPECT_EQ (windowContext->getSwapCount (VerticalSynchronizationInterval::quarter), c.quarterSwaps);
+        EXPECT_EQ (windowContext->getSwapCount (VerticalSynchronizationInterval::active), 1);
+        EXPECT_EQ (windowContext->getSwapIntervalTarget (VerticalSynchronizationInterval::active), 1);
+    }
+}
+
+TEST_F (LinuxNativeContextTest, TheDebugFlagIsAskedOnlyWhenTheContextsReportDebugOutput)
+{
+    auto eglPlatform = LinuxGLPlatform::createEglSurfaceless();
+    ASSERT_NE (eglPlatform, nullptr);
+
+    /** The surfaceless platform, but its contexts say they lack GL_ARB_debug_output. */
+    class WithoutDebugOutput : public LinuxGLPlatform
+    {
+    public:
+        explicit WithoutDebugOutput (LinuxGLPlatform& p) : inner (p) {}
+        NativeHandle createContextWithFlags (NativeHandle share, const GLContextOptions& o, bool debugFlag) override
+        {
+            return inner.createContextWithFlags (share, o, debugFlag);
+        }
+        bool reportsDebugOutput (const GLContextOptions&) override      { return false; }
+        void destroyContext (NativeHandle context) override             { inner.destroyContext (context); }
+        bool makeCurrent (NativeHandle context, juce::int64& error) override { return inner.makeCurrent (context, error); }
+        NativeHandle getDisplay() const override                        { return inner.getDisplay(); }
+        GLProcAddressFunction getProcAddressFunction() const override   { return inner.getProcAddressFunction(); }
+        std::shared_ptr<GLWindowSystem> createWindowSystem() override   { return inner.createWindowSystem(); }
+        LinuxGLPlatform& inner;
+    };
+
+    WithoutDebugOutput withoutDebugOutput (*eglPlatform);
+    GLContextOptions debug;
+    debug.debugContext = true;
+
+    const auto contextFlagsOf = [] (LinuxGLPlatform& platform, NativeHandle context)
+    {
+        GLint flags = -1;
+        juce::int64 error = 0;
+
+        if (context != nullptr && platform.makeCurrent (context, error))
+        {
+            GLFunctionTable table;
+
+            if (table.load (reinterpret_cast<GLADloadfunc> (platform.getProcAddressFunction())))
+                table.gl().GetIntegerv (GL_CONTEXT_FLAGS, &flags);
+
+            platform.makeCurrent (nullptr, error);
+        }
+
+        platform.destroyContext (context);
+        return flags;
+    };
+
+    EXPECT_TRUE (eglPlatform->reportsDebugOutput (debug)) << "llvmpipe reports it";
+    EXPECT_NE (contextFlagsOf (*eglPlatform, eglPlatform->createContext (nullptr, debug)) & GL_CONTEXT_FLAG_DEBUG_BIT, 0);
+    EXPECT_EQ (contextFlagsOf (withoutDebugOutput, withoutDebugOutput.createContext (nullptr, debug)) & GL_CONTEXT_FLAG_DEBUG_BIT, 0);
+    EXPECT_EQ (contextFlagsOf (*eglPlatform, eglPlatform->createContext (nullptr, {})) & GL_CONTEXT_FLAG_DEBUG_BIT, 0);
 }
 
 TEST_F (LinuxNativeContextTest, AFailedMakeCurrentAppendsOneLineToTheProgramsLog)

@@ -2,6 +2,8 @@
 
 #include "Graphics/Context/Tests/InertGraphicsContext.h"
 #include "Graphics/OpenGL/NativeGraphicsContextScope.h"
+#include "Graphics/OpenGL/Tests/EglTestContext.h"
+#include "Graphics/OpenGL/Tests/ReportCollector.h"
 #include "Graphics/OpenGL/Tests/X11WindowTestSupport.h"
 #include "Graphics/OpenGL/native/GlxNativeGraphicsContext.h"
 #include "Graphics/OpenGL/native/LinuxGraphicsDevice.h"
@@ -15,6 +17,8 @@
 #include "Zek/Standard/MemoryBlockDescription.h"
 
 #include <thread>
+
+#include <unistd.h>
 
 namespace graphics
 {
@@ -138,8 +142,16 @@ TEST_F (X11GraphicsWindowTest, DefaultsMakeOneOverrideRedirectWindowOfClassOpenG
     EXPECT_EQ (device.getMainWindow(), nullptr);
     EXPECT_EQ (window->getNativeContext(), nullptr);
     EXPECT_FALSE (test::readX11WindowState (xWindow).exists);
-    // The device's contexts left the window's connection with it.
-    EXPECT_FALSE (device.getNativeContextManager().usesGlx());
+    // The device's contexts stay on the layer's connection, which outlives the window, and work on.
+    auto& manager = device.getNativeContextManager();
+    EXPECT_TRUE (manager.usesGlx());
+    auto* offscreen = manager.createOffscreenContext();
+    ASSERT_NE (offscreen, nullptr);
+    {
+        const NativeGraphicsContextScope scope (manager, offscreen);
+        EXPECT_TRUE (scope.hasSucceeded());
+    }
+    manager.releaseOffscreenContext (offscreen);
 }
 
 TEST_F (X11GraphicsWindowTest, ASecondChoiceThatDiffersRecreatesTheWindowOnceOnIt)
@@ -224,6 +236,71 @@ TEST_F (X11GraphicsWindowTest, AFormatNoConfigurationOffersMakesNoWindow)
     EXPECT_EQ (device.getMainWindow(), window.get());
 }
 
+TEST_F (X11GraphicsWindowTest, AParentThatNamesNoWindowFailsTheCreationAndTheProgramGoesOn)
+{
+    const auto gone = test::makeGoneX11Window();
+    ASSERT_NE (gone, 0u);
+    ASSERT_FALSE (test::readX11WindowState (gone).exists);
+
+    auto window = device.createWindow();
+    window->configuration.name.setValue ("Orphan");
+    window->configuration.parentWindow.setHandle (reinterpret_cast<void*> ((juce::pointer_sized_uint) gone), false);
+    window->ensureCreated (&report);
+
+    EXPECT_FALSE (window->isCreated());
+    EXPECT_EQ (report.getText(), "Error: Could not create window\nError: Cannot create a Window\n");
+    EXPECT_EQ (window->getXWindow(), 0u);
+    EXPECT_EQ (window->getNumWindowsMade(), 0);
+    EXPECT_EQ (device.getMainWindow(), nullptr);
+    EXPECT_EQ (window->getNativeContext(), nullptr);
+
+    // The same window object without the parent is made as usual.
+    window->configuration.parentWindow.setHandle (nullptr, false);
+    window->ensureCreated (&report);
+    ASSERT_TRUE (window->isCreated()) << report.getText();
+    EXPECT_TRUE (test::readX11WindowState (window->getXWindow()).exists);
+}
+
+TEST_F (X11GraphicsWindowTest, CreationAndDestructionRunInSectionsOfTheirOwn)
+{
+    const test::ReportCollector collector (report);
+    auto window = device.createWindow();
+    window->ensureCreated (&report);
+    ASSERT_TRUE (window->isCreated()) << report.getText();
+    EXPECT_EQ (collector.sections, juce::StringArray ("Create X11 OpenGL Window"));
+
+    window->destroyIfCreated (&report);
+    EXPECT_EQ (collector.sections, juce::StringArray ({ "Create X11 OpenGL Window", "Destroy X11 OpenGL Window" }));
+}
+
+class X11GraphicsWindowWithoutServerTest : public typetest::GraphicsTypeTest {};
+
+TEST_F (X11GraphicsWindowWithoutServerTest, NoXServerFailsTheCreationWithItsMessage)
+{
+    if (! test::isChildProcessOfTest())
+    {
+        // The layer keeps its connection once open: a process of its own, pointed at no server.
+        juce::StringPairArray environment;
+        environment.set ("DISPLAY", ":65531");
+        juce::String output;
+        EXPECT_TRUE (test::runTestInChildProcess ("X11GraphicsWindowWithoutServerTest.NoXServerFailsTheCreationWithItsMessage",
+                                                  environment, output)) << output;
+        return;
+    }
+
+    GraphicsContextConfiguration contextConfiguration;
+    LinuxGraphicsDevice device (contextConfiguration.customOffscreenContextPoolSize, false, {});
+    zek::ToStringExecutionContext report;
+    const test::ReportCollector collector (report);
+    auto window = device.createWindow();
+    window->ensureCreated (&report);
+
+    EXPECT_FALSE (window->isCreated());
+    EXPECT_EQ (report.getText(), "Error: Cannot open the X display\n");
+    EXPECT_EQ (collector.sections, juce::StringArray ("Create X11 OpenGL Window"));
+    EXPECT_EQ (device.getMainWindow(), nullptr);
+}
+
 TEST_F (X11GraphicsWindowTest, HalfAndQuarterSynchronisationAreReportedAsWarnings)
 {
     struct Case { int interval; const char* expected; };
@@ -306,6 +383,50 @@ TEST_F (X11GraphicsWindowTest, RenderEjectsTheCursorFromTheShownMainWindowOnly)
     ASSERT_TRUE (test::warpTestPointer (1350, 50));
     second->checkMouseCursor();
     EXPECT_EQ (test::queryTestPointer(), std::make_pair (1350, 50));
+}
+
+/** The bytes of the process's resident memory. */
+juce::uint64 residentBytes()
+{
+    const auto fields = juce::StringArray::fromTokens (juce::File ("/proc/self/statm").loadFileAsString(), " ", {});
+    return (juce::uint64) fields[1].getLargeIntValue() * (juce::uint64) sysconf (_SC_PAGESIZE);
+}
+
+TEST_F (X11GraphicsWindowTest, WindowsMadeAndDestroyedInTurnShareOneConnectionAndKeepTheMemoryLevel)
+{
+    if (! test::isChildProcessOfTest())
+    {
+        // A process of its own, whose memory is this test's; freed blocks are reused at once (the
+        // address sanitizer otherwise keeps them aside, and the memory grows by what was freed).
+        juce::StringPairArray environment;
+        environment.set ("ASAN_OPTIONS", juce::SystemStats::getEnvironmentVariable ("ASAN_OPTIONS", {}) + ":quarantine_size_mb=0");
+        juce::String output;
+        EXPECT_TRUE (test::runTestInChildProcess ("X11GraphicsWindowTest.WindowsMadeAndDestroyedInTurnShareOneConnectionAndKeepTheMemoryLevel",
+                                                  environment, output)) << output;
+        return;
+    }
+
+    NativeHandle connection = nullptr;
+    juce::uint64 afterFirst = 0;
+
+    for (int i = 0; i < 200; ++i)
+    {
+        auto window = device.createWindow();
+        window->ensureCreated (&report);
+        ASSERT_TRUE (window->isCreated()) << i << report.getText();
+
+        if (i == 0)
+            connection = window->getXDisplay();
+
+        EXPECT_EQ (window->getXDisplay(), connection) << i;
+        window.reset();
+
+        if (i == 0)
+            afterFirst = residentBytes();
+    }
+
+    const auto growth = (juce::int64) residentBytes() - (juce::int64) afterFirst;
+    EXPECT_LT (growth, 2 * 1024 * 1024) << "grown by " << growth << " bytes";
 }
 
 TEST (X11GraphicsWindowCursor, TheCursorLeavesThroughTheEdgeTheRuleChooses)

@@ -39,6 +39,20 @@ bool keepX11ServerUp()
     return keeper != nullptr;
 }
 
+juce::uint64 makeGoneX11Window()
+{
+    TestConnection connection;
+
+    if (connection.display == nullptr)
+        return 0;
+
+    auto* display = connection.display;
+    const auto window = XCreateSimpleWindow (display, DefaultRootWindow (display), 0, 0, 1, 1, 0, 0, 0);
+    XDestroyWindow (display, window);
+    XSync (display, False);
+    return (juce::uint64) window;
+}
+
 X11WindowState readX11WindowState (juce::uint64 window)
 {
     X11WindowState state;

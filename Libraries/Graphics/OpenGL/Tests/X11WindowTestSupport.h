@@ -24,6 +24,10 @@ bool keepX11ServerUp();
 
 X11WindowState readX11WindowState (juce::uint64 window);
 
+/** The id of a window the test made and destroyed again: it names no window any more. 0 without an
+    X server. */
+juce::uint64 makeGoneX11Window();
+
 /** Hears the top-level windows made on the default screen from its construction on, with the area
     each was made with (before any later move). */
 class X11WindowCreationWatcher

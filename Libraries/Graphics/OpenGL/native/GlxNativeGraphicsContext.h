@@ -36,7 +36,7 @@ public:
         an NVIDIA renderer), as the interval cannot do it there. */
     void present (int interval) override;
     /** active 1, adaptive -1, half and quarter 2 and 4 on a Quadro else 1, anything else 0; true when
-        the drawable's interval is that already or GLX_EXT_swap_control sets it. */
+        the drawable's interval (as the table knows it) is that already or GLX_EXT_swap_control sets it. */
     bool setSwapInterval (int interval) override;
 
     bool isVendorNvidia() const noexcept        { return vendorIsNvidia; }
@@ -57,8 +57,6 @@ private:
     NativeHandle sharedHandle = nullptr;
     bool vendorIsNvidia = false;
     bool rendererIsQuadro = false;
-    int knownSwapInterval = 0;
-    bool swapIntervalKnown = false;
 };
 
 /** Makes context's rendering context on window's connection and configuration, sharing with

@@ -92,25 +92,10 @@ void GlxNativeGraphicsContext::present (int interval)
 
 bool GlxNativeGraphicsContext::setSwapInterval (int interval)
 {
+    // The table reads the drawable's interval once and keeps what it set (forgets it on a refusal).
+    auto& table = getFunctionTable();
     const auto target = getSwapIntervalTarget (interval);
-
-    if (! swapIntervalKnown)
-    {
-        knownSwapInterval = LinuxGLPlatform::glxGetSwapInterval (display, drawable);
-        swapIntervalKnown = true;
-    }
-
-    if (knownSwapInterval == target)
-        return true;
-
-    if (! LinuxGLPlatform::glxSetSwapInterval (display, drawable, target))
-    {
-        swapIntervalKnown = false;
-        return false;
-    }
-
-    knownSwapInterval = target;
-    return true;
+    return table.getSwapInterval() == target || table.setSwapInterval (target);
 }
 
 bool initializeWindowContext (GlxNativeGraphicsContext& context, zek::ExecutionContext& executionContext,
@@ -127,6 +112,7 @@ bool initializeWindowContext (GlxNativeGraphicsContext& context, zek::ExecutionC
     context.drawable = window.getXWindow();
     context.sharedHandle = sharedHandle;
     context.debugFlag = options.debugContext;
+    context.getFunctionTable().setWindowSystem (LinuxGLPlatform::createGlxWindowSystem (context.display, context.drawable));
     context.handle = context.platform->createContext (sharedHandle, options);
     return context.handle != nullptr;
 }

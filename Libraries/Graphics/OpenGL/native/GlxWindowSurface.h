@@ -9,7 +9,7 @@ class GraphicsDeviceParameters;
 
 //==============================================================================
 /**
-    What an output window offers the native contexts on Linux: its own X connection, its X window
+    What an output window offers the native contexts on Linux: the X connection it is on, its X window
     and the GLX frame-buffer configuration it was made with, and its device parameters. The device's
     main window is one of these: the root and pool contexts are made on its connection and
     configuration. The window owns all of it; every getter may be called from any thread while the
@@ -20,7 +20,7 @@ class GlxWindowSurface
 public:
     virtual ~GlxWindowSurface() = default;
 
-    /** The window's X connection (a Display*), opened after XInitThreads. */
+    /** The window's X connection (a Display*, the layer's shared one), opened after XInitThreads. */
     virtual NativeHandle getXDisplay() = 0;
     /** The X window; 0 when there is none (yet). */
     virtual juce::uint64 getXWindow() = 0;

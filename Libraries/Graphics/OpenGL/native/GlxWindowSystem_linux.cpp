@@ -1,26 +1,12 @@
 #include "Graphics/OpenGL/native/GlxWindowSystem.h"
 
+#include "Graphics/OpenGL/native/X11ErrorTrap.h"
+
 #include <GL/glx.h>
 #include <GL/glxext.h>
 
-#include <mutex>
-
 namespace graphics
 {
-
-namespace
-{
-    // X errors are reported to a process-wide handler: a refused interval is caught by a handler of
-    // our own for the duration of one request, one request at a time.
-    std::mutex glxErrorLock;
-    bool glxRequestFailed = false;
-
-    int recordGlxError (Display*, XErrorEvent*)
-    {
-        glxRequestFailed = true;
-        return 0;
-    }
-} // namespace
 
 GlxWindowSystem::GlxWindowSystem (void* displayToUse, int screenToUse, unsigned long drawableToUse)
     : display (displayToUse), screen (screenToUse), drawable (drawableToUse)
@@ -58,15 +44,9 @@ bool GlxWindowSystem::setSwapInterval (int interval)
     if (swapInterval == nullptr)
         return false;
 
-    auto* x = static_cast<Display*> (display);
-    const std::lock_guard<std::mutex> guard (glxErrorLock);
-    XSync (x, False);
-    glxRequestFailed = false;
-    auto* previous = XSetErrorHandler (recordGlxError);
-    swapInterval (x, (GLXDrawable) drawable, interval);
-    XSync (x, False);
-    XSetErrorHandler (previous);
-    return ! glxRequestFailed;
+    X11ErrorTrap trap (display);
+    swapInterval (static_cast<Display*> (display), (GLXDrawable) drawable, interval);
+    return trap.sync() == 0;
 }
 
 } // namespace graphics

@@ -1,10 +1,13 @@
 #pragma once
 
 #include "Graphics/Context/GraphicsContextTypes.h"
+#include "Graphics/OpenGL/GLWindowSystem.h"
 
 #include <juce_core/juce_core.h>
 
 #include <memory>
+#include <mutex>
+#include <optional>
 
 namespace graphics
 {
@@ -32,7 +35,7 @@ using GLProcAddressFunction = void* (*) (const char* name);
     EGL header reaches the rest of the module:
 
     - GLX on an X connection and a frame-buffer configuration (a device with a main window: the
-      window's own connection and configuration);
+      window's connection, which the layer's windows share, and its configuration);
     - EGL on Mesa's surfaceless platform (a device without a window);
     - EGL on one device of EGL_EXT_platform_device (contexts bound to one GPU).
 
@@ -45,9 +48,16 @@ class LinuxGLPlatform
 public:
     virtual ~LinuxGLPlatform() = default;
 
-    /** A new GL 3.3 context (core or compatibility profile, forward-compatible and debug flags as
-        options say) sharing its objects with shareWith when it is not null; null on failure. */
-    virtual NativeHandle createContext (NativeHandle shareWith, const GLContextOptions& options) = 0;
+    /** A new GL 3.3 context (core or compatibility profile and forward-compatible flag as options
+        say; the debug flag when options ask for it and the platform's contexts report
+        GL_ARB_debug_output) sharing its objects with shareWith when it is not null; null on failure. */
+    NativeHandle createContext (NativeHandle shareWith, const GLContextOptions& options);
+    /** The same with the debug flag exactly as debugFlag says, whatever options ask. */
+    virtual NativeHandle createContextWithFlags (NativeHandle shareWith, const GLContextOptions& options, bool debugFlag) = 0;
+    /** Whether the contexts made here report GL_ARB_debug_output: asked once per platform object,
+        through the function table of a context made like options say (without the debug flag) and
+        current on a thread of its own, so that nothing changes on the calling thread. */
+    virtual bool reportsDebugOutput (const GLContextOptions& options);
     /** Destroys a context made by createContext (not current on any thread). */
     virtual void destroyContext (NativeHandle context) = 0;
     /** Makes context current on the calling thread without a drawable; a null context makes none
@@ -56,10 +66,18 @@ public:
     /** The connection or display the contexts live on, for messages. */
     virtual NativeHandle getDisplay() const = 0;
     virtual GLProcAddressFunction getProcAddressFunction() const = 0;
+    /** The window system of the contexts made here, for their function tables: GLX's extensions
+        of the connection's screen, or the EGL display's; neither has a drawable whose swap interval
+        could be set. */
+    virtual std::shared_ptr<GLWindowSystem> createWindowSystem() = 0;
 
     //==============================================================================
     /** XInitThreads, once per process; every X connection of the graphics layer is opened after it. */
     static void initialiseXThreads();
+    /** The X connection (a Display*) that the layer's output windows share, never JUCE's: opened on
+        the first call and kept open to the end of the process, since contexts made on it may outlive
+        any one window. Null when no X server answers (the next call tries again). */
+    static NativeHandle getSharedXDisplay();
 
     /** GLX on xDisplay (a Display*) with fbConfig (a GLXFBConfig). Neither is owned. */
     static std::unique_ptr<LinuxGLPlatform> createGlx (NativeHandle xDisplay, NativeHandle fbConfig);
@@ -85,10 +103,13 @@ public:
     static bool glxMakeCurrentOnDrawable (NativeHandle xDisplay, juce::uint64 drawable, NativeHandle context,
                                           juce::int64& errorCode);
     static void glxSwapBuffers (NativeHandle xDisplay, juce::uint64 drawable);
-    /** The drawable's swap interval through GLX_EXT_swap_control; 1 without it. */
-    static int glxGetSwapInterval (NativeHandle xDisplay, juce::uint64 drawable);
-    /** Sets it; false without GLX_EXT_swap_control or when the server refuses. */
-    static bool glxSetSwapInterval (NativeHandle xDisplay, juce::uint64 drawable, int interval);
+    /** GLX as the window system of a context current on drawable of xDisplay's default screen: its
+        extensions, and the drawable's swap interval (GLX_EXT_swap_control). */
+    static std::shared_ptr<GLWindowSystem> createGlxWindowSystem (NativeHandle xDisplay, juce::uint64 drawable);
+
+private:
+    std::mutex debugOutputLock;
+    std::optional<bool> debugOutputReported;
 };
 
 } // namespace graphics

@@ -1,5 +1,8 @@
 #include "Graphics/OpenGL/native/LinuxGLPlatform.h"
 
+#include "Graphics/OpenGL/native/GlxWindowSystem.h"
+#include "Graphics/OpenGL/native/X11ErrorTrap.h"
+
 #include <X11/Xlib.h>
 #include <GL/glx.h>
 #include <EGL/egl.h>
@@ -12,48 +15,6 @@ namespace graphics
 {
 namespace
 {
-
-//==============================================================================
-// X errors come asynchronously and Xlib's default handler ends the process: the GLX calls that can
-// fail run inside a trap that records the error instead. The handler is process-wide, so one trap at
-// a time.
-std::mutex xErrorTrapMutex;
-int trappedXErrorCode = 0;
-
-int recordXError (Display*, XErrorEvent* event)
-{
-    trappedXErrorCode = event->error_code;
-    return 0;
-}
-
-class XErrorTrap
-{
-public:
-    explicit XErrorTrap (Display* displayToSync) : lock (xErrorTrapMutex), display (displayToSync)
-    {
-        trappedXErrorCode = 0;
-        previousHandler = XSetErrorHandler (recordXError);
-    }
-
-    ~XErrorTrap()
-    {
-        XSetErrorHandler (previousHandler);
-    }
-
-    /** Waits for the server's answers, then the error code seen since the trap was set (0: none). */
-    int sync()
-    {
-        if (display != nullptr)
-            XSync (display, False);
-
-        return trappedXErrorCode;
-    }
-
-private:
-    std::lock_guard<std::mutex> lock;
-    Display* display;
-    int (*previousHandler) (Display*, XErrorEvent*) = nullptr;
-};
 
 void* getGlxProcAddress (const char* name)
 {
@@ -77,7 +38,7 @@ class GlxPlatform : public LinuxGLPlatform
 public:
     GlxPlatform (Display* d, GLXFBConfig c) : display (d), config (c) {}
 
-    NativeHandle createContext (NativeHandle shareWith, const GLContextOptions& options) override
+    NativeHandle createContextWithFlags (NativeHandle shareWith, const GLContextOptions& options, bool debugFlag) override
     {
         if (display == nullptr || config == nullptr)
             return nullptr;
@@ -85,7 +46,7 @@ public:
         using CreateContextAttribs = GLXContext (*) (Display*, GLXFBConfig, GLXContext, Bool, const int*);
         auto createAttribs = reinterpret_cast<CreateContextAttribs> (getGlxProcAddress ("glXCreateContextAttribsARB"));
 
-        XErrorTrap trap (display);
+        X11ErrorTrap trap (display);
         GLXContext context = nullptr;
 
         if (createAttribs != nullptr && glxHasExtension (display, "GLX_ARB_create_context"))
@@ -95,7 +56,7 @@ public:
             if (options.forwardCompatible)
                 flags |= GLX_CONTEXT_FORWARD_COMPATIBLE_BIT_ARB;
 
-            if (options.debugContext)
+            if (debugFlag)
                 flags |= GLX_CONTEXT_DEBUG_BIT_ARB;
 
             const int attributes[] = {
@@ -137,6 +98,7 @@ public:
 
     NativeHandle getDisplay() const override                        { return display; }
     GLProcAddressFunction getProcAddressFunction() const override   { return getGlxProcAddress; }
+    std::shared_ptr<GLWindowSystem> createWindowSystem() override   { return createGlxWindowSystem (display, 0); }
 
 private:
     Display* display;
@@ -203,12 +165,32 @@ std::vector<EGLDeviceEXT> queryEglDevices()
     return devices;
 }
 
+/** An EGL display as the window system of its contexts: its extensions; no drawable, so the swap
+    interval stays 1. */
+class EglWindowSystem : public GLWindowSystem
+{
+public:
+    explicit EglWindowSystem (EGLDisplay d) : display (d) {}
+
+    juce::String getExtensionsString() override
+    {
+        const auto* extensions = eglQueryString (display, EGL_EXTENSIONS);
+        return extensions != nullptr ? juce::String::fromUTF8 (extensions) : juce::String();
+    }
+
+    int getSwapInterval() override                  { return 1; }
+    bool setSwapInterval (int) override             { return false; }
+
+private:
+    EGLDisplay display;
+};
+
 class EglPlatform : public LinuxGLPlatform
 {
 public:
     explicit EglPlatform (EGLDisplay d) : display (d) {}
 
-    NativeHandle createContext (NativeHandle shareWith, const GLContextOptions& options) override
+    NativeHandle createContextWithFlags (NativeHandle shareWith, const GLContextOptions& options, bool debugFlag) override
     {
         if (eglBindAPI (EGL_OPENGL_API) != EGL_TRUE)
             return nullptr;
@@ -219,7 +201,7 @@ public:
             EGL_CONTEXT_OPENGL_PROFILE_MASK, options.compatibilityProfile ? EGL_CONTEXT_OPENGL_COMPATIBILITY_PROFILE_BIT
                                                                                         : EGL_CONTEXT_OPENGL_CORE_PROFILE_BIT,
             EGL_CONTEXT_OPENGL_FORWARD_COMPATIBLE, options.forwardCompatible ? EGL_TRUE : EGL_FALSE,
-            EGL_CONTEXT_OPENGL_DEBUG, options.debugContext ? EGL_TRUE : EGL_FALSE,
+            EGL_CONTEXT_OPENGL_DEBUG, debugFlag ? EGL_TRUE : EGL_FALSE,
             EGL_NONE
         };
 
@@ -251,6 +233,7 @@ public:
 
     NativeHandle getDisplay() const override                        { return display; }
     GLProcAddressFunction getProcAddressFunction() const override   { return getEglProcAddress; }
+    std::shared_ptr<GLWindowSystem> createWindowSystem() override   { return std::make_shared<EglWindowSystem> (display); }
 
 private:
     EGLDisplay display;
@@ -263,6 +246,21 @@ void LinuxGLPlatform::initialiseXThreads()
 {
     static const bool initialised = (XInitThreads() != 0);
     juce::ignoreUnused (initialised);
+}
+
+NativeHandle LinuxGLPlatform::getSharedXDisplay()
+{
+    static std::mutex openingMutex;
+    static Display* shared = nullptr;
+    const std::lock_guard<std::mutex> lock (openingMutex);
+
+    if (shared == nullptr)
+    {
+        initialiseXThreads();
+        shared = XOpenDisplay (nullptr);
+    }
+
+    return shared;
 }
 
 std::unique_ptr<LinuxGLPlatform> LinuxGLPlatform::createGlx (NativeHandle xDisplay, NativeHandle fbConfig)
@@ -354,7 +352,7 @@ bool LinuxGLPlatform::glxMakeCurrentOnDrawable (NativeHandle xDisplay, juce::uin
     if (display == nullptr)
         return false;
 
-    XErrorTrap trap (display);
+    X11ErrorTrap trap (display);
     const auto glxDrawable = context != nullptr ? (GLXDrawable) drawable : (GLXDrawable) None;
     const auto made = glXMakeContextCurrent (display, glxDrawable, glxDrawable, static_cast<GLXContext> (context));
 
@@ -373,34 +371,11 @@ void LinuxGLPlatform::glxSwapBuffers (NativeHandle xDisplay, juce::uint64 drawab
         glXSwapBuffers (static_cast<Display*> (xDisplay), (GLXDrawable) drawable);
 }
 
-int LinuxGLPlatform::glxGetSwapInterval (NativeHandle xDisplay, juce::uint64 drawable)
+std::shared_ptr<GLWindowSystem> LinuxGLPlatform::createGlxWindowSystem (NativeHandle xDisplay, juce::uint64 drawable)
 {
     auto* display = static_cast<Display*> (xDisplay);
-
-    if (display == nullptr || drawable == 0 || ! glxHasExtension (display, "GLX_EXT_swap_control"))
-        return 1;
-
-    unsigned int interval = 1;
-    glXQueryDrawable (display, (GLXDrawable) drawable, GLX_SWAP_INTERVAL_EXT, &interval);
-    return (int) interval;
-}
-
-bool LinuxGLPlatform::glxSetSwapInterval (NativeHandle xDisplay, juce::uint64 drawable, int interval)
-{
-    auto* display = static_cast<Display*> (xDisplay);
-
-    if (display == nullptr || drawable == 0 || ! glxHasExtension (display, "GLX_EXT_swap_control"))
-        return false;
-
-    using SwapInterval = void (*) (Display*, GLXDrawable, int);
-    auto swapInterval = reinterpret_cast<SwapInterval> (getGlxProcAddress ("glXSwapIntervalEXT"));
-
-    if (swapInterval == nullptr)
-        return false;
-
-    XErrorTrap trap (display);
-    swapInterval (display, (GLXDrawable) drawable, interval);
-    return trap.sync() == 0;
+    return std::make_shared<GlxWindowSystem> (display, display != nullptr ? DefaultScreen (display) : 0,
+                                              (unsigned long) drawable);
 }
 
 } // namespace graphics

@@ -29,8 +29,8 @@ struct ShaderInterfaceDescription;
     off-screen pool size, whether the host made a context current for it, the chosen card's name,
     the main output window, and lazily one native-context manager.
 
-    The manager uses GLX on the main window's connection and configuration when there is a main
-    window, the host's current context when useCurrentContext is set, else EGL surfaceless.
+    The manager uses GLX on the main window's connection and configuration once there has been a
+    main window (the contexts stay there when it goes), the host's current context when useCurrentContext is set, else EGL surfaceless.
 
     Any thread; the window and the manager are each guarded by a lock of their own.
 */

@@ -16,7 +16,7 @@ class LinuxOffscreenNativeGraphicsContext;
 //==============================================================================
 /**
     The native-context manager of a LinuxGraphicsDevice. Its platform is GLX on the main window's
-    connection and configuration when the device has a main window, the platform of the host's
+    connection and configuration once the device has had a main window, the platform of the host's
     current context when the device uses it (the root then shares with that context), else EGL
     surfaceless. On it, a root context that every pool and off-screen context shares its objects with,
     and a pool of off-screen contexts (as many as the device's pool-size option says, enabled or not)

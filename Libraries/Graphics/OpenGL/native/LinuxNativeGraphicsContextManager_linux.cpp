@@ -144,7 +144,9 @@ NativeGraphicsContext* LinuxNativeGraphicsContextManager::createReferenceContext
     const auto procAddress = currentPlatform != nullptr ? currentPlatform->getProcAddressFunction()
                                                         : LinuxGLPlatform::getEglProcAddressFunction();
 
-    return keep (std::make_unique<LinuxReferenceNativeGraphicsContext> (*this, current, procAddress));
+    return keep (std::make_unique<LinuxReferenceNativeGraphicsContext> (*this, current, procAddress,
+                                                                        currentPlatform != nullptr ? currentPlatform->createWindowSystem()
+                                                                                                   : nullptr));
 }
 
 int LinuxNativeGraphicsContextManager::getPoolSize() const

@@ -5,6 +5,8 @@
 #include "Graphics/OpenGL/MakeCurrentErrorLog.h"
 #include "Graphics/Type/GraphicDeviceContextParameters.h"
 
+#include <thread>
+
 namespace graphics
 {
 
@@ -17,6 +19,45 @@ GLContextOptions GLContextOptions::from (const GraphicDeviceContextParameters& p
     return options;
 }
 
+//==============================================================================
+NativeHandle LinuxGLPlatform::createContext (NativeHandle shareWith, const GLContextOptions& options)
+{
+    return createContextWithFlags (shareWith, options, options.debugContext && reportsDebugOutput (options));
+}
+
+bool LinuxGLPlatform::reportsDebugOutput (const GLContextOptions& options)
+{
+    const std::lock_guard<std::mutex> lock (debugOutputLock);
+
+    if (! debugOutputReported.has_value())
+    {
+        bool reported = false;
+
+        if (auto probe = createContextWithFlags (nullptr, options, false))
+        {
+            std::thread asking ([&]
+            {
+                juce::int64 errorCode = 0;
+
+                if (makeCurrent (probe, errorCode))
+                {
+                    GLFunctionTable table;
+                    reported = table.load (reinterpret_cast<GLADloadfunc> (getProcAddressFunction()))
+                                && table.isSupported (GLFunctionTable::arbDebugOutput);
+                    makeCurrent (nullptr, errorCode);
+                }
+            });
+            asking.join();
+            destroyContext (probe);
+        }
+
+        debugOutputReported = reported;
+    }
+
+    return *debugOutputReported;
+}
+
+//==============================================================================
 LinuxNativeGraphicsContext::LinuxNativeGraphicsContext (GLNativeGraphicsContextManager& managerToUse,
                                                         GLProcAddressFunction procAddressFunction)
     : manager (managerToUse), procAddress (procAddressFunction), functionTable (std::make_unique<GLFunctionTable>())

@@ -79,9 +79,10 @@ class LinuxReferenceNativeGraphicsContext : public LinuxNativeGraphicsContext
 {
 public:
     /** Wraps the calling thread's current context (handle null when there is none), loads the table
-        and drains pending OpenGL errors. */
+        and drains pending OpenGL errors; the table answers windowSystem's extensions. */
     LinuxReferenceNativeGraphicsContext (GLNativeGraphicsContextManager& manager, NativeHandle currentContext,
-                                         GLProcAddressFunction procAddressFunction);
+                                         GLProcAddressFunction procAddressFunction,
+                                         std::shared_ptr<GLWindowSystem> windowSystem);
 
     bool makeCurrent() override                 { return true; }
     void doneCurrent() override {}

@@ -10,6 +10,7 @@ LinuxOffscreenNativeGraphicsContext::LinuxOffscreenNativeGraphicsContext (GLNati
     : LinuxNativeGraphicsContext (managerToUse, platformToUse->getProcAddressFunction()),
       platform (std::move (platformToUse))
 {
+    getFunctionTable().setWindowSystem (platform->createWindowSystem());
 }
 
 LinuxOffscreenNativeGraphicsContext::~LinuxOffscreenNativeGraphicsContext()
@@ -71,6 +72,7 @@ bool EglDeviceNativeGraphicsContext::initialise (const GLContextOptions& options
     if (platform == nullptr)
         return false;
 
+    getFunctionTable().setWindowSystem (platform->createWindowSystem());
     debugFlag = options.debugContext;
     handle = platform->createContext (nullptr, options);
     return handle != nullptr;
@@ -97,10 +99,12 @@ void EglDeviceNativeGraphicsContext::doneCurrent()
 //==============================================================================
 LinuxReferenceNativeGraphicsContext::LinuxReferenceNativeGraphicsContext (GLNativeGraphicsContextManager& managerToUse,
                                                                           NativeHandle currentContext,
-                                                                          GLProcAddressFunction procAddressFunction)
+                                                                          GLProcAddressFunction procAddressFunction,
+                                                                          std::shared_ptr<GLWindowSystem> windowSystem)
     : LinuxNativeGraphicsContext (managerToUse, procAddressFunction)
 {
     handle = currentContext;
+    getFunctionTable().setWindowSystem (std::move (windowSystem));
 
     if (handle != nullptr)
     {

@@ -31,9 +31,9 @@ std::pair<int, int> getEjectedCursorPosition (int left, int top, int right, int 
 
 //==============================================================================
 /**
-    An output window on Linux: a borderless, override-redirect X window of class "OpenGL" on an X
-    connection of its own (never JUCE's), with a GLX context that shares its objects with the
-    device's root. The first window made through a device is the device's main window: the root and
+    An output window on Linux: a borderless, override-redirect X window of class "OpenGL" on the X
+    connection that the layer's windows share (never JUCE's), with a GLX context that shares its
+    objects with the device's root. The first window made through a device is the device's main window: the root and
     pool contexts are made on its connection and configuration.
 
     The pixel format is chosen twice: first the closest visual to the device parameters (colour,
@@ -47,9 +47,7 @@ std::pair<int, int> getEjectedCursorPosition (int left, int top, int right, int 
     to eject the cursor. The window follows later changes of its name, bounds and enableOutput.
 
     Its reflected class is GraphicsWindow. Created, rendered and destroyed on the rendering thread
-    that owns it. The window's X connection stays open until the object goes, since the device's
-    contexts live on the main window's connection: destroy the device's contexts before the window
-    object.
+    that owns it.
 */
 class X11GraphicsWindow : public GraphicsWindow, public GlxWindowSurface
 {
@@ -94,9 +92,8 @@ private:
     bool makeWindowAndContext (zek::ExecutionContext& context, NativeHandle fbConfig, bool recreate);
     bool makeXWindow (zek::ExecutionContext& context);
     void destroyWindowAndContext();
-    /** Tells the device the window goes, destroys it and its context, and moves the device's
-        contexts off the window's connection when it was the main window. */
-    void forgetWindow (zek::ExecutionContext& context);
+    /** Tells the device the window goes, then destroys it and its context. */
+    void forgetWindow();
     void place();
     void triggerRestart();
 

@@ -4,6 +4,7 @@
 #include "Graphics/OpenGL/native/LinuxGLPlatform.h"
 #include "Graphics/OpenGL/native/LinuxGraphicsDevice.h"
 #include "Graphics/OpenGL/native/LinuxNativeGraphicsContextManager.h"
+#include "Graphics/OpenGL/native/X11ErrorTrap.h"
 #include "Graphics/Type/VerticalSynchronizationInterval.h"
 #include "Pedid/GraphicsCard.h"
 #include "Pedid/GraphicsEnvironment.h"
@@ -45,13 +46,6 @@ struct X11GraphicsWindow::Native
 
 namespace
 {
-
-/** X errors of the window's own requests (a parent window that went away, a server without an
-    extension) are recorded instead of ending the process through Xlib's default handler. */
-int ignoreWindowXError (Display*, XErrorEvent*)
-{
-    return 0;
-}
 
 int getWindowConfigAttribute (Display* display, GLXFBConfig config, int attribute)
 {
@@ -145,6 +139,12 @@ WindowPixelFormatReport readPixelFormatReport (Display* display, GLXFBConfig con
     return r;
 }
 
+/** Whether event was sent to the window that windowToMatch points to. */
+Bool isEventOfWindow (Display*, XEvent* event, XPointer windowToMatch)
+{
+    return event->xany.window == *reinterpret_cast<Window*> (windowToMatch) ? True : False;
+}
+
 Cursor makeBlankCursor (Display* display, Window window)
 {
     static const char noBits[1] = { 0 };
@@ -232,9 +232,6 @@ X11GraphicsWindow::X11GraphicsWindow (LinuxGraphicsDevice& deviceToUse)
 X11GraphicsWindow::~X11GraphicsWindow()
 {
     destroy (zek::getCurrentExecutionContext());
-
-    if (native->display != nullptr)
-        XCloseDisplay (native->display);
 }
 
 NativeHandle X11GraphicsWindow::getXDisplay()                                { return native->display; }
@@ -265,9 +262,8 @@ bool X11GraphicsWindow::create (zek::ExecutionContext& context)
 
     if (native->display == nullptr)
     {
-        // A connection of the window's own, never JUCE's: its events are read by render only.
-        LinuxGLPlatform::initialiseXThreads();
-        native->display = XOpenDisplay (nullptr);
+        // The layer's connection, never JUCE's: each window reads its own events on it, in render.
+        native->display = static_cast<Display*> (LinuxGLPlatform::getSharedXDisplay());
 
         if (native->display == nullptr)
         {
@@ -332,7 +328,7 @@ bool X11GraphicsWindow::makeWindowAndContext (zek::ExecutionContext& context, Na
     if (! makeXWindow (context))
     {
         context.error ("Cannot create a Window");
-        forgetWindow (context);   // a recreation's first window was the device's
+        forgetWindow();   // a recreation's first window was the device's
         return false;
     }
 
@@ -360,7 +356,7 @@ bool X11GraphicsWindow::makeWindowAndContext (zek::ExecutionContext& context, Na
     if (! made)
     {
         context.error ("Cannot initialize GL context");
-        forgetWindow (context);
+        forgetWindow();
         return false;
     }
 
@@ -414,14 +410,19 @@ bool X11GraphicsWindow::makeXWindow (zek::ExecutionContext& context)
     attributes.override_redirect = True;
     attributes.event_mask = StructureNotifyMask | PointerMotionMask | ExposureMask;
 
-    auto previousHandler = XSetErrorHandler (ignoreWindowXError);
-    native->window = XCreateWindow (display, parentHandle != 0 ? parentHandle : root, x, y, (unsigned) width, (unsigned) height,
-                                    0, visual->depth, InputOutput, visual->visual,
-                                    CWColormap | CWBorderPixel | CWBackPixmap | CWOverrideRedirect | CWEventMask, &attributes);
-    XFreeColormap (display, attributes.colormap);   // the window keeps its own reference
-    XFree (visual);
-    XSync (display, False);
-    XSetErrorHandler (previousHandler);
+    {
+        // A parent that names no window (or one that went away) is refused by the server: the window
+        // id Xlib handed out then names nothing, and any later request on it would end the process.
+        X11ErrorTrap trap (display);
+        native->window = XCreateWindow (display, parentHandle != 0 ? parentHandle : root, x, y, (unsigned) width, (unsigned) height,
+                                        0, visual->depth, InputOutput, visual->visual,
+                                        CWColormap | CWBorderPixel | CWBackPixmap | CWOverrideRedirect | CWEventMask, &attributes);
+        XFreeColormap (display, attributes.colormap);   // the window keeps its own reference
+        XFree (visual);
+
+        if (trap.sync() != 0)
+            native->window = 0;
+    }
 
     if (native->window == 0)
     {
@@ -456,7 +457,16 @@ void X11GraphicsWindow::destroyWindowAndContext()
 
     if (native->window != 0)
     {
-        XDestroyWindow (native->display, native->window);
+        // The connection outlives the window: the events left for it would stay queued for good.
+        auto window = native->window;
+        XDestroyWindow (native->display, window);
+        XSync (native->display, False);
+        XEvent event;
+
+        while (XCheckIfEvent (native->display, &event, isEventOfWindow, reinterpret_cast<XPointer> (&window)))
+        {
+        }
+
         native->window = 0;
     }
 
@@ -475,7 +485,7 @@ void X11GraphicsWindow::destroy (zek::ExecutionContext& context)
         return;
 
     const zek::ScopedExecutionSection section (context, "Destroy X11 OpenGL Window");
-    forgetWindow (context);
+    forgetWindow();
 
     if (native->screenSaverSuspended)
     {
@@ -485,19 +495,12 @@ void X11GraphicsWindow::destroy (zek::ExecutionContext& context)
     }
 }
 
-void X11GraphicsWindow::forgetWindow (zek::ExecutionContext& context)
+void X11GraphicsWindow::forgetWindow()
 {
-    const bool wasMainWindow = device.getMainWindow() == this;
+    // The device's root and pool stay where they are: they were made on the layer's connection,
+    // which outlives every window.
     device.windowDestroyed (*this);
     destroyWindowAndContext();
-
-    // The device's root and pool live on the main window's connection, which closes with the window:
-    // they are made again elsewhere (on the next main window, or without one).
-    if (wasMainWindow)
-        if (auto* manager = device.getNativeContextManagerIfCreated(); manager != nullptr && manager->usesGlx()
-                                                                        && manager->getPlatform() != nullptr
-                                                                        && manager->getPlatform()->getDisplay() == native->display)
-            manager->reset (context);
 }
 
 //==============================================================================

@@ -179,7 +179,7 @@ TEST_F (CallRpcTaskTest, ACallWithoutAnswerFailsNamingTheMachine)
     const Row rows[] =
     {
         { "time-out", [] (CallRpcOnLauncherClientTask&) {},
-          "Failed to Pick on " + alphaLabel + ": no answer within 0.3 s [1/1]" },
+          "Failed to Pick on " + alphaLabel + ": no answer within 0.3 s: whether it was done is not known [1/1]" },
         // The launcher stops announcing itself (hung): its state turns dead before the time-out.
         { "silent launcher", [this] (CallRpcOnLauncherClientTask&)
           {

@@ -220,5 +220,59 @@ TEST_F (LauncherClientsCommandTest, AnInstallFileIsUploadedToTheLauncherUnderIts
         << folder.get().getFullPathName();
 }
 
+TEST_F (LauncherClientsCommandTest, AFileOverTheLauncherLimitIsRefusedRedBeforeAnythingIsReadOrSent)
+{
+    test::TemporaryFolder local;
+    const auto clients = select ({ &console.alpha });
+
+    // Over the frame bound: a sparse install file of 300 MiB (nothing of it is read).
+    const auto install = local.get().getChildFile ("Palvo-9.1-9.1.9.abcdef.zip");
+    {
+        juce::FileOutputStream out (install);
+        ASSERT_TRUE (out.openedOk());
+        ASSERT_TRUE (out.setPosition (300 * 1024 * 1024 - 1));
+        ASSERT_TRUE (out.writeByte (1));
+    }
+
+    // Under a lowered limit: a configurations zip of 2000 bytes.
+    const auto configurations = local.get().getChildFile ("show confs.zip");
+    configurations.replaceWithText (juce::String::repeatedString ("z", 2000));
+
+    InstallVersionFromLocalFileCommand installCommand (*clients, &uiTasks);
+    PushConfigurationsFromLocalZipFileCommand pushCommand (*clients, &uiTasks);
+    {
+        const ScopedLocalFileChooser chooser ([&] (const juce::String&, const juce::String&) { return install; });
+        run (installCommand);
+    }
+    {
+        setMaxSentFileSize (1000);
+        const ScopedLocalFileChooser chooser ([&] (const juce::String&, const juce::String&) { return configurations; });
+        run (pushCommand);
+        setMaxSentFileSize (0);
+    }
+
+    ASSERT_EQ (uiTasks.getNumElements(), 2);
+    const juce::String refusals[] =
+    {
+        "Palvo-9.1-9.1.9.abcdef.zip is too large to send to a launcher: it holds 300.0 MiB (314572800 bytes), "
+        "a launcher takes at most 255.0 MiB (267386880 bytes).",
+        "show confs.zip is too large to send to a launcher: it holds 2000 bytes, a launcher takes at most 1000 bytes."
+    };
+
+    for (int i = 0; i < 2; ++i)
+    {
+        auto* task = getTask (i);
+        ASSERT_NE (task, nullptr);
+        EXPECT_EQ (task->remoteCall.get(), nullptr);
+        EXPECT_EQ (runTask (*task).joinIntoString ("\n"), "error: " + refusals[i]);
+        EXPECT_EQ (task->progressionString.get(), "Error: " + refusals[i]);
+    }
+
+    // The launcher never heard of either.
+    EXPECT_FALSE (runConsoleUntil ([] { return false; }, 300));
+    EXPECT_EQ (console.alpha.getProgramLauncher()->tasks.getNumElements(), 0);
+    EXPECT_FALSE (folder.get().getChildFile ("stable/Palvo-9.1-9.1.9.abcdef.zip").exists());
+}
+
 } // namespace
 } // namespace launcher

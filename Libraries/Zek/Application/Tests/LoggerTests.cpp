@@ -236,5 +236,56 @@ TEST (LoggerProgram, AViewReplacesAFileLeftAtItsPath)
     program.getDataDirectory().deleteRecursively();
 }
 
+TEST (LoggerProgram, APeersLongTextsAreCutAndRepeatedReportsCounted)
+{
+    LoggerTestProgram program;
+    ASSERT_TRUE (program.startUp ({}));
+    const auto huge = juce::String::repeatedString ("x", 1 << 16);
+
+    {
+        LoggerExecutionContextView view ("Flood");
+
+        // A flood of one error with a huge text, then another line, then the error again.
+        for (int i = 0; i < 1200; ++i)
+            view.error ("Could not find class \"" + huge + "\"");
+
+        view.warning ("other");
+        view.warning ("other");
+        view.information ("done");
+        view.error ("Could not find class \"" + huge + "\"");
+    }
+
+    program.shutDown();
+
+    const auto file = program.makeLogFile ("Flood", ".txt", true);
+    const auto text = file.loadFileAsString();
+    EXPECT_LT (file.getSize(), 8 * LoggerExecutionContextView::maxLineLength) << "a bounded log";
+
+    juce::StringArray lines;
+    lines.addLines (text);
+    lines.removeEmptyStrings();
+    juce::StringArray reports;
+
+    for (auto& line : lines)
+    {
+        const auto body = line.fromFirstOccurrenceOf ("\t", false, false);
+
+        if (! body.contains ("-----") && ! body.startsWith ("Program:") && ! body.startsWith ("Branch:"))
+            reports.add (body.substring (0, 40));
+    }
+
+    const juce::String errorStart = ("Error: Could not find class \"" + huge).substring (0, 40);
+    EXPECT_EQ (reports, juce::StringArray (std::initializer_list<juce::String> { errorStart,
+                                             "(repeated 1000 more times)",
+                                             "(repeated 199 more times)",
+                                             "Warning: other",
+                                             "(repeated 1 more times)",
+                                             "Information: done",
+                                             errorStart })) << reports.joinIntoString ("\n");
+    EXPECT_TRUE (text.contains ("... (" + juce::String (huge.length() + 30) + " characters)")) << text.substring (0, 6000);
+
+    program.getDataDirectory().deleteRecursively();
+}
+
 } // namespace
 } // namespace zek

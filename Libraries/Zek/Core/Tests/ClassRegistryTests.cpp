@@ -45,6 +45,11 @@ TEST_F (CoreClassRegistry, ResolutionErrors)
         EXPECT_EQ (model.lastError, c.error) << c.text;
     }
 
+    // A name that came from a peer is cut in the error (which goes to the log), however long it is.
+    const auto longName = juce::String::repeatedString ("N", 100000);
+    EXPECT_EQ (model.find (longName), nullptr);
+    EXPECT_EQ (model.lastError, "Could not find class \"" + longName.substring (0, 200) + "...\" (100000 characters)");
+
     // Several parameters need a variables State; the State type check says why.
     EXPECT_EQ (model.find ("TestPairOf(TestCircle)"), nullptr);
     EXPECT_TRUE (model.lastError.startsWith ("Wrong type: expected ")) << model.lastError;

@@ -6,8 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <functional>
+#include <mutex>
 #include <thread>
+#include <utility>
+#include <vector>
 
 namespace zek
 {
@@ -262,6 +266,132 @@ TEST_F (CoreStateArena, ParametersTakenFromAReadTreeAreCopiedOutOfItsArena)
     back.reset();
     EXPECT_EQ (StateArena::getNumArenas(), arenasBefore);
     EXPECT_EQ (expression->getParameters()->findVariableValue ("name")->getString(), "entry 1999");
+}
+
+TEST_F (CoreStateArena, ASecondReadTakesTheMemoryTheFirstGaveBack)
+{
+    // A tree of many chunks, read in both syntaxes.
+    const auto tree = largeTree (20000);
+    const auto bytes = encode (*tree);
+    const auto text = tree->toText();
+
+    using Read = std::function<StatePtr()>;
+    const Read reads[] = {
+        [&] { return decode (bytes); },
+        [&] { return parse (text); },
+    };
+
+    for (auto& read : reads)
+    {
+        auto first = read();
+        ASSERT_NE (first, nullptr);
+        first.reset();
+        const auto taken = StateArena::getNumBytesTakenFromSystem();
+        EXPECT_GT (StateArena::getNumKeptBytes(), (size_t) 0);
+
+        // Read again after the release: the chunks kept are enough.
+        auto second = read();
+        ASSERT_NE (second, nullptr);
+        EXPECT_TRUE (second->equals (*tree));
+        EXPECT_EQ (StateArena::getNumBytesTakenFromSystem(), taken);
+
+        // A tree released on another thread gives its chunks back to the same pool.
+        std::thread ([held = std::move (second)]() mutable { held.reset(); }).join();
+        auto third = read();
+        ASSERT_NE (third, nullptr);
+        EXPECT_EQ (StateArena::getNumBytesTakenFromSystem(), taken);
+    }
+}
+
+TEST_F (CoreStateArena, KeptMemoryGoesBackToTheSystemOnDemandAndBeyondItsLimit)
+{
+    const auto bytes = encode (*largeTree (20000));
+    const auto limitBefore = StateArena::getMaxKeptBytes();
+
+    // Asked for: what the released tree gave back is given to the system, and the next read takes
+    // memory from it again.
+    decode (bytes).reset();
+    const auto kept = StateArena::getNumKeptBytes();
+    StateArena::releaseKeptMemory();
+    EXPECT_LT (StateArena::getNumKeptBytes(), kept);
+
+    auto taken = StateArena::getNumBytesTakenFromSystem();
+    decode (bytes).reset();
+    EXPECT_GT (StateArena::getNumBytesTakenFromSystem(), taken);
+
+    // With no room to keep anything, every released tree gives its memory back at once.
+    StateArena::setMaxKeptBytes (0);
+    EXPECT_LT (StateArena::getNumKeptBytes(), kept);
+    taken = StateArena::getNumBytesTakenFromSystem();
+    decode (bytes).reset();
+    EXPECT_LT (StateArena::getNumKeptBytes(), kept);
+    EXPECT_GT (StateArena::getNumBytesTakenFromSystem(), taken);
+
+    StateArena::setMaxKeptBytes (limitBefore);
+
+    // Left unused for its idle time, the pool gives its memory back by itself.
+    const auto idleTimeBefore = StateArena::getIdleReleaseTime();
+    StateArena::setIdleReleaseTime (20);
+    decode (bytes).reset();
+    const auto keptUnused = StateArena::getNumKeptBytes();
+
+    for (int i = 0; i < 500 && StateArena::getNumKeptBytes() >= keptUnused; ++i)
+        std::this_thread::sleep_for (std::chrono::milliseconds (10));
+
+    EXPECT_LT (StateArena::getNumKeptBytes(), keptUnused);
+    StateArena::setIdleReleaseTime (idleTimeBefore);
+}
+
+TEST_F (CoreStateArena, TreesReadAndReleasedOnManyThreadsShareOnePool)
+{
+    const auto tree = largeTree (3000);
+    const auto bytes = encode (*tree);
+    const auto arenasBefore = StateArena::getNumArenas();
+
+    // Each thread reads trees and hands them to the next thread, which releases them while it reads
+    // its own: chunks go back to the pool and come out of it on every thread at once.
+    constexpr int numThreads = 4, numRounds = 8;
+    std::vector<StatePtr> handedOver ((size_t) numThreads);
+    std::vector<std::thread> threads;
+    std::atomic<int> numWrong { 0 };
+    std::mutex handOverLock;
+
+    for (int t = 0; t < numThreads; ++t)
+    {
+        threads.emplace_back ([&, t]
+        {
+            for (int round = 0; round < numRounds; ++round)
+            {
+                auto back = decode (bytes);
+
+                if (back == nullptr || ! back->equals (*tree))
+                    ++numWrong;
+
+                StatePtr previous;
+
+                {
+                    const std::lock_guard<std::mutex> guard (handOverLock);
+                    previous = std::exchange (handedOver[(size_t) ((t + 1) % numThreads)], std::move (back));
+                }
+
+                previous.reset();
+            }
+        });
+    }
+
+    for (auto& thread : threads)
+        thread.join();
+
+    EXPECT_EQ (numWrong.load(), 0);
+    handedOver.clear();
+    EXPECT_EQ (StateArena::getNumArenas(), arenasBefore);
+
+    // The pool holds every chunk it was given back: a read now takes nothing new.
+    const auto taken = StateArena::getNumBytesTakenFromSystem();
+    auto again = decode (bytes);
+    ASSERT_NE (again, nullptr);
+    EXPECT_TRUE (again->equals (*tree));
+    EXPECT_EQ (StateArena::getNumBytesTakenFromSystem(), taken);
 }
 
 } // namespace

@@ -1,7 +1,7 @@
 #pragma once
 
 // Classes and a fixture for the tests of object-space mirroring: a root holding a counter and
-// vectors of items (one of them "internal"), items with a plain and an "internal" value, and a
+// vectors of items (one of them "internal", one read-only), a read-only number, items with a plain and an "internal" value, and a
 // service that owns one object space named "data" and runs the test's jobs on its thread.
 
 #include "Zek/Atomic/Integer.h"
@@ -34,6 +34,8 @@ public:
     OwnedVector<MirrorItem> items;
     OwnedVector<MirrorItem> others;
     OwnedVector<MirrorItem> scratch;    // declared "internal"
+    Integer sealed;                     // read-only
+    OwnedVector<MirrorItem> sealedItems;    // read-only
 };
 
 /** A service that owns the space "data" as its variable "space". */
@@ -73,7 +75,9 @@ public:
         ZEK_VARIABLE (MirrorRoot, counter, "Integer", false),
         ZEK_VARIABLE (MirrorRoot, items, "OwnedVector(MirrorItem)", false),
         ZEK_VARIABLE (MirrorRoot, others, "OwnedVector(MirrorItem)", false),
-        ZEK_VARIABLE (MirrorRoot, scratch, "OwnedVector(MirrorItem)", false, { { "internal", "true" } }) } }) {}
+        ZEK_VARIABLE (MirrorRoot, scratch, "OwnedVector(MirrorItem)", false, { { "internal", "true" } }),
+        ZEK_VARIABLE (MirrorRoot, sealed, "Integer", true),
+        ZEK_VARIABLE (MirrorRoot, sealedItems, "OwnedVector(MirrorItem)", true) } }) {}
 };
 
 class MirrorServiceClass : public CppClassOf<MirrorService, MirrorServiceClass>

@@ -2,6 +2,7 @@
 #include "Zek/Core/DebugOutput.h"
 #include "Zek/Network/MessageEnvelope.h"
 #include "Zek/Network/NetworkClient.h"
+#include "Zek/Network/NetworkFrameReader.h"
 #include "Zek/Network/Tests/NetworkTestSupport.h"
 #include "Zek/Standard/Tests/StandardTestSupport.h"
 
@@ -54,6 +55,42 @@ TEST_F (NetworkClientTest, ReconnectsAfterAServerRestartAndWritesWhatWasQueuedIn
 
     ASSERT_TRUE (server.updateUntil ([&] { return rawTexts (server.getFrames()).size() == 3; }));
     EXPECT_EQ (rawTexts (server.getFrames()), linesOf ({ "#1", "#2", "#3" }));
+}
+
+TEST_F (NetworkClientTest, AClosedPortIsRetriedWithAGrowingPauseAndTheHostNameLookedUpOnce)
+{
+    // A launcher process gone while its host stays up: every attempt is refused at once. The host
+    // name is another loopback address, so that both names are tried at every cycle.
+    const auto port = findFreePort();
+    NetworkClient client;
+    client.connect (HostIdentifier ("127.0.0.2"), NetworkAddress ("127.0.0.1", port));
+    juce::Thread::sleep (3000);
+
+    // Pauses of 100, 200, 400, 800 and 1600 ms: six cycles of two attempts in three seconds.
+    const auto attempts = client.getCounters().connectAttempts.load();
+    EXPECT_GE (attempts, 6);
+    EXPECT_LE (attempts, 16);
+    EXPECT_EQ (client.getCounters().hostNameLookUps.load(), 1);
+
+    // The pause is capped: a server that comes back is found within the longest pause.
+    TestServer server (port);
+    RecordingContext context;
+    ASSERT_TRUE (server.start (context));
+    ASSERT_TRUE (client.waitUntilConnected (NetworkClientThread::maxRetryPauseMs + 1500));
+    EXPECT_EQ (client.getCounters().hostNameLookUps.load(), 1);
+
+    // A connection made starts the pauses again from the shortest.
+    server.stop (context);
+    ASSERT_TRUE (waitFor ([&] { return ! client.isConnected(); }));
+    ASSERT_TRUE (server.start (context));
+    EXPECT_TRUE (client.waitUntilConnected (1000));
+
+    // Reached by its host name's address, the server is still named by its host name (the console
+    // checks a connection against the launcher's name or announced address).
+    NetworkClient byName;
+    byName.connect (HostIdentifier ("localhost"), NetworkAddress ("127.0.0.3", port));
+    ASSERT_TRUE (byName.waitUntilConnected (3000));
+    EXPECT_EQ (byName.connection.getConnectedHostName(), "localhost");
 }
 
 TEST_F (NetworkClientTest, EveryConnectionStartsWithTheHelloMessage)
@@ -159,6 +196,44 @@ TEST_F (NetworkClientTest, WaitUntilAllSentWaitsForTheQueueAndAClientDestroyedBe
     client.reset();
     EXPECT_TRUE (debugOutput.getLines().contains ("Warning: not all messages were sent when deleting the NetworkClient"))
         << debugOutput.getLines().joinIntoString ("\n");
+    peer->close();
+}
+
+TEST_F (NetworkClientTest, ALargeFrameTellsHowFarItsWriteHasCome)
+{
+    LocalListener listener;
+    NetworkClient client;
+    client.connect (HostIdentifier ("127.0.0.1"), NetworkAddress ("127.0.0.1", listener.port));
+    auto peer = listener.accept();
+    ASSERT_NE (peer, nullptr);
+    ASSERT_TRUE (client.waitUntilConnected (3000));
+
+    // The peer reads nothing yet: the write stops where the socket buffers are full.
+    const int payloadSize = 16 << 20;
+    ASSERT_TRUE (client.connection.queueMessage (makePattern (payloadSize)));
+    ASSERT_TRUE (waitFor ([&] { return client.connection.getWriteProgress().written > 0; }));
+    juce::Thread::sleep (100);
+    const auto stalled = client.connection.getWriteProgress();
+    EXPECT_EQ (stalled.size, (juce::int64) NetworkFrameReader::headerSize + payloadSize);
+    EXPECT_LT (stalled.written, stalled.size);
+
+    // Read out (after the hello every connection starts with), the frame is whole on the other
+    // side and nothing is being written any more.
+    NetworkFrameReader reader (FramedSocketConnection::defaultMagicNumber, FramedSocketConnection::defaultMaxPayloadSize);
+    std::vector<juce::MemoryBlock> frames;
+    juce::HeapBlock<char> chunk (65536);
+
+    for (int i = 0; i < 10000 && frames.size() < 2 && peer->waitUntilReady (true, 1000) == 1; ++i)
+    {
+        const auto n = peer->read (chunk.get(), 65536, false);
+        ASSERT_GT (n, 0);
+        EXPECT_EQ (reader.feed (chunk.get(), (size_t) n, [&] (juce::MemoryBlock& f) { frames.push_back (std::move (f)); }),
+                   NetworkFrameReader::Error::none);
+    }
+
+    ASSERT_EQ (frames.size(), 2u);
+    EXPECT_TRUE (frames[1] == makePattern (payloadSize));
+    EXPECT_TRUE (waitFor ([&] { return client.connection.getWriteProgress().size == 0; }));
     peer->close();
 }
 

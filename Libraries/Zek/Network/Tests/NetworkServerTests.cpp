@@ -1,4 +1,5 @@
 #include "Zek/Core/DebugOutput.h"
+#include "Zek/Network/NetworkFrameReader.h"
 #include "Zek/Network/Tests/NetworkTestSupport.h"
 #include "Zek/Standard/Tests/StandardTestSupport.h"
 
@@ -244,6 +245,93 @@ TEST_F (NetworkServerTest, ConnectionsBeyondTheCapAreClosedAndReported)
     auto c = connectClient (server.port);
     EXPECT_TRUE (server.updateUntil ([&] { return server.connections.getNumElements() == 2; }));
     EXPECT_TRUE (c->isMadeNotified());
+}
+
+TEST_F (NetworkServerTest, OnePeerAddressTakesOnlyItsShareOfTheConnections)
+{
+    TestServer server (findFreePort());
+    server.setMaxConnections (8);
+    EXPECT_EQ (server.getMaxConnectionsPerAddress(), 6);
+    RecordingContext context;
+    ASSERT_TRUE (server.start (context));
+
+    // One peer opens more than every place; it keeps its share only.
+    std::vector<std::unique_ptr<AddressedPeer>> flood;
+
+    for (int i = 0; i < 10; ++i)
+        flood.push_back (std::make_unique<AddressedPeer> ("127.0.0.1", server.port));
+
+    ASSERT_TRUE (server.updateUntil ([&] { return server.connections.getNumElements() == 6; }));
+    int closed = 0;
+
+    for (auto& peer : flood)
+        if (peer->isClosedByPeer (200))
+            ++closed;
+
+    EXPECT_EQ (closed, 4);
+    EXPECT_EQ (server.getNumConnectionsOf ("127.0.0.1"), 6);
+
+    // Another peer is served, and speaks.
+    AddressedPeer other ("127.0.0.2", server.port);
+    ASSERT_TRUE (other.isOpen());
+    ASSERT_TRUE (other.write (makeFrame (makePattern (32))));
+    EXPECT_TRUE (server.updateUntil ([&] { return server.getFrames().size() == 1; }));
+    EXPECT_EQ (server.connections.getNumElements(), 7);
+    EXPECT_EQ (server.getNumConnectionsOf ("127.0.0.2"), 1);
+
+    // The places of closed connections are given back.
+    flood.clear();
+    EXPECT_TRUE (server.updateUntil ([&] { return server.getNumConnectionsOf ("127.0.0.1") == 0; }));
+    EXPECT_TRUE (server.updateUntil ([&] { return server.connections.getNumElements() == 1; }));
+}
+
+TEST_F (NetworkServerTest, PartialFramesOfOnePeerLeaveTheOthersTheirShare)
+{
+    // Small bounds for the test: 8 MiB for every peer together, 4 MiB for one peer address.
+    struct Bounds
+    {
+        Bounds()    { NetworkFrameReader::setMaxTotalBufferedBytes (8 << 20); NetworkFrameReader::setMaxBufferedBytesPerAddress (4 << 20); }
+        ~Bounds()
+        {
+            NetworkFrameReader::setMaxTotalBufferedBytes (NetworkFrameReader::defaultMaxTotalBufferedBytes);
+            NetworkFrameReader::setMaxBufferedBytesPerAddress (NetworkFrameReader::defaultMaxBufferedBytesPerAddress);
+        }
+    } bounds;
+
+    TestServer server (findFreePort());
+    RecordingContext context;
+    ASSERT_TRUE (server.start (context));
+
+    // One peer, on two connections, sends most of a large frame on each and stops there.
+    auto partial = makeHeader (FramedSocketConnection::defaultMagicNumber, 6 << 20);
+    const auto sent = makePattern ((3 << 20) + 65536);
+    partial.append (sent.getData(), sent.getSize());
+    AddressedPeer first ("127.0.0.1", server.port), second ("127.0.0.1", server.port);
+    ASSERT_TRUE (first.write (partial));
+    ASSERT_TRUE (waitFor ([&] { return NetworkFrameReader::getBufferedBytesOf ("127.0.0.1") == (juce::int64) sent.getSize(); }));
+
+    // What is counted is what arrived: the buffer holding it may be larger.
+    EXPECT_EQ (NetworkFrameReader::getTotalBufferedBytes(), (juce::int64) sent.getSize());
+
+    // Its second frame passes its share: that connection ends, the first one stays.
+    second.write (partial);
+    EXPECT_TRUE (second.isClosedByPeer (5000));
+    EXPECT_TRUE (waitFor ([&] { return NetworkFrameReader::getBufferedBytesOf ("127.0.0.1") == (juce::int64) sent.getSize(); }));
+
+    // Another peer's frame, larger than what is left of the first peer's share, arrives whole.
+    AddressedPeer other ("127.0.0.2", server.port);
+    const auto frame = makePattern (2 << 20);
+    ASSERT_TRUE (other.write (makeFrame (frame)));
+    EXPECT_TRUE (server.updateUntil ([&] { return server.getFrames().size() == 1; }));
+    ASSERT_EQ (server.getFrames().size(), 1u);
+    EXPECT_EQ (server.getFrames()[0].block, frame);
+    EXPECT_FALSE (other.isClosedByPeer (0));
+
+    // Closing the first peer gives its bytes back.
+    RecordingContext stopping;
+    server.stop (stopping);
+    EXPECT_TRUE (waitFor ([&] { return NetworkFrameReader::getTotalBufferedBytes() == 0; }));
+    EXPECT_EQ (NetworkFrameReader::getBufferedBytesOf ("127.0.0.1"), 0);
 }
 
 TEST_F (NetworkServerTest, OnlyAConnectionThatNeverSpokeIsClosedForSilence)

@@ -8,9 +8,14 @@
 
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
 #include <atomic>
 #include <deque>
 #include <functional>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 namespace zek::networktest
 {
@@ -103,6 +108,86 @@ inline bool writeRaw (juce::StreamingSocket& s, const juce::MemoryBlock& bytes)
 {
     return s.write (bytes.getData(), (int) bytes.getSize()) == (int) bytes.getSize();
 }
+
+/** A plain TCP socket from a chosen local address (another 127.0.0.x stands for another peer) to
+    127.0.0.1:port; closed when it goes. */
+class AddressedPeer
+{
+public:
+    AddressedPeer (const char* localAddress, int port)
+    {
+        fd = ::socket (AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+
+        sockaddr_in local {};
+        local.sin_family = AF_INET;
+        ::inet_pton (AF_INET, localAddress, &local.sin_addr);
+        sockaddr_in remote {};
+        remote.sin_family = AF_INET;
+        remote.sin_port = htons ((uint16_t) port);
+        ::inet_pton (AF_INET, "127.0.0.1", &remote.sin_addr);
+
+        if (fd >= 0 && (::bind (fd, reinterpret_cast<sockaddr*> (&local), sizeof (local)) != 0
+                         || ::connect (fd, reinterpret_cast<sockaddr*> (&remote), sizeof (remote)) != 0))
+        {
+            ::close (fd);
+            fd = -1;
+        }
+    }
+
+    ~AddressedPeer()      { if (fd >= 0) ::close (fd); }
+
+    bool isOpen() const noexcept    { return fd >= 0; }
+
+    /** Writes all the bytes (false when the peer is gone). */
+    bool write (const juce::MemoryBlock& bytes)
+    {
+        auto* data = static_cast<const char*> (bytes.getData());
+        auto size = bytes.getSize();
+
+        while (size > 0)
+        {
+            const auto n = ::send (fd, data, size, MSG_NOSIGNAL);
+
+            if (n <= 0)
+                return false;
+
+            data += n;
+            size -= (size_t) n;
+        }
+
+        return true;
+    }
+
+    /** Up to size bytes that arrive within timeoutMs: their count, 0 for none, -1 once closed. */
+    int read (void* buffer, size_t size, int timeoutMs)
+    {
+        pollfd p { fd, POLLIN, 0 };
+
+        if (::poll (&p, 1, timeoutMs) != 1)
+            return 0;
+
+        const auto n = ::recv (fd, buffer, size, MSG_DONTWAIT);
+        return n > 0 ? (int) n : -1;
+    }
+
+    /** True when the other side closed the connection within timeoutMs. */
+    bool isClosedByPeer (int timeoutMs)
+    {
+        pollfd p { fd, POLLIN, 0 };
+
+        if (::poll (&p, 1, timeoutMs) != 1)
+            return false;
+
+        char byte = 0;
+        return ::recv (fd, &byte, 1, MSG_DONTWAIT) <= 0;
+    }
+
+    AddressedPeer (const AddressedPeer&) = delete;
+    AddressedPeer& operator= (const AddressedPeer&) = delete;
+
+private:
+    int fd = -1;
+};
 
 /** Reads exactly n bytes from a raw socket (blocking); fewer on error or close. */
 inline juce::MemoryBlock readRaw (juce::StreamingSocket& s, int n)

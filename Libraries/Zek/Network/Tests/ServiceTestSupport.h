@@ -43,6 +43,12 @@ public:
 
     bool contains (const juce::String& line) const     { return getLines().contains (line); }
 
+    void clear()
+    {
+        const std::lock_guard<std::mutex> guard (lock);
+        lines.clear();
+    }
+
     int count (const juce::String& prefix) const
     {
         int n = 0;

@@ -1,4 +1,6 @@
+#include "Zek/Core/ObjectExporter.h"
 #include "Zek/Network/MessageNetworkConnection.h"
+#include "Zek/Network/MirroringMessage.h"
 #include "Zek/Network/NetworkClient.h"
 #include "Zek/Network/ObjectSpaceMirroringRequest.h"
 #include "Zek/Core/Accessor.h"
@@ -159,6 +161,104 @@ TEST_F (TransactionsOverTcp, APresetAppliedOnTheMirrorIsOneStepThatUndoTakesBack
     EXPECT_TRUE (sHolds ({ 1, 2, 3 }));
     runOn (c, [&] { c.history.redo(); });
     EXPECT_TRUE (sHolds ({ 1, 77, 0 }));
+}
+
+TEST_F (TransactionsOverTcp, AMirrorChangesNothingReadOnlyOfTheOriginal)
+{
+    runOn (s, [&]
+    {
+        auto* root = dynamic_cast<MirrorRoot*> (s.space.getRoot());
+        root->sealedItems.append (makeItem (7), true);
+    });
+
+    auto* rootOnC = dynamic_cast<MirrorRoot*> (c.space.getRoot());
+    ASSERT_TRUE (eventually ([&]
+    {
+        int count = 0;
+        runOn (c, [&] { count = rootOnC->sealedItems.getNumElements(); });
+        return count == 1;
+    }));
+
+    struct Case
+    {
+        const char* what;
+        std::function<Object& (MirrorRoot&)> change;    // changes the mirror, gives what to send
+        bool counterTaken;
+    };
+
+    const Case cases[] = {
+        { "a read-only number", [] (MirrorRoot& r) -> Object& { r.sealed.setValue (99, Notify::no); return r.sealed; }, false },
+        { "an item added to a read-only list",
+          [] (MirrorRoot& r) -> Object& { r.sealedItems.append (makeItem (8), false); return r.sealedItems; }, false },
+        { "a value of an item in a read-only list",
+          [] (MirrorRoot& r) -> Object& { r.sealedItems.getTypedElement (0)->value.setValue (70, Notify::no);
+                                          return r.sealedItems.getTypedElement (0)->value; }, false },
+        { "an item of a read-only list moved into an editable one",
+          [] (MirrorRoot& r) -> Object&
+          {
+              auto* item = r.sealedItems.getTypedElement (0);
+              item->addReference();
+              r.sealedItems.removeAt (0, false);
+              r.items.append (item, false);
+              item->releaseReference (false);
+              return r.items;
+          }, false },
+        { "the whole root, with an editable number beside the read-only ones",
+          [] (MirrorRoot& r) -> Object&
+          {
+              r.counter.setValue (5, Notify::no);
+              r.sealed.setValue (99, Notify::no);
+              r.sealedItems.clear (false);
+              return r;
+          }, true },
+    };
+
+    for (const auto& c0 : cases)
+    {
+        SCOPED_TRACE (c0.what);
+        logS.clear();
+
+        runOn (c, [&]
+        {
+            // The mirror is changed without a record, then its State, read-only variables with it, is
+            // sent as a peer could.
+            auto& changed = c0.change (*rootOnC);
+            const MirroringMessage message (changed, StateObjectExporter::objectToMirroringState (changed, true, true));
+            toS->sendMessage (message);
+        });
+
+        bool counterTaken = false;
+        EXPECT_TRUE (eventually ([&] { return logS.getLines().joinIntoString ("\n").contains ("read-only"); }))
+            << logS.getLines().joinIntoString ("\n");
+
+        runOn (s, [&]
+        {
+            auto* root = dynamic_cast<MirrorRoot*> (s.space.getRoot());
+            counterTaken = root->counter.getValue() == 5;
+            EXPECT_EQ (root->sealed.getValue(), 0);
+            ASSERT_EQ (root->sealedItems.getNumElements(), 1);
+            EXPECT_EQ (root->sealedItems.getTypedElement (0)->value.getValue(), 7);
+            EXPECT_EQ (root->items.getNumElements(), 3);
+        });
+
+        EXPECT_EQ (counterTaken, c0.counterTaken);
+
+        // The original's next difference puts the mirror back.
+        runOn (s, [&] { dynamic_cast<MirrorRoot*> (s.space.getRoot())->counter.setValue (0); });
+        runOn (c, [&]
+        {
+            c.space.disableTransactions();
+            c.space.clear();
+        });
+        bool mirrored = false;
+        runOn (c, [&]
+        {
+            mirrored = requestMirroringBlocking (c.space, "data", *toS, 5000);
+            c.space.enableTransactions (toS);
+        });
+        ASSERT_TRUE (mirrored);
+        rootOnC = dynamic_cast<MirrorRoot*> (c.space.getRoot());
+    }
 }
 
 } // namespace

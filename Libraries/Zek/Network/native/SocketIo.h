@@ -71,6 +71,11 @@ void setCloseOnExec (int handle);
 /** The peer's port, or 0. */
 int getPeerPort (int handle);
 
+/** The first IPv4 address of a host name as dotted text (a numeric address comes back as it is), or an
+    empty text when the name does not resolve. Blocks for as long as the system's resolver takes
+    (/etc/hosts, DNS): never call it on the message thread. */
+juce::String resolveHostAddress (const juce::String& hostName);
+
 //==============================================================================
 /** Whether a socket just accepted under this handle leaves fewer than headroom descriptors of the
     process's limit: descriptors are numbered from the lowest free one, so every number below the

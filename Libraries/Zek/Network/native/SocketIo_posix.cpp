@@ -1,7 +1,9 @@
 #include "Zek/Network/native/SocketIo.h"
 
 #include <cerrno>
+#include <arpa/inet.h>
 #include <fcntl.h>
+#include <netdb.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/resource.h>
@@ -195,6 +197,36 @@ int getPeerPort (int handle)
         return ntohs (reinterpret_cast<sockaddr_in6*> (&address)->sin6_port);
 
     return 0;
+}
+
+juce::String resolveHostAddress (const juce::String& hostName)
+{
+    if (hostName.isEmpty())
+        return {};
+
+    addrinfo hints {};
+    hints.ai_family = AF_INET;
+    hints.ai_socktype = SOCK_STREAM;
+    addrinfo* found = nullptr;
+
+    if (::getaddrinfo (hostName.toRawUTF8(), nullptr, &hints, &found) != 0 || found == nullptr)
+        return {};
+
+    juce::String text;
+
+    for (auto* a = found; a != nullptr && text.isEmpty(); a = a->ai_next)
+    {
+        if (a->ai_family != AF_INET || a->ai_addr == nullptr)
+            continue;
+
+        char buffer[INET_ADDRSTRLEN] {};
+
+        if (::inet_ntop (AF_INET, &reinterpret_cast<const sockaddr_in*> (a->ai_addr)->sin_addr, buffer, sizeof (buffer)) != nullptr)
+            text = buffer;
+    }
+
+    ::freeaddrinfo (found);
+    return text;
 }
 
 //==============================================================================

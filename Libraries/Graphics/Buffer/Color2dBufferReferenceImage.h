@@ -9,6 +9,7 @@ class Color2dBuffer;
 class GraphicsContext;
 class NativeGraphicsContext;
 class NativeGraphicsContextManager;
+class NativeGraphicsContextScope;
 
 //==============================================================================
 /**
@@ -47,7 +48,8 @@ public:
     /**
         Holds a colour buffer locked for one JUCE bitmap access and unlocks it when JUCE releases the
         bitmap data; with a graphics context, also holds an off-screen native context current on the
-        locking thread from before the lock until after the unlock.
+        locking thread from before the lock until after the unlock. The native context that was
+        current on the thread before (a pooled one, a window's) is current again afterwards.
     */
     class Color2dBufferReleaser : public juce::Image::BitmapData::BitmapDataReleaser
     {
@@ -56,7 +58,8 @@ public:
             one when it cannot), then locks buffer for mode. */
         Color2dBufferReleaser (Color2dBuffer& buffer, juce::Image::BitmapData::ReadWriteMode mode,
                                GraphicsContext* graphicsContext);
-        /** The matching unlock; then the native context, if any, is made not current and destroyed. */
+        /** The matching unlock; then the native context, if any, is made not current and destroyed,
+            and the thread's previous native context, if it still lives, is made current again. */
         ~Color2dBufferReleaser() override;
 
         /** The locked bytes; null when the buffer could not be locked. */
@@ -70,6 +73,7 @@ public:
         juce::uint8* data = nullptr;
         NativeGraphicsContext* nativeContext = nullptr;
         NativeGraphicsContextManager* manager = nullptr;
+        std::unique_ptr<NativeGraphicsContextScope> scope;
 
         JUCE_DECLARE_NON_COPYABLE (Color2dBufferReleaser)
     };

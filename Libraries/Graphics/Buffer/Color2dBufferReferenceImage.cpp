@@ -1,9 +1,10 @@
-#include "Graphics/Buffer/Color2dBufferRerefenceImage.h"
+#include "Graphics/Buffer/Color2dBufferReferenceImage.h"
 
 #include "Graphics/Buffer/Color2dBuffer.h"
 #include "Graphics/Context/GraphicsContext.h"
 #include "Graphics/Context/GraphicsContextColorBuffer.h"
 #include "Graphics/Context/NativeGraphicsContextManager.h"
+#include "Graphics/Context/NativeGraphicsContextScope.h"
 
 namespace graphics
 {
@@ -87,17 +88,21 @@ Color2dBufferRerefenceImage::Color2dBufferReleaser::Color2dBufferReleaser (Color
 
         if (manager != nullptr)
         {
-            auto* offscreen = manager->createOffscreenContext();
+            if (auto* offscreen = manager->createOffscreenContext())
+            {
+                // The thread's own context steps aside for the lock and comes back after it.
+                scope = std::make_unique<NativeGraphicsContextScope> (*manager, offscreen);
 
-            if (offscreen != nullptr && offscreen->makeCurrent())
-            {
-                manager->setThreadCurrentContext (offscreen);
-                nativeContext = offscreen;
-            }
-            else if (offscreen != nullptr)
-            {
-                // The lock goes ahead without a native context of its own.
-                manager->releaseOffscreenContext (offscreen);
+                if (scope->hasSucceeded())
+                {
+                    nativeContext = offscreen;
+                }
+                else
+                {
+                    // The lock goes ahead without a native context of its own.
+                    scope.reset();
+                    manager->releaseOffscreenContext (offscreen);
+                }
             }
         }
     }
@@ -126,8 +131,7 @@ Color2dBufferRerefenceImage::Color2dBufferReleaser::~Color2dBufferReleaser()
 
     if (nativeContext != nullptr)
     {
-        nativeContext->doneCurrent();
-        manager->setThreadCurrentContext (nullptr);
+        scope.reset();
         manager->releaseOffscreenContext (nativeContext);
     }
 }

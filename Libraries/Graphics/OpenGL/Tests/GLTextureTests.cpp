@@ -1,0 +1,376 @@
+// Textures on a real context: owned and reference 2D textures, their mipmap counts and read-back,
+// the upload manager's list, and the colour textures that follow images, float buffers, volumes and
+// cube faces: uploads, refusals, generated levels and release at the next frame.
+
+#include "Graphics/Buffer/OwnedColor2dBuffer.h"
+#include "Graphics/OpenGL/ColorGLPixelBuffers.h"
+#include "Graphics/OpenGL/GraphicsContextObjectUploadManager.h"
+#include "Graphics/OpenGL/Tests/GLBufferLayerTestSupport.h"
+#include "Zek/Standard/MemoryBlockDescription.h"
+
+#include <gtest/gtest.h>
+
+namespace graphics
+{
+namespace
+{
+
+using test::ScopedGLCallRecorder;
+
+using test::rgbaBytes;
+
+/** An image of width × height whose pixel i holds (i, 2i, 3i, 255) in its bytes. */
+std::unique_ptr<OwnedColor2dBuffer> makeImage (int width, int height, const juce::String& name = "Image")
+{
+    auto image = std::make_unique<OwnedColor2dBuffer> (rgbaBytes(), width, height);
+    image->name.setValue (name);
+    auto* bytes = image->lockForWriting();
+
+    for (int i = 0; i < width * height; ++i)
+    {
+        bytes[4 * i] = (juce::uint8) i;
+        bytes[4 * i + 1] = (juce::uint8) (2 * i);
+        bytes[4 * i + 2] = (juce::uint8) (3 * i);
+        bytes[4 * i + 3] = 255;
+    }
+
+    image->unlockWriting (bytes);
+    return image;
+}
+
+bool sameBytes (OwnedColor2dBuffer& a, OwnedColor2dBuffer& b)
+{
+    return a.pixelBuffer.contentEquals (b.pixelBuffer);
+}
+
+class GLTextureTest : public test::GLBufferLayerTest
+{
+protected:
+    GraphicsContextObjectUploadManager& uploads()     { return context->getUploadManager(); }
+};
+
+//==============================================================================
+TEST_F (GLTextureTest, OwnedTexturesCountTheirMipmapsAndReadTheirLevels)
+{
+    struct Case { int width, height; bool mipmaps; int count; };
+    const Case cases[] = { { 1024, 256, true, 10 }, { 1, 1, true, 0 }, { 1024, 256, false, 0 }, { 100, 30, true, 6 } };
+
+    for (const auto& c : cases)
+    {
+        OwnedGLPixel2dBuffer texture (*context, "Owned", rgbaBytes(), (juce::uint64) c.width, (juce::uint64) c.height, c.mipmaps);
+        EXPECT_NE (texture.getTextureId(), 0u);
+        EXPECT_EQ (texture.getNumMipmaps(), c.count) << c.width << " x " << c.height;
+    }
+
+    OwnedGLPixel2dBuffer texture (*context, "Owned", rgbaBytes(), 100, 30, true);
+    auto right = makeImage (25, 7);
+    auto wrong = makeImage (25, 8);
+    EXPECT_TRUE (texture.readLevel (*right, 2));
+    EXPECT_FALSE (texture.readLevel (*wrong, 2));
+    EXPECT_FALSE (texture.readLevel (*right, 1));
+
+    OwnedGLPixel2dBuffer single (*context, "Single", rgbaBytes(), 1, 1, false);
+    auto one = makeImage (1, 1);
+    EXPECT_TRUE (single.readLevel (*one, 5)) << "every level of a 1 x 1 texture is 1 x 1";
+    table().clearErrors();  // GL itself has no level 5 to read
+
+    // A lock that gives no bytes reads nothing.
+    auto broken = makeImage (25, 7);
+    broken->lineStride.setValue (400);
+    EXPECT_EQ (broken->lockForWriting(), nullptr);
+    EXPECT_FALSE (texture.readLevel (*broken, 2));
+    EXPECT_EQ (gl().GetError(), (GLenum) GL_NO_ERROR);
+}
+
+TEST_F (GLTextureTest, OwnedTexturesDeleteTheirNameAndReferencesLeaveIt)
+{
+    auto* bindings = table().getTextureBindings (GL_TEXTURE_2D);
+    GLuint name = 0;
+
+    {
+        OwnedGLPixel2dBuffer owned (*context, "Owned", rgbaBytes(), 8, 8, false);
+        name = owned.getTextureId();
+        EXPECT_EQ (bindings->getBoundTextureOfActiveUnit(), name) << "nothing was bound: the new texture stays";
+
+        {
+            ReferenceGLPixel2dBuffer reference (*context, name, "Reference", rgbaBytes(), 8, 8, false);
+            EXPECT_EQ (reference.getTextureId(), name);
+        }
+
+        EXPECT_TRUE (gl().IsTexture (name)) << "a reference never deletes";
+        EXPECT_EQ (bindings->getBoundTextureOfActiveUnit(), 0u) << "but it unbinds";
+
+        bindings->bindTexture (name);
+        OwnedGLPixel2dBuffer other (*context, "Other", rgbaBytes(), 4, 4, false);
+        EXPECT_EQ (bindings->getBoundTextureOfActiveUnit(), name) << "the texture bound before is bound again";
+    }
+
+    EXPECT_FALSE (gl().IsTexture (name));
+    EXPECT_EQ (bindings->getBoundTextureOfActiveUnit(), 0u);
+
+    const PixelFormat dxt1 (PixelColorSpace::rgb, 0, PixelSubSampling::none, zek::BufferComponentType::uint8, PixelCompression::s3tcDxt1);
+    OwnedGLPixel2dBuffer compressed (*context, "Compressed", dxt1, 16, 16, false);
+    EXPECT_NE (compressed.getTextureId(), 0u) << "allocated with its compressed size";
+    EXPECT_EQ (gl().GetError(), (GLenum) GL_NO_ERROR);
+
+    OwnedGLPixelCubeMapBuffer cube (*context, "Cube", rgbaBytes(), 16, false, false);
+    zek::MemoryBlockDescription report;
+    cube.describeMemory (report);
+    EXPECT_EQ (report.subBlocks.getNumElements(), 6);
+    EXPECT_EQ (report.sizeInBytes.getValue(), 6u * 16 * 16 * 4);
+}
+
+//==============================================================================
+TEST_F (GLTextureTest, ColourTexturesUploadOnDemandAndReadBackTheirImages)
+{
+    auto image = makeImage (16, 8, "Photo");
+    auto texture = context->createPixel2dBuffer ({ image.get() }, 0);
+    ASSERT_NE (texture, nullptr);
+    EXPECT_EQ (texture->getUploadedName(), 0u) << "nothing before the first request";
+    EXPECT_EQ (uploads().getNumListed(), 0);
+
+    const auto name = context->getPixel2dBufferHandle (*texture);
+    ASSERT_NE (name, 0u);
+    EXPECT_EQ (texture->name.getValue(), "Photo");
+    EXPECT_EQ (uploads().getNumListed(), 1);
+    EXPECT_EQ (uploads().getMemorySize(), 16u * 8 * 4);
+
+    auto readBack = makeImage (16, 8);
+    std::memset (readBack->lockForWriting(), 0, 16 * 8 * 4);
+    readBack->unlockWriting (nullptr);
+    ASSERT_TRUE (texture->readLevel (*readBack, 0));
+    EXPECT_TRUE (sameBytes (*image, *readBack));
+
+    // An edit is seen at the next setSources, and goes up over the same storage.
+    static_cast<juce::uint8*> (image->lockForWriting())[0] = 200;
+    image->unlockWriting (nullptr);
+    image->changed();
+    ScopedGLCallRecorder calls (table());
+    EXPECT_EQ (texture->getTextureId(), name);
+    EXPECT_EQ (calls.count ("TexSubImage2D"), 0) << "unseen until the sources are set";
+    context->updatePixel2dBuffer (*texture, { image.get() });
+    EXPECT_EQ (texture->getTextureId(), name);
+    EXPECT_EQ (calls.toString(), "TexSubImage2D 0");
+    ASSERT_TRUE (texture->readLevel (*readBack, 0));
+    EXPECT_TRUE (sameBytes (*image, *readBack));
+    EXPECT_EQ (uploads().getNumListed(), 1) << "listed once";
+
+    // Nobody else holds it: it goes at the next frame.
+    texture.reset();
+    EXPECT_EQ (uploads().getNumListed(), 1);
+    context->beginFrame (1);
+    EXPECT_EQ (uploads().getNumListed(), 0);
+    EXPECT_EQ (uploads().getMemorySize(), 0u);
+    EXPECT_FALSE (gl().IsTexture (name));
+}
+
+TEST_F (GLTextureTest, MissingLevelsAreGeneratedFromTheLastSource)
+{
+    struct Case { int sources; std::string calls; };
+    const Case cases[] = {
+        { 1, "BaseLevel 0" },
+        { 2, "BaseLevel 1, GenerateMipmap, BaseLevel 0" },
+        { 9, "" },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.sources);
+        std::vector<std::unique_ptr<OwnedColor2dBuffer>> images;
+        Color2dBufferSources sources;
+
+        for (int level = 0; level < c.sources; ++level)
+        {
+            images.push_back (makeImage (juce::jmax (1, 256 >> level), juce::jmax (1, 256 >> level)));
+            sources.push_back (images.back().get());
+        }
+
+        auto texture = context->createPixel2dBuffer (sources, 1);
+        ScopedGLCallRecorder calls (table());
+        ASSERT_NE (texture->getTextureId(), 0u);
+
+        std::string generated;
+        for (auto& call : calls.getCalls())
+            if (call.rfind ("BaseLevel", 0) == 0 || call == "GenerateMipmap")
+                generated += (generated.empty() ? "" : ", ") + call;
+
+        if (c.sources == 1)
+            EXPECT_EQ (calls.count ("GenerateMipmap"), 1) << "everything from level 0";
+        else
+            EXPECT_EQ (generated, c.calls);
+
+        EXPECT_EQ (texture->getNumMipmaps(), 8);
+        GLint base = -1;
+        gl().GetTexParameteriv (GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL, &base);
+        EXPECT_EQ (base, 0);
+    }
+}
+
+TEST_F (GLTextureTest, MipmapsSwitchedOnAreGeneratedAndSwitchedOffUploadAgain)
+{
+    auto image = makeImage (64, 64);
+    auto texture = context->createPixel2dBuffer ({ image.get() }, 0);
+    ASSERT_NE (texture->getTextureId(), 0u);
+    EXPECT_EQ (uploads().getMemorySize(), 64u * 64 * 4);
+
+    ScopedGLCallRecorder calls (table());
+    texture->setMipmaps (true);
+    EXPECT_EQ (calls.toString(), "GenerateMipmap") << "only the missing levels, from level 0";
+    EXPECT_GT (uploads().getMemorySize(), 64u * 64 * 4) << "the levels are counted";
+    EXPECT_EQ (texture->getNumMipmaps(), 6);
+
+    calls.clear();
+    texture->setMipmaps (false);
+    EXPECT_EQ (calls.toString(), "GenTextures, TexImage2D 0") << "uploaded again, into a new texture, without mipmaps";
+    EXPECT_EQ (uploads().getMemorySize(), 64u * 64 * 4);
+    EXPECT_EQ (uploads().getNumListed(), 1);
+}
+
+TEST_F (GLTextureTest, AskingForATextureNameKeepsTheTextureBoundBefore)
+{
+    auto image = makeImage (4, 4);
+    auto texture = context->createPixel2dBuffer ({ image.get() }, 0);
+    OwnedGLPixel2dBuffer other (*context, "Other", rgbaBytes(), 4, 4, false);
+    auto* bindings = table().getTextureBindings (GL_TEXTURE_2D);
+    bindings->bindTexture (other.getTextureId());
+
+    const auto name = texture->getTextureId (table());
+    EXPECT_NE (name, 0u);
+    EXPECT_EQ (bindings->getBoundTextureOfActiveUnit(), other.getTextureId());
+}
+
+TEST_F (GLTextureTest, EmptiedSourcesReleaseTheTextureAndSucceed)
+{
+    auto image = std::make_unique<OwnedColor2dBuffer> (rgbaBytes(), 4, 4);
+    auto texture = context->createPixel2dBuffer ({ image.get() }, 0);
+    ASSERT_NE (texture->getTextureId(), 0u);
+
+    image.reset();
+    texture->setSources ({ nullptr });
+    juce::String error;
+    EXPECT_TRUE (uploads().upload (table(), *texture, error));
+    EXPECT_EQ (texture->getUploadedName(), 0u);
+    EXPECT_TRUE (error.isEmpty());
+    EXPECT_EQ (uploads().getNumListed(), 0);
+}
+
+TEST_F (GLTextureTest, SourcesBeyondTheLimitsAreRefused)
+{
+    auto floats = std::make_unique<zek::Float32Buffer>();
+    floats->setNumElements ((juce::uint64) table().getMaxTextureSize() + 1, false);
+    auto line = context->createPixel1dBuffer ({ floats.get() }, 0);
+    juce::String error;
+    EXPECT_FALSE (uploads().upload (table(), *line, error));
+    EXPECT_EQ (error, "Texture size is too big");
+    EXPECT_EQ (line->getUploadedName(), 0u);
+
+    GLint limit3d = 0;
+    gl().GetIntegerv (GL_MAX_3D_TEXTURE_SIZE, &limit3d);
+    ASSERT_LT (limit3d, table().getMaxTextureSize()) << "the volume limit is the smaller one";
+    OwnedColor3dBuffer deep (rgbaBytes());
+    deep.allocate (rgbaBytes(), 1, 1, limit3d + 1);
+    auto volume = context->createPixel3dBuffer ({ &deep }, 0);
+    error.clear();
+    EXPECT_FALSE (uploads().upload (table(), *volume, error));
+    EXPECT_EQ (error, "Texture size is too big");
+    EXPECT_EQ (gl().GetError(), (GLenum) GL_NO_ERROR) << "refused before GL saw it";
+
+    auto wide = makeImage (512, 256);
+    CubeMapSources faces {};
+    faces.fill (wide.get());
+    auto cube = context->createPixelCubeMapBuffer (faces, 0);
+    error.clear();
+    EXPECT_FALSE (uploads().upload (table(), *cube, error));
+    EXPECT_EQ (error, "Texture size is not square");
+}
+
+TEST_F (GLTextureTest, FloatsVolumesAndCubesGoUp)
+{
+    zek::Float32Buffer floats;
+    floats.setNumElements (8, false);
+    auto line = context->createPixel1dBuffer ({ &floats }, 0);
+    EXPECT_NE (line->getTextureId(), 0u);
+    EXPECT_EQ (line->getMemorySize(), 32u);
+
+    OwnedColor3dBuffer volumeImage (rgbaBytes());
+    volumeImage.allocate (rgbaBytes(), 4, 4, 4);
+    auto volume = context->createPixel3dBuffer ({ &volumeImage }, 0);
+    EXPECT_NE (volume->getTextureId(), 0u);
+    EXPECT_EQ (volume->getMemorySize(), 256u);
+
+    auto face = makeImage (8, 8);
+    CubeMapSources faces {};
+    faces.fill (face.get());
+    auto cube = context->createPixelCubeMapBuffer (faces, 1);
+    EXPECT_NE (cube->getTextureId(), 0u);
+    EXPECT_EQ (gl().GetError(), (GLenum) GL_NO_ERROR);
+    EXPECT_EQ (uploads().getNumListed(), 3);
+
+    zek::MemoryBlockDescription report;
+    context->collectMemoryUsage (report);
+    EXPECT_NE (report.subBlocks.getNumElements(), 0);
+}
+
+//==============================================================================
+/** An uploadable object whose upload gives it a name (or takes it) as told. */
+class FakeUpload final : public zek::Object, public GLUploadableObject, public GraphicsContextObject
+{
+public:
+    bool giveName = true, upToDate = true;
+    juce::uint64 size = 100;
+    int uploads = 0, releases = 0;
+    GLuint nameHeld = 0;
+
+    std::shared_ptr<GraphicsContextObject> getSharedPointer() override   { return weak_from_this().lock(); }
+    bool upload (GLFunctionTable&, juce::String&) override             { ++uploads; nameHeld = giveName ? 7 : 0; return true; }
+    void release() override                                             { ++releases; nameHeld = 0; }
+    bool isUpToDate() override                                          { return upToDate; }
+    juce::uint64 getMemorySize() override                               { return size; }
+    GLuint getUploadedName() const override                             { return nameHeld; }
+    zek::Object& getUploadedObject() override                           { return *this; }
+    void releaseResources() override {}
+    void describeMemory (zek::MemoryBlockDescription& block) override   { block.sizeInBytes.setValue (size); }
+};
+
+TEST_F (GLTextureTest, TheUploadManagerListsWhatHoldsAName)
+{
+    auto object = std::make_shared<FakeUpload>();
+    juce::String error;
+
+    EXPECT_TRUE (uploads().upload (table(), *object, error));
+    EXPECT_EQ (uploads().getNumListed(), 1);
+    EXPECT_EQ (uploads().getMemorySize(), 100u);
+
+    EXPECT_TRUE (uploads().upload (table(), *object, error)) << "up to date";
+    EXPECT_EQ (object->uploads, 1);
+
+    object->upToDate = false;
+    object->size = 300;
+    uploads().upload (table(), *object, error);
+    EXPECT_EQ (object->uploads, 2);
+    EXPECT_EQ (uploads().getNumListed(), 1) << "not listed twice";
+    EXPECT_EQ (uploads().getMemorySize(), 100u) << "the recorded size stays";
+    uploads().updateMemorySize (*object);
+    EXPECT_EQ (uploads().getMemorySize(), 300u);
+
+    auto second = std::make_shared<FakeUpload>();
+    uploads().upload (table(), *second, error);
+    zek::MemoryBlockDescription report;
+    uploads().collectMemoryUsage (report);
+    ASSERT_EQ (report.subBlocks.getNumElements(), 1) << "one group per class";
+    EXPECT_EQ (report.subBlocks.getTypedElement (0)->subBlocks.getNumElements(), 2);
+    EXPECT_EQ (report.subBlocks.getTypedElement (0)->sizeInBytes.getValue(), 400u);
+
+    object->giveName = false;
+    uploads().upload (table(), *object, error);
+    EXPECT_EQ (uploads().getNumListed(), 1) << "no name: unlisted";
+    EXPECT_EQ (uploads().getMemorySize(), 100u);
+
+    second.reset();
+    context->beginFrame (3);
+    EXPECT_EQ (uploads().getNumListed(), 0);
+    EXPECT_EQ (uploads().getMemorySize(), 0u);
+}
+
+} // namespace
+} // namespace graphics
