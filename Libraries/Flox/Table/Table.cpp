@@ -368,6 +368,11 @@ void Table::lastSelectedTargetOrRowsChanged()
             SilentUpdate silent (*this);
             auto* last = lastSelectedRowTarget.get();
 
+            // The index is the row's place among the rows as they are now: one taken from a list
+            // that still holds rows of deleted objects would hand a lost selection to the wrong row.
+            if (last != nullptr)
+                updateAccessibleRows();
+
             for (int i = 0; last != nullptr && i < accessibleRows.getNumSelected(); ++i)
                 if (auto* row = accessibleRows.get (i); row != nullptr && row->getTarget() == last)
                 {

@@ -392,9 +392,11 @@ TEST_F (TableTest, NoRowIsSelectedByItselfAtStartNorAfterTheSelectionIsCleared)
     shelf.items.removeAt (0, true);
     EXPECT_TRUE (selectedTargets().empty());
 
-    // A selection made again is again handed on when its row goes.
+    // A selection made again is again handed on when its row goes, to the row that takes its place
+    // once the rows are read again (as the table widget does).
     table.selectTarget (leaves[1], false, true);
     shelf.items.removeAt (0, true);
+    ASSERT_EQ (table.getNumAccessibleRows(), 2);
     EXPECT_EQ (selectedTargets(), std::vector<zek::Object*> { leaves[2] });
     table.rootRow.set (nullptr, false);
 }
