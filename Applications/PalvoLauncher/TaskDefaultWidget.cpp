@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
 
 namespace launcher
 {
@@ -69,20 +70,53 @@ void TaskDefaultWidget::updateHeight()
     if (task == nullptr || row == nullptr)
         return;
 
-    // The message's label shows as many lines as its height holds: each line past the first
-    // makes the row taller by the height of a line in the label's font.
-    const auto lines = juce::StringArray::fromLines (task->status.message.get().trimEnd()).size();
+    // The message's label shows as many lines as its height holds: each line past the first,
+    // its own or one that a long line wraps into at the label's width, makes the row taller.
+    const auto text = task->status.message.get().trimEnd();
+    auto lines = juce::StringArray::fromLines (text).size();
     int lineHeight = 0;
+    widthOfLastHeight = getWidth();
 
     if (auto* message = dynamic_cast<flox::StringDefaultWidget*> (row->findChildByIdentifier ("message", true, 10)))
         if (auto* label = message->getContentComponent())
+        {
             lineHeight = (int) std::ceil (label->getFont().getHeight());
+            lines = countShownLines (text, label->getFont(), label->getWidth() - label->getBorderSize().getLeftAndRight());
+        }
 
-    const auto height = (double) (rowHeight + std::max (0, lines - 1) * lineHeight);
+    // The name above stretches with the message and takes half of what the row grows: the row
+    // grows by twice the added lines, so that the message's label holds them all.
+    const auto height = (double) (rowHeight + 2 * std::max (0, lines - 1) * lineHeight);
     auto* current = dynamic_cast<zek::Real*> (row->layoutOptions.minHeight.getValue());
 
     if (current == nullptr || current->getValue() != height || ! row->layoutOptions.minHeight.isEnabled())
         row->layoutOptions.setFixedHeight (height);
+}
+
+void TaskDefaultWidget::resized()
+{
+    DesignedValueWidget::resized();
+
+    if (isInitialized() && getWidth() != widthOfLastHeight)
+        updateHeight();
+}
+
+int TaskDefaultWidget::countShownLines (const juce::String& text, const juce::Font& font, int width)
+{
+    const auto ownLines = juce::StringArray::fromLines (text).size();
+
+    if (width <= 0 || text.isEmpty())
+        return ownLines;
+
+    // Laid out as a label lays out a text of several lines: wrapped at word boundaries.
+    juce::GlyphArrangement arrangement;
+    arrangement.addJustifiedText (font, text, 0.0f, 0.0f, (float) width, juce::Justification::left);
+    std::set<float> baselines;
+
+    for (int i = 0; i < arrangement.getNumGlyphs(); ++i)
+        baselines.insert (arrangement.getGlyph (i).getBaselineY());
+
+    return std::max (ownLines, (int) baselines.size());
 }
 
 //==============================================================================

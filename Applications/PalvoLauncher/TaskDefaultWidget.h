@@ -12,10 +12,11 @@ namespace launcher
     The row of one task in the console's task lists, and the default widget of every task: a
     60-pixel band tinted light grey whose whole width is the task's progression bar, with the
     task's status icon, its name in bold (after its machine's name) and its status message drawn
-    over the bar; the band grows by a line for every further line of the message. The layout is
-    the description "TaskDefaultWidget.flox" of this folder, compiled in as the class attribute
-    "floxSourceCode"; the row follows the task's changes through the widgets it binds. Message
-    thread only.
+    over the bar; the band grows for every further line of the message, counting the lines that
+    a long one wraps into at the row's width, so that a failure over several machines shows every
+    machine's line whole. The layout is the description "TaskDefaultWidget.flox" of this folder,
+    compiled in as the class attribute "floxSourceCode"; the row follows the task's changes
+    through the widgets it binds. Message thread only.
 */
 class TaskDefaultWidget : public flox::DesignedValueWidget<zek::Task>
 {
@@ -27,13 +28,20 @@ public:
         ("alpha: Write received ..."), or the name alone for a task of the console itself. */
     zek::StringObject title;
 
-    /** The row's height for a status message of one line; each further line adds its height. */
+    /** The row's height for a status message of one line; each further line adds twice its
+        height, since the name above stretches with the message. */
     static constexpr int rowHeight = 60;
 
     /** The built content, then its title and its height. */
     void initializeContent() override;
     /** The task's name or status message changed: the title or the height follow. */
     void objectChanged (zek::Object& viewed, zek::Object& changedObject) override;
+    /** The base layout, then the height again when the width changed: lines wrap at the width. */
+    void resized() override;
+
+    /** The lines that text takes in font when its lines wrap at width, as a label of several lines
+        draws it: at least its own lines; those alone for a width of 0 or less. */
+    static int countShownLines (const juce::String& text, const juce::Font& font, int width);
 
     /** The host name of the launcher that holds task (its nearest ProgramLauncher owner), or empty. */
     static juce::String findMachineName (zek::Task& task);
@@ -41,6 +49,8 @@ public:
 private:
     void updateTitle();
     void updateHeight();
+
+    int widthOfLastHeight = -1;
 };
 
 /** The meta-class "TaskDefaultWidget": base "DesignedValueWidget(Task)", concrete; the attributes

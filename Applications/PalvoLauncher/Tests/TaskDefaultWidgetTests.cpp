@@ -227,7 +227,8 @@ TEST_F (TaskRowTest, ALaunchersTaskNamesItsMachineAndAMessageOfSeveralLinesIsSho
     remote->name.setValue ("Write received file 2");
     EXPECT_EQ (remoteRow.title.get(), "alpha: Write received file 2");
 
-    // A failure over two machines: the row grows by one line of the message's font.
+    // A failure over two machines: the row grows, by one line of the message's font for the
+    // message's label and as much for the name's, which stretches with it.
     auto* message = dynamic_cast<flox::StringDefaultWidget*> (localRow.getContent()->findChildByIdentifier ("message", true, 10));
     ASSERT_NE (message, nullptr);
     ASSERT_NE (message->getContentComponent(), nullptr);
@@ -241,9 +242,42 @@ TEST_F (TaskRowTest, ALaunchersTaskNamesItsMachineAndAMessageOfSeveralLinesIsSho
 
     EXPECT_EQ (rowHeight(), 60);
     local.status.setError ("Failed to Kill Application on alpha: refused\nFailed to Kill Application on Beta: refused\n");
-    EXPECT_EQ (rowHeight(), 60 + lineHeight);
+    EXPECT_EQ (rowHeight(), 60 + 2 * lineHeight);
     localRow.setBounds (0, 0, 400, rowHeight());
     EXPECT_GE (message->getContentComponent()->getHeight(), 2 * lineHeight) << "both lines fit in the label";
+
+    // A failure whose lines are longer than the row is wide: the row grows by the lines they wrap
+    // into, and every one of them is drawn inside the label, also after the row narrows.
+    const juce::String longFailure ("Failed to Kill Application on alpha (127.0.0.2): no answer within 60 s: whether it was done is not known [1/3]\n"
+                                    "Failed to Kill Application on beta (127.0.0.3) (Host seems deconnected !) [2/3]\n"
+                                    "Failed to Kill Application on gamma (127.0.0.4): refused\n");
+    local.status.setError (longFailure);
+
+    for (const int width : { 400, 250, 900 })
+    {
+        SCOPED_TRACE (width);
+        localRow.setBounds (0, 0, width, 60);
+        localRow.setBounds (0, 0, width, rowHeight());
+        auto& label = *message->getContentComponent();
+        EXPECT_EQ (label.getText(), longFailure);
+
+        // Laid out as the look and feel draws a label: fitted into its text area, with as many
+        // lines as the area's height holds.
+        const auto area = label.getBorderSize().subtractedFrom (label.getLocalBounds());
+        juce::GlyphArrangement drawn;
+        drawn.addFittedText (label.getFont(), label.getText(), (float) area.getX(), (float) area.getY(),
+                             (float) area.getWidth(), (float) area.getHeight(), label.getJustificationType(),
+                             std::max (1, (int) ((float) area.getHeight() / label.getFont().getHeight())),
+                             label.getMinimumHorizontalScale());
+        const auto box = drawn.getBoundingBox (0, -1, false);
+        EXPECT_GE (box.getY(), (float) area.getY() - 0.5f);
+        EXPECT_LE (box.getBottom(), (float) area.getBottom() + 0.5f);
+        EXPECT_LE (box.getRight(), (float) area.getRight() + 0.5f);
+
+        if (width < 900)
+            EXPECT_GT (rowHeight(), 60 + 4 * lineHeight) << "the first line wraps";
+    }
+
     local.status.setSuccess ("done");
     EXPECT_EQ (rowHeight(), 60);
 
