@@ -47,6 +47,11 @@ void PalvoLauncherMainWindow::afterJuceObjectCreated()
     if (auto* documentWindow = getDocumentWindow())
         documentWindow->setTitleBarHeight (0);
 
+    // Without a tray the icon would be a window of its own in a corner of the screen, over
+    // whatever is there (the console's own logo when it is maximised).
+    if (withoutTray)
+        return;
+
     trayIcon = std::make_unique<PalvoLauncherSystemTrayIconComponent> (*this);
     trayIcon->setImage (flox::loadSkinImage (trayIconImagePath));
     trayIcon->setTooltip (makeTrayTooltip());

@@ -45,7 +45,7 @@ public:
         and gives the keyboard focus to its content. */
     void showWindow (bool withFocus);
 
-    /** The tray icon while the JUCE window exists, else null. */
+    /** The tray icon while the JUCE window exists on a desktop with a tray, else null. */
     PalvoLauncherSystemTrayIconComponent* getTrayIcon() const noexcept     { return trayIcon.get(); }
     /** True when the JUCE window was made while the desktop had no system tray. */
     bool hasNoTray() const noexcept                                         { return withoutTray; }

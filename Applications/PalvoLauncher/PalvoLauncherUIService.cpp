@@ -6,6 +6,8 @@
 #include "Zek/Core/Accessor.h"
 #include "Zek/Pointer/Attachable.h"
 
+#include <unordered_set>
+
 namespace launcher
 {
 
@@ -400,6 +402,11 @@ void PalvoLauncherUIService::stepUiTasks()
 
 void PalvoLauncherUIService::gatherTasks()
 {
+    // Every 20 ms over every task of every launcher: one table of the tasks already there instead
+    // of a search of the list per task, and one notification for all the tasks added.
+    std::unordered_set<zek::Object*> gathered;
+    bool added = false;
+
     for (int i = 0; i < clients.getNumElements(); ++i)
     {
         auto* client = clients.getTypedElement (i);
@@ -408,10 +415,22 @@ void PalvoLauncherUIService::gatherTasks()
         if (launcher == nullptr)
             continue;
 
-        for (int t = 0; t < launcher->tasks.getNumElements(); ++t)
-            if (auto* task = launcher->tasks.getElement (t))
-                allTasks.add (task, true, true);
+        if (gathered.empty())
+            for (auto* task : allTasks.getObjects())
+                gathered.insert (task);
+
+        for (auto* task : launcher->tasks.getElements())
+        {
+            if (task != nullptr && gathered.insert (task).second)
+            {
+                allTasks.add (task, false, false);
+                added = true;
+            }
+        }
     }
+
+    if (added)
+        allTasks.changed();
 }
 
 void PalvoLauncherUIService::pumpMessageLoop (int ms)

@@ -44,6 +44,8 @@ void LauncherClient::connect (const juce::String& hostIdentifier, const zek::Net
     alivePacketInitialAddress.host.setValue (packetAddress.host.get());
     alivePacketInitialAddress.port.setValue (packetAddress.port.getValue());
 
+    // The presence packet that made the client is its first sign of life.
+    notePresencePacket();
     networkClient.connect (zek::HostIdentifier (hostIdentifier),
                            zek::NetworkAddress (packetAddress.host.get(), serverPort));
 }
@@ -130,11 +132,13 @@ bool LauncherClient::update (zek::ExecutionContext& context, double launcherAliv
 
 void LauncherClient::updateLauncherState (juce::int64 now, double timeoutSeconds)
 {
-    if (connected.getValue())
-        return;
-
     const bool dead = (double) (now - lastPresenceTime) > timeoutSeconds * 1000.0;
-    const juce::int64 state = dead ? LauncherState::dead : LauncherState::aliveButDisconnected;
+    juce::int64 state = dead ? LauncherState::dead : LauncherState::aliveButDisconnected;
+
+    // A launcher that stopped announcing itself (hung, or its machine cut off) keeps its TCP
+    // connection open for as long as the system lets it: it is not shown as connected meanwhile.
+    if (connected.getValue())
+        state = dead ? LauncherState::dead : LauncherState::connected;
 
     if (launcherState.getValue() != state)
         launcherState.setValue (state);
@@ -158,6 +162,21 @@ void LauncherClient::updateApplicationState (juce::int64 now, double timeoutSeco
 
     if (applicationState.getValue() != state)
         applicationState.setValue (state);
+
+    // The figures come from the engine's announcements: once it stopped or went silent they are
+    // no longer live, and are not shown as if they were.
+    if (state != ApplicationState::serverRunning && state != ApplicationState::serverBroadcastAlive)
+        clearEngineFigures();
+}
+
+void LauncherClient::clearEngineFigures()
+{
+    for (auto* usage : { &gpuRamUsage, &sharedRamUsage })
+        if (usage->getValue() != 0 || usage->getBound() != 0)
+            usage->setValueAndBound (0, 0);
+
+    if (gpuRate.getValue() != 0.0)
+        gpuRate.setValue (0.0);
 }
 
 void LauncherClient::disconnect()

@@ -86,7 +86,10 @@ public:
     /** One step on the console's thread: reacts to the connection made or lost since the last step
         (a new connection gets the processor towards "launcher", asks for the mirror and enables
         transactions on launcherSpace towards it), then derives launcherState and applicationState
-        with the time-outs in seconds (the console's settings, 5 and 5 by default). False when the
+        with the time-outs in seconds (the console's settings, 5 and 5 by default): a connected
+        launcher whose presence packets stopped for longer than its time-out reads "Dead", and the
+        engine figures (GPU and shared memory, frame rate) are zeroed while no engine announces
+        itself. False when the
         client is inconsistent. A made connection with no current service reports "Failed to get
         current service" into context and stops the network client. */
     bool update (zek::ExecutionContext& context, double launcherAliveTimeoutSeconds = 5.0,
@@ -140,6 +143,8 @@ private:
     void dropMirror();
     void updateLauncherState (juce::int64 now, double launcherAliveTimeoutSeconds);
     void updateApplicationState (juce::int64 now, double applicationServerAliveTimeoutSeconds);
+    /** Zero GPU and shared memory (value and bound) and frame rate. */
+    void clearEngineFigures();
 
     zek::NetworkClient networkClient;
     zek::WeakPointer<zek::MessageProcessor> messageProcessor;

@@ -24,6 +24,7 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <unistd.h>
 
@@ -202,6 +203,7 @@ TEST_F (ConsoleEndToEndTest, AVersionIsInstalledStartedAnnouncedAndKilledFromThe
         settings.listeningApplicationServerBroadcastPort.setValue (enginePort, zek::Notify::no);
         settings.serverConnectionPort.setValue (tcpPort, zek::Notify::no);
         settings.applicationServerAliveTimeout.setValue (2, zek::Notify::no);
+        settings.launcherAliveTimeout.setValue (2, zek::Notify::no);
     }));
 
     const auto skins = juce::SystemStats::getEnvironmentVariable ("PALVO_CONSOLE_SKINS", {});
@@ -251,6 +253,10 @@ TEST_F (ConsoleEndToEndTest, AVersionIsInstalledStartedAnnouncedAndKilledFromThe
 
     auto& alphaClient = *service.findClient ("alpha");
     auto& alphaMirror = *alphaClient.getProgramLauncher();
+
+    // Nothing chosen yet: no row selected, "All Tasks" in front.
+    EXPECT_TRUE (table->selectedRowTargets.isEmpty());
+    EXPECT_EQ (getCurrentTab(), 0);
 
     // alpha selected: its remote control in front, the client editor telling its state.
     table->selectTarget (&alphaClient, false, false);
@@ -356,6 +362,42 @@ TEST_F (ConsoleEndToEndTest, AVersionIsInstalledStartedAnnouncedAndKilledFromThe
     EXPECT_EQ (colourOf ("alpha"), LauncherClientTableRow::otherColour());
     EXPECT_EQ (cellText ("Beta", "application state"), "Stopped");
     EXPECT_EQ (cellText ("Beta", "launcher state"), "Connected");
+
+    // The engine is gone: its last memory and frame rate are not shown as live.
+    EXPECT_TRUE (test::pumpUntil ([&] { return alphaClient.gpuRate.getValue() == 0.0 && alphaClient.gpuRamUsage.getBound() == 0; },
+                                  5000 * test::waitScale))
+        << alphaClient.gpuRate.getValue() << " " << alphaClient.gpuRamUsage.getValue();
+
+    // Beta hangs (its launcher stopped), and the operator kills its application: the call waits for
+    // an answer that does not come, while the table goes on.
+    const auto betaProgram = endtoend::getOnlyChildProcess (beta.getPid());
+    ASSERT_GT (betaProgram, 0);
+    ASSERT_EQ (::kill (betaProgram, SIGSTOP), 0);
+    const struct Resume { int pid; ~Resume() { ::kill (pid, SIGCONT); } } resumeBeta { betaProgram };
+
+    {
+        table->selectTarget (service.findClient ("Beta"), false, false);
+        AlertBoxAnswerer answerer ({ AlertBoxAnswerer::click ("Yes") });
+        const auto showing = pickFromRowMenu ("Beta", "Kill Application");
+        ASSERT_TRUE (showing.picked) << showing.entries;
+    }
+
+    ASSERT_EQ (service.uiTasks.getNumElements(), 4);
+    auto& killOnBeta = *service.uiTasks.getTypedElement (3);
+    EXPECT_TRUE (test::pumpUntil ([&] { return killOnBeta.state.getValue() == zek::TaskState::running; }, 2000));
+
+    // alpha's launcher dies meanwhile: its row follows within 2 s.
+    ASSERT_TRUE (alpha.kill (SIGKILL));
+    const auto alphaGone = [&] { return rowOf ("alpha") != nullptr && cellText ("alpha", "launcher state") != "Connected"; };
+    EXPECT_TRUE (test::pumpUntil (alphaGone, 2000)) << cellText ("alpha", "launcher state") << "\n" << describeUiTasks();
+
+    // Beta, silent, is shown dead after its alive time-out, and the call ends red, naming it.
+    EXPECT_TRUE (test::pumpUntil ([&] { return cellText ("Beta", "launcher state") == "Dead"; }, 5000 * test::waitScale))
+        << cellText ("Beta", "launcher state");
+    EXPECT_TRUE (test::pumpUntil ([&] { return killOnBeta.state.getValue() == zek::TaskState::terminated; }, 5000 * test::waitScale))
+        << describeUiTasks();
+    EXPECT_TRUE (killOnBeta.status.isError()) << describeUiTasks();
+    EXPECT_TRUE (killOnBeta.status.getMessage().contains ("Beta")) << describeUiTasks();
 }
 
 } // namespace

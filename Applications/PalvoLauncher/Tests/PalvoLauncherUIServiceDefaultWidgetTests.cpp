@@ -5,8 +5,10 @@
 #include "PalvoLauncherUIServiceDefaultWidget.h"
 
 #include "Flox/Editor/VariablesEditor.h"
+#include "Launcher/ProgramLauncher.h"
 #include "Launcher/UI/LauncherClientsTable.h"
 #include "Launcher/UI/LauncherClientsTableEditor.h"
+#include "Launcher/UI/LauncherTasksSelectionWidget.h"
 #include "Launcher/UI/LauncherTasksWidget.h"
 #include "Zek/Application/ZekLibrary.h"
 
@@ -196,6 +198,48 @@ TEST_F (ConsoleWidgetTest, EveryNewTaskBringsAllTasksForwardButOtherChangesDoNot
     setCurrentTab (1);
     service.uiTasks.append (new IdleTask(), true);
     EXPECT_EQ (getCurrentTab(), 0);
+}
+
+TEST_F (ConsoleWidgetTest, ThousandsOfALaunchersTasksAreListedOnceAndTheMessageLoopIdlesAgain)
+{
+    // A mirrored launcher that holds 3,000 tasks (finished ones are kept): the console gathers them
+    // into "All Tasks" at its next update.
+    auto& client = addClient ("alpha");
+    auto* launcher = dynamic_cast<ProgramLauncher*> (zek::findClass ("ProgramLauncher")->createObject());
+    ASSERT_NE (launcher, nullptr);
+    launcher->hostName.setValue ("alpha", zek::Notify::no);
+    constexpr int count = 3000;
+
+    // A task class of the console's (the rows are the default widgets of registered classes).
+    auto* taskClass = zek::findClass ("CallRpcOnLauncherClientTask");
+    ASSERT_NE (taskClass, nullptr);
+
+    for (int i = 0; i < count; ++i)
+        launcher->tasks.append (taskClass->createObject(), false);
+
+    client.launcherSpace.setRootObject (launcher, true);
+    auto* list = dynamic_cast<LauncherTasksSelectionWidget*> (find ("allTasks"));
+    ASSERT_NE (list, nullptr);
+
+    const auto start = juce::Time::getMillisecondCounterHiRes();
+    ASSERT_TRUE (test::pumpUntil ([&] { return service.allTasks.getNumSelected() == count; }, 10000))
+        << service.allTasks.getNumSelected() << " gathered";
+    ASSERT_TRUE (test::pumpUntil ([&] { return list->widget.getNumWidgets() == count; }, 120000))
+        << list->widget.getNumWidgets() << " rows, initialised " << list->isInitialized();
+
+    // Settled: a message posted now is handled at once, again and again (the loop is idle between
+    // the console's updates, so that a quit request would be too).
+    for (int i = 0; i < 5; ++i)
+    {
+        bool handled = false;
+        const auto posted = juce::Time::getMillisecondCounterHiRes();
+        juce::MessageManager::callAsync ([&handled] { handled = true; });
+        ASSERT_TRUE (test::pumpUntil ([&] { return handled; }, 5000));
+        EXPECT_LT (juce::Time::getMillisecondCounterHiRes() - posted, 1000.0) << "round " << i;
+    }
+
+    EXPECT_EQ (list->widget.getNumWidgets(), count) << "the rows stay: no rebuild at every update";
+    RecordProperty ("settleMs", (int) (juce::Time::getMillisecondCounterHiRes() - start));
 }
 
 } // namespace

@@ -388,13 +388,14 @@ TEST_F (ConsoleServiceTest, ClientsAreMadeSortedByCodePointKeptAndReplacedInThei
     EXPECT_EQ (alpha->alivePacketInitialAddress.port.getValue(), launchers[0].port);
     EXPECT_EQ (alpha->launcherState.getValue(), LauncherState::aliveButDisconnected);
 
-    // The same launcher again: the client stays (the mark on it with it).
-    alpha->gpuRate.setValue (42.0);
+    // The same launcher again: the client stays (held meanwhile, so that its address cannot be
+    // taken by a new one).
+    alpha->addReference();
     ASSERT_TRUE (announceLauncher ("alpha", "127.0.0.2", launchers[0].port));
     service->update();
     service->update();
-    ASSERT_EQ (service->findClient ("alpha"), alpha);
-    EXPECT_EQ (alpha->gpuRate.getValue(), 42.0);
+    EXPECT_EQ (service->findClient ("alpha"), alpha);
+    alpha->releaseReference();
 
     // From another source port or address: a new client in the same place.
     struct Move { const char* address; int port; };

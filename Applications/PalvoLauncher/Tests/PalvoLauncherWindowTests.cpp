@@ -217,6 +217,12 @@ TEST_F (ConsoleWindowTest, WithoutATrayTheWindowIsShownAndItsCloseQuitsAsExitDoe
     EXPECT_TRUE (mainWindow.hasNoTray());
     EXPECT_TRUE (isShown());
 
+    // No icon window of its own either, nowhere on the desktop.
+    EXPECT_EQ (mainWindow.getTrayIcon(), nullptr);
+
+    for (int i = 0; i < juce::Desktop::getInstance().getNumComponents(); ++i)
+        EXPECT_EQ (dynamic_cast<juce::SystemTrayIconComponent*> (juce::Desktop::getInstance().getComponent (i)), nullptr);
+
     mainWindow.closeRequested();
     EXPECT_EQ (quitRequests, 1);
 }

@@ -9,12 +9,15 @@
 #include "Flox/ValueWidget/SliderWidget.h"
 #include "Flox/ValueWidget/StringDefaultWidget.h"
 #include "Flox/ValueWidget/SuccessStatusDefaultWidget.h"
+#include "Launcher/ProgramLauncher.h"
 #include "Launcher/UI/CallRpcOnLauncherClientTask.h"
 #include "Launcher/UI/LauncherTasksWidget.h"
 #include "Zek/Application/ZekLibrary.h"
 #include "Zek/Core/ClassRegistry.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 #include <memory>
 
@@ -184,7 +187,7 @@ TEST_F (TaskRowTest, TheRowIsAGreyBandOfTheProgressionUnderTheStatusNameAndMessa
     auto* message = childOf<flox::StringDefaultWidget> (*texts, 1);
     ASSERT_NE (name, nullptr);
     ASSERT_NE (message, nullptr);
-    EXPECT_EQ (name->getTarget(), &task.name);
+    EXPECT_EQ (name->getTarget(), &row.title);
     EXPECT_TRUE (name->bold.getValue());
     EXPECT_EQ (message->getTarget(), &task.status.message);
     EXPECT_FALSE (message->bold.getValue());
@@ -206,6 +209,81 @@ TEST_F (TaskRowTest, TheRowIsAGreyBandOfTheProgressionUnderTheStatusNameAndMessa
     EXPECT_EQ (message->getContentComponent()->getText(), "halfway there");
 }
 
+TEST_F (TaskRowTest, ALaunchersTaskNamesItsMachineAndAMessageOfSeveralLinesIsShownWhole)
+{
+    // A task of a (mirrored) launcher named "alpha", and one of the console itself.
+    auto* launcher = dynamic_cast<ProgramLauncher*> (zek::findClass ("ProgramLauncher")->createObject());
+    ASSERT_NE (launcher, nullptr);
+    launcher->addReference();
+    launcher->hostName.setValue ("alpha", zek::Notify::no);
+    auto* remote = new ShownTask ("Write received file");
+    launcher->tasks.append (remote, false);
+    auto& local = appendTask ("Kill Application on 2 clients", false);
+
+    auto& remoteRow = show (dynamic_cast<TaskDefaultWidget*> (flox::createDefaultValueWidget (remote, nullptr)), 400, 60);
+    auto& localRow = show (dynamic_cast<TaskDefaultWidget*> (flox::createDefaultValueWidget (&local, nullptr)), 400, 60);
+    EXPECT_EQ (remoteRow.title.get(), "alpha: Write received file");
+    EXPECT_EQ (localRow.title.get(), "Kill Application on 2 clients");
+    remote->name.setValue ("Write received file 2");
+    EXPECT_EQ (remoteRow.title.get(), "alpha: Write received file 2");
+
+    // A failure over two machines: the row grows, by one line of the message's font for the
+    // message's label and as much for the name's, which stretches with it.
+    auto* message = dynamic_cast<flox::StringDefaultWidget*> (localRow.getContent()->findChildByIdentifier ("message", true, 10));
+    ASSERT_NE (message, nullptr);
+    ASSERT_NE (message->getContentComponent(), nullptr);
+    const auto lineHeight = (int) std::ceil (message->getContentComponent()->getFont().getHeight());
+    auto rowHeight = [&]
+    {
+        int width = 0, height = 0;
+        localRow.computeDefaultSize (width, height);
+        return height;
+    };
+
+    EXPECT_EQ (rowHeight(), 60);
+    local.status.setError ("Failed to Kill Application on alpha: refused\nFailed to Kill Application on Beta: refused\n");
+    EXPECT_EQ (rowHeight(), 60 + 2 * lineHeight);
+    localRow.setBounds (0, 0, 400, rowHeight());
+    EXPECT_GE (message->getContentComponent()->getHeight(), 2 * lineHeight) << "both lines fit in the label";
+
+    // A failure whose lines are longer than the row is wide: the row grows by the lines they wrap
+    // into, and every one of them is drawn inside the label, also after the row narrows.
+    const juce::String longFailure ("Failed to Kill Application on alpha (127.0.0.2): no answer within 60 s: whether it was done is not known [1/3]\n"
+                                    "Failed to Kill Application on beta (127.0.0.3) (Host seems deconnected !) [2/3]\n"
+                                    "Failed to Kill Application on gamma (127.0.0.4): refused\n");
+    local.status.setError (longFailure);
+
+    for (const int width : { 400, 250, 900 })
+    {
+        SCOPED_TRACE (width);
+        localRow.setBounds (0, 0, width, 60);
+        localRow.setBounds (0, 0, width, rowHeight());
+        auto& label = *message->getContentComponent();
+        EXPECT_EQ (label.getText(), longFailure);
+
+        // Laid out as the look and feel draws a label: fitted into its text area, with as many
+        // lines as the area's height holds.
+        const auto area = label.getBorderSize().subtractedFrom (label.getLocalBounds());
+        juce::GlyphArrangement drawn;
+        drawn.addFittedText (label.getFont(), label.getText(), (float) area.getX(), (float) area.getY(),
+                             (float) area.getWidth(), (float) area.getHeight(), label.getJustificationType(),
+                             std::max (1, (int) ((float) area.getHeight() / label.getFont().getHeight())),
+                             label.getMinimumHorizontalScale());
+        const auto box = drawn.getBoundingBox (0, -1, false);
+        EXPECT_GE (box.getY(), (float) area.getY() - 0.5f);
+        EXPECT_LE (box.getBottom(), (float) area.getBottom() + 0.5f);
+        EXPECT_LE (box.getRight(), (float) area.getRight() + 0.5f);
+
+        if (width < 900)
+            EXPECT_GT (rowHeight(), 60 + 4 * lineHeight) << "the first line wraps";
+    }
+
+    local.status.setSuccess ("done");
+    EXPECT_EQ (rowHeight(), 60);
+
+    launcher->releaseReference (true);
+}
+
 TEST_F (TaskRowTest, ANewTaskAddsASixtyPixelRowScrolledIntoViewAndNoListShowsBadTarget)
 {
     // The "Local Tasks" tab: a viewport whose content is the list of the console's tasks.
@@ -225,6 +303,7 @@ TEST_F (TaskRowTest, ANewTaskAddsASixtyPixelRowScrolledIntoViewAndNoListShowsBad
     {
         SCOPED_TRACE (i);
         auto& task = appendTask ("task " + juce::String (i), true);
+        list->updateRowsNow();
         ASSERT_EQ (list->widget.getNumWidgets(), i);
 
         auto* newest = dynamic_cast<TaskDefaultWidget*> (list->widget.getWidget (i - 1));

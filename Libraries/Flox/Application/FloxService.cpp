@@ -682,6 +682,19 @@ void FloxService::variableChanged (zek::Object& variable, zek::Object& changedOb
 
     if (&variable == &skinConfiguration && getCurrent() == this)
         SkinStore::applySkin (skinConfiguration);
+    else if (&variable == &insideModalLoop && ! insideModalLoop.getValue())
+        repaintDesktopWindows();
+}
+
+void FloxService::repaintDesktopWindows()
+{
+    // A dialog or a file chooser just closed: where it stood, the windows below are painted again
+    // now. Left to the X server's exposure alone, its picture stayed there until the mouse passed.
+    auto& desktop = juce::Desktop::getInstance();
+
+    for (int i = 0; i < desktop.getNumComponents(); ++i)
+        if (auto* window = desktop.getComponent (i); window != nullptr && window->isVisible())
+            window->repaint();
 }
 
 } // namespace flox

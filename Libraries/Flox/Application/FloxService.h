@@ -218,6 +218,10 @@ public:
         this is the current UI service. */
     void variableChanged (zek::Object& variable, zek::Object& changedObject) override;
 
+    /** Asks every visible top-level window to paint itself again (as a modal loop ends, when the
+        dialog it showed has gone). Message thread only. */
+    static void repaintDesktopWindows();
+
     /** The look-and-feel (made on first need). */
     FloxLookAndFeel& getLookAndFeel();
     /** The components whose containing of the keyboard focus changes when it moves from previous to

@@ -323,8 +323,15 @@ void showPopupMenu (ObjectMenu* menu, Widget* widget, int x, int y)
     // widget that asked (and what owns it) and the menu stay alive until the popup has closed.
     auto owner = std::make_shared<zek::OwnerReference> (zek::retainOwnerReference (parentObject));
 
-    popup.showMenuAsync (popupOptionsAt (x, y), [builder, menu, owner] (int chosen)
+    juce::Component::SafePointer<juce::Component> asker (widget != nullptr ? widget->getComponent() : nullptr);
+
+    popup.showMenuAsync (popupOptionsAt (x, y), [builder, menu, owner, asker] (int chosen)
     {
+        // The window below the closed menu paints itself again before the chosen entry runs: an
+        // entry that opens a dialog would otherwise leave the menu's picture on it meanwhile.
+        if (auto* top = asker != nullptr ? asker->getTopLevelComponent() : nullptr)
+            top->repaint();
+
         builder->handleResult (chosen);
         zek::releaseOwnerReference (*owner);
         menu->releaseReference (true);

@@ -417,7 +417,16 @@ void Widget::variableChanged (zek::Object& variable, zek::Object& changedObject)
 void Widget::applyVisibilityToComponent()
 {
     if (auto* component = getComponent())
-        component->juce::Component::setVisible (visibility.getValue() == zek::ActivationState::active);
+    {
+        auto* parent = visibility.getValue() == zek::ActivationState::active ? findParentWidget() : nullptr;
+        component->juce::Component::setVisible (visibility.getValue() == zek::ActivationState::active
+                                                 && (parent == nullptr || parent->showsChildComponent (*this)));
+    }
+}
+
+bool Widget::showsChildComponent (const Widget&)
+{
+    return true;
 }
 
 void Widget::propagateVisibilityToChildren()

@@ -142,6 +142,11 @@ public:
         level is looked at before each child is searched in turn with maxDepth - 1. */
     Widget* findChildByIdentifier (const juce::String& identifierToFind, bool recursive, int maxDepth);
 
+    /** Whether child, a child widget of this one, may show its component while it is active: true
+        here; a layout that shows one child at a time says false for the others, so that a
+        visibility given back from above (a window shown again) does not show them all. */
+    virtual bool showsChildComponent (const Widget& child);
+
     /** Takes the widget out of what holds it: an owned pointer is emptied (notified), a vector layout
         removes it from its list; anything else is left alone. The widget is destroyed unless another
         reference holds it. */
@@ -189,7 +194,8 @@ public:
     static constexpr int numWidgetVariables = 8;
 
 protected:
-    /** The visibility applied to the component: shown exactly when active. */
+    /** The visibility applied to the component: shown exactly when active, and when the parent
+        widget shows it (showsChildComponent). */
     void applyVisibilityToComponent();
     /** Passes a change of this widget's visibility down to the child widgets. */
     void propagateVisibilityToChildren();

@@ -218,6 +218,29 @@ void ContextualEditor::writeState (zek::ObjectExporter& exporter) const
     ObjectValueWidget::writeState (exporter);
 }
 
+void ContextualEditor::writeVariable (zek::ObjectExporter& exporter, int index) const
+{
+    auto& self = const_cast<ContextualEditor&> (*this);
+
+    if (self.getVariable (index) != &self.state)
+    {
+        ObjectValueWidget::writeVariable (exporter, index);
+        return;
+    }
+
+    zek::ObjectMap written;
+    written.setClass (self.state.getClass());
+
+    if (currentKey != nullptr)
+        if (auto* value = self.state.find (*currentKey))
+            if (auto* key = makeKey (*currentKey))
+                written.set (key, value->clone (nullptr), false);
+
+    const zek::ObjectExporter::VariableScope scope (exporter, "state");
+    exporter.exportObject (written, false);
+    written.clear (false);
+}
+
 bool ContextualEditor::loadWidget (zek::ObjectImporter& importer)
 {
     const bool result = ObjectValueWidget::loadWidget (importer);

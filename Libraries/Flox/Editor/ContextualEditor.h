@@ -64,6 +64,10 @@ public:
     void getChildWidgets (std::vector<Widget*>& list) override;
     /** Saves the shown widget's state under the current key, then writes the editor as any widget. */
     void writeState (zek::ObjectExporter& exporter) const override;
+    /** The per-target states are written with the entry of the target shown now only: the keys of
+        other targets may read alike once written (weak pointers into different spaces of one name
+        share their address) and would clash when the state is read back. */
+    void writeVariable (zek::ObjectExporter& exporter, int index) const override;
     /** Reads the editor as any widget, then (initialized, with a target) shows the target's editor,
         which applies the state just read. Answers the base's result. */
     bool loadWidget (zek::ObjectImporter& importer) override;

@@ -285,6 +285,15 @@ Widget* TabbedLayout::getCurrentWidget()
     return currentWidget.get();
 }
 
+bool TabbedLayout::showsChildComponent (const Widget& child)
+{
+    if (tabs == nullptr || &child == currentWidget.get())
+        return true;
+
+    const auto& elements = widgets.getElements();
+    return std::find (elements.begin(), elements.end(), &child) == elements.end();
+}
+
 juce::TabbedButtonBar* TabbedLayout::getTabBar() const noexcept
 {
     return tabs != nullptr ? &tabs->getTabbedButtonBar() : nullptr;

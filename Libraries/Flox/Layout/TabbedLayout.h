@@ -98,6 +98,9 @@ public:
     Widget* getVisibleChild (int index) const;
     /** The child shown now, or null. */
     Widget* getCurrentWidget();
+    /** While the tabs exist only the current tab's content shows; any other child (the empty
+        text) as usual. */
+    bool showsChildComponent (const Widget& child) override;
     /** The tab component while initialized, else null. */
     TabbedComponent* getTabbedComponent() const noexcept    { return tabs.get(); }
     /** The tab bar while initialized, else null. */

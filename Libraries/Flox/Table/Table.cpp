@@ -275,6 +275,18 @@ void Table::selectTargets (zek::ObjectSelection& targets)
     insideSelection = false;
 }
 
+void Table::clearSelection()
+{
+    if (insideSelection)
+        return;
+
+    selectionMade = false;
+    insideSelection = true;
+    selectedRowTargets.clear (true);
+    lastSelectedRowTarget.set (nullptr, true);
+    insideSelection = false;
+}
+
 void Table::selectAccessibleRow (int index, bool addToSelection)
 {
     updateAccessibleRows();
@@ -321,6 +333,9 @@ void Table::variableChanged (zek::Object& variable, zek::Object& changedObject)
         return;
     }
 
+    if (&variable == &selectedRowTargets && ! selectedRowTargets.isEmpty())
+        selectionMade = true;
+
     if (&variable == &selectedRowTargets && ! isInSilentUpdate())
     {
         if (! selectionEnabled.getValue())
@@ -353,6 +368,11 @@ void Table::lastSelectedTargetOrRowsChanged()
             SilentUpdate silent (*this);
             auto* last = lastSelectedRowTarget.get();
 
+            // The index is the row's place among the rows as they are now: one taken from a list
+            // that still holds rows of deleted objects would hand a lost selection to the wrong row.
+            if (last != nullptr)
+                updateAccessibleRows();
+
             for (int i = 0; last != nullptr && i < accessibleRows.getNumSelected(); ++i)
                 if (auto* row = accessibleRows.get (i); row != nullptr && row->getTarget() == last)
                 {
@@ -363,10 +383,11 @@ void Table::lastSelectedTargetOrRowsChanged()
         correctingSelection = false;
     }
 
-    // Deleting the selected row selects the row that moves into its place, or the new last row.
+    // Deleting the selected row selects the row that moves into its place, or the new last row. A
+    // table that never had a selection, or whose selection was cleared, stays without one.
     const auto count = accessibleRows.getNumSelected();
 
-    if (selectedRowTargets.isEmpty() && count > 0)
+    if (selectionMade && selectedRowTargets.isEmpty() && count > 0)
     {
         auto* row = accessibleRows.get (juce::jlimit (0, count - 1, lastSelectedRowIndex.getValue()));
 

@@ -61,6 +61,9 @@ public:
     void selectAccessibleRow (int index, bool addToSelection);
     /** The targets of the accessible rows in [from, to). */
     void selectAccessibleRowRange (int from, int to, bool addToSelection);
+    /** Empties the selection on purpose (the operator clicked beside the rows, or pressed Escape):
+        no row is selected again by itself until something is selected. */
+    void clearSelection();
     /** While set, a selection of exactly one target scrolls the table widget to its row. */
     bool shouldScrollToSelection() const noexcept       { return scrollToSelection; }
 
@@ -105,6 +108,9 @@ private:
     bool insideSelection = false;
     bool scrollToSelection = true;
     bool correctingSelection = false;
+    /** Set once something was selected, cleared by clearSelection: only a selection that was lost
+        with its row (not one never made, nor one cleared) is given the row that takes its place. */
+    bool selectionMade = false;
 
     void initializeMembers();
     void rebuildAccessibleRows();

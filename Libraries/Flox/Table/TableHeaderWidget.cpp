@@ -1,5 +1,7 @@
 #include "Flox/Table/TableHeaderWidget.h"
 
+#include <cmath>
+
 namespace flox
 {
 
@@ -131,6 +133,14 @@ void TableHeaderWidget::objectChanged (zek::Object& viewed, zek::Object& changed
 }
 
 //==============================================================================
+int TableHeaderWidget::getCaptionWidth (const juce::String& caption, int headerHeight)
+{
+    // As the look-and-feel draws a column's title: a bold font of half the header's height, 4
+    // pixels in from each side; one more pixel each side so that rounding never cuts a letter.
+    const juce::Font font ((float) (headerHeight - bottomGap) * 0.5f, juce::Font::bold);
+    return (int) std::ceil (font.getStringWidthFloat (caption)) + 2 * 4 + 2;
+}
+
 void TableHeaderWidget::addJuceColumn (juce::TableHeaderComponent& header, TableColumn& column)
 {
     const bool resizable = column.resizable.getValue();

@@ -37,6 +37,13 @@ public:
     /** How much shorter than the widget the JUCE header is. */
     static constexpr int bottomGap = 4;
 
+    /** The width a column needs to show caption whole in a header widget headerHeight pixels high,
+        measured with the font the header draws its captions in (bold, half the JUCE header's
+        height) and the margins it draws them within. */
+    static int getCaptionWidth (const juce::String& caption, int headerHeight = defaultHeaderHeight);
+    /** The table widget's header height by default. */
+    static constexpr int defaultHeaderHeight = 25;
+
     /** The JUCE header while the widget is initialized with a target, else null. */
     juce::TableHeaderComponent* getHeaderComponent() const noexcept    { return getContentComponent(); }
     /** Entry k: the name of the model column shown by the JUCE column of id k + 1. */

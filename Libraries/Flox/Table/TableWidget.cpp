@@ -863,6 +863,12 @@ bool TableWidget::keyPressed (const juce::KeyPress& key, juce::Component*)
         }
     }
 
+    if (code == juce::KeyPress::escapeKey && ! table->selectedRowTargets.isEmpty())
+    {
+        table->clearSelection();
+        return true;
+    }
+
     if (multipleSelectionEnabled.getValue() && key.getModifiers().isCommandDown()
          && juce::CharacterFunctions::toLowerCase ((juce::juce_wchar) code) == 'a')
     {
@@ -880,15 +886,23 @@ void TableWidget::mouseUp (const juce::MouseEvent& event)
 
     auto* table = getTypedTarget();
 
-    if (table == nullptr || ! event.mods.isRightButtonDown())
+    if (table == nullptr)
         return;
 
-    // Rows handle their own clicks: only a click beside them opens the root row's menu.
+    // Rows handle their own clicks: only a click beside them opens the root row's menu, or, with
+    // the left button, clears the selection.
     auto* viewport = getViewportLayout();
     const bool besideRows = event.eventComponent == this
-                             || (viewport != nullptr && event.eventComponent == viewport->getComponent());
+                             || (viewport != nullptr && (event.eventComponent == viewport->getComponent()
+                                                          || event.eventComponent == viewport->getViewport()
+                                                          || event.eventComponent == viewport->getContentHolder()));
 
-    if (besideRows)
+    if (! besideRows)
+        return;
+
+    if (event.mods.isLeftButtonDown() && ! event.mods.isAnyModifierKeyDown())
+        table->clearSelection();
+    else if (event.mods.isRightButtonDown())
         if (auto* root = table->getRootRow())
             showContextMenu (root->createMenu(), event.getScreenX(), event.getScreenY());
 }

@@ -25,6 +25,9 @@
 
 #include <csignal>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <vector>
@@ -279,6 +282,40 @@ inline void setContent (zek::UInt8Buffer& buffer, const juce::MemoryBlock& block
 
 /** An install file made with the zip tool: the engine script under a root folder named like the
     zip. Each run of the engine appends a line to runs.txt beside it, then it stays up. */
+/** The one child of process pid (as /proc lists it), or 0 when it has none or several: the
+    program that unshare runs for a launcher in namespaces of its own. */
+inline int getOnlyChildProcess (int pid)
+{
+    std::vector<int> children;
+    std::error_code error;
+
+    for (const auto& entry : std::filesystem::directory_iterator ("/proc", error))
+    {
+        // Processes only: "self" and "thread-self" name the reader again.
+        const auto name = entry.path().filename().string();
+
+        if (name.empty() || name.find_first_not_of ("0123456789") != std::string::npos)
+            continue;
+
+        // "pid (name) state ppid ...": the name may hold spaces, the fields after it do not. Read as
+        // a stream: /proc gives its files no size.
+        std::ifstream in (entry.path() / "stat");
+        std::string line;
+
+        if (! in || ! std::getline (in, line) || line.rfind (')') == std::string::npos)
+            continue;
+
+        std::istringstream fields (line.substr (line.rfind (')') + 1));
+        std::string state;
+        int parent = 0;
+
+        if (fields >> state >> parent && parent == pid)
+            children.push_back (std::atoi (name.c_str()));
+    }
+
+    return children.size() == 1 ? children.front() : 0;
+}
+
 inline juce::File makeInstallZip (const juce::File& workFolder, const juce::String& versionText, const juce::String& engineName)
 {
     const auto source = workFolder.getChildFile ("source");

@@ -106,6 +106,8 @@ protected:
         // What a socket to the launcher's announced address would have set.
         client.getNetworkClient().connection.hostName.setValue (client.alivePacketInitialAddress.host.get(), zek::Notify::no);
         client.connectionMade (client.getNetworkClient().connection);
+        // The client was made for a presence packet of its launcher.
+        client.notePresencePacket();
         update();
     }
 
@@ -148,10 +150,14 @@ TEST_F (LauncherClientStateTest, StatesFollowConnectionPresenceMirrorAndAnnounce
         { false, 5001,  5000,  Mirror::none, 5, 5, LauncherState::dead,                 ApplicationState::serverBroadcastAlive },
         { false, 0,     5001,  Mirror::none, 5, 5, LauncherState::aliveButDisconnected, ApplicationState::stopped },
         { false, 0,     8000,  Mirror::none, 5, 10, LauncherState::aliveButDisconnected, ApplicationState::serverBroadcastAlive },
-        // Connected: the connection decides, whatever the presence packets say.
-        { true,  never, never, Mirror::none,          5, 5, LauncherState::connected, ApplicationState::stopped },
-        { true,  60000, 0,     Mirror::none,          5, 5, LauncherState::connected, ApplicationState::serverBroadcastAlive },
-        { true,  60000, 1000,  Mirror::engineRunning, 5, 5, LauncherState::connected, ApplicationState::serverRunning },
+        // Connected: connected while its presence packets come; a launcher that stopped sending them
+        // (hung, its connection still open) is dead after the same time-out.
+        { true,  5000,  never, Mirror::none,          5, 5, LauncherState::connected, ApplicationState::stopped },
+        { true,  5001,  never, Mirror::none,          5, 5, LauncherState::dead,      ApplicationState::stopped },
+        { true,  never, never, Mirror::none,          5, 5, LauncherState::dead,      ApplicationState::stopped },
+        { true,  60000, 0,     Mirror::none,          5, 5, LauncherState::dead,      ApplicationState::serverBroadcastAlive },
+        { true,  60000, 1000,  Mirror::engineRunning, 5, 5, LauncherState::dead,      ApplicationState::serverRunning },
+        { true,  8000,  1000,  Mirror::engineRunning, 10, 5, LauncherState::connected, ApplicationState::serverRunning },
         { true,  0,     5000,  Mirror::engineRunning, 5, 5, LauncherState::connected, ApplicationState::serverRunning },
         { true,  0,     5001,  Mirror::engineRunning, 5, 5, LauncherState::connected, ApplicationState::applicationRunning },
         { true,  0,     never, Mirror::engineRunning, 5, 5, LauncherState::connected, ApplicationState::applicationRunning },
@@ -203,6 +209,48 @@ TEST_F (LauncherClientStateTest, StatesFollowConnectionPresenceMirrorAndAnnounce
         EXPECT_TRUE (update (row.launcherTimeout, row.applicationTimeout));
         EXPECT_EQ (client.launcherState.getValue(), row.launcherState);
         EXPECT_EQ (client.applicationState.getValue(), row.applicationState);
+    }
+}
+
+TEST_F (LauncherClientStateTest, EngineFiguresAreKeptOnlyWhileAnEngineAnnouncesItself)
+{
+    makeConnection();
+    auto& launcher = mirror (true);
+    const juce::int64 now = 1700000000000;
+
+    auto announce = [this] (juce::int64 at)
+    {
+        clock.fixed = at;
+        client.noteApplicationAnnouncement();
+        client.gpuRamUsage.setValueAndBound (3, 8);
+        client.sharedRamUsage.setValueAndBound (1, 2);
+        client.gpuRate.setValue (59.94);
+    };
+    auto figures = [this]
+    {
+        return juce::String (client.gpuRamUsage.getValue()) + "/" + juce::String (client.gpuRamUsage.getBound()) + " "
+             + juce::String (client.sharedRamUsage.getValue()) + "/" + juce::String (client.sharedRamUsage.getBound()) + " "
+             + juce::String (client.gpuRate.getValue());
+    };
+
+    struct Row { const char* what; juce::int64 announcedAgo; bool running; const char* shown; };
+    const Row rows[] =
+    {
+        { "a fresh announcement",             0,    true,  "3/8 1/2 59.94" },
+        { "the last one 5 s ago",             5000, true,  "3/8 1/2 59.94" },
+        { "announcements stopped",            5001, true,  "0/0 0/0 0" },
+        { "the launcher says the engine stopped", 0, false, "0/0 0/0 0" },
+    };
+
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE (row.what);
+        launcher.applicationRunning.setValue (row.running, zek::Notify::no);
+        announce (now - row.announcedAgo);
+        clock.fixed = now;
+        client.notePresencePacket();
+        update();
+        EXPECT_EQ (figures(), row.shown);
     }
 }
 

@@ -1,8 +1,7 @@
 #include "Launcher/UI/CallRpcOnLauncherClientTask.h"
 
 #include "Launcher/ProgramLauncher.h"
-#include "Zek/Core/ModalLoopScope.h"
-#include "Zek/Network/BlockingRemoteCall.h"
+#include "Zek/Network/MessageProcessor.h"
 #include "Zek/Network/SuccessStatus.h"
 
 namespace launcher
@@ -31,6 +30,7 @@ CallRpcOnLauncherClientTask::CallRpcOnLauncherClientTask (zek::RemoteCall* call,
 
 CallRpcOnLauncherClientTask::~CallRpcOnLauncherClientTask()
 {
+    forgetAwaitedAnswer();
     // The call and the entries go before the base parts.
     remoteCall.set (nullptr, false);
     targetClients.clear (false);
@@ -56,6 +56,7 @@ bool CallRpcOnLauncherClientTask::initialize (juce::String& errorText)
         return false;
     }
 
+    forgetAwaitedAnswer();
     nextClientIndex = 0;
     failureReport.clear();
     status.setSuccess ({});
@@ -78,46 +79,92 @@ const juce::String& CallRpcOnLauncherClientTask::addFailure (const juce::String&
     return line;
 }
 
+//==============================================================================
+/** Keeps the result of the call in flight; results are delivered on the thread that executes the
+    result message (the console's), so the task only reads it in its own steps. */
+struct CallRpcOnLauncherClientTask::AwaitedAnswer : public zek::RemoteCallReturnCallback
+{
+    AwaitedAnswer (LauncherClient& c, zek::MessageProcessor& p, juce::String hostLabel, juce::String positionText)
+        : host (std::move (hostLabel)), position (std::move (positionText)), startMs (juce::Time::getMillisecondCounter())
+    {
+        client.set (&c, false);
+        processor.set (&p, false);
+    }
+
+    ~AwaitedAnswer() override
+    {
+        stopReceivingResults();
+
+        if (auto* late = result.exchange (nullptr))
+            late->destroy();
+
+        if (auto* p = processor.get())
+            p->forgetPendingCall (callNumber);
+    }
+
+    void resultReceived (juce::uint64, zek::Object* received) override
+    {
+        if (auto* previous = result.exchange (received))
+            previous->destroy();
+    }
+
+    zek::WeakPointer<LauncherClient> client;
+    zek::WeakPointer<zek::MessageProcessor> processor;
+    const juce::String host, position;
+    const juce::uint32 startMs;
+    juce::uint64 callNumber = 0;
+    std::atomic<zek::Object*> result { nullptr };
+};
+
 void CallRpcOnLauncherClientTask::showSendProgress (double& progression, juce::String& text) const
 {
-    if (callingClient == nullptr || ! targetClients.contains (callingClient))
+    auto* client = awaited != nullptr ? awaited->client.get() : nullptr;
+
+    if (client == nullptr || ! targetClients.contains (client))
         return;
 
-    const auto sent = callingClient->getNetworkClient().connection.getWriteProgress();
+    const auto sent = client->getNetworkClient().connection.getWriteProgress();
 
-    if (sent.size < minShownSendSize)
+    if (sent.size < minShownSendSize || sent.written >= sent.size)
         return;
 
     const auto mebibytes = [] (juce::int64 bytes) { return juce::String ((double) bytes / (1024.0 * 1024.0), 1); };
     const auto count = juce::jmax (1, targetClients.getNumSelected());
     progression = ((double) (nextClientIndex - 1) + (double) sent.written / (double) sent.size) / (double) count;
-    text = "Sending " + mebibytes (sent.written) + " of " + mebibytes (sent.size) + " MiB to " + getHostLabel (*callingClient);
+    text = "Sending " + mebibytes (sent.written) + " of " + mebibytes (sent.size) + " MiB to " + awaited->host;
 }
 
 bool CallRpcOnLauncherClientTask::step (double& progression, juce::String& text)
 {
-    // A nested update while this task's call waits: the call in progress finishes the step; this
-    // update only shows how far the call's bytes have gone.
-    if (stepRunning)
+    if (awaited != nullptr)
     {
+        checkAwaitedAnswer();
+
+        // While a large call's bytes are still going out, show how far they have gone.
         showSendProgress (progression, text);
         return true;
     }
 
     const auto count = (juce::uint64) targetClients.getNumSelected();
-    const auto index = nextClientIndex;
 
-    if (index >= count)
+    if (nextClientIndex >= count)
     {
         progression = 1.0;
 
         if (failureReport.isNotEmpty())
             status.setError (failureReport);
 
-        // Done with it: a call may hold a whole install file, which a finished task keeps no longer.
-        remoteCall.set (nullptr, false);
         return false;
     }
+
+    callNextClient (progression);
+    return true;
+}
+
+void CallRpcOnLauncherClientTask::callNextClient (double& progression)
+{
+    const auto count = (juce::uint64) targetClients.getNumSelected();
+    const auto index = nextClientIndex;
 
     progression = (double) index / (double) count;
     auto* client = targetClients.get ((int) index);
@@ -128,7 +175,7 @@ bool CallRpcOnLauncherClientTask::step (double& progression, juce::String& text)
     if (client == nullptr)
     {
         status.setError (addFailure ("Failed to " + callName + " on <deleted client> (Host seems deconnected !) " + position));
-        return true;
+        return;
     }
 
     const auto host = getHostLabel (*client);
@@ -137,37 +184,69 @@ bool CallRpcOnLauncherClientTask::step (double& progression, juce::String& text)
     if (! client->isConnected() || processor == nullptr)
     {
         status.setError (addFailure ("Failed to " + callName + " on " + host + " (Host seems deconnected !) " + position));
-        return true;
+        return;
     }
 
-    zek::Object* result = nullptr;
+    // Sent, not waited for: the next steps look for the answer while the console goes on.
+    awaited = std::make_unique<AwaitedAnswer> (*client, *processor, host, position);
+    awaited->callNumber = processor->callRemote (*remoteCall.get(), awaited.get());
+}
 
+void CallRpcOnLauncherClientTask::checkAwaitedAnswer()
+{
+    auto& call = *awaited;
+    auto* client = call.client.get();
+    auto* processor = call.processor.get();
+    auto* result = call.result.load();
+    const auto failed = "Failed to " + callName + " on " + call.host;
+
+    if (result == nullptr && processor != nullptr && processor->isCallPending (call.callNumber))
     {
-        const juce::ScopedValueSetter<bool> running (stepRunning, true);
-        const juce::ScopedValueSetter<LauncherClient*> calling (callingClient, client);
-        const zek::ModalLoopScope modalLoop;
-        result = zek::callRemoteBlocking (*processor, *remoteCall.get(), callTimeOutMs, callName + " on " + host);
+        // Still no answer: the wait ends when no answer can come any more, or at the time-out.
+        if (client == nullptr || ! client->isConnected() || client->getMessageProcessor() != processor)
+            status.setError (addFailure (failed + " (Host seems deconnected !) " + call.position));
+        else if (client->launcherState.getValue() == LauncherState::dead)
+            status.setError (addFailure (failed + ": the launcher stopped answering " + call.position));
+        else if (juce::Time::getMillisecondCounter() - call.startMs >= (juce::uint32) answerTimeOutMs)
+            status.setError (addFailure (failed + ": no answer within "
+                                         + (answerTimeOutMs % 1000 == 0 ? juce::String (answerTimeOutMs / 1000)
+                                                                        : juce::String (answerTimeOutMs / 1000.0, 1))
+                                         + " s: whether it was done is not known " + call.position));
+        else
+            return;
+
+        forgetAwaitedAnswer();
+        return;
+    }
+
+    if (result == nullptr && processor == nullptr)
+    {
+        // The connection went with its processor before the answer came.
+        status.setError (addFailure (failed + " (Host seems deconnected !) " + call.position));
+        forgetAwaitedAnswer();
+        return;
     }
 
     auto* answer = dynamic_cast<zek::SuccessStatus*> (result);
 
-    // Every launcher call answers with a status: no answer means the wait ended first (time-out, a
-    // lost connection, the console stopping), and nobody knows whether the launcher did it.
-    if (result == nullptr)
-        status.setWarning (addFailure ("No answer from " + host + " to " + callName + " within "
-                                         + (callTimeOutMs % 1000 == 0 ? juce::String (callTimeOutMs / 1000) : juce::String (callTimeOutMs / 1000.0, 1)) + " s: whether it was done is not known "
-                                         + position));
-    else if (answer != nullptr && answer->isError())
-        status.setError (addFailure ("Failed to " + callName + " on " + host + ": " + answer->getMessage()));
+    if (answer != nullptr && answer->isError())
+        status.setError (addFailure (failed + ": " + answer->getMessage()));
     else if (answer != nullptr && answer->isWarning())
-        status.setWarning (addFailure ("Warning when " + callName + " on " + host + ": " + answer->getMessage()));
+        status.setWarning (addFailure ("Warning when " + callName + " on " + call.host + ": " + answer->getMessage()));
     else
-        status.setSuccess (callName + " on " + host + position);
+        status.setSuccess (callName + " on " + call.host + call.position);
 
-    if (result != nullptr)
-        result->destroy();
+    forgetAwaitedAnswer();
+}
 
-    return true;
+void CallRpcOnLauncherClientTask::forgetAwaitedAnswer()
+{
+    awaited.reset();
+}
+
+void CallRpcOnLauncherClientTask::cancel()
+{
+    forgetAwaitedAnswer();
 }
 
 } // namespace launcher

@@ -6,6 +6,8 @@
 #include "Zek/Network/Task.h"
 #include "Zek/Pointer/ObjectOwnedPointer.h"
 
+#include <memory>
+
 namespace launcher
 {
 
@@ -20,20 +22,20 @@ namespace launcher
     submitted !"). Each step then takes the next client of targetClients:
     - not connected, or without a connection processor: the error "Failed to <callName> on <host>
       (Host seems deconnected !) [i/n]";
-    - otherwise the call, blocking, up to 60000 ms inside a modal-loop scope; an answered error gives
-      "Failed to <callName> on <host>: <message>", a warning "Warning when <callName> on <host>:
-      <message>", no answer within the time-out the warning "No answer from <host> to <callName>
-      within <seconds> s: whether it was done is not known [i/n]", anything else (success, another
-      object) "<callName> on <host>[i/n]".
+    - otherwise the call is sent and the step returns at once: the message thread never waits for a
+      launcher. The following steps look for the answer: an answered error gives "Failed to
+      <callName> on <host>: <message>", a warning "Warning when <callName> on <host>: <message>",
+      anything else (success, another object, an answer without result) "<callName> on <host>[i/n]".
+      A call that gets no answer fails instead: when the connection drops ("Failed to <callName> on
+      <host> (Host seems deconnected !) [i/n]"), when the launcher stops announcing itself (its state
+      turns "Dead": "Failed to <callName> on <host>: the launcher stopped answering [i/n]"), or after
+      answerTimeOutMs ("Failed to <callName> on <host>: no answer within <s> s: whether it was done is
+      not known [i/n]"). While a call of a large frame is being written, the step shows how far its
+      bytes have gone ("Sending <m> of <n> MiB to <host>").
     Each error and warning line also goes, with a line feed, into failureReport; the last step ends
     the task with failureReport as an error when it is not empty, else keeps the last client's line.
     <host> is the mirrored launcher's host name followed by " (" + the client's presence address + ")",
-    or that address alone before the mirror.
-
-    While a step waits for its answer the console's service keeps updating (the wait dispatches its
-    messages): an update of this task meanwhile calls nobody (isStepRunning), so that no client is
-    called from inside another client's call; it only shows how far a large call's bytes have gone
-    ("Sending <m> of <n> MiB to <host>"). The task lets its call go when it ends.
+    or that address alone before the mirror. Cancelling forgets the call in flight.
 
     Members (not declared variables): targetClients, remoteCall, callName, nextClientIndex,
     failureReport. Runs on the console's service thread only.
@@ -51,14 +53,15 @@ public:
 
     bool initialize (juce::String& errorText) override;
     bool step (double& progression, juce::String& text) override;
+    void cancel() override;
 
-    /** True while a step waits inside its blocking call. */
-    bool isStepRunning() const noexcept             { return stepRunning; }
+    /** True from the step that sent a client's call until the step that handled its outcome. */
+    bool isAwaitingAnswer() const noexcept          { return awaited != nullptr; }
 
-    /** How long one client's call may take. */
+    /** How long one client's call may take by default. */
     static constexpr int timeOutMs = 60000;
-    /** The time-out this task gives each call (timeOutMs unless changed before it runs). */
-    int callTimeOutMs = timeOutMs;
+    /** How long this task waits for one client's answer. */
+    int answerTimeOutMs = timeOutMs;
 
     /** The label of a client in the messages: "<host name> (<address>)" once mirrored, else "<address>". */
     static juce::String getHostLabel (const LauncherClient& client);
@@ -73,17 +76,24 @@ public:
     juce::String refusal;
 
 private:
-    /** During a call: the progression and a "Sending <m> of <n> MiB to <host>" text while the
-        call's frame (of minShownSendSize bytes or more) is being written to the client. */
+    /** The call sent to one client, until its outcome is handled. */
+    struct AwaitedAnswer;
+    /** While the awaited call's frame (of minShownSendSize bytes or more) is being written: the
+        progression and a "Sending <m> of <n> MiB to <host>" text. */
     void showSendProgress (double& progression, juce::String& text) const;
 
     static constexpr juce::int64 minShownSendSize = 1024 * 1024;
 
     /** Records a failed or warned client's line and returns it. */
     const juce::String& addFailure (const juce::String& line);
+    /** Sends the call to the next client, or reports why it cannot. */
+    void callNextClient (double& progression);
+    /** Handles the awaited answer when it arrived, or the failure when none can come any more. */
+    void checkAwaitedAnswer();
+    /** Stops waiting: a late answer is dropped. */
+    void forgetAwaitedAnswer();
 
-    bool stepRunning = false;
-    LauncherClient* callingClient = nullptr;
+    std::unique_ptr<AwaitedAnswer> awaited;
 };
 
 /** The meta-class "CallRpcOnLauncherClientTask": base "Task", concrete, no variables of its own. */

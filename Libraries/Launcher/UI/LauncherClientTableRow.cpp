@@ -242,6 +242,12 @@ void LauncherClientTableRow::objectChanged (zek::Object& viewed, zek::Object& ch
 
             if (client->launcherSpace.getRoot() != nullptr)
                 refreshCells();
+            else if (! client->hasFlag (zek::Object::dying))
+                // The mirror went (the launcher died or the connection dropped): the cells keep
+                // their places, emptied, and the row's widget makes its cells again so that the
+                // widgets still showing the gone launcher's version and flags go with it. A client
+                // being destroyed is left alone: its row goes with it.
+                columnsDirty.trig();
         }
         else if (&changedObject == &client->identifier)
         {

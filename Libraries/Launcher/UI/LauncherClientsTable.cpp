@@ -1,5 +1,9 @@
 #include "Launcher/UI/LauncherClientsTable.h"
 
+#include "Flox/Table/TableHeaderWidget.h"
+
+#include <algorithm>
+
 namespace launcher
 {
 
@@ -48,7 +52,8 @@ void LauncherClientsTable::declareColumns()
 
         if (auto* column = addColumn (declaration, -1))
         {
-            column->width.setValue (spec.width);
+            // Never narrower than its title: a cut title ("Application stat") reads as another word.
+            column->width.setValue (std::max (spec.width, flox::TableHeaderWidget::getCaptionWidth (column->getCaption())));
             column->resizable.setValue (spec.resizable);
             column->visible.setValue (spec.visible);
             column->sortable.setValue (false);

@@ -2,6 +2,9 @@
 
 #include "Flox/Layout/ViewportLayout.h"
 
+#include <algorithm>
+#include <utility>
+
 namespace launcher
 {
 
@@ -46,12 +49,76 @@ void LauncherTasksBaseWidget<Tasks>::objectChanged (zek::Object& viewed, zek::Ob
     auto* tasks = this->getTypedTarget();
 
     if (tasks != nullptr && &changedObject == tasks && this->isInitialized())
+        scheduleRowsUpdate();
+
+    flox::StackBasedValueWidget<Tasks>::objectChanged (viewed, changedObject);
+}
+
+template <class Tasks>
+void LauncherTasksBaseWidget<Tasks>::scheduleRowsUpdate()
+{
+    // A launcher's thousands of tasks arrive one notification each: they are shown together, once
+    // the message loop comes back, not with a rebuild of every row per task.
+    if (rowsUpdatePending)
+        return;
+
+    rowsUpdatePending = true;
+    juce::Component::SafePointer<juce::Component> self (this);
+    juce::MessageManager::callAsync ([self]
+    {
+        if (auto* list = dynamic_cast<LauncherTasksBaseWidget*> (self.getComponent()))
+            list->updateRowsNow();
+    });
+}
+
+template <class Tasks>
+void LauncherTasksBaseWidget<Tasks>::updateRowsNow()
+{
+    if (! std::exchange (rowsUpdatePending, false) || ! this->isInitialized())
+        return;
+
+    auto* tasks = this->getTypedTarget();
+    std::vector<zek::Object*> taskObjects;
+
+    if (tasks != nullptr)
+    {
+        if constexpr (std::is_base_of_v<zek::ObjectOwnedVector, Tasks>)
+            taskObjects = tasks->getElements();
+        else
+            taskObjects = tasks->getObjects();
+
+        taskObjects.erase (std::remove (taskObjects.begin(), taskObjects.end(), nullptr), taskObjects.end());
+    }
+
+    // Tasks only appended (the usual change): the rows there stay and the new ones follow them.
+    const auto numRows = (size_t) this->widget.getNumWidgets();
+    bool appendedOnly = tasks != nullptr && numRows <= taskObjects.size();
+
+    for (size_t i = 0; appendedOnly && i < numRows; ++i)
+    {
+        auto* row = dynamic_cast<flox::ObjectValueWidget*> (this->widget.getWidget ((int) i));
+        appendedOnly = row != nullptr && row->getTarget() == taskObjects[i];
+    }
+
+    if (! appendedOnly)
     {
         this->deinitialize();
         this->initialize();
+        return;
     }
 
-    flox::StackBasedValueWidget<Tasks>::objectChanged (viewed, changedObject);
+    if (numRows == taskObjects.size())
+        return;
+
+    // Into the list silently, then one change: the stack places its components once, not once per
+    // row (each placing looks through all the rows).
+    for (size_t i = numRows; i < taskObjects.size(); ++i)
+        if (auto* row = flox::createDefaultValueWidget (taskObjects[i], this))
+            this->widget.widgets.append (row, false);
+
+    this->widget.widgets.changed();
+    this->widget.setBoundsFromRectangle (this->getLocalBounds());
+    scrollToNewestRow (true);
 }
 
 template <class Tasks>

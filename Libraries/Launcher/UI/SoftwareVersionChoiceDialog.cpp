@@ -12,6 +12,54 @@ namespace
 {
     constexpr int versionChoiceLabelWidth = 150;
     constexpr int versionChoiceMargin = 10;
+
+    /** Return ends the dialog with Ok and Escape with Cancel, from wherever the focus is inside it.
+        The buttons have no shortcuts of their own: a button's shortcut is polled on every key
+        change, also one meant for the version list while it is open, whose Escape then cancelled
+        the whole dialog. */
+    class VersionChoiceWindow : public juce::AlertWindow,
+                                private juce::KeyListener
+    {
+    public:
+        VersionChoiceWindow() : juce::AlertWindow ({}, {}, juce::MessageBoxIconType::NoIcon, nullptr) {}
+
+        ~VersionChoiceWindow() override
+        {
+            if (listenedBox != nullptr)
+                listenedBox->removeKeyListener (this);
+        }
+
+        /** Return on the closed box ends the dialog instead of opening the list again (the box
+            opens it on Return itself). */
+        void listenTo (juce::Component& box)
+        {
+            listenedBox = &box;
+            box.addKeyListener (this);
+        }
+
+        bool keyPressed (const juce::KeyPress& key) override
+        {
+            if (key.isKeyCode (juce::KeyPress::returnKey) || key.isKeyCode (juce::KeyPress::escapeKey))
+            {
+                exitModalState (key.isKeyCode (juce::KeyPress::returnKey) ? 1 : 0);
+                return true;
+            }
+
+            return juce::AlertWindow::keyPressed (key);
+        }
+
+    private:
+        bool keyPressed (const juce::KeyPress& key, juce::Component*) override
+        {
+            if (! key.isKeyCode (juce::KeyPress::returnKey))
+                return false;
+
+            exitModalState (1);
+            return true;
+        }
+
+        juce::Component::SafePointer<juce::Component> listenedBox;
+    };
 }
 
 bool runSoftwareVersionChoiceDialog (const juce::String& labelText, SoftwareVersionDatabase& versions,
@@ -30,13 +78,16 @@ bool runSoftwareVersionChoiceDialog (const juce::String& labelText, SoftwareVers
     form->initialize();
     form->fitToDefaultSize();
 
-    auto window = std::make_unique<juce::AlertWindow> (juce::String(), juce::String(), juce::MessageBoxIconType::NoIcon, nullptr);
+    auto window = std::make_unique<VersionChoiceWindow>();
 
     if (auto* component = form->getComponent())
         window->addCustomComponent (component);
 
-    window->addButton ("Ok", 1, juce::KeyPress (juce::KeyPress::returnKey));
-    window->addButton ("Cancel", 0, juce::KeyPress (juce::KeyPress::escapeKey));
+    if (auto* box = combo->getContentComponent())
+        window->listenTo (*box);
+
+    window->addButton ("Ok", 1);
+    window->addButton ("Cancel", 0);
 
     int result = 0;
 

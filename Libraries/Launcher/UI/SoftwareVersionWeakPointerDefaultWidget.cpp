@@ -10,7 +10,33 @@ SoftwareVersionWeakPointerDefaultWidget::SoftwareVersionWeakPointerDefaultWidget
     database.setParent (this);
 }
 
-SoftwareVersionWeakPointerDefaultWidget::~SoftwareVersionWeakPointerDefaultWidget() = default;
+SoftwareVersionWeakPointerDefaultWidget::~SoftwareVersionWeakPointerDefaultWidget()
+{
+    databaseWatcher.detachAll();
+}
+
+void SoftwareVersionWeakPointerDefaultWidget::variableChanged (zek::Object& variable, zek::Object& changedObject)
+{
+    if (&variable == &database && &changedObject == &database)
+    {
+        databaseWatcher.detachAll();
+
+        if (auto* versions = database.get())
+            databaseWatcher.attach (*versions);
+
+        if (isInitialized())
+            refreshItems();
+    }
+
+    ComboBoxWeakPointerWidget::variableChanged (variable, changedObject);
+}
+
+void SoftwareVersionWeakPointerDefaultWidget::DatabaseWatcher::objectChanged (zek::Object&, zek::Object&)
+{
+    // A version added, removed or replaced (as a mirror update does): the pointer may resolve now.
+    if (widget.isInitialized())
+        widget.refreshItems();
+}
 
 void SoftwareVersionWeakPointerDefaultWidget::collectChoices (std::vector<Choice>& choices)
 {

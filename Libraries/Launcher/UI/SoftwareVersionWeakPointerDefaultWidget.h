@@ -18,7 +18,8 @@ namespace launcher
     ComboBoxWeakPointerWidget).
 
     Member, not declared: database, a weak pointer of which the widget is the parent; unset by
-    default. Each time the content is built the widget's layout options ask for at least
+    default. The widget follows every change of database: a mirrored launcher's pointer may name a
+    version that arrives after it (it then resolves only once the version is there). Each time the content is built the widget's layout options ask for at least
     minimumWidth pixels, so that the full texts are readable. Message thread only.
 */
 class SoftwareVersionWeakPointerDefaultWidget : public flox::ComboBoxWeakPointerWidget
@@ -36,6 +37,19 @@ public:
     void collectChoices (std::vector<Choice>& choices) override;
     /** The base content, then the minimum width in the layout options. */
     void initializeContent() override;
+    /** database repointed: the new one is followed and the choices made again; then the base. */
+    void variableChanged (zek::Object& variable, zek::Object& changedObject) override;
+
+private:
+    /** Makes the choices again when the followed database changes. */
+    struct DatabaseWatcher : public zek::View
+    {
+        explicit DatabaseWatcher (SoftwareVersionWeakPointerDefaultWidget& w) : widget (w) {}
+        void objectChanged (zek::Object&, zek::Object&) override;
+        SoftwareVersionWeakPointerDefaultWidget& widget;
+    };
+
+    DatabaseWatcher databaseWatcher { *this };
 };
 
 /** The meta-class "SoftwareVersionWeakPointerDefaultWidget": base "ComboBoxWeakPointerWidget",

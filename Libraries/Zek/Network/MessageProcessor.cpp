@@ -91,6 +91,12 @@ int MessageProcessor::getNumPendingCalls() const
     return (int) pendingCalls.size();
 }
 
+bool MessageProcessor::isCallPending (juce::uint64 callNumber) const
+{
+    const juce::ScopedLock sl (processorLock);
+    return pendingCalls.count (callNumber) != 0;
+}
+
 MessageProcessorClass::MessageProcessorClass()
     : CppClassOf ({ "NameableObject", true })
 {

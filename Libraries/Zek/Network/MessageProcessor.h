@@ -61,6 +61,9 @@ public:
     juce::uint64 getLastCallNumber() const;
     /** The number of calls whose result has not arrived (nor been forgotten). */
     int getNumPendingCalls() const;
+    /** True while call callNumber waits for its answer: false once an answer arrived (also one
+        without result) or the call was forgotten. Any thread. */
+    bool isCallPending (juce::uint64 callNumber) const;
 
 private:
     mutable juce::CriticalSection processorLock;

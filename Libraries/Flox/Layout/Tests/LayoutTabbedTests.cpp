@@ -152,6 +152,27 @@ TEST_F (LayoutTabbedTest, LayoutTabbedTabsFollowTheVisibleChildrenAndShowOnlyThe
     EXPECT_FALSE (tabs->hitTest (10, 100));
 }
 
+TEST_F (LayoutTabbedTest, LayoutTabbedHiddenAndShownAgainShowsOnlyTheCurrentTab)
+{
+    auto* layout = tabbed ({ "A", "B", "C" });
+    layout->currentTabIndex.setValue (1);
+
+    // As when the window that holds it is hidden and shown again: the visibility comes back from above.
+    for (int round = 0; round < 2; ++round)
+    {
+        layout->setVisible (false);
+        layout->setVisible (true);
+
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ (layout->getWidget (i)->getComponent()->isVisible(), i == 1) << round << " " << i;
+    }
+
+    layout->currentTabIndex.setValue (2);
+
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ (layout->getWidget (i)->getComponent()->isVisible(), i == 2) << i;
+}
+
 TEST_F (LayoutTabbedTest, LayoutTabbedCtrlTabWrapsAroundTheTabs)
 {
     auto* layout = tabbed ({ "A", "B", "C" });

@@ -363,6 +363,44 @@ TEST_F (TableTest, SelectionFollowsTargetsAndDeletingTheOnlySelectedObjectSelect
     table.rootRow.set (nullptr, false);
 }
 
+TEST_F (TableTest, NoRowIsSelectedByItselfAtStartNorAfterTheSelectionIsCleared)
+{
+    TableTestShelf shelf;
+    std::vector<TableTestLeaf*> leaves;
+
+    for (int i = 0; i < 3; ++i)
+    {
+        leaves.push_back (new TableTestLeaf());
+        shelf.items.append (leaves.back(), true);
+    }
+
+    // Rows come and go before anything was selected: nothing gets selected.
+    table.setRootObject (&shelf, false);
+    ASSERT_EQ (table.getNumAccessibleRows(), 3);
+    shelf.items.append (new TableTestLeaf(), true);
+    ASSERT_EQ (table.getNumAccessibleRows(), 4);
+    EXPECT_TRUE (selectedTargets().empty());
+    EXPECT_EQ (table.lastSelectedRowTarget.get(), nullptr);
+
+    // Cleared on purpose: it stays cleared while rows change, and the rows say so.
+    table.selectTarget (leaves[1], false, true);
+    ASSERT_TRUE (table.findRow (leaves[1])->isSelected());
+    table.clearSelection();
+    EXPECT_TRUE (selectedTargets().empty());
+    EXPECT_EQ (table.lastSelectedRowTarget.get(), nullptr);
+    EXPECT_FALSE (table.findRow (leaves[1])->isSelected());
+    shelf.items.removeAt (0, true);
+    EXPECT_TRUE (selectedTargets().empty());
+
+    // A selection made again is again handed on when its row goes, to the row that takes its place
+    // once the rows are read again (as the table widget does).
+    table.selectTarget (leaves[1], false, true);
+    shelf.items.removeAt (0, true);
+    ASSERT_EQ (table.getNumAccessibleRows(), 2);
+    EXPECT_EQ (selectedTargets(), std::vector<zek::Object*> { leaves[2] });
+    table.rootRow.set (nullptr, false);
+}
+
 TEST_F (TableTest, ADisabledSelectionUndoesEveryChangeFromOutside)
 {
     table.setRootObject (&top, true);

@@ -3,6 +3,8 @@
 #include "Launcher/UI/CallRpcOnLauncherClientTask.h"
 #include "Launcher/UI/Tests/RemoteCallTestSupport.h"
 
+#include <functional>
+
 namespace launcher
 {
 namespace
@@ -45,9 +47,11 @@ TEST_F (CallRpcTaskTest, StartsOnEachClientInTurnAndReportsTheDeadOne)
     EXPECT_EQ (task.state.getValue(), zek::TaskState::running);
     EXPECT_EQ (describe (task.status), "success: ");
 
+    // The call goes out; a later update takes its answer.
     task.update();
-    EXPECT_EQ (describe (task.status), "success: Start application on " + alphaLabel + "[1/2]");
     EXPECT_EQ (task.progression.getValue(), 0.0);
+    ASSERT_TRUE (runConsoleUntil ([&] { task.update(); return ! task.isAwaitingAnswer(); }));
+    EXPECT_EQ (describe (task.status), "success: Start application on " + alphaLabel + "[1/2]");
 
     task.update();
     const auto deadLine = "Failed to Start application on " + deadAddress + " (Host seems deconnected !) [2/2]";
@@ -97,21 +101,6 @@ TEST_F (CallRpcTaskTest, EachAnswerGivesItsLineAndOnlyFailuresAndWarningsAreColl
     }
 }
 
-TEST_F (CallRpcTaskTest, ACallLeftUnansweredSaysItIsNotKnownAndEndsRed)
-{
-    // The launcher takes longer than the task waits: the console cannot tell whether it was done.
-    CallRpcOnLauncherClientTask task (new PickedAnswerCall (PickedAnswerCall::success, "done late", 1500),
-                                      *select ({ &console.alpha }), "Kill Application");
-    task.callTimeOutMs = 300;
-    const auto shown = runTask (task);
-
-    const auto line = "No answer from " + alphaLabel + " to Kill Application within 0.3 s: whether it was done is not known [1/1]";
-    ASSERT_EQ (shown.size(), 3) << shown.joinIntoString ("\n");
-    EXPECT_EQ (shown[1], "warning: " + line);
-    EXPECT_EQ (shown[2], "error: " + line + "\n");
-    EXPECT_EQ (task.failureReport, line + "\n");
-}
-
 TEST_F (CallRpcTaskTest, ATaskWithoutCallOrClientsEndsAtOnceAndCallsNobody)
 {
     struct Row { bool withCall, withClients; const char* error; };
@@ -146,31 +135,85 @@ TEST_F (CallRpcTaskTest, ATaskWithoutCallOrClientsEndsAtOnceAndCallsNobody)
     EXPECT_EQ (PickedAnswerCall::performed.load(), 0);
 }
 
-TEST_F (CallRpcTaskTest, UpdatesDuringACallRunInsideAModalLoopAndSkipTheWaitingTask)
+TEST_F (CallRpcTaskTest, AStepSendsTheCallAndReturnsAtOnceTheAnswerIsTakenByALaterStep)
 {
-    // The same client twice: the console steps the task from inside its own call's wait.
-    CallRpcOnLauncherClientTask task (new PickedAnswerCall (PickedAnswerCall::success, {}, 150),
+    // The same client twice, a launcher that takes 400 ms to answer each.
+    CallRpcOnLauncherClientTask task (new PickedAnswerCall (PickedAnswerCall::success, {}, 400),
                                       *select ({ &console.alpha, &console.alpha }), "Pick");
-    console.steppedTasks.push_back (&task);
     task.update();      // initialisation
     ASSERT_EQ (task.state.getValue(), zek::TaskState::running);
 
-    console.updatesInsideModalLoop.clear();
+    const auto before = juce::Time::getMillisecondCounter();
     task.update();
-
-    // The nested updates ran inside the scope and did not call the second client.
-    EXPECT_EQ (PickedAnswerCall::performed.load(), 1);
-    EXPECT_EQ (task.nextClientIndex, 1u);
-    EXPECT_FALSE (task.isStepRunning());
-    ASSERT_FALSE (console.updatesInsideModalLoop.empty());
-    EXPECT_TRUE (std::all_of (console.updatesInsideModalLoop.begin(), console.updatesInsideModalLoop.end(), [] (bool b) { return b; }));
+    EXPECT_LT (juce::Time::getMillisecondCounter() - before, 300u) << "the step waited for the launcher";
+    EXPECT_TRUE (task.isAwaitingAnswer());
     EXPECT_FALSE (console.isInsideModalLoop());
+    EXPECT_EQ (describe (task.status), "success: ");
+
+    // Further updates before the answer call nobody else and change nothing.
+    for (int i = 0; i < 5; ++i)
+        task.update();
+
+    EXPECT_EQ (task.nextClientIndex, 1u);
+    EXPECT_TRUE (task.isAwaitingAnswer());
+
+    ASSERT_TRUE (runConsoleUntil ([&] { task.update(); return ! task.isAwaitingAnswer(); }));
+    EXPECT_EQ (PickedAnswerCall::performed.load(), 1);
     EXPECT_EQ (describe (task.status), "success: Pick on " + alphaLabel + "[1/2]");
 
-    console.steppedTasks.clear();
     runTask (task);
     EXPECT_EQ (PickedAnswerCall::performed.load(), 2);
     EXPECT_EQ (describe (task.status), "success: Pick on " + alphaLabel + "[2/2]");
+    EXPECT_EQ (task.state.getValue(), zek::TaskState::terminated);
+}
+
+TEST_F (CallRpcTaskTest, ACallWithoutAnswerFailsNamingTheMachine)
+{
+    struct Row
+    {
+        const char* what;
+        std::function<void (CallRpcOnLauncherClientTask&)> meanwhile;
+        juce::String line;
+    };
+
+    const Row rows[] =
+    {
+        { "time-out", [] (CallRpcOnLauncherClientTask&) {},
+          "Failed to Pick on " + alphaLabel + ": no answer within 0.3 s: whether it was done is not known [1/1]" },
+        // The launcher stops announcing itself (hung): its state turns dead before the time-out.
+        { "silent launcher", [this] (CallRpcOnLauncherClientTask&)
+          {
+              console.alpha.setClock ([] { return juce::Time::currentTimeMillis() + 60000; });
+              console.alpha.update (console.getExecutionContext());
+          },
+          "Failed to Pick on " + alphaLabel + ": the launcher stopped answering [1/1]" },
+    };
+
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE (row.what);
+        CallRpcOnLauncherClientTask task (new PickedAnswerCall (PickedAnswerCall::success, {}, 3000),
+                                          *select ({ &console.alpha }), "Pick");
+        task.answerTimeOutMs = juce::String (row.what) == "time-out" ? 300 : 30000;
+        task.update();
+        task.update();
+        ASSERT_TRUE (task.isAwaitingAnswer());
+        row.meanwhile (task);
+
+        const auto before = juce::Time::getMillisecondCounter();
+        EXPECT_TRUE (console.waitUntil ("the outcome", [&] { task.update(); return ! task.isAwaitingAnswer(); }, 2000));
+        EXPECT_LT (juce::Time::getMillisecondCounter() - before, 1500u);
+        EXPECT_EQ (describe (task.status), "error: " + row.line);
+
+        task.update();
+        EXPECT_EQ (task.state.getValue(), zek::TaskState::terminated);
+        EXPECT_EQ (describe (task.status), "error: " + row.line + "\n");
+
+        // The late answer finds nobody waiting, and the launcher stays usable.
+        console.alpha.setClock ([] { return juce::Time::currentTimeMillis(); });
+        ASSERT_TRUE (runConsoleUntil ([] { return PickedAnswerCall::performed.load() >= 1; }));
+        PickedAnswerCall::performed = 0;
+    }
 }
 
 TEST_F (CallRpcTaskTest, AClientDeletedBeforeItsTurnLeavesTheCount)
@@ -183,6 +226,7 @@ TEST_F (CallRpcTaskTest, AClientDeletedBeforeItsTurnLeavesTheCount)
     EXPECT_EQ (task.name.get(), "Pick on 2 clients");
     task.update();
     task.update();
+    ASSERT_TRUE (runConsoleUntil ([&] { task.update(); return ! task.isAwaitingAnswer(); }));
     EXPECT_EQ (describe (task.status), "success: Pick on " + alphaLabel + "[1/2]");
 
     extra->destroy();

@@ -115,6 +115,7 @@ TEST_F (LauncherClientsCommandTest, ACustomCommandAsksNothingAndRunsOnEveryMachi
     // alpha's launcher accepts it (an unknown name makes a task there that fails).
     task->update();
     task->update();
+    ASSERT_TRUE (runConsoleUntil ([&] { task->update(); return ! task->isAwaitingAnswer(); }));
     EXPECT_EQ (describe (task->status), "success: Launch custom command on " + alphaLabel + "[1/2]");
 }
 

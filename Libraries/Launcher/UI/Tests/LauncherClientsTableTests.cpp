@@ -1,4 +1,6 @@
 #include "Flox/Core/ObjectMenu.h"
+#include "Flox/Table/DefaultTableRowWidget.h"
+#include "Flox/Table/TableHeaderWidget.h"
 #include "Flox/Table/TableMainColumnAccess.h"
 #include "Flox/Table/Tests/TableWidgetTestSupport.h"
 #include "Flox/ValueWidget/LabelStringWidget.h"
@@ -230,7 +232,10 @@ TEST_F (ClientsTableTest, TheColumnsComeInOrderWithTheirWidthsAndFpsComesWithThe
         SCOPED_TRACE (e.name);
         auto* column = table().header.findColumn (e.name);
         ASSERT_NE (column, nullptr);
-        EXPECT_EQ (column->width.getValue(), e.width);
+        // Its declared width, unless its title needs more in the header's font.
+        const auto titleWidth = flox::TableHeaderWidget::getCaptionWidth (column->getCaption());
+        EXPECT_EQ (column->width.getValue(), std::max (e.width, titleWidth));
+        EXPECT_GE (column->width.getValue(), titleWidth);
         EXPECT_EQ (column->resizable.getValue(), e.resizable);
         EXPECT_EQ (column->visible.getValue(), e.visible);
         EXPECT_FALSE (column->sortable.getValue());
@@ -299,6 +304,60 @@ TEST_F (ClientsTableTest, ARowShowsTheClientsLiveVariablesThenTheMirroredLaunche
         EXPECT_EQ (cellObject (*row, name), nullptr) << name;
 
     EXPECT_EQ (cellObject (*row, "launcher state"), &client.launcherState);
+}
+
+TEST_F (ClientsTableTest, TheRowOfALauncherThatDiedShowsNothingInItsLaunchersCellsUntilItReturns)
+{
+    auto& alpha = addClient ("alpha", LauncherState::connected, ApplicationState::serverRunning);
+    auto& beta = addClient ("beta", LauncherState::connected, ApplicationState::serverRunning);
+    mirror (alpha);
+    mirror (beta);
+    auto* tableWidget = editor->getTableWidget();
+    ASSERT_NE (tableWidget, nullptr);
+    flox::test::deliverTableWidgetTriggers (*tableWidget);
+
+    // The cell widget that the table widget shows in a column of the client's row, or null.
+    auto shownCell = [&] (LauncherClient& client, const char* column) -> flox::Widget*
+    {
+        flox::test::deliverTableWidgetTriggers (*tableWidget);
+
+        for (int i = 0; auto* rowWidget = tableWidget->getRowWidget (i); ++i)
+            if (auto* row = rowWidget->getTypedTarget(); row != nullptr && row->getTarget() == &client)
+                if (auto* cells = dynamic_cast<flox::DefaultTableRowWidget*> (rowWidget))
+                    return cells->findCell (column);
+
+        return nullptr;
+    };
+
+    const char* launcherColumns[] = { "version", "last status", "auto restart", "running" };
+
+    for (auto* column : launcherColumns)
+        ASSERT_NE (shownCell (alpha, column), nullptr) << column;
+
+    // The launcher dies: the connection drops and the client clears its mirror. Its
+    // version and flags are no longer shown; the client's own cells and the other row stay.
+    alpha.launcherSpace.clear();
+
+    for (auto* column : launcherColumns)
+    {
+        EXPECT_EQ (shownCell (alpha, column), nullptr) << column;
+        EXPECT_NE (shownCell (beta, column), nullptr) << column;
+    }
+
+    for (auto* column : { "address", "launcher state", "application state", "GPU MEM" })
+        EXPECT_NE (shownCell (alpha, column), nullptr) << column;
+
+    // It returns: its cells show the new mirror.
+    auto& again = mirror (alpha);
+    auto* combo = dynamic_cast<flox::ObjectValueWidget*> (shownCell (alpha, "version"));
+    ASSERT_NE (combo, nullptr);
+    EXPECT_EQ (combo->getTarget(), &again.currentVersion);
+
+    // A mirrored client deleted while its row is shown takes its row with it.
+    clients.removeAt (1, true);
+    ASSERT_EQ (table().getNumAccessibleRows(), 1);
+    EXPECT_EQ (shownCell (beta, "version"), nullptr);
+    EXPECT_NE (shownCell (alpha, "version"), nullptr);
 }
 
 TEST_F (ClientsTableTest, TheLaunchersRunningFlagAndCurrentVersionRebuildTheCellsStateChangesDoNot)

@@ -25,11 +25,14 @@ public:
     ListedTaskClass() : CppClassOf ({ "Task", false }) {}
 };
 
-/** The row of a listed task (its default widget, by name): 30 pixels high. */
+/** The row of a listed task (its default widget, by name): 30 pixels high. Rows made are counted. */
 class ListedTaskRow : public flox::ValueWidget<zek::Task>
 {
 public:
+    ListedTaskRow()                                                 { ++made; }
     void computeDefaultSize (int& width, int& height) override     { width = 200; height = 30; }
+
+    static inline int made = 0;
 };
 
 class ListedTaskRowClass : public zek::CppClassOf<ListedTaskRow, ListedTaskRowClass>
@@ -219,21 +222,64 @@ TEST_F (TaskListsTest, AChangeOfTheListRebuildsTheRowsButAChangeInsideATaskDoesN
     // A task appended: one more row at the bottom, for it.
     auto* added = new ListedTask ("third");
     taskVector().append (added, true);
+    list.updateRowsNow();
     ASSERT_EQ (list.widget.getNumWidgets(), 3);
     EXPECT_EQ (rowTargets (list).back(), added);
 
     // A task removed: its row goes.
     taskVector().remove (firstTask, true);
+    list.updateRowsNow();
     EXPECT_EQ (rowTargets (list), taskVector().getElements());
 
     // The selection's changes reach its list the same way.
     taskSelection().add (added, true);
+    selectionList.updateRowsNow();
     EXPECT_EQ (rowTargets (selectionList), (std::vector<zek::Object*> { added }));
     taskSelection().clear (true);
+    selectionList.updateRowsNow();
     EXPECT_TRUE (rowTargets (selectionList).empty());
 
     // The widget never changes the list it shows.
     EXPECT_EQ (taskVector().getNumElements(), 2);
+}
+
+TEST_F (TaskListsTest, ThousandsOfTasksArrivingOneByOneAreShownTogetherEachRowMadeOnce)
+{
+    // As the console gathers a launcher's tasks: one notification per task, in one go.
+    auto& list = showWidget<LauncherTasksSelectionWidget> ("LauncherTasksSelectionWidget", selection);
+    constexpr int count = 3000;
+
+    for (int i = 0; i < count; ++i)
+        taskVector().append (new ListedTask ("task " + juce::String (i)), false);
+
+    ListedTaskRow::made = 0;
+    const auto start = juce::Time::getMillisecondCounterHiRes();
+
+    for (auto* task : taskVector().getElements())
+        taskSelection().add (task, true);
+
+    EXPECT_EQ (ListedTaskRow::made, 0) << "no row is made while the tasks arrive";
+
+    // The message loop comes back: every row at once, each made once; the loop is idle after.
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
+    // (Its class's default instance may be made with the first row.)
+    EXPECT_EQ (list.widget.getNumWidgets(), count);
+    EXPECT_LE (ListedTaskRow::made, count + 1);
+    const auto madeWithTheList = ListedTaskRow::made;
+    EXPECT_EQ (rowTargets (list), taskVector().getElements());
+
+    // A few more: only theirs are made, after the rows that stay.
+    for (int i = 0; i < 3; ++i)
+    {
+        auto* task = new ListedTask ("late " + juce::String (i));
+        taskVector().append (task, false);
+        taskSelection().add (task, true);
+    }
+
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
+    EXPECT_EQ (list.widget.getNumWidgets(), count + 3);
+    EXPECT_EQ (ListedTaskRow::made, madeWithTheList + 3);
+    RecordProperty ("settleMs", (int) (juce::Time::getMillisecondCounterHiRes() - start));
 }
 
 TEST_F (TaskListsTest, WithoutAListOfTheRightKindTheListIsTheBadTargetLabel)
@@ -300,7 +346,10 @@ TEST_F (TaskListsTest, TheNewestRowIsScrolledIntoTheViewportOfTheParentOrTheGran
 
         // Tasks appended one by one: the list scrolls with the newest while the viewport is found.
         for (int i = 0; i < 12; ++i)
+        {
             taskVector().append (new ListedTask ("task " + juce::String (i)), true);
+            list->updateRowsNow();
+        }
 
         ASSERT_EQ (list->widget.getNumWidgets(), 12);
         expectNewestRowSeen (*viewport, *list, depth <= 2);

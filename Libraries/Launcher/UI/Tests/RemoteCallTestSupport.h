@@ -254,13 +254,17 @@ protected:
     {
         return console.waitUntil ("the clients", [&]
         {
+            // As the console does for the presence packets that the launcher sends.
+            console.alpha.notePresencePacket();
             console.alpha.update (console.getExecutionContext());
             return condition();
         }, timeOutMs * test::waitScale);
     }
 
     /** Updates task until it ends (at most maxUpdates updates), as the console does at each of its
-        updates; returns the status messages it showed after each update, as "<state>: <message>". */
+        updates; returns the status messages it showed after each update, as "<state>: <message>".
+        While a remote-call task waits for an answer the console's loop runs on (its updates of the
+        task between are not recorded). */
     juce::StringArray runTask (zek::Task& task, int maxUpdates = 20)
     {
         juce::StringArray shown;
@@ -268,6 +272,16 @@ protected:
         for (int i = 0; i < maxUpdates && task.state.getValue() != zek::TaskState::terminated; ++i)
         {
             task.update();
+
+            if (auto* call = dynamic_cast<CallRpcOnLauncherClientTask*> (&task); call != nullptr && call->isAwaitingAnswer())
+            {
+                runConsoleUntil ([&]
+                {
+                    task.update();
+                    return ! call->isAwaitingAnswer();
+                });
+            }
+
             shown.add (describe (task.status));
         }
 

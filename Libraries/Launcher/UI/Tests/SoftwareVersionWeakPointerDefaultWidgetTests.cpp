@@ -106,6 +106,29 @@ TEST_F (VersionComboTest, WithoutADatabaseThereIsNothingToChoose)
     EXPECT_TRUE (choiceTexts().isEmpty());
 }
 
+TEST_F (VersionComboTest, TheComboFollowsItsDatabaseAVersionThatArrivesLaterIsShownAsChosen)
+{
+    // As in a mirrored launcher: an update can bring the current version's pointer before the
+    // version itself joins the database the combo chooses from.
+    auto* later = test::makeTestVersion (9, 1, 9);
+    later->addReference();
+    pointer().set (later, true);
+    auto& box = showCombo (&launcher->availableVersions);
+    auto* shown = box.getContentComponent();
+    ASSERT_NE (shown, nullptr);
+    EXPECT_EQ (shown->getSelectedId(), 0) << "not among the choices yet";
+
+    launcher->availableVersions.stableVersions.append (later, true);
+    EXPECT_EQ (shown->getText(), later->toString());
+    EXPECT_NE (shown->getSelectedId(), 0) << "chosen in the list";
+    EXPECT_EQ (box.getChoices().size(), 4u);
+
+    // And a version that leaves the database leaves the choices at once.
+    launcher->availableVersions.betaVersions.removeAt (0, true);
+    EXPECT_EQ (box.getChoices().size(), 3u);
+    later->releaseReference (true);
+}
+
 TEST_F (VersionComboTest, TheComboIsNeverNarrowerThan310Pixels)
 {
     auto& box = showCombo (&launcher->availableVersions, 120);

@@ -191,6 +191,7 @@ TEST_F (VersionCommandsTest, UninstallOffersEveryVersionAnyLauncherHoldsStarting
     // The launcher does not hold it: it warns, and the task ends with that warning as an error.
     task->update();
     task->update();
+    ASSERT_TRUE (runConsoleUntil ([&] { task->update(); return ! task->isAwaitingAnswer(); }));
     EXPECT_TRUE (task->status.isWarning()) << describe (task->status);
     EXPECT_TRUE (task->status.getMessage().startsWith ("Warning when Uninstall version " + olderText + " on " + alphaLabel + ": "))
         << task->status.getMessage();
