@@ -40,23 +40,23 @@ std::unique_ptr<StringGenericToken> identifierToken (const std::string& name)
     return std::make_unique<StringGenericToken> (GLSLSymbols::identifier, name);
 }
 
-std::unique_ptr<GLSLPrimaryExpression> identifier (const std::string& name)
+std::unique_ptr<GLSLPrimaryExpression> glueIdentifier (const std::string& name)
 {
     auto token = identifierToken (name);
     return std::make_unique<GLSLPrimaryExpression> (token.get());
 }
 
-std::unique_ptr<GLSLFunctionCall> call (const std::string& name)
+std::unique_ptr<GLSLFunctionCall> glueCall (const std::string& name)
 {
     auto token = identifierToken (name);
     return std::make_unique<GLSLFunctionCall> (token.get());
 }
 
-std::unique_ptr<GLSLStatement> assignment (const std::string& target, const std::string& source)
+std::unique_ptr<GLSLStatement> glueAssignment (const std::string& target, const std::string& source)
 {
     const Token op (assignOperator);
     return std::make_unique<GLSLExpressionStatement> (
-        std::make_unique<GLSLAssignmentExpression> (&op, identifier (target), identifier (source)));
+        std::make_unique<GLSLAssignmentExpression> (&op, glueIdentifier (target), glueIdentifier (source)));
 }
 
 std::unique_ptr<GLSLTypeSpecifier> voidType()
@@ -65,7 +65,7 @@ std::unique_ptr<GLSLTypeSpecifier> voidType()
     return std::make_unique<GLSLTypeSpecifier> (&keyword, nullptr, false, nullptr);
 }
 
-void reportError (SourceLibrary& library, const juce::String& message) { library.getExecutionContext().error (message); }
+void glueError (SourceLibrary& library, const juce::String& message) { library.getExecutionContext().error (message); }
 
 std::string positionTypeName (const Struct& type, int positionIndex)
 {
@@ -87,7 +87,7 @@ Struct* declareStageInterface (InstantiatedStruct& instance, SourceLibrary& libr
     auto* type = library.findStruct (structName);
     if (type == nullptr)
     {
-        reportError (library, "Could not find struct " + text (structName));
+        glueError (library, "Could not find struct " + text (structName));
         return nullptr;
     }
 
@@ -126,7 +126,7 @@ void generateGeometryStageMain (InstantiatedStruct& instance, SourceLibrary& lib
     auto* vertexType = library.findStruct (vertexTypeName);
     if (vertexType == nullptr)
     {
-        reportError (library, "Could not find struct " + text (vertexTypeName));
+        glueError (library, "Could not find struct " + text (vertexTypeName));
         return;
     }
     const int position = vertexType->findPositionMember();
@@ -137,7 +137,7 @@ void generateGeometryStageMain (InstantiatedStruct& instance, SourceLibrary& lib
     for (std::size_t i = 0; i < vertexType->members.getNumVariables(); ++i)
     {
         const auto& member = vertexType->members.getVariableName (i);
-        statements->statements.push_back (assignment ("var_" + member, "res." + member));
+        statements->statements.push_back (glueAssignment ("var_" + member, "res." + member));
     }
     statements->statements.push_back (std::make_unique<GLSLRawCodeStatement> (
         "gl_Position = " + generatePositionConversion (positionTypeName (*vertexType, position), "res") + "; EmitVertex();"));
@@ -171,7 +171,7 @@ void generateStageMain (InstantiatedStruct& instance, SourceLibrary& library, co
     const auto* typeToken = parameter.type != nullptr ? dynamic_cast<const GenericToken*> (parameter.type->typeName.get()) : nullptr;
     if (typeToken == nullptr)
     {
-        reportError (library, "Could not find struct " + text (toGLSL (&parameter, terminals)));
+        glueError (library, "Could not find struct " + text (toGLSL (&parameter, terminals)));
         return;
     }
 
@@ -189,13 +189,13 @@ void generateStageMain (InstantiatedStruct& instance, SourceLibrary& library, co
     if (stage != 2 && (position = output->findPositionMember()) < 0)
         return;
 
-    auto mainCall = call (instance.getName() + "_pglslMain");
-    mainCall->arguments.push_back (identifier (stageObject));
+    auto mainCall = glueCall (instance.getName() + "_pglslMain");
+    mainCall->arguments.push_back (glueIdentifier (stageObject));
     if (stage != 1)
     {
-        auto construction = call (input->name);
+        auto construction = glueCall (input->name);
         for (std::size_t i = 0; i < input->members.getNumVariables(); ++i)
-            construction->arguments.push_back (identifier (inPrefix + input->members.getVariableName (i)));
+            construction->arguments.push_back (glueIdentifier (inPrefix + input->members.getVariableName (i)));
         mainCall->arguments.push_back (std::move (construction));
     }
 
@@ -213,7 +213,7 @@ void generateStageMain (InstantiatedStruct& instance, SourceLibrary& library, co
         for (std::size_t i = 0; i < output->members.getNumVariables(); ++i)
         {
             const auto& member = output->members.getVariableName (i);
-            statements->statements.push_back (assignment (outPrefix + member, "res." + member));
+            statements->statements.push_back (glueAssignment (outPrefix + member, "res." + member));
         }
         if (stage == 0)
             statements->statements.push_back (std::make_unique<GLSLRawCodeStatement> (
