@@ -13,6 +13,8 @@
 #include "Pglsl/Syntax/GLSLSymbols.h"
 #include "Zek/Core/ExecutionContext.h"
 
+#include <algorithm>
+
 namespace pglsl
 {
 using compilerText::text;
@@ -20,6 +22,7 @@ using compilerText::text;
 namespace
 {
     constexpr int floatKeyword = 80;
+    constexpr std::int32_t maxChannelResolutions = 64;
 
     bool isUniform (const GLSLTypeSpecifier* type)
     {
@@ -68,7 +71,18 @@ void MergeCustomSourceCodeRewriter::visitStructSpecifier (GLSLStructSpecifier& n
     {
         if (type == nullptr || variable == nullptr)
             continue;
-        if (isUniform (type))
+        const auto* size = dynamic_cast<const GLSLPrimaryExpression*> (variable->arraySize != nullptr ? variable->arraySize.get() : type->arraySize.get());
+        const auto* sizeToken = size != nullptr ? dynamic_cast<const ConstantToken*> (size->token.get()) : nullptr;
+        if (isUniform (type) && variable->name != nullptr && variable->name->text == "iChannelResolution" && sizeToken != nullptr)
+        {
+            // Its constant subscripts became the names iChannelResolutionN: those are the members.
+            const auto count = std::min<std::int32_t> (sizeToken->getIntegerValue(), maxChannelResolutions);
+            for (std::int32_t k = 0; k < count; ++k)
+                appendMember (*copy, std::make_unique<GLSLDeclarationList> (
+                                         std::make_unique<GLSLTypeSpecifier> (type->typeName.get(), nullptr, false, nullptr),
+                                         std::make_unique<GLSLVariable> ("iChannelResolution" + std::to_string (k), 0)));
+        }
+        else if (isUniform (type))
         {
             auto memberType = std::make_unique<GLSLTypeSpecifier> (type->typeName.get(), rewriteAs<GLSLPrecisionQualifier> (type->precision.get()),
                                                                    type->isArray, rewriteAs<GLSLExpression> (type->arraySize.get()));

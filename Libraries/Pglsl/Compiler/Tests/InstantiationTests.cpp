@@ -82,10 +82,10 @@ TEST (CompilerInstantiation, CustomCodeIsMergedAndNumberedByTheAskedStruct)
     b.customSourceCode = "vec4 shade(vec2 p) { return vec4(p, 0.0, 1.0); }";
     const auto first = f.textOf (light->instantiate (a, true, 2, f.signature));
     const auto second = f.textOf (light->instantiate (b, true, 2, f.signature));
-    EXPECT_NE (first.find ("struct Light\n{\n  float k;\n  vec3 iResolution;\n  vec3 iChannelResolution[4];\n}"), std::string::npos) << first;
+    EXPECT_NE (first.find ("struct Light\n{\n  float k;\n  vec3 iResolution;\n  vec3 iChannelResolution0;\n  vec3 iChannelResolution1;\n  vec3 iChannelResolution2;\n  vec3 iChannelResolution3;\n}"), std::string::npos) << first;
     EXPECT_NE (first.find ("float Light_t;"), std::string::npos) << first;
     EXPECT_NE (first.find ("{\n  Light_t = 2.0;\n  return FragmentOutput(Light_shade(_this_, v.uv));"), std::string::npos) << first;
-    EXPECT_NE (first.find ("return vec4(p, iChannelResolution2.x * Light_t, _this_.k);"), std::string::npos) << first;
+    EXPECT_NE (first.find ("return vec4(p, _this_.iChannelResolution2.x * Light_t, _this_.k);"), std::string::npos) << first;
     EXPECT_NE (first.find ("FragmentOutput res = Light_pglslMain(fragmentShader, FragmentInput(var_uv));"), std::string::npos) << first;
     EXPECT_NE (second.find ("struct Light_1\n"), std::string::npos) << second;
 }
