@@ -113,6 +113,18 @@ public:
     std::vector<Struct*> structs;
     std::vector<GLSLTypeSpecifier*> layouts;
 
+    /** The debug dumps: each reports what one stage saw or made to the library's context. */
+    void dumpInput (zek::ExecutionContext& context, const std::string& sourceText) const;
+    void dumpPreprocessorTokens (zek::ExecutionContext& context, const std::string& sourceText) const;
+    void dumpPreprocessorLog (zek::ExecutionContext& context, const std::string& log, const std::string& result) const;
+    void dumpTokens (zek::ExecutionContext& context, SourceLibrary& library, const std::string& preprocessedText) const;
+    void dumpPrettyPrint (zek::ExecutionContext& context, SourceLibrary& library, GLSLTranslation& translation) const;
+    /** Reports an error when a plain copy of the tree prints differently from the tree. */
+    void checkRewriter (zek::ExecutionContext& context, SourceLibrary& library, GLSLTranslation& translation) const;
+    /** Writes the text to the file of the name in the running program's logs folder; nothing
+        without a program, and a failure leaves no trace. */
+    static void writeDumpFile (const std::string& text, const std::string& fileName);
+
     struct DebugSwitches
     {
         bool input = false, preprocessorTokens = false, preprocessorLog = false, tokens = false,
