@@ -94,7 +94,8 @@ struct Blur
                          v->addReal ("amount", -0.25);
                          v->addBoolean ("flip", true);
                          return v;
-                     } });
+                     },
+                     {} });
 
     // An interface member with two implementations, three lights in a length loop.
     all.push_back ({ "lights",
@@ -136,7 +137,8 @@ struct Scene
                          auto v = value (library, "Scene");
                          v->addStructList ("lights", std::move (lights));
                          return v;
-                     } });
+                     },
+                     {} });
 
     // A geometry stage with its layouts between vertex and fragment.
     all.push_back ({ "spread",
@@ -177,7 +179,8 @@ struct Plain
                          auto v = value (library, "Spread");
                          v->addReal ("offset", 0.125);
                          return v;
-                     } });
+                     },
+                     {} });
 
     // Custom code with iChannelResolution[2] and a non-const variable, and a globals struct.
     all.push_back ({ "custom",
