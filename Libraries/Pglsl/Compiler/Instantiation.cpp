@@ -193,7 +193,9 @@ bool Struct::checkTypeInlines (const InstantiationKey& key) const
         if (type == nullptr || ! type->isInterface())
             continue;
         const auto& member = members.getVariableName (i);
-        if (key.findInstances (member) == nullptr)
+        const auto* instances = key.findInstances (member);
+        // A single member needs its one instance; an empty entry would leave it out of the struct.
+        if (instances == nullptr || (instances->empty() && ! members.isVariableArray (i)))
         {
             members.reportError ("Missing type inline for variable '" + text (name) + "::" + text (member) + "'");
             return false;

@@ -127,6 +127,10 @@ TEST (CompilerEmission, FailuresAreReportedAndEmitNothingFurther)
         { "interface root", "interface I { float f(); };", "I", { "error: Cannot instantiate interface I" } },
         { "interface member without value", "interface I { float f(); };\nstruct S { I m; FragmentOutput pglslMain(FragmentInput v) { return FragmentOutput(vec4(0.0)); } };",
           "S", { "error: Missing pointer value for S::m" } },
+        { "null list element", "interface I { float f(); };\nstruct A : I { float f() { return 1.0; } };\nstruct S { I m[2]; FragmentOutput pglslMain(FragmentInput v) { return FragmentOutput(vec4(0.0)); } };",
+          "S+null", { "error: Missing pointer value for S::m" } },
+        { "empty entry for a single member", "interface I { float f(); };\nstruct S { I m; FragmentOutput pglslMain(FragmentInput v) { return FragmentOutput(vec4(0.0)); } };",
+          "S+empty", { "error: Missing type inline for variable 'S::m'" } },
         { "recursion",
           "float a(float x);\nfloat b(float x) { return a(x); }\nfloat a(float x) { return b(x); }\n"
           "struct S { float k; FragmentOutput pglslMain(FragmentInput v) { return FragmentOutput(vec4(a(k))); } };",
@@ -138,7 +142,18 @@ TEST (CompilerEmission, FailuresAreReportedAndEmitNothingFurther)
         f.compile ("Stages.pglsl", corpus::stageStructs);
         f.compile ("S.pglsl", c.source);
         f.take();
-        ShaderSignature signature (std::make_unique<ShaderStructValue> (f.library.findStruct (c.root)), false, nullptr, true);
+        const std::string root = c.root;
+        auto value = std::make_unique<ShaderStructValue> (f.library.findStruct (root.substr (0, root.find ('+'))));
+        if (root == "S+null")
+        {
+            std::vector<std::unique_ptr<ShaderStructValue>> list;
+            list.push_back (std::make_unique<ShaderStructValue> (f.library.findStruct ("A")));
+            list.push_back (nullptr);
+            value->addStructList ("m", std::move (list));
+        }
+        else if (root == "S+empty")
+            value->addStructList ("m", {});
+        ShaderSignature signature (std::move (value), false, nullptr, true);
         std::ostringstream text;
         EXPECT_FALSE (emitShaderStage (f.library, signature, 2, text)) << c.what;
         auto messages = f.take();
