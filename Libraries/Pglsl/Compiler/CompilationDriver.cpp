@@ -6,6 +6,7 @@
 #include "Pglsl/Compiler/CompilerText.h"
 #include "Pglsl/Compiler/GLSLPrettyPrinter.h"
 #include "Pglsl/Compiler/SourceLibrary.h"
+#include "Pglsl/Compiler/TreePrettyPrinter.h"
 #include "Zek/Core/ExecutionContext.h"
 #include "Pglsl/Compiler/PGLSLPreprocessorVisitor.h"
 #include "Pglsl/Parser/GLSLParser.h"
@@ -40,14 +41,26 @@ bool Compiler::compile (SourceLibrary& library, bool mergeCommonSource)
     globals.library = &library;
     functions.clear();
 
+    auto& context = library.getExecutionContext();
+    if (debug.input)
+        dumpInput (context, text);
+    if (debug.preprocessorTokens)
+        dumpPreprocessorTokens (context, text);
+
     compiling = true;
     const auto preprocessed = preprocess (library, mergeCommonSource);
+    if (debug.tokens)
+        dumpTokens (context, library, preprocessed);
     translation = parse (library, preprocessed);
     compiling = false;
 
     if (translation == nullptr)
         return false;
+    if (debug.prettyPrint)
+        dumpPrettyPrint (context, library, *translation);
     registerDeclarations (library, *translation);
+    if (debug.rewriteCheck)
+        checkRewriter (context, library, *translation);
     return true;
 }
 
@@ -70,6 +83,9 @@ std::string Compiler::preprocess (SourceLibrary& library, bool mergeCommonSource
 
     // The log starts with the parse's verdict; a directive that failed while evaluating (a
     // division by zero in a condition, output past the bound) adds its line after it.
+    if (debug.preprocessorLog)
+        dumpPreprocessorLog (library.getExecutionContext(), log, result);
+
     const bool accepted = log.rfind ("  accepted.", 0) == 0;
     const bool evaluationFailed = log.find ("Exception: ") != std::string::npos || log.find ("error: ") != std::string::npos;
     if (! accepted || evaluationFailed)
@@ -106,6 +122,14 @@ std::unique_ptr<GLSLTranslation> Compiler::parse (SourceLibrary& library, const 
         // Not a translation: it is deleted here, with its tree.
         context.error ("Parse node is not a glsl translation");
         return nullptr;
+    }
+    if (debug.parserLog)
+    {
+        context.information ("Parser Log ===>\n" + juce::String (log));
+        std::ostringstream tree;
+        TreePrettyPrinterVisitor printer (tree, library.getTerminals());
+        static_cast<GLSLTranslation*> (node.get())->accept (printer);
+        context.information ("Parser Print ===>\n" + juce::String (tree.str()));
     }
     return std::unique_ptr<GLSLTranslation> (static_cast<GLSLTranslation*> (node.release()));
 }

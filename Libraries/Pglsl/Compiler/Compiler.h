@@ -22,6 +22,7 @@ namespace pglsl
 class SourceLibrary;
 class Struct;
 class InstantiatedStruct;
+class ShaderSignature;
 
 //==============================================================================
 /** The declared variables of a source (its globals) or of a struct (its members), in declaration
@@ -112,6 +113,18 @@ public:
     std::vector<Struct*> structs;
     std::vector<GLSLTypeSpecifier*> layouts;
 
+    /** The debug dumps: each reports what one stage saw or made to the library's context. */
+    void dumpInput (zek::ExecutionContext& context, const std::string& sourceText) const;
+    void dumpPreprocessorTokens (zek::ExecutionContext& context, const std::string& sourceText) const;
+    void dumpPreprocessorLog (zek::ExecutionContext& context, const std::string& log, const std::string& result) const;
+    void dumpTokens (zek::ExecutionContext& context, SourceLibrary& library, const std::string& preprocessedText) const;
+    void dumpPrettyPrint (zek::ExecutionContext& context, SourceLibrary& library, GLSLTranslation& translation) const;
+    /** Reports an error when a plain copy of the tree prints differently from the tree. */
+    void checkRewriter (zek::ExecutionContext& context, SourceLibrary& library, GLSLTranslation& translation) const;
+    /** Writes the text to the file of the name in the running program's logs folder; nothing
+        without a program, and a failure leaves no trace. */
+    static void writeDumpFile (const std::string& text, const std::string& fileName);
+
     struct DebugSwitches
     {
         bool input = false, preprocessorTokens = false, preprocessorLog = false, tokens = false,
@@ -191,6 +204,17 @@ public:
     /** The type names of pglslMain's parameter and result; false (reported) without a valid main. */
     bool getMainSignature (std::string& parameterType, std::string& returnType) const;
 
+    /** The instance of the key from the cache, or made, cached and returned: custom code merged, the
+        instance's struct and free functions written and, for a stage root (isMain), the stage's
+        main. Null when it fails; a failure before the instance is made is reported at every
+        request, a later one once and then cached as null. */
+    InstantiatedStruct* instantiate (const InstantiationKey& key, bool isMain, int stage, const ShaderSignature& signature);
+    /** False (reported) when an interface-typed member has no inline entry in the key. */
+    bool checkTypeInlines (const InstantiationKey& key) const;
+    /** A copy of the struct with the custom code compiled and merged in, owned by the caller; null
+        when the code does not compile or its members do not declare. */
+    std::unique_ptr<Struct> mergeCustomSourceCode (const std::string& sourceName, const std::string& sourceText);
+
     VariableScope members;
     Compiler* compiler = nullptr;
     GLSLStructSpecifier* specifier = nullptr;
@@ -201,6 +225,8 @@ public:
     VariableScope mergedGlobals;
     std::vector<GLSLFunctionDefinition*> functions;
     std::map<InstantiationKey, std::unique_ptr<InstantiatedStruct>> instances;
+    /** Nodes the struct's scopes point into that no tree holds: the merged globals of custom code. */
+    std::vector<std::unique_ptr<GLSLNode>> ownedNodes;
 };
 
 } // namespace pglsl
