@@ -147,7 +147,16 @@ void Compiler::registerDeclarations (SourceLibrary& library, GLSLTranslation& pa
             if (layout)
                 layouts.push_back (list->type.get());
             else if (auto* specifier = dynamic_cast<GLSLStructSpecifier*> (list->type.get()))
-                declareStruct (library, *specifier);
+            {
+                if (refusesStructDeclarations)
+                {
+                    const auto structName = specifier->name != nullptr ? specifier->name->text : std::string ("anonym");
+                    library.getExecutionContext().error ("Struct " + juce::String (structName) + " cannot be declared in " + juce::String (name));
+                    structDeclarationRefused = true;
+                }
+                else
+                    declareStruct (library, *specifier);
+            }
             else
                 globals.declareDeclarationList (*list);
         }

@@ -111,6 +111,11 @@ public:
     SymbolTable macros;
     std::unique_ptr<GLSLTranslation> translation;
     std::vector<Struct*> structs;
+    /** Set before compiling code that lives only as long as one merge (a struct value's custom
+        code): a struct it declared would stay in the library pointing into a deleted tree, so its
+        struct declarations are refused and reported instead, and structDeclarationRefused is set. */
+    bool refusesStructDeclarations = false;
+    bool structDeclarationRefused = false;
     std::vector<GLSLTypeSpecifier*> layouts;
 
     /** The debug dumps: each reports what one stage saw or made to the library's context. */

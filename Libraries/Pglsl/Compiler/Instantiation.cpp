@@ -210,7 +210,8 @@ std::unique_ptr<Struct> Struct::mergeCustomSourceCode (const std::string& source
         return nullptr;
     auto& library = *members.library;
     Compiler code (sourceName, sourceText);
-    if (! code.compile (library, false))
+    code.refusesStructDeclarations = true;
+    if (! code.compile (library, false) || code.structDeclarationRefused)
         return nullptr;
 
     auto merged = std::make_unique<Struct>();

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace pglsl
 {
 namespace
@@ -88,6 +90,33 @@ TEST (CompilerInstantiation, CustomCodeIsMergedAndNumberedByTheAskedStruct)
     EXPECT_NE (first.find ("return vec4(p, _this_.iChannelResolution2.x * Light_t, _this_.k);"), std::string::npos) << first;
     EXPECT_NE (first.find ("FragmentOutput res = Light_pglslMain(fragmentShader, FragmentInput(var_uv));"), std::string::npos) << first;
     EXPECT_NE (second.find ("struct Light_1\n"), std::string::npos) << second;
+}
+
+TEST (CompilerInstantiation, CustomCodeDeclaringAStructIsRefusedAndLeavesTheLibraryAsItWas)
+{
+    InstantiationFixture f;
+    f.compile ("Light.pglsl", "struct FragmentInput { vec2 uv; };\nstruct FragmentOutput { vec4 color; };\n"
+                              "struct Light { float k;\n"
+                              "  FragmentOutput pglslMain(FragmentInput v) { return FragmentOutput(shade(v.uv)); } };");
+    auto* light = f.library.findStruct ("Light");
+    ASSERT_NE (light, nullptr);
+    f.take();
+
+    // The merged code lives only for the merge: a struct it declared would outlive its tree. Asked
+    // again, the name is a learnt type name by then and the parse refuses it: refused all the same.
+    InstantiationKey key;
+    key.customSourceCode = "struct Extra { float a; };\nvec4 shade(vec2 p) { return vec4(p, 0.0, 1.0); }";
+    EXPECT_EQ (light->instantiate (key, true, 2, f.signature), nullptr);
+    const auto messages = f.take();
+    EXPECT_NE (std::find (messages.begin(), messages.end(), "error: Struct Extra cannot be declared in Light code"), messages.end())
+        << ::testing::PrintToString (messages);
+    EXPECT_EQ (f.library.findStruct ("Extra"), nullptr);
+    EXPECT_EQ (light->instantiate (key, true, 2, f.signature), nullptr);
+    EXPECT_EQ (f.library.findStruct ("Extra"), nullptr);
+
+    InstantiationKey plain;
+    plain.customSourceCode = "vec4 shade(vec2 p) { return vec4(p, 0.0, 1.0); }";
+    EXPECT_NE (light->instantiate (plain, true, 2, f.signature), nullptr);
 }
 
 TEST (CompilerInstantiation, FailuresBeforeTheInstanceRepeatAndAMissingMainIsCachedSilent)
