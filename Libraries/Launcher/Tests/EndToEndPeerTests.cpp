@@ -170,28 +170,34 @@ TEST_F (EndToEndTest, AStopAndAStartSentTogetherLeaveAutomaticRestartOn)
         return engines;
     };
 
-    const auto first = oneEngineBut (0);
-    ASSERT_EQ (first.size(), 1u);
+    auto engine = oneEngineBut (0);
+    ASSERT_EQ (engine.size(), 1u);
 
-    // A console's restart: both calls in one envelope, so that the launcher executes them in one pass.
-    StopApplicationRemoteCall stop;
-    StartApplicationRemoteCall start;
-    ASSERT_TRUE (parseVersionText (versionText, start.version));
-    console.getLauncher().processMessages ({ zek::Object::exportState (stop, false, true),
-                                             zek::Object::exportState (start, false, true) }, nullptr);
+    // How long the new engine runs before it crashes: killed as soon as it shows, a moment later
+    // (before or around the launcher's first look at it), or long enough for several of its updates.
+    const int crashAfterMilliseconds[] = { 0, 100, 1500 };
 
-    const auto second = oneEngineBut (first[0]);
-    ASSERT_EQ (second.size(), 1u) << process.getOutput().getLastCharacters (3000);
-    ASSERT_NE (second[0], first[0]);
+    for (const auto crashAfter : crashAfterMilliseconds)
+    {
+        SCOPED_TRACE (crashAfter);
 
-    // The new engine runs a while, long enough for the launcher to see it running (several of its
-    // updates), then crashes (its whole session, as a crash leaves it): it is started again.
-    juce::Thread::sleep (1500);
-    ::kill (-second[0], SIGKILL);
-    ::kill (second[0], SIGKILL);
-    const auto third = oneEngineBut (second[0]);
-    ASSERT_EQ (third.size(), 1u) << process.getOutput().getLastCharacters (3000);
-    EXPECT_NE (third[0], second[0]);
+        // A console's restart: both calls in one envelope, so that the launcher executes them in one pass.
+        StopApplicationRemoteCall stop;
+        StartApplicationRemoteCall start;
+        ASSERT_TRUE (parseVersionText (versionText, start.version));
+        console.getLauncher().processMessages ({ zek::Object::exportState (stop, false, true),
+                                                 zek::Object::exportState (start, false, true) }, nullptr);
+
+        const auto restarted = oneEngineBut (engine[0]);
+        ASSERT_EQ (restarted.size(), 1u) << process.getOutput().getLastCharacters (3000);
+
+        // The new engine crashes (its whole session, as a crash leaves it): it is started again.
+        juce::Thread::sleep (crashAfter);
+        ::kill (-restarted[0], SIGKILL);
+        ::kill (restarted[0], SIGKILL);
+        engine = oneEngineBut (restarted[0]);
+        ASSERT_EQ (engine.size(), 1u) << process.getOutput().getLastCharacters (3000);
+    }
 }
 
 /** A frame holding one envelope with the call for the service "launcher". */
