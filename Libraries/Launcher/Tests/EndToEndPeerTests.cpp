@@ -43,11 +43,8 @@ TEST_F (EndToEndTest, APeerWritesNothingIntoTheLaunchersReadOnlyTasks)
 {
     LauncherProcess process;
     process.commands = { { "wait", "/bin/sleep", "30" } };
-    ASSERT_TRUE (process.start()) << process.getOutput();
-
     ConsoleSide console;
-    ASSERT_TRUE (console.connect (process.tcpPort));
-    ASSERT_TRUE (console.mirror()) << process.getOutput();
+    ASSERT_NO_FATAL_FAILURE (startAndMirror (process, console));
 
     // A folder of the launcher's user that an extraction would empty, and an archive to extract.
     test::TemporaryFolder work;
@@ -106,11 +103,8 @@ TEST_F (EndToEndTest, APeerWritesNothingIntoTheLaunchersReadOnlyTasks)
 TEST_F (EndToEndTest, ConfigurationsForAVersionNamedLikeTheLauncherNeverReachItsOwn)
 {
     LauncherProcess process;
-    ASSERT_TRUE (process.start()) << process.getOutput();
-
     ConsoleSide console;
-    ASSERT_TRUE (console.connect (process.tcpPort));
-    ASSERT_TRUE (console.mirror()) << process.getOutput();
+    ASSERT_NO_FATAL_FAILURE (startAndMirror (process, console));
 
     test::TemporaryFolder work;
     const juce::String versionText = "Palvo Launcher-9.1-9.1.8.abc";
@@ -129,10 +123,7 @@ TEST_F (EndToEndTest, ConfigurationsForAVersionNamedLikeTheLauncherNeverReachIts
     EXPECT_TRUE (pushed.contains ("would be the launcher's own, refused")) << pushed;
 
     // Clearing that version's configurations deletes nothing of the launcher's either.
-    StopApplicationRemoteCall stop;
-    EXPECT_EQ (console.call (stop), "success: ");
-    EXPECT_TRUE (test::waitUntil ([&] { return process.getEngines().empty(); }, 5000));
-    EXPECT_TRUE (console.waitUntil ([&] { return ! console.getMirror()->applicationRunning.getValue(); }));
+    stopEngineAndWait (console, process);
     ClearApplicationConfigurationsRemoteCall clear;
     const auto cleared = console.call (clear);
     EXPECT_TRUE (cleared.contains ("would be the launcher's own, refused")) << cleared;
@@ -148,11 +139,8 @@ TEST_F (EndToEndTest, AStopAndAStartSentTogetherLeaveAutomaticRestartOn)
 {
     LauncherProcess process;
     process.autoRestart = true;
-    ASSERT_TRUE (process.start()) << process.getOutput();
-
     ConsoleSide console;
-    ASSERT_TRUE (console.connect (process.tcpPort));
-    ASSERT_TRUE (console.mirror()) << process.getOutput();
+    ASSERT_NO_FATAL_FAILURE (startAndMirror (process, console));
 
     test::TemporaryFolder work;
     const juce::String versionText = "Palvo-9.1-9.1.8.abcdef";
