@@ -328,17 +328,11 @@ struct AnswerCounter : public zek::RemoteCallReturnCallback
     std::atomic<int> answers { 0 };
 };
 
-/** A line of /proc/<pid>/status in kB ("VmRSS"), -1 when not found. */
+/** The resident memory of the process in MB, -1 when it cannot be read. */
 double readResidentMegabytes (pid_t pid)
 {
-    juce::StringArray lines;
-    lines.addLines (juce::File ("/proc/" + juce::String (pid) + "/status").loadFileAsString());
-
-    for (auto& line : lines)
-        if (line.startsWith ("VmRSS:"))
-            return line.fromFirstOccurrenceOf (":", false, false).trim().getLargeIntValue() / 1024.0;
-
-    return -1.0;
+    const auto kilobytes = launcher::test::readProcessStatusValue (pid, "VmRSS");
+    return kilobytes < 0 ? -1.0 : (double) kilobytes / 1024.0;
 }
 
 void launcherMemoryAfterFailingCalls (benchmark::State& state)
@@ -743,19 +737,6 @@ private:
     std::vector<std::unique_ptr<Sender>> senders;
 };
 
-/** A line of /proc/<pid>/status as a number ("Threads"), -1 when not found. */
-juce::int64 readStatusNumber (pid_t pid, const juce::String& name)
-{
-    juce::StringArray lines;
-    lines.addLines (juce::File ("/proc/" + juce::String (pid) + "/status").loadFileAsString());
-
-    for (auto& line : lines)
-        if (line.startsWith (name + ":"))
-            return line.fromFirstOccurrenceOf (":", false, false).trim().getLargeIntValue();
-
-    return -1;
-}
-
 void consoleSpoofedPresence (benchmark::State& state)
 {
     ConsoleDisplay display;
@@ -812,7 +793,7 @@ void consoleSpoofedPresence (benchmark::State& state)
         spoofed.announce();
         std::this_thread::sleep_for (std::chrono::milliseconds (500));
         spoofedLoads.push_back (loadWhileAnnouncing (spoofed));
-        threads = juce::jmax (threads, readStatusNumber (run.pid, "Threads"));
+        threads = juce::jmax (threads, launcher::test::readProcessStatusValue (run.pid, "Threads"));
         state.SetIterationTime (2 * holdSeconds);
     }
 

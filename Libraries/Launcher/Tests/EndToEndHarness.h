@@ -188,17 +188,7 @@ public:
     int getPid() const noexcept     { return pid; }
 
     /** A line of /proc/<pid>/status ("VmRSS", "Threads", ...) as a number, -1 when not found. */
-    juce::int64 readStatusValue (const juce::String& key) const
-    {
-        juce::StringArray lines;
-        lines.addLines (juce::File ("/proc/" + juce::String (pid) + "/status").loadFileAsString());
-
-        for (auto& line : lines)
-            if (line.startsWith (key + ":"))
-                return line.fromFirstOccurrenceOf (":", false, false).trim().getLargeIntValue();
-
-        return -1;
-    }
+    juce::int64 readStatusValue (const juce::String& key) const     { return test::readProcessStatusValue (pid, key); }
 
     /** The processor time the process used, in clock ticks (user and system). */
     juce::int64 readCpuTicks() const        { return test::readProcessCpuTicks (pid); }
