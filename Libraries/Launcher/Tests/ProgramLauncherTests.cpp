@@ -180,6 +180,32 @@ TEST_F (ProgramLauncherTest, AnEngineStartedAfterAStopIsRestartedWheneverItEnds)
     EXPECT_TRUE (engine.launcher.status.isSuccess()) << engine.launcher.status.getMessage();
 }
 
+TEST_F (ProgramLauncherTest, AStopCallAfterAStartBeforeAnyUpdateLeavesTheEngineStopped)
+{
+    engine.selectCurrentVersion();
+    engine.launcher.settings.autoRestartCurrentVersion.setValue (true);
+    startAndSeeRunning();
+    const auto runs = engine.getNumRuns();
+
+    // A start call and a stop call in one pass: the stop comes last and wins.
+    engine.launcher.suspendAutomaticRestart();
+    ASSERT_TRUE (engine.launcher.stopEngine());
+    zek::SuccessStatus result;
+    engine.launcher.startCurrentVersion ({}, result);
+    ASSERT_TRUE (result.isSuccess()) << result.getMessage();
+    engine.launcher.suspendAutomaticRestart();
+    ASSERT_TRUE (engine.launcher.stopEngine());
+
+    for (int i = 0; i < 10; ++i)
+        engine.launcher.update (engine.context);
+
+    EXPECT_TRUE (engine.getRunning().empty());
+    EXPECT_FALSE (engine.launcher.applicationRunning.getValue());
+    EXPECT_TRUE (engine.launcher.isAutomaticRestartSuspended());
+    EXPECT_EQ (engine.launcher.getQuickStopCount(), 0);
+    EXPECT_LE (engine.getNumRuns(), runs + 1);
+}
+
 TEST_F (ProgramLauncherTest, AMissingExecutableIsReportedAndRetriedWithoutCountingAsARun)
 {
     engine.selectCurrentVersion();
