@@ -17,6 +17,11 @@
 // - launcherEngineRestart: an engine killed with SIGKILL, to the restarted engine seen in /proc,
 //   beside the same stub started directly and seen the same way; "ratio" = restart / direct start
 //   (goal: within 200 ms of the exit).
+// - consoleSpoofedPresence/20: the program with its console (on the display of DISPLAY, else on an
+//   Xvfb of its own) while 20 senders that are no launcher announce one each, every 250 ms, from
+//   addresses of the console's allowed networks (127.0.0.2 and up), beside its load while only its
+//   own launcher announces itself; "idle_load_percent", "spoofed_load_percent", "threads" and
+//   "ratio" = spoofed / idle (goal: within 2).
 
 #include "BenchmarkRemoteCalls.h"
 #include "BenchmarkStatistics.h"
@@ -33,6 +38,7 @@
 #include "Zek/Core/DebugOutput.h"
 #include "Zek/Network/MessageNetworkConnection.h"
 #include "Zek/Network/NetworkClient.h"
+#include "Zek/Network/NetworkServerInformation.h"
 #include "Zek/Network/RemoteCallReturnCallback.h"
 #include "Zek/Network/Service.h"
 
@@ -41,6 +47,9 @@
 #include <atomic>
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
+#include <poll.h>
+#include <spawn.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -113,10 +122,13 @@ public:
             && programLauncher.createConfigurationState()->writeToFile (context, file);
     }
 
-    /** Starts the program with the options scripts/run gives it; true once it accepts connections. */
+    /** Starts the program with the options scripts/run gives it (headless unless withConsole);
+        true once it accepts connections. */
     bool start()
     {
-        pid = launcher::test::spawnLauncherProgram (PALVO_LAUNCHER_EXECUTABLE, tcpPort, presencePort, home, "/dev/null");
+        launcher::test::LauncherSpawnOptions options;
+        options.headless = ! withConsole;
+        pid = launcher::test::spawnLauncherProgram (PALVO_LAUNCHER_EXECUTABLE, tcpPort, presencePort, home, "/dev/null", options);
 
         if (pid == 0)
             return false;
@@ -148,9 +160,18 @@ public:
         return (double) juce::jmax ((juce::int64) 0, launcher::test::readProcessCpuTicks (pid)) / (double) sysconf (_SC_CLK_TCK);
     }
 
+    /** The load of the process over seconds, as a fraction of one core. */
+    double measureLoad (double seconds) const
+    {
+        const auto before = readCpuSeconds();
+        std::this_thread::sleep_for (std::chrono::duration<double> (seconds));
+        return (readCpuSeconds() - before) / seconds;
+    }
+
     juce::File home;
     int tcpPort, presencePort;
     pid_t pid = 0;
+    bool withConsole = false;
 };
 
 /** A program with a service "caller" connected to the launcher on port: toLauncher reaches its
@@ -261,18 +282,11 @@ void launcherIdleConnections (benchmark::State& state)
     const auto numConnections = (int) state.range (0);
     constexpr double holdSeconds = 2.0;
 
-    auto loadOver = [&] (double seconds)
-    {
-        const auto before = run.readCpuSeconds();
-        std::this_thread::sleep_for (std::chrono::duration<double> (seconds));
-        return (run.readCpuSeconds() - before) / seconds;
-    };
-
     std::vector<double> idleLoads, connectedLoads;
 
     for (auto _ : state)
     {
-        idleLoads.push_back (loadOver (holdSeconds));
+        idleLoads.push_back (run.measureLoad (holdSeconds));
 
         std::vector<std::unique_ptr<juce::StreamingSocket>> sockets;
 
@@ -283,7 +297,7 @@ void launcherIdleConnections (benchmark::State& state)
         }
 
         std::this_thread::sleep_for (std::chrono::milliseconds (300));
-        connectedLoads.push_back (loadOver (holdSeconds));
+        connectedLoads.push_back (run.measureLoad (holdSeconds));
         state.SetIterationTime (2 * holdSeconds);
     }
 
@@ -314,17 +328,11 @@ struct AnswerCounter : public zek::RemoteCallReturnCallback
     std::atomic<int> answers { 0 };
 };
 
-/** A line of /proc/<pid>/status in kB ("VmRSS"), -1 when not found. */
+/** The resident memory of the process in MB, -1 when it cannot be read. */
 double readResidentMegabytes (pid_t pid)
 {
-    juce::StringArray lines;
-    lines.addLines (juce::File ("/proc/" + juce::String (pid) + "/status").loadFileAsString());
-
-    for (auto& line : lines)
-        if (line.startsWith ("VmRSS:"))
-            return line.fromFirstOccurrenceOf (":", false, false).trim().getLargeIntValue() / 1024.0;
-
-    return -1.0;
+    const auto kilobytes = launcher::test::readProcessStatusValue (pid, "VmRSS");
+    return kilobytes < 0 ? -1.0 : (double) kilobytes / 1024.0;
 }
 
 void launcherMemoryAfterFailingCalls (benchmark::State& state)
@@ -593,6 +601,218 @@ void launcherEngineRestart (benchmark::State& state)
 // Fewer kills than the launcher's crash-loop guard allows in its window: the tenth quick exit in a row
 // would turn automatic restart off, as it should for an engine that keeps crashing.
 BENCHMARK (launcherEngineRestart)->Unit (benchmark::kMillisecond)->UseManualTime()->Iterations (zek::benchmarks::iterations (8));
+
+//==============================================================================
+/** An X server for the console's window: the one DISPLAY names, else an Xvfb of this benchmark's
+    own (on a display number it picks), named by DISPLAY while this lives. */
+class ConsoleDisplay
+{
+public:
+    ConsoleDisplay()
+    {
+        if (const char* display = std::getenv ("DISPLAY"); display != nullptr && *display != 0)
+        {
+            ready = true;
+            return;
+        }
+
+        int fds[2];
+
+        if (::pipe (fds) != 0)
+            return;
+
+        const auto fdText = std::to_string (fds[1]);
+        std::vector<std::string> arguments { "/usr/bin/Xvfb", "-displayfd", fdText, "-screen", "0", "1280x800x24", "-nolisten", "tcp" };
+        std::vector<char*> argv;
+
+        for (auto& a : arguments)
+            argv.push_back (a.data());
+
+        argv.push_back (nullptr);
+
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init (&actions);
+        posix_spawn_file_actions_addclose (&actions, fds[0]);
+        posix_spawn_file_actions_addopen (&actions, 0, "/dev/null", O_RDONLY, 0);
+        posix_spawn_file_actions_addopen (&actions, 1, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_adddup2 (&actions, 1, 2);
+        const auto spawned = posix_spawn (&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0;
+        posix_spawn_file_actions_destroy (&actions);
+        ::close (fds[1]);
+
+        if (! spawned)
+        {
+            pid = 0;
+            ::close (fds[0]);
+            return;
+        }
+
+        // The server writes its display number, then a new line, once it accepts clients.
+        std::string number;
+        pollfd p { fds[0], POLLIN, 0 };
+
+        while (::poll (&p, 1, 10000) == 1)
+        {
+            char c = 0;
+
+            if (::read (fds[0], &c, 1) != 1 || c == '\n')
+                break;
+
+            number += c;
+        }
+
+        ::close (fds[0]);
+
+        if (number.empty())
+            return;
+
+        ::setenv ("DISPLAY", (":" + number).c_str(), 1);
+        ownDisplay = ready = true;
+    }
+
+    ~ConsoleDisplay()
+    {
+        if (ownDisplay)
+            ::unsetenv ("DISPLAY");
+
+        if (pid > 0)
+        {
+            ::kill (pid, SIGTERM);
+            ::waitpid (pid, nullptr, 0);
+        }
+    }
+
+    bool ready = false;
+
+private:
+    pid_t pid = 0;
+    bool ownDisplay = false;
+};
+
+/** Senders that announce launchers that do not exist: each from an address of the loopback of its
+    own, under a host name of its own. */
+class SpoofedPresence
+{
+public:
+    SpoofedPresence (int count, int toPort)
+        : port (toPort)
+    {
+        for (int i = 0; i < count; ++i)
+        {
+            zek::NetworkServerInformation record;
+            record.fill();
+            record.hostName.setValue ("spoofed-" + juce::String (i));
+            dynamic_cast<zek::SoftwareVersion&> (record.getSoftwareVersion()).set ("Palvo Launcher", "9.1", 9, 1, 8, "0123456789");
+            const auto state = zek::Object::exportState (record, false, true);
+            juce::MemoryOutputStream block;
+
+            auto sender = std::make_unique<Sender>();
+
+            if (state == nullptr || ! state->writeBinary (block)
+                || ! sender->socket.bindToPort (0, "127.0.0." + juce::String (2 + i)))
+                continue;
+
+            sender->datagram = block.getMemoryBlock();
+            senders.push_back (std::move (sender));
+        }
+    }
+
+    int getNumSenders() const noexcept      { return (int) senders.size(); }
+
+    /** One datagram from each sender. */
+    void announce()
+    {
+        for (auto& sender : senders)
+            sender->socket.write ("127.0.0.1", port, sender->datagram.getData(), (int) sender->datagram.getSize());
+    }
+
+private:
+    struct Sender
+    {
+        juce::DatagramSocket socket;
+        juce::MemoryBlock datagram;
+    };
+
+    int port;
+    std::vector<std::unique_ptr<Sender>> senders;
+};
+
+void consoleSpoofedPresence (benchmark::State& state)
+{
+    ConsoleDisplay display;
+
+    if (! display.ready)
+    {
+        state.SkipWithError ("no X server for the console (neither DISPLAY nor /usr/bin/Xvfb)");
+        return;
+    }
+
+    LauncherModel model;
+    LauncherRun run;
+    run.withConsole = true;
+
+    if (! run.startOrSkip (state))
+        return;
+
+    // The console finds its own launcher, connects and mirrors it before anything is measured.
+    std::this_thread::sleep_for (std::chrono::seconds (3));
+
+    constexpr double holdSeconds = 3.0;
+    constexpr int announcePeriodMs = 250;
+    std::vector<double> idleLoads, spoofedLoads;
+    juce::int64 threads = 0;
+
+    // The load over holdSeconds while the senders announce every announcePeriodMs.
+    auto loadWhileAnnouncing = [&] (SpoofedPresence& spoofed)
+    {
+        const auto before = run.readCpuSeconds();
+        const auto start = Clock::now();
+
+        while (Clock::now() - start < std::chrono::duration<double> (holdSeconds))
+        {
+            spoofed.announce();
+            std::this_thread::sleep_for (std::chrono::milliseconds (announcePeriodMs));
+        }
+
+        return (run.readCpuSeconds() - before) / std::chrono::duration<double> (Clock::now() - start).count();
+    };
+
+    SpoofedPresence spoofed ((int) state.range (0), run.presencePort);
+
+    if (spoofed.getNumSenders() != (int) state.range (0))
+    {
+        state.SkipWithError ("the senders could not bind their loopback addresses");
+        return;
+    }
+
+    for (auto _ : state)
+    {
+        idleLoads.push_back (run.measureLoad (holdSeconds));
+
+        // The first announcements make the clients; their connections fail and are tried again.
+        spoofed.announce();
+        std::this_thread::sleep_for (std::chrono::milliseconds (500));
+        spoofedLoads.push_back (loadWhileAnnouncing (spoofed));
+        threads = juce::jmax (threads, launcher::test::readProcessStatusValue (run.pid, "Threads"));
+        state.SetIterationTime (2 * holdSeconds);
+    }
+
+    if (::waitpid (run.pid, nullptr, WNOHANG) == run.pid)
+    {
+        run.pid = 0;
+        state.SkipWithError ("the console ended during the run");
+        return;
+    }
+
+    const auto idle = median (idleLoads);
+    const auto spoofedLoad = median (spoofedLoads);
+    state.counters["idle_load_percent"] = 100.0 * idle;
+    state.counters["spoofed_load_percent"] = 100.0 * spoofedLoad;
+    state.counters["threads"] = (double) threads;
+    state.counters["ratio"] = idle > 0.0 ? spoofedLoad / idle : 0.0;
+}
+
+BENCHMARK (consoleSpoofedPresence)->Arg (20)->Unit (benchmark::kMillisecond)->UseManualTime()->Iterations (3);
 
 } // namespace
 

@@ -57,24 +57,14 @@ bool ExtractZipTask::initialize (juce::String& errorText)
     return true;
 }
 
-void ExtractZipTask::copyThreadProgress (double& progression)
-{
-    thread->getProgress (status, progression);
-}
-
 bool ExtractZipTask::step (double& progression, juce::String& text)
 {
     if (thread == nullptr)
         return false;
 
-    copyThreadProgress (progression);
-    text = status.getMessage();
-
-    if (thread->isThreadRunning())
+    if (thread->pollProgress (status, progression, text))
         return true;
 
-    copyThreadProgress (progression);
-    text = status.getMessage();
     finishThread();
     extractionFinished();
     return false;

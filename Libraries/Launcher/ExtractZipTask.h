@@ -42,7 +42,6 @@ protected:
 
 private:
     void setVariableParents();
-    void copyThreadProgress (double& progression);
     void finishThread();
 
     std::unique_ptr<ExtractZipThread> thread;

@@ -89,26 +89,19 @@ void ProgramLauncher::update (zek::ExecutionContext& context)
         applicationRunning.setValue (running);
     }
 
-    // An engine the launcher started after a stop call, seen running, whether or not it was seen
-    // stopped in between: automatic restart follows it again.
-    if (running && startedSinceSuspended)
+    // An engine the launcher started since the last update (a start call, a task, the start at boot
+    // or an automatic restart), after any stop call: automatic restart follows this run, whether the
+    // engine still runs or has already ended. One that ended before this update could see it running
+    // made a run all the same, and a short one: left uncounted, an engine that dies at once would be
+    // restarted at every update for ever; left aside, it would never be restarted.
+    if (startPending)
     {
-        startedSinceSuspended = false;
+        startPending = false;
         autoRestartSuspended = false;
-    }
+        lastStartTime = pendingStartTime;
 
-    // An engine that the last update restarted and that ended before this one could see it running
-    // still made a run, and a short one: without counting it, an engine that dies at once would be
-    // restarted at every update for ever.
-    if (restartPending)
-    {
-        restartPending = false;
-
-        if (! running && ! autoRestartSuspended)
-        {
-            lastStartTime = restartTime;
+        if (! running)
             engineStopped (clock());
-        }
     }
 
     const auto folder = settings.folder.getFile();
@@ -136,13 +129,10 @@ void ProgramLauncher::update (zek::ExecutionContext& context)
         // A start that fails is no run of the engine: it is tried again at the next update, and only
         // runs count towards the restart limit.
         zek::SuccessStatus result;
-        restartTime = clock();
         startCurrentVersion ({}, result);
 
         if (result.isError())
             result.copyTo (status);
-        else
-            restartPending = true;
     }
 }
 
@@ -453,9 +443,11 @@ void ProgramLauncher::executeProgram (const juce::File& executable, const juce::
     // The engine leads a session of its own.
     trackEngineSession (processId, settings.executableName.get());
 
-    // A start follows whatever stop came before it: when both come in one pass (a console's
-    // restart), the engine is never seen stopped, and the restart would stay held back for good.
-    startedSinceSuspended = true;
+    // A start follows whatever stop came before it (when both come in one pass, as a console's
+    // restart sends them, the engine may never be seen stopped, nor the new one running): the next
+    // update takes this run into account.
+    startPending = true;
+    pendingStartTime = clock();
 }
 
 juce::String ProgramLauncher::getCommandLine (const juce::File& executable, const juce::String& arguments)

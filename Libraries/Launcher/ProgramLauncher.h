@@ -57,9 +57,10 @@ public:
 
     /** Starts executable with arguments as a process that is not waited for. On failure result
         becomes the error "could not execute " + path + ", " + the system's message; on success
-        result is left as it is, and once the engine is seen running automatic restart is no
-        longer held back (a stop just before, as a restart sends, would otherwise hold it back while
-        the new engine runs). */
+        result is left as it is, and from the next update on automatic restart is no longer held
+        back, whether that update sees the engine running or already ended (a stop just before, as
+        a restart sends, would otherwise hold it back for good); a run that ended unseen counts as
+        a short one. */
     void executeProgram (const juce::File& executable, const juce::String& arguments, zek::SuccessStatus& result);
 
     /** The command line of executable with arguments: the path in double quotes, then one space and
@@ -102,9 +103,9 @@ public:
     juce::File getEngineSessionFile() const;
 
     /** Holds automatic restart back until the engine is seen running again or the launcher starts
-        it (a stop call). The end
-        of the engine that follows was asked for: it does not count towards the restart limit. */
-    void suspendAutomaticRestart()                      { autoRestartSuspended = true; startedSinceSuspended = false; }
+        it (a stop call): a start made before it is forgotten. The end of the engine that follows
+        was asked for: it does not count towards the restart limit. */
+    void suspendAutomaticRestart()                      { autoRestartSuspended = true; startPending = false; }
     bool isAutomaticRestartSuspended() const noexcept   { return autoRestartSuspended; }
     /** Engine runs shorter than 30 s in a row. */
     int getQuickStopCount() const noexcept              { return quickStopCount; }
@@ -170,7 +171,9 @@ private:
     void removeOldFinishedTasks (juce::int64 now);
 
     bool autoRestartSuspended = true;
-    bool startedSinceSuspended = false;     // executeProgram started the engine after the last stop call
+    // executeProgram started the engine since the last update (and after the last stop call), when.
+    bool startPending = false;
+    juce::int64 pendingStartTime = 0;
     juce::int64 lastStartTime = 0;
     int quickStopCount = 0;
     juce::int64 savedChangeCount = -1;
@@ -182,9 +185,6 @@ private:
     // Set while update refreshes the engine's state: only the launcher's own update drives the
     // restart guard, never a change that mirroring makes on a console's copy.
     bool refreshingApplicationState = false;
-    // An automatic restart made by the last update, and when.
-    bool restartPending = false;
-    juce::int64 restartTime = 0;
     // When update first saw each finished task finished.
     std::map<const zek::Task*, juce::int64> finishedSince;
 

@@ -59,6 +59,14 @@ void TaskThread::setInformation (const juce::String& message, double progression
     notify (zek::SuccessState::success, message, progression);
 }
 
+bool TaskThread::pollProgress (zek::SuccessStatus& status, double& progression, juce::String& text) const
+{
+    const auto running = isThreadRunning();
+    getProgress (status, progression);
+    text = status.getMessage();
+    return running;
+}
+
 void TaskThread::getProgress (zek::SuccessStatus& status, double& progression) const
 {
     progression = currentProgression.load();

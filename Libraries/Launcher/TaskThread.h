@@ -34,6 +34,10 @@ public:
     void setInformation (const juce::String& message, double progression);
     /** Copies the status out and reads the progression. */
     void getProgress (zek::SuccessStatus& status, double& progression) const;
+    /** A task's step over the thread: copies the progress out (the status's message into text too)
+        and tells whether the thread still runs. Whether it runs is read first, so that the progress
+        copied after the thread has ended is its last. */
+    bool pollProgress (zek::SuccessStatus& status, double& progression, juce::String& text) const;
 
     /** Hears every progress stored, on the worker thread: status state, message, progression.
         Set before the thread starts. */

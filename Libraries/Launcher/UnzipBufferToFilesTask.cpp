@@ -45,11 +45,7 @@ bool UnzipBufferToFilesTask::step (double& progression, juce::String& text)
     if (thread == nullptr)
         return false;
 
-    const auto running = thread->isThreadRunning();
-    thread->getProgress (status, progression);
-    text = status.getMessage();
-
-    if (running)
+    if (thread->pollProgress (status, progression, text))
         return true;
 
     finishThread();

@@ -191,17 +191,7 @@ public:
     int getPid() const noexcept     { return pid; }
 
     /** A line of /proc/<pid>/status ("VmRSS", "Threads", ...) as a number, -1 when not found. */
-    juce::int64 readStatusValue (const juce::String& key) const
-    {
-        juce::StringArray lines;
-        lines.addLines (juce::File ("/proc/" + juce::String (pid) + "/status").loadFileAsString());
-
-        for (auto& line : lines)
-            if (line.startsWith (key + ":"))
-                return line.fromFirstOccurrenceOf (":", false, false).trim().getLargeIntValue();
-
-        return -1;
-    }
+    juce::int64 readStatusValue (const juce::String& key) const     { return test::readProcessStatusValue (pid, key); }
 
     /** The processor time the process used, in clock ticks (user and system). */
     juce::int64 readCpuTicks() const        { return test::readProcessCpuTicks (pid); }
@@ -498,6 +488,24 @@ protected:
     }
 
     static juce::String answerPrefix()      { return juce::SystemStats::getComputerName() + ": "; }
+
+    /** Starts the launcher program, connects the console to it and mirrors its launcher. */
+    static void startAndMirror (LauncherProcess& process, ConsoleSide& console)
+    {
+        ASSERT_TRUE (process.start()) << process.getOutput();
+        ASSERT_TRUE (console.connect (process.tcpPort));
+        ASSERT_TRUE (console.mirror()) << process.getOutput();
+    }
+
+    /** A stop call from the console, answered with success, then the engine gone from the
+        machine and from the console's mirror. */
+    static void stopEngineAndWait (ConsoleSide& console, LauncherProcess& process)
+    {
+        StopApplicationRemoteCall stop;
+        EXPECT_EQ (console.call (stop), "success: ");
+        EXPECT_TRUE (test::waitUntil ([&] { return process.getEngines().empty(); }, 5000));
+        EXPECT_TRUE (console.waitUntil ([&] { return ! console.getMirror()->applicationRunning.getValue(); }));
+    }
 
     /** The descriptors this process may open: the soft limit raised to the hard one. */
     static void raiseDescriptorLimit()

@@ -43,11 +43,8 @@ TEST_F (EndToEndTest, APeerWritesNothingIntoTheLaunchersReadOnlyTasks)
 {
     LauncherProcess process;
     process.commands = { { "wait", "/bin/sleep", "30" } };
-    ASSERT_TRUE (process.start()) << process.getOutput();
-
     ConsoleSide console;
-    ASSERT_TRUE (console.connect (process.tcpPort));
-    ASSERT_TRUE (console.mirror()) << process.getOutput();
+    ASSERT_NO_FATAL_FAILURE (startAndMirror (process, console));
 
     // A folder of the launcher's user that an extraction would empty, and an archive to extract.
     test::TemporaryFolder work;
@@ -106,11 +103,8 @@ TEST_F (EndToEndTest, APeerWritesNothingIntoTheLaunchersReadOnlyTasks)
 TEST_F (EndToEndTest, ConfigurationsForAVersionNamedLikeTheLauncherNeverReachItsOwn)
 {
     LauncherProcess process;
-    ASSERT_TRUE (process.start()) << process.getOutput();
-
     ConsoleSide console;
-    ASSERT_TRUE (console.connect (process.tcpPort));
-    ASSERT_TRUE (console.mirror()) << process.getOutput();
+    ASSERT_NO_FATAL_FAILURE (startAndMirror (process, console));
 
     test::TemporaryFolder work;
     const juce::String versionText = "Palvo Launcher-9.1-9.1.8.abc";
@@ -129,10 +123,7 @@ TEST_F (EndToEndTest, ConfigurationsForAVersionNamedLikeTheLauncherNeverReachIts
     EXPECT_TRUE (pushed.contains ("would be the launcher's own, refused")) << pushed;
 
     // Clearing that version's configurations deletes nothing of the launcher's either.
-    StopApplicationRemoteCall stop;
-    EXPECT_EQ (console.call (stop), "success: ");
-    EXPECT_TRUE (test::waitUntil ([&] { return process.getEngines().empty(); }, 5000));
-    EXPECT_TRUE (console.waitUntil ([&] { return ! console.getMirror()->applicationRunning.getValue(); }));
+    stopEngineAndWait (console, process);
     ClearApplicationConfigurationsRemoteCall clear;
     const auto cleared = console.call (clear);
     EXPECT_TRUE (cleared.contains ("would be the launcher's own, refused")) << cleared;
@@ -148,11 +139,8 @@ TEST_F (EndToEndTest, AStopAndAStartSentTogetherLeaveAutomaticRestartOn)
 {
     LauncherProcess process;
     process.autoRestart = true;
-    ASSERT_TRUE (process.start()) << process.getOutput();
-
     ConsoleSide console;
-    ASSERT_TRUE (console.connect (process.tcpPort));
-    ASSERT_TRUE (console.mirror()) << process.getOutput();
+    ASSERT_NO_FATAL_FAILURE (startAndMirror (process, console));
 
     test::TemporaryFolder work;
     const juce::String versionText = "Palvo-9.1-9.1.8.abcdef";
@@ -170,28 +158,34 @@ TEST_F (EndToEndTest, AStopAndAStartSentTogetherLeaveAutomaticRestartOn)
         return engines;
     };
 
-    const auto first = oneEngineBut (0);
-    ASSERT_EQ (first.size(), 1u);
+    auto engine = oneEngineBut (0);
+    ASSERT_EQ (engine.size(), 1u);
 
-    // A console's restart: both calls in one envelope, so that the launcher executes them in one pass.
-    StopApplicationRemoteCall stop;
-    StartApplicationRemoteCall start;
-    ASSERT_TRUE (parseVersionText (versionText, start.version));
-    console.getLauncher().processMessages ({ zek::Object::exportState (stop, false, true),
-                                             zek::Object::exportState (start, false, true) }, nullptr);
+    // How long the new engine runs before it crashes: killed as soon as it shows, a moment later
+    // (before or around the launcher's first look at it), or long enough for several of its updates.
+    const int crashAfterMilliseconds[] = { 0, 100, 1500 };
 
-    const auto second = oneEngineBut (first[0]);
-    ASSERT_EQ (second.size(), 1u) << process.getOutput().getLastCharacters (3000);
-    ASSERT_NE (second[0], first[0]);
+    for (const auto crashAfter : crashAfterMilliseconds)
+    {
+        SCOPED_TRACE (crashAfter);
 
-    // The new engine runs a while, long enough for the launcher to see it running (several of its
-    // updates), then crashes (its whole session, as a crash leaves it): it is started again.
-    juce::Thread::sleep (1500);
-    ::kill (-second[0], SIGKILL);
-    ::kill (second[0], SIGKILL);
-    const auto third = oneEngineBut (second[0]);
-    ASSERT_EQ (third.size(), 1u) << process.getOutput().getLastCharacters (3000);
-    EXPECT_NE (third[0], second[0]);
+        // A console's restart: both calls in one envelope, so that the launcher executes them in one pass.
+        StopApplicationRemoteCall stop;
+        StartApplicationRemoteCall start;
+        ASSERT_TRUE (parseVersionText (versionText, start.version));
+        console.getLauncher().processMessages ({ zek::Object::exportState (stop, false, true),
+                                                 zek::Object::exportState (start, false, true) }, nullptr);
+
+        const auto restarted = oneEngineBut (engine[0]);
+        ASSERT_EQ (restarted.size(), 1u) << process.getOutput().getLastCharacters (3000);
+
+        // The new engine crashes (its whole session, as a crash leaves it): it is started again.
+        juce::Thread::sleep (crashAfter);
+        ::kill (-restarted[0], SIGKILL);
+        ::kill (restarted[0], SIGKILL);
+        engine = oneEngineBut (restarted[0]);
+        ASSERT_EQ (engine.size(), 1u) << process.getOutput().getLastCharacters (3000);
+    }
 }
 
 /** A frame holding one envelope with the call for the service "launcher". */

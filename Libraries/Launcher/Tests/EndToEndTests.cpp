@@ -3,10 +3,8 @@
 #include "Launcher/SoftwareVersionText.h"
 #include "Launcher/Tests/EndToEndHarness.h"
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
+#include "Zek/Network/Tests/NetworkTestSupport.h"
+
 #include <unistd.h>
 
 namespace launcher::endtoend
@@ -47,89 +45,14 @@ int countLines (const juce::File& file)
     return lines.size();
 }
 
-/** A plain TCP socket from a chosen local address to 127.0.0.1:port; -1 when it fails. */
-int connectFrom (const char* localAddress, int port)
-{
-    const int fd = ::socket (AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-
-    if (fd < 0)
-        return -1;
-
-    sockaddr_in local {};
-    local.sin_family = AF_INET;
-    ::inet_pton (AF_INET, localAddress, &local.sin_addr);
-
-    sockaddr_in remote {};
-    remote.sin_family = AF_INET;
-    remote.sin_port = htons ((uint16_t) port);
-    ::inet_pton (AF_INET, "127.0.0.1", &remote.sin_addr);
-
-    if (::bind (fd, reinterpret_cast<sockaddr*> (&local), sizeof (local)) != 0
-        || ::connect (fd, reinterpret_cast<sockaddr*> (&remote), sizeof (remote)) != 0)
-    {
-        ::close (fd);
-        return -1;
-    }
-
-    return fd;
-}
-
-/** True when the peer closes the socket (end of stream or reset) within timeoutMs. */
-bool isClosedByPeer (int fd, int timeoutMs)
-{
-    pollfd p { fd, POLLIN, 0 };
-
-    if (::poll (&p, 1, timeoutMs) != 1)
-        return false;
-
-    char byte = 0;
-    return ::recv (fd, &byte, 1, 0) <= 0;
-}
-
-/** Writes all of data (false when the peer is gone). */
-bool sendAll (int fd, const void* data, size_t size)
-{
-    auto* bytes = static_cast<const char*> (data);
-
-    while (size > 0)
-    {
-        const auto n = ::send (fd, bytes, size, MSG_NOSIGNAL);
-
-        if (n <= 0)
-            return false;
-
-        bytes += n;
-        size -= (size_t) n;
-    }
-
-    return true;
-}
-
-/** A frame header: the connection's magic number, then the size, both little-endian. */
-std::vector<juce::uint8> makeHeader (juce::uint32 magic, juce::uint32 size)
-{
-    std::vector<juce::uint8> header (8);
-    for (int i = 0; i < 4; ++i)
-    {
-        header[(size_t) i] = (juce::uint8) (magic >> (8 * i));
-        header[(size_t) i + 4] = (juce::uint8) (size >> (8 * i));
-    }
-
-    return header;
-}
-
-constexpr juce::uint32 frameMagic = 0xF2B49E2Cu;
 
 //==============================================================================
 TEST_F (EndToEndTest, AVersionIsInstalledStartedAndStoppedOverTheNetwork)
 {
     LauncherProcess process;
     process.autoRestart = true;
-    ASSERT_TRUE (process.start()) << process.getOutput();
-
     ConsoleSide console;
-    ASSERT_TRUE (console.connect (process.tcpPort));
-    ASSERT_TRUE (console.mirror()) << process.getOutput();
+    ASSERT_NO_FATAL_FAILURE (startAndMirror (process, console));
     ASSERT_NE (console.getMirror(), nullptr);
     EXPECT_EQ (console.getMirror()->availableVersions.stableVersions.getNumElements(), 0);
 
@@ -185,10 +108,7 @@ TEST_F (EndToEndTest, AVersionIsInstalledStartedAndStoppedOverTheNetwork)
                                        + ", a process is already running !");
 
     // Stop ends it, and it is not started again although the launcher restarts a crashed engine.
-    StopApplicationRemoteCall stop;
-    EXPECT_EQ (console.call (stop), "success: ");
-    EXPECT_TRUE (test::waitUntil ([&] { return process.getEngines().empty(); }, 5000));
-    EXPECT_TRUE (console.waitUntil ([&] { return ! console.getMirror()->applicationRunning.getValue(); }));
+    stopEngineAndWait (console, process);
     juce::Thread::sleep (1500);
     EXPECT_TRUE (process.getEngines().empty());
     EXPECT_EQ (countLines (runs), 1);
@@ -301,10 +221,11 @@ TEST_F (EndToEndTest, OnlyPeersInTheAllowedNetworksAreServed)
     ASSERT_TRUE (process.start()) << process.getOutput();
 
     // From 127.0.0.2 (on the loopback too, but outside the setting): closed at once.
-    const int outsider = connectFrom ("127.0.0.2", process.tcpPort);
-    ASSERT_GE (outsider, 0) << "127.0.0.2 must be usable on the loopback";
-    EXPECT_TRUE (isClosedByPeer (outsider, 3000));
-    ::close (outsider);
+    {
+        zek::networktest::AddressedPeer outsider ("127.0.0.2", process.tcpPort);
+        ASSERT_TRUE (outsider.isOpen()) << "127.0.0.2 must be usable on the loopback";
+        EXPECT_TRUE (outsider.isClosedByPeer (3000));
+    }
     EXPECT_TRUE (test::waitUntil ([&] { return process.getOutput().contains ("Refused connection from 127.0.0.2"); }))
         << process.getOutput();
 
@@ -362,52 +283,40 @@ TEST_F (EndToEndTest, CustomCommandsRunByNameAndTellHowTheyEnded)
 class HostilePeers
 {
 public:
-    ~HostilePeers()     { closeAll(); }
+    using Peer = zek::networktest::AddressedPeer;
 
     /** Opens count connections to 127.0.0.1:port at once; the number that connected. */
     int open (int port, int count)
     {
         for (int i = 0; i < count; ++i)
-        {
-            const int fd = connectFrom ("127.0.0.1", port);
+            if (auto peer = std::make_unique<Peer> ("127.0.0.1", port); peer->isOpen())
+                peers.push_back (std::move (peer));
 
-            if (fd >= 0)
-                sockets.push_back (fd);
-        }
-
-        return (int) sockets.size();
+        return (int) peers.size();
     }
 
     /** Sends each kind of bad frame on its own connections, cycling through them. */
     void sendGarbage()
     {
+        using zek::networktest::makeHeader;
+        constexpr auto magic = zek::FramedSocketConnection::defaultMagicNumber;
+
         const auto wrongMagic = makeHeader (0x12345678u, 16);
-        const auto huge = makeHeader (frameMagic, 0x7fffffffu);
-        const auto negative = makeHeader (frameMagic, 0x80000000u);
-        auto truncated = makeHeader (frameMagic, 100000);
-        truncated.resize (truncated.size() + 1000, 0xAB);
-        auto undecodable = makeHeader (frameMagic, 64);
-        undecodable.resize (undecodable.size() + 64, 0xFF);
-        const std::vector<juce::uint8> partialHeader { 0x2C, 0x9E, 0xB4 };
+        const auto huge = makeHeader (magic, 0x7fffffffu);
+        const auto negative = makeHeader (magic, 0x80000000u);
+        auto truncated = makeHeader (magic, 100000);
+        truncated.append (std::vector<char> (1000, (char) 0xAB).data(), 1000);
+        auto undecodable = makeHeader (magic, 64);
+        undecodable.append (std::vector<char> (64, (char) 0xFF).data(), 64);
+        const juce::MemoryBlock partialHeader (makeHeader (magic, 0).getData(), 3);
 
-        const std::vector<juce::uint8>* kinds[] = { &wrongMagic, &huge, &negative, &truncated, &undecodable, &partialHeader };
+        const juce::MemoryBlock* kinds[] = { &wrongMagic, &huge, &negative, &truncated, &undecodable, &partialHeader };
 
-        for (size_t i = 0; i < sockets.size(); ++i)
-        {
-            auto& frame = *kinds[i % std::size (kinds)];
-            sendAll (sockets[i], frame.data(), frame.size());
-        }
+        for (size_t i = 0; i < peers.size(); ++i)
+            peers[i]->write (*kinds[i % std::size (kinds)]);
     }
 
-    void closeAll()
-    {
-        for (auto fd : sockets)
-            ::close (fd);
-
-        sockets.clear();
-    }
-
-    std::vector<int> sockets;
+    std::vector<std::unique_ptr<Peer>> peers;
 };
 
 /** The processor time the process used over ms milliseconds, as a fraction of one core. */
@@ -498,8 +407,8 @@ TEST_F (EndToEndTest, WithoutDescriptorsLeftConnectionsAreRefusedWithoutSpinning
         {
             closed = 0;
 
-            for (auto fd : peers.sockets)
-                if (isClosedByPeer (fd, 0))
+            for (auto& peer : peers.peers)
+                if (peer->isClosedByPeer (0))
                     ++closed;
 
             return closed >= 100;

@@ -106,4 +106,17 @@ inline juce::int64 readProcessCpuTicks (pid_t pid)
     return fields.size() > 12 ? fields[11].getLargeIntValue() + fields[12].getLargeIntValue() : -1;
 }
 
+/** A line of /proc/<pid>/status ("VmRSS" in kB, "Threads", ...) as a number, -1 when not found. */
+inline juce::int64 readProcessStatusValue (pid_t pid, const juce::String& key)
+{
+    juce::StringArray lines;
+    lines.addLines (juce::File ("/proc/" + juce::String (pid) + "/status").loadFileAsString());
+
+    for (auto& line : lines)
+        if (line.startsWith (key + ":"))
+            return line.fromFirstOccurrenceOf (":", false, false).trim().getLargeIntValue();
+
+    return -1;
+}
+
 } // namespace launcher::test

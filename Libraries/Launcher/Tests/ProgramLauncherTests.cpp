@@ -140,6 +140,72 @@ TEST_F (ProgramLauncherTest, NoRestartAfterAStopCallOrWithoutACurrentVersion)
     EXPECT_TRUE (result.isError());
 }
 
+TEST_F (ProgramLauncherTest, AnEngineStartedAfterAStopIsRestartedWheneverItEnds)
+{
+    engine.selectCurrentVersion();
+    engine.launcher.settings.autoRestartCurrentVersion.setValue (true);
+    startAndSeeRunning();
+
+    // The launcher's updates between the start and the crash: none (it never sees the new engine
+    // running), one, several.
+    const int updatesBeforeCrash[] = { 0, 1, 5 };
+
+    for (const auto updates : updatesBeforeCrash)
+    {
+        SCOPED_TRACE (updates);
+
+        // A console's restart: a stop call and a start call before the next update.
+        engine.launcher.suspendAutomaticRestart();
+        ASSERT_TRUE (engine.launcher.stopEngine());
+        zek::SuccessStatus result;
+        engine.launcher.startCurrentVersion ({}, result);
+        ASSERT_TRUE (result.isSuccess()) << result.getMessage();
+        const auto started = engine.getSettledRunning();
+        ASSERT_EQ (started.size(), 1u);
+
+        for (int i = 0; i < updates; ++i)
+            engine.launcher.update (engine.context);
+
+        engine.killAll();
+        ASSERT_TRUE (engine.updateUntil ([&]
+        {
+            const auto now = engine.getRunning();
+            return engine.launcher.applicationRunning.getValue() && now.size() == 1 && now != started;
+        }));
+        EXPECT_FALSE (engine.launcher.isAutomaticRestartSuspended());
+    }
+
+    // Each crash was a short run; the stops asked for were not.
+    EXPECT_EQ (engine.launcher.getQuickStopCount(), 3);
+    EXPECT_TRUE (engine.launcher.status.isSuccess()) << engine.launcher.status.getMessage();
+}
+
+TEST_F (ProgramLauncherTest, AStopCallAfterAStartBeforeAnyUpdateLeavesTheEngineStopped)
+{
+    engine.selectCurrentVersion();
+    engine.launcher.settings.autoRestartCurrentVersion.setValue (true);
+    startAndSeeRunning();
+    const auto runs = engine.getNumRuns();
+
+    // A start call and a stop call in one pass: the stop comes last and wins.
+    engine.launcher.suspendAutomaticRestart();
+    ASSERT_TRUE (engine.launcher.stopEngine());
+    zek::SuccessStatus result;
+    engine.launcher.startCurrentVersion ({}, result);
+    ASSERT_TRUE (result.isSuccess()) << result.getMessage();
+    engine.launcher.suspendAutomaticRestart();
+    ASSERT_TRUE (engine.launcher.stopEngine());
+
+    for (int i = 0; i < 10; ++i)
+        engine.launcher.update (engine.context);
+
+    EXPECT_TRUE (engine.getRunning().empty());
+    EXPECT_FALSE (engine.launcher.applicationRunning.getValue());
+    EXPECT_TRUE (engine.launcher.isAutomaticRestartSuspended());
+    EXPECT_EQ (engine.launcher.getQuickStopCount(), 0);
+    EXPECT_LE (engine.getNumRuns(), runs + 1);
+}
+
 TEST_F (ProgramLauncherTest, AMissingExecutableIsReportedAndRetriedWithoutCountingAsARun)
 {
     engine.selectCurrentVersion();

@@ -329,11 +329,14 @@ TEST_F (CoreStateArena, KeptMemoryGoesBackToTheSystemOnDemandAndBeyondItsLimit)
 
     StateArena::setMaxKeptBytes (limitBefore);
 
-    // Left unused for its idle time, the pool gives its memory back by itself.
+    // Left unused for its idle time, the pool gives its memory back by itself. The idle time is cut
+    // short only once the released tree's memory is kept: a slow run (the sanitizers) would otherwise
+    // give it back before it is counted.
     const auto idleTimeBefore = StateArena::getIdleReleaseTime();
-    StateArena::setIdleReleaseTime (20);
     decode (bytes).reset();
     const auto keptUnused = StateArena::getNumKeptBytes();
+    ASSERT_GT (keptUnused, 0u);
+    StateArena::setIdleReleaseTime (20);
 
     for (int i = 0; i < 500 && StateArena::getNumKeptBytes() >= keptUnused; ++i)
         std::this_thread::sleep_for (std::chrono::milliseconds (10));
