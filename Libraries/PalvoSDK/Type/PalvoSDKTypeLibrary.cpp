@@ -4,10 +4,12 @@
 #include "PalvoSDK/Type/Canvas2dSize.h"
 #include "PalvoSDK/Type/Canvas2dTangent.h"
 #include "PalvoSDK/Type/CanvasValue.h"
+#include "PalvoSDK/Type/EulerAngles.h"
 #include "PalvoSDK/Type/ImageResolution.h"
 #include "PalvoSDK/Type/Interval.h"
 #include "PalvoSDK/Type/MediaEnumerations.h"
 #include "PalvoSDK/Type/PalvoTask.h"
+#include "PalvoSDK/Type/Position3d.h"
 #include "PalvoSDK/Type/PowerOfTwoResolution.h"
 #include "PalvoSDK/Type/Precision.h"
 #include "PalvoSDK/Type/Quadrilateral.h"
@@ -29,6 +31,9 @@ namespace
         zek::registerClass<ImageResolutionPresetClass> ("ImageResolutionPreset"),
         zek::registerClass<ImageResolutionClass> ("ImageResolution"),
         zek::registerClass<InheritableImageResolutionClass> ("InheritableImageResolution"),
+        zek::registerClass<Position3dClass> ("Position3d"),
+        zek::registerClass<Anchor3dClass> ("Anchor3d"),
+        zek::registerClass<Segment3dClass> ("Segment3d"),
         zek::registerClass<Precision2dClass> ("Precision2d"),
         zek::registerClass<Precision3dClass> ("Precision3d"),
         zek::registerClass<PalvoTaskClass> ("PalvoTask"),
@@ -52,7 +57,9 @@ namespace
         zek::registerClass<QuadrilateralClass> ("Quadrilateral"),
         zek::registerClass<QuadrilateralSidesClass> ("QuadrilateralSides"),
         zek::registerClass<MatrixEstimatorQuadrilateralClass> ("MatrixEstimatorQuadrilateral"),
+        zek::registerClass<Direction3dClass> ("Direction3d"),
         zek::registerClass<EulerAnglesOrderClass> ("EulerAnglesOrder"),
+        zek::registerClass<EulerAnglesClass> ("EulerAngles"),
         zek::registerClass<DownSamplingFactorClass> ("DownSamplingFactor"),
         zek::registerClass<FitModeClass> ("FitMode"),
         zek::registerClass<VideoTimeBaseClass> ("VideoTimeBase"),

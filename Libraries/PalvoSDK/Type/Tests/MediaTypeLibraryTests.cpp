@@ -19,11 +19,12 @@ using MediaTypeLibraryTest = MediaTypeTest;
 /** The classes of the library "Type", in registration order. */
 const char* const typeLibraryOrder[] =
 {
-    "ImageResolutionPreset", "ImageResolution", "InheritableImageResolution", "Precision2d", "Precision3d",
+    "ImageResolutionPreset", "ImageResolution", "InheritableImageResolution", "Position3d", "Anchor3d",
+    "Segment3d", "Precision2d", "Precision3d",
     "PalvoTask", "Size2d", "Size3d", "Interval", "UniverseUnit", "CanvasUnit", "CanvasValue", "HorizontalCanvasValue",
     "ClampedHorizontalCanvasValue", "VerticalCanvasValue", "ClampedVerticalCanvasValue", "Canvas2dPosition",
     "Canvas2dSize", "Canvas2dTangent", "Segment2d", "Quadrilateral", "QuadrilateralSides",
-    "MatrixEstimatorQuadrilateral", "EulerAnglesOrder", "DownSamplingFactor", "FitMode", "VideoTimeBase",
+    "MatrixEstimatorQuadrilateral", "Direction3d", "EulerAnglesOrder", "EulerAngles", "DownSamplingFactor", "FitMode", "VideoTimeBase",
     "PowerOfTwoInteger", "PowerOfTwoResolution", "LogicalOperator",
 };
 
