@@ -8,6 +8,7 @@
 #include "PalvoSDK/Type/ImageResolution.h"
 #include "PalvoSDK/Type/Interval.h"
 #include "PalvoSDK/Type/MediaEnumerations.h"
+#include "PalvoSDK/Type/ObjectAndSpeed.h"
 #include "PalvoSDK/Type/PalvoTask.h"
 #include "PalvoSDK/Type/Position3d.h"
 #include "PalvoSDK/Type/PowerOfTwoResolution.h"
@@ -62,6 +63,13 @@ namespace
         zek::registerClass<EulerAnglesClass> ("EulerAngles"),
         zek::registerClass<DownSamplingFactorClass> ("DownSamplingFactor"),
         zek::registerClass<FitModeClass> ("FitMode"),
+        zek::registerClass<ObjectAndSpeedClass> ("ObjectAndSpeed"),
+        zek::registerGenerator<ObjectAndSpeedClassGenerator> ("ObjectAndSpeed"),
+        zek::registerClass<RealAndSpeedClass> ("RealAndSpeed"),
+        zek::registerClass<Position3dAndSpeedClass> ("Position3dAndSpeed"),
+        zek::registerClass<MetersAndSpeedClass> ("MetersAndSpeed"),
+        zek::registerClass<AngleAndSpeedClass> ("AngleAndSpeed"),
+        zek::registerClass<Rotation3dAndSpeedClass> ("Rotation3dAndSpeed"),
         zek::registerClass<VideoTimeBaseClass> ("VideoTimeBase"),
         zek::registerClass<PowerOfTwoIntegerClass> ("PowerOfTwoInteger"),
         zek::registerClass<PowerOfTwoResolutionClass> ("PowerOfTwoResolution"),
