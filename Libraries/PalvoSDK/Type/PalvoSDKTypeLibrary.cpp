@@ -17,6 +17,7 @@
 #include "PalvoSDK/Type/Segment2d.h"
 #include "PalvoSDK/Type/Size2d.h"
 #include "PalvoSDK/Type/Size3d.h"
+#include "PalvoSDK/Type/Sphere.h"
 #include "PalvoSDK/Type/VideoTimeBase.h"
 
 namespace palvo
@@ -61,6 +62,7 @@ namespace
         zek::registerClass<Direction3dClass> ("Direction3d"),
         zek::registerClass<EulerAnglesOrderClass> ("EulerAnglesOrder"),
         zek::registerClass<EulerAnglesClass> ("EulerAngles"),
+        zek::registerClass<SphereClass> ("Sphere"),
         zek::registerClass<DownSamplingFactorClass> ("DownSamplingFactor"),
         zek::registerClass<FitModeClass> ("FitMode"),
         zek::registerClass<ObjectAndSpeedClass> ("ObjectAndSpeed"),

@@ -1,7 +1,9 @@
 #include "MediaTypeTestSupport.h"
 
 #include "Graphics/Type/Matrix3d.h"
+#include "Graphics/Type/Vector4d.h"
 #include "PalvoSDK/Type/Position3d.h"
+#include "PalvoSDK/Type/Sphere.h"
 #include "Zek/Standard/ObjectPresets.h"
 
 #include <glm/geometric.hpp>
@@ -140,6 +142,54 @@ TEST_F (MediaSpacePositionTest, SegmentFillsTwoMatrixColumnsAndDrawsInHelperMode
     renderer.accept = false;
     segment->renderBuiltinHelpers (renderer, true);
     EXPECT_EQ (renderer.calls.joinIntoString ("|"), "helper 1 1 1 1");
+}
+
+} // namespace
+} // namespace palvo::mediatest
+
+namespace palvo::mediatest
+{
+namespace
+{
+
+using MediaSphereTest = MediaTypeTest;
+
+TEST_F (MediaSphereTest, SphereConvertsToAVector4dAndTakesItsRadiusPresets)
+{
+    auto sphere = createMediaObject<Sphere> ("Sphere");
+    ASSERT_NE (sphere, nullptr);
+
+    graphics::Vector4d vector (9.0, 9.0, 9.0, 9.0);
+    ASSERT_TRUE (sphere->isConvertibleTo (vector));
+    ASSERT_TRUE (sphere->assignTo (vector));
+    EXPECT_EQ (vector.getVector(), glm::vec4 (0.0f, 0.0f, 0.0f, 1.0f));
+
+    sphere->center.setComponents (1.0, 2.0, 3.0);
+    auto presets = sphere->getClass()->getAttribute ("presets");
+    ASSERT_TRUE (presets);
+    ASSERT_EQ (presets->getNumVariables(), 5);
+    zek::ToStringExecutionContext context (reports);
+    ASSERT_TRUE (zek::loadObjectFromState (*sphere, context, presets->findVariableValue ("halfSphere"), false));
+    EXPECT_EQ (sphere->radius.getValue(), 0.5);
+    expectNear (sphere->center.getVector(), { 1.0f, 2.0f, 3.0f });
+
+    EXPECT_EQ (sphere->getNumComponents(), 4);
+    EXPECT_EQ (sphere->getComponent (7), &sphere->radius);
+    EXPECT_EQ (sphere->getComponent (1), sphere->center.getY());
+
+    // The matrix scales by the radius about the origin, then moves to the center.
+    const auto corner = sphere->getMatrix() * glm::vec4 (1.0f, 1.0f, 1.0f, 1.0f);
+    expectNear (glm::vec3 (corner), { 1.5f, 2.5f, 3.5f });
+
+    Sphere copy;
+    ASSERT_TRUE (sphere->copyTo (copy));
+    EXPECT_TRUE (copy.equals (*sphere));
+    copy.radius.setValue (0.25);
+    EXPECT_FALSE (copy.equals (*sphere));
+
+    // (r, φ, θ) follows the convention of directions.
+    const Direction3d direction (0.7f, 1.9f);
+    expectNear (sphericalToCartesian ({ 2.0f, 1.9f, 0.7f }), direction.getVector() * 2.0f, 1.0e-5f);
 }
 
 } // namespace
