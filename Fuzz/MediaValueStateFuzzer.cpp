@@ -31,7 +31,7 @@ namespace
         "Quadrilateral", "MatrixEstimatorQuadrilateral", "PowerOfTwoResolution", "CanvasUnit",
         "ImageResolutionPreset", "DownSamplingFactor", "VideoTimeBase", "Position3d", "Anchor3d",
         "Direction3d", "Segment3d", "EulerAngles", "RealAndSpeed", "Position3dAndSpeed",
-        "ObjectAndSpeed(Angle)", "Rotation3dAndSpeed", "Sphere",
+        "ObjectAndSpeed(Angle)", "Rotation3dAndSpeed", "Sphere", "DownSamplingFactors",
     };
 
     /** A canvas of 1920 × 1080 pixels and 4 × 2.25 meters under which the values are loaded. */

@@ -4,6 +4,7 @@
 #include "PalvoSDK/Type/Canvas2dSize.h"
 #include "PalvoSDK/Type/Canvas2dTangent.h"
 #include "PalvoSDK/Type/CanvasValue.h"
+#include "PalvoSDK/Type/DownSamplingFactors.h"
 #include "PalvoSDK/Type/EulerAngles.h"
 #include "PalvoSDK/Type/ImageResolution.h"
 #include "PalvoSDK/Type/Interval.h"
@@ -64,6 +65,7 @@ namespace
         zek::registerClass<EulerAnglesClass> ("EulerAngles"),
         zek::registerClass<SphereClass> ("Sphere"),
         zek::registerClass<DownSamplingFactorClass> ("DownSamplingFactor"),
+        zek::registerClass<DownSamplingFactorsClass> ("DownSamplingFactors"),
         zek::registerClass<FitModeClass> ("FitMode"),
         zek::registerClass<ObjectAndSpeedClass> ("ObjectAndSpeed"),
         zek::registerGenerator<ObjectAndSpeedClassGenerator> ("ObjectAndSpeed"),
