@@ -219,13 +219,13 @@ bool EulerAngles::isConvertibleTo (zek::Object& target)
 
 bool EulerAngles::load (zek::ObjectImporter& importer)
 {
-    if (! zek::Object::load (importer))
-        return false;
+    const auto loaded = zek::Object::load (importer);
 
+    // Also after a load refused part-way: the angles are then expressed in whatever order it left.
     previousOrder = (int) order.getValue();
     const zek::ScopedLoadingState loading (*this);
     updateAxisAngle();
-    return true;
+    return loaded;
 }
 
 void EulerAngles::exportVariable (zek::ObjectExporter& exporter, int index) const

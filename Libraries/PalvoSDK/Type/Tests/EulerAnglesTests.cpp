@@ -153,6 +153,14 @@ TEST_F (MediaEulerAnglesTest, SavesItsAnglesAndOrderAndConvertsWithVectors)
     loaded->order.setValue (eulerAnglesOrders::xyz);
     expectNear (loaded->toMatrix(), reference.toMatrix());
 
+    // A load refused part-way still leaves the angles expressed in the order it stored.
+    auto partly = createMediaObject<EulerAngles> ("EulerAngles");
+    ASSERT_NE (partly, nullptr);
+    loadText (*partly, "{ 24054544, z = 14, z = 1,04, zW=544, zW= 2}");
+    EXPECT_EQ (partly->getPreviousOrder(), (int) partly->order.getValue());
+    loadText (*partly, "{order = \"zxy\", x = {a = 1}, y = \"none\"}");
+    EXPECT_EQ (partly->getPreviousOrder(), (int) partly->order.getValue());
+
     // A copy takes the values as they are.
     EulerAngles copy;
     ASSERT_TRUE (loaded->copyTo (copy));
