@@ -10,6 +10,7 @@
 #include "Graphics/GraphicsLibrary.h"
 #include "PalvoSDK/PalvoSDKLibrary.h"
 #include "PalvoSDK/Type/Canvas.h"
+#include "PalvoSDK/Type/EulerAngles.h"
 #include "PalvoSDK/Type/ImageResolution.h"
 #include "PalvoSDK/Type/Interval.h"
 #include "PalvoSDK/Type/Size2d.h"
@@ -28,7 +29,9 @@ namespace
         "Size3d(PositiveReal)", "Interval(Percentage)", "Interval(Meters)", "HorizontalCanvasValue",
         "ClampedVerticalCanvasValue", "Canvas2dPosition", "Canvas2dSize", "Canvas2dTangent", "Segment2d",
         "Quadrilateral", "MatrixEstimatorQuadrilateral", "PowerOfTwoResolution", "CanvasUnit",
-        "ImageResolutionPreset", "DownSamplingFactor", "VideoTimeBase",
+        "ImageResolutionPreset", "DownSamplingFactor", "VideoTimeBase", "Position3d", "Anchor3d",
+        "Direction3d", "Segment3d", "EulerAngles", "RealAndSpeed", "Position3dAndSpeed",
+        "ObjectAndSpeed(Angle)", "Rotation3dAndSpeed", "Sphere", "DownSamplingFactors",
     };
 
     /** A canvas of 1920 × 1080 pixels and 4 × 2.25 meters under which the values are loaded. */
@@ -69,6 +72,11 @@ namespace
             if (isUsable (b) && isUsable (e) && std::abs (interval->getCenterValue() - (b + e) * 0.5) > 1.0e-6 * (1.0 + std::abs (b) + std::abs (e)))
                 std::abort();
         }
+
+        // Loaded angles are expressed in their loaded order.
+        if (auto* angles = dynamic_cast<palvo::EulerAngles*> (&object))
+            if (angles->getPreviousOrder() != (int) angles->order.getValue())
+                std::abort();
 
         if (auto* resolution = dynamic_cast<palvo::ImageResolution*> (&object))
         {

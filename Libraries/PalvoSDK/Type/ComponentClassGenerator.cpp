@@ -13,7 +13,9 @@ zek::Class* ComponentGeneratedClass::getBaseClass()
 
 void ComponentGeneratedClass::declareAttributes (zek::ExecutionContext& context)
 {
-    declareAttribute (context, "friendlyNameExpression", juce::String ("\"") + description.friendlyNameExpression + "\"");
+    if (description.friendlyNameExpression != nullptr)
+        declareAttribute (context, "friendlyNameExpression", juce::String ("\"") + description.friendlyNameExpression + "\"");
+
     TemplateGeneratedClass::declareAttributes (context);
 }
 
@@ -49,7 +51,7 @@ std::unique_ptr<zek::TemplateGeneratedClass> ComponentClassGenerator::createClas
 
 void ComponentClassGenerator::declareParameters (zek::ExecutionContext&)
 {
-    addParameter ("real", "Object");
+    addParameter (description.parameterName, "Object");
 }
 
 } // namespace palvo

@@ -25,12 +25,14 @@ struct ComponentTemplate
     };
 
     const char* plainClassName;
-    const char* friendlyNameExpression;
+    const char* friendlyNameExpression;     ///< or null for none
     std::vector<Variable> variables;
     /** A new, empty instance. */
     zek::Object* (*create)();
     /** The own variable k (in declaration order) of an instance, or null when object is not one. */
     zek::Object* (*variableOf) (zek::Object& object, int k);
+    /** The name of the template's parameter, which the variables' types may name. */
+    const char* parameterName = "real";
 };
 
 /** The generated class Value(C) of a ComponentTemplate. */
@@ -53,7 +55,7 @@ private:
     const ComponentTemplate& description;
 };
 
-/** The generator of a ComponentTemplate: declares the parameter "real" (required base "Object"). */
+/** The generator of a ComponentTemplate: declares its parameter (required base "Object"). */
 class ComponentClassGenerator : public zek::TemplateClassGenerator
 {
 public:

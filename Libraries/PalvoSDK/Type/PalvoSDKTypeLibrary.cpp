@@ -4,16 +4,21 @@
 #include "PalvoSDK/Type/Canvas2dSize.h"
 #include "PalvoSDK/Type/Canvas2dTangent.h"
 #include "PalvoSDK/Type/CanvasValue.h"
+#include "PalvoSDK/Type/DownSamplingFactors.h"
+#include "PalvoSDK/Type/EulerAngles.h"
 #include "PalvoSDK/Type/ImageResolution.h"
 #include "PalvoSDK/Type/Interval.h"
 #include "PalvoSDK/Type/MediaEnumerations.h"
+#include "PalvoSDK/Type/ObjectAndSpeed.h"
 #include "PalvoSDK/Type/PalvoTask.h"
+#include "PalvoSDK/Type/Position3d.h"
 #include "PalvoSDK/Type/PowerOfTwoResolution.h"
 #include "PalvoSDK/Type/Precision.h"
 #include "PalvoSDK/Type/Quadrilateral.h"
 #include "PalvoSDK/Type/Segment2d.h"
 #include "PalvoSDK/Type/Size2d.h"
 #include "PalvoSDK/Type/Size3d.h"
+#include "PalvoSDK/Type/Sphere.h"
 #include "PalvoSDK/Type/VideoTimeBase.h"
 
 namespace palvo
@@ -29,6 +34,9 @@ namespace
         zek::registerClass<ImageResolutionPresetClass> ("ImageResolutionPreset"),
         zek::registerClass<ImageResolutionClass> ("ImageResolution"),
         zek::registerClass<InheritableImageResolutionClass> ("InheritableImageResolution"),
+        zek::registerClass<Position3dClass> ("Position3d"),
+        zek::registerClass<Anchor3dClass> ("Anchor3d"),
+        zek::registerClass<Segment3dClass> ("Segment3d"),
         zek::registerClass<Precision2dClass> ("Precision2d"),
         zek::registerClass<Precision3dClass> ("Precision3d"),
         zek::registerClass<PalvoTaskClass> ("PalvoTask"),
@@ -52,9 +60,20 @@ namespace
         zek::registerClass<QuadrilateralClass> ("Quadrilateral"),
         zek::registerClass<QuadrilateralSidesClass> ("QuadrilateralSides"),
         zek::registerClass<MatrixEstimatorQuadrilateralClass> ("MatrixEstimatorQuadrilateral"),
+        zek::registerClass<Direction3dClass> ("Direction3d"),
         zek::registerClass<EulerAnglesOrderClass> ("EulerAnglesOrder"),
+        zek::registerClass<EulerAnglesClass> ("EulerAngles"),
+        zek::registerClass<SphereClass> ("Sphere"),
         zek::registerClass<DownSamplingFactorClass> ("DownSamplingFactor"),
+        zek::registerClass<DownSamplingFactorsClass> ("DownSamplingFactors"),
         zek::registerClass<FitModeClass> ("FitMode"),
+        zek::registerClass<ObjectAndSpeedClass> ("ObjectAndSpeed"),
+        zek::registerGenerator<ObjectAndSpeedClassGenerator> ("ObjectAndSpeed"),
+        zek::registerClass<RealAndSpeedClass> ("RealAndSpeed"),
+        zek::registerClass<Position3dAndSpeedClass> ("Position3dAndSpeed"),
+        zek::registerClass<MetersAndSpeedClass> ("MetersAndSpeed"),
+        zek::registerClass<AngleAndSpeedClass> ("AngleAndSpeed"),
+        zek::registerClass<Rotation3dAndSpeedClass> ("Rotation3dAndSpeed"),
         zek::registerClass<VideoTimeBaseClass> ("VideoTimeBase"),
         zek::registerClass<PowerOfTwoIntegerClass> ("PowerOfTwoInteger"),
         zek::registerClass<PowerOfTwoResolutionClass> ("PowerOfTwoResolution"),

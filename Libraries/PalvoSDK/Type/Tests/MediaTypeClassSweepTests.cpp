@@ -44,7 +44,13 @@ TEST_F (MediaTypeClassSweepTest, EveryMediaTypeDeclaresCreatesAndRoundTrips)
     // Every class of the type library, and every class it reaches (the generated sizes and intervals).
     const auto failures = zek::test::sweepClasses (*type, reports);
 
-    const std::vector<KnownSweepFailure> known {};
+    // A pair without parts equals no pair, not even itself: the plain class makes none.
+    const std::vector<KnownSweepFailure> known
+    {
+        { "ObjectAndSpeed", "", "differs from the default instance" },
+        { "ObjectAndSpeed", "", "round trip changed it" },
+        { "ObjectAndSpeed", "", "round trip (read-only variables included) changed it" },
+    };
 
     zek::test::expectSweepFindsOnly (failures, known);
 }

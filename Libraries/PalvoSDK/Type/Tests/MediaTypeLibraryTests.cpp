@@ -19,11 +19,13 @@ using MediaTypeLibraryTest = MediaTypeTest;
 /** The classes of the library "Type", in registration order. */
 const char* const typeLibraryOrder[] =
 {
-    "ImageResolutionPreset", "ImageResolution", "InheritableImageResolution", "Precision2d", "Precision3d",
+    "ImageResolutionPreset", "ImageResolution", "InheritableImageResolution", "Position3d", "Anchor3d",
+    "Segment3d", "Precision2d", "Precision3d",
     "PalvoTask", "Size2d", "Size3d", "Interval", "UniverseUnit", "CanvasUnit", "CanvasValue", "HorizontalCanvasValue",
     "ClampedHorizontalCanvasValue", "VerticalCanvasValue", "ClampedVerticalCanvasValue", "Canvas2dPosition",
     "Canvas2dSize", "Canvas2dTangent", "Segment2d", "Quadrilateral", "QuadrilateralSides",
-    "MatrixEstimatorQuadrilateral", "EulerAnglesOrder", "DownSamplingFactor", "FitMode", "VideoTimeBase",
+    "MatrixEstimatorQuadrilateral", "Direction3d", "EulerAnglesOrder", "EulerAngles", "Sphere", "DownSamplingFactor", "DownSamplingFactors", "FitMode", "ObjectAndSpeed",
+    "RealAndSpeed", "Position3dAndSpeed", "MetersAndSpeed", "AngleAndSpeed", "Rotation3dAndSpeed", "VideoTimeBase",
     "PowerOfTwoInteger", "PowerOfTwoResolution", "LogicalOperator",
 };
 
@@ -40,10 +42,11 @@ TEST_F (MediaTypeLibraryTest, TypeIsTheSDKsFirstLibraryAndRegistersInTableOrder)
     for (int i = 0; i < type->getNumClasses(); ++i)
         EXPECT_EQ (type->getClassAt (i), zek::findClass (typeLibraryOrder[i])) << typeLibraryOrder[i];
 
-    ASSERT_EQ (type->getNumGenerators(), 3);
+    ASSERT_EQ (type->getNumGenerators(), 4);
     EXPECT_EQ (type->getGeneratorAt (0)->getName(), "Size2d");
     EXPECT_EQ (type->getGeneratorAt (1)->getName(), "Size3d");
     EXPECT_EQ (type->getGeneratorAt (2)->getName(), "Interval");
+    EXPECT_EQ (type->getGeneratorAt (3)->getName(), "ObjectAndSpeed");
 
     // Each class reaches its meta-class without a look-up.
     EXPECT_EQ (ImageResolution::getStaticClass(), zek::findClass ("ImageResolution"));
@@ -158,7 +161,7 @@ TEST_F (MediaTypeLibraryTest, RemovedLibraryLeavesNoNameAndNoStaticClass)
     for (auto* name : typeLibraryOrder)
         EXPECT_EQ (zek::findClass (name), nullptr) << name;
 
-    for (auto* expression : { "Size2d(Real)", "Size3d(Real)", "Interval(Real)" })
+    for (auto* expression : { "Size2d(Real)", "Size3d(Real)", "Interval(Real)", "ObjectAndSpeed(Real)" })
         EXPECT_EQ (zek::findClass (expression), nullptr) << expression;
 
     EXPECT_EQ (ImageResolutionPreset::getStaticClass(), nullptr);
