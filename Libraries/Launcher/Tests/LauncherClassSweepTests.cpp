@@ -30,6 +30,11 @@ TEST_F (LauncherClassSweepTest, EveryClassDeclaresCreatesAndRoundTrips)
     {
         { "LauncherClientsTableEditor", "table", "Could not parse class name: OwnedPointer(Table)" },
         { "LauncherClientsTableEditor", "table", "is declared Void" },
+        // The SDK's plain value-and-speed pair has no parts, and a pair without parts equals no pair,
+        // not even itself (the SDK's own sweep says the same).
+        { "ObjectAndSpeed", "", "differs from the default instance" },
+        { "ObjectAndSpeed", "", "round trip changed it" },
+        { "ObjectAndSpeed", "", "round trip (read-only variables included) changed it" },
     };
 
     zek::test::expectSweepFindsOnly (failures, known);

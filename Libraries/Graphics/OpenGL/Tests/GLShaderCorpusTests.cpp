@@ -3,7 +3,7 @@
 #include "Graphics/OpenGL/Tests/EglTestContext.h"
 #include "Zek/Core/ExecutionContext.h"
 
-#include "../../../../Benchmarks/PglslCorpus/PglslCorpusPrograms.h"
+#include "PglslCorpus/PglslCorpusPrograms.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "CompilerTestSupport.h"
 
-#include "../../../../Benchmarks/PglslCorpus/PglslCorpusPrograms.h"
+#include "PglslCorpus/PglslCorpusPrograms.h"
 
 #include <gtest/gtest.h>
 
