@@ -379,7 +379,7 @@ TEST_F (StandardBufferTest, BuffersRoundTripThroughTextAndBinary)
     EXPECT_EQ (buffer->getBuffer()->getSize(), 12u);
 }
 
-TEST_F (StandardBufferTest, SharedBytesGoToStatesUncopiedAndComeBackOnTheNextChange)
+TEST_F (StandardBufferTest, SharedBytesGoToStatesUncopiedAndTheNextChangeCopiesThem)
 {
     UInt8Buffer bytes;
     fill (bytes, { (juce::uint8) 1, (juce::uint8) 2, (juce::uint8) 3 });
