@@ -4,14 +4,35 @@
 
 #include <benchmark/benchmark.h>
 
+#include <sys/resource.h>
+
 #include <algorithm>
+#include <chrono>
 #include <cstddef>
 #include <cstdlib>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace zek::benchmarks
 {
+
+/** The processor time this process has used, user and system, in seconds. */
+inline double processCpuSeconds()
+{
+    rusage usage {};
+    getrusage (RUSAGE_SELF, &usage);
+    const auto seconds = [] (const timeval& t) { return (double) t.tv_sec + (double) t.tv_usec * 1.0e-6; };
+    return seconds (usage.ru_utime) + seconds (usage.ru_stime);
+}
+
+/** The processor seconds this process used during the given seconds of wall time. */
+inline double cpuSecondsOver (double wallSeconds)
+{
+    const auto start = processCpuSeconds();
+    std::this_thread::sleep_for (std::chrono::duration<double> (wallSeconds));
+    return processCpuSeconds() - start;
+}
 
 /** The median of samples (for an even count the upper of the two middle ones); 0 for none. */
 inline double median (std::vector<double> samples)

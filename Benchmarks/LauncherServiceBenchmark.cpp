@@ -22,11 +22,17 @@
 //   addresses of the console's allowed networks (127.0.0.2 and up), beside its load while only its
 //   own launcher announces itself; "idle_load_percent", "spoofed_load_percent", "threads" and
 //   "ratio" = spoofed / idle (goal: within 2).
+// - consoleWithOneLauncherGone/2: a console's processor time (this process: one launcher client per
+//   launcher, stepped every 20 ms as the console steps them) over two seconds with two launchers
+//   up, beside two seconds once one launcher process was killed (its host, 127.0.0.1, still up) and
+//   the console has been trying to reach it for four seconds; "gone_median_ms", "up_median_ms" and
+//   "ratio" = gone / up (goal: within 2).
 
 #include "BenchmarkRemoteCalls.h"
 #include "BenchmarkStatistics.h"
 #include "BenchmarkStubEngine.h"
 
+#include "Launcher/LauncherClient.h"
 #include "Launcher/LauncherLibrary.h"
 #include "Launcher/LauncherRemoteCalls.h"
 #include "Launcher/ProgramLauncher.h"
@@ -310,6 +316,118 @@ void launcherIdleConnections (benchmark::State& state)
 }
 
 BENCHMARK (launcherIdleConnections)->Arg (200)->Unit (benchmark::kMillisecond)->UseManualTime()->Iterations (zek::benchmarks::iterations (3));
+
+//==============================================================================
+/** What a console runs for its launchers, without its window: one client per launcher, stepped on
+    the console's thread every 20 ms with the console's time-outs. */
+class ConsoleClients : public zek::Service
+{
+public:
+    ConsoleClients() : zek::Service ("console") {}
+
+    ~ConsoleClients() override
+    {
+        stop (4000);
+
+        for (auto* client : clients)
+            client->destroy();
+    }
+
+    /** A client of the launcher on port (before start). */
+    void add (int port)
+    {
+        auto* client = new launcher::LauncherClient();
+        client->connect (juce::SystemStats::getComputerName(), zek::NetworkAddress ("127.0.0.1", 0), port);
+        clients.push_back (client);
+    }
+
+    std::atomic<int> connected { 0 };
+
+protected:
+    bool update (bool fromServiceLoop) override
+    {
+        if (! zek::Service::update (fromServiceLoop))
+            return false;
+
+        int count = 0;
+
+        for (auto* client : clients)
+        {
+            client->update (getExecutionContext(), 2.0, 2.0);
+            count += client->isConnected() ? 1 : 0;
+        }
+
+        connected = count;
+        return true;
+    }
+
+    void idle() override    { waitForWork (20); }
+
+private:
+    std::vector<launcher::LauncherClient*> clients;
+};
+
+void consoleWithOneLauncherGone (benchmark::State& state)
+{
+    LauncherModel model;
+    const auto numLaunchers = (int) state.range (0);
+    std::vector<std::unique_ptr<LauncherRun>> runs;
+
+    for (int i = 0; i < numLaunchers; ++i)
+    {
+        runs.push_back (std::make_unique<LauncherRun>());
+
+        if (! runs.back()->startOrSkip (state))
+            return;
+    }
+
+    std::vector<double> upSamples, goneSamples;
+
+    for (auto _ : state)
+    {
+        // A fresh console each time: the lost launcher's client starts from its first retry.
+        zek::Program program { "console benchmark" };
+        ConsoleClients console;
+
+        for (auto& run : runs)
+            console.add (run->tcpPort);
+
+        program.addService (console);
+        console.start();
+
+        if (! waitUntil ([&] { return console.connected.load() == numLaunchers; }, 10000))
+        {
+            state.SkipWithError ("the console did not reach every launcher");
+            break;
+        }
+
+        std::this_thread::sleep_for (std::chrono::seconds (1));     // the mirrors arrived
+        upSamples.push_back (zek::benchmarks::cpuSecondsOver (2.0));
+
+        // One launcher process gone while its host stays up, measured once the client has been
+        // trying again for a while, as an operator meets it.
+        auto& lost = *runs.back();
+        ::kill (lost.pid, SIGKILL);
+        ::waitpid (lost.pid, nullptr, 0);
+        lost.pid = 0;
+        std::this_thread::sleep_for (std::chrono::seconds (4));
+        goneSamples.push_back (zek::benchmarks::cpuSecondsOver (2.0));
+
+        console.stop (4000);
+        program.removeService (console);
+        state.SetIterationTime (4.0);
+
+        if (! lost.start())
+        {
+            state.SkipWithError ("the lost launcher did not start again");
+            break;
+        }
+    }
+
+    zek::benchmarks::reportMedianRatio (state, "gone", goneSamples, "up", upSamples, zek::benchmarks::milliseconds);
+}
+
+BENCHMARK (consoleWithOneLauncherGone)->Arg (2)->Unit (benchmark::kMillisecond)->UseManualTime()->Iterations (zek::benchmarks::iterations (3));
 
 //==============================================================================
 /** Counts the answers to remote calls, and releases them. */

@@ -13,8 +13,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <sys/resource.h>
-
 #include <chrono>
 #include <thread>
 
@@ -23,22 +21,6 @@ namespace zek::benchmarks
 
 namespace
 {
-    double processCpuSeconds()
-    {
-        rusage usage {};
-        getrusage (RUSAGE_SELF, &usage);
-        const auto seconds = [] (const timeval& t) { return (double) t.tv_sec + (double) t.tv_usec * 1.0e-6; };
-        return seconds (usage.ru_utime) + seconds (usage.ru_stime);
-    }
-
-    /** The CPU seconds the process used during two seconds of wall time. */
-    double cpuOverTwoSeconds()
-    {
-        const auto start = processCpuSeconds();
-        std::this_thread::sleep_for (std::chrono::seconds (2));
-        return processCpuSeconds() - start;
-    }
-
     /** A server that accepts and keeps its connections, reading nothing. */
     class IdleListener : public juce::Thread
     {
@@ -88,7 +70,7 @@ void clientOfALostServerBesideAnIdleOne (benchmark::State& state)
 
         for (auto _ : state)
         {
-            idleSamples.push_back (cpuOverTwoSeconds());
+            idleSamples.push_back (cpuSecondsOver (2.0));
 
             // Then one launcher more, gone for good: its host name is another loopback address, so
             // that both names are tried, as a console does with a launcher's address and host name.
@@ -96,7 +78,7 @@ void clientOfALostServerBesideAnIdleOne (benchmark::State& state)
             NetworkClient gone;
             gone.connect (HostIdentifier ("127.0.0.2"), NetworkAddress ("127.0.0.1", findFreePort()));
             std::this_thread::sleep_for (std::chrono::seconds (4));
-            goneSamples.push_back (cpuOverTwoSeconds());
+            goneSamples.push_back (cpuSecondsOver (2.0));
             gone.stop (4000);
 
             state.SetIterationTime (4.0);

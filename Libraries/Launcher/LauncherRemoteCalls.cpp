@@ -118,7 +118,8 @@ namespace
         return juce::MemoryBlock (buffer.getElements(), (size_t) buffer.getNumElements());
     }
 
-    /** Reads a whole file into buffer (emptied first); false with the reason in errorText. */
+    /** Reads a whole file into buffer (emptied first), whose bytes are then shared; false with the
+        reason in errorText. */
     bool readWholeFile (const juce::File& file, zek::UInt8Buffer& buffer, juce::String& errorText)
     {
         const auto path = file.getFullPathName();
@@ -166,6 +167,9 @@ namespace
             return false;
         }
 
+        // The call's export and the frames that carry it share these bytes instead of copying them
+        // (without sharing, a copy is made instead).
+        buffer.shareBytes();
         return true;
     }
 

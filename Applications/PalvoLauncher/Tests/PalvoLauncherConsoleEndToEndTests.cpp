@@ -80,6 +80,46 @@ protected:
         return text;
     }
 
+    /** The object the cell of host's row shows (null when the row, the cell or its object is missing). */
+    zek::Object* cellObject (const juce::String& host, const char* cell)
+    {
+        auto* row = rowOf (host);
+        const auto index = row != nullptr ? row->getCellIndex (cell) : -1;
+
+        if (index < 0)
+            return nullptr;
+
+        const auto& shown = row->getCells()[(size_t) index].object;
+        return shown != nullptr ? shown->get() : nullptr;
+    }
+
+    /** Picks "Start application" in host's row menu and answers the version dialog with Ok (its
+        first stable version chosen); the dialog's texts, joined by "|". */
+    juce::String startFromRowMenu (const juce::String& host)
+    {
+        table->selectTarget (service.findClient (host), false, false);
+        juce::StringArray dialogTexts;
+        AlertBoxAnswerer answerer ({ [&] (juce::AlertWindow& box)
+        {
+            std::function<void (juce::Component&)> read = [&] (juce::Component& component)
+            {
+                if (auto* label = dynamic_cast<juce::Label*> (&component))
+                    dialogTexts.add (label->getText());
+                if (auto* combo = dynamic_cast<juce::ComboBox*> (&component))
+                    dialogTexts.add ("chosen " + combo->getText());
+
+                for (auto* child : component.getChildren())
+                    read (*child);
+            };
+            read (box);
+            box.triggerButtonClick ("Ok");
+        } });
+        const auto showing = pickFromRowMenu (host, "Start application");
+        EXPECT_TRUE (showing.picked) << showing.entries;
+        EXPECT_EQ (answerer.boxes.size(), 1u);
+        return dialogTexts.joinIntoString ("|");
+    }
+
     /** The labels of the table's rows, in order, joined by commas. */
     juce::String rowLabels()
     {
@@ -288,33 +328,42 @@ TEST_F (ConsoleEndToEndTest, AVersionIsInstalledStartedAnnouncedAndKilledFromThe
                                   20000 * test::waitScale))
         << describeUiTasks() << "\n" << alpha.getOutput();
 
-    // "Start application" from the menu: the version dialog answered Ok (its first stable version chosen).
+    // An install file over what a launcher takes (a frame's bound): refused red at once, saying why
+    // and the limit, and nothing reaches the launcher.
     {
-        table->selectTarget (&alphaClient, false, false);
-        juce::StringArray dialogTexts;
-        AlertBoxAnswerer answerer ({ [&] (juce::AlertWindow& box)
+        const auto tooLarge = work.get().getChildFile ("Palvo-9.1-9.1.9.abcdef.zip");
         {
-            std::function<void (juce::Component&)> read = [&] (juce::Component& component)
-            {
-                if (auto* label = dynamic_cast<juce::Label*> (&component))
-                    dialogTexts.add (label->getText());
-                if (auto* combo = dynamic_cast<juce::ComboBox*> (&component))
-                    dialogTexts.add ("chosen " + combo->getText());
+            juce::FileOutputStream out (tooLarge);
+            ASSERT_TRUE (out.openedOk() && out.setPosition (300 * 1024 * 1024 - 1) && out.writeByte (1));
+        }
 
-                for (auto* child : component.getChildren())
-                    read (*child);
-            };
-            read (box);
-            box.triggerButtonClick ("Ok");
-        } });
-        const auto showing = pickFromRowMenu ("alpha", "Start application");
+        const auto launcherTasks = alphaMirror.tasks.getNumElements();
+        const ScopedLocalFileChooser chooser ([&] (const juce::String&, const juce::String&) { return tooLarge; });
+        AlertBoxAnswerer answerer ({});
+        const auto showing = pickFromRowMenu ("alpha", "Install a version from local file");
         ASSERT_TRUE (showing.picked) << showing.entries;
-        ASSERT_EQ (answerer.boxes.size(), 1u);
-        EXPECT_TRUE (dialogTexts.contains ("Version to use")) << dialogTexts.joinIntoString ("|");
-        EXPECT_TRUE (dialogTexts.joinIntoString ("|").contains ("9.1.8")) << dialogTexts.joinIntoString ("|");
+        ASSERT_EQ (service.uiTasks.getNumElements(), 2);
+        auto& refused = *service.uiTasks.getTypedElement (1);
+        EXPECT_EQ (refused.name.get(), "Upload Palvo-9.1-9.1.9.abcdef.zip on 1 clients");
+        EXPECT_TRUE (test::pumpUntil ([&] { return refused.state.getValue() == zek::TaskState::terminated; }, 1000))
+            << describeUiTasks();
+        EXPECT_TRUE (refused.status.isError()) << describeUiTasks();
+        EXPECT_TRUE (refused.status.getMessage().contains ("too large to send to a launcher")) << describeUiTasks();
+        EXPECT_TRUE (refused.status.getMessage().contains ("a launcher takes at most 255.0 MiB")) << describeUiTasks();
+        EXPECT_EQ (alphaClient.getNetworkClient().connection.getQueuedBytes(), 0);
+        test::pumpUntil ([] { return false; }, 500);
+        EXPECT_EQ (alphaMirror.tasks.getNumElements(), launcherTasks);
+        tooLarge.deleteFile();
     }
 
-    EXPECT_EQ (service.uiTasks.getNumElements(), 2);
+    // "Start application" from the menu: the version dialog answered Ok (its first stable version chosen).
+    {
+        const auto dialogTexts = startFromRowMenu ("alpha");
+        EXPECT_TRUE (dialogTexts.contains ("Version to use")) << dialogTexts;
+        EXPECT_TRUE (dialogTexts.contains ("9.1.8")) << dialogTexts;
+    }
+
+    EXPECT_EQ (service.uiTasks.getNumElements(), 3);
     EXPECT_EQ (getCurrentTab(), 0);
     EXPECT_TRUE (test::pumpUntil ([&] { return cellText ("alpha", "application state") == "Running"; }, 20000 * test::waitScale))
         << cellText ("alpha", "application state") << "\n" << describeUiTasks() << "\n" << alpha.getOutput();
@@ -355,7 +404,7 @@ TEST_F (ConsoleEndToEndTest, AVersionIsInstalledStartedAnnouncedAndKilledFromThe
         EXPECT_TRUE (answerer.boxes[0].description.contains ("alpha")) << answerer.boxes[0].description;
     }
 
-    EXPECT_EQ (service.uiTasks.getNumElements(), 3);
+    EXPECT_EQ (service.uiTasks.getNumElements(), 4);
     EXPECT_TRUE (test::pumpUntil ([&] { return cellText ("alpha", "application state") == "Stopped"; }, 20000 * test::waitScale))
         << cellText ("alpha", "application state") << "\n" << describeUiTasks();
     EXPECT_TRUE (test::pumpUntil ([&] { return alpha.getEngines().empty(); }, 10000 * test::waitScale));
@@ -367,6 +416,17 @@ TEST_F (ConsoleEndToEndTest, AVersionIsInstalledStartedAnnouncedAndKilledFromThe
     EXPECT_TRUE (test::pumpUntil ([&] { return alphaClient.gpuRate.getValue() == 0.0 && alphaClient.gpuRamUsage.getBound() == 0; },
                                   5000 * test::waitScale))
         << alphaClient.gpuRate.getValue() << " " << alphaClient.gpuRamUsage.getValue();
+
+    // Started again, it announces itself again: live figures, and the row shows alpha's version.
+    startFromRowMenu ("alpha");
+    EXPECT_TRUE (test::pumpUntil ([&]
+    {
+        announceFrom (engine, "127.0.0.2", enginePort);
+        return cellText ("alpha", "application state") == "Server Running";
+    }, 20000 * test::waitScale)) << cellText ("alpha", "application state") << "\n" << describeUiTasks();
+    EXPECT_DOUBLE_EQ (alphaClient.gpuRate.getValue(), 59.94);
+    EXPECT_EQ (alphaClient.gpuRamUsage.getBound(), 8 * gigabyte);
+    EXPECT_NE (cellObject ("alpha", "version"), nullptr);
 
     // Beta hangs (its launcher stopped), and the operator kills its application: the call waits for
     // an answer that does not come, while the table goes on.
@@ -382,14 +442,21 @@ TEST_F (ConsoleEndToEndTest, AVersionIsInstalledStartedAnnouncedAndKilledFromThe
         ASSERT_TRUE (showing.picked) << showing.entries;
     }
 
-    ASSERT_EQ (service.uiTasks.getNumElements(), 4);
-    auto& killOnBeta = *service.uiTasks.getTypedElement (3);
+    ASSERT_EQ (service.uiTasks.getNumElements(), 6);
+    auto& killOnBeta = *service.uiTasks.getTypedElement (5);
     EXPECT_TRUE (test::pumpUntil ([&] { return killOnBeta.state.getValue() == zek::TaskState::running; }, 2000));
 
     // alpha's launcher dies meanwhile: its row follows within 2 s.
     ASSERT_TRUE (alpha.kill (SIGKILL));
     const auto alphaGone = [&] { return rowOf ("alpha") != nullptr && cellText ("alpha", "launcher state") != "Connected"; };
     EXPECT_TRUE (test::pumpUntil (alphaGone, 2000)) << cellText ("alpha", "launcher state") << "\n" << describeUiTasks();
+
+    // Its row keeps nothing of it as if live: no version, and once its engine's announcements have
+    // stopped for their alive time-out, no GPU memory and no frame rate.
+    EXPECT_TRUE (test::pumpUntil ([&] { return cellObject ("alpha", "version") == nullptr; }, 2000));
+    EXPECT_TRUE (test::pumpUntil ([&] { return alphaClient.gpuRate.getValue() == 0.0 && alphaClient.gpuRamUsage.getBound() == 0; },
+                                  5000 * test::waitScale))
+        << alphaClient.gpuRate.getValue() << " " << alphaClient.gpuRamUsage.getValue();
 
     // Beta, silent, is shown dead after its alive time-out, and the call ends red, naming it.
     EXPECT_TRUE (test::pumpUntil ([&] { return cellText ("Beta", "launcher state") == "Dead"; }, 5000 * test::waitScale))

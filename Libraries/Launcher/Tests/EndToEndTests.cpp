@@ -120,6 +120,81 @@ TEST_F (EndToEndTest, AVersionIsInstalledStartedAndStoppedOverTheNetwork)
         << "status " << process.exitStatus << "\n" << process.getOutput();
 }
 
+/** A number of this process's /proc status ("VmHWM", "VmRSS") in bytes, -1 when not found. */
+juce::int64 readOwnStatusBytes (const juce::String& key)
+{
+    juce::StringArray lines;
+    lines.addLines (juce::File ("/proc/self/status").loadFileAsString());
+
+    for (auto& line : lines)
+        if (line.startsWith (key + ":"))
+            return 1024 * line.fromFirstOccurrenceOf (":", false, false).trim().getLargeIntValue();
+
+    return -1;
+}
+
+TEST_F (EndToEndTest, AnUploadCostsTheSenderAboutOneCopyOfItsFile)
+{
+    LauncherProcess process;
+    ASSERT_TRUE (process.start()) << process.getOutput();
+    ConsoleSide console;
+    ASSERT_TRUE (console.connect (process.tcpPort));
+    ASSERT_TRUE (console.mirror()) << process.getOutput();
+
+    // 64 MiB that do not compress, under an install file's name.
+    constexpr juce::int64 fileSize = 64 * 1024 * 1024;
+    const juce::String versionText = "Palvo-9.1-9.1.9.abcdef";
+    test::TemporaryFolder work;
+    const auto file = work.get().getChildFile (versionText + ".zip");
+    {
+        juce::FileOutputStream out (file);
+        ASSERT_TRUE (out.openedOk());
+        juce::Random random (64);
+        juce::HeapBlock<juce::int64> block (8192);
+
+        for (juce::int64 written = 0; written < fileSize; written += 8192 * 8)
+        {
+            for (int i = 0; i < 8192; ++i)
+                block[i] = random.nextInt64();
+
+            ASSERT_TRUE (out.write (block.get(), 8192 * 8));
+        }
+    }
+
+    // The peak is counted from here (writing "5" to clear_refs starts it again at the present size):
+    // the file read into the call, and the call sent whole and answered.
+    {
+        juce::FileOutputStream clearRefs (juce::File ("/proc/self/clear_refs"));
+        ASSERT_TRUE (clearRefs.openedOk() && clearRefs.writeText ("5", false, false, nullptr));
+    }
+
+    const auto before = readOwnStatusBytes ("VmRSS");
+    juce::int64 peak = 0;
+
+    {
+        InstallNewVersionRemoteCall install;
+        juce::String error;
+        ASSERT_TRUE (install.loadInstallFile (file, error)) << error;
+        EXPECT_EQ (console.call (install, 60000), "success: ");
+        peak = readOwnStatusBytes ("VmHWM");
+    }
+
+    ASSERT_GT (before, 0);
+    const auto growth = peak - before;
+    RecordProperty ("peak_growth_mb", (int) (growth / (1024 * 1024)));
+    EXPECT_LT ((double) growth, 1.6 * (double) fileSize)
+        << "the peak grew by " << growth / (1024 * 1024) << " MiB for a file of " << fileSize / (1024 * 1024) << " MiB";
+
+    // What the launcher wrote is the file, byte for byte.
+    EXPECT_TRUE (console.waitUntil ([&]
+    {
+        auto* task = console.findTask ("Write received " + versionText + ".zip");
+        return task != nullptr && task->state.getValue() == zek::TaskState::terminated;
+    }, 30000)) << process.getOutput();
+    const auto received = process.getInstallFolder().getChildFile ("stable/" + versionText + ".zip");
+    EXPECT_TRUE (received.hasIdenticalContentTo (file)) << received.getSize() << " bytes received";
+}
+
 TEST_F (EndToEndTest, PresenceRecordsArriveAboutOnceASecond)
 {
     LauncherProcess process;

@@ -84,6 +84,12 @@ void ObjectExporter::writeBufferVariable (const juce::String& name, juce::uint64
     writeBuffer (size, data, copy);
 }
 
+void ObjectExporter::writeSharedBufferVariable (const juce::String& name, const StateBuffer& shared)
+{
+    const VariableScope scope (*this, name);
+    writeSharedBuffer (shared);
+}
+
 void ObjectExporter::exportDeclaredVariable (const VariableDeclaration& declaration, const Object& variable)
 {
     if (declaration.isReadOnly() && ! hasFlag (exportReadOnlyVariables))
@@ -270,6 +276,11 @@ void StateObjectExporter::writeState (const StatePtr& state)
 void StateObjectExporter::writeBuffer (juce::uint64 size, const void* data, bool copy)
 {
     current().setBuffer (size, data, copy);
+}
+
+void StateObjectExporter::writeSharedBuffer (const StateBuffer& shared)
+{
+    current().setBuffer (shared);
 }
 
 //==============================================================================

@@ -54,6 +54,8 @@ public:
     virtual void writeNativePointer (void* pointer) = 0;
     virtual void writeState (const StatePtr& state) = 0;
     virtual void writeBuffer (juce::uint64 size, const void* data, bool copy) = 0;
+    /** Bytes that may be shared instead of copied (a shared StateBuffer); the base copies them. */
+    virtual void writeSharedBuffer (const StateBuffer& shared)      { writeBuffer (shared.getSize(), shared.getData(), true); }
 
     //==============================================================================
     /** beginVariable (name), one write, endVariable. */
@@ -69,6 +71,7 @@ public:
     void writeObjectVariable (const juce::String& name, const Object& object);
     void writeOwnedObjectVariable (const juce::String& name, const Object* object, Class* declaredClass);
     void writeBufferVariable (const juce::String& name, juce::uint64 size, const void* data, bool copy);
+    void writeSharedBufferVariable (const juce::String& name, const StateBuffer& shared);
 
     /** Writes one declared variable unless it is read-only (without exportReadOnlyVariables) or
         "internal" (without exportInternalVariables). */
@@ -139,6 +142,8 @@ public:
     void writeNativePointer (void* pointer) override;
     void writeState (const StatePtr& state) override;
     void writeBuffer (juce::uint64 size, const void* data, bool copy) override;
+    /** The State shares the bytes. */
+    void writeSharedBuffer (const StateBuffer& shared) override;
 
 private:
     std::vector<StatePtr> stack;

@@ -47,7 +47,26 @@ struct StateBinaryWriter : StateBinaryFormat
             char bytes[inlineNameBytes];
         };
 
-        explicit Writer (juce::OutputStream& s) : stream (s) {}
+        explicit Writer (juce::OutputStream& s) : stream (s), sharedOutput (dynamic_cast<SharedBytesOutput*> (&s)) {}
+
+        /** Shared buffer values at least this large go to a stream that takes shared bytes as they are. */
+        static constexpr juce::uint64 minSharedBytes = 64 * 1024;
+
+        /** The bytes of a buffer value: handed over uncopied when they are shared and large, and the
+            stream takes shared bytes; else copied as put does. */
+        void putBuffer (const StateBuffer& buffer)
+        {
+            if (sharedOutput == nullptr || ! buffer.isShared() || buffer.getSize() < minSharedBytes)
+            {
+                put (buffer.getData(), (size_t) buffer.getSize());
+                return;
+            }
+
+            flush();
+
+            if (! failed)
+                failed = ! sharedOutput->writeShared (buffer);
+        }
 
         /** Room for numBytes (at most blockSize) at the returned cursor: the bytes stored there are
             taken by commit (cursor past them). */
@@ -273,6 +292,7 @@ struct StateBinaryWriter : StateBinaryFormat
         juce::uint64 clock = 0;
 
         juce::OutputStream& stream;
+        SharedBytesOutput* const sharedOutput;
         char block[blockSize];
         size_t used = 0;
         bool failed = false;
@@ -521,7 +541,7 @@ struct StateBinaryWriter : StateBinaryFormat
                 out.commit (Writer::store32 (cursor, (juce::uint32) size));
 
                 if (size > 0)
-                    out.put (buffer.getData(), (size_t) size);
+                    out.putBuffer (buffer);
 
                 return out.spill();
             }

@@ -27,21 +27,50 @@ namespace
 }
 
 //==============================================================================
+StateBuffer::SharedBytes::~SharedBytes()
+{
+    std::free (data);
+}
+
+//==============================================================================
 StateBuffer::StateBuffer (juce::uint64 newSize, const void* newData, bool copy)
 {
     assign (newSize, newData, copy);
 }
 
+StateBuffer::StateBuffer (std::shared_ptr<SharedBytes> sharedHolder, juce::uint64 newSize, const void* newData)
+{
+    if (sharedHolder != nullptr && newSize != 0 && newData != nullptr)
+    {
+        size = newSize;
+        data = const_cast<void*> (newData);
+        holder = std::move (sharedHolder);
+    }
+}
+
 StateBuffer::StateBuffer (const StateBuffer& other)
 {
-    assign (other.size, other.data, other.ownsData);
+    *this = other;
 }
 
 StateBuffer& StateBuffer::operator= (const StateBuffer& other)
 {
-    if (this != &other)
-        assign (other.size, other.data, other.ownsData);
+    if (this == &other)
+        return *this;
 
+    if (other.holder != nullptr)
+    {
+        auto sharedHolder = other.holder;   // other may be held by what clear releases
+        const auto sharedSize = other.size;
+        auto* sharedData = other.data;
+        clear();
+        size = sharedSize;
+        data = sharedData;
+        holder = std::move (sharedHolder);
+        return *this;
+    }
+
+    assign (other.size, other.data, other.ownsData);
     return *this;
 }
 
@@ -137,6 +166,51 @@ void StateBuffer::clear() noexcept
     size = 0;
     data = nullptr;
     ownsData = false;
+    holder.reset();
+}
+
+bool StateBuffer::share()
+{
+    if (holder != nullptr || size == 0)
+        return true;
+
+    if (! ownsData)
+    {
+        auto* block = copyBytes (size, data);
+
+        if (block == nullptr)
+            return false;
+
+        data = block;
+        ownsData = true;
+    }
+
+    // Made before the bytes change hands: a failed allocation leaves them owned.
+    auto sharedHolder = std::make_shared<SharedBytes> (nullptr);
+    sharedHolder->data = data;
+    ownsData = false;
+    holder = std::move (sharedHolder);
+    return true;
+}
+
+bool StateBuffer::makeOwn()
+{
+    if (holder == nullptr)
+        return true;
+
+    // Copied even when no other holder seems left: the count alone does not tell that another
+    // thread's reads of the bytes are over.
+    auto* block = copyBytes (size, data);
+
+    if (block == nullptr)
+        return false;
+
+    const auto ownedSize = size;
+    clear();
+    size = ownedSize;
+    data = block;
+    ownsData = true;
+    return true;
 }
 
 void StateBuffer::moveTo (StateBuffer& target)
@@ -155,6 +229,12 @@ void StateBuffer::moveTo (StateBuffer& target)
         return;
     }
 
+    if (holder != nullptr)
+    {
+        target = *this;
+        return;
+    }
+
     target.assign (size, data, true);
 }
 
@@ -163,11 +243,15 @@ void StateBuffer::swapWith (StateBuffer& other) noexcept
     std::swap (size, other.size);
     std::swap (data, other.data);
     std::swap (ownsData, other.ownsData);
+    std::swap (holder, other.holder);
 }
 
 bool StateBuffer::equals (const StateBuffer& other) const noexcept
 {
-    if (size != other.size || ownsData != other.ownsData)
+    const auto holds = ownsData || holder != nullptr;
+    const auto otherHolds = other.ownsData || other.holder != nullptr;
+
+    if (size != other.size || holds != otherHolds)
         return false;
 
     if (size == 0 || data == other.data)

@@ -2,6 +2,8 @@
 
 #include "Zek/Network/native/SocketIo.h"
 
+#include <vector>
+
 namespace zek
 {
 
@@ -135,11 +137,27 @@ void FramedSocketConnection::loseConnection()
 
 bool FramedSocketConnection::sendMessage (const juce::MemoryBlock& payload)
 {
-    if (payload.getSize() > (size_t) std::numeric_limits<juce::int32>::max())
+    const FramePayload::Piece piece { static_cast<const char*> (payload.getData()), payload.getSize() };
+    return sendFrame (&piece, 1, payload.getSize());
+}
+
+bool FramedSocketConnection::sendMessage (const FramePayload& payload)
+{
+    std::vector<FramePayload::Piece> pieces ((size_t) payload.getNumPieces());
+
+    for (int i = 0; i < payload.getNumPieces(); ++i)
+        pieces[(size_t) i] = payload.getPiece (i);
+
+    return sendFrame (pieces.data(), (int) pieces.size(), payload.getSize());
+}
+
+bool FramedSocketConnection::sendFrame (const FramePayload::Piece* pieces, int numPieces, size_t payloadSize)
+{
+    if (payloadSize > (size_t) std::numeric_limits<juce::int32>::max())
         return false;
 
     char header[NetworkFrameReader::headerSize];
-    NetworkFrameReader::writeHeader (magicNumber, (juce::uint32) payload.getSize(), header);
+    NetworkFrameReader::writeHeader (magicNumber, (juce::uint32) payloadSize, header);
 
     const juce::ScopedLock sl (socketLock);
 
@@ -150,31 +168,40 @@ bool FramedSocketConnection::sendMessage (const juce::MemoryBlock& payload)
     const auto stallMs = writeStallTimeoutMs.load();
     const auto abort = [this] { return thread->threadShouldExit() || shouldEndConnection(); };
 
-    // A small frame goes in one write (one segment on the wire). A large payload goes from where it
-    // lies, a piece at a time, so that it is neither copied whole nor silent about how far it came.
-    constexpr size_t pieceSize = 1024 * 1024;
+    // A small frame goes in one write (one segment on the wire). A large payload goes from where its
+    // pieces lie, a slice at a time, so that it is neither copied whole nor silent about how far it came.
+    constexpr size_t sliceSize = 1024 * 1024;
 
-    if (payload.getSize() <= pieceSize)
+    if (payloadSize <= sliceSize)
     {
-        juce::HeapBlock<char> frame (sizeof (header) + payload.getSize());
+        juce::HeapBlock<char> frame (sizeof (header) + payloadSize);
         std::memcpy (frame.get(), header, sizeof (header));
+        size_t offset = sizeof (header);
 
-        if (payload.getSize() > 0)
-            std::memcpy (frame.get() + sizeof (header), payload.getData(), payload.getSize());
+        for (int i = 0; i < numPieces; ++i)
+        {
+            if (pieces[i].size > 0)
+                std::memcpy (frame.get() + offset, pieces[i].data, pieces[i].size);
 
-        return socketio::writeAll (handle, frame.get(), sizeof (header) + payload.getSize(), stallMs, abort);
+            offset += pieces[i].size;
+        }
+
+        return socketio::writeAll (handle, frame.get(), offset, stallMs, abort);
     }
 
-    frameBytesTotal = (juce::int64) (sizeof (header) + payload.getSize());
+    frameBytesTotal = (juce::int64) (sizeof (header) + payloadSize);
     frameBytesWritten = 0;
     bool ok = socketio::writeAll (handle, header, sizeof (header), stallMs, abort);
     frameBytesWritten = (juce::int64) sizeof (header);
 
-    for (size_t offset = 0; ok && offset < payload.getSize(); offset += pieceSize)
+    for (int i = 0; ok && i < numPieces; ++i)
     {
-        const auto size = juce::jmin (pieceSize, payload.getSize() - offset);
-        ok = socketio::writeAll (handle, static_cast<const char*> (payload.getData()) + offset, size, stallMs, abort);
-        frameBytesWritten += (juce::int64) size;
+        for (size_t offset = 0; ok && offset < pieces[i].size; offset += sliceSize)
+        {
+            const auto size = juce::jmin (sliceSize, pieces[i].size - offset);
+            ok = socketio::writeAll (handle, pieces[i].data + offset, size, stallMs, abort);
+            frameBytesWritten += (juce::int64) size;
+        }
     }
 
     frameBytesTotal = 0;

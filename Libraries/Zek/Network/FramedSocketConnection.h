@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Zek/Network/FramePayload.h"
 #include "Zek/Network/NetworkFrameReader.h"
 #include "Zek/Network/native/SocketIo.h"
 
@@ -66,6 +67,8 @@ public:
     /** Writes one frame (its header, then the payload a piece at a time, without copying it) to the
         socket; true when all of it was written. Meant for the connection thread, from writePending. */
     bool sendMessage (const juce::MemoryBlock& payload);
+    /** The same for a payload in pieces, written one after the other as one frame. */
+    bool sendMessage (const FramePayload& payload);
 
     /** The frame being written: its whole size and what of it has been written (both 0 between frames). */
     struct WriteProgress
@@ -147,6 +150,7 @@ private:
     juce::uint32 lastReadTime = 0;     // connection thread only
     socketio::WakeUp wakeUp;
 
+    bool sendFrame (const FramePayload::Piece* pieces, int numPieces, size_t payloadSize);
     void runConnectionLoop();
     bool readIncoming (NetworkFrameReader& reader, juce::HeapBlock<char>& buffer);
     void takeSocket (std::unique_ptr<juce::StreamingSocket> newSocket, const juce::String& peerName = {});

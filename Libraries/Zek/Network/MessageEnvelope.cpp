@@ -6,17 +6,42 @@
 namespace zek
 {
 
+namespace
+{
+    void buildEnvelope (State& envelope, const MessageStates& messages, const juce::String& sourceService,
+                        const juce::String& targetService)
+    {
+        envelope.setType (State::Type::variables);
+        envelope.reserveVariables (2 + (int) messages.size());
+        envelope.addVariable ("sourceService", makeState (sourceService));
+        envelope.addVariable ("targetService", makeState (targetService));
+
+        for (size_t i = 0; i < messages.size(); ++i)
+            envelope.addVariable (i == 0 ? juce::String ("message") : "m" + juce::String ((juce::int64) i), messages[i]);
+    }
+}
+
+bool writeMessageEnvelope (const MessageStates& messages, const juce::String& sourceService,
+                           const juce::String& targetService, FramePayload& payload)
+{
+    State envelope;
+    buildEnvelope (envelope, messages, sourceService, targetService);
+
+    FramePayload written;
+    FramePayloadOutputStream stream (written);
+
+    if (! envelope.writeBinary (stream))
+        return false;
+
+    payload = std::move (written);
+    return true;
+}
+
 bool writeMessageEnvelope (const MessageStates& messages, const juce::String& sourceService,
                            const juce::String& targetService, juce::MemoryBlock& block)
 {
     State envelope;
-    envelope.setType (State::Type::variables);
-    envelope.reserveVariables (2 + (int) messages.size());
-    envelope.addVariable ("sourceService", makeState (sourceService));
-    envelope.addVariable ("targetService", makeState (targetService));
-
-    for (size_t i = 0; i < messages.size(); ++i)
-        envelope.addVariable (i == 0 ? juce::String ("message") : "m" + juce::String ((juce::int64) i), messages[i]);
+    buildEnvelope (envelope, messages, sourceService, targetService);
 
     const auto previousSize = block.getSize();
     bool written = false;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Zek/Network/FramePayload.h"
 #include "Zek/Network/Message.h"
 
 namespace zek
@@ -18,6 +19,13 @@ namespace zek
     then keeps its former size). Any thread. */
 bool writeMessageEnvelope (const MessageStates& messages, const juce::String& sourceService,
                            const juce::String& targetService, juce::MemoryBlock& block);
+
+/** The same as a frame payload (replacing what payload held): large shared buffer values of the
+    messages (see MemoryBuffer::shareBytes) become pieces of it without being copied, and the bytes
+    are those the block form writes. False, with payload unchanged, when the States cannot be
+    written. */
+bool writeMessageEnvelope (const MessageStates& messages, const juce::String& sourceService,
+                           const juce::String& targetService, FramePayload& payload);
 
 /** Reads an envelope from network input: one binary State that must fill the bytes exactly. Every
     entry but a string "sourceService" or "targetService" is taken as a message, in order. On failure

@@ -47,14 +47,20 @@ juce::String NetworkConnection::getSocketName() const
 //==============================================================================
 bool NetworkConnection::queueMessage (juce::MemoryBlock payload)
 {
+    return queueMessage (FramePayload (std::move (payload)));
+}
+
+bool NetworkConnection::queueMessage (FramePayload payload)
+{
     bool queued = false;
+    const auto size = (juce::int64) payload.getSize();
 
     {
         const juce::ScopedLock sl (sendQueueLock);
 
-        if (queuedBytes + (juce::int64) payload.getSize() <= maxQueuedBytes.load())
+        if (queuedBytes + size <= maxQueuedBytes.load())
         {
-            queuedBytes += (juce::int64) payload.getSize();
+            queuedBytes += size;
             sendQueue.push_back (std::move (payload));
             pendingWrites = 1;
             queued = true;
@@ -71,7 +77,7 @@ bool NetworkConnection::queueMessage (juce::MemoryBlock payload)
     // than grow without end, drop this payload and, on a live connection, give the peer up.
     writeToDebugOutput ("== NETWORK == Warning: send queue of " + getSocketName() + " is full ("
                         + juce::String (getQueuedBytes()) + " bytes queued, "
-                        + juce::String ((juce::int64) payload.getSize()) + " more refused)"
+                        + juce::String (size) + " more refused)"
                         + (isThreadRunning() ? ": disconnecting the slow peer" : ""));
 
     if (isThreadRunning())
@@ -121,7 +127,7 @@ bool NetworkConnection::waitUntilAllSent (int timeoutMs)
 
 bool NetworkConnection::writePending()
 {
-    std::deque<juce::MemoryBlock> taken;
+    std::deque<FramePayload> taken;
 
     {
         const juce::ScopedLock sl (sendQueueLock);
@@ -148,7 +154,7 @@ void NetworkConnection::connectionMade()
 
         if (! greeting.isEmpty())
         {
-            sendQueue.push_front (greeting);
+            sendQueue.push_front (FramePayload (greeting));
             queuedBytes += (juce::int64) greeting.getSize();
             pendingWrites = 1;
         }

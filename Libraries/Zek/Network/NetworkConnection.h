@@ -59,6 +59,8 @@ public:
         limit would be passed: the payload is dropped, and a live connection is ended as a loss by its
         thread. */
     bool queueMessage (juce::MemoryBlock payload);
+    /** The same for a payload in pieces (moved in: its shared bytes stay shared until written). */
+    bool queueMessage (FramePayload payload);
     /** Empties the send queue. Any thread. */
     void clearPendingWrites();
     /** True at once when nothing is queued; otherwise waits (10 ms steps) until the connection thread
@@ -102,7 +104,7 @@ protected:
 
 private:
     mutable juce::CriticalSection sendQueueLock;
-    std::deque<juce::MemoryBlock> sendQueue;
+    std::deque<FramePayload> sendQueue;
     juce::MemoryBlock greeting;
     juce::int64 queuedBytes = 0;
     std::atomic<juce::int64> maxQueuedBytes { defaultMaxQueuedBytes };

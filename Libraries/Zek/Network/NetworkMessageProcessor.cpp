@@ -39,7 +39,8 @@ void NetworkMessageProcessor::processMessages (const MessageStates& states, Mess
     if (states.empty() || getConnection() == nullptr)
         return;
 
-    juce::MemoryBlock envelope;
+    // Large shared buffers (a file being sent) go into the frame as they are, not copied into it.
+    FramePayload envelope;
 
     if (! writeMessageEnvelope (states, localServiceName, remoteServiceName, envelope))
         return;

@@ -30,7 +30,7 @@ bool MemoryBuffer::setSizeInBytes (juce::uint64 n, bool notify)
         if (n > maxSizeInBytes)
             return false;
 
-        if (getCapacity() < n && storage.setSize (n, true) == nullptr)
+        if (getCapacity() < n ? storage.setSize (n, true) == nullptr : ! storage.makeOwn())
             return false;
 
         // Every byte between the old and the new size becomes zero, also those that a shrink left
@@ -64,6 +64,10 @@ void* MemoryBuffer::appendUninitialised (juce::uint64 n)
         if (storage.setSize (newCapacity, false) == nullptr)
             return nullptr;
     }
+    else if (! storage.makeOwn())
+    {
+        return nullptr;
+    }
 
     auto* first = static_cast<char*> (storage.getData());
 
@@ -91,8 +95,18 @@ void MemoryBuffer::exportTo (ObjectExporter& exporter) const
 {
     Object::exportTo (exporter);
 
-    if (getNumElements() > 0)
+    if (getNumElements() == 0)
+        return;
+
+    if (storage.isShared())
+        exporter.writeSharedBufferVariable ("buffer", StateBuffer (storage.getSharedHolder(), usedSize, storage.getData()));
+    else
         exporter.writeBufferVariable ("buffer", usedSize, storage.getData(), true);
+}
+
+bool MemoryBuffer::shareBytes()
+{
+    return storage.share();
 }
 
 bool MemoryBuffer::loadVariable (ObjectImporter& importer, const juce::String& name)

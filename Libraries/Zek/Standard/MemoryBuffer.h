@@ -31,7 +31,9 @@ public:
     /** The used size in bytes. */
     juce::uint64 getSize() const override               { return usedSize; }
     const void* beginRead() const override              { return storage.getData(); }
-    void* beginWrite() override                         { return storage.getData(); }
+    /** The bytes to write to: shared bytes are copied first (see shareBytes); null when that copy
+        cannot be had. */
+    void* beginWrite() override                         { return getWritableStorage(); }
     void clear (bool notify) override;
 
     /** The number of bytes of storage. */
@@ -53,14 +55,27 @@ public:
         False when n exceeds maxSizeInBytes or the memory cannot be had. */
     bool reserveBytes (juce::uint64 n);
 
+    /** Shares the bytes (without copying them) with the States exported from now on, so that an
+        export, and a network frame written from one, costs no copy of them, and a frame still being
+        sent keeps them whatever becomes of the buffer. The next change first copies them (a frame
+        may still be reading them). False when the bytes could not be shared. */
+    bool shareBytes();
+    /** True while the bytes are shared. */
+    bool areBytesShared() const noexcept                { return storage.isShared(); }
+
     //==============================================================================
-    /** The generic export, then the entry "buffer" with the used bytes when there is an element. */
+    /** The generic export, then the entry "buffer" with the used bytes when there is an element
+        (shared with the State while the bytes are shared, else copied). */
     void exportTo (ObjectExporter& exporter) const override;
     /** "buffer" takes the bytes of a buffer value when they differ (one change); "name" is ignored;
         anything else is handled generically. */
     bool loadVariable (ObjectImporter& importer, const juce::String& name) override;
 
 protected:
+    /** The storage's bytes to write to (copied first when shared); null without storage or when
+        that copy cannot be had. */
+    void* getWritableStorage() noexcept                 { return storage.makeOwn() ? storage.getData() : nullptr; }
+
     StateBuffer storage;
     juce::uint64 usedSize = 0;
 

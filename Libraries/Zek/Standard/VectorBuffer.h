@@ -58,8 +58,9 @@ public:
     juce::int64 getElementComponentType() const override    { return ComponentType; }
 
     //==============================================================================
-    /** The elements (null when there is no storage). */
-    T* getElements() noexcept                       { return static_cast<T*> (storage.getData()); }
+    /** The elements (null when there is no storage); shared elements are copied first (see
+        shareBytes). */
+    T* getElements() noexcept                       { return static_cast<T*> (getWritableStorage()); }
     const T* getElements() const noexcept           { return static_cast<const T*> (storage.getData()); }
 
     /** The element at index; the index must be below getNumElements(). */

@@ -1,6 +1,8 @@
+#include "Zek/Network/MessageEnvelope.h"
 #include "Zek/Network/NetworkConnection.h"
 #include "Zek/Network/Tests/NetworkTestSupport.h"
 #include "Zek/Standard/Tests/StandardTestSupport.h"
+#include "Zek/Standard/VectorBuffer.h"
 
 #include <thread>
 
@@ -145,6 +147,49 @@ TEST_F (NetworkConnectionSendTest, ABigFrameThePeerReadsLateArrivesWholeBeforeWh
 
     EXPECT_TRUE (waitFor ([&] { return pair.connection.waitUntilAllSent (0); }));
     EXPECT_EQ (pair.connection.getQueuedBytes(), 0);
+}
+
+TEST_F (NetworkConnectionSendTest, ASharedBufferGoesOutUncopiedAsTheBytesOfItsEnvelopeWhateverBecomesOfIt)
+{
+    ConnectedPair pair;
+
+    // 8 MB the peer does not read yet, shared by the buffer that holds them.
+    auto bytes = std::make_unique<UInt8Buffer>();
+    const auto pattern = numberedPayload (2, 0, 8 << 20);
+    bytes->setNumElements (pattern.getSize(), false);
+    std::memcpy (bytes->getElements(), pattern.getData(), pattern.getSize());
+    ASSERT_TRUE (bytes->shareBytes());
+
+    const MessageStates messages { makeState ("head"), Object::exportState (*bytes, false, true), makeState ("tail") };
+    juce::MemoryBlock expected;
+    ASSERT_TRUE (writeMessageEnvelope (messages, "console", "launcher", expected));
+
+    FramePayload payload;
+    ASSERT_TRUE (writeMessageEnvelope (messages, "console", "launcher", payload));
+    ASSERT_EQ (payload.getSize(), expected.getSize());
+    EXPECT_EQ (payload.toMemoryBlock(), expected);
+
+    // The buffer's bytes are a piece of the payload as they lie, not a copy.
+    bool uncopied = false;
+
+    for (int i = 0; i < payload.getNumPieces(); ++i)
+        uncopied = uncopied || (payload.getPiece (i).data == bytes->beginRead() && payload.getPiece (i).size == pattern.getSize());
+
+    EXPECT_TRUE (uncopied);
+
+    ASSERT_TRUE (pair.connection.queueMessage (std::move (payload)));
+    ASSERT_TRUE (pair.connection.queueMessage (numberedPayload (2, 1, 100)));
+
+    // Changed, then gone, while its frame waits: the frame still carries what was sent.
+    bytes->getElements()[100] ^= 0xff;
+    bytes.reset();
+
+    auto frames = readFrames (*pair.peer, 2);
+    ASSERT_EQ (frames.size(), (size_t) 2);
+    EXPECT_TRUE (frames[0] == expected);
+    int sender = -1, index = -1;
+    EXPECT_TRUE (isIntactNumberedPayload (frames[1], sender, index));
+    EXPECT_EQ (index, 1);
 }
 
 TEST_F (NetworkConnectionSendTest, ABigFrameThePeerNeverTakesEndsTheConnectionAfterTheStallTimeOut)

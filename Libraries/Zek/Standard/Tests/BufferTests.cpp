@@ -379,6 +379,69 @@ TEST_F (StandardBufferTest, BuffersRoundTripThroughTextAndBinary)
     EXPECT_EQ (buffer->getBuffer()->getSize(), 12u);
 }
 
+TEST_F (StandardBufferTest, SharedBytesGoToStatesUncopiedAndTheNextChangeCopiesThem)
+{
+    UInt8Buffer bytes;
+    fill (bytes, { (juce::uint8) 1, (juce::uint8) 2, (juce::uint8) 3 });
+    ASSERT_TRUE (bytes.shareBytes());
+    const auto* shared = bytes.beginRead();
+
+    // Exports (and copies of their States) refer to the buffer's own bytes.
+    auto state = StateObjectExporter::objectToState (bytes, 0, true);
+    auto value = state->findVariableValue ("buffer");
+    ASSERT_NE (value, nullptr);
+    ASSERT_NE (value->getBuffer(), nullptr);
+    EXPECT_EQ (value->getBuffer()->getData(), shared);
+    EXPECT_EQ (value->getBuffer()->getSize(), 3u);
+    State copy;
+    value->copyTo (copy);
+    EXPECT_EQ (copy.getBuffer()->getData(), shared);
+
+    // A shared value equals the same bytes read back (owned), and loads as any buffer value.
+    juce::MemoryOutputStream binary;
+    ASSERT_TRUE (value->writeBinary (binary));
+    juce::MemoryInputStream in (binary.getData(), binary.getDataSize(), false);
+    juce::String error;
+    const auto readBack = State::readBinary (in, error);
+    ASSERT_NE (readBack, nullptr) << error;
+    EXPECT_TRUE (readBack->equals (*value));
+    expectBufferRoundTrips (bytes, [] { return std::make_unique<UInt8Buffer>(); });
+
+    // A change while States hold the bytes copies them first: the States keep what they had.
+    bytes.getElements()[0] = 9;
+    EXPECT_NE (bytes.beginRead(), shared);
+    EXPECT_FALSE (bytes.areBytesShared());
+    EXPECT_EQ (static_cast<const juce::uint8*> (value->getBuffer()->getData())[0], 1);
+    EXPECT_EQ (static_cast<const juce::uint8*> (copy.getBuffer()->getData())[0], 1);
+    EXPECT_EQ (elementsOf (bytes), (std::vector<juce::uint8> { 9, 2, 3 }));
+
+    // Whichever change comes first copies them: an earlier State keeps its bytes.
+    using Change = std::function<void (UInt8Buffer&)>;
+    const std::pair<const char*, Change> changes[] =
+    {
+        { "write",  [] (UInt8Buffer& b) { static_cast<juce::uint8*> (b.beginWrite())[1] = 7; } },
+        { "append", [] (UInt8Buffer& b) { b.setNumElements (1, false); b.append (7); b.append (3); } },
+        { "grow",   [] (UInt8Buffer& b) { b.setNumElements (1, false); b.setNumElements (3, false); b[1] = 7; } },
+    };
+
+    for (auto& [name, change] : changes)
+    {
+        SCOPED_TRACE (name);
+        fill (bytes, { (juce::uint8) 1, (juce::uint8) 2, (juce::uint8) 3 });
+        ASSERT_TRUE (bytes.shareBytes());
+        const auto earlier = StateObjectExporter::objectToState (bytes, 0, true);
+        const auto* earlierBytes = static_cast<const juce::uint8*> (earlier->findVariableValue ("buffer")->getBuffer()->getData());
+        ASSERT_EQ (earlierBytes, bytes.beginRead());
+        change (bytes);
+        EXPECT_NE (bytes.beginRead(), (const void*) earlierBytes);
+        EXPECT_FALSE (bytes.areBytesShared());
+        EXPECT_EQ (bytes.getNumElements(), 3u);
+        EXPECT_EQ (bytes[1], 7);
+        EXPECT_EQ (earlierBytes[1], 2);
+        EXPECT_EQ (earlierBytes[2], 3);
+    }
+}
+
 TEST_F (StandardBufferTest, EmptyBufferIsSavedWithoutBufferEntryAndLoadsAsNoChange)
 {
     Int32Buffer empty;
