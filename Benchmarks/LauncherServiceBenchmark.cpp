@@ -930,7 +930,7 @@ void consoleSpoofedPresence (benchmark::State& state)
     state.counters["ratio"] = idle > 0.0 ? spoofedLoad / idle : 0.0;
 }
 
-BENCHMARK (consoleSpoofedPresence)->Arg (20)->Unit (benchmark::kMillisecond)->UseManualTime()->Iterations (3);
+BENCHMARK (consoleSpoofedPresence)->Arg (20)->Unit (benchmark::kMillisecond)->UseManualTime()->Iterations (zek::benchmarks::iterations (3));
 
 } // namespace
 

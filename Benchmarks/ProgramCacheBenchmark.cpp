@@ -7,6 +7,7 @@
 //         and the constants change), so it compiles them for real.
 //   MesaCached: the same 30 programs every iteration, so Mesa's own shader cache serves the compiles.
 
+#include "BenchmarkStatistics.h"
 #include "Graphics/GraphicsLibrary.h"
 #include "Graphics/OpenGL/GLFunctionTable.h"
 #include "Graphics/OpenGL/GLGraphicsContext.h"
@@ -284,8 +285,8 @@ void run (benchmark::State& state, bool freshPrograms)
 void Cold (benchmark::State& state)         { run (state, true); }
 void MesaCached (benchmark::State& state)   { run (state, false); }
 
-BENCHMARK (Cold)->UseManualTime()->Unit (benchmark::kMillisecond)->Iterations (6);
-BENCHMARK (MesaCached)->UseManualTime()->Unit (benchmark::kMillisecond)->Iterations (6);
+BENCHMARK (Cold)->UseManualTime()->Unit (benchmark::kMillisecond)->Iterations (zek::benchmarks::iterations (6));
+BENCHMARK (MesaCached)->UseManualTime()->Unit (benchmark::kMillisecond)->Iterations (zek::benchmarks::iterations (6));
 
 } // namespace
 
