@@ -60,12 +60,9 @@ void MergeCustomSourceCodeRewriter::visitPostfixExpression (GLSLPostfixExpressio
 
 void MergeCustomSourceCodeRewriter::visitStructSpecifier (GLSLStructSpecifier& node)
 {
-    auto members = rewriteAs<GLSLStructDeclarationList> (node.members.get());
-    auto copy = std::make_unique<GLSLStructSpecifier> (node.typeName.get(), node.name.get(), std::move (members), node.baseName.get());
-    copy->typeQualifier = rewriteAs<GLSLTypeQualifier> (node.typeQualifier.get());
-    copy->arraySize = rewriteAs<GLSLExpression> (node.arraySize.get());
-    copy->precision = rewriteAs<GLSLPrecisionQualifier> (node.precision.get());
-    copy->isArray = copy->arraySize != nullptr;
+    // The struct as the plain rewriter copies it, then the custom code's members.
+    Rewriter::visitStructSpecifier (node);
+    std::unique_ptr<GLSLStructSpecifier> copy (static_cast<GLSLStructSpecifier*> (result.release()));
 
     for (const auto& [type, variable] : customCode.globals.variables)
     {
