@@ -4,6 +4,7 @@
 // waiter for the answer, a service with no work of its own) and the raw TCP ping-pong that a call is
 // measured against, all on 127.0.0.1; and their main.
 
+#include "BenchmarkStatistics.h"
 #include "Zek/Core/DebugOutput.h"
 #include "Zek/Network/MessageNetworkConnection.h"
 #include "Zek/Network/RemoteCallReturnCallback.h"
@@ -113,13 +114,8 @@ inline int runNetworkBenchmarks (int argc, char** argv)
     // The connections trace every message to the debugger output; a console would not show it.
     setDebugOutputSink ([] (const juce::String&) {});
 
-    benchmark::Initialize (&argc, argv);
-
-    if (benchmark::ReportUnrecognizedArguments (argc, argv))
+    if (! zek::benchmarks::runRegisteredBenchmarks (argc, argv))
         return 1;
-
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
     return 0;
 }
 

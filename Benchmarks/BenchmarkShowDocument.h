@@ -5,6 +5,7 @@
 // the same on every run and machine. Shared by the benchmarks of the text reader, the text writer and
 // the binary syntax, so that their throughputs are measured on one tree.
 
+#include "BenchmarkStatistics.h"
 #include "Zek/Application/ZekLibrary.h"
 #include "Zek/Core/ExecutionContext.h"
 #include "Zek/Core/State.h"
@@ -211,13 +212,8 @@ inline int runDocumentBenchmarks (int argc, char** argv, bool readTree, juce::St
         }
     }
 
-    benchmark::Initialize (&argc, argv);
-
-    if (benchmark::ReportUnrecognizedArguments (argc, argv))
+    if (! zek::benchmarks::runRegisteredBenchmarks (argc, argv))
         return 1;
-
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
 
     zek::shutdownObjectModel();
     return 0;

@@ -91,4 +91,18 @@ inline benchmark::IterationCount iterations (benchmark::IterationCount count)
     return std::getenv ("ZEK_BENCHMARK_MIN_TIME") != nullptr ? 1 : count;
 }
 
+/** Google Benchmark's own main, for the programs that register their benchmarks themselves: runs
+    them and answers true, or false (having run nothing) when an argument was not understood. */
+inline bool runRegisteredBenchmarks (int& argc, char** argv)
+{
+    benchmark::Initialize (&argc, argv);
+
+    if (benchmark::ReportUnrecognizedArguments (argc, argv))
+        return false;
+
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return true;
+}
+
 } // namespace zek::benchmarks

@@ -7,6 +7,7 @@
 // either side refuses is an error (the program then exits with 1), so that the figures are never of
 // a parse that failed.
 
+#include "BenchmarkStatistics.h"
 #include "Pglsl/Compiler/SourceLibrary.h"
 #include "Zek/Core/ExecutionContext.h"
 
@@ -189,11 +190,8 @@ int main (int argc, char** argv)
         benchmark::RegisterBenchmark (("GlslParse/" + source.name).c_str(), parseFile, &source)->UseManualTime()->Unit (benchmark::kMicrosecond);
     benchmark::RegisterBenchmark ("GlslParse/corpus", parseCorpus)->UseManualTime()->Unit (benchmark::kMicrosecond);
 
-    benchmark::Initialize (&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments (argc, argv))
+    if (! zek::benchmarks::runRegisteredBenchmarks (argc, argv))
         return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
     glslang::FinalizeProcess();
 
     if (glslangCorpusSeconds > 0.0)

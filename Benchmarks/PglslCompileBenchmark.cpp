@@ -7,6 +7,7 @@
 // PglslCompileOutput/<program>.vert|geom|frag in the build's Benchmarks folder. A program that does
 // not emit, or that glslang refuses, is an error (exit code 1): no figure is of a failed compile.
 
+#include "BenchmarkStatistics.h"
 #include "Pglsl/Compiler/Emission.h"
 #include "Zek/Core/ExecutionContext.h"
 
@@ -169,11 +170,8 @@ int main (int argc, char** argv)
             ->UseManualTime()->Unit (benchmark::kMicrosecond);
     }
 
-    benchmark::Initialize (&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments (argc, argv))
+    if (! zek::benchmarks::runRegisteredBenchmarks (argc, argv))
         return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
     glslang::FinalizeProcess();
 
     if (glslangTotal[0] > 0.0)

@@ -7,6 +7,7 @@
 // Given "--translate FILE" first, it preprocesses that file once instead (includes beside it), prints
 // the output and then the log, and fails when the source does not parse.
 
+#include "BenchmarkStatistics.h"
 #include "Pglsl/Preprocessor/PreprocessorVisitor.h"
 
 #include <benchmark/benchmark.h>
@@ -189,11 +190,8 @@ int main (int argc, char** argv)
     benchmark::RegisterBenchmark ("Preprocess/plain", compare, &plain)->UseManualTime()->Unit (benchmark::kMillisecond);
     benchmark::RegisterBenchmark ("Preprocess/macros", compare, &macros)->UseManualTime()->Unit (benchmark::kMillisecond);
 
-    benchmark::Initialize (&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments (argc, argv))
+    if (! zek::benchmarks::runRegisteredBenchmarks (argc, argv))
         return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
     glslang::FinalizeProcess();
     return 0;
 }

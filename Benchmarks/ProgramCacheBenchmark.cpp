@@ -300,12 +300,10 @@ int main (int argc, char** argv)
 
     zek::initializeObjectModel().addLibrary (std::make_unique<graphics::GraphicsLibrary>());
 
-    benchmark::Initialize (&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    const auto ran = zek::benchmarks::runRegisteredBenchmarks (argc, argv);
 
     theBench.reset();
     mesaCache.deleteRecursively();
     zek::shutdownObjectModel();
-    return 0;
+    return ran ? 0 : 1;
 }
