@@ -15,6 +15,9 @@
 # A layer may also be a module itself (Libraries/Launcher): when its order names the layer's own
 # folder, the files directly in the layer folder and in its native/ and Tests/ are that module, and
 # so are the includes "Launcher/X.h", "Launcher/native/X.h" and "Launcher/Tests/X.h".
+# Such a layer module may also own sub-folders of the layer folder (Libraries/PalvoSDK/Engine), given
+# by ZEK_MODULE_FOLDERS_<Layer> (folder names, comma-separated): their files and includes are the
+# layer module's too.
 #
 # No include may climb out of its folder ("../Network/Service.h", "Core/../../Flox/X.h"): such a path
 # hides the layer and module it reaches from the rule above, so any include with a ".." step fails.
@@ -115,7 +118,13 @@ macro(_zek_file_place file)
             string(REPLACE "," ";" order "${ZEK_MODULE_ORDER_${layer}}")
         endif()
         list(FIND order "${layer}" layer_is_module)
-        if(layer_is_module GREATER_EQUAL 0 AND (depth EQUAL 3 OR module STREQUAL "native" OR module STREQUAL "Tests"))
+        set(layer_folders "")
+        if(DEFINED ZEK_MODULE_FOLDERS_${layer})
+            string(REPLACE "," ";" layer_folders "${ZEK_MODULE_FOLDERS_${layer}}")
+        endif()
+        list(FIND layer_folders "${module}" owned_folder)
+        if(layer_is_module GREATER_EQUAL 0 AND (depth EQUAL 3 OR module STREQUAL "native" OR module STREQUAL "Tests"
+                OR owned_folder GREATER_EQUAL 0))
             set(module "${layer}")
         endif()
         list(FIND order "${module}" module_rank)
@@ -159,8 +168,10 @@ foreach(file IN LISTS files)
             if(included_depth GREATER 2)
                 list(GET included_parts 1 included_module)
             endif()
+            list(FIND layer_folders "${included_module}" included_owned_folder)
             if(layer_is_module GREATER_EQUAL 0 AND (included_depth EQUAL 2
-                    OR included_module STREQUAL "native" OR included_module STREQUAL "Tests"))
+                    OR included_module STREQUAL "native" OR included_module STREQUAL "Tests"
+                    OR included_owned_folder GREATER_EQUAL 0))
                 set(included_module "${layer}")
             endif()
             list(FIND order "${included_module}" included_module_rank)

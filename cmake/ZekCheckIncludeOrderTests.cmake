@@ -42,6 +42,8 @@ function(zek_include_order_case name verdict)
                 "-DZEK_MODULE_ORDER_Flox=Base,Scene"
                 "-DZEK_MODULE_ORDER_Pglsl=Syntax,Preprocessor"
                 "-DZEK_MODULE_ORDER_Launcher=Launcher,UI"
+                "-DZEK_MODULE_ORDER_PalvoSDK=Type,PalvoSDK"
+                "-DZEK_MODULE_FOLDERS_PalvoSDK=Engine,Tool"
                 -P "${ZEK_CHECKER}"
         RESULT_VARIABLE result
         OUTPUT_VARIABLE output
@@ -144,6 +146,18 @@ zek_include_order_case("A relative include that leaves its folder fails, even to
         "Libraries/Zek/Core/Object.cpp"        "#include \"Zek/Core/Object.h\"|#include \"../Network/Service.h\""
         "Libraries/Zek/Network/Service.cpp"    "#include <../Core/Object.h>"
         "Libraries/Flox/Scene/native/Scene_linux.cpp" "#include \"Flox/Scene/../../Zek/Core/Object.h\"")
+
+zek_include_order_case("A layer module's own folders are that module: they include each other and earlier modules" PASS
+    FILES
+        "Libraries/PalvoSDK/Engine/Engine.cpp"    "#include \"PalvoSDK/Tool/Tool.h\"|#include \"PalvoSDK/PalvoSDKLibrary.h\"|#include \"PalvoSDK/Type/Size.h\""
+        "Libraries/PalvoSDK/Engine/Device/Device.cpp" "#include \"PalvoSDK/Engine/Engine.h\""
+        "Libraries/PalvoSDK/Tool/Tool.cpp"        "#include \"PalvoSDK/Engine/Device/Device.h\"")
+
+zek_include_order_case("An earlier module including a layer module's folder fails" FAIL
+    EXPECT "Libraries/PalvoSDK/Type/Size.cpp:1:" "module PalvoSDK comes after Type in layer PalvoSDK"
+           "Libraries/PalvoSDK/Type/Size.cpp:2:"
+    FILES
+        "Libraries/PalvoSDK/Type/Size.cpp"        "#include \"PalvoSDK/Engine/Engine.h\"|#include \"PalvoSDK/Tool/Tool.h\"")
 
 zek_include_order_case("Names with dots and files next to the source pass" PASS
     FILES

@@ -51,7 +51,7 @@ function(zek_unity_build target)
     endif()
 endfunction()
 
-# zek_add_module(TARGET <name> [DEPENDS <targets>...] [LAYER <layer>])
+# zek_add_module(TARGET <name> [DEPENDS <targets>...] [LAYER <layer>] [FOLDERS <folders>...])
 #
 # Called from a module folder's CMakeLists.txt. LAYER defaults to the name of
 # the parent folder (Libraries/Zek/Core is in layer Zek). Modules are added in
@@ -59,7 +59,7 @@ endfunction()
 # are added in order), and DEPENDS may name only modules added before this one:
 # zek_check_module_dependencies refuses any other, so link lines have no cycles.
 function(zek_add_module)
-    cmake_parse_arguments(PARSE_ARGV 0 ARG "" "TARGET;LAYER" "DEPENDS")
+    cmake_parse_arguments(PARSE_ARGV 0 ARG "" "TARGET;LAYER" "DEPENDS;FOLDERS")
     if(NOT ARG_TARGET)
         message(FATAL_ERROR "zek_add_module: TARGET is required")
     endif()
@@ -71,13 +71,28 @@ function(zek_add_module)
         get_filename_component(ARG_LAYER "${layer_dir}" NAME)
     endif()
 
-    file(GLOB sources CONFIGURE_DEPENDS
-        "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
-    file(GLOB native_sources CONFIGURE_DEPENDS
-        "${CMAKE_CURRENT_SOURCE_DIR}/native/*.cpp")
-    file(GLOB headers CONFIGURE_DEPENDS
-        "${CMAKE_CURRENT_SOURCE_DIR}/*.h"
-        "${CMAKE_CURRENT_SOURCE_DIR}/native/*.h")
+    # The module's own folder, then each of its FOLDERS (sub-folders, e.g. Engine/Device), alike.
+    set(module_dirs "${CMAKE_CURRENT_SOURCE_DIR}")
+    foreach(folder IN LISTS ARG_FOLDERS)
+        if(NOT IS_DIRECTORY "${CMAKE_CURRENT_SOURCE_DIR}/${folder}")
+            message(FATAL_ERROR "zek_add_module(${ARG_TARGET}): no folder ${folder}")
+        endif()
+        list(APPEND module_dirs "${CMAKE_CURRENT_SOURCE_DIR}/${folder}")
+    endforeach()
+    set(sources)
+    set(native_sources)
+    set(headers)
+    set(test_sources)
+    foreach(dir IN LISTS module_dirs)
+        file(GLOB dir_sources CONFIGURE_DEPENDS "${dir}/*.cpp")
+        file(GLOB dir_native_sources CONFIGURE_DEPENDS "${dir}/native/*.cpp")
+        file(GLOB dir_headers CONFIGURE_DEPENDS "${dir}/*.h" "${dir}/native/*.h")
+        file(GLOB dir_test_sources CONFIGURE_DEPENDS "${dir}/Tests/*.cpp")
+        list(APPEND sources ${dir_sources})
+        list(APPEND native_sources ${dir_native_sources})
+        list(APPEND headers ${dir_headers})
+        list(APPEND test_sources ${dir_test_sources})
+    endforeach()
     _zek_filter_native_sources(native_sources ${native_sources})
     list(APPEND sources ${native_sources})
 
@@ -96,11 +111,17 @@ function(zek_add_module)
     set_property(GLOBAL APPEND PROPERTY ZEK_LAYER_${ARG_LAYER}_MODULES ${ARG_TARGET})
     get_filename_component(module_folder "${CMAKE_CURRENT_SOURCE_DIR}" NAME)
     set_property(GLOBAL APPEND PROPERTY ZEK_LAYER_${ARG_LAYER}_MODULE_FOLDERS ${module_folder})
+    if(module_folder STREQUAL ARG_LAYER)
+        # Sub-folders of a layer that is a module itself are that module's for the include check.
+        foreach(folder IN LISTS ARG_FOLDERS)
+            string(REGEX REPLACE "/.*" "" top_folder "${folder}")
+            set_property(GLOBAL APPEND PROPERTY ZEK_LAYER_${ARG_LAYER}_LAYER_FOLDERS ${top_folder})
+        endforeach()
+    endif()
     foreach(dependency IN LISTS ARG_DEPENDS)
         set_property(GLOBAL APPEND PROPERTY ZEK_MODULE_DEPENDENCIES "${ARG_TARGET}>${dependency}")
     endforeach()
 
-    file(GLOB test_sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/Tests/*.cpp")
     set_property(GLOBAL APPEND PROPERTY ZEK_LAYER_${ARG_LAYER}_TEST_SOURCES ${test_sources})
 endfunction()
 
@@ -259,6 +280,12 @@ function(zek_add_order_tests)
         if(folders)
             string(REPLACE ";" "," folders "${folders}")
             list(APPEND orders "-DZEK_MODULE_ORDER_${layer}=${folders}")
+        endif()
+        get_property(layer_folders GLOBAL PROPERTY ZEK_LAYER_${layer}_LAYER_FOLDERS)
+        if(layer_folders)
+            list(REMOVE_DUPLICATES layer_folders)
+            string(REPLACE ";" "," layer_folders "${layer_folders}")
+            list(APPEND orders "-DZEK_MODULE_FOLDERS_${layer}=${layer_folders}")
         endif()
     endforeach()
 

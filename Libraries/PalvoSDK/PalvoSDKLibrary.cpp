@@ -1,7 +1,7 @@
 #include "PalvoSDK/PalvoSDKLibrary.h"
 
-#include "PalvoSDK/PalvoSDKEngineLibrary.h"
-#include "PalvoSDK/PalvoSDKToolLibrary.h"
+#include "PalvoSDK/Engine/PalvoSDKEngineLibrary.h"
+#include "PalvoSDK/Tool/PalvoSDKToolLibrary.h"
 #include "PalvoSDK/Type/PalvoSDKTypeLibrary.h"
 
 namespace palvo

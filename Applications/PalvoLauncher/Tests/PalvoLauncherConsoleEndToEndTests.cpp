@@ -17,7 +17,7 @@
 #include "Launcher/UI/LauncherClientsTable.h"
 #include "Launcher/UI/LauncherClientsTableEditor.h"
 #include "Launcher/UI/LocalFileChooser.h"
-#include "PalvoSDK/PalvoServerInformation.h"
+#include "PalvoSDK/Engine/PalvoServerInformation.h"
 #include "Zek/Application/ZekLibrary.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>

@@ -1,5 +1,5 @@
-#include "PalvoSDK/RenderingGlobals.h"
-#include "PalvoSDK/StandardVideoTimeBases.h"
+#include "PalvoSDK/Engine/RenderingGlobals.h"
+#include "PalvoSDK/Engine/Device/StandardVideoTimeBases.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "PalvoSDK/FramePerSecond.h"
+#include "PalvoSDK/Tool/FramePerSecond.h"
 
 #include <cmath>
 

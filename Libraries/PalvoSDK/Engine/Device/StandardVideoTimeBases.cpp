@@ -1,4 +1,4 @@
-#include "PalvoSDK/StandardVideoTimeBases.h"
+#include "PalvoSDK/Engine/Device/StandardVideoTimeBases.h"
 
 namespace palvo
 {

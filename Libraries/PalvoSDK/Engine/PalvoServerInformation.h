@@ -1,7 +1,7 @@
 #pragma once
 
-#include "PalvoSDK/FramePerSecond.h"
-#include "PalvoSDK/PalvoServerDeviceInformation.h"
+#include "PalvoSDK/Tool/FramePerSecond.h"
+#include "PalvoSDK/Engine/PalvoServerDeviceInformation.h"
 #include "Zek/Atomic/StringObject.h"
 #include "Zek/Container/ObjectOwnedVector.h"
 #include "Zek/Network/NetworkServerInformation.h"

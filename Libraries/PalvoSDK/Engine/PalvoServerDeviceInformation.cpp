@@ -1,4 +1,4 @@
-#include "PalvoSDK/PalvoServerDeviceInformation.h"
+#include "PalvoSDK/Engine/PalvoServerDeviceInformation.h"
 
 namespace palvo
 {

@@ -1,4 +1,4 @@
-#include "PalvoSDK/PalvoServerInformation.h"
+#include "PalvoSDK/Engine/PalvoServerInformation.h"
 
 namespace palvo
 {

@@ -1,6 +1,6 @@
-#include "PalvoSDK/PalvoSDKToolLibrary.h"
+#include "PalvoSDK/Tool/PalvoSDKToolLibrary.h"
 
-#include "PalvoSDK/FramePerSecond.h"
+#include "PalvoSDK/Tool/FramePerSecond.h"
 
 namespace palvo
 {

@@ -1,8 +1,8 @@
-#include "PalvoSDK/PalvoSDKEngineLibrary.h"
+#include "PalvoSDK/Engine/PalvoSDKEngineLibrary.h"
 
-#include "PalvoSDK/PalvoProgram.h"
-#include "PalvoSDK/PalvoServerDeviceInformation.h"
-#include "PalvoSDK/PalvoServerInformation.h"
+#include "PalvoSDK/Engine/PalvoProgram.h"
+#include "PalvoSDK/Engine/PalvoServerDeviceInformation.h"
+#include "PalvoSDK/Engine/PalvoServerInformation.h"
 
 namespace palvo
 {

@@ -1,4 +1,4 @@
-#include "PalvoSDK/PalvoProgram.h"
+#include "PalvoSDK/Engine/PalvoProgram.h"
 
 namespace palvo
 {

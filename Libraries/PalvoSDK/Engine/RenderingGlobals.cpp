@@ -1,4 +1,4 @@
-#include "PalvoSDK/RenderingGlobals.h"
+#include "PalvoSDK/Engine/RenderingGlobals.h"
 
 namespace palvo
 {
