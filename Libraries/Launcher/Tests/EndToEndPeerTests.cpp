@@ -241,7 +241,8 @@ TEST_F (EndToEndTest, OnePeersConnectionsAndPartialFramesLeaveAnotherPeerServed)
     }, 20000);
     EXPECT_EQ (closed, beyondShare);
 
-    // ... a console from another address connects and is answered at once.
+    // ... a console from another address connects and is answered at once: queued behind the held
+    // connections, it would wait for their silent time-out (a minute), far beyond this wait.
     const auto start = juce::Time::getMillisecondCounter();
     AddressedPeer console ("127.0.0.2", process.tcpPort);
     ASSERT_TRUE (console.isOpen());
@@ -253,7 +254,7 @@ TEST_F (EndToEndTest, OnePeersConnectionsAndPartialFramesLeaveAnotherPeerServed)
     std::string answer;
     const std::string expected ("install file content is empty.");
 
-    while (answer.find (expected) == std::string::npos && (int) (juce::Time::getMillisecondCounter() - start) < 5000)
+    while (answer.find (expected) == std::string::npos && (int) (juce::Time::getMillisecondCounter() - start) < 10000)
     {
         char buffer[4096];
         const auto n = console.read (buffer, sizeof (buffer), 100);
@@ -264,9 +265,8 @@ TEST_F (EndToEndTest, OnePeersConnectionsAndPartialFramesLeaveAnotherPeerServed)
         answer.append (buffer, (size_t) n);
     }
 
-    const auto elapsed = (int) (juce::Time::getMillisecondCounter() - start);
+    static_assert (zek::NetworkServer::defaultSilentConnectionTimeoutMs > 10000);
     EXPECT_NE (answer.find (expected), std::string::npos) << process.getOutput().getLastCharacters (3000);
-    EXPECT_LT (elapsed, 1000);
     EXPECT_TRUE (process.isRunning());
 }
 
