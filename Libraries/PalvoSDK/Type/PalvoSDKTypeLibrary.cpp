@@ -15,6 +15,7 @@
 #include "PalvoSDK/Type/PowerOfTwoResolution.h"
 #include "PalvoSDK/Type/Precision.h"
 #include "PalvoSDK/Type/Quadrilateral.h"
+#include "PalvoSDK/Type/RenderingParameters.h"
 #include "PalvoSDK/Type/Segment2d.h"
 #include "PalvoSDK/Type/Size2d.h"
 #include "PalvoSDK/Type/Size3d.h"
@@ -66,6 +67,7 @@ namespace
         zek::registerClass<SphereClass> ("Sphere"),
         zek::registerClass<DownSamplingFactorClass> ("DownSamplingFactor"),
         zek::registerClass<DownSamplingFactorsClass> ("DownSamplingFactors"),
+        zek::registerClass<RenderingParametersClass> ("RenderingParameters"),
         zek::registerClass<FitModeClass> ("FitMode"),
         zek::registerClass<ObjectAndSpeedClass> ("ObjectAndSpeed"),
         zek::registerGenerator<ObjectAndSpeedClassGenerator> ("ObjectAndSpeed"),
