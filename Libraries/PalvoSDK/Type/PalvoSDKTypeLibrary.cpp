@@ -6,6 +6,7 @@
 #include "PalvoSDK/Type/CanvasValue.h"
 #include "PalvoSDK/Type/DownSamplingFactors.h"
 #include "PalvoSDK/Type/EulerAngles.h"
+#include "PalvoSDK/Type/Font.h"
 #include "PalvoSDK/Type/ImageResolution.h"
 #include "PalvoSDK/Type/Interval.h"
 #include "PalvoSDK/Type/MediaEnumerations.h"
@@ -65,6 +66,9 @@ namespace
         zek::registerClass<EulerAnglesOrderClass> ("EulerAnglesOrder"),
         zek::registerClass<EulerAnglesClass> ("EulerAngles"),
         zek::registerClass<SphereClass> ("Sphere"),
+        zek::registerClass<FontNameClass> ("FontName"),
+        zek::registerClass<FontOptionsClass> ("FontOptions"),
+        zek::registerClass<FontClass> ("Font"),
         zek::registerClass<DownSamplingFactorClass> ("DownSamplingFactor"),
         zek::registerClass<DownSamplingFactorsClass> ("DownSamplingFactors"),
         zek::registerClass<RenderingParametersClass> ("RenderingParameters"),
