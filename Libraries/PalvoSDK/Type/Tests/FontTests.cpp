@@ -7,7 +7,16 @@ namespace palvo::mediatest
 namespace
 {
 
-using MediaFontTest = MediaTypeTest;
+/** JUCE fonts fill a process-wide typeface cache that only JUCE's shutdown deletes: each test
+    deletes it, so the test program ends without leaks. */
+class MediaFontTest : public MediaTypeTest
+{
+protected:
+    ~MediaFontTest() override
+    {
+        juce::DeletedAtShutdown::deleteAll();
+    }
+};
 
 TEST_F (MediaFontTest, ANewFontIsTwelvePointArialWithTheStyleOfItsOptions)
 {
