@@ -4,6 +4,7 @@
 #include "PalvoSDK/Type/Canvas2dSize.h"
 #include "PalvoSDK/Type/Canvas2dTangent.h"
 #include "PalvoSDK/Type/CanvasValue.h"
+#include "PalvoSDK/Type/CustomEnumeration.h"
 #include "PalvoSDK/Type/DownSamplingFactors.h"
 #include "PalvoSDK/Type/EulerAngles.h"
 #include "PalvoSDK/Type/Font.h"
@@ -83,6 +84,9 @@ namespace
         zek::registerClass<VideoTimeBaseClass> ("VideoTimeBase"),
         zek::registerClass<PowerOfTwoIntegerClass> ("PowerOfTwoInteger"),
         zek::registerClass<PowerOfTwoResolutionClass> ("PowerOfTwoResolution"),
+        zek::registerClass<CustomEnumerationElementClass> ("CustomEnumerationElement"),
+        zek::registerClass<CustomEnumerationClass> ("CustomEnumeration"),
+        zek::registerClass<CustomEnumerationDynamicVariableClass> ("CustomEnumerationDynamicVariable"),
         zek::registerClass<LogicalOperatorClass> ("LogicalOperator"),
     };
 }

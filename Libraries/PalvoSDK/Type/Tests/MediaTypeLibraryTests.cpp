@@ -26,7 +26,8 @@ const char* const typeLibraryOrder[] =
     "Canvas2dSize", "Canvas2dTangent", "Segment2d", "Quadrilateral", "QuadrilateralSides",
     "MatrixEstimatorQuadrilateral", "Direction3d", "EulerAnglesOrder", "EulerAngles", "Sphere", "FontName", "FontOptions", "Font", "DownSamplingFactor", "DownSamplingFactors", "RenderingParameters", "FitMode", "ObjectAndSpeed",
     "RealAndSpeed", "Position3dAndSpeed", "MetersAndSpeed", "AngleAndSpeed", "Rotation3dAndSpeed", "VideoTimeBase",
-    "PowerOfTwoInteger", "PowerOfTwoResolution", "LogicalOperator",
+    "PowerOfTwoInteger", "PowerOfTwoResolution", "CustomEnumerationElement", "CustomEnumeration",
+    "CustomEnumerationDynamicVariable", "LogicalOperator",
 };
 
 TEST_F (MediaTypeLibraryTest, TypeIsTheSDKsFirstLibraryAndRegistersInTableOrder)
