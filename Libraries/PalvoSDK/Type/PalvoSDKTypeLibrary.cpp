@@ -6,6 +6,7 @@
 #include "PalvoSDK/Type/CanvasValue.h"
 #include "PalvoSDK/Type/CustomEnumeration.h"
 #include "PalvoSDK/Type/DownSamplingFactors.h"
+#include "PalvoSDK/Type/Ellipse.h"
 #include "PalvoSDK/Type/EulerAngles.h"
 #include "PalvoSDK/Type/Font.h"
 #include "PalvoSDK/Type/ImageResolution.h"
@@ -66,6 +67,7 @@ namespace
         zek::registerClass<Direction3dClass> ("Direction3d"),
         zek::registerClass<EulerAnglesOrderClass> ("EulerAnglesOrder"),
         zek::registerClass<EulerAnglesClass> ("EulerAngles"),
+        zek::registerClass<EllipseClass> ("Ellipse"),
         zek::registerClass<SphereClass> ("Sphere"),
         zek::registerClass<FontNameClass> ("FontName"),
         zek::registerClass<FontOptionsClass> ("FontOptions"),

@@ -24,7 +24,7 @@ const char* const typeLibraryOrder[] =
     "PalvoTask", "Size2d", "Size3d", "Interval", "UniverseUnit", "CanvasUnit", "CanvasValue", "HorizontalCanvasValue",
     "ClampedHorizontalCanvasValue", "VerticalCanvasValue", "ClampedVerticalCanvasValue", "Canvas2dPosition",
     "Canvas2dSize", "Canvas2dTangent", "Segment2d", "Quadrilateral", "QuadrilateralSides",
-    "MatrixEstimatorQuadrilateral", "Direction3d", "EulerAnglesOrder", "EulerAngles", "Sphere", "FontName", "FontOptions", "Font", "DownSamplingFactor", "DownSamplingFactors", "RenderingParameters", "FitMode", "ObjectAndSpeed",
+    "MatrixEstimatorQuadrilateral", "Direction3d", "EulerAnglesOrder", "EulerAngles", "Ellipse", "Sphere", "FontName", "FontOptions", "Font", "DownSamplingFactor", "DownSamplingFactors", "RenderingParameters", "FitMode", "ObjectAndSpeed",
     "RealAndSpeed", "Position3dAndSpeed", "MetersAndSpeed", "AngleAndSpeed", "Rotation3dAndSpeed", "VideoTimeBase",
     "PowerOfTwoInteger", "PowerOfTwoResolution", "CustomEnumerationElement", "CustomEnumeration",
     "CustomEnumerationDynamicVariable", "LogicalOperator",
