@@ -30,9 +30,8 @@ namespace palvo
 
 namespace
 {
-    /** In registration order: a class that derives from another of this library comes after it.
-        The classes of the positions in space, Euler angles, fonts, rendering parameters, value-and-
-        speed pairs and custom enumerations take their places in this order as they are added. */
+    /** In registration order: a class that derives from another of this library comes after it,
+        and a template directly follows the plain class of its name. */
     const zek::LibraryRegistration typeRegistrations[] =
     {
         zek::registerClass<ImageResolutionPresetClass> ("ImageResolutionPreset"),

@@ -1,6 +1,17 @@
 #include "MediaTypeTestSupport.h"
 
 #include "PalvoSDK/Type/CanvasValue.h"
+#include "PalvoSDK/Type/CustomEnumeration.h"
+#include "PalvoSDK/Type/DownSamplingFactors.h"
+#include "PalvoSDK/Type/Ellipse.h"
+#include "PalvoSDK/Type/EulerAngles.h"
+#include "PalvoSDK/Type/Font.h"
+#include "PalvoSDK/Type/ObjectAndSpeed.h"
+#include "PalvoSDK/Type/Position3d.h"
+#include "PalvoSDK/Type/PowerOfTwoResolution.h"
+#include "PalvoSDK/Type/RenderingParameters.h"
+#include "PalvoSDK/Type/Segment2d.h"
+#include "PalvoSDK/Type/Sphere.h"
 #include "PalvoSDK/Type/Interval.h"
 #include "PalvoSDK/Type/PalvoSDKTypeLibrary.h"
 #include "PalvoSDK/Type/PalvoTask.h"
@@ -19,15 +30,82 @@ using MediaTypeLibraryTest = MediaTypeTest;
 /** The classes of the library "Type", in registration order. */
 const char* const typeLibraryOrder[] =
 {
-    "ImageResolutionPreset", "ImageResolution", "InheritableImageResolution", "Position3d", "Anchor3d",
-    "Segment3d", "Precision2d", "Precision3d",
-    "PalvoTask", "Size2d", "Size3d", "Interval", "UniverseUnit", "CanvasUnit", "CanvasValue", "HorizontalCanvasValue",
-    "ClampedHorizontalCanvasValue", "VerticalCanvasValue", "ClampedVerticalCanvasValue", "Canvas2dPosition",
-    "Canvas2dSize", "Canvas2dTangent", "Segment2d", "Quadrilateral", "QuadrilateralSides",
-    "MatrixEstimatorQuadrilateral", "Direction3d", "EulerAnglesOrder", "EulerAngles", "Ellipse", "Sphere", "FontName", "FontOptions", "Font", "DownSamplingFactor", "DownSamplingFactors", "RenderingParameters", "FitMode", "ObjectAndSpeed",
-    "RealAndSpeed", "Position3dAndSpeed", "MetersAndSpeed", "AngleAndSpeed", "Rotation3dAndSpeed", "VideoTimeBase",
-    "PowerOfTwoInteger", "PowerOfTwoResolution", "CustomEnumerationElement", "CustomEnumeration",
-    "CustomEnumerationDynamicVariable", "LogicalOperator",
+    "ImageResolutionPreset", "ImageResolution", "InheritableImageResolution", "Position3d", "Anchor3d", "Segment3d",
+    "Precision2d", "Precision3d", "PalvoTask", "Size2d", "Size3d", "Interval", "UniverseUnit", "CanvasUnit",
+    "CanvasValue", "HorizontalCanvasValue", "ClampedHorizontalCanvasValue", "VerticalCanvasValue",
+    "ClampedVerticalCanvasValue", "Canvas2dPosition", "Canvas2dSize", "Canvas2dTangent", "Segment2d", "Quadrilateral",
+    "QuadrilateralSides", "MatrixEstimatorQuadrilateral", "Direction3d", "EulerAnglesOrder", "EulerAngles", "Ellipse",
+    "Sphere", "FontName", "FontOptions", "Font", "DownSamplingFactor", "DownSamplingFactors", "RenderingParameters",
+    "FitMode", "ObjectAndSpeed", "RealAndSpeed", "Position3dAndSpeed", "MetersAndSpeed", "AngleAndSpeed",
+    "Rotation3dAndSpeed", "VideoTimeBase", "PowerOfTwoInteger", "PowerOfTwoResolution", "CustomEnumerationElement",
+    "CustomEnumeration", "CustomEnumerationDynamicVariable", "LogicalOperator",
+};
+
+/** The meta-class instances of the same classes, in the same order, read without a look-up. */
+#define MEDIA_TYPE_CLASS(Name) [] () -> zek::Class* { return Name##Class::getInstance(); }
+zek::Class* (* const typeLibraryInstances[]) () =
+{
+    MEDIA_TYPE_CLASS (ImageResolutionPreset), MEDIA_TYPE_CLASS (ImageResolution), MEDIA_TYPE_CLASS (InheritableImageResolution),
+    MEDIA_TYPE_CLASS (Position3d), MEDIA_TYPE_CLASS (Anchor3d), MEDIA_TYPE_CLASS (Segment3d), MEDIA_TYPE_CLASS (Precision2d),
+    MEDIA_TYPE_CLASS (Precision3d), MEDIA_TYPE_CLASS (PalvoTask), MEDIA_TYPE_CLASS (Size2d), MEDIA_TYPE_CLASS (Size3d),
+    MEDIA_TYPE_CLASS (Interval), MEDIA_TYPE_CLASS (UniverseUnit), MEDIA_TYPE_CLASS (CanvasUnit), MEDIA_TYPE_CLASS (CanvasValue),
+    MEDIA_TYPE_CLASS (HorizontalCanvasValue), MEDIA_TYPE_CLASS (ClampedHorizontalCanvasValue), MEDIA_TYPE_CLASS (VerticalCanvasValue),
+    MEDIA_TYPE_CLASS (ClampedVerticalCanvasValue), MEDIA_TYPE_CLASS (Canvas2dPosition), MEDIA_TYPE_CLASS (Canvas2dSize),
+    MEDIA_TYPE_CLASS (Canvas2dTangent), MEDIA_TYPE_CLASS (Segment2d), MEDIA_TYPE_CLASS (Quadrilateral),
+    MEDIA_TYPE_CLASS (QuadrilateralSides), MEDIA_TYPE_CLASS (MatrixEstimatorQuadrilateral), MEDIA_TYPE_CLASS (Direction3d),
+    MEDIA_TYPE_CLASS (EulerAnglesOrder), MEDIA_TYPE_CLASS (EulerAngles), MEDIA_TYPE_CLASS (Ellipse), MEDIA_TYPE_CLASS (Sphere),
+    MEDIA_TYPE_CLASS (FontName), MEDIA_TYPE_CLASS (FontOptions), MEDIA_TYPE_CLASS (Font), MEDIA_TYPE_CLASS (DownSamplingFactor),
+    MEDIA_TYPE_CLASS (DownSamplingFactors), MEDIA_TYPE_CLASS (RenderingParameters), MEDIA_TYPE_CLASS (FitMode),
+    MEDIA_TYPE_CLASS (ObjectAndSpeed), MEDIA_TYPE_CLASS (RealAndSpeed), MEDIA_TYPE_CLASS (Position3dAndSpeed),
+    MEDIA_TYPE_CLASS (MetersAndSpeed), MEDIA_TYPE_CLASS (AngleAndSpeed), MEDIA_TYPE_CLASS (Rotation3dAndSpeed),
+    MEDIA_TYPE_CLASS (VideoTimeBase), MEDIA_TYPE_CLASS (PowerOfTwoInteger), MEDIA_TYPE_CLASS (PowerOfTwoResolution),
+    MEDIA_TYPE_CLASS (CustomEnumerationElement), MEDIA_TYPE_CLASS (CustomEnumeration),
+    MEDIA_TYPE_CLASS (CustomEnumerationDynamicVariable), MEDIA_TYPE_CLASS (LogicalOperator),
+};
+#undef MEDIA_TYPE_CLASS
+
+/** How many rows of the table, from the first, still have their meta-class; -1 when the classes
+    left are not such a run. */
+int countRegisteredRows()
+{
+    int count = 0;
+
+    while (count < (int) std::size (typeLibraryInstances) && typeLibraryInstances[count]() != nullptr)
+        ++count;
+
+    for (int i = count; i < (int) std::size (typeLibraryInstances); ++i)
+        if (typeLibraryInstances[i]() != nullptr)
+            return -1;
+
+    return count;
+}
+
+/** A number that the type library's templates hold (Interval(UnloadProbe) and so on): when one is
+    destroyed, it notes how many rows of the table were still registered. */
+class UnloadProbe : public zek::Real
+{
+public:
+    ~UnloadProbe() override
+    {
+        if (recording && (rowsAtDestruction.empty() || rowsAtDestruction.back() != countRegisteredRows()))
+            rowsAtDestruction.push_back (countRegisteredRows());
+    }
+
+    static inline bool recording = false;
+    static inline std::vector<int> rowsAtDestruction;
+};
+
+class UnloadProbeClass : public zek::CppClassOf<UnloadProbe, UnloadProbeClass>
+{
+public:
+    UnloadProbeClass() : CppClassOf ({ "Real" }) {}
+};
+
+class UnloadProbeLibrary : public zek::Library
+{
+public:
+    UnloadProbeLibrary()    { addClass<UnloadProbeClass> ("UnloadProbe"); }
+    juce::String getLibraryName() const override    { return "UnloadProbes"; }
 };
 
 TEST_F (MediaTypeLibraryTest, TypeIsTheSDKsFirstLibraryAndRegistersInTableOrder)
@@ -172,6 +250,38 @@ TEST_F (MediaTypeLibraryTest, RemovedLibraryLeavesNoNameAndNoStaticClass)
     EXPECT_EQ (PalvoTask::getStaticClass(), nullptr);
     EXPECT_EQ (CanvasValue::getStaticClass(), nullptr);
     EXPECT_EQ (InheritableImageResolution::getStaticClass(), nullptr);
+}
+
+TEST_F (MediaTypeLibraryTest, UnloadingMirrorsRegistrationWithEachTemplateJustBeforeItsClass)
+{
+    auto& topLevel = *zek::TopLevelLibrary::getInstance();
+    topLevel.addLibrary (std::make_unique<UnloadProbeLibrary>());
+    ASSERT_EQ (countRegisteredRows(), (int) std::size (typeLibraryOrder));
+
+    // Each template holds probes in the default instance of a class it generated; they go with
+    // the template.
+    for (auto* expression : { "Size2d(UnloadProbe)", "Size3d(UnloadProbe)", "Interval(UnloadProbe)", "ObjectAndSpeed(UnloadProbe)" })
+    {
+        auto* generated = zek::findClass (expression);
+        ASSERT_NE (generated, nullptr) << expression;
+        ASSERT_NE (generated->getDefaultObject(), nullptr) << expression;
+    }
+
+    UnloadProbe::rowsAtDestruction.clear();
+    UnloadProbe::recording = true;
+    topLevel.removeLibrary ("MediaTests");
+    topLevel.removeLibrary ("PalvoSDK");
+    UnloadProbe::recording = false;
+
+    // Template ObjectAndSpeed while its class (row 39) stays, then template Interval with its
+    // class (row 12) and the rows before, Size3d with row 11, Size2d with row 10; then everything.
+    EXPECT_EQ (UnloadProbe::rowsAtDestruction, (std::vector<int> { 39, 12, 11, 10 }));
+    EXPECT_EQ (countRegisteredRows(), 0);
+
+    for (auto* name : typeLibraryOrder)
+        EXPECT_EQ (zek::findClass (name), nullptr) << name;
+
+    topLevel.removeLibrary ("UnloadProbes");
 }
 
 } // namespace
