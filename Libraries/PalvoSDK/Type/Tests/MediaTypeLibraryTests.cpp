@@ -28,41 +28,27 @@ namespace
 using MediaTypeLibraryTest = MediaTypeTest;
 
 /** The classes of the library "Type", in registration order. */
-const char* const typeLibraryOrder[] =
-{
-    "ImageResolutionPreset", "ImageResolution", "InheritableImageResolution", "Position3d", "Anchor3d", "Segment3d",
-    "Precision2d", "Precision3d", "PalvoTask", "Size2d", "Size3d", "Interval", "UniverseUnit", "CanvasUnit",
-    "CanvasValue", "HorizontalCanvasValue", "ClampedHorizontalCanvasValue", "VerticalCanvasValue",
-    "ClampedVerticalCanvasValue", "Canvas2dPosition", "Canvas2dSize", "Canvas2dTangent", "Segment2d", "Quadrilateral",
-    "QuadrilateralSides", "MatrixEstimatorQuadrilateral", "Direction3d", "EulerAnglesOrder", "EulerAngles", "Ellipse",
-    "Sphere", "FontName", "FontOptions", "Font", "DownSamplingFactor", "DownSamplingFactors", "RenderingParameters",
-    "FitMode", "ObjectAndSpeed", "RealAndSpeed", "Position3dAndSpeed", "MetersAndSpeed", "AngleAndSpeed",
-    "Rotation3dAndSpeed", "VideoTimeBase", "PowerOfTwoInteger", "PowerOfTwoResolution", "CustomEnumerationElement",
-    "CustomEnumeration", "CustomEnumerationDynamicVariable", "LogicalOperator",
-};
+#define MEDIA_TYPE_CLASSES(X) \
+    X (ImageResolutionPreset) X (ImageResolution) X (InheritableImageResolution) X (Position3d) X (Anchor3d) \
+    X (Segment3d) X (Precision2d) X (Precision3d) X (PalvoTask) X (Size2d) X (Size3d) X (Interval) \
+    X (UniverseUnit) X (CanvasUnit) X (CanvasValue) X (HorizontalCanvasValue) X (ClampedHorizontalCanvasValue) \
+    X (VerticalCanvasValue) X (ClampedVerticalCanvasValue) X (Canvas2dPosition) X (Canvas2dSize) \
+    X (Canvas2dTangent) X (Segment2d) X (Quadrilateral) X (QuadrilateralSides) \
+    X (MatrixEstimatorQuadrilateral) X (Direction3d) X (EulerAnglesOrder) X (EulerAngles) X (Ellipse) \
+    X (Sphere) X (FontName) X (FontOptions) X (Font) X (DownSamplingFactor) X (DownSamplingFactors) \
+    X (RenderingParameters) X (FitMode) X (ObjectAndSpeed) X (RealAndSpeed) X (Position3dAndSpeed) \
+    X (MetersAndSpeed) X (AngleAndSpeed) X (Rotation3dAndSpeed) X (VideoTimeBase) X (PowerOfTwoInteger) \
+    X (PowerOfTwoResolution) X (CustomEnumerationElement) X (CustomEnumeration) \
+    X (CustomEnumerationDynamicVariable) X (LogicalOperator)
+
+#define MEDIA_TYPE_NAME(Name) #Name,
+const char* const typeLibraryOrder[] = { MEDIA_TYPE_CLASSES (MEDIA_TYPE_NAME) };
+#undef MEDIA_TYPE_NAME
 
 /** The meta-class instances of the same classes, in the same order, read without a look-up. */
-#define MEDIA_TYPE_CLASS(Name) [] () -> zek::Class* { return Name##Class::getInstance(); }
-zek::Class* (* const typeLibraryInstances[]) () =
-{
-    MEDIA_TYPE_CLASS (ImageResolutionPreset), MEDIA_TYPE_CLASS (ImageResolution), MEDIA_TYPE_CLASS (InheritableImageResolution),
-    MEDIA_TYPE_CLASS (Position3d), MEDIA_TYPE_CLASS (Anchor3d), MEDIA_TYPE_CLASS (Segment3d), MEDIA_TYPE_CLASS (Precision2d),
-    MEDIA_TYPE_CLASS (Precision3d), MEDIA_TYPE_CLASS (PalvoTask), MEDIA_TYPE_CLASS (Size2d), MEDIA_TYPE_CLASS (Size3d),
-    MEDIA_TYPE_CLASS (Interval), MEDIA_TYPE_CLASS (UniverseUnit), MEDIA_TYPE_CLASS (CanvasUnit), MEDIA_TYPE_CLASS (CanvasValue),
-    MEDIA_TYPE_CLASS (HorizontalCanvasValue), MEDIA_TYPE_CLASS (ClampedHorizontalCanvasValue), MEDIA_TYPE_CLASS (VerticalCanvasValue),
-    MEDIA_TYPE_CLASS (ClampedVerticalCanvasValue), MEDIA_TYPE_CLASS (Canvas2dPosition), MEDIA_TYPE_CLASS (Canvas2dSize),
-    MEDIA_TYPE_CLASS (Canvas2dTangent), MEDIA_TYPE_CLASS (Segment2d), MEDIA_TYPE_CLASS (Quadrilateral),
-    MEDIA_TYPE_CLASS (QuadrilateralSides), MEDIA_TYPE_CLASS (MatrixEstimatorQuadrilateral), MEDIA_TYPE_CLASS (Direction3d),
-    MEDIA_TYPE_CLASS (EulerAnglesOrder), MEDIA_TYPE_CLASS (EulerAngles), MEDIA_TYPE_CLASS (Ellipse), MEDIA_TYPE_CLASS (Sphere),
-    MEDIA_TYPE_CLASS (FontName), MEDIA_TYPE_CLASS (FontOptions), MEDIA_TYPE_CLASS (Font), MEDIA_TYPE_CLASS (DownSamplingFactor),
-    MEDIA_TYPE_CLASS (DownSamplingFactors), MEDIA_TYPE_CLASS (RenderingParameters), MEDIA_TYPE_CLASS (FitMode),
-    MEDIA_TYPE_CLASS (ObjectAndSpeed), MEDIA_TYPE_CLASS (RealAndSpeed), MEDIA_TYPE_CLASS (Position3dAndSpeed),
-    MEDIA_TYPE_CLASS (MetersAndSpeed), MEDIA_TYPE_CLASS (AngleAndSpeed), MEDIA_TYPE_CLASS (Rotation3dAndSpeed),
-    MEDIA_TYPE_CLASS (VideoTimeBase), MEDIA_TYPE_CLASS (PowerOfTwoInteger), MEDIA_TYPE_CLASS (PowerOfTwoResolution),
-    MEDIA_TYPE_CLASS (CustomEnumerationElement), MEDIA_TYPE_CLASS (CustomEnumeration),
-    MEDIA_TYPE_CLASS (CustomEnumerationDynamicVariable), MEDIA_TYPE_CLASS (LogicalOperator),
-};
-#undef MEDIA_TYPE_CLASS
+#define MEDIA_TYPE_INSTANCE(Name) [] () -> zek::Class* { return Name##Class::getInstance(); },
+zek::Class* (* const typeLibraryInstances[]) () = { MEDIA_TYPE_CLASSES (MEDIA_TYPE_INSTANCE) };
+#undef MEDIA_TYPE_INSTANCE
 
 /** How many rows of the table, from the first, still have their meta-class; -1 when the classes
     left are not such a run. */
