@@ -4,13 +4,17 @@
 // reads its components. The first byte of the input picks the class; the rest is the State text.
 // Whatever the text says, a loaded value must stay consistent: an interval's two forms describe one
 // range, an image resolution names a preset of its own size or none, and no read goes out of bounds.
+// Ellipses are inverted into a matrix and fonts made into JUCE fonts, whatever their sizes.
 
 #include "FuzzInput.h"
 
 #include "Graphics/GraphicsLibrary.h"
 #include "PalvoSDK/PalvoSDKLibrary.h"
+#include "Graphics/Type/Matrix3d.h"
 #include "PalvoSDK/Type/Canvas.h"
+#include "PalvoSDK/Type/Ellipse.h"
 #include "PalvoSDK/Type/EulerAngles.h"
+#include "PalvoSDK/Type/Font.h"
 #include "PalvoSDK/Type/ImageResolution.h"
 #include "PalvoSDK/Type/Interval.h"
 #include "PalvoSDK/Type/Size2d.h"
@@ -32,6 +36,7 @@ namespace
         "ImageResolutionPreset", "DownSamplingFactor", "VideoTimeBase", "Position3d", "Anchor3d",
         "Direction3d", "Segment3d", "EulerAngles", "RealAndSpeed", "Position3dAndSpeed",
         "ObjectAndSpeed(Angle)", "Rotation3dAndSpeed", "Sphere", "DownSamplingFactors",
+        "Ellipse", "Font", "RenderingParameters", "CustomEnumeration",
     };
 
     /** A canvas of 1920 × 1080 pixels and 4 × 2.25 meters under which the values are loaded. */
@@ -133,6 +138,21 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
 
     object->copyTo (*copy);
     checkConsistency (*copy);
+
+    // An ellipse of any size inverts its matrix, or leaves the target as it was.
+    if (auto* ellipse = dynamic_cast<palvo::Ellipse*> (object.get()))
+    {
+        graphics::Matrix3d target;
+        ellipse->assignTo (target);
+    }
+
+    // A font of any name and size becomes a JUCE font. The typeface cache that this fills is
+    // deleted again, since only JUCE's shutdown would delete it.
+    if (auto* font = dynamic_cast<palvo::Font*> (object.get()))
+    {
+        juce::ignoreUnused (font->toJuceFont (data[0] & 0x80).getHeight());
+        juce::DeletedAtShutdown::deleteAll();
+    }
 
     for (int i = 0; i < object->getNumComponents() + 2; ++i)
         if (auto* component = object->getComponent (i))

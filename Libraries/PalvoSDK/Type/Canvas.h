@@ -66,6 +66,13 @@ public:
     virtual ~Element() = default;
 };
 
+/** Marks the composition elements: rendering parameters look for one as their parent or grandparent. */
+class Compo
+{
+public:
+    virtual ~Compo() = default;
+};
+
 /** The nearest ancestor of object (itself excluded) that is an Element, or null. */
 zek::Object* findElement (const zek::Object& object);
 

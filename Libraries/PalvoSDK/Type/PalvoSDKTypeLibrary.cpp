@@ -4,8 +4,11 @@
 #include "PalvoSDK/Type/Canvas2dSize.h"
 #include "PalvoSDK/Type/Canvas2dTangent.h"
 #include "PalvoSDK/Type/CanvasValue.h"
+#include "PalvoSDK/Type/CustomEnumeration.h"
 #include "PalvoSDK/Type/DownSamplingFactors.h"
+#include "PalvoSDK/Type/Ellipse.h"
 #include "PalvoSDK/Type/EulerAngles.h"
+#include "PalvoSDK/Type/Font.h"
 #include "PalvoSDK/Type/ImageResolution.h"
 #include "PalvoSDK/Type/Interval.h"
 #include "PalvoSDK/Type/MediaEnumerations.h"
@@ -15,6 +18,7 @@
 #include "PalvoSDK/Type/PowerOfTwoResolution.h"
 #include "PalvoSDK/Type/Precision.h"
 #include "PalvoSDK/Type/Quadrilateral.h"
+#include "PalvoSDK/Type/RenderingParameters.h"
 #include "PalvoSDK/Type/Segment2d.h"
 #include "PalvoSDK/Type/Size2d.h"
 #include "PalvoSDK/Type/Size3d.h"
@@ -26,9 +30,8 @@ namespace palvo
 
 namespace
 {
-    /** In registration order: a class that derives from another of this library comes after it.
-        The classes of the positions in space, Euler angles, fonts, rendering parameters, value-and-
-        speed pairs and custom enumerations take their places in this order as they are added. */
+    /** In registration order: a class that derives from another of this library comes after it,
+        and a template directly follows the plain class of its name. */
     const zek::LibraryRegistration typeRegistrations[] =
     {
         zek::registerClass<ImageResolutionPresetClass> ("ImageResolutionPreset"),
@@ -63,9 +66,14 @@ namespace
         zek::registerClass<Direction3dClass> ("Direction3d"),
         zek::registerClass<EulerAnglesOrderClass> ("EulerAnglesOrder"),
         zek::registerClass<EulerAnglesClass> ("EulerAngles"),
+        zek::registerClass<EllipseClass> ("Ellipse"),
         zek::registerClass<SphereClass> ("Sphere"),
+        zek::registerClass<FontNameClass> ("FontName"),
+        zek::registerClass<FontOptionsClass> ("FontOptions"),
+        zek::registerClass<FontClass> ("Font"),
         zek::registerClass<DownSamplingFactorClass> ("DownSamplingFactor"),
         zek::registerClass<DownSamplingFactorsClass> ("DownSamplingFactors"),
+        zek::registerClass<RenderingParametersClass> ("RenderingParameters"),
         zek::registerClass<FitModeClass> ("FitMode"),
         zek::registerClass<ObjectAndSpeedClass> ("ObjectAndSpeed"),
         zek::registerGenerator<ObjectAndSpeedClassGenerator> ("ObjectAndSpeed"),
@@ -77,6 +85,9 @@ namespace
         zek::registerClass<VideoTimeBaseClass> ("VideoTimeBase"),
         zek::registerClass<PowerOfTwoIntegerClass> ("PowerOfTwoInteger"),
         zek::registerClass<PowerOfTwoResolutionClass> ("PowerOfTwoResolution"),
+        zek::registerClass<CustomEnumerationElementClass> ("CustomEnumerationElement"),
+        zek::registerClass<CustomEnumerationClass> ("CustomEnumeration"),
+        zek::registerClass<CustomEnumerationDynamicVariableClass> ("CustomEnumerationDynamicVariable"),
         zek::registerClass<LogicalOperatorClass> ("LogicalOperator"),
     };
 }

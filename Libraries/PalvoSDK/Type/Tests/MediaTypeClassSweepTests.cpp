@@ -36,13 +36,15 @@ protected:
     }
 };
 
-TEST_F (MediaTypeClassSweepTest, EveryMediaTypeDeclaresCreatesAndRoundTrips)
+TEST_F (MediaTypeClassSweepTest, EverySDKClassDeclaresCreatesAndRoundTrips)
 {
-    auto* type = zek::TopLevelLibrary::getInstance()->findLibraryByPath ("PalvoSDK/Type");
-    ASSERT_NE (type, nullptr);
+    auto* sdk = zek::TopLevelLibrary::getInstance()->findLibrary ("PalvoSDK");
+    ASSERT_NE (sdk, nullptr);
+    ASSERT_NE (sdk->findLibrary ("Type"), nullptr);
 
-    // Every class of the type library, and every class it reaches (the generated sizes and intervals).
-    const auto failures = zek::test::sweepClasses (*type, reports);
+    // Every class of the SDK's libraries, the media types first, and every class they reach (the
+    // generated sizes, intervals and pairs, the custom enumeration's dynamic variable).
+    const auto failures = zek::test::sweepClasses (*sdk, reports);
 
     // A pair without parts equals no pair, not even itself: the plain class makes none.
     const std::vector<KnownSweepFailure> known

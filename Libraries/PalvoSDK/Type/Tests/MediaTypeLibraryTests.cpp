@@ -1,6 +1,17 @@
 #include "MediaTypeTestSupport.h"
 
 #include "PalvoSDK/Type/CanvasValue.h"
+#include "PalvoSDK/Type/CustomEnumeration.h"
+#include "PalvoSDK/Type/DownSamplingFactors.h"
+#include "PalvoSDK/Type/Ellipse.h"
+#include "PalvoSDK/Type/EulerAngles.h"
+#include "PalvoSDK/Type/Font.h"
+#include "PalvoSDK/Type/ObjectAndSpeed.h"
+#include "PalvoSDK/Type/Position3d.h"
+#include "PalvoSDK/Type/PowerOfTwoResolution.h"
+#include "PalvoSDK/Type/RenderingParameters.h"
+#include "PalvoSDK/Type/Segment2d.h"
+#include "PalvoSDK/Type/Sphere.h"
 #include "PalvoSDK/Type/Interval.h"
 #include "PalvoSDK/Type/PalvoSDKTypeLibrary.h"
 #include "PalvoSDK/Type/PalvoTask.h"
@@ -17,16 +28,70 @@ namespace
 using MediaTypeLibraryTest = MediaTypeTest;
 
 /** The classes of the library "Type", in registration order. */
-const char* const typeLibraryOrder[] =
+#define MEDIA_TYPE_CLASSES(X) \
+    X (ImageResolutionPreset) X (ImageResolution) X (InheritableImageResolution) X (Position3d) X (Anchor3d) \
+    X (Segment3d) X (Precision2d) X (Precision3d) X (PalvoTask) X (Size2d) X (Size3d) X (Interval) \
+    X (UniverseUnit) X (CanvasUnit) X (CanvasValue) X (HorizontalCanvasValue) X (ClampedHorizontalCanvasValue) \
+    X (VerticalCanvasValue) X (ClampedVerticalCanvasValue) X (Canvas2dPosition) X (Canvas2dSize) \
+    X (Canvas2dTangent) X (Segment2d) X (Quadrilateral) X (QuadrilateralSides) \
+    X (MatrixEstimatorQuadrilateral) X (Direction3d) X (EulerAnglesOrder) X (EulerAngles) X (Ellipse) \
+    X (Sphere) X (FontName) X (FontOptions) X (Font) X (DownSamplingFactor) X (DownSamplingFactors) \
+    X (RenderingParameters) X (FitMode) X (ObjectAndSpeed) X (RealAndSpeed) X (Position3dAndSpeed) \
+    X (MetersAndSpeed) X (AngleAndSpeed) X (Rotation3dAndSpeed) X (VideoTimeBase) X (PowerOfTwoInteger) \
+    X (PowerOfTwoResolution) X (CustomEnumerationElement) X (CustomEnumeration) \
+    X (CustomEnumerationDynamicVariable) X (LogicalOperator)
+
+#define MEDIA_TYPE_NAME(Name) #Name,
+const char* const typeLibraryOrder[] = { MEDIA_TYPE_CLASSES (MEDIA_TYPE_NAME) };
+#undef MEDIA_TYPE_NAME
+
+/** The meta-class instances of the same classes, in the same order, read without a look-up. */
+#define MEDIA_TYPE_INSTANCE(Name) [] () -> zek::Class* { return Name##Class::getInstance(); },
+zek::Class* (* const typeLibraryInstances[]) () = { MEDIA_TYPE_CLASSES (MEDIA_TYPE_INSTANCE) };
+#undef MEDIA_TYPE_INSTANCE
+
+/** How many rows of the table, from the first, still have their meta-class; -1 when the classes
+    left are not such a run. */
+int countRegisteredRows()
 {
-    "ImageResolutionPreset", "ImageResolution", "InheritableImageResolution", "Position3d", "Anchor3d",
-    "Segment3d", "Precision2d", "Precision3d",
-    "PalvoTask", "Size2d", "Size3d", "Interval", "UniverseUnit", "CanvasUnit", "CanvasValue", "HorizontalCanvasValue",
-    "ClampedHorizontalCanvasValue", "VerticalCanvasValue", "ClampedVerticalCanvasValue", "Canvas2dPosition",
-    "Canvas2dSize", "Canvas2dTangent", "Segment2d", "Quadrilateral", "QuadrilateralSides",
-    "MatrixEstimatorQuadrilateral", "Direction3d", "EulerAnglesOrder", "EulerAngles", "Sphere", "DownSamplingFactor", "DownSamplingFactors", "FitMode", "ObjectAndSpeed",
-    "RealAndSpeed", "Position3dAndSpeed", "MetersAndSpeed", "AngleAndSpeed", "Rotation3dAndSpeed", "VideoTimeBase",
-    "PowerOfTwoInteger", "PowerOfTwoResolution", "LogicalOperator",
+    int count = 0;
+
+    while (count < (int) std::size (typeLibraryInstances) && typeLibraryInstances[count]() != nullptr)
+        ++count;
+
+    for (int i = count; i < (int) std::size (typeLibraryInstances); ++i)
+        if (typeLibraryInstances[i]() != nullptr)
+            return -1;
+
+    return count;
+}
+
+/** A number that the type library's templates hold (Interval(UnloadProbe) and so on): when one is
+    destroyed, it notes how many rows of the table were still registered. */
+class UnloadProbe : public zek::Real
+{
+public:
+    ~UnloadProbe() override
+    {
+        if (recording && (rowsAtDestruction.empty() || rowsAtDestruction.back() != countRegisteredRows()))
+            rowsAtDestruction.push_back (countRegisteredRows());
+    }
+
+    static inline bool recording = false;
+    static inline std::vector<int> rowsAtDestruction;
+};
+
+class UnloadProbeClass : public zek::CppClassOf<UnloadProbe, UnloadProbeClass>
+{
+public:
+    UnloadProbeClass() : CppClassOf ({ "Real" }) {}
+};
+
+class UnloadProbeLibrary : public zek::Library
+{
+public:
+    UnloadProbeLibrary()    { addClass<UnloadProbeClass> ("UnloadProbe"); }
+    juce::String getLibraryName() const override    { return "UnloadProbes"; }
 };
 
 TEST_F (MediaTypeLibraryTest, TypeIsTheSDKsFirstLibraryAndRegistersInTableOrder)
@@ -171,6 +236,38 @@ TEST_F (MediaTypeLibraryTest, RemovedLibraryLeavesNoNameAndNoStaticClass)
     EXPECT_EQ (PalvoTask::getStaticClass(), nullptr);
     EXPECT_EQ (CanvasValue::getStaticClass(), nullptr);
     EXPECT_EQ (InheritableImageResolution::getStaticClass(), nullptr);
+}
+
+TEST_F (MediaTypeLibraryTest, UnloadingMirrorsRegistrationWithEachTemplateJustBeforeItsClass)
+{
+    auto& topLevel = *zek::TopLevelLibrary::getInstance();
+    topLevel.addLibrary (std::make_unique<UnloadProbeLibrary>());
+    ASSERT_EQ (countRegisteredRows(), (int) std::size (typeLibraryOrder));
+
+    // Each template holds probes in the default instance of a class it generated; they go with
+    // the template.
+    for (auto* expression : { "Size2d(UnloadProbe)", "Size3d(UnloadProbe)", "Interval(UnloadProbe)", "ObjectAndSpeed(UnloadProbe)" })
+    {
+        auto* generated = zek::findClass (expression);
+        ASSERT_NE (generated, nullptr) << expression;
+        ASSERT_NE (generated->getDefaultObject(), nullptr) << expression;
+    }
+
+    UnloadProbe::rowsAtDestruction.clear();
+    UnloadProbe::recording = true;
+    topLevel.removeLibrary ("MediaTests");
+    topLevel.removeLibrary ("PalvoSDK");
+    UnloadProbe::recording = false;
+
+    // Template ObjectAndSpeed while its class (row 39) stays, then template Interval with its
+    // class (row 12) and the rows before, Size3d with row 11, Size2d with row 10; then everything.
+    EXPECT_EQ (UnloadProbe::rowsAtDestruction, (std::vector<int> { 39, 12, 11, 10 }));
+    EXPECT_EQ (countRegisteredRows(), 0);
+
+    for (auto* name : typeLibraryOrder)
+        EXPECT_EQ (zek::findClass (name), nullptr) << name;
+
+    topLevel.removeLibrary ("UnloadProbes");
 }
 
 } // namespace
