@@ -1,0 +1,287 @@
+#pragma once
+
+// Reflected classes for the tests of program instances and the shader engine, registered as the
+// library "ShaderTests": plain objects whose variables uniforms reach, and shader classes whose
+// "shaderSourceCode" and "shaderInclude" attributes hold pglsl.
+
+#include "Graphics/Context/ConvertibleToShader.h"
+#include "Graphics/Type/Vector4d.h"
+#include "Zek/Atomic/Integer.h"
+#include "Zek/Atomic/Real.h"
+#include "Zek/Container/ObjectOwnedVector.h"
+#include "Zek/Container/ObjectSelection.h"
+#include "Zek/Core/Class.h"
+#include "Zek/Core/Library.h"
+#include "Zek/Core/ObjectConverter.h"
+#include "Zek/Core/State.h"
+#include "Zek/Pointer/ObjectOwnedPointer.h"
+#include "Zek/Pointer/ObjectWeakPointer.h"
+#include "Zek/Standard/StandardEnumerations.h"
+
+#include <memory>
+#include <utility>
+#include <vector>
+
+namespace graphics::test
+{
+
+//==============================================================================
+/** What a fragment root points to. */
+class ShaderTestTarget : public zek::Object
+{
+public:
+    Vector4d color;
+    zek::Real amount;
+    zek::Integer count;
+};
+
+class ShaderTestTargetClass : public zek::CppClassOf<ShaderTestTarget, ShaderTestTargetClass>
+{
+public:
+    ShaderTestTargetClass() : CppClassOf ({ "Object", false, {},
+                                            { ZEK_VARIABLE (ShaderTestTarget, color, "Vector4d", false),
+                                              ZEK_VARIABLE (ShaderTestTarget, amount, "Real", false),
+                                              ZEK_VARIABLE (ShaderTestTarget, count, "Integer", false) } }) {}
+};
+
+/** An element of a shader vector: its variable 1 says whether it takes part. */
+class ShaderTestItem : public zek::Object
+{
+public:
+    zek::Real value;
+    zek::ActivationState activation;
+};
+
+class ShaderTestItemClass : public zek::CppClassOf<ShaderTestItem, ShaderTestItemClass>
+{
+public:
+    ShaderTestItemClass() : CppClassOf ({ "Object", false, {},
+                                          { ZEK_VARIABLE (ShaderTestItem, value, "Real", false),
+                                            ZEK_VARIABLE (ShaderTestItem, activation, "ActivationState", false) } }) {}
+};
+
+/** Stands for the object it is told to; the conversion is counted. */
+class ShaderTestStandIn : public zek::Object, public ConvertibleToShader
+{
+public:
+    zek::Object* getShaderObject() override             { return standsFor; }
+    zek::Class* getFallbackShaderClass() override       { return nullptr; }
+
+    zek::Object* standsFor = nullptr;
+};
+
+class ShaderTestStandInClass : public zek::CppClassOf<ShaderTestStandIn, ShaderTestStandInClass>
+{
+public:
+    ShaderTestStandInClass() : CppClassOf ({ "Object", false }) {}
+};
+
+/** A fragment root with a value, a weak link, an owned vector, a selection, a variable named
+    "precision" and a link through a stand-in. */
+class ShaderTestFragment : public zek::Object
+{
+public:
+    zek::Real gain;
+    zek::ObjectWeakPointer target;
+    zek::ObjectOwnedVector items;
+    zek::Real precision;
+    zek::ObjectSelection chosen;
+    zek::ObjectWeakPointer source;
+};
+
+class ShaderTestFragmentClass : public zek::CppClassOf<ShaderTestFragment, ShaderTestFragmentClass>
+{
+public:
+    ShaderTestFragmentClass() : CppClassOf ({ "Object", false, {},
+                                              { ZEK_VARIABLE (ShaderTestFragment, gain, "Real", false),
+                                                ZEK_VARIABLE (ShaderTestFragment, target, "WeakPointer(ShaderTestTarget)", false),
+                                                ZEK_VARIABLE (ShaderTestFragment, items, "OwnedVector(ShaderTestItem)", false),
+                                                ZEK_VARIABLE (ShaderTestFragment, precision, "Real", false),
+                                                ZEK_VARIABLE (ShaderTestFragment, chosen, "Selection(ShaderTestItem)", false),
+                                                ZEK_VARIABLE (ShaderTestFragment, source, "WeakPointer(Object)", false) } }) {}
+};
+
+/** Integers into reals; counts how often it was asked whether it accepts an object (once per
+    converter lookup). */
+class ShaderTestIntegerToReal : public zek::Converter<zek::Integer, zek::Real>
+{
+public:
+    bool canConvertTyped (zek::Integer&) override               { ++lookups(); return true; }
+    bool convertTyped (zek::ExecutionContext&, zek::Integer& source, zek::Real& target) override
+    {
+        target.setValue (source.getValue());
+        return true;
+    }
+
+    static int& lookups()   { static int n = 0; return n; }
+};
+
+class ShaderTestIntegerToRealClass : public zek::CppClassOf<ShaderTestIntegerToReal, ShaderTestIntegerToRealClass>
+{
+public:
+    ShaderTestIntegerToRealClass() : CppClassOf ({ "Converter({source=Integer, target=Real})" }) {}
+};
+
+//==============================================================================
+/** A meta-class whose class attributes are set as texts (pglsl sources), not parsed. */
+template <class ObjectType, class SelfType>
+class ShaderTestClassOf : public zek::CppClassOf<ObjectType, SelfType>
+{
+public:
+    using Texts = std::vector<std::pair<juce::String, juce::String>>;
+
+    ShaderTestClassOf (typename zek::CppClassOf<ObjectType, SelfType>::Description description, Texts texts)
+        : zek::CppClassOf<ObjectType, SelfType> (std::move (description)), attributeTexts (std::move (texts)) {}
+
+    void declareAttributes (zek::ExecutionContext& context) override
+    {
+        zek::CppClassOf<ObjectType, SelfType>::declareAttributes (context);
+        for (auto& [name, text] : attributeTexts)
+            this->declareAttribute (name, zek::makeState (text));
+    }
+
+private:
+    Texts attributeTexts;
+};
+
+/** The structs of the stages, declared by an include of a class that has no source of its own. */
+inline const char* const shaderTestStages = R"(
+struct VertexInput { vec3 position; };
+struct VertexOutput { vec4 position; };
+struct FragmentInput { float unused; };
+struct FragmentOutput { vec4 color; };
+)";
+
+class ShaderTestIncludes : public zek::Object {};
+
+class ShaderTestIncludesClass : public ShaderTestClassOf<ShaderTestIncludes, ShaderTestIncludesClass>
+{
+public:
+    ShaderTestIncludesClass() : ShaderTestClassOf ({ "Object", false },
+                                                    { { "shaderIncludeShaderTestStages", shaderTestStages },
+                                                      { "shaderIncludeShaderTestStagesOrigin", "/nowhere/Stages.pglsl" },
+                                                      { "shaderIncludeCommon", "float commonHalf() { return 0.5; }\n" } }) {}
+};
+
+/** A vertex stage: the position scaled. */
+class ShaderTestVertex : public zek::Object
+{
+public:
+    zek::Real scale;
+};
+
+inline const char* const shaderTestVertexSource = R"(
+struct ShaderTestVertex
+{
+  float scale;
+  VertexOutput pglslMain(VertexInput v) { return VertexOutput(vec4(v.position * scale, 1.0)); }
+};
+)";
+
+class ShaderTestVertexClass : public ShaderTestClassOf<ShaderTestVertex, ShaderTestVertexClass>
+{
+public:
+    ShaderTestVertexClass() : ShaderTestClassOf ({ "Object", false, {}, { ZEK_VARIABLE (ShaderTestVertex, scale, "Real", false) } },
+                                                 { { "shaderSourceCode", shaderTestVertexSource } }) {}
+};
+
+/** A class deriving from the vertex stage with its base's text: it adds no file. */
+class ShaderTestVertexCopy : public ShaderTestVertex {};
+
+class ShaderTestVertexCopyClass : public ShaderTestClassOf<ShaderTestVertexCopy, ShaderTestVertexCopyClass>
+{
+public:
+    ShaderTestVertexCopyClass() : ShaderTestClassOf ({ "ShaderTestVertex", false }, { { "shaderSourceCode", shaderTestVertexSource } }) {}
+};
+
+/** Includes a second text under a name that ShaderTestIncludes already gave. */
+class ShaderTestConflict : public zek::Object {};
+
+class ShaderTestConflictClass : public ShaderTestClassOf<ShaderTestConflict, ShaderTestConflictClass>
+{
+public:
+    ShaderTestConflictClass() : ShaderTestClassOf ({ "Object", false }, { { "shaderIncludeCommon", "float commonHalf() { return 0.25; }\n" } }) {}
+};
+
+/** A fragment stage: a colour. */
+class ShaderTestColor : public zek::Object
+{
+public:
+    Vector4d color;
+};
+
+inline const char* const shaderTestColorSource = R"(
+struct ShaderTestColor
+{
+  vec4 color;
+  FragmentOutput pglslMain(FragmentInput f) { return FragmentOutput(color * (2.0 * commonHalf())); }
+};
+)";
+
+class ShaderTestColorClass : public ShaderTestClassOf<ShaderTestColor, ShaderTestColorClass>
+{
+public:
+    ShaderTestColorClass() : ShaderTestClassOf ({ "Object", false, {}, { ZEK_VARIABLE (ShaderTestColor, color, "Vector4d", false) } },
+                                                { { "shaderSourceCode", shaderTestColorSource } }) {}
+};
+
+//==============================================================================
+/** Registers the classes above. */
+class ShaderTestLibrary : public zek::Library
+{
+public:
+    ShaderTestLibrary()             { addRegistrations (rows); }
+    ~ShaderTestLibrary() override   { removeRegistrations (rows); }
+
+    juce::String getLibraryName() const override    { return "ShaderTests"; }
+
+private:
+    static inline const zek::LibraryRegistration rows[] =
+    {
+        zek::registerClass<ShaderTestTargetClass>         ("ShaderTestTarget"),
+        zek::registerClass<ShaderTestItemClass>           ("ShaderTestItem"),
+        zek::registerClass<ShaderTestStandInClass>        ("ShaderTestStandIn"),
+        zek::registerClass<ShaderTestFragmentClass>       ("ShaderTestFragment"),
+        zek::registerClass<ShaderTestIntegerToRealClass>  ("ShaderTestIntegerToReal"),
+        zek::registerClass<ShaderTestIncludesClass>       ("ShaderTestIncludes"),
+        zek::registerClass<ShaderTestVertexClass>         ("ShaderTestVertex"),
+        zek::registerClass<ShaderTestVertexCopyClass>     ("ShaderTestVertexCopy"),
+        zek::registerClass<ShaderTestColorClass>          ("ShaderTestColor"),
+    };
+};
+
+/** Registers ShaderTestConflict, for the tests of a name given twice. */
+class ShaderConflictTestLibrary : public zek::Library
+{
+public:
+    ShaderConflictTestLibrary()             { addRegistrations (rows); }
+    ~ShaderConflictTestLibrary() override   { removeRegistrations (rows); }
+
+    juce::String getLibraryName() const override    { return "ShaderConflictTests"; }
+
+private:
+    static inline const zek::LibraryRegistration rows[] =
+    {
+        zek::registerClass<ShaderTestConflictClass> ("ShaderTestConflict"),
+    };
+};
+
+/** A counted object held by a test: the reference is given back at the end. */
+struct ReleaseObject
+{
+    void operator() (zek::Object* object) const     { object->releaseReference(); }
+};
+using HeldObject = std::unique_ptr<zek::Object, ReleaseObject>;
+
+/** A new object of the class named className, held. */
+template <class T>
+std::unique_ptr<T, ReleaseObject> makeHeld (const juce::String& className)
+{
+    auto* cls = zek::findClass (className);
+    auto* object = cls != nullptr ? dynamic_cast<T*> (cls->createObject()) : nullptr;
+    if (object != nullptr)
+        object->addReference();
+    return std::unique_ptr<T, ReleaseObject> (object);
+}
+
+} // namespace graphics::test
