@@ -18,6 +18,7 @@
 #include "Graphics/OpenGL/NativeGraphicsContextScope.h"
 #include "Graphics/OpenGL/PerContextObjectManagers.h"
 #include "Graphics/OpenGL/ReusableGraphicsContextObjectManager.h"
+#include "Graphics/OpenGL/ShaderEngine.h"
 #include "Graphics/OpenGL/native/GlxWindowSurface.h"
 #include "Graphics/OpenGL/native/LinuxGraphicsDevice.h"
 #include "Graphics/OpenGL/native/LinuxNativeGraphicsContextManager.h"
@@ -73,7 +74,8 @@ GLGraphicsContext::GLGraphicsContext (LinuxGraphicsDevice& deviceToUse, Graphics
       bufferArrayRegistry (std::make_unique<GLBufferArrayRegistry> (*this)),
       bufferArrayManager (std::make_unique<GLMultiContextBufferArrayManager>()),
       samplingParametersManager (std::make_unique<SamplingParametersManager> (*this)),
-      transformFeedbackManager (std::make_unique<TransformFeedbackManager> (*this))
+      transformFeedbackManager (std::make_unique<TransformFeedbackManager> (*this)),
+      shaderEngine (std::make_unique<ShaderEngine> (*this))
 {
     objectManagers.addManager (*uploadManager);
     objectManagers.addManager (*frameBufferPool);
@@ -88,7 +90,9 @@ GLGraphicsContext::~GLGraphicsContext()
         if (displayEnvironment.hasEnvironment())
             displayEnvironment.release();
 
-        // The shader engine has no programs to forget until the buffer layer exists.
+        if (shaderEngine->isStarted())
+            shaderEngine->shutdown();
+
         objectManagers.releaseAllObjects();
         bufferArrayManager->clear();
         bufferManager->releaseAll();
@@ -96,6 +100,7 @@ GLGraphicsContext::~GLGraphicsContext()
         transformFeedbackManager->clear();
     }
 
+    shaderEngine.reset();
     transformFeedbackManager.reset();
     samplingParametersManager.reset();
     bufferArrayManager.reset();
@@ -151,7 +156,8 @@ bool GLGraphicsContext::initialize (zek::ExecutionContext& executionContext, con
     properties.isVendorNvidia.setValue (pedid::isVendorNvidia (vendor));
     properties.isVendorIntel.setValue (pedid::isVendorIntel (vendor));
 
-    // The shader engine starts here; until the buffer layer exists it has no sources and cannot fail.
+    if (! shaderEngine->start (executionContext))
+        return false;
 
     for (auto& manager : frameManagers)
         objectManagers.addManager (*manager);
@@ -242,6 +248,8 @@ void GLGraphicsContext::releaseContextObjects()
         bufferArrayRegistry->collectReleased (*native);
         frameBufferRegistry->collectReleased (*native);
     }
+
+    shaderEngine->releaseInstances();
 }
 
 void GLGraphicsContext::beginFrame (GraphicsFrameNumber frameNumber)
@@ -652,9 +660,9 @@ bool GLGraphicsContext::drawTransformFeedbackInstanced (zek::Object& source, int
     return drawCapture (source, primitiveType, juce::jmax (0, instanceCount));
 }
 
-void GLGraphicsContext::updateShaderSourceCode (zek::Class&, const juce::String&)
+void GLGraphicsContext::updateShaderSourceCode (zek::Class& shaderClass, const juce::String& sourceText)
 {
-    // The shader engine has no sources to replace before the buffer layer exists.
+    shaderEngine->updateSourceCode (shaderClass, sourceText);
 }
 
 //==============================================================================
@@ -670,8 +678,8 @@ NativeGraphicsContextManager* GLGraphicsContext::getNativeContextManager()
 
 void GLGraphicsContext::collectMemoryUsage (zek::MemoryBlockDescription& report)
 {
-    // The shader engine holds nothing yet: its block is empty.
-    report.getOrAddChild ("Shader and Program");
+    if (auto* shaders = report.getOrAddChild ("Shader and Program"))
+        shaderEngine->describeMemory (*shaders);
 
     if (auto* buffers = report.getOrAddChild ("Buffer"))
         bufferManager->describeMemory (*buffers);

@@ -170,7 +170,7 @@ public:
     zek::Real scale;
 };
 
-inline const char* const shaderTestVertexSource = R"(
+inline const char* const shaderTestVertexSource = R"(#include "ShaderTestStages.pglsl"
 struct ShaderTestVertex
 {
   float scale;
@@ -210,7 +210,7 @@ public:
     Vector4d color;
 };
 
-inline const char* const shaderTestColorSource = R"(
+inline const char* const shaderTestColorSource = R"(#include "ShaderTestStages.pglsl"
 struct ShaderTestColor
 {
   vec4 color;
