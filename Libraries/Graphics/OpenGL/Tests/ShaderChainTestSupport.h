@@ -404,6 +404,36 @@ Owned<T> make (const char* name)
     return Owned<T> (typed);
 }
 
+/** A root whose every link is set: shape a circle, shapes [circle, inactive square, circle], picks
+    [square], owned a circle, shared a square; invert true and blend inactive (2). */
+struct CompleteRoot
+{
+    CompleteRoot()
+    {
+        root->shape.set (target.get(), false);
+
+        auto* first = new ChainCircle();
+        first->filled.setValue (true, zek::Notify::no);
+        root->shapes.append (first, false);
+        auto* inactive = new ChainSquare();
+        inactive->activation.setValue (zek::ActivationState::inactive, zek::Notify::no);
+        root->shapes.append (inactive, false);
+        root->shapes.append (new ChainCircle(), false);
+
+        root->picks.add (picked.get(), false);
+        root->owned.set (new ChainCircle(), false);
+        root->shared.set (new ChainSquare(), false);
+        root->invert.setValue (true, zek::Notify::no);
+        root->blend.setValue (zek::ActivationState::inactive, zek::Notify::no);
+        root->steps.setValue (3, zek::Notify::no);
+        root->gain.setValue (0.5, zek::Notify::no);
+    }
+
+    Owned<ChainCircle> target = make<ChainCircle> ("ChainCircle");
+    Owned<ChainSquare> picked = make<ChainSquare> ("ChainSquare");
+    Owned<ChainRoot> root = make<ChainRoot> ("ChainRoot");
+};
+
 /** The object model with the graphics library and the test classes; a source library holding the
     source of every test class that declares one (but ChainMissing's), and a structure cache. The
     reports of the library's context are collected. */

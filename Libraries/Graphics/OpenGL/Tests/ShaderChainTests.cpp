@@ -16,36 +16,6 @@ namespace
 
 using zek::Notify;
 
-/** A root whose every link is set: shape a circle, shapes [circle, inactive square, circle], picks
-    [square], owned a circle, shared a square; invert true and blend inactive (2). */
-struct CompleteRoot
-{
-    CompleteRoot()
-    {
-        root->shape.set (target.get(), false);
-
-        auto* first = new ChainCircle();
-        first->filled.setValue (true, Notify::no);
-        root->shapes.append (first, false);
-        auto* inactive = new ChainSquare();
-        inactive->activation.setValue (zek::ActivationState::inactive, Notify::no);
-        root->shapes.append (inactive, false);
-        root->shapes.append (new ChainCircle(), false);
-
-        root->picks.add (picked.get(), false);
-        root->owned.set (new ChainCircle(), false);
-        root->shared.set (new ChainSquare(), false);
-        root->invert.setValue (true, Notify::no);
-        root->blend.setValue (zek::ActivationState::inactive, Notify::no);
-        root->steps.setValue (3, Notify::no);
-        root->gain.setValue (0.5, Notify::no);
-    }
-
-    Owned<ChainCircle> target = make<ChainCircle> ("ChainCircle");
-    Owned<ChainSquare> picked = make<ChainSquare> ("ChainSquare");
-    Owned<ChainRoot> root = make<ChainRoot> ("ChainRoot");
-};
-
 std::string signatureText (const std::unique_ptr<pglsl::ShaderSignature>& signature)
 {
     return signature != nullptr ? signature->toString() : std::string ("<null>");
