@@ -1,7 +1,10 @@
 #include "Graphics/OpenGL/GLGraphicsContext.h"
 
+#include "Graphics/Context/FragmentShader.h"
+#include "Graphics/Context/GeometryShader.h"
 #include "Graphics/Context/NativeGraphicsContext.h"
 #include "Graphics/Context/NativeGraphicsContextManager.h"
+#include "Graphics/Context/VertexShader.h"
 #include "Graphics/OpenGL/ColorGLPixelBuffers.h"
 #include "Graphics/OpenGL/GLBuffer.h"
 #include "Graphics/OpenGL/GLBufferManager.h"
@@ -658,6 +661,13 @@ bool GLGraphicsContext::drawTransformFeedback (zek::Object& source, int primitiv
 bool GLGraphicsContext::drawTransformFeedbackInstanced (zek::Object& source, int primitiveType, int instanceCount)
 {
     return drawCapture (source, primitiveType, juce::jmax (0, instanceCount));
+}
+
+bool GLGraphicsContext::useProgram (VertexShader* vertexShader, GeometryShader* geometryShader, FragmentShader* fragmentShader,
+                                    zek::Object* captureTarget, zek::Object* globals)
+{
+    return shaderEngine->bindShaderChain (vertexShader, geometryShader, fragmentShader,
+                                          dynamic_cast<zek::BufferArray*> (captureTarget), globals);
 }
 
 void GLGraphicsContext::updateShaderSourceCode (zek::Class& shaderClass, const juce::String& sourceText)

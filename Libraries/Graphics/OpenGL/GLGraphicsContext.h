@@ -191,7 +191,10 @@ public:
     bool drawTransformFeedbackInstanced (zek::Object&, int, int) override;
 
     const ShaderInterfaceDescription& getShaderInterface() const override   { return shaderInterface; }
-    bool useProgram (VertexShader*, GeometryShader*, FragmentShader*, zek::Object*, zek::Object*) override { return false; }
+    /** Binds the shader chains through the shader engine; captureTarget, when it is a buffer array,
+        names the transform-feedback outputs. */
+    bool useProgram (VertexShader* vertexShader, GeometryShader* geometryShader, FragmentShader* fragmentShader,
+                     zek::Object* captureTarget, zek::Object* globals) override;
     void updateShaderSourceCode (zek::Class& shaderClass, const juce::String& sourceText) override;
 
     /** The device's main window; null while it has none. */

@@ -4,6 +4,7 @@
 #include "Graphics/Context/CustomShaderInterface.h"
 #include "Graphics/OpenGL/GLBuffer.h"
 #include "Graphics/OpenGL/GLProgram.h"
+#include "Graphics/OpenGL/ShaderChainVisitor.h"
 #include "Zek/Container/DynamicVariable.h"
 #include "Zek/Container/DynamicVariableVector.h"
 #include "Zek/Container/ObjectOwnedVector.h"
@@ -14,7 +15,6 @@
 #include "Zek/Pointer/ObjectOwnedPointer.h"
 #include "Zek/Pointer/ObjectSharedPointer.h"
 #include "Zek/Pointer/ObjectWeakPointer.h"
-#include "Zek/Standard/StandardEnumerations.h"
 
 namespace graphics
 {
@@ -27,11 +27,12 @@ namespace
         return memberName == "precision_" ? juce::String ("precision") : memberName;
     }
 
-    /** The position of the k-th active element of vector, -1 when there are fewer. */
+    /** The position of the k-th active element of vector (counted as the chain walk counts them),
+        -1 when there are fewer. */
     int findActiveElement (zek::ObjectOwnedVector& vector, juce::int64 k)
     {
         for (int i = 0; i < vector.getNumElements(); ++i)
-            if (auto* element = vector.getElement (i); element != nullptr && PglslProgramInstance::isActiveElement (*element))
+            if (auto* element = vector.getElement (i); element != nullptr && ShaderChainVisitor::isActiveElement (*element))
                 if (k-- == 0)
                     return i;
 
@@ -90,17 +91,6 @@ UniformBinding::~UniformBinding()
 //==============================================================================
 PglslProgramInstance::PglslProgramInstance() = default;
 PglslProgramInstance::~PglslProgramInstance() = default;
-
-bool PglslProgramInstance::isActiveElement (zek::Object& element)
-{
-    auto* cls = element.getClass();
-
-    if (cls == nullptr || cls->getNumVariables() < 2)
-        return true;
-
-    auto* state = dynamic_cast<zek::ActivationState*> (element.getVariable (1));
-    return state == nullptr || state->getValue() == zek::ActivationState::active;
-}
 
 bool PglslProgramInstance::initialize (GLProgram* programToUse, zek::Object* vertexRoot, zek::Object* geometryRoot,
                                        zek::Object* fragmentRoot, zek::Object* globals)

@@ -103,10 +103,6 @@ public:
     const std::vector<UniformBinding>& getFragmentBindings() const noexcept { return fragmentBindings; }
     const std::vector<UniformBinding>& getGlobalsBindings() const noexcept  { return globalsBindings; }
 
-    /** Whether an element of a shader vector takes part: not when its class declares at least two
-        variables and the second is an ActivationState that is not active. */
-    static bool isActiveElement (zek::Object& element);
-
 private:
     GLProgram* program = nullptr;
     zek::ExecutionContext* executionContext = nullptr;

@@ -3,10 +3,12 @@
 #include "Graphics/OpenGL/GLProgramCache.h"
 #include "Graphics/OpenGL/PglslProgramInstance.h"
 #include "Graphics/OpenGL/PglslShader.h"
+#include "Graphics/OpenGL/ShaderStructure.h"
 
 #include <juce_core/juce_core.h>
 
 #include <memory>
+#include <set>
 #include <unordered_map>
 
 namespace pglsl
@@ -26,6 +28,7 @@ class MemoryBlockDescription;
 namespace graphics
 {
 
+class GLFunctionTable;
 class GLGraphicsContext;
 
 //==============================================================================
@@ -56,6 +59,8 @@ struct ShaderEngineCaches
 
     /** Compiled stages by shader hash; failed ones stay. */
     ShaderMap vertexShaders, geometryShaders, fragmentShaders;
+    /** The shader structure of each class met by a chain. */
+    ShaderStructureCache structures;
     /** Linked programs by program key, with their binaries on disk. */
     GLProgramCache programs;
     /** One instance per instance hash; those without program stay. */
@@ -97,6 +102,16 @@ public:
 
     bool isStarted() const noexcept                     { return sourceLibrary != nullptr; }
 
+    /** Puts the program of a draw's shader chains in use on the calling thread's native context and
+        sets its uniforms from the roots. The program instance of the draw's instance hash is reused;
+        a new one needs a program, from the program cache or linked from the stages, each found by
+        its shader hash or generated from its chain's signature (in the section "Compiling Shader: "
+        and the signature's text, with a dump of a stage that warns or fails). Geometry, fragment,
+        feedbackOutputs and globals may be null. False when no program can be had for the draw (a
+        failure is reported once, then the same draw fails silently) or a uniform could not be set. */
+    bool bindShaderChain (zek::Object* vertexRoot, zek::Object* geometryRoot, zek::Object* fragmentRoot,
+                          zek::BufferArray* feedbackOutputs, zek::Object* globals);
+
     /** Forgets the prepared bindings of every draw; compiled shaders, programs and structures stay. */
     void releaseInstances();
 
@@ -129,6 +144,15 @@ private:
     juce::File dumpFolder, programFolder;
 
     void loadSources (zek::Library& library);
+    PglslProgramInstance* getProgramInstance (GLFunctionTable& table, zek::Object& vertexRoot, zek::Object* geometryRoot,
+                                              zek::Object* fragmentRoot, zek::BufferArray* feedbackOutputs, zek::Object* globals);
+    GLProgram* buildProgram (GLFunctionTable& table, zek::Object& vertexRoot, zek::Object* geometryRoot,
+                             zek::Object* fragmentRoot, zek::BufferArray* feedbackOutputs, zek::Object* globals);
+    PglslShader* getOrCompileShader (GLFunctionTable& table, ShaderEngineCaches::ShaderMap& map, int stage,
+                                     bool feedsGeometryStage, juce::uint64 hash, zek::Object& root, zek::Object* globals);
+    /** The member names of the struct that is the parameter (or, with result, the result) type of the
+        main function of root's struct; empty when either is missing. */
+    std::set<juce::String> getMainStructMembers (zek::Object& root, bool result);
 
     JUCE_DECLARE_NON_COPYABLE (ShaderEngine)
 };

@@ -2,6 +2,7 @@
 // steps replayed at each bind, conversions of values of another class, and the failures of both.
 
 #include "Graphics/OpenGL/PglslProgramInstance.h"
+#include "Graphics/OpenGL/ShaderChainVisitor.h"
 #include "Graphics/OpenGL/Tests/GLProgramTestSupport.h"
 #include "Graphics/OpenGL/Tests/ShaderTestLibrary.h"
 #include "Zek/Atomic/Real.h"
@@ -260,17 +261,17 @@ TEST_F (PglslProgramInstanceTest, WithoutAProgramNothingBinds)
     EXPECT_FALSE (instance->bind (table(), vertex.get(), nullptr, fragment.get(), nullptr));
 }
 
-TEST_F (PglslProgramInstanceTest, InactiveElementsAreThoseWithAnInactiveSecondVariable)
+TEST_F (PglslProgramInstanceTest, ElementNumbersSkipElementsWithAnInactiveSecondVariable)
 {
     auto item = test::makeHeld<test::ShaderTestItem> ("ShaderTestItem");
-    EXPECT_TRUE (PglslProgramInstance::isActiveElement (*item));
+    EXPECT_TRUE (ShaderChainVisitor::isActiveElement (*item));
     item->activation.setValue (zek::ActivationState::activationRequested);
-    EXPECT_FALSE (PglslProgramInstance::isActiveElement (*item));
+    EXPECT_FALSE (ShaderChainVisitor::isActiveElement (*item));
     item->activation.setValue (zek::ActivationState::inactive);
-    EXPECT_FALSE (PglslProgramInstance::isActiveElement (*item));
+    EXPECT_FALSE (ShaderChainVisitor::isActiveElement (*item));
 
     // A second variable of another class does not count.
-    EXPECT_TRUE (PglslProgramInstance::isActiveElement (*target));
+    EXPECT_TRUE (ShaderChainVisitor::isActiveElement (*target));
 }
 
 } // namespace

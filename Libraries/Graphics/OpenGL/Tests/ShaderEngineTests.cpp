@@ -224,5 +224,185 @@ TEST_F (ShaderEngineTest, TheContextsEndShutsTheEngineDown)
     EXPECT_TRUE (reports.sections.contains ("Deinitialize OpenGL Graphics"));
 }
 
+//==============================================================================
+/** Counts the glUseProgram calls of a table while it lives. */
+class ScopedUseProgramCounter
+{
+public:
+    explicit ScopedUseProgramCounter (GladGLContext& glToCount) : gl (glToCount), saved (glToCount)
+    {
+        original() = saved;
+        count() = 0;
+        gl.UseProgram = [] (GLuint p) { ++count(); original().UseProgram (p); };
+    }
+
+    ~ScopedUseProgramCounter()      { gl = saved; }
+
+    static int& count()             { static int calls = 0; return calls; }
+
+private:
+    GladGLContext& gl;
+    GladGLContext saved;
+    static GladGLContext& original()    { static GladGLContext table {}; return table; }
+};
+
+/** A draw's objects: a vertex stage of scale 1 and a fragment stage of a colour. */
+class ShaderEngineDrawTest : public ShaderEngineTest
+{
+protected:
+    std::unique_ptr<test::ShaderTestVertex, test::ReleaseObject> vertex;
+    std::unique_ptr<test::ShaderTestColor, test::ReleaseObject> fragment;
+
+    void SetUp() override
+    {
+        ShaderEngineTest::SetUp();
+        vertex = test::makeHeld<test::ShaderTestVertex> ("ShaderTestVertex");
+        fragment = test::makeHeld<test::ShaderTestColor> ("ShaderTestColor");
+        ASSERT_TRUE (vertex != nullptr && fragment != nullptr);
+        vertex->scale.setValue (1.0);
+        fragment->color.setComponents (0.2, 0.4, 0.6, 1.0);
+    }
+
+    void TearDown() override
+    {
+        vertex.reset();
+        fragment.reset();
+        ShaderEngineTest::TearDown();
+    }
+
+    bool draw (zek::Object* vertexRoot, zek::Object* fragmentRoot)
+    {
+        return engine().bindShaderChain (vertexRoot, nullptr, fragmentRoot, nullptr, nullptr);
+    }
+
+    static juce::StringArray compilations (const test::ReportCollector& reports)
+    {
+        juce::StringArray found;
+        for (auto& section : reports.sections)
+            if (section.startsWith ("Compiling Shader: "))
+                found.add (section);
+        return found;
+    }
+};
+
+TEST_F (ShaderEngineDrawTest, TheFirstDrawBuildsItsProgramAndTheSecondOnlyBindsIt)
+{
+    initialize();
+    test::ReportCollector reports;
+    ASSERT_TRUE (draw (vertex.get(), fragment.get())) << reports.errors.joinIntoString ("\n");
+    EXPECT_EQ (compilations (reports), juce::StringArray ({ "Compiling Shader: ShaderTestVertex", "Compiling Shader: ShaderTestColor" }));
+    EXPECT_TRUE (reports.errors.isEmpty()) << reports.errors.joinIntoString ("\n");
+
+    auto& caches = engine().getCaches();
+    ASSERT_EQ (caches.instances.size(), 1u);
+    auto* program = caches.instances.begin()->second->getProgram();
+    ASSERT_NE (program, nullptr);
+    EXPECT_EQ (table().getCurrentProgram(), program->getIdentifier());
+    EXPECT_EQ (caches.vertexShaders.size(), 1u);
+    EXPECT_EQ (caches.fragmentShaders.size(), 1u);
+    EXPECT_EQ (caches.programs.getNumPrograms(), 1);
+
+    // Through the context, with the program in use: no glUseProgram, nothing compiled.
+    reports.sections.clear();
+    {
+        ScopedUseProgramCounter counter (gl());
+        fragment->color.setComponents (0.5, 0.5, 0.5, 1.0);
+        EXPECT_TRUE (context->useProgram (vertex.get(), nullptr, fragment.get(), nullptr, nullptr));
+        EXPECT_EQ (ScopedUseProgramCounter::count(), 0);
+    }
+    EXPECT_TRUE (compilations (reports).isEmpty());
+    EXPECT_EQ (caches.instances.size(), 1u);
+
+    // Other objects of the same classes: an instance of their own on the same program.
+    auto otherVertex = test::makeHeld<test::ShaderTestVertex> ("ShaderTestVertex");
+    EXPECT_TRUE (draw (otherVertex.get(), fragment.get()));
+    EXPECT_TRUE (compilations (reports).isEmpty());
+    EXPECT_EQ (caches.instances.size(), 2u);
+    EXPECT_EQ (caches.programs.getNumPrograms(), 1);
+
+    zek::MemoryBlockDescription node;
+    engine().describeMemory (node);
+    const auto rows = test::getPropertyRows (node);
+    ASSERT_EQ (rows.size(), 2);
+    EXPECT_TRUE (rows[0].startsWith ("Structure in cache=") && rows[0] != "Structure in cache=0") << rows[0];
+    EXPECT_EQ (rows[1], "Program Instances in cache=2");
+}
+
+TEST_F (ShaderEngineDrawTest, AVertexStageThatFailsIsNotCompiledAgain)
+{
+    initialize();
+    auto broken = test::makeHeld<test::ShaderTestVertex> ("ShaderTestBrokenVertex");
+    auto otherBroken = test::makeHeld<test::ShaderTestVertex> ("ShaderTestBrokenVertex");
+
+    test::ReportCollector reports;
+    EXPECT_FALSE (draw (broken.get(), fragment.get()));
+    EXPECT_EQ (compilations (reports), juce::StringArray ("Compiling Shader: ShaderTestBrokenVertex"));
+    ASSERT_FALSE (reports.errors.isEmpty());
+    EXPECT_TRUE (reports.errors[0].startsWith ("ShaderTestBrokenVertex: ")) << reports.errors[0];
+    EXPECT_TRUE (reports.errors.contains ("Last Failed Shader generated"));
+    EXPECT_TRUE (dumpFolder.getChildFile ("LastFailedShader.pglsl").existsAsFile());
+    EXPECT_EQ (engine().getCaches().vertexShaders.size(), 1u);
+    EXPECT_TRUE (engine().getCaches().fragmentShaders.empty()) << "the fragment stage is not needed any more";
+
+    // Other objects of the same classes (another instance hash, the same shader hash) get nothing,
+    // silently; so does the first draw again.
+    reports.errors.clear();
+    reports.sections.clear();
+    EXPECT_FALSE (draw (otherBroken.get(), fragment.get()));
+    EXPECT_FALSE (draw (broken.get(), fragment.get()));
+    EXPECT_TRUE (reports.sections.isEmpty()) << reports.sections.joinIntoString ("\n");
+    EXPECT_TRUE (reports.errors.isEmpty()) << reports.errors.joinIntoString ("\n");
+    EXPECT_EQ (engine().getCaches().instances.size(), 2u);
+}
+
+TEST_F (ShaderEngineDrawTest, ANullLinkFailsItsDrawOnceAloudThenSilently)
+{
+    initialize();
+    auto tinted = test::makeHeld<test::ShaderTestTinted> ("ShaderTestTinted");
+    auto otherTinted = test::makeHeld<test::ShaderTestTinted> ("ShaderTestTinted");
+
+    test::ReportCollector reports;
+    EXPECT_FALSE (draw (vertex.get(), tinted.get()));
+    EXPECT_EQ (reports.errors, juce::StringArray ({ "Null pointer ShaderTestTinted::source", "Could not create shader signature" }));
+
+    reports.errors.clear();
+    EXPECT_FALSE (draw (vertex.get(), tinted.get()));
+    EXPECT_TRUE (reports.errors.isEmpty()) << reports.errors.joinIntoString ("\n");
+
+    // No signature was recorded: other objects of the same classes try again.
+    EXPECT_FALSE (draw (vertex.get(), otherTinted.get()));
+    EXPECT_EQ (reports.errors, juce::StringArray ({ "Null pointer ShaderTestTinted::source", "Could not create shader signature" }));
+    EXPECT_TRUE (engine().getCaches().fragmentShaders.empty());
+}
+
+TEST_F (ShaderEngineDrawTest, ReleasedInstancesAreRebuiltFromTheCachedProgram)
+{
+    initialize();
+    ASSERT_TRUE (draw (vertex.get(), fragment.get()));
+    auto* program = engine().getCaches().instances.begin()->second->getProgram();
+
+    context->releaseContextObjects();
+    EXPECT_TRUE (engine().getCaches().instances.empty());
+
+    test::ReportCollector reports;
+    EXPECT_TRUE (draw (vertex.get(), fragment.get()));
+    EXPECT_TRUE (compilations (reports).isEmpty());
+    EXPECT_FALSE (reports.sections.joinIntoString (",").contains ("Creating shader chain"));
+    ASSERT_EQ (engine().getCaches().instances.size(), 1u);
+    EXPECT_EQ (engine().getCaches().instances.begin()->second->getProgram(), program);
+}
+
+TEST_F (ShaderEngineDrawTest, ASourceUpdateRebuildsTheNextDraw)
+{
+    initialize();
+    ASSERT_TRUE (draw (vertex.get(), fragment.get()));
+
+    context->updateShaderSourceCode (*zek::findClass ("ShaderTestColor"),
+                                     juce::String (test::shaderTestColorSource).replace ("2.0 *", "4.0 *"));
+    test::ReportCollector reports;
+    EXPECT_TRUE (draw (vertex.get(), fragment.get())) << reports.errors.joinIntoString ("\n");
+    EXPECT_EQ (compilations (reports).size(), 2);
+}
+
 } // namespace
 } // namespace graphics

@@ -5,6 +5,8 @@
 // "shaderSourceCode" and "shaderInclude" attributes hold pglsl.
 
 #include "Graphics/Context/ConvertibleToShader.h"
+#include "Graphics/Context/FragmentShader.h"
+#include "Graphics/Context/VertexShader.h"
 #include "Graphics/Type/Vector4d.h"
 #include "Zek/Atomic/Integer.h"
 #include "Zek/Atomic/Real.h"
@@ -147,7 +149,7 @@ private:
 /** The structs of the stages, declared by an include of a class that has no source of its own. */
 inline const char* const shaderTestStages = R"(
 struct VertexInput { vec3 position; };
-struct VertexOutput { vec4 position; };
+struct VertexOutput { vec4 position; float unused; };
 struct FragmentInput { float unused; };
 struct FragmentOutput { vec4 color; };
 )";
@@ -164,7 +166,7 @@ public:
 };
 
 /** A vertex stage: the position scaled. */
-class ShaderTestVertex : public zek::Object
+class ShaderTestVertex : public VertexShader
 {
 public:
     zek::Real scale;
@@ -174,7 +176,7 @@ inline const char* const shaderTestVertexSource = R"(#include "ShaderTestStages.
 struct ShaderTestVertex
 {
   float scale;
-  VertexOutput pglslMain(VertexInput v) { return VertexOutput(vec4(v.position * scale, 1.0)); }
+  VertexOutput pglslMain(VertexInput v) { return VertexOutput(vec4(v.position * scale, 1.0), 0.0); }
 };
 )";
 
@@ -204,7 +206,7 @@ public:
 };
 
 /** A fragment stage: a colour. */
-class ShaderTestColor : public zek::Object
+class ShaderTestColor : public FragmentShader
 {
 public:
     Vector4d color;
@@ -223,6 +225,62 @@ class ShaderTestColorClass : public ShaderTestClassOf<ShaderTestColor, ShaderTes
 public:
     ShaderTestColorClass() : ShaderTestClassOf ({ "Object", false, {}, { ZEK_VARIABLE (ShaderTestColor, color, "Vector4d", false) } },
                                                 { { "shaderSourceCode", shaderTestColorSource } }) {}
+};
+
+/** A vertex stage that the driver refuses: an int initialised from a float. */
+class ShaderTestBrokenVertex : public ShaderTestVertex {};
+
+inline const char* const shaderTestBrokenVertexSource = R"(#include "ShaderTestStages.pglsl"
+struct ShaderTestBrokenVertex
+{
+  float scale;
+  VertexOutput pglslMain(VertexInput v) { int k = 1.5; return VertexOutput(vec4(v.position * scale, 1.0), float(k)); }
+};
+)";
+
+class ShaderTestBrokenVertexClass : public ShaderTestClassOf<ShaderTestBrokenVertex, ShaderTestBrokenVertexClass>
+{
+public:
+    ShaderTestBrokenVertexClass() : ShaderTestClassOf ({ "ShaderTestVertex", false }, { { "shaderSourceCode", shaderTestBrokenVertexSource } }) {}
+};
+
+/** The interface of what a tinted fragment stage links to. */
+class ShaderTestTint : public zek::Object {};
+
+class ShaderTestTintClass : public ShaderTestClassOf<ShaderTestTint, ShaderTestTintClass>
+{
+public:
+    ShaderTestTintClass() : ShaderTestClassOf ({ "Object", true }, { { "shaderSourceCode", "interface ShaderTestTint { vec4 tint(); };\n" } }) {}
+};
+
+class ShaderTestTintColor : public ShaderTestTint
+{
+public:
+    Vector4d color;
+};
+
+class ShaderTestTintColorClass : public ShaderTestClassOf<ShaderTestTintColor, ShaderTestTintColorClass>
+{
+public:
+    ShaderTestTintColorClass() : ShaderTestClassOf ({ "ShaderTestTint", false, {}, { ZEK_VARIABLE (ShaderTestTintColor, color, "Vector4d", false) } },
+                                                    { { "shaderSourceCode", "#include \"ShaderTestTint.pglsl\"\n"
+                                                        "struct ShaderTestTintColor : ShaderTestTint { vec4 color; vec4 tint() { return color; } };\n" } }) {}
+};
+
+/** A fragment stage whose colour comes through a link. */
+class ShaderTestTinted : public FragmentShader
+{
+public:
+    zek::ObjectWeakPointer source;
+};
+
+class ShaderTestTintedClass : public ShaderTestClassOf<ShaderTestTinted, ShaderTestTintedClass>
+{
+public:
+    ShaderTestTintedClass() : ShaderTestClassOf ({ "Object", false, {}, { ZEK_VARIABLE (ShaderTestTinted, source, "WeakPointer(Object)", false) } },
+                                                 { { "shaderSourceCode", "#include \"ShaderTestStages.pglsl\"\n#include \"ShaderTestTint.pglsl\"\n"
+                                                     "struct ShaderTestTinted { ShaderTestTint source;\n"
+                                                     "  FragmentOutput pglslMain(FragmentInput f) { return FragmentOutput(source.tint()); } };\n" } }) {}
 };
 
 //==============================================================================
@@ -247,6 +305,10 @@ private:
         zek::registerClass<ShaderTestVertexClass>         ("ShaderTestVertex"),
         zek::registerClass<ShaderTestVertexCopyClass>     ("ShaderTestVertexCopy"),
         zek::registerClass<ShaderTestColorClass>          ("ShaderTestColor"),
+        zek::registerClass<ShaderTestBrokenVertexClass>   ("ShaderTestBrokenVertex"),
+        zek::registerClass<ShaderTestTintClass>           ("ShaderTestTint"),
+        zek::registerClass<ShaderTestTintColorClass>      ("ShaderTestTintColor"),
+        zek::registerClass<ShaderTestTintedClass>         ("ShaderTestTinted"),
     };
 };
 
