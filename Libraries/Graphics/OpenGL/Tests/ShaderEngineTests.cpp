@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace graphics
 {
 namespace
@@ -402,6 +404,95 @@ TEST_F (ShaderEngineDrawTest, ASourceUpdateRebuildsTheNextDraw)
     test::ReportCollector reports;
     EXPECT_TRUE (draw (vertex.get(), fragment.get())) << reports.errors.joinIntoString ("\n");
     EXPECT_EQ (compilations (reports).size(), 2);
+}
+
+//==============================================================================
+/** Draws a triangle over a 4 x 4 frame buffer with whatever program is in use and reads the colour
+    of one pixel back as bytes. */
+std::vector<int> drawAndReadBack (GladGLContext& gl, const std::function<bool()>& useProgram)
+{
+    GLuint texture = 0, frameBuffer = 0, vertexArray = 0, buffer = 0;
+    gl.GenTextures (1, &texture);
+    gl.BindTexture (GL_TEXTURE_2D, texture);
+    gl.TexImage2D (GL_TEXTURE_2D, 0, GL_RGBA8, 4, 4, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    gl.GenFramebuffers (1, &frameBuffer);
+    gl.BindFramebuffer (GL_FRAMEBUFFER, frameBuffer);
+    gl.FramebufferTexture2D (GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
+    gl.Viewport (0, 0, 4, 4);
+    gl.ClearColor (0.0f, 0.0f, 0.0f, 0.0f);
+    gl.Clear (GL_COLOR_BUFFER_BIT);
+
+    const float positions[] = { -1.0f, -1.0f, 0.0f, 3.0f, -1.0f, 0.0f, -1.0f, 3.0f, 0.0f };
+    gl.GenVertexArrays (1, &vertexArray);
+    gl.BindVertexArray (vertexArray);
+    gl.GenBuffers (1, &buffer);
+    gl.BindBuffer (GL_ARRAY_BUFFER, buffer);
+    gl.BufferData (GL_ARRAY_BUFFER, sizeof (positions), positions, GL_STATIC_DRAW);
+    gl.EnableVertexAttribArray (0);
+    gl.VertexAttribPointer (0, 3, GL_FLOAT, GL_FALSE, 0, nullptr);
+
+    std::vector<int> pixel;
+    if (useProgram())
+    {
+        gl.DrawArrays (GL_TRIANGLES, 0, 3);
+        unsigned char bytes[4] {};
+        gl.ReadPixels (1, 1, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, bytes);
+        pixel = { bytes[0], bytes[1], bytes[2], bytes[3] };
+    }
+
+    gl.BindBuffer (GL_ARRAY_BUFFER, 0);
+    gl.BindVertexArray (0);
+    gl.BindFramebuffer (GL_FRAMEBUFFER, 0);
+    gl.BindTexture (GL_TEXTURE_2D, 0);
+    gl.DeleteBuffers (1, &buffer);
+    gl.DeleteVertexArrays (1, &vertexArray);
+    gl.DeleteFramebuffers (1, &frameBuffer);
+    gl.DeleteTextures (1, &texture);
+    return pixel;
+}
+
+TEST_F (ShaderEngineDrawTest, ATriangleShowsTheColourOfAUniformAndASecondContextLoadsTheProgram)
+{
+    initialize();
+    auto tinted = test::makeHeld<test::ShaderTestTinted> ("ShaderTestTinted");
+    auto tint = test::makeHeld<test::ShaderTestTintColor> ("ShaderTestTintColor");
+    tint->color.setComponents (0.2, 0.4, 0.6, 1.0);
+    tinted->source.set (tint.get(), false);
+
+    test::ReportCollector reports;
+    const auto drawn = drawAndReadBack (gl(), [&] { return context->useProgram (vertex.get(), nullptr, tinted.get(), nullptr, nullptr); });
+    ASSERT_EQ (drawn.size(), 4u) << reports.errors.joinIntoString ("\n");
+    EXPECT_NEAR (drawn[0], 51, 1);
+    EXPECT_NEAR (drawn[1], 102, 1);
+    EXPECT_NEAR (drawn[2], 153, 1);
+    EXPECT_EQ (drawn[3], 255);
+    EXPECT_EQ (compilations (reports).size(), 2);
+
+    // The colour is a uniform: a new one shows without a new program.
+    tint->color.setComponents (1.0, 0.0, 0.0, 1.0);
+    EXPECT_EQ (drawAndReadBack (gl(), [&] { return context->useProgram (vertex.get(), nullptr, tinted.get(), nullptr, nullptr); }),
+               std::vector<int> ({ 255, 0, 0, 255 }));
+    EXPECT_EQ (compilations (reports).size(), 2);
+    EXPECT_EQ (engine().getCaches().programs.getNumPrograms(), 1);
+
+    // Another context of the same driver finds the program's file and compiles nothing.
+    GraphicsContextProperties secondProperties;
+    secondProperties.videoRamUsage.setBound (8ull << 30);
+    {
+        GLGraphicsContext second (*device, configuration, secondProperties, shaderInterface);
+        second.getShaderEngine().setProgramFolder (shadersFolder);
+        second.getShaderEngine().setDumpFolder (dumpFolder);
+        ASSERT_TRUE (second.initialize (zek::getCurrentExecutionContext(), "Test Board", false));
+
+        test::ReportCollector secondReports;
+        tint->color.setComponents (0.0, 1.0, 0.0, 1.0);
+        EXPECT_EQ (drawAndReadBack (gl(), [&] { return second.useProgram (vertex.get(), nullptr, tinted.get(), nullptr, nullptr); }),
+                   std::vector<int> ({ 0, 255, 0, 255 }));
+        EXPECT_TRUE (compilations (secondReports).isEmpty()) << secondReports.sections.joinIntoString ("\n");
+        EXPECT_TRUE (secondReports.sections.joinIntoString ("\n").contains ("Loading ")) << secondReports.sections.joinIntoString ("\n");
+        EXPECT_TRUE (secondReports.errors.isEmpty()) << secondReports.errors.joinIntoString ("\n");
+        EXPECT_TRUE (second.getShaderEngine().getCaches().vertexShaders.empty());
+    }
 }
 
 } // namespace
