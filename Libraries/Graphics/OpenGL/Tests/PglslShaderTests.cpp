@@ -53,6 +53,16 @@ struct BrokenVertex
   }
 };
 
+struct UnwrittenVertex
+{
+  float scale;
+  VertexOutput pglslMain(VertexInput v)
+  {
+    int layer = 1.5;
+    return VertexOutput(v.position * scale, v.uv, layer);
+  }
+};
+
 struct NoMain
 {
   float scale;
@@ -202,7 +212,9 @@ TEST_F (PglslShaderTest, WithoutAMessageNoSeparatorIsWritten)
     ASSERT_TRUE (shader.getCompileStatus().getMessage().isEmpty());
     shader.dumpFailedShader (1, dumpFolder);
 
-    const auto text = dumpFolder.getChildFile ("CleanVertex1.pglsl").loadFileAsString();
+    const auto written = dumps();
+    ASSERT_EQ (written.size(), 2) << "the numbered dump and the last one";
+    const auto text = written[0].loadFileAsString();
     ASSERT_TRUE (text.isNotEmpty());
     EXPECT_FALSE (text.contains ("=================================="));
     EXPECT_TRUE (text.endsWith ("\r\n// Processing Time: " + text.fromLastOccurrenceOf ("// Processing Time: ", false, false)));
@@ -229,7 +241,7 @@ TEST_F (PglslShaderTest, AnEmitterFailureCompilesNothingAndDumpsNothing)
 
 TEST_F (PglslShaderTest, ADumpThatCannotBeWrittenIsStillReported)
 {
-    auto& shader = generate ("BrokenVertex");
+    auto& shader = generate ("UnwrittenVertex");
     ASSERT_TRUE (shader.getCompileStatus().isError());
     const auto missing = dumpFolder.getChildFile ("missing");
     shader.dumpFailedShader (2, missing);
