@@ -27,6 +27,36 @@ namespace
         return memberName == "precision_" ? juce::String ("precision") : memberName;
     }
 
+    /** When object is an owned, shared or weak pointer (tested in that order): true, with the kind of
+        its step, its class's name for reports and its target (null when empty). */
+    bool asPointer (zek::Object& object, juce::int32& kind, const char*& typeName, zek::Object*& target)
+    {
+        if (auto* owned = dynamic_cast<zek::ObjectOwnedPointer*> (&object))
+        {
+            kind = UniformPathStep::ownedObject;
+            typeName = "ObjectOwnedPointer";
+            target = owned->get();
+        }
+        else if (auto* shared = dynamic_cast<zek::ObjectSharedPointer*> (&object))
+        {
+            kind = UniformPathStep::sharedObject;
+            typeName = "ObjectSharedPointer";
+            target = shared->get();
+        }
+        else if (auto* weak = dynamic_cast<zek::ObjectWeakPointer*> (&object))
+        {
+            kind = UniformPathStep::weakTarget;
+            typeName = "ObjectWeakPointer";
+            target = weak->get();
+        }
+        else
+        {
+            return false;
+        }
+
+        return true;
+    }
+
     /** The position of the k-th active element of vector (counted as the chain walk counts them),
         -1 when there are fewer. */
     int findActiveElement (zek::ObjectOwnedVector& vector, juce::int64 k)
@@ -157,36 +187,18 @@ bool PglslProgramInstance::resolve (zek::Object* object, const juce::StringArray
 
         for (;;)
         {
-            if (auto* owned = dynamic_cast<zek::ObjectOwnedPointer*> (object))
+            juce::int32 kind = 0;
+            const char* typeName = nullptr;
+            zek::Object* target = nullptr;
+
+            if (asPointer (*object, kind, typeName, target))
             {
-                binding.path.push_back ({ UniformPathStep::ownedObject, -1, object });
-                object = owned->get();
+                binding.path.push_back ({ kind, -1, object });
+                object = target;
 
                 if (object == nullptr)
                 {
-                    executionContext->error (uniformName + " ObjectOwnedPointer is null");
-                    return false;
-                }
-            }
-            else if (auto* shared = dynamic_cast<zek::ObjectSharedPointer*> (object))
-            {
-                binding.path.push_back ({ UniformPathStep::sharedObject, -1, object });
-                object = shared->get();
-
-                if (object == nullptr)
-                {
-                    executionContext->error (uniformName + " ObjectSharedPointer is null");
-                    return false;
-                }
-            }
-            else if (auto* weak = dynamic_cast<zek::ObjectWeakPointer*> (object))
-            {
-                binding.path.push_back ({ UniformPathStep::weakTarget, -1, object });
-                object = weak->get();
-
-                if (object == nullptr)
-                {
-                    executionContext->error (uniformName + " ObjectWeakPointer is null");
+                    executionContext->error (uniformName + " " + typeName + " is null");
                     return false;
                 }
             }
@@ -370,23 +382,13 @@ bool PglslProgramInstance::apply (GLFunctionTable& table, UniformBinding& bindin
                 break;
 
             case UniformPathStep::weakTarget:
-            {
-                auto* weak = dynamic_cast<zek::ObjectWeakPointer*> (current);
-                current = weak != nullptr ? weak->get() : nullptr;
-                break;
-            }
-
             case UniformPathStep::ownedObject:
-            {
-                auto* owned = dynamic_cast<zek::ObjectOwnedPointer*> (current);
-                current = owned != nullptr ? owned->get() : nullptr;
-                break;
-            }
-
             case UniformPathStep::sharedObject:
             {
-                auto* shared = dynamic_cast<zek::ObjectSharedPointer*> (current);
-                current = shared != nullptr ? shared->get() : nullptr;
+                juce::int32 kind = 0;
+                const char* typeName = nullptr;
+                zek::Object* target = nullptr;
+                current = asPointer (*current, kind, typeName, target) && kind == step.kind ? target : nullptr;
                 break;
             }
 
