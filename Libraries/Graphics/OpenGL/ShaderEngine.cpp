@@ -108,15 +108,19 @@ void ShaderEngine::loadSources (zek::Library& library)
         if (cls == nullptr)
             continue;
 
+        // A class inherits its base's attributes: an include or a source that it holds unchanged
+        // from its base belongs to the base, which added it already (else every derived class would
+        // be reported as a name conflict).
+        auto* base = cls->getDeclaredBaseClass();
+
         for (const auto& [fileName, text] : pglsl::getShaderIncludes (*cls))
-            sourceLibrary->addSource (fileName.toStdString(), text.toStdString());
+            if (base == nullptr || pglsl::getShaderIncludeSource (*base, fileName) != text)
+                sourceLibrary->addSource (fileName.toStdString(), text.toStdString());
 
         if (! cls->hasAttribute (sourceAttribute))
             continue;
 
-        // A class that inherits its base's text unchanged adds no file: the text belongs to the base.
         const auto text = cls->getStringAttribute (sourceAttribute, {});
-        auto* base = cls->getDeclaredBaseClass();
 
         if (base == nullptr || ! base->hasAttribute (sourceAttribute) || base->getStringAttribute (sourceAttribute, {}) != text)
             sourceLibrary->addSource ((cls->getClassExpressionText() + ".pglsl").toStdString(), text.toStdString());

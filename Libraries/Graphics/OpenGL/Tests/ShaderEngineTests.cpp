@@ -97,10 +97,11 @@ TEST_F (ShaderEngineTest, InitialisationLoadsTheSourcesOfEveryClass)
     EXPECT_NE (library().findStruct ("ShaderTestColor"), nullptr);
     const auto errorsSoFar = reports.errors;
 
-    // Neither an origin attribute nor a class that repeats its base's text adds a file.
+    // Neither an origin attribute nor a class that repeats its base's text or includes adds a file.
     EXPECT_EQ (library().findSource ("ShaderTestStagesOrigin.pglsl"), nullptr);
     EXPECT_EQ (library().findSource ("ShaderTestVertexCopy.pglsl"), nullptr);
-    EXPECT_FALSE (errorsSoFar.joinIntoString ("\n").contains ("Shader name conflict"));
+    EXPECT_TRUE (zek::findClass ("ShaderTestIncludesCopy")->hasAttribute ("shaderIncludeCommon"));
+    EXPECT_FALSE (errorsSoFar.joinIntoString ("\n").contains ("Shader name conflict")) << errorsSoFar.joinIntoString ("\n");
 }
 
 TEST_F (ShaderEngineTest, ANameGivenTwiceKeepsItsFirstTextAndIsReportedOncePerStart)

@@ -165,6 +165,15 @@ public:
                                                       { "shaderIncludeCommon", "float commonHalf() { return 0.5; }\n" } }) {}
 };
 
+/** Inherits the includes of its base unchanged: they are its base's, not a conflict. */
+class ShaderTestIncludesCopy : public ShaderTestIncludes {};
+
+class ShaderTestIncludesCopyClass : public zek::CppClassOf<ShaderTestIncludesCopy, ShaderTestIncludesCopyClass>
+{
+public:
+    ShaderTestIncludesCopyClass() : CppClassOf ({ "ShaderTestIncludes", false }) {}
+};
+
 /** A vertex stage: the position scaled. */
 class ShaderTestVertex : public VertexShader
 {
@@ -302,6 +311,7 @@ private:
         zek::registerClass<ShaderTestFragmentClass>       ("ShaderTestFragment"),
         zek::registerClass<ShaderTestIntegerToRealClass>  ("ShaderTestIntegerToReal"),
         zek::registerClass<ShaderTestIncludesClass>       ("ShaderTestIncludes"),
+        zek::registerClass<ShaderTestIncludesCopyClass>   ("ShaderTestIncludesCopy"),
         zek::registerClass<ShaderTestVertexClass>         ("ShaderTestVertex"),
         zek::registerClass<ShaderTestVertexCopyClass>     ("ShaderTestVertexCopy"),
         zek::registerClass<ShaderTestColorClass>          ("ShaderTestColor"),
