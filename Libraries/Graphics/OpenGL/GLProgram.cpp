@@ -370,8 +370,12 @@ void GLProgram::listFragmentOutputs (GLFunctionTable& table)
 bool GLProgram::validate (zek::ExecutionContext&, GLFunctionTable&)
 {
     // The driver's validation stalls the pipeline; it is left to debugging builds of the driver.
-    const zek::SuccessStatus skipped (true, "skipped (Release)");
-    validationStatus.set (skipped.getState(), skipped.getMessage());
+    // Every draw asks: the status is written once.
+    static const juce::String skipped ("skipped (Release)");
+
+    if (! validationStatus.isWarning() || validationStatus.getMessage() != skipped)
+        validationStatus.set (zek::SuccessState::warning, skipped);
+
     return ! validationStatus.isError();
 }
 
