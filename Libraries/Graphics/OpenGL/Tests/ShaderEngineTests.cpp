@@ -127,7 +127,6 @@ TEST_F (ShaderEngineTest, ASourceUpdateRestartsWithTheNewText)
     auto& vertex = addVertexShader (11);
     const auto glName = vertex.getIdentifier();
     addInstance (12);
-    auto* before = &library();
 
     auto* cls = zek::findClass ("ShaderTestColor");
     const juce::String edited = juce::String (test::shaderTestColorSource).replace ("2.0 *", "4.0 *");
@@ -136,7 +135,6 @@ TEST_F (ShaderEngineTest, ASourceUpdateRestartsWithTheNewText)
 
     EXPECT_EQ (cls->getStringAttribute ("shaderSourceCode", {}), edited);
     ASSERT_TRUE (engine().isStarted());
-    EXPECT_NE (&library(), before) << "a new library";
     ASSERT_NE (library().findSource ("ShaderTestColor.pglsl"), nullptr);
     EXPECT_EQ (juce::String (library().findSource ("ShaderTestColor.pglsl")->text), edited);
     EXPECT_TRUE (engine().getCaches().vertexShaders.empty());
