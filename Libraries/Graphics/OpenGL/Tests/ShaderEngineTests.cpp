@@ -6,6 +6,8 @@
 #include "Graphics/OpenGL/Tests/ShaderTestLibrary.h"
 #include "Pglsl/Compiler/ShaderValues.h"
 #include "Pglsl/Compiler/SourceLibrary.h"
+#include "Zek/Standard/BufferArray.h"
+#include "Zek/Standard/BufferLayout.h"
 #include "Zek/Standard/MemoryBlockDescription.h"
 
 #include <gtest/gtest.h>
@@ -403,6 +405,39 @@ TEST_F (ShaderEngineDrawTest, ASourceUpdateRebuildsTheNextDraw)
     test::ReportCollector reports;
     EXPECT_TRUE (draw (vertex.get(), fragment.get())) << reports.errors.joinIntoString ("\n");
     EXPECT_EQ (compilations (reports).size(), 2);
+}
+
+TEST_F (ShaderEngineDrawTest, CapturedOutputsBecomeTheProgramsVaryings)
+{
+    initialize();
+    zek::BufferArray outputs;
+    zek::BufferLayout layout (1);
+    layout.name.setValue ("unused");
+    outputs.addBufferLayout (layout, false);
+
+    test::ReportCollector reports;
+    ASSERT_TRUE (context->useProgram (vertex.get(), nullptr, nullptr, &outputs, nullptr)) << reports.errors.joinIntoString ("\n");
+    ASSERT_EQ (engine().getCaches().instances.size(), 1u);
+    auto* program = engine().getCaches().instances.begin()->second->getProgram();
+    EXPECT_EQ (program->getFeedbackVaryings(), juce::StringArray ("var_unused"));
+    EXPECT_TRUE (engine().getCaches().fragmentShaders.empty());
+
+    // The same stages without capture are another program.
+    ASSERT_TRUE (draw (vertex.get(), fragment.get()));
+    EXPECT_EQ (engine().getCaches().programs.getNumPrograms(), 2);
+    EXPECT_EQ (engine().getCaches().vertexShaders.size(), 1u);
+}
+
+TEST_F (ShaderEngineDrawTest, ConstantFoldingIsPartOfTheProgramKey)
+{
+    initialize();
+    ASSERT_TRUE (draw (vertex.get(), fragment.get()));
+    configuration.shaderConstantFolding.setValue (false);
+    ASSERT_TRUE (draw (vertex.get(), fragment.get()));
+
+    EXPECT_EQ (engine().getCaches().instances.size(), 2u);
+    EXPECT_EQ (engine().getCaches().programs.getNumPrograms(), 2);
+    EXPECT_EQ (shadersFolder.findChildFiles (juce::File::findFiles, true, "*.shdr").size(), 2);
 }
 
 //==============================================================================
