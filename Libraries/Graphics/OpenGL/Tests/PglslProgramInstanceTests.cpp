@@ -24,7 +24,8 @@ const char* const instanceFragmentSource = R"(#version 330 core
 struct Target { vec4 color; float count; };
 struct Item { float value; };
 struct Source { float amount; };
-struct Fragment { float gain; Target target; Item items_2; Item chosen_1; float precision_; Source source; float missing; };
+struct Custom { Source extra; };
+struct Fragment { float gain; Target target; Item items_2; Item chosen_1; float precision_; Source source; float missing; Custom custom; };
 struct Geometry { float amount; };
 uniform Fragment fragmentShader;
 uniform Geometry geometryShader;
@@ -33,7 +34,7 @@ void main()
 {
   color = fragmentShader.target.color * fragmentShader.gain
         + vec4(fragmentShader.target.count, fragmentShader.items_2.value, fragmentShader.chosen_1.value, fragmentShader.precision_)
-        + vec4(fragmentShader.source.amount + fragmentShader.missing + geometryShader.amount);
+        + vec4(fragmentShader.source.amount + fragmentShader.missing + geometryShader.amount + fragmentShader.custom.extra.amount);
 }
 )";
 
@@ -45,6 +46,7 @@ protected:
     std::unique_ptr<test::ShaderTestFragment, test::ReleaseObject> fragment;
     std::unique_ptr<test::ShaderTestTarget, test::ReleaseObject> target, otherTarget, sourceTarget;
     std::unique_ptr<test::ShaderTestStandIn, test::ReleaseObject> standIn;
+    std::unique_ptr<test::ShaderTestCustom, test::ReleaseObject> custom;
     test::HeldObject vertex, geometry;
 
     void SetUp() override
@@ -66,6 +68,10 @@ protected:
         otherTarget = test::makeHeld<test::ShaderTestTarget> ("ShaderTestTarget");
         sourceTarget = test::makeHeld<test::ShaderTestTarget> ("ShaderTestTarget");
         standIn = test::makeHeld<test::ShaderTestStandIn> ("ShaderTestStandIn");
+        custom = test::makeHeld<test::ShaderTestCustom> ("ShaderTestCustom");
+        custom->member = otherTarget.get();
+        otherTarget->amount.setValue (6.0);
+        fragment->custom.set (custom.get(), false);
         vertex = test::makeHeld<zek::Object> ("ShaderTestTarget");
         geometry = test::makeHeld<zek::Object> ("ShaderTestTarget");
         ASSERT_TRUE (fragment != nullptr && target != nullptr && standIn != nullptr);
@@ -104,6 +110,7 @@ protected:
         otherTarget.reset();
         sourceTarget.reset();
         standIn.reset();
+        custom.reset();
         vertex.reset();
         geometry.reset();
         GLProgramTest::TearDown();
@@ -152,6 +159,7 @@ TEST_F (PglslProgramInstanceTest, UniformNamesBecomeStepsFromTheirRoot)
         { "fragmentShader.chosen_1.value", { 0, 5, 0 }, { 4, 1, 0 }, true },
         { "fragmentShader.precision_", { 0 }, { 3 }, true },
         { "fragmentShader.source.amount", { 0, 1, 4, 0 }, { 5, -1, -1, 1 }, true },
+        { "fragmentShader.custom.extra.amount", { 0, 1, 8, 0 }, { 6, -1, 0, 1 }, true },
     };
 
     for (auto& c : cases)
@@ -190,6 +198,7 @@ TEST_F (PglslProgramInstanceTest, ABindSetsEveryValueAndConvertsWithOneLookup)
     EXPECT_FLOAT_EQ (readUniform ("fragmentShader.chosen_1.value"), 10.0f);
     EXPECT_FLOAT_EQ (readUniform ("fragmentShader.precision_"), 0.25f);
     EXPECT_FLOAT_EQ (readUniform ("fragmentShader.source.amount"), 3.0f);
+    EXPECT_FLOAT_EQ (readUniform ("fragmentShader.custom.extra.amount"), 6.0f);
     GLfloat color[4] {};
     gl().GetUniformfv (program->getIdentifier(), gl().GetUniformLocation (program->getIdentifier(), "fragmentShader.target.color"), color);
     EXPECT_FLOAT_EQ (color[2], 0.3f);

@@ -5,6 +5,7 @@
 // "shaderSourceCode" and "shaderInclude" attributes hold pglsl.
 
 #include "Graphics/Context/ConvertibleToShader.h"
+#include "Graphics/Context/CustomShaderInterface.h"
 #include "Graphics/Context/FragmentShader.h"
 #include "Graphics/Context/VertexShader.h"
 #include "Graphics/Type/Vector4d.h"
@@ -78,8 +79,27 @@ public:
     ShaderTestStandInClass() : CppClassOf ({ "Object", false }) {}
 };
 
+/** Brings one input of its own, "extra", bound to member. */
+class ShaderTestCustom : public zek::Object, public CustomShaderInterface
+{
+public:
+    zek::DynamicVariableVector* getDynamicVariables() override                  { return nullptr; }
+    int getNumCustomMembers() override                                          { return 1; }
+    const zek::VariableDeclaration* getCustomMemberDeclaration (int) override   { return &extraDeclaration; }
+    zek::Object* getCustomMember (int) override                                 { return member; }
+
+    zek::Object* member = nullptr;
+    zek::VariableDeclaration extraDeclaration { nullptr, "extra", false, {} };
+};
+
+class ShaderTestCustomClass : public zek::CppClassOf<ShaderTestCustom, ShaderTestCustomClass>
+{
+public:
+    ShaderTestCustomClass() : CppClassOf ({ "Object", false }) {}
+};
+
 /** A fragment root with a value, a weak link, an owned vector, a selection, a variable named
-    "precision" and a link through a stand-in. */
+    "precision", a link through a stand-in and a link to an object with a custom input. */
 class ShaderTestFragment : public zek::Object
 {
 public:
@@ -89,6 +109,7 @@ public:
     zek::Real precision;
     zek::ObjectSelection chosen;
     zek::ObjectWeakPointer source;
+    zek::ObjectWeakPointer custom;
 };
 
 class ShaderTestFragmentClass : public zek::CppClassOf<ShaderTestFragment, ShaderTestFragmentClass>
@@ -100,7 +121,8 @@ public:
                                                 ZEK_VARIABLE (ShaderTestFragment, items, "OwnedVector(ShaderTestItem)", false),
                                                 ZEK_VARIABLE (ShaderTestFragment, precision, "Real", false),
                                                 ZEK_VARIABLE (ShaderTestFragment, chosen, "Selection(ShaderTestItem)", false),
-                                                ZEK_VARIABLE (ShaderTestFragment, source, "WeakPointer(Object)", false) } }) {}
+                                                ZEK_VARIABLE (ShaderTestFragment, source, "WeakPointer(Object)", false),
+                                                ZEK_VARIABLE (ShaderTestFragment, custom, "WeakPointer(Object)", false) } }) {}
 };
 
 /** Integers into reals; counts how often it was asked whether it accepts an object (once per
@@ -308,6 +330,7 @@ private:
         zek::registerClass<ShaderTestTargetClass>         ("ShaderTestTarget"),
         zek::registerClass<ShaderTestItemClass>           ("ShaderTestItem"),
         zek::registerClass<ShaderTestStandInClass>        ("ShaderTestStandIn"),
+        zek::registerClass<ShaderTestCustomClass>         ("ShaderTestCustom"),
         zek::registerClass<ShaderTestFragmentClass>       ("ShaderTestFragment"),
         zek::registerClass<ShaderTestIntegerToRealClass>  ("ShaderTestIntegerToReal"),
         zek::registerClass<ShaderTestIncludesClass>       ("ShaderTestIncludes"),
