@@ -268,12 +268,14 @@ TEST_F (ShaderChainTest, ConvertibleObjectsStandForTheirShaderObjectOrTheFallbac
     objects.root->shape.set (generator.get(), false);
 
     generator->target = objects.target.get();
-    EXPECT_EQ (createSignature (settings, library, cache, *objects.root, false, nullptr)->root->getValueText (0),
-               "ChainCircle<filled = false>");
+    auto converted = createSignature (settings, library, cache, *objects.root, false, nullptr);
+    ASSERT_NE (converted, nullptr) << reports.errors.joinIntoString ("\n");
+    EXPECT_EQ (converted->root->getValueText (0), "ChainCircle<filled = false>");
 
     generator->target = nullptr;
-    EXPECT_EQ (createSignature (settings, library, cache, *objects.root, false, nullptr)->root->getValueText (0),
-               "ChainSquare");
+    auto fallback = createSignature (settings, library, cache, *objects.root, false, nullptr);
+    ASSERT_NE (fallback, nullptr) << reports.errors.joinIntoString ("\n");
+    EXPECT_EQ (fallback->root->getValueText (0), "ChainSquare");
     EXPECT_EQ (ShaderChainVisitor::convertForShader (generator.get()), zek::findClass ("ChainSquare")->getDefaultObject());
     EXPECT_EQ (ShaderChainVisitor::convertForShader (square.get()), square.get());
     EXPECT_TRUE (reports.errors.isEmpty()) << reports.errors.joinIntoString ("\n");
@@ -325,6 +327,11 @@ TEST_F (ShaderChainTest, NullLinksAndObjectsWithoutStructureFailTheSignatureWith
 {
     CompleteRoot objects;
     objects.root->shape.set (nullptr, false);
+    EXPECT_EQ (createSignature (settings, library, cache, *objects.root, false, nullptr), nullptr);
+    EXPECT_EQ (reports.errors, juce::StringArray ("Null pointer ChainRoot::shape"));
+
+    // Every problem of the chain in one pass.
+    reports.errors.clear();
     objects.root->owned.set (nullptr, false);
     objects.root->shapes.append (make<ChainFailure> ("ChainPlain").release(), false);
 

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 
 namespace graphics::chaintest
@@ -77,7 +78,13 @@ TEST_F (ShaderHashTest, ChangesOfADrawChangeTheHashesThatDependOnThem)
               d.fragment->steps.setValue (9, Notify::no);
           }, true, true },
         { "other objects of the same classes and values", [] (Draw& d) { d.fragment = d.twin.root.get(); }, true, false },
-        { "a zero static value of the other sign", [] (Draw& d) { d.vertex->level.setValue (-0.0, Notify::no); }, true, true },
+        { "a zero static value of the other sign", [] (Draw& d)
+          {
+              // Through another value: a Real takes no value equal to its own, and -0.0 == 0.0.
+              d.vertex->level.setValue (1.0, Notify::no);
+              d.vertex->level.setValue (-0.0, Notify::no);
+              ASSERT_TRUE (std::signbit (d.vertex->level.getValue()));
+          }, true, true },
         { "a static Real changed", [] (Draw& d) { d.vertex->level.setValue (0.5, Notify::no); }, false, false },
         { "an inlined choice changed", [] (Draw& d) { d.fragment->invert.setValue (false, Notify::no); }, false, false },
         { "an enumeration changed", [] (Draw& d) { d.fragment->blend.setValue (zek::ActivationState::active, Notify::no); }, false, false },
