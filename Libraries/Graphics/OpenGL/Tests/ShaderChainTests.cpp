@@ -2,6 +2,7 @@
 // over the objects a root links to, and the signatures built from it.
 
 #include "Graphics/OpenGL/CreateSignatureShaderChainVisitor.h"
+#include "Graphics/OpenGL/InstanceHashShaderChainVisitor.h"
 #include "Graphics/OpenGL/Tests/ShaderChainTestSupport.h"
 #include "Pglsl/Compiler/Compiler.h"
 #include "Pglsl/Compiler/ShaderValues.h"
@@ -156,9 +157,13 @@ TEST_F (ShaderChainTest, FailuresAreKeptAndReportedOnEveryLaterRequest)
 
         EXPECT_EQ (cache.getStructure (*cls, library), nullptr);
         if (c.firstReport != nullptr)
+        {
             EXPECT_TRUE (reports.errors.contains (c.firstReport)) << reports.errors.joinIntoString ("\n");
+        }
         if (c.cached)
+        {
             EXPECT_FALSE (reports.errors.contains (c.laterReport)) << "not on the first request";
+        }
         EXPECT_EQ (reports.errors.isEmpty(), ! c.firstReports) << reports.errors.joinIntoString ("\n");
         EXPECT_EQ (cache.size(), entries + (c.cached ? 1u : 0u));
 
@@ -375,7 +380,9 @@ TEST_F (ShaderChainTest, ObjectsThatReachThemselvesFailTheWalk)
         EXPECT_EQ (signature == nullptr, c.cyclic);
         EXPECT_EQ (reports.errors.size(), c.cyclic ? 1 : 0) << reports.errors.joinIntoString ("\n");
         if (c.cyclic)
+        {
             EXPECT_TRUE (reports.errors[0].startsWith ("Cyclic shader signature (with ")) << reports.errors[0];
+        }
 
         reports.errors.clear();
         Accepting accepting (settings, library, cache);
@@ -391,6 +398,40 @@ TEST_F (ShaderChainTest, ObjectsThatReachThemselvesFailTheWalk)
     CompleteRoot objects;
     objects.root->picks.add (objects.target.get(), false);
     EXPECT_NE (createSignature (settings, library, cache, *objects.root, false, nullptr), nullptr);
+}
+
+TEST_F (ShaderChainTest, ChainsLongerThanTheCompilerTakesFailWithoutExhaustingTheStack)
+{
+    // loops[0] -> loops[1] -> ... -> the circle, which lies loops.size() links below the root.
+    auto circle = make<ChainCircle> ("ChainCircle");
+    std::vector<Owned<ChainLoop>> loops;
+    auto chainOf = [&] (size_t count) -> ChainLoop&
+    {
+        loops.clear();
+        for (size_t i = 0; i < count; ++i)
+            loops.push_back (make<ChainLoop> ("ChainLoop"));
+        for (size_t i = 0; i < count; ++i)
+            loops[i]->next.set (i + 1 < count ? static_cast<zek::Object*> (loops[i + 1].get()) : circle.get(), false);
+        return *loops.front();
+    };
+
+    EXPECT_NE (createSignature (settings, library, cache, chainOf (ShaderChainVisitor::maxChainDepth), false, nullptr), nullptr);
+    EXPECT_TRUE (reports.errors.isEmpty()) << reports.errors.joinIntoString ("\n");
+
+    auto& tooLong = chainOf (ShaderChainVisitor::maxChainDepth + 1);
+    EXPECT_EQ (createSignature (settings, library, cache, tooLong, false, nullptr), nullptr);
+    juce::StringArray expected ("Shader chain deeper than 64 links (at " + circle->getName() + ")");
+    expected.add ("No subSignature ChainLoop::next");
+    EXPECT_EQ (reports.errors, expected);
+
+    // The instance hash fails as silently as for a cycle; a document's chain of thousands of
+    // objects ends at the bound.
+    reports.errors.clear();
+    EXPECT_EQ (computeInstanceHash (settings, library, cache, tooLong, nullptr, nullptr, nullptr, nullptr), 0u);
+    EXPECT_EQ (computeInstanceHash (settings, library, cache, chainOf (20000), nullptr, nullptr, nullptr, nullptr), 0u);
+    EXPECT_TRUE (reports.errors.isEmpty()) << reports.errors.joinIntoString ("\n");
+    for (auto& loop : loops)
+        ASSERT_EQ (loop->getFlags() & ShaderChainVisitor::visitingMark, 0u);
 }
 
 TEST_F (ShaderChainTest, CycleReportNamesTheObject)
