@@ -25,6 +25,8 @@
 #include "Zek/Atomic/Boolean.h"
 #include "Zek/Atomic/Integer.h"
 #include "Zek/Atomic/Real.h"
+#include "Zek/Container/DynamicVariable.h"
+#include "Zek/Container/DynamicVariableVector.h"
 #include "Zek/Container/ObjectOwnedVector.h"
 #include "Zek/Container/ObjectSelection.h"
 #include "Zek/Core/Library.h"
@@ -312,14 +314,22 @@ class ChainCustom : public ChainShape, public CustomShaderInterface
 public:
     ChainCustom()   { gain.setParent (this); }
 
-    zek::DynamicVariableVector* getDynamicVariables() override                  { return nullptr; }
+    zek::DynamicVariableVector* getDynamicVariables() override                  { return dynamicVariables; }
     int getNumCustomMembers() override                                          { return 1; }
     const zek::VariableDeclaration* getCustomMemberDeclaration (int) override   { return &extraDeclaration; }
     zek::Object* getCustomMember (int) override                                 { return member; }
 
     zek::Real gain;
     zek::Object* member = nullptr;
+    zek::DynamicVariableVector* dynamicVariables = nullptr;
     zek::VariableDeclaration extraDeclaration { nullptr, "extra", false, {} };
+};
+
+/** Dynamic variables appended by hand; nothing is declared. */
+class ChainDynamicVariables : public zek::DynamicVariableVector
+{
+public:
+    void declareDynamicVariables (zek::DynamicVariableDeclarator&) override {}
 };
 
 class ChainCustomClass : public ChainClass<ChainCustom, ChainCustomClass>

@@ -305,6 +305,41 @@ TEST_F (ShaderChainTest, CustomInterfaceBringsItsCodeAndItsMembers)
                "ChainCustom [" + sourceSize + " bytes source code]");
 }
 
+TEST_F (ShaderChainTest, CustomInterfaceFollowsTheWeakAndOwnedPointersOfItsDynamicVariables)
+{
+    auto custom = make<ChainCustom> ("ChainCustom");
+    auto circle = make<ChainCircle> ("ChainCircle");
+    ChainDynamicVariables variables;
+    custom->dynamicVariables = &variables;
+
+    auto addVariable = [&] (const char* valueClass, const char* identifier, zek::Object& value)
+    {
+        auto* variable = zek::DynamicVariable::createDynamicVariable (zek::findClass (valueClass), identifier, value, nullptr,
+                                                                      { { "identifier", zek::makeState (juce::String (identifier)) } });
+        ASSERT_NE (variable, nullptr) << valueClass;
+        variables.append (variable, false);
+    };
+
+    zek::WeakPointer<zek::Object> weak;
+    weak.set (circle.get(), false);
+    addVariable ("DynamicVariable(WeakPointer(Object))", "light", weak);
+    zek::OwnedPointer<zek::Object> owned;
+    owned.set (new ChainSquare(), false);
+    addVariable ("DynamicVariable(OwnedPointer(Object))", "held", owned);
+    // A value that is no pointer is not followed.
+    zek::Real plain;
+    addVariable ("DynamicVariable(Real)", "amount", plain);
+
+    EXPECT_EQ (signatureText (createSignature (settings, library, cache, *custom, false, nullptr)),
+               "ChainCustom<light = ChainCircle<filled = false>, held = ChainSquare>");
+    EXPECT_TRUE (reports.errors.isEmpty()) << reports.errors.joinIntoString ("\n");
+
+    // A weak pointer that lost its target is a null link.
+    circle.reset();
+    EXPECT_EQ (createSignature (settings, library, cache, *custom, false, nullptr), nullptr);
+    EXPECT_EQ (reports.errors, juce::StringArray ("Null pointer ChainCustom::value"));
+}
+
 TEST_F (ShaderChainTest, StageInputsAndSettingsReachTheSignature)
 {
     auto circle = make<ChainCircle> ("ChainCircle");
