@@ -9,6 +9,7 @@
 //   ChainSameTextCircle   derived from ChainCircle, declaring its base's text again
 //   ChainSquare           size, activation
 //   ChainRoot             every kind of member: pointers, vector, selection, embedded shape, values
+//   ChainFragment         a fragment stage: a shape, a uniform gain and an inlined choice
 //   ChainLoop             a weak pointer "next" to anything (a cycle when it reaches itself)
 //   ChainConstant         read-only level (Real) and on (Boolean)
 //   ChainGenerator        converts to its target, else to the default ChainSquare
@@ -219,6 +220,48 @@ struct ChainRoot
 )") {}
 };
 
+/** A fragment stage root: a shape, a gain (a uniform) and a choice (inlined). */
+class ChainFragment : public zek::Object
+{
+public:
+    ChainFragment()
+    {
+        shape.setParent (this);
+        gain.setParent (this);
+        invert.setParent (this);
+    }
+
+    zek::WeakPointer<zek::Object> shape;
+    zek::Real gain;
+    zek::Boolean invert;
+};
+
+class ChainFragmentClass : public ChainClass<ChainFragment, ChainFragmentClass>
+{
+public:
+    ChainFragmentClass() : ChainClass ({ "Object", false, {}, {
+        ZEK_VARIABLE (ChainFragment, shape, "WeakPointer(Object)", false),
+        ZEK_VARIABLE (ChainFragment, gain, "Real", false),
+        ZEK_VARIABLE (ChainFragment, invert, "Boolean", false) } },
+        R"(#include "ChainShape.pglsl"
+struct FragmentInput { vec2 uv; int layer; };
+struct FragmentOutput { vec4 color; };
+struct ChainFragment
+{
+  ChainShape shape;
+  float gain;
+  bool invert;
+  FragmentOutput pglslMain(FragmentInput f)
+  {
+    float d = shape.distance(f.uv) * gain;
+    if (invert)
+      d = -d;
+    return FragmentOutput(vec4(d));
+  }
+};
+)") {}
+};
+
 class ChainLoop : public ChainShape
 {
 public:
@@ -376,6 +419,7 @@ public:
         addClass<ChainSameTextCircleClass> ("ChainSameTextCircle");
         addClass<ChainSquareClass> ("ChainSquare");
         addClass<ChainRootClass> ("ChainRoot");
+        addClass<ChainFragmentClass> ("ChainFragment");
         addClass<ChainLoopClass> ("ChainLoop");
         addClass<ChainConstantClass> ("ChainConstant");
         addClass<ChainHolderClass> ("ChainHolder");
@@ -466,7 +510,7 @@ protected:
 
     void loadSources()
     {
-        for (auto* name : { "ChainShape", "ChainCircle", "ChainSquare", "ChainRoot", "ChainLoop",
+        for (auto* name : { "ChainShape", "ChainCircle", "ChainSquare", "ChainRoot", "ChainFragment", "ChainLoop",
                             "ChainConstant", "ChainCustom", "ChainBroken", "ChainNoStruct", "ChainOrphan" })
         {
             auto* cls = zek::findClass (name);

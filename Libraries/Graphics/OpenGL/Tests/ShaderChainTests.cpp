@@ -5,10 +5,13 @@
 #include "Graphics/OpenGL/InstanceHashShaderChainVisitor.h"
 #include "Graphics/OpenGL/Tests/ShaderChainTestSupport.h"
 #include "Pglsl/Compiler/Compiler.h"
+#include "Pglsl/Compiler/Emission.h"
 #include "Pglsl/Compiler/ShaderValues.h"
 #include "Zek/Core/DebugOutput.h"
 
 #include <gtest/gtest.h>
+
+#include <sstream>
 
 namespace graphics::chaintest
 {
@@ -208,6 +211,36 @@ TEST_F (ShaderChainTest, SignatureNestsTheStructValuesOfTheLinkedObjects)
     // No mark is left behind in the objects' flags.
     for (auto* object : std::initializer_list<zek::Object*> { objects.root.get(), objects.target.get(), objects.picked.get() })
         EXPECT_EQ (object->getFlags() & ShaderChainVisitor::visitingMark, 0u);
+}
+
+TEST_F (ShaderChainTest, TheCompilerEmitsTheStageOfASignatureMadeFromObjects)
+{
+    auto fragment = make<ChainFragment> ("ChainFragment");
+    auto circle = make<ChainCircle> ("ChainCircle");
+    fragment->shape.set (circle.get(), false);
+    circle->filled.setValue (true, Notify::no);
+
+    for (bool invert : { false, true })
+    {
+        SCOPED_TRACE (invert ? "inverted" : "plain");
+        fragment->invert.setValue (invert, Notify::no);
+        auto signature = createSignature (settings, library, cache, *fragment, false, nullptr);
+        ASSERT_NE (signature, nullptr) << reports.errors.joinIntoString ("\n");
+        EXPECT_EQ (signature->toString(), std::string ("ChainFragment<shape = ChainCircle<filled = true>, invert = ")
+                                              + (invert ? "true" : "false") + ">");
+
+        std::ostringstream glsl;
+        ASSERT_TRUE (pglsl::emitShaderStage (library, *signature, 2, glsl)) << reports.errors.joinIntoString ("\n");
+        const auto text = glsl.str();
+        // The linked circle's struct is instantiated into the root's; the gain and the radius stay
+        // uniform members, the choices are constants.
+        EXPECT_NE (text.find ("  ChainCircle shape;\n  float gain;\n"), std::string::npos) << text;
+        EXPECT_NE (text.find ("  float radius;\n"), std::string::npos) << text;
+        EXPECT_NE (text.find ("uniform ChainFragment"), std::string::npos) << text;
+        EXPECT_EQ (text.find ("invert"), std::string::npos) << text;
+        EXPECT_EQ (text.find ("filled"), std::string::npos) << text;
+    }
+    EXPECT_TRUE (reports.errors.isEmpty()) << reports.errors.joinIntoString ("\n");
 }
 
 TEST_F (ShaderChainTest, EditableChoicesAreInlinedOnlyWhenAskedAndNotOnAMD)
