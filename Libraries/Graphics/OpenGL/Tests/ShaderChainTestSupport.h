@@ -16,6 +16,7 @@
 //   ChainCustom           a CustomShaderInterface with one custom member "extra"
 //   GraphicsStandardResources, ChainHolder   owners of ChainConstant objects, without source
 //   ChainMissing, ChainBroken, ChainNoStruct, ChainOrphan, ChainPlain   the failures
+//   ChainTemplated        a class and a template of that name: ChainTemplated(X) takes its source
 
 #include "Graphics/Context/ConvertibleToShader.h"
 #include "Graphics/Context/CustomShaderInterface.h"
@@ -31,6 +32,7 @@
 #include "Zek/Container/ObjectOwnedVector.h"
 #include "Zek/Container/ObjectSelection.h"
 #include "Zek/Core/Library.h"
+#include "Zek/Core/TemplateGeneratedClass.h"
 #include "Zek/Pointer/ObjectOwnedPointer.h"
 #include "Zek/Pointer/ObjectSharedPointer.h"
 #include "Zek/Pointer/ObjectWeakPointer.h"
@@ -406,6 +408,17 @@ CHAIN_FAILURE_CLASS (ChainOrphan, "Object",
 /** No source at all. */
 CHAIN_FAILURE_CLASS (ChainPlain, "Object", nullptr)
 
+/** The generator "ChainTemplated" (one class parameter): its classes take the source of the class
+    "ChainTemplated", which carries ChainCircle's text. */
+class ChainTemplatedGenerator : public zek::DescribedTemplateClassGenerator
+{
+public:
+    ChainTemplatedGenerator()
+        : DescribedTemplateClassGenerator ({ { "target", "Object" } }, { "Object", false, "%1 Circle", [] () -> zek::Object* { return new ChainFailure(); } }) {}
+};
+
+CHAIN_FAILURE_CLASS (ChainTemplated, "Object", circleSource)
+
 #undef CHAIN_FAILURE_CLASS
 
 class ShaderChainTestLibrary : public zek::Library
@@ -431,6 +444,8 @@ public:
         addClass<ChainNoStructClass> ("ChainNoStruct");
         addClass<ChainOrphanClass> ("ChainOrphan");
         addClass<ChainPlainClass> ("ChainPlain");
+        addClass<ChainTemplatedClass> ("ChainTemplated");
+        addClassGenerator ("ChainTemplated", std::make_unique<ChainTemplatedGenerator>());
     }
 
     juce::String getLibraryName() const override    { return "ShaderChainTests"; }

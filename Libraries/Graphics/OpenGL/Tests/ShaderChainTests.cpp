@@ -107,6 +107,8 @@ TEST_F (ShaderChainTest, DerivedClassesTakeTheStructOfTheClassThatDeclaresTheTex
         { "ChainSameTextCircle", "ChainCircle" },  // its base's text again
         { "ChainShape", "ChainShape" },
         { "ChainPlain", nullptr },
+        // A generated class: its template's class, found by the template's name.
+        { "ChainTemplated(Real)", "ChainTemplated" },
     };
     for (auto& c : cases)
     {
