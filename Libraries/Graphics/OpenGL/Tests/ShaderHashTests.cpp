@@ -2,6 +2,7 @@
 // program instance, and which neither.
 
 #include "Graphics/OpenGL/InstanceHashShaderChainVisitor.h"
+#include "Graphics/OpenGL/InstanceStringShaderChainVisitor.h"
 #include "Graphics/OpenGL/Tests/ShaderChainTestSupport.h"
 #include "Zek/Standard/BufferArray.h"
 
@@ -185,6 +186,37 @@ TEST_F (ShaderHashTest, SwappedRootsOrElementsGiveOtherHashes)
     const auto ordered = computeShaderHash (settings, library, cache, *root);
     root->picks.set ({ square.get(), circle.get() }, false);
     EXPECT_NE (computeShaderHash (settings, library, cache, *root), ordered);
+}
+
+TEST_F (ShaderHashTest, TheInstanceDescriptionWritesOutTheWalk)
+{
+    auto loop = make<ChainLoop> ("ChainLoop");
+    auto constant = make<ChainConstant> ("ChainConstant");
+    constant->level.setValue (0.25, Notify::no);
+    constant->on.setValue (true, Notify::no);
+    loop->next.set (constant.get(), false);
+    const auto address = [] (zek::Object& o) { return juce::String::toHexString ((juce::pointer_sized_int) &o); };
+
+    auto describe = [&] (zek::Object& root)
+    {
+        InstanceStringShaderChainVisitor visitor (settings, library, cache);
+        visitor.visit (root);
+        EXPECT_FALSE (visitor.hasFailed());
+        return std::make_pair (visitor.getText(), visitor.getHash());
+    };
+
+    const auto linked = describe (*loop);
+    EXPECT_EQ (linked.first, "Pointer(ChainLoop " + address (*loop) + "), Pointer(ChainConstant " + address (*constant)
+                                 + "), Real(0.25), Bool(1)");
+    loop->next.set (nullptr, false);
+    const auto unlinked = describe (*loop);
+    EXPECT_EQ (unlinked.first, "Pointer(ChainLoop " + address (*loop) + "), Pointer(<null>)");
+    EXPECT_NE (unlinked.second, linked.second);
+
+    CompleteRoot objects;
+    const auto root = describe (*objects.root).first;
+    for (auto* entry : { "Int(3)", "Int(1)", "Enum(inactive)", "Bool(1)" })
+        EXPECT_TRUE (root.contains (entry)) << entry << " in " << root;
 }
 
 } // namespace
