@@ -102,7 +102,7 @@ TEST_F (ShaderHashTest, ChangesOfADrawChangeTheHashesThatDependOnThem)
         { "other globals", [] (Draw& d) { d.globals = d.globalsB.get(); }, true, false },
         { "no globals", [] (Draw& d) { d.globals = nullptr; }, true, false },
         { "a geometry root added", [] (Draw& d) { d.geometry = d.geometryShape.get(); }, true, false },
-        { "a feedback output renamed", [] (Draw& d) { d.outputs.getTypedElement (0)->layout.name.setValue (juce::String ("normal")); }, true, false },
+        { "a feedback output renamed", [] (Draw& d) { d.outputs.getTypedElement (0)->layout.name.setValue (juce::String ("worldSpaceNormal")); }, true, false },
         { "a feedback output added", [] (Draw& d) { d.outputs.addBufferLayout (zek::BufferLayout(), false); }, true, false },
     };
 
