@@ -79,40 +79,33 @@ void CreateSignatureShaderChainVisitor::visitPointer (const zek::VariableDeclara
 void CreateSignatureShaderChainVisitor::visitSelection (const zek::VariableDeclaration* declaration,
                                                         zek::ObjectSelection& selection)
 {
-    std::vector<std::unique_ptr<pglsl::ShaderStructValue>> nodes;
+    std::vector<std::pair<int, zek::Object*>> elements;
     const int count = selection.getNumSelected();
     for (int i = 0; i < count; ++i)
-    {
-        auto* selected = selection.get (i);
-        auto node = selected != nullptr ? visitForNode (*selected) : nullptr;
-        if (node == nullptr)
-        {
-            getLibrary().getExecutionContext().error ("No subSignature in Selection[" + juce::String (i) + "] "
-                                                      + describeVariable (declaration));
-            setFailed();
-            continue;
-        }
-        nodes.push_back (std::move (node));
-    }
-
-    if (! stack.empty())
-        stack.back().second->addStructList (getVariableName (declaration).toStdString(), std::move (nodes));
+        elements.emplace_back (i, selection.get (i));
+    addNodeList (declaration, elements, "No subSignature in Selection[");
 }
 
 void CreateSignatureShaderChainVisitor::visitVector (const zek::VariableDeclaration* declaration, zek::ObjectOwnedVector& vector)
 {
-    std::vector<std::unique_ptr<pglsl::ShaderStructValue>> nodes;
+    std::vector<std::pair<int, zek::Object*>> elements;
     for (int i = 0; i < vector.getNumElements(); ++i)
-    {
-        auto* element = vector.getElement (i);
-        if (element != nullptr && ! isActiveElement (*element))
-            continue;
+        if (auto* element = vector.getElement (i); element == nullptr || isActiveElement (*element))
+            elements.emplace_back (i, element);
+    addNodeList (declaration, elements, "no subSignature in ObjectVector[");
+}
 
+void CreateSignatureShaderChainVisitor::addNodeList (const zek::VariableDeclaration* declaration,
+                                                     const std::vector<std::pair<int, zek::Object*>>& elements,
+                                                     const char* failurePrefix)
+{
+    std::vector<std::unique_ptr<pglsl::ShaderStructValue>> nodes;
+    for (auto& [index, element] : elements)
+    {
         auto node = element != nullptr ? visitForNode (*element) : nullptr;
         if (node == nullptr)
         {
-            getLibrary().getExecutionContext().error ("no subSignature in ObjectVector[" + juce::String (i) + "] "
-                                                      + describeVariable (declaration));
+            getLibrary().getExecutionContext().error (failurePrefix + juce::String (index) + "] " + describeVariable (declaration));
             setFailed();
             continue;
         }

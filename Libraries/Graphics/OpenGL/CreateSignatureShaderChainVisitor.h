@@ -44,6 +44,10 @@ public:
 private:
     /** visit (object) and the struct value it made, null when it made none. */
     std::unique_ptr<pglsl::ShaderStructValue> visitForNode (zek::Object& object);
+    /** Adds the struct values of the elements (position, object) as one list named by the variable;
+        an element without one is reported as failurePrefix + position + "] " + the variable. */
+    void addNodeList (const zek::VariableDeclaration* declaration, const std::vector<std::pair<int, zek::Object*>>& elements,
+                      const char* failurePrefix);
     /** "<class of the object on top>::<variable>" for reports. */
     juce::String describeVariable (const zek::VariableDeclaration* declaration) const;
 

@@ -40,10 +40,9 @@ juce::uint64 computeInstanceHash (const ShaderChainSettings& settings, pglsl::So
     shaderhash::combine (seed, shaderhash::hashOf ((juce::uint64) outputs));
     for (int i = 0; i < outputs; ++i)
     {
-        // An element without layout (none in a well-formed array) hashes as an empty name.
+        // A missing element (none in a well-formed array) hashes as an empty name.
         auto* output = feedbackOutputs->getTypedElement (i);
-        const auto nameHash = output != nullptr ? output->layout.name.getValue().hashCode64() : 0;
-        shaderhash::combine (seed, shaderhash::hashOf ((juce::uint64) nameHash));
+        shaderhash::combineValue (seed, output != nullptr ? shaderhash::hashText (output->layout.name.getValue()) : 0);
     }
     return seed;
 }

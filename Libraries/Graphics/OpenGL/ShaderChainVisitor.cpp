@@ -51,10 +51,27 @@ void ShaderChainVisitor::visit (zek::Object& object)
     if (cls == nullptr)
         return;
 
-    if (auto* structure = cache.getStructure (*cls, library))
-        visitObject (object, *structure);
-    else
+    // Each level of a chain is a level of this recursion: the bound keeps a document's long chain
+    // from exhausting the stack.
+    if (depth > maxChainDepth)
+    {
+        if (! acceptsCycles())
+            library.getExecutionContext().error ("Shader chain deeper than " + juce::String (maxChainDepth)
+                                                 + " links (at " + object.getName() + ")");
         failed = true;
+        return;
+    }
+
+    auto* structure = cache.getStructure (*cls, library);
+    if (structure == nullptr)
+    {
+        failed = true;
+        return;
+    }
+
+    ++depth;
+    visitObject (object, *structure);
+    --depth;
 }
 
 void ShaderChainVisitor::visitObject (zek::Object& object, const ShaderStructure& structure)

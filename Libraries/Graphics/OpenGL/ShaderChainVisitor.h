@@ -57,8 +57,14 @@ public:
     ShaderChainVisitor& operator= (const ShaderChainVisitor&) = delete;
 
     /** Walks object's chain: nothing for an object without class; the failed flag when its class
-        has no structure; else visitObject. */
+        has no structure or when the object lies more than maxChainDepth links below the root
+        (reported as "Shader chain deeper than 64 links (at " + the object's name + ")" unless
+        acceptsCycles()); else visitObject. */
     void visit (zek::Object& object);
+
+    /** Objects lie at most this many links below the root (the compiler takes struct values no
+        deeper); a longer chain, which a document could hold, fails rather than exhausting the stack. */
+    static constexpr int maxChainDepth = 64;
 
     /** Walks the members of object (whose structure is given): the base walk. */
     virtual void visitObject (zek::Object& object, const ShaderStructure& structure);
@@ -112,6 +118,7 @@ private:
     pglsl::SourceLibrary& library;
     ShaderStructureCache& cache;
     bool failed = false;
+    int depth = 0;
 };
 
 } // namespace graphics

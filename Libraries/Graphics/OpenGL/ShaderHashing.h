@@ -69,4 +69,20 @@ constexpr void combine (juce::uint64& seed, juce::uint64 h) noexcept
     seed ^= h + 0x9e3779b9ull + (seed << 6) + (seed >> 2);
 }
 
+/** combine (seed, hashOf (value)). */
+constexpr void combineValue (juce::uint64& seed, juce::uint64 value) noexcept
+{
+    combine (seed, hashOf (value));
+}
+
+/** JUCE's 64-bit string hash (from 0, times 101 plus each code point), in unsigned arithmetic, where
+    String::hashCode64's signed arithmetic would overflow on names of ten characters and more. */
+inline juce::uint64 hashText (const juce::String& text) noexcept
+{
+    juce::uint64 hash = 0;
+    for (auto p = text.getCharPointer(); ! p.isEmpty();)
+        hash = hash * 101 + (juce::uint64) p.getAndAdvance();
+    return hash;
+}
+
 } // namespace graphics::shaderhash

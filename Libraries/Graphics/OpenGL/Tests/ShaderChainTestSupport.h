@@ -9,12 +9,14 @@
 //   ChainSameTextCircle   derived from ChainCircle, declaring its base's text again
 //   ChainSquare           size, activation
 //   ChainRoot             every kind of member: pointers, vector, selection, embedded shape, values
+//   ChainFragment         a fragment stage: a shape, a uniform gain and an inlined choice
 //   ChainLoop             a weak pointer "next" to anything (a cycle when it reaches itself)
 //   ChainConstant         read-only level (Real) and on (Boolean)
 //   ChainGenerator        converts to its target, else to the default ChainSquare
 //   ChainCustom           a CustomShaderInterface with one custom member "extra"
 //   GraphicsStandardResources, ChainHolder   owners of ChainConstant objects, without source
 //   ChainMissing, ChainBroken, ChainNoStruct, ChainOrphan, ChainPlain   the failures
+//   ChainTemplated        a class and a template of that name: ChainTemplated(X) takes its source
 
 #include "Graphics/Context/ConvertibleToShader.h"
 #include "Graphics/Context/CustomShaderInterface.h"
@@ -25,9 +27,12 @@
 #include "Zek/Atomic/Boolean.h"
 #include "Zek/Atomic/Integer.h"
 #include "Zek/Atomic/Real.h"
+#include "Zek/Container/DynamicVariable.h"
+#include "Zek/Container/DynamicVariableVector.h"
 #include "Zek/Container/ObjectOwnedVector.h"
 #include "Zek/Container/ObjectSelection.h"
 #include "Zek/Core/Library.h"
+#include "Zek/Core/TemplateGeneratedClass.h"
 #include "Zek/Pointer/ObjectOwnedPointer.h"
 #include "Zek/Pointer/ObjectSharedPointer.h"
 #include "Zek/Pointer/ObjectWeakPointer.h"
@@ -217,6 +222,48 @@ struct ChainRoot
 )") {}
 };
 
+/** A fragment stage root: a shape, a gain (a uniform) and a choice (inlined). */
+class ChainFragment : public zek::Object
+{
+public:
+    ChainFragment()
+    {
+        shape.setParent (this);
+        gain.setParent (this);
+        invert.setParent (this);
+    }
+
+    zek::WeakPointer<zek::Object> shape;
+    zek::Real gain;
+    zek::Boolean invert;
+};
+
+class ChainFragmentClass : public ChainClass<ChainFragment, ChainFragmentClass>
+{
+public:
+    ChainFragmentClass() : ChainClass ({ "Object", false, {}, {
+        ZEK_VARIABLE (ChainFragment, shape, "WeakPointer(Object)", false),
+        ZEK_VARIABLE (ChainFragment, gain, "Real", false),
+        ZEK_VARIABLE (ChainFragment, invert, "Boolean", false) } },
+        R"(#include "ChainShape.pglsl"
+struct FragmentInput { vec2 uv; int layer; };
+struct FragmentOutput { vec4 color; };
+struct ChainFragment
+{
+  ChainShape shape;
+  float gain;
+  bool invert;
+  FragmentOutput pglslMain(FragmentInput f)
+  {
+    float d = shape.distance(f.uv) * gain;
+    if (invert)
+      d = -d;
+    return FragmentOutput(vec4(d));
+  }
+};
+)") {}
+};
+
 class ChainLoop : public ChainShape
 {
 public:
@@ -312,14 +359,22 @@ class ChainCustom : public ChainShape, public CustomShaderInterface
 public:
     ChainCustom()   { gain.setParent (this); }
 
-    zek::DynamicVariableVector* getDynamicVariables() override                  { return nullptr; }
+    zek::DynamicVariableVector* getDynamicVariables() override                  { return dynamicVariables; }
     int getNumCustomMembers() override                                          { return 1; }
     const zek::VariableDeclaration* getCustomMemberDeclaration (int) override   { return &extraDeclaration; }
     zek::Object* getCustomMember (int) override                                 { return member; }
 
     zek::Real gain;
     zek::Object* member = nullptr;
+    zek::DynamicVariableVector* dynamicVariables = nullptr;
     zek::VariableDeclaration extraDeclaration { nullptr, "extra", false, {} };
+};
+
+/** Dynamic variables appended by hand; nothing is declared. */
+class ChainDynamicVariables : public zek::DynamicVariableVector
+{
+public:
+    void declareDynamicVariables (zek::DynamicVariableDeclarator&) override {}
 };
 
 class ChainCustomClass : public ChainClass<ChainCustom, ChainCustomClass>
@@ -353,6 +408,17 @@ CHAIN_FAILURE_CLASS (ChainOrphan, "Object",
 /** No source at all. */
 CHAIN_FAILURE_CLASS (ChainPlain, "Object", nullptr)
 
+/** The generator "ChainTemplated" (one class parameter): its classes take the source of the class
+    "ChainTemplated", which carries ChainCircle's text. */
+class ChainTemplatedGenerator : public zek::DescribedTemplateClassGenerator
+{
+public:
+    ChainTemplatedGenerator()
+        : DescribedTemplateClassGenerator ({ { "target", "Object" } }, { "Object", false, "%1 Circle", [] () -> zek::Object* { return new ChainFailure(); } }) {}
+};
+
+CHAIN_FAILURE_CLASS (ChainTemplated, "Object", circleSource)
+
 #undef CHAIN_FAILURE_CLASS
 
 class ShaderChainTestLibrary : public zek::Library
@@ -366,6 +432,7 @@ public:
         addClass<ChainSameTextCircleClass> ("ChainSameTextCircle");
         addClass<ChainSquareClass> ("ChainSquare");
         addClass<ChainRootClass> ("ChainRoot");
+        addClass<ChainFragmentClass> ("ChainFragment");
         addClass<ChainLoopClass> ("ChainLoop");
         addClass<ChainConstantClass> ("ChainConstant");
         addClass<ChainHolderClass> ("ChainHolder");
@@ -377,6 +444,8 @@ public:
         addClass<ChainNoStructClass> ("ChainNoStruct");
         addClass<ChainOrphanClass> ("ChainOrphan");
         addClass<ChainPlainClass> ("ChainPlain");
+        addClass<ChainTemplatedClass> ("ChainTemplated");
+        addClassGenerator ("ChainTemplated", std::make_unique<ChainTemplatedGenerator>());
     }
 
     juce::String getLibraryName() const override    { return "ShaderChainTests"; }
@@ -456,7 +525,7 @@ protected:
 
     void loadSources()
     {
-        for (auto* name : { "ChainShape", "ChainCircle", "ChainSquare", "ChainRoot", "ChainLoop",
+        for (auto* name : { "ChainShape", "ChainCircle", "ChainSquare", "ChainRoot", "ChainFragment", "ChainLoop",
                             "ChainConstant", "ChainCustom", "ChainBroken", "ChainNoStruct", "ChainOrphan" })
         {
             auto* cls = zek::findClass (name);

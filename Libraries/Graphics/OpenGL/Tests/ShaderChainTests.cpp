@@ -2,12 +2,16 @@
 // over the objects a root links to, and the signatures built from it.
 
 #include "Graphics/OpenGL/CreateSignatureShaderChainVisitor.h"
+#include "Graphics/OpenGL/InstanceHashShaderChainVisitor.h"
 #include "Graphics/OpenGL/Tests/ShaderChainTestSupport.h"
 #include "Pglsl/Compiler/Compiler.h"
+#include "Pglsl/Compiler/Emission.h"
 #include "Pglsl/Compiler/ShaderValues.h"
 #include "Zek/Core/DebugOutput.h"
 
 #include <gtest/gtest.h>
+
+#include <sstream>
 
 namespace graphics::chaintest
 {
@@ -103,6 +107,8 @@ TEST_F (ShaderChainTest, DerivedClassesTakeTheStructOfTheClassThatDeclaresTheTex
         { "ChainSameTextCircle", "ChainCircle" },  // its base's text again
         { "ChainShape", "ChainShape" },
         { "ChainPlain", nullptr },
+        // A generated class: its template's class, found by the template's name.
+        { "ChainTemplated(Real)", "ChainTemplated" },
     };
     for (auto& c : cases)
     {
@@ -156,9 +162,13 @@ TEST_F (ShaderChainTest, FailuresAreKeptAndReportedOnEveryLaterRequest)
 
         EXPECT_EQ (cache.getStructure (*cls, library), nullptr);
         if (c.firstReport != nullptr)
+        {
             EXPECT_TRUE (reports.errors.contains (c.firstReport)) << reports.errors.joinIntoString ("\n");
+        }
         if (c.cached)
+        {
             EXPECT_FALSE (reports.errors.contains (c.laterReport)) << "not on the first request";
+        }
         EXPECT_EQ (reports.errors.isEmpty(), ! c.firstReports) << reports.errors.joinIntoString ("\n");
         EXPECT_EQ (cache.size(), entries + (c.cached ? 1u : 0u));
 
@@ -203,6 +213,36 @@ TEST_F (ShaderChainTest, SignatureNestsTheStructValuesOfTheLinkedObjects)
     // No mark is left behind in the objects' flags.
     for (auto* object : std::initializer_list<zek::Object*> { objects.root.get(), objects.target.get(), objects.picked.get() })
         EXPECT_EQ (object->getFlags() & ShaderChainVisitor::visitingMark, 0u);
+}
+
+TEST_F (ShaderChainTest, TheCompilerEmitsTheStageOfASignatureMadeFromObjects)
+{
+    auto fragment = make<ChainFragment> ("ChainFragment");
+    auto circle = make<ChainCircle> ("ChainCircle");
+    fragment->shape.set (circle.get(), false);
+    circle->filled.setValue (true, Notify::no);
+
+    for (bool invert : { false, true })
+    {
+        SCOPED_TRACE (invert ? "inverted" : "plain");
+        fragment->invert.setValue (invert, Notify::no);
+        auto signature = createSignature (settings, library, cache, *fragment, false, nullptr);
+        ASSERT_NE (signature, nullptr) << reports.errors.joinIntoString ("\n");
+        EXPECT_EQ (signature->toString(), std::string ("ChainFragment<shape = ChainCircle<filled = true>, invert = ")
+                                              + (invert ? "true" : "false") + ">");
+
+        std::ostringstream glsl;
+        ASSERT_TRUE (pglsl::emitShaderStage (library, *signature, 2, glsl)) << reports.errors.joinIntoString ("\n");
+        const auto text = glsl.str();
+        // The linked circle's struct is instantiated into the root's; the gain and the radius stay
+        // uniform members, the choices are constants.
+        EXPECT_NE (text.find ("  ChainCircle shape;\n  float gain;\n"), std::string::npos) << text;
+        EXPECT_NE (text.find ("  float radius;\n"), std::string::npos) << text;
+        EXPECT_NE (text.find ("uniform ChainFragment"), std::string::npos) << text;
+        EXPECT_EQ (text.find ("invert"), std::string::npos) << text;
+        EXPECT_EQ (text.find ("filled"), std::string::npos) << text;
+    }
+    EXPECT_TRUE (reports.errors.isEmpty()) << reports.errors.joinIntoString ("\n");
 }
 
 TEST_F (ShaderChainTest, EditableChoicesAreInlinedOnlyWhenAskedAndNotOnAMD)
@@ -268,12 +308,14 @@ TEST_F (ShaderChainTest, ConvertibleObjectsStandForTheirShaderObjectOrTheFallbac
     objects.root->shape.set (generator.get(), false);
 
     generator->target = objects.target.get();
-    EXPECT_EQ (createSignature (settings, library, cache, *objects.root, false, nullptr)->root->getValueText (0),
-               "ChainCircle<filled = false>");
+    auto converted = createSignature (settings, library, cache, *objects.root, false, nullptr);
+    ASSERT_NE (converted, nullptr) << reports.errors.joinIntoString ("\n");
+    EXPECT_EQ (converted->root->getValueText (0), "ChainCircle<filled = false>");
 
     generator->target = nullptr;
-    EXPECT_EQ (createSignature (settings, library, cache, *objects.root, false, nullptr)->root->getValueText (0),
-               "ChainSquare");
+    auto fallback = createSignature (settings, library, cache, *objects.root, false, nullptr);
+    ASSERT_NE (fallback, nullptr) << reports.errors.joinIntoString ("\n");
+    EXPECT_EQ (fallback->root->getValueText (0), "ChainSquare");
     EXPECT_EQ (ShaderChainVisitor::convertForShader (generator.get()), zek::findClass ("ChainSquare")->getDefaultObject());
     EXPECT_EQ (ShaderChainVisitor::convertForShader (square.get()), square.get());
     EXPECT_TRUE (reports.errors.isEmpty()) << reports.errors.joinIntoString ("\n");
@@ -296,6 +338,41 @@ TEST_F (ShaderChainTest, CustomInterfaceBringsItsCodeAndItsMembers)
     custom->member = nullptr;
     EXPECT_EQ (signatureText (createSignature (settings, library, cache, *custom, false, nullptr)),
                "ChainCustom [" + sourceSize + " bytes source code]");
+}
+
+TEST_F (ShaderChainTest, CustomInterfaceFollowsTheWeakAndOwnedPointersOfItsDynamicVariables)
+{
+    auto custom = make<ChainCustom> ("ChainCustom");
+    auto circle = make<ChainCircle> ("ChainCircle");
+    ChainDynamicVariables variables;
+    custom->dynamicVariables = &variables;
+
+    auto addVariable = [&] (const char* valueClass, const char* identifier, zek::Object& value)
+    {
+        auto* variable = zek::DynamicVariable::createDynamicVariable (zek::findClass (valueClass), identifier, value, nullptr,
+                                                                      { { "identifier", zek::makeState (juce::String (identifier)) } });
+        ASSERT_NE (variable, nullptr) << valueClass;
+        variables.append (variable, false);
+    };
+
+    zek::WeakPointer<zek::Object> weak;
+    weak.set (circle.get(), false);
+    addVariable ("DynamicVariable(WeakPointer(Object))", "light", weak);
+    zek::OwnedPointer<zek::Object> owned;
+    owned.set (new ChainSquare(), false);
+    addVariable ("DynamicVariable(OwnedPointer(Object))", "held", owned);
+    // A value that is no pointer is not followed.
+    zek::Real plain;
+    addVariable ("DynamicVariable(Real)", "amount", plain);
+
+    EXPECT_EQ (signatureText (createSignature (settings, library, cache, *custom, false, nullptr)),
+               "ChainCustom<light = ChainCircle<filled = false>, held = ChainSquare>");
+    EXPECT_TRUE (reports.errors.isEmpty()) << reports.errors.joinIntoString ("\n");
+
+    // A weak pointer that lost its target is a null link.
+    circle.reset();
+    EXPECT_EQ (createSignature (settings, library, cache, *custom, false, nullptr), nullptr);
+    EXPECT_EQ (reports.errors, juce::StringArray ("Null pointer ChainCustom::value"));
 }
 
 TEST_F (ShaderChainTest, StageInputsAndSettingsReachTheSignature)
@@ -325,6 +402,11 @@ TEST_F (ShaderChainTest, NullLinksAndObjectsWithoutStructureFailTheSignatureWith
 {
     CompleteRoot objects;
     objects.root->shape.set (nullptr, false);
+    EXPECT_EQ (createSignature (settings, library, cache, *objects.root, false, nullptr), nullptr);
+    EXPECT_EQ (reports.errors, juce::StringArray ("Null pointer ChainRoot::shape"));
+
+    // Every problem of the chain in one pass.
+    reports.errors.clear();
     objects.root->owned.set (nullptr, false);
     objects.root->shapes.append (make<ChainFailure> ("ChainPlain").release(), false);
 
@@ -368,7 +450,9 @@ TEST_F (ShaderChainTest, ObjectsThatReachThemselvesFailTheWalk)
         EXPECT_EQ (signature == nullptr, c.cyclic);
         EXPECT_EQ (reports.errors.size(), c.cyclic ? 1 : 0) << reports.errors.joinIntoString ("\n");
         if (c.cyclic)
+        {
             EXPECT_TRUE (reports.errors[0].startsWith ("Cyclic shader signature (with ")) << reports.errors[0];
+        }
 
         reports.errors.clear();
         Accepting accepting (settings, library, cache);
@@ -384,6 +468,40 @@ TEST_F (ShaderChainTest, ObjectsThatReachThemselvesFailTheWalk)
     CompleteRoot objects;
     objects.root->picks.add (objects.target.get(), false);
     EXPECT_NE (createSignature (settings, library, cache, *objects.root, false, nullptr), nullptr);
+}
+
+TEST_F (ShaderChainTest, ChainsLongerThanTheCompilerTakesFailWithoutExhaustingTheStack)
+{
+    // loops[0] -> loops[1] -> ... -> the circle, which lies loops.size() links below the root.
+    auto circle = make<ChainCircle> ("ChainCircle");
+    std::vector<Owned<ChainLoop>> loops;
+    auto chainOf = [&] (size_t count) -> ChainLoop&
+    {
+        loops.clear();
+        for (size_t i = 0; i < count; ++i)
+            loops.push_back (make<ChainLoop> ("ChainLoop"));
+        for (size_t i = 0; i < count; ++i)
+            loops[i]->next.set (i + 1 < count ? static_cast<zek::Object*> (loops[i + 1].get()) : circle.get(), false);
+        return *loops.front();
+    };
+
+    EXPECT_NE (createSignature (settings, library, cache, chainOf (ShaderChainVisitor::maxChainDepth), false, nullptr), nullptr);
+    EXPECT_TRUE (reports.errors.isEmpty()) << reports.errors.joinIntoString ("\n");
+
+    auto& tooLong = chainOf (ShaderChainVisitor::maxChainDepth + 1);
+    EXPECT_EQ (createSignature (settings, library, cache, tooLong, false, nullptr), nullptr);
+    juce::StringArray expected ("Shader chain deeper than 64 links (at " + circle->getName() + ")");
+    expected.add ("No subSignature ChainLoop::next");
+    EXPECT_EQ (reports.errors, expected);
+
+    // The instance hash fails as silently as for a cycle; a document's chain of thousands of
+    // objects ends at the bound.
+    reports.errors.clear();
+    EXPECT_EQ (computeInstanceHash (settings, library, cache, tooLong, nullptr, nullptr, nullptr, nullptr), 0u);
+    EXPECT_EQ (computeInstanceHash (settings, library, cache, chainOf (20000), nullptr, nullptr, nullptr, nullptr), 0u);
+    EXPECT_TRUE (reports.errors.isEmpty()) << reports.errors.joinIntoString ("\n");
+    for (auto& loop : loops)
+        ASSERT_EQ (loop->getFlags() & ShaderChainVisitor::visitingMark, 0u);
 }
 
 TEST_F (ShaderChainTest, CycleReportNamesTheObject)

@@ -2,11 +2,13 @@
 // program instance, and which neither.
 
 #include "Graphics/OpenGL/InstanceHashShaderChainVisitor.h"
+#include "Graphics/OpenGL/InstanceStringShaderChainVisitor.h"
 #include "Graphics/OpenGL/Tests/ShaderChainTestSupport.h"
 #include "Zek/Standard/BufferArray.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 
 namespace graphics::chaintest
@@ -77,7 +79,13 @@ TEST_F (ShaderHashTest, ChangesOfADrawChangeTheHashesThatDependOnThem)
               d.fragment->steps.setValue (9, Notify::no);
           }, true, true },
         { "other objects of the same classes and values", [] (Draw& d) { d.fragment = d.twin.root.get(); }, true, false },
-        { "a zero static value of the other sign", [] (Draw& d) { d.vertex->level.setValue (-0.0, Notify::no); }, true, true },
+        { "a zero static value of the other sign", [] (Draw& d)
+          {
+              // Through another value: a Real takes no value equal to its own, and -0.0 == 0.0.
+              d.vertex->level.setValue (1.0, Notify::no);
+              d.vertex->level.setValue (-0.0, Notify::no);
+              ASSERT_TRUE (std::signbit (d.vertex->level.getValue()));
+          }, true, true },
         { "a static Real changed", [] (Draw& d) { d.vertex->level.setValue (0.5, Notify::no); }, false, false },
         { "an inlined choice changed", [] (Draw& d) { d.fragment->invert.setValue (false, Notify::no); }, false, false },
         { "an enumeration changed", [] (Draw& d) { d.fragment->blend.setValue (zek::ActivationState::active, Notify::no); }, false, false },
@@ -94,7 +102,7 @@ TEST_F (ShaderHashTest, ChangesOfADrawChangeTheHashesThatDependOnThem)
         { "other globals", [] (Draw& d) { d.globals = d.globalsB.get(); }, true, false },
         { "no globals", [] (Draw& d) { d.globals = nullptr; }, true, false },
         { "a geometry root added", [] (Draw& d) { d.geometry = d.geometryShape.get(); }, true, false },
-        { "a feedback output renamed", [] (Draw& d) { d.outputs.getTypedElement (0)->layout.name.setValue (juce::String ("normal")); }, true, false },
+        { "a feedback output renamed", [] (Draw& d) { d.outputs.getTypedElement (0)->layout.name.setValue (juce::String ("worldSpaceNormal")); }, true, false },
         { "a feedback output added", [] (Draw& d) { d.outputs.addBufferLayout (zek::BufferLayout(), false); }, true, false },
     };
 
@@ -178,6 +186,37 @@ TEST_F (ShaderHashTest, SwappedRootsOrElementsGiveOtherHashes)
     const auto ordered = computeShaderHash (settings, library, cache, *root);
     root->picks.set ({ square.get(), circle.get() }, false);
     EXPECT_NE (computeShaderHash (settings, library, cache, *root), ordered);
+}
+
+TEST_F (ShaderHashTest, TheInstanceDescriptionWritesOutTheWalk)
+{
+    auto loop = make<ChainLoop> ("ChainLoop");
+    auto constant = make<ChainConstant> ("ChainConstant");
+    constant->level.setValue (0.25, Notify::no);
+    constant->on.setValue (true, Notify::no);
+    loop->next.set (constant.get(), false);
+    const auto address = [] (zek::Object& o) { return juce::String::toHexString ((juce::pointer_sized_int) &o); };
+
+    auto describe = [&] (zek::Object& root)
+    {
+        InstanceStringShaderChainVisitor visitor (settings, library, cache);
+        visitor.visit (root);
+        EXPECT_FALSE (visitor.hasFailed());
+        return std::make_pair (visitor.getText(), visitor.getHash());
+    };
+
+    const auto linked = describe (*loop);
+    EXPECT_EQ (linked.first, "Pointer(ChainLoop " + address (*loop) + "), Pointer(ChainConstant " + address (*constant)
+                                 + "), Real(0.25), Bool(1)");
+    loop->next.set (nullptr, false);
+    const auto unlinked = describe (*loop);
+    EXPECT_EQ (unlinked.first, "Pointer(ChainLoop " + address (*loop) + "), Pointer(<null>)");
+    EXPECT_NE (unlinked.second, linked.second);
+
+    CompleteRoot objects;
+    const auto root = describe (*objects.root).first;
+    for (auto* entry : { "Int(3)", "Int(1)", "Enum(inactive)", "Bool(1)" })
+        EXPECT_TRUE (root.contains (entry)) << entry << " in " << root;
 }
 
 } // namespace
