@@ -8,6 +8,7 @@
 #include "Graphics/OpenGL/InstanceHashShaderChainVisitor.h"
 #include "Graphics/OpenGL/NativeGraphicsContextScope.h"
 #include "Graphics/OpenGL/ShaderHashShaderChainVisitor.h"
+#include "Graphics/OpenGL/ShaderHashing.h"
 #include "Graphics/Type/GraphicsContextConfiguration.h"
 #include "Pglsl/Compiler/ShaderValues.h"
 #include "Pglsl/Compiler/SourceLibrary.h"
@@ -39,15 +40,7 @@ void ReleaseObjectReference::operator() (zek::Object* object) const
 
 size_t ShaderKeyHash::operator() (juce::uint64 key) const noexcept
 {
-    juce::uint64 hash = 0xcbf29ce484222325ull;
-
-    for (int i = 0; i < 8; ++i)
-    {
-        hash ^= (key >> (8 * i)) & 0xff;
-        hash *= 0x100000001b3ull;
-    }
-
-    return (size_t) hash;
+    return (size_t) shaderhash::hashOf (key);
 }
 
 void ShaderEngineCaches::reset (ShaderMap& map)
