@@ -73,6 +73,11 @@ ShaderEngine::~ShaderEngine()
 
 bool ShaderEngine::start (zek::ExecutionContext& contextToReport)
 {
+    // The cached stages keep signatures that point into the source library: a second start (a
+    // context initialised twice) drops them with the library they came from.
+    if (isStarted())
+        shutdown();
+
     executionContext = &contextToReport;
     const zek::ScopedExecutionSection section (contextToReport, "Initialize Palvo Shader Engine");
 

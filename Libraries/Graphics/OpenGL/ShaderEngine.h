@@ -93,7 +93,8 @@ public:
         sources of every class of the top-level library (each class's includes, then its own source
         unless its base has the same text; then the sub-libraries), selects the context's common
         source and prepares the program cache. A name given twice keeps its first text, reported by
-        the library as "Shader name conflict: ". True unless the program cache cannot start. */
+        the library as "Shader name conflict: ". An engine already started shuts down first. True
+        unless the program cache cannot start. */
     bool start (zek::ExecutionContext& executionContext);
 
     /** Stops using any program, releases every instance, program and shader (their GL objects with

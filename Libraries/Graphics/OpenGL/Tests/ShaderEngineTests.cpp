@@ -214,6 +214,21 @@ TEST_F (ShaderEngineTest, TheMemoryReportListsStagesProgramsAndCounts)
     EXPECT_EQ (test::getPropertyRows (*node), juce::StringArray ({ "Structure in cache=0", "Program Instances in cache=1" }));
 }
 
+TEST_F (ShaderEngineTest, ASecondStartDropsWhatTheFirstBuilt)
+{
+    initialize();
+    auto& vertex = addVertexShader (11);
+    const auto glName = vertex.getIdentifier();
+
+    ASSERT_TRUE (engine().start (zek::getCurrentExecutionContext()));
+    EXPECT_TRUE (engine().getCaches().vertexShaders.empty());
+    EXPECT_FALSE (gl().IsShader (glName));
+
+    zek::MemoryBlockDescription node;
+    engine().describeMemory (node);
+    EXPECT_EQ (node.subBlocks.getNumElements(), 0);
+}
+
 TEST_F (ShaderEngineTest, TheContextsEndShutsTheEngineDown)
 {
     initialize();
