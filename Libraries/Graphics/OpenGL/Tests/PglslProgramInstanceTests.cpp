@@ -24,7 +24,7 @@ const char* const instanceFragmentSource = R"(#version 330 core
 struct Target { vec4 color; float count; };
 struct Item { float value; };
 struct Source { float amount; };
-struct Custom { Source extra; };
+struct Custom { Source extra; float level; };
 struct Fragment { float gain; Target target; Item items_2; Item chosen_1; float precision_; Source source; float missing; Custom custom; };
 struct Geometry { float amount; };
 uniform Fragment fragmentShader;
@@ -34,7 +34,7 @@ void main()
 {
   color = fragmentShader.target.color * fragmentShader.gain
         + vec4(fragmentShader.target.count, fragmentShader.items_2.value, fragmentShader.chosen_1.value, fragmentShader.precision_)
-        + vec4(fragmentShader.source.amount + fragmentShader.missing + geometryShader.amount + fragmentShader.custom.extra.amount);
+        + vec4(fragmentShader.source.amount + fragmentShader.missing + geometryShader.amount + fragmentShader.custom.extra.amount + fragmentShader.custom.level);
 }
 )";
 
@@ -47,6 +47,7 @@ protected:
     std::unique_ptr<test::ShaderTestTarget, test::ReleaseObject> target, otherTarget, sourceTarget;
     std::unique_ptr<test::ShaderTestStandIn, test::ReleaseObject> standIn;
     std::unique_ptr<test::ShaderTestCustom, test::ReleaseObject> custom;
+    std::unique_ptr<test::ShaderTestDynamicVariables> dynamicVariables;
     test::HeldObject vertex, geometry;
 
     void SetUp() override
@@ -70,6 +71,13 @@ protected:
         standIn = test::makeHeld<test::ShaderTestStandIn> ("ShaderTestStandIn");
         custom = test::makeHeld<test::ShaderTestCustom> ("ShaderTestCustom");
         custom->member = otherTarget.get();
+        dynamicVariables = std::make_unique<test::ShaderTestDynamicVariables>();
+        custom->dynamicVariables = dynamicVariables.get();
+        zek::Real level (2.5);
+        auto* variable = zek::DynamicVariable::createDynamicVariable (zek::findClass ("DynamicVariable(Real)"), "level", level, nullptr,
+                                                                      { { "identifier", zek::makeState (juce::String ("level")) } });
+        ASSERT_NE (variable, nullptr);
+        dynamicVariables->append (variable, false);
         otherTarget->amount.setValue (6.0);
         fragment->custom.set (custom.get(), false);
         vertex = test::makeHeld<zek::Object> ("ShaderTestTarget");
@@ -111,6 +119,7 @@ protected:
         sourceTarget.reset();
         standIn.reset();
         custom.reset();
+        dynamicVariables.reset();
         vertex.reset();
         geometry.reset();
         GLProgramTest::TearDown();
@@ -160,6 +169,7 @@ TEST_F (PglslProgramInstanceTest, UniformNamesBecomeStepsFromTheirRoot)
         { "fragmentShader.precision_", { 0 }, { 3 }, true },
         { "fragmentShader.source.amount", { 0, 1, 4, 0 }, { 5, -1, -1, 1 }, true },
         { "fragmentShader.custom.extra.amount", { 0, 1, 8, 0 }, { 6, -1, 0, 1 }, true },
+        { "fragmentShader.custom.level", { 0, 1, 7 }, { 6, -1, 0 }, true },
     };
 
     for (auto& c : cases)
@@ -199,6 +209,7 @@ TEST_F (PglslProgramInstanceTest, ABindSetsEveryValueAndConvertsWithOneLookup)
     EXPECT_FLOAT_EQ (readUniform ("fragmentShader.precision_"), 0.25f);
     EXPECT_FLOAT_EQ (readUniform ("fragmentShader.source.amount"), 3.0f);
     EXPECT_FLOAT_EQ (readUniform ("fragmentShader.custom.extra.amount"), 6.0f);
+    EXPECT_FLOAT_EQ (readUniform ("fragmentShader.custom.level"), 2.5f);
     GLfloat color[4] {};
     gl().GetUniformfv (program->getIdentifier(), gl().GetUniformLocation (program->getIdentifier(), "fragmentShader.target.color"), color);
     EXPECT_FLOAT_EQ (color[2], 0.3f);

@@ -11,6 +11,8 @@
 #include "Graphics/Type/Vector4d.h"
 #include "Zek/Atomic/Integer.h"
 #include "Zek/Atomic/Real.h"
+#include "Zek/Container/DynamicVariable.h"
+#include "Zek/Container/DynamicVariableVector.h"
 #include "Zek/Container/ObjectOwnedVector.h"
 #include "Zek/Container/ObjectSelection.h"
 #include "Zek/Core/Class.h"
@@ -79,16 +81,24 @@ public:
     ShaderTestStandInClass() : CppClassOf ({ "Object", false }) {}
 };
 
-/** Brings one input of its own, "extra", bound to member. */
+/** Dynamic variables appended by hand; nothing is declared. */
+class ShaderTestDynamicVariables : public zek::DynamicVariableVector
+{
+public:
+    void declareDynamicVariables (zek::DynamicVariableDeclarator&) override {}
+};
+
+/** Brings one input of its own, "extra", bound to member, and the dynamic variables it is given. */
 class ShaderTestCustom : public zek::Object, public CustomShaderInterface
 {
 public:
-    zek::DynamicVariableVector* getDynamicVariables() override                  { return nullptr; }
+    zek::DynamicVariableVector* getDynamicVariables() override                  { return dynamicVariables; }
     int getNumCustomMembers() override                                          { return 1; }
     const zek::VariableDeclaration* getCustomMemberDeclaration (int) override   { return &extraDeclaration; }
     zek::Object* getCustomMember (int) override                                 { return member; }
 
     zek::Object* member = nullptr;
+    zek::DynamicVariableVector* dynamicVariables = nullptr;
     zek::VariableDeclaration extraDeclaration { nullptr, "extra", false, {} };
 };
 
