@@ -1,7 +1,10 @@
 #include "Graphics/OpenGL/GLGraphicsContext.h"
 
+#include "Graphics/Context/FragmentShader.h"
+#include "Graphics/Context/GeometryShader.h"
 #include "Graphics/Context/NativeGraphicsContext.h"
 #include "Graphics/Context/NativeGraphicsContextManager.h"
+#include "Graphics/Context/VertexShader.h"
 #include "Graphics/OpenGL/ColorGLPixelBuffers.h"
 #include "Graphics/OpenGL/GLBuffer.h"
 #include "Graphics/OpenGL/GLBufferManager.h"
@@ -18,6 +21,7 @@
 #include "Graphics/OpenGL/NativeGraphicsContextScope.h"
 #include "Graphics/OpenGL/PerContextObjectManagers.h"
 #include "Graphics/OpenGL/ReusableGraphicsContextObjectManager.h"
+#include "Graphics/OpenGL/ShaderEngine.h"
 #include "Graphics/OpenGL/native/GlxWindowSurface.h"
 #include "Graphics/OpenGL/native/LinuxGraphicsDevice.h"
 #include "Graphics/OpenGL/native/LinuxNativeGraphicsContextManager.h"
@@ -73,7 +77,8 @@ GLGraphicsContext::GLGraphicsContext (LinuxGraphicsDevice& deviceToUse, Graphics
       bufferArrayRegistry (std::make_unique<GLBufferArrayRegistry> (*this)),
       bufferArrayManager (std::make_unique<GLMultiContextBufferArrayManager>()),
       samplingParametersManager (std::make_unique<SamplingParametersManager> (*this)),
-      transformFeedbackManager (std::make_unique<TransformFeedbackManager> (*this))
+      transformFeedbackManager (std::make_unique<TransformFeedbackManager> (*this)),
+      shaderEngine (std::make_unique<ShaderEngine> (*this))
 {
     objectManagers.addManager (*uploadManager);
     objectManagers.addManager (*frameBufferPool);
@@ -88,7 +93,9 @@ GLGraphicsContext::~GLGraphicsContext()
         if (displayEnvironment.hasEnvironment())
             displayEnvironment.release();
 
-        // The shader engine has no programs to forget until the buffer layer exists.
+        if (shaderEngine->isStarted())
+            shaderEngine->shutdown();
+
         objectManagers.releaseAllObjects();
         bufferArrayManager->clear();
         bufferManager->releaseAll();
@@ -96,6 +103,7 @@ GLGraphicsContext::~GLGraphicsContext()
         transformFeedbackManager->clear();
     }
 
+    shaderEngine.reset();
     transformFeedbackManager.reset();
     samplingParametersManager.reset();
     bufferArrayManager.reset();
@@ -151,7 +159,8 @@ bool GLGraphicsContext::initialize (zek::ExecutionContext& executionContext, con
     properties.isVendorNvidia.setValue (pedid::isVendorNvidia (vendor));
     properties.isVendorIntel.setValue (pedid::isVendorIntel (vendor));
 
-    // The shader engine starts here; until the buffer layer exists it has no sources and cannot fail.
+    if (! shaderEngine->start (executionContext))
+        return false;
 
     for (auto& manager : frameManagers)
         objectManagers.addManager (*manager);
@@ -242,6 +251,8 @@ void GLGraphicsContext::releaseContextObjects()
         bufferArrayRegistry->collectReleased (*native);
         frameBufferRegistry->collectReleased (*native);
     }
+
+    shaderEngine->releaseInstances();
 }
 
 void GLGraphicsContext::beginFrame (GraphicsFrameNumber frameNumber)
@@ -652,9 +663,16 @@ bool GLGraphicsContext::drawTransformFeedbackInstanced (zek::Object& source, int
     return drawCapture (source, primitiveType, juce::jmax (0, instanceCount));
 }
 
-void GLGraphicsContext::updateShaderSourceCode (zek::Class&, const juce::String&)
+bool GLGraphicsContext::useProgram (VertexShader* vertexShader, GeometryShader* geometryShader, FragmentShader* fragmentShader,
+                                    zek::Object* captureTarget, zek::Object* globals)
 {
-    // The shader engine has no sources to replace before the buffer layer exists.
+    return shaderEngine->bindShaderChain (vertexShader, geometryShader, fragmentShader,
+                                          dynamic_cast<zek::BufferArray*> (captureTarget), globals);
+}
+
+void GLGraphicsContext::updateShaderSourceCode (zek::Class& shaderClass, const juce::String& sourceText)
+{
+    shaderEngine->updateSourceCode (shaderClass, sourceText);
 }
 
 //==============================================================================
@@ -670,8 +688,8 @@ NativeGraphicsContextManager* GLGraphicsContext::getNativeContextManager()
 
 void GLGraphicsContext::collectMemoryUsage (zek::MemoryBlockDescription& report)
 {
-    // The shader engine holds nothing yet: its block is empty.
-    report.getOrAddChild ("Shader and Program");
+    if (auto* shaders = report.getOrAddChild ("Shader and Program"))
+        shaderEngine->describeMemory (*shaders);
 
     if (auto* buffers = report.getOrAddChild ("Buffer"))
         bufferManager->describeMemory (*buffers);

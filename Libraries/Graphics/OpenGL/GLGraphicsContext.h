@@ -37,6 +37,7 @@ class NativeGraphicsContext;
 class ReusableGraphicsContextObjectManager;
 class SamplingParameters;
 class SamplingParametersManager;
+class ShaderEngine;
 class TransformFeedbackManager;
 
 //==============================================================================
@@ -51,8 +52,9 @@ class TransformFeedbackManager;
     function table and state cache: an unchanged render state makes no OpenGL call.
 
     Textures, GL buffers, frame buffers, colour buffers, buffer arrays, samplers and transform
-    feedback are made here; the shader engine's programs come later: until then the shader engine
-    starts without sources. The upload manager and the frame-buffer pool ("Frame Buffer") are the
+    feedback are made here; programs come from the context's shader engine, which loads the classes'
+    pglsl sources when the context initialises (the common source named by the shader interface) and
+    shuts down with the context. The upload manager and the frame-buffer pool ("Frame Buffer") are the
     first managers of the frame cycle; other frame managers handed in by the creator join the cycle at
     initialisation. The buffer-array, sampler and transform-feedback managers follow the reflected
     objects they mirror: an object deleted on another thread loses its GL object at the next frame
@@ -119,6 +121,8 @@ public:
     GLMultiContextBufferArrayManager& getBufferArrayManager() noexcept     { return *bufferArrayManager; }
     SamplingParametersManager& getSamplingParametersManager() noexcept     { return *samplingParametersManager; }
     TransformFeedbackManager& getTransformFeedbackManager() noexcept       { return *transformFeedbackManager; }
+    /** The programs of the context's draws. */
+    ShaderEngine& getShaderEngine() noexcept                               { return *shaderEngine; }
 
     /** The GL buffer array of geometry, made on first request ("<BufferArray>") and filled again when
         geometry's change count moved: each element whose layout names a vertex attribute of the
@@ -187,7 +191,10 @@ public:
     bool drawTransformFeedbackInstanced (zek::Object&, int, int) override;
 
     const ShaderInterfaceDescription& getShaderInterface() const override   { return shaderInterface; }
-    bool useProgram (VertexShader*, GeometryShader*, FragmentShader*, zek::Object*, zek::Object*) override { return false; }
+    /** Binds the shader chains through the shader engine; captureTarget, when it is a buffer array,
+        names the transform-feedback outputs. */
+    bool useProgram (VertexShader* vertexShader, GeometryShader* geometryShader, FragmentShader* fragmentShader,
+                     zek::Object* captureTarget, zek::Object* globals) override;
     void updateShaderSourceCode (zek::Class& shaderClass, const juce::String& sourceText) override;
 
     /** The device's main window; null while it has none. */
@@ -253,6 +260,7 @@ private:
     std::unique_ptr<GLMultiContextBufferArrayManager> bufferArrayManager;
     std::unique_ptr<SamplingParametersManager> samplingParametersManager;
     std::unique_ptr<TransformFeedbackManager> transformFeedbackManager;
+    std::unique_ptr<ShaderEngine> shaderEngine;
 
     /** The GL buffer array of a draw's geometry (a buffer array), with the native context to draw
         on; null when there is none. */

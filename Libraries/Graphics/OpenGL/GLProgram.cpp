@@ -5,6 +5,7 @@
 #include "Graphics/OpenGL/GLGraphicsContext.h"
 #include "Graphics/OpenGL/GLShader.h"
 #include "Graphics/OpenGL/NativeGraphicsContextScope.h"
+#include "Graphics/OpenGL/ShaderHashing.h"
 #include "Graphics/Type/GraphicsContextConfiguration.h"
 #include "Zek/Core/ExecutionContext.h"
 #include "Zek/Standard/MemoryBlockDescription.h"
@@ -17,30 +18,6 @@ namespace graphics
 
 namespace
 {
-    juce::uint64 fnv1a64 (juce::uint64 value) noexcept
-    {
-        juce::uint64 hash = 0xcbf29ce484222325ull;
-        for (int i = 0; i < 8; ++i)
-        {
-            hash ^= (value >> (8 * i)) & 0xff;
-            hash *= 0x100000001b3ull;
-        }
-        return hash;
-    }
-
-    void combine (juce::uint64& seed, juce::uint64 value) noexcept
-    {
-        seed ^= fnv1a64 (value) + 0x9e3779b9ull + (seed << 6) + (seed >> 2);
-    }
-
-    juce::uint64 hashVaryingName (const juce::String& text) noexcept
-    {
-        juce::uint64 hash = 0;
-        for (auto p = text.getCharPointer(); ! p.isEmpty();)
-            hash = hash * 101 + (juce::uint64) p.getAndAdvance();
-        return hash;
-    }
-
     /** A text of GL's filled into a buffer of capacity bytes, the last one kept 0. */
     juce::String textOf (const std::vector<char>& buffer)
     {
@@ -59,15 +36,15 @@ namespace
 juce::uint64 GLProgramDescription::computeKey() const noexcept
 {
     juce::uint64 seed = 0;
-    combine (seed, vertexHash);
-    combine (seed, geometryHash);
-    combine (seed, fragmentHash);
-    combine (seed, (juce::uint64) feedbackVaryings.size());
+    shaderhash::combineValue (seed, vertexHash);
+    shaderhash::combineValue (seed, geometryHash);
+    shaderhash::combineValue (seed, fragmentHash);
+    shaderhash::combineValue (seed, (juce::uint64) feedbackVaryings.size());
 
     for (auto& varying : feedbackVaryings)
-        combine (seed, hashVaryingName (varying));
+        shaderhash::combineValue (seed, shaderhash::hashText (varying));
 
-    combine (seed, (juce::uint64) (juce::uint32) feedbackBufferMode);
+    shaderhash::combineValue (seed, (juce::uint64) (juce::uint32) feedbackBufferMode);
     return seed;
 }
 
@@ -370,8 +347,12 @@ void GLProgram::listFragmentOutputs (GLFunctionTable& table)
 bool GLProgram::validate (zek::ExecutionContext&, GLFunctionTable&)
 {
     // The driver's validation stalls the pipeline; it is left to debugging builds of the driver.
-    const zek::SuccessStatus skipped (true, "skipped (Release)");
-    validationStatus.set (skipped.getState(), skipped.getMessage());
+    // Every draw asks: the status is written once.
+    static const juce::String skipped ("skipped (Release)");
+
+    if (! validationStatus.isWarning() || validationStatus.getMessage() != skipped)
+        validationStatus.set (zek::SuccessState::warning, skipped);
+
     return ! validationStatus.isError();
 }
 

@@ -7,6 +7,9 @@
 #include "Graphics/Type/GraphicsContextProperties.h"
 #include "Zek/Application/Program.h"
 #include "Zek/Core/ExecutionContext.h"
+#include "Zek/Standard/MemoryBlockDescription.h"
+
+#include <algorithm>
 
 namespace graphics
 {
@@ -145,6 +148,23 @@ GLProgram* GLProgramCache::createProgram (juce::uint64 key, const GLProgramDescr
     }
 
     return program;
+}
+
+void GLProgramCache::describeMemory (zek::MemoryBlockDescription& node) const
+{
+    std::vector<juce::uint64> keys;
+    for (auto& entry : programs)
+        if (entry.second != nullptr && entry.second->getIdentifier() != 0)
+            keys.push_back (entry.first);
+
+    std::sort (keys.begin(), keys.end());
+
+    for (auto key : keys)
+    {
+        auto block = std::make_unique<zek::MemoryBlockDescription> (juce::String(), 0);
+        programs.at (key)->describeMemory (*block);
+        node.addChild (std::move (block));
+    }
 }
 
 void GLProgramCache::clear()

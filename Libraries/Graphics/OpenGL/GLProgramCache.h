@@ -66,8 +66,8 @@ public:
 
     int getNumPrograms() const noexcept                             { return (int) programs.size(); }
 
-    /** Adds nothing: the shader engine reports the cache's programs itself. */
-    void describeMemory (zek::MemoryBlockDescription&) const {}
+    /** Adds one child per linked program (GLProgram::describeMemory), by key. */
+    void describeMemory (zek::MemoryBlockDescription& node) const;
 
     /** vendor_renderer_version_shadingLanguage with spaces, dots, slashes and backslashes made '_'
         and every other character outside letters, digits and '_' dropped. */

@@ -60,6 +60,10 @@ public:
     const zek::SuccessStatus& getCompileStatus() const noexcept { return compileStatus; }
     double getCompileTime() const noexcept                      { return compileTime.getValue(); }
 
+protected:
+    /** For a stage that fails before the driver sees it: sets the status as given. */
+    void setCompileStatus (juce::int64 state, const juce::String& message)  { compileStatus.set (state, message); }
+
 private:
     GLenum stageType = 0;
     GLuint identifier = 0;
