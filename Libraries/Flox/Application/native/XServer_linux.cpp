@@ -76,4 +76,59 @@ void setMinimumWindowSize (void* windowHandle, int width, int height)
     XCloseDisplay (display);
 }
 
+bool requestTrayDock (void* windowHandle)
+{
+    if (windowHandle == nullptr)
+        return false;
+
+    auto* display = XOpenDisplay (nullptr);
+
+    if (display == nullptr)
+        return false;
+
+    const auto selectionName = "_NET_SYSTEM_TRAY_S" + std::to_string (DefaultScreen (display));
+    const auto selection = XInternAtom (display, selectionName.c_str(), True);
+    const auto tray = selection != None ? XGetSelectionOwner (display, selection) : None;
+
+    if (tray != None)
+    {
+        XEvent event {};
+        event.xclient.type = ClientMessage;
+        event.xclient.window = tray;
+        event.xclient.message_type = XInternAtom (display, "_NET_SYSTEM_TRAY_OPCODE", False);
+        event.xclient.format = 32;
+        event.xclient.data.l[0] = CurrentTime;
+        event.xclient.data.l[1] = 0;    // SYSTEM_TRAY_REQUEST_DOCK
+        event.xclient.data.l[2] = (long) reinterpret_cast<uintptr_t> (windowHandle);
+        XSendEvent (display, tray, False, NoEventMask, &event);
+        XSync (display, False);
+    }
+
+    XCloseDisplay (display);
+    return tray != None;
+}
+
+bool isEmbeddedWindow (void* windowHandle)
+{
+    if (windowHandle == nullptr)
+        return false;
+
+    auto* display = XOpenDisplay (nullptr);
+
+    if (display == nullptr)
+        return false;
+
+    ::Window root = 0, parent = 0;
+    ::Window* children = nullptr;
+    unsigned int numChildren = 0;
+    const auto window = (::Window) reinterpret_cast<uintptr_t> (windowHandle);
+    const bool found = XQueryTree (display, window, &root, &parent, &children, &numChildren) != 0;
+
+    if (children != nullptr)
+        XFree (children);
+
+    XCloseDisplay (display);
+    return found && parent != 0 && parent != root;
+}
+
 } // namespace flox::native
