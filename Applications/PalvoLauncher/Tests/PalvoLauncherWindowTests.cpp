@@ -283,7 +283,9 @@ TEST_F (ConsoleWindowTest, AnIconNoTrayTakesInIsNeverShownAndTheWindowStaysReach
         for (int i = 0; i < 40 && mainWindow.getTrayIcon() != nullptr; ++i)
         {
             if (auto* icon = mainWindow.getTrayIcon())
+            {
                 EXPECT_FALSE (icon->isVisible());
+            }
 
             pump (25);
         }

@@ -12,6 +12,18 @@
 namespace flox::native
 {
 
+namespace
+{
+    /** The window of the client that owns the default screen's tray selection, or None. */
+    ::Window findTrayOwner (Display* display)
+    {
+        // Only looked up: a selection nobody ever named has no owner.
+        const auto selectionName = "_NET_SYSTEM_TRAY_S" + std::to_string (DefaultScreen (display));
+        const auto selection = XInternAtom (display, selectionName.c_str(), True);
+        return selection != None ? XGetSelectionOwner (display, selection) : None;
+    }
+}
+
 void* createWindowManagerAtoms()
 {
     auto* display = XOpenDisplay (nullptr);
@@ -44,10 +56,7 @@ bool hasSystemTray()
     if (display == nullptr)
         return false;
 
-    // Only looked up: a selection nobody ever named has no owner.
-    const auto selectionName = "_NET_SYSTEM_TRAY_S" + std::to_string (DefaultScreen (display));
-    const auto selection = XInternAtom (display, selectionName.c_str(), True);
-    const bool owned = selection != None && XGetSelectionOwner (display, selection) != None;
+    const bool owned = findTrayOwner (display) != None;
 
     XCloseDisplay (display);
     return owned;
@@ -86,9 +95,7 @@ bool requestTrayDock (void* windowHandle)
     if (display == nullptr)
         return false;
 
-    const auto selectionName = "_NET_SYSTEM_TRAY_S" + std::to_string (DefaultScreen (display));
-    const auto selection = XInternAtom (display, selectionName.c_str(), True);
-    const auto tray = selection != None ? XGetSelectionOwner (display, selection) : None;
+    const auto tray = findTrayOwner (display);
 
     if (tray != None)
     {
