@@ -96,6 +96,14 @@ void PalvoLauncherMainWindow::showWindow (bool withFocus)
             component->grabKeyboardFocus();
 }
 
+void PalvoLauncherMainWindow::trayRefusedIcon()
+{
+    // Nothing could show a hidden window again.
+    trayIcon.reset();
+    withoutTray = true;
+    setVisible (true);
+}
+
 //==============================================================================
 juce::String PalvoLauncherMainWindow::makeTrayTooltip()
 {

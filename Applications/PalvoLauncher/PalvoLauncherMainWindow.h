@@ -20,7 +20,8 @@ class PalvoLauncherSystemTrayIconComponent;
 
     A desktop without a system tray (X11: no owner of "_NET_SYSTEM_TRAY_S<screen>", as on a bare
     X server) could never bring a hidden window back: when there is no tray as the window is made,
-    the window is shown instead, and its close request quits the application as "Exit" does.
+    the window is shown instead, and its close request quits the application as "Exit" does. The
+    same holds when a tray is there but never takes the icon in (trayRefusedIcon).
 
     The window takes no keyboard focus itself (see MainWindow): showing it "with focus" gives the
     focus to its content.
@@ -45,9 +46,14 @@ public:
         and gives the keyboard focus to its content. */
     void showWindow (bool withFocus);
 
+    /** The tray did not take the icon in (PalvoLauncherSystemTrayIconComponent): the icon goes and
+        the window behaves as on a desktop without tray (shown; its close quits). */
+    void trayRefusedIcon();
+
     /** The tray icon while the JUCE window exists on a desktop with a tray, else null. */
     PalvoLauncherSystemTrayIconComponent* getTrayIcon() const noexcept     { return trayIcon.get(); }
-    /** True when the JUCE window was made while the desktop had no system tray. */
+    /** True when the JUCE window was made while the desktop had no system tray, or when the tray
+        never took the icon in. */
     bool hasNoTray() const noexcept                                         { return withoutTray; }
 
     /** The tray icon's tool tip: the program's version text, "Host Name: " and the computer name, and,

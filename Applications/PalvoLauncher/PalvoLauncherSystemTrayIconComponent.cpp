@@ -7,6 +7,8 @@
 #include "Flox/Utilities/HyperlinkButton.h"
 #include "Zek/Application/Program.h"
 
+#include <utility>
+
 namespace launcher
 {
 
@@ -28,6 +30,15 @@ namespace
     }
 
     constexpr int trayIconSize = 22;
+    /** How often the tray is looked at while the icon waits to be taken in. */
+    constexpr int dockPollMs = 20;
+
+    PalvoLauncherSystemTrayIconComponent::Docking& docking()
+    {
+        static PalvoLauncherSystemTrayIconComponent::Docking current { [] (void* handle) { return flox::native::requestTrayDock (handle); },
+                                                                        [] (void* handle) { return flox::native::isEmbeddedWindow (handle); } };
+        return current;
+    }
 }
 
 PalvoLauncherSystemTrayIconComponent::PalvoLauncherSystemTrayIconComponent (PalvoLauncherMainWindow& mainWindow)
@@ -41,22 +52,79 @@ PalvoLauncherSystemTrayIconComponent::~PalvoLauncherSystemTrayIconComponent() = 
 
 void PalvoLauncherSystemTrayIconComponent::setImage (const juce::Image& image)
 {
-    // The size hints must be there when the tray reads them, as it docks the icon: JUCE sets them
-    // only after asking to dock, and a tray quicker than that makes the icon 1 pixel wide.
+    // An invalid image would leave the icon undocked, and the window out of reach.
+    iconImage = image.isValid() ? image : juce::Image (juce::Image::ARGB, trayIconSize, trayIconSize, true);
+
+    // The window is made unmapped (the component is not visible yet). The size hints must be there
+    // when the tray reads them, as it docks the icon: a tray that finds none makes it 1 pixel wide.
     if (! isOnDesktop())
         addToDesktop (0);
 
     flox::native::setMinimumWindowSize (getWindowHandle(), trayIconSize, trayIconSize);
 
-    // An invalid image would leave the icon undocked, and the window out of reach.
-    if (image.isValid())
+    switch (dockState)
     {
-        setIconImage (image, image);
+        case DockState::docked:     setIconImage (iconImage, iconImage); return;
+        case DockState::waiting:    return;     // shown with the new image once docked
+        case DockState::refused:    return;
+        case DockState::notAsked:   break;
+    }
+
+    auto& current = docking();
+
+    if (! current.request || ! current.request (getWindowHandle()))
+    {
+        refuseDocking();
         return;
     }
 
-    const juce::Image empty (juce::Image::ARGB, trayIconSize, trayIconSize, true);
-    setIconImage (empty, empty);
+    dockState = DockState::waiting;
+    dockingAskedAt = juce::Time::getMillisecondCounter();
+    startTimer (dockPollMs);
+}
+
+void PalvoLauncherSystemTrayIconComponent::timerCallback()
+{
+    auto& current = docking();
+
+    if (current.isDocked && current.isDocked (getWindowHandle()))
+    {
+        stopTimer();
+        dockState = DockState::docked;
+        // JUCE asks the tray again (a tray ignores an icon it holds) and maps the window, which the
+        // tray has already shown at the size it chose from the hints.
+        setIconImage (iconImage, iconImage);
+        return;
+    }
+
+    if (juce::Time::getMillisecondCounter() - dockingAskedAt >= (juce::uint32) juce::jmax (0, current.timeoutMs))
+    {
+        stopTimer();
+        refuseDocking();
+    }
+}
+
+void PalvoLauncherSystemTrayIconComponent::refuseDocking()
+{
+    dockState = DockState::refused;
+    juce::Component::SafePointer<PalvoLauncherSystemTrayIconComponent> icon (this);
+
+    // After the current callback: the window deletes its icon.
+    juce::MessageManager::callAsync ([icon]
+    {
+        if (icon != nullptr)
+            icon->getWindow().trayRefusedIcon();
+    });
+}
+
+PalvoLauncherSystemTrayIconComponent::ScopedDocking::ScopedDocking (Docking replacement)
+    : previous (std::exchange (docking(), std::move (replacement)))
+{
+}
+
+PalvoLauncherSystemTrayIconComponent::ScopedDocking::~ScopedDocking()
+{
+    docking() = std::move (previous);
 }
 
 void PalvoLauncherSystemTrayIconComponent::paint (juce::Graphics& g)

@@ -25,12 +25,18 @@ class PalvoLauncherMainWindow;
     5 "Exit" (the application asked to quit).
     Dismissing the menu does nothing.
 
-    On X11 the icon docks in the tray through XEmbed ("_NET_SYSTEM_TRAY_S<screen>"); JUCE sets no
+    On X11 the icon docks in the tray through XEmbed ("_NET_SYSTEM_TRAY_S<screen>"): setImage asks
+    the tray to dock the icon's window while it is still unmapped, and hands the image to JUCE (which
+    maps the window) only once the tray has taken it in; a tray that finds the window mapped sizes
+    it 1 pixel wide, and a window manager may take a mapped window for its own. A tray that has not
+    taken the icon in within the docking time-out (or no tray at all) leaves the icon unshown: the
+    main window is told (PalvoLauncherMainWindow::trayRefusedIcon) and stays reachable. JUCE sets no
     tool tip there, so the text is kept (getTooltip) for the platforms that show it.
 
     Message thread only; the main window outlives its icon.
 */
-class PalvoLauncherSystemTrayIconComponent : public juce::SystemTrayIconComponent
+class PalvoLauncherSystemTrayIconComponent : public juce::SystemTrayIconComponent,
+                                             private juce::Timer
 {
 public:
     /** The menu's entries. */
@@ -48,8 +54,46 @@ public:
 
     PalvoLauncherMainWindow& getWindow() const noexcept     { return window; }
 
-    /** Sets the icon's image; an invalid image becomes a transparent one, so the icon still docks. */
+    /** Sets the icon's image; an invalid image becomes a transparent one, so the icon still docks.
+        The first call asks the tray to dock the icon (see the class); the image shows once it has. */
     void setImage (const juce::Image& image);
+
+    /** Where the icon is on its way into the tray. */
+    enum class DockState
+    {
+        notAsked,   ///< no image set yet
+        waiting,    ///< asked; the tray has not taken the icon in yet
+        docked,     ///< in the tray, showing its image
+        refused     ///< no tray took it in: never shown
+    };
+
+    DockState getDockState() const noexcept         { return dockState; }
+
+    /** How the icon gets into a tray: the dock request (false: no tray to ask), whether the tray has
+        taken the window in, and how long to wait for it. By default the X server's (flox::native)
+        and 5000 ms; tests replace them while a scope lasts. */
+    struct Docking
+    {
+        std::function<bool (void* windowHandle)> request;
+        std::function<bool (void* windowHandle)> isDocked;
+        int timeoutMs = 5000;
+    };
+
+    class ScopedDocking
+    {
+    public:
+        explicit ScopedDocking (Docking docking);
+        ~ScopedDocking();
+
+        ScopedDocking (const ScopedDocking&) = delete;
+        ScopedDocking& operator= (const ScopedDocking&) = delete;
+
+    private:
+        Docking previous;
+    };
+
+    /** A tray (or a window manager) asking the icon's window to close: an icon is not closed so. */
+    void userTriedToCloseWindow() override {}
 
     /** Sets the tool tip (kept, and given to JUCE). */
     void setTooltip (const juce::String& text);
@@ -112,7 +156,15 @@ private:
         wide by then): the icon's minimum size is written again, soon after. */
     void restoreSizeHints();
 
+    /** Polls the tray until it has taken the icon in, or the docking time-out ends. */
+    void timerCallback() override;
+    /** No tray took the icon in: the main window is told, after the current callback. */
+    void refuseDocking();
+
     PalvoLauncherMainWindow& window;
+    juce::Image iconImage;
+    DockState dockState = DockState::notAsked;
+    juce::uint32 dockingAskedAt = 0;
     bool sizeHintsRestoredAfterFirstPaint = false;
     juce::String tooltip;
     MenuChooser menuChooser;

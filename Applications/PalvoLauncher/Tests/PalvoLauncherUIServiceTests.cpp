@@ -1,5 +1,6 @@
 #include "PalvoLauncherProgram.h"
 #include "PalvoLauncherMainWindow.h"
+#include "PalvoLauncherSystemTrayIconComponent.h"
 #include "PalvoLauncherProgramTestSupport.h"
 #include "PalvoLauncherUIService.h"
 #include "PalvoLauncherUIServiceDefaultWidget.h"
@@ -735,6 +736,7 @@ TEST_F (ConsoleServiceTest, TheMainWindowStartsHiddenCentredAndCaptionedAndClosi
 {
     // Behind a tray icon (without a tray the window would stay shown).
     const PalvoLauncherMainWindow::ScopedTrayQuery withTray ([] { return true; });
+    const PalvoLauncherSystemTrayIconComponent::ScopedDocking docked ({ [] (void*) { return true; }, [] (void*) { return true; } });
     startConsole();
     auto* window = dynamic_cast<PalvoLauncherMainWindow*> (service->getMainWindow());
     ASSERT_NE (window, nullptr);

@@ -115,6 +115,14 @@ protected:
                  juce::Time::getCurrentTime(), 1, false };
     }
 
+    /** The tray the fixture's windows meet: it takes the icon in (trayTakesIcon) or not, asked
+        dockRequests times; it answers within dockTimeoutMs. */
+    bool trayAnswers = true;
+    bool trayTakesIcon = true;
+    int dockRequests = 0;
+    PalvoLauncherSystemTrayIconComponent::ScopedDocking docking { { [this] (void*) { ++dockRequests; return trayAnswers; },
+                                                                    [this] (void*) { return trayTakesIcon; }, 300 } };
+
     std::unique_ptr<test::VersionedTestProgram> program;
     int quitRequests = 0;
     PalvoLauncherMainWindow::ScopedQuitRequest quit;
@@ -225,6 +233,74 @@ TEST_F (ConsoleWindowTest, WithoutATrayTheWindowIsShownAndItsCloseQuitsAsExitDoe
 
     mainWindow.closeRequested();
     EXPECT_EQ (quitRequests, 1);
+}
+
+TEST_F (ConsoleWindowTest, TheIconShowsOnlyOnceTheTrayHasTakenItIn)
+{
+    // The tray takes its time: the icon's window is asked for, made, and stays unmapped meanwhile
+    // (mapped, a tray would size it 1 pixel wide, and a window manager could frame it).
+    trayTakesIcon = false;
+    auto& mainWindow = makeWindow (true);
+    auto* icon = mainWindow.getTrayIcon();
+    ASSERT_NE (icon, nullptr);
+    EXPECT_EQ (dockRequests, 1);
+    EXPECT_TRUE (icon->isOnDesktop());
+    EXPECT_EQ (icon->getDockState(), PalvoLauncherSystemTrayIconComponent::DockState::waiting);
+    pump (100);
+    EXPECT_FALSE (icon->isVisible());
+
+    // Taken in: shown, with its image; the window stays hidden behind it.
+    trayTakesIcon = true;
+    pump (100);
+    ASSERT_EQ (mainWindow.getTrayIcon(), icon);
+    EXPECT_EQ (icon->getDockState(), PalvoLauncherSystemTrayIconComponent::DockState::docked);
+    EXPECT_TRUE (icon->isVisible());
+    EXPECT_FALSE (isShown());
+    EXPECT_FALSE (mainWindow.hasNoTray());
+
+    // A new image is shown at once, without asking the tray again.
+    icon->setImage (juce::Image (juce::Image::ARGB, 22, 22, true));
+    EXPECT_EQ (dockRequests, 1);
+    EXPECT_TRUE (icon->isVisible());
+}
+
+TEST_F (ConsoleWindowTest, AnIconNoTrayTakesInIsNeverShownAndTheWindowStaysReachable)
+{
+    // A tray that never takes the icon in within the time-out, and a tray gone before the request:
+    // no icon window anywhere (least of all unmapped at 0,0 or mapped over the screen's corner), the
+    // window shown, and its close quits as without a tray.
+    struct Case { const char* name; bool answers; };
+
+    for (auto c : { Case { "silent tray", true }, Case { "no tray to ask", false } })
+    {
+        SCOPED_TRACE (c.name);
+        trayAnswers = c.answers;
+        trayTakesIcon = false;
+        quitRequests = 0;
+        auto& mainWindow = makeWindow (true);
+        EXPECT_FALSE (isShown());
+
+        for (int i = 0; i < 40 && mainWindow.getTrayIcon() != nullptr; ++i)
+        {
+            if (auto* icon = mainWindow.getTrayIcon())
+            {
+                EXPECT_FALSE (icon->isVisible());
+            }
+
+            pump (25);
+        }
+
+        EXPECT_EQ (mainWindow.getTrayIcon(), nullptr);
+        EXPECT_TRUE (mainWindow.hasNoTray());
+        EXPECT_TRUE (isShown());
+
+        for (int i = 0; i < juce::Desktop::getInstance().getNumComponents(); ++i)
+            EXPECT_EQ (dynamic_cast<juce::SystemTrayIconComponent*> (juce::Desktop::getInstance().getComponent (i)), nullptr);
+
+        mainWindow.closeRequested();
+        EXPECT_EQ (quitRequests, 1);
+        window.reset();
+    }
 }
 
 TEST_F (ConsoleWindowTest, MaximizeTwiceGoesFullScreenThenBackToTheBounds)
@@ -415,7 +491,8 @@ TEST_F (ConsoleWindowTest, InARealTrayTheIconDocksAndTheWindowStartsHidden)
     ASSERT_TRUE (tray.started) << "trayer is missing: scripts/setup installs it";
     ASSERT_TRUE (tray.waitUntilReady()) << "trayer never took the tray selection";
 
-    // The desktop is asked as the program asks it.
+    // The desktop is asked as the program asks it, and the tray docks as it does for the program.
+    const PalvoLauncherSystemTrayIconComponent::ScopedDocking realDocking ({ flox::native::requestTrayDock, flox::native::isEmbeddedWindow });
     window = std::make_unique<PalvoLauncherMainWindow>();
     window->initialize();
     EXPECT_FALSE (window->hasNoTray());
@@ -436,6 +513,19 @@ TEST_F (ConsoleWindowTest, InARealTrayTheIconDocksAndTheWindowStartsHidden)
     }
 
     EXPECT_TRUE (docked);
+
+    // At its normal size: the tray sized it from its hints, not from a window it found mapped.
+    int width = 0, height = 0;
+
+    for (int i = 0; i < 20; ++i)
+    {
+        pump (50);
+        ASSERT_TRUE (flox::test::getWindowSize (icon->getWindowHandle(), width, height));
+    }
+
+    EXPECT_GE (width, 22);
+    EXPECT_GE (height, 22);
+    EXPECT_EQ (icon->getDockState(), PalvoLauncherSystemTrayIconComponent::DockState::docked);
     EXPECT_TRUE (tray.process.isRunning());
 }
 

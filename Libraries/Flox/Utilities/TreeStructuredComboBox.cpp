@@ -155,6 +155,37 @@ void TreeStructuredComboBox::setFont (const juce::Font& newFont)
         label->setFont (newFont);
 }
 
+void TreeStructuredComboBox::setClosedText (const juce::String& text)
+{
+    const int chosen = getChosenId();
+    auto* label = findTextLabel();
+
+    if (chosen == 0 || label == nullptr)
+        return;
+
+    // ComboBox::setText would look the text up among the items and drop the choice.
+    closedTextItemId = chosen;
+    closedText = text;
+
+    if (label->getText() != text)
+    {
+        label->setText (text, juce::dontSendNotification);
+        repaint();
+    }
+}
+
+int TreeStructuredComboBox::getChosenId() const
+{
+    if (const int selected = getSelectedId(); selected != 0)
+        return selected;
+
+    // The closed text still stands when nothing selected another item since.
+    if (closedTextItemId != 0 && getText() == closedText && indexOfItemId (closedTextItemId) >= 0)
+        return closedTextItemId;
+
+    return 0;
+}
+
 juce::Font TreeStructuredComboBox::getFont()
 {
     return font.has_value() ? *font : getLookAndFeel().getComboBoxFont (*this);
@@ -163,7 +194,7 @@ juce::Font TreeStructuredComboBox::getFont()
 //==============================================================================
 juce::PopupMenu TreeStructuredComboBox::createTreeMenu()
 {
-    const auto selectedId = getSelectedId();
+    const auto selectedId = getChosenId();
 
     for (juce::PopupMenu::MenuItemIterator items (*getRootMenu(), true); items.next();)
         if (auto& item = items.getItem(); item.itemID != 0)
@@ -206,7 +237,7 @@ juce::PopupMenu TreeStructuredComboBox::createTreeMenu()
 juce::PopupMenu::Options TreeStructuredComboBox::getPopupOptions()
 {
     return juce::PopupMenu::Options().withTargetComponent (this)
-                                     .withItemThatMustBeVisible (getSelectedId())
+                                     .withItemThatMustBeVisible (getChosenId())
                                      .withMinimumWidth (getWidth())
                                      .withMaximumNumColumns (1)
                                      .withStandardItemHeight (getHeight());

@@ -66,6 +66,14 @@ public:
 
     /** The font of the box's text, which then no longer follows the look-and-feel. */
     void setFont (const juce::Font& newFont);
+
+    /** Shows text in the closed box in place of the text of the selected item, which stays the
+        chosen one (getChosenId; ticked and scrolled to in the list). A later selection shows its
+        item's text again. */
+    void setClosedText (const juce::String& text);
+    /** The chosen item's ID: the selected one, or the one whose closed text the box shows; 0 for
+        none. (ComboBox::getSelectedId answers 0 while the box shows a text of its own.) */
+    int getChosenId() const;
     /** The font of the box's text: the one set, else the look-and-feel's for this box. */
     juce::Font getFont();
 
@@ -97,6 +105,8 @@ private:
     juce::Label* findTextLabel() const;
 
     std::optional<juce::Font> font;
+    int closedTextItemId = 0;
+    juce::String closedText;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TreeStructuredComboBox)
 };

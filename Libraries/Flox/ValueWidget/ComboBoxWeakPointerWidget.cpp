@@ -106,8 +106,14 @@ void ComboBoxWeakPointerWidget::refreshItems()
         }
     }
 
+    // The list names each choice its own way; the closed box shows the chosen object's name.
     if (currentFound)
+    {
+        if (current != nullptr)
+            box->setClosedText (getTextForObject (current));
+
         return;
+    }
 
     // Not among the choices: shown by its text, with nothing ticked.
     box->setSelectedItemIndex (-1, juce::dontSendNotification);
@@ -122,7 +128,7 @@ void ComboBoxWeakPointerWidget::comboBoxChanged (juce::ComboBox* comboBox)
     if (refreshing || ! isInitialized() || box == nullptr || comboBox != box || pointer == nullptr)
         return;
 
-    const int index = box->getSelectedId() - 1;
+    const int index = box->getChosenId() - 1;
     zek::Object* chosen = nullptr;
     juce::String text;
 

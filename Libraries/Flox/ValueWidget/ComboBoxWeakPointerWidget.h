@@ -26,8 +26,9 @@ namespace flox
     pointer: always when offersEmptyChoice() (the default), else only while the pointer is null.
     Entry i of the list is item ID i + 1.
 
-    The pointed object's item is selected; an object that is not among the choices is shown by its
-    text (getTextForObject: its name, "<No selection>" for none) with nothing selected. A pick sets
+    The pointed object's item is selected and the closed box shows the object's text
+    (getTextForObject: its name), whatever the text of its item in the list; an object that is not
+    among the choices is shown by that text too, with nothing selected ("<No selection>" for none). A pick sets
     the pointer, through the target's accessor, as one undoable step "Set <name> to <text>" (the
     empty entry's text for the empty entry). A candidate deleted while the list is open is not
     assigned when picked.

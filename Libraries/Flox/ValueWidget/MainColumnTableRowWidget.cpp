@@ -135,6 +135,19 @@ ClassIconValueWidget* MainColumnTableRowWidget::getIcon() const
     return dynamic_cast<ClassIconValueWidget*> (const_cast<zek::ObjectWeakPointer&> (icon).get());
 }
 
+int MainColumnTableRowWidget::getWidthToShowLabel (const juce::String& text, int levels, int indentationStep)
+{
+    // The stack puts its margin after each part that takes room: the indentation (when there is
+    // some), the button and the icon; the label ends the row and keeps its own borders inside.
+    const int indentation = juce::jmax (0, levels * indentationStep);
+    const int parts = (indentation > 0 ? indentation + stackMargin : 0) + expandButtonWidth + stackMargin
+                    + ClassIconValueWidget::iconHeight + stackMargin;
+    const juce::Label label;
+    const auto borders = label.getBorderSize();
+    const juce::Font bold ((float) labelFontHeight, juce::Font::bold);
+    return parts + borders.getLeftAndRight() + (int) std::ceil (bold.getStringWidthFloat (text));
+}
+
 //==============================================================================
 void MainColumnTableRowWidget::initializeContent()
 {
@@ -180,7 +193,7 @@ void MainColumnTableRowWidget::initializeContent()
 
     auto* labelWidget = new StringDefaultWidget (&fullLabel);
     labelWidget->justification.setValue (zek::Justification::middleLeft, zek::Notify::no);
-    labelWidget->fontSize.setValue (12, zek::Notify::no);
+    labelWidget->fontSize.setValue (labelFontHeight, zek::Notify::no);
     labelWidget->editable.setValue (false, zek::Notify::no);
     labelWidget->layoutOptions.verticalAlignment.setValue (Alignment::origin, zek::Notify::no);
     labelWidget->layoutOptions.topMargin.setValue (5.0, zek::Notify::no);

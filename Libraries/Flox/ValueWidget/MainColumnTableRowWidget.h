@@ -125,6 +125,14 @@ public:
     /** The width of the expand button, the default indentation step and the least row height. */
     static constexpr int expandButtonWidth = 12;
     static constexpr int defaultIndentationStep = 22;
+    /** The margin of the cell's stack (a stack's default) and the height of the label's font. */
+    static constexpr int stackMargin = 2;
+    static constexpr int labelFontHeight = 12;
+
+    /** The least width of a cell whose label shows text whole (in the label's font, bold or not):
+        the indentation of levels steps, the expand button before the label, the class icon and the
+        stack's margins, as initializeContent lays them out for a row without resizer. */
+    static int getWidthToShowLabel (const juce::String& text, int levels, int indentationStep = defaultIndentationStep);
 
     /** Sets both layout flags (see the class); they count at the next initialisation. */
     void setLayoutFlags (bool noIndentation, bool expandButtonAfterLabel);

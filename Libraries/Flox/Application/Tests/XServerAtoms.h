@@ -17,6 +17,10 @@ void closeWindowManagerAtoms (void* display);
     than the root: a docked tray icon does. False without a display. */
 bool hasParentOtherThanRoot (void* windowHandle);
 
+/** The size of the X window of that handle as the server has it (a tray sets its icons' sizes
+    there). False without a display or such a window. */
+bool getWindowSize (void* windowHandle, int& width, int& height);
+
 /** The windows directly under the root that are mapped and viewable. */
 int countViewableTopLevelWindows();
 

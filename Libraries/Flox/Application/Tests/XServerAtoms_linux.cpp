@@ -17,29 +17,26 @@ namespace flox::test
 void* createWindowManagerAtoms()                    { return native::createWindowManagerAtoms(); }
 void closeWindowManagerAtoms (void* display)        { native::closeWindowManagerAtoms (display); }
 
-bool hasParentOtherThanRoot (void* windowHandle)
+bool hasParentOtherThanRoot (void* windowHandle)    { return native::isEmbeddedWindow (windowHandle); }
+
+bool getWindowSize (void* windowHandle, int& width, int& height)
 {
-    auto* display = XOpenDisplay (nullptr);
+    auto* display = windowHandle != nullptr ? XOpenDisplay (nullptr) : nullptr;
 
-    if (display == nullptr || windowHandle == nullptr)
-    {
-        if (display != nullptr)
-            XCloseDisplay (display);
-
+    if (display == nullptr)
         return false;
+
+    XWindowAttributes attributes {};
+    const bool found = XGetWindowAttributes (display, (::Window) reinterpret_cast<uintptr_t> (windowHandle), &attributes) != 0;
+    XCloseDisplay (display);
+
+    if (found)
+    {
+        width = attributes.width;
+        height = attributes.height;
     }
 
-    ::Window root = 0, parent = 0;
-    ::Window* children = nullptr;
-    unsigned int numChildren = 0;
-    const auto window = (::Window) reinterpret_cast<uintptr_t> (windowHandle);
-    const bool found = XQueryTree (display, window, &root, &parent, &children, &numChildren) != 0;
-
-    if (children != nullptr)
-        XFree (children);
-
-    XCloseDisplay (display);
-    return found && parent != 0 && parent != root;
+    return found;
 }
 
 namespace

@@ -23,4 +23,15 @@ bool hasSystemTray();
     or for null. */
 void setMinimumWindowSize (void* windowHandle, int width, int height);
 
+/** Asks the system tray to dock the native window (a JUCE peer's handle) as an icon: on X11 the
+    request SYSTEM_TRAY_REQUEST_DOCK sent to the owner of "_NET_SYSTEM_TRAY_S<default screen>".
+    The window should not be mapped yet: the tray maps it once it has taken it in, and a tray that
+    finds it mapped may size it from its current width instead of its size hints. False when no
+    tray owns the selection, without a display, or for null; true off X11 (nothing to do). */
+bool requestTrayDock (void* windowHandle);
+
+/** Whether the native window sits inside another window than the root, as a docked tray icon
+    does (XEmbed reparents it into the tray's). False without a display or for null; true off X11. */
+bool isEmbeddedWindow (void* windowHandle);
+
 } // namespace flox::native

@@ -12,6 +12,18 @@
 namespace flox::native
 {
 
+namespace
+{
+    /** The window of the client that owns the default screen's tray selection, or None. */
+    ::Window findTrayOwner (Display* display)
+    {
+        // Only looked up: a selection nobody ever named has no owner.
+        const auto selectionName = "_NET_SYSTEM_TRAY_S" + std::to_string (DefaultScreen (display));
+        const auto selection = XInternAtom (display, selectionName.c_str(), True);
+        return selection != None ? XGetSelectionOwner (display, selection) : None;
+    }
+}
+
 void* createWindowManagerAtoms()
 {
     auto* display = XOpenDisplay (nullptr);
@@ -44,10 +56,7 @@ bool hasSystemTray()
     if (display == nullptr)
         return false;
 
-    // Only looked up: a selection nobody ever named has no owner.
-    const auto selectionName = "_NET_SYSTEM_TRAY_S" + std::to_string (DefaultScreen (display));
-    const auto selection = XInternAtom (display, selectionName.c_str(), True);
-    const bool owned = selection != None && XGetSelectionOwner (display, selection) != None;
+    const bool owned = findTrayOwner (display) != None;
 
     XCloseDisplay (display);
     return owned;
@@ -74,6 +83,59 @@ void setMinimumWindowSize (void* windowHandle, int width, int height)
 
     XSync (display, False);
     XCloseDisplay (display);
+}
+
+bool requestTrayDock (void* windowHandle)
+{
+    if (windowHandle == nullptr)
+        return false;
+
+    auto* display = XOpenDisplay (nullptr);
+
+    if (display == nullptr)
+        return false;
+
+    const auto tray = findTrayOwner (display);
+
+    if (tray != None)
+    {
+        XEvent event {};
+        event.xclient.type = ClientMessage;
+        event.xclient.window = tray;
+        event.xclient.message_type = XInternAtom (display, "_NET_SYSTEM_TRAY_OPCODE", False);
+        event.xclient.format = 32;
+        event.xclient.data.l[0] = CurrentTime;
+        event.xclient.data.l[1] = 0;    // SYSTEM_TRAY_REQUEST_DOCK
+        event.xclient.data.l[2] = (long) reinterpret_cast<uintptr_t> (windowHandle);
+        XSendEvent (display, tray, False, NoEventMask, &event);
+        XSync (display, False);
+    }
+
+    XCloseDisplay (display);
+    return tray != None;
+}
+
+bool isEmbeddedWindow (void* windowHandle)
+{
+    if (windowHandle == nullptr)
+        return false;
+
+    auto* display = XOpenDisplay (nullptr);
+
+    if (display == nullptr)
+        return false;
+
+    ::Window root = 0, parent = 0;
+    ::Window* children = nullptr;
+    unsigned int numChildren = 0;
+    const auto window = (::Window) reinterpret_cast<uintptr_t> (windowHandle);
+    const bool found = XQueryTree (display, window, &root, &parent, &children, &numChildren) != 0;
+
+    if (children != nullptr)
+        XFree (children);
+
+    XCloseDisplay (display);
+    return found && parent != 0 && parent != root;
 }
 
 } // namespace flox::native

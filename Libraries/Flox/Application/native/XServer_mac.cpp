@@ -8,5 +8,7 @@ void* createWindowManagerAtoms()            { return nullptr; }
 void closeWindowManagerAtoms (void*)        {}
 bool hasSystemTray()                        { return true; }
 void setMinimumWindowSize (void*, int, int) {}
+bool requestTrayDock (void*)                { return true; }
+bool isEmbeddedWindow (void*)               { return true; }
 
 } // namespace flox::native

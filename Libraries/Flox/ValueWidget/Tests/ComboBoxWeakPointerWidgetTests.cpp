@@ -183,7 +183,9 @@ TEST_F (ComboBoxWeakPointerWidgetTest, TheListHasHeadingsSeparatorsColoursAndEnd
     ASSERT_NE (box, nullptr);
 
     EXPECT_EQ (describeLampMenu (*box), "==Lamps Alpha#2 Beta#3* --- Gamma#5 --- None#6");
-    EXPECT_EQ (box->getText(), "Beta");
+    // Closed, the box shows the chosen object's name, not the text its item has in the list.
+    EXPECT_EQ (box->getText(), "Lamp B");
+    EXPECT_EQ (box->getChosenId(), 3);
     EXPECT_EQ (chooser->getChoices().size(), 6u);
 
     // The item colours: the label's, else (black label, or the empty entry) the label text colour.
@@ -213,9 +215,9 @@ TEST_F (ComboBoxWeakPointerWidgetTest, TheEmptyEntryAndTheTextShownFollowThePoin
     } cases[] =
     {
         { "set, offered",            &LampHolder::pick, [] (LampHolder& h) -> zek::Object* { return &h.lampC; }, true,
-          "==Lamps Alpha#2 Beta#3 --- Gamma#5* --- None#6", "Gamma" },
+          "==Lamps Alpha#2 Beta#3 --- Gamma#5* --- None#6", "Lamp C" },
         { "set, offered only null",  &LampHolder::pick, [] (LampHolder& h) -> zek::Object* { return &h.lampC; }, false,
-          "==Lamps Alpha#2 Beta#3 --- Gamma#5*", "Gamma" },
+          "==Lamps Alpha#2 Beta#3 --- Gamma#5*", "Lamp C" },
         { "null, offered only null", &LampHolder::pick, [] (LampHolder&) -> zek::Object* { return nullptr; }, false,
           "==Lamps Alpha#2 Beta#3 --- Gamma#5 --- None#6*", "None" },
         { "null, no empty text",     &LampHolder::bare, [] (LampHolder&) -> zek::Object* { return nullptr; }, true,

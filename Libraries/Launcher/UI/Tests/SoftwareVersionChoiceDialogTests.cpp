@@ -62,6 +62,30 @@ public:
                  } };
     }
 
+    /** Steps that focus the dialog's button captioned caption, then press the key on it. */
+    static std::vector<Step> onTheButton (const juce::String& caption, int key)
+    {
+        return { [caption] (juce::AlertWindow& dialog, flox::TreeStructuredComboBox&)
+                 {
+                     juce::Button* button = nullptr;
+
+                     for (auto* child : dialog.getChildren())
+                         if (auto* found = dynamic_cast<juce::Button*> (child); found != nullptr && found->getButtonText() == caption)
+                             button = found;
+
+                     if (button == nullptr)
+                         return false;
+
+                     button->setWantsKeyboardFocus (true);
+                     button->grabKeyboardFocus();
+                     return button->hasKeyboardFocus (false);
+                 },
+                 [key] (juce::AlertWindow& dialog, flox::TreeStructuredComboBox&)
+                 {
+                     return pressKey (dialog, key);
+                 } };
+    }
+
     /** Steps that open the list and press the keys in it, one a tick, then wait until it closed. */
     static std::vector<Step> inTheList (std::vector<int> keys)
     {
@@ -212,6 +236,61 @@ TEST_F (VersionChoiceDialogTest, KeysInTheOpenListActOnTheListAloneThenTheDialog
         EXPECT_FALSE (listAfterwards);
         EXPECT_EQ (chosen(), versions->stableVersions.getTypedElement (0)->toString());
     }
+}
+
+TEST_F (VersionChoiceDialogTest, EscapeCancelsWhereverTheFocusIsAndReturnOnAButtonIsThatButtons)
+{
+    // The key goes to the focused part of the dialog and up through its parents, as the window
+    // hands a user's key on; the list never opens, and the choice stays as it was.
+    struct Case { const char* focus; int key; int answer; };
+    const Case cases[] =
+    {
+        { "Cancel", juce::KeyPress::escapeKey, 0 },
+        { "Ok",     juce::KeyPress::escapeKey, 0 },
+        { "Cancel", juce::KeyPress::returnKey, 0 },
+        { "Ok",     juce::KeyPress::returnKey, 1 },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String (c.focus) + (c.key == juce::KeyPress::escapeKey ? " Escape" : " Return"));
+        VersionDialogDriver driver (VersionDialogDriver::onTheButton (c.focus, c.key));
+        EXPECT_EQ (run (driver), c.answer);
+        EXPECT_FALSE (driver.listSeenAfterTheSteps);
+        EXPECT_FALSE (listAfterwards);
+        EXPECT_EQ (chosen(), versions->stableVersions.getTypedElement (0)->toString());
+    }
+}
+
+TEST_F (VersionChoiceDialogTest, ReturnInTheListPicksAndLeavesTheListClosed)
+{
+    // Return in the open list picks the version under the highlight; the list stays closed
+    // afterwards (no Return of the list's reaches the box, which would open it again), and the
+    // closed box shows the pick by its name. Escape on the box then cancels the dialog.
+    auto steps = VersionDialogDriver::inTheList ({ juce::KeyPress::downKey, juce::KeyPress::downKey, juce::KeyPress::returnKey });
+    juce::String closedText;
+    int ticksClosed = 0;
+
+    // Several ticks with the list closed, the box reading the pick, before the dialog is left.
+    steps.push_back ([&] (juce::AlertWindow&, flox::TreeStructuredComboBox& box)
+    {
+        if (VersionDialogDriver::openList() != nullptr)
+            return false;
+
+        closedText = box.getText();
+        return ++ticksClosed >= 10;
+    });
+
+    for (auto& step : VersionDialogDriver::onTheBox (juce::KeyPress::escapeKey))
+        steps.push_back (step);
+
+    VersionDialogDriver driver (steps);
+    EXPECT_EQ (run (driver), 0);
+    EXPECT_EQ (ticksClosed, 10);
+    EXPECT_EQ (closedText, "9.1.7");
+    EXPECT_FALSE (driver.listSeenAfterTheSteps);
+    EXPECT_FALSE (listAfterwards);
+    EXPECT_EQ (chosen(), versions->stableVersions.getTypedElement (1)->toString());
 }
 
 } // namespace

@@ -1,6 +1,11 @@
 #include "Flox/Core/ObjectMenuBuilder.h"
 #include "Flox/Core/Tests/PopupMenuTestSupport.h"
+#include "Flox/Table/DefaultTableRowWidget.h"
+#include "Flox/Table/TableHeaderWidget.h"
 #include "Flox/Table/TableWidget.h"
+#include "Flox/ValueWidget/MainColumnTableRowWidget.h"
+#include "Flox/ValueWidget/StringDefaultWidget.h"
+#include "Flox/ValueWidget/StringDefaultWidgetLabel.h"
 #include "Flox/ValueWidget/LabelStringWidget.h"
 #include "Launcher/LauncherRemoteCalls.h"
 #include "Launcher/UI/RemoteCallCommand.h"
@@ -454,6 +459,77 @@ TEST_F (VersionTablesTest, TheEditorBuildsNothingForATargetThatIsNoDatabase)
 
     editor->deinitialize();
     editor->releaseReference (true);
+}
+
+TEST_F (VersionTablesTest, TheInstalledTabReadsItsTitlesAndRowLabelsWholeAtTheWindowsDefaultSize)
+{
+    // A launcher with versions, and one with none yet (where no cell column lends the lists' labels
+    // its room).
+    auto* empty = dynamic_cast<ProgramLauncher*> (zek::findClass ("ProgramLauncher")->createObject());
+    ASSERT_NE (empty, nullptr);
+    empty->addReference();
+
+    for (auto* shownLauncher : { launcher, empty })
+    {
+        const auto rowsExpected = shownLauncher == launcher ? 6 : 3;
+        SCOPED_TRACE (rowsExpected);
+
+        // The "Installed" tab as the console shows it in a window of its default size (1700 by
+        // 480): the right third, less the tabs' bars.
+        auto* editor = dynamic_cast<SoftwareVersionTableEditor*> (zek::findClass ("SoftwareVersionTableEditor")->createObject());
+        ASSERT_NE (editor, nullptr);
+        editor->addReference();
+        editor->tableClass.setClass (zek::findClass ("SoftwareVersionSelectorTable"), zek::Notify::yes);
+        editor->setTarget (&shownLauncher->availableVersions, true);
+        editor->setBounds (0, 0, 560, 330);
+        editor->initialize();
+
+        auto* tableWidget = editor->getTableWidget();
+        auto* shown = editor->getTable();
+        ASSERT_NE (tableWidget, nullptr);
+        ASSERT_NE (shown, nullptr);
+        tableWidget->rebuildRowWidgetsIfNeeded();
+
+        // Every column at least as wide as its title measures in the header's font.
+        for (int i = 0; i < shown->header.getNumColumns(); ++i)
+        {
+            auto* column = shown->header.getColumn (i);
+            SCOPED_TRACE (column->getCaption());
+            EXPECT_GE (column->width.getValue(), flox::TableHeaderWidget::getCaptionWidth (column->getCaption()));
+        }
+
+        // Every row's label (the database, its two lists, the versions) has the room its text
+        // measures, inside the label's borders, where the row lays it out in its main cell.
+        juce::StringArray seen;
+
+        for (int i = 0; auto* rowWidget = tableWidget->getRowWidget (i); ++i)
+        {
+            auto* defaultRow = dynamic_cast<flox::DefaultTableRowWidget*> (rowWidget);
+            ASSERT_NE (defaultRow, nullptr) << i;
+            auto* mainCell = dynamic_cast<flox::MainColumnTableRowWidget*> (defaultRow->getMainCell());
+            ASSERT_NE (mainCell, nullptr) << i;
+            auto* labelWidget = mainCell->getLabelWidget();
+            ASSERT_NE (labelWidget, nullptr) << i;
+            auto* label = labelWidget->getLabel();
+            auto* cell = mainCell->getComponent();
+            ASSERT_TRUE (label != nullptr && cell != nullptr) << i;
+            const auto text = label->getText();
+            SCOPED_TRACE (text);
+            seen.add (text);
+
+            const auto room = label->getBorderSize().subtractedFrom (label->getLocalBounds()).getWidth();
+            EXPECT_GE ((float) room, label->getFont().getStringWidthFloat (text));
+            EXPECT_LE (cell->getLocalArea (label, label->getLocalBounds()).getRight(), cell->getWidth());
+        }
+
+        EXPECT_TRUE (seen.contains ("Stable Versions")) << seen.joinIntoString ("|");
+        EXPECT_EQ (seen.size(), rowsExpected) << seen.joinIntoString ("|");
+
+        editor->deinitialize();
+        editor->releaseReference (true);
+    }
+
+    empty->releaseReference (true);
 }
 
 } // namespace

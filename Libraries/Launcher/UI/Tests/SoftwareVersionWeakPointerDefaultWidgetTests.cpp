@@ -78,7 +78,19 @@ TEST_F (VersionComboTest, TheComboListsTheStableVersionsFirstThenTheBetaOnes)
     ASSERT_NE (shown, nullptr);
     EXPECT_EQ (shown->getText(), "<No selection>");
     pointer().set (beta (0), true);
-    EXPECT_EQ (shown->getText(), beta (0)->toString());
+    EXPECT_EQ (shown->getText(), "9.2.1");
+    EXPECT_EQ (shown->getChosenId(), 3) << "its item stays chosen in the list";
+    EXPECT_EQ (shown->getItemText (2), beta (0)->toString()) << "the list keeps the full text";
+
+    juce::StringArray ticked;
+
+    const auto list = shown->createTreeMenu();
+
+    for (juce::PopupMenu::MenuItemIterator rows (list, true); rows.next();)
+        if (rows.getItem().isTicked)
+            ticked.add (rows.getItem().text);
+
+    EXPECT_EQ (ticked, juce::StringArray (beta (0)->toString()));
 }
 
 TEST_F (VersionComboTest, APickWritesTheVersionIntoThePointer)
@@ -90,6 +102,10 @@ TEST_F (VersionComboTest, APickWritesTheVersionIntoThePointer)
 
     shown->setSelectedId (2, juce::sendNotificationSync);
     EXPECT_EQ (pointer().get(), stable (1));
+
+    // Closed again, the box shows the pick by its name, still ticked in the list.
+    EXPECT_EQ (shown->getText(), "9.1.7");
+    EXPECT_EQ (shown->getChosenId(), 2);
 }
 
 TEST_F (VersionComboTest, WithoutADatabaseThereIsNothingToChoose)
@@ -116,11 +132,11 @@ TEST_F (VersionComboTest, TheComboFollowsItsDatabaseAVersionThatArrivesLaterIsSh
     auto& box = showCombo (&launcher->availableVersions);
     auto* shown = box.getContentComponent();
     ASSERT_NE (shown, nullptr);
-    EXPECT_EQ (shown->getSelectedId(), 0) << "not among the choices yet";
+    EXPECT_EQ (shown->getChosenId(), 0) << "not among the choices yet";
 
     launcher->availableVersions.stableVersions.append (later, true);
-    EXPECT_EQ (shown->getText(), later->toString());
-    EXPECT_NE (shown->getSelectedId(), 0) << "chosen in the list";
+    EXPECT_EQ (shown->getText(), "9.1.9");
+    EXPECT_NE (shown->getChosenId(), 0) << "chosen in the list";
     EXPECT_EQ (box.getChoices().size(), 4u);
 
     // And a version that leaves the database leaves the choices at once.
