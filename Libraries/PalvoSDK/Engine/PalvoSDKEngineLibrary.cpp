@@ -1,5 +1,6 @@
 #include "PalvoSDK/Engine/PalvoSDKEngineLibrary.h"
 
+#include "PalvoSDK/Engine/Device/PalvoSDKEngineDeviceLibrary.h"
 #include "PalvoSDK/Engine/PalvoProgram.h"
 #include "PalvoSDK/Engine/PalvoServerDeviceInformation.h"
 #include "PalvoSDK/Engine/PalvoServerInformation.h"
@@ -20,12 +21,14 @@ namespace
 
 PalvoSDKEngineLibrary::PalvoSDKEngineLibrary()
 {
+    addLibrary (std::make_unique<PalvoSDKEngineDeviceLibrary>());
     addRegistrations (engineRegistrations);
 }
 
 PalvoSDKEngineLibrary::~PalvoSDKEngineLibrary()
 {
     removeRegistrations (engineRegistrations);
+    removeLibrary ("Device");
 }
 
 } // namespace palvo
