@@ -2,7 +2,11 @@
 
 #include "PalvoSDK/Engine/Device/PalvoSDKEngineDeviceLibrary.h"
 #include "PalvoSDK/Engine/DynamicallyLinkedPluginLibrary.h"
+#include "PalvoSDK/Engine/Engine.h"
+#include "PalvoSDK/Engine/EngineConfiguration.h"
 #include "PalvoSDK/Engine/EngineEnumerations.h"
+#include "PalvoSDK/Engine/EngineLookups.h"
+#include "PalvoSDK/Engine/FrameInformation.h"
 #include "PalvoSDK/Engine/LocalElementObjectSpace.h"
 #include "PalvoSDK/Engine/PalvoProgram.h"
 #include "PalvoSDK/Engine/PalvoServerDeviceInformation.h"
@@ -20,17 +24,20 @@ namespace
     /** From FrameInformation to Engine. */
     const zek::LibraryRegistration engineRegistrations[] =
     {
-        // FrameInformation goes here.
+        zek::registerClass<FrameInformationClass>               ("FrameInformation"),
         zek::registerClass<PalvoServerDeviceInformationClass>   ("PalvoServerDeviceInformation"),
         zek::registerClass<PalvoServerInformationClass>         ("PalvoServerInformation"),
-        // PalvoServer goes here.
+        zek::registerClass<PalvoServerClass>                    ("PalvoServer"),
         zek::registerClass<FlushStrategyClass>                  ("FlushStrategy"),
-        // RenderingClockAdvancedParameters goes here.
+        zek::registerClass<RenderingClockAdvancedParametersClass> ("RenderingClockAdvancedParameters"),
         zek::registerClass<EngineOutputStatusClass>             ("EngineOutputStatus"),
-        // ProcessAffinityMask, EngineGeneralConfiguration, EngineNetworkConfiguration,
-        // EngineConfiguration and RenderingContext go here, in this order.
+        zek::registerClass<ProcessAffinityMaskClass>            ("ProcessAffinityMask"),
+        zek::registerClass<EngineGeneralConfigurationClass>     ("EngineGeneralConfiguration"),
+        zek::registerClass<EngineNetworkConfigurationClass>     ("EngineNetworkConfiguration"),
+        zek::registerClass<EngineConfigurationClass>            ("EngineConfiguration"),
+        zek::registerClass<RenderingContextClass>               ("RenderingContext"),
         zek::registerClass<RootGroupTaskClass>                  ("RootGroupTask"),
-        // Engine goes here.
+        zek::registerClass<EngineClass>                         ("Engine"),
     };
 
     /** From LocalElementObjectSpace to PalvoProgram. */
@@ -50,10 +57,12 @@ PalvoSDKEngineLibrary::PalvoSDKEngineLibrary()
     addRegistrations (engineRegistrations);
     // The sub-library "RenderingEngine" goes here.
     addRegistrations (engineRegistrationsAfterRenderingEngine);
+    installEngineConfigurationFinder();
 }
 
 PalvoSDKEngineLibrary::~PalvoSDKEngineLibrary()
 {
+    uninstallEngineConfigurationFinder();
     removeRegistrations (engineRegistrationsAfterRenderingEngine);
     removeLibrary ("RenderingEngine");
     removeRegistrations (engineRegistrations);

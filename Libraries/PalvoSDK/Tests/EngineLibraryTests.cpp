@@ -1,5 +1,6 @@
 #include "PalvoSDK/Engine/Device/Device.h"
 #include "PalvoSDK/Engine/DynamicallyLinkedPluginLibrary.h"
+#include "PalvoSDK/Engine/Engine.h"
 #include "PalvoSDK/Engine/EngineEnumerations.h"
 #include "PalvoSDK/Engine/LocalElementObjectSpace.h"
 #include "PalvoSDK/Engine/PalvoProgram.h"
@@ -30,11 +31,20 @@ struct EngineClass { const char* name; zek::Class* (*staticClass)(); };
 
 const EngineClass engineClasses[] =
 {
+    { "FrameInformation",               [] { return FrameInformation::getStaticClass(); } },
     { "PalvoServerDeviceInformation",   [] () -> zek::Class* { return PalvoServerDeviceInformationClass::getInstance(); } },
     { "PalvoServerInformation",         [] () -> zek::Class* { return PalvoServerInformationClass::getInstance(); } },
+    { "PalvoServer",                    [] { return PalvoServer::getStaticClass(); } },
     { "FlushStrategy",                  [] { return FlushStrategy::getStaticClass(); } },
+    { "RenderingClockAdvancedParameters", [] { return RenderingClockAdvancedParameters::getStaticClass(); } },
     { "EngineOutputStatus",             [] { return EngineOutputStatus::getStaticClass(); } },
+    { "ProcessAffinityMask",            [] { return ProcessAffinityMask::getStaticClass(); } },
+    { "EngineGeneralConfiguration",     [] { return EngineGeneralConfiguration::getStaticClass(); } },
+    { "EngineNetworkConfiguration",     [] { return EngineNetworkConfiguration::getStaticClass(); } },
+    { "EngineConfiguration",            [] { return EngineConfiguration::getStaticClass(); } },
+    { "RenderingContext",               [] { return RenderingContext::getStaticClass(); } },
     { "RootGroupTask",                  [] { return RootGroupTask::getStaticClass(); } },
+    { "Engine",                         [] { return Engine::getStaticClass(); } },
     { "LocalElementObjectSpace",        [] { return LocalElementObjectSpace::getStaticClass(); } },
     { "RenderingService",               [] { return RenderingService::getStaticClass(); } },
     { "DynamicallyLinkedPluginLibrary", [] { return DynamicallyLinkedPluginLibrary::getStaticClass(); } },
@@ -200,9 +210,12 @@ TEST_F (SdkEngineLibraryTest, RemovalLeavesNoEngineClassAndTakesTheSubLibrariesA
 
     zek::TopLevelLibrary::getInstance()->removeLibrary ("PalvoSDK");
 
-    // "RenderingEngine" goes after LocalElementObjectSpace and before Engine (whose row RootGroupTask precedes).
-    const std::vector<juce::String> beforeRenderingEngine { "PalvoServerDeviceInformation", "PalvoServerInformation",
-                                                             "FlushStrategy", "EngineOutputStatus", "RootGroupTask", "Device" };
+    // "RenderingEngine" goes after LocalElementObjectSpace and before Engine.
+    const std::vector<juce::String> beforeRenderingEngine { "FrameInformation", "PalvoServerDeviceInformation", "PalvoServerInformation",
+                                                             "PalvoServer", "FlushStrategy", "RenderingClockAdvancedParameters",
+                                                             "EngineOutputStatus", "ProcessAffinityMask", "EngineGeneralConfiguration",
+                                                             "EngineNetworkConfiguration", "EngineConfiguration", "RenderingContext",
+                                                             "RootGroupTask", "Engine", "Device" };
     EXPECT_EQ (whenRenderingEngineWent, beforeRenderingEngine);
     // "Device" goes after every engine class, its own classes first.
     EXPECT_TRUE (whenDeviceWent.empty()) << whenDeviceWent.front();

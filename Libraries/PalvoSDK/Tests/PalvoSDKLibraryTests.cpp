@@ -47,8 +47,8 @@ TEST_F (PalvoSDKLibraryTest, ModuleLibrariesHoldTheirClassesWithTheirBasesAndVar
     auto* tool = zek::TopLevelLibrary::getInstance()->findLibraryByPath ("PalvoSDK/Tool");
     ASSERT_NE (engine, nullptr);
     ASSERT_NE (tool, nullptr);
-    EXPECT_EQ (engine->getClassAt (0), zek::findClass ("PalvoServerDeviceInformation"));
-    EXPECT_EQ (engine->getClassAt (1), zek::findClass ("PalvoServerInformation"));
+    EXPECT_EQ (engine->getClassAt (1), zek::findClass ("PalvoServerDeviceInformation"));
+    EXPECT_EQ (engine->getClassAt (2), zek::findClass ("PalvoServerInformation"));
     ASSERT_EQ (tool->getNumClasses(), 1);
     EXPECT_EQ (tool->getClassAt (0), zek::findClass ("FramePerSecond"));
 
