@@ -34,7 +34,9 @@ Engine* findEngine (const zek::Object& object)
         if (auto* engine = dynamic_cast<Engine*> (parent))
             return engine;
 
-        return dynamic_cast<Engine*> (parent->findAncestorOfClass (EngineClass::getInstance()));
+        // Outside the engine's tree (a document of the data space) the engine is found by its space.
+        if (auto* engine = dynamic_cast<Engine*> (parent->findAncestorOfClass (EngineClass::getInstance())))
+            return engine;
     }
 
     if (auto* space = zek::ObjectSpace::findObjectSpace (object, engineSpaceName))

@@ -23,8 +23,8 @@ class RenderingContext;
 // report nothing. The thread that owns the object.
 
 /** The root of the object's space when that space is named "engine"; else the object's parent when
-    it is an engine, else its nearest engine ancestor; else the root of the space named "engine" that
-    the object's scope (or the current service) finds. */
+    it is an engine, else its nearest engine ancestor; else (an object outside the engine's tree too)
+    the root of the space named "engine" that the object's scope (or the current service) finds. */
 Engine* findEngine (const zek::Object& object);
 
 /** The configuration of findEngine's engine. The media types reach it as an object through
