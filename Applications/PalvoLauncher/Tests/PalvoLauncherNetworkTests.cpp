@@ -7,6 +7,9 @@
 #include "Launcher/SoftwareVersionText.h"
 #include "Launcher/Tests/EndToEndHarness.h"
 #include "Launcher/UI/CallRpcOnLauncherClientTask.h"
+#include "PalvoSDK/Engine/Engine.h"
+#include "PalvoSDK/Engine/RenderingService.h"
+#include "PalvoSDK/File/DataRootDirectory.h"
 #include "Zek/Application/ZekLibrary.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -213,6 +216,87 @@ TEST_F (ProgramOnTheNetworkTest, TheConsoleFollowsTwoLaunchersByHostNameUntilOne
                                   10000 * test::waitScale))
         << alpha.getOutput();
     EXPECT_TRUE (test::waitUntil ([&] { return alpha.getEngines().empty(); }, 5000 * test::waitScale)) << alpha.getOutput();
+}
+
+TEST_F (ProgramOnTheNetworkTest, AnEngineOfThisProcessIsShownServerRunningWithItsFramesAndMemory)
+{
+    // The console of this process listens for engines on 127.0.0.1:1993, where engines announce
+    // themselves; this machine's launcher (its host name) is its client.
+    const auto presencePort = test::findFreeUdpPort();
+    const auto tcpPort = test::findFreeTcpPort();
+    ASSERT_TRUE (test::writeConsoleSettings (consoleConfiguration, [&] (PalvoLauncherUIServiceSettings& settings)
+    {
+        settings.listeningAdapter.setValue ("127.0.0.1", zek::Notify::no);
+        settings.listeningBroadcastPort.setValue (presencePort, zek::Notify::no);
+        settings.listeningApplicationServerBroadcastPort.setValue (palvo::PalvoServer::consoleAnnouncementPort, zek::Notify::no);
+        settings.serverConnectionPort.setValue (tcpPort, zek::Notify::no);
+    }));
+    ASSERT_TRUE (program.uiService.start());
+
+    LauncherProcess here;
+    here.tcpPort = tcpPort;
+    here.presenceTarget = presencePort;
+    ASSERT_TRUE (here.start()) << here.getOutput();
+
+    const auto hostName = juce::SystemStats::getComputerName();
+    const auto mirror = [&]
+    {
+        auto* client = program.uiService.findClient (hostName);
+        return client != nullptr ? client->getProgramLauncher() : nullptr;
+    };
+
+    ASSERT_TRUE (test::pumpUntil ([&] { return mirror() != nullptr; }, 10000 * test::waitScale))
+        << describeClients() << "\n" << here.getOutput();
+    auto* client = program.uiService.findClient (hostName);
+
+    // Its application installed and started, as the operator does from the console.
+    const juce::String versionText = "Palvo-9.1-9.1.8.abcdef";
+    test::TemporaryFolder work;
+    const auto zip = endtoend::makeInstallZip (work.get(), versionText, here.engineName);
+    ASSERT_TRUE (zip.existsAsFile()) << "the zip tool is needed";
+
+    auto* install = new InstallNewVersionRemoteCall();
+    juce::String loadError;
+    ASSERT_TRUE (install->loadInstallFile (zip, loadError)) << loadError;
+    EXPECT_TRUE (runConsoleTask (install, { client }, "Install new version")->status.isSuccess());
+    ASSERT_TRUE (test::pumpUntil ([&] { return mirror() != nullptr && mirror()->availableVersions.stableVersions.getNumElements() == 1; },
+                                  10000 * test::waitScale)) << here.getOutput();
+
+    auto* start = new StartApplicationRemoteCall();
+    ASSERT_TRUE (parseVersionText (versionText, start->version));
+    EXPECT_TRUE (runConsoleTask (start, { client }, "Start application")->status.isSuccess());
+    ASSERT_TRUE (test::pumpUntil ([&] { return client->applicationState.getValue() == ApplicationState::applicationRunning; },
+                                  10000 * test::waitScale)) << client->applicationState.toString() << "\n" << here.getOutput();
+
+    // The engine, in this process as a rendering service holds it: 59.94 frames a second, 3 of its
+    // 8 Gb of graphics memory in use, its server on 127.0.0.1.
+    palvo::RenderingService rendering;
+    auto* engine = new palvo::Engine();
+    rendering.engineSpace.setRootObject (engine, true);
+    rendering.dataSpace.setRootObject (new palvo::DataRootDirectory(), true);
+    engine->configuration.network.address.localIp.set ("127.0.0.1");
+    engine->renderingContext.frameInformation.setFixedFrame (0, 59.94);
+    const juce::uint64 gigabyte = 1024 * 1024 * 1024;
+    engine->graphicsContextProperties.videoRamUsage.setValueAndBound (3 * gigabyte, 8 * gigabyte);
+
+    zek::ToStringExecutionContext context;
+    ASSERT_TRUE (engine->server.start (context)) << context.getText();
+
+    // The engine announces itself at each frame it asks to; the console shows it as a server.
+    EXPECT_TRUE (test::pumpUntil ([&]
+    {
+        engine->server.announce();
+        return client->applicationState.getValue() == ApplicationState::serverRunning;
+    }, 10000 * test::waitScale)) << client->applicationState.toString();
+
+    EXPECT_EQ (client->applicationState.getElementName(), "Server Running");
+    EXPECT_DOUBLE_EQ (client->gpuRate.getValue(), 59.94);
+    EXPECT_EQ (client->gpuRamUsage.getValue(), 3 * gigabyte);
+    EXPECT_EQ (client->gpuRamUsage.getBound(), 8 * gigabyte);
+    EXPECT_TRUE (context.getText().isEmpty()) << context.getText();
+
+    engine->server.stop (context);
+    here.killEngines();
 }
 
 TEST_F (ProgramOnTheNetworkTest, WithItsConsoleTheProgramRunsAndEndsCleanlyOnTheQuitSignal)
