@@ -201,9 +201,15 @@ TEST_F (PalvoSDKFrameInformationTest, TheDebugLogWritesOneLinePerFrameAndEachTri
     ASSERT_EQ (lines.size(), 4) << frame.log;
     EXPECT_TRUE (lines[2].endsWith ("ms: /!\\ LOGTRIG 2 /!\\\r")) << lines[2];
 
+    // A frame without a firing writes its own line only.
+    step (frame, { 1070.0 });
+    lines = frame.getLines();
+    ASSERT_EQ (lines.size(), 5) << frame.log;
+    EXPECT_FALSE (lines[4].contains ("LOGTRIG")) << lines[4];
+
     frame.logTrig.trig();
     step (frame, { 1080.0 });
-    EXPECT_TRUE (frame.getLines()[4].endsWith ("/!\\ LOGTRIG 3 /!\\\r")) << frame.log;
+    EXPECT_TRUE (frame.getLines()[5].endsWith ("/!\\ LOGTRIG 3 /!\\\r")) << frame.log;
 }
 
 TEST_F (PalvoSDKFrameInformationTest, TheDebugLogIsInTheProgramsLogsFolder)
