@@ -95,7 +95,7 @@ TEST_F (PalvoLauncherProgramTest, AddsTheFiveLibrariesInLayerOrderWithTheirModul
     const Holder holders[] =
     {
         { "Launcher", "UI" },
-        { "PalvoSDK", "Type,Engine,Tool" },
+        { "PalvoSDK", "Type,Graphics,File,Engine,Element,Tool,Layer,Project" },
         { "Graphics", "Type,Buffer,Context,Output,OpenGL" },
         { "PalvoLauncher", "" },
     };
