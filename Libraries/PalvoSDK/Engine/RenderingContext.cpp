@@ -1,5 +1,6 @@
 #include "PalvoSDK/Engine/RenderingContext.h"
 
+#include "PalvoSDK/Element/Element.h"
 #include "PalvoSDK/Engine/EngineConfiguration.h"
 #include "PalvoSDK/Engine/EngineLookups.h"
 #include "PalvoSDK/File/File.h"
@@ -11,7 +12,7 @@ namespace palvo
 
 PALVO_DEFINE_STATIC_CLASS (RenderingContext)
 
-zek::Hook<bool (zek::Object&, FrameInformation&)> RenderingContext::elementUpdate;
+zek::Hook<bool (Element&, FrameInformation&)> RenderingContext::elementUpdate;
 
 RenderingContext::RenderingContext()
     : Object (RenderingContextClass::getInstance())
@@ -40,8 +41,9 @@ void RenderingContext::updateElements()
         return;
 
     for (int i = 0; i < updateList.getNumSelected(); ++i)
-        if (auto* entry = updateList.get (i))
-            update (*entry, frameInformation);
+        if (auto* element = dynamic_cast<Element*> (updateList.get (i));
+             element != nullptr && element->activation.getValue() == zek::ActivationState::active)
+            update (*element, frameInformation);
 }
 
 zek::Object* RenderingContext::getProject()

@@ -8,6 +8,7 @@ namespace palvo
 {
 
 class Device;
+inline namespace elements { class Element; }
 
 //==============================================================================
 /**
@@ -32,7 +33,8 @@ public:
     /** Removes the element's first entry, with a change notification; nothing when absent. */
     void removeElement (zek::Object& element);
     /** Updates, in list order, every entry that resolves to an active element (the list's size is
-        read again before each step, so elements added meanwhile are updated too). */
+        read again before each step, so elements added meanwhile are updated too), through
+        elementUpdate. */
     void updateElements();
 
     /** The class of the documents whose content is a project. */
@@ -46,9 +48,9 @@ public:
     virtual Device* getAudioInputDevice();
     virtual Device* getAudioOutputDevice();
 
-    /** Updates one entry of the update list with the frame when it is an active element, telling whether it did (the element
-        module installs it with the elements' per-frame cycle). */
-    static zek::Hook<bool (zek::Object& entry, FrameInformation& frame)> elementUpdate;
+    /** Runs an element's whole update for the frame, telling whether it ran; the element module
+        installs it with the elements' per-frame cycle. */
+    static zek::Hook<bool (Element& element, FrameInformation& frame)> elementUpdate;
 
     /** The registered meta-class, null while the library is not built. */
     static zek::Class* getStaticClass() noexcept;

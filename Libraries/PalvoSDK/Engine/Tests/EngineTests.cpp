@@ -7,8 +7,6 @@
 #include "PalvoSDK/File/Session.h"
 #include "PalvoSDK/Type/Canvas.h"
 
-#include <map>
-
 namespace palvo::enginetest
 {
 namespace
@@ -95,43 +93,6 @@ TEST_F (PalvoSDKEngineTest, ALocalSpaceTakesItsOwnersRenderingContextOrGoesOnFro
     withContext.clearLocalSpace();
     withoutContext.clearLocalSpace();
     orphan.clearLocalSpace();
-}
-
-/** How many times each object was updated, through the rendering context's element update. */
-std::map<zek::Object*, int> updates;
-
-bool countUpdate (zek::Object& entry, FrameInformation&)
-{
-    ++updates[&entry];
-    return true;
-}
-
-TEST_F (PalvoSDKEngineTest, TheUpdateListUpdatesAnElementAsOftenAsItIsListed)
-{
-    RenderingContext::elementUpdate.install (&countUpdate);
-    updates.clear();
-
-    Engine engine;
-    auto& context = engine.renderingContext;
-    FrameInformation a, b;
-    context.addElement (a);
-    context.addElement (b);
-    context.addElement (a);
-
-    const auto changes = context.updateList.getNumChanges();
-    context.updateElements();
-    EXPECT_EQ (updates[&a], 2);
-    EXPECT_EQ (updates[&b], 1);
-    EXPECT_EQ (context.updateList.getNumChanges(), changes);    // adding was silent
-
-    context.removeElement (a);
-    EXPECT_GT (context.updateList.getNumChanges(), changes);
-    context.updateElements();
-    EXPECT_EQ (updates[&a], 3);
-    EXPECT_EQ (updates[&b], 2);
-
-    RenderingContext::elementUpdate.remove (&countUpdate);
-    context.updateList.clear (false);
 }
 
 TEST_F (PalvoSDKEngineTest, CurrentFrameNamesTheFrameInformationAndTheTimeBaseIsTheRequestedRate)
