@@ -52,6 +52,25 @@ protected:
         return texts.joinIntoString (", ");
     }
 
+    /** The call that installs versionText of the launcher's engine from an install file made in
+        work, owned by the caller; null, with the reason as a failure, when the file cannot be made
+        (the zip tool is needed) or read. */
+    static InstallNewVersionRemoteCall* makeInstallCall (const juce::File& work, const juce::String& versionText,
+                                                         const LauncherProcess& launcher)
+    {
+        const auto zip = endtoend::makeInstallZip (work, versionText, launcher.engineName);
+        auto install = std::make_unique<InstallNewVersionRemoteCall>();
+        juce::String loadError;
+
+        if (! zip.existsAsFile() || ! install->loadInstallFile (zip, loadError))
+        {
+            ADD_FAILURE() << "no install file (the zip tool is needed): " << loadError;
+            return nullptr;
+        }
+
+        return install.release();
+    }
+
     /** Hands a remote call over the clients, in this order, to the console as the commands do
         (appended to its tasks, which it steps), and runs the message loop until the task ends.
         Returns the task, which the console keeps. */
@@ -147,12 +166,8 @@ TEST_F (ProgramOnTheNetworkTest, TheConsoleFollowsTwoLaunchersByHostNameUntilOne
     // call, and alpha's next scan of its folders lists it in the mirror.
     const juce::String versionText = "Palvo-9.1-9.1.8.abcdef";
     test::TemporaryFolder work;
-    const auto zip = endtoend::makeInstallZip (work.get(), versionText, alpha.engineName);
-    ASSERT_TRUE (zip.existsAsFile()) << "the zip tool is needed";
-
-    auto* install = new InstallNewVersionRemoteCall();
-    juce::String loadError;
-    ASSERT_TRUE (install->loadInstallFile (zip, loadError)) << loadError;
+    auto* install = makeInstallCall (work.get(), versionText, alpha);
+    ASSERT_NE (install, nullptr);
     auto* installTask = runConsoleTask (install, { alphaClient }, "Install new version");
     EXPECT_TRUE (installTask->status.isSuccess()) << installTask->status.getMessage();
 
@@ -252,12 +267,8 @@ TEST_F (ProgramOnTheNetworkTest, AnEngineOfThisProcessIsShownServerRunningWithIt
     // Its application installed and started, as the operator does from the console.
     const juce::String versionText = "Palvo-9.1-9.1.8.abcdef";
     test::TemporaryFolder work;
-    const auto zip = endtoend::makeInstallZip (work.get(), versionText, here.engineName);
-    ASSERT_TRUE (zip.existsAsFile()) << "the zip tool is needed";
-
-    auto* install = new InstallNewVersionRemoteCall();
-    juce::String loadError;
-    ASSERT_TRUE (install->loadInstallFile (zip, loadError)) << loadError;
+    auto* install = makeInstallCall (work.get(), versionText, here);
+    ASSERT_NE (install, nullptr);
     EXPECT_TRUE (runConsoleTask (install, { client }, "Install new version")->status.isSuccess());
     ASSERT_TRUE (test::pumpUntil ([&] { return mirror() != nullptr && mirror()->availableVersions.stableVersions.getNumElements() == 1; },
                                   10000 * test::waitScale)) << here.getOutput();
