@@ -291,5 +291,76 @@ TEST_F (PalvoSDKEngineConfigurationTest, OutsideAnEngineNoStandardOutputIsMade)
     EXPECT_EQ (configuration.builtinVideoOutputs.getNumElements(), 0);
 }
 
+//==============================================================================
+/** The factory of the standard video outputs, as the engine would have it. */
+class StandardOutputTestFactory : public DeviceFactory
+{
+public:
+    juce::String getFactoryName() const override    { return EngineConfiguration::standardVideoOutputFactoryName; }
+    Device* createDevice (const DeviceIdentifier&, graphics::GraphicsContext*) override     { return nullptr; }
+};
+
+class StandardOutputTestFactoryClass : public zek::CppClassOf<StandardOutputTestFactory, StandardOutputTestFactoryClass>
+{ public: StandardOutputTestFactoryClass() : CppClassOf ({ "DeviceFactory", false, {}, {} }) {} };
+
+class StandardOutputTestLibrary : public zek::Library
+{
+public:
+    StandardOutputTestLibrary()             { addRegistrations (rows); }
+    ~StandardOutputTestLibrary() override   { undeclare(); removeRegistrations (rows); }
+
+    static constexpr const char* name = "EngineConfigurationTestFactories";
+    juce::String getLibraryName() const override    { return name; }
+
+private:
+    static constexpr zek::LibraryRegistration rows[] =
+    {
+        zek::registerClass<StandardOutputTestFactoryClass> ("StandardOutputTestFactory"),
+    };
+};
+
+TEST_F (PalvoSDKEngineConfigurationTest, AnEngineKeepsExactlyOneStandardBuiltinOutput)
+{
+    zek::TopLevelLibrary::getInstance()->addLibrary (std::make_unique<StandardOutputTestLibrary>());
+    {
+        Engine engine;
+        engine.deviceFactories.append (new StandardOutputTestFactory(), true);
+        auto& configuration = engine.configuration;
+        auto& outputs = configuration.builtinVideoOutputs;
+
+        const auto addOutput = [&] (const juce::String& factory)
+        {
+            auto* output = new VideoOutputDeviceConfiguration();
+            output->deviceIdentifier.set (new DeviceIdentifier (factory), false);
+            outputs.append (output, true);
+            return output;
+        };
+
+        // Three standard outputs: the first stays.
+        auto* first = addOutput ("Standard Video Output");
+        addOutput ("Standard Video Output");
+        addOutput ("Standard Video Output");
+        configuration.ensureStandardVideoOutput ("Main");
+        ASSERT_EQ (outputs.getNumElements(), 1);
+        EXPECT_EQ (outputs.getTypedElement (0), first);
+
+        // One of another factory: replaced by a new standard output of that name.
+        outputs.clear (true);
+        auto* other = addOutput ("Other Output");
+        configuration.ensureStandardVideoOutput ("Main");
+        ASSERT_EQ (outputs.getNumElements(), 1);
+        auto* made = outputs.getTypedElement (0);
+        EXPECT_NE (made, other);
+        EXPECT_EQ (made->name.get(), "Main");
+        ASSERT_NE (made->deviceIdentifier.get(), nullptr);
+        EXPECT_EQ (made->deviceIdentifier->factory.get(), "Standard Video Output");
+
+        // No device bound to the audio input or output.
+        EXPECT_EQ (configuration.getAudioInputDevice(), nullptr);
+        EXPECT_EQ (configuration.getAudioOutputDevice(), nullptr);
+    }
+    zek::TopLevelLibrary::getInstance()->removeLibrary (StandardOutputTestLibrary::name);
+}
+
 } // namespace
 } // namespace palvo::enginetest
