@@ -303,25 +303,10 @@ public:
 class StandardOutputTestFactoryClass : public zek::CppClassOf<StandardOutputTestFactory, StandardOutputTestFactoryClass>
 { public: StandardOutputTestFactoryClass() : CppClassOf ({ "DeviceFactory", false, {}, {} }) {} };
 
-class StandardOutputTestLibrary : public zek::Library
-{
-public:
-    StandardOutputTestLibrary()             { addRegistrations (rows); }
-    ~StandardOutputTestLibrary() override   { undeclare(); removeRegistrations (rows); }
-
-    static constexpr const char* name = "EngineConfigurationTestFactories";
-    juce::String getLibraryName() const override    { return name; }
-
-private:
-    static constexpr zek::LibraryRegistration rows[] =
-    {
-        zek::registerClass<StandardOutputTestFactoryClass> ("StandardOutputTestFactory"),
-    };
-};
 
 TEST_F (PalvoSDKEngineConfigurationTest, AnEngineKeepsExactlyOneStandardBuiltinOutput)
 {
-    zek::TopLevelLibrary::getInstance()->addLibrary (std::make_unique<StandardOutputTestLibrary>());
+    const ScopedTestClasses classes ("EngineConfigurationTestFactories", { zek::registerClass<StandardOutputTestFactoryClass> ("StandardOutputTestFactory") });
     {
         Engine engine;
         engine.deviceFactories.append (new StandardOutputTestFactory(), true);
@@ -359,7 +344,6 @@ TEST_F (PalvoSDKEngineConfigurationTest, AnEngineKeepsExactlyOneStandardBuiltinO
         EXPECT_EQ (configuration.getAudioInputDevice(), nullptr);
         EXPECT_EQ (configuration.getAudioOutputDevice(), nullptr);
     }
-    zek::TopLevelLibrary::getInstance()->removeLibrary (StandardOutputTestLibrary::name);
 }
 
 } // namespace

@@ -155,26 +155,11 @@ class SortTestAudioClass : public zek::CppClassOf<SortTestAudio, SortTestAudioCl
 class SortTestVideoClass : public zek::CppClassOf<SortTestVideo, SortTestVideoClass>
 { public: SortTestVideoClass() : CppClassOf ({ "VideoOutputDevice", false, {}, {} }) {} };
 
-class SortTestDeviceLibrary : public zek::Library
-{
-public:
-    SortTestDeviceLibrary()             { addRegistrations (rows); }
-    ~SortTestDeviceLibrary() override   { undeclare(); removeRegistrations (rows); }
-
-    static constexpr const char* name = "EngineSortTestDevices";
-    juce::String getLibraryName() const override    { return name; }
-
-private:
-    static constexpr zek::LibraryRegistration rows[] =
-    {
-        zek::registerClass<SortTestAudioClass> ("SortTestAudio"),
-        zek::registerClass<SortTestVideoClass> ("SortTestVideo"),
-    };
-};
 
 TEST_F (PalvoSDKEngineTest, DevicesAreKeptGroupedByKindAndAnOrderedListIsLeftAlone)
 {
-    zek::TopLevelLibrary::getInstance()->addLibrary (std::make_unique<SortTestDeviceLibrary>());
+    const ScopedTestClasses classes ("EngineSortTestDevices", { zek::registerClass<SortTestAudioClass> ("SortTestAudio"),
+                                                                zek::registerClass<SortTestVideoClass> ("SortTestVideo") });
     {
         Engine engine;
         auto* audio = new SortTestAudio();
@@ -201,7 +186,6 @@ TEST_F (PalvoSDKEngineTest, DevicesAreKeptGroupedByKindAndAnOrderedListIsLeftAlo
         EXPECT_EQ (engine.findDevice (nullptr), video);
         EXPECT_EQ (engine.findDeviceFactory ("Standard Video Output"), nullptr);
     }
-    zek::TopLevelLibrary::getInstance()->removeLibrary (SortTestDeviceLibrary::name);
 }
 
 } // namespace

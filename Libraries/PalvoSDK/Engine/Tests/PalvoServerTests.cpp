@@ -105,23 +105,6 @@ class SharedTestDeviceServerClass : public zek::CppClassOf<SharedTestDeviceServe
 class PrivateTestDeviceClass : public zek::CppClassOf<PrivateTestDevice, PrivateTestDeviceClass>
 { public: PrivateTestDeviceClass() : CppClassOf ({ "ControlDevice", false, {}, {} }) {} };
 
-class TestDeviceLibrary : public zek::Library
-{
-public:
-    TestDeviceLibrary()             { addRegistrations (rows); }
-    ~TestDeviceLibrary() override   { undeclare(); removeRegistrations (rows); }
-
-    static constexpr const char* name = "EngineServerTestDevices";
-    juce::String getLibraryName() const override    { return name; }
-
-private:
-    static constexpr zek::LibraryRegistration rows[] =
-    {
-        zek::registerClass<SharedTestDeviceClass> ("SharedTestDevice"),
-        zek::registerClass<SharedTestDeviceServerClass> ("SharedTestDeviceServer"),
-        zek::registerClass<PrivateTestDeviceClass> ("PrivateTestDevice"),
-    };
-};
 
 /** An engine as the rendering service holds it: the root of the service's space "engine", beside a
     data root in its space "data", the service the calling thread's; the server on 127.0.0.1:5186. */
@@ -287,7 +270,9 @@ TEST_F (PalvoSDKEngineServerTest, AnAddressOfNoAdapterFallsBackToEveryAdapterWit
 
 TEST_F (PalvoSDKEngineServerTest, TheAnnouncementCarriesTheSessionAndTheDevicesSharedThroughAServerClass)
 {
-    zek::TopLevelLibrary::getInstance()->addLibrary (std::make_unique<TestDeviceLibrary>());
+    const ScopedTestClasses classes ("EngineServerTestDevices", { zek::registerClass<SharedTestDeviceClass> ("SharedTestDevice"),
+                                                                  zek::registerClass<SharedTestDeviceServerClass> ("SharedTestDeviceServer"),
+                                                                  zek::registerClass<PrivateTestDeviceClass> ("PrivateTestDevice") });
 
     struct Row { bool withServerClass; int sharing; const char* name; };
     const Row rows[] =
@@ -356,7 +341,6 @@ TEST_F (PalvoSDKEngineServerTest, TheAnnouncementCarriesTheSessionAndTheDevicesS
 
     engine->devices.clear (true);
     engine->configuration.additionalVideoOutputs.clear (true);
-    zek::TopLevelLibrary::getInstance()->removeLibrary (TestDeviceLibrary::name);
 }
 
 } // namespace

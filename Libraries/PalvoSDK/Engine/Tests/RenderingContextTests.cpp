@@ -27,22 +27,10 @@ class UpdateTestElement : public Element {};
 class UpdateTestElementClass : public zek::CppClassOf<UpdateTestElement, UpdateTestElementClass>
 { public: UpdateTestElementClass() : CppClassOf ({ "Element", false, {}, {} }) {} };
 
-class UpdateTestLibrary : public zek::Library
-{
-public:
-    UpdateTestLibrary()             { addRegistrations (rows); }
-    ~UpdateTestLibrary() override   { undeclare(); removeRegistrations (rows); }
-
-    static constexpr const char* name = "EngineUpdateTestElements";
-    juce::String getLibraryName() const override    { return name; }
-
-private:
-    static constexpr zek::LibraryRegistration rows[] = { zek::registerClass<UpdateTestElementClass> ("UpdateTestElement") };
-};
 
 TEST_F (PalvoSDKRenderingContextTest, TheUpdateListUpdatesAnActiveElementAsOftenAsItIsListed)
 {
-    zek::TopLevelLibrary::getInstance()->addLibrary (std::make_unique<UpdateTestLibrary>());
+    const ScopedTestClasses classes ("EngineUpdateTestElements", { zek::registerClass<UpdateTestElementClass> ("UpdateTestElement") });
     RenderingContext::elementUpdate.install (&countUpdate);
     updates.clear();
 
@@ -74,7 +62,6 @@ TEST_F (PalvoSDKRenderingContextTest, TheUpdateListUpdatesAnActiveElementAsOften
 
     RenderingContext::elementUpdate.remove (&countUpdate);
     context.updateList.clear (false);
-    zek::TopLevelLibrary::getInstance()->removeLibrary (UpdateTestLibrary::name);
 }
 
 } // namespace
