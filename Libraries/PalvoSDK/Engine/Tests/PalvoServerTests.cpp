@@ -224,6 +224,52 @@ TEST_F (PalvoSDKEngineServerTest, TheEngineIsAnnouncedOnceASecondOnBothPortsTheF
     EXPECT_TRUE (context.getText().isEmpty()) << context.getText();
 }
 
+TEST_F (PalvoSDKEngineServerTest, NothingGoesTo1993WhileTheFirstAnnouncerIsNotDueEvenWhenTheSecondIs)
+{
+    Receiver onServerPort, onConsolePort;
+    ASSERT_TRUE (onServerPort.bind (1664));
+    ASSERT_TRUE (onConsolePort.bind (1993));
+
+    zek::ToStringExecutionContext context;
+    ASSERT_TRUE (server().start (context)) << context.getText();
+    const auto waitUntilDue = [this] (zek::NetworkBroadcaster& broadcaster)
+    {
+        const auto end = juce::Time::getMillisecondCounterHiRes() + 5000.0;
+
+        while (! broadcaster.isDue() && juce::Time::getMillisecondCounterHiRes() < end)
+            juce::Thread::sleep (5);
+
+        return broadcaster.isDue();
+    };
+
+    ASSERT_TRUE (waitUntilDue (server().broadcasterA));
+    server().announce();
+    juce::Thread::sleep (50);
+    ASSERT_TRUE (onServerPort.take().has_value());
+    ASSERT_TRUE (onConsolePort.take().has_value());
+
+    // The first announcer starts again half a period later: the second is due before it.
+    juce::Thread::sleep (500);
+    server().broadcasterA.stop();
+    ASSERT_TRUE (server().broadcasterA.start (context, "127.0.0.1", 5186, PalvoServer::serverAnnouncementPort,
+                                              PalvoServer::announcementPeriod));
+    bool secondWasDue = false;
+
+    while (! server().broadcasterA.isDue())
+    {
+        secondWasDue = secondWasDue || server().broadcasterB.isDue();
+        server().announce();
+        EXPECT_FALSE (onConsolePort.take().has_value());
+        juce::Thread::sleep (5);
+    }
+
+    EXPECT_TRUE (secondWasDue);
+    server().announce();
+    juce::Thread::sleep (50);
+    EXPECT_TRUE (onServerPort.take().has_value());
+    EXPECT_TRUE (onConsolePort.take().has_value());
+}
+
 TEST_F (PalvoSDKEngineServerTest, APortTakenIsReportedOnceAndNoListenerStartsUntilItIsFree)
 {
     const juce::String unbound = "Could not bind port to broadcast 127.0.0.1:5186";
