@@ -1,6 +1,11 @@
 #include "PalvoSDK/PalvoSDKLibrary.h"
 
+#include "PalvoSDK/Element/PalvoSDKElementLibrary.h"
 #include "PalvoSDK/Engine/PalvoSDKEngineLibrary.h"
+#include "PalvoSDK/File/PalvoSDKFileLibrary.h"
+#include "PalvoSDK/Graphics/PalvoSDKGraphicsLibrary.h"
+#include "PalvoSDK/Layer/PalvoSDKLayerLibrary.h"
+#include "PalvoSDK/Project/PalvoSDKProjectLibrary.h"
 #include "PalvoSDK/Tool/PalvoSDKToolLibrary.h"
 #include "PalvoSDK/Type/PalvoSDKTypeLibrary.h"
 
@@ -9,18 +14,23 @@ namespace palvo
 
 PalvoSDKLibrary::PalvoSDKLibrary()
 {
-    // The media types first: the other module libraries name them in their declarations.
+    // Only registration happens here: the classes are declared once the whole SDK joins the
+    // top-level library, so declarations may name a class of any module, whatever its place.
+    // Should a module library throw, the ones already added go with this library's Library base.
     addLibrary (std::make_unique<PalvoSDKTypeLibrary>());
+    addLibrary (std::make_unique<PalvoSDKGraphicsLibrary>());
+    addLibrary (std::make_unique<PalvoSDKFileLibrary>());
     addLibrary (std::make_unique<PalvoSDKEngineLibrary>());
+    addLibrary (std::make_unique<PalvoSDKElementLibrary>());
     addLibrary (std::make_unique<PalvoSDKToolLibrary>());
+    addLibrary (std::make_unique<PalvoSDKLayerLibrary>());
+    addLibrary (std::make_unique<PalvoSDKProjectLibrary>());
 }
 
 PalvoSDKLibrary::~PalvoSDKLibrary()
 {
-    // The full order of the SDK's module libraries; those this build does not have are skipped.
     for (auto* name : { "Project", "Layer", "Tool", "Element", "Engine", "File", "Graphics", "Type" })
-        if (findLibrary (name) != nullptr)
-            removeLibrary (name);
+        removeLibrary (name);
 }
 
 } // namespace palvo

@@ -7,10 +7,10 @@ namespace palvo
 
 //==============================================================================
 /**
-    The library "PalvoSDK": the SDK's classes, through its module libraries, added in this order:
-    "Type", "Engine", "Tool". A program adds it after the graphics library, whose classes its
-    declarations may name. Its destructor removes the module libraries by name in the order
-    "Project", "Layer", "Tool", "Element", "Engine", "File", "Graphics", "Type", skipping absent ones.
+    The library "PalvoSDK": the SDK's classes, through its eight module libraries, added in this
+    order: "Type", "Graphics", "File", "Engine", "Element", "Tool", "Layer", "Project". It declares
+    no class of its own. A program adds it after the graphics layer's library, whose classes its
+    declarations name. Its destructor removes the module libraries by name in the reverse order.
 */
 class PalvoSDKLibrary : public zek::Library
 {

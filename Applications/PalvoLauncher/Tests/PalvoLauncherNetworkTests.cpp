@@ -7,6 +7,9 @@
 #include "Launcher/SoftwareVersionText.h"
 #include "Launcher/Tests/EndToEndHarness.h"
 #include "Launcher/UI/CallRpcOnLauncherClientTask.h"
+#include "PalvoSDK/Engine/Engine.h"
+#include "PalvoSDK/Engine/RenderingService.h"
+#include "PalvoSDK/File/DataRootDirectory.h"
 #include "Zek/Application/ZekLibrary.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -47,6 +50,25 @@ protected:
                            + client->launcherState.toString());
 
         return texts.joinIntoString (", ");
+    }
+
+    /** The call that installs versionText of the launcher's engine from an install file made in
+        work, owned by the caller; null, with the reason as a failure, when the file cannot be made
+        (the zip tool is needed) or read. */
+    static InstallNewVersionRemoteCall* makeInstallCall (const juce::File& work, const juce::String& versionText,
+                                                         const LauncherProcess& launcher)
+    {
+        const auto zip = endtoend::makeInstallZip (work, versionText, launcher.engineName);
+        auto install = std::make_unique<InstallNewVersionRemoteCall>();
+        juce::String loadError;
+
+        if (! zip.existsAsFile() || ! install->loadInstallFile (zip, loadError))
+        {
+            ADD_FAILURE() << "no install file (the zip tool is needed): " << loadError;
+            return nullptr;
+        }
+
+        return install.release();
     }
 
     /** Hands a remote call over the clients, in this order, to the console as the commands do
@@ -144,12 +166,8 @@ TEST_F (ProgramOnTheNetworkTest, TheConsoleFollowsTwoLaunchersByHostNameUntilOne
     // call, and alpha's next scan of its folders lists it in the mirror.
     const juce::String versionText = "Palvo-9.1-9.1.8.abcdef";
     test::TemporaryFolder work;
-    const auto zip = endtoend::makeInstallZip (work.get(), versionText, alpha.engineName);
-    ASSERT_TRUE (zip.existsAsFile()) << "the zip tool is needed";
-
-    auto* install = new InstallNewVersionRemoteCall();
-    juce::String loadError;
-    ASSERT_TRUE (install->loadInstallFile (zip, loadError)) << loadError;
+    auto* install = makeInstallCall (work.get(), versionText, alpha);
+    ASSERT_NE (install, nullptr);
     auto* installTask = runConsoleTask (install, { alphaClient }, "Install new version");
     EXPECT_TRUE (installTask->status.isSuccess()) << installTask->status.getMessage();
 
@@ -213,6 +231,83 @@ TEST_F (ProgramOnTheNetworkTest, TheConsoleFollowsTwoLaunchersByHostNameUntilOne
                                   10000 * test::waitScale))
         << alpha.getOutput();
     EXPECT_TRUE (test::waitUntil ([&] { return alpha.getEngines().empty(); }, 5000 * test::waitScale)) << alpha.getOutput();
+}
+
+TEST_F (ProgramOnTheNetworkTest, AnEngineOfThisProcessIsShownServerRunningWithItsFramesAndMemory)
+{
+    // The console of this process listens for engines on 127.0.0.1:1993, where engines announce
+    // themselves; this machine's launcher (its host name) is its client.
+    const auto presencePort = test::findFreeUdpPort();
+    const auto tcpPort = test::findFreeTcpPort();
+    ASSERT_TRUE (test::writeConsoleSettings (consoleConfiguration, [&] (PalvoLauncherUIServiceSettings& settings)
+    {
+        settings.listeningAdapter.setValue ("127.0.0.1", zek::Notify::no);
+        settings.listeningBroadcastPort.setValue (presencePort, zek::Notify::no);
+        settings.listeningApplicationServerBroadcastPort.setValue (palvo::PalvoServer::consoleAnnouncementPort, zek::Notify::no);
+        settings.serverConnectionPort.setValue (tcpPort, zek::Notify::no);
+    }));
+    ASSERT_TRUE (program.uiService.start());
+
+    LauncherProcess here;
+    here.tcpPort = tcpPort;
+    here.presenceTarget = presencePort;
+    ASSERT_TRUE (here.start()) << here.getOutput();
+
+    const auto hostName = juce::SystemStats::getComputerName();
+    const auto mirror = [&]
+    {
+        auto* client = program.uiService.findClient (hostName);
+        return client != nullptr ? client->getProgramLauncher() : nullptr;
+    };
+
+    ASSERT_TRUE (test::pumpUntil ([&] { return mirror() != nullptr; }, 10000 * test::waitScale))
+        << describeClients() << "\n" << here.getOutput();
+    auto* client = program.uiService.findClient (hostName);
+
+    // Its application installed and started, as the operator does from the console.
+    const juce::String versionText = "Palvo-9.1-9.1.8.abcdef";
+    test::TemporaryFolder work;
+    auto* install = makeInstallCall (work.get(), versionText, here);
+    ASSERT_NE (install, nullptr);
+    EXPECT_TRUE (runConsoleTask (install, { client }, "Install new version")->status.isSuccess());
+    ASSERT_TRUE (test::pumpUntil ([&] { return mirror() != nullptr && mirror()->availableVersions.stableVersions.getNumElements() == 1; },
+                                  10000 * test::waitScale)) << here.getOutput();
+
+    auto* start = new StartApplicationRemoteCall();
+    ASSERT_TRUE (parseVersionText (versionText, start->version));
+    EXPECT_TRUE (runConsoleTask (start, { client }, "Start application")->status.isSuccess());
+    ASSERT_TRUE (test::pumpUntil ([&] { return client->applicationState.getValue() == ApplicationState::applicationRunning; },
+                                  10000 * test::waitScale)) << client->applicationState.toString() << "\n" << here.getOutput();
+
+    // The engine, in this process as a rendering service holds it: 59.94 frames a second, 3 of its
+    // 8 Gb of graphics memory in use, its server on 127.0.0.1.
+    palvo::RenderingService rendering;
+    auto* engine = new palvo::Engine();
+    rendering.engineSpace.setRootObject (engine, true);
+    rendering.dataSpace.setRootObject (new palvo::DataRootDirectory(), true);
+    engine->configuration.network.address.localIp.set ("127.0.0.1");
+    engine->renderingContext.frameInformation.setFixedFrame (0, 59.94);
+    const juce::uint64 gigabyte = 1024 * 1024 * 1024;
+    engine->graphicsContextProperties.videoRamUsage.setValueAndBound (3 * gigabyte, 8 * gigabyte);
+
+    zek::ToStringExecutionContext context;
+    ASSERT_TRUE (engine->server.start (context)) << context.getText();
+
+    // The engine announces itself at each frame it asks to; the console shows it as a server.
+    EXPECT_TRUE (test::pumpUntil ([&]
+    {
+        engine->server.announce();
+        return client->applicationState.getValue() == ApplicationState::serverRunning;
+    }, 10000 * test::waitScale)) << client->applicationState.toString();
+
+    EXPECT_EQ (client->applicationState.getElementName(), "Server Running");
+    EXPECT_DOUBLE_EQ (client->gpuRate.getValue(), 59.94);
+    EXPECT_EQ (client->gpuRamUsage.getValue(), 3 * gigabyte);
+    EXPECT_EQ (client->gpuRamUsage.getBound(), 8 * gigabyte);
+    EXPECT_TRUE (context.getText().isEmpty()) << context.getText();
+
+    engine->server.stop (context);
+    here.killEngines();
 }
 
 TEST_F (ProgramOnTheNetworkTest, WithItsConsoleTheProgramRunsAndEndsCleanlyOnTheQuitSignal)

@@ -95,7 +95,7 @@ TEST_F (PalvoLauncherProgramTest, AddsTheFiveLibrariesInLayerOrderWithTheirModul
     const Holder holders[] =
     {
         { "Launcher", "UI" },
-        { "PalvoSDK", "Type,Engine,Tool" },
+        { "PalvoSDK", "Type,Graphics,File,Engine,Element,Tool,Layer,Project" },
         { "Graphics", "Type,Buffer,Context,Output,OpenGL" },
         { "PalvoLauncher", "" },
     };
@@ -478,11 +478,14 @@ TEST_F (PalvoLauncherProgramTest, AReflectedVariableOfTheProgramIsOnlyOneOfAProg
     program.registerLibraries (*zek::TopLevelLibrary::getInstance());
     auto* programClass = zek::findClass ("PalvoLauncherProgram");
     auto* baseProgramClass = zek::findClass ("Program");
+    auto* engineProgramClass = zek::findClass ("PalvoProgram");
     ASSERT_NE (programClass, nullptr);
     ASSERT_NE (baseProgramClass, nullptr);
+    ASSERT_NE (engineProgramClass, nullptr);
 
-    // No variable of its own: those of "Program", nothing the engine's program may add.
-    EXPECT_EQ (programClass->getNumVariables(), baseProgramClass->getNumVariables());
+    // No variable of its own: it declares those of the engine's program, but has those of "Program" only.
+    EXPECT_EQ (programClass->getNumVariables(), engineProgramClass->getNumVariables());
+    EXPECT_GT (engineProgramClass->getNumVariables(), baseProgramClass->getNumVariables());
 
     // By index and by name, the program's own members; past them, nothing.
     std::unique_ptr<zek::Object> made (programClass->createObject());

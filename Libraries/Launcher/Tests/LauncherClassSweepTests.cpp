@@ -35,6 +35,10 @@ TEST_F (LauncherClassSweepTest, EveryClassDeclaresCreatesAndRoundTrips)
         { "ObjectAndSpeed", "", "differs from the default instance" },
         { "ObjectAndSpeed", "", "round trip changed it" },
         { "ObjectAndSpeed", "", "round trip (read-only variables included) changed it" },
+        // The rendering service's standard graphics resources come with the SDK's graphics module,
+        // which has no class yet (the SDK's own sweep says the same).
+        { "RenderingService", "standardResources", "Could not parse class name: OwnedPointer(GraphicsStandardResources)" },
+        { "RenderingService", "standardResources", "is declared Void" },
     };
 
     zek::test::expectSweepFindsOnly (failures, known);

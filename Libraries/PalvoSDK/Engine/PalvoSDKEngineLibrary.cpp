@@ -1,31 +1,72 @@
 #include "PalvoSDK/Engine/PalvoSDKEngineLibrary.h"
 
+#include "PalvoSDK/Engine/Device/PalvoSDKEngineDeviceLibrary.h"
+#include "PalvoSDK/Engine/DynamicallyLinkedPluginLibrary.h"
+#include "PalvoSDK/Engine/Engine.h"
+#include "PalvoSDK/Engine/EngineConfiguration.h"
+#include "PalvoSDK/Engine/EngineEnumerations.h"
+#include "PalvoSDK/Engine/EngineLookups.h"
+#include "PalvoSDK/Engine/FrameInformation.h"
+#include "PalvoSDK/Engine/LocalElementObjectSpace.h"
 #include "PalvoSDK/Engine/PalvoProgram.h"
 #include "PalvoSDK/Engine/PalvoServerDeviceInformation.h"
 #include "PalvoSDK/Engine/PalvoServerInformation.h"
+#include "PalvoSDK/Engine/RootGroupTask.h"
 
 namespace palvo
 {
 
 namespace
 {
-    /** In registration order; removal walks it backwards. */
+    // Two tables around the sub-library "RenderingEngine", which the engine library adds right after
+    // the class Engine; each is registered top to bottom and removed bottom to top.
+
+    /** From FrameInformation to Engine. */
     const zek::LibraryRegistration engineRegistrations[] =
     {
-        zek::registerClass<PalvoServerDeviceInformationClass> ("PalvoServerDeviceInformation"),
-        zek::registerClass<PalvoServerInformationClass> ("PalvoServerInformation"),
-        zek::registerClass<PalvoProgramClass> ("PalvoProgram"),
+        zek::registerClass<FrameInformationClass>               ("FrameInformation"),
+        zek::registerClass<PalvoServerDeviceInformationClass>   ("PalvoServerDeviceInformation"),
+        zek::registerClass<PalvoServerInformationClass>         ("PalvoServerInformation"),
+        zek::registerClass<PalvoServerClass>                    ("PalvoServer"),
+        zek::registerClass<FlushStrategyClass>                  ("FlushStrategy"),
+        zek::registerClass<RenderingClockAdvancedParametersClass> ("RenderingClockAdvancedParameters"),
+        zek::registerClass<EngineOutputStatusClass>             ("EngineOutputStatus"),
+        zek::registerClass<ProcessAffinityMaskClass>            ("ProcessAffinityMask"),
+        zek::registerClass<EngineGeneralConfigurationClass>     ("EngineGeneralConfiguration"),
+        zek::registerClass<EngineNetworkConfigurationClass>     ("EngineNetworkConfiguration"),
+        zek::registerClass<EngineConfigurationClass>            ("EngineConfiguration"),
+        zek::registerClass<RenderingContextClass>               ("RenderingContext"),
+        zek::registerClass<RootGroupTaskClass>                  ("RootGroupTask"),
+        zek::registerClass<EngineClass>                         ("Engine"),
+    };
+
+    /** From LocalElementObjectSpace to PalvoProgram. */
+    const zek::LibraryRegistration engineRegistrationsAfterRenderingEngine[] =
+    {
+        zek::registerClass<LocalElementObjectSpaceClass>        ("LocalElementObjectSpace"),
+        // LocalElementRenderingContext goes here, once RenderingContext is a class to derive from.
+        zek::registerClass<RenderingServiceClass>               ("RenderingService"),
+        zek::registerClass<DynamicallyLinkedPluginLibraryClass> ("DynamicallyLinkedPluginLibrary"),
+        zek::registerClass<PalvoProgramClass>                   ("PalvoProgram"),
     };
 }
 
 PalvoSDKEngineLibrary::PalvoSDKEngineLibrary()
 {
+    addLibrary (std::make_unique<PalvoSDKEngineDeviceLibrary>());
     addRegistrations (engineRegistrations);
+    // The sub-library "RenderingEngine" goes here.
+    addRegistrations (engineRegistrationsAfterRenderingEngine);
+    installEngineConfigurationFinder();
 }
 
 PalvoSDKEngineLibrary::~PalvoSDKEngineLibrary()
 {
+    uninstallEngineConfigurationFinder();
+    removeRegistrations (engineRegistrationsAfterRenderingEngine);
+    removeLibrary ("RenderingEngine");
     removeRegistrations (engineRegistrations);
+    removeLibrary ("Device");
 }
 
 } // namespace palvo

@@ -11,6 +11,9 @@
 namespace palvo
 {
 
+class DataRootDirectory;
+class Engine;
+
 //==============================================================================
 /**
     An engine server's announcement: the record it broadcasts once a second, which the console reads
@@ -41,6 +44,13 @@ public:
     /** hostName, or the address's host when hostName is empty, followed by ":" and the address's
         port when that port is not the engine servers' own. */
     juce::String getName() const override;
+
+    /** Fills the record for an engine: the base's host name, version and time; the data root's
+        session (its label, its project's path, whether this machine is its master server); the
+        engine's frame rate and graphics memory; and the engine's devices shared on the network (those
+        whose configuration shares them and whose class has a "Server" class naming a
+        "deviceBaseClass"). The address is left as constructed. */
+    void update (DataRootDirectory& dataRoot, Engine& engine);
 };
 
 /** The meta-class "PalvoServerInformation" (base "NetworkServerInformation"). */

@@ -1,6 +1,7 @@
 #include "PalvoSDK/Tool/PalvoSDKToolLibrary.h"
 
 #include "PalvoSDK/Tool/FramePerSecond.h"
+#include "PalvoSDK/Tool/Function/PalvoSDKToolFunctionLibrary.h"
 
 namespace palvo
 {
@@ -17,10 +18,12 @@ namespace
 PalvoSDKToolLibrary::PalvoSDKToolLibrary()
 {
     addRegistrations (toolRegistrations);
+    addLibrary (std::make_unique<PalvoSDKToolFunctionLibrary>());
 }
 
 PalvoSDKToolLibrary::~PalvoSDKToolLibrary()
 {
+    removeLibrary ("Function");
     removeRegistrations (toolRegistrations);
 }
 

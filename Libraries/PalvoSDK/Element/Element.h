@@ -1,0 +1,77 @@
+#pragma once
+
+#include "PalvoSDK/Element/ElementPreset.h"
+#include "Zek/Atomic/Real.h"
+#include "Zek/Network/SuccessStatus.h"
+
+namespace palvo
+{
+
+class Tool;
+
+// The media value types mark the element classes with a class of their own that is also called
+// palvo::Element (Type/Canvas.h). Until that marker takes another name, the element base lives in
+// this inline namespace: code still names it palvo::Element, while the two classes keep apart
+// run-time types, virtual tables and class names ("Element" for the object model either way). A
+// translation unit must not include both headers.
+inline namespace elements
+{
+
+//==============================================================================
+/**
+    A node of an engine document. Its ten shared variables: `loading` and `activation`
+    (ActivationState, advanced), `label`, `colorLabel`, `solo`, `editable` (ActivationState),
+    `preset` (its preset selector), and the read-only `status`, `frameProfileTime` and
+    `frameProfileRendered`. Abstract. Loading, activation and the frame cycle are the element's
+    own work; this form holds its variables. Used on the rendering service's thread only.
+*/
+class Element : public zek::Object
+{
+public:
+    Element();
+
+    zek::ActivationState loading;
+    zek::ActivationState activation;
+    zek::StringObject label;
+    zek::Color colorLabel;
+    zek::Boolean solo;
+    zek::ActivationState editable;
+    ElementPresetSelector preset;
+    zek::SuccessStatus status;
+    zek::PositiveReal frameProfileTime;
+    zek::Boolean frameProfileRendered;
+
+    static zek::Class* getStaticClass() noexcept;
+};
+
+} // namespace elements
+
+/** An element that carries tools (`tools`, left out of presets). Abstract. */
+class AnnotatedElement : public Element
+{
+public:
+    AnnotatedElement();
+
+    zek::OwnedVector<Tool> tools;
+
+    static zek::Class* getStaticClass() noexcept;
+};
+
+/** A selection of elements. */
+class ElementSelection : public zek::Selection<Element>
+{
+public:
+    juce::String getClassName() const override      { return "ElementSelection"; }
+    zek::Class* computeClass() override;
+    static zek::Class* getStaticClass() noexcept;
+};
+
+//==============================================================================
+class ElementClass : public zek::CppClassOf<Element, ElementClass>
+{ public: ElementClass(); };
+class AnnotatedElementClass : public zek::CppClassOf<AnnotatedElement, AnnotatedElementClass>
+{ public: AnnotatedElementClass(); };
+class ElementSelectionClass : public zek::CppClassOf<ElementSelection, ElementSelectionClass>
+{ public: ElementSelectionClass(); };
+
+} // namespace palvo

@@ -1,0 +1,50 @@
+#include "PalvoSDK/Element/PalvoSDKElementLibrary.h"
+
+#include "PalvoSDK/Element/ElementAddress.h"
+#include "PalvoSDK/Element/ElementBaker.h"
+#include "PalvoSDK/Element/Tool.h"
+
+namespace palvo
+{
+
+namespace
+{
+    /** In registration order; removal walks it backwards. */
+    const zek::LibraryRegistration elementRegistrations[] =
+    {
+        zek::registerClass<ElementPresetClass>                          ("ElementPreset"),
+        zek::registerClass<ElementDefaultPresetClass>                   ("ElementDefaultPreset"),
+        zek::registerClass<ElementPresetsClass>                         ("ElementPresets"),
+        zek::registerClass<ElementPresetSelectorClass>                  ("ElementPresetSelector"),
+        zek::registerClass<ElementPresetLibraryFileClass>               ("ElementPresetLibraryFile"),
+        zek::registerClass<ElementPresetsMapClass>                      ("ElementPresetsMap"),
+        zek::registerClass<ElementPresetLibraryClass>                   ("ElementPresetLibrary"),
+        zek::registerClass<ElementPresetLibrariesClass>                 ("ElementPresetLibraries"),
+        zek::registerClass<ElementBakerClass>                           ("ElementBaker"),
+        zek::registerClass<ElementClass>                                ("Element"),
+        zek::registerClass<AnnotatedElementClass>                       ("AnnotatedElement"),
+        zek::registerClass<ElementSelectionClass>                       ("ElementSelection"),
+        zek::registerClass<ToolClass>                                   ("Tool"),
+        zek::registerClass<ExposableToolClass>                          ("ExposableTool"),
+        zek::registerClass<ControlToolClass>                            ("ControlTool"),
+        zek::registerClass<DescriptionToolClass>                        ("DescriptionTool"),
+        zek::registerClass<ElementReferenceLocationClass>               ("ElementReferenceLocation"),
+        zek::registerClass<ElementReferencerDynamicVariableVectorClass> ("ElementReferencerDynamicVariableVector"),
+        zek::registerClass<ElementAddressClass>                         ("ElementAddress"),
+        zek::registerGenerator<ElementAddressClassGenerator>            ("ElementAddress"),
+        zek::registerClass<ElementReferencerClass>                      ("ElementReferencer"),
+        zek::registerGenerator<ReferencerClassGenerator>                ("Referencer"),
+    };
+}
+
+PalvoSDKElementLibrary::PalvoSDKElementLibrary()
+{
+    addRegistrations (elementRegistrations);
+}
+
+PalvoSDKElementLibrary::~PalvoSDKElementLibrary()
+{
+    removeRegistrations (elementRegistrations);
+}
+
+} // namespace palvo

@@ -1,0 +1,136 @@
+#include "PalvoSDK/Engine/Device/Device.h"
+
+#include "PalvoSDK/StaticClass.h"
+
+namespace palvo
+{
+
+IOChannelAssignment::IOChannelAssignment()
+{
+    allocated.setParent (this);
+    consumed.setParent (this);
+}
+
+Device::Device()
+{
+    for (auto* variable : std::initializer_list<zek::Object*> { &identifier, &initialized, &status, &mute })
+        variable->setParent (this);
+}
+
+zek::Class* Device::getKindClass (zek::Class* deviceClass)
+{
+    auto* device = getStaticClass();
+
+    if (device == nullptr || deviceClass == nullptr || deviceClass == device || ! deviceClass->inheritsFrom (device))
+        return nullptr;
+
+    for (auto* cls = deviceClass; cls != nullptr; cls = cls->getDeclaredBaseClass())
+        if (cls->getDeclaredBaseClass() == device)
+            return cls;
+
+    return nullptr;
+}
+
+DeviceFactory::DeviceFactory()
+{
+    identifiers.setParent (this);
+    defaultIdentifier.setParent (this);
+}
+
+bool DeviceFactory::initialize (Engine&, juce::String&)
+{
+    return true;
+}
+
+zek::Class* DeviceFactory::getDeviceIdentifierClass()
+{
+    auto* fallback = StringDeviceIdentifier::getStaticClass();
+    auto* cls = getClass();
+    return cls != nullptr ? cls->getClassAttribute ("deviceIdentifierClass", fallback) : fallback;
+}
+
+DeviceIdentifier* DeviceFactory::createDeviceIdentifier (const DeviceConfiguration&)
+{
+    if (auto* prototype = defaultIdentifier.get())
+        return dynamic_cast<DeviceIdentifier*> (prototype->clone (nullptr));
+
+    auto* identifierClass = getDeviceIdentifierClass();
+
+    if (identifierClass == nullptr)
+        return nullptr;
+
+    std::unique_ptr<zek::Object> created (identifierClass->createObject());
+    auto* result = dynamic_cast<DeviceIdentifier*> (created.get());
+
+    if (result == nullptr)
+        return nullptr;
+
+    result->factory.set (getFactoryName(), zek::Notify::no);
+    created.release();
+    return result;
+}
+
+ClockDevice::ClockDevice() : timeBase (25, 1)
+{
+    for (auto* variable : std::initializer_list<zek::Object*> { &time, &playing, &timeBase })
+        variable->setParent (this);
+}
+
+bool ClockDevice::getTime (double& seconds, VideoTimeBase& base)
+{
+    seconds = time.getValue();
+    timeBase.copyTo (base);
+    return true;
+}
+
+PALVO_DEFINE_STATIC_CLASS (IOChannelAssignment)
+PALVO_DEFINE_STATIC_CLASS (Device)
+PALVO_DEFINE_STATIC_CLASS (DeviceFactory)
+PALVO_DEFINE_STATIC_CLASS (DeviceServer)
+PALVO_DEFINE_STATIC_CLASS (ClockDevice)
+PALVO_DEFINE_STATIC_CLASS (AudioDevice)
+PALVO_DEFINE_STATIC_CLASS (ControlDevice)
+PALVO_DEFINE_STATIC_CLASS (VideoInputDevice)
+PALVO_DEFINE_STATIC_CLASS (VideoOutputDevice)
+PALVO_DEFINE_STATIC_CLASS (StorageDevice)
+
+IOChannelAssignmentClass::IOChannelAssignmentClass()
+    : CppClassOf ({ "Object", false, {},
+                    { ZEK_VARIABLE (IOChannelAssignment, allocated, "PositiveInteger", false),
+                      ZEK_VARIABLE (IOChannelAssignment, consumed, "PositiveInteger", false) } })
+{
+}
+
+DeviceClass::DeviceClass()
+    : CppClassOf ({ "Object", true, {},
+                    { ZEK_VARIABLE (Device, identifier, "OwnedPointer(DeviceIdentifier)", true),
+                      ZEK_VARIABLE (Device, initialized, "Boolean", true),
+                      ZEK_VARIABLE (Device, status, "SuccessStatus", true),
+                      ZEK_VARIABLE (Device, mute, "Boolean", false) } })
+{
+}
+
+DeviceFactoryClass::DeviceFactoryClass()
+    : CppClassOf ({ "Object", true, {},
+                    { ZEK_VARIABLE (DeviceFactory, identifiers, "OwnedVector(DeviceIdentifier)", false),
+                      ZEK_VARIABLE (DeviceFactory, defaultIdentifier, "OwnedPointer(DeviceIdentifier)", false) } })
+{
+}
+
+DeviceServerClass::DeviceServerClass() : CppClassOf ({ "Object", true, {}, {} }) {}
+
+ClockDeviceClass::ClockDeviceClass()
+    : CppClassOf ({ "Device", true, {},
+                    { ZEK_VARIABLE (ClockDevice, time, "Seconds", true),
+                      ZEK_VARIABLE (ClockDevice, playing, "Boolean", true),
+                      ZEK_VARIABLE (ClockDevice, timeBase, "VideoTimeBase", true, { { "default", "{p=25,q=1}" } }) } })
+{
+}
+
+AudioDeviceClass::AudioDeviceClass() : CppClassOf ({ "Device", true, {}, {} }) {}
+ControlDeviceClass::ControlDeviceClass() : CppClassOf ({ "Device", true, {}, {} }) {}
+VideoInputDeviceClass::VideoInputDeviceClass() : CppClassOf ({ "Device", true, {}, {} }) {}
+VideoOutputDeviceClass::VideoOutputDeviceClass() : CppClassOf ({ "Device", true, {}, {} }) {}
+StorageDeviceClass::StorageDeviceClass() : CppClassOf ({ "Device", false, { { "mutable", "false" } }, {} }) {}
+
+} // namespace palvo

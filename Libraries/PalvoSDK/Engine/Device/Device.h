@@ -1,0 +1,184 @@
+#pragma once
+
+#include "PalvoSDK/Engine/Device/DeviceIdentifier.h"
+#include "PalvoSDK/Type/VideoTimeBase.h"
+#include "Zek/Atomic/Boolean.h"
+#include "Zek/Atomic/Duration.h"
+#include "Zek/Container/ObjectOwnedVector.h"
+#include "Zek/Network/SuccessStatus.h"
+#include "Zek/Pointer/ObjectOwnedPointer.h"
+
+namespace graphics { class GraphicsContext; }
+
+namespace palvo
+{
+
+class DeviceConfiguration;
+class Engine;
+class FrameInformation;
+
+//==============================================================================
+/** Input and output channels in use: `allocated` and `consumed` (PositiveInteger). The engine
+    totals its devices' channels in one. */
+class IOChannelAssignment : public zek::Object
+{
+public:
+    IOChannelAssignment();
+
+    zek::PositiveInteger allocated;
+    zek::PositiveInteger consumed;
+
+    static zek::Class* getStaticClass() noexcept;
+};
+
+//==============================================================================
+/**
+    A device of the engine. Its variables: `identifier` (owned DeviceIdentifier, read-only),
+    `initialized` (Boolean, read-only), `status` (SuccessStatus, read-only) and `mute` (Boolean).
+    Device kinds are the classes derived directly from Device (AudioDevice, ControlDevice,
+    VideoInputDevice, VideoOutputDevice, ClockDevice, StorageDevice...). Abstract; used on the
+    rendering service's thread only.
+*/
+class Device : public zek::Object
+{
+public:
+    Device();
+
+    zek::OwnedPointer<DeviceIdentifier> identifier;
+    zek::Boolean initialized;
+    zek::SuccessStatus status;
+    zek::Boolean mute;
+
+    /** The device's per-frame work; nothing in the base. */
+    virtual void update (FrameInformation& /*frame*/) {}
+
+    /** The kind of a device class: the class among it and its bases whose base is "Device" (null for
+        Device itself and for a class that does not derive from it). */
+    static zek::Class* getKindClass (zek::Class* deviceClass);
+
+    static zek::Class* getStaticClass() noexcept;
+};
+
+//==============================================================================
+/**
+    Makes the devices of one kind. Variables: `identifiers` (owned vector of DeviceIdentifier, the
+    devices it can open as last enumerated) and `defaultIdentifier` (owned DeviceIdentifier, proposed
+    for a new configuration). Concrete factories carry the class attributes "deviceClass" and
+    "producesNullDevice". Abstract.
+*/
+class DeviceFactory : public zek::Object
+{
+public:
+    DeviceFactory();
+
+    zek::OwnedVector<DeviceIdentifier> identifiers;
+    zek::OwnedPointer<DeviceIdentifier> defaultIdentifier;
+
+    /** The factory's name ("Standard Video Output"...), which identifiers' `factory` carries. */
+    virtual juce::String getFactoryName() const = 0;
+    /** Whether the factory's name equals name. */
+    bool hasName (const juce::String& name) const   { return getFactoryName() == name; }
+
+    /** Prepares the factory for an engine; false with a message when it cannot work. True in the base. */
+    virtual bool initialize (Engine& engine, juce::String& message);
+    /** A new device for an identifier, or null. */
+    virtual Device* createDevice (const DeviceIdentifier& identifier, graphics::GraphicsContext* context) = 0;
+    /** Releases what initialize took; nothing in the base. */
+    virtual void shutdown() {}
+
+    /** The class of the identifiers of its devices: the class attribute "deviceIdentifierClass",
+        StringDeviceIdentifier when the class declares none. */
+    zek::Class* getDeviceIdentifierClass();
+    /** A new identifier for a configuration: a copy of `defaultIdentifier` when it is set, else a new
+        object of the identifier class (its `factory` set to the factory's name); null when neither
+        can be made. The caller owns it. */
+    DeviceIdentifier* createDeviceIdentifier (const DeviceConfiguration& configuration);
+
+    static zek::Class* getStaticClass() noexcept;
+};
+
+/** The base of the objects through which a device is served to other machines: a shared device kind
+    brings a class named after its device class with the suffix "Server", whose class attribute
+    "deviceBaseClass" names the device class announced. Abstract, nothing of its own. */
+class DeviceServer : public zek::Object
+{
+public:
+    static zek::Class* getStaticClass() noexcept;
+};
+
+//==============================================================================
+/** A device that gives a time: `time` (Seconds), `playing` (Boolean) and `timeBase` (VideoTimeBase,
+    25/1 by default), all read-only. Abstract. */
+class ClockDevice : public Device
+{
+public:
+    ClockDevice();
+
+    zek::Seconds time;
+    zek::Boolean playing;
+    VideoTimeBase timeBase;
+
+    /** The clock's current time and time base; false when it has none. The base answers its variables. */
+    virtual bool getTime (double& seconds, VideoTimeBase& base);
+
+    static zek::Class* getStaticClass() noexcept;
+};
+
+/** An audio device. Abstract. */
+class AudioDevice : public Device
+{
+public:
+    static zek::Class* getStaticClass() noexcept;
+};
+
+/** A device that receives or sends control events. Abstract. */
+class ControlDevice : public Device
+{
+public:
+    static zek::Class* getStaticClass() noexcept;
+};
+
+/** A device that brings video frames in. Abstract. */
+class VideoInputDevice : public Device
+{
+public:
+    static zek::Class* getStaticClass() noexcept;
+};
+
+/** A device that puts rendered frames out. Abstract. */
+class VideoOutputDevice : public Device
+{
+public:
+    static zek::Class* getStaticClass() noexcept;
+};
+
+/** A storage volume seen as a device; its class attribute `mutable` is false. */
+class StorageDevice : public Device
+{
+public:
+    static zek::Class* getStaticClass() noexcept;
+};
+
+//==============================================================================
+class IOChannelAssignmentClass : public zek::CppClassOf<IOChannelAssignment, IOChannelAssignmentClass>
+{ public: IOChannelAssignmentClass(); };
+class DeviceClass : public zek::CppClassOf<Device, DeviceClass>
+{ public: DeviceClass(); };
+class DeviceFactoryClass : public zek::CppClassOf<DeviceFactory, DeviceFactoryClass>
+{ public: DeviceFactoryClass(); };
+class DeviceServerClass : public zek::CppClassOf<DeviceServer, DeviceServerClass>
+{ public: DeviceServerClass(); };
+class ClockDeviceClass : public zek::CppClassOf<ClockDevice, ClockDeviceClass>
+{ public: ClockDeviceClass(); };
+class AudioDeviceClass : public zek::CppClassOf<AudioDevice, AudioDeviceClass>
+{ public: AudioDeviceClass(); };
+class ControlDeviceClass : public zek::CppClassOf<ControlDevice, ControlDeviceClass>
+{ public: ControlDeviceClass(); };
+class VideoInputDeviceClass : public zek::CppClassOf<VideoInputDevice, VideoInputDeviceClass>
+{ public: VideoInputDeviceClass(); };
+class VideoOutputDeviceClass : public zek::CppClassOf<VideoOutputDevice, VideoOutputDeviceClass>
+{ public: VideoOutputDeviceClass(); };
+class StorageDeviceClass : public zek::CppClassOf<StorageDevice, StorageDeviceClass>
+{ public: StorageDeviceClass(); };
+
+} // namespace palvo

@@ -1,0 +1,51 @@
+#include "PalvoSDK/Engine/Device/PalvoSDKEngineDeviceLibrary.h"
+
+#include "PalvoSDK/Engine/Device/DeviceConfiguration.h"
+
+namespace palvo
+{
+
+namespace
+{
+    /** In registration order; removal walks it backwards. */
+    const zek::LibraryRegistration deviceRegistrations[] =
+    {
+        zek::registerClass<DeviceIdentifierClass>               ("DeviceIdentifier"),
+        zek::registerClass<StringDeviceIdentifierClass>         ("StringDeviceIdentifier"),
+        zek::registerClass<RemoteMachineSelectorClass>          ("RemoteMachineSelector"),
+        zek::registerClass<RemoteDeviceIdentifierClass>         ("RemoteDeviceIdentifier"),
+        zek::registerClass<DeviceSelectorClass>                 ("DeviceSelector"),
+        zek::registerClass<DeviceServerClass>                   ("DeviceServer"),
+        zek::registerClass<IOChannelAssignmentClass>            ("IOChannelAssignment"),
+        zek::registerClass<DeviceClass>                         ("Device"),
+        zek::registerClass<DeviceFactoryClass>                  ("DeviceFactory"),
+        zek::registerClass<AudioDeviceClass>                    ("AudioDevice"),
+        zek::registerClass<VideoInputDeviceClass>               ("VideoInputDevice"),
+        zek::registerClass<VideoOutputDeviceClass>              ("VideoOutputDevice"),
+        zek::registerClass<ControlDeviceClass>                  ("ControlDevice"),
+        zek::registerClass<ClockDeviceClass>                    ("ClockDevice"),
+        zek::registerClass<StorageDeviceIdentifierClass>        ("StorageDeviceIdentifier"),
+        zek::registerClass<StorageDeviceClass>                  ("StorageDevice"),
+        zek::registerClass<DeviceNetworkSharingModeClass>       ("DeviceNetworkSharingMode"),
+        zek::registerClass<DeviceConfigurationClass>            ("DeviceConfiguration"),
+        zek::registerClass<AudioDeviceConfigurationClass>       ("AudioDeviceConfiguration"),
+        zek::registerClass<AudioInputConfigurationClass>        ("AudioInputConfiguration"),
+        zek::registerClass<AudioOutputConfigurationClass>       ("AudioOutputConfiguration"),
+        zek::registerClass<ControlDeviceConfigurationClass>     ("ControlDeviceConfiguration"),
+        zek::registerClass<VideoInputDeviceConfigurationClass>  ("VideoInputDeviceConfiguration"),
+        zek::registerClass<VideoOutputDeviceConfigurationClass> ("VideoOutputDeviceConfiguration"),
+        zek::registerClass<ClockInputConfigurationClass>        ("ClockInputConfiguration"),
+    };
+}
+
+PalvoSDKEngineDeviceLibrary::PalvoSDKEngineDeviceLibrary()
+{
+    addRegistrations (deviceRegistrations);
+}
+
+PalvoSDKEngineDeviceLibrary::~PalvoSDKEngineDeviceLibrary()
+{
+    removeRegistrations (deviceRegistrations);
+}
+
+} // namespace palvo

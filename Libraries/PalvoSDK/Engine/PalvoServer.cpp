@@ -1,0 +1,194 @@
+#include "PalvoSDK/Engine/PalvoServer.h"
+
+#include "PalvoSDK/Engine/Engine.h"
+#include "PalvoSDK/Engine/EngineConfiguration.h"
+#include "PalvoSDK/Engine/EngineLookups.h"
+#include "PalvoSDK/Engine/PalvoServerInformation.h"
+#include "PalvoSDK/File/DataRootDirectory.h"
+#include "PalvoSDK/File/Session.h"
+#include "PalvoSDK/StaticClass.h"
+#include "Zek/Core/Accessor.h"
+#include "Zek/Network/LocalIp.h"
+#include "Zek/Network/MessageNetworkConnection.h"
+
+namespace palvo
+{
+
+PALVO_DEFINE_STATIC_CLASS (PalvoServer)
+
+namespace
+{
+    const juce::String bindFailurePrefix = "Could not bind port to broadcast ";
+}
+
+//==============================================================================
+void PalvoServer::ReportingContext::bound (const juce::String& address, int port)
+{
+    bindFailuresTold.erase (bindFailurePrefix + address + ":" + juce::String (port));
+}
+
+void PalvoServer::ReportingContext::enterSection (const juce::String& name)
+{
+    if (auto* context = target.get())
+        context->enterSection (name);
+}
+
+void PalvoServer::ReportingContext::leaveSection()
+{
+    if (auto* context = target.get())
+        context->leaveSection();
+}
+
+void PalvoServer::ReportingContext::warning (const juce::String& text)
+{
+    if (auto* context = target.get())
+        context->warning (text);
+}
+
+void PalvoServer::ReportingContext::error (const juce::String& text)
+{
+    if (text.startsWith (bindFailurePrefix) && ! bindFailuresTold.insert (text).second)
+        return;
+
+    if (auto* context = target.get())
+        context->error (text);
+}
+
+void PalvoServer::ReportingContext::information (const juce::String& text)
+{
+    if (auto* context = target.get())
+        context->information (text);
+}
+
+//==============================================================================
+PalvoServer::PalvoServer()
+{
+    setClass (PalvoServerClass::getInstance());
+    broadcasterA.setParent (this);
+    broadcasterB.setParent (this);
+}
+
+PalvoServer::~PalvoServer()
+{
+    // The connections call processIncomingMessage until the server has stopped.
+    zek::ToStringExecutionContext context;
+    stop (context);
+}
+
+juce::String PalvoServer::getListeningIp()
+{
+    // Asked again by the listener while start runs: the address already checked, so that a
+    // configured address of no adapter is warned of once.
+    if (startingIp.isNotEmpty())
+        return startingIp;
+
+    if (auto* configuration = getEngineConfiguration (*this))
+        return configuration->network.address.localIp.get();
+
+    return {};
+}
+
+int PalvoServer::getListeningPort()
+{
+    if (auto* configuration = getEngineConfiguration (*this))
+        return configuration->network.address.localPort.getValue();
+
+    return EngineNetworkConfiguration::defaultServerPort;
+}
+
+bool PalvoServer::startBroadcaster (zek::NetworkBroadcaster& broadcaster, const juce::String& ip, int localPort, int remotePort)
+{
+    if (broadcaster.isStarted())
+        return true;
+
+    if (! broadcaster.start (reports, ip, localPort, remotePort, announcementPeriod))
+        return false;
+
+    reports.bound (ip, localPort);
+    return true;
+}
+
+bool PalvoServer::start (zek::ExecutionContext& context)
+{
+    reports.setTarget (context);
+    const auto ip = zek::resolveLocalIp (context, getListeningIp());
+
+    if (! startBroadcaster (broadcasterA, ip, getListeningPort(), serverAnnouncementPort))
+        return false;
+
+    if (! startBroadcaster (broadcasterB, ip, 0, consoleAnnouncementPort))
+        return false;
+
+    if (running.getValue())
+        return true;
+
+    const juce::ScopedValueSetter<juce::String> listening (startingIp, ip);
+    return NetworkServer::start (context);
+}
+
+void PalvoServer::stop (zek::ExecutionContext& context)
+{
+    NetworkServer::stop (context);
+    broadcasterB.stop();
+    broadcasterA.stop();
+}
+
+void PalvoServer::announce()
+{
+    if (broadcasterA.isDue())
+    {
+        auto* dataRoot = getDataRootDirectory (this);
+        auto* engine = findEngine (*this);
+
+        if (dataRoot != nullptr && engine != nullptr)
+        {
+            PalvoServerInformation record;
+            record.setParent (engine);
+            record.update (*dataRoot, *engine);
+
+            if (auto* session = dataRoot->getSession())
+            {
+                if (auto* localServer = session->findLocalServer())
+                {
+                    const zek::VolatileTransactionScope scope (*localServer);
+                    record.devices.copyTo (localServer->devices);
+                }
+            }
+
+            broadcasterA.update (record);
+
+            if (broadcasterB.isDue())
+                broadcasterB.update (record);
+
+            record.setParent (nullptr);
+        }
+    }
+
+    update();
+}
+
+void PalvoServer::reportStatus (const zek::SuccessStatus&)
+{
+}
+
+zek::NetworkConnection* PalvoServer::createConnection()
+{
+    return new zek::MessageNetworkConnection (getDefaultTargetService());
+}
+
+void PalvoServer::processIncomingMessage (zek::NetworkConnection& connection, juce::MemoryBlock& block, bool afterLost)
+{
+    if (afterLost)
+        return;
+
+    if (auto* messageConnection = dynamic_cast<zek::MessageNetworkConnection*> (&connection))
+        messageConnection->processReceivedData (block);
+}
+
+//==============================================================================
+PalvoServerClass::PalvoServerClass()
+    : CppClassOf ({ "NetworkServer", false, {} })
+{
+}
+
+} // namespace palvo

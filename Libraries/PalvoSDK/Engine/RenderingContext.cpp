@@ -1,0 +1,83 @@
+#include "PalvoSDK/Engine/RenderingContext.h"
+
+#include "PalvoSDK/Element/Element.h"
+#include "PalvoSDK/Engine/EngineConfiguration.h"
+#include "PalvoSDK/Engine/EngineLookups.h"
+#include "PalvoSDK/File/File.h"
+#include "PalvoSDK/StaticClass.h"
+#include "Zek/Core/ClassRegistry.h"
+
+namespace palvo
+{
+
+PALVO_DEFINE_STATIC_CLASS (RenderingContext)
+
+zek::Hook<bool (Element&, FrameInformation&)> RenderingContext::elementUpdate;
+
+RenderingContext::RenderingContext()
+    : Object (RenderingContextClass::getInstance())
+{
+    frameInformation.setParent (this);
+    updateList.setParent (this);
+}
+
+RenderingContext::~RenderingContext() = default;
+
+void RenderingContext::addElement (zek::Object& element)
+{
+    updateList.add (&element, false);
+}
+
+void RenderingContext::removeElement (zek::Object& element)
+{
+    updateList.remove (&element, true);
+}
+
+void RenderingContext::updateElements()
+{
+    auto update = elementUpdate.get();
+
+    if (update == nullptr)
+        return;
+
+    for (int i = 0; i < updateList.getNumSelected(); ++i)
+        if (auto* element = dynamic_cast<Element*> (updateList.get (i));
+             element != nullptr && element->activation.getValue() == zek::ActivationState::active)
+            update (*element, frameInformation);
+}
+
+zek::Object* RenderingContext::getProject()
+{
+    // Project documents come with the project module; until it is there no context has a project.
+    auto* projectDocumentClass = zek::findClass (projectDocumentClassName);
+
+    if (projectDocumentClass == nullptr)
+        return nullptr;
+
+    auto* document = dynamic_cast<Document*> (findAncestorOfClass (projectDocumentClass));
+    return document != nullptr ? document->getContent() : nullptr;
+}
+
+zek::Object* RenderingContext::getDocument()
+{
+    return findAncestorOfClass (DocumentClass::getInstance());
+}
+
+Device* RenderingContext::getAudioInputDevice()
+{
+    auto* configuration = getEngineConfiguration (*this);
+    return configuration != nullptr ? configuration->getAudioInputDevice() : nullptr;
+}
+
+Device* RenderingContext::getAudioOutputDevice()
+{
+    auto* configuration = getEngineConfiguration (*this);
+    return configuration != nullptr ? configuration->getAudioOutputDevice() : nullptr;
+}
+
+RenderingContextClass::RenderingContextClass()
+    : CppClassOf ({ "Object", false, {}, { ZEK_VARIABLE (RenderingContext, frameInformation, "FrameInformation", false) } })
+{
+}
+
+} // namespace palvo

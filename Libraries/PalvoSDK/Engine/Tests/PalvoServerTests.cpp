@@ -1,0 +1,393 @@
+#include "PalvoSDK/Engine/Engine.h"
+#include "PalvoSDK/Engine/PalvoServerInformation.h"
+#include "PalvoSDK/Engine/RenderingService.h"
+#include "PalvoSDK/Engine/Tests/EngineTestSupport.h"
+#include "PalvoSDK/File/DataRootDirectory.h"
+#include "PalvoSDK/File/Session.h"
+#include "Zek/Network/NetworkDiscoverer.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+// These tests bind UDP 1664, 1993 and 5186 on 127.0.0.1: they run in a private network namespace
+// (as CI runs them), where those ports are free. 0.0.0.0 would send to 255.255.255.255: never used.
+
+namespace palvo::enginetest
+{
+namespace
+{
+
+/** A UDP socket on 127.0.0.1 that takes what arrives without waiting. */
+struct Receiver
+{
+    juce::DatagramSocket socket;
+
+    struct Datagram
+    {
+        juce::MemoryBlock bytes;
+        juce::String sender;
+        int senderPort = 0;
+    };
+
+    bool bind (int port)    { return socket.bindToPort (port, "127.0.0.1"); }
+
+    /** The next waiting datagram, if any. */
+    std::optional<Datagram> take()
+    {
+        if (socket.waitUntilReady (true, 0) != 1)
+            return {};
+
+        Datagram datagram;
+        datagram.bytes.setSize (65536);
+        const auto size = socket.read (datagram.bytes.getData(), (int) datagram.bytes.getSize(), false,
+                                       datagram.sender, datagram.senderPort);
+
+        if (size <= 0)
+            return {};
+
+        datagram.bytes.setSize ((size_t) size);
+        return datagram;
+    }
+};
+
+bool acceptsConnections (int port)
+{
+    juce::StreamingSocket socket;
+    return socket.connect ("127.0.0.1", port, 500);
+}
+
+/** A UDP port of 127.0.0.1 held the way another program holds it: JUCE's datagram sockets all allow
+    address re-use, and share a port among themselves. */
+struct TakenUdpPort
+{
+    explicit TakenUdpPort (int port)
+    {
+        handle = ::socket (AF_INET, SOCK_DGRAM, 0);
+        sockaddr_in address {};
+        address.sin_family = AF_INET;
+        address.sin_port = htons ((uint16_t) port);
+        address.sin_addr.s_addr = htonl (INADDR_LOOPBACK);
+        bound = handle >= 0 && ::bind (handle, reinterpret_cast<sockaddr*> (&address), sizeof (address)) == 0;
+    }
+
+    ~TakenUdpPort()
+    {
+        if (handle >= 0)
+            ::close (handle);
+    }
+
+    int handle = -1;
+    bool bound = false;
+};
+
+int countOf (const juce::String& text, const juce::String& part)
+{
+    int count = 0;
+
+    for (auto index = text.indexOf (part); index >= 0; index = text.indexOf (index + 1, part))
+        ++count;
+
+    return count;
+}
+
+//==============================================================================
+/** A video output device shared through its server class, and a control device without one. */
+class SharedTestDevice : public VideoOutputDevice {};
+class SharedTestDeviceServer : public DeviceServer {};
+class PrivateTestDevice : public ControlDevice {};
+
+class SharedTestDeviceClass : public zek::CppClassOf<SharedTestDevice, SharedTestDeviceClass>
+{ public: SharedTestDeviceClass() : CppClassOf ({ "VideoOutputDevice", false, {}, {} }) {} };
+class SharedTestDeviceServerClass : public zek::CppClassOf<SharedTestDeviceServer, SharedTestDeviceServerClass>
+{ public: SharedTestDeviceServerClass() : CppClassOf ({ "DeviceServer", false, { { "deviceBaseClass", "VideoOutputDevice" } }, {} }) {} };
+class PrivateTestDeviceClass : public zek::CppClassOf<PrivateTestDevice, PrivateTestDeviceClass>
+{ public: PrivateTestDeviceClass() : CppClassOf ({ "ControlDevice", false, {}, {} }) {} };
+
+
+/** An engine as the rendering service holds it: the root of the service's space "engine", beside a
+    data root in its space "data", the service the calling thread's; the server on 127.0.0.1:5186. */
+class PalvoSDKEngineServerTest : public EngineModelTest
+{
+protected:
+    PalvoSDKEngineServerTest()
+        : current (&service)
+    {
+        engine = new Engine();
+        service.engineSpace.setRootObject (engine, true);
+        service.dataSpace.setRootObject (new DataRootDirectory(), true);
+        engine->configuration.network.address.localIp.set ("127.0.0.1");
+    }
+
+    ~PalvoSDKEngineServerTest() override
+    {
+        zek::ToStringExecutionContext context;
+        engine->server.stop (context);
+    }
+
+    PalvoServer& server()       { return engine->server; }
+
+    RenderingService service;
+    zek::Service::ScopedCurrent current;
+    Engine* engine = nullptr;
+};
+
+TEST_F (PalvoSDKEngineServerTest, OutsideAnEngineItListensOnTheDefaultPortOfNoAddress)
+{
+    {
+        // No engine above it, and no service whose spaces hold one.
+        const zek::Service::ScopedCurrent noService (nullptr);
+        PalvoServer alone;
+        EXPECT_EQ (alone.getListeningPort(), 5186);
+        EXPECT_EQ (alone.getListeningIp(), "");
+    }
+
+    EXPECT_EQ (server().getListeningPort(), 5186);
+    EXPECT_EQ (server().getListeningIp(), "127.0.0.1");
+}
+
+TEST_F (PalvoSDKEngineServerTest, TheEngineIsAnnouncedOnceASecondOnBothPortsTheFirstFromItsOwnPort)
+{
+    Receiver onServerPort, onConsolePort;
+    ASSERT_TRUE (onServerPort.bind (1664));
+    ASSERT_TRUE (onConsolePort.bind (1993));
+
+    engine->renderingContext.frameInformation.setFixedFrame (0, 50.0);
+    engine->graphicsContextProperties.videoRamUsage.setValueAndBound ((juce::uint64) 3 << 30, (juce::uint64) 8 << 30);
+
+    zek::ToStringExecutionContext context;
+    ASSERT_TRUE (server().start (context)) << context.getText();
+    EXPECT_TRUE (server().running.getValue());
+    EXPECT_TRUE (acceptsConnections (5186));
+
+    // Nothing leaves while the first announcement is not due, however often the engine asks.
+    const auto end = juce::Time::getMillisecondCounterHiRes() + 5000.0;
+
+    while (! server().broadcasterA.isDue() && juce::Time::getMillisecondCounterHiRes() < end)
+    {
+        server().announce();
+        EXPECT_FALSE (onServerPort.take().has_value());
+        EXPECT_FALSE (onConsolePort.take().has_value());
+        juce::Thread::sleep (5);
+    }
+
+    ASSERT_TRUE (server().broadcasterA.isDue());
+    server().announce();
+
+    std::optional<Receiver::Datagram> first, second;
+
+    while ((! first || ! second) && juce::Time::getMillisecondCounterHiRes() < end)
+    {
+        if (! first)
+            first = onServerPort.take();
+        if (! second)
+            second = onConsolePort.take();
+
+        juce::Thread::sleep (2);
+    }
+
+    ASSERT_TRUE (first.has_value());
+    ASSERT_TRUE (second.has_value());
+    EXPECT_EQ (first->senderPort, 5186);
+    EXPECT_NE (second->senderPort, 5186);
+
+    zek::NetworkServerInformation expected;
+    expected.fill();
+
+    for (auto* datagram : { &*first, &*second })
+    {
+        zek::ToStringExecutionContext warnings;
+        auto record = zek::NetworkDiscoverer::readRecord (datagram->bytes.getData(), datagram->bytes.getSize(),
+                                                          datagram->sender, datagram->senderPort, nullptr, &warnings);
+        auto* announcement = dynamic_cast<PalvoServerInformation*> (record.get());
+        ASSERT_NE (announcement, nullptr) << warnings.getText();
+        EXPECT_EQ (announcement->hostName.get(), expected.hostName.get());
+        EXPECT_DOUBLE_EQ (announcement->gpuRate.getValue(), 50.0);
+        EXPECT_EQ (announcement->gpuRamUsage.getValue(), (juce::uint64) 3 << 30);
+        EXPECT_EQ (announcement->address.host.get(), "127.0.0.1");
+    }
+
+    // One each: the next is a second away.
+    for (int i = 0; i < 20; ++i)
+    {
+        server().announce();
+        juce::Thread::sleep (10);
+    }
+
+    if (! server().broadcasterA.isDue())
+    {
+        EXPECT_FALSE (onServerPort.take().has_value());
+        EXPECT_FALSE (onConsolePort.take().has_value());
+    }
+
+    EXPECT_TRUE (context.getText().isEmpty()) << context.getText();
+}
+
+TEST_F (PalvoSDKEngineServerTest, NothingGoesTo1993WhileTheFirstAnnouncerIsNotDueEvenWhenTheSecondIs)
+{
+    Receiver onServerPort, onConsolePort;
+    ASSERT_TRUE (onServerPort.bind (1664));
+    ASSERT_TRUE (onConsolePort.bind (1993));
+
+    zek::ToStringExecutionContext context;
+    ASSERT_TRUE (server().start (context)) << context.getText();
+    const auto waitUntilDue = [this] (zek::NetworkBroadcaster& broadcaster)
+    {
+        const auto end = juce::Time::getMillisecondCounterHiRes() + 5000.0;
+
+        while (! broadcaster.isDue() && juce::Time::getMillisecondCounterHiRes() < end)
+            juce::Thread::sleep (5);
+
+        return broadcaster.isDue();
+    };
+
+    ASSERT_TRUE (waitUntilDue (server().broadcasterA));
+    server().announce();
+    juce::Thread::sleep (50);
+    ASSERT_TRUE (onServerPort.take().has_value());
+    ASSERT_TRUE (onConsolePort.take().has_value());
+
+    // The first announcer starts again half a period later: the second is due before it.
+    juce::Thread::sleep (500);
+    server().broadcasterA.stop();
+    ASSERT_TRUE (server().broadcasterA.start (context, "127.0.0.1", 5186, PalvoServer::serverAnnouncementPort,
+                                              PalvoServer::announcementPeriod));
+    bool secondWasDue = false;
+
+    while (! server().broadcasterA.isDue())
+    {
+        secondWasDue = secondWasDue || server().broadcasterB.isDue();
+        server().announce();
+        EXPECT_FALSE (onConsolePort.take().has_value());
+        juce::Thread::sleep (5);
+    }
+
+    EXPECT_TRUE (secondWasDue);
+    server().announce();
+    juce::Thread::sleep (50);
+    EXPECT_TRUE (onServerPort.take().has_value());
+    EXPECT_TRUE (onConsolePort.take().has_value());
+}
+
+TEST_F (PalvoSDKEngineServerTest, APortTakenIsReportedOnceAndNoListenerStartsUntilItIsFree)
+{
+    const juce::String unbound = "Could not bind port to broadcast 127.0.0.1:5186";
+    zek::ToStringExecutionContext context;
+
+    {
+        const TakenUdpPort taken (5186);
+        ASSERT_TRUE (taken.bound);
+
+        // The engine tries again at each frame: told once.
+        for (int i = 0; i < 3; ++i)
+            EXPECT_FALSE (server().start (context));
+
+        EXPECT_EQ (countOf (context.getText(), unbound), 1) << context.getText();
+        EXPECT_FALSE (server().running.getValue());
+        EXPECT_FALSE (server().broadcasterB.isStarted());
+        EXPECT_FALSE (acceptsConnections (5186));
+    }
+
+    EXPECT_TRUE (server().start (context)) << context.getText();
+    EXPECT_TRUE (server().running.getValue());
+    EXPECT_TRUE (acceptsConnections (5186));
+    server().stop (context);
+
+    // Bound once, a later failure is news again.
+    const TakenUdpPort takenAgain (5186);
+    ASSERT_TRUE (takenAgain.bound);
+    EXPECT_FALSE (server().start (context));
+    EXPECT_EQ (countOf (context.getText(), unbound), 2) << context.getText();
+}
+
+TEST_F (PalvoSDKEngineServerTest, AnAddressOfNoAdapterFallsBackToEveryAdapterWithOneWarning)
+{
+    engine->configuration.network.address.localIp.set ("10.9.9.9");
+    zek::ToStringExecutionContext context;
+
+    // Started and stopped at once: nothing is due, so nothing is broadcast.
+    EXPECT_TRUE (server().start (context)) << context.getText();
+    EXPECT_EQ (server().broadcasterA.address.localIp.get(), "0.0.0.0");
+    server().stop (context);
+
+    EXPECT_EQ (countOf (context.getText(), "Bad local ip: 10.9.9.9 Fallback to any adapters."), 1) << context.getText();
+}
+
+TEST_F (PalvoSDKEngineServerTest, TheAnnouncementCarriesTheSessionAndTheDevicesSharedThroughAServerClass)
+{
+    const ScopedTestClasses classes ("EngineServerTestDevices", { zek::registerClass<SharedTestDeviceClass> ("SharedTestDevice"),
+                                                                  zek::registerClass<SharedTestDeviceServerClass> ("SharedTestDeviceServer"),
+                                                                  zek::registerClass<PrivateTestDeviceClass> ("PrivateTestDevice") });
+
+    struct Row { bool withServerClass; int sharing; const char* name; };
+    const Row rows[] =
+    {
+        { true,  DeviceNetworkSharingMode::currentSession, "Stage" },
+        { true,  DeviceNetworkSharingMode::fullNetwork,    "Foyer" },
+        { true,  DeviceNetworkSharingMode::none,           "Booth" },
+        { false, DeviceNetworkSharingMode::fullNetwork,    "Desk" },
+    };
+
+    for (auto& row : rows)
+    {
+        Device* device = row.withServerClass ? static_cast<Device*> (new SharedTestDevice()) : new PrivateTestDevice();
+        engine->devices.append (device, true);
+        auto* configuration = new VideoOutputDeviceConfiguration();
+        configuration->name.set (row.name);
+        configuration->networkSharing.setValue (row.sharing);
+        configuration->devicePointer.set (device, false);
+        engine->configuration.additionalVideoOutputs.append (configuration, true);
+    }
+
+    // This machine's server of the session, its master.
+    auto* dataRoot = getDataRootDirectory (engine);
+    ASSERT_NE (dataRoot, nullptr);
+    auto* session = new Session();
+    session->label.set ("Show");
+    session->projectFile.setPath ("/shows/main.project");
+    auto* local = new SessionServer();
+    local->hostName.set (juce::SystemStats::getComputerName());
+    session->servers.append (local, true);
+    session->masterServer.set (local, false);
+    dataRoot->session.set (session, true);
+
+    PalvoServerInformation record;
+    record.setParent (engine);
+    record.update (*dataRoot, *engine);
+    record.setParent (nullptr);
+
+    EXPECT_EQ (record.session.get(), session);
+    EXPECT_EQ (record.sessionFriendlyName.get(), "Show");
+    EXPECT_EQ (record.currentProjectPath.get(), "/shows/main.project");
+    EXPECT_TRUE (record.masterServer.getValue());
+
+    ASSERT_EQ (record.devices.getNumElements(), 2);
+    const std::pair<const char*, bool> announced[] = { { "Stage", false }, { "Foyer", true } };
+
+    for (int i = 0; i < 2; ++i)
+    {
+        auto* device = record.devices.getTypedElement (i);
+        EXPECT_EQ (device->name.get(), announced[i].first);
+        EXPECT_EQ (device->visibleInFullNetwork.getValue(), announced[i].second);
+        EXPECT_EQ (device->deviceClass.getClass(), VideoOutputDevice::getStaticClass());
+    }
+
+    // Once announced, this machine's session server holds the shared devices.
+    zek::ToStringExecutionContext context;
+    ASSERT_TRUE (server().start (context)) << context.getText();
+    const auto end = juce::Time::getMillisecondCounterHiRes() + 5000.0;
+
+    while (! server().broadcasterA.isDue() && juce::Time::getMillisecondCounterHiRes() < end)
+        juce::Thread::sleep (5);
+
+    server().announce();
+    ASSERT_EQ (local->devices.getNumElements(), 2);
+    EXPECT_EQ (local->devices.getTypedElement (1)->name.get(), "Foyer");
+
+    engine->devices.clear (true);
+    engine->configuration.additionalVideoOutputs.clear (true);
+}
+
+} // namespace
+} // namespace palvo::enginetest

@@ -1,0 +1,79 @@
+#include "PalvoSDK/File/DataRootDirectory.h"
+
+#include "PalvoSDK/StaticClass.h"
+#include "Zek/Pointer/ObjectSpace.h"
+
+namespace palvo
+{
+
+DataAutoSaveConfiguration::DataAutoSaveConfiguration() : enable (true), frequency (5)
+{
+    enable.setParent (this);
+    frequency.setParent (this);
+}
+
+MediaDirectoriesConfiguration::MediaDirectoriesConfiguration() : maxSizeForLogFiles ((juce::uint64) 256 << 20)
+{
+    maxSizeForLogFiles.setParent (this);
+}
+
+DataServiceConfiguration::DataServiceConfiguration()
+{
+    autoSave.setParent (this);
+    mediaDirectoriesConfiguration.setParent (this);
+}
+
+DataRootDirectory::DataRootDirectory()
+{
+    configuration.setParent (this);
+    session.setParent (this);
+}
+
+DataRootDirectory* getDataRootDirectory (const zek::Object* object)
+{
+    for (auto* o = object; o != nullptr; o = o->getParent())
+        if (auto* root = dynamic_cast<const DataRootDirectory*> (o))
+            return const_cast<DataRootDirectory*> (root);
+
+    if (object != nullptr)
+        if (auto* space = zek::ObjectSpace::findObjectSpace (*object, "data"))
+            return dynamic_cast<DataRootDirectory*> (space->getRoot());
+
+    return nullptr;
+}
+
+PALVO_DEFINE_STATIC_CLASS (DataAutoSaveConfiguration)
+PALVO_DEFINE_STATIC_CLASS (MediaDirectoriesConfiguration)
+PALVO_DEFINE_STATIC_CLASS (DataServiceConfiguration)
+PALVO_DEFINE_STATIC_CLASS (DataRootDirectory)
+
+DataAutoSaveConfigurationClass::DataAutoSaveConfigurationClass()
+    : CppClassOf ({ "Object", false, {},
+                    { ZEK_VARIABLE (DataAutoSaveConfiguration, enable, "Boolean", false, { { "default", "true" } }),
+                      ZEK_VARIABLE (DataAutoSaveConfiguration, frequency, "StrictlyPositiveInteger", false,
+                                    { { "default", "5" }, { "unit", "\"min\"" } }) } })
+{
+}
+
+MediaDirectoriesConfigurationClass::MediaDirectoriesConfigurationClass()
+    : CppClassOf ({ "Object", false, {},
+                    { ZEK_VARIABLE (MediaDirectoriesConfiguration, maxSizeForLogFiles, "MemorySize", false,
+                                    { { "default", "268435456" }, { "unit", "\"Mb\"" }, { "minimum", "1048576" } }) } })
+{
+}
+
+DataServiceConfigurationClass::DataServiceConfigurationClass()
+    : CppClassOf ({ "Object", false, {},
+                    { ZEK_VARIABLE (DataServiceConfiguration, autoSave, "DataAutoSaveConfiguration", false),
+                      ZEK_VARIABLE (DataServiceConfiguration, mediaDirectoriesConfiguration, "MediaDirectoriesConfiguration", false) } })
+{
+}
+
+DataRootDirectoryClass::DataRootDirectoryClass()
+    : CppClassOf ({ "Object", false, {},
+                    { ZEK_VARIABLE (DataRootDirectory, configuration, "DataServiceConfiguration", false),
+                      ZEK_VARIABLE (DataRootDirectory, session, "OwnedPointer(Session)", false) } })
+{
+}
+
+} // namespace palvo

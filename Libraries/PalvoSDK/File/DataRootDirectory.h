@@ -1,0 +1,79 @@
+#pragma once
+
+#include "PalvoSDK/File/File.h"
+#include "PalvoSDK/File/Session.h"
+#include "Zek/Standard/MemorySize.h"
+
+namespace palvo
+{
+
+//==============================================================================
+/** Auto-save of documents: `enable` (true) and `frequency` (5 minutes). */
+class DataAutoSaveConfiguration : public zek::Object
+{
+public:
+    DataAutoSaveConfiguration();
+
+    zek::Boolean enable;
+    zek::StrictlyPositiveInteger frequency;
+
+    static zek::Class* getStaticClass() noexcept;
+};
+
+/** Global options of the media directories; here the size limit of the program's log folder,
+    `maxSizeForLogFiles` (256 MiB). */
+class MediaDirectoriesConfiguration : public zek::Object
+{
+public:
+    MediaDirectoriesConfiguration();
+
+    zek::MemorySize maxSizeForLogFiles;
+
+    static zek::Class* getStaticClass() noexcept;
+};
+
+/** The data service's configuration: `autoSave` and `mediaDirectoriesConfiguration`. */
+class DataServiceConfiguration : public zek::Object
+{
+public:
+    DataServiceConfiguration();
+
+    DataAutoSaveConfiguration autoSave;
+    MediaDirectoriesConfiguration mediaDirectoriesConfiguration;
+
+    static zek::Class* getStaticClass() noexcept;
+};
+
+//==============================================================================
+/**
+    The root of the data tree (the root of the object space "data"): its `configuration` and the
+    current `session` between machines (owned, possibly none).
+*/
+class DataRootDirectory : public zek::Object
+{
+public:
+    DataRootDirectory();
+
+    DataServiceConfiguration configuration;
+    zek::OwnedPointer<Session> session;
+
+    Session* getSession() const                     { return session.get(); }
+
+    static zek::Class* getStaticClass() noexcept;
+};
+
+/** The data root of an object: the object itself or its nearest ancestor that is one, else the root
+    of the object space "data" seen from the object. Null when there is none. */
+DataRootDirectory* getDataRootDirectory (const zek::Object* object);
+
+//==============================================================================
+class DataAutoSaveConfigurationClass : public zek::CppClassOf<DataAutoSaveConfiguration, DataAutoSaveConfigurationClass>
+{ public: DataAutoSaveConfigurationClass(); };
+class MediaDirectoriesConfigurationClass : public zek::CppClassOf<MediaDirectoriesConfiguration, MediaDirectoriesConfigurationClass>
+{ public: MediaDirectoriesConfigurationClass(); };
+class DataServiceConfigurationClass : public zek::CppClassOf<DataServiceConfiguration, DataServiceConfigurationClass>
+{ public: DataServiceConfigurationClass(); };
+class DataRootDirectoryClass : public zek::CppClassOf<DataRootDirectory, DataRootDirectoryClass>
+{ public: DataRootDirectoryClass(); };
+
+} // namespace palvo

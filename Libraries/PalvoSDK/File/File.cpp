@@ -1,0 +1,206 @@
+#include "PalvoSDK/File/File.h"
+
+#include "PalvoSDK/File/FileReference.h"
+#include "PalvoSDK/StaticClass.h"
+#include "Zek/Core/ExecutionContext.h"
+#include "Zek/Core/State.h"
+
+namespace palvo
+{
+
+File::File()
+{
+    for (auto* variable : std::initializer_list<zek::Object*> { &nativeFile, &nativeFileWritable, &lastModificationTime,
+                                                               &editable, &autoReload, &preview, &colorLabel, &users, &numUsers })
+        variable->setParent (this);
+}
+
+File::File (const juce::File& path) : File()
+{
+    nativeFile.setFile (path, zek::Notify::no);
+    nativeFileWritable.setValue (true, zek::Notify::no);
+}
+
+juce::String File::getName() const
+{
+    return nativeFile.getFile().getFileName();
+}
+
+void File::addUser (FileReference* reference)
+{
+    if (reference != nullptr)
+        users.add (reference, true, true);
+
+    numUsers.setValue (numUsers.getValue() + 1);
+}
+
+void File::removeUser (FileReference* reference)
+{
+    if (reference != nullptr)
+        users.remove (reference);
+
+    if (numUsers.getValue() > 0)
+        numUsers.setValue (numUsers.getValue() - 1);
+}
+
+void File::setPreview (const graphics::OwnedColor2dBuffer* image)
+{
+    if (image != nullptr)
+        image->copyTo (preview);
+    else
+        graphics::OwnedColor2dBuffer().copyTo (preview);
+
+    preview.changed();
+}
+
+zek::Class* FileVector::computeClass()
+{
+    if (auto* cls = FileVectorClass::getInstance())
+        return cls;
+
+    return zek::getTemplateClass ("OwnedVector", File::getStaticClass());
+}
+
+File* FileVector::findByName (const juce::String& name) const
+{
+    for (int i = 0; i < getNumElements(); ++i)
+        if (auto* file = getTypedElement (i); file != nullptr && file->getName() == name)
+            return file;
+
+    return nullptr;
+}
+
+CompositeFile::CompositeFile()
+{
+    files.setParent (this);
+}
+
+CompositeFile::CompositeFile (const juce::File& path) : File (path)
+{
+    files.setParent (this);
+}
+
+Document::Document()
+{
+    for (auto* variable : std::initializer_list<zek::Object*> { &name, &author, &description, &imagePath, &numGraphicsUsers,
+                                                               &uiState, &content })
+        variable->setParent (this);
+}
+
+juce::String Document::getName() const
+{
+    return name.get().isNotEmpty() ? name.get() : File::getName();
+}
+
+void Document::setClass (zek::Class* newClass)
+{
+    CompositeFile::setClass (newClass);
+
+    if (newClass != nullptr)
+        if (auto* contentClass = newClass->getClassAttribute ("fileContent", nullptr))
+            if (auto* pointerClass = zek::getTemplateClass ("OwnedPointer", contentClass))
+                content.setClass (pointerClass);
+}
+
+zek::Class* Document::getFileContentClass()
+{
+    auto* objectClass = zek::findClass ("Object");
+    auto* cls = getClass();
+    return cls != nullptr ? cls->getClassAttribute ("fileContent", objectClass) : objectClass;
+}
+
+void Document::addGraphicsUser()
+{
+    numGraphicsUsers.setValue (numGraphicsUsers.getValue() + 1);
+}
+
+void Document::removeGraphicsUser()
+{
+    if (numGraphicsUsers.getValue() > 0)
+        numGraphicsUsers.setValue (numGraphicsUsers.getValue() - 1);
+}
+
+//==============================================================================
+zek::Class* DocumentClassGenerator::DocumentClass::getBaseClass()
+{
+    return Document::getStaticClass();
+}
+
+zek::Object* DocumentClassGenerator::DocumentClass::createInstance()
+{
+    return new Document();
+}
+
+void DocumentClassGenerator::DocumentClass::declareVariables (zek::ExecutionContext& context)
+{
+    declareVariable (context, "State", "uiState", false, {});
+
+    zek::AttributesHost contentAttributes;
+    contentAttributes.setAttribute ("displayInElementTree", zek::makeState (true));
+    declareVariable (context, "OwnedPointer(fileContent)", "content", false, contentAttributes);
+}
+
+zek::Object* DocumentClassGenerator::DocumentClass::getVariable (zek::Object& object, int index)
+{
+    const auto own = index - getNumInheritedVariables();
+
+    if (auto* document = dynamic_cast<Document*> (&object))
+    {
+        if (own == 0) return &document->uiState;
+        if (own == 1) return &document->content;
+    }
+
+    return Class::getVariable (object, index);
+}
+
+std::unique_ptr<zek::TemplateGeneratedClass> DocumentClassGenerator::createClass()
+{
+    return std::make_unique<DocumentClass>();
+}
+
+void DocumentClassGenerator::declareParameters (zek::ExecutionContext&)
+{
+    addParameter ("fileContent", "Object");
+}
+
+//==============================================================================
+PALVO_DEFINE_STATIC_CLASS (File)
+PALVO_DEFINE_STATIC_CLASS (FileVector)
+PALVO_DEFINE_STATIC_CLASS (CompositeFile)
+PALVO_DEFINE_STATIC_CLASS (Directory)
+PALVO_DEFINE_STATIC_CLASS (Document)
+
+FileClass::FileClass()
+    : CppClassOf ({ "Object", true, {},
+                    { ZEK_VARIABLE (File, nativeFile, "NativeFile", false),
+                      ZEK_VARIABLE (File, nativeFileWritable, "Boolean", true),
+                      ZEK_VARIABLE (File, lastModificationTime, "Time", true),
+                      ZEK_VARIABLE (File, editable, "ActivationState", false),
+                      ZEK_VARIABLE (File, autoReload, "Boolean", false),
+                      ZEK_VARIABLE (File, preview, "OwnedColor2dBuffer", false),
+                      ZEK_VARIABLE (File, colorLabel, "Color", false, { { "default", "{red=0., green=0., blue=0.}" } }),
+                      ZEK_VARIABLE (File, users, "Selection(FileReference)", true),
+                      ZEK_VARIABLE (File, numUsers, "PositiveInteger", true) } })
+{
+}
+
+FileVectorClass::FileVectorClass() : CppClassOf ({ "OwnedVector(File)" }) {}
+
+CompositeFileClass::CompositeFileClass()
+    : CppClassOf ({ "File", true, {}, { ZEK_VARIABLE (CompositeFile, files, "FileVector", false) } })
+{
+}
+
+DirectoryClass::DirectoryClass() : CppClassOf ({ "CompositeFile", false, {}, {} }) {}
+
+DocumentClass::DocumentClass()
+    : CppClassOf ({ "CompositeFile", true, {},
+                    { ZEK_VARIABLE (Document, name, "String", false),
+                      ZEK_VARIABLE (Document, author, "String", true),
+                      ZEK_VARIABLE (Document, description, "XmlElement", true),
+                      ZEK_VARIABLE (Document, imagePath, "String", true),
+                      ZEK_VARIABLE (Document, numGraphicsUsers, "PositiveInteger", true) } })
+{
+}
+
+} // namespace palvo

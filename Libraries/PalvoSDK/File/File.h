@@ -1,0 +1,169 @@
+#pragma once
+
+#include "Graphics/Buffer/OwnedColor2dBuffer.h"
+#include "Zek/Atomic/Boolean.h"
+#include "Zek/Atomic/Integer.h"
+#include "Zek/Atomic/StringObject.h"
+#include "Zek/Atomic/XmlElement.h"
+#include "Zek/Container/ObjectOwnedVector.h"
+#include "Zek/Container/ObjectSelection.h"
+#include "Zek/Core/StateObject.h"
+#include "Zek/Core/TemplateGeneratedClass.h"
+#include "Zek/Pointer/ObjectOwnedPointer.h"
+#include "Zek/Standard/Color.h"
+#include "Zek/Standard/NativeFile.h"
+#include "Zek/Standard/StandardEnumerations.h"
+#include "Zek/Standard/Time.h"
+
+namespace palvo
+{
+
+class FileReference;
+
+//==============================================================================
+/**
+    A file of the data tree: one path on the machine (`nativeFile`), whether it may be written and
+    edited, its preview and colour label, and the file references that use it. Abstract: its kinds
+    are directories, documents and data files. Used on the rendering service's thread only.
+*/
+class File : public zek::Object
+{
+public:
+    File();
+    explicit File (const juce::File& path);
+
+    zek::NativeFile nativeFile;
+    zek::Boolean nativeFileWritable;
+    zek::Time lastModificationTime;
+    zek::ActivationState editable;
+    zek::Boolean autoReload;
+    graphics::OwnedColor2dBuffer preview;
+    zek::Color colorLabel;
+    zek::Selection<FileReference> users;
+    zek::PositiveInteger numUsers;
+
+    /** The file name of the native file (name and extension, no folder). */
+    juce::String getName() const override;
+
+    /** Registers a user (a reference, or none for an anonymous use): numUsers grows by one and the
+        reference joins `users` once. */
+    void addUser (FileReference* reference);
+    /** Takes a user back: numUsers shrinks by one (never below 0), the reference leaves `users`. */
+    void removeUser (FileReference* reference);
+    int getNumUsers() const                         { return (int) numUsers.getValue(); }
+
+    /** Replaces the preview with a copy of image, or empties it when given none. */
+    void setPreview (const graphics::OwnedColor2dBuffer* image);
+
+    static zek::Class* getStaticClass() noexcept;
+};
+
+/** An owned vector of files: the sub-files of a composite file. */
+class FileVector : public zek::OwnedVector<File>
+{
+public:
+    /** The first file with that name, or null. */
+    File* findByName (const juce::String& name) const;
+
+    juce::String getClassName() const override      { return "FileVector"; }
+    zek::Class* computeClass() override;
+    static zek::Class* getStaticClass() noexcept;
+};
+
+/** A file made of sub-files (`files`): folders and documents. Abstract. */
+class CompositeFile : public File
+{
+public:
+    CompositeFile();
+    explicit CompositeFile (const juce::File& path);
+
+    FileVector files;
+
+    int getNumSubFiles() const                      { return (int) files.size(); }
+    File* getSubFile (int index) const              { return files.getTypedElement (index); }
+    /** The sub-file called name, or null. */
+    File* findChild (const juce::String& name) const { return files.findByName (name); }
+
+    static zek::Class* getStaticClass() noexcept;
+};
+
+/** A folder of the machine in the data tree. */
+class Directory : public CompositeFile
+{
+public:
+    using CompositeFile::CompositeFile;
+    static zek::Class* getStaticClass() noexcept;
+};
+
+//==============================================================================
+/**
+    A document: a composite file with a content element. Its variables: `name`, `author`,
+    `description` (XmlElement), `imagePath`, and the count of its graphics users `numGraphicsUsers`
+    (read-only). The classes that the generator "Document" makes for a content class
+    ("Document(TextureGenerator)") add `uiState` (State) and `content`, an owned pointer to the content
+    element. Abstract: documents are made through those classes.
+*/
+class Document : public CompositeFile
+{
+public:
+    Document();
+
+    zek::StringObject name;
+    zek::StringObject author;
+    zek::XmlElement description;
+    zek::StringObject imagePath;
+    zek::PositiveInteger numGraphicsUsers;
+    zek::StateObject uiState;
+    zek::ObjectOwnedPointer content;
+
+    juce::String getName() const override;
+    /** Sets the class as every object does; a class with a "fileContent" parameter also gives
+        `content` the owned-pointer class of that content class. */
+    void setClass (zek::Class* newClass) override;
+
+    /** The content element, or null. */
+    zek::Object* getContent() const                 { return content.get(); }
+    bool hasContent() const                         { return content.get() != nullptr; }
+    /** The class of content the document's class holds: its "fileContent" parameter, else Object. */
+    zek::Class* getFileContentClass();
+
+    void addGraphicsUser();
+    /** Never below 0. */
+    void removeGraphicsUser();
+
+    static zek::Class* getStaticClass() noexcept;
+};
+
+/** The generator "Document": Document(C) for a content class C (parameter "fileContent", default
+    Object) is a concrete Document that declares `uiState` and `content` ("OwnedPointer(fileContent)"). */
+class DocumentClassGenerator : public zek::TemplateClassGenerator
+{
+public:
+    class DocumentClass : public zek::TemplateGeneratedClass
+    {
+    public:
+        bool isAbstract() const override            { return false; }
+        zek::Class* getBaseClass() override;
+        zek::Object* createInstance() override;
+        void declareVariables (zek::ExecutionContext& context) override;
+        zek::Object* getVariable (zek::Object& object, int index) override;
+    };
+
+protected:
+    std::unique_ptr<zek::TemplateGeneratedClass> createClass() override;
+    void declareParameters (zek::ExecutionContext& context) override;
+};
+
+//==============================================================================
+class FileClass : public zek::CppClassOf<File, FileClass>
+{ public: FileClass(); };
+class FileVectorClass : public zek::CppClassOf<FileVector, FileVectorClass>
+{ public: FileVectorClass(); };
+class CompositeFileClass : public zek::CppClassOf<CompositeFile, CompositeFileClass>
+{ public: CompositeFileClass(); };
+class DirectoryClass : public zek::CppClassOf<Directory, DirectoryClass>
+{ public: DirectoryClass(); };
+class DocumentClass : public zek::CppClassOf<Document, DocumentClass>
+{ public: DocumentClass(); };
+
+} // namespace palvo

@@ -1,0 +1,68 @@
+#pragma once
+
+#include "Zek/Atomic/StringObject.h"
+#include "Zek/Atomic/Trigger.h"
+#include "Zek/Core/Hook.h"
+#include "Zek/Core/TemplateGeneratedClass.h"
+#include "Zek/Pointer/ObjectWeakPointer.h"
+
+namespace palvo
+{
+
+class File;
+
+//==============================================================================
+/**
+    A reference to a file of the data tree, stored as its path: `path` (String), `reload` (Trigger)
+    and `file` (weak pointer to the File it resolves to). Setting the file keeps the reference
+    registered as a user of its current file only. The generator "FileReference" makes
+    FileReference(C) for the class C of content the file must provide. Used on one thread at a time.
+*/
+class FileReference : public zek::Object
+{
+public:
+    FileReference();
+    ~FileReference() override;
+
+    zek::StringObject path;
+    zek::Trigger reload;
+    zek::WeakPointer<File> file;
+
+    const juce::String& getPath() const             { return path.get(); }
+    /** The file name part of the path: after its last "/" or "\". */
+    juce::String getFileName() const;
+
+    /** The file, resolving the path first (through the data tree's lookup) when asked and unset. */
+    File* getFile (bool resolve);
+    /** Designates file (or none): the path follows it, and the reference leaves its old file's users
+        and joins the new file's. */
+    void setFile (File* newFile);
+    /** Designates a path; the file is resolved again on the next getFile (true). */
+    void setPath (const juce::String& newPath);
+    /** Empty path, no file. */
+    void clear();
+
+    /** The class of content the reference's class asks for ("fileContent"), else Object. */
+    zek::Class* getContentClass();
+
+    /** How a path becomes a file of the data tree (installed by the data tree). */
+    static zek::Hook<File* (FileReference&, const juce::String&)> fileLookup;
+    /** The data-tree path of a file (installed by the data tree); without it, the native path. */
+    static zek::Hook<juce::String (File&)> pathOfFile;
+
+    static zek::Class* getStaticClass() noexcept;
+};
+
+/** The meta-class "FileReference" (base "Object", friendly name "File Selector"). */
+class FileReferenceClass : public zek::CppClassOf<FileReference, FileReferenceClass>
+{ public: FileReferenceClass(); };
+
+/** The generator "FileReference": one parameter "fileContent" (any class); FileReference(C) is a
+    concrete FileReference named "<C> File Selector". */
+class FileReferenceClassGenerator : public zek::DescribedTemplateClassGenerator
+{
+public:
+    FileReferenceClassGenerator();
+};
+
+} // namespace palvo

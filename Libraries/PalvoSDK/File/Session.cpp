@@ -1,0 +1,109 @@
+#include "PalvoSDK/File/Session.h"
+
+#include "PalvoSDK/Engine/PalvoServerInformation.h"
+#include "PalvoSDK/StaticClass.h"
+
+namespace palvo
+{
+
+zek::Hook<int (const SessionServer&)> SessionServer::localServerPort;
+
+SessionServer::SessionServer()
+{
+    for (auto* variable : std::initializer_list<zek::Object*> { &hostName, &address, &spareOf, &devices })
+        variable->setParent (this);
+}
+
+bool SessionServer::isLocal() const
+{
+    if (address.host.get().isEmpty() && address.port.getValue() == 1)
+        return true;
+
+    const auto port = localServerPort.callOr (PalvoServerInformation::defaultServerPort, *this);
+    return hostName.get() == juce::SystemStats::getComputerName() && address.port.getValue() == port;
+}
+
+bool SessionServer::isMaster()
+{
+    for (auto* ancestor = getParent(); ancestor != nullptr; ancestor = ancestor->getParent())
+        if (auto* session = dynamic_cast<Session*> (ancestor))
+            return session->masterServer.get() == this;
+
+    return false;
+}
+
+Session::Session()
+{
+    for (auto* variable : std::initializer_list<zek::Object*> { &label, &projectFile, &servers, &masterServer })
+        variable->setParent (this);
+}
+
+SessionServer* Session::findLocalServer() const
+{
+    for (int i = 0; i < servers.getNumElements(); ++i)
+        if (auto* server = servers.getTypedElement (i); server != nullptr && server->isLocal())
+            return server;
+
+    return nullptr;
+}
+
+SessionServerSelectorMode::SessionServerSelectorMode (juce::int64 initialValue)
+    : Enumeration (SessionServerSelectorModeClass::getInstance(), initialValue)
+{
+}
+
+SessionServerSelector::SessionServerSelector()
+{
+    mode.setParent (this);
+    singleServer.setParent (this);
+}
+
+bool SessionServerSelector::accepts (SessionServer& server)
+{
+    switch (mode.getValue())
+    {
+        case SessionServerSelectorMode::allServers:    return true;
+        case SessionServerSelectorMode::masterServer:  return server.isMaster();
+        case SessionServerSelectorMode::singleServer:  return singleServer.get() == &server;
+        default:                                       return false;
+    }
+}
+
+PALVO_DEFINE_STATIC_CLASS (SessionServer)
+PALVO_DEFINE_STATIC_CLASS (Session)
+PALVO_DEFINE_STATIC_CLASS (SessionServerSelectorMode)
+PALVO_DEFINE_STATIC_CLASS (SessionServerSelector)
+
+SessionServerClass::SessionServerClass()
+    : CppClassOf ({ "Object", false, {},
+                    { ZEK_VARIABLE (SessionServer, hostName, "HostIdentifier", true),
+                      ZEK_VARIABLE (SessionServer, address, "NetworkAddress", true),
+                      ZEK_VARIABLE (SessionServer, spareOf, "WeakPointer(SessionServer)", false, { { "textWhenEmpty", "\"None\"" } }),
+                      ZEK_VARIABLE (SessionServer, devices, "OwnedVector(PalvoServerDeviceInformation)", true) } })
+{
+}
+
+SessionClass::SessionClass()
+    : CppClassOf ({ "Object", false, {},
+                    { ZEK_VARIABLE (Session, label, "String", false),
+                      ZEK_VARIABLE (Session, projectFile, "FileReference", false),
+                      ZEK_VARIABLE (Session, servers, "OwnedVector(SessionServer)", false),
+                      ZEK_VARIABLE (Session, masterServer, "WeakPointer(SessionServer)", false) } })
+{
+}
+
+SessionServerSelectorModeClass::SessionServerSelectorModeClass()
+{
+    addElement ("allServers", {}, SessionServerSelectorMode::allServers);
+    addElement ("masterServer", {}, SessionServerSelectorMode::masterServer);
+    addElement ("singleServer", {}, SessionServerSelectorMode::singleServer);
+}
+
+SessionServerSelectorClass::SessionServerSelectorClass()
+    : CppClassOf ({ "Object", false, {},
+                    { ZEK_VARIABLE (SessionServerSelector, mode, "SessionServerSelectorMode", false),
+                      ZEK_VARIABLE (SessionServerSelector, singleServer, "WeakPointer(SessionServer)", false) } })
+{
+}
+
+} // namespace palvo

@@ -1,0 +1,99 @@
+#pragma once
+
+#include "PalvoSDK/Engine/PalvoServerDeviceInformation.h"
+#include "PalvoSDK/File/FileReference.h"
+#include "Zek/Atomic/Enumeration.h"
+#include "Zek/Atomic/EnumerationClass.h"
+#include "Zek/Container/ObjectOwnedVector.h"
+#include "Zek/Network/NetworkAddress.h"
+
+namespace palvo
+{
+
+class SessionServerSelectorModeClass;
+
+//==============================================================================
+/**
+    One machine of a session: `hostName` and `address` (read-only), `spareOf` (the server it stands
+    in for, or none) and `devices` (the devices it shares, read-only).
+*/
+class SessionServer : public zek::Object
+{
+public:
+    SessionServer();
+
+    zek::HostIdentifier hostName;
+    zek::NetworkAddress address;
+    zek::WeakPointer<SessionServer> spareOf;
+    zek::OwnedVector<PalvoServerDeviceInformation> devices;
+
+    /** Whether the server is this machine: an address with an empty host and port 1, or this
+        computer's name with the engine server's local port. */
+    bool isLocal() const;
+    /** Whether the session holding it names it its master. */
+    bool isMaster();
+
+    /** The local port of this machine's engine server (installed by the engine); 5186 without it. */
+    static zek::Hook<int (const SessionServer&)> localServerPort;
+
+    static zek::Class* getStaticClass() noexcept;
+};
+
+//==============================================================================
+/** A session between machines: `label`, `projectFile` (the project's file reference), `servers` and
+    `masterServer` (weak pointer to one of them). Its name is its label. */
+class Session : public zek::Object
+{
+public:
+    Session();
+
+    zek::StringObject label;
+    FileReference projectFile;
+    zek::OwnedVector<SessionServer> servers;
+    zek::WeakPointer<SessionServer> masterServer;
+
+    juce::String getName() const override           { return label.get(); }
+    /** The first server, in order, that is this machine, or null. */
+    SessionServer* findLocalServer() const;
+
+    static zek::Class* getStaticClass() noexcept;
+};
+
+//==============================================================================
+/** "allServers" 0, "masterServer" 1, "singleServer" 2. */
+class SessionServerSelectorMode : public zek::Enumeration
+{
+public:
+    enum : int { allServers = 0, masterServer = 1, singleServer = 2 };
+    explicit SessionServerSelectorMode (juce::int64 initialValue = allServers);
+
+    static zek::Class* getStaticClass() noexcept;
+};
+
+/** Chooses the servers of a session that something applies to: all of them, the master only, or
+    the one `singleServer`. The type of a tool's `runOnServer`. */
+class SessionServerSelector : public zek::Object
+{
+public:
+    SessionServerSelector();
+
+    SessionServerSelectorMode mode;
+    zek::WeakPointer<SessionServer> singleServer;
+
+    /** Whether server is chosen: any server; the master only; the single server only. */
+    bool accepts (SessionServer& server);
+
+    static zek::Class* getStaticClass() noexcept;
+};
+
+//==============================================================================
+class SessionServerClass : public zek::CppClassOf<SessionServer, SessionServerClass>
+{ public: SessionServerClass(); };
+class SessionClass : public zek::CppClassOf<Session, SessionClass>
+{ public: SessionClass(); };
+class SessionServerSelectorModeClass : public zek::EnumerationClassOf<SessionServerSelectorMode, SessionServerSelectorModeClass>
+{ public: SessionServerSelectorModeClass(); };
+class SessionServerSelectorClass : public zek::CppClassOf<SessionServerSelector, SessionServerSelectorClass>
+{ public: SessionServerSelectorClass(); };
+
+} // namespace palvo

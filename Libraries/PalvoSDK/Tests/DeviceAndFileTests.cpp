@@ -1,0 +1,347 @@
+#include "PalvoSDK/Engine/Device/DeviceConfiguration.h"
+#include "PalvoSDK/File/DataRootDirectory.h"
+#include "PalvoSDK/File/SaveImageToFile.h"
+#include "PalvoSDK/Tests/SdkObjectModelFixture.h"
+#include "Zek/Network/Tests/DeclarationsTestSupport.h"
+
+namespace palvo
+{
+namespace
+{
+using zek::declarationstest::ExpectedClass;
+using zek::declarationstest::expectDeclaration;
+
+class SdkDeviceAndFileTest : public test::SdkObjectModelTest {};
+
+TEST_F (SdkDeviceAndFileTest, DeviceAndFileClassesDeclareTheirBasesAndVariables)
+{
+    const ExpectedClass table[] =
+    {
+        { "DeviceIdentifier", "Object", true, { { "factory", "String" } } },
+        { "StringDeviceIdentifier", "DeviceIdentifier", false, { { "factory", "String" }, { "value", "String" } } },
+        { "RemoteDeviceIdentifier", "DeviceIdentifier", false,
+          { { "factory", "String" }, { "machine", "RemoteMachineSelector" }, { "deviceName", "String" } } },
+        { "DeviceSelector", "RemoteDeviceIdentifier", false,
+          { { "factory", "String" }, { "machine", "RemoteMachineSelector" }, { "deviceName", "String" } } },
+        { "Device", "Object", true,
+          { { "identifier", "OwnedPointer(DeviceIdentifier)" }, { "initialized", "Boolean" }, { "status", "SuccessStatus" },
+            { "mute", "Boolean" } } },
+        { "VideoOutputDevice", "Device", true,
+          { { "identifier", "OwnedPointer(DeviceIdentifier)" }, { "initialized", "Boolean" }, { "status", "SuccessStatus" },
+            { "mute", "Boolean" } } },
+        { "StorageDevice", "Device", false,
+          { { "identifier", "OwnedPointer(DeviceIdentifier)" }, { "initialized", "Boolean" }, { "status", "SuccessStatus" },
+            { "mute", "Boolean" } } },
+        { "DeviceFactory", "Object", true,
+          { { "identifiers", "OwnedVector(DeviceIdentifier)" }, { "defaultIdentifier", "OwnedPointer(DeviceIdentifier)" } } },
+        { "DeviceConfiguration", "NameableObject", true,
+          { { "name", "String" }, { "deviceIdentifier", "OwnedPointer(DeviceIdentifier)" }, { "devicePointer", "WeakPointer(Device)" },
+            { "networkSharing", "DeviceNetworkSharingMode" }, { "deviceVariables", "State" } } },
+        { "AudioOutputConfiguration", "AudioDeviceConfiguration", false,
+          { { "name", "String" }, { "deviceIdentifier", "OwnedPointer(DeviceIdentifier)" }, { "devicePointer", "WeakPointer(Device)" },
+            { "networkSharing", "DeviceNetworkSharingMode" }, { "deviceVariables", "State" } } },
+        { "FileReference", "Object", false, { { "path", "String" }, { "reload", "Trigger" }, { "file", "WeakPointer(File)" } } },
+        { "Session", "Object", false,
+          { { "label", "String" }, { "projectFile", "FileReference" }, { "servers", "OwnedVector(SessionServer)" },
+            { "masterServer", "WeakPointer(SessionServer)" } } },
+        { "SessionServer", "Object", false,
+          { { "hostName", "HostIdentifier" }, { "address", "NetworkAddress" }, { "spareOf", "WeakPointer(SessionServer)" },
+            { "devices", "OwnedVector(PalvoServerDeviceInformation)" } } },
+        { "DataRootDirectory", "Object", false,
+          { { "configuration", "DataServiceConfiguration" }, { "session", "OwnedPointer(Session)" } } },
+        { "Directory", "CompositeFile", false,
+          { { "nativeFile", "NativeFile" }, { "nativeFileWritable", "Boolean" }, { "lastModificationTime", "Time" },
+            { "editable", "ActivationState" }, { "autoReload", "Boolean" }, { "preview", "OwnedColor2dBuffer" },
+            { "colorLabel", "Color" }, { "users", "Selection(FileReference)" }, { "numUsers", "PositiveInteger" },
+            { "files", "FileVector" } } },
+    };
+
+    for (auto& row : table)
+        expectDeclaration (row);
+
+    // The device kinds are the classes right below Device.
+    EXPECT_EQ (Device::getKindClass (zek::findClass ("StorageDevice")), zek::findClass ("StorageDevice"));
+    EXPECT_EQ (Device::getKindClass (zek::findClass ("Device")), nullptr);
+    EXPECT_EQ (Device::getKindClass (zek::findClass ("DeviceFactory")), nullptr);
+}
+
+TEST_F (SdkDeviceAndFileTest, ConfigurationsAreNamedAfterTheirKindAndOnlyVideoOutputsAreSharedByDefault)
+{
+    struct Case { const char* className; const char* name; const char* sharing; };
+    const Case cases[] =
+    {
+        { "VideoOutputDeviceConfiguration", "Video Output",   "currentSession" },
+        { "VideoInputDeviceConfiguration",  "Video Input",    "none" },
+        { "ControlDeviceConfiguration",     "Control Device", "none" },
+        { "ClockInputConfiguration",        "Clock Input",    "none" },
+        { "AudioInputConfiguration",        "Audio Input",    "none" },
+        { "AudioOutputConfiguration",       "Audio Output",   "none" },
+    };
+
+    for (auto& c : cases)
+    {
+        SCOPED_TRACE (c.className);
+        auto created = create (c.className);
+        auto* configuration = dynamic_cast<DeviceConfiguration*> (created.get());
+        ASSERT_NE (configuration, nullptr);
+        EXPECT_EQ (configuration->name.get(), c.name);
+        EXPECT_EQ (configuration->networkSharing.toString(), c.sharing);
+        EXPECT_EQ (configuration->getDevicePointer(), nullptr);
+    }
+
+    EXPECT_EQ (DeviceNetworkSharingMode (2).toString(), "fullNetwork");
+}
+
+/** A device of no particular kind, and a factory of them named "Test Output". */
+struct TestDevice : public StorageDevice {};
+
+struct TestFactory : public DeviceFactory
+{
+    juce::String getFactoryName() const override    { return "Test Output"; }
+    Device* createDevice (const DeviceIdentifier&, graphics::GraphicsContext*) override { return new TestDevice(); }
+};
+
+TEST_F (SdkDeviceAndFileTest, AFactoryMakesIdentifiersFromItsPrototypeOrFromItsIdentifierClass)
+{
+    TestFactory factory;
+    VideoOutputDeviceConfiguration configuration;
+    EXPECT_TRUE (factory.hasName ("Test Output"));
+    EXPECT_FALSE (factory.hasName ("Test"));
+
+    // Without a prototype: a new identifier of the factory's identifier class, naming the factory.
+    std::unique_ptr<DeviceIdentifier> made (factory.createDeviceIdentifier (configuration));
+    ASSERT_NE (made, nullptr);
+    EXPECT_EQ (made->getClass(), zek::findClass ("StringDeviceIdentifier"));
+    EXPECT_EQ (made->factory.get(), "Test Output");
+
+    // With one: a copy, never the prototype itself.
+    factory.defaultIdentifier.set (new StringDeviceIdentifier ("Test Output", "second screen"), false);
+    std::unique_ptr<DeviceIdentifier> copy (factory.createDeviceIdentifier (configuration));
+    ASSERT_NE (copy, nullptr);
+    EXPECT_NE (copy.get(), factory.defaultIdentifier.get());
+    EXPECT_EQ (copy->toString(), "second screen");
+}
+
+Device* lookedUpDevice = nullptr;
+int numLookups = 0;
+Device* lookUpTestDevice (DeviceConfiguration&)     { ++numLookups; return lookedUpDevice; }
+
+TEST_F (SdkDeviceAndFileTest, AConfigurationLooksItsDeviceUpOnlyWhileItsPointerDoesNotResolve)
+{
+    TestDevice device;
+    VideoOutputDeviceConfiguration configuration;
+    lookedUpDevice = &device;
+    numLookups = 0;
+    DeviceConfiguration::deviceLookup.install (&lookUpTestDevice);
+
+    EXPECT_EQ (configuration.getDevicePointer(), &device);
+    EXPECT_EQ (configuration.getDevicePointer(), &device);
+    EXPECT_EQ (numLookups, 1);
+
+    configuration.devicePointer.set (nullptr, false);
+    lookedUpDevice = nullptr;
+    EXPECT_EQ (configuration.getDevicePointer(), nullptr);
+    EXPECT_EQ (numLookups, 2);
+
+    DeviceConfiguration::deviceLookup.remove (&lookUpTestDevice);
+}
+
+int testServerPort (const SessionServer&)           { return 6000; }
+
+TEST_F (SdkDeviceAndFileTest, OnlyThisMachinesEncodingOrItsNameWithItsServerPortIsLocal)
+{
+    const auto thisComputer = juce::SystemStats::getComputerName();
+    struct Case { juce::String addressHost; int port; juce::String hostName; bool local; bool localWithPort6000; };
+    const Case cases[] =
+    {
+        { "",          1,    "",           true,  true },
+        { "",          5186, "",           false, false },
+        { "10.0.0.5",  1,    "",           false, false },
+        { "10.0.0.5",  5186, thisComputer, true,  false },
+        { "10.0.0.5",  6000, thisComputer, false, true },
+        { "10.0.0.5",  5186, "elsewhere",  false, false },
+    };
+
+    for (auto& c : cases)
+    {
+        SCOPED_TRACE (c.addressHost + ":" + juce::String (c.port) + " " + c.hostName);
+        SessionServer server;
+        server.address.host.set (c.addressHost);
+        server.address.port.setValue (c.port);
+        server.hostName.set (c.hostName);
+        EXPECT_EQ (server.isLocal(), c.local);
+
+        SessionServer::localServerPort.install (&testServerPort);
+        EXPECT_EQ (server.isLocal(), c.localWithPort6000);
+        SessionServer::localServerPort.remove (&testServerPort);
+    }
+
+    RemoteMachineSelector selector;
+    EXPECT_TRUE (selector.isLocalMachine());
+    selector.hostName.set (thisComputer);
+    EXPECT_FALSE (selector.isLocalMachine());
+}
+
+TEST_F (SdkDeviceAndFileTest, ASessionFindsItsFirstLocalServerAndSelectorsChooseServersByMode)
+{
+    Session session;
+    auto* remote = new SessionServer();
+    remote->address.host.set ("10.0.0.5");
+    auto* local = new SessionServer();
+    auto* secondLocal = new SessionServer();
+    session.servers.append (remote, false);
+    session.servers.append (local, false);
+    session.servers.append (secondLocal, false);
+    EXPECT_EQ (session.findLocalServer(), local);
+
+    session.masterServer.set (remote, false);
+    EXPECT_TRUE (remote->isMaster());
+    EXPECT_FALSE (local->isMaster());
+    EXPECT_FALSE (SessionServer().isMaster());
+
+    SessionServerSelector selector;
+    selector.singleServer.set (local, false);
+    struct Case { int mode; bool remote; bool local; };
+    const Case cases[] = { { SessionServerSelectorMode::allServers, true, true },
+                           { SessionServerSelectorMode::masterServer, true, false },
+                           { SessionServerSelectorMode::singleServer, false, true } };
+
+    for (auto& c : cases)
+    {
+        selector.mode.setValue (c.mode);
+        EXPECT_EQ (selector.accepts (*remote), c.remote) << c.mode;
+        EXPECT_EQ (selector.accepts (*local), c.local) << c.mode;
+    }
+}
+
+TEST_F (SdkDeviceAndFileTest, AReferenceIsAUserOfItsCurrentFileOnly)
+{
+    auto first = create ("Directory");
+    auto second = create ("Directory");
+    auto& a = dynamic_cast<File&> (*first);
+    auto& b = dynamic_cast<File&> (*second);
+    a.nativeFile.setFile (juce::File ("/shows/a"));
+    b.nativeFile.setFile (juce::File ("/shows/b"));
+
+    {
+        FileReference reference;
+        reference.setFile (&a);
+        EXPECT_EQ (reference.getPath(), "/shows/a");
+        EXPECT_EQ (a.getNumUsers(), 1);
+        EXPECT_TRUE (a.users.contains (&reference));
+
+        reference.setFile (&b);
+        EXPECT_EQ (a.getNumUsers(), 0);
+        EXPECT_FALSE (a.users.contains (&reference));
+        EXPECT_EQ (b.getNumUsers(), 1);
+
+        // Setting the same file again counts nothing twice.
+        reference.setFile (&b);
+        EXPECT_EQ (b.getNumUsers(), 1);
+
+        reference.setPath ("/elsewhere/c.png");
+        EXPECT_EQ (b.getNumUsers(), 0);
+        EXPECT_EQ (reference.getFile (false), nullptr);
+        EXPECT_EQ (reference.getFileName(), "c.png");
+
+        reference.setFile (&b);
+    }
+
+    // A reference that goes leaves its file's users.
+    EXPECT_EQ (b.getNumUsers(), 0);
+    EXPECT_TRUE (b.users.isEmpty());
+
+    // An anonymous use counts, and taking back more than was given stays at 0.
+    a.addUser (nullptr);
+    a.removeUser (nullptr);
+    a.removeUser (nullptr);
+    EXPECT_EQ (a.getNumUsers(), 0);
+
+    FileReference windows;
+    windows.setPath ("C:\\media\\clip.mov");
+    EXPECT_EQ (windows.getFileName(), "clip.mov");
+}
+
+TEST_F (SdkDeviceAndFileTest, GeneratedClassesCarryTheirContentClass)
+{
+    auto* imageReference = zek::findClass ("FileReference(Color2dBuffer)");
+    ASSERT_NE (imageReference, nullptr);
+    EXPECT_EQ (imageReference->getBaseClass(), zek::findClass ("FileReference"));
+    EXPECT_EQ (imageReference->getName(), zek::findClass ("Color2dBuffer")->getName() + " File Selector");
+    auto reference = std::unique_ptr<zek::Object> (imageReference->createObject());
+    EXPECT_EQ (dynamic_cast<FileReference&> (*reference).getContentClass(), zek::findClass ("Color2dBuffer"));
+    EXPECT_EQ (FileReference().getContentClass(), zek::findClass ("Object"));
+
+    auto* session = zek::findClass ("Session");
+    auto* textDocument = zek::findClass ("Document(Session)");
+    ASSERT_NE (textDocument, nullptr);
+    EXPECT_FALSE (textDocument->isAbstract());
+    auto document = std::unique_ptr<zek::Object> (textDocument->createObject());
+    auto& typed = dynamic_cast<Document&> (*document);
+    EXPECT_EQ (typed.getFileContentClass(), session);
+    EXPECT_EQ (typed.content.getClass(), zek::findClass ("OwnedPointer(Session)"));
+    EXPECT_EQ (document->findVariable ("content"), &typed.content);
+    EXPECT_FALSE (typed.hasContent());
+
+    typed.addGraphicsUser();
+    typed.removeGraphicsUser();
+    typed.removeGraphicsUser();
+    EXPECT_EQ (typed.numGraphicsUsers.getValue(), 0);
+}
+
+TEST_F (SdkDeviceAndFileTest, AnObjectFindsTheDataRootAboveIt)
+{
+    DataRootDirectory root;
+    auto* session = new Session();
+    root.session.set (session, false);
+    auto* server = new SessionServer();
+    session->servers.append (server, false);
+
+    EXPECT_EQ (getDataRootDirectory (server), &root);
+    EXPECT_EQ (getDataRootDirectory (&root), &root);
+    EXPECT_EQ (getDataRootDirectory (nullptr), nullptr);
+    EXPECT_EQ (getDataRootDirectory (&root.session), &root);
+    SessionServer alone;
+    EXPECT_EQ (getDataRootDirectory (&alone), nullptr);
+
+    // The configuration's defaults.
+    EXPECT_TRUE (root.configuration.autoSave.enable.getValue());
+    EXPECT_EQ (root.configuration.autoSave.frequency.getValue(), 5);
+    EXPECT_EQ (root.configuration.mediaDirectoriesConfiguration.maxSizeForLogFiles.getValue(), (juce::uint64) 268435456);
+}
+
+TEST (SdkSaveImageToFile, WritesByExtensionReplacingAnOldFileAndNamesTheFileWhenItCannot)
+{
+    juce::TemporaryFile folder;
+    const auto directory = folder.getFile();
+    ASSERT_TRUE (directory.createDirectory());
+    juce::Image image (juce::Image::RGB, 8, 4, true);
+    image.setPixelAt (1, 1, juce::Colours::red);
+    juce::String error;
+
+    const auto png = directory.getChildFile ("shot.png");
+    ASSERT_TRUE (png.replaceWithText ("an older, longer file that is not an image at all"));
+    EXPECT_TRUE (saveImageToFile (image, png, error)) << error;
+    const auto back = juce::ImageFileFormat::loadFrom (png);
+    ASSERT_TRUE (back.isValid());
+    EXPECT_EQ (back.getWidth(), 8);
+    EXPECT_EQ (back.getPixelAt (1, 1).getRed(), 255);
+
+    const auto jpeg = directory.getChildFile ("shot.jpg");
+    EXPECT_TRUE (saveImageToFile (image, jpeg, error, 0.5f)) << error;
+    EXPECT_TRUE (juce::ImageFileFormat::loadFrom (jpeg).isValid());
+
+    const auto unknown = directory.getChildFile ("shot.xyz");
+    EXPECT_FALSE (saveImageToFile (image, unknown, error));
+    EXPECT_EQ (error, "Could not find image file format for file " + unknown.getFullPathName());
+    EXPECT_FALSE (unknown.exists());
+
+    const auto unreachable = directory.getChildFile ("missing/shot.png");
+    EXPECT_FALSE (saveImageToFile (image, unreachable, error));
+    EXPECT_EQ (error, "Could not open file " + unreachable.getFullPathName());
+
+    directory.deleteRecursively();
+}
+
+} // namespace
+} // namespace palvo

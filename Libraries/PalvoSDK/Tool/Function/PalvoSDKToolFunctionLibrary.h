@@ -1,0 +1,20 @@
+#pragma once
+
+#include "Zek/Core/Library.h"
+
+namespace palvo
+{
+
+//==============================================================================
+/** The tool module's sub-library "Function": the functions' classes, so far SampledRealFunction. Its
+    destructor removes them in the reverse order. */
+class PalvoSDKToolFunctionLibrary : public zek::Library
+{
+public:
+    PalvoSDKToolFunctionLibrary();
+    ~PalvoSDKToolFunctionLibrary() override;
+
+    juce::String getLibraryName() const override    { return "Function"; }
+};
+
+} // namespace palvo
