@@ -18,26 +18,6 @@ ElementAddress::ElementAddress()
         variable->setParent (this);
 }
 
-void ElementAddress::setClass (zek::Class* newClass)
-{
-    zek::Object::setClass (newClass);
-
-    if (newClass == nullptr)
-        return;
-
-    if (auto* element = newClass->getClassAttribute ("element", nullptr))
-    {
-        if (auto* weak = zek::getTemplateClass ("WeakPointer", element))
-        {
-            directPointer.setClass (weak);
-            target.setClass (weak);
-        }
-
-        if (auto* reference = zek::getTemplateClass ("FileReference", element))
-            file.setClass (reference);
-    }
-}
-
 zek::Class* ElementAddressClassGenerator::ElementAddressClass::getBaseClass()
 {
     return palvo::ElementAddressClass::getInstance();
@@ -92,16 +72,6 @@ ElementReferencer::ElementReferencer()
 {
     for (auto* variable : std::initializer_list<zek::Object*> { &shared, &reloadInstance, &address, &dynamicVariables })
         variable->setParent (this);
-}
-
-void ElementReferencer::setClass (zek::Class* newClass)
-{
-    zek::Object::setClass (newClass);
-
-    if (newClass != nullptr)
-        if (auto* element = newClass->getClassAttribute ("element", nullptr))
-            if (auto* addressClass = zek::getTemplateClass ("ElementAddress", element))
-                address.setClass (addressClass);
 }
 
 zek::Class* ReferencerClassGenerator::ElementReferencerClass::getBaseClass()

@@ -41,9 +41,6 @@ public:
     FileReference file;
     zek::ObjectWeakPointer target;
 
-    /** Sets the class as every object does; an ElementAddress(X) also types its members for X. */
-    void setClass (zek::Class* newClass) override;
-
     static zek::Class* getStaticClass() noexcept;
 };
 
@@ -94,10 +91,6 @@ public:
     zek::Trigger reloadInstance;
     ElementAddress address;
     ElementReferencerDynamicVariableVector dynamicVariables;
-
-    /** Sets the class as every object does; a Referencer(X) also gives `address` the class
-        ElementAddress(X). */
-    void setClass (zek::Class* newClass) override;
 
     static zek::Class* getStaticClass() noexcept;
 };

@@ -92,16 +92,6 @@ juce::String Document::getName() const
     return name.get().isNotEmpty() ? name.get() : File::getName();
 }
 
-void Document::setClass (zek::Class* newClass)
-{
-    CompositeFile::setClass (newClass);
-
-    if (newClass != nullptr)
-        if (auto* contentClass = newClass->getClassAttribute ("fileContent", nullptr))
-            if (auto* pointerClass = zek::getTemplateClass ("OwnedPointer", contentClass))
-                content.setClass (pointerClass);
-}
-
 zek::Class* Document::getFileContentClass()
 {
     auto* objectClass = zek::findClass ("Object");

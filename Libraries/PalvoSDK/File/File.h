@@ -117,9 +117,6 @@ public:
     zek::ObjectOwnedPointer content;
 
     juce::String getName() const override;
-    /** Sets the class as every object does; a class with a "fileContent" parameter also gives
-        `content` the owned-pointer class of that content class. */
-    void setClass (zek::Class* newClass) override;
 
     /** The content element, or null. */
     zek::Object* getContent() const                 { return content.get(); }

@@ -90,6 +90,18 @@ TEST_F (SdkDeviceAndFileTest, ConfigurationsAreNamedAfterTheirKindAndOnlyVideoOu
     }
 
     EXPECT_EQ (DeviceNetworkSharingMode (2).toString(), "fullNetwork");
+
+    // The same in compiled code, and in the declarations that editors and loaders read.
+    EXPECT_EQ (VideoOutputDeviceConfiguration().networkSharing.getValue(), DeviceNetworkSharingMode::currentSession);
+    EXPECT_EQ (ClockInputConfiguration().networkSharing.getValue(), DeviceNetworkSharingMode::none);
+
+    for (auto* name : { "VideoOutputDeviceConfiguration", "ClockInputConfiguration" })
+    {
+        auto* cls = zek::findClass (name);
+        auto declared = cls->getAttributeState (cls->getVariableDeclaration ("networkSharing"), "default");
+        ASSERT_NE (declared, nullptr) << name;
+        EXPECT_EQ (declared->getString(), juce::String (name) == "ClockInputConfiguration" ? "none" : "currentSession") << name;
+    }
 }
 
 /** A device of no particular kind, and a factory of them named "Test Output". */

@@ -92,6 +92,7 @@ TEST_F (SdkEngineLibraryTest, EveryEngineClassButTheProgramIsCreatedByNameAndThe
     EXPECT_FALSE (zek::Program::hasInstance());
 
     auto created = create ("RenderingService");
+    ASSERT_NE (created, nullptr);
     auto& service = dynamic_cast<RenderingService&> (*created);
     EXPECT_FALSE (service.isRunning());
     EXPECT_FALSE (service.isCallerDriven());
@@ -116,6 +117,7 @@ TEST_F (SdkEngineLibraryTest, EveryEngineClassButTheProgramIsCreatedByNameAndThe
     }
 
     auto root = create ("RootGroupTask");
+    ASSERT_NE (root, nullptr);
     auto& tasks = dynamic_cast<RootGroupTask&> (*root);
     EXPECT_FALSE (tasks.pausable.getValue());
     EXPECT_FALSE (tasks.cancelable.getValue());
