@@ -1,5 +1,6 @@
 #pragma once
 
+#include "PalvoSDK/DescribedGeneratedClass.h"
 #include "PalvoSDK/File/FileReference.h"
 #include "Zek/Atomic/Boolean.h"
 #include "Zek/Atomic/Enumeration.h"
@@ -45,22 +46,10 @@ public:
 };
 
 /** The generator "ElementAddress" (parameter `element`, an Object class). */
-class ElementAddressClassGenerator : public zek::TemplateClassGenerator
+class ElementAddressClassGenerator : public DescribedGeneratedClassGenerator
 {
 public:
-    class ElementAddressClass : public zek::TemplateGeneratedClass
-    {
-    public:
-        bool isAbstract() const override            { return false; }
-        zek::Class* getBaseClass() override;
-        zek::Object* createInstance() override;
-        void declareVariables (zek::ExecutionContext& context) override;
-        zek::Object* getVariable (zek::Object& object, int index) override;
-    };
-
-protected:
-    std::unique_ptr<zek::TemplateGeneratedClass> createClass() override;
-    void declareParameters (zek::ExecutionContext& context) override;
+    ElementAddressClassGenerator();
 };
 
 //==============================================================================
@@ -96,23 +85,10 @@ public:
 };
 
 /** The generator "Referencer" (parameter `element`, an Object class). */
-class ReferencerClassGenerator : public zek::TemplateClassGenerator
+class ReferencerClassGenerator : public DescribedGeneratedClassGenerator
 {
 public:
-    class ElementReferencerClass : public zek::TemplateGeneratedClass
-    {
-    public:
-        bool isAbstract() const override            { return false; }
-        zek::Class* getBaseClass() override;
-        zek::Object* createInstance() override;
-        void declareAttributes (zek::ExecutionContext& context) override;
-        void declareVariables (zek::ExecutionContext& context) override;
-        zek::Object* getVariable (zek::Object& object, int index) override;
-    };
-
-protected:
-    std::unique_ptr<zek::TemplateGeneratedClass> createClass() override;
-    void declareParameters (zek::ExecutionContext& context) override;
+    ReferencerClassGenerator();
 };
 
 //==============================================================================
