@@ -1,5 +1,7 @@
 #include "PalvoSDK/Engine/PalvoServerInformation.h"
 
+#include "PalvoSDK/StaticClass.h"
+
 namespace palvo
 {
 
@@ -21,6 +23,8 @@ juce::String PalvoServerInformation::getName() const
 
     return name;
 }
+
+PALVO_DEFINE_STATIC_CLASS (PalvoServerInformation)
 
 PalvoServerInformationClass::PalvoServerInformationClass()
     : CppClassOf ({ "NetworkServerInformation", false, {},

@@ -41,6 +41,8 @@ public:
     /** hostName, or the address's host when hostName is empty, followed by ":" and the address's
         port when that port is not the engine servers' own. */
     juce::String getName() const override;
+
+    static zek::Class* getStaticClass() noexcept;
 };
 
 /** The meta-class "PalvoServerInformation" (base "NetworkServerInformation"). */

@@ -5,6 +5,7 @@
 #include "PalvoSDK/Engine/PalvoProgram.h"
 #include "PalvoSDK/Engine/PalvoServerInformation.h"
 #include "PalvoSDK/Engine/RootGroupTask.h"
+#include "PalvoSDK/PluginClassNames.h"
 #include "PalvoSDK/Tests/SdkObjectModelFixture.h"
 #include "Zek/Core/ObjectImporter.h"
 #include "Zek/Network/Tests/DeclarationsTestSupport.h"
@@ -30,8 +31,8 @@ struct EngineClass { const char* name; zek::Class* (*staticClass)(); };
 
 const EngineClass engineClasses[] =
 {
-    { "PalvoServerDeviceInformation",   [] () -> zek::Class* { return PalvoServerDeviceInformationClass::getInstance(); } },
-    { "PalvoServerInformation",         [] () -> zek::Class* { return PalvoServerInformationClass::getInstance(); } },
+    { "PalvoServerDeviceInformation",   [] { return PalvoServerDeviceInformation::getStaticClass(); } },
+    { "PalvoServerInformation",         [] { return PalvoServerInformation::getStaticClass(); } },
     { "FlushStrategy",                  [] { return FlushStrategy::getStaticClass(); } },
     { "EngineOutputStatus",             [] { return EngineOutputStatus::getStaticClass(); } },
     { "RootGroupTask",                  [] { return RootGroupTask::getStaticClass(); } },
@@ -243,6 +244,13 @@ TEST_F (SdkEngineLibraryTest, ALocalSpaceIsNamedDataAndAsksItsFallbackForWhatItD
     EXPECT_EQ (space.getRoot(), nullptr);
     EXPECT_EQ (space.findObject (shared->getUid()), nullptr);
     data.clear();
+}
+
+TEST_F (SdkEngineLibraryTest, ClassesThatOnlyPlugInsBringAreNotDeclaredByTheSDK)
+{
+    for (auto* name : { pluginClassNames::processLauncher, pluginClassNames::parameterLinkTarget,
+                        pluginClassNames::setConstantLinkModifier, pluginClassNames::perlinNoiseFunction })
+        EXPECT_EQ (zek::findClass (name), nullptr) << name;
 }
 
 TEST (SdkPluginLibrary, IsNamedAfterItsModuleFile)
