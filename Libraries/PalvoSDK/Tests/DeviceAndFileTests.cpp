@@ -339,9 +339,20 @@ TEST (SdkSaveImageToFile, WritesByExtensionReplacingAnOldFileAndNamesTheFileWhen
     EXPECT_EQ (back.getWidth(), 8);
     EXPECT_EQ (back.getPixelAt (1, 1).getRed(), 255);
 
-    const auto jpeg = directory.getChildFile ("shot.jpg");
-    EXPECT_TRUE (saveImageToFile (image, jpeg, error, 0.5f)) << error;
-    EXPECT_TRUE (juce::ImageFileFormat::loadFrom (jpeg).isValid());
+    // A JPEG takes the quality asked for: a noisy image is smaller at a low one.
+    juce::Image noisy (juce::Image::RGB, 64, 64, true);
+    juce::Random random (7);
+
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x)
+            noisy.setPixelAt (x, y, juce::Colour ((juce::uint32) random.nextInt() | 0xff000000u));
+
+    const auto low = directory.getChildFile ("low.jpg");
+    const auto high = directory.getChildFile ("high.jpg");
+    EXPECT_TRUE (saveImageToFile (noisy, low, error, 0.1f)) << error;
+    EXPECT_TRUE (saveImageToFile (noisy, high, error, 0.95f)) << error;
+    EXPECT_TRUE (juce::ImageFileFormat::loadFrom (low).isValid());
+    EXPECT_LT (low.getSize() * 2, high.getSize());
 
     const auto unknown = directory.getChildFile ("shot.xyz");
     EXPECT_FALSE (saveImageToFile (image, unknown, error));
