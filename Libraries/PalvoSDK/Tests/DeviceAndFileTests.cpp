@@ -158,6 +158,26 @@ TEST_F (SdkDeviceAndFileTest, AConfigurationLooksItsDeviceUpOnlyWhileItsPointerD
     DeviceConfiguration::deviceLookup.remove (&lookUpTestDevice);
 }
 
+Device* selectedDevice = nullptr;
+Device* lookUpSelectedDevice (DeviceSelector&)      { return selectedDevice; }
+
+TEST_F (SdkDeviceAndFileTest, ASelectorThatNamesNoDeviceAsksNothing)
+{
+    TestDevice device;
+    selectedDevice = &device;
+    DeviceSelector selector;
+    EXPECT_EQ (selector.getDevice(), nullptr);
+
+    DeviceSelector::deviceLookup.install (&lookUpSelectedDevice);
+    EXPECT_EQ (selector.getDevice(), nullptr);
+    selector.deviceName.set ("Video Output");
+    EXPECT_EQ (selector.getDevice(), &device);
+    DeviceSelector::deviceLookup.remove (&lookUpSelectedDevice);
+
+    // Without the engine's lookup, a selector finds nothing.
+    EXPECT_EQ (selector.getDevice(), nullptr);
+}
+
 int testServerPort (const SessionServer&)           { return 6000; }
 
 TEST_F (SdkDeviceAndFileTest, OnlyThisMachinesEncodingOrItsNameWithItsServerPortIsLocal)
@@ -267,6 +287,30 @@ TEST_F (SdkDeviceAndFileTest, AReferenceIsAUserOfItsCurrentFileOnly)
     a.addUser (nullptr);
     a.removeUser (nullptr);
     a.removeUser (nullptr);
+    EXPECT_EQ (a.getNumUsers(), 0);
+
+    // Resolving a path through the data tree makes the reference a user of what it finds.
+    struct Lookup
+    {
+        static File*& found()                       { static File* file = nullptr; return file; }
+        static File* find (FileReference&, const juce::String& path) { return path == "/shows/a" ? found() : nullptr; }
+    };
+
+    Lookup::found() = &a;
+    FileReference::fileLookup.install (&Lookup::find);
+    {
+        FileReference resolved;
+        resolved.setPath ("/shows/a");
+        EXPECT_EQ (resolved.getFile (false), nullptr);
+        EXPECT_EQ (resolved.getFile (true), &a);
+        EXPECT_EQ (resolved.getFile (true), &a);
+        EXPECT_EQ (a.getNumUsers(), 1);
+
+        FileReference missing;
+        missing.setPath ("/shows/none");
+        EXPECT_EQ (missing.getFile (true), nullptr);
+    }
+    FileReference::fileLookup.remove (&Lookup::find);
     EXPECT_EQ (a.getNumUsers(), 0);
 
     FileReference windows;
