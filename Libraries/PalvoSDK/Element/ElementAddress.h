@@ -92,12 +92,16 @@ public:
 };
 
 //==============================================================================
+/** The meta-class "ElementReferenceLocation": its elements, in value order, with no labels. */
 class ElementReferenceLocationClass : public zek::EnumerationClassOf<ElementReferenceLocation, ElementReferenceLocationClass>
 { public: ElementReferenceLocationClass(); };
+/** The meta-class "ElementReferencerDynamicVariableVector". */
 class ElementReferencerDynamicVariableVectorClass : public zek::CppClassOf<ElementReferencerDynamicVariableVector, ElementReferencerDynamicVariableVectorClass>
 { public: ElementReferencerDynamicVariableVectorClass(); };
+/** The meta-class "ElementAddress". */
 class ElementAddressClass : public zek::CppClassOf<ElementAddress, ElementAddressClass>
 { public: ElementAddressClass(); };
+/** The meta-class "ElementReferencer". */
 class ElementReferencerClass : public zek::CppClassOf<ElementReferencer, ElementReferencerClass>
 { public: ElementReferencerClass(); };
 

@@ -140,14 +140,19 @@ public:
 };
 
 //==============================================================================
+/** The meta-class "File". */
 class FileClass : public zek::CppClassOf<File, FileClass>
 { public: FileClass(); };
+/** The meta-class "FileVector". */
 class FileVectorClass : public zek::CppClassOf<FileVector, FileVectorClass>
 { public: FileVectorClass(); };
+/** The meta-class "CompositeFile". */
 class CompositeFileClass : public zek::CppClassOf<CompositeFile, CompositeFileClass>
 { public: CompositeFileClass(); };
+/** The meta-class "Directory". */
 class DirectoryClass : public zek::CppClassOf<Directory, DirectoryClass>
 { public: DirectoryClass(); };
+/** The meta-class "Document". */
 class DocumentClass : public zek::CppClassOf<Document, DocumentClass>
 { public: DocumentClass(); };
 
