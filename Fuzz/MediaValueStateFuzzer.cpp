@@ -98,25 +98,14 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
 {
     initialiseOnce();
 
-    if (size < 1)
-        return 0;
-
-    const auto text = zek::fuzz::inputAsText (data + 1, size - 1, 1u << 14);
-
-    if (! text.has_value())
-        return 0;
-
-    auto* cls = zek::findClass (classNames[data[0] % std::size (classNames)]);
-
-    if (cls == nullptr)
-        std::abort();
-
     zek::ToStringExecutionContext context;
-    auto state = zek::State::readFromText (context, *text, "fuzz");
+    const auto picked = zek::fuzz::pickClassAndState (data, size, classNames, context);
 
-    if (state == nullptr)
+    if (! picked.has_value())
         return 0;
 
+    auto* cls = picked->cls;
+    auto& state = picked->state;
     state->setVersion (data[0] & 0x80 ? 1 : 0);
 
     FuzzCanvas canvas;

@@ -89,32 +89,19 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
 {
     initialiseOnce();
 
-    if (size < 1)
-        return 0;
-
-    const auto text = zek::fuzz::inputAsText (data + 1, size - 1, 1u << 14);
-
-    if (! text.has_value())
-        return 0;
-
-    auto* cls = zek::findClass (classNames[data[0] % std::size (classNames)]);
-
-    if (cls == nullptr)
-        std::abort();
-
     zek::ToStringExecutionContext context;
-    auto state = zek::State::readFromText (context, *text, "fuzz");
+    const auto picked = zek::fuzz::pickClassAndState (data, size, classNames, context);
 
-    if (state == nullptr)
+    if (! picked.has_value())
         return 0;
 
-    std::unique_ptr<zek::Object, Deleter> object (cls->createObject());
-    std::unique_ptr<zek::Object, Deleter> copy (cls->createObject());
+    std::unique_ptr<zek::Object, Deleter> object (picked->cls->createObject());
+    std::unique_ptr<zek::Object, Deleter> copy (picked->cls->createObject());
 
     if (object == nullptr || copy == nullptr)
         std::abort();
 
-    zek::loadObjectFromState (*object, context, state, false);
+    zek::loadObjectFromState (*object, context, picked->state, false);
     useLoadedObject (*object);
 
     juce::ignoreUnused (zek::Object::exportState (*object, false, false), object->toString());
