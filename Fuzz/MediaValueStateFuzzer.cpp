@@ -5,17 +5,14 @@
 // Whatever the text says, a loaded value must stay consistent: an interval's two forms describe one
 // range, an image resolution names a preset of its own size or none, and no read goes out of bounds.
 
-#include "FuzzInput.h"
+#include "SdkFuzzSupport.h"
 
-#include "Graphics/GraphicsLibrary.h"
-#include "PalvoSDK/PalvoSDKLibrary.h"
 #include "PalvoSDK/Type/Canvas.h"
 #include "PalvoSDK/Type/EulerAngles.h"
 #include "PalvoSDK/Type/ImageResolution.h"
 #include "PalvoSDK/Type/Interval.h"
 #include "PalvoSDK/Type/Size2d.h"
 #include "Zek/Core/ExecutionContext.h"
-#include "Zek/Core/Library.h"
 #include "Zek/Core/State.h"
 
 #include <cmath>
@@ -42,23 +39,6 @@ namespace
         glm::vec2 getSize() const override                          { return { 4.0f, 2.25f }; }
         glm::vec2 getResolution() const override                    { return { 1920.0f, 1080.0f }; }
         zek::Object& asObject() override                            { return *this; }
-    };
-
-    void initialiseOnce()
-    {
-        static const bool initialised = []
-        {
-            zek::fuzz::initialiseObjectModelOnce();
-            zek::TopLevelLibrary::getInstance()->addLibrary (std::make_unique<graphics::GraphicsLibrary>());
-            zek::TopLevelLibrary::getInstance()->addLibrary (std::make_unique<palvo::PalvoSDKLibrary>());
-            return true;
-        }();
-        juce::ignoreUnused (initialised);
-    }
-
-    struct Deleter
-    {
-        void operator() (zek::Object* o) const  { delete o; }
     };
 
     bool isUsable (double x)    { return std::isfinite (x) && std::abs (x) < 1.0e12; }
@@ -96,7 +76,7 @@ namespace
 
 extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
 {
-    initialiseOnce();
+    palvo::fuzz::initialiseSdkObjectModelOnce();
 
     zek::ToStringExecutionContext context;
     const auto picked = zek::fuzz::pickClassAndState (data, size, classNames, context);
@@ -109,8 +89,8 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
     state->setVersion (data[0] & 0x80 ? 1 : 0);
 
     FuzzCanvas canvas;
-    std::unique_ptr<zek::Object, Deleter> object (cls->createObject (&canvas));
-    std::unique_ptr<zek::Object, Deleter> copy (cls->createObject (&canvas));
+    palvo::fuzz::ObjectHandle object (cls->createObject (&canvas));
+    palvo::fuzz::ObjectHandle copy (cls->createObject (&canvas));
 
     if (object == nullptr || copy == nullptr)
         std::abort();

@@ -5,16 +5,13 @@
 // State text. Whatever the text says, nothing reads out of bounds and the answers stay consistent:
 // a session's local server is one of its servers, a file has at least as many users as references.
 
-#include "FuzzInput.h"
+#include "SdkFuzzSupport.h"
 
-#include "Graphics/GraphicsLibrary.h"
 #include "PalvoSDK/Element/ElementAddress.h"
 #include "PalvoSDK/Element/Tool.h"
 #include "PalvoSDK/Engine/Device/DeviceConfiguration.h"
 #include "PalvoSDK/File/DataRootDirectory.h"
-#include "PalvoSDK/PalvoSDKLibrary.h"
 #include "Zek/Core/ExecutionContext.h"
-#include "Zek/Core/Library.h"
 #include "Zek/Core/State.h"
 
 #include <cstdlib>
@@ -28,23 +25,6 @@ namespace
         "Directory", "Document(Session)", "FileReference(Color2dBuffer)", "ElementPresetLibraries",
         "ElementPresetSelector", "DescriptionTool", "ElementAddress(DescriptionTool)", "Referencer(DescriptionTool)",
         "PalvoServerInformation", "FlushStrategy", "EngineOutputStatus", "RootGroupTask",
-    };
-
-    void initialiseOnce()
-    {
-        static const bool initialised = []
-        {
-            zek::fuzz::initialiseObjectModelOnce();
-            zek::TopLevelLibrary::getInstance()->addLibrary (std::make_unique<graphics::GraphicsLibrary>());
-            zek::TopLevelLibrary::getInstance()->addLibrary (std::make_unique<palvo::PalvoSDKLibrary>());
-            return true;
-        }();
-        juce::ignoreUnused (initialised);
-    }
-
-    struct Deleter
-    {
-        void operator() (zek::Object* o) const  { delete o; }
     };
 
     void checkSession (palvo::Session& session)
@@ -87,7 +67,7 @@ namespace
 
 extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
 {
-    initialiseOnce();
+    palvo::fuzz::initialiseSdkObjectModelOnce();
 
     zek::ToStringExecutionContext context;
     const auto picked = zek::fuzz::pickClassAndState (data, size, classNames, context);
@@ -95,8 +75,8 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
     if (! picked.has_value())
         return 0;
 
-    std::unique_ptr<zek::Object, Deleter> object (picked->cls->createObject());
-    std::unique_ptr<zek::Object, Deleter> copy (picked->cls->createObject());
+    palvo::fuzz::ObjectHandle object (picked->cls->createObject());
+    palvo::fuzz::ObjectHandle copy (picked->cls->createObject());
 
     if (object == nullptr || copy == nullptr)
         std::abort();
