@@ -4,10 +4,14 @@
 // interns class expressions and resolves classes), and the decoding of an input as text.
 
 #include "Zek/Application/ZekLibrary.h"
+#include "Zek/Core/Class.h"
+#include "Zek/Core/ExecutionContext.h"
+#include "Zek/Core/State.h"
 
 #include <juce_core/juce_core.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <optional>
 #include <string>
 
@@ -34,6 +38,42 @@ inline std::optional<juce::String> inputAsText (const uint8_t* data, size_t size
         return std::nullopt;
 
     return juce::String::fromUTF8 (bytes.c_str(), (int) bytes.size());
+}
+
+/** A State to load into one of a fuzzer's classes: the input's first byte picks the class among
+    classNames, the rest is the State text (at most maxTextSize bytes). */
+struct PickedState
+{
+    Class* cls = nullptr;
+    StatePtr state;
+};
+
+/** The class and the parsed State of an input; nothing when the input is empty, its text is not
+    valid UTF-8 or too long, or does not parse (reported to context). A name that names no registered
+    class aborts: the fuzzer's list is wrong. */
+template <size_t N>
+std::optional<PickedState> pickClassAndState (const uint8_t* data, size_t size, const char* const (&classNames)[N],
+                                              ExecutionContext& context, size_t maxTextSize = 1u << 14)
+{
+    if (size < 1)
+        return std::nullopt;
+
+    const auto text = inputAsText (data + 1, size - 1, maxTextSize);
+
+    if (! text.has_value())
+        return std::nullopt;
+
+    auto* cls = findClass (classNames[data[0] % N]);
+
+    if (cls == nullptr)
+        std::abort();
+
+    auto state = State::readFromText (context, *text, "fuzz");
+
+    if (state == nullptr)
+        return std::nullopt;
+
+    return PickedState { cls, state };
 }
 
 } // namespace zek::fuzz

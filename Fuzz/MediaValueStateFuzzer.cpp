@@ -6,10 +6,8 @@
 // range, an image resolution names a preset of its own size or none, and no read goes out of bounds.
 // Ellipses are inverted into a matrix and fonts made into JUCE fonts, whatever their sizes.
 
-#include "FuzzInput.h"
+#include "SdkFuzzSupport.h"
 
-#include "Graphics/GraphicsLibrary.h"
-#include "PalvoSDK/PalvoSDKLibrary.h"
 #include "Graphics/Type/Matrix3d.h"
 #include "PalvoSDK/Type/Canvas.h"
 #include "PalvoSDK/Type/Ellipse.h"
@@ -19,7 +17,6 @@
 #include "PalvoSDK/Type/Interval.h"
 #include "PalvoSDK/Type/Size2d.h"
 #include "Zek/Core/ExecutionContext.h"
-#include "Zek/Core/Library.h"
 #include "Zek/Core/State.h"
 
 #include <cmath>
@@ -47,23 +44,6 @@ namespace
         glm::vec2 getSize() const override                          { return { 4.0f, 2.25f }; }
         glm::vec2 getResolution() const override                    { return { 1920.0f, 1080.0f }; }
         zek::Object& asObject() override                            { return *this; }
-    };
-
-    void initialiseOnce()
-    {
-        static const bool initialised = []
-        {
-            zek::fuzz::initialiseObjectModelOnce();
-            zek::TopLevelLibrary::getInstance()->addLibrary (std::make_unique<graphics::GraphicsLibrary>());
-            zek::TopLevelLibrary::getInstance()->addLibrary (std::make_unique<palvo::PalvoSDKLibrary>());
-            return true;
-        }();
-        juce::ignoreUnused (initialised);
-    }
-
-    struct Deleter
-    {
-        void operator() (zek::Object* o) const  { delete o; }
     };
 
     bool isUsable (double x)    { return std::isfinite (x) && std::abs (x) < 1.0e12; }
@@ -101,32 +81,21 @@ namespace
 
 extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
 {
-    initialiseOnce();
-
-    if (size < 1)
-        return 0;
-
-    const auto text = zek::fuzz::inputAsText (data + 1, size - 1, 1u << 14);
-
-    if (! text.has_value())
-        return 0;
-
-    auto* cls = zek::findClass (classNames[data[0] % std::size (classNames)]);
-
-    if (cls == nullptr)
-        std::abort();
+    palvo::fuzz::initialiseSdkObjectModelOnce();
 
     zek::ToStringExecutionContext context;
-    auto state = zek::State::readFromText (context, *text, "fuzz");
+    const auto picked = zek::fuzz::pickClassAndState (data, size, classNames, context);
 
-    if (state == nullptr)
+    if (! picked.has_value())
         return 0;
 
+    auto* cls = picked->cls;
+    auto& state = picked->state;
     state->setVersion (data[0] & 0x80 ? 1 : 0);
 
     FuzzCanvas canvas;
-    std::unique_ptr<zek::Object, Deleter> object (cls->createObject (&canvas));
-    std::unique_ptr<zek::Object, Deleter> copy (cls->createObject (&canvas));
+    palvo::fuzz::ObjectHandle object (cls->createObject (&canvas));
+    palvo::fuzz::ObjectHandle copy (cls->createObject (&canvas));
 
     if (object == nullptr || copy == nullptr)
         std::abort();

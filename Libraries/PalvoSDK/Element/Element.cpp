@@ -40,10 +40,6 @@ DescriptionTool::DescriptionTool()
 {
     for (auto* variable : std::initializer_list<zek::Object*> { &author, &image, &documentation })
         variable->setParent (this);
-
-    // The image is a reference to an image file.
-    if (auto* imageReference = zek::getTemplateClass ("FileReference", zek::findClass ("Color2dBuffer")))
-        image.setClass (imageReference);
 }
 
 PALVO_DEFINE_STATIC_CLASS (Element)

@@ -67,10 +67,13 @@ public:
 };
 
 //==============================================================================
+/** The meta-class "Element". */
 class ElementClass : public zek::CppClassOf<Element, ElementClass>
 { public: ElementClass(); };
+/** The meta-class "AnnotatedElement". */
 class AnnotatedElementClass : public zek::CppClassOf<AnnotatedElement, AnnotatedElementClass>
 { public: AnnotatedElementClass(); };
+/** The meta-class "ElementSelection". */
 class ElementSelectionClass : public zek::CppClassOf<ElementSelection, ElementSelectionClass>
 { public: ElementSelectionClass(); };
 

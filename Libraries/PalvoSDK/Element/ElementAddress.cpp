@@ -18,68 +18,16 @@ ElementAddress::ElementAddress()
         variable->setParent (this);
 }
 
-void ElementAddress::setClass (zek::Class* newClass)
+ElementAddressClassGenerator::ElementAddressClassGenerator()
+    : DescribedGeneratedClassGenerator ("element",
+                                        { [] () -> zek::Class* { return palvo::ElementAddressClass::getInstance(); },
+                                          [] () -> zek::Object* { return new ElementAddress(); },
+                                          {},
+                                          // "element" is the parameter, substituted when the expression is resolved.
+                                          { ZEK_VARIABLE (ElementAddress, directPointer, "WeakPointer(element)", false),
+                                            ZEK_VARIABLE (ElementAddress, file, "FileReference(element)", false),
+                                            ZEK_VARIABLE (ElementAddress, target, "WeakPointer(element)", true) } })
 {
-    zek::Object::setClass (newClass);
-
-    if (newClass == nullptr)
-        return;
-
-    if (auto* element = newClass->getClassAttribute ("element", nullptr))
-    {
-        if (auto* weak = zek::getTemplateClass ("WeakPointer", element))
-        {
-            directPointer.setClass (weak);
-            target.setClass (weak);
-        }
-
-        if (auto* reference = zek::getTemplateClass ("FileReference", element))
-            file.setClass (reference);
-    }
-}
-
-zek::Class* ElementAddressClassGenerator::ElementAddressClass::getBaseClass()
-{
-    return palvo::ElementAddressClass::getInstance();
-}
-
-zek::Object* ElementAddressClassGenerator::ElementAddressClass::createInstance()
-{
-    return new ElementAddress();
-}
-
-void ElementAddressClassGenerator::ElementAddressClass::declareVariables (zek::ExecutionContext& context)
-{
-    // "element" is the template parameter, substituted when the expression is resolved.
-    declareVariable (context, "WeakPointer(element)", "directPointer", false, {});
-    declareVariable (context, "FileReference(element)", "file", false, {});
-    declareVariable (context, "WeakPointer(element)", "target", true, {});
-}
-
-zek::Object* ElementAddressClassGenerator::ElementAddressClass::getVariable (zek::Object& object, int index)
-{
-    if (auto* address = dynamic_cast<ElementAddress*> (&object))
-    {
-        switch (index - getNumInheritedVariables())
-        {
-            case 0: return &address->directPointer;
-            case 1: return &address->file;
-            case 2: return &address->target;
-            default: break;
-        }
-    }
-
-    return Class::getVariable (object, index);
-}
-
-std::unique_ptr<zek::TemplateGeneratedClass> ElementAddressClassGenerator::createClass()
-{
-    return std::make_unique<ElementAddressClass>();
-}
-
-void ElementAddressClassGenerator::declareParameters (zek::ExecutionContext&)
-{
-    addParameter ("element", "Object");
 }
 
 //==============================================================================
@@ -94,61 +42,14 @@ ElementReferencer::ElementReferencer()
         variable->setParent (this);
 }
 
-void ElementReferencer::setClass (zek::Class* newClass)
+ReferencerClassGenerator::ReferencerClassGenerator()
+    : DescribedGeneratedClassGenerator ("element",
+                                        { [] () -> zek::Class* { return palvo::ElementReferencerClass::getInstance(); },
+                                          [] () -> zek::Object* { return new ElementReferencer(); },
+                                          { { "friendlyNameExpression", "\"Reference to %1\"" } },
+                                          { ZEK_VARIABLE (ElementReferencer, address, "ElementAddress(element)", false),
+                                            ZEK_VARIABLE (ElementReferencer, dynamicVariables, "ElementReferencerDynamicVariableVector", false) } })
 {
-    zek::Object::setClass (newClass);
-
-    if (newClass != nullptr)
-        if (auto* element = newClass->getClassAttribute ("element", nullptr))
-            if (auto* addressClass = zek::getTemplateClass ("ElementAddress", element))
-                address.setClass (addressClass);
-}
-
-zek::Class* ReferencerClassGenerator::ElementReferencerClass::getBaseClass()
-{
-    return palvo::ElementReferencerClass::getInstance();
-}
-
-zek::Object* ReferencerClassGenerator::ElementReferencerClass::createInstance()
-{
-    return new ElementReferencer();
-}
-
-void ReferencerClassGenerator::ElementReferencerClass::declareAttributes (zek::ExecutionContext& context)
-{
-    declareAttribute (context, "friendlyNameExpression", "\"Reference to %1\"");
-    TemplateGeneratedClass::declareAttributes (context);
-}
-
-void ReferencerClassGenerator::ElementReferencerClass::declareVariables (zek::ExecutionContext& context)
-{
-    declareVariable (context, "ElementAddress(element)", "address", false, {});
-    declareVariable (context, "ElementReferencerDynamicVariableVector", "dynamicVariables", false, {});
-}
-
-zek::Object* ReferencerClassGenerator::ElementReferencerClass::getVariable (zek::Object& object, int index)
-{
-    if (auto* referencer = dynamic_cast<ElementReferencer*> (&object))
-    {
-        switch (index - getNumInheritedVariables())
-        {
-            case 0: return &referencer->address;
-            case 1: return &referencer->dynamicVariables;
-            default: break;
-        }
-    }
-
-    return Class::getVariable (object, index);
-}
-
-std::unique_ptr<zek::TemplateGeneratedClass> ReferencerClassGenerator::createClass()
-{
-    return std::make_unique<ElementReferencerClass>();
-}
-
-void ReferencerClassGenerator::declareParameters (zek::ExecutionContext&)
-{
-    addParameter ("element", "Object");
 }
 
 //==============================================================================

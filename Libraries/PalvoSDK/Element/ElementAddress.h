@@ -1,5 +1,6 @@
 #pragma once
 
+#include "PalvoSDK/DescribedGeneratedClass.h"
 #include "PalvoSDK/File/FileReference.h"
 #include "Zek/Atomic/Boolean.h"
 #include "Zek/Atomic/Enumeration.h"
@@ -41,29 +42,14 @@ public:
     FileReference file;
     zek::ObjectWeakPointer target;
 
-    /** Sets the class as every object does; an ElementAddress(X) also types its members for X. */
-    void setClass (zek::Class* newClass) override;
-
     static zek::Class* getStaticClass() noexcept;
 };
 
 /** The generator "ElementAddress" (parameter `element`, an Object class). */
-class ElementAddressClassGenerator : public zek::TemplateClassGenerator
+class ElementAddressClassGenerator : public DescribedGeneratedClassGenerator
 {
 public:
-    class ElementAddressClass : public zek::TemplateGeneratedClass
-    {
-    public:
-        bool isAbstract() const override            { return false; }
-        zek::Class* getBaseClass() override;
-        zek::Object* createInstance() override;
-        void declareVariables (zek::ExecutionContext& context) override;
-        zek::Object* getVariable (zek::Object& object, int index) override;
-    };
-
-protected:
-    std::unique_ptr<zek::TemplateGeneratedClass> createClass() override;
-    void declareParameters (zek::ExecutionContext& context) override;
+    ElementAddressClassGenerator();
 };
 
 //==============================================================================
@@ -95,40 +81,27 @@ public:
     ElementAddress address;
     ElementReferencerDynamicVariableVector dynamicVariables;
 
-    /** Sets the class as every object does; a Referencer(X) also gives `address` the class
-        ElementAddress(X). */
-    void setClass (zek::Class* newClass) override;
-
     static zek::Class* getStaticClass() noexcept;
 };
 
 /** The generator "Referencer" (parameter `element`, an Object class). */
-class ReferencerClassGenerator : public zek::TemplateClassGenerator
+class ReferencerClassGenerator : public DescribedGeneratedClassGenerator
 {
 public:
-    class ElementReferencerClass : public zek::TemplateGeneratedClass
-    {
-    public:
-        bool isAbstract() const override            { return false; }
-        zek::Class* getBaseClass() override;
-        zek::Object* createInstance() override;
-        void declareAttributes (zek::ExecutionContext& context) override;
-        void declareVariables (zek::ExecutionContext& context) override;
-        zek::Object* getVariable (zek::Object& object, int index) override;
-    };
-
-protected:
-    std::unique_ptr<zek::TemplateGeneratedClass> createClass() override;
-    void declareParameters (zek::ExecutionContext& context) override;
+    ReferencerClassGenerator();
 };
 
 //==============================================================================
+/** The meta-class "ElementReferenceLocation": its elements, in value order, with no labels. */
 class ElementReferenceLocationClass : public zek::EnumerationClassOf<ElementReferenceLocation, ElementReferenceLocationClass>
 { public: ElementReferenceLocationClass(); };
+/** The meta-class "ElementReferencerDynamicVariableVector". */
 class ElementReferencerDynamicVariableVectorClass : public zek::CppClassOf<ElementReferencerDynamicVariableVector, ElementReferencerDynamicVariableVectorClass>
 { public: ElementReferencerDynamicVariableVectorClass(); };
+/** The meta-class "ElementAddress". */
 class ElementAddressClass : public zek::CppClassOf<ElementAddress, ElementAddressClass>
 { public: ElementAddressClass(); };
+/** The meta-class "ElementReferencer". */
 class ElementReferencerClass : public zek::CppClassOf<ElementReferencer, ElementReferencerClass>
 { public: ElementReferencerClass(); };
 

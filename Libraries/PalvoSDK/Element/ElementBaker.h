@@ -19,6 +19,7 @@ public:
     static zek::Class* getStaticClass() noexcept;
 };
 
+/** The meta-class "ElementBaker". */
 class ElementBakerClass : public zek::CppClassOf<ElementBaker, ElementBakerClass>
 { public: ElementBakerClass(); };
 

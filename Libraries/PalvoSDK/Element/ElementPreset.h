@@ -133,20 +133,28 @@ public:
 };
 
 //==============================================================================
+/** The meta-class "ElementPreset". */
 class ElementPresetClass : public zek::CppClassOf<ElementPreset, ElementPresetClass>
 { public: ElementPresetClass(); };
+/** The meta-class "ElementDefaultPreset". */
 class ElementDefaultPresetClass : public zek::CppClassOf<ElementDefaultPreset, ElementDefaultPresetClass>
 { public: ElementDefaultPresetClass(); };
+/** The meta-class "ElementPresets". */
 class ElementPresetsClass : public zek::CppClassOf<ElementPresets, ElementPresetsClass>
 { public: ElementPresetsClass(); };
+/** The meta-class "ElementPresetSelector". */
 class ElementPresetSelectorClass : public zek::CppClassOf<ElementPresetSelector, ElementPresetSelectorClass>
 { public: ElementPresetSelectorClass(); };
+/** The meta-class "ElementPresetLibraryFile". */
 class ElementPresetLibraryFileClass : public zek::CppClassOf<ElementPresetLibraryFile, ElementPresetLibraryFileClass>
 { public: ElementPresetLibraryFileClass(); };
+/** The meta-class "ElementPresetsMap". */
 class ElementPresetsMapClass : public zek::CppClassOf<ElementPresetsMap, ElementPresetsMapClass>
 { public: ElementPresetsMapClass(); };
+/** The meta-class "ElementPresetLibrary". */
 class ElementPresetLibraryClass : public zek::CppClassOf<ElementPresetLibrary, ElementPresetLibraryClass>
 { public: ElementPresetLibraryClass(); };
+/** The meta-class "ElementPresetLibraries". */
 class ElementPresetLibrariesClass : public zek::CppClassOf<ElementPresetLibraries, ElementPresetLibrariesClass>
 { public: ElementPresetLibrariesClass(); };
 

@@ -46,13 +46,16 @@ public:
 };
 
 //==============================================================================
+/** The meta-class "Tool". */
 class ToolClass : public zek::CppClassOf<Tool, ToolClass>
 { public: ToolClass(); };
+/** The meta-class "ExposableTool". */
 class ExposableToolClass : public zek::CppClassOf<ExposableTool, ExposableToolClass>
 { public: ExposableToolClass(); };
 /** "ControlTool" exists as a meta-class only: abstract, base "Tool", no implementation of its own. */
 class ControlToolClass : public zek::CppClassOf<Tool, ControlToolClass>
 { public: ControlToolClass(); };
+/** The meta-class "DescriptionTool". */
 class DescriptionToolClass : public zek::CppClassOf<DescriptionTool, DescriptionToolClass>
 { public: DescriptionToolClass(); };
 

@@ -36,8 +36,10 @@ public:
     static zek::Class* getStaticClass() noexcept;
 };
 
+/** The meta-class "FlushStrategy": its elements, in value order, with no labels. */
 class FlushStrategyClass : public zek::EnumerationClassOf<FlushStrategy, FlushStrategyClass>
 { public: FlushStrategyClass(); };
+/** The meta-class "EngineOutputStatus": its elements, in value order, with no labels. */
 class EngineOutputStatusClass : public zek::EnumerationClassOf<EngineOutputStatus, EngineOutputStatusClass>
 { public: EngineOutputStatusClass(); };
 

@@ -1,5 +1,7 @@
 #include "PalvoSDK/Engine/PalvoServerDeviceInformation.h"
 
+#include "PalvoSDK/StaticClass.h"
+
 namespace palvo
 {
 
@@ -8,6 +10,8 @@ PalvoServerDeviceInformation::PalvoServerDeviceInformation()
     deviceClass.setParent (this);
     visibleInFullNetwork.setParent (this);
 }
+
+PALVO_DEFINE_STATIC_CLASS (PalvoServerDeviceInformation)
 
 PalvoServerDeviceInformationClass::PalvoServerDeviceInformationClass()
     : CppClassOf ({ "NameableObject", false, {},

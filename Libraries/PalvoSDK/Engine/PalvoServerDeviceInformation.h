@@ -20,6 +20,8 @@ public:
 
     zek::ClassObject deviceClass;
     zek::Boolean visibleInFullNetwork;
+
+    static zek::Class* getStaticClass() noexcept;
 };
 
 /** The meta-class "PalvoServerDeviceInformation" (base "NameableObject"). */

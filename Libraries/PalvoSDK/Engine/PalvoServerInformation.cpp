@@ -5,6 +5,7 @@
 #include "PalvoSDK/Engine/EngineConfiguration.h"
 #include "PalvoSDK/File/DataRootDirectory.h"
 #include "PalvoSDK/File/Session.h"
+#include "PalvoSDK/StaticClass.h"
 
 namespace palvo
 {
@@ -80,6 +81,8 @@ void PalvoServerInformation::update (DataRootDirectory& dataRoot, Engine& engine
 
     devices.setElements (shared, true);
 }
+
+PALVO_DEFINE_STATIC_CLASS (PalvoServerInformation)
 
 PalvoServerInformationClass::PalvoServerInformationClass()
     : CppClassOf ({ "NetworkServerInformation", false, {},

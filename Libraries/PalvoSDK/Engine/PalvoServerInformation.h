@@ -51,6 +51,8 @@ public:
         whose configuration shares them and whose class has a "Server" class naming a
         "deviceBaseClass"). The address is left as constructed. */
     void update (DataRootDirectory& dataRoot, Engine& engine);
+
+    static zek::Class* getStaticClass() noexcept;
 };
 
 /** The meta-class "PalvoServerInformation" (base "NetworkServerInformation"). */

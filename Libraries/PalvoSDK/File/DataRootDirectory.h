@@ -67,12 +67,16 @@ public:
 DataRootDirectory* getDataRootDirectory (const zek::Object* object);
 
 //==============================================================================
+/** The meta-class "DataAutoSaveConfiguration". */
 class DataAutoSaveConfigurationClass : public zek::CppClassOf<DataAutoSaveConfiguration, DataAutoSaveConfigurationClass>
 { public: DataAutoSaveConfigurationClass(); };
+/** The meta-class "MediaDirectoriesConfiguration". */
 class MediaDirectoriesConfigurationClass : public zek::CppClassOf<MediaDirectoriesConfiguration, MediaDirectoriesConfigurationClass>
 { public: MediaDirectoriesConfigurationClass(); };
+/** The meta-class "DataServiceConfiguration". */
 class DataServiceConfigurationClass : public zek::CppClassOf<DataServiceConfiguration, DataServiceConfigurationClass>
 { public: DataServiceConfigurationClass(); };
+/** The meta-class "DataRootDirectory". */
 class DataRootDirectoryClass : public zek::CppClassOf<DataRootDirectory, DataRootDirectoryClass>
 { public: DataRootDirectoryClass(); };
 

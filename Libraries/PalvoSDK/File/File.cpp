@@ -92,16 +92,6 @@ juce::String Document::getName() const
     return name.get().isNotEmpty() ? name.get() : File::getName();
 }
 
-void Document::setClass (zek::Class* newClass)
-{
-    CompositeFile::setClass (newClass);
-
-    if (newClass != nullptr)
-        if (auto* contentClass = newClass->getClassAttribute ("fileContent", nullptr))
-            if (auto* pointerClass = zek::getTemplateClass ("OwnedPointer", contentClass))
-                content.setClass (pointerClass);
-}
-
 zek::Class* Document::getFileContentClass()
 {
     auto* objectClass = zek::findClass ("Object");
@@ -121,46 +111,15 @@ void Document::removeGraphicsUser()
 }
 
 //==============================================================================
-zek::Class* DocumentClassGenerator::DocumentClass::getBaseClass()
+DocumentClassGenerator::DocumentClassGenerator()
+    : DescribedGeneratedClassGenerator ("fileContent",
+                                        { [] { return Document::getStaticClass(); },
+                                          [] () -> zek::Object* { return new Document(); },
+                                          {},
+                                          { ZEK_VARIABLE (Document, uiState, "State", false),
+                                            ZEK_VARIABLE (Document, content, "OwnedPointer(fileContent)", false,
+                                                          { { "displayInElementTree", "true" } }) } })
 {
-    return Document::getStaticClass();
-}
-
-zek::Object* DocumentClassGenerator::DocumentClass::createInstance()
-{
-    return new Document();
-}
-
-void DocumentClassGenerator::DocumentClass::declareVariables (zek::ExecutionContext& context)
-{
-    declareVariable (context, "State", "uiState", false, {});
-
-    zek::AttributesHost contentAttributes;
-    contentAttributes.setAttribute ("displayInElementTree", zek::makeState (true));
-    declareVariable (context, "OwnedPointer(fileContent)", "content", false, contentAttributes);
-}
-
-zek::Object* DocumentClassGenerator::DocumentClass::getVariable (zek::Object& object, int index)
-{
-    const auto own = index - getNumInheritedVariables();
-
-    if (auto* document = dynamic_cast<Document*> (&object))
-    {
-        if (own == 0) return &document->uiState;
-        if (own == 1) return &document->content;
-    }
-
-    return Class::getVariable (object, index);
-}
-
-std::unique_ptr<zek::TemplateGeneratedClass> DocumentClassGenerator::createClass()
-{
-    return std::make_unique<DocumentClass>();
-}
-
-void DocumentClassGenerator::declareParameters (zek::ExecutionContext&)
-{
-    addParameter ("fileContent", "Object");
 }
 
 //==============================================================================

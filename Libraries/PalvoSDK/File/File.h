@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Graphics/Buffer/OwnedColor2dBuffer.h"
+#include "PalvoSDK/DescribedGeneratedClass.h"
 #include "Zek/Atomic/Boolean.h"
 #include "Zek/Atomic/Integer.h"
 #include "Zek/Atomic/StringObject.h"
@@ -8,7 +9,6 @@
 #include "Zek/Container/ObjectOwnedVector.h"
 #include "Zek/Container/ObjectSelection.h"
 #include "Zek/Core/StateObject.h"
-#include "Zek/Core/TemplateGeneratedClass.h"
 #include "Zek/Pointer/ObjectOwnedPointer.h"
 #include "Zek/Standard/Color.h"
 #include "Zek/Standard/NativeFile.h"
@@ -117,9 +117,6 @@ public:
     zek::ObjectOwnedPointer content;
 
     juce::String getName() const override;
-    /** Sets the class as every object does; a class with a "fileContent" parameter also gives
-        `content` the owned-pointer class of that content class. */
-    void setClass (zek::Class* newClass) override;
 
     /** The content element, or null. */
     zek::Object* getContent() const                 { return content.get(); }
@@ -136,33 +133,26 @@ public:
 
 /** The generator "Document": Document(C) for a content class C (parameter "fileContent", default
     Object) is a concrete Document that declares `uiState` and `content` ("OwnedPointer(fileContent)"). */
-class DocumentClassGenerator : public zek::TemplateClassGenerator
+class DocumentClassGenerator : public DescribedGeneratedClassGenerator
 {
 public:
-    class DocumentClass : public zek::TemplateGeneratedClass
-    {
-    public:
-        bool isAbstract() const override            { return false; }
-        zek::Class* getBaseClass() override;
-        zek::Object* createInstance() override;
-        void declareVariables (zek::ExecutionContext& context) override;
-        zek::Object* getVariable (zek::Object& object, int index) override;
-    };
-
-protected:
-    std::unique_ptr<zek::TemplateGeneratedClass> createClass() override;
-    void declareParameters (zek::ExecutionContext& context) override;
+    DocumentClassGenerator();
 };
 
 //==============================================================================
+/** The meta-class "File". */
 class FileClass : public zek::CppClassOf<File, FileClass>
 { public: FileClass(); };
+/** The meta-class "FileVector". */
 class FileVectorClass : public zek::CppClassOf<FileVector, FileVectorClass>
 { public: FileVectorClass(); };
+/** The meta-class "CompositeFile". */
 class CompositeFileClass : public zek::CppClassOf<CompositeFile, CompositeFileClass>
 { public: CompositeFileClass(); };
+/** The meta-class "Directory". */
 class DirectoryClass : public zek::CppClassOf<Directory, DirectoryClass>
 { public: DirectoryClass(); };
+/** The meta-class "Document". */
 class DocumentClass : public zek::CppClassOf<Document, DocumentClass>
 { public: DocumentClass(); };
 

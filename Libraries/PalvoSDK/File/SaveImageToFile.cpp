@@ -13,8 +13,14 @@ bool saveImageToFile (const juce::Image& image, const juce::File& file, juce::St
         return false;
     }
 
-    if (auto* jpeg = dynamic_cast<juce::JPEGImageFormat*> (format))
-        jpeg->setQuality (quality);
+    // The formats JUCE finds are shared by every thread: a JPEG gets a writer of its own for its quality.
+    juce::JPEGImageFormat jpeg;
+
+    if (dynamic_cast<juce::JPEGImageFormat*> (format) != nullptr)
+    {
+        jpeg.setQuality (quality);
+        format = &jpeg;
+    }
 
     file.deleteFile();
 

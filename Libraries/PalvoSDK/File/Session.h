@@ -87,12 +87,16 @@ public:
 };
 
 //==============================================================================
+/** The meta-class "SessionServer". */
 class SessionServerClass : public zek::CppClassOf<SessionServer, SessionServerClass>
 { public: SessionServerClass(); };
+/** The meta-class "Session". */
 class SessionClass : public zek::CppClassOf<Session, SessionClass>
 { public: SessionClass(); };
+/** The meta-class "SessionServerSelectorMode": its elements, in value order, with no labels. */
 class SessionServerSelectorModeClass : public zek::EnumerationClassOf<SessionServerSelectorMode, SessionServerSelectorModeClass>
 { public: SessionServerSelectorModeClass(); };
+/** The meta-class "SessionServerSelector". */
 class SessionServerSelectorClass : public zek::CppClassOf<SessionServerSelector, SessionServerSelectorClass>
 { public: SessionServerSelectorClass(); };
 

@@ -90,6 +90,18 @@ TEST_F (SdkDeviceAndFileTest, ConfigurationsAreNamedAfterTheirKindAndOnlyVideoOu
     }
 
     EXPECT_EQ (DeviceNetworkSharingMode (2).toString(), "fullNetwork");
+
+    // The same in compiled code, and in the declarations that editors and loaders read.
+    EXPECT_EQ (VideoOutputDeviceConfiguration().networkSharing.getValue(), DeviceNetworkSharingMode::currentSession);
+    EXPECT_EQ (ClockInputConfiguration().networkSharing.getValue(), DeviceNetworkSharingMode::none);
+
+    for (auto* name : { "VideoOutputDeviceConfiguration", "ClockInputConfiguration" })
+    {
+        auto* cls = zek::findClass (name);
+        auto declared = cls->getAttributeState (cls->getVariableDeclaration ("networkSharing"), "default");
+        ASSERT_NE (declared, nullptr) << name;
+        EXPECT_EQ (declared->getString(), juce::String (name) == "ClockInputConfiguration" ? "none" : "currentSession") << name;
+    }
 }
 
 /** A device of no particular kind, and a factory of them named "Test Output". */
@@ -144,6 +156,26 @@ TEST_F (SdkDeviceAndFileTest, AConfigurationLooksItsDeviceUpOnlyWhileItsPointerD
     EXPECT_EQ (numLookups, 2);
 
     DeviceConfiguration::deviceLookup.remove (&lookUpTestDevice);
+}
+
+Device* selectedDevice = nullptr;
+Device* lookUpSelectedDevice (DeviceSelector&)      { return selectedDevice; }
+
+TEST_F (SdkDeviceAndFileTest, ASelectorThatNamesNoDeviceAsksNothing)
+{
+    TestDevice device;
+    selectedDevice = &device;
+    DeviceSelector selector;
+    EXPECT_EQ (selector.getDevice(), nullptr);
+
+    DeviceSelector::deviceLookup.install (&lookUpSelectedDevice);
+    EXPECT_EQ (selector.getDevice(), nullptr);
+    selector.deviceName.set ("Video Output");
+    EXPECT_EQ (selector.getDevice(), &device);
+    DeviceSelector::deviceLookup.remove (&lookUpSelectedDevice);
+
+    // Without the engine's lookup, a selector finds nothing.
+    EXPECT_EQ (selector.getDevice(), nullptr);
 }
 
 int testServerPort (const SessionServer&)           { return 6000; }
@@ -257,6 +289,30 @@ TEST_F (SdkDeviceAndFileTest, AReferenceIsAUserOfItsCurrentFileOnly)
     a.removeUser (nullptr);
     EXPECT_EQ (a.getNumUsers(), 0);
 
+    // Resolving a path through the data tree makes the reference a user of what it finds.
+    struct Lookup
+    {
+        static File*& found()                       { static File* file = nullptr; return file; }
+        static File* find (FileReference&, const juce::String& path) { return path == "/shows/a" ? found() : nullptr; }
+    };
+
+    Lookup::found() = &a;
+    FileReference::fileLookup.install (&Lookup::find);
+    {
+        FileReference resolved;
+        resolved.setPath ("/shows/a");
+        EXPECT_EQ (resolved.getFile (false), nullptr);
+        EXPECT_EQ (resolved.getFile (true), &a);
+        EXPECT_EQ (resolved.getFile (true), &a);
+        EXPECT_EQ (a.getNumUsers(), 1);
+
+        FileReference missing;
+        missing.setPath ("/shows/none");
+        EXPECT_EQ (missing.getFile (true), nullptr);
+    }
+    FileReference::fileLookup.remove (&Lookup::find);
+    EXPECT_EQ (a.getNumUsers(), 0);
+
     FileReference windows;
     windows.setPath ("C:\\media\\clip.mov");
     EXPECT_EQ (windows.getFileName(), "clip.mov");
@@ -327,9 +383,20 @@ TEST (SdkSaveImageToFile, WritesByExtensionReplacingAnOldFileAndNamesTheFileWhen
     EXPECT_EQ (back.getWidth(), 8);
     EXPECT_EQ (back.getPixelAt (1, 1).getRed(), 255);
 
-    const auto jpeg = directory.getChildFile ("shot.jpg");
-    EXPECT_TRUE (saveImageToFile (image, jpeg, error, 0.5f)) << error;
-    EXPECT_TRUE (juce::ImageFileFormat::loadFrom (jpeg).isValid());
+    // A JPEG takes the quality asked for: a noisy image is smaller at a low one.
+    juce::Image noisy (juce::Image::RGB, 64, 64, true);
+    juce::Random random (7);
+
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x)
+            noisy.setPixelAt (x, y, juce::Colour ((juce::uint32) random.nextInt() | 0xff000000u));
+
+    const auto low = directory.getChildFile ("low.jpg");
+    const auto high = directory.getChildFile ("high.jpg");
+    EXPECT_TRUE (saveImageToFile (noisy, low, error, 0.1f)) << error;
+    EXPECT_TRUE (saveImageToFile (noisy, high, error, 0.95f)) << error;
+    EXPECT_TRUE (juce::ImageFileFormat::loadFrom (low).isValid());
+    EXPECT_LT (low.getSize() * 2, high.getSize());
 
     const auto unknown = directory.getChildFile ("shot.xyz");
     EXPECT_FALSE (saveImageToFile (image, unknown, error));

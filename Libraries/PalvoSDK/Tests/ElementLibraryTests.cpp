@@ -84,7 +84,9 @@ TEST_F (SdkElementLibraryTest, RegistersItsTwentyClassesInOrderWithTheirBasesAnd
             EXPECT_EQ (cls->getVariableDeclarationAt (index)->getName(), row.ownVariables[v]);
 
             if (created != nullptr)
+            {
                 EXPECT_EQ (created->getVariable (index), created->findVariable (row.ownVariables[v])) << row.ownVariables[v];
+            }
         }
     }
 }

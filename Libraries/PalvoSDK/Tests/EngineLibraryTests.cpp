@@ -6,6 +6,7 @@
 #include "PalvoSDK/Engine/PalvoProgram.h"
 #include "PalvoSDK/Engine/PalvoServerInformation.h"
 #include "PalvoSDK/Engine/RootGroupTask.h"
+#include "PalvoSDK/PluginClassNames.h"
 #include "PalvoSDK/Tests/SdkObjectModelFixture.h"
 #include "Zek/Core/ObjectImporter.h"
 #include "Zek/Network/Tests/DeclarationsTestSupport.h"
@@ -32,8 +33,8 @@ struct EngineClass { const char* name; zek::Class* (*staticClass)(); };
 const EngineClass engineClasses[] =
 {
     { "FrameInformation",               [] { return FrameInformation::getStaticClass(); } },
-    { "PalvoServerDeviceInformation",   [] () -> zek::Class* { return PalvoServerDeviceInformationClass::getInstance(); } },
-    { "PalvoServerInformation",         [] () -> zek::Class* { return PalvoServerInformationClass::getInstance(); } },
+    { "PalvoServerDeviceInformation",   [] { return PalvoServerDeviceInformation::getStaticClass(); } },
+    { "PalvoServerInformation",         [] { return PalvoServerInformation::getStaticClass(); } },
     { "PalvoServer",                    [] { return PalvoServer::getStaticClass(); } },
     { "FlushStrategy",                  [] { return FlushStrategy::getStaticClass(); } },
     { "RenderingClockAdvancedParameters", [] { return RenderingClockAdvancedParameters::getStaticClass(); } },
@@ -102,6 +103,7 @@ TEST_F (SdkEngineLibraryTest, EveryEngineClassButTheProgramIsCreatedByNameAndThe
     EXPECT_FALSE (zek::Program::hasInstance());
 
     auto created = create ("RenderingService");
+    ASSERT_NE (created, nullptr);
     auto& service = dynamic_cast<RenderingService&> (*created);
     EXPECT_FALSE (service.isRunning());
     EXPECT_FALSE (service.isCallerDriven());
@@ -126,6 +128,7 @@ TEST_F (SdkEngineLibraryTest, EveryEngineClassButTheProgramIsCreatedByNameAndThe
     }
 
     auto root = create ("RootGroupTask");
+    ASSERT_NE (root, nullptr);
     auto& tasks = dynamic_cast<RootGroupTask&> (*root);
     EXPECT_FALSE (tasks.pausable.getValue());
     EXPECT_FALSE (tasks.cancelable.getValue());
@@ -254,6 +257,13 @@ TEST_F (SdkEngineLibraryTest, ALocalSpaceIsNamedDataAndAsksItsFallbackForWhatItD
     EXPECT_EQ (space.getRoot(), nullptr);
     EXPECT_EQ (space.findObject (shared->getUid()), nullptr);
     data.clear();
+}
+
+TEST_F (SdkEngineLibraryTest, ClassesThatOnlyPlugInsBringAreNotDeclaredByTheSDK)
+{
+    for (auto* name : { pluginClassNames::processLauncher, pluginClassNames::parameterLinkTarget,
+                        pluginClassNames::setConstantLinkModifier, pluginClassNames::perlinNoiseFunction })
+        EXPECT_EQ (zek::findClass (name), nullptr) << name;
 }
 
 TEST (SdkPluginLibrary, IsNamedAfterItsModuleFile)

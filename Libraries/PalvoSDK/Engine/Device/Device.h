@@ -160,24 +160,34 @@ public:
 };
 
 //==============================================================================
+/** The meta-class "IOChannelAssignment". */
 class IOChannelAssignmentClass : public zek::CppClassOf<IOChannelAssignment, IOChannelAssignmentClass>
 { public: IOChannelAssignmentClass(); };
+/** The meta-class "Device". */
 class DeviceClass : public zek::CppClassOf<Device, DeviceClass>
 { public: DeviceClass(); };
+/** The meta-class "DeviceFactory". */
 class DeviceFactoryClass : public zek::CppClassOf<DeviceFactory, DeviceFactoryClass>
 { public: DeviceFactoryClass(); };
+/** The meta-class "DeviceServer". */
 class DeviceServerClass : public zek::CppClassOf<DeviceServer, DeviceServerClass>
 { public: DeviceServerClass(); };
+/** The meta-class "ClockDevice". */
 class ClockDeviceClass : public zek::CppClassOf<ClockDevice, ClockDeviceClass>
 { public: ClockDeviceClass(); };
+/** The meta-class "AudioDevice". */
 class AudioDeviceClass : public zek::CppClassOf<AudioDevice, AudioDeviceClass>
 { public: AudioDeviceClass(); };
+/** The meta-class "ControlDevice". */
 class ControlDeviceClass : public zek::CppClassOf<ControlDevice, ControlDeviceClass>
 { public: ControlDeviceClass(); };
+/** The meta-class "VideoInputDevice". */
 class VideoInputDeviceClass : public zek::CppClassOf<VideoInputDevice, VideoInputDeviceClass>
 { public: VideoInputDeviceClass(); };
+/** The meta-class "VideoOutputDevice". */
 class VideoOutputDeviceClass : public zek::CppClassOf<VideoOutputDevice, VideoOutputDeviceClass>
 { public: VideoOutputDeviceClass(); };
+/** The meta-class "StorageDevice". */
 class StorageDeviceClass : public zek::CppClassOf<StorageDevice, StorageDeviceClass>
 { public: StorageDeviceClass(); };
 

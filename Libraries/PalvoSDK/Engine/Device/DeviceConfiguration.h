@@ -51,7 +51,8 @@ public:
     static zek::Class* getStaticClass() noexcept;
 };
 
-/** The configuration of a video output; a new one is shared with the current session. */
+/** The configuration of a video output, named "Video Output" when new and shared with the current
+    session by default. */
 class VideoOutputDeviceConfiguration : public DeviceConfiguration
 {
 public:
@@ -59,6 +60,7 @@ public:
     static zek::Class* getStaticClass() noexcept;
 };
 
+/** The configuration of a video input, named "Video Input" when new. */
 class VideoInputDeviceConfiguration : public DeviceConfiguration
 {
 public:
@@ -66,6 +68,7 @@ public:
     static zek::Class* getStaticClass() noexcept;
 };
 
+/** The configuration of a control device, named "Control Device" when new. */
 class ControlDeviceConfiguration : public DeviceConfiguration
 {
 public:
@@ -73,6 +76,7 @@ public:
     static zek::Class* getStaticClass() noexcept;
 };
 
+/** The configuration of a clock input, named "Clock Input" when new. */
 class ClockInputConfiguration : public DeviceConfiguration
 {
 public:
@@ -88,6 +92,7 @@ public:
     static zek::Class* getStaticClass() noexcept;
 };
 
+/** The configuration of the audio input, named "Audio Input" when new. */
 class AudioInputConfiguration : public AudioDeviceConfiguration
 {
 public:
@@ -95,6 +100,7 @@ public:
     static zek::Class* getStaticClass() noexcept;
 };
 
+/** The configuration of the audio output, named "Audio Output" when new. */
 class AudioOutputConfiguration : public AudioDeviceConfiguration
 {
 public:
@@ -103,26 +109,35 @@ public:
 };
 
 //==============================================================================
+/** The meta-class "DeviceNetworkSharingMode": its elements, in value order, with no labels. */
 class DeviceNetworkSharingModeClass : public zek::EnumerationClassOf<DeviceNetworkSharingMode, DeviceNetworkSharingModeClass>
 { public: DeviceNetworkSharingModeClass(); };
+/** The meta-class "DeviceConfiguration". */
 class DeviceConfigurationClass : public zek::CppClassOf<DeviceConfiguration, DeviceConfigurationClass>
 { public: DeviceConfigurationClass(); };
+/** The meta-class "VideoOutputDeviceConfiguration". */
 class VideoOutputDeviceConfigurationClass : public zek::CppClassOf<VideoOutputDeviceConfiguration, VideoOutputDeviceConfigurationClass>
 {
 public:
     VideoOutputDeviceConfigurationClass();
     void declareVariables (zek::ExecutionContext& context) override;
 };
+/** The meta-class "VideoInputDeviceConfiguration". */
 class VideoInputDeviceConfigurationClass : public zek::CppClassOf<VideoInputDeviceConfiguration, VideoInputDeviceConfigurationClass>
 { public: VideoInputDeviceConfigurationClass(); };
+/** The meta-class "ControlDeviceConfiguration". */
 class ControlDeviceConfigurationClass : public zek::CppClassOf<ControlDeviceConfiguration, ControlDeviceConfigurationClass>
 { public: ControlDeviceConfigurationClass(); };
+/** The meta-class "ClockInputConfiguration". */
 class ClockInputConfigurationClass : public zek::CppClassOf<ClockInputConfiguration, ClockInputConfigurationClass>
 { public: ClockInputConfigurationClass(); };
+/** The meta-class "AudioDeviceConfiguration". */
 class AudioDeviceConfigurationClass : public zek::CppClassOf<AudioDeviceConfiguration, AudioDeviceConfigurationClass>
 { public: AudioDeviceConfigurationClass(); };
+/** The meta-class "AudioInputConfiguration". */
 class AudioInputConfigurationClass : public zek::CppClassOf<AudioInputConfiguration, AudioInputConfigurationClass>
 { public: AudioInputConfigurationClass(); };
+/** The meta-class "AudioOutputConfiguration". */
 class AudioOutputConfigurationClass : public zek::CppClassOf<AudioOutputConfiguration, AudioOutputConfigurationClass>
 { public: AudioOutputConfigurationClass(); };
 

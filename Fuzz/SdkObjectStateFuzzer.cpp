@@ -1,0 +1,92 @@
+// Loads arbitrary State text (an engine configuration, a session sent by a peer, a preset library, a
+// document) into the SDK's device, file, session and element classes, then uses what was loaded as
+// the rest of the system would: exports it, prints it, copies it into a fresh object and asks the
+// questions the engine asks of it. The first byte of the input picks the class; the rest is the
+// State text. Whatever the text says, nothing reads out of bounds and the answers stay consistent:
+// a session's local server is one of its servers, a file has at least as many users as references.
+
+#include "SdkFuzzSupport.h"
+
+#include "PalvoSDK/Element/ElementAddress.h"
+#include "PalvoSDK/Element/Tool.h"
+#include "PalvoSDK/Engine/Device/DeviceConfiguration.h"
+#include "PalvoSDK/File/DataRootDirectory.h"
+#include "Zek/Core/ExecutionContext.h"
+#include "Zek/Core/State.h"
+
+#include <cstdlib>
+
+namespace
+{
+    const char* const classNames[] =
+    {
+        "VideoOutputDeviceConfiguration", "AudioInputConfiguration", "ControlDeviceConfiguration", "DeviceSelector",
+        "StorageDeviceIdentifier", "Session", "SessionServer", "SessionServerSelector", "DataRootDirectory",
+        "Directory", "Document(Session)", "FileReference(Color2dBuffer)", "ElementPresetLibraries",
+        "ElementPresetSelector", "DescriptionTool", "ElementAddress(DescriptionTool)", "Referencer(DescriptionTool)",
+        "PalvoServerInformation", "FlushStrategy", "EngineOutputStatus", "RootGroupTask",
+    };
+
+    void checkSession (palvo::Session& session)
+    {
+        auto* local = session.findLocalServer();
+
+        if (local != nullptr && session.servers.indexOf (local) < 0)
+            std::abort();
+
+        palvo::SessionServerSelector selector;
+
+        for (int i = 0; i < session.servers.getNumElements(); ++i)
+            if (auto* server = session.servers.getTypedElement (i))
+                juce::ignoreUnused (selector.accepts (*server), server->isMaster());
+    }
+
+    void useLoadedObject (zek::Object& object)
+    {
+        if (auto* session = dynamic_cast<palvo::Session*> (&object))
+            checkSession (*session);
+
+        if (auto* root = dynamic_cast<palvo::DataRootDirectory*> (&object))
+            if (auto* session = root->getSession())
+                checkSession (*session);
+
+        if (auto* file = dynamic_cast<palvo::File*> (&object))
+            if (file->getNumUsers() < (int) file->users.size())
+                std::abort();
+
+        if (auto* configuration = dynamic_cast<palvo::DeviceConfiguration*> (&object))
+            juce::ignoreUnused (configuration->getDevicePointer(), configuration->networkSharing.toString());
+
+        if (auto* selector = dynamic_cast<palvo::DeviceSelector*> (&object))
+            juce::ignoreUnused (selector->getDevice(), selector->machine.isLocalMachine());
+
+        if (auto* reference = dynamic_cast<palvo::FileReference*> (&object))
+            juce::ignoreUnused (reference->getFileName(), reference->getContentClass());
+    }
+}
+
+extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
+{
+    palvo::fuzz::initialiseSdkObjectModelOnce();
+
+    zek::ToStringExecutionContext context;
+    const auto picked = zek::fuzz::pickClassAndState (data, size, classNames, context);
+
+    if (! picked.has_value())
+        return 0;
+
+    palvo::fuzz::ObjectHandle object (picked->cls->createObject());
+    palvo::fuzz::ObjectHandle copy (picked->cls->createObject());
+
+    if (object == nullptr || copy == nullptr)
+        std::abort();
+
+    zek::loadObjectFromState (*object, context, picked->state, false);
+    useLoadedObject (*object);
+
+    juce::ignoreUnused (zek::Object::exportState (*object, false, false), object->toString());
+
+    object->copyTo (*copy);
+    useLoadedObject (*copy);
+    return 0;
+}

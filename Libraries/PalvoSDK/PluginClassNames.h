@@ -1,0 +1,21 @@
+#pragma once
+
+namespace palvo
+{
+
+/** Classes the SDK names but no library of this program declares: plug-in libraries may bring them.
+    Code asks the class registry for them by these names (zek::findClass) and does without them when
+    none is registered. */
+namespace pluginClassNames
+{
+    /** Its presence shows the engine's general setting `enableProcessLauncher`. */
+    constexpr const char* processLauncher = "ProcessLauncher";
+    /** The link target that drives a parameter. */
+    constexpr const char* parameterLinkTarget = "ParameterLinkTarget";
+    /** The link modifier that sets a constant. */
+    constexpr const char* setConstantLinkModifier = "SetConstantLinkModifier";
+    /** The noise function of the tool module's functions. */
+    constexpr const char* perlinNoiseFunction = "PerlinNoiseFunction";
+}
+
+} // namespace palvo

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "Zek/Application/Tests/ClassSweep.h"
+
+namespace palvo::test
+{
+
+/** What the class sweep is known to find in the SDK's classes, for every sweep that loads the SDK. */
+inline std::vector<zek::test::KnownSweepFailure> sdkKnownSweepFailures()
+{
+    return
+    {
+        // The plain value-and-speed pair has no parts, and a pair without parts equals no pair, not
+        // even itself: the plain class makes none.
+        { "ObjectAndSpeed", "", "differs from the default instance" },
+        { "ObjectAndSpeed", "", "round trip changed it" },
+        { "ObjectAndSpeed", "", "round trip (read-only variables included) changed it" },
+        // The rendering service's standard graphics resources come with the SDK's graphics module,
+        // which has no class yet.
+        { "RenderingService", "standardResources", "Could not parse class name: OwnedPointer(GraphicsStandardResources)" },
+        { "RenderingService", "standardResources", "is declared Void" },
+    };
+}
+
+} // namespace palvo::test
