@@ -235,15 +235,18 @@ TEST_F (ProgramOnTheNetworkTest, TheConsoleFollowsTwoLaunchersByHostNameUntilOne
 
 TEST_F (ProgramOnTheNetworkTest, AnEngineOfThisProcessIsShownServerRunningWithItsFramesAndMemory)
 {
-    // The console of this process listens for engines on 127.0.0.1:1993, where engines announce
-    // themselves; this machine's launcher (its host name) is its client.
+    // The console of this process listens for engines on 127.0.0.1 at the port where engines announce
+    // themselves (1993 on a show network; one free now, as test programs run side by side); this
+    // machine's launcher (its host name) is its client.
     const auto presencePort = test::findFreeUdpPort();
     const auto tcpPort = test::findFreeTcpPort();
+    const auto engineAnnouncementPort = test::findFreeUdpPort();
+    const auto engineServerPort = test::findFreeTcpPort();
     ASSERT_TRUE (test::writeConsoleSettings (consoleConfiguration, [&] (PalvoLauncherUIServiceSettings& settings)
     {
         settings.listeningAdapter.setValue ("127.0.0.1", zek::Notify::no);
         settings.listeningBroadcastPort.setValue (presencePort, zek::Notify::no);
-        settings.listeningApplicationServerBroadcastPort.setValue (palvo::PalvoServer::consoleAnnouncementPort, zek::Notify::no);
+        settings.listeningApplicationServerBroadcastPort.setValue (engineAnnouncementPort, zek::Notify::no);
         settings.serverConnectionPort.setValue (tcpPort, zek::Notify::no);
     }));
     ASSERT_TRUE (program.uiService.start());
@@ -286,6 +289,9 @@ TEST_F (ProgramOnTheNetworkTest, AnEngineOfThisProcessIsShownServerRunningWithIt
     rendering.engineSpace.setRootObject (engine, true);
     rendering.dataSpace.setRootObject (new palvo::DataRootDirectory(), true);
     engine->configuration.network.address.localIp.set ("127.0.0.1");
+    engine->configuration.network.address.localPort.setValue (engineServerPort);
+    engine->server.consoleAnnouncementTarget = engineAnnouncementPort;
+    engine->server.serverAnnouncementTarget = test::findFreeUdpPort();
     engine->renderingContext.frameInformation.setFixedFrame (0, 59.94);
     const juce::uint64 gigabyte = 1024 * 1024 * 1024;
     engine->graphicsContextProperties.videoRamUsage.setValueAndBound (3 * gigabyte, 8 * gigabyte);

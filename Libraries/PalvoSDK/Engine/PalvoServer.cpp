@@ -113,10 +113,10 @@ bool PalvoServer::start (zek::ExecutionContext& context)
     reports.setTarget (context);
     const auto ip = zek::resolveLocalIp (context, getListeningIp());
 
-    if (! startBroadcaster (broadcasterA, ip, getListeningPort(), serverAnnouncementPort))
+    if (! startBroadcaster (broadcasterA, ip, getListeningPort(), serverAnnouncementTarget))
         return false;
 
-    if (! startBroadcaster (broadcasterB, ip, 0, consoleAnnouncementPort))
+    if (! startBroadcaster (broadcasterB, ip, 0, consoleAnnouncementTarget))
         return false;
 
     if (running.getValue())

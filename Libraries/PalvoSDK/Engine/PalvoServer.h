@@ -37,6 +37,12 @@ public:
     zek::NetworkBroadcaster broadcasterA;
     zek::NetworkBroadcaster broadcasterB;
 
+    /** The ports the two broadcasters send to at their next start: serverAnnouncementPort and
+        consoleAnnouncementPort, unless a program running several engines and consoles on one machine
+        (a test) points them elsewhere. */
+    int serverAnnouncementTarget = serverAnnouncementPort;
+    int consoleAnnouncementTarget = consoleAnnouncementPort;
+
     /** Binds the broadcasters and listens; true when all three run (a running one counts as started). */
     bool start (zek::ExecutionContext& context);
     /** Stops listening, then broadcasterB, then broadcasterA. */

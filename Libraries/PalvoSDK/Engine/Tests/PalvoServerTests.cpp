@@ -11,8 +11,9 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-// These tests bind UDP 1664, 1993 and 5186 on 127.0.0.1: they run in a private network namespace
-// (as CI runs them), where those ports are free. 0.0.0.0 would send to 255.255.255.255: never used.
+// These tests run on 127.0.0.1 only (0.0.0.0 would send to 255.255.255.255), on ports free when they
+// start: test programs run side by side, so the engine's own 5186, 1664 and 1993 stand for ports
+// each test picks (serverPort, serverTarget, consoleTarget).
 
 namespace palvo::enginetest
 {
@@ -51,6 +52,26 @@ struct Receiver
         return datagram;
     }
 };
+
+/** A port free for both TCP and UDP on 127.0.0.1 when asked (the engine server takes both). */
+int findFreePort()
+{
+    for (int attempt = 0; attempt < 100; ++attempt)
+    {
+        juce::StreamingSocket listener;
+
+        if (! listener.createListener (0, "127.0.0.1"))
+            continue;
+
+        const auto port = listener.getBoundPort();
+        juce::DatagramSocket datagram (false);
+
+        if (datagram.bindToPort (port, "127.0.0.1"))
+            return port;
+    }
+
+    return 0;
+}
 
 bool acceptsConnections (int port)
 {
@@ -107,7 +128,8 @@ class PrivateTestDeviceClass : public zek::CppClassOf<PrivateTestDevice, Private
 
 
 /** An engine as the rendering service holds it: the root of the service's space "engine", beside a
-    data root in its space "data", the service the calling thread's; the server on 127.0.0.1:5186. */
+    data root in its space "data", the service the calling thread's; the server on 127.0.0.1:serverPort,
+    announcing to serverTarget and consoleTarget. */
 class PalvoSDKEngineServerTest : public EngineModelTest
 {
 protected:
@@ -118,6 +140,9 @@ protected:
         service.engineSpace.setRootObject (engine, true);
         service.dataSpace.setRootObject (new DataRootDirectory(), true);
         engine->configuration.network.address.localIp.set ("127.0.0.1");
+        engine->configuration.network.address.localPort.setValue (serverPort);
+        server().serverAnnouncementTarget = serverTarget;
+        server().consoleAnnouncementTarget = consoleTarget;
     }
 
     ~PalvoSDKEngineServerTest() override
@@ -128,6 +153,9 @@ protected:
 
     PalvoServer& server()       { return engine->server; }
 
+    const int serverPort = findFreePort();
+    const int serverTarget = findFreePort();
+    const int consoleTarget = findFreePort();
     RenderingService service;
     zek::Service::ScopedCurrent current;
     Engine* engine = nullptr;
@@ -143,15 +171,20 @@ TEST_F (PalvoSDKEngineServerTest, OutsideAnEngineItListensOnTheDefaultPortOfNoAd
         EXPECT_EQ (alone.getListeningIp(), "");
     }
 
-    EXPECT_EQ (server().getListeningPort(), 5186);
+    EXPECT_EQ (server().getListeningPort(), serverPort);
     EXPECT_EQ (server().getListeningIp(), "127.0.0.1");
+
+    // By default the announcements go to the engine's ports.
+    const PalvoServer fresh;
+    EXPECT_EQ (fresh.serverAnnouncementTarget, 1664);
+    EXPECT_EQ (fresh.consoleAnnouncementTarget, 1993);
 }
 
 TEST_F (PalvoSDKEngineServerTest, TheEngineIsAnnouncedOnceASecondOnBothPortsTheFirstFromItsOwnPort)
 {
     Receiver onServerPort, onConsolePort;
-    ASSERT_TRUE (onServerPort.bind (1664));
-    ASSERT_TRUE (onConsolePort.bind (1993));
+    ASSERT_TRUE (onServerPort.bind (serverTarget));
+    ASSERT_TRUE (onConsolePort.bind (consoleTarget));
 
     engine->renderingContext.frameInformation.setFixedFrame (0, 50.0);
     engine->graphicsContextProperties.videoRamUsage.setValueAndBound ((juce::uint64) 3 << 30, (juce::uint64) 8 << 30);
@@ -159,7 +192,7 @@ TEST_F (PalvoSDKEngineServerTest, TheEngineIsAnnouncedOnceASecondOnBothPortsTheF
     zek::ToStringExecutionContext context;
     ASSERT_TRUE (server().start (context)) << context.getText();
     EXPECT_TRUE (server().running.getValue());
-    EXPECT_TRUE (acceptsConnections (5186));
+    EXPECT_TRUE (acceptsConnections (serverPort));
 
     // Nothing leaves while the first announcement is not due, however often the engine asks.
     const auto end = juce::Time::getMillisecondCounterHiRes() + 5000.0;
@@ -189,8 +222,8 @@ TEST_F (PalvoSDKEngineServerTest, TheEngineIsAnnouncedOnceASecondOnBothPortsTheF
 
     ASSERT_TRUE (first.has_value());
     ASSERT_TRUE (second.has_value());
-    EXPECT_EQ (first->senderPort, 5186);
-    EXPECT_NE (second->senderPort, 5186);
+    EXPECT_EQ (first->senderPort, serverPort);
+    EXPECT_NE (second->senderPort, serverPort);
 
     zek::NetworkServerInformation expected;
     expected.fill();
@@ -227,8 +260,8 @@ TEST_F (PalvoSDKEngineServerTest, TheEngineIsAnnouncedOnceASecondOnBothPortsTheF
 TEST_F (PalvoSDKEngineServerTest, NothingGoesTo1993WhileTheFirstAnnouncerIsNotDueEvenWhenTheSecondIs)
 {
     Receiver onServerPort, onConsolePort;
-    ASSERT_TRUE (onServerPort.bind (1664));
-    ASSERT_TRUE (onConsolePort.bind (1993));
+    ASSERT_TRUE (onServerPort.bind (serverTarget));
+    ASSERT_TRUE (onConsolePort.bind (consoleTarget));
 
     zek::ToStringExecutionContext context;
     ASSERT_TRUE (server().start (context)) << context.getText();
@@ -251,7 +284,7 @@ TEST_F (PalvoSDKEngineServerTest, NothingGoesTo1993WhileTheFirstAnnouncerIsNotDu
     // The first announcer starts again half a period later: the second is due before it.
     juce::Thread::sleep (500);
     server().broadcasterA.stop();
-    ASSERT_TRUE (server().broadcasterA.start (context, "127.0.0.1", 5186, PalvoServer::serverAnnouncementPort,
+    ASSERT_TRUE (server().broadcasterA.start (context, "127.0.0.1", serverPort, serverTarget,
                                               PalvoServer::announcementPeriod));
     bool secondWasDue = false;
 
@@ -272,11 +305,11 @@ TEST_F (PalvoSDKEngineServerTest, NothingGoesTo1993WhileTheFirstAnnouncerIsNotDu
 
 TEST_F (PalvoSDKEngineServerTest, APortTakenIsReportedOnceAndNoListenerStartsUntilItIsFree)
 {
-    const juce::String unbound = "Could not bind port to broadcast 127.0.0.1:5186";
+    const juce::String unbound = "Could not bind port to broadcast 127.0.0.1:" + juce::String (serverPort);
     zek::ToStringExecutionContext context;
 
     {
-        const TakenUdpPort taken (5186);
+        const TakenUdpPort taken (serverPort);
         ASSERT_TRUE (taken.bound);
 
         // The engine tries again at each frame: told once.
@@ -286,16 +319,16 @@ TEST_F (PalvoSDKEngineServerTest, APortTakenIsReportedOnceAndNoListenerStartsUnt
         EXPECT_EQ (countOf (context.getText(), unbound), 1) << context.getText();
         EXPECT_FALSE (server().running.getValue());
         EXPECT_FALSE (server().broadcasterB.isStarted());
-        EXPECT_FALSE (acceptsConnections (5186));
+        EXPECT_FALSE (acceptsConnections (serverPort));
     }
 
     EXPECT_TRUE (server().start (context)) << context.getText();
     EXPECT_TRUE (server().running.getValue());
-    EXPECT_TRUE (acceptsConnections (5186));
+    EXPECT_TRUE (acceptsConnections (serverPort));
     server().stop (context);
 
     // Bound once, a later failure is news again.
-    const TakenUdpPort takenAgain (5186);
+    const TakenUdpPort takenAgain (serverPort);
     ASSERT_TRUE (takenAgain.bound);
     EXPECT_FALSE (server().start (context));
     EXPECT_EQ (countOf (context.getText(), unbound), 2) << context.getText();
