@@ -1,6 +1,7 @@
 #pragma once
 
 #include "PalvoSDK/Element/ElementPreset.h"
+#include "PalvoSDK/Type/Canvas.h"
 #include "Zek/Atomic/Real.h"
 #include "Zek/Network/SuccessStatus.h"
 
@@ -8,14 +9,6 @@ namespace palvo
 {
 
 class Tool;
-
-// The media value types mark the element classes with a class of their own that is also called
-// palvo::Element (Type/Canvas.h). Until that marker takes another name, the element base lives in
-// this inline namespace: code still names it palvo::Element, while the two classes keep apart
-// run-time types, virtual tables and class names ("Element" for the object model either way). A
-// translation unit must not include both headers.
-inline namespace elements
-{
 
 //==============================================================================
 /**
@@ -25,7 +18,8 @@ inline namespace elements
     `frameProfileRendered`. Abstract. Loading, activation and the frame cycle are the element's
     own work; this form holds its variables. Used on the rendering service's thread only.
 */
-class Element : public zek::Object
+class Element : public zek::Object,
+                public ElementMarker
 {
 public:
     Element();
@@ -43,8 +37,6 @@ public:
 
     static zek::Class* getStaticClass() noexcept;
 };
-
-} // namespace elements
 
 /** An element that carries tools (`tools`, left out of presets). Abstract. */
 class AnnotatedElement : public Element

@@ -2,6 +2,7 @@
 #include "PalvoSDK/Element/ElementBaker.h"
 #include "PalvoSDK/Element/Tool.h"
 #include "PalvoSDK/Tests/SdkObjectModelFixture.h"
+#include "PalvoSDK/Type/Canvas.h"
 #include "Zek/Core/ObjectImporter.h"
 
 namespace palvo
@@ -128,6 +129,15 @@ TEST_F (SdkElementLibraryTest, AnExposableToolStartsExposedAndSoDoesItsClassDefa
     zek::ExecutionContext context;
     ASSERT_TRUE (zek::loadObjectFromState (loaded, context, defaultState, false));
     EXPECT_TRUE (loaded.getValue());
+}
+
+TEST_F (SdkElementLibraryTest, TheMediaValuesOfAnElementFindItAsTheirElement)
+{
+    // The media values look for their element through the media types' own marker: the element
+    // base must be one, or every canvas value of an element would go without its canvas.
+    TestExposableTool tool;
+    EXPECT_EQ (findElement (tool.expose), &tool);
+    EXPECT_EQ (findElement (tool), nullptr);
 }
 
 TEST_F (SdkElementLibraryTest, ReferenceLocationsReadAndWriteTheirNames)

@@ -59,21 +59,23 @@ public:
     reached; the shared EmptyCanvas when there is none or it answers none. */
 Canvas& getElementCanvas (const zek::Object& object);
 
-/** Marks the element classes: the media values look up the nearest Element among their ancestors. */
-class Element
+/** Marks the element classes (palvo::Element derives from it, in a later module): the media values
+    look up the nearest element among their ancestors. */
+class ElementMarker
 {
 public:
-    virtual ~Element() = default;
+    virtual ~ElementMarker() = default;
 };
 
-/** Marks the composition elements: rendering parameters look for one as their parent or grandparent. */
-class Compo
+/** Marks the composition elements (palvo::Compo derives from it, in a later module): rendering
+    parameters look for one as their parent or grandparent. */
+class CompoMarker
 {
 public:
-    virtual ~Compo() = default;
+    virtual ~CompoMarker() = default;
 };
 
-/** The nearest ancestor of object (itself excluded) that is an Element, or null. */
+/** The nearest ancestor of object (itself excluded) that is an element (an ElementMarker), or null. */
 zek::Object* findElement (const zek::Object& object);
 
 //==============================================================================

@@ -28,12 +28,12 @@ bool RenderingParameters::isInTopLevelComposition() const
     if (parent == nullptr)
         return false;
 
-    auto* composition = dynamic_cast<Compo*> (parent) != nullptr ? parent : parent->getParent();
+    auto* composition = dynamic_cast<CompoMarker*> (parent) != nullptr ? parent : parent->getParent();
 
-    if (composition == nullptr || dynamic_cast<Compo*> (composition) == nullptr || composition->getParent() == nullptr)
+    if (composition == nullptr || dynamic_cast<CompoMarker*> (composition) == nullptr || composition->getParent() == nullptr)
         return false;
 
-    return dynamic_cast<Document*> (composition->getParent()->getParent()) != nullptr;
+    return dynamic_cast<DocumentMarker*> (composition->getParent()->getParent()) != nullptr;
 }
 
 bool RenderingParameters::isAutomaticAvailable() const

@@ -24,7 +24,7 @@ public:
 };
 
 /** A composition that renders with its own quality. */
-class QualityCompo : public QualityHolder, public Compo {};
+class QualityCompo : public QualityHolder, public CompoMarker {};
 
 class QualityCompoClass : public zek::CppClassOf<QualityCompo, QualityCompoClass>
 {
@@ -32,7 +32,7 @@ public:
     QualityCompoClass() : CppClassOf ({ "QualityHolder" }) {}
 };
 
-class TestDocument : public zek::Object, public Document {};
+class TestDocument : public zek::Object, public DocumentMarker {};
 
 /** A canvas that brings its own rendering parameters. */
 class QualityCanvas : public MediaTestCanvasHolder
