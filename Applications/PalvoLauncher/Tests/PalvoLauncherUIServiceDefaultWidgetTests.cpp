@@ -4,7 +4,9 @@
 #include "PalvoLauncherProgramTestSupport.h"
 #include "PalvoLauncherUIServiceDefaultWidget.h"
 
+#include "Flox/Core/ObjectValueWidget.h"
 #include "Flox/Editor/VariablesEditor.h"
+#include "Flox/Layout/TabBarButton.h"
 #include "Launcher/ProgramLauncher.h"
 #include "Launcher/UI/LauncherClientsTable.h"
 #include "Launcher/UI/LauncherClientsTableEditor.h"
@@ -175,6 +177,41 @@ TEST_F (ConsoleWidgetTest, SelectingALauncherCaptionsRemoteControlWithItsHostAnd
         // The editor edits the launcher selected last.
         EXPECT_EQ (editor.getTargetWeakPointer(), &table->lastSelectedRowTarget);
         EXPECT_EQ (table->lastSelectedRowTarget.get(), step.selected);
+    }
+}
+
+TEST_F (ConsoleWidgetTest, EveryTabKeepsItsCaptionWhenTheTabsAreRebuiltWithAllTasksInFront)
+{
+    // A launcher selected and, before the next update, a task started from its menu: the tabs are
+    // rebuilt for the new caption with "All Tasks" in front again.
+    auto& alpha = addClient ("alpha");
+    table->selectTarget (&alpha, false, false);
+    service.uiTasks.append (new IdleTask(), true);
+    ASSERT_EQ (getCurrentTab(), 0);
+    service.update();
+    EXPECT_EQ (getCurrentTab(), 0);
+
+    auto* bar = widget->getTabs()->getTabBar();
+    ASSERT_NE (bar, nullptr);
+    const char* const captions[] = { "All Tasks", "alpha", "Local Settings", "Local Tasks" };
+    ASSERT_EQ (bar->getNumTabs(), 4);
+
+    for (int i = 0; i < 4; ++i)
+    {
+        SCOPED_TRACE (captions[i]);
+        auto* button = dynamic_cast<flox::TabBarButton*> (bar->getTabButton (i));
+        ASSERT_NE (button, nullptr);
+        EXPECT_EQ (button->label.get(), captions[i]);
+
+        // The tab is as long as its face asks, so its label has the room its text needs.
+        EXPECT_EQ (button->getWidth(), button->getBestTabLength (button->getHeight()));
+        auto* label = button->getLabelWidget();
+        ASSERT_NE (label, nullptr);
+        ASSERT_NE (label->getComponent(), nullptr);
+        int width = 0, height = 0;
+        label->computeDefaultSize (width, height);
+        EXPECT_GT (width, 0);
+        EXPECT_GE (label->getComponent()->getWidth(), width);
     }
 }
 
