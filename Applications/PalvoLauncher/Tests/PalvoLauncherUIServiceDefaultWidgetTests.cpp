@@ -4,17 +4,24 @@
 #include "PalvoLauncherProgramTestSupport.h"
 #include "PalvoLauncherUIServiceDefaultWidget.h"
 
+#include "Flox/Core/ObjectValueWidget.h"
 #include "Flox/Editor/VariablesEditor.h"
+#include "Flox/Layout/TabBarButton.h"
+#include "Flox/Layout/ViewportLayout.h"
+#include "Flox/Table/TableWidget.h"
 #include "Launcher/ProgramLauncher.h"
 #include "Launcher/UI/LauncherClientsTable.h"
 #include "Launcher/UI/LauncherClientsTableEditor.h"
 #include "Launcher/UI/LauncherTasksSelectionWidget.h"
 #include "Launcher/UI/LauncherTasksWidget.h"
+#include "Launcher/UI/SoftwareVersionTableEditor.h"
 #include "Zek/Application/ZekLibrary.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <gtest/gtest.h>
+
+#include <set>
 
 namespace launcher
 {
@@ -176,6 +183,111 @@ TEST_F (ConsoleWidgetTest, SelectingALauncherCaptionsRemoteControlWithItsHostAnd
         EXPECT_EQ (editor.getTargetWeakPointer(), &table->lastSelectedRowTarget);
         EXPECT_EQ (table->lastSelectedRowTarget.get(), step.selected);
     }
+}
+
+TEST_F (ConsoleWidgetTest, EveryTabKeepsItsCaptionWhenTheTabsAreRebuiltWithAllTasksInFront)
+{
+    // A launcher selected and, before the next update, a task started from its menu: the tabs are
+    // rebuilt for the new caption with "All Tasks" in front again.
+    auto& alpha = addClient ("alpha");
+    table->selectTarget (&alpha, false, false);
+    service.uiTasks.append (new IdleTask(), true);
+    ASSERT_EQ (getCurrentTab(), 0);
+    service.update();
+    EXPECT_EQ (getCurrentTab(), 0);
+
+    auto* bar = widget->getTabs()->getTabBar();
+    ASSERT_NE (bar, nullptr);
+    const char* const captions[] = { "All Tasks", "alpha", "Local Settings", "Local Tasks" };
+    ASSERT_EQ (bar->getNumTabs(), 4);
+
+    for (int i = 0; i < 4; ++i)
+    {
+        SCOPED_TRACE (captions[i]);
+        auto* button = dynamic_cast<flox::TabBarButton*> (bar->getTabButton (i));
+        ASSERT_NE (button, nullptr);
+        EXPECT_EQ (button->label.get(), captions[i]);
+
+        // The tab is as long as its face asks, so its label has the room its text needs.
+        EXPECT_EQ (button->getWidth(), button->getBestTabLength (button->getHeight()));
+        auto* label = button->getLabelWidget();
+        ASSERT_NE (label, nullptr);
+        ASSERT_NE (label->getComponent(), nullptr);
+        int width = 0, height = 0;
+        label->computeDefaultSize (width, height);
+        EXPECT_GT (width, 0);
+        EXPECT_GE (label->getComponent()->getWidth(), width);
+    }
+}
+
+/** The first widget of type T under root (root included, at most 30 levels down), or null. */
+template <class T>
+T* findWidgetOf (flox::Widget& root, std::set<flox::Widget*>& seen, int depth = 30)
+{
+    if (auto* found = dynamic_cast<T*> (&root))
+        return found;
+
+    if (depth == 0 || ! seen.insert (&root).second)
+        return nullptr;
+
+    std::vector<flox::Widget*> children;
+    root.getChildWidgets (children);
+
+    for (auto* child : children)
+        if (auto* found = child != nullptr ? findWidgetOf<T> (*child, seen, depth - 1) : nullptr)
+            return found;
+
+    return nullptr;
+}
+
+TEST_F (ConsoleWidgetTest, TheInstalledTabScrollsSidewaysToTheLastColumnOfTheVersions)
+{
+    // A mirrored launcher with one installed version, selected: its "Installed" tab is in front.
+    auto& client = addClient ("alpha");
+    auto* launcher = dynamic_cast<ProgramLauncher*> (zek::findClass ("ProgramLauncher")->createObject());
+    ASSERT_NE (launcher, nullptr);
+    launcher->hostName.setValue ("alpha", zek::Notify::no);
+    auto* version = dynamic_cast<zek::SoftwareVersion*> (zek::findClass ("SoftwareVersion")->createObject());
+    ASSERT_NE (version, nullptr);
+    version->set ("Palvo", "9.1", 9, 1, 8, "0123456789");
+    version->targetPlatform.setValue ("x64", zek::Notify::no);
+    launcher->availableVersions.stableVersions.append (version, false);
+    client.launcherSpace.setRootObject (launcher, true);
+    table->selectTarget (&client, false, false);
+
+    // The version table at the window's size, once its rows have declared their columns.
+    flox::TableWidget* versions = nullptr;
+    ASSERT_TRUE (test::pumpUntil ([&]
+    {
+        std::set<flox::Widget*> seen;
+        auto* editor = findWidgetOf<SoftwareVersionTableEditor> (*widget, seen);
+        versions = editor != nullptr ? editor->getTableWidget() : nullptr;
+        auto* shown = versions != nullptr ? versions->getTypedTarget() : nullptr;
+        return shown != nullptr && shown->header.hasColumn ("target platform") && versions->getRowsLayout() != nullptr
+            && versions->getViewportLayout() != nullptr && versions->getViewportLayout()->getViewWidth() > 0;
+    }, 5000));
+
+    auto& header = versions->getTypedTarget()->header;
+    auto& viewport = *versions->getViewportLayout();
+    auto& rows = *versions->getRowsLayout();
+    const int totalWidth = header.getTotalWidth();
+    ASSERT_EQ (header.getNumColumns(), 7);
+
+    // Seven columns are wider than the tab: the rows are as wide as the columns, with a bar to
+    // scroll them by.
+    ASSERT_GT (totalWidth, viewport.getViewWidth());
+    EXPECT_EQ (rows.getComponent()->getWidth(), totalWidth);
+    ASSERT_NE (viewport.getViewport(), nullptr);
+    EXPECT_TRUE (viewport.getViewport()->getHorizontalScrollBar().isVisible());
+
+    // Scrolled to the end, the last column ends at the view's right edge and the header follows.
+    viewport.setViewPosition (totalWidth, 0);
+    const int scrolled = viewport.viewPosition.x.getValue();
+    EXPECT_EQ (scrolled, totalWidth - viewport.getViewWidth());
+    const auto rowsInView = viewport.getLocalArea (rows.getComponent(), rows.getComponent()->getLocalBounds());
+    EXPECT_EQ (rowsInView.getRight(), viewport.getViewWidth());
+    ASSERT_NE (versions->widget.headerTool.get(), nullptr);
+    EXPECT_EQ (versions->widget.headerTool.get()->getBoundsX(), -scrolled);
 }
 
 TEST_F (ConsoleWidgetTest, EveryNewTaskBringsAllTasksForwardButOtherChangesDoNot)

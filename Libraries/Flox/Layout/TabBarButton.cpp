@@ -166,6 +166,10 @@ void TabBarButton::buildFace()
     face->initialize();
     addAndMakeVisible (face);
     resized();
+
+    // The bar laid this tab out when it was added, before it had a face: its length changed with the
+    // face, and the bar does not lay itself out again unless its size or its front tab changes.
+    owner.resized();
 }
 
 void TabBarButton::closeTab()

@@ -438,6 +438,12 @@ void ViewportLayout::resized()
             y = vh - ch;
     }
 
+    // Along an axis where the content now fits, the view goes back to its start first: a holder left
+    // scrolled from a larger content would stick out of the view, and the JUCE viewport would keep
+    // its scroll bars for it, and with them a view smaller than the content.
+    if (vw >= cw || vh >= ch)
+        viewport->setViewPosition (vw >= cw ? 0 : viewport->getViewPositionX(), vh >= ch ? 0 : viewport->getViewPositionY());
+
     contentHolder->setSize (std::max (vw, cw), std::max (vh, ch));
     widget->setBounds (x, y, cw, ch);
 

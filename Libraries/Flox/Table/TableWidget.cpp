@@ -120,7 +120,8 @@ VectorLayout* TableWidget::createRowsLayout (bool& showVerticalScrollBar, bool& 
     rows->editable.setValue (false, zek::Notify::no);
     rows->layoutOptions.stretchInParentHorizontal.setValue (true, zek::Notify::no);
     showVerticalScrollBar = true;
-    showHorizontalScrollBar = false;
+    // Columns wider than the view scroll sideways (the rows are kept as wide as the columns).
+    showHorizontalScrollBar = true;
     return rows;
 }
 
@@ -195,6 +196,7 @@ void TableWidget::initializeContent()
 
     WidgetBasedValueWidget::initializeContent();
 
+    fitRowsToColumns();
     rowsDirty = true;
     rebuildRowWidgetsIfNeeded();
 
@@ -306,6 +308,9 @@ void TableWidget::rebuildRowWidgets()
 
     list.push_back (spacer);
 
+    // The new rows may have declared further columns.
+    fitRowsToColumns();
+
     const auto stripe = juce::Colour (stripeGrey).withAlpha (stripeAlpha);
     const auto clear = juce::Colour (0x00000000);
 
@@ -410,6 +415,13 @@ void TableWidget::objectChanged (zek::Object& viewed, zek::Object& changedObject
             // The rows follow the columns' new total width (the viewport keeps them scrolled).
             if (auto* rows = getRowsLayout())
                 rows->setSize (table->header.getTotalWidth(), rows->getBoundsHeight());
+
+            fitRowsToColumns();
+        }
+        else if (table != nullptr && changedObject.isDescendantOf (table->header, false))
+        {
+            // A column added, removed, shown or hidden.
+            fitRowsToColumns();
         }
     }
 
@@ -430,6 +442,29 @@ void TableWidget::selectionChanged (Table& table)
 
     if (drawLinkToParent.getValue())
         repaint();
+}
+
+void TableWidget::fitRowsToColumns()
+{
+    auto* table = getTypedTarget();
+    auto* rows = dynamic_cast<StackLayout*> (getRowsLayout());
+
+    // Only a vertical list of rows runs across the columns; other layouts size themselves.
+    if (table == nullptr || rows == nullptr || ! rows->isVertical())
+        return;
+
+    // The rows stretch across the view and are never narrower than the columns, so that a view
+    // narrower than the columns scrolls to the last of them instead of cutting it off.
+    auto& options = rows->layoutOptions;
+    const double width = table->header.getTotalWidth();
+    const auto* current = options.minWidth.getTypedValue();
+
+    if (options.sizeConstraintsUnit.getValue() == UICoordinatesUnit::pixels && options.minWidth.isEnabled()
+         && current != nullptr && current->getValue() == width)
+        return;
+
+    options.sizeConstraintsUnit.setValue (UICoordinatesUnit::pixels);
+    setTableWidgetLimit (options.minWidth, width);
 }
 
 void TableWidget::alignHeaderToViewPosition()

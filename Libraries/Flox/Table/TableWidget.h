@@ -66,8 +66,8 @@ public:
         flags, aimed at row. Row widgets ask the table widget that holds them. */
     virtual Widget* createMainColumnWidget (ObjectTableRow& row, bool ignoreIndentation, bool expandButtonAtRight);
     /** The layout that holds the row widgets, counted at 0, and which scroll bars the viewport
-        shows: a vertical stack with margin pixels between rows, not editable, stretching across;
-        vertical bar only. */
+        shows: a vertical stack with margin pixels between rows, not editable, stretching across
+        and never narrower than the columns; both bars, each when needed. */
     virtual VectorLayout* createRowsLayout (bool& showVerticalScrollBar, bool& showHorizontalScrollBar);
 
     //==============================================================================
@@ -217,6 +217,8 @@ private:
     bool isInsideScrollingOrPopupAncestor() const;
     ObjectTableRow* findRowExpandingAncestors (zek::Object& object, bool expand);
     void alignHeaderToViewPosition();
+    /** Gives a vertical rows layout a minimum width of the columns' total width. */
+    void fitRowsToColumns();
     void applyHeaderToolHeight();
     void selectionChanged (Table& table);
     void paintLinkToParent (juce::Graphics& g);

@@ -91,6 +91,55 @@ TEST_F (TabbedLayoutFaceTest, EveryTabIsFacedWithTheLibrarysMenuButtonLabelAndCl
     }
 }
 
+TEST_F (TabbedLayoutFaceTest, EveryTabIsLaidOutAtItsFacesLengthAfterTheTabsAreRebuilt)
+{
+    for (auto* caption : { "All", "Remote", "Settings", "Tasks" })
+    {
+        auto* child = new LabelWidget (juce::String ("content of ") + caption);
+        child->caption.setValue (caption);
+        tabs().addWidget (child, true);
+    }
+
+    tabs().editable.setValue (false);
+    tabs().setBounds (0, 0, 900, 200);
+    tabs().initialize();
+
+    // The tab bar lays a tab out as soon as it is added, before its face exists: each tab must be
+    // laid out again once its face is built, whichever tab is in front afterwards (the bar only
+    // lays itself out again by itself when the front tab changes).
+    struct Case { const char* what; int front; };
+    const Case cases[] = { { "first tab in front", 0 }, { "last tab in front", 3 }, { "first tab again", 0 } };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        tabs().currentTabIndex.setValue (c.front);
+        tabs().updateChildComponents();
+        ASSERT_EQ (tabs().getTabBar()->getNumTabs(), 4);
+        EXPECT_EQ (tabs().currentTabIndex.getValue(), c.front);
+
+        for (int i = 0; i < 4; ++i)
+        {
+            SCOPED_TRACE (i);
+            auto* button = tab (i);
+            ASSERT_NE (button, nullptr);
+            EXPECT_TRUE (button->juce::Component::isVisible());
+            EXPECT_EQ (button->getWidth(), button->getBestTabLength (button->getHeight()));
+
+
+            // The label has room inside the tab and shows the caption.
+            auto* label = dynamic_cast<LabelStringWidget*> (button->getLabelWidget());
+            ASSERT_NE (label, nullptr);
+            EXPECT_EQ (label->getLabelText(), tabs().getWidget (i)->caption.getValue());
+            ASSERT_NE (label->getComponent(), nullptr);
+            int width = 0, height = 0;
+            label->computeDefaultSize (width, height);
+            EXPECT_GT (width, 0);
+            EXPECT_GE (label->getComponent()->getWidth(), width);
+        }
+    }
+}
+
 TEST_F (TabbedLayoutFaceTest, AnEmptyLayoutShowsTheLibrarysEmptyPanel)
 {
     tabs().setBounds (0, 0, 400, 200);

@@ -313,14 +313,14 @@ TEST_F (TableWidgetTest, AnEmptyTableHoldsTheSpacerAlone)
     for (auto* side : { &options.topMargin, &options.bottomMargin, &options.leftMargin, &options.rightMargin })
         EXPECT_EQ (side->getValue(), 22.0);
 
-    // The rows stack vertically, without gaps, across the view; only the vertical bar may show.
+    // The rows stack vertically, without gaps, across the view; either bar shows when needed.
     auto* stack = dynamic_cast<StackLayout*> (rows);
     ASSERT_NE (stack, nullptr);
     EXPECT_TRUE (stack->isVertical());
     EXPECT_EQ (stack->margin.getValue(), 0);
     EXPECT_TRUE (stack->layoutOptions.stretchInParentHorizontal.getValue());
     EXPECT_TRUE (tableWidget.getViewportLayout()->showVerticalScrollbarIfNeeded.getValue());
-    EXPECT_FALSE (tableWidget.getViewportLayout()->showHorizontalScrollbarIfNeeded.getValue());
+    EXPECT_TRUE (tableWidget.getViewportLayout()->showHorizontalScrollbarIfNeeded.getValue());
     // The table's main column was declared.
     EXPECT_TRUE (table.header.hasColumn (table.getMainColumnName()));
 }
@@ -363,6 +363,59 @@ TEST_F (TableWidgetTest, TheHeaderToolFollowsTheHorizontalViewAndTheColumns)
     auto* limit = dynamic_cast<zek::Real*> (headerTool->layoutOptions.maxWidth.getValue());
     ASSERT_NE (limit, nullptr);
     EXPECT_DOUBLE_EQ (limit->getValue(), (double) totalWidth / viewport->getViewWidth());
+}
+
+TEST_F (TableWidgetTest, ColumnsWiderThanTheViewScrollSidewaysUpToTheLastColumn)
+{
+    addNodes (3);
+    auto& tableWidget = showTable (300, 200);
+    deliverTriggers();
+    auto* viewport = tableWidget.getViewportLayout();
+    auto* rows = tableWidget.getRowsLayout();
+    ASSERT_NE (viewport, nullptr);
+    ASSERT_NE (rows, nullptr);
+    ASSERT_NE (rows->getComponent(), nullptr);
+
+    // Columns that fit: the rows span the view and nothing scrolls sideways.
+    const int viewWidth = viewport->getViewWidth();
+    ASSERT_GT (viewWidth, 0);
+    ASSERT_LT (table.header.getTotalWidth(), viewWidth);
+    EXPECT_EQ (rows->getComponent()->getWidth(), viewWidth);
+    ASSERT_NE (viewport->getViewport(), nullptr);
+    auto& horizontalBar = viewport->getViewport()->getHorizontalScrollBar();
+    EXPECT_FALSE (horizontalBar.isVisible());
+
+    // Columns added past the view's right edge (as rows declare their cells): the rows are as wide
+    // as the columns, and the view scrolls until the last column's right edge is in view.
+    for (auto* name : { "commit hash", "target platform" })
+        table.header.addColumn (name, -1, true)->width.setValue (200);
+
+    deliverTriggers();
+    const int totalWidth = table.header.getTotalWidth();
+    ASSERT_GT (totalWidth, viewport->getViewWidth());
+    EXPECT_EQ (rows->getComponent()->getWidth(), totalWidth);
+    EXPECT_TRUE (viewport->getViewport()->canScrollHorizontally());
+    EXPECT_TRUE (horizontalBar.isVisible()) << "the operator has a bar to scroll with";
+
+    const int farthest = totalWidth - viewport->getViewWidth();
+    viewport->setViewPosition (totalWidth, 0);
+    EXPECT_EQ (viewport->viewPosition.x.getValue(), farthest) << "the view stops at the last column";
+    const auto rowsInView = viewport->getLocalArea (rows->getComponent(), rows->getComponent()->getLocalBounds());
+    EXPECT_EQ (rowsInView.getRight(), viewport->getViewWidth()) << "the last column ends at the view's right edge";
+
+    // A column made narrower: the rows follow the columns' new total.
+    table.header.getColumn (table.header.getNumColumns() - 1)->width.setValue (120);
+    deliverTriggers();
+    EXPECT_EQ (rows->getComponent()->getWidth(), table.header.getTotalWidth());
+
+    // Hidden again behind the view's width: the rows span the view once more.
+    for (auto* name : { "commit hash", "target platform" })
+        table.header.getColumn (table.header.getColumnIndex (name))->visible.setValue (false);
+
+    deliverTriggers();
+    EXPECT_EQ (rows->getComponent()->getWidth(), viewport->getViewWidth());
+    EXPECT_EQ (viewport->viewPosition.x.getValue(), 0);
+    EXPECT_FALSE (horizontalBar.isVisible());
 }
 
 TEST_F (TableWidgetTest, RowWidgetsFollowTheAccessibleRowsOnceABurstIsDelivered)
