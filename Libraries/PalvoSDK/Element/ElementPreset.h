@@ -15,7 +15,7 @@ namespace palvo
 {
 
 // The element base lives in an inline namespace of its own (see Element.h).
-inline namespace elements { class Element; }
+class Element;
 
 //==============================================================================
 /** A preset of an element: its name and the element's values as a State (`state`). */

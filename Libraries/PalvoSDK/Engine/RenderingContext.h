@@ -8,7 +8,7 @@ namespace palvo
 {
 
 class Device;
-inline namespace elements { class Element; }
+class Element;
 
 //==============================================================================
 /**

@@ -44,7 +44,7 @@ Canvas& getElementCanvas (const zek::Object& object)
 zek::Object* findElement (const zek::Object& object)
 {
     for (auto* ancestor = object.getParent(); ancestor != nullptr; ancestor = ancestor->getParent())
-        if (dynamic_cast<Element*> (ancestor) != nullptr)
+        if (dynamic_cast<ElementMarker*> (ancestor) != nullptr)
             return ancestor;
 
     return nullptr;

@@ -59,11 +59,12 @@ public:
     reached; the shared EmptyCanvas when there is none or it answers none. */
 Canvas& getElementCanvas (const zek::Object& object);
 
-/** Marks the element classes: the media values look up the nearest Element among their ancestors. */
-class Element
+/** The base that marks the element classes (palvo::Element derives from it), so that the media
+    values find the nearest element among their ancestors without knowing the element module. */
+class ElementMarker
 {
 public:
-    virtual ~Element() = default;
+    virtual ~ElementMarker() = default;
 };
 
 /** Marks the composition elements: rendering parameters look for one as their parent or grandparent. */
@@ -73,7 +74,7 @@ public:
     virtual ~Compo() = default;
 };
 
-/** The nearest ancestor of object (itself excluded) that is an Element, or null. */
+/** The nearest ancestor of object (itself excluded) that is an element (an ElementMarker), or null. */
 zek::Object* findElement (const zek::Object& object);
 
 //==============================================================================

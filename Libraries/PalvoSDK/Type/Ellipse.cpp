@@ -101,7 +101,7 @@ bool Ellipse::loadVariable (zek::ObjectImporter& importer, const juce::String& n
     Canvas2dSize relative;
     auto* grandparent = getParent() != nullptr ? getParent()->getParent() : nullptr;
     auto* element = grandparent == nullptr ? nullptr
-                  : dynamic_cast<Element*> (grandparent) != nullptr ? grandparent : findElement (*grandparent);
+                  : dynamic_cast<ElementMarker*> (grandparent) != nullptr ? grandparent : findElement (*grandparent);
     relative.setParent (element);
     relative.linked.setValue (false, zek::Notify::no);
     relative.setSize (0.5, 0.5, zek::Notify::no);

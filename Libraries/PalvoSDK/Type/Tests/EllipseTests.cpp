@@ -33,7 +33,7 @@ public:
     GradientTextureMaskClass() : CppClassOf ({ "EllipseHolder" }) {}
 };
 
-class EllipseElement : public zek::Object, public Element {};
+class EllipseElement : public zek::Object, public ElementMarker {};
 
 class EllipseTestLibrary : public zek::Library
 {
