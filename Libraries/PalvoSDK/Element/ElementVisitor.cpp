@@ -62,22 +62,11 @@ void DefaultElementVisitor::visitChild (Element* child)
 
 void DefaultElementVisitor::visitSubElements (Element& element)
 {
-    // The sub-element list: members, owned pointers and owned vectors of elements, in declaration
-    // order. Maps and dynamic variables are not walked.
-    const auto numVariables = element.getNumVariables();
-
-    for (int i = 0; i < numVariables; ++i)
-    {
-        auto* variable = element.getVariable (i);
-
-        if (auto* member = dynamic_cast<Element*> (variable))
-            visitChild (member);
-        else if (auto* pointer = dynamic_cast<zek::ObjectOwnedPointer*> (variable))
-            visitChild (dynamic_cast<Element*> (pointer->get()));
-        else if (auto* vector = dynamic_cast<zek::ObjectOwnedVector*> (variable))
-            for (int item = 0; item < vector->getNumElements(); ++item)
-                visitChild (dynamic_cast<Element*> (vector->getElement (item)));
-    }
+    // Maps and dynamic variables hold elements that the element's own passes reach; visitors do not.
+    for (const auto& entry : element.getSubElements())
+        if (entry.kind == SubElementKind::member || entry.kind == SubElementKind::ownedPointer
+             || entry.kind == SubElementKind::ownedVector)
+            forEachSubElement (entry, [this] (Element& sub) { visitChild (&sub); });
 }
 
 std::vector<Element*> DefaultElementVisitor::getHeldElements (Element& element, const char* variableName)
