@@ -697,7 +697,8 @@ bool Element::shouldBeActive() const
 
 void Element::refreshLoadingState()
 {
-    if (loading.getValue() == zek::ActivationState::inactive)
+    // After a failed preload `loading` stays held back until the next attachment or update tries again.
+    if (loading.getValue() == zek::ActivationState::inactive || preloadFailed)
         return;
 
     setVolatile (loading, shouldBeLoaded() ? zek::ActivationState::active : zek::ActivationState::activationRequested);
@@ -715,6 +716,7 @@ void Element::applyLoadingState()
 
 void Element::attachToEngine (Engine* newEngine, bool registerForUpdates)
 {
+    preloadFailed = false;
     cacheEngineContexts (newEngine);
     applyLoadingState();
     refreshActivation();
@@ -733,6 +735,16 @@ void Element::detachFromEngine()
         performDeactivation (false, true);
 
     performUnload (true);
+
+    // The sub-elements are asked to unload above, but they would stay loaded under a parent whose
+    // `loading` still wants them: a detached tree is unloaded whole.
+    std::function<void (Element&)> unloadTree = [&unloadTree] (Element& sub)
+    {
+        sub.performUnload (false);
+        sub.forEachSubElement (unloadTree);
+    };
+
+    forEachSubElement (unloadTree);
 }
 
 void Element::attachSubElement (Element* sub)
@@ -777,6 +789,7 @@ void Element::performPreload()
     if (preload())
     {
         preloadFailureReported = false;
+        preloadFailed = false;
         return;
     }
 
@@ -788,6 +801,7 @@ void Element::performPreload()
     }
 
     loadedMarker = -1.0;
+    preloadFailed = true;
     loading.setValue (zek::ActivationState::activationRequested);
 }
 
@@ -967,7 +981,7 @@ void Element::getClassStatus (zek::SuccessStatus& result) const
         return;
     }
 
-    auto message = cls->getName() + " is " + (secret ? "secret." : "deprecated.");
+    auto message = cls->getClassExpressionText() + " is " + (secret ? "secret." : "deprecated.");
     const auto deprecationMessage = cls->getStringAttribute ("deprecationMessage", {});
 
     if (deprecationMessage.isNotEmpty())

@@ -270,6 +270,8 @@ private:
     // Loading only: the last preload failure reported, so that a hook that keeps failing is not
     // reported again at each retry.
     bool preloadFailureReported = false;
+    // Set by a failed preload: `loading` is not put back to active until the next attempt.
+    bool preloadFailed = false;
 
     void stopWithoutRecursion();
     void preloadSubElements (Engine* engine);
