@@ -1,11 +1,175 @@
 #include "PalvoSDK/Element/Element.h"
 
 #include "PalvoSDK/Element/Tool.h"
+#include "PalvoSDK/Engine/Engine.h"
+#include "PalvoSDK/Engine/EngineLookups.h"
+#include "PalvoSDK/Engine/LocalElementObjectSpace.h"
+#include "PalvoSDK/Engine/RenderingContext.h"
+#include "PalvoSDK/File/File.h"
 #include "PalvoSDK/StaticClass.h"
+#include "Zek/Container/DynamicVariableVector.h"
+#include "Zek/Container/ObjectMap.h"
+#include "Zek/Container/ObjectOwnedVector.h"
+#include "Zek/Core/Accessor.h"
+#include "Zek/Core/ExecutionContext.h"
+#include "Zek/Pointer/ObjectOwnedPointer.h"
+#include "Zek/Pointer/ObjectSpace.h"
+#include "Zek/Pointer/ObjectWeakPointer.h"
+#include "Zek/Standard/Seed.h"
 
 namespace palvo
 {
 
+namespace
+{
+    bool inheritsElement (zek::Class* cls)
+    {
+        auto* elementClass = Element::getStaticClass();
+        return cls != nullptr && elementClass != nullptr && cls->inheritsFrom (elementClass);
+    }
+
+    /** Sets an enumeration without recording the change as an undoable step. */
+    void setVolatile (zek::Enumeration& variable, juce::int64 value)
+    {
+        if (variable.getValue() == value)
+            return;
+
+        const zek::VolatileTransactionScope scope (variable);
+        variable.setValue (value);
+    }
+
+    /** Sets the re-entrancy mark of an object for the lifetime of the scope. */
+    struct ReentrancyScope
+    {
+        explicit ReentrancyScope (zek::Object& o) : object (o)  { object.setFlag (Element::reentrancyMark, true); }
+        ~ReentrancyScope()                                      { object.setFlag (Element::reentrancyMark, false); }
+        zek::Object& object;
+    };
+
+    bool isMarked (const zek::Object& object)     { return object.hasFlag (Element::reentrancyMark); }
+
+    /** The document at or above the object's parent, or null. */
+    Document* findEnclosingDocument (const zek::Object& object)
+    {
+        auto* documentClass = Document::getStaticClass();
+
+        if (documentClass == nullptr || object.getParent() == nullptr)
+            return nullptr;
+
+        if (auto* document = dynamic_cast<Document*> (object.getParent()))
+            return document;
+
+        return dynamic_cast<Document*> (object.getParent()->findAncestorOfClass (documentClass));
+    }
+
+    Element* findElementAbove (const zek::Object& object)
+    {
+        for (auto* ancestor = object.getParent(); ancestor != nullptr; ancestor = ancestor->getParent())
+            if (auto* element = dynamic_cast<Element*> (ancestor))
+                return element;
+
+        return nullptr;
+    }
+
+    constexpr juce::uint64 changeCountStep = 166451;
+    constexpr const char* userInterfaceServiceName = "userinterface";
+}
+
+//==============================================================================
+SubElementKind getSubElementKind (const zek::Object& variable)
+{
+    auto* declaration = variable.getDeclaration();
+    auto* cls = declaration != nullptr ? declaration->getDeclaredClass() : nullptr;
+
+    if (cls == nullptr)
+        return SubElementKind::none;
+
+    if (inheritsElement (cls))
+        return SubElementKind::member;
+
+    if (auto* dynamicVariables = zek::DynamicVariableVectorClass::getInstance(); dynamicVariables != nullptr && cls->inheritsFrom (dynamicVariables)
+         && dynamic_cast<const zek::DynamicVariableVector*> (&variable) != nullptr)
+        return SubElementKind::dynamicVariables;
+
+    // The held class comes from the declared class's attributes, so that a holder made in code
+    // before its class was given is judged like one made from its class.
+    auto holds = [cls] (zek::Class* holderClass, const char* attribute)
+    {
+        return holderClass != nullptr && cls->inheritsFrom (holderClass) && inheritsElement (cls->getClassAttribute (attribute, nullptr));
+    };
+
+    if (cls->inheritsFrom (zek::ObjectOwnedPointerClass::getInstance()))
+        return holds (zek::ObjectOwnedPointerClass::getInstance(), "target") ? SubElementKind::ownedPointer : SubElementKind::none;
+
+    if (cls->inheritsFrom (zek::ObjectOwnedVectorClass::getInstance()))
+        return holds (zek::ObjectOwnedVectorClass::getInstance(), "target") ? SubElementKind::ownedVector : SubElementKind::none;
+
+    if (cls->inheritsFrom (zek::ObjectMapClass::getInstance()))
+        return holds (zek::ObjectMapClass::getInstance(), "value") ? SubElementKind::map : SubElementKind::none;
+
+    return SubElementKind::none;
+}
+
+void forEachSubElement (const SubElementEntry& entry, const std::function<void (Element&)>& fn)
+{
+    switch (entry.kind)
+    {
+        case SubElementKind::member:
+            if (auto* element = dynamic_cast<Element*> (entry.variable))
+                fn (*element);
+            break;
+
+        case SubElementKind::ownedPointer:
+            if (auto* element = dynamic_cast<Element*> (static_cast<zek::ObjectOwnedPointer*> (entry.variable)->get()))
+                fn (*element);
+            break;
+
+        case SubElementKind::ownedVector:
+        {
+            // By index, read again at each step: an item's work may change the vector.
+            auto& vector = *static_cast<zek::ObjectOwnedVector*> (entry.variable);
+
+            for (int i = 0; i < vector.getNumElements(); ++i)
+                if (auto* element = dynamic_cast<Element*> (vector.getElement (i)))
+                    fn (*element);
+            break;
+        }
+
+        case SubElementKind::map:
+        {
+            std::vector<Element*> values;
+
+            for (auto& mapEntry : static_cast<zek::ObjectMap*> (entry.variable)->getEntries())
+                if (auto* element = dynamic_cast<Element*> (mapEntry.value))
+                    values.push_back (element);
+
+            for (auto* element : values)
+                fn (*element);
+            break;
+        }
+
+        case SubElementKind::dynamicVariables:
+        {
+            auto& selection = static_cast<zek::DynamicVariableVector*> (entry.variable)->getSelection();
+
+            for (int i = 0; i < selection.getNumSelected(); ++i)
+                if (auto* pointer = selection.get (i))
+                    if (auto* element = dynamic_cast<Element*> (pointer->get()))
+                        fn (*element);
+            break;
+        }
+
+        case SubElementKind::none:
+            break;
+    }
+}
+
+bool isRunningInUserInterface()
+{
+    return isRunningInService (userInterfaceServiceName);
+}
+
+//==============================================================================
 Element::Element()
 {
     for (auto* variable : std::initializer_list<zek::Object*> { &loading, &activation, &label, &colorLabel, &solo, &editable,
@@ -13,6 +177,1150 @@ Element::Element()
         variable->setParent (this);
 }
 
+Element::~Element() = default;
+
+//==============================================================================
+void Element::buildSubElementList() const
+{
+    subElements = std::make_unique<std::vector<SubElementEntry>>();
+    auto& self = const_cast<Element&> (*this);
+    auto* cls = self.getClass();
+
+    if (cls == nullptr)
+        return;
+
+    auto add = [this, cls] (zek::Object& variable, SubElementKind kind)
+    {
+        const auto* declaration = variable.getDeclaration();
+        auto* variableClass = declaration != nullptr ? declaration->getDeclaredClass() : nullptr;
+        auto updateSubTree = declaration != nullptr ? declaration->getBooleanAttribute ("updateSubTree",
+                                 variableClass != nullptr ? variableClass->getBooleanAttribute ("updateSubTree", true) : true)
+                                                    : true;
+        juce::ignoreUnused (cls);
+        subElements->push_back ({ &variable, kind, updateSubTree });
+    };
+
+    for (int i = numElementVariables; i < self.getNumVariables(); ++i)
+    {
+        auto* variable = self.getVariable (i);
+
+        if (variable == nullptr)
+            continue;
+
+        if (auto kind = getSubElementKind (*variable); kind != SubElementKind::none)
+        {
+            add (*variable, kind);
+            continue;
+        }
+
+        // A plain structure: its own variables may hold elements; deeper levels are not searched.
+        for (int j = 0; j < variable->getNumVariables(); ++j)
+            if (auto* inner = variable->getVariable (j))
+                if (auto kind = getSubElementKind (*inner); kind != SubElementKind::none)
+                    add (*inner, kind);
+    }
+}
+
+const std::vector<SubElementEntry>& Element::getSubElements() const
+{
+    if (subElements == nullptr)
+        buildSubElementList();
+
+    return *subElements;
+}
+
+SubElementKind Element::findSubElementKind (const zek::Object& variable) const
+{
+    for (auto& entry : getSubElements())
+        if (entry.variable == &variable)
+            return entry.kind;
+
+    return SubElementKind::none;
+}
+
+void Element::forEachSubElement (const std::function<void (Element&)>& fn) const
+{
+    for (auto& entry : getSubElements())
+        palvo::forEachSubElement (entry, fn);
+}
+
+bool Element::hasSoloItem (const zek::ObjectOwnedVector& vector)
+{
+    for (auto* item : vector.getElements())
+        if (auto* element = dynamic_cast<Element*> (item); element != nullptr && element->solo.getValue())
+            return true;
+
+    return false;
+}
+
+//==============================================================================
+Element* Element::getParentElement() const
+{
+    return findElementAbove (*this);
+}
+
+Engine* Element::getEngine() const
+{
+    if (engine == nullptr)
+        engine = findElementEngine();
+
+    return engine;
+}
+
+Engine* Element::findElementEngine() const
+{
+    if (auto* parent = getParentElement())
+        if (auto* parentEngine = parent->getEngine())
+            return parentEngine;
+
+    return findEngine (*this);
+}
+
+RenderingContext* Element::getRenderingContext() const
+{
+    if (renderingContext == nullptr)
+        renderingContext = findRenderingContext (*this, getEngine());
+
+    return renderingContext;
+}
+
+graphics::GraphicsContext* Element::getGraphicsContext() const
+{
+    if (graphicsContext == nullptr)
+        graphicsContext = getCurrentGraphicsContext();
+
+    return graphicsContext;
+}
+
+FrameInformation* Element::getFrameInformation() const
+{
+    auto* context = getRenderingContext();
+    return context != nullptr ? &context->frameInformation : nullptr;
+}
+
+juce::int64 Element::getFrameNumber() const
+{
+    auto* frame = getFrameInformation();
+    return frame != nullptr ? (juce::int64) frame->number.getValue() : 0;
+}
+
+void Element::cacheEngineContexts (Engine* newEngine)
+{
+    if (engine == nullptr)
+        engine = newEngine;
+
+    if (getSpace() != nullptr && renderingContext == nullptr)
+        renderingContext = findRenderingContext (*this, engine);
+
+    if (graphicsContext == nullptr)
+        graphicsContext = getCurrentGraphicsContext();
+}
+
+Element* Element::getRootElement() const
+{
+    if (auto* document = findEnclosingDocument (*this))
+        if (auto* content = dynamic_cast<Element*> (document->getContent()))
+            return content;
+
+    auto isBoundary = [] (const zek::Object* object)
+    {
+        return dynamic_cast<const Document*> (object) != nullptr || dynamic_cast<const LocalElementObjectSpace*> (object) != nullptr;
+    };
+
+    for (auto* element = const_cast<Element*> (this); element != nullptr; element = element->getParentElement())
+    {
+        auto* parent = element->getParent();
+
+        if (parent != nullptr && (isBoundary (parent) || isBoundary (parent->getParent())))
+            return element;
+    }
+
+    return nullptr;
+}
+
+//==============================================================================
+juce::Colour Element::getDisplayColour() const
+{
+    if (getParent() != nullptr && dynamic_cast<zek::ObjectOwnedVector*> (getParent()) == nullptr)
+        if (auto* parent = getParentElement())
+            return parent->getDisplayColour();
+
+    return juce::Colours::white;
+}
+
+bool Element::isUserItem() const
+{
+    auto* parent = getParent();
+
+    if (parent == nullptr)
+        return false;
+
+    return dynamic_cast<zek::ObjectOwnedVector*> (parent) != nullptr
+        || dynamic_cast<zek::ObjectMap*> (parent) != nullptr
+        || parent == static_cast<zek::Object*> (getSpace())
+        || dynamic_cast<Document*> (parent->getParent()) != nullptr;
+}
+
+zek::Object* Element::getIntensityVariable() const
+{
+    for (auto* name : { "opacity", "intensity", "value" })
+        if (auto* variable = dynamic_cast<zek::Percentage*> (findVariable (name)))
+            return variable;
+
+    return nullptr;
+}
+
+CueTransport* Element::getCueTransport() const
+{
+    return nullptr;
+}
+
+void Element::collectReferencedElements (zek::ObjectSelection& selection) const
+{
+    std::function<void (zek::Object&)> walk = [&] (zek::Object& object)
+    {
+        if (auto* declaration = object.getDeclaration(); declaration != nullptr && declaration->isReadOnly())
+            return;
+
+        if (auto* weak = dynamic_cast<zek::ObjectWeakPointer*> (&object))
+        {
+            if (auto* target = weak->get(); target != nullptr && ! target->isDescendantOf (*this, false))
+                if (selection.indexOf (target) < 0)
+                    selection.add (target, true);
+
+            return;
+        }
+
+        if (auto* owned = dynamic_cast<zek::ObjectOwnedPointer*> (&object))
+        {
+            if (auto* target = owned->get())
+                walk (*target);
+
+            return;
+        }
+
+        for (int i = 0; i < object.getNumVariables(); ++i)
+            if (auto* variable = object.getVariable (i))
+                walk (*variable);
+    };
+
+    walk (const_cast<Element&> (*this));
+}
+
+bool Element::isVariableEditable (const zek::Object& variable, zek::VariableDependenciesDeclarator& declarator) const
+{
+    if (&variable == &loading || &variable == &activation || &variable == &solo || &variable == &editable)
+    {
+        auto* parent = getParentElement();
+
+        if (parent == nullptr)
+            return true;
+
+        declarator.declareDependency (parent->editable);
+        return parent->editable.getValue() == zek::ActivationState::active;
+    }
+
+    declarator.declareDependency (const_cast<zek::ActivationState&> (editable));
+    auto answer = editable.getValue() == zek::ActivationState::active;
+
+    if (findSubElementKind (variable) == SubElementKind::ownedPointer)
+    {
+        if (auto* target = dynamic_cast<Element*> (static_cast<const zek::ObjectOwnedPointer&> (variable).get()))
+        {
+            declarator.declareDependency (target->editable);
+            answer = answer && target->editable.getValue() == zek::ActivationState::active;
+        }
+    }
+
+    return answer;
+}
+
+void Element::propagateEditability()
+{
+    const auto parentEditable = editable.getValue() == zek::ActivationState::active;
+
+    forEachSubElement ([this, parentEditable] (Element& sub)
+    {
+        const auto disabled = isSubElementDisabled (sub);
+        const auto state = sub.editable.getValue();
+
+        if (state == zek::ActivationState::active && (disabled || ! parentEditable))
+            setVolatile (sub.editable, zek::ActivationState::activationRequested);
+        else if (state == zek::ActivationState::activationRequested && ! disabled && parentEditable)
+            setVolatile (sub.editable, zek::ActivationState::active);
+    });
+}
+
+//==============================================================================
+// Names and paths
+
+juce::String Element::getName() const
+{
+    if (label.get().isNotEmpty())
+        return label.get();
+
+    auto* parent = getParent();
+
+    if (parent != nullptr)
+    {
+        if (auto* document = dynamic_cast<Document*> (parent->getParent()))
+            return document->getName();
+
+        if (isVariable())
+            if (auto* declaration = getDeclaration())
+                return declaration->getFriendlyName();
+
+        if (dynamic_cast<zek::Class*> (parent) != nullptr)
+            return getClassFriendlyName() + " Default Object";
+
+        if (auto* pointer = dynamic_cast<zek::ObjectOwnedPointer*> (parent); pointer != nullptr && ! pointer->getDisplayTypeSelector())
+        {
+            auto* declaration = pointer->getDeclaration();
+            auto pointerName = declaration != nullptr ? declaration->getFriendlyName() : pointer->getName();
+
+            if (findVariable ("file") != nullptr)
+                return pointerName + ": " + getDefaultName();
+
+            return pointerName;
+        }
+    }
+
+    auto name = getDefaultName();
+    return name.isNotEmpty() ? name : getClassFriendlyName();
+}
+
+juce::String Element::getDefaultName() const
+{
+    const auto& presetName = preset.presetName.get();
+
+    if (presetName.isNotEmpty() && presetName != "Default")
+        return presetName;
+
+    return getClassFriendlyName();
+}
+
+void Element::declareVariableDependencies (zek::VariableDependenciesDeclarator& declarator) const
+{
+    declarator.declareDependency (const_cast<zek::StringObject&> (label));
+
+    if (auto* parent = getParent())
+        if (auto* document = dynamic_cast<Document*> (parent->getParent()))
+            declarator.declareDependency (document->name);
+
+    const_cast<ElementPresetSelector&> (preset).declareSelectionDependencies (declarator);
+}
+
+juce::String Element::getPath() const
+{
+    auto* parentElement = getParentElement();
+    const auto ownSegment = parentElement != nullptr && parentElement->getProxiedElement() == this ? juce::String() : getName();
+
+    juce::String parentPart;
+
+    if (parentElement != nullptr && dynamic_cast<zek::ObjectSpaceBase*> (getParent()) == nullptr && ! isMarked (*this))
+    {
+        const ReentrancyScope guard (const_cast<Element&> (*this));
+        parentPart = parentElement->getPath();
+    }
+
+    if (parentPart.isNotEmpty() && ownSegment.isNotEmpty())
+        return parentPart + " -> " + ownSegment;
+
+    return parentPart.isNotEmpty() ? parentPart : ownSegment;
+}
+
+juce::String Element::shortenPath (juce::String path, int maxLength)
+{
+    if (maxLength < 0)
+        return path;
+
+    while (path.length() > maxLength)
+    {
+        const auto arrow = path.indexOf ("->");
+
+        if (arrow < 0)
+            break;
+
+        path = path.substring (arrow + 2).trimStart();
+    }
+
+    return path;
+}
+
+juce::String Element::getShortPath (int maxLength) const
+{
+    auto path = getPath();
+
+    if (path.isEmpty())
+        if (auto* document = findEnclosingDocument (*this))
+            path = "[" + document->getName() + "]";
+
+    return shortenPath (path, maxLength);
+}
+
+juce::String Element::getObjectPath (const zek::Object& object, int maxLength)
+{
+    if (auto* element = dynamic_cast<const Element*> (&object))
+        return element->getShortPath (maxLength);
+
+    if (auto* element = findElementAbove (object))
+        return shortenPath (element->getShortPath() + " -> " + getVariablePath (*element, object), maxLength);
+
+    return shortenPath (object.getName(), maxLength);
+}
+
+juce::String Element::getVariablePath (const Element& element, const zek::Object& variable)
+{
+    auto* holder = variable.getParent();
+
+    if (holder != nullptr)
+    {
+        if (auto* parameterClass = zek::findClass ("Parameter"); parameterClass != nullptr && dynamic_cast<Element*> (holder) != nullptr
+             && holder->getClass() != nullptr && holder->getClass()->inheritsFrom (parameterClass))
+            return holder->getName();
+
+        if (holder != &element && (dynamic_cast<zek::ObjectOwnedPointer*> (holder) != nullptr || dynamic_cast<zek::DynamicVariable*> (holder) != nullptr))
+            return getVariablePath (element, *holder);
+    }
+
+    const auto name = variable.getName();
+
+    if (holder != nullptr && holder != &element && dynamic_cast<const zek::DynamicVariable*> (&variable) == nullptr)
+        return getVariablePath (element, *holder) + " -> " + name;
+
+    return name;
+}
+
+bool Element::displayInElementTree (const zek::Object& object)
+{
+    auto* element = dynamic_cast<const Element*> (&object);
+
+    if (element == nullptr)
+    {
+        auto* pointer = dynamic_cast<const zek::ObjectOwnedPointer*> (&object);
+        return pointer != nullptr && pointer->getDisplayInElementTree() && pointer->getDisplayTypeSelector();
+    }
+
+    auto* parent = object.getParent();
+
+    if (parent == nullptr)
+        return false;
+
+    auto* declaration = object.getDeclaration();
+    auto* cls = const_cast<zek::Object&> (object).getClass();
+    auto attribute = [&] (const char* name, bool defaultValue)
+    {
+        return cls != nullptr ? cls->getBooleanAttribute (declaration, name, defaultValue)
+                              : declaration != nullptr ? declaration->getBooleanAttribute (name, defaultValue) : defaultValue;
+    };
+
+    if (! attribute ("displayInElementTree", true))
+        return false;
+
+    if (auto* pointer = dynamic_cast<const zek::ObjectOwnedPointer*> (parent))
+        return dynamic_cast<const Document*> (pointer->getParent()) != nullptr
+            || (pointer->getDisplayInElementTree() && ! pointer->getDisplayTypeSelector());
+
+    if (dynamic_cast<const Element*> (parent) == nullptr)
+        return true;
+
+    return attribute ("displayInElementTree", false) && object.isVariable()
+        && declaration != nullptr && declaration->getBooleanAttribute ("displayInElementTree",
+                                         cls != nullptr && cls->getBooleanAttribute ("displayInElementTree", false));
+}
+
+zek::Object* Element::findTreeObject (const zek::Object& object)
+{
+    for (auto* o = const_cast<zek::Object*> (&object); o != nullptr; o = o->getParent())
+        if (displayInElementTree (*o))
+            return o;
+
+    return nullptr;
+}
+
+Element* Element::findTreeElement (const zek::Object& object)
+{
+    for (auto* o = findTreeObject (object); o != nullptr; o = o->getParent() != nullptr ? findTreeObject (*o->getParent()) : nullptr)
+        if (auto* element = dynamic_cast<Element*> (o))
+            return element;
+
+    return nullptr;
+}
+
+//==============================================================================
+// Loading and activation
+
+bool Element::isSubElementEnabled (const Element& sub) const
+{
+    if (sub.getSpace() == nullptr || sub.getSpace() != getSpace())
+        return true;
+
+    return loading.getValue() == zek::ActivationState::active && ! isSubElementDisabled (sub);
+}
+
+bool Element::allowsSubElementActivation (const Element& sub) const
+{
+    if (sub.getSpace() == nullptr || sub.getSpace() != getSpace())
+        return true;
+
+    return isSubElementEnabled (sub) && activation.getValue() == zek::ActivationState::active;
+}
+
+bool Element::shouldBeLoaded() const
+{
+    if (auto* parent = getParentElement())
+        return (parent->isLoaded() || parent->shouldBeLoaded()) && parent->isSubElementEnabled (*this);
+
+    if (auto* document = findEnclosingDocument (*this))
+        return document->numGraphicsUsers.getValue() > 0;
+
+    return true;
+}
+
+bool Element::shouldBeActive() const
+{
+    if (! isLoaded())
+        return false;
+
+    if (isUserItem() && activation.getValue() == zek::ActivationState::inactive)
+        return false;
+
+    if (auto* parent = getParentElement())
+        if (! parent->isActive() || ! parent->allowsSubElementActivation (*this))
+            return false;
+
+    if (auto* vector = dynamic_cast<zek::ObjectOwnedVector*> (getParent()); vector != nullptr && hasSoloItem (*vector) && ! solo.getValue())
+        return false;
+
+    return true;
+}
+
+void Element::refreshLoadingState()
+{
+    // After a failed preload `loading` stays held back until the next attachment or update tries again.
+    if (loading.getValue() == zek::ActivationState::inactive || preloadFailed)
+        return;
+
+    setVolatile (loading, shouldBeLoaded() ? zek::ActivationState::active : zek::ActivationState::activationRequested);
+}
+
+void Element::applyLoadingState()
+{
+    refreshLoadingState();
+
+    if (loading.getValue() == zek::ActivationState::active)
+        performPreload();
+    else
+        performUnload (true);
+}
+
+void Element::attachToEngine (Engine* newEngine, bool registerForUpdates)
+{
+    preloadFailed = false;
+    cacheEngineContexts (newEngine);
+    applyLoadingState();
+    refreshActivation();
+
+    if (registerForUpdates)
+        if (auto* context = getRenderingContext())
+            context->addElement (*this);
+}
+
+void Element::detachFromEngine()
+{
+    if (auto* context = getRenderingContext())
+        context->removeElement (*this);
+
+    if (isActive())
+        performDeactivation (false, true);
+
+    performUnload (true);
+
+    // The sub-elements are asked to unload above, but they would stay loaded under a parent whose
+    // `loading` still wants them: a detached tree is unloaded whole.
+    std::function<void (Element&)> unloadTree = [&unloadTree] (Element& sub)
+    {
+        sub.performUnload (false);
+        sub.forEachSubElement (unloadTree);
+    };
+
+    forEachSubElement (unloadTree);
+}
+
+void Element::attachSubElement (Element* sub)
+{
+    if (sub != nullptr)
+        sub->attachToEngine (getEngine(), false);
+}
+
+void Element::preloadSubElements (Engine* withEngine)
+{
+    forEachSubElement ([withEngine] (Element& sub)
+    {
+        sub.cacheEngineContexts (withEngine);
+        sub.refreshLoadingState();
+
+        if (sub.loading.getValue() == zek::ActivationState::active && ! sub.isLoaded())
+            sub.performPreload();
+    });
+}
+
+void Element::performPreload()
+{
+    if (engine == nullptr)
+    {
+        auto* found = findElementEngine();
+
+        if (found == nullptr)
+            return;
+
+        cacheEngineContexts (found);
+    }
+
+    preloadSubElements (engine);
+
+    if (isLoaded())
+        return;
+
+    loadedMarker = 1.0;
+    getClassStatus (classStatus);
+    classStatus.copyTo (status);
+
+    if (preload())
+    {
+        preloadFailureReported = false;
+        preloadFailed = false;
+        return;
+    }
+
+    // A hook that keeps failing is tried again at every update; it is reported once until it succeeds.
+    if (! preloadFailureReported)
+    {
+        preloadFailureReported = true;
+        zek::getCurrentExecutionContext().error ("Preload failure on " + getClassFriendlyName() + " " + getShortPath());
+    }
+
+    loadedMarker = -1.0;
+    preloadFailed = true;
+    loading.setValue (zek::ActivationState::activationRequested);
+}
+
+void Element::requestSubElementsUnload()
+{
+    forEachSubElement ([] (Element& sub)
+    {
+        if (sub.loading.getValue() == zek::ActivationState::active)
+            sub.loading.setValue (zek::ActivationState::activationRequested);
+    });
+}
+
+void Element::performUnload (bool recursive)
+{
+    if (isLoaded())
+    {
+        performDeactivation (true, true);
+        loadedMarker = -1.0;
+        unload();
+    }
+
+    if (recursive)
+        requestSubElementsUnload();
+
+    engine = nullptr;
+    graphicsContext = nullptr;
+    renderingContext = nullptr;
+}
+
+bool Element::performActivation()
+{
+    {
+        const zek::VolatileTransactionScope scope (loading);
+        const auto wasMarked = isMarked (loading);
+        loading.setFlag (reentrancyMark, true);
+        loading.setValue (zek::ActivationState::active);
+        loading.setFlag (reentrancyMark, wasMarked);
+    }
+
+    performPreload();
+
+    auto* frame = getFrameInformation();
+    activationTime = frame != nullptr ? frame->time.getValue() : 0.0;
+
+    if (auto* seedClass = zek::SeedClass::getInstance())
+        if (auto* seed = dynamic_cast<zek::Seed*> (findVariableOfClass (seedClass)); seed != nullptr && seed->incrementAtActivation.getValue())
+            seed->value.setValue (seed->value.getValue() + 1);
+
+    if (activate())
+    {
+        updateActivationState (true);
+        activateSubElements();
+        return true;
+    }
+
+    activationTime = -1.0;
+    updateActivationState (false);
+    return false;
+}
+
+void Element::activateSubElements()
+{
+    forEachSubElement ([] (Element& sub)
+    {
+        if (! sub.isActive() && sub.shouldBeActive())
+            sub.performActivation();
+    });
+}
+
+void Element::deactivateSubElements (bool updateVariable)
+{
+    forEachSubElement ([updateVariable] (Element& sub) { sub.performDeactivation (updateVariable, true); });
+}
+
+void Element::performDeactivation (bool updateVariable, bool recursive)
+{
+    if (! isActive())
+        return;
+
+    if (recursive)
+        deactivateSubElements (updateVariable);
+
+    lastUpdateFrame = -1;
+    activationTime = -1.0;
+    frameProfileTime.setValue (0.0);
+    frameProfileRendered.setValue (false);
+    deactivate();
+
+    if (updateVariable)
+        updateActivationState (false);
+}
+
+void Element::updateActivationState (bool requested)
+{
+    const zek::VolatileTransactionScope scope (activation);
+    const auto state = activation.getValue();
+
+    if (isUserItem())
+    {
+        if (state == zek::ActivationState::active && ! requested)
+            activation.setValue (zek::ActivationState::activationRequested);
+        else if (state == zek::ActivationState::activationRequested && requested)
+            activation.setValue (zek::ActivationState::active);
+
+        return;
+    }
+
+    if (! requested)
+    {
+        setVolatile (activation, zek::ActivationState::activationRequested);
+        return;
+    }
+
+    auto* parent = getParentElement();
+    setVolatile (activation, parent == nullptr || parent->allowsSubElementActivation (*this) ? zek::ActivationState::active
+                                                                                            : zek::ActivationState::activationRequested);
+}
+
+void Element::refreshActivation()
+{
+    if (isMarked (activation))
+        return;
+
+    activation.setFlag (reentrancyMark, true);
+    const auto wanted = shouldBeActive();
+
+    if (wanted && ! isActive())
+        performActivation();
+    else if (! wanted && isActive())
+        performDeactivation (true, true);
+    else if (! wanted)
+        updateActivationState (false);
+
+    activation.setFlag (reentrancyMark, false);
+}
+
+void Element::refreshSubElementsLoadingState()
+{
+    forEachSubElement ([this] (Element& sub)
+    {
+        sub.cacheEngineContexts (getEngine());
+        sub.refreshLoadingState();
+        sub.refreshSubElementsLoadingState();
+    });
+}
+
+void Element::setActivationState (int state)
+{
+    activation.setValue (state);
+}
+
+void Element::setActivationEnabled (bool enabled)
+{
+    activation.setValue (enabled ? (int) zek::ActivationState::active : computeDerivedActivationState());
+}
+
+int Element::computeDerivedActivationState() const
+{
+    if (isUserItem())
+        return zek::ActivationState::inactive;
+
+    if (auto* parent = getParentElement(); parent != nullptr && parent->activation.getValue() != zek::ActivationState::active)
+        return zek::ActivationState::activationRequested;
+
+    return zek::ActivationState::active;
+}
+
+void Element::getClassStatus (zek::SuccessStatus& result) const
+{
+    auto* cls = const_cast<Element&> (*this).getClass();
+    const auto deprecated = cls != nullptr && cls->getBooleanAttribute ("deprecated", false);
+    const auto secret = cls != nullptr && cls->getBooleanAttribute ("secret", false);
+
+    if (! deprecated && ! secret)
+    {
+        result.set (zek::SuccessState::success, {});
+        return;
+    }
+
+    auto message = cls->getClassExpressionText() + " is " + (secret ? "secret." : "deprecated.");
+    const auto deprecationMessage = cls->getStringAttribute ("deprecationMessage", {});
+
+    if (deprecationMessage.isNotEmpty())
+        message << " " << deprecationMessage << ".";
+
+    result.set (zek::SuccessState::warning, message);
+}
+
+void Element::attachHeldElements (zek::Object& changed)
+{
+    auto attachObject = [this] (zek::Object* object)
+    {
+        attachSubElement (dynamic_cast<Element*> (object));
+    };
+
+    if (auto* dynamicVariables = dynamic_cast<zek::DynamicVariableVector*> (&changed))
+    {
+        auto& selection = dynamicVariables->getSelection();
+
+        for (int i = 0; i < selection.getNumSelected(); ++i)
+            if (auto* pointer = selection.get (i))
+                attachObject (pointer->get());
+    }
+    else if (auto* pointer = dynamic_cast<zek::ObjectOwnedPointer*> (&changed))
+    {
+        attachObject (pointer->get());
+    }
+    else if (auto* vector = dynamic_cast<zek::ObjectOwnedVector*> (&changed))
+    {
+        if (inheritsElement (vector->getElementClass()))
+            for (int i = 0; i < vector->getNumElements(); ++i)
+                attachObject (vector->getElement (i));
+    }
+    else if (auto* map = dynamic_cast<zek::ObjectMap*> (&changed))
+    {
+        if (inheritsElement (map->getValueClass()))
+            for (auto& entry : map->getEntries())
+                attachObject (entry.value);
+    }
+}
+
+void Element::variableChanged (zek::Object& variable, zek::Object& changed)
+{
+    zek::Object::variableChanged (variable, changed);
+
+    if (! isRunningInRenderingService() || ! isAttached())
+        return;
+
+    if (&changed == &loading)
+    {
+        refreshLoadingState();
+
+        if (loading.getValue() != zek::ActivationState::active && activation.getValue() == zek::ActivationState::active)
+            setVolatile (activation, zek::ActivationState::activationRequested);
+
+        if (! isMarked (loading))
+        {
+            loading.setFlag (reentrancyMark, true);
+            applyLoadingState();
+            loading.setFlag (reentrancyMark, false);
+        }
+
+        if (loading.getValue() == zek::ActivationState::active && activation.getValue() == zek::ActivationState::activationRequested
+             && shouldBeActive())
+            setVolatile (activation, zek::ActivationState::active);
+
+        return;
+    }
+
+    if (&changed == &activation)
+    {
+        if (activation.getValue() == zek::ActivationState::active)
+        {
+            if (loading.getValue() == zek::ActivationState::inactive)
+                setVolatile (loading, shouldBeLoaded() ? zek::ActivationState::active : zek::ActivationState::activationRequested);
+
+            if (loading.getValue() != zek::ActivationState::active)
+                activation.setValue (zek::ActivationState::activationRequested);
+        }
+
+        if (activation.getValue() == zek::ActivationState::activationRequested)
+            return;
+
+        if (isLoaded())
+            refreshActivation();
+
+        return;
+    }
+
+    if (&changed == &solo)
+    {
+        if (auto* vector = dynamic_cast<zek::ObjectOwnedVector*> (getParent()))
+            for (int i = 0; i < vector->getNumElements(); ++i)
+                if (auto* item = dynamic_cast<Element*> (vector->getElement (i)))
+                    item->refreshActivation();
+
+        return;
+    }
+
+    if (&changed == &editable)
+    {
+        propagateEditability();
+        return;
+    }
+
+    if (&changed == &frameProfileRendered)
+    {
+        if (! frameProfileRendered.getValue())
+            resetSubElementsFrameProfileRendered();
+
+        return;
+    }
+
+    if (&changed == &status.message || &changed == &status.state || &changed == &status)
+    {
+        if (&changed == &status.message && ! status.isSuccess() && status.getMessage().isNotEmpty())
+        {
+            const auto text = getShortPath() + " " + status.getMessage();
+
+            if (status.isWarning())
+                zek::getCurrentExecutionContext().warning (text);
+            else
+                zek::getCurrentExecutionContext().error (text);
+        }
+
+        return;
+    }
+
+    if (isLoaded() && dynamic_cast<LocalElementObjectSpace*> (changed.getParent()) == nullptr)
+        attachHeldElements (changed);
+}
+
+void Element::stopWithoutRecursion()
+{
+    if (isActive())
+        performDeactivation (false, false);
+
+    if (isLoaded())
+        performUnload (false);
+}
+
+void Element::destroy()
+{
+    stopWithoutRecursion();
+    zek::Object::destroy();
+}
+
+void Element::detachVariablesFromSpace()
+{
+    stopWithoutRecursion();
+    zek::Object::detachVariablesFromSpace();
+}
+
+//==============================================================================
+// The per-frame cycle
+
+bool Element::isProfiling() const
+{
+    auto* elementEngine = getEngine();
+    return elementEngine != nullptr && elementEngine->configuration.general.profile.getValue();
+}
+
+void Element::update (FrameInformation& frame)
+{
+    if (! isLoaded())
+        attachToEngine (getEngine(), false);
+
+    if (activation.getValue() != zek::ActivationState::active)
+        return;
+
+    const auto profiling = isProfiling();
+    const auto start = profiling ? juce::Time::getMillisecondCounterHiRes() : 0.0;
+
+    if (preUpdate (frame))
+        updateSubElements (frame);
+
+    postUpdate (frame);
+
+    if (profiling)
+        addProfileMilliseconds (juce::Time::getMillisecondCounterHiRes() - start);
+
+    lastUpdateFrame = (int) frame.number.getValue();
+}
+
+void Element::updateSubElements (FrameInformation& frame)
+{
+    for (auto& entry : getSubElements())
+    {
+        if (entry.kind == SubElementKind::ownedVector && ! entry.updateSubTree)
+            continue;
+
+        palvo::forEachSubElement (entry, [&frame] (Element& sub)
+        {
+            if (sub.isActive())
+                sub.update (frame);
+        });
+    }
+}
+
+void Element::addProfileMilliseconds (double milliseconds)
+{
+    const auto frameNumber = getFrameNumber();
+
+    if (profileTimes.frame != frameNumber)
+    {
+        profileTimes.previousTotal = profileTimes.frame < 0 ? 0.0 : profileTimes.addedMilliseconds;
+        profileTimes.addedMilliseconds = 0.0;
+        profileTimes.frame = frameNumber;
+    }
+
+    profileTimes.addedMilliseconds += milliseconds;
+}
+
+bool Element::preUpdate (FrameInformation&)
+{
+    if (isRenderable() && isProfiling())
+        frameProfileTime.setValue (profileTimes.frame == getFrameNumber() ? profileTimes.previousTotal : profileTimes.addedMilliseconds);
+
+    return true;
+}
+
+void Element::postUpdate (FrameInformation&)
+{
+    zek::SuccessStatus working;
+    status.copyTo (working);
+
+    if (checkStatus (working))
+        working.set (zek::SuccessState::success, {});
+
+    working.copyTo (status);
+}
+
+bool Element::checkStatus (zek::SuccessStatus& result)
+{
+    classStatus.copyTo (result);
+    return classStatus.isSuccess();
+}
+
+juce::int64 Element::computeOwnChangeCount() const
+{
+    return getNumChanges() - loading.getNumChanges() - activation.getNumChanges() - status.getNumChanges()
+         - frameProfileTime.getNumChanges() - frameProfileRendered.getNumChanges();
+}
+
+void Element::addSubElementChangeCounts (juce::uint64& acc)
+{
+    auto addItem = [&acc] (Element& item)
+    {
+        if (item.activation.getValue() == zek::ActivationState::active)
+            acc += (juce::uint64) item.getChangeCount() + changeCountStep;
+
+        const auto k = (juce::uint64) item.activation.getNumChanges();
+        const juce::uint64 a = item.isActive() ? 2 : 1;
+        acc = acc + (acc + 1) * (k + a);
+    };
+
+    for (auto& entry : getSubElements())
+    {
+        switch (entry.kind)
+        {
+            case SubElementKind::member:
+                palvo::forEachSubElement (entry, [&acc] (Element& sub)
+                {
+                    acc += (juce::uint64) sub.getChangeCount() - (juce::uint64) sub.getNumChanges();
+                });
+                break;
+
+            case SubElementKind::ownedPointer:
+                palvo::forEachSubElement (entry, [&acc] (Element& sub) { acc += (juce::uint64) sub.getChangeCount() + changeCountStep; });
+                break;
+
+            case SubElementKind::ownedVector:
+            case SubElementKind::dynamicVariables:
+                palvo::forEachSubElement (entry, addItem);
+                break;
+
+            case SubElementKind::map:
+            case SubElementKind::none:
+                break;
+        }
+    }
+}
+
+juce::int64 Element::computeChangeCount()
+{
+    auto acc = (juce::uint64) computeOwnChangeCount();
+    addSubElementChangeCounts (acc);
+    return (juce::int64) acc;
+}
+
+juce::int64 Element::getChangeCount()
+{
+    const auto frameNumber = getFrameNumber();
+
+    if (cachedChangeCount != -1 && cachedChangeCountFrame == frameNumber)
+        return cachedChangeCount;
+
+    cachedChangeCount = computeChangeCount();
+    cachedChangeCountFrame = frameNumber;
+    return cachedChangeCount;
+}
+
+void Element::beginProfiling()
+{
+    if (! isProfiling())
+        return;
+
+    frameProfileRendered.setValue (true);
+    ++profilingDepth;
+}
+
+void Element::endProfiling()
+{
+    if (! isProfiling())
+        return;
+
+    profilingDepth = juce::jmax (0, profilingDepth - 1);
+}
+
+void Element::resetSubElementsFrameProfileRendered()
+{
+    forEachSubElement ([] (Element& sub)
+    {
+        if (sub.isRenderable())
+            sub.frameProfileRendered.setValue (false);
+    });
+}
+
+bool Element::loadVariable (zek::ObjectImporter& importer, const juce::String& name)
+{
+    return zek::Object::loadVariable (importer, name);
+}
+
+Element* Element::duplicateElement (const Element&, zek::Object*)
+{
+    return nullptr;
+}
+
+//==============================================================================
 AnnotatedElement::AnnotatedElement()
 {
     tools.setParent (this);
@@ -24,6 +1332,16 @@ zek::Class* ElementSelection::computeClass()
         return cls;
 
     return zek::getTemplateClass ("Selection", Element::getStaticClass());
+}
+
+juce::String ElementSelection::getItemLabel (int index) const
+{
+    auto* element = dynamic_cast<Element*> (get (index));
+
+    if (element == nullptr)
+        return {};
+
+    return getNumSelected() < 2 ? element->getShortPath() : element->getName();
 }
 
 Tool::Tool()

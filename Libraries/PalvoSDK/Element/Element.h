@@ -3,26 +3,93 @@
 #include "PalvoSDK/Element/ElementPreset.h"
 #include "PalvoSDK/Type/Canvas.h"
 #include "Zek/Atomic/Real.h"
+#include "Zek/Container/ObjectSelection.h"
 #include "Zek/Network/SuccessStatus.h"
+
+#include <memory>
+#include <vector>
+
+namespace graphics
+{
+class GraphicsContext;
+}
 
 namespace palvo
 {
 
+class Engine;
+class FrameInformation;
+class RenderingContext;
+class CueTransport;
 class Tool;
+class Element;
+
+//==============================================================================
+/** What an element draws in the editor's graphics views besides its content. Both are empty here;
+    the element classes that show helpers fill them. */
+class BuiltinHelpersRenderer
+{
+public:
+    virtual ~BuiltinHelpersRenderer() = default;
+
+    /** Draws the helpers through renderer; selected: the element is selected in the editor. */
+    virtual void drawBuiltinHelpers (zek::Object& /*renderer*/, bool /*selected*/) {}
+    /** Draws what goes above every element's helpers. */
+    virtual void drawBuiltinHelpersOverlay (zek::Object& /*renderer*/, bool /*selected*/) {}
+};
+
+/** How a declared variable of an element holds other elements. */
+enum class SubElementKind
+{
+    member = 0,             ///< the variable is an element
+    ownedPointer = 1,       ///< an owned pointer whose target class is an element class: its target
+    ownedVector = 2,        ///< an owned vector of elements: every item
+    map = 3,                ///< an object map whose value class is an element class: every value
+    dynamicVariables = 4,   ///< a dynamic-variable vector: the value of each selected variable
+    none = 5
+};
+
+/** One variable of an element that holds sub-elements. */
+struct SubElementEntry
+{
+    zek::Object* variable = nullptr;
+    SubElementKind kind = SubElementKind::none;
+    /** The attribute "updateSubTree" (declaration, then class, default true): false keeps the
+        per-frame update out of the held elements (loading, activation and counting still reach them). */
+    bool updateSubTree = true;
+};
+
+/** The kind of sub-element holder that variable is, from the class of its declaration. */
+SubElementKind getSubElementKind (const zek::Object& variable);
+
+/** Calls fn for every element the entry holds now, in order (an unset pointer holds none). */
+void forEachSubElement (const SubElementEntry& entry, const std::function<void (Element&)>& fn);
+
+/** Whether the calling thread runs a rendering service: work on running elements is done only there. */
+bool isRunningInRenderingService();
+/** Whether the calling thread runs the program's service named "userinterface". */
+bool isRunningInUserInterface();
 
 //==============================================================================
 /**
     A node of an engine document. Its ten shared variables: `loading` and `activation`
     (ActivationState, advanced), `label`, `colorLabel`, `solo`, `editable` (ActivationState),
     `preset` (its preset selector), and the read-only `status`, `frameProfileTime` and
-    `frameProfileRendered`. Abstract. Loading, activation and the frame cycle are the element's
-    own work; this form holds its variables. Used on the rendering service's thread only.
+    `frameProfileRendered`. Abstract.
+
+    The elements it holds through its variables form its sub-element list, built once; loading,
+    activation, the per-frame update and change counting walk that list. `loading` and `activation`
+    say what is wanted (`inactive`: off by the user; `activationRequested`: wanted but held back),
+    the loaded marker and the activation time what is in effect. Used on the rendering service's
+    thread: changes made on other threads do not start or stop anything.
 */
 class Element : public zek::Object,
-                public ElementMarker
+                public ElementMarker,
+                public BuiltinHelpersRenderer
 {
 public:
     Element();
+    ~Element() override;
 
     zek::ActivationState loading;
     zek::ActivationState activation;
@@ -35,7 +102,185 @@ public:
     zek::PositiveReal frameProfileTime;
     zek::Boolean frameProfileRendered;
 
+    /** The number of variables every element declares (those above). */
+    static constexpr int numElementVariables = 10;
+
+    //==============================================================================
+    // Object operations.
+    juce::String getName() const override;
+    /** A stored "standalonePlayer" goes into the main animation's "player" when there is one. */
+    bool loadVariable (zek::ObjectImporter& importer, const juce::String& name) override;
+    /** The loading and activation triggers (rendering service only, attached elements only). */
+    void variableChanged (zek::Object& variable, zek::Object& changedObject) override;
+    /** Stops the element itself (not its sub-elements), then as every object. */
+    void destroy() override;
+    void detachVariablesFromSpace() override;
+    bool isVariableEditable (const zek::Object& variable, zek::VariableDependenciesDeclarator& declarator) const override;
+
+    //==============================================================================
+    // Element operations.
+    /** The nearest parent element's display colour; white without one or for a list item. */
+    virtual juce::Colour getDisplayColour() const;
+    /** Whether sub may load: always when it lives in another space (or none); else while this element
+        is to be loaded and does not disable sub. */
+    virtual bool isSubElementEnabled (const Element& sub) const;
+    virtual bool isSubElementDisabled (const Element& /*sub*/) const    { return false; }
+    /** A list item, the root of its space or a document's content: its `activation` is the user's. */
+    virtual bool isUserItem() const;
+    /** The first Percentage among the variables "opacity", "intensity" and "value", or null. */
+    virtual zek::Object* getIntensityVariable() const;
+    /** The cue transport of the proxied element, else of the first variable that is or holds one. */
+    virtual CueTransport* getCueTransport() const;
+    /** The element that stands for this one in paths and cue lookups: itself here. */
+    virtual Element* getProxiedElement() const      { return const_cast<Element*> (this); }
+    /** Adds to selection the elements outside this one that its weak pointers refer to. */
+    virtual void collectReferencedElements (zek::ObjectSelection& selection) const;
+    /** Declares what the name depends on: `label`, a document's name, the preset's selection. */
+    virtual void declareVariableDependencies (zek::VariableDependenciesDeclarator& declarator) const;
+    virtual bool isRenderable() const               { return false; }
+    /** The own change count plus the sub-elements' counts. */
+    virtual juce::int64 computeChangeCount();
+    /** Before the sub-elements; false skips them this frame. */
+    virtual bool preUpdate (FrameInformation& frame);
+    /** After the sub-elements: recomputes the status. */
+    virtual void postUpdate (FrameInformation& frame);
+    /** Fills status and tells whether the element is sound: the class status here. */
+    virtual bool checkStatus (zek::SuccessStatus& status);
+    /** The selected preset's name unless it is empty or "Default", else the class's friendly name. */
+    virtual juce::String getDefaultName() const;
+    /** The hooks of loading and activation; they succeed and do nothing here. */
+    virtual bool preload()      { return true; }
+    virtual void unload()       {}
+    virtual bool activate()     { return true; }
+    virtual void deactivate()   {}
+
+    //==============================================================================
+    // Sub-elements.
+    const std::vector<SubElementEntry>& getSubElements() const;
+    SubElementKind findSubElementKind (const zek::Object& variable) const;
+    /** Calls fn for every sub-element of every entry, in order. */
+    void forEachSubElement (const std::function<void (Element&)>& fn) const;
+    /** Whether some item of an owned vector of elements has `solo` set. */
+    static bool hasSoloItem (const zek::ObjectOwnedVector& vector);
+
+    //==============================================================================
+    // Lookups: none creates anything.
+    Element* getParentElement() const;
+    Engine* getEngine() const;
+    Engine* findElementEngine() const;
+    RenderingContext* getRenderingContext() const;
+    graphics::GraphicsContext* getGraphicsContext() const;
+    FrameInformation* getFrameInformation() const;
+    juce::int64 getFrameNumber() const;
+    void cacheEngineContexts (Engine* engine);
+    /** The content of the enclosing document, else the topmost element below a document or a local
+        element space. */
+    Element* getRootElement() const;
+
+    //==============================================================================
+    // Names and paths.
+    juce::String getPath() const;
+    /** The path, or "[document name]" when it is empty; shortened from the left, whole segments at a
+        time, to at most maxLength characters (negative: no limit). The last segment is never cut. */
+    juce::String getShortPath (int maxLength = -1) const;
+    static juce::String shortenPath (juce::String path, int maxLength);
+    static juce::String getObjectPath (const zek::Object& object, int maxLength = -1);
+    static juce::String getVariablePath (const Element& element, const zek::Object& variable);
+    static bool displayInElementTree (const zek::Object& object);
+    static zek::Object* findTreeObject (const zek::Object& object);
+    static Element* findTreeElement (const zek::Object& object);
+
+    //==============================================================================
+    // Loading and activation.
+    bool isLoaded() const noexcept              { return loadedMarker != -1.0; }
+    bool isActive() const noexcept              { return activationTime != -1.0; }
+    double getActivationTime() const noexcept   { return activationTime; }
+    int getLastUpdateFrame() const noexcept     { return lastUpdateFrame; }
+
+    /** Caches the engine's contexts, applies `loading` and `activation`; register: the rendering
+        context updates the element each frame. */
+    void attachToEngine (Engine* engine, bool registerForUpdates);
+    void detachFromEngine();
+    void attachSubElement (Element* sub);
+    bool shouldBeLoaded() const;
+    bool shouldBeActive() const;
+    bool allowsSubElementActivation (const Element& sub) const;
+    void refreshLoadingState();
+    void applyLoadingState();
+    void refreshActivation();
+    void updateActivationState (bool requested);
+    void performPreload();
+    void performUnload (bool recursive);
+    bool performActivation();
+    void performDeactivation (bool updateVariable, bool recursive);
+    void refreshSubElementsLoadingState();
+    void setActivationState (int state);
+    void setActivationEnabled (bool enabled);
+    int computeDerivedActivationState() const;
+    void getClassStatus (zek::SuccessStatus& classStatus) const;
+    void propagateEditability();
+
+    //==============================================================================
+    // The per-frame cycle.
+    /** One frame of the element: attaches it when unloaded; when `activation` is active, preUpdate,
+        the active sub-elements, postUpdate. */
+    void update (FrameInformation& frame);
+    void updateSubElements (FrameInformation& frame);
+    /** The change count, computed at most once a frame. */
+    juce::int64 getChangeCount();
+    juce::int64 computeOwnChangeCount() const;
+    void addSubElementChangeCounts (juce::uint64& accumulator);
+    void beginProfiling();
+    void endProfiling();
+    void resetSubElementsFrameProfileRendered();
+    /** Whether the engine's profiling switch is on. */
+    bool isProfiling() const;
+
+    /** The element's copy under parent, with new identifiers (null when it cannot be made). */
+    static Element* duplicateElement (const Element& element, zek::Object* parent);
+
+    /** The re-entrancy mark in an object's flags. */
+    static constexpr juce::uint32 reentrancyMark = zek::Object::dynamicVariableGuard;
+
     static zek::Class* getStaticClass() noexcept;
+
+private:
+    double loadedMarker = -1.0;
+    double activationTime = -1.0;
+    int lastUpdateFrame = -1;
+    juce::int64 cachedChangeCount = -1;
+    juce::int64 cachedChangeCountFrame = 0;
+    int profilingDepth = 0;
+
+    // CPU time of the profile record: what this frame added and the previous frame's total.
+    struct ProfileTimes
+    {
+        juce::int64 frame = -1;
+        double addedMilliseconds = 0.0;
+        double previousTotal = 0.0;
+    };
+    ProfileTimes profileTimes;
+
+    mutable Engine* engine = nullptr;
+    mutable graphics::GraphicsContext* graphicsContext = nullptr;
+    mutable RenderingContext* renderingContext = nullptr;
+    mutable std::unique_ptr<std::vector<SubElementEntry>> subElements;
+    zek::SuccessStatus classStatus;
+
+    // Loading only: the last preload failure reported, so that a hook that keeps failing is not
+    // reported again at each retry.
+    bool preloadFailureReported = false;
+    // Set by a failed preload: `loading` is not put back to active until the next attempt.
+    bool preloadFailed = false;
+
+    void stopWithoutRecursion();
+    void preloadSubElements (Engine* engine);
+    void requestSubElementsUnload();
+    void activateSubElements();
+    void deactivateSubElements (bool updateVariable);
+    void attachHeldElements (zek::Object& changedObject);
+    void addProfileMilliseconds (double milliseconds);
+    void buildSubElementList() const;
 };
 
 /** An element that carries tools (`tools`, left out of presets). Abstract. */
@@ -49,23 +294,21 @@ public:
     static zek::Class* getStaticClass() noexcept;
 };
 
-/** A selection of elements. */
+/** A selection of elements; an item is labelled with its short path while fewer than two are held. */
 class ElementSelection : public zek::Selection<Element>
 {
 public:
     juce::String getClassName() const override      { return "ElementSelection"; }
     zek::Class* computeClass() override;
+    juce::String getItemLabel (int index) const;
     static zek::Class* getStaticClass() noexcept;
 };
 
 //==============================================================================
-/** The meta-class "Element". */
 class ElementClass : public zek::CppClassOf<Element, ElementClass>
 { public: ElementClass(); };
-/** The meta-class "AnnotatedElement". */
 class AnnotatedElementClass : public zek::CppClassOf<AnnotatedElement, AnnotatedElementClass>
 { public: AnnotatedElementClass(); };
-/** The meta-class "ElementSelection". */
 class ElementSelectionClass : public zek::CppClassOf<ElementSelection, ElementSelectionClass>
 { public: ElementSelectionClass(); };
 

@@ -3,6 +3,8 @@
 #include "PalvoSDK/Element/ElementAddress.h"
 #include "PalvoSDK/Element/ElementBaker.h"
 #include "PalvoSDK/Element/Tool.h"
+#include "PalvoSDK/Engine/RenderingContext.h"
+#include "Zek/Container/DynamicVariableVector.h"
 
 namespace palvo
 {
@@ -35,15 +37,28 @@ namespace
         zek::registerClass<ElementReferencerClass>                      ("ElementReferencer"),
         zek::registerGenerator<ReferencerClassGenerator>                ("Referencer"),
     };
+
+    zek::Class* getElementClass()     { return Element::getStaticClass(); }
+
+    bool updateElement (Element& element, FrameInformation& frame)
+    {
+        element.update (frame);
+        return true;
+    }
 }
 
 PalvoSDKElementLibrary::PalvoSDKElementLibrary()
 {
     addRegistrations (elementRegistrations);
+    // Dynamic variables whose values are elements are then selected, so that element walks reach them.
+    zek::DynamicVariableVector::elementClass.install (&getElementClass);
+    RenderingContext::elementUpdate.install (&updateElement);
 }
 
 PalvoSDKElementLibrary::~PalvoSDKElementLibrary()
 {
+    RenderingContext::elementUpdate.remove (&updateElement);
+    zek::DynamicVariableVector::elementClass.remove (&getElementClass);
     removeRegistrations (elementRegistrations);
 }
 

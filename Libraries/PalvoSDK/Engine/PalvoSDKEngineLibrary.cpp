@@ -8,6 +8,7 @@
 #include "PalvoSDK/Engine/EngineLookups.h"
 #include "PalvoSDK/Engine/FrameInformation.h"
 #include "PalvoSDK/Engine/LocalElementObjectSpace.h"
+#include "PalvoSDK/Engine/LocalElementRenderingContext.h"
 #include "PalvoSDK/Engine/PalvoProgram.h"
 #include "PalvoSDK/Engine/PalvoServerDeviceInformation.h"
 #include "PalvoSDK/Engine/PalvoServerInformation.h"
@@ -44,7 +45,7 @@ namespace
     const zek::LibraryRegistration engineRegistrationsAfterRenderingEngine[] =
     {
         zek::registerClass<LocalElementObjectSpaceClass>        ("LocalElementObjectSpace"),
-        // LocalElementRenderingContext goes here, once RenderingContext is a class to derive from.
+        zek::registerClass<LocalElementRenderingContextClass>   ("LocalElementRenderingContext"),
         zek::registerClass<RenderingServiceClass>               ("RenderingService"),
         zek::registerClass<DynamicallyLinkedPluginLibraryClass> ("DynamicallyLinkedPluginLibrary"),
         zek::registerClass<PalvoProgramClass>                   ("PalvoProgram"),

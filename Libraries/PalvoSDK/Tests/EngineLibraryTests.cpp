@@ -3,6 +3,7 @@
 #include "PalvoSDK/Engine/Engine.h"
 #include "PalvoSDK/Engine/EngineEnumerations.h"
 #include "PalvoSDK/Engine/LocalElementObjectSpace.h"
+#include "PalvoSDK/Engine/LocalElementRenderingContext.h"
 #include "PalvoSDK/Engine/PalvoProgram.h"
 #include "PalvoSDK/Engine/PalvoServerInformation.h"
 #include "PalvoSDK/Engine/RootGroupTask.h"
@@ -47,6 +48,7 @@ const EngineClass engineClasses[] =
     { "RootGroupTask",                  [] { return RootGroupTask::getStaticClass(); } },
     { "Engine",                         [] { return Engine::getStaticClass(); } },
     { "LocalElementObjectSpace",        [] { return LocalElementObjectSpace::getStaticClass(); } },
+    { "LocalElementRenderingContext",   [] { return LocalElementRenderingContext::getStaticClass(); } },
     { "RenderingService",               [] { return RenderingService::getStaticClass(); } },
     { "DynamicallyLinkedPluginLibrary", [] { return DynamicallyLinkedPluginLibrary::getStaticClass(); } },
     { "PalvoProgram",                   [] { return PalvoProgram::getStaticClass(); } },

@@ -59,20 +59,19 @@ public:
     reached; the shared EmptyCanvas when there is none or it answers none. */
 Canvas& getElementCanvas (const zek::Object& object);
 
-/** Marks the element classes (palvo::Element derives from it, in a later module): the media values
-    look up the nearest element among their ancestors. */
+/** The base that marks the element classes (palvo::Element derives from it), so that the media
+    values find the nearest element among their ancestors without knowing the element module. */
 class ElementMarker
 {
 public:
     virtual ~ElementMarker() = default;
 };
 
-/** Marks the composition elements (palvo::Compo derives from it, in a later module): rendering
-    parameters look for one as their parent or grandparent. */
-class CompoMarker
+/** Marks the composition elements: rendering parameters look for one as their parent or grandparent. */
+class Compo
 {
 public:
-    virtual ~CompoMarker() = default;
+    virtual ~Compo() = default;
 };
 
 /** The nearest ancestor of object (itself excluded) that is an element (an ElementMarker), or null. */

@@ -4,9 +4,6 @@
 
 #include <map>
 
-// Apart from the engine's other tests: the element base and the media types' element marker
-// (Type/Canvas.h) share a name and never meet in one file.
-
 namespace palvo::enginetest
 {
 namespace

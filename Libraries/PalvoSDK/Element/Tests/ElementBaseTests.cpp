@@ -1,0 +1,181 @@
+#include "PalvoSDK/Element/Tests/ElementTestSupport.h"
+#include "PalvoSDK/Engine/EngineLookups.h"
+#include "PalvoSDK/Type/Canvas.h"
+
+namespace palvo::elementtest
+{
+namespace
+{
+
+using PalvoSDKElementBaseTest = ElementTest;
+
+/** Records the variables an editability answer declares. */
+struct RecordingDeclarator : public zek::VariableDependenciesDeclarator
+{
+    void declareDependency (zek::Object& variable) override    { declared.push_back (&variable); }
+    std::vector<zek::Object*> declared;
+};
+
+TEST_F (PalvoSDKElementBaseTest, TheSubElementListNamesEveryHolderOnceAndLooksOneStructureLevelDown)
+{
+    std::unique_ptr<ElementTestNode> node (make<ElementTestNode> ("ElementTestNode"));
+    ASSERT_NE (node, nullptr);
+
+    struct Row { zek::Object* variable; SubElementKind kind; bool updateSubTree; };
+    const Row expected[] =
+    {
+        { &node->member,           SubElementKind::member,       true },
+        { &node->single,           SubElementKind::ownedPointer, true },
+        { &node->items,            SubElementKind::ownedVector,  true },
+        { &node->hidden,           SubElementKind::ownedVector,  false },
+        { &node->byName,           SubElementKind::map,          true },
+        { &node->structure.held,   SubElementKind::ownedPointer, true },
+    };
+
+    const auto& list = node->getSubElements();
+    ASSERT_EQ (list.size(), std::size (expected));
+
+    for (size_t i = 0; i < list.size(); ++i)
+    {
+        EXPECT_EQ (list[i].variable, expected[i].variable) << i;
+        EXPECT_EQ (list[i].kind, expected[i].kind) << i;
+        EXPECT_EQ (list[i].updateSubTree, expected[i].updateSubTree) << i;
+    }
+
+    // A structure inside the structure, a plain value and the element's own variables hold nothing.
+    for (auto* variable : std::initializer_list<zek::Object*> { &node->structure.inner.deeper, &node->count, &node->preset, &node->label })
+        EXPECT_EQ (node->findSubElementKind (*variable), SubElementKind::none);
+
+    EXPECT_EQ (&node->getSubElements(), &list);    // built once
+
+    std::unique_ptr<ElementTestLeaf> leaf (make<ElementTestLeaf> ("ElementTestLeaf"));
+    EXPECT_TRUE (leaf->getSubElements().empty());
+
+    // The walk reaches what the holders hold now, in list order.
+    node->single.set (make<ElementTestLeaf> ("ElementTestLeaf", "P"), true);
+    node->items.append (make<ElementTestLeaf> ("ElementTestLeaf", "I1"), true);
+    node->items.append (make<ElementTestLeaf> ("ElementTestLeaf", "I2"), true);
+    node->hidden.append (make<ElementTestLeaf> ("ElementTestLeaf", "H"), true);
+    node->structure.held.set (make<ElementTestLeaf> ("ElementTestLeaf", "S"), true);
+    node->member.label.set ("M");
+
+    juce::StringArray visited;
+    node->forEachSubElement ([&] (Element& sub) { visited.add (sub.getName()); });
+    EXPECT_EQ (visited.joinIntoString (","), "M,P,I1,I2,H,S");
+}
+
+TEST_F (PalvoSDKElementBaseTest, ColoursIntensityAndTheNearestElementOfMediaValues)
+{
+    std::unique_ptr<ElementTestNode> node (make<ElementTestNode> ("ElementTestNode"));
+    auto* item = make<ElementTestLeaf> ("ElementTestLeaf");
+    node->items.append (item, true);
+    auto* held = make<ElementTestLeaf> ("ElementTestLeaf");
+    node->single.set (held, true);
+
+    EXPECT_EQ (node->member.getDisplayColour(), juce::Colours::red);    // the owner's colour
+    EXPECT_EQ (held->getDisplayColour(), juce::Colours::red);
+    EXPECT_EQ (item->getDisplayColour(), juce::Colours::white);         // a list item is white
+
+    std::unique_ptr<ElementTestLeaf> parentless (make<ElementTestLeaf> ("ElementTestLeaf"));
+    EXPECT_EQ (parentless->getDisplayColour(), juce::Colours::white);
+
+    // "opacity" that is no Percentage does not count; a Percentage "intensity" does.
+    EXPECT_EQ (node->getIntensityVariable(), nullptr);
+    std::unique_ptr<ElementTestLit> lit (make<ElementTestLit> ("ElementTestLit"));
+    EXPECT_EQ (lit->getIntensityVariable(), &lit->intensity);
+
+    // The media values' lookup of the nearest element finds the element itself.
+    EXPECT_EQ (findElement (node->opacity), node.get());
+    EXPECT_EQ (findElement (node->structure.inner.deeper), node.get());
+    EXPECT_EQ (findElement (*item), node.get());
+}
+
+TEST_F (PalvoSDKElementBaseTest, StateVariablesFollowTheParentsEditabilityOtherVariablesTheirOwn)
+{
+    std::unique_ptr<ElementTestNode> node (make<ElementTestNode> ("ElementTestNode"));
+    auto* held = make<ElementTestLeaf> ("ElementTestLeaf");
+    node->single.set (held, true);
+    node->editable.setValue (zek::ActivationState::inactive);
+
+    RecordingDeclarator declarator;
+
+    // A root's state variables are always editable; its other variables follow its own switch.
+    EXPECT_TRUE (node->isVariableEditable (node->solo, declarator));
+    EXPECT_TRUE (node->isVariableEditable (node->activation, declarator));
+    EXPECT_FALSE (node->isVariableEditable (node->label, declarator));
+
+    // A child's state variables follow the parent's switch, and the answer declares it.
+    declarator.declared.clear();
+    EXPECT_FALSE (node->member.isVariableEditable (node->member.solo, declarator));
+    EXPECT_EQ (declarator.declared, std::vector<zek::Object*> { &node->editable });
+    EXPECT_TRUE (node->member.isVariableEditable (node->member.label, declarator));
+
+    node->editable.setValue (zek::ActivationState::active);
+    EXPECT_TRUE (node->member.isVariableEditable (node->member.solo, declarator));
+
+    // An owned pointer's editability also needs its target's.
+    EXPECT_TRUE (node->isVariableEditable (node->single, declarator));
+    held->editable.setValue (zek::ActivationState::inactive);
+    EXPECT_FALSE (node->isVariableEditable (node->single, declarator));
+}
+
+TEST_F (PalvoSDKElementBaseTest, EditabilityIsPassedDownButAUsersOffIsKept)
+{
+    auto* node = install (make<ElementTestNode> ("ElementTestNode"));
+    auto* first = make<ElementTestLeaf> ("ElementTestLeaf");
+    auto* second = make<ElementTestLeaf> ("ElementTestLeaf");
+    node->items.append (first, true);
+    node->items.append (second, true);
+    second->editable.setValue (zek::ActivationState::inactive);
+
+    node->editable.setValue (zek::ActivationState::inactive);
+    EXPECT_EQ (node->member.editable.getValue(), zek::ActivationState::activationRequested);
+    EXPECT_EQ (first->editable.getValue(), zek::ActivationState::activationRequested);
+    EXPECT_EQ (second->editable.getValue(), zek::ActivationState::inactive);
+
+    node->editable.setValue (zek::ActivationState::active);
+    EXPECT_EQ (node->member.editable.getValue(), zek::ActivationState::active);
+    EXPECT_EQ (first->editable.getValue(), zek::ActivationState::active);
+    EXPECT_EQ (second->editable.getValue(), zek::ActivationState::inactive);
+}
+
+TEST_F (PalvoSDKElementBaseTest, GuardsTellTheRenderingServiceAndTheUserInterfaceApart)
+{
+    EXPECT_TRUE (isRunningInRenderingService());
+    EXPECT_FALSE (isRunningInUserInterface());
+
+    zek::Service userInterface ("userinterface");
+    {
+        const zek::Service::ScopedCurrent onUserInterface (&userInterface);
+        EXPECT_FALSE (isRunningInRenderingService());
+        EXPECT_TRUE (isRunningInUserInterface());
+    }
+
+    zek::Service other ("console");
+    const zek::Service::ScopedCurrent onOther (&other);
+    EXPECT_FALSE (isRunningInRenderingService());
+    EXPECT_FALSE (isRunningInUserInterface());
+}
+
+TEST_F (PalvoSDKElementBaseTest, AnElementFindsItsEngineAndContextsAndItsUserItemRole)
+{
+    auto* node = install (make<ElementTestNode> ("ElementTestNode"));
+    auto* item = make<ElementTestLeaf> ("ElementTestLeaf");
+    node->items.append (item, true);
+
+    EXPECT_EQ (node->getEngine(), engine);
+    EXPECT_EQ (node->member.getEngine(), engine);
+    EXPECT_EQ (node->member.getRenderingContext(), &engine->renderingContext);
+    EXPECT_EQ (item->getFrameInformation(), &engine->renderingContext.frameInformation);
+    EXPECT_EQ (node->member.getParentElement(), node);
+    EXPECT_EQ (node->member.getRootElement(), nullptr);    // neither in a document nor in a local space
+
+    EXPECT_TRUE (node->isUserItem());       // the root of its space
+    EXPECT_TRUE (item->isUserItem());       // a list item
+    EXPECT_FALSE (node->member.isUserItem());
+    std::unique_ptr<ElementTestLeaf> parentless (make<ElementTestLeaf> ("ElementTestLeaf"));
+    EXPECT_FALSE (parentless->isUserItem());
+}
+
+} // namespace
+} // namespace palvo::elementtest

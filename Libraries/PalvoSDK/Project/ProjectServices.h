@@ -1,0 +1,45 @@
+#pragma once
+
+#include "Zek/Core/Hook.h"
+#include "Zek/Core/Object.h"
+
+#include <memory>
+
+namespace graphics { class GraphicsContext; }
+
+namespace palvo
+{
+
+//==============================================================================
+/**
+    What the engine and the elements use of the project pipeline and stage, lent by the project
+    module when its library is built. Until then none is installed: no project has a pipeline, a
+    master scene or a pipeline renderer. Install and remove as zek::Hook says.
+*/
+namespace projectservices
+{
+    /** A project's pipeline, or null. Fallback: null. */
+    inline zek::Hook<zek::Object* (zek::Object& project)> getPipeline;
+    /** A project's master scene, or null. Fallback: null. */
+    inline zek::Hook<zek::Object* (zek::Object& project)> getMasterScene;
+    /** Appends a pipeline's video rasterizers to list; false when pipeline is none. Fallback: false. */
+    inline zek::Hook<bool (zek::Object& pipeline, juce::Array<zek::Object*>& list)> collectVideoRasterizers;
+
+    /** The renderer of a project's pipeline (made by the project module). */
+    class PipelineRendering
+    {
+    public:
+        virtual ~PipelineRendering() = default;
+        /** Renders one frame of the pipeline. */
+        virtual void processFrame (juce::int64 frameNumber, bool onAir) = 0;
+        /** The texture a rasterizer made this frame, or null. */
+        virtual zek::Object* getRasterizerTexture (zek::Object& rasterizer) = 0;
+    };
+
+    /** A pipeline renderer for project on context, with owner; null when the project has no
+        pipeline. Fallback: null. */
+    inline zek::Hook<std::unique_ptr<PipelineRendering> (graphics::GraphicsContext& context, zek::Object& owner,
+                                                         zek::Object& project)> createPipelineRenderer;
+}
+
+} // namespace palvo
