@@ -104,6 +104,14 @@ TEST_F (PalvoSDKElementActivationTest, TheUsersOffHoldsForListItemsOnlyAndStopsA
     node->items.append (off, true);
     EXPECT_FALSE (off->isLoaded());
     EXPECT_FALSE (off->isActive());
+
+    // Switched off but loadable: loaded, never started.
+    auto* idle = make<ElementTestLeaf> ("ElementTestLeaf", "Idle");
+    idle->activation.setValue (zek::ActivationState::inactive);
+    node->items.append (idle, true);
+    EXPECT_TRUE (idle->isLoaded());
+    EXPECT_FALSE (idle->isActive());
+    EXPECT_EQ (idle->activation.getValue(), zek::ActivationState::inactive);
     takeCalls();
 
     // Switched on by the user: loaded, then activated.
@@ -122,6 +130,7 @@ TEST_F (PalvoSDKElementActivationTest, TheUsersOffHoldsForListItemsOnlyAndStopsA
     EXPECT_TRUE (calls.contains ("preUpdate N"));
     EXPECT_FALSE (calls.contains ("preUpdate M"));
     EXPECT_TRUE (calls.contains ("preUpdate Off"));
+    EXPECT_FALSE (calls.contains ("Idle"));
 }
 
 TEST_F (PalvoSDKElementActivationTest, ADeprecatedClassWarnsAtPreload)

@@ -57,10 +57,12 @@ public:
 
     bool checkStatus (zek::SuccessStatus& result) override
     {
+        const auto sound = Element::checkStatus (result);
+
         if (checkMessage.isNotEmpty())
             result.set (checkResult ? zek::SuccessState::warning : zek::SuccessState::error, checkMessage);
 
-        return checkResult && Element::checkStatus (result);
+        return checkResult && sound;
     }
 };
 
