@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Graphics/Buffer/OwnedColor2dBuffer.h"
+#include "PalvoSDK/Type/Document.h"
 #include "Zek/Atomic/Boolean.h"
 #include "Zek/Atomic/Integer.h"
 #include "Zek/Atomic/StringObject.h"
@@ -103,7 +104,8 @@ public:
     ("Document(TextureGenerator)") add `uiState` (State) and `content`, an owned pointer to the content
     element. Abstract: documents are made through those classes.
 */
-class Document : public CompositeFile
+class Document : public CompositeFile,
+                 public DocumentMarker
 {
 public:
     Document();

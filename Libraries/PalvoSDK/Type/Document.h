@@ -4,12 +4,12 @@ namespace palvo
 {
 
 //==============================================================================
-/** Marks the document classes: a composition placed directly in a document has one as its
-    grandparent. The document module derives its documents from it. */
-class Document
+/** The base that marks the document classes (palvo::Document of the file module derives from it):
+    a composition placed directly in a document has one as its grandparent. */
+class DocumentMarker
 {
 public:
-    virtual ~Document() = default;
+    virtual ~DocumentMarker() = default;
 };
 
 } // namespace palvo

@@ -33,7 +33,7 @@ bool RenderingParameters::isInTopLevelComposition() const
     if (composition == nullptr || dynamic_cast<Compo*> (composition) == nullptr || composition->getParent() == nullptr)
         return false;
 
-    return dynamic_cast<Document*> (composition->getParent()->getParent()) != nullptr;
+    return dynamic_cast<DocumentMarker*> (composition->getParent()->getParent()) != nullptr;
 }
 
 bool RenderingParameters::isAutomaticAvailable() const

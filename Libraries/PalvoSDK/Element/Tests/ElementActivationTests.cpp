@@ -71,7 +71,7 @@ TEST_F (PalvoSDKElementActivationTest, OnlySoloItemsRunWhileOneIsSolo)
 
 TEST_F (PalvoSDKElementActivationTest, ADocumentsRootLoadsOnlyWhileTheDocumentHasGraphicsUsers)
 {
-    auto* documentClass = zek::getTemplateClass ("Document", zek::findClass ("ElementTestLeaf"));
+    auto* documentClass = zek::findClass ("Document(Element)");
     ASSERT_NE (documentClass, nullptr);
     auto* document = dynamic_cast<Document*> (documentClass->createObject());
     ASSERT_NE (document, nullptr);

@@ -32,7 +32,7 @@ public:
     QualityCompoClass() : CppClassOf ({ "QualityHolder" }) {}
 };
 
-class TestDocument : public zek::Object, public Document {};
+class TestDocument : public zek::Object, public DocumentMarker {};
 
 /** A canvas that brings its own rendering parameters. */
 class QualityCanvas : public MediaTestCanvasHolder
