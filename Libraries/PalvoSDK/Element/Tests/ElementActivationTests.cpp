@@ -8,13 +8,6 @@ namespace
 
 using PalvoSDKElementActivationTest = ElementTest;
 
-juce::String takeCalls()
-{
-    auto text = hookCalls().joinIntoString (", ");
-    hookCalls().clear();
-    return text;
-}
-
 TEST_F (PalvoSDKElementActivationTest, ChildrenLoadFirstParentsStartFirstAndChildrenStopFirst)
 {
     auto* node = make<ElementTestNode> ("ElementTestNode", "N");

@@ -21,6 +21,14 @@ inline juce::StringArray& hookCalls()
     return calls;
 }
 
+/** The hook calls so far, joined with ", "; the list starts again. */
+inline juce::String takeCalls()
+{
+    auto text = hookCalls().joinIntoString (", ");
+    hookCalls().clear();
+    return text;
+}
+
 /** A leaf element whose hooks are recorded and can be made to fail; its "opacity" is no Percentage. */
 class ElementTestLeaf : public Element
 {
