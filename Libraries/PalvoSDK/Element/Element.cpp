@@ -12,6 +12,9 @@
 #include "Zek/Container/ObjectOwnedVector.h"
 #include "Zek/Core/Accessor.h"
 #include "Zek/Core/ExecutionContext.h"
+#include "Zek/Core/RandomGenerator.h"
+#include "Zek/Core/ServiceInterface.h"
+#include "Zek/Core/State.h"
 #include "Zek/Pointer/ObjectOwnedPointer.h"
 #include "Zek/Pointer/ObjectSpace.h"
 #include "Zek/Pointer/ObjectWeakPointer.h"
@@ -1315,8 +1318,28 @@ bool Element::loadVariable (zek::ObjectImporter& importer, const juce::String& n
     return zek::Object::loadVariable (importer, name);
 }
 
-Element* Element::duplicateElement (const Element&, zek::Object*)
+Element* Element::duplicateElement (const Element& element, zek::Object* parent)
 {
+    auto state = zek::Object::exportState (element, false, true);
+
+    if (state == nullptr)
+        return nullptr;
+
+    // New identifiers: each one XORed with a key of the calling service's generator, so that weak
+    // pointers inside the copy follow their targets.
+    auto* service = zek::getCurrentService();
+    const auto key = service != nullptr ? service->getRandomGenerator().nextUint64() : (juce::uint64) juce::Random().nextInt64();
+    zek::StateUidRemapper remapper (key);
+    auto copyState = remapper.cloneWithNewUids (*state);
+    auto& context = service != nullptr ? service->getExecutionContext() : zek::getCurrentExecutionContext();
+    auto* copy = zek::createObjectFromState (context, copyState, false, parent);
+
+    if (auto* result = dynamic_cast<Element*> (copy))
+        return result;
+
+    if (copy != nullptr)
+        copy->destroy();
+
     return nullptr;
 }
 

@@ -8,13 +8,6 @@ namespace
 
 using PalvoSDKElementActivationTest = ElementTest;
 
-juce::String takeCalls()
-{
-    auto text = hookCalls().joinIntoString (", ");
-    hookCalls().clear();
-    return text;
-}
-
 TEST_F (PalvoSDKElementActivationTest, ChildrenLoadFirstParentsStartFirstAndChildrenStopFirst)
 {
     auto* node = make<ElementTestNode> ("ElementTestNode", "N");
@@ -71,7 +64,7 @@ TEST_F (PalvoSDKElementActivationTest, OnlySoloItemsRunWhileOneIsSolo)
 
 TEST_F (PalvoSDKElementActivationTest, ADocumentsRootLoadsOnlyWhileTheDocumentHasGraphicsUsers)
 {
-    auto* documentClass = zek::getTemplateClass ("Document", zek::findClass ("ElementTestLeaf"));
+    auto* documentClass = zek::findClass ("Document(Element)");
     ASSERT_NE (documentClass, nullptr);
     auto* document = dynamic_cast<Document*> (documentClass->createObject());
     ASSERT_NE (document, nullptr);
@@ -104,6 +97,14 @@ TEST_F (PalvoSDKElementActivationTest, TheUsersOffHoldsForListItemsOnlyAndStopsA
     node->items.append (off, true);
     EXPECT_FALSE (off->isLoaded());
     EXPECT_FALSE (off->isActive());
+
+    // Switched off but loadable: loaded, never started.
+    auto* idle = make<ElementTestLeaf> ("ElementTestLeaf", "Idle");
+    idle->activation.setValue (zek::ActivationState::inactive);
+    node->items.append (idle, true);
+    EXPECT_TRUE (idle->isLoaded());
+    EXPECT_FALSE (idle->isActive());
+    EXPECT_EQ (idle->activation.getValue(), zek::ActivationState::inactive);
     takeCalls();
 
     // Switched on by the user: loaded, then activated.
@@ -122,6 +123,7 @@ TEST_F (PalvoSDKElementActivationTest, TheUsersOffHoldsForListItemsOnlyAndStopsA
     EXPECT_TRUE (calls.contains ("preUpdate N"));
     EXPECT_FALSE (calls.contains ("preUpdate M"));
     EXPECT_TRUE (calls.contains ("preUpdate Off"));
+    EXPECT_FALSE (calls.contains ("Idle"));
 }
 
 TEST_F (PalvoSDKElementActivationTest, ADeprecatedClassWarnsAtPreload)

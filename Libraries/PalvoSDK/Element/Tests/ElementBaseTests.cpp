@@ -177,5 +177,31 @@ TEST_F (PalvoSDKElementBaseTest, AnElementFindsItsEngineAndContextsAndItsUserIte
     EXPECT_FALSE (parentless->isUserItem());
 }
 
+TEST_F (PalvoSDKElementBaseTest, ADuplicateCopiesTheValuesUnderNewIdentifiers)
+{
+    auto* node = install (make<ElementTestNode> ("ElementTestNode", "Original"));
+    auto* item = make<ElementTestLeaf> ("ElementTestLeaf", "Item");
+    node->items.append (item, true);
+    node->count.setValue (7);
+
+    auto* holder = make<ElementTestNode> ("ElementTestNode", "Holder");
+    node->single.set (holder, true);
+
+    auto* copy = Element::duplicateElement (*node, &holder->items);
+    ASSERT_NE (copy, nullptr);
+    holder->items.append (copy, true);
+
+    auto* typed = dynamic_cast<ElementTestNode*> (copy);
+    ASSERT_NE (typed, nullptr);
+    EXPECT_NE (typed, node);
+    EXPECT_EQ (typed->label.get(), "Original");
+    EXPECT_EQ (typed->count.getValue(), 7);
+    ASSERT_EQ (typed->items.getNumElements(), 1);
+    auto* copiedItem = dynamic_cast<Element*> (typed->items.getElement (0));
+    EXPECT_EQ (copiedItem->getName(), "Item");
+    EXPECT_NE (copiedItem->getUid(), item->getUid());
+    EXPECT_NE (typed->getUid(), node->getUid());
+}
+
 } // namespace
 } // namespace palvo::elementtest

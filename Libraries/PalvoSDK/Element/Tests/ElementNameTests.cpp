@@ -11,7 +11,7 @@ using PalvoSDKElementNameTest = ElementTest;
 
 TEST_F (PalvoSDKElementNameTest, NamesComeFromTheLabelTheDocumentTheDeclarationOrThePreset)
 {
-    auto* documentClass = zek::getTemplateClass ("Document", zek::findClass ("ElementTestNode"));
+    auto* documentClass = zek::findClass ("Document(Element)");
     ASSERT_NE (documentClass, nullptr);
     auto* document = dynamic_cast<Document*> (documentClass->createObject());
     ASSERT_NE (document, nullptr);
@@ -37,7 +37,7 @@ TEST_F (PalvoSDKElementNameTest, NamesComeFromTheLabelTheDocumentTheDeclarationO
     ASSERT_NE (defaultInstance, nullptr);
     EXPECT_EQ (defaultInstance->getName(), "Element Test Leaf Default Object");
 
-    // A document made from a generated class keeps what its variables hold when it goes; let go of it here.
+    // What the test put into the document goes before the space clears the document.
     document->content.set (nullptr, true);
     document->name.set ({});
 }
@@ -103,8 +103,9 @@ class NamelessLeafClass : public zek::CppClassOf<NamelessLeaf, NamelessLeafClass
 TEST_F (PalvoSDKElementNameTest, AnElementWithoutAPathIsNamedByItsDocumentInBrackets)
 {
     const enginetest::ScopedTestClasses namelessClasses ("ElementNameNameless", { zek::registerClass<NamelessLeafClass> ("ElementTestNameless") });
-    auto* documentClass = zek::getTemplateClass ("Document", zek::findClass ("ElementTestLeaf"));
+    auto* documentClass = zek::findClass ("Document(Element)");
     auto* document = dynamic_cast<Document*> (documentClass->createObject());
+    ASSERT_NE (document, nullptr);
     document->name.set ("Doc");
     service.dataSpace.setRootObject (document, true);
 
@@ -117,7 +118,7 @@ TEST_F (PalvoSDKElementNameTest, AnElementWithoutAPathIsNamedByItsDocumentInBrac
 
     std::unique_ptr<NamelessLeaf> loose (make<NamelessLeaf> ("ElementTestNameless"));
     EXPECT_EQ (loose->getShortPath(), "");
-    // A document made from a generated class keeps what its variables hold when it goes; let go of it here.
+    // What the test put into the document goes before the space clears the document.
     document->content.set (nullptr, true);
     document->name.set ({});
 }

@@ -21,6 +21,14 @@ inline juce::StringArray& hookCalls()
     return calls;
 }
 
+/** The hook calls so far, joined with ", "; the list starts again. */
+inline juce::String takeCalls()
+{
+    auto text = hookCalls().joinIntoString (", ");
+    hookCalls().clear();
+    return text;
+}
+
 /** A leaf element whose hooks are recorded and can be made to fail; its "opacity" is no Percentage. */
 class ElementTestLeaf : public Element
 {
@@ -57,10 +65,12 @@ public:
 
     bool checkStatus (zek::SuccessStatus& result) override
     {
+        const auto sound = Element::checkStatus (result);
+
         if (checkMessage.isNotEmpty())
             result.set (checkResult ? zek::SuccessState::warning : zek::SuccessState::error, checkMessage);
 
-        return checkResult && Element::checkStatus (result);
+        return checkResult && sound;
     }
 };
 

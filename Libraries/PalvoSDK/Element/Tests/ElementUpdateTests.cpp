@@ -7,13 +7,6 @@ namespace
 
 using PalvoSDKElementUpdateTest = ElementTest;
 
-juce::String takeCalls()
-{
-    auto text = hookCalls().joinIntoString (", ");
-    hookCalls().clear();
-    return text;
-}
-
 TEST_F (PalvoSDKElementUpdateTest, AParentWrapsItsActiveChildrenAndASkippedSubTreeStillGetsPostUpdate)
 {
     auto* node = make<ElementTestNode> ("ElementTestNode", "N");
