@@ -6,6 +6,7 @@
 #include "PalvoSDK/Engine/LocalElementObjectSpace.h"
 #include "PalvoSDK/Engine/RenderingContext.h"
 #include "PalvoSDK/File/File.h"
+#include "PalvoSDK/LaterClassNames.h"
 #include "PalvoSDK/StaticClass.h"
 #include "Zek/Container/DynamicVariableVector.h"
 #include "Zek/Container/ObjectMap.h"
@@ -578,7 +579,7 @@ juce::String Element::getVariablePath (const Element& element, const zek::Object
 
     if (holder != nullptr)
     {
-        if (auto* parameterClass = zek::findClass ("Parameter"); parameterClass != nullptr && dynamic_cast<Element*> (holder) != nullptr
+        if (auto* parameterClass = zek::findClass (laterClassNames::parameter); parameterClass != nullptr && dynamic_cast<Element*> (holder) != nullptr
              && holder->getClass() != nullptr && holder->getClass()->inheritsFrom (parameterClass))
             return holder->getName();
 

@@ -1,6 +1,7 @@
 #include "PalvoSDK/Element/ElementVisitor.h"
 
 #include "PalvoSDK/Layer/LayerServices.h"
+#include "PalvoSDK/LaterClassNames.h"
 #include "Zek/Container/ObjectOwnedVector.h"
 #include "Zek/Core/ClassRegistry.h"
 #include "Zek/Pointer/ObjectPointerBase.h"
@@ -276,7 +277,7 @@ void PlacementAwareElementVisitor::visitGeometryLayer (Element& element)
 void PlacementAwareElementVisitor::visitGeometryLayerUser (Element& element)
 {
     auto* placement = element.findVariable ("placement");
-    auto* placementClass = zek::findClass ("Placement3d");
+    auto* placementClass = zek::findClass (laterClassNames::placement3d);
     const auto pushes = placement != nullptr && placementClass != nullptr && placement->getClass() != nullptr
                          && placement->getClass()->inheritsFrom (placementClass);
 

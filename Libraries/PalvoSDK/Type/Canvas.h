@@ -67,11 +67,12 @@ public:
     virtual ~ElementMarker() = default;
 };
 
-/** Marks the composition elements: rendering parameters look for one as their parent or grandparent. */
-class Compo
+/** The base that marks the composition elements (palvo::Compo of the layer module will derive from
+    it): rendering parameters look for one as their parent or grandparent. */
+class CompoMarker
 {
 public:
-    virtual ~Compo() = default;
+    virtual ~CompoMarker() = default;
 };
 
 /** The nearest ancestor of object (itself excluded) that is an element (an ElementMarker), or null. */
