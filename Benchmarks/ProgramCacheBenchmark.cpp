@@ -7,6 +7,7 @@
 //         and the constants change), so it compiles them for real.
 //   MesaCached: the same 30 programs every iteration, so Mesa's own shader cache serves the compiles.
 
+#include "BenchmarkOffscreenContext.h"
 #include "BenchmarkStatistics.h"
 #include "Graphics/GraphicsLibrary.h"
 #include "Graphics/OpenGL/GLFunctionTable.h"
@@ -74,44 +75,21 @@ std::pair<juce::String, juce::String> makeSources (int salt)
 }
 
 /** One EGL surfaceless context with a graphics context and the shader folder, for the whole run. */
-struct Bench
+struct Bench : public benchmarks::OffscreenContext
 {
-    GraphicsContextConfiguration configuration;
-    GraphicsContextProperties properties;
-    ShaderInterfaceDescription shaderInterface;
-    std::unique_ptr<LinuxGraphicsDevice> device;
-    NativeGraphicsContext* native = nullptr;
-    std::unique_ptr<NativeGraphicsContextScope> scope;
-    std::unique_ptr<GLGraphicsContext> context;
-    juce::File shadersFolder;
     int nextSalt = 1;
 
     Bench()
+        : OffscreenContext ({ { "position", 0 }, { "normal", 1 }, { "texCoord", 2 } }, "ProgramCacheBenchmark")
     {
-        shaderInterface.vertexAttributes = { { "position", 0 }, { "normal", 1 }, { "texCoord", 2 } };
-        shaderInterface.fragmentOutputs = { { "color", 0 } };
-        device = std::make_unique<LinuxGraphicsDevice> (configuration.customOffscreenContextPoolSize, false, "Benchmark");
-        native = device->getNativeContextManager().createOffscreenContext();
-        if (native == nullptr)
+        if (context == nullptr)
             return;
 
-        scope = std::make_unique<NativeGraphicsContextScope> (device->getNativeContextManager(), native);
-        context = std::make_unique<GLGraphicsContext> (*device, configuration, properties, shaderInterface);
         auto& table = native->getFunctionTable();
         properties.vendorName.setValue (table.getVendor());
         properties.renderName.setValue (table.getRenderer());
         properties.renderVersion.setValue (table.getVersion());
         properties.shadingLanguageVersion.setValue (table.getShadingLanguageVersion());
-        shadersFolder = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                            .getChildFile ("ProgramCacheBenchmark_" + juce::String::toHexString (juce::Random::getSystemRandom().nextInt64()));
-    }
-
-    ~Bench()
-    {
-        context.reset();
-        scope.reset();
-        device.reset();
-        shadersFolder.deleteRecursively();
     }
 
     bool isValid() const    { return context != nullptr && native->getFunctionTable().isSupported (GLFunctionTable::arbGetProgramBinary); }

@@ -6,6 +6,7 @@
 //   Plain:  a vertex stage (one float) and a fragment stage (one vec4).
 //   Linked: the fragment stage reaches its colour through a weak pointer to another object.
 
+#include "BenchmarkOffscreenContext.h"
 #include "BenchmarkStatistics.h"
 #include "Graphics/Context/FragmentShader.h"
 #include "Graphics/Context/VertexShader.h"
@@ -136,44 +137,22 @@ std::unique_ptr<T, ReleaseObject> make (const char* className)
 }
 
 /** One EGL surfaceless context whose shader engine loaded the benchmark's classes. */
-struct Bench
+struct Bench : public benchmarks::OffscreenContext
 {
-    GraphicsContextConfiguration configuration;
-    GraphicsContextProperties properties;
-    ShaderInterfaceDescription shaderInterface;
-    std::unique_ptr<LinuxGraphicsDevice> device;
-    NativeGraphicsContext* native = nullptr;
-    std::unique_ptr<NativeGraphicsContextScope> scope;
-    std::unique_ptr<GLGraphicsContext> context;
     zek::ToStringExecutionContext log;
-    juce::File shadersFolder;
     bool started = false;
 
     Bench()
+        : OffscreenContext ({ { "position", 0 } }, "ShaderEngineBenchmark")
     {
-        shaderInterface.vertexAttributes = { { "position", 0 } };
-        shaderInterface.fragmentOutputs = { { "color", 0 } };
         properties.videoRamUsage.setBound (8ull << 30);
-        device = std::make_unique<LinuxGraphicsDevice> (configuration.customOffscreenContextPoolSize, false, "Benchmark");
-        native = device->getNativeContextManager().createOffscreenContext();
-        if (native == nullptr)
+
+        if (context == nullptr)
             return;
 
-        scope = std::make_unique<NativeGraphicsContextScope> (device->getNativeContextManager(), native);
-        context = std::make_unique<GLGraphicsContext> (*device, configuration, properties, shaderInterface);
-        shadersFolder = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                            .getChildFile ("ShaderEngineBenchmark_" + juce::String::toHexString (juce::Random::getSystemRandom().nextInt64()));
         context->getShaderEngine().setProgramFolder (shadersFolder);
         context->getShaderEngine().setDumpFolder (shadersFolder);
         started = context->initialize (log, "Benchmark", false);
-    }
-
-    ~Bench()
-    {
-        context.reset();
-        scope.reset();
-        device.reset();
-        shadersFolder.deleteRecursively();
     }
 
     GladGLContext& gl()     { return native->getFunctionTable().gl(); }
