@@ -8,11 +8,13 @@
 #include "PalvoSDK/File/File.h"
 #include "PalvoSDK/LaterClassNames.h"
 #include "PalvoSDK/StaticClass.h"
+#include "PalvoSDK/Tool/Animation/Animation.h"
 #include "Zek/Container/DynamicVariableVector.h"
 #include "Zek/Container/ObjectMap.h"
 #include "Zek/Container/ObjectOwnedVector.h"
 #include "Zek/Core/Accessor.h"
 #include "Zek/Core/ExecutionContext.h"
+#include "Zek/Core/ObjectImporter.h"
 #include "Zek/Core/RandomGenerator.h"
 #include "Zek/Core/ServiceInterface.h"
 #include "Zek/Core/State.h"
@@ -376,6 +378,25 @@ zek::Object* Element::getIntensityVariable() const
 
 CueTransport* Element::getCueTransport() const
 {
+    if (auto* proxied = getProxiedElement(); proxied != nullptr && proxied != this)
+        if (auto* transport = proxied->getCueTransport())
+            return transport;
+
+    auto& self = const_cast<Element&> (*this);
+
+    for (int i = numElementVariables; i < self.getNumVariables(); ++i)
+    {
+        auto* variable = self.getVariable (i);
+
+        if (auto* transport = dynamic_cast<CueTransport*> (variable))
+            return transport;
+
+        if (auto* pointer = dynamic_cast<zek::ObjectOwnedPointer*> (variable))
+            if (auto* element = dynamic_cast<Element*> (pointer->get()))
+                if (auto* transport = element->getCueTransport())
+                    return transport;
+    }
+
     return nullptr;
 }
 
@@ -1316,6 +1337,13 @@ void Element::resetSubElementsFrameProfileRendered()
 
 bool Element::loadVariable (zek::ObjectImporter& importer, const juce::String& name)
 {
+    // Old documents stored the player on the element; it now belongs to the main animation.
+    if (name == "standalonePlayer")
+        if (auto* pointer = dynamic_cast<zek::ObjectOwnedPointer*> (findVariable ("mainAnimation")); pointer != nullptr && pointer->isVisible())
+            if (auto* mainAnimation = pointer->get())
+                if (auto* player = mainAnimation->findVariable ("player"))
+                    return importer.importObject (*player);
+
     return zek::Object::loadVariable (importer, name);
 }
 
@@ -1348,6 +1376,28 @@ Element* Element::duplicateElement (const Element& element, zek::Object* parent)
 AnnotatedElement::AnnotatedElement()
 {
     tools.setParent (this);
+}
+
+CueTransport* AnnotatedElement::getCueTransport() const
+{
+    if (auto* transport = Element::getCueTransport())
+        return transport;
+
+    // Else the first active cue of a bank of animations that is not switched off.
+    for (int i = 0; i < tools.getNumElements(); ++i)
+    {
+        auto* bank = dynamic_cast<AnimationBank*> (tools.getElement (i));
+
+        if (bank == nullptr || bank->activation.getValue() == zek::ActivationState::inactive)
+            continue;
+
+        for (int j = 0; j < bank->animations.getNumElements(); ++j)
+            if (auto* cue = dynamic_cast<Cue*> (bank->animations.getElement (j)))
+                if (cue->activation.getValue() == zek::ActivationState::active)
+                    return &cue->transport;
+    }
+
+    return nullptr;
 }
 
 zek::Class* ElementSelection::computeClass()

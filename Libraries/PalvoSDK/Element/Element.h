@@ -291,6 +291,10 @@ public:
 
     zek::OwnedVector<Tool> tools;
 
+    /** The element's own rule first; else the transport of the first active cue of the first
+        animation bank, in tool order, that is not inactive. */
+    CueTransport* getCueTransport() const override;
+
     static zek::Class* getStaticClass() noexcept;
 };
 

@@ -49,8 +49,9 @@ TEST_F (PalvoSDKLibraryTest, ModuleLibrariesHoldTheirClassesWithTheirBasesAndVar
     ASSERT_NE (tool, nullptr);
     EXPECT_EQ (engine->getClassAt (1), zek::findClass ("PalvoServerDeviceInformation"));
     EXPECT_EQ (engine->getClassAt (2), zek::findClass ("PalvoServerInformation"));
-    ASSERT_EQ (tool->getNumClasses(), 1);
-    EXPECT_EQ (tool->getClassAt (0), zek::findClass ("FramePerSecond"));
+    ASSERT_EQ (tool->getNumClasses(), 2);
+    EXPECT_EQ (tool->getClassAt (0), zek::findClass ("Bank"));
+    EXPECT_EQ (tool->getClassAt (1), zek::findClass ("FramePerSecond"));
 
     const ExpectedClass table[] =
     {

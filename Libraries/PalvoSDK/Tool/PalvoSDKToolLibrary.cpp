@@ -1,5 +1,7 @@
 #include "PalvoSDK/Tool/PalvoSDKToolLibrary.h"
 
+#include "PalvoSDK/Tool/Animation/PalvoSDKToolAnimationLibrary.h"
+#include "PalvoSDK/Tool/Bank.h"
 #include "PalvoSDK/Tool/FramePerSecond.h"
 #include "PalvoSDK/Tool/Function/PalvoSDKToolFunctionLibrary.h"
 
@@ -11,6 +13,7 @@ namespace
     /** In registration order; removal walks it backwards. */
     const zek::LibraryRegistration toolRegistrations[] =
     {
+        zek::registerClass<BankClass>           ("Bank"),
         zek::registerClass<FramePerSecondClass> ("FramePerSecond"),
     };
 }
@@ -19,10 +22,12 @@ PalvoSDKToolLibrary::PalvoSDKToolLibrary()
 {
     addRegistrations (toolRegistrations);
     addLibrary (std::make_unique<PalvoSDKToolFunctionLibrary>());
+    addLibrary (std::make_unique<PalvoSDKToolAnimationLibrary>());
 }
 
 PalvoSDKToolLibrary::~PalvoSDKToolLibrary()
 {
+    removeLibrary ("Animation");
     removeLibrary ("Function");
     removeRegistrations (toolRegistrations);
 }

@@ -6,8 +6,8 @@ namespace palvo
 {
 
 //==============================================================================
-/** The SDK's module library "Tool": the tools' classes, registered in this order: FramePerSecond;
-    then its sub-library "Function". Its destructor removes them in the reverse order. */
+/** The SDK's module library "Tool": the tools' classes, registered in this order: Bank, FramePerSecond;
+    then its sub-libraries "Function" and "Animation". Its destructor removes them in the reverse order. */
 class PalvoSDKToolLibrary : public zek::Library
 {
 public:

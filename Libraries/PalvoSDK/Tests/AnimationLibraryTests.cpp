@@ -1,0 +1,138 @@
+#include "PalvoSDK/Tests/SdkObjectModelFixture.h"
+#include "PalvoSDK/Tool/Animation/Animation.h"
+
+namespace palvo
+{
+namespace
+{
+
+/** The animation classes: library, name, base, abstract, own variables with their classes, static class. */
+struct AnimationRow
+{
+    const char* library;
+    const char* name;
+    const char* base;
+    bool abstract;
+    std::vector<std::pair<const char*, const char*>> ownVariables;
+    zek::Class* (*staticClass)();
+};
+
+const AnimationRow animationRows[] =
+{
+    { "PalvoSDK/Tool", "Bank", "Tool", true, {}, [] { return Bank::getStaticClass(); } },
+    { "PalvoSDK/Tool/Animation", "CueTransport", "Object", false, { { "position", "Seconds" } },
+      [] { return CueTransport::getStaticClass(); } },
+    { "PalvoSDK/Tool/Animation", "StandalonePlayableCueTransport", "CueTransport", false, {},
+      [] { return StandalonePlayableCueTransport::getStaticClass(); } },
+    { "PalvoSDK/Tool/Animation", "StandalonePlayer", "Element", false, {}, [] { return StandalonePlayer::getStaticClass(); } },
+    { "PalvoSDK/Tool/Animation", "Animation", "Element", true, { { "player", "OwnedPointer(StandalonePlayer)" } },
+      [] { return Animation::getStaticClass(); } },
+    { "PalvoSDK/Tool/Animation", "Cue", "Animation", true, { { "transport", "CueTransport" } }, [] { return Cue::getStaticClass(); } },
+    { "PalvoSDK/Tool/Animation", "TimelineCue", "Cue", false, {}, [] { return TimelineCue::getStaticClass(); } },
+    { "PalvoSDK/Tool/Animation", "AnimationBank", "Bank", false, { { "animations", "OwnedVector(Animation)" } },
+      [] { return AnimationBank::getStaticClass(); } },
+    { "PalvoSDK/Tool/Animation", "MainAnimationOwnedPointer", "OwnedPointer(Animation)", false, {},
+      [] { return MainAnimationOwnedPointer::getStaticClass(); } },
+};
+
+class PalvoSDKAnimationLibraryTest : public test::SdkObjectModelTest {};
+
+TEST_F (PalvoSDKAnimationLibraryTest, EachClassIsMadeByNameWithItsBaseAndVariables)
+{
+    for (auto& row : animationRows)
+    {
+        SCOPED_TRACE (row.name);
+        auto* library = zek::TopLevelLibrary::getInstance()->findLibraryByPath (row.library);
+        ASSERT_NE (library, nullptr);
+        auto* cls = zek::findClass (row.name);
+        ASSERT_NE (cls, nullptr);
+        EXPECT_EQ (cls, row.staticClass());
+        bool inLibrary = false;
+
+        for (int i = 0; i < library->getNumClasses(); ++i)
+            inLibrary = inLibrary || library->getClassAt (i) == cls;
+
+        EXPECT_TRUE (inLibrary) << row.library;
+        ASSERT_NE (cls->getBaseClass(), nullptr);
+        EXPECT_EQ (cls->getBaseClass()->getClassExpressionText().removeCharacters (" "), row.base);
+        EXPECT_EQ (cls->isAbstract(), row.abstract);
+
+        std::unique_ptr<zek::Object> created (cls->createObject());
+        EXPECT_EQ (created == nullptr, row.abstract);
+
+        if (created != nullptr)
+            EXPECT_EQ (created->getClass(), cls);
+
+        ASSERT_EQ (cls->getNumVariables() - cls->getNumInheritedVariables(), (int) row.ownVariables.size());
+
+        for (size_t v = 0; v < row.ownVariables.size(); ++v)
+        {
+            auto* declaration = cls->getVariableDeclarationAt (cls->getNumInheritedVariables() + (int) v);
+            EXPECT_EQ (declaration->getName(), row.ownVariables[v].first);
+            EXPECT_EQ (declaration->getDeclaredClass(), zek::findClass (row.ownVariables[v].second)) << row.ownVariables[v].first;
+
+            if (created != nullptr)
+            {
+                auto* variable = created->findVariable (row.ownVariables[v].first);
+                ASSERT_NE (variable, nullptr);
+                EXPECT_EQ (variable->getParent(), created.get());
+            }
+        }
+    }
+}
+
+TEST_F (PalvoSDKAnimationLibraryTest, TheToolLibraryAddsFunctionThenAnimationAfterItsOwnClasses)
+{
+    auto* tool = zek::TopLevelLibrary::getInstance()->findLibraryByPath ("PalvoSDK/Tool");
+    ASSERT_NE (tool, nullptr);
+    EXPECT_EQ (tool->getClassAt (0), Bank::getStaticClass());
+    ASSERT_EQ (tool->getNumSubLibraries(), 2);
+    EXPECT_EQ (tool->getSubLibrary (0)->getLibraryName(), "Function");
+    EXPECT_EQ (tool->getSubLibrary (1)->getLibraryName(), "Animation");
+    EXPECT_FALSE (Bank::getStaticClass()->getBooleanAttribute ("canHavePresets", true));
+
+    // Taking the Tool library down takes its sub-libraries' classes with it.
+    zek::TopLevelLibrary::getInstance()->resetDefaultObjects();
+    zek::TopLevelLibrary::getInstance()->removeLibrary ("PalvoSDK");
+    EXPECT_EQ (zek::findClass ("TimelineCue"), nullptr);
+    EXPECT_EQ (zek::findClass ("Bank"), nullptr);
+    EXPECT_EQ (TimelineCue::getStaticClass(), nullptr);
+}
+
+TEST_F (PalvoSDKAnimationLibraryTest, BanksCuesAndTransportsHoldWhatTheyName)
+{
+    auto bankObject = create ("AnimationBank");
+    auto& bank = dynamic_cast<AnimationBank&> (*bankObject);
+    EXPECT_EQ (&bank.getEntries(), &bank.animations);
+    EXPECT_TRUE (bank.hasEntries());
+
+    auto* cue = dynamic_cast<TimelineCue*> (zek::findClass ("TimelineCue")->createObject());
+    ASSERT_NE (cue, nullptr);
+    bank.animations.append (cue, true);
+    EXPECT_EQ (bank.animations.getTypedElement (0), cue);
+    EXPECT_EQ (&cue->getExposedObject(), &cue->transport);
+    cue->transport.position.setValue (2.5);
+    EXPECT_DOUBLE_EQ (cue->transport.position.getValue(), 2.5);
+
+    // The main animation's pointer takes animations and gives its player a home.
+    MainAnimationOwnedPointer mainAnimation;
+    EXPECT_EQ (mainAnimation.getClass(), MainAnimationOwnedPointer::getStaticClass());
+    auto* animation = dynamic_cast<TimelineCue*> (zek::findClass ("TimelineCue")->createObject());
+    mainAnimation.set (animation, true);
+    ASSERT_EQ (mainAnimation.get(), animation);
+    auto* player = dynamic_cast<StandalonePlayer*> (zek::findClass ("StandalonePlayer")->createObject());
+    animation->player.set (player, true);
+    EXPECT_EQ (player->getParent(), &animation->player);
+
+    // A standalone transport owns the element it plays.
+    auto transportObject = create ("StandalonePlayableCueTransport");
+    auto& transport = dynamic_cast<StandalonePlayableCueTransport&> (*transportObject);
+    EXPECT_EQ (transport.getPlayedElement(), nullptr);
+    auto* played = dynamic_cast<Element*> (zek::findClass ("StandalonePlayer")->createObject());
+    transport.setPlayedElement (played);
+    EXPECT_EQ (transport.getPlayedElement(), played);
+    EXPECT_TRUE (played->isDescendantOf (transport, false));
+}
+
+} // namespace
+} // namespace palvo

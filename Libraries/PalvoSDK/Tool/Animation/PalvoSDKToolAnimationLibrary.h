@@ -1,0 +1,21 @@
+#pragma once
+
+#include "Zek/Core/Library.h"
+
+namespace palvo
+{
+
+//==============================================================================
+/** The tool module's sub-library "Animation": CueTransport, StandalonePlayableCueTransport,
+    StandalonePlayer, Animation, Cue, TimelineCue, AnimationBank and MainAnimationOwnedPointer, in
+    that order. Its destructor removes them in the reverse order. */
+class PalvoSDKToolAnimationLibrary : public zek::Library
+{
+public:
+    PalvoSDKToolAnimationLibrary();
+    ~PalvoSDKToolAnimationLibrary() override;
+
+    juce::String getLibraryName() const override    { return "Animation"; }
+};
+
+} // namespace palvo

@@ -1,0 +1,20 @@
+#include "PalvoSDK/Tool/Bank.h"
+
+#include "PalvoSDK/StaticClass.h"
+
+namespace palvo
+{
+
+Bank::Bank() = default;
+Bank::~Bank() = default;
+
+bool Bank::loadVariable (zek::ObjectImporter& importer, const juce::String& name)
+{
+    return Tool::loadVariable (importer, name);
+}
+
+PALVO_DEFINE_STATIC_CLASS (Bank)
+
+BankClass::BankClass() : CppClassOf ({ "Tool", true, { { "canHavePresets", "false" } }, {} }) {}
+
+} // namespace palvo
