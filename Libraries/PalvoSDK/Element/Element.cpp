@@ -7,6 +7,7 @@
 #include "PalvoSDK/Engine/RenderingContext.h"
 #include "PalvoSDK/File/File.h"
 #include "PalvoSDK/LaterClassNames.h"
+#include "PalvoSDK/Graphics/ElementProfileRecord.h"
 #include "PalvoSDK/StaticClass.h"
 #include "PalvoSDK/Tool/Animation/Animation.h"
 #include "Zek/Container/DynamicVariableVector.h"
@@ -1223,7 +1224,11 @@ void Element::addProfileMilliseconds (double milliseconds)
 bool Element::preUpdate (FrameInformation&)
 {
     if (isRenderable() && isProfiling())
-        frameProfileTime.setValue (profileTimes.frame == getFrameNumber() ? profileTimes.previousTotal : profileTimes.addedMilliseconds);
+    {
+        // The CPU time of the previous frame, plus what the GPU timers measured of the last drawn one.
+        const auto cpu = profileTimes.frame == getFrameNumber() ? profileTimes.previousTotal : profileTimes.addedMilliseconds;
+        frameProfileTime.setValue (cpu + (profileRecord != nullptr ? profileRecord->measuredTotal() : 0.0));
+    }
 
     return true;
 }
@@ -1315,7 +1320,24 @@ void Element::beginProfiling()
         return;
 
     frameProfileRendered.setValue (true);
-    ++profilingDepth;
+
+    // Only the outermost pair times the GPU; an element without a graphics context is not timed there.
+    if (++profilingDepth == 1)
+    {
+        if (auto* context = getGraphicsContext())
+        {
+            if (profileRecord == nullptr)
+                profileRecord = createProfileRecord();
+
+            if (profileRecord != nullptr)
+                profileRecord->beginGpuTimer (*context);
+        }
+    }
+}
+
+std::unique_ptr<ElementProfileRecord> Element::createProfileRecord() const
+{
+    return std::make_unique<ElementProfileRecord>();
 }
 
 void Element::endProfiling()
@@ -1323,7 +1345,11 @@ void Element::endProfiling()
     if (! isProfiling())
         return;
 
-    profilingDepth = juce::jmax (0, profilingDepth - 1);
+    if (profilingDepth == 0)
+        return;
+
+    if (--profilingDepth == 0 && profileRecord != nullptr)
+        profileRecord->endGpuTimer();
 }
 
 void Element::resetSubElementsFrameProfileRendered()

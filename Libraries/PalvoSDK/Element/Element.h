@@ -21,6 +21,7 @@ class Engine;
 class FrameInformation;
 class RenderingContext;
 class CueTransport;
+class ElementProfileRecord;
 class Tool;
 class Element;
 
@@ -142,6 +143,8 @@ public:
     virtual juce::int64 computeChangeCount();
     /** Before the sub-elements; false skips them this frame. */
     virtual bool preUpdate (FrameInformation& frame);
+    /** The record that times the element's drawings on the GPU; the graphics context's timers. */
+    virtual std::unique_ptr<ElementProfileRecord> createProfileRecord() const;
     /** After the sub-elements: recomputes the status. */
     virtual void postUpdate (FrameInformation& frame);
     /** Fills status and tells whether the element is sound: the class status here. */
@@ -251,6 +254,7 @@ private:
     juce::int64 cachedChangeCount = -1;
     juce::int64 cachedChangeCountFrame = 0;
     int profilingDepth = 0;
+    std::unique_ptr<ElementProfileRecord> profileRecord;   // made at the first measured drawing
 
     // CPU time of the profile record: what this frame added and the previous frame's total.
     struct ProfileTimes

@@ -1,5 +1,7 @@
 #include "PalvoSDK/Element/ElementGpuTimerScope.h"
 #include "PalvoSDK/Element/Tests/ElementTestSupport.h"
+#include "PalvoSDK/Graphics/ElementProfileRecord.h"
+#include "Graphics/Context/Tests/InertGraphicsContext.h"
 
 namespace palvo::elementtest
 {
@@ -31,6 +33,105 @@ TEST_F (PalvoSDKElementGpuTimerScopeTest, MarksTheElementDrawnOnlyWhileTheEngine
     EXPECT_TRUE (leaf->frameProfileRendered.getValue());
 
     engine->configuration.general.profile.setValue (false);
+}
+
+//==============================================================================
+/** A timer whose elapsed time the test sets; it keeps what it measured when stopped. */
+class FakeTimer : public graphics::GraphicsTimer
+{
+public:
+    explicit FakeTimer (double& nextDuration) : duration (nextDuration) {}
+
+    bool isRunning() override                   { return running; }
+    void start() override                       { running = true; ++starts; }
+    void stop() override                        { if (running) measured = duration; running = false; }
+    bool isResultAvailable() override           { return ! running; }
+    double getElapsedMilliseconds() override    { return measured; }
+
+    double& duration;
+    double measured = 0.0;
+    bool running = false;
+    int starts = 0;
+};
+
+/** What the fake timers of a drawn element share with the test. */
+struct FakeTimers
+{
+    double nextDuration = 0.0;
+    std::vector<FakeTimer*> made;
+};
+
+FakeTimers* fakeTimers = nullptr;
+
+class FakeTimedRecord : public ElementProfileRecord
+{
+protected:
+    std::unique_ptr<graphics::GraphicsTimer> createTimer (graphics::GraphicsContext&) override
+    {
+        auto timer = std::make_unique<FakeTimer> (fakeTimers->nextDuration);
+        fakeTimers->made.push_back (timer.get());
+        return timer;
+    }
+};
+
+/** A renderable element whose drawings are timed by fake timers. */
+class DrawnLeaf : public ElementTestLeaf
+{
+public:
+    bool isRenderable() const override              { return true; }
+    std::unique_ptr<ElementProfileRecord> createProfileRecord() const override { return std::make_unique<FakeTimedRecord>(); }
+};
+
+class DrawnLeafClass : public zek::CppClassOf<DrawnLeaf, DrawnLeafClass>
+{ public: DrawnLeafClass() : CppClassOf ({ "ElementTestLeaf", false, {}, {} }) {} };
+
+TEST_F (PalvoSDKElementGpuTimerScopeTest, TheOutermostDrawingOfAFrameRunsOneGpuTimerWhoseTimeIsPublishedNextFrame)
+{
+    const enginetest::ScopedTestClasses drawnClasses ("ElementGpuTimerDrawn", { zek::registerClass<DrawnLeafClass> ("ElementTestDrawnLeaf") });
+    FakeTimers timers;
+    fakeTimers = &timers;
+    auto* context = new graphics::test::InertGraphicsContext();
+    service.graphicsContext.set (context, true);
+    auto* leaf = install (make<DrawnLeaf> ("ElementTestDrawnLeaf", "leaf"));
+    ASSERT_NE (leaf, nullptr);
+
+    // Profiling off: no timer is made.
+    context->beginFrame (1);
+    leaf->beginProfiling();
+    leaf->endProfiling();
+    EXPECT_TRUE (timers.made.empty());
+
+    engine->configuration.general.profile.setValue (true);
+    {
+        const ElementGpuTimerScope outer (*leaf);
+        {
+            const ElementGpuTimerScope inner (*leaf);
+        }
+        ASSERT_EQ (timers.made.size(), 1u);
+        EXPECT_TRUE (timers.made[0]->running);                      // the inner pair leaves it running
+        EXPECT_EQ (timers.made[0]->starts, 1);
+        timers.nextDuration = 4.0;
+    }
+    EXPECT_FALSE (timers.made[0]->running);                         // the outer end stops it
+
+    // A second drawing in the same frame takes the list's next timer.
+    {
+        const ElementGpuTimerScope again (*leaf);
+    }
+    ASSERT_EQ (timers.made.size(), 2u);
+
+    // The next frame's first drawing closes the frame: both timers' 4 ms.
+    context->beginFrame (2);
+    {
+        const ElementGpuTimerScope next (*leaf);
+    }
+    runFrame();
+    EXPECT_GE (leaf->frameProfileTime.getValue(), 8.0);
+    EXPECT_LT (leaf->frameProfileTime.getValue(), 8.0 + 1000.0);
+
+    engine->configuration.general.profile.setValue (false);
+    service.dataSpace.clear();                                      // before its class goes
+    fakeTimers = nullptr;
 }
 
 } // namespace
