@@ -1,6 +1,7 @@
 #include "PalvoSDK/Element/ElementGpuTimerScope.h"
 #include "PalvoSDK/Element/Tests/ElementTestSupport.h"
 #include "PalvoSDK/Graphics/ElementProfileRecord.h"
+#include "PalvoSDK/Graphics/Tests/FakeGraphicsTimer.h"
 #include "Graphics/Context/Tests/InertGraphicsContext.h"
 
 namespace palvo::elementtest
@@ -36,23 +37,7 @@ TEST_F (PalvoSDKElementGpuTimerScopeTest, MarksTheElementDrawnOnlyWhileTheEngine
 }
 
 //==============================================================================
-/** A timer whose elapsed time the test sets; it keeps what it measured when stopped. */
-class FakeTimer : public graphics::GraphicsTimer
-{
-public:
-    explicit FakeTimer (double& nextDuration) : duration (nextDuration) {}
-
-    bool isRunning() override                   { return running; }
-    void start() override                       { running = true; ++starts; }
-    void stop() override                        { if (running) measured = duration; running = false; }
-    bool isResultAvailable() override           { return ! running; }
-    double getElapsedMilliseconds() override    { return measured; }
-
-    double& duration;
-    double measured = 0.0;
-    bool running = false;
-    int starts = 0;
-};
+using FakeTimer = test::FakeGraphicsTimer;
 
 /** What the fake timers of a drawn element share with the test. */
 struct FakeTimers

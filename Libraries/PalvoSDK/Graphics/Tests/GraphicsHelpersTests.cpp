@@ -2,6 +2,7 @@
 #include "PalvoSDK/Graphics/FitResolution.h"
 #include "PalvoSDK/Graphics/GraphicsRenderer.h"
 #include "PalvoSDK/Graphics/TimingStatistics.h"
+#include "PalvoSDK/Graphics/Tests/FakeGraphicsTimer.h"
 #include "PalvoSDK/Layer/LayerServices.h"
 #include "PalvoSDK/Project/ProjectServices.h"
 
@@ -76,23 +77,7 @@ TEST (PalvoSDKGraphicsTimingStatistics, StoresClampedIntervalsAndSquaresInWindow
 }
 
 //==============================================================================
-/** A timer whose elapsed time the test sets. */
-class FakeTimer : public graphics::GraphicsTimer
-{
-public:
-    explicit FakeTimer (double& nextDuration) : duration (nextDuration) {}
-
-    bool isRunning() override                   { return running; }
-    void start() override                       { running = true; ++starts; }
-    void stop() override                        { if (running) measured = duration; running = false; }
-    bool isResultAvailable() override           { return ! running; }
-    double getElapsedMilliseconds() override    { return measured; }
-
-    double& duration;
-    double measured = 0.0;
-    bool running = false;
-    int starts = 0;
-};
+using FakeTimer = test::FakeGraphicsTimer;
 
 /** A profile record whose timers are fakes it keeps a note of. */
 class TestProfileRecord : public ElementProfileRecord
