@@ -132,6 +132,20 @@ function(zek_layer_libraries out_var)
     set(${out_var} "${modules}" PARENT_SCOPE)
 endfunction()
 
+# zek_next_display_number(<out-var>): the X server number a test that runs under xvfb-run starts
+# looking from, different for every such test of the build (steps of 10 from 100). xvfb-run -a only
+# checks that a number is free before its server starts: two tests starting from one number at the
+# same moment can both take it, and the second's server then dies with the first.
+function(zek_next_display_number out_var)
+    get_property(next GLOBAL PROPERTY ZEK_NEXT_DISPLAY_NUMBER)
+    if(NOT next)
+        set(next 100)
+    endif()
+    set(${out_var} ${next} PARENT_SCOPE)
+    math(EXPR next "${next} + 10")
+    set_property(GLOBAL PROPERTY ZEK_NEXT_DISPLAY_NUMBER ${next})
+endfunction()
+
 # zek_add_layer_tests(TARGET <name> LAYER <layer>)
 #
 # At the end of a layer's CMakeLists.txt: one GoogleTest executable from the
@@ -219,7 +233,7 @@ function(zek_add_layer_tests)
         set(name "${ARG_LAYER}.Shard${number}of${ZEK_TEST_SHARDS}")
         set(shard_prefix)
         if(display_prefix)
-            math(EXPR server_number "100 + 10 * ${shard}")
+            zek_next_display_number(server_number)
             set(shard_prefix ${display_prefix} -n ${server_number})
         endif()
         add_test(NAME "${name}"
