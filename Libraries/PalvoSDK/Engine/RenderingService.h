@@ -1,25 +1,61 @@
 #pragma once
 
+#include "Zek/Container/ObjectOwnedVector.h"
 #include "Zek/Container/ObjectSelection.h"
+#include "Zek/Network/RemoteCallReturnCallback.h"
 #include "Zek/Network/Service.h"
 #include "Zek/Pointer/ObjectOwnedPointer.h"
 #include "Zek/Pointer/ObjectSpace.h"
+#include "Zek/Standard/VectorBuffer.h"
+
+#include <deque>
+#include <memory>
+
+namespace zek
+{
+class ExecutionContext;
+class ToGroupIssueExecutionContextView;
+}
+
+namespace graphics
+{
+class GraphicsContext;
+class GraphicsWindowConfiguration;
+class LinuxGraphicsDevice;
+class NativeGraphicsContext;
+}
 
 namespace palvo
 {
 
+class DataRootDirectory;
+class Device;
+class DeviceConfiguration;
+class DeviceIdentifier;
 class Document;
+class Engine;
+class EngineConfiguration;
+class EngineGeneralConfiguration;
+class File;
+class FrameInformation;
+class RenderingEngine;
 
 /**
-    The engine program's service that owns the engine and produces its frames. Its variables:
-    `dataSpace` (the object space "data", whose root is the data root directory),
-    `documentsWithUnsavedChanges` (Selection(Document)), `engineSpace` (the object space "engine",
-    whose root is the engine), `graphicsContext` and `standardResources` (owned pointers).
+    The engine program's service that owns a running engine: the data tree in the object space
+    "data" (root: the data root directory), the engine in the object space "engine" (root: a
+    RenderingEngine), the OpenGL graphics context with its standard resources, the windows and the
+    devices. Its declared variables: `dataSpace`, `documentsWithUnsavedChanges` (Selection(Document)),
+    `engineSpace`, `graphicsContext` and `standardResources` (owned pointers).
 
-    This form holds the service's state only: building one starts no thread and opens nothing, and
-    its life cycle (initialise, frame step, shutdown) is the rendering service's own work.
+    It runs on its own service thread, or, built caller-driven, on the thread of whoever calls its
+    operations (start runs initialize, update steps one frame, stop runs shutdown): then it renders
+    into an off-screen native context of its own and opens no window.
+
+    Its work is split over three files: the life cycle (RenderingService.cpp), the frame step
+    (RenderingServiceFrame.cpp), and the windows, outputs and devices (RenderingServiceOutputs.cpp).
 */
-class RenderingService : public zek::Service
+class RenderingService : public zek::Service,
+                         public zek::RemoteCallReturnCallback
 {
 public:
     /** How a service is built: driven by its caller's thread instead of its own, and the project
@@ -30,8 +66,9 @@ public:
         juce::File projectFileToOpen {};
     };
 
-    /** An empty name and the default options. */
+    /** An empty name and the default options (the class registry's instance). */
     RenderingService();
+    /** A service named name (the engine program names it "rendering"). */
     RenderingService (const juce::String& name, Options options);
     ~RenderingService() override;
 
@@ -41,16 +78,121 @@ public:
     zek::ObjectOwnedPointer graphicsContext;
     zek::ObjectOwnedPointer standardResources;
 
-    bool isCallerDriven() const noexcept            { return options.callerDriven; }
+    bool isCallerDriven() const noexcept                    { return options.callerDriven; }
     const juce::File& getProjectFileToOpen() const noexcept { return options.projectFileToOpen; }
     /** When the service was built (JUCE milliseconds). */
-    juce::int64 getStartTime() const noexcept       { return startTime; }
+    juce::int64 getStartTime() const noexcept               { return startTime; }
+
+    //==============================================================================
+    // Life cycle (RenderingService.cpp).
+
+    /** Caller-driven: initialize at once on the calling thread; otherwise starts the service thread.
+        True. */
+    bool start() override;
+    /** Caller-driven: shutdown at once on the calling thread; otherwise the Service's stop. */
+    void stop (int timeOutMs) override;
+
+    /** The roots of the two spaces, or null (before initialise, after a failed one, after shutdown). */
+    DataRootDirectory* getDataRootDirectory() const;
+    RenderingEngine* getEngine() const;
+    /** The graphics context when there is one. */
+    graphics::GraphicsContext* getGraphicsContext() const;
+
+    /** Saves the data root's configuration as "Data" / its session as "Session" through the program. */
+    void saveDataConfiguration();
+    void saveSessionConfiguration();
+
+    /** Appends document to documentsWithUnsavedChanges unless it is there (with notification). */
+    void addDocumentWithUnsavedChanges (Document& document);
+    /** Moves file to the end of the files to check against the disk (one per frame). */
+    void queueFileUpdate (File& file);
+    const zek::Selection<File>& getFilesToUpdate() const noexcept   { return filesToUpdate; }
+
+    /** A remote call's result: a SuccessStatus goes to the current context (error, warning, or
+        information when it has a message); the result is then deleted. */
+    void resultReceived (juce::uint64 callNumber, zek::Object* result) override;
+
+    //==============================================================================
+    // The frame step (RenderingServiceFrame.cpp).
+
+    /** update (bool), one frame: public as on the Service, for callers and tests stepping by hand. */
+    using zek::Service::update;
+    /** The three timing histories (milliseconds, oldest first, at most maxTimingSamples each). */
+    const std::deque<double>& getMirroringTimes() const noexcept    { return mirroringTimes; }
+    const std::deque<double>& getUpdateTimes() const noexcept       { return updateTimes; }
+    const std::deque<double>& getRenderTimes() const noexcept       { return renderTimes; }
+    static constexpr size_t maxTimingSamples = 256;
+
+    //==============================================================================
+    // Windows, outputs and devices (RenderingServiceOutputs.cpp).
+
+    /** Caller-driven: the caller's native context; otherwise the device's main window's, or null. */
+    graphics::NativeGraphicsContext* getMainNativeContext();
+    /** Creates a window per configuration (one "Window" 1280 x 720 when there is none); false when
+        there is no engine or the first window cannot be made. */
+    bool createGraphicsWindows (zek::ExecutionContext& context,
+                                zek::OwnedVector<graphics::GraphicsWindowConfiguration>& windowConfigurations);
+    /** Deinitialises and removes the engine's windows, last first. */
+    void destroyGraphicsOutputs (zek::ExecutionContext& context);
+    /** Deinitialises every initialised pipe output of the engine. */
+    void deinitializePipeOutputs();
+    /** Lets the graphics context release its objects of each window's native context, last first. */
+    void releaseWindowContexts (graphics::GraphicsContext& context);
+
+    /** Registers every device factory class, gives audio input and output an identifier, then
+        updateDevices. */
+    static void initializeDevices (zek::ExecutionContext& context, Engine& engine, graphics::GraphicsContext* graphicsContext);
+    /** Reconciles the engine's devices with its configuration and the pending device selectors. */
+    static void updateDevices (zek::ExecutionContext& context, Engine& engine, graphics::GraphicsContext* graphicsContext);
+    /** A device of the factory the identifier names, appended to the engine's devices and opened; null
+        (reported) when it cannot be made. */
+    static Device* createDevice (zek::ExecutionContext& context, Engine& engine, graphics::GraphicsContext* graphicsContext,
+                                 const DeviceIdentifier& identifier, DeviceConfiguration* configuration);
+    /** Closes and removes every device, then shuts the factories down. */
+    static void destroyDevices (Engine& engine);
 
     static zek::Class* getStaticClass() noexcept;
+
+protected:
+    // Life cycle (RenderingService.cpp).
+    bool initialize() override;
+    void shutdown() override;
+    /** Shares the executed messages with the session, or records what changed while detached. */
+    void messagesProcessed (const std::vector<zek::Message*>& messages) override;
+
+    // The frame step (RenderingServiceFrame.cpp).
+    bool update (bool fromServiceLoop) override;
+    /** Where the swap does not wait for a blank, waits out the rest of the frame so that frames never
+        come faster than the requested frame rate. */
+    void idle() override;
 
 private:
     const Options options;
     const juce::int64 startTime;
+    juce::int64 lastAutoSaveTime;
+    juce::int64 lastFilesPollTime;
+
+    zek::Selection<File> filesToUpdate;
+    zek::ToGroupIssueExecutionContextView* issuesView = nullptr;
+    std::unique_ptr<graphics::LinuxGraphicsDevice> graphicsDevice;
+    std::unique_ptr<graphics::NativeGraphicsContext> callerNativeContext;
+
+    std::deque<double> mirroringTimes, updateTimes, renderTimes;
+    zek::Float32Buffer mirroringTimeBuffer, updateTimeBuffer, renderTimeBuffer;
+
+    // Life cycle helpers (RenderingService.cpp).
+    void loadMediaDirectories();
+    void validateSession();
+
+    // Frame step helpers (RenderingServiceFrame.cpp).
+    void updateFrame (double& mirroringDuration, double& updateDuration);
+    double dispatchMessagesTimed();
+    double updateEngineTimed();
+    void autoSaveAndPoll (DataRootDirectory& dataRoot);
+    void autoSaveDocuments();
+    void renderPipeOutputs (graphics::GraphicsContext& context);
+    void renderWindows (graphics::GraphicsContext& context, FrameInformation& frame);
+    bool advanceFrameTime (EngineGeneralConfiguration& general, graphics::GraphicsContext* context, FrameInformation& frame);
 };
 
 /** The meta-class "RenderingService" (base "Service"): a new instance has an empty name and the
