@@ -23,6 +23,7 @@ class GraphicsContext;
 class GraphicsWindowConfiguration;
 class LinuxGraphicsDevice;
 class NativeGraphicsContext;
+class NativeGraphicsContextManager;
 }
 
 namespace palvo
@@ -86,8 +87,8 @@ public:
     //==============================================================================
     // Life cycle (RenderingService.cpp).
 
-    /** Caller-driven: initialize at once on the calling thread; otherwise starts the service thread.
-        True. */
+    /** Caller-driven: initialize at once on the calling thread, and its result; otherwise starts the
+        service thread (true when it started). */
     bool start() override;
     /** Caller-driven: shutdown at once on the calling thread; otherwise the Service's stop. */
     void stop (int timeOutMs) override;
@@ -175,7 +176,14 @@ private:
     zek::Selection<File> filesToUpdate;
     zek::ToGroupIssueExecutionContextView* issuesView = nullptr;
     std::unique_ptr<graphics::LinuxGraphicsDevice> graphicsDevice;
-    std::unique_ptr<graphics::NativeGraphicsContext> callerNativeContext;
+    /** Gives a native context back to the manager that made (and owns) it. */
+    struct NativeContextRelease
+    {
+        graphics::NativeGraphicsContextManager* manager;   // value-initialised: none
+        void operator() (graphics::NativeGraphicsContext* context) const;
+    };
+
+    std::unique_ptr<graphics::NativeGraphicsContext, NativeContextRelease> callerNativeContext;
 
     std::deque<double> mirroringTimes, updateTimes, renderTimes;
     zek::Float32Buffer mirroringTimeBuffer, updateTimeBuffer, renderTimeBuffer;
