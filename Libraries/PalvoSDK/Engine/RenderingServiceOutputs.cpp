@@ -1,8 +1,13 @@
 #include "PalvoSDK/Engine/RenderingService.h"
 
 #include "PalvoSDK/Engine/Device/Device.h"
+#include "PalvoSDK/Engine/Device/DeviceConfiguration.h"
 #include "PalvoSDK/Engine/RenderingEngine/RenderingEngine.h"
 #include "Graphics/Type/GraphicsWindowConfiguration.h"
+#include "Zek/Core/ExecutionContext.h"
+#include "Zek/Core/Library.h"
+
+#include <algorithm>
 
 namespace palvo
 {
@@ -29,22 +34,209 @@ void RenderingService::releaseWindowContexts (graphics::GraphicsContext&)
 {
 }
 
-void RenderingService::initializeDevices (zek::ExecutionContext&, Engine&, graphics::GraphicsContext*)
+//==============================================================================
+namespace
 {
+    /** Whether factory makes video outputs or inputs (its "deviceClass" derives from either). */
+    bool makesVideoDevices (DeviceFactory& factory)
+    {
+        auto* factoryClass = factory.getClass();
+        auto* deviceClass = factoryClass != nullptr ? factoryClass->getClassAttribute ("deviceClass", nullptr) : nullptr;
+
+        return deviceClass != nullptr
+            && (deviceClass->inheritsFrom (VideoOutputDevice::getStaticClass())
+                || deviceClass->inheritsFrom (VideoInputDevice::getStaticClass()));
+    }
+
+    bool producesNullDevice (DeviceFactory& factory)
+    {
+        auto* factoryClass = factory.getClass();
+        return factoryClass != nullptr && factoryClass->getBooleanAttribute ("producesNullDevice", false);
+    }
+
+    /** What the engine is asked to run: an identifier and the configuration it came from, if any. */
+    struct DeviceRequest
+    {
+        const DeviceIdentifier* identifier;
+        DeviceConfiguration* configuration;
+    };
+
+    std::vector<DeviceRequest> collectDeviceRequests (Engine& engine)
+    {
+        std::vector<DeviceRequest> requests;
+
+        for (auto* configuration : engine.configuration.collectDeviceConfigurations())
+            if (auto* identifier = configuration->deviceIdentifier.get())
+                requests.push_back ({ identifier, configuration });
+
+        for (auto* object : engine.pendingDeviceSelectors.getObjects())
+        {
+            auto* selector = dynamic_cast<RemoteDeviceIdentifier*> (object);
+
+            if (selector == nullptr || selector->machine.isLocalMachine())
+                continue;
+
+            // Another machine's video outputs and inputs come over the network, never as a device here.
+            if (auto* factory = engine.findDeviceFactory (selector->factory.get()); factory != nullptr && makesVideoDevices (*factory))
+                continue;
+
+            requests.push_back ({ selector, nullptr });
+        }
+
+        return requests;
+    }
+
+    bool isRequested (const Device& device, const std::vector<DeviceRequest>& requests)
+    {
+        const auto* own = device.identifier.get();
+
+        if (own == nullptr)
+            return false;
+
+        return std::any_of (requests.begin(), requests.end(), [own] (const DeviceRequest& request)
+        {
+            return own->equalsSameClass (*request.identifier);
+        });
+    }
 }
 
-void RenderingService::updateDevices (zek::ExecutionContext&, Engine&, graphics::GraphicsContext*)
+void RenderingService::initializeDevices (zek::ExecutionContext& context, Engine& engine, graphics::GraphicsContext* graphicsContext)
 {
+    const zek::ScopedExecutionSection section (context, "Initialize Devices");
+
+    std::vector<zek::Class*> factoryClasses;
+
+    if (auto* topLevel = zek::TopLevelLibrary::getInstanceWithoutCreating(); topLevel != nullptr && DeviceFactory::getStaticClass() != nullptr)
+        topLevel->collectClasses (DeviceFactory::getStaticClass(), true, factoryClasses);
+
+    for (auto* factoryClass : factoryClasses)
+    {
+        std::unique_ptr<zek::Object> made (factoryClass->createObject());
+        auto* factory = dynamic_cast<DeviceFactory*> (made.get());
+
+        if (factory == nullptr)
+            continue;
+
+        {
+            const zek::ScopedExecutionSection registering (context, "Registering device factory " + factory->getFactoryName());
+            juce::String message;
+
+            // A factory that cannot work stays registered: the user sees why its devices are missing.
+            if (! factory->initialize (engine, message))
+                context.error (message);
+            else if (message.isNotEmpty())
+                context.warning (message);
+        }
+
+        engine.deviceFactories.append (made.release(), false);
+    }
+
+    if (! factoryClasses.empty())
+        engine.deviceFactories.changed();
+
+    for (auto* audio : std::initializer_list<AudioDeviceConfiguration*> { &engine.configuration.audioInput, &engine.configuration.audioOutput })
+        if (audio->deviceIdentifier.get() == nullptr)
+            audio->deviceIdentifier.set (new StringDeviceIdentifier ("Null Audio", "Null Audio"), true);
+
+    updateDevices (context, engine, graphicsContext);
 }
 
-Device* RenderingService::createDevice (zek::ExecutionContext&, Engine&, graphics::GraphicsContext*,
-                                        const DeviceIdentifier&, DeviceConfiguration*)
+void RenderingService::updateDevices (zek::ExecutionContext& context, Engine& engine, graphics::GraphicsContext* graphicsContext)
 {
-    return nullptr;
+    const auto requests = collectDeviceRequests (engine);
+    bool changed = false;
+
+    for (int i = 0; i < engine.devices.getNumElements();)
+    {
+        auto* device = engine.devices.getTypedElement (i);
+
+        if (device == nullptr || dynamic_cast<StorageDeviceIdentifier*> (device->identifier.get()) != nullptr
+             || isRequested (*device, requests))
+        {
+            ++i;
+            continue;
+        }
+
+        const zek::ScopedExecutionSection deleting (context, "Deleting device " + device->getName());
+        device->close();
+        engine.devices.removeAt (i, false);
+        changed = true;
+    }
+
+    for (auto& request : requests)
+    {
+        if (engine.findDevice (request.identifier) != nullptr)
+            continue;
+
+        if (auto* factory = engine.findDeviceFactory (request.identifier->factory.get()); factory != nullptr && producesNullDevice (*factory))
+            changed = true;
+        else if (createDevice (context, engine, graphicsContext, *request.identifier, request.configuration) != nullptr)
+            changed = true;
+    }
+
+    if (changed)
+        engine.devices.changed();
 }
 
-void RenderingService::destroyDevices (Engine&)
+Device* RenderingService::createDevice (zek::ExecutionContext& context, Engine& engine, graphics::GraphicsContext* graphicsContext,
+                                        const DeviceIdentifier& identifier, DeviceConfiguration* configuration)
 {
+    const auto identifierText = identifier.toString();
+    const zek::ScopedExecutionSection section (context, "Creating device " + identifierText);
+    const auto factoryName = identifier.factory.get();
+
+    if (factoryName.isEmpty())
+    {
+        context.error ("Cannot create device " + identifierText + ": unspecified factory");
+        return nullptr;
+    }
+
+    auto* factory = engine.findDeviceFactory (factoryName);
+
+    if (factory == nullptr)
+    {
+        context.error ("Devices of type " + factoryName + " are unavailable");
+        return nullptr;
+    }
+
+    auto* device = factory->createDevice (identifier, graphicsContext);
+
+    if (device == nullptr)
+    {
+        context.error ("Could not create device " + factory->getFactoryName());
+        return nullptr;
+    }
+
+    // A device must carry what it was made for, or the next reconciliation would not know it and
+    // would make it again.
+    if (device->identifier.get() == nullptr)
+        device->identifier.set (dynamic_cast<DeviceIdentifier*> (identifier.clone (nullptr)), false);
+
+    engine.devices.append (device, false);
+
+    if (configuration != nullptr)
+    {
+        configuration->devicePointer.set (engine.findDevice (configuration->deviceIdentifier.get()), true);
+
+        if (const auto& snapshot = configuration->deviceVariables.getState(); snapshot != nullptr)
+            zek::loadObjectFromState (*device, context, snapshot, false);
+    }
+
+    device->open();
+    return device;
+}
+
+void RenderingService::destroyDevices (Engine& engine)
+{
+    for (int i = 0; i < engine.devices.getNumElements(); ++i)
+        if (auto* device = engine.devices.getTypedElement (i))
+            device->close();
+
+    engine.devices.clear (true);
+
+    for (int i = 0; i < engine.deviceFactories.getNumElements(); ++i)
+        if (auto* factory = engine.deviceFactories.getTypedElement (i))
+            factory->shutdown();
 }
 
 } // namespace palvo
