@@ -3,6 +3,12 @@
 #include "PalvoSDK/Engine/Device/Device.h"
 #include "PalvoSDK/Engine/Device/DeviceConfiguration.h"
 #include "PalvoSDK/Engine/RenderingEngine/RenderingEngine.h"
+#include "Graphics/Context/GraphicsContext.h"
+#include "Graphics/Context/NativeGraphicsContext.h"
+#include "Graphics/Context/NativeGraphicsContextScope.h"
+#include "Graphics/OpenGL/native/LinuxGraphicsDevice.h"
+#include "Graphics/OpenGL/native/LinuxNativeGraphicsContextManager.h"
+#include "Graphics/OpenGL/native/X11GraphicsWindow.h"
 #include "Graphics/Type/GraphicsWindowConfiguration.h"
 #include "Zek/Core/ExecutionContext.h"
 #include "Zek/Core/Library.h"
@@ -12,26 +18,165 @@
 namespace palvo
 {
 
+namespace
+{
+    /** Boards whose drivers misplace a window first shown at its full size: their windows open at 16 x
+        16 and take their bounds once their context is set up. */
+    bool opensWindowsSmall (const zek::SystemStats& stats)
+    {
+        const auto manufacturer = stats.motherBoardManufacturer.get();
+
+        return manufacturer.contains ("Micro-Star International")
+            || (manufacturer == "Alienware" && stats.motherBoardProductName.get() == "02XRCM");
+    }
+
+    void setBounds (zek::PixelRectangle& bounds, juce::int32 x, juce::int32 y, juce::int32 width, juce::int32 height)
+    {
+        bounds.position.x.setValue (x);
+        bounds.position.y.setValue (y);
+        bounds.size.width.setValue (width);
+        bounds.size.height.setValue (height);
+    }
+}
+
 graphics::NativeGraphicsContext* RenderingService::getMainNativeContext()
 {
-    return nullptr;
+    if (isCallerDriven())
+        return callerNativeContext.get();
+
+    if (graphicsDevice == nullptr)
+        return nullptr;
+
+    auto* window = dynamic_cast<graphics::GraphicsWindow*> (graphicsDevice->getMainWindow());
+    return window != nullptr ? window->getNativeContext() : nullptr;
 }
 
-bool RenderingService::createGraphicsWindows (zek::ExecutionContext&, zek::OwnedVector<graphics::GraphicsWindowConfiguration>&)
+bool RenderingService::createGraphicsWindows (zek::ExecutionContext& context,
+                                              zek::OwnedVector<graphics::GraphicsWindowConfiguration>& windowConfigurations)
 {
-    return false;
+    auto* engine = getEngine();
+
+    if (engine == nullptr)
+        return false;
+
+    const zek::ScopedExecutionSection section (context, "Create graphics windows");
+
+    if (windowConfigurations.isEmpty())
+    {
+        auto* configuration = new graphics::GraphicsWindowConfiguration();
+        configuration->name.setValue ("Window", zek::Notify::no);
+        configuration->bounds.size.width.setValue (1280, zek::Notify::no);
+        configuration->bounds.size.height.setValue (720, zek::Notify::no);
+        windowConfigurations.append (configuration, true);
+    }
+
+    // Windows are made by the device initialise creates; without one there is nothing to open them on.
+    if (graphicsDevice == nullptr)
+    {
+        context.error ("No graphics device to open the windows on");
+        return false;
+    }
+
+    bool result = true;
+
+    for (int i = 0; i < windowConfigurations.getNumElements(); ++i)
+    {
+        auto* configuration = windowConfigurations.getTypedElement (i);
+
+        if (configuration == nullptr)
+            continue;
+
+        std::unique_ptr<graphics::X11GraphicsWindow> window (graphicsDevice->createWindow());
+        configuration->copyTo (window->configuration);
+        zek::PixelRectangle savedBounds;
+        configuration->bounds.copyTo (savedBounds);
+
+        if (opensWindowsSmall (engine->systemStats))
+            setBounds (window->configuration.bounds, 16, 16, 16, 16);
+        else
+            savedBounds.copyTo (window->configuration.bounds);
+
+        window->setParent (&engine->graphicsWindows);
+        window->ensureCreated (&context);
+
+        if (! window->isCreated())
+        {
+            // Only the first window is needed to run; a later one that cannot open is left out.
+            if (i == 0)
+                result = false;
+
+            continue;
+        }
+
+        auto* created = window.release();
+        engine->graphicsWindows.append (created, true);
+
+        if (auto* manager = graphicsDevice->getNativeContextManagerIfCreated())
+        {
+            const graphics::NativeGraphicsContextScope current (*manager, created->getNativeContext());
+
+            if (current.hasSucceeded() && created->getNativeContext() != nullptr)
+                created->getNativeContext()->swapBuffers();
+        }
+
+        savedBounds.copyTo (created->configuration.bounds);
+    }
+
+    return result;
 }
 
-void RenderingService::destroyGraphicsOutputs (zek::ExecutionContext&)
+void RenderingService::destroyGraphicsOutputs (zek::ExecutionContext& context)
 {
+    auto* engine = getEngine();
+
+    if (engine == nullptr)
+        return;
+
+    const zek::ScopedExecutionSection section (context, "Destroy graphics outputs");
+    auto& windows = engine->graphicsWindows;
+
+    while (! windows.isEmpty())
+    {
+        if (auto* window = windows.getTypedElement (windows.getNumElements() - 1))
+            window->destroyIfCreated (&context);
+
+        windows.removeLast (true);
+    }
 }
 
 void RenderingService::deinitializePipeOutputs()
 {
+    auto* engine = getEngine();
+
+    if (engine == nullptr)
+        return;
+
+    for (int i = 0; i < engine->pipeGraphicsOutputs.getNumElements(); ++i)
+        if (auto* output = engine->pipeGraphicsOutputs.getTypedElement (i))
+            output->destroyIfCreated();
 }
 
-void RenderingService::releaseWindowContexts (graphics::GraphicsContext&)
+void RenderingService::releaseWindowContexts (graphics::GraphicsContext& context)
 {
+    auto* engine = getEngine();
+    auto* manager = context.getNativeContextManager();
+
+    if (engine == nullptr || manager == nullptr)
+        return;
+
+    for (int i = engine->graphicsWindows.getNumElements(); --i >= 0;)
+    {
+        auto* window = engine->graphicsWindows.getTypedElement (i);
+        auto* native = window != nullptr ? window->getNativeContext() : nullptr;
+
+        if (native == nullptr)
+            continue;
+
+        const graphics::NativeGraphicsContextScope current (*manager, native);
+
+        if (current.hasSucceeded())
+            context.releaseNativeContextObjects();
+    }
 }
 
 //==============================================================================
