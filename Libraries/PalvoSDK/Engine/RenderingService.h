@@ -168,6 +168,8 @@ protected:
     void idle() override;
 
 private:
+    friend class RenderingServiceTestAccess;
+
     const Options options;
     const juce::int64 startTime;
     juce::int64 lastAutoSaveTime;
