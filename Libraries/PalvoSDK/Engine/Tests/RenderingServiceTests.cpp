@@ -7,7 +7,9 @@
 #include "PalvoSDK/Graphics/GraphicsStandardResources.h"
 #include "Graphics/Context/GraphicsContext.h"
 #include "Graphics/Context/ShaderInterfaceDescription.h"
+#include "Graphics/Type/GraphicsWindowConfiguration.h"
 #include "Zek/Core/State.h"
+#include "Zek/Network/LeafIssue.h"
 
 #include <thread>
 
@@ -285,6 +287,84 @@ TEST_F (PalvoSDKRenderingServiceTest, ARemoteResultIsReportedByItsStateAndDelete
     }
 
     service.resultReceived (2, new zek::StringObject());     // any other result is only deleted
+}
+
+//==============================================================================
+/** A window configuration named name of width by height, made by its class so that it is saved whole. */
+graphics::GraphicsWindowConfiguration* makeWindowConfiguration (const juce::String& name, int width, int height)
+{
+    auto* configuration = dynamic_cast<graphics::GraphicsWindowConfiguration*> (zek::findClass ("GraphicsWindowConfiguration")->createObject());
+    configuration->name.setValue (name);
+    configuration->bounds.size.width.setValue (width);
+    configuration->bounds.size.height.setValue (height);
+    return configuration;
+}
+
+TEST_F (PalvoSDKRenderingServiceTest, OnItsOwnThreadItOpensAWindowAndAtShutdownSavesItsConfigurationsAndClosesIt)
+{
+    for (int run = 0; run < 2; ++run)
+    {
+        SCOPED_TRACE (run == 0 ? "first service" : "second service");
+        clearOutput();
+
+        auto& service = makeService (false);
+        ASSERT_TRUE (service.start());
+        service.stop (20000);
+        EXPECT_FALSE (service.isRunning());
+
+        EXPECT_TRUE (getOutput().contains ("Create graphics windows")) << getOutput();
+        EXPECT_EQ (service.getStatusState(), zek::SuccessState::success) << service.getStatusMessage();
+        EXPECT_EQ (service.getEngine(), nullptr);
+        EXPECT_EQ (service.getGraphicsContext(), nullptr);
+        EXPECT_TRUE (getConfigurationFile ("Data").existsAsFile());
+
+        // The window added for want of one was saved with the engine's configuration, once.
+        EngineConfiguration saved;
+        zek::ExecutionContext context;
+        ASSERT_TRUE (program.loadConfiguration (context, "Engine", saved));
+        ASSERT_EQ (saved.graphicsWindows.size(), 1u);
+        auto* window = saved.graphicsWindows.getTypedElement (0);
+        EXPECT_EQ (window->name.get(), "Window");
+        EXPECT_EQ (window->bounds.size.width.getValue(), 1280);
+        EXPECT_EQ (window->bounds.size.height.getValue(), 720);
+
+        destroyService (service);
+    }
+}
+
+TEST_F (PalvoSDKRenderingServiceTest, AFirstWindowThatCannotOpenFailsTheStartWithItsIssueAndLeavesNoWindow)
+{
+    // Without a display no window opens: in a process of its own, started afresh, so that no
+    // connection made by an earlier test is reused.
+    GTEST_FLAG_SET (death_test_style, "threadsafe");
+
+    EXPECT_EXIT ({
+        ::setenv ("DISPLAY", ":4093", 1);
+
+        auto& service = makeService (false);
+        const auto started = service.start();
+        service.stop (20000);
+
+        auto* engine = service.getEngine();
+        const zek::LeafIssue* lastIssue = nullptr;
+
+        if (engine != nullptr)
+            for (auto i = (int) engine->issues.issues.size(); --i >= 0 && lastIssue == nullptr;)
+                lastIssue = dynamic_cast<const zek::LeafIssue*> (engine->issues.issues.getTypedElement (i));
+
+        std::cerr << "status " << service.getStatusText() << std::endl;
+
+        const auto ok = started && lastIssue != nullptr && lastIssue->status.isError()
+                         && service.getStatusState() == zek::SuccessState::error
+                         && service.getStatusMessage() == lastIssue->status.getMessage()
+                         && service.getStatusMessage().isNotEmpty()
+                         && engine->graphicsWindows.size() == 0
+                         && service.getGraphicsContext() == nullptr
+                         && service.standardResources.get() == nullptr;
+
+        destroyService (service);
+        std::_Exit (ok ? 0 : 1);
+    }, ::testing::ExitedWithCode (0), "");
 }
 
 //==============================================================================
