@@ -419,6 +419,31 @@ TEST_F (PalvoSDKRenderingServiceFrameTest, TheMediaDirectoriesArePolledDepthFirs
     EXPECT_EQ (events().size(), 6u);
 }
 
+TEST_F (PalvoSDKRenderingServiceFrameTest, QueuedFilesAreCheckedOneAFrameTheLastQueuedFirst)
+{
+    makeService();
+    auto* first = new RecordingFile ("first.txt");
+    auto* second = new RecordingFile ("second.txt");
+    dataRoot->mediaDirectories.files.append (first, true);
+    dataRoot->mediaDirectories.files.append (second, true);
+
+    service->queueFileUpdate (*first);
+    service->queueFileUpdate (*second);
+    ASSERT_EQ (service->getFilesToUpdate().size(), 2u);
+
+    step();
+    EXPECT_EQ (events(), (std::vector<juce::String> { "check second.txt" }));
+    EXPECT_TRUE (engine->working.getValue()) << "a file was handled";
+
+    step();
+    EXPECT_EQ (events(), (std::vector<juce::String> { "check second.txt", "check first.txt" }));
+    EXPECT_TRUE (service->getFilesToUpdate().isEmpty());
+
+    step();
+    EXPECT_EQ (events().size(), 2u);
+    EXPECT_FALSE (engine->working.getValue()) << "nothing handled, no task";
+}
+
 TEST_F (PalvoSDKRenderingServiceFrameTest, TheFrameTimeComesFromTheClockDeviceOrFallsBackToTheRequestedRate)
 {
     makeService();
