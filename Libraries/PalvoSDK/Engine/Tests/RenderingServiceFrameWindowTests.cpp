@@ -1,6 +1,7 @@
 #include "PalvoSDK/Engine/Tests/RenderingServiceTestSupport.h"
 
 #include "Zek/Network/Message.h"
+#include "Zek/Network/Task.h"
 
 #include <mutex>
 
@@ -20,6 +21,17 @@ struct Probe
 std::mutex probeLock;
 std::vector<Probe> probes;
 
+/** What the next probe does first on the service's thread (then forgotten). */
+std::function<void (RenderingService&)> probeJob;
+
+/** A task that never ends, counting its steps. */
+class EndlessTask : public zek::Task
+{
+public:
+    static std::atomic<int>& steps()        { static std::atomic<int> count { 0 }; return count; }
+    bool step (double&, juce::String&) override     { ++steps(); return true; }
+};
+
 /** A message that records the frame it runs in (see Probe). */
 class FrameProbeMessage : public zek::Message
 {
@@ -31,6 +43,9 @@ public:
 
         if (auto* service = dynamic_cast<RenderingService*> (zek::Service::getCurrent()))
         {
+            if (auto job = std::exchange (probeJob, nullptr))
+                job (*service);
+
             if (auto* engine = service->getEngine())
                 probe.frameNumber = engine->renderingContext.frameInformation.number.getValue();
 
@@ -139,6 +154,8 @@ TEST_F (PalvoSDKRenderingServiceFrameWindowTest, UpdatingAfterTheFirstWindowsRen
     auto& service = makeService (false);
     ASSERT_TRUE (service.start());
 
+    EndlessTask::steps() = 0;
+    probeJob = [] (RenderingService& running) { running.getEngine()->tasks.tasks.append (new EndlessTask(), true); };
     probe (service);
     juce::Thread::sleep (300);
     const auto seen = probe (service);
@@ -150,6 +167,7 @@ TEST_F (PalvoSDKRenderingServiceFrameWindowTest, UpdatingAfterTheFirstWindowsRen
     EXPECT_EQ (seen.mirroringTimes, std::deque<double> (seen.renderTimes.size(), 0.0));
     EXPECT_EQ (seen.updateTimes, std::deque<double> (seen.renderTimes.size(), 0.0));
     EXPECT_GT (*std::max_element (seen.renderTimes.begin(), seen.renderTimes.end()), 0.0);
+    EXPECT_GE (EndlessTask::steps().load(), 10) << "the engine's update still runs each frame";
 }
 
 } // namespace
