@@ -21,6 +21,27 @@ struct Probe
 std::mutex probeLock;
 std::vector<Probe> probes;
 
+/** A task that never ends and records, at each step (in the frame's update), how many
+    milliseconds ago the frame's time was taken. */
+class FrameTimeAgeTask : public zek::Task
+{
+public:
+    static std::vector<double>& ages()      { static std::vector<double> list; return list; }
+
+    bool step (double&, juce::String&) override
+    {
+        if (auto* service = dynamic_cast<RenderingService*> (zek::Service::getCurrent()))
+            if (auto* engine = service->getEngine())
+            {
+                const auto age = juce::Time::getMillisecondCounterHiRes() - engine->renderingContext.frameInformation.time.getValue() * 1000.0;
+                const std::lock_guard<std::mutex> guard (probeLock);
+                ages().push_back (age);
+            }
+
+        return true;
+    }
+};
+
 /** What the next probe does first on the service's thread (then forgotten). */
 std::function<void (RenderingService&)> probeJob;
 
@@ -168,6 +189,54 @@ TEST_F (PalvoSDKRenderingServiceFrameWindowTest, UpdatingAfterTheFirstWindowsRen
     EXPECT_EQ (seen.updateTimes, std::deque<double> (seen.renderTimes.size(), 0.0));
     EXPECT_GT (*std::max_element (seen.renderTimes.begin(), seen.renderTimes.end()), 0.0);
     EXPECT_GE (EndlessTask::steps().load(), 10) << "the engine's update still runs each frame";
+}
+
+TEST_F (PalvoSDKRenderingServiceFrameWindowTest, TheFrameTimeIsTakenBeforeOrAfterTheFirstWindowsSwap)
+{
+    // Updating after the render, the update comes between the swap and the two moments the time
+    // may be taken: just before it, or at the end of the previous frame, a whole paced frame of
+    // 100 ms earlier. The clock is used as it comes (no locking onto an ideal one).
+    for (const auto afterSwap : { false, true })
+    {
+        SCOPED_TRACE (afterSwap ? "after the swap" : "before the swap");
+        {
+            const std::lock_guard<std::mutex> guard (probeLock);
+            FrameTimeAgeTask::ages().clear();
+        }
+
+        saveEngineConfiguration ([afterSwap] (EngineGeneralConfiguration& general)
+        {
+            general.requestedFrameRate.p.setValue (10);
+            auto& clock = general.renderingClockAdvancedParameters;
+            clock.updateAfterRender.setValue (true);
+            clock.useImperfectClock.setValue (true);
+            clock.frameTimeMesurementAfterSwap.setValue (afterSwap);
+        });
+
+        auto& service = makeService (false);
+        ASSERT_TRUE (service.start());
+        probeJob = [] (RenderingService& running) { running.getEngine()->tasks.tasks.append (new FrameTimeAgeTask(), true); };
+        probe (service);
+        juce::Thread::sleep (1000);
+        service.stop (20000);
+
+        std::vector<double> ages;
+        {
+            const std::lock_guard<std::mutex> guard (probeLock);
+            ages = FrameTimeAgeTask::ages();
+        }
+
+        ASSERT_GE (ages.size(), 5u);
+        std::sort (ages.begin(), ages.end());
+        const auto median = ages[ages.size() / 2];
+
+        if (afterSwap)
+            EXPECT_GT (median, 60.0);
+        else
+            EXPECT_LT (median, 30.0);
+
+        destroyService (service);
+    }
 }
 
 } // namespace
