@@ -17,6 +17,23 @@ Device::Device()
         variable->setParent (this);
 }
 
+bool Device::open()
+{
+    if (! isOpen() && openDevice())
+        initialized.setValue (true);
+
+    return isOpen();
+}
+
+void Device::close()
+{
+    if (! isOpen())
+        return;
+
+    closeDevice();
+    initialized.setValue (false);
+}
+
 zek::Class* Device::getKindClass (zek::Class* deviceClass)
 {
     auto* device = getStaticClass();

@@ -52,11 +52,25 @@ public:
     /** The device's per-frame work; nothing in the base. */
     virtual void update (FrameInformation& /*frame*/) {}
 
+    /** Opens a device that is not open; it is marked open (`initialized`) when opening succeeded.
+        Whether it is open afterwards. */
+    bool open();
+    /** Closes an open device and marks it closed; nothing for one that is not open. */
+    void close();
+    bool isOpen() const noexcept                    { return initialized.getValue(); }
+
     /** The kind of a device class: the class among it and its bases whose base is "Device" (null for
         Device itself and for a class that does not derive from it). */
     static zek::Class* getKindClass (zek::Class* deviceClass);
 
     static zek::Class* getStaticClass() noexcept;
+
+protected:
+    /** What opening does for a kind of device; false (with `status` telling why) when it cannot. True
+        in the base. */
+    virtual bool openDevice()                       { return true; }
+    /** Releases what openDevice took; nothing in the base. */
+    virtual void closeDevice() {}
 };
 
 //==============================================================================
