@@ -1,5 +1,8 @@
 #include "PalvoSDK/Engine/RenderingEngine/PalvoSDKEngineRenderingEngineLibrary.h"
 
+#include "PalvoSDK/Engine/RenderingEngine/ComputeFilePreviewsTask.h"
+#include "PalvoSDK/Engine/RenderingEngine/ImageExportTask.h"
+#include "PalvoSDK/Engine/RenderingEngine/MakeContentScreenshotsTask.h"
 #include "PalvoSDK/Engine/RenderingEngine/RenderCompoGraphicsOutputCallback.h"
 #include "PalvoSDK/Engine/RenderingEngine/RenderProjectGraphicsOutputCallback.h"
 #include "PalvoSDK/Engine/RenderingEngine/RenderingEngineGraphicsOutputCallback.h"
@@ -15,6 +18,9 @@ namespace
         zek::registerClass<RenderCompoGraphicsOutputCallbackClass>      ("RenderCompoGraphicsOutputCallback"),
         zek::registerClass<RenderProjectGraphicsOutputCallbackClass>    ("RenderProjectGraphicsOutputCallback"),
         zek::registerClass<RenderingEngineGraphicsOutputCallbackClass>  ("RenderingEngineGraphicsOutputCallback"),
+        zek::registerClass<ImageExportTaskClass>                        ("ImageExportTask"),
+        zek::registerClass<MakeContentScreenshotsTaskClass>             ("MakeContentScreenshotsTask"),
+        zek::registerClass<ComputeFilePreviewsTaskClass>                ("ComputeFilePreviewsTask"),
     };
 }
 
