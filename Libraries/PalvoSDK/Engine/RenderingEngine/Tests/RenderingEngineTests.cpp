@@ -1,3 +1,4 @@
+#include "Graphics/Context/Tests/InertGraphicsContext.h"
 #include "PalvoSDK/Engine/DynamicallyLinkedPluginLibrary.h"
 #include "PalvoSDK/Engine/RenderingEngine/ComputeFilePreviewsTask.h"
 #include "PalvoSDK/Engine/RenderingEngine/RenderingEngine.h"
@@ -345,6 +346,46 @@ TEST_F (PalvoSDKRenderingEngineMemoryTest, OnAirTheReportIsBuiltOnceUntilTheEngi
     reportNow();
     EXPECT_EQ (engine.memoryBlockDescription.identifier.get(), "GPU Memory");
     EXPECT_EQ (engine.memoryBlockDescription.properties.getNumElements(), 0);
+}
+
+/** A context that counts its releases and reports one block of its own. */
+struct RecordingGraphicsContext : public graphics::test::InertGraphicsContext
+{
+    void releaseContextObjects() override       { ++releases; }
+
+    void collectMemoryUsage (zek::MemoryBlockDescription& report) override
+    {
+        report.addChild (std::make_unique<zek::MemoryBlockDescription> ("Buffer", 1000));
+    }
+
+    int releases = 0;
+};
+
+TEST_F (PalvoSDKRenderingEngineMemoryTest, TheFrameAndTheReportGoThroughTheGraphicsContextAndAFlushReleasesItsObjects)
+{
+    RecordingGraphicsContext graphicsContext;
+    auto& frame = engine.renderingContext.frameInformation;
+    frame.number.setValue (7);
+    engine.update (&graphicsContext, frame);
+    EXPECT_EQ (graphicsContext.getCurrentFrame(), 7);
+
+    do
+        engine.updateMemoryReport (&graphicsContext);
+    while (RenderingEngine::memoryReportCounter.load() % 50 != 0);
+
+    ASSERT_NE (child ("Buffer"), nullptr);
+    EXPECT_EQ (engine.memoryBlockDescription.sizeInBytes.getValue(), 1000u);
+
+    // The flush asks the calling service's context; without one it does nothing.
+    engine.flushUnreferencedObjects.trig();
+
+    RenderingService service;
+    auto* serviceContext = new RecordingGraphicsContext();
+    service.graphicsContext.set (serviceContext, false);
+    const zek::Service::ScopedCurrent current (&service);
+    engine.flushUnreferencedObjects.trig();
+    EXPECT_EQ (serviceContext->releases, 1);
+    EXPECT_EQ (graphicsContext.releases, 0);
 }
 
 } // namespace
