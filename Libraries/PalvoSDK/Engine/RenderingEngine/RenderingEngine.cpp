@@ -6,7 +6,6 @@
 #include "PalvoSDK/Engine/RenderingEngine/ComputeFilePreviewsTask.h"
 #include "PalvoSDK/Engine/RenderingService.h"
 #include "Zek/Core/ExecutionContext.h"
-#include "Zek/Core/Library.h"
 #include "Zek/Core/StateObject.h"
 
 namespace palvo
@@ -144,10 +143,7 @@ void RenderingEngine::updateMemoryReport (graphics::GraphicsContext* graphicsCon
 
     auto plugins = std::make_unique<zek::MemoryBlockDescription> ("Plugins", 0);
 
-    if (auto* topLevel = zek::TopLevelLibrary::getInstanceWithoutCreating())
-        for (int i = 0; i < topLevel->getNumSubLibraries(); ++i)
-            if (auto* plugin = dynamic_cast<PluginLibrary*> (topLevel->getSubLibrary (i)))
-                plugin->reportMemory (*plugins);
+    DynamicallyLinkedPluginLibrary::reportPluginsMemory (*plugins);
 
     plugins->updateSizeFromChildren();
 

@@ -5,6 +5,7 @@
 #include "PalvoSDK/Engine/RenderingService.h"
 #include "PalvoSDK/Engine/Tests/EngineTestSupport.h"
 #include "PalvoSDK/File/DataRootDirectory.h"
+#include "PalvoSDK/Tests/TestPlugin/TestPluginSupport.h"
 #include "Zek/Core/ObjectExporter.h"
 
 namespace palvo::enginetest
@@ -238,19 +239,15 @@ TEST_F (PalvoSDKRenderingEngineServerTest, NoServerRunsOutsideARunningServiceOrB
 }
 
 //==============================================================================
-/** A plug-in library that reports one block of the given size (none when 0). */
-struct ReportingPlugin : public PluginLibrary
+/** A plug-in library that reports an empty block. */
+struct ReportingNothingPlugin : public PluginLibrary
 {
-    explicit ReportingPlugin (juce::uint64 size) : blockSize (size) {}
-    juce::String getLibraryName() const override    { return "ReportingPlugin"; }
+    juce::String getLibraryName() const override    { return "ReportingNothingPlugin"; }
 
     void reportMemory (zek::MemoryBlockDescription& plugins) override
     {
-        if (blockSize != 0)
-            plugins.addChild (std::make_unique<zek::MemoryBlockDescription> ("Test Block", blockSize));
+        plugins.addChild (std::make_unique<zek::MemoryBlockDescription> ("Nothing", 0));
     }
-
-    juce::uint64 blockSize;
 };
 
 class PalvoSDKRenderingEngineMemoryTest : public EngineModelTest
@@ -303,20 +300,22 @@ TEST_F (PalvoSDKRenderingEngineMemoryTest, WindowsAndPluginsAreReportedAndAPlugi
     engine.graphicsWindows.append (window, false);
 
     auto& topLevel = *zek::TopLevelLibrary::getInstance();
-    topLevel.addLibrary (std::make_unique<ReportingPlugin> (0));
+    topLevel.addLibrary (std::make_unique<ReportingNothingPlugin>());
     reportNow();
     EXPECT_EQ (child ("Plugins"), nullptr);
-    topLevel.removeLibrary ("ReportingPlugin");
+    topLevel.removeLibrary ("ReportingNothingPlugin");
 
-    topLevel.addLibrary (std::make_unique<ReportingPlugin> (4096));
+    // The test plug-in module reports its device's block.
+    juce::String error;
+    ASSERT_TRUE (DynamicallyLinkedPluginLibrary::load (topLevel, test::getTestPluginModule(), error)) << error;
     reportNow();
-    topLevel.removeLibrary ("ReportingPlugin");
+    DynamicallyLinkedPluginLibrary::unloadPlugins (topLevel);
 
     auto* plugins = child ("Plugins");
     ASSERT_NE (plugins, nullptr);
     EXPECT_EQ (plugins->sizeInBytes.getValue(), 4096u);
     ASSERT_EQ (plugins->subBlocks.getNumElements(), 1);
-    EXPECT_EQ (plugins->subBlocks.getTypedElement (0)->identifier.get(), "Test Block");
+    EXPECT_EQ (plugins->subBlocks.getTypedElement (0)->identifier.get(), "Plugin Test Device");
 
     auto* windows = child ("Window Frame Buffer");
     ASSERT_NE (windows, nullptr);
