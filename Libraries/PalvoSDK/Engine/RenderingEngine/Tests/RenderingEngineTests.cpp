@@ -238,6 +238,42 @@ TEST_F (PalvoSDKRenderingEngineServerTest, NoServerRunsOutsideARunningServiceOrB
     EXPECT_FALSE (acceptsConnections (portA));
 }
 
+/** A caller-driven rendering service that can take the calling thread as its start does, without
+    the rest of its start. */
+struct CallerDrivenService : public RenderingService
+{
+    CallerDrivenService() : RenderingService ("rendering", Options { true, {} })
+    {
+        setClass (RenderingService::getStaticClass());
+    }
+
+    void takeCallingThread()            { zek::Service::initialize(); }
+};
+
+TEST_F (PalvoSDKRenderingEngineTest, ACallerDrivenServiceRunsTheServerOnceItsCallerStartedIt)
+{
+    // Such a service has no thread of its own: it runs from its start on its caller's thread.
+    CallerDrivenService service;
+    const zek::Service::ScopedCurrent current (&service);
+    auto* engine = new RenderingEngine();
+    const int port = findFreePort();
+    engine->configuration.network.address.localIp.set ("127.0.0.1");
+    engine->configuration.network.address.localPort.setValue (port);
+    engine->server.serverAnnouncementTarget = findFreePort();
+    engine->server.consoleAnnouncementTarget = findFreePort();
+    service.engineSpace.setRootObject (engine, true);
+    ASSERT_FALSE (service.isRunning());
+
+    EXPECT_FALSE (engine->updateServerState());
+
+    service.takeCallingThread();
+    EXPECT_TRUE (engine->updateServerState());
+    EXPECT_TRUE (acceptsConnections (port));
+
+    zek::ToStringExecutionContext context;
+    engine->server.stop (context);
+}
+
 //==============================================================================
 /** A plug-in library that reports an empty block. */
 struct ReportingNothingPlugin : public PluginLibrary
