@@ -100,6 +100,18 @@ TEST_F (PalvoSDKRenderingEngineTest, OnlyChangesOutsideTheGeneralSettingsAndWind
 }
 
 //==============================================================================
+/** A new rendering engine whose server takes 127.0.0.1:port and announces to serverTarget and to a
+    free console port. */
+RenderingEngine* makeLoopbackEngine (int port, int serverTarget)
+{
+    auto* engine = new RenderingEngine();
+    engine->configuration.network.address.localIp.set ("127.0.0.1");
+    engine->configuration.network.address.localPort.setValue (port);
+    engine->server.serverAnnouncementTarget = serverTarget;
+    engine->server.consoleAnnouncementTarget = findFreePort();
+    return engine;
+}
+
 /** A rendering service whose thread counts as running while `runs` holds, without a thread. */
 struct RunningRenderingService : public RenderingService
 {
@@ -116,11 +128,7 @@ class PalvoSDKRenderingEngineServerTest : public EngineModelTest
 protected:
     PalvoSDKRenderingEngineServerTest() : current (&service)
     {
-        engine = new RenderingEngine();
-        engine->configuration.network.address.localIp.set ("127.0.0.1");
-        engine->configuration.network.address.localPort.setValue (portA);
-        engine->server.serverAnnouncementTarget = serverTarget;
-        engine->server.consoleAnnouncementTarget = findFreePort();
+        engine = makeLoopbackEngine (portA, serverTarget);
     }
 
     ~PalvoSDKRenderingEngineServerTest() override
@@ -255,12 +263,8 @@ TEST_F (PalvoSDKRenderingEngineTest, ACallerDrivenServiceRunsTheServerOnceItsCal
     // Such a service has no thread of its own: it runs from its start on its caller's thread.
     CallerDrivenService service;
     const zek::Service::ScopedCurrent current (&service);
-    auto* engine = new RenderingEngine();
     const int port = findFreePort();
-    engine->configuration.network.address.localIp.set ("127.0.0.1");
-    engine->configuration.network.address.localPort.setValue (port);
-    engine->server.serverAnnouncementTarget = findFreePort();
-    engine->server.consoleAnnouncementTarget = findFreePort();
+    auto* engine = makeLoopbackEngine (port, findFreePort());
     service.engineSpace.setRootObject (engine, true);
     ASSERT_FALSE (service.isRunning());
 
