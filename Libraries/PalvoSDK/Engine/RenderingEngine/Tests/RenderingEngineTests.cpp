@@ -78,6 +78,7 @@ TEST_F (PalvoSDKRenderingEngineTest, OnlyChangesOutsideTheGeneralSettingsAndWind
         bool reconciles;
     };
 
+    DeviceSelector selector;
     const Case cases[] =
     {
         { "a general setting",      [] (RenderingEngine& e) { e.configuration.general.profile.setValue (true); }, false },
@@ -87,6 +88,7 @@ TEST_F (PalvoSDKRenderingEngineTest, OnlyChangesOutsideTheGeneralSettingsAndWind
         { "a builtin video output", [] (RenderingEngine& e) { e.configuration.builtinVideoOutputs.append (new VideoOutputDeviceConfiguration(), true); }, true },
         { "a video input",          [] (RenderingEngine& e) { e.configuration.videoInputs.append (new VideoInputDeviceConfiguration(), true); }, true },
         { "invalidateConfiguration", [] (RenderingEngine& e) { e.invalidateConfiguration.trig(); }, true },
+        { "a pending device selector", [&selector] (RenderingEngine& e) { e.pendingDeviceSelectors.add (&selector, true); }, true },
         { "an engine variable",     [] (RenderingEngine& e) { e.enforceAutoSave.setValue (true); }, false },
     };
 
