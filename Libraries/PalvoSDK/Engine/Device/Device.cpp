@@ -13,7 +13,7 @@ IOChannelAssignment::IOChannelAssignment()
 
 Device::Device()
 {
-    for (auto* variable : std::initializer_list<zek::Object*> { &identifier, &initialized, &status, &mute })
+    for (auto* variable : std::initializer_list<zek::Object*> { &identifier, &initialized, &status, &mute, &ioChannel })
         variable->setParent (this);
 }
 
@@ -106,7 +106,8 @@ DeviceClass::DeviceClass()
                     { ZEK_VARIABLE (Device, identifier, "OwnedPointer(DeviceIdentifier)", true),
                       ZEK_VARIABLE (Device, initialized, "Boolean", true),
                       ZEK_VARIABLE (Device, status, "SuccessStatus", true),
-                      ZEK_VARIABLE (Device, mute, "Boolean", false) } })
+                      ZEK_VARIABLE (Device, mute, "Boolean", false),
+                      ZEK_VARIABLE (Device, ioChannel, "IOChannelAssignment", true) } })
 {
 }
 

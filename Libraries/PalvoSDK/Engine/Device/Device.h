@@ -34,7 +34,8 @@ public:
 //==============================================================================
 /**
     A device of the engine. Its variables: `identifier` (owned DeviceIdentifier, read-only),
-    `initialized` (Boolean, read-only), `status` (SuccessStatus, read-only) and `mute` (Boolean).
+    `initialized` (Boolean, read-only), `status` (SuccessStatus, read-only), `mute` (Boolean) and
+    `ioChannel` (the channels it holds, read-only; the engine totals those of unmuted devices).
     Device kinds are the classes derived directly from Device (AudioDevice, ControlDevice,
     VideoInputDevice, VideoOutputDevice, ClockDevice, StorageDevice...). Abstract; used on the
     rendering service's thread only.
@@ -48,6 +49,7 @@ public:
     zek::Boolean initialized;
     zek::SuccessStatus status;
     zek::Boolean mute;
+    IOChannelAssignment ioChannel;
 
     /** The device's per-frame work; nothing in the base. */
     virtual void update (FrameInformation& /*frame*/) {}
@@ -85,6 +87,15 @@ public:
     virtual Device* createDevice (const DeviceIdentifier& identifier, graphics::GraphicsContext* context) = 0;
     /** Releases what initialize took; nothing in the base. */
     virtual void shutdown() {}
+
+    /** Whether the factory keeps a list of the devices it could open (its `identifiers`); the
+        engine refreshes such lists when its device configuration changes. False in the base. */
+    virtual bool listsAvailableDevices() const  { return false; }
+    /** Enumerates the devices it could open for engine into `identifiers`; nothing in the base. */
+    virtual void refreshAvailableDevices (Engine& /*engine*/) {}
+    /** Brings the outputs it drives in line with the engine's configuration (display modes and the
+        like); nothing in the base. Rendering thread. */
+    virtual void applyOutputsConfiguration() {}
 
     /** The class of the identifiers of its devices: the class attribute "deviceIdentifierClass",
         StringDeviceIdentifier when the class declares none. */
