@@ -12,6 +12,7 @@
 #include "PalvoSDK/Engine/PalvoProgram.h"
 #include "PalvoSDK/Engine/PalvoServerDeviceInformation.h"
 #include "PalvoSDK/Engine/PalvoServerInformation.h"
+#include "PalvoSDK/Engine/RenderingEngine/PalvoSDKEngineRenderingEngineLibrary.h"
 #include "PalvoSDK/Engine/RootGroupTask.h"
 
 namespace palvo
@@ -56,7 +57,7 @@ PalvoSDKEngineLibrary::PalvoSDKEngineLibrary()
 {
     addLibrary (std::make_unique<PalvoSDKEngineDeviceLibrary>());
     addRegistrations (engineRegistrations);
-    // The sub-library "RenderingEngine" goes here.
+    addLibrary (std::make_unique<PalvoSDKEngineRenderingEngineLibrary>());
     addRegistrations (engineRegistrationsAfterRenderingEngine);
     installEngineConfigurationFinder();
 }

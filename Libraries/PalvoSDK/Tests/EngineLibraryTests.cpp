@@ -73,8 +73,9 @@ TEST_F (SdkEngineLibraryTest, TheSDKAddsItsEightModulesInOrderAndTheEngineItsDev
     }
 
     auto* engine = findLibrary ("PalvoSDK/Engine");
-    ASSERT_EQ (engine->getNumSubLibraries(), 1);
+    ASSERT_EQ (engine->getNumSubLibraries(), 2);
     EXPECT_EQ (engine->getSubLibrary (0)->getLibraryName(), "Device");
+    EXPECT_EQ (engine->getSubLibrary (1)->getLibraryName(), "RenderingEngine");
     ASSERT_EQ (engine->getNumClasses(), (int) std::size (engineClasses));
 
     for (int i = 0; i < engine->getNumClasses(); ++i)
@@ -209,8 +210,7 @@ struct RemovalProbe : public zek::Library
 TEST_F (SdkEngineLibraryTest, RemovalLeavesNoEngineClassAndTakesTheSubLibrariesAtTheirPlaces)
 {
     std::vector<juce::String> whenRenderingEngineWent, whenDeviceWent;
-    auto* engine = findLibrary ("PalvoSDK/Engine");
-    engine->addLibrary (std::make_unique<RemovalProbe> ("RenderingEngine", whenRenderingEngineWent));
+    findLibrary ("PalvoSDK/Engine/RenderingEngine")->addLibrary (std::make_unique<RemovalProbe> ("Probe", whenRenderingEngineWent));
     findLibrary ("PalvoSDK/Engine/Device")->addLibrary (std::make_unique<RemovalProbe> ("Probe", whenDeviceWent));
 
     zek::TopLevelLibrary::getInstance()->removeLibrary ("PalvoSDK");
