@@ -83,6 +83,12 @@ bool ClockDevice::getTime (double& seconds, VideoTimeBase& base)
     return true;
 }
 
+VideoFrameMetadata::VideoFrameMetadata()
+{
+    for (auto* variable : std::initializer_list<zek::Object*> { &frameNumber, &cameraId, &projectionMatrix, &viewMatrix, &frameTime })
+        variable->setParent (this);
+}
+
 PALVO_DEFINE_STATIC_CLASS (IOChannelAssignment)
 PALVO_DEFINE_STATIC_CLASS (Device)
 PALVO_DEFINE_STATIC_CLASS (DeviceFactory)
@@ -93,6 +99,7 @@ PALVO_DEFINE_STATIC_CLASS (ControlDevice)
 PALVO_DEFINE_STATIC_CLASS (VideoInputDevice)
 PALVO_DEFINE_STATIC_CLASS (VideoOutputDevice)
 PALVO_DEFINE_STATIC_CLASS (StorageDevice)
+PALVO_DEFINE_STATIC_CLASS (VideoFrameMetadata)
 
 IOChannelAssignmentClass::IOChannelAssignmentClass()
     : CppClassOf ({ "Object", false, {},
@@ -133,5 +140,15 @@ ControlDeviceClass::ControlDeviceClass() : CppClassOf ({ "Device", true, {}, {} 
 VideoInputDeviceClass::VideoInputDeviceClass() : CppClassOf ({ "Device", true, {}, {} }) {}
 VideoOutputDeviceClass::VideoOutputDeviceClass() : CppClassOf ({ "Device", true, {}, {} }) {}
 StorageDeviceClass::StorageDeviceClass() : CppClassOf ({ "Device", false, { { "mutable", "false" } }, {} }) {}
+
+VideoFrameMetadataClass::VideoFrameMetadataClass()
+    : CppClassOf ({ "Object", false, {},
+                    { ZEK_VARIABLE (VideoFrameMetadata, frameNumber, "PositiveInteger", false),
+                      ZEK_VARIABLE (VideoFrameMetadata, cameraId, "Integer", false),
+                      ZEK_VARIABLE (VideoFrameMetadata, projectionMatrix, "Matrix4d", false),
+                      ZEK_VARIABLE (VideoFrameMetadata, viewMatrix, "Matrix4d", false),
+                      ZEK_VARIABLE (VideoFrameMetadata, frameTime, "Seconds", false) } })
+{
+}
 
 } // namespace palvo

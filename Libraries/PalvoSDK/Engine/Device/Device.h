@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Graphics/Type/Matrix4d.h"
 #include "PalvoSDK/Engine/Device/DeviceIdentifier.h"
 #include "PalvoSDK/Type/VideoTimeBase.h"
 #include "Zek/Atomic/Boolean.h"
@@ -16,6 +17,7 @@ namespace palvo
 class DeviceConfiguration;
 class Engine;
 class FrameInformation;
+class GraphicsRenderer;
 
 //==============================================================================
 /** Input and output channels in use: `allocated` and `consumed` (PositiveInteger). The engine
@@ -160,6 +162,30 @@ public:
 class VideoOutputDevice : public Device
 {
 public:
+    /** Puts texture out through renderer, once per window frame; the device decides where and how.
+        texture may be none (nothing to show this frame); width and height are the picture's size,
+        0 when the caller does not know it (the texture's own size). Nothing in the base. Rendering
+        thread, with the window's native context current. */
+    virtual void outputTexture (GraphicsRenderer& /*renderer*/, zek::Object* /*texture*/, int /*width*/, int /*height*/) {}
+
+    static zek::Class* getStaticClass() noexcept;
+};
+
+/** What a video output sends with a frame: `frameNumber` (PositiveInteger), `cameraId` (Integer),
+    `projectionMatrix` and `viewMatrix` (Matrix4d, the identity by default) and `frameTime`
+    (Seconds). A device that wants them declares a variable of this class; the engine's window
+    callbacks fill it before each output. */
+class VideoFrameMetadata : public zek::Object
+{
+public:
+    VideoFrameMetadata();
+
+    zek::PositiveInteger frameNumber;
+    zek::Integer cameraId;
+    graphics::Matrix4d projectionMatrix;
+    graphics::Matrix4d viewMatrix;
+    zek::Seconds frameTime;
+
     static zek::Class* getStaticClass() noexcept;
 };
 
@@ -198,6 +224,9 @@ class VideoInputDeviceClass : public zek::CppClassOf<VideoInputDevice, VideoInpu
 /** The meta-class "VideoOutputDevice". */
 class VideoOutputDeviceClass : public zek::CppClassOf<VideoOutputDevice, VideoOutputDeviceClass>
 { public: VideoOutputDeviceClass(); };
+/** The meta-class "VideoFrameMetadata". */
+class VideoFrameMetadataClass : public zek::CppClassOf<VideoFrameMetadata, VideoFrameMetadataClass>
+{ public: VideoFrameMetadataClass(); };
 /** The meta-class "StorageDevice". */
 class StorageDeviceClass : public zek::CppClassOf<StorageDevice, StorageDeviceClass>
 { public: StorageDeviceClass(); };

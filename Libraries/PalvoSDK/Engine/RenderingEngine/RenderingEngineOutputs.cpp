@@ -1,7 +1,9 @@
 #include "PalvoSDK/Engine/RenderingEngine/RenderingEngine.h"
 
+#include "PalvoSDK/Engine/RenderingEngine/RenderingEngineGraphicsOutputCallback.h"
+#include "PalvoSDK/Engine/RenderingEngine/RenderingEngineOutputSupport.h"
 #include "PalvoSDK/Engine/RenderingService.h"
-#include "PalvoSDK/Graphics/FitResolution.h"
+#include "PalvoSDK/File/DataRootDirectory.h"
 #include "Zek/Core/Accessor.h"
 
 #include <algorithm>
@@ -12,15 +14,6 @@ namespace palvo
 
 namespace
 {
-    /** The largest output a window may cover: 32768 pixels a side and 2^30 pixels in all. */
-    constexpr int maxOutputSide = 32768;
-    constexpr juce::int64 maxOutputPixels = juce::int64 (1) << 30;
-
-    PixelSize fitOutputSize (int width, int height) noexcept
-    {
-        return fitResolution (width, height, maxOutputSide, maxOutputSide, maxOutputPixels);
-    }
-
     juce::int32 clampToInt32 (juce::int64 value) noexcept
     {
         return (juce::int32) juce::jlimit<juce::int64> (std::numeric_limits<juce::int32>::min(),
@@ -64,6 +57,21 @@ namespace
             return clampToInt32 ((juce::int64) number->getValueAsDouble());
 
         return 0;
+    }
+
+    void setIfDifferent (zek::ObjectWeakPointer& pointer, zek::Object* target)
+    {
+        if (pointer.get() != target)
+            pointer.set (target, false);
+    }
+
+    /** The content of the session's project document, or null. */
+    zek::Object* findSessionProject (const zek::Object& engine)
+    {
+        auto* dataRoot = getDataRootDirectory (&engine);
+        auto* session = dataRoot != nullptr ? dataRoot->getSession() : nullptr;
+        auto* document = session != nullptr ? dynamic_cast<Document*> (session->projectFile.getFile (true)) : nullptr;
+        return document != nullptr ? document->getContent() : nullptr;
     }
 
     /** The running totals of one kind of device. */
@@ -198,7 +206,7 @@ void DeviceReconciliation::fitMainWindowToVideoOutputs()
         }
     }
 
-    const auto size = fitOutputSize (all.width, all.height);
+    const auto size = fitToOutputLimits (all.width, all.height);
     auto& bounds = window->bounds;
 
     if (size.width > 0 && size.height > 0)
@@ -219,6 +227,7 @@ void DeviceReconciliation::fitMainWindowToVideoOutputs()
 void RenderingEngine::configureGraphicsWindows()
 {
     auto& windowConfigurations = configuration.graphicsWindows;
+    auto* project = findSessionProject (*this);
 
     for (int i = 0; i < graphicsWindows.getNumElements(); ++i)
     {
@@ -226,6 +235,17 @@ void RenderingEngine::configureGraphicsWindows()
 
         if (window == nullptr)
             continue;
+
+        auto* callback = dynamic_cast<RenderingEngineGraphicsOutputCallback*> (window->callback.get());
+
+        if (callback == nullptr)
+        {
+            callback = new RenderingEngineGraphicsOutputCallback (*this);
+            window->callback.set (callback, true);
+        }
+
+        setIfDifferent (callback->projectCallback.project, project);
+        setIfDifferent (callback->compoCallback.textureGenerator, currentlyDiffusedTextureGenerator.get());
 
         auto* c = windowConfigurations.getTypedElement (i);
 
@@ -239,7 +259,7 @@ void RenderingEngine::configureGraphicsWindows()
 
         // The configuration itself is clamped, so that what it says is what the window shows.
         auto b = readRectangle (c->bounds);
-        const auto fitted = fitOutputSize (b.width, b.height);
+        const auto fitted = fitToOutputLimits (b.width, b.height);
 
         if (fitted.width != b.width || fitted.height != b.height)
         {
