@@ -101,7 +101,7 @@ void RenderCompoGraphicsOutputCallback::sendTextureToOutputs (GraphicsRenderer& 
 
         double w = 0.0, h = 0.0;
 
-        if (layerservices::getCanvasSize.callOr (false, *generator, w, h))
+        if (layerservices::getCanvasSize.callOr (false, *generator, w, h) && std::isfinite (w) && std::isfinite (h))
         {
             width = (int) std::lround (juce::jlimit (0.0, 1.0e9, w));
             height = (int) std::lround (juce::jlimit (0.0, 1.0e9, h));

@@ -7,6 +7,7 @@
 #include "Zek/Core/Accessor.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 namespace palvo
@@ -50,11 +51,18 @@ namespace
         return { left, top, clampToInt32 (right - left), clampToInt32 (bottom - top) };
     }
 
-    /** The number held by a named variable of object, or of its named child (0 when there is none). */
-    int readNumber (const zek::Object& object, const char* child)
+    /** The number held by object's variable of that name, limited to 32 bits (0 when there is none
+        or it is not a finite number). */
+    int readNumber (const zek::Object& object, const char* name)
     {
-        if (auto* number = dynamic_cast<const zek::Number*> (object.findVariable (child)))
-            return clampToInt32 ((juce::int64) number->getValueAsDouble());
+        if (auto* number = dynamic_cast<const zek::Number*> (object.findVariable (name)))
+        {
+            const auto value = number->getValueAsDouble();
+
+            if (std::isfinite (value))
+                return (int) juce::jlimit ((double) std::numeric_limits<juce::int32>::min(),
+                                           (double) std::numeric_limits<juce::int32>::max(), value);
+        }
 
         return 0;
     }
@@ -265,12 +273,8 @@ void RenderingEngine::configureGraphicsWindows()
         {
             b.width = fitted.width;
             b.height = fitted.height;
-
-            if (! (readRectangle (c->bounds) == b))
-            {
-                const zek::VolatileTransactionScope scope (c->bounds);
-                writeRectangle (c->bounds, b);
-            }
+            const zek::VolatileTransactionScope scope (c->bounds);
+            writeRectangle (c->bounds, b);
         }
 
         if (! (readRectangle (k.bounds) == b))
