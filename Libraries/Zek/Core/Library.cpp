@@ -202,6 +202,20 @@ void Library::removeLibrary (const juce::String& name)
     removed.reset();
 }
 
+void Library::removeSubLibrary (Library* library)
+{
+    auto it = std::find_if (subLibraries.begin(), subLibraries.end(),
+                            [library] (const auto& l) { return l.get() == library; });
+
+    if (it == subLibraries.end())
+        return;
+
+    auto removed = std::move (*it);
+    subLibraries.erase (it);
+    removed->undeclare();
+    removed.reset();
+}
+
 //==============================================================================
 Class* Library::findOwnClass (const juce::String& name) const
 {

@@ -79,6 +79,9 @@ public:
     void removeClassGenerator (const juce::String& name);
     /** Undeclares, removes and deletes the first sub-library of that name. */
     void removeLibrary (const juce::String& name);
+    /** Undeclares, removes and deletes exactly that sub-library (two may share a name); nothing for a
+        library that is not a sub-library of this one. */
+    void removeSubLibrary (Library* library);
 
     /** The first sub-library with that name, or null. */
     Library* findLibrary (const juce::String& name) const;

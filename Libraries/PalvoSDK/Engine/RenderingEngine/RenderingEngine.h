@@ -2,6 +2,8 @@
 
 #include "PalvoSDK/Engine/Engine.h"
 
+#include <atomic>
+
 namespace graphics
 {
 class GraphicsContext;
@@ -75,12 +77,23 @@ public:
     void updatePreviewTask();
     /** Starts or stops the server as runServer and the calling service say; true when it runs. */
     bool updateServerState();
-    /** Every 50th call (process-wide), rebuilds the memory report. */
+    /** Every 50th call (process-wide), rebuilds the memory report: on air, once, a single block
+        "Disabled when On Air"; otherwise "GPU Memory" with the graphics context's blocks (none
+        without a context), "Window Frame Buffer" with one block per window, and "Plugins" with what
+        the plug-in libraries report, left out when they report nothing. */
     void updateMemoryReport (graphics::GraphicsContext* graphicsContext);
     /** Copies each window configuration into its window, with the callback it draws through. */
     void configureGraphicsWindows();
 
+    /** flushUnreferencedObjects releases the calling service's unreferenced graphics objects; a change
+        of the configuration outside its general settings and windows, invalidateConfiguration and the
+        pending device selectors make the devices be reconciled again; enableAutomaticPreviews updates
+        the preview task; once the engine is in its space, runServer switches the server and a new
+        address restarts a running one. */
     void variableChanged (zek::Object& variable, zek::Object& changedObject) override;
+
+    /** The calls of updateMemoryReport in the process, all rendering engines together. */
+    static std::atomic<juce::uint64> memoryReportCounter;
 };
 
 } // namespace palvo

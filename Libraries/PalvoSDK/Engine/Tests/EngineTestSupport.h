@@ -73,4 +73,30 @@ private:
     const juce::String name;
 };
 
+/** A port free for both TCP and UDP on 127.0.0.1 when asked (the engine server takes both). */
+inline int findFreePort()
+{
+    for (int attempt = 0; attempt < 100; ++attempt)
+    {
+        juce::StreamingSocket listener;
+
+        if (! listener.createListener (0, "127.0.0.1"))
+            continue;
+
+        const auto port = listener.getBoundPort();
+        juce::DatagramSocket datagram (false);
+
+        if (datagram.bindToPort (port, "127.0.0.1"))
+            return port;
+    }
+
+    return 0;
+}
+
+inline bool acceptsConnections (int port)
+{
+    juce::StreamingSocket socket;
+    return socket.connect ("127.0.0.1", port, 500);
+}
+
 } // namespace palvo::enginetest

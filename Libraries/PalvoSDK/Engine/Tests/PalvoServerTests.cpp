@@ -53,32 +53,6 @@ struct Receiver
     }
 };
 
-/** A port free for both TCP and UDP on 127.0.0.1 when asked (the engine server takes both). */
-int findFreePort()
-{
-    for (int attempt = 0; attempt < 100; ++attempt)
-    {
-        juce::StreamingSocket listener;
-
-        if (! listener.createListener (0, "127.0.0.1"))
-            continue;
-
-        const auto port = listener.getBoundPort();
-        juce::DatagramSocket datagram (false);
-
-        if (datagram.bindToPort (port, "127.0.0.1"))
-            return port;
-    }
-
-    return 0;
-}
-
-bool acceptsConnections (int port)
-{
-    juce::StreamingSocket socket;
-    return socket.connect ("127.0.0.1", port, 500);
-}
-
 /** A UDP port of 127.0.0.1 held the way another program holds it: JUCE's datagram sockets all allow
     address re-use, and share a port among themselves. */
 struct TakenUdpPort

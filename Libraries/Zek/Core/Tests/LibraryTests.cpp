@@ -364,6 +364,36 @@ TEST_F (CoreLibrary, ALibraryIsTakenApartInReverseOrder)
     EXPECT_EQ (model.registry().findGenerator ("GeneratorOne"), nullptr);
 }
 
+TEST_F (CoreLibrary, ASubLibraryIsRemovedByItselfWhenTwoShareAName)
+{
+    juce::StringArray log;
+    auto first = std::make_unique<NamedLibrary> ("Twin", &log);
+    auto second = std::make_unique<NamedLibrary> ("Twin", &log);
+    first->add ("FirstTwinClass", "Object");
+    second->add ("SecondTwinClass", "Object");
+    auto* firstPointer = first.get();
+    auto* secondPointer = second.get();
+    topLevel.addLibrary (std::move (first));
+    topLevel.addLibrary (std::move (second));
+    log.clear();
+
+    // A library that is not a sub-library of this one (a grandchild, or none) is left alone.
+    NamedLibrary stranger ("Twin");
+    topLevel.removeSubLibrary (&stranger);
+    topLevel.removeSubLibrary (nullptr);
+    EXPECT_TRUE (log.isEmpty());
+
+    topLevel.removeSubLibrary (secondPointer);
+    EXPECT_EQ (log, juce::StringArray ({ "~library Twin", "~SecondTwinClass" }));
+    EXPECT_EQ (model.find ("SecondTwinClass"), nullptr);
+    EXPECT_NE (model.find ("FirstTwinClass"), nullptr);
+    EXPECT_EQ (topLevel.findLibrary ("Twin"), firstPointer);
+    EXPECT_TRUE (firstPointer->isDeclared());
+
+    topLevel.removeSubLibrary (firstPointer);
+    EXPECT_EQ (topLevel.findLibrary ("Twin"), nullptr);
+}
+
 TEST_F (CoreLibrary, ClassHandlesBecomeNullWhenTheirLibraryDeletesThem)
 {
     auto* circle = model.find ("TestCircle");

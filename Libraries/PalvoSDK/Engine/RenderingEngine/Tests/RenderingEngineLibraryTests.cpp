@@ -95,7 +95,7 @@ TEST_F (SdkRenderingEngineLibraryTest, TasksStartWithTheirDocumentedValuesAndOnl
     EXPECT_FALSE (screenshots.isPersistent());
 
     ComputeFilePreviewsTask previews;
-    EXPECT_EQ (previews.getName(), "Compute File Previews");
+    EXPECT_EQ (previews.name.get(), "Compute File Previews");
     EXPECT_FALSE (previews.autoPaused.getValue());
     EXPECT_EQ (previews.filesToPreview.size(), 0);
     EXPECT_TRUE (previews.isPersistent());
