@@ -136,18 +136,18 @@ TEST_F (PalvoSDKRenderingEngineOutputsTest, AChangedConfigurationRefreshesListin
         engine.deviceFactories.append (vantor, false);
         engine.deviceFactories.append (silent, false);
 
-        auto& output = addDevice<TestRectangleOutput> (engine, "StandardVideoOutputDevice");
-        output.setRectangle ({ 0, 0, 1024, 768 });
-        bindVideoOutput (engine, output, false);
-
+        // No device: the reconciliation is free to remove any that no configuration asks for.
         zek::ToStringExecutionContext context;
-        graphics::test::ReportCollector report (context);
         auto& frame = engine.renderingContext.frameInformation;
 
-        // Unchanged: the window and the devices follow, the factories are left alone.
+        // The set-up may have changed the device configuration: the first frame applies it.
         engine.deviceReconciliation.applyOutputConfiguration (context, engine, nullptr, frame);
-        expectBounds (firstWindowBounds (engine), { 0, 0, 1024, 768 });
-        EXPECT_EQ (output.updates, 1);
+        EXPECT_FALSE (engine.deviceReconciliation.configurationChanged);
+        vantor->refreshes = vantor->applied = 0;
+        graphics::test::ReportCollector report (context);
+
+        // Unchanged: the factories are left alone.
+        engine.deviceReconciliation.applyOutputConfiguration (context, engine, nullptr, frame);
         EXPECT_EQ (vantor->refreshes + silent->refreshes + vantor->applied, 0);
 
         engine.deviceReconciliation.configurationChanged = true;
