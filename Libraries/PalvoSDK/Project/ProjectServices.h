@@ -36,10 +36,15 @@ namespace projectservices
         virtual zek::Object* getRasterizerTexture (zek::Object& rasterizer) = 0;
     };
 
+    /** The video rasterizer of a pipeline that feeds an output device, or null. Fallback: null. */
+    inline zek::Hook<zek::Object* (zek::Object& pipeline, zek::Object& device)> findVideoRasterizerOfDevice;
+
     /** A pipeline renderer for project on context, with owner; null when the project has no
         pipeline. Fallback: null. */
     inline zek::Hook<std::unique_ptr<PipelineRendering> (graphics::GraphicsContext& context, zek::Object& owner,
                                                          zek::Object& project)> createPipelineRenderer;
+    /** The pipeline renderer a project made for itself, or null while it has none. Fallback: null. */
+    inline zek::Hook<PipelineRendering* (zek::Object& project)> getPipelineRenderer;
 }
 
 } // namespace palvo

@@ -13,7 +13,7 @@ IOChannelAssignment::IOChannelAssignment()
 
 Device::Device()
 {
-    for (auto* variable : std::initializer_list<zek::Object*> { &identifier, &initialized, &status, &mute })
+    for (auto* variable : std::initializer_list<zek::Object*> { &identifier, &initialized, &status, &mute, &ioChannel })
         variable->setParent (this);
 }
 
@@ -100,6 +100,12 @@ bool ClockDevice::getTime (double& seconds, VideoTimeBase& base)
     return true;
 }
 
+VideoFrameMetadata::VideoFrameMetadata()
+{
+    for (auto* variable : std::initializer_list<zek::Object*> { &frameNumber, &cameraId, &projectionMatrix, &viewMatrix, &frameTime })
+        variable->setParent (this);
+}
+
 PALVO_DEFINE_STATIC_CLASS (IOChannelAssignment)
 PALVO_DEFINE_STATIC_CLASS (Device)
 PALVO_DEFINE_STATIC_CLASS (DeviceFactory)
@@ -110,6 +116,7 @@ PALVO_DEFINE_STATIC_CLASS (ControlDevice)
 PALVO_DEFINE_STATIC_CLASS (VideoInputDevice)
 PALVO_DEFINE_STATIC_CLASS (VideoOutputDevice)
 PALVO_DEFINE_STATIC_CLASS (StorageDevice)
+PALVO_DEFINE_STATIC_CLASS (VideoFrameMetadata)
 
 IOChannelAssignmentClass::IOChannelAssignmentClass()
     : CppClassOf ({ "Object", false, {},
@@ -123,7 +130,8 @@ DeviceClass::DeviceClass()
                     { ZEK_VARIABLE (Device, identifier, "OwnedPointer(DeviceIdentifier)", true),
                       ZEK_VARIABLE (Device, initialized, "Boolean", true),
                       ZEK_VARIABLE (Device, status, "SuccessStatus", true),
-                      ZEK_VARIABLE (Device, mute, "Boolean", false) } })
+                      ZEK_VARIABLE (Device, mute, "Boolean", false),
+                      ZEK_VARIABLE (Device, ioChannel, "IOChannelAssignment", true) } })
 {
 }
 
@@ -149,5 +157,15 @@ ControlDeviceClass::ControlDeviceClass() : CppClassOf ({ "Device", true, {}, {} 
 VideoInputDeviceClass::VideoInputDeviceClass() : CppClassOf ({ "Device", true, {}, {} }) {}
 VideoOutputDeviceClass::VideoOutputDeviceClass() : CppClassOf ({ "Device", true, {}, {} }) {}
 StorageDeviceClass::StorageDeviceClass() : CppClassOf ({ "Device", false, { { "mutable", "false" } }, {} }) {}
+
+VideoFrameMetadataClass::VideoFrameMetadataClass()
+    : CppClassOf ({ "Object", false, {},
+                    { ZEK_VARIABLE (VideoFrameMetadata, frameNumber, "PositiveInteger", false),
+                      ZEK_VARIABLE (VideoFrameMetadata, cameraId, "Integer", false),
+                      ZEK_VARIABLE (VideoFrameMetadata, projectionMatrix, "Matrix4d", false),
+                      ZEK_VARIABLE (VideoFrameMetadata, viewMatrix, "Matrix4d", false),
+                      ZEK_VARIABLE (VideoFrameMetadata, frameTime, "Seconds", false) } })
+{
+}
 
 } // namespace palvo

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Graphics/Type/Matrix4d.h"
 #include "PalvoSDK/Engine/Device/DeviceIdentifier.h"
 #include "PalvoSDK/Type/VideoTimeBase.h"
 #include "Zek/Atomic/Boolean.h"
@@ -16,6 +17,7 @@ namespace palvo
 class DeviceConfiguration;
 class Engine;
 class FrameInformation;
+class GraphicsRenderer;
 
 //==============================================================================
 /** Input and output channels in use: `allocated` and `consumed` (PositiveInteger). The engine
@@ -34,7 +36,8 @@ public:
 //==============================================================================
 /**
     A device of the engine. Its variables: `identifier` (owned DeviceIdentifier, read-only),
-    `initialized` (Boolean, read-only), `status` (SuccessStatus, read-only) and `mute` (Boolean).
+    `initialized` (Boolean, read-only), `status` (SuccessStatus, read-only), `mute` (Boolean) and
+    `ioChannel` (the channels it holds, read-only; the engine totals those of unmuted devices).
     Device kinds are the classes derived directly from Device (AudioDevice, ControlDevice,
     VideoInputDevice, VideoOutputDevice, ClockDevice, StorageDevice...). Abstract; used on the
     rendering service's thread only.
@@ -48,6 +51,7 @@ public:
     zek::Boolean initialized;
     zek::SuccessStatus status;
     zek::Boolean mute;
+    IOChannelAssignment ioChannel;
 
     /** The device's per-frame work; nothing in the base. */
     virtual void update (FrameInformation& /*frame*/) {}
@@ -99,6 +103,15 @@ public:
     virtual Device* createDevice (const DeviceIdentifier& identifier, graphics::GraphicsContext* context) = 0;
     /** Releases what initialize took; nothing in the base. */
     virtual void shutdown() {}
+
+    /** Whether the factory keeps a list of the devices it could open (its `identifiers`); the
+        engine refreshes such lists when its device configuration changes. False in the base. */
+    virtual bool listsAvailableDevices() const  { return false; }
+    /** Enumerates the devices it could open for engine into `identifiers`; nothing in the base. */
+    virtual void refreshAvailableDevices (Engine& /*engine*/) {}
+    /** Brings the outputs it drives in line with the engine's configuration (display modes and the
+        like); nothing in the base. Rendering thread. */
+    virtual void applyOutputsConfiguration() {}
 
     /** The class of the identifiers of its devices: the class attribute "deviceIdentifierClass",
         StringDeviceIdentifier when the class declares none. */
@@ -163,6 +176,30 @@ public:
 class VideoOutputDevice : public Device
 {
 public:
+    /** Puts texture out through renderer, once per window frame; the device decides where and how.
+        texture may be none (nothing to show this frame); width and height are the picture's size,
+        0 when the caller does not know it (the texture's own size). Nothing in the base. Rendering
+        thread, with the window's native context current. */
+    virtual void outputTexture (GraphicsRenderer& /*renderer*/, zek::Object* /*texture*/, int /*width*/, int /*height*/) {}
+
+    static zek::Class* getStaticClass() noexcept;
+};
+
+/** What a video output sends with a frame: `frameNumber` (PositiveInteger), `cameraId` (Integer),
+    `projectionMatrix` and `viewMatrix` (Matrix4d, the identity by default) and `frameTime`
+    (Seconds). A device that wants them declares a variable of this class; the engine's window
+    callbacks fill it before each output. */
+class VideoFrameMetadata : public zek::Object
+{
+public:
+    VideoFrameMetadata();
+
+    zek::PositiveInteger frameNumber;
+    zek::Integer cameraId;
+    graphics::Matrix4d projectionMatrix;
+    graphics::Matrix4d viewMatrix;
+    zek::Seconds frameTime;
+
     static zek::Class* getStaticClass() noexcept;
 };
 
@@ -201,6 +238,9 @@ class VideoInputDeviceClass : public zek::CppClassOf<VideoInputDevice, VideoInpu
 /** The meta-class "VideoOutputDevice". */
 class VideoOutputDeviceClass : public zek::CppClassOf<VideoOutputDevice, VideoOutputDeviceClass>
 { public: VideoOutputDeviceClass(); };
+/** The meta-class "VideoFrameMetadata". */
+class VideoFrameMetadataClass : public zek::CppClassOf<VideoFrameMetadata, VideoFrameMetadataClass>
+{ public: VideoFrameMetadataClass(); };
 /** The meta-class "StorageDevice". */
 class StorageDeviceClass : public zek::CppClassOf<StorageDevice, StorageDeviceClass>
 { public: StorageDeviceClass(); };

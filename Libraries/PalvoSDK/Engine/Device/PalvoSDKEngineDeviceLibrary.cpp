@@ -22,6 +22,7 @@ namespace
         zek::registerClass<AudioDeviceClass>                    ("AudioDevice"),
         zek::registerClass<VideoInputDeviceClass>               ("VideoInputDevice"),
         zek::registerClass<VideoOutputDeviceClass>              ("VideoOutputDevice"),
+        zek::registerClass<VideoFrameMetadataClass>             ("VideoFrameMetadata"),
         zek::registerClass<ControlDeviceClass>                  ("ControlDevice"),
         zek::registerClass<ClockDeviceClass>                    ("ClockDevice"),
         zek::registerClass<StorageDeviceIdentifierClass>        ("StorageDeviceIdentifier"),
