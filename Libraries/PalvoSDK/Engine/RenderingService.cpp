@@ -1,16 +1,117 @@
 #include "PalvoSDK/Engine/RenderingService.h"
 
+#include "PalvoSDK/Element/Element.h"
+#include "PalvoSDK/Engine/DynamicallyLinkedPluginLibrary.h"
+#include "PalvoSDK/Engine/Device/DeviceIdentifier.h"
+#include "PalvoSDK/Engine/EngineGeneralConfiguration.h"
 #include "PalvoSDK/Engine/RenderingEngine/RenderingEngine.h"
+#include "PalvoSDK/Engine/native/ProcessAffinity.h"
 #include "PalvoSDK/File/DataRootDirectory.h"
 #include "PalvoSDK/File/File.h"
+#include "PalvoSDK/Graphics/GraphicsStandardResources.h"
 #include "Graphics/Context/GraphicsContext.h"
 #include "Graphics/Context/NativeGraphicsContext.h"
+#include "Graphics/Context/ShaderInterfaceDescription.h"
+#include "Graphics/OpenGL/GLGraphicsContext.h"
+#include "Graphics/OpenGL/NativeGraphicsContextScope.h"
 #include "Graphics/OpenGL/native/LinuxGraphicsDevice.h"
+#include "Graphics/OpenGL/native/LinuxNativeGraphicsContextManager.h"
 #include "PalvoSDK/StaticClass.h"
+#include "Zek/Application/Program.h"
+#include "Zek/Network/LeafIssue.h"
+#include "Zek/Network/MirroringMessage.h"
+#include "Zek/Network/ToGroupIssueExecutionContextView.h"
+#include "Zek/Pointer/ObjectSpaceMirroring.h"
 
 namespace palvo
 {
 
+namespace
+{
+    /** The last leaf issue below group, searched from the last child backwards, depth first. */
+    const zek::LeafIssue* findLastLeafIssue (const zek::GroupIssue& group)
+    {
+        for (auto i = (int) group.issues.size(); --i >= 0;)
+        {
+            auto* issue = group.issues.getTypedElement (i);
+
+            if (auto* leaf = dynamic_cast<const zek::LeafIssue*> (issue))
+                return leaf;
+
+            if (auto* subGroup = dynamic_cast<const zek::GroupIssue*> (issue))
+                if (auto* leaf = findLastLeafIssue (*subGroup))
+                    return leaf;
+        }
+
+        return nullptr;
+    }
+
+    /** The vertex attributes and fragment outputs every shader of the engine is bound with. */
+    graphics::ShaderInterfaceDescription makeShaderLayout()
+    {
+        graphics::ShaderInterfaceDescription layout;
+        juce::int32 location = 0;
+
+        for (auto* name : { "position", "normal", "color", "texCoord", "velocity", "seed", "life", "tangent",
+                            "bitangent", "mask", "scale", "rotation", "age" })
+        {
+            const auto zero = juce::String (name) == "normal" || juce::String (name) == "life";
+            const auto value = zero ? 0.0f : 1.0f;
+            layout.vertexAttributes.push_back ({ name, location++, { value, value, value, value } });
+        }
+
+        for (juce::int32 output = 0; output < 4; ++output)
+            layout.fragmentOutputs.push_back ({ "color" + juce::String (output), output, { 1.0f, 1.0f, 1.0f, 1.0f } });
+
+        // The common source ("Common.pglsl") is named once the SDK's shader library provides it:
+        // until then naming it only reports a missing file at every start.
+        return layout;
+    }
+
+    /** Gives the engine a storage device for the volume of path unless it has one, opened. */
+    void ensureStorageDevice (Engine& engine, const juce::File& path)
+    {
+        auto* identifierClass = StorageDeviceIdentifier::getStaticClass();
+        auto* deviceClass = StorageDevice::getStaticClass();
+
+        if (identifierClass == nullptr || deviceClass == nullptr)
+            return;
+
+        // Made by their classes, so that they are written and mirrored with them.
+        auto identifier = std::unique_ptr<StorageDeviceIdentifier> (dynamic_cast<StorageDeviceIdentifier*> (identifierClass->createObject()));
+        auto* device = dynamic_cast<Device*> (deviceClass->createObject());
+
+        if (identifier == nullptr || device == nullptr)
+        {
+            delete device;
+            return;
+        }
+
+        identifier->volumeName.setValue (path.getFullPathName());
+
+        if (engine.findDevice (identifier.get()) != nullptr)
+        {
+            delete device;
+            return;
+        }
+
+        device->identifier.set (identifier.release(), false);
+        engine.devices.append (device, true);
+        device->open();
+    }
+
+    /** The first element at or above object, or null. */
+    Element* findOwningElement (zek::Object* object)
+    {
+        for (; object != nullptr; object = object->getParent())
+            if (auto* element = dynamic_cast<Element*> (object))
+                return element;
+
+        return nullptr;
+    }
+}
+
+//==============================================================================
 RenderingService::RenderingService (const juce::String& name, Options serviceOptions)
     : zek::Service (name), options (std::move (serviceOptions)), startTime (juce::Time::currentTimeMillis()),
       lastAutoSaveTime (startTime), lastFilesPollTime (startTime)
@@ -18,6 +119,10 @@ RenderingService::RenderingService (const juce::String& name, Options serviceOpt
     for (auto* variable : std::initializer_list<zek::Object*> { &dataSpace, &documentsWithUnsavedChanges, &engineSpace,
                                                                &graphicsContext, &standardResources })
         variable->setParent (this);
+
+    // The spaces draw their identifiers from this service, whichever thread runs it.
+    dataSpace.setOwnerService (this);
+    engineSpace.setOwnerService (this);
 }
 
 RenderingService::RenderingService() : RenderingService ({}, Options())
@@ -26,13 +131,36 @@ RenderingService::RenderingService() : RenderingService ({}, Options())
 
 RenderingService::~RenderingService()
 {
+    // A run that never shut down (a failed initialise on the service thread) may leave its view.
+    if (issuesView != nullptr)
+    {
+        getExecutionContext().removeView (issuesView);
+        issuesView = nullptr;
+    }
+
     // The trees go before the spaces that index them.
     engineSpace.clear();
     dataSpace.clear();
 }
 
+void RenderingService::NativeContextRelease::operator() (graphics::NativeGraphicsContext* context) const
+{
+    if (context == nullptr || manager == nullptr)
+        return;
+
+    if (manager->getThreadCurrentContext() == context)
+    {
+        context->doneCurrent();
+        manager->setThreadCurrentContext (nullptr);
+    }
+
+    manager->releaseOffscreenContext (context);
+}
+
+//==============================================================================
 bool RenderingService::start()
 {
+    // Caller-driven, a failed initialise is the caller's to see at once: it is not a started engine.
     if (isCallerDriven())
         return initialize();
 
@@ -49,18 +177,275 @@ void RenderingService::stop (int timeOutMs)
 
 bool RenderingService::initialize()
 {
-    return zek::Service::initialize();
+    if (! zek::Service::initialize())
+        return false;
+
+    auto& context = getExecutionContext();
+    auto* program = zek::Program::getInstance();
+
+    if (program == nullptr)
+    {
+        context.error ("No program to load the configurations from");
+        return false;
+    }
+
+    // Neither tree joins its space before both configurations are read: a configuration that could
+    // not be read is then never saved over the user's file at shutdown.
+    auto dataRoot = std::make_unique<DataRootDirectory>();
+
+    if (! program->loadConfiguration (context, "Data", dataRoot->configuration))
+        return false;
+
+    program->pruneLogs ((juce::int64) dataRoot->configuration.mediaDirectoriesConfiguration.maxSizeForLogFiles.getValue());
+
+    auto engineOwner = std::make_unique<RenderingEngine>();
+
+    if (! program->loadConfiguration (context, "Engine", engineOwner->configuration))
+        return false;
+
+    // The content packs are named by the engine program; a plain program adds none.
+
+    engineOwner->systemStats.update();
+
+    auto& general = engineOwner->configuration.general;
+
+    // The desktop composition switch belongs to another desktop: nothing to do here.
+
+    if (general.customProcessAffinityMask.isEnabled())
+    {
+        if (auto* mask = general.customProcessAffinityMask.getTypedValue())
+            setProcessAffinity (mask->getValue());     // a refused mask is ignored
+    }
+    else
+    {
+        auto& option = general.customProcessAffinityMask;
+        option.value.createIfEmpty (ProcessAffinityMask::getStaticClass(), &option);
+
+        if (auto* mask = general.customProcessAffinityMask.getTypedValue())
+            mask->setValue (getProcessAffinity());
+    }
+
+    auto* engine = engineOwner.release();
+    engineSpace.setRootObject (engine, true);
+
+    if (auto* mirrorer = engineSpace.getMirrorer())
+        mirrorer->flushNow();
+
+    dataSpace.setRootObject (dataRoot.release(), true);
+
+    {
+        auto view = std::make_unique<zek::ToGroupIssueExecutionContextView> (engine->issues);
+        issuesView = view.get();
+        context.addView (std::move (view));
+    }
+
+    const zek::ScopedExecutionSection startingSection (context, "Starting service");
+
+    juce::String cardName;
+
+    if (auto* firstWindow = engine->configuration.graphicsWindows.getTypedElement (0))
+        cardName = firstWindow->graphicsCard.get();
+
+    graphicsDevice = std::make_unique<graphics::LinuxGraphicsDevice> (general.graphicsContextConfiguration.customOffscreenContextPoolSize,
+                                                                      isCallerDriven(), cardName);
+
+    auto copyLastIssueToStatus = [this, engine]
+    {
+        if (auto* leaf = findLastLeafIssue (engine->issues))
+            setStatus (leaf->status.getState(), leaf->status.getMessage());
+    };
+
+    auto& manager = graphicsDevice->getNativeContextManager();
+
+    if (isCallerDriven())
+    {
+        callerNativeContext = decltype (callerNativeContext) (manager.createOffscreenContext(), NativeContextRelease { &manager });
+
+        if (callerNativeContext != nullptr && callerNativeContext->makeCurrent())
+            manager.setThreadCurrentContext (callerNativeContext.get());
+    }
+    else if (! createGraphicsWindows (context, engine->configuration.graphicsWindows))
+    {
+        copyLastIssueToStatus();
+        // Windows after a first one that failed may have opened; they need the device.
+        destroyGraphicsOutputs (context);
+        graphicsDevice.reset();
+        return false;
+    }
+
+    {
+        const zek::ScopedExecutionSection section (context, "Create Graphics Context");
+        const auto layout = makeShaderLayout();
+        const graphics::NativeGraphicsContextScope scope (manager, getMainNativeContext());
+
+        if (auto created = graphicsDevice->createGraphicsContext (context, general.graphicsContextConfiguration,
+                                                                  engine->graphicsContextProperties, layout))
+            graphicsContext.set (created.release(), true);
+    }
+
+    auto* graphics = getGraphicsContext();
+
+    if (graphics == nullptr)
+    {
+        copyLastIssueToStatus();
+        destroyDevices (*engine);
+        callerNativeContext.reset();
+
+        if (! isCallerDriven())
+            destroyGraphicsOutputs (context);
+
+        graphicsContext.set (nullptr, true);
+        graphicsDevice.reset();
+        context.removeView (issuesView);
+        issuesView = nullptr;
+        engineSpace.clear();
+        return false;
+    }
+
+    auto* resources = new GraphicsStandardResources();
+    standardResources.set (resources, true);
+
+    {
+        const zek::ScopedExecutionSection section (context, "Initialize Graphics Resources");
+        const graphics::NativeGraphicsContextScope scope (manager, getMainNativeContext());
+        resources->initialize (*graphics);
+    }
+
+    if (engine->graphicsContextProperties.isVendorAMD.getValue())
+        general.flushStrategy.setValue (FlushStrategy::afterGraphicsOutput);
+
+    DynamicallyLinkedPluginLibrary::notifyPluginsContextCreated (*graphics);
+
+    {
+        const zek::ScopedExecutionSection section (context, "Initialize Devices");
+        const graphics::NativeGraphicsContextScope scope (manager, getMainNativeContext());
+        initializeDevices (context, *engine, graphics);
+    }
+
+    engine->updatePreviewTask();
+    loadMediaDirectories();
+
+    if (auto* dataRoot = getDataRootDirectory())
+        for (int i = 0; i < dataRoot->mediaDirectories.getNumSubFiles(); ++i)
+            if (auto* directory = dataRoot->mediaDirectories.getSubFile (i))
+                ensureStorageDevice (*engine, directory->nativeFile.getFile());
+
+    return true;
 }
 
 void RenderingService::shutdown()
 {
-    zek::Service::shutdown();
+    auto& context = getExecutionContext();
+
+    {
+        const zek::ScopedExecutionSection section (context, "Service stopped");
+
+        dataSpace.disableMirroring();
+        engineSpace.disableMirroring();
+
+        auto* program = zek::Program::getInstance();
+        auto* engine = getEngine();
+
+        if (program != nullptr)
+        {
+            if (auto* dataRoot = getDataRootDirectory())
+                program->saveConfiguration (context, "Data", dataRoot->configuration);
+
+            if (engine != nullptr)
+                program->saveConfiguration (context, "Engine", engine->configuration);
+        }
+
+        if (engine != nullptr)
+            engine->server.stop (context);
+
+        auto* manager = graphicsDevice != nullptr ? graphicsDevice->getNativeContextManagerIfCreated() : nullptr;
+
+        if (auto* graphics = getGraphicsContext(); graphics != nullptr && manager != nullptr)
+        {
+            {
+                const graphics::NativeGraphicsContextScope scope (*manager, getMainNativeContext());
+
+                // The pipe outputs' callbacks go with the outputs' own life cycle.
+                dataSpace.clear();
+
+                if (engine != nullptr)
+                    destroyDevices (*engine);
+
+                DynamicallyLinkedPluginLibrary::notifyPluginsContextDestroying (*graphics);
+
+                if (engine != nullptr)
+                    engine->renderingContext.frameInformation.releaseGraphicsObjects();
+
+                if (auto* resources = dynamic_cast<GraphicsStandardResources*> (standardResources.get()))
+                    resources->release (*graphics);
+
+                standardResources.set (nullptr, true);
+                deinitializePipeOutputs();
+            }
+
+            if (isCallerDriven())
+            {
+                const graphics::NativeGraphicsContextScope scope (*manager, getMainNativeContext());
+                graphics->releaseContextObjects();
+                graphicsContext.set (nullptr, true);
+            }
+            else
+            {
+                if (auto* main = getMainNativeContext(); main != nullptr && manager->getThreadCurrentContext() == main)
+                {
+                    main->doneCurrent();
+                    manager->setThreadCurrentContext (nullptr);
+                }
+
+                releaseWindowContexts (*graphics);
+
+                const graphics::NativeGraphicsContextScope scope (*manager, getMainNativeContext());
+                graphicsContext.set (nullptr, true);
+            }
+        }
+
+        callerNativeContext.reset();
+        destroyGraphicsOutputs (context);
+        graphicsDevice.reset();
+
+        if (issuesView != nullptr)
+        {
+            context.removeView (issuesView);
+            issuesView = nullptr;
+        }
+
+        engineSpace.clear();
+        zek::Service::shutdown();
+    }
 }
 
-void RenderingService::messagesProcessed (const std::vector<zek::Message*>&)
+void RenderingService::messagesProcessed (const std::vector<zek::Message*>& messages)
 {
+    auto* engine = getEngine();
+    auto* dataRoot = getDataRootDirectory();
+
+    if (engine == nullptr || dataRoot == nullptr || dataRoot->getSession() == nullptr)
+        return;
+
+    if (engine->configuration.network.detachedFromSession.getValue())
+    {
+        for (auto* message : messages)
+        {
+            auto* mirroring = dynamic_cast<zek::MirroringMessage*> (message);
+            auto* origin = message != nullptr ? message->getOrigin() : nullptr;
+
+            if (mirroring == nullptr || origin == nullptr || origin->getOriginName() != "userinterface")
+                continue;
+
+            if (auto* element = findOwningElement (mirroring->pointer.get()))
+                engine->objectsChangedWhileDetached.add (element, true, true);
+        }
+    }
+
+    // Sharing the executed messages with the session's members needs the session's messaging.
 }
 
+//==============================================================================
 DataRootDirectory* RenderingService::getDataRootDirectory() const
 {
     return dynamic_cast<DataRootDirectory*> (dataSpace.getRoot());
@@ -78,31 +463,113 @@ graphics::GraphicsContext* RenderingService::getGraphicsContext() const
 
 void RenderingService::saveDataConfiguration()
 {
+    if (auto* dataRoot = getDataRootDirectory())
+        if (auto* program = zek::Program::getInstance())
+            program->saveConfiguration (getExecutionContext(), "Data", dataRoot->configuration);
 }
 
 void RenderingService::saveSessionConfiguration()
 {
+    if (auto* dataRoot = getDataRootDirectory())
+        if (auto* program = zek::Program::getInstance())
+            program->saveConfiguration (getExecutionContext(), "Session", dataRoot->session);
 }
 
-void RenderingService::addDocumentWithUnsavedChanges (Document&)
+void RenderingService::addDocumentWithUnsavedChanges (Document& document)
 {
+    documentsWithUnsavedChanges.add (&document, true, true);
 }
 
-void RenderingService::queueFileUpdate (File&)
+void RenderingService::queueFileUpdate (File& file)
 {
+    filesToUpdate.remove (&file, false);
+    filesToUpdate.add (&file, true);
 }
 
 void RenderingService::resultReceived (juce::uint64, zek::Object* result)
 {
+    if (auto* status = dynamic_cast<zek::SuccessStatus*> (result))
+    {
+        auto& context = zek::getCurrentExecutionContext();
+
+        if (status->isError())
+            context.error (status->getMessage());
+        else if (status->isWarning())
+            context.warning (status->getMessage());
+        else if (status->getMessage().isNotEmpty())
+            context.information (status->getMessage());
+    }
+
     delete result;
 }
 
+//==============================================================================
 void RenderingService::loadMediaDirectories()
 {
+    auto* dataRoot = getDataRootDirectory();
+
+    if (dataRoot == nullptr)
+        return;
+
+    auto& context = getExecutionContext();
+    const auto& project = getProjectFileToOpen();
+
+    if (project != juce::File() && project.existsAsFile() && project.hasFileExtension (".project"))
+    {
+        if (dataRoot->getSession() == nullptr)
+            dataRoot->session.set (new Session(), true);
+
+        auto& reference = dataRoot->getSession()->projectFile;
+        reference.setPath (project.getFullPathName());
+
+        if (reference.getFile (true) == nullptr)
+            context.error ("Unable to locate " + project.getFullPathName());
+
+        return;
+    }
+
+    if (auto* program = zek::Program::getInstance())
+        program->loadConfiguration (context, "Session", dataRoot->session);
+
+    if (dataRoot->getSession() != nullptr)
+        validateSession();
 }
 
 void RenderingService::validateSession()
 {
+    auto* dataRoot = getDataRootDirectory();
+    auto* session = dataRoot != nullptr ? dataRoot->getSession() : nullptr;
+
+    if (session == nullptr)
+        return;
+
+    // The session's own member when it names one, else every member.
+    std::vector<SessionServer*> members;
+
+    if (auto* master = session->masterServer.get())
+        members.push_back (master);
+    else
+        for (size_t i = 0; i < session->servers.size(); ++i)
+            if (auto* server = session->servers.getTypedElement ((int) i))
+                members.push_back (server);
+
+    const auto computerName = juce::SystemStats::getComputerName();
+    bool anyHost = false, validated = false;
+
+    for (auto* member : members)
+    {
+        const auto& host = member->hostName.get();
+
+        if (host.isEmpty() && member->address.host.get().isEmpty())
+            continue;
+
+        anyHost = true;
+        validated = validated || member->isLocal() || host.equalsIgnoreCase (computerName);
+    }
+
+    if (anyHost && ! validated)
+        getExecutionContext().error (computerName + " has not been validated by session " + session->getName()
+                                     + ". Please leave and re-join the session.");
 }
 
 PALVO_DEFINE_STATIC_CLASS (RenderingService)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "PalvoSDK/Engine/FramePacer.h"
 #include "Zek/Container/ObjectOwnedVector.h"
 #include "Zek/Container/ObjectSelection.h"
 #include "Zek/Network/RemoteCallReturnCallback.h"
@@ -23,6 +24,7 @@ class GraphicsContext;
 class GraphicsWindowConfiguration;
 class LinuxGraphicsDevice;
 class NativeGraphicsContext;
+class NativeGraphicsContextManager;
 }
 
 namespace palvo
@@ -50,6 +52,12 @@ class RenderingEngine;
     It runs on its own service thread, or, built caller-driven, on the thread of whoever calls its
     operations (start runs initialize, update steps one frame, stop runs shutdown): then it renders
     into an off-screen native context of its own and opens no window.
+
+    Frames never come faster than the engine's requestedFrameRate (50 per second without an
+    engine), whether or not a swap waits for a blank: on its own thread idle() waits out the rest of
+    each frame; caller-driven, update() itself ends by waiting out the rest of its frame, so that a
+    caller's loop that only calls update() is paced the same way. Messages that arrive meanwhile
+    are dispatched at once (under the frame lock), and a stop ends the wait.
 
     Its work is split over three files: the life cycle (RenderingService.cpp), the frame step
     (RenderingServiceFrame.cpp), and the windows, outputs and devices (RenderingServiceOutputs.cpp).
@@ -86,8 +94,8 @@ public:
     //==============================================================================
     // Life cycle (RenderingService.cpp).
 
-    /** Caller-driven: initialize at once on the calling thread; otherwise starts the service thread.
-        True. */
+    /** Caller-driven: initialize at once on the calling thread, and its result; otherwise starts the
+        service thread (true when it started). */
     bool start() override;
     /** Caller-driven: shutdown at once on the calling thread; otherwise the Service's stop. */
     void stop (int timeOutMs) override;
@@ -115,7 +123,8 @@ public:
     //==============================================================================
     // The frame step (RenderingServiceFrame.cpp).
 
-    /** update (bool), one frame: public as on the Service, for callers and tests stepping by hand. */
+    /** update (bool), one frame: public as on the Service, for callers and tests stepping by hand.
+        Caller-driven, it returns once the frame's time is over (see the class comment). */
     using zek::Service::update;
     /** The three timing histories (milliseconds, oldest first, at most maxTimingSamples each). */
     const std::deque<double>& getMirroringTimes() const noexcept    { return mirroringTimes; }
@@ -162,9 +171,11 @@ protected:
 
     // The frame step (RenderingServiceFrame.cpp).
     bool update (bool fromServiceLoop) override;
-    /** Where the swap does not wait for a blank, waits out the rest of the frame so that frames never
-        come faster than the requested frame rate. */
+    /** Waits out the rest of the frame so that frames never come faster than the requested frame
+        rate, dispatching the messages that arrive meanwhile; a stop ends it at once. */
     void idle() override;
+    /** The current time in milliseconds (JUCE's) that the automatic save and the file polling go by. */
+    virtual juce::int64 getCurrentTimeMillis() const;
 
 private:
     friend class RenderingServiceTestAccess;
@@ -177,10 +188,20 @@ private:
     zek::Selection<File> filesToUpdate;
     zek::ToGroupIssueExecutionContextView* issuesView = nullptr;
     std::unique_ptr<graphics::LinuxGraphicsDevice> graphicsDevice;
-    std::unique_ptr<graphics::NativeGraphicsContext> callerNativeContext;
+    /** Gives a native context back to the manager that made (and owns) it. */
+    struct NativeContextRelease
+    {
+        graphics::NativeGraphicsContextManager* manager;   // value-initialised: none
+        void operator() (graphics::NativeGraphicsContext* context) const;
+    };
+
+    std::unique_ptr<graphics::NativeGraphicsContext, NativeContextRelease> callerNativeContext;
 
     std::deque<double> mirroringTimes, updateTimes, renderTimes;
     zek::Float32Buffer mirroringTimeBuffer, updateTimeBuffer, renderTimeBuffer;
+
+    FramePacer framePacer;
+    bool frameWaitedOut = false;    // the current frame's time has been waited out
 
     // Life cycle helpers (RenderingService.cpp).
     void loadMediaDirectories();
@@ -195,6 +216,11 @@ private:
     void renderPipeOutputs (graphics::GraphicsContext& context);
     void renderWindows (graphics::GraphicsContext& context, FrameInformation& frame);
     bool advanceFrameTime (EngineGeneralConfiguration& general, graphics::GraphicsContext* context, FrameInformation& frame);
+    graphics::NativeGraphicsContext* activateMainWindowContext (graphics::GraphicsContext& context);
+    void recordTimings (double mirroringDuration, double updateDuration, double renderDuration);
+    void pollMediaFiles (DataRootDirectory& dataRoot);
+    /** Once a frame (a second call does nothing): waits until the pacer lets the next frame start. */
+    void waitOutFrame();
 };
 
 /** The meta-class "RenderingService" (base "Service"): a new instance has an empty name and the

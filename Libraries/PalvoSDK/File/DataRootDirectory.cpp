@@ -27,6 +27,8 @@ DataRootDirectory::DataRootDirectory()
 {
     configuration.setParent (this);
     session.setParent (this);
+    mediaDirectories.setParent (this);
+    missingFiles.setParent (this);
 }
 
 DataRootDirectory* getDataRootDirectory (const zek::Object* object)
@@ -72,7 +74,9 @@ DataServiceConfigurationClass::DataServiceConfigurationClass()
 DataRootDirectoryClass::DataRootDirectoryClass()
     : CppClassOf ({ "Object", false, {},
                     { ZEK_VARIABLE (DataRootDirectory, configuration, "DataServiceConfiguration", false),
-                      ZEK_VARIABLE (DataRootDirectory, session, "OwnedPointer(Session)", false) } })
+                      ZEK_VARIABLE (DataRootDirectory, session, "OwnedPointer(Session)", false),
+                      ZEK_VARIABLE (DataRootDirectory, mediaDirectories, "Directory", false),
+                      ZEK_VARIABLE (DataRootDirectory, missingFiles, "Directory", false) } })
 {
 }
 

@@ -46,8 +46,9 @@ public:
 
 //==============================================================================
 /**
-    The root of the data tree (the root of the object space "data"): its `configuration` and the
-    current `session` between machines (owned, possibly none).
+    The root of the data tree (the root of the object space "data"): its `configuration`, the
+    current `session` between machines (owned, possibly none), `mediaDirectories` (one directory
+    per media directory) and `missingFiles` (the placeholders of the paths no lookup resolved).
 */
 class DataRootDirectory : public zek::Object
 {
@@ -56,6 +57,8 @@ public:
 
     DataServiceConfiguration configuration;
     zek::OwnedPointer<Session> session;
+    Directory mediaDirectories;
+    Directory missingFiles;
 
     Session* getSession() const                     { return session.get(); }
 

@@ -53,6 +53,32 @@ void File::setPreview (const graphics::OwnedColor2dBuffer* image)
     preview.changed();
 }
 
+bool File::checkModificationTime()
+{
+    const auto time = nativeFile.getFile().getLastModificationTime();
+    const auto previous = lastModificationTime.getValue();
+
+    if (time == previous)
+        return false;
+
+    lastModificationTime.setValue (time);
+
+    auto& context = zek::getCurrentExecutionContext();
+    auto* cls = getClass();
+    const zek::ScopedExecutionSection section (context, "Updating " + (cls != nullptr ? cls->getName() : getClassName())
+                                                            + " " + nativeFile.getFile().getFullPathName());
+    context.information ("Previous time: " + previous.toString (true, true, true, true) + ", new time: "
+                         + time.toString (true, true, true, true));
+    updateContent (context);
+    return true;
+}
+
+void File::checkAutoReload (zek::ExecutionContext&)
+{
+    if (autoReload.getValue())
+        checkModificationTime();
+}
+
 zek::Class* FileVector::computeClass()
 {
     if (auto* cls = FileVectorClass::getInstance())

@@ -56,6 +56,17 @@ public:
     /** Replaces the preview with a copy of image, or empties it when given none. */
     void setPreview (const graphics::OwnedColor2dBuffer* image);
 
+    /** Checks the file against the disk: when the native file's modification time differs from
+        lastModificationTime, stores it and, in a section "Updating " + the class's friendly name +
+        " " + the full path of the current context, reports the two times and calls updateContent.
+        True when the time changed. */
+    virtual bool checkModificationTime();
+    /** Brings what the file holds in line with the disk after a change; nothing here. */
+    virtual void updateContent (zek::ExecutionContext& /*context*/) {}
+    /** The periodic check of a file that reloads itself: nothing unless autoReload is set, else
+        checkModificationTime. */
+    virtual void checkAutoReload (zek::ExecutionContext& context);
+
     static zek::Class* getStaticClass() noexcept;
 };
 
@@ -129,6 +140,10 @@ public:
     void addGraphicsUser();
     /** Never below 0. */
     void removeGraphicsUser();
+
+    /** Keeps an automatic version of the document (the versions belong to the kinds of documents
+        that have them; nothing here). The rendering service's automatic save calls it. */
+    virtual void autoSave() {}
 
     static zek::Class* getStaticClass() noexcept;
 };

@@ -20,6 +20,9 @@ FileReference::~FileReference()
 {
     if (auto* current = file.get())
         current->removeUser (this);
+
+    if (auto* document = dynamic_cast<Document*> (graphicsUserDocument.get()))
+        document->removeGraphicsUser();
 }
 
 juce::String FileReference::getFileName() const
@@ -84,6 +87,22 @@ void FileReference::setPath (const juce::String& newPath)
 void FileReference::clear()
 {
     setFile (nullptr);
+}
+
+void FileReference::updateGraphicsUser()
+{
+    auto* current = getFile (true);
+
+    if (current == graphicsUserDocument.get())
+        return;
+
+    if (auto* document = dynamic_cast<Document*> (graphicsUserDocument.get()))
+        document->removeGraphicsUser();
+
+    graphicsUserDocument.set (current, true);
+
+    if (auto* document = dynamic_cast<Document*> (current))
+        document->addGraphicsUser();
 }
 
 zek::Class* FileReference::getContentClass()

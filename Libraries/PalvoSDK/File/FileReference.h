@@ -42,6 +42,11 @@ public:
     /** Empty path, no file. */
     void clear();
 
+    /** Keeps the reference the one graphics user of the document it now designates: when the file
+        (resolved) is not the document it last registered with, it leaves that one's graphics users
+        and joins the new one's. The rendering service calls it each frame on its session's project. */
+    void updateGraphicsUser();
+
     /** The class of content the reference's class asks for ("fileContent"), else Object. */
     zek::Class* getContentClass();
 
@@ -51,6 +56,9 @@ public:
     static zek::Hook<juce::String (File&)> pathOfFile;
 
     static zek::Class* getStaticClass() noexcept;
+
+private:
+    zek::WeakPointer<File> graphicsUserDocument;    // the document updateGraphicsUser registered with
 };
 
 /** The meta-class "FileReference" (base "Object", friendly name "File Selector"). */

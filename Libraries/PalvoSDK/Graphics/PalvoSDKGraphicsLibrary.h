@@ -6,11 +6,13 @@ namespace palvo
 {
 
 //==============================================================================
-/** The SDK's module library "Graphics": the SDK's graphics resources. It registers no class yet. */
+/** The SDK's module library "Graphics": the SDK's graphics resources. Its destructor removes the
+    classes in the reverse order. */
 class PalvoSDKGraphicsLibrary : public zek::Library
 {
 public:
-    PalvoSDKGraphicsLibrary() = default;
+    PalvoSDKGraphicsLibrary();
+    ~PalvoSDKGraphicsLibrary() override;
 
     juce::String getLibraryName() const override    { return "Graphics"; }
 };

@@ -15,10 +15,6 @@ inline std::vector<zek::test::KnownSweepFailure> sdkKnownSweepFailures()
         { "ObjectAndSpeed", "", "differs from the default instance" },
         { "ObjectAndSpeed", "", "round trip changed it" },
         { "ObjectAndSpeed", "", "round trip (read-only variables included) changed it" },
-        // The rendering service's standard graphics resources come with the SDK's graphics module,
-        // which has no class yet.
-        { "RenderingService", "standardResources", "Could not parse class name: OwnedPointer(GraphicsStandardResources)" },
-        { "RenderingService", "standardResources", "is declared Void" },
     };
 }
 

@@ -1,0 +1,35 @@
+#include "PalvoSDK/Graphics/GraphicsStandardResources.h"
+
+#include "PalvoSDK/StaticClass.h"
+
+namespace palvo
+{
+
+GraphicsStandardResources::GraphicsStandardResources() = default;
+
+GraphicsStandardResources::~GraphicsStandardResources()
+{
+    // Releasing needs the context current, which only the owner can arrange: it must have done so.
+    jassert (boundContext == nullptr);
+}
+
+bool GraphicsStandardResources::initialize (graphics::GraphicsContext& context)
+{
+    boundContext = &context;
+    return true;
+}
+
+void GraphicsStandardResources::release (graphics::GraphicsContext& context)
+{
+    if (boundContext == &context)
+        boundContext = nullptr;
+}
+
+PALVO_DEFINE_STATIC_CLASS (GraphicsStandardResources)
+
+GraphicsStandardResourcesClass::GraphicsStandardResourcesClass()
+    : CppClassOf ({ "Object", false, {} })
+{
+}
+
+} // namespace palvo

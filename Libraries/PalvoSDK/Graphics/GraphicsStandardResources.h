@@ -1,0 +1,49 @@
+#pragma once
+
+#include "Zek/Core/Class.h"
+#include "Zek/Core/Object.h"
+
+namespace graphics
+{
+class GraphicsContext;
+}
+
+namespace palvo
+{
+
+//==============================================================================
+/**
+    The standard textures, meshes and blending techniques of one graphics context. The rendering
+    service makes one per context, initialises it once the context exists and releases it before the
+    context goes. It holds nothing yet: initialising and releasing only record which context it is
+    bound to. Used on the rendering thread.
+*/
+class GraphicsStandardResources : public zek::Object
+{
+public:
+    GraphicsStandardResources();
+    ~GraphicsStandardResources() override;
+
+    /** Binds the resources to context (made current by the caller). True. */
+    bool initialize (graphics::GraphicsContext& context);
+    /** Gives back what was made on context (current); nothing when the resources belong to another
+        context or to none. */
+    void release (graphics::GraphicsContext& context);
+
+    /** The context the resources were initialised on and not yet released from, or null. */
+    graphics::GraphicsContext* getContext() const noexcept    { return boundContext; }
+
+    static zek::Class* getStaticClass() noexcept;
+
+private:
+    graphics::GraphicsContext* boundContext = nullptr;
+};
+
+/** The meta-class "GraphicsStandardResources" (base "Object"), declaring nothing of its own. */
+class GraphicsStandardResourcesClass : public zek::CppClassOf<GraphicsStandardResources, GraphicsStandardResourcesClass>
+{
+public:
+    GraphicsStandardResourcesClass();
+};
+
+} // namespace palvo
