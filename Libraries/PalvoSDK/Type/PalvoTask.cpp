@@ -1,11 +1,64 @@
 #include "PalvoSDK/Type/PalvoTask.h"
 
+#include "Graphics/Buffer/Thumbnail.h"
+#include "PalvoSDK/Type/FrameDownloader.h"
+
 namespace palvo
 {
 
 PalvoTask::PalvoTask (const juce::String& taskName) : Task (taskName)
 {
     image.setParent (this);
+}
+
+zek::Hook<bool (PalvoTask&, const juce::File&)> PalvoTask::relatedFileFinished;
+
+std::pair<int, int> PalvoTask::getImageDownloadSize (float width, float height)
+{
+    while (width >= 640.0f && height >= 360.0f)
+    {
+        width *= 0.5f;
+        height *= 0.5f;
+    }
+
+    return { (int) width, (int) height };
+}
+
+void PalvoTask::setImageFromTexture (graphics::GraphicsContext& context, graphics::Pixel2dBuffer& texture,
+                                     double textureGamma, float width, float height)
+{
+    const auto [downloadWidth, downloadHeight] = getImageDownloadSize (width, height);
+    const graphics::PixelFormat rgbx (graphics::PixelColorSpace::rgbx, 0, graphics::PixelSubSampling::none,
+                                      zek::BufferComponentType::uint8);
+    FrameDownloader downloader (context, rgbx, downloadWidth, downloadHeight, 2.2);
+    const auto buffers = downloader.download (texture, textureGamma);
+    const auto downloaded = buffers.size() == 1 && buffers.front() != nullptr ? colourBufferToImage (*buffers.front())
+                                                                                : juce::Image();
+
+    if (downloaded.isNull())
+        image.clear (zek::Notify::yes);
+    else
+        graphics::convertImageThumbnailTo (image, downloaded);
+}
+
+void PalvoTask::setImage (graphics::Color2dBuffer* buffer)
+{
+    if (buffer == nullptr || ! image.assignFrom (*buffer))
+        image.clear (zek::Notify::yes);
+}
+
+void PalvoTask::variableChanged (zek::Object& variable, zek::Object& changedObject)
+{
+    if (&variable == &state && &changedObject == &state && state.getValue() == zek::TaskState::terminated
+         && isOnOwnerThread())
+    {
+        const auto file = relatedFile.getFile();
+
+        if (file != juce::File())
+            relatedFileFinished.callOr (false, *this, file);
+    }
+
+    Task::variableChanged (variable, changedObject);
 }
 
 PalvoTaskClass* PalvoTask::getStaticClass() noexcept     { return PalvoTaskClass::getInstance(); }

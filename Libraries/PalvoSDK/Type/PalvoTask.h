@@ -1,7 +1,14 @@
 #pragma once
 
 #include "Graphics/Buffer/OwnedColor2dBuffer.h"
+#include "Zek/Core/Hook.h"
 #include "Zek/Network/Task.h"
+
+namespace graphics
+{
+class GraphicsContext;
+class Pixel2dBuffer;
+}
 
 namespace palvo
 {
@@ -21,6 +28,27 @@ public:
 
     /** The image the task makes, a variable of the task. */
     graphics::OwnedColor2dBuffer image;
+
+    /** The size a texture of width × height is read back at for the image: both halved while the
+        width is at least 640 and the height at least 360, then truncated (1920 × 1080 gives 480 × 270). */
+    static std::pair<int, int> getImageDownloadSize (float width, float height);
+
+    /** Reads texture (its values encoded with textureGamma) back as rgbx at gamma 2.2, at the
+        download size of width × height, and makes image its thumbnail; when the read-back fails,
+        image is cleared. On the rendering thread, with a native context of context current. */
+    void setImageFromTexture (graphics::GraphicsContext& context, graphics::Pixel2dBuffer& texture,
+                              double textureGamma, float width, float height);
+    /** image becomes a copy of buffer (notified); none clears it. */
+    void setImage (graphics::Color2dBuffer* buffer);
+
+    /** What the data tree does for a task that ended on its own thread with a related file: bring the
+        folder holding the file up to date (installed by the module that keeps the data tree); whether
+        the file was found there. */
+    static zek::Hook<bool (PalvoTask&, const juce::File&)> relatedFileFinished;
+
+    /** The task's state becoming terminated on its own thread, with a related file, tells the data
+        tree; then as Task. */
+    void variableChanged (zek::Object& variable, zek::Object& changedObject) override;
 
     /** The registered meta-class, null outside the type library's lifetime. */
     static PalvoTaskClass* getStaticClass() noexcept;

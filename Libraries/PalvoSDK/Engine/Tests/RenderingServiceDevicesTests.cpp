@@ -1,7 +1,9 @@
 #include "PalvoSDK/Engine/Device/DeviceConfiguration.h"
+#include "PalvoSDK/Engine/DynamicallyLinkedPluginLibrary.h"
 #include "PalvoSDK/Engine/Engine.h"
 #include "PalvoSDK/Engine/RenderingService.h"
 #include "PalvoSDK/Engine/Tests/EngineTestSupport.h"
+#include "PalvoSDK/Tests/TestPlugin/TestPluginSupport.h"
 #include "Zek/Core/ExecutionContext.h"
 
 namespace palvo::enginetest
@@ -378,6 +380,53 @@ TEST_F (PalvoSDKRenderingServiceDevicesTest, DestroyingClosesEveryDeviceEmptiesT
     EXPECT_TRUE (engine->devices.isEmpty());
     EXPECT_EQ (engine->devices.getNumChanges(), changesBefore + 1);
     EXPECT_EQ (engine->deviceFactories.getNumElements(), 4);
+}
+
+TEST_F (PalvoSDKRenderingServiceDevicesTest, APluginsDeviceFactoryIsFoundByItsClassAndServesConfigurationsAndRemoteSelectors)
+{
+    const auto module = test::getTestPluginModule();
+    test::TestPluginProbeHandle probe (module);
+    ASSERT_NE (probe.get(), nullptr) << "no test plug-in at " << module.getFullPathName();
+    juce::String error;
+    ASSERT_TRUE (DynamicallyLinkedPluginLibrary::load (*zek::TopLevelLibrary::getInstance(), module, error)) << error;
+
+    // The plug-in's devices and factory go before its classes.
+    struct Unload
+    {
+        std::unique_ptr<Engine>& engine;
+        ~Unload()
+        {
+            engine.reset();
+            DynamicallyLinkedPluginLibrary::unloadPlugins (*zek::TopLevelLibrary::getInstance());
+        }
+    } unload { engine };
+
+    probe->failInitialize = true;
+    probe->refuseDevices = true;
+    auto* configuration = new ControlDeviceConfiguration();
+    configuration->deviceIdentifier.set (stringIdentifier ("Plugin Test Device", "Cue pad"), false);
+    engine->configuration.controlDevices.append (configuration, false);
+    addPendingSelector (remoteSelector ("Plugin Test Device", "stage-2", "Remote pad"));
+
+    initialize();
+
+    auto* factory = engine->findDeviceFactory ("Plugin Test Device");
+    ASSERT_NE (factory, nullptr);
+    EXPECT_EQ (factory->getClass(), zek::findClass ("PluginTestDeviceFactory"));
+    EXPECT_EQ (engine->deviceFactories.indexOf (factory), engine->deviceFactories.getNumElements() - 1);
+    EXPECT_TRUE (reports.contains ("Initialize Devices > Registering device factory Plugin Test Device: "
+                                   "error: Plugin Test Device is switched off")) << reports.joinIntoString ("\n");
+    EXPECT_EQ (reportsContaining ("Could not create device").joinIntoString ("\n"),
+               "Initialize Devices > Creating device Cue pad: error: Could not create device Plugin Test Device\n"
+               "Initialize Devices > Creating device " + ownSelectors.back()->toString()
+                   + ": error: Could not create device Plugin Test Device");
+    EXPECT_EQ (deviceTexts().joinIntoString (", "), "");
+
+    // Once the factory makes devices, the next reconciliation brings both in.
+    probe->refuseDevices = false;
+    update();
+    EXPECT_EQ (deviceTexts().joinIntoString (", "), "Cue pad, Remote pad");
+    EXPECT_EQ (probe->devicesCreated, 2);
 }
 
 } // namespace
