@@ -24,6 +24,8 @@
 #include "Zek/Pointer/ObjectWeakPointer.h"
 #include "Zek/Standard/Seed.h"
 
+#include <array>
+
 namespace palvo
 {
 
@@ -117,58 +119,81 @@ SubElementKind getSubElementKind (const zek::Object& variable)
     return SubElementKind::none;
 }
 
+namespace
+{
+    /** Calls fn for every element the entry holds now, in order; a template so that the per-frame
+        walks call their step directly. */
+    template <typename Fn>
+    void forEachHeldElement (const SubElementEntry& entry, Fn&& fn)
+    {
+        switch (entry.kind)
+        {
+            case SubElementKind::member:
+                if (auto* element = dynamic_cast<Element*> (entry.variable))
+                    fn (*element);
+                break;
+
+            case SubElementKind::ownedPointer:
+                if (auto* element = dynamic_cast<Element*> (static_cast<zek::ObjectOwnedPointer*> (entry.variable)->get()))
+                    fn (*element);
+                break;
+
+            case SubElementKind::ownedVector:
+            {
+                // By index, read again at each step: an item's work may change the vector.
+                auto& vector = *static_cast<zek::ObjectOwnedVector*> (entry.variable);
+
+                for (int i = 0; i < vector.getNumElements(); ++i)
+                    if (auto* element = dynamic_cast<Element*> (vector.getElement (i)))
+                        fn (*element);
+                break;
+            }
+
+            case SubElementKind::map:
+            {
+                // The values are taken first, as an item's work may change the map; a small map
+                // needs no allocation for it.
+                const auto& entries = static_cast<zek::ObjectMap*> (entry.variable)->getEntries();
+                std::array<Element*, 16> few {};
+                std::vector<Element*> many;
+                Element** values = few.data();
+                size_t numValues = 0;
+
+                if (entries.size() > few.size())
+                {
+                    many.resize (entries.size());
+                    values = many.data();
+                }
+
+                for (auto& mapEntry : entries)
+                    if (auto* element = dynamic_cast<Element*> (mapEntry.value))
+                        values[numValues++] = element;
+
+                for (size_t i = 0; i < numValues; ++i)
+                    fn (*values[i]);
+                break;
+            }
+
+            case SubElementKind::dynamicVariables:
+            {
+                auto& selection = static_cast<zek::DynamicVariableVector*> (entry.variable)->getSelection();
+
+                for (int i = 0; i < selection.getNumSelected(); ++i)
+                    if (auto* pointer = selection.get (i))
+                        if (auto* element = dynamic_cast<Element*> (pointer->get()))
+                            fn (*element);
+                break;
+            }
+
+            case SubElementKind::none:
+                break;
+        }
+    }
+}
+
 void forEachSubElement (const SubElementEntry& entry, const std::function<void (Element&)>& fn)
 {
-    switch (entry.kind)
-    {
-        case SubElementKind::member:
-            if (auto* element = dynamic_cast<Element*> (entry.variable))
-                fn (*element);
-            break;
-
-        case SubElementKind::ownedPointer:
-            if (auto* element = dynamic_cast<Element*> (static_cast<zek::ObjectOwnedPointer*> (entry.variable)->get()))
-                fn (*element);
-            break;
-
-        case SubElementKind::ownedVector:
-        {
-            // By index, read again at each step: an item's work may change the vector.
-            auto& vector = *static_cast<zek::ObjectOwnedVector*> (entry.variable);
-
-            for (int i = 0; i < vector.getNumElements(); ++i)
-                if (auto* element = dynamic_cast<Element*> (vector.getElement (i)))
-                    fn (*element);
-            break;
-        }
-
-        case SubElementKind::map:
-        {
-            std::vector<Element*> values;
-
-            for (auto& mapEntry : static_cast<zek::ObjectMap*> (entry.variable)->getEntries())
-                if (auto* element = dynamic_cast<Element*> (mapEntry.value))
-                    values.push_back (element);
-
-            for (auto* element : values)
-                fn (*element);
-            break;
-        }
-
-        case SubElementKind::dynamicVariables:
-        {
-            auto& selection = static_cast<zek::DynamicVariableVector*> (entry.variable)->getSelection();
-
-            for (int i = 0; i < selection.getNumSelected(); ++i)
-                if (auto* pointer = selection.get (i))
-                    if (auto* element = dynamic_cast<Element*> (pointer->get()))
-                        fn (*element);
-            break;
-        }
-
-        case SubElementKind::none:
-            break;
-    }
+    forEachHeldElement (entry, fn);
 }
 
 bool isRunningInUserInterface()
@@ -189,7 +214,8 @@ Element::~Element() = default;
 //==============================================================================
 void Element::buildSubElementList() const
 {
-    subElements = std::make_unique<std::vector<SubElementEntry>>();
+    subElements.clear();
+    subElementsBuilt = true;
     auto& self = const_cast<Element&> (*this);
     auto* cls = self.getClass();
 
@@ -204,7 +230,7 @@ void Element::buildSubElementList() const
                                  variableClass != nullptr ? variableClass->getBooleanAttribute ("updateSubTree", true) : true)
                                                     : true;
         juce::ignoreUnused (cls);
-        subElements->push_back ({ &variable, kind, updateSubTree });
+        subElements.push_back ({ &variable, kind, updateSubTree });
     };
 
     for (int i = numElementVariables; i < self.getNumVariables(); ++i)
@@ -230,10 +256,10 @@ void Element::buildSubElementList() const
 
 const std::vector<SubElementEntry>& Element::getSubElements() const
 {
-    if (subElements == nullptr)
+    if (! subElementsBuilt)
         buildSubElementList();
 
-    return *subElements;
+    return subElements;
 }
 
 SubElementKind Element::findSubElementKind (const zek::Object& variable) const
@@ -248,7 +274,7 @@ SubElementKind Element::findSubElementKind (const zek::Object& variable) const
 void Element::forEachSubElement (const std::function<void (Element&)>& fn) const
 {
     for (auto& entry : getSubElements())
-        palvo::forEachSubElement (entry, fn);
+        forEachHeldElement (entry, fn);
 }
 
 bool Element::hasSoloItem (const zek::ObjectOwnedVector& vector)
@@ -809,8 +835,14 @@ void Element::performPreload()
         return;
 
     loadedMarker = 1.0;
-    getClassStatus (classStatus);
-    classStatus.copyTo (status);
+    {
+        zek::SuccessStatus checked;
+        getClassStatus (checked);
+        classState = checked.getState();
+        classMessage = checked.getMessage();
+    }
+
+    status.set (classState, classMessage);
 
     if (preload())
     {
@@ -1053,6 +1085,9 @@ void Element::variableChanged (zek::Object& variable, zek::Object& changed)
 {
     zek::Object::variableChanged (variable, changed);
 
+    if (&variable == &status)
+        statusKnown = false;
+
     if (! isRunningInRenderingService() || ! isAttached())
         return;
 
@@ -1199,7 +1234,7 @@ void Element::updateSubElements (FrameInformation& frame)
         if (entry.kind == SubElementKind::ownedVector && ! entry.updateSubTree)
             continue;
 
-        palvo::forEachSubElement (entry, [&frame] (Element& sub)
+        forEachHeldElement (entry, [&frame] (Element& sub)
         {
             if (sub.isActive())
                 sub.update (frame);
@@ -1235,19 +1270,32 @@ bool Element::preUpdate (FrameInformation&)
 
 void Element::postUpdate (FrameInformation&)
 {
-    zek::SuccessStatus working;
-    status.copyTo (working);
+    // The working copy starts as the status. While no change of the status came since it was last
+    // read, the values known for it stand in for it, so that an idle element does not read it.
+    if (! statusKnown)
+    {
+        knownStatusState = (juce::int32) status.getState();
+        knownStatusMessage = status.getMessage();
+        statusKnown = true;
+    }
+
+    // Made with its class: copied into a bare status, the class would be looked up by name.
+    zek::SuccessStatus working (knownStatusState, knownStatusMessage);
+    working.setClass (zek::SuccessStatusClass::getInstance());
 
     if (checkStatus (working))
         working.set (zek::SuccessState::success, {});
 
-    working.copyTo (status);
+    if (working.getState() == knownStatusState && working.getMessage() == knownStatusMessage)
+        return;
+
+    status.set (working.getState(), working.getMessage());
 }
 
 bool Element::checkStatus (zek::SuccessStatus& result)
 {
-    classStatus.copyTo (result);
-    return classStatus.isSuccess();
+    result.set (classState, classMessage);
+    return classState == zek::SuccessState::success;
 }
 
 juce::int64 Element::computeOwnChangeCount() const
@@ -1273,19 +1321,19 @@ void Element::addSubElementChangeCounts (juce::uint64& acc)
         switch (entry.kind)
         {
             case SubElementKind::member:
-                palvo::forEachSubElement (entry, [&acc] (Element& sub)
+                forEachHeldElement (entry, [&acc] (Element& sub)
                 {
                     acc += (juce::uint64) sub.getChangeCount() - (juce::uint64) sub.getNumChanges();
                 });
                 break;
 
             case SubElementKind::ownedPointer:
-                palvo::forEachSubElement (entry, [&acc] (Element& sub) { acc += (juce::uint64) sub.getChangeCount() + changeCountStep; });
+                forEachHeldElement (entry, [&acc] (Element& sub) { acc += (juce::uint64) sub.getChangeCount() + changeCountStep; });
                 break;
 
             case SubElementKind::ownedVector:
             case SubElementKind::dynamicVariables:
-                palvo::forEachSubElement (entry, addItem);
+                forEachHeldElement (entry, addItem);
                 break;
 
             case SubElementKind::map:

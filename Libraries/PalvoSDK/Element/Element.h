@@ -88,6 +88,23 @@ class Element : public zek::Object,
                 public ElementMarker,
                 public BuiltinHelpersRenderer
 {
+    // What every frame reads of an idle element, first in the object and kept together, so that the
+    // pass over a large tree touches few cache lines.
+    double loadedMarker = -1.0;
+    double activationTime = -1.0;
+    mutable Engine* engine = nullptr;
+    mutable std::vector<SubElementEntry> subElements;
+    int lastUpdateFrame = -1;
+    // The class status, the result of the class check made at preload: its state and message.
+    juce::int32 classState = zek::SuccessState::success;
+    juce::String classMessage;
+    // What `status` holds, known without reading it while statusKnown is set (every change of the
+    // status clears it).
+    juce::int32 knownStatusState = zek::SuccessState::success;
+    juce::String knownStatusMessage;
+    mutable bool subElementsBuilt = false;
+    bool statusKnown = false;
+
 public:
     Element();
     ~Element() override;
@@ -248,9 +265,6 @@ public:
     static zek::Class* getStaticClass() noexcept;
 
 private:
-    double loadedMarker = -1.0;
-    double activationTime = -1.0;
-    int lastUpdateFrame = -1;
     juce::int64 cachedChangeCount = -1;
     juce::int64 cachedChangeCountFrame = 0;
     int profilingDepth = 0;
@@ -265,11 +279,8 @@ private:
     };
     ProfileTimes profileTimes;
 
-    mutable Engine* engine = nullptr;
     mutable graphics::GraphicsContext* graphicsContext = nullptr;
     mutable RenderingContext* renderingContext = nullptr;
-    mutable std::unique_ptr<std::vector<SubElementEntry>> subElements;
-    zek::SuccessStatus classStatus;
 
     // Loading only: the last preload failure reported, so that a hook that keeps failing is not
     // reported again at each retry.

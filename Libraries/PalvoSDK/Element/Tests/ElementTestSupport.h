@@ -44,6 +44,7 @@ public:
     bool checkResult = true;
     juce::String checkMessage;
     bool renderable = false;
+    juce::String statusSeen;    // the working copy checkStatus was given, as it came
 
     bool preload() override     { hookCalls().add ("preload " + getName()); return ! failPreload; }
     void unload() override      { hookCalls().add ("unload " + getName()); }
@@ -65,6 +66,7 @@ public:
 
     bool checkStatus (zek::SuccessStatus& result) override
     {
+        statusSeen = result.toString();
         const auto sound = Element::checkStatus (result);
 
         if (checkMessage.isNotEmpty())
