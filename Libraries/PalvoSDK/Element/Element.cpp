@@ -20,6 +20,7 @@
 #include "Zek/Core/ServiceInterface.h"
 #include "Zek/Core/State.h"
 #include "Zek/Pointer/ObjectOwnedPointer.h"
+#include "Zek/Pointer/ObjectPointerBase.h"
 #include "Zek/Pointer/ObjectSpace.h"
 #include "Zek/Pointer/ObjectWeakPointer.h"
 #include "Zek/Standard/Seed.h"
@@ -76,6 +77,37 @@ namespace
         for (auto* ancestor = object.getParent(); ancestor != nullptr; ancestor = ancestor->getParent())
             if (auto* element = dynamic_cast<Element*> (ancestor))
                 return element;
+
+        return nullptr;
+    }
+
+    /** A boolean attribute of an object: its declaration's, then its class's, else defaultValue. */
+    bool readBooleanAttribute (const zek::Object& object, const char* name, bool defaultValue)
+    {
+        auto* declaration = object.getDeclaration();
+
+        if (auto* cls = const_cast<zek::Object&> (object).getClass())
+            return cls->getBooleanAttribute (declaration, name, defaultValue);
+
+        return declaration != nullptr ? declaration->getBooleanAttribute (name, defaultValue) : defaultValue;
+    }
+
+    /** Whether the object's class is, or inherits from, the class registered under name. */
+    bool isOfClassNamed (const zek::Object& object, const char* name)
+    {
+        auto* cls = zek::findClass (name);
+        auto* objectClass = cls != nullptr ? const_cast<zek::Object&> (object).getClass() : nullptr;
+        return objectClass != nullptr && objectClass->inheritsFrom (cls);
+    }
+
+    /** The element a variable holds: itself when it is one, else a pointer's target. */
+    Element* findHeldElement (zek::Object* variable)
+    {
+        if (auto* element = dynamic_cast<Element*> (variable))
+            return element;
+
+        if (auto* pointer = dynamic_cast<zek::ObjectPointerBase*> (variable))
+            return dynamic_cast<Element*> (pointer->get());
 
         return nullptr;
     }
@@ -371,6 +403,32 @@ Element* Element::getRootElement() const
     return nullptr;
 }
 
+AnnotatedElement* Element::getScopeElement() const
+{
+    auto& self = const_cast<Element&> (*this);
+
+    for (auto* name : laterClassNames::scopeClasses)
+    {
+        auto* cls = zek::findClass (name);
+
+        if (cls == nullptr)
+            continue;
+
+        auto* found = isOfClassNamed (self, name) ? &self : self.findAncestorOfClass (cls);
+
+        if (auto* scope = dynamic_cast<AnnotatedElement*> (found))
+            return scope;
+    }
+
+    if (auto* document = findEnclosingDocument (*this))
+        if (auto* project = dynamic_cast<Element*> (document->getContent()); project != nullptr && isOfClassNamed (*project, laterClassNames::project))
+            if (auto* scene = dynamic_cast<AnnotatedElement*> (findHeldElement (project->findVariable ("masterScene"))))
+                if (isDescendantOf (*scene, false))
+                    return scene;
+
+    return dynamic_cast<AnnotatedElement*> (getRootElement());
+}
+
 //==============================================================================
 juce::Colour Element::getDisplayColour() const
 {
@@ -660,13 +718,8 @@ bool Element::displayInElementTree (const zek::Object& object)
 
     auto* declaration = object.getDeclaration();
     auto* cls = const_cast<zek::Object&> (object).getClass();
-    auto attribute = [&] (const char* name, bool defaultValue)
-    {
-        return cls != nullptr ? cls->getBooleanAttribute (declaration, name, defaultValue)
-                              : declaration != nullptr ? declaration->getBooleanAttribute (name, defaultValue) : defaultValue;
-    };
 
-    if (! attribute ("displayInElementTree", true))
+    if (! readBooleanAttribute (object, "displayInElementTree", true))
         return false;
 
     if (auto* pointer = dynamic_cast<const zek::ObjectOwnedPointer*> (parent))
@@ -676,7 +729,7 @@ bool Element::displayInElementTree (const zek::Object& object)
     if (dynamic_cast<const Element*> (parent) == nullptr)
         return true;
 
-    return attribute ("displayInElementTree", false) && object.isVariable()
+    return readBooleanAttribute (object, "displayInElementTree", false) && object.isVariable()
         && declaration != nullptr && declaration->getBooleanAttribute ("displayInElementTree",
                                          cls != nullptr && cls->getBooleanAttribute ("displayInElementTree", false));
 }
@@ -697,6 +750,32 @@ Element* Element::findTreeElement (const zek::Object& object)
             return element;
 
     return nullptr;
+}
+
+juce::String Element::getVariableLabel (const zek::Object& variable)
+{
+    auto* parent = variable.getParent();
+
+    // An animation is named after the element it animates and the variable it stands under.
+    if (dynamic_cast<const Animation*> (&variable) != nullptr && parent != nullptr && parent->getParent() != nullptr)
+        if (auto* animated = findElementAbove (variable))
+            return animated->getName() + " " + parent->getParent()->getName();
+
+    auto* element = findElementAbove (variable);
+
+    if (element == nullptr)
+        return variable.getName();
+
+    if (isOfClassNamed (*element, laterClassNames::parameter))
+    {
+        const auto mainValue = element->getClass()->getStringAttribute ("mainValue", {});
+
+        if (mainValue.isNotEmpty() && element->findVariable (mainValue) == &variable)
+            return element->getName();
+    }
+
+    auto* shown = findTreeElement (variable);
+    return (shown != nullptr ? shown : element)->getName() + " " + getVariablePath (*element, variable);
 }
 
 //==============================================================================
@@ -1444,6 +1523,77 @@ Element* Element::duplicateElement (const Element& element, zek::Object* parent)
         copy->destroy();
 
     return nullptr;
+}
+
+void Element::collectExternalReferrers (std::vector<Element*>& referrers) const
+{
+    auto& self = const_cast<Element&> (*this);
+    std::vector<zek::Object*> referred { &self };
+
+    for (int i = 0; i < self.getNumVariables(); ++i)
+        if (auto* variable = dynamic_cast<Element*> (self.getVariable (i)))
+            referred.push_back (variable);
+
+    for (auto* object : referred)
+    {
+        // A weak pointer observes the target it points at: it is among the target's views.
+        for (int i = 0; i < object->getNumViews(); ++i)
+        {
+            auto* pointer = dynamic_cast<zek::ObjectWeakPointer*> (object->getView (i));
+
+            if (pointer == nullptr || ! pointer->isAttached() || pointer->get() != object)
+                continue;
+
+            auto* referrer = findElementAbove (*pointer);
+
+            if (referrer == nullptr || referrer->isDescendantOf (*this, false))
+                continue;
+
+            const auto className = referrer->getClassName();
+
+            if (className == "TimelineCue" || className == laterClassNames::parameterBank)
+                continue;
+
+            if (std::find (referrers.begin(), referrers.end(), referrer) == referrers.end())
+                referrers.push_back (referrer);
+        }
+    }
+}
+
+void Element::drawVariableBuiltinHelpers (zek::Object& renderer, bool selected)
+{
+    for (int i = numElementVariables; i < getNumVariables(); ++i)
+        if (auto* helpers = dynamic_cast<BuiltinHelpersRenderer*> (getVariable (i)))
+            helpers->drawBuiltinHelpers (renderer, selected);
+}
+
+bool Element::isVariableAnimatable (const zek::Object& variable)
+{
+    // A list is animated item by item: only values with components can be.
+    if (auto* vector = dynamic_cast<const zek::ObjectOwnedVector*> (&variable))
+    {
+        if (auto* itemClass = vector->getElementClass(); itemClass != nullptr && ! itemClass->isAbstract())
+        {
+            auto* defaultItem = itemClass->getDefaultObject();
+
+            if (defaultItem == nullptr || defaultItem->getNumComponents() == 0)
+                return false;
+        }
+    }
+
+    if (! readBooleanAttribute (variable, "animatable", true) || readBooleanAttribute (variable, "deprecated", false))
+        return false;
+
+    for (auto* object = &variable; object != nullptr && object->isVariable() && object->getParent() != nullptr; object = object->getParent())
+    {
+        auto* declaration = object->getDeclaration();
+
+        if (! object->isVisible() || (declaration != nullptr && declaration->isReadOnly())
+             || readBooleanAttribute (*object, "internal", false))
+            return false;
+    }
+
+    return true;
 }
 
 //==============================================================================

@@ -24,6 +24,7 @@ class CueTransport;
 class ElementProfileRecord;
 class Tool;
 class Element;
+class AnnotatedElement;
 
 //==============================================================================
 /** What an element draws in the editor's graphics views besides its content. Both are empty here;
@@ -196,6 +197,11 @@ public:
     /** The content of the enclosing document, else the topmost element below a document or a local
         element space. */
     Element* getRootElement() const;
+    /** The element whose tools scope this one's lookups: the nearest element at or above it of the
+        first scope class that has one (mapping, channel, content map, root stage element, processor
+        composition), else the master scene of the document's project when it holds this element,
+        else the root element when it is annotated; null otherwise. */
+    AnnotatedElement* getScopeElement() const;
 
     //==============================================================================
     // Names and paths.
@@ -209,6 +215,9 @@ public:
     static bool displayInElementTree (const zek::Object& object);
     static zek::Object* findTreeObject (const zek::Object& object);
     static Element* findTreeElement (const zek::Object& object);
+    /** How track lists name an animatable variable: its element's name and its path below it; a
+        parameter's main value by the parameter's name. */
+    static juce::String getVariableLabel (const zek::Object& variable);
 
     //==============================================================================
     // Loading and activation.
@@ -258,6 +267,16 @@ public:
 
     /** The element's copy under parent, with new identifiers (null when it cannot be made). */
     static Element* duplicateElement (const Element& element, zek::Object* parent);
+
+    /** Appends to referrers, once each and in the order met, the elements outside this one whose
+        attached weak pointers point at it or at one of its element variables (the nearest element
+        above each pointer). Timeline cues and parameter banks are left out. */
+    void collectExternalReferrers (std::vector<Element*>& referrers) const;
+    /** Has each variable declared below Element that draws built-in helpers draw them. */
+    void drawVariableBuiltinHelpers (zek::Object& renderer, bool selected);
+    /** Whether an animation may drive variable: visible, writable, neither internal nor deprecated
+        up its chain of owners, not declared unanimatable; a list only of values with components. */
+    static bool isVariableAnimatable (const zek::Object& variable);
 
     /** The re-entrancy mark in an object's flags. */
     static constexpr juce::uint32 reentrancyMark = zek::Object::dynamicVariableGuard;

@@ -52,6 +52,11 @@ public:
     void deactivate() override  { hookCalls().add ("deactivate " + getName()); }
     bool isRenderable() const override  { return renderable; }
 
+    void drawBuiltinHelpers (zek::Object&, bool selected) override
+    {
+        hookCalls().add ("helpers " + getName() + (selected ? " selected" : ""));
+    }
+
     bool preUpdate (FrameInformation& frame) override
     {
         hookCalls().add ("preUpdate " + getName());
