@@ -1301,7 +1301,8 @@ void Element::update (FrameInformation& frame)
     postUpdate (frame);
 
     if (profiling)
-        addProfileMilliseconds (juce::Time::getMillisecondCounterHiRes() - start);
+        if (auto* record = getOrCreateProfileRecord())
+            record->addCpuTime (juce::Time::getMillisecondCounterHiRes() - start);
 
     lastUpdateFrame = (int) frame.number.getValue();
 }
@@ -1321,27 +1322,29 @@ void Element::updateSubElements (FrameInformation& frame)
     }
 }
 
-void Element::addProfileMilliseconds (double milliseconds)
+ElementProfileRecord* Element::getOrCreateProfileRecord()
 {
-    const auto frameNumber = getFrameNumber();
+    if (profileRecord == nullptr)
+        profileRecord = createProfileRecord();
 
-    if (profileTimes.frame != frameNumber)
-    {
-        profileTimes.previousTotal = profileTimes.frame < 0 ? 0.0 : profileTimes.addedMilliseconds;
-        profileTimes.addedMilliseconds = 0.0;
-        profileTimes.frame = frameNumber;
-    }
-
-    profileTimes.addedMilliseconds += milliseconds;
+    return profileRecord.get();
 }
 
 bool Element::preUpdate (FrameInformation&)
 {
     if (isRenderable() && isProfiling())
     {
-        // The CPU time of the previous frame, plus what the GPU timers measured of the last drawn one.
-        const auto cpu = profileTimes.frame == getFrameNumber() ? profileTimes.previousTotal : profileTimes.addedMilliseconds;
-        frameProfileTime.setValue (cpu + (profileRecord != nullptr ? profileRecord->measuredTotal() : 0.0));
+        if (profileRecord != nullptr)
+        {
+            // A frame in which the element drew nothing ends here, so that what it cost is shown
+            // instead of the total of the last frame it drew.
+            if (! profileRecord->wasDrawn())
+                profileRecord->closeFrame();
+
+            profileRecord->clearDrawn();
+        }
+
+        frameProfileTime.setValue (profileRecord != nullptr ? profileRecord->measuredTotal() : 0.0);
     }
 
     return true;
@@ -1452,13 +1455,8 @@ void Element::beginProfiling()
     if (++profilingDepth == 1)
     {
         if (auto* context = getGraphicsContext())
-        {
-            if (profileRecord == nullptr)
-                profileRecord = createProfileRecord();
-
-            if (profileRecord != nullptr)
-                profileRecord->beginGpuTimer (*context);
-        }
+            if (auto* record = getOrCreateProfileRecord())
+                record->beginGpuTimer (*context);
     }
 }
 

@@ -287,16 +287,7 @@ private:
     juce::int64 cachedChangeCount = -1;
     juce::int64 cachedChangeCountFrame = 0;
     int profilingDepth = 0;
-    std::unique_ptr<ElementProfileRecord> profileRecord;   // made at the first measured drawing
-
-    // CPU time of the profile record: what this frame added and the previous frame's total.
-    struct ProfileTimes
-    {
-        juce::int64 frame = -1;
-        double addedMilliseconds = 0.0;
-        double previousTotal = 0.0;
-    };
-    ProfileTimes profileTimes;
+    std::unique_ptr<ElementProfileRecord> profileRecord;   // made at the first measured update or drawing
 
     mutable graphics::GraphicsContext* graphicsContext = nullptr;
     mutable RenderingContext* renderingContext = nullptr;
@@ -313,7 +304,7 @@ private:
     void activateSubElements();
     void deactivateSubElements (bool updateVariable);
     void attachHeldElements (zek::Object& changedObject);
-    void addProfileMilliseconds (double milliseconds);
+    ElementProfileRecord* getOrCreateProfileRecord();
     void buildSubElementList() const;
 };
 
