@@ -4,14 +4,22 @@ namespace palvo
 {
 
 /** Classes of the SDK's modules that this build does not register yet (the parameters of the tool
-    module, the 3D placements of the layers). Code asks the class registry for them by these names
-    (zek::findClass) and does without them while none is registered. */
+    module, the 3D placements of the layers, the project and the scope classes of the stage). Code
+    asks the class registry for them by these names (zek::findClass) and does without them while
+    none is registered. */
 namespace laterClassNames
 {
     /** The parameter base: a variable of a parameter is named by the parameter alone. */
     constexpr const char* parameter = "Parameter";
     /** The 3D placement: a geometry layer user pushes its placement while it is visited. */
     constexpr const char* placement3d = "Placement3d";
+
+    /** The elements that scope the lookups of the elements inside them, nearest first in this order. */
+    constexpr const char* scopeClasses[] = { "Mapping", "Channel", "ContentMap", "RootStageElement", "ProcessorCompo" };
+    /** The project: an element inside its master scene is scoped by that scene. */
+    constexpr const char* project = "Project";
+    /** The bank of parameters: its weak pointers to the elements it drives make it no referrer. */
+    constexpr const char* parameterBank = "ParameterBank";
 }
 
 } // namespace palvo

@@ -20,9 +20,12 @@
 #include "Zek/Core/ServiceInterface.h"
 #include "Zek/Core/State.h"
 #include "Zek/Pointer/ObjectOwnedPointer.h"
+#include "Zek/Pointer/ObjectPointerBase.h"
 #include "Zek/Pointer/ObjectSpace.h"
 #include "Zek/Pointer/ObjectWeakPointer.h"
 #include "Zek/Standard/Seed.h"
+
+#include <array>
 
 namespace palvo
 {
@@ -78,6 +81,37 @@ namespace
         return nullptr;
     }
 
+    /** A boolean attribute of an object: its declaration's, then its class's, else defaultValue. */
+    bool readBooleanAttribute (const zek::Object& object, const char* name, bool defaultValue)
+    {
+        auto* declaration = object.getDeclaration();
+
+        if (auto* cls = const_cast<zek::Object&> (object).getClass())
+            return cls->getBooleanAttribute (declaration, name, defaultValue);
+
+        return declaration != nullptr ? declaration->getBooleanAttribute (name, defaultValue) : defaultValue;
+    }
+
+    /** Whether the object's class is, or inherits from, the class registered under name. */
+    bool isOfClassNamed (const zek::Object& object, const char* name)
+    {
+        auto* cls = zek::findClass (name);
+        auto* objectClass = cls != nullptr ? const_cast<zek::Object&> (object).getClass() : nullptr;
+        return objectClass != nullptr && objectClass->inheritsFrom (cls);
+    }
+
+    /** The element a variable holds: itself when it is one, else a pointer's target. */
+    Element* findHeldElement (zek::Object* variable)
+    {
+        if (auto* element = dynamic_cast<Element*> (variable))
+            return element;
+
+        if (auto* pointer = dynamic_cast<zek::ObjectPointerBase*> (variable))
+            return dynamic_cast<Element*> (pointer->get());
+
+        return nullptr;
+    }
+
     constexpr juce::uint64 changeCountStep = 166451;
     constexpr const char* userInterfaceServiceName = "userinterface";
 }
@@ -117,58 +151,81 @@ SubElementKind getSubElementKind (const zek::Object& variable)
     return SubElementKind::none;
 }
 
+namespace
+{
+    /** Calls fn for every element the entry holds now, in order; a template so that the per-frame
+        walks call their step directly. */
+    template <typename Fn>
+    void forEachHeldElement (const SubElementEntry& entry, Fn&& fn)
+    {
+        switch (entry.kind)
+        {
+            case SubElementKind::member:
+                if (auto* element = dynamic_cast<Element*> (entry.variable))
+                    fn (*element);
+                break;
+
+            case SubElementKind::ownedPointer:
+                if (auto* element = dynamic_cast<Element*> (static_cast<zek::ObjectOwnedPointer*> (entry.variable)->get()))
+                    fn (*element);
+                break;
+
+            case SubElementKind::ownedVector:
+            {
+                // By index, read again at each step: an item's work may change the vector.
+                auto& vector = *static_cast<zek::ObjectOwnedVector*> (entry.variable);
+
+                for (int i = 0; i < vector.getNumElements(); ++i)
+                    if (auto* element = dynamic_cast<Element*> (vector.getElement (i)))
+                        fn (*element);
+                break;
+            }
+
+            case SubElementKind::map:
+            {
+                // The values are taken first, as an item's work may change the map; a small map
+                // needs no allocation for it.
+                const auto& entries = static_cast<zek::ObjectMap*> (entry.variable)->getEntries();
+                std::array<Element*, 16> few {};
+                std::vector<Element*> many;
+                Element** values = few.data();
+                size_t numValues = 0;
+
+                if (entries.size() > few.size())
+                {
+                    many.resize (entries.size());
+                    values = many.data();
+                }
+
+                for (auto& mapEntry : entries)
+                    if (auto* element = dynamic_cast<Element*> (mapEntry.value))
+                        values[numValues++] = element;
+
+                for (size_t i = 0; i < numValues; ++i)
+                    fn (*values[i]);
+                break;
+            }
+
+            case SubElementKind::dynamicVariables:
+            {
+                auto& selection = static_cast<zek::DynamicVariableVector*> (entry.variable)->getSelection();
+
+                for (int i = 0; i < selection.getNumSelected(); ++i)
+                    if (auto* pointer = selection.get (i))
+                        if (auto* element = dynamic_cast<Element*> (pointer->get()))
+                            fn (*element);
+                break;
+            }
+
+            case SubElementKind::none:
+                break;
+        }
+    }
+}
+
 void forEachSubElement (const SubElementEntry& entry, const std::function<void (Element&)>& fn)
 {
-    switch (entry.kind)
-    {
-        case SubElementKind::member:
-            if (auto* element = dynamic_cast<Element*> (entry.variable))
-                fn (*element);
-            break;
-
-        case SubElementKind::ownedPointer:
-            if (auto* element = dynamic_cast<Element*> (static_cast<zek::ObjectOwnedPointer*> (entry.variable)->get()))
-                fn (*element);
-            break;
-
-        case SubElementKind::ownedVector:
-        {
-            // By index, read again at each step: an item's work may change the vector.
-            auto& vector = *static_cast<zek::ObjectOwnedVector*> (entry.variable);
-
-            for (int i = 0; i < vector.getNumElements(); ++i)
-                if (auto* element = dynamic_cast<Element*> (vector.getElement (i)))
-                    fn (*element);
-            break;
-        }
-
-        case SubElementKind::map:
-        {
-            std::vector<Element*> values;
-
-            for (auto& mapEntry : static_cast<zek::ObjectMap*> (entry.variable)->getEntries())
-                if (auto* element = dynamic_cast<Element*> (mapEntry.value))
-                    values.push_back (element);
-
-            for (auto* element : values)
-                fn (*element);
-            break;
-        }
-
-        case SubElementKind::dynamicVariables:
-        {
-            auto& selection = static_cast<zek::DynamicVariableVector*> (entry.variable)->getSelection();
-
-            for (int i = 0; i < selection.getNumSelected(); ++i)
-                if (auto* pointer = selection.get (i))
-                    if (auto* element = dynamic_cast<Element*> (pointer->get()))
-                        fn (*element);
-            break;
-        }
-
-        case SubElementKind::none:
-            break;
-    }
+    forEachHeldElement (entry, fn);
 }
 
 bool isRunningInUserInterface()
@@ -189,7 +246,8 @@ Element::~Element() = default;
 //==============================================================================
 void Element::buildSubElementList() const
 {
-    subElements = std::make_unique<std::vector<SubElementEntry>>();
+    subElements.clear();
+    subElementsBuilt = true;
     auto& self = const_cast<Element&> (*this);
     auto* cls = self.getClass();
 
@@ -204,7 +262,7 @@ void Element::buildSubElementList() const
                                  variableClass != nullptr ? variableClass->getBooleanAttribute ("updateSubTree", true) : true)
                                                     : true;
         juce::ignoreUnused (cls);
-        subElements->push_back ({ &variable, kind, updateSubTree });
+        subElements.push_back ({ &variable, kind, updateSubTree });
     };
 
     for (int i = numElementVariables; i < self.getNumVariables(); ++i)
@@ -230,10 +288,10 @@ void Element::buildSubElementList() const
 
 const std::vector<SubElementEntry>& Element::getSubElements() const
 {
-    if (subElements == nullptr)
+    if (! subElementsBuilt)
         buildSubElementList();
 
-    return *subElements;
+    return subElements;
 }
 
 SubElementKind Element::findSubElementKind (const zek::Object& variable) const
@@ -248,7 +306,7 @@ SubElementKind Element::findSubElementKind (const zek::Object& variable) const
 void Element::forEachSubElement (const std::function<void (Element&)>& fn) const
 {
     for (auto& entry : getSubElements())
-        palvo::forEachSubElement (entry, fn);
+        forEachHeldElement (entry, fn);
 }
 
 bool Element::hasSoloItem (const zek::ObjectOwnedVector& vector)
@@ -343,6 +401,32 @@ Element* Element::getRootElement() const
     }
 
     return nullptr;
+}
+
+AnnotatedElement* Element::getScopeElement() const
+{
+    auto& self = const_cast<Element&> (*this);
+
+    for (auto* name : laterClassNames::scopeClasses)
+    {
+        auto* cls = zek::findClass (name);
+
+        if (cls == nullptr)
+            continue;
+
+        auto* found = isOfClassNamed (self, name) ? &self : self.findAncestorOfClass (cls);
+
+        if (auto* scope = dynamic_cast<AnnotatedElement*> (found))
+            return scope;
+    }
+
+    if (auto* document = findEnclosingDocument (*this))
+        if (auto* project = dynamic_cast<Element*> (document->getContent()); project != nullptr && isOfClassNamed (*project, laterClassNames::project))
+            if (auto* scene = dynamic_cast<AnnotatedElement*> (findHeldElement (project->findVariable ("masterScene"))))
+                if (isDescendantOf (*scene, false))
+                    return scene;
+
+    return dynamic_cast<AnnotatedElement*> (getRootElement());
 }
 
 //==============================================================================
@@ -634,13 +718,8 @@ bool Element::displayInElementTree (const zek::Object& object)
 
     auto* declaration = object.getDeclaration();
     auto* cls = const_cast<zek::Object&> (object).getClass();
-    auto attribute = [&] (const char* name, bool defaultValue)
-    {
-        return cls != nullptr ? cls->getBooleanAttribute (declaration, name, defaultValue)
-                              : declaration != nullptr ? declaration->getBooleanAttribute (name, defaultValue) : defaultValue;
-    };
 
-    if (! attribute ("displayInElementTree", true))
+    if (! readBooleanAttribute (object, "displayInElementTree", true))
         return false;
 
     if (auto* pointer = dynamic_cast<const zek::ObjectOwnedPointer*> (parent))
@@ -650,7 +729,7 @@ bool Element::displayInElementTree (const zek::Object& object)
     if (dynamic_cast<const Element*> (parent) == nullptr)
         return true;
 
-    return attribute ("displayInElementTree", false) && object.isVariable()
+    return readBooleanAttribute (object, "displayInElementTree", false) && object.isVariable()
         && declaration != nullptr && declaration->getBooleanAttribute ("displayInElementTree",
                                          cls != nullptr && cls->getBooleanAttribute ("displayInElementTree", false));
 }
@@ -671,6 +750,32 @@ Element* Element::findTreeElement (const zek::Object& object)
             return element;
 
     return nullptr;
+}
+
+juce::String Element::getVariableLabel (const zek::Object& variable)
+{
+    auto* parent = variable.getParent();
+
+    // An animation is named after the element it animates and the variable it stands under.
+    if (dynamic_cast<const Animation*> (&variable) != nullptr && parent != nullptr && parent->getParent() != nullptr)
+        if (auto* animated = findElementAbove (variable))
+            return animated->getName() + " " + parent->getParent()->getName();
+
+    auto* element = findElementAbove (variable);
+
+    if (element == nullptr)
+        return variable.getName();
+
+    if (isOfClassNamed (*element, laterClassNames::parameter))
+    {
+        const auto mainValue = element->getClass()->getStringAttribute ("mainValue", {});
+
+        if (mainValue.isNotEmpty() && element->findVariable (mainValue) == &variable)
+            return element->getName();
+    }
+
+    auto* shown = findTreeElement (variable);
+    return (shown != nullptr ? shown : element)->getName() + " " + getVariablePath (*element, variable);
 }
 
 //==============================================================================
@@ -809,8 +914,14 @@ void Element::performPreload()
         return;
 
     loadedMarker = 1.0;
-    getClassStatus (classStatus);
-    classStatus.copyTo (status);
+    {
+        zek::SuccessStatus checked;
+        getClassStatus (checked);
+        classState = checked.getState();
+        classMessage = checked.getMessage();
+    }
+
+    status.set (classState, classMessage);
 
     if (preload())
     {
@@ -1053,6 +1164,9 @@ void Element::variableChanged (zek::Object& variable, zek::Object& changed)
 {
     zek::Object::variableChanged (variable, changed);
 
+    if (&variable == &status)
+        statusKnown = false;
+
     if (! isRunningInRenderingService() || ! isAttached())
         return;
 
@@ -1187,7 +1301,8 @@ void Element::update (FrameInformation& frame)
     postUpdate (frame);
 
     if (profiling)
-        addProfileMilliseconds (juce::Time::getMillisecondCounterHiRes() - start);
+        if (auto* record = getOrCreateProfileRecord())
+            record->addCpuTime (juce::Time::getMillisecondCounterHiRes() - start);
 
     lastUpdateFrame = (int) frame.number.getValue();
 }
@@ -1199,7 +1314,7 @@ void Element::updateSubElements (FrameInformation& frame)
         if (entry.kind == SubElementKind::ownedVector && ! entry.updateSubTree)
             continue;
 
-        palvo::forEachSubElement (entry, [&frame] (Element& sub)
+        forEachHeldElement (entry, [&frame] (Element& sub)
         {
             if (sub.isActive())
                 sub.update (frame);
@@ -1207,27 +1322,29 @@ void Element::updateSubElements (FrameInformation& frame)
     }
 }
 
-void Element::addProfileMilliseconds (double milliseconds)
+ElementProfileRecord* Element::getOrCreateProfileRecord()
 {
-    const auto frameNumber = getFrameNumber();
+    if (profileRecord == nullptr)
+        profileRecord = createProfileRecord();
 
-    if (profileTimes.frame != frameNumber)
-    {
-        profileTimes.previousTotal = profileTimes.frame < 0 ? 0.0 : profileTimes.addedMilliseconds;
-        profileTimes.addedMilliseconds = 0.0;
-        profileTimes.frame = frameNumber;
-    }
-
-    profileTimes.addedMilliseconds += milliseconds;
+    return profileRecord.get();
 }
 
 bool Element::preUpdate (FrameInformation&)
 {
     if (isRenderable() && isProfiling())
     {
-        // The CPU time of the previous frame, plus what the GPU timers measured of the last drawn one.
-        const auto cpu = profileTimes.frame == getFrameNumber() ? profileTimes.previousTotal : profileTimes.addedMilliseconds;
-        frameProfileTime.setValue (cpu + (profileRecord != nullptr ? profileRecord->measuredTotal() : 0.0));
+        if (profileRecord != nullptr)
+        {
+            // A frame in which the element drew nothing ends here, so that what it cost is shown
+            // instead of the total of the last frame it drew.
+            if (! profileRecord->wasDrawn())
+                profileRecord->closeFrame();
+
+            profileRecord->clearDrawn();
+        }
+
+        frameProfileTime.setValue (profileRecord != nullptr ? profileRecord->measuredTotal() : 0.0);
     }
 
     return true;
@@ -1235,19 +1352,32 @@ bool Element::preUpdate (FrameInformation&)
 
 void Element::postUpdate (FrameInformation&)
 {
-    zek::SuccessStatus working;
-    status.copyTo (working);
+    // The working copy starts as the status. While no change of the status came since it was last
+    // read, the values known for it stand in for it, so that an idle element does not read it.
+    if (! statusKnown)
+    {
+        knownStatusState = (juce::int32) status.getState();
+        knownStatusMessage = status.getMessage();
+        statusKnown = true;
+    }
+
+    // Made with its class: copied into a bare status, the class would be looked up by name.
+    zek::SuccessStatus working (knownStatusState, knownStatusMessage);
+    working.setClass (zek::SuccessStatusClass::getInstance());
 
     if (checkStatus (working))
         working.set (zek::SuccessState::success, {});
 
-    working.copyTo (status);
+    if (working.getState() == knownStatusState && working.getMessage() == knownStatusMessage)
+        return;
+
+    status.set (working.getState(), working.getMessage());
 }
 
 bool Element::checkStatus (zek::SuccessStatus& result)
 {
-    classStatus.copyTo (result);
-    return classStatus.isSuccess();
+    result.set (classState, classMessage);
+    return classState == zek::SuccessState::success;
 }
 
 juce::int64 Element::computeOwnChangeCount() const
@@ -1273,19 +1403,19 @@ void Element::addSubElementChangeCounts (juce::uint64& acc)
         switch (entry.kind)
         {
             case SubElementKind::member:
-                palvo::forEachSubElement (entry, [&acc] (Element& sub)
+                forEachHeldElement (entry, [&acc] (Element& sub)
                 {
                     acc += (juce::uint64) sub.getChangeCount() - (juce::uint64) sub.getNumChanges();
                 });
                 break;
 
             case SubElementKind::ownedPointer:
-                palvo::forEachSubElement (entry, [&acc] (Element& sub) { acc += (juce::uint64) sub.getChangeCount() + changeCountStep; });
+                forEachHeldElement (entry, [&acc] (Element& sub) { acc += (juce::uint64) sub.getChangeCount() + changeCountStep; });
                 break;
 
             case SubElementKind::ownedVector:
             case SubElementKind::dynamicVariables:
-                palvo::forEachSubElement (entry, addItem);
+                forEachHeldElement (entry, addItem);
                 break;
 
             case SubElementKind::map:
@@ -1325,13 +1455,8 @@ void Element::beginProfiling()
     if (++profilingDepth == 1)
     {
         if (auto* context = getGraphicsContext())
-        {
-            if (profileRecord == nullptr)
-                profileRecord = createProfileRecord();
-
-            if (profileRecord != nullptr)
-                profileRecord->beginGpuTimer (*context);
-        }
+            if (auto* record = getOrCreateProfileRecord())
+                record->beginGpuTimer (*context);
     }
 }
 
@@ -1396,6 +1521,77 @@ Element* Element::duplicateElement (const Element& element, zek::Object* parent)
         copy->destroy();
 
     return nullptr;
+}
+
+void Element::collectExternalReferrers (std::vector<Element*>& referrers) const
+{
+    auto& self = const_cast<Element&> (*this);
+    std::vector<zek::Object*> referred { &self };
+
+    for (int i = 0; i < self.getNumVariables(); ++i)
+        if (auto* variable = dynamic_cast<Element*> (self.getVariable (i)))
+            referred.push_back (variable);
+
+    for (auto* object : referred)
+    {
+        // A weak pointer observes the target it points at: it is among the target's views.
+        for (int i = 0; i < object->getNumViews(); ++i)
+        {
+            auto* pointer = dynamic_cast<zek::ObjectWeakPointer*> (object->getView (i));
+
+            if (pointer == nullptr || ! pointer->isAttached() || pointer->get() != object)
+                continue;
+
+            auto* referrer = findElementAbove (*pointer);
+
+            if (referrer == nullptr || referrer->isDescendantOf (*this, false))
+                continue;
+
+            const auto className = referrer->getClassName();
+
+            if (className == "TimelineCue" || className == laterClassNames::parameterBank)
+                continue;
+
+            if (std::find (referrers.begin(), referrers.end(), referrer) == referrers.end())
+                referrers.push_back (referrer);
+        }
+    }
+}
+
+void Element::drawVariableBuiltinHelpers (zek::Object& renderer, bool selected)
+{
+    for (int i = numElementVariables; i < getNumVariables(); ++i)
+        if (auto* helpers = dynamic_cast<BuiltinHelpersRenderer*> (getVariable (i)))
+            helpers->drawBuiltinHelpers (renderer, selected);
+}
+
+bool Element::isVariableAnimatable (const zek::Object& variable)
+{
+    // A list is animated item by item: only values with components can be.
+    if (auto* vector = dynamic_cast<const zek::ObjectOwnedVector*> (&variable))
+    {
+        if (auto* itemClass = vector->getElementClass(); itemClass != nullptr && ! itemClass->isAbstract())
+        {
+            auto* defaultItem = itemClass->getDefaultObject();
+
+            if (defaultItem == nullptr || defaultItem->getNumComponents() == 0)
+                return false;
+        }
+    }
+
+    if (! readBooleanAttribute (variable, "animatable", true) || readBooleanAttribute (variable, "deprecated", false))
+        return false;
+
+    for (auto* object = &variable; object != nullptr && object->isVariable() && object->getParent() != nullptr; object = object->getParent())
+    {
+        auto* declaration = object->getDeclaration();
+
+        if (! object->isVisible() || (declaration != nullptr && declaration->isReadOnly())
+             || readBooleanAttribute (*object, "internal", false))
+            return false;
+    }
+
+    return true;
 }
 
 //==============================================================================

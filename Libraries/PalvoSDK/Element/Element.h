@@ -24,6 +24,7 @@ class CueTransport;
 class ElementProfileRecord;
 class Tool;
 class Element;
+class AnnotatedElement;
 
 //==============================================================================
 /** What an element draws in the editor's graphics views besides its content. Both are empty here;
@@ -88,6 +89,23 @@ class Element : public zek::Object,
                 public ElementMarker,
                 public BuiltinHelpersRenderer
 {
+    // What every frame reads of an idle element, first in the object and kept together, so that the
+    // pass over a large tree touches few cache lines.
+    double loadedMarker = -1.0;
+    double activationTime = -1.0;
+    mutable Engine* engine = nullptr;
+    mutable std::vector<SubElementEntry> subElements;
+    int lastUpdateFrame = -1;
+    // The class status, the result of the class check made at preload: its state and message.
+    juce::int32 classState = zek::SuccessState::success;
+    juce::String classMessage;
+    // What `status` holds, known without reading it while statusKnown is set (every change of the
+    // status clears it).
+    juce::int32 knownStatusState = zek::SuccessState::success;
+    juce::String knownStatusMessage;
+    mutable bool subElementsBuilt = false;
+    bool statusKnown = false;
+
 public:
     Element();
     ~Element() override;
@@ -179,6 +197,11 @@ public:
     /** The content of the enclosing document, else the topmost element below a document or a local
         element space. */
     Element* getRootElement() const;
+    /** The element whose tools scope this one's lookups: the nearest element at or above it of the
+        first scope class that has one (mapping, channel, content map, root stage element, processor
+        composition), else the master scene of the document's project when it holds this element,
+        else the root element when it is annotated; null otherwise. */
+    AnnotatedElement* getScopeElement() const;
 
     //==============================================================================
     // Names and paths.
@@ -192,6 +215,9 @@ public:
     static bool displayInElementTree (const zek::Object& object);
     static zek::Object* findTreeObject (const zek::Object& object);
     static Element* findTreeElement (const zek::Object& object);
+    /** How track lists name an animatable variable: its element's name and its path below it; a
+        parameter's main value by the parameter's name. */
+    static juce::String getVariableLabel (const zek::Object& variable);
 
     //==============================================================================
     // Loading and activation.
@@ -242,34 +268,29 @@ public:
     /** The element's copy under parent, with new identifiers (null when it cannot be made). */
     static Element* duplicateElement (const Element& element, zek::Object* parent);
 
+    /** Appends to referrers, once each and in the order met, the elements outside this one whose
+        attached weak pointers point at it or at one of its element variables (the nearest element
+        above each pointer). Timeline cues and parameter banks are left out. */
+    void collectExternalReferrers (std::vector<Element*>& referrers) const;
+    /** Has each variable declared below Element that draws built-in helpers draw them. */
+    void drawVariableBuiltinHelpers (zek::Object& renderer, bool selected);
+    /** Whether an animation may drive variable: visible, writable, neither internal nor deprecated
+        up its chain of owners, not declared unanimatable; a list only of values with components. */
+    static bool isVariableAnimatable (const zek::Object& variable);
+
     /** The re-entrancy mark in an object's flags. */
     static constexpr juce::uint32 reentrancyMark = zek::Object::dynamicVariableGuard;
 
     static zek::Class* getStaticClass() noexcept;
 
 private:
-    double loadedMarker = -1.0;
-    double activationTime = -1.0;
-    int lastUpdateFrame = -1;
     juce::int64 cachedChangeCount = -1;
     juce::int64 cachedChangeCountFrame = 0;
     int profilingDepth = 0;
-    std::unique_ptr<ElementProfileRecord> profileRecord;   // made at the first measured drawing
+    std::unique_ptr<ElementProfileRecord> profileRecord;   // made at the first measured update or drawing
 
-    // CPU time of the profile record: what this frame added and the previous frame's total.
-    struct ProfileTimes
-    {
-        juce::int64 frame = -1;
-        double addedMilliseconds = 0.0;
-        double previousTotal = 0.0;
-    };
-    ProfileTimes profileTimes;
-
-    mutable Engine* engine = nullptr;
     mutable graphics::GraphicsContext* graphicsContext = nullptr;
     mutable RenderingContext* renderingContext = nullptr;
-    mutable std::unique_ptr<std::vector<SubElementEntry>> subElements;
-    zek::SuccessStatus classStatus;
 
     // Loading only: the last preload failure reported, so that a hook that keeps failing is not
     // reported again at each retry.
@@ -283,7 +304,7 @@ private:
     void activateSubElements();
     void deactivateSubElements (bool updateVariable);
     void attachHeldElements (zek::Object& changedObject);
-    void addProfileMilliseconds (double milliseconds);
+    ElementProfileRecord* getOrCreateProfileRecord();
     void buildSubElementList() const;
 };
 

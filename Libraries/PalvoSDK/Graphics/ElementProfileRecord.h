@@ -31,6 +31,9 @@ public:
     void beginGpuTimer (graphics::GraphicsContext& context);
     /** Stops the timer started last; nothing when none runs. */
     void endGpuTimer();
+    /** Ends the current frame without a drawing, as a change of frame does: for a frame in which
+        the element drew nothing. */
+    void closeFrame()                                   { changeFrame (recordedFrame); }
     /** Adds CPU time in milliseconds to the current frame. */
     void addCpuTime (double milliseconds) noexcept      { cpuTime += milliseconds; }
 

@@ -1,5 +1,6 @@
 #include "PalvoSDK/Element/Tests/ElementTestSupport.h"
 #include "PalvoSDK/File/File.h"
+#include "PalvoSDK/File/FileReference.h"
 
 namespace palvo::elementtest
 {
@@ -214,6 +215,32 @@ TEST_F (PalvoSDKElementActivationTest, AFailingActivateLeavesTheElementOffAndCha
     }
     EXPECT_TRUE (leaf->isLoaded());
     EXPECT_EQ (takeCalls(), "");
+}
+
+TEST_F (PalvoSDKElementActivationTest, ClearingTheDataSpaceStopsANamedDocumentsContentAndTakesItOffTheEngine)
+{
+    auto* folder = new Directory();
+    service.dataSpace.setRootObject (folder, true);
+    auto* document = dynamic_cast<Document*> (zek::findClass ("Document(Element)")->createObject());
+    ASSERT_NE (document, nullptr);
+    document->name.set ("Doc");
+    folder->files.append (document, true);
+    document->addGraphicsUser();
+    auto* content = make<ElementTestNode> ("ElementTestNode");
+    document->content.set (content, true);
+    content->items.append (make<ElementTestLeaf> ("ElementTestLeaf", "I"), true);
+    content->attachToEngine (engine, true);
+    content->member.checkResult = false;
+    content->member.checkMessage = "broken";    // reported by the content's short path, the document's name
+    runFrame();
+    ASSERT_TRUE (content->isActive());
+    EXPECT_EQ (reports, juce::StringArray ("error: Doc -> Member broken"));
+    takeCalls();
+
+    service.dataSpace.clear();
+    EXPECT_EQ (engine->renderingContext.updateList.getNumSelected(), 0);
+    EXPECT_TRUE (takeCalls().contains ("deactivate Doc"));
+    runFrame();
 }
 
 } // namespace

@@ -62,6 +62,23 @@ TEST_F (PalvoSDKElementBaseTest, TheSubElementListNamesEveryHolderOnceAndLooksOn
     juce::StringArray visited;
     node->forEachSubElement ([&] (Element& sub) { visited.add (sub.getName()); });
     EXPECT_EQ (visited.joinIntoString (","), "M,P,I1,I2,H,S");
+
+    // A map's values are walked too, a small map and one larger than the walk's own room alike.
+    for (int count : { 2, 40 })
+    {
+        node->byName.clear (true);
+
+        for (int i = 0; i < count; ++i)
+            node->byName.set (new zek::StringObject ("k" + juce::String (i)), make<ElementTestLeaf> ("ElementTestLeaf", "V" + juce::String (i)), true);
+
+        juce::StringArray values;
+        node->forEachSubElement ([&] (Element& sub) { if (sub.getName().startsWith ("V")) values.add (sub.getName()); });
+        values.sortNatural();
+        EXPECT_EQ (values.size(), count);
+        EXPECT_EQ (values[count - 1], "V" + juce::String (count - 1));
+    }
+
+    node->byName.clear (true);
 }
 
 TEST_F (PalvoSDKElementBaseTest, ColoursIntensityAndTheNearestElementOfMediaValues)

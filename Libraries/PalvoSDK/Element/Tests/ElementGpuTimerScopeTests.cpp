@@ -59,12 +59,22 @@ protected:
     }
 };
 
-/** A renderable element whose drawings are timed by fake timers. */
+/** A renderable element whose drawings are timed by fake timers; its update can take a while. */
 class DrawnLeaf : public ElementTestLeaf
 {
 public:
     bool isRenderable() const override              { return true; }
     std::unique_ptr<ElementProfileRecord> createProfileRecord() const override { return std::make_unique<FakeTimedRecord>(); }
+
+    void postUpdate (FrameInformation& frame) override
+    {
+        if (busyMilliseconds > 0)
+            juce::Thread::sleep (busyMilliseconds);
+
+        ElementTestLeaf::postUpdate (frame);
+    }
+
+    int busyMilliseconds = 0;
 };
 
 class DrawnLeafClass : public zek::CppClassOf<DrawnLeaf, DrawnLeafClass>
@@ -113,6 +123,49 @@ TEST_F (PalvoSDKElementGpuTimerScopeTest, TheOutermostDrawingOfAFrameRunsOneGpuT
     runFrame();
     EXPECT_GE (leaf->frameProfileTime.getValue(), 8.0);
     EXPECT_LT (leaf->frameProfileTime.getValue(), 8.0 + 1000.0);
+
+    engine->configuration.general.profile.setValue (false);
+    service.dataSpace.clear();                                      // before its class goes
+    fakeTimers = nullptr;
+}
+
+TEST_F (PalvoSDKElementGpuTimerScopeTest, TheUpdatesCpuTimeGoesIntoTheRecordAndAFrameWithoutDrawingEndsAtTheNextUpdate)
+{
+    const enginetest::ScopedTestClasses drawnClasses ("ElementGpuTimerDrawn", { zek::registerClass<DrawnLeafClass> ("ElementTestDrawnLeaf") });
+    FakeTimers timers;
+    timers.nextDuration = 1000.0;    // far above any CPU time the updates take
+    fakeTimers = &timers;
+    auto* context = new graphics::test::InertGraphicsContext();
+    service.graphicsContext.set (context, true);
+    auto* leaf = install (make<DrawnLeaf> ("ElementTestDrawnLeaf", "leaf"));
+    ASSERT_NE (leaf, nullptr);
+    leaf->busyMilliseconds = 3;
+    engine->configuration.general.profile.setValue (true);
+
+    const auto draw = [leaf] { const ElementGpuTimerScope scope (*leaf); };
+    const auto shown = [leaf] { return leaf->frameProfileTime.getValue(); };
+
+    // The first drawing ends the frame of the first update: its CPU time alone.
+    context->beginFrame (1);
+    runFrame();
+    draw();
+    runFrame();
+    EXPECT_GE (shown(), 2.5);
+    EXPECT_LT (shown(), 1000.0);
+
+    // The next frame's drawing ends the frame the first timer ran in.
+    context->beginFrame (2);
+    draw();
+    runFrame();
+    EXPECT_GE (shown(), 1002.5);
+
+    // A frame without drawing still ends: first with the timer of the last drawing, then with the
+    // CPU time alone, not the last drawn frame's total kept on show.
+    runFrame();
+    EXPECT_GE (shown(), 1002.5);
+    runFrame();
+    EXPECT_GE (shown(), 2.5);
+    EXPECT_LT (shown(), 1000.0);
 
     engine->configuration.general.profile.setValue (false);
     service.dataSpace.clear();                                      // before its class goes

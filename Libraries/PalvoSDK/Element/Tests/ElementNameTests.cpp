@@ -37,9 +37,6 @@ TEST_F (PalvoSDKElementNameTest, NamesComeFromTheLabelTheDocumentTheDeclarationO
     ASSERT_NE (defaultInstance, nullptr);
     EXPECT_EQ (defaultInstance->getName(), "Element Test Leaf Default Object");
 
-    // What the test put into the document goes before the space clears the document.
-    document->content.set (nullptr, true);
-    document->name.set ({});
 }
 
 /** An element that another one stands for in paths: its member. */
@@ -118,9 +115,8 @@ TEST_F (PalvoSDKElementNameTest, AnElementWithoutAPathIsNamedByItsDocumentInBrac
 
     std::unique_ptr<NamelessLeaf> loose (make<NamelessLeaf> ("ElementTestNameless"));
     EXPECT_EQ (loose->getShortPath(), "");
-    // What the test put into the document goes before the space clears the document.
+    // The content goes before its class does.
     document->content.set (nullptr, true);
-    document->name.set ({});
 }
 
 } // namespace

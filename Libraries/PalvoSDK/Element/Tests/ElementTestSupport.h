@@ -44,12 +44,18 @@ public:
     bool checkResult = true;
     juce::String checkMessage;
     bool renderable = false;
+    juce::String statusSeen;    // the working copy checkStatus was given, as it came
 
     bool preload() override     { hookCalls().add ("preload " + getName()); return ! failPreload; }
     void unload() override      { hookCalls().add ("unload " + getName()); }
     bool activate() override    { hookCalls().add ("activate " + getName()); return ! failActivate; }
     void deactivate() override  { hookCalls().add ("deactivate " + getName()); }
     bool isRenderable() const override  { return renderable; }
+
+    void drawBuiltinHelpers (zek::Object&, bool selected) override
+    {
+        hookCalls().add ("helpers " + getName() + (selected ? " selected" : ""));
+    }
 
     bool preUpdate (FrameInformation& frame) override
     {
@@ -65,6 +71,7 @@ public:
 
     bool checkStatus (zek::SuccessStatus& result) override
     {
+        statusSeen = result.toString();
         const auto sound = Element::checkStatus (result);
 
         if (checkMessage.isNotEmpty())

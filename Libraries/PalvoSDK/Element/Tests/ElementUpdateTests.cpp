@@ -64,11 +64,23 @@ TEST_F (PalvoSDKElementUpdateTest, TheStatusIsRecheckedEachFrameAndAProblemRepor
     EXPECT_EQ (reports.size(), 2);
     EXPECT_EQ (reports[1], "error: N -> M still no input");
 
+    // The check works on a copy of the status as it stands.
+    runFrame();
+    EXPECT_EQ (node->member.statusSeen, "error: still no input");
+
     node->member.checkResult = true;
     node->member.checkMessage = {};
     runFrame();
     EXPECT_TRUE (node->member.status.isSuccess());
     EXPECT_EQ (reports.size(), 2);
+
+    // A status written from elsewhere between frames is what the next check starts from, and is
+    // put right by it.
+    node->member.status.setWarning ("stale");
+    runFrame();
+    EXPECT_EQ (node->member.statusSeen, "warning: stale");
+    EXPECT_TRUE (node->member.status.isSuccess());
+    EXPECT_EQ (node->member.status.getMessage(), "");
 }
 
 TEST_F (PalvoSDKElementUpdateTest, TheChangeCountHoldsWithinAFrameAndIgnoresTheEnginesBookkeeping)

@@ -1,0 +1,317 @@
+#include "PalvoSDK/Element/Tests/ElementTestSupport.h"
+#include "PalvoSDK/Element/Tool.h"
+#include "PalvoSDK/File/File.h"
+#include "Zek/Pointer/ObjectWeakPointer.h"
+
+namespace palvo::elementtest
+{
+namespace
+{
+
+using PalvoSDKElementServicesTest = ElementTest;
+
+//==============================================================================
+/** An annotated element holding elements in a list and behind a pointer; registered under the
+    names of the scope classes and of the project in the tests. */
+class ScopeNode : public AnnotatedElement
+{
+public:
+    ScopeNode()     { children.setParent (this); masterScene.setParent (this); }
+
+    zek::OwnedVector<Element> children;
+    zek::ObjectOwnedPointer masterScene;
+};
+
+class ScopeNodeClass : public zek::CppClassOf<ScopeNode, ScopeNodeClass>
+{
+public:
+    ScopeNodeClass()
+        : CppClassOf ({ "AnnotatedElement", false, {},
+                        { ZEK_VARIABLE (ScopeNode, children, "OwnedVector(Element)", false),
+                          ZEK_VARIABLE (ScopeNode, masterScene, "OwnedPointer(Element)", false) } }) {}
+};
+
+class MappingNodeClass : public zek::CppClassOf<ScopeNode, MappingNodeClass>
+{ public: MappingNodeClass() : CppClassOf ({ "ElementTestScopeNode", false, {}, {} }) {} };
+class ChannelNodeClass : public zek::CppClassOf<ScopeNode, ChannelNodeClass>
+{ public: ChannelNodeClass() : CppClassOf ({ "ElementTestScopeNode", false, {}, {} }) {} };
+class ProjectNodeClass : public zek::CppClassOf<ScopeNode, ProjectNodeClass>
+{ public: ProjectNodeClass() : CppClassOf ({ "ElementTestScopeNode", false, {}, {} }) {} };
+
+TEST_F (PalvoSDKElementServicesTest, TheScopeIsTheFirstScopeClassAboveThenTheMasterSceneThenTheAnnotatedRoot)
+{
+    const enginetest::ScopedTestClasses scopeClasses ("ElementScopes",
+        { zek::registerClass<ScopeNodeClass> ("ElementTestScopeNode"),
+          zek::registerClass<MappingNodeClass> ("Mapping"),
+          zek::registerClass<ChannelNodeClass> ("Channel"),
+          zek::registerClass<ProjectNodeClass> ("Project") });
+
+    auto* document = dynamic_cast<Document*> (zek::findClass ("Document(Element)")->createObject());
+    ASSERT_NE (document, nullptr);
+    service.dataSpace.setRootObject (document, true);
+
+    // Project -> { master scene -> channel -> leaf; group -> mapping -> channel -> leaf; plain leaf }
+    auto* project = make<ScopeNode> ("Project", "Project");
+    document->content.set (project, true);
+    auto* scene = make<ScopeNode> ("ElementTestScopeNode", "Scene");
+    project->masterScene.set (scene, true);
+    auto* sceneLeaf = make<ElementTestLeaf> ("ElementTestLeaf", "InScene");
+    scene->children.append (sceneLeaf, true);
+    auto* sceneChannel = make<ScopeNode> ("Channel", "SceneChannel");
+    scene->children.append (sceneChannel, true);
+    auto* channelLeaf = make<ElementTestLeaf> ("ElementTestLeaf", "InChannel");
+    sceneChannel->children.append (channelLeaf, true);
+
+    auto* group = make<ScopeNode> ("ElementTestScopeNode", "Group");
+    project->children.append (group, true);
+    auto* mapping = make<ScopeNode> ("Mapping", "Mapping");
+    group->children.append (mapping, true);
+    auto* innerChannel = make<ScopeNode> ("Channel", "InnerChannel");
+    mapping->children.append (innerChannel, true);
+    auto* deepLeaf = make<ElementTestLeaf> ("ElementTestLeaf", "Deep");
+    innerChannel->children.append (deepLeaf, true);
+    auto* plainLeaf = make<ElementTestLeaf> ("ElementTestLeaf", "Plain");
+    group->children.append (plainLeaf, true);
+
+    struct Row { Element* element; Element* scope; };
+    const Row rows[] =
+    {
+        { deepLeaf,     mapping },         // a mapping further up goes before the nearer channel
+        { innerChannel, mapping },
+        { mapping,      mapping },         // a scope element is its own scope
+        { channelLeaf,  sceneChannel },
+        { sceneLeaf,    scene },           // inside the project's master scene
+        { plainLeaf,    project },         // elsewhere: the annotated root
+        { project,      project },
+    };
+
+    for (auto& row : rows)
+        EXPECT_EQ (row.element->getScopeElement(), row.scope) << row.element->getName();
+
+    // A root that is not annotated scopes nothing.
+    std::unique_ptr<ElementTestNode> loose (make<ElementTestNode> ("ElementTestNode"));
+    auto* looseItem = make<ElementTestLeaf> ("ElementTestLeaf");
+    loose->items.append (looseItem, true);
+    EXPECT_EQ (looseItem->getScopeElement(), nullptr);
+
+    // What the test put into the document goes before its classes do.
+    document->content.set (nullptr, true);
+    service.dataSpace.clear();
+}
+
+//==============================================================================
+/** An element pointing at others through two weak pointers. */
+class ReferringLeaf : public ElementTestLeaf
+{
+public:
+    ReferringLeaf()     { first.setParent (this); second.setParent (this); }
+
+    zek::ObjectWeakPointer first;
+    zek::ObjectWeakPointer second;
+};
+
+class ReferringLeafClass : public zek::CppClassOf<ReferringLeaf, ReferringLeafClass>
+{
+public:
+    ReferringLeafClass()
+        : CppClassOf ({ "ElementTestLeaf", false, {},
+                        { ZEK_VARIABLE (ReferringLeaf, first, "WeakPointer(Element)", false),
+                          ZEK_VARIABLE (ReferringLeaf, second, "WeakPointer(Element)", false) } }) {}
+};
+
+class ReferringBankClass : public zek::CppClassOf<ReferringLeaf, ReferringBankClass>
+{ public: ReferringBankClass() : CppClassOf ({ "ElementTestReferringLeaf", false, {}, {} }) {} };
+
+TEST_F (PalvoSDKElementServicesTest, ExternalReferrersAreTheElementsOutsideWhoseAttachedWeakPointersPointIn)
+{
+    const enginetest::ScopedTestClasses referringClasses ("ElementReferrers",
+        { zek::registerClass<ReferringLeafClass> ("ElementTestReferringLeaf"),
+          zek::registerClass<ReferringBankClass> ("ParameterBank") });
+
+    auto* root = install (make<ElementTestNode> ("ElementTestNode", "Root"));
+    auto* target = make<ElementTestNode> ("ElementTestNode", "Target");
+    root->items.append (target, true);
+
+    auto makeReferrer = [] (const char* className, const char* name) { return make<ReferringLeaf> (className, name); };
+    auto* toMember = makeReferrer ("ElementTestReferringLeaf", "ToMember");
+    auto* toTarget = makeReferrer ("ElementTestReferringLeaf", "ToTarget");
+    auto* bank = makeReferrer ("ParameterBank", "Bank");
+    auto* inside = makeReferrer ("ElementTestReferringLeaf", "Inside");
+    root->items.append (toMember, true);
+    root->items.append (toTarget, true);
+    root->items.append (bank, true);
+    target->items.append (inside, true);
+
+    toMember->first.set (&target->member, true);
+    toTarget->first.set (target, true);
+    toTarget->second.set (&target->member, true);     // met twice, listed once
+    bank->first.set (target, true);                   // a parameter bank is no referrer
+    inside->first.set (target, true);                 // inside the element itself
+
+    // A pointer outside every space is not attached: it refers to nothing here.
+    std::unique_ptr<ReferringLeaf> detached (makeReferrer ("ElementTestReferringLeaf", "Detached"));
+    detached->first.set (target, true);
+
+    std::vector<Element*> referrers;
+    target->collectExternalReferrers (referrers);
+    EXPECT_EQ (referrers, (std::vector<Element*> { toTarget, toMember }));
+
+    // A pointer moved elsewhere no longer refers.
+    toTarget->first.set (nullptr, true);
+    toTarget->second.set (nullptr, true);
+    referrers.clear();
+    target->collectExternalReferrers (referrers);
+    EXPECT_EQ (referrers, (std::vector<Element*> { toMember }));
+
+    detached.reset();
+    service.dataSpace.clear();
+}
+
+//==============================================================================
+/** A structure holding one real; declared internal in one place. */
+class ValueHolder : public zek::Object
+{
+public:
+    ValueHolder()   { value.setParent (this); }
+    zek::Real value;
+};
+
+class ValueHolderClass : public zek::CppClassOf<ValueHolder, ValueHolderClass>
+{ public: ValueHolderClass() : CppClassOf ({ "Object", false, {}, { ZEK_VARIABLE (ValueHolder, value, "Real", false) } }) {} };
+
+/** Variables that an animation may or may not drive. */
+class AnimatableLeaf : public Element
+{
+public:
+    AnimatableLeaf()
+    {
+        for (auto* variable : std::initializer_list<zek::Object*> { &plain, &locked, &fixed, &old, &hidden, &secret, &open,
+                                                                   &reals, &texts, &elements })
+            variable->setParent (this);
+    }
+
+    zek::Real plain, locked, fixed, old, hidden;
+    ValueHolder secret, open;
+    zek::ObjectOwnedVector reals, texts, elements;
+};
+
+class AnimatableLeafClass : public zek::CppClassOf<AnimatableLeaf, AnimatableLeafClass>
+{
+public:
+    AnimatableLeafClass()
+        : CppClassOf ({ "Element", false, {},
+                        { ZEK_VARIABLE (AnimatableLeaf, plain, "Real", false),
+                          ZEK_VARIABLE (AnimatableLeaf, locked, "Real", true),
+                          ZEK_VARIABLE (AnimatableLeaf, fixed, "Real", false, { { "animatable", "false" } }),
+                          ZEK_VARIABLE (AnimatableLeaf, old, "Real", false, { { "deprecated", "true" } }),
+                          ZEK_VARIABLE (AnimatableLeaf, hidden, "Real", false, { { "visible", "false" } }),
+                          ZEK_VARIABLE (AnimatableLeaf, secret, "ElementTestValueHolder", false, { { "internal", "true" } }),
+                          ZEK_VARIABLE (AnimatableLeaf, open, "ElementTestValueHolder", false),
+                          ZEK_VARIABLE (AnimatableLeaf, reals, "OwnedVector(Real)", false),
+                          ZEK_VARIABLE (AnimatableLeaf, texts, "OwnedVector(String)", false),
+                          ZEK_VARIABLE (AnimatableLeaf, elements, "OwnedVector(Element)", false) } }) {}
+};
+
+TEST_F (PalvoSDKElementServicesTest, AVariableIsAnimatableUnlessItOrAnOwnerForbidsIt)
+{
+    const enginetest::ScopedTestClasses animatableClasses ("ElementAnimatables",
+        { zek::registerClass<ValueHolderClass> ("ElementTestValueHolder"),
+          zek::registerClass<AnimatableLeafClass> ("ElementTestAnimatableLeaf") });
+
+    std::unique_ptr<AnimatableLeaf> leaf (make<AnimatableLeaf> ("ElementTestAnimatableLeaf"));
+    ASSERT_NE (leaf, nullptr);
+    auto* holder = make<ElementTestNode> ("ElementTestNode");
+    leaf->elements.append (holder, true);
+
+    struct Row { const zek::Object* variable; bool animatable; const char* what; };
+    const Row rows[] =
+    {
+        { &leaf->plain,        true,  "a plain real" },
+        { &leaf->locked,       false, "read-only" },
+        { &leaf->fixed,        false, "declared not animatable" },
+        { &leaf->old,          false, "deprecated" },
+        { &leaf->hidden,       false, "not visible" },
+        { &leaf->secret.value, false, "inside an internal structure" },
+        { &leaf->open.value,   true,  "inside a plain structure" },
+        { &leaf->reals,        true,  "a list of values with components" },
+        { &leaf->texts,        false, "a list of texts" },
+        { &leaf->elements,     true,  "a list of an abstract class" },
+        { &holder->opacity,    true,  "a variable of a list item" },
+        { &leaf->status,       false, "the element's read-only status" },
+    };
+
+    for (auto& row : rows)
+        EXPECT_EQ (Element::isVariableAnimatable (*row.variable), row.animatable) << row.what;
+}
+
+//==============================================================================
+/** A parameter with a main value: named by the parameter in track lists. */
+class LabelParameter : public Element
+{
+public:
+    LabelParameter()    { value.setParent (this); other.setParent (this); }
+    zek::Real value, other;
+};
+
+class LabelParameterClass : public zek::CppClassOf<LabelParameter, LabelParameterClass>
+{
+public:
+    LabelParameterClass()
+        : CppClassOf ({ "Element", false, { { "mainValue", "\"value\"" } },
+                        { ZEK_VARIABLE (LabelParameter, value, "Real", false),
+                          ZEK_VARIABLE (LabelParameter, other, "Real", false) } }) {}
+};
+
+TEST_F (PalvoSDKElementServicesTest, TrackListsLabelAVariableByTheElementShownAndThePathBelowIt)
+{
+    const enginetest::ScopedTestClasses parameterClasses ("ElementLabels", { zek::registerClass<LabelParameterClass> ("Parameter") });
+
+    auto* node = install (make<ElementTestNode> ("ElementTestNode", "Node"));
+    node->member.label.set ("M");
+    auto* item = make<ElementTestLeaf> ("ElementTestLeaf", "Item");
+    node->items.append (item, true);
+    auto* held = make<ElementTestLeaf> ("ElementTestLeaf", "Held");
+    node->structure.held.set (held, true);
+    auto* parameter = make<LabelParameter> ("Parameter", "Gain");
+    node->items.append (parameter, true);
+
+    auto* cue = dynamic_cast<Element*> (zek::findClass ("TimelineCue")->createObject());
+    ASSERT_NE (cue, nullptr);
+    node->structure.inner.deeper.set (cue, true);
+
+    struct Row { const zek::Object* variable; const char* label; };
+    const Row rows[] =
+    {
+        { &item->opacity,              "Item Opacity" },
+        { &node->member.opacity,       "Node Opacity" },            // a member is not shown: its owner is
+        { &held->opacity,              "Node Opacity" },            // nor is what a structure's pointer holds
+        { &node->structure.inner,      "Node Structure -> Inner" },
+        { &parameter->value,           "Gain" },                    // a parameter's main value
+        { &parameter->other,           "Gain Gain" },
+        { cue,                         "Node Inner" },              // an animation: its element and its holder's holder
+    };
+
+    for (auto& row : rows)
+        EXPECT_EQ (Element::getVariableLabel (*row.variable), row.label) << row.label;
+
+    zek::Real loose;
+    EXPECT_EQ (Element::getVariableLabel (loose), loose.getName());
+
+    service.dataSpace.clear();
+}
+
+TEST_F (PalvoSDKElementServicesTest, EachVariableDrawsItsOwnHelpersWithTheSameArguments)
+{
+    std::unique_ptr<ElementTestNode> node (make<ElementTestNode> ("ElementTestNode", "N"));
+    node->member.label.set ("M");
+    node->items.append (make<ElementTestLeaf> ("ElementTestLeaf", "Item"), true);    // no variable: not drawn here
+    zek::Real renderer;
+
+    node->drawVariableBuiltinHelpers (renderer, true);
+    EXPECT_EQ (takeCalls(), "helpers M selected");
+    node->drawVariableBuiltinHelpers (renderer, false);
+    EXPECT_EQ (takeCalls(), "helpers M");
+}
+
+} // namespace
+} // namespace palvo::elementtest
