@@ -716,6 +716,15 @@ ElementPresets* ElementPresetLibrary::readPresets (zek::ExecutionContext& contex
     return list;
 }
 
+ElementPresets* ElementPresetLibrary::readPresetsText (zek::ExecutionContext& context, const juce::String& text,
+                                                      const juce::String& streamName, zek::Object* owner)
+{
+    if (text.getNumBytesAsUTF8() > (size_t) maxPresetFileSize)
+        return nullptr;
+
+    return readPresets (context, zek::State::readFromText (context, text, streamName), owner);
+}
+
 ElementPresets* ElementPresetLibrary::readClassFile (zek::ExecutionContext& context, zek::Class& cls)
 {
     const auto classFile = getClassFile (cls);
@@ -733,15 +742,10 @@ ElementPresets* ElementPresetLibrary::readClassFile (zek::ExecutionContext& cont
     if (classFile.getSize() > maxPresetFileSize)
         return fail ("the preset file is larger than " + juce::String (maxPresetFileSize / (1024 * 1024)) + " MiB");
 
-    auto read = zek::State::readFromFile (context, classFile);
-
-    if (read == nullptr)
-        return fail ("the preset file could not be read");
-
-    auto* list = readPresets (context, zek::StatePtr (read.release()), this);
+    auto* list = readPresetsText (context, classFile.loadFileAsString(), classFile.getFullPathName(), this);
 
     if (list == nullptr)
-        return fail ("the preset file could not be loaded");
+        return fail ("the preset file could not be read");
 
     unreadable.removeString (cls.getIdentifierName());
     return list;

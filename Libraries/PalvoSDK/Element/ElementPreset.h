@@ -268,6 +268,10 @@ public:
         not load (reported into context). The bytes of preset files come from outside: the State
         reader bounds them, this only checks what it makes of them. */
     static ElementPresets* readPresets (zek::ExecutionContext& context, const zek::StatePtr& state, zek::Object* owner);
+    /** Reads the State text of a preset file (at most maxPresetFileSize bytes) into a new list owned
+        by owner, as readPresets; null when it does not parse or load. */
+    static ElementPresets* readPresetsText (zek::ExecutionContext& context, const juce::String& text,
+                                            const juce::String& streamName, zek::Object* owner);
 
 private:
     /** Identifiers of the classes whose file failed to read: never written over. */
