@@ -601,6 +601,12 @@ void ElementPresetLibraryFile::joinPresetLibraries()
             libraries->libraryFiles.add (this, true, true);
 }
 
+void ElementPresetLibraryFile::attachVariables()
+{
+    CompositeFile::attachVariables();
+    joinPresetLibraries();
+}
+
 void ElementPresetLibraryFile::refreshNumPresets()
 {
     const auto count = nativeFile.getFile().findChildFiles (juce::File::findFiles, false, juce::String ("*") + presetFileExtension).size();

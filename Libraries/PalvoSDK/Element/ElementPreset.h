@@ -187,6 +187,8 @@ public:
     /** Counts the ".preset" files of the folder into `numPresets`. */
     void refreshNumPresets();
 
+    /** Attached to a space: joins the libraries (joinPresetLibraries). */
+    void attachVariables() override;
     void variableChanged (zek::Object& variable, zek::Object& changedObject) override;
     bool isVariableEditable (const zek::Object& variable, zek::VariableDependenciesDeclarator& declarator) const override;
 

@@ -149,6 +149,31 @@ TEST_F (PalvoSDKElementPresetLibraryTest, TheFirstBuiltInLibraryLeadsTheListAndT
     EXPECT_TRUE (libraryFiles.front()->includeInPresetLibraries.isEditable());
 }
 
+TEST_F (PalvoSDKElementPresetLibraryTest, AnAttachedFolderTakesPartWhileItsFlagIsSet)
+{
+    // A data tree of two library folders: a built-in one, which always takes part, and one of the user's.
+    auto* root = new Directory (folder);
+    auto* builtIn = new ElementPresetLibraryFile (folder.getChildFile ("Standard Pack/Presets/Default.presets"));
+    auto* own = new ElementPresetLibraryFile (folder.getChildFile ("Own.presets"));
+    folder.getChildFile ("Own.presets").createDirectory();
+    folder.getChildFile ("Own.presets/PresetTestLeaf.preset").replaceWithText (presetFileText ({ { "Foo", 1.0 } }));
+    root->files.append (builtIn, false);
+    root->files.append (own, false);
+    ui.space.setRootObject (root, true);
+
+    EXPECT_TRUE (builtIn->includeInPresetLibraries.getValue());
+    EXPECT_EQ (libraryNames (libraries()), "Default");
+
+    own->includeInPresetLibraries.setValue (true);
+    EXPECT_EQ (libraryNames (libraries()), "Default|Own");
+    own->refreshNumPresets();
+    EXPECT_EQ (own->numPresets.getValue(), 1);
+
+    own->includeInPresetLibraries.setValue (false);
+    EXPECT_EQ (libraryNames (libraries()), "Default");
+    EXPECT_FALSE (builtIn->includeInPresetLibraries.isEditable());
+}
+
 TEST_F (PalvoSDKElementPresetLibraryTest, HeadingsSearchAndMergingSeeEveryLibrary)
 {
     writeClassFile (folder.getChildFile ("Shared.presets"), presetFileText ({ { "Warm", 2.0 }, { "Cold", 3.0 } }));
