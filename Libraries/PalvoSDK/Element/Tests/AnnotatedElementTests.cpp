@@ -10,21 +10,6 @@ namespace palvo::elementtest
 namespace
 {
 
-/** An annotated element with a main animation, as the elements that play animations have. */
-class AnnotatedHolder : public AnnotatedElement
-{
-public:
-    AnnotatedHolder()                               { mainAnimation.setParent (this); }
-    MainAnimationOwnedPointer mainAnimation;
-};
-
-class AnnotatedHolderClass : public zek::CppClassOf<AnnotatedHolder, AnnotatedHolderClass>
-{
-public:
-    AnnotatedHolderClass() : CppClassOf ({ "AnnotatedElement", false, {},
-                                           { ZEK_VARIABLE (AnnotatedHolder, mainAnimation, "MainAnimationOwnedPointer", false) } }) {}
-};
-
 /** Stand-ins for the parameter and link classes, which later modules declare. */
 class ParameterStandIn : public Tool {};
 class LinkStandIn : public Tool {};
@@ -80,7 +65,7 @@ class PalvoSDKAnnotatedElementTest : public ElementTest
 {
 protected:
     const enginetest::ScopedTestClasses toolClasses { "AnnotatedElementTests",
-        { zek::registerClass<AnnotatedHolderClass> ("AnnotatedHolder"),
+        { zek::registerClass<AnimatedHolderClass> ("ElementTestAnimatedHolder"),
           zek::registerClass<ParameterStandInClass> (laterClassNames::parameter),
           zek::registerClass<LinkStandInClass> ("Link"),
           zek::registerClass<ParameterBankStandInClass> (laterClassNames::parameterBank),
@@ -91,16 +76,16 @@ protected:
     // The data space may hold the test classes' objects: emptied while they are registered.
     ~PalvoSDKAnnotatedElementTest() override       { service.dataSpace.clear(); }
 
-    /** An AnnotatedHolder read from "'AnnotatedHolder {" + body + "}". */
-    std::unique_ptr<AnnotatedHolder> loadHolder (const juce::String& body)
+    /** An AnimatedHolder read from "'ElementTestAnimatedHolder {" + body + "}". */
+    std::unique_ptr<AnimatedHolder> loadHolder (const juce::String& body)
     {
         auto& context = service.getExecutionContext();
-        auto state = zek::State::readFromText (context, "'AnnotatedHolder {" + body + "}", "test");
+        auto state = zek::State::readFromText (context, "'ElementTestAnimatedHolder {" + body + "}", "test");
 
         if (state == nullptr)
             return nullptr;
 
-        return std::unique_ptr<AnnotatedHolder> (dynamic_cast<AnnotatedHolder*> (zek::createObjectFromState (context, state, false, nullptr)));
+        return std::unique_ptr<AnimatedHolder> (dynamic_cast<AnimatedHolder*> (zek::createObjectFromState (context, state, false, nullptr)));
     }
 
     /** The tools as "Class label", joined with ", "; a bank lists its items in brackets. */
@@ -202,7 +187,7 @@ TEST_F (PalvoSDKAnnotatedElementTest, AStoredPlayerToolGoesIntoAnEmptyMainAnimat
 
 TEST_F (PalvoSDKAnnotatedElementTest, ToolsAreFoundByClassAndName)
 {
-    std::unique_ptr<AnnotatedHolder> holder (make<AnnotatedHolder> ("AnnotatedHolder"));
+    std::unique_ptr<AnimatedHolder> holder (make<AnimatedHolder> ("ElementTestAnimatedHolder"));
     auto* link = make<LinkStandIn> ("Link", "L");
     auto* first = make<DescriptionTool> ("DescriptionTool", "D1");
     auto* second = make<DescriptionTool> ("DescriptionTool", "D2");
@@ -238,7 +223,7 @@ TEST_F (PalvoSDKAnnotatedElementTest, ToolsRunOnTheServersTheirSelectorChoosesWh
     auto* other = addServer (false);
     auto* here = addServer (true);
 
-    std::unique_ptr<AnnotatedHolder> holder (make<AnnotatedHolder> ("AnnotatedHolder"));
+    std::unique_ptr<AnimatedHolder> holder (make<AnimatedHolder> ("ElementTestAnimatedHolder"));
     auto* tool = make<LinkStandIn> ("Link", "L");
     holder->tools.append (tool, true);
     auto& network = engine->configuration.network;
@@ -312,7 +297,7 @@ TEST_F (PalvoSDKAnnotatedElementTest, ALoadedDescriptionReachesTheDocumentWhoseC
 {
     auto* document = dynamic_cast<Document*> (zek::findClass ("Document(Element)")->createObject());
     ASSERT_NE (document, nullptr);
-    auto* content = make<AnnotatedHolder> ("AnnotatedHolder", "C");
+    auto* content = make<AnimatedHolder> ("ElementTestAnimatedHolder", "C");
     document->content.set (content, true);
     service.dataSpace.setRootObject (document, true);
     auto* description = make<DescriptionTool> ("DescriptionTool");
@@ -333,7 +318,7 @@ TEST_F (PalvoSDKAnnotatedElementTest, ALoadedDescriptionReachesTheDocumentWhoseC
     EXPECT_EQ (document->description.get(), "<description>a &lt; b &amp; c</description>");
 
     // A description in an element that is no document's content keeps its values to itself.
-    std::unique_ptr<AnnotatedHolder> loose (make<AnnotatedHolder> ("AnnotatedHolder", "N"));
+    std::unique_ptr<AnimatedHolder> loose (make<AnimatedHolder> ("ElementTestAnimatedHolder", "N"));
     auto* inner = make<DescriptionTool> ("DescriptionTool");
     loose->tools.append (inner, true);
     loose->attachToEngine (engine, false);
@@ -363,7 +348,7 @@ TEST_F (PalvoSDKAnnotatedElementTest, ExposeShowsOnlyInAListWhoseItemClassDeclar
 
 TEST_F (PalvoSDKAnnotatedElementTest, OnlyActiveToolsDrawTheirHelpers)
 {
-    auto* holder = install (make<AnnotatedHolder> ("AnnotatedHolder"));
+    auto* holder = install (make<AnimatedHolder> ("ElementTestAnimatedHolder"));
     auto* on = make<DrawingTool> ("DrawingTool", "on");
     auto* off = make<DrawingTool> ("DrawingTool", "off");
     off->activation.setValue (zek::ActivationState::inactive);
