@@ -84,6 +84,12 @@ TEST_F (PalvoSDKElementPresetLibraryTest, WrittenPresetsAreReadBackByAFreshLibra
     EXPECT_EQ (leaf->amount.getValue(), 4.5);
     EXPECT_EQ (leaf->title.get(), "saved");
 
+    // Reading the whole folder gives every class file's list, keyed by its class.
+    ElementPresetLibrary whole (libraryFolder);
+    whole.loadAll (context());
+    ASSERT_EQ (whole.presets.size(), 1u);
+    EXPECT_EQ (presetNames (whole.presets.findValue (zek::ClassObject (leafClass()))), "One");
+
     // Removing a class forgets its presets and its file.
     reread.deletePresets (leafClass());
     EXPECT_FALSE (libraryFolder.getChildFile ("PresetTestLeaf.preset").exists());
