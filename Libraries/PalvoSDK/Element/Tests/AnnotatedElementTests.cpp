@@ -4,6 +4,7 @@
 #include "PalvoSDK/LaterClassNames.h"
 #include "PalvoSDK/Tool/Animation/Animation.h"
 #include "Zek/Core/State.h"
+#include "Zek/Pointer/ObjectSpace.h"
 
 namespace palvo::elementtest
 {
@@ -261,6 +262,34 @@ TEST_F (PalvoSDKAnnotatedElementTest, ToolsRunOnTheServersTheirSelectorChoosesWh
     EXPECT_TRUE (holder->isSubElementEnabled (*leaf));
     here->address.host.set ("elsewhere");
     EXPECT_TRUE (holder->isSubElementEnabled (*tool));
+}
+
+TEST_F (PalvoSDKAnnotatedElementTest, ChangingTheServerChoiceLoadsOrUnloadsTheTool)
+{
+    auto* root = new DataRootDirectory();
+    service.dataSpace.setRootObject (root, true);
+    auto* session = new Session();
+    root->session.set (session, true);
+    auto* here = new SessionServer();
+    here->address.port.setValue (1);                        // this machine
+    session->servers.append (here, true);
+
+    // The holder lives in a space of its own, beside the data tree whose session it runs in.
+    zek::ObjectSpace documents ("documents");
+    auto* holder = make<AnimatedHolder> ("ElementTestAnimatedHolder");
+    auto* tool = make<LinkStandIn> ("Link", "L");
+    holder->tools.append (tool, true);
+    documents.setRootObject (holder, true);
+    holder->attachToEngine (engine, false);
+    ASSERT_TRUE (tool->isLoaded());
+
+    tool->runOnServer.mode.setValue (SessionServerSelectorMode::singleServer);     // no server chosen
+    EXPECT_FALSE (tool->isLoaded());
+    tool->runOnServer.singleServer.set (here, true);
+    EXPECT_TRUE (tool->isLoaded());
+
+    holder->detachFromEngine();
+    documents.clear();
 }
 
 TEST_F (PalvoSDKAnnotatedElementTest, AnOlderPlainDescriptionBecomesEscapedDocumentation)
