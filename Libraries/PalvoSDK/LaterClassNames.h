@@ -11,6 +11,8 @@ namespace laterClassNames
 {
     /** The parameter base: a variable of a parameter is named by the parameter alone. */
     constexpr const char* parameter = "Parameter";
+    /** The tool that holds parameters: an older document's loose parameters are gathered into one. */
+    constexpr const char* parameterBank = "ParameterBank";
     /** The 3D placement: a geometry layer user pushes its placement while it is visited. */
     constexpr const char* placement3d = "Placement3d";
 

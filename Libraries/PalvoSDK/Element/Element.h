@@ -320,6 +320,27 @@ public:
         animation bank, in tool order, that is not inactive. */
     CueTransport* getCueTransport() const override;
 
+    /** Element's rule first; then, for a tool, its `runOnServer` when this machine is a server of
+        the data root's session and the engine runs its server without `disablePerServerToolsLoading`. */
+    bool isSubElementEnabled (const Element& sub) const override;
+
+    /** On the rendering service, loose "Parameter" and "VariableTool" entries of an older "tools"
+        list are gathered into one "ParameterBank" at its end before the list is read. */
+    bool load (zek::ObjectImporter& importer) override;
+    /** An older "tools" list: the items of a legacy "c" entry are spliced in, a "StandalonePlayer"
+        goes into the main animation's empty player, loose animations join one animation bank at the
+        place of the first. A stored "cueList" always counts as read. */
+    bool loadVariable (zek::ObjectImporter& importer, const juce::String& name) override;
+
+    /** The first tool whose class inherits cls; null for a null class or when none does. */
+    Tool* findTool (zek::Class* cls) const;
+    /** Every tool whose class inherits cls, in order. */
+    std::vector<Tool*> findTools (zek::Class* cls) const;
+    /** The first tool whose name is exactly name, or null. */
+    Tool* findToolByName (const juce::String& name) const;
+    /** From the parent up: the first annotated element whose `tools` is visible, or null. */
+    AnnotatedElement* findVisibleAnnotatedAncestor() const;
+
     static zek::Class* getStaticClass() noexcept;
 };
 

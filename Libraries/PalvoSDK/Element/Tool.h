@@ -17,6 +17,22 @@ public:
 
     SessionServerSelector runOnServer;
 
+    /** Draws the tool's helpers into the helpers renderer of the element that carries it; nothing here. */
+    virtual void renderToolHelpers (zek::Object& /*helpersRenderer*/) {}
+
+    /** A tool adds nothing to the change count of its element. */
+    juce::int64 computeChangeCount() override      { return 0; }
+    /** A changed `runOnServer` loads or unloads the tool (rendering service only); then Element's handling. */
+    void variableChanged (zek::Object& variable, zek::Object& changedObject) override;
+
+    /** The session that restricts where the tool runs and accepts this machine: the `runOnServer` of
+        the outermost tool above (or this one) decides; null with `allServers`, without a session or a
+        local server of it, or when the selector refuses this machine's server. */
+    Session* getSessionRunningHere() const;
+
+    /** Calls renderToolHelpers on every active tool of tools, in order. */
+    static void renderHelpersOfTools (const zek::ObjectOwnedVector& tools, zek::Object& helpersRenderer);
+
     static zek::Class* getStaticClass() noexcept;
 };
 
@@ -27,6 +43,10 @@ public:
     ExposableTool();
 
     zek::Boolean expose;
+
+    /** `expose` shows only where the tool sits in an owned vector whose element class declares a
+        variable "expose"; other variables follow the object model's rule. */
+    bool isVariableVisible (const zek::Object& variable, zek::VariableDependenciesDeclarator& declarator) const override;
 
     static zek::Class* getStaticClass() noexcept;
 };
@@ -41,6 +61,17 @@ public:
     zek::StringObject author;
     FileReference image;
     zek::XmlElement documentation;
+
+    /** Older documents: "preview" is skipped; a plain-text "description" becomes `documentation`,
+        escaped and wrapped in a "description" element. */
+    bool loadVariable (zek::ObjectImporter& importer, const juce::String& name) override;
+    /** While the tool is loaded, `author`, `documentation` and `image` are mirrored into the document
+        whose content is the nearest annotated element above (its `author`, `description`, `imagePath`). */
+    void variableChanged (zek::Object& variable, zek::Object& changedObject) override;
+
+    /** The text of an older plain description as the documentation's XML: "&", "<" and ">" escaped,
+        in that order, inside "<description>" and "</description>". */
+    static juce::String toDocumentationXml (const juce::String& plainText);
 
     static zek::Class* getStaticClass() noexcept;
 };

@@ -50,22 +50,6 @@ public:
     PointerHolderClass() : CppClassOf ({ "Element", false, {}, { ZEK_VARIABLE (PointerHolder, child, "OwnedPointer(Element)", false) } }) {}
 };
 
-/** An annotated element with a main animation. */
-class AnimatedHolder : public AnnotatedElement
-{
-public:
-    AnimatedHolder()                                { mainAnimation.setParent (this); }
-
-    MainAnimationOwnedPointer mainAnimation;
-};
-
-class AnimatedHolderClass : public zek::CppClassOf<AnimatedHolder, AnimatedHolderClass>
-{
-public:
-    AnimatedHolderClass() : CppClassOf ({ "AnnotatedElement", false, {},
-                                          { ZEK_VARIABLE (AnimatedHolder, mainAnimation, "MainAnimationOwnedPointer", false) } }) {}
-};
-
 class PalvoSDKElementCueTransportTest : public ElementTest
 {
 protected:

@@ -4,6 +4,7 @@
 #include "PalvoSDK/Engine/Engine.h"
 #include "PalvoSDK/Engine/RenderingService.h"
 #include "PalvoSDK/Engine/Tests/EngineTestSupport.h"
+#include "PalvoSDK/Tool/Animation/Animation.h"
 #include "Zek/Container/ObjectMap.h"
 #include "Zek/Core/ExecutionContext.h"
 #include "Zek/Pointer/ObjectOwnedPointer.h"
@@ -181,6 +182,22 @@ class ElementTestOldClass : public zek::CppClassOf<ElementTestOld, ElementTestOl
 public:
     ElementTestOldClass()
         : CppClassOf ({ "ElementTestLeaf", false, { { "deprecated", "true" }, { "deprecationMessage", "\"Use a newer one\"" } }, {} }) {}
+};
+
+/** An annotated element with a main animation (fixtures register it as "ElementTestAnimatedHolder"). */
+class AnimatedHolder : public AnnotatedElement
+{
+public:
+    AnimatedHolder()                                { mainAnimation.setParent (this); }
+
+    MainAnimationOwnedPointer mainAnimation;
+};
+
+class AnimatedHolderClass : public zek::CppClassOf<AnimatedHolder, AnimatedHolderClass>
+{
+public:
+    AnimatedHolderClass() : CppClassOf ({ "AnnotatedElement", false, {},
+                                          { ZEK_VARIABLE (AnimatedHolder, mainAnimation, "MainAnimationOwnedPointer", false) } }) {}
 };
 
 /** Collects what an execution context is told. */

@@ -1,0 +1,117 @@
+#include "PalvoSDK/Element/Tool.h"
+
+#include "PalvoSDK/Engine/EngineLookups.h"
+#include "PalvoSDK/File/DataRootDirectory.h"
+#include "PalvoSDK/File/File.h"
+#include "Zek/Container/ObjectOwnedVector.h"
+#include "Zek/Core/ObjectImporter.h"
+
+namespace palvo
+{
+
+//==============================================================================
+void Tool::variableChanged (zek::Object& variable, zek::Object& changedObject)
+{
+    // A changed server choice may load or unload the tool on this machine.
+    if (&variable == &runOnServer && isRunningInRenderingService() && isAttached())
+        refreshLoadingState();
+
+    Element::variableChanged (variable, changedObject);
+}
+
+Session* Tool::getSessionRunningHere() const
+{
+    // The outermost tool decides for the tools it holds.
+    auto* decider = this;
+
+    for (auto* ancestor = getParent(); ancestor != nullptr; ancestor = ancestor->getParent())
+        if (auto* tool = dynamic_cast<const Tool*> (ancestor))
+            decider = tool;
+
+    auto& selector = const_cast<SessionServerSelector&> (decider->runOnServer);
+
+    if (selector.mode.getValue() == SessionServerSelectorMode::allServers)
+        return nullptr;
+
+    auto* root = getDataRootDirectory (this);
+    auto* session = root != nullptr ? root->getSession() : nullptr;
+
+    if (session == nullptr || session->hasFlag (zek::Object::dying))
+        return nullptr;
+
+    auto* server = session->findLocalServer();
+
+    return server != nullptr && selector.accepts (*server) ? session : nullptr;
+}
+
+void Tool::renderHelpersOfTools (const zek::ObjectOwnedVector& tools, zek::Object& helpersRenderer)
+{
+    for (int i = 0; i < tools.getNumElements(); ++i)
+        if (auto* tool = dynamic_cast<Tool*> (tools.getElement (i)); tool != nullptr && tool->isActive())
+            tool->renderToolHelpers (helpersRenderer);
+}
+
+//==============================================================================
+bool ExposableTool::isVariableVisible (const zek::Object& variable, zek::VariableDependenciesDeclarator& declarator) const
+{
+    if (&variable != &expose)
+        return Tool::isVariableVisible (variable, declarator);
+
+    auto* vector = dynamic_cast<zek::ObjectOwnedVector*> (getParent());
+    auto* itemClass = vector != nullptr ? vector->getElementClass() : nullptr;
+
+    return itemClass != nullptr && itemClass->getVariableDeclaration ("expose") != nullptr;
+}
+
+//==============================================================================
+juce::String DescriptionTool::toDocumentationXml (const juce::String& plainText)
+{
+    // "&" first, so that the ampersands of the later replacements are not replaced again.
+    const auto escaped = plainText.replace ("&", "&amp;").replace ("<", "&lt;").replace (">", "&gt;");
+    return "<description>" + escaped + "</description>";
+}
+
+bool DescriptionTool::loadVariable (zek::ObjectImporter& importer, const juce::String& name)
+{
+    if (name == "preview")
+        return true;
+
+    if (name == "description")
+    {
+        juce::String text;
+
+        if (! importer.readString (text))
+            return false;
+
+        documentation.set (toDocumentationXml (text));
+        return true;
+    }
+
+    return Tool::loadVariable (importer, name);
+}
+
+void DescriptionTool::variableChanged (zek::Object& variable, zek::Object& changedObject)
+{
+    if (isLoaded() && (&variable == &author || &variable == &documentation || &variable == &image))
+    {
+        // The annotated element that carries the description is the content of its document.
+        auto* annotated = findAncestorOfClass (AnnotatedElement::getStaticClass());
+        auto* holder = annotated != nullptr ? annotated->getParent() : nullptr;
+
+        if (auto* document = dynamic_cast<Document*> (holder != nullptr ? holder->getParent() : nullptr))
+        {
+            if (&variable == &author)
+                document->author.set (author.get());
+            else if (&variable == &documentation)
+                documentation.copyTo (document->description);
+            else if (auto* file = image.getFile (false))
+                document->imagePath.set (file->nativeFile.getFile().getFullPathName());
+            else
+                document->imagePath.set (image.getPath());
+        }
+    }
+
+    Tool::variableChanged (variable, changedObject);
+}
+
+} // namespace palvo
