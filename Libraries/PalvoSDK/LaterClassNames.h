@@ -11,8 +11,6 @@ namespace laterClassNames
 {
     /** The parameter base: a variable of a parameter is named by the parameter alone. */
     constexpr const char* parameter = "Parameter";
-    /** The tool that holds parameters: an older document's loose parameters are gathered into one. */
-    constexpr const char* parameterBank = "ParameterBank";
     /** The 3D placement: a geometry layer user pushes its placement while it is visited. */
     constexpr const char* placement3d = "Placement3d";
 
@@ -20,7 +18,8 @@ namespace laterClassNames
     constexpr const char* scopeClasses[] = { "Mapping", "Channel", "ContentMap", "RootStageElement", "ProcessorCompo" };
     /** The project: an element inside its master scene is scoped by that scene. */
     constexpr const char* project = "Project";
-    /** The bank of parameters: its weak pointers to the elements it drives make it no referrer. */
+    /** The bank of parameters: an older document's loose parameters are gathered into one, and its
+        weak pointers to the elements it drives make it no referrer. */
     constexpr const char* parameterBank = "ParameterBank";
 }
 
