@@ -177,7 +177,8 @@ TEST_F (PalvoSDKRenderingServiceTest, AnAmdContextFlushesAfterTheGraphicsOutput)
                           << ", flush strategy " << engine->configuration.general.flushStrategy.getValue() << std::endl;
 
             destroyService (service);
-            // Out at once: the fixture that the parent process runs checks what is left behind.
+            // Out at once (the parent's fixture checks what is left behind), taking the folder along.
+            dataFolder.getFolder().deleteRecursively();
             std::_Exit (ok ? 0 : 1);
         }, ::testing::ExitedWithCode (0), "");
     }
@@ -419,6 +420,7 @@ TEST_F (PalvoSDKRenderingServiceTest, AFirstWindowThatCannotOpenFailsTheStartWit
                          && service.standardResources.get() == nullptr;
 
         destroyService (service);
+        dataFolder.getFolder().deleteRecursively();
         std::_Exit (ok ? 0 : 1);
     }, ::testing::ExitedWithCode (0), "");
 }
