@@ -10,6 +10,8 @@
 #include "Graphics/Type/GraphicsWindowConfiguration.h"
 #include "Zek/Core/State.h"
 #include "Zek/Network/LeafIssue.h"
+#include "Zek/Network/MirroringMessage.h"
+#include "PalvoSDK/Element/Element.h"
 
 #include <thread>
 
@@ -78,6 +80,13 @@ TEST_F (PalvoSDKRenderingServiceTest, CallerDrivenItRendersOffScreenThenShutsDow
     EXPECT_EQ (resources->getContext(), graphics);
     EXPECT_EQ (graphics->getShaderInterface().vertexAttributes.size(), 13u);
     EXPECT_EQ (graphics->getShaderInterface().fragmentOutputs.size(), 4u);
+
+    // The devices are in place: audio in and out at least name the null device.
+    for (auto* audio : std::initializer_list<DeviceConfiguration*> { &engine->configuration.audioInput, &engine->configuration.audioOutput })
+    {
+        ASSERT_NE (audio->deviceIdentifier.get(), nullptr);
+        EXPECT_EQ (audio->deviceIdentifier->toString(), "Null Audio");
+    }
 
     // Without a mask of its own, the process's current one is kept, the option left off.
     auto& affinity = engine->configuration.general.customProcessAffinityMask;
@@ -168,7 +177,8 @@ TEST_F (PalvoSDKRenderingServiceTest, AnAmdContextFlushesAfterTheGraphicsOutput)
                           << ", flush strategy " << engine->configuration.general.flushStrategy.getValue() << std::endl;
 
             destroyService (service);
-            // Out at once: the fixture that the parent process runs checks what is left behind.
+            // Out at once (the parent's fixture checks what is left behind), taking the folder along.
+            dataFolder.getFolder().deleteRecursively();
             std::_Exit (ok ? 0 : 1);
         }, ::testing::ExitedWithCode (0), "");
     }
@@ -240,6 +250,53 @@ TEST_F (PalvoSDKRenderingServiceTest, SavingTheSessionWritesWhatTheNextServiceLo
     ASSERT_NE (next.getDataRootDirectory()->getSession(), nullptr);
     EXPECT_EQ (next.getDataRootDirectory()->getSession()->label.get(), "Saved");
     EXPECT_FALSE (next.getDataRootDirectory()->configuration.autoSave.enable.getValue());
+}
+
+/** A service whose hook for executed messages the test calls itself. */
+class MessagesTestService : public RenderingService
+{
+public:
+    MessagesTestService() : RenderingService ("rendering", { true, {} }) {}
+    using RenderingService::messagesProcessed;
+};
+
+/** An origin that names itself. */
+class NamedOrigin : public zek::MessageOrigin
+{
+public:
+    explicit NamedOrigin (const juce::String& originName) : name (originName) {}
+    zek::ObjectSpaceScope* getObjectSpaceScope (zek::Service&) override     { return nullptr; }
+    juce::String getOriginName() const override                             { return name; }
+
+private:
+    const juce::String name;
+};
+
+TEST_F (PalvoSDKRenderingServiceTest, DetachedFromTheSessionTheElementsTheUserInterfaceChangedAreNoted)
+{
+    MessagesTestService service;
+    ASSERT_TRUE (startCallerDriven (service));
+    auto* engine = service.getEngine();
+    service.getDataRootDirectory()->session.set (new Session(), false);
+
+    Element element, other;
+    NamedOrigin userInterface ("userinterface"), elsewhere ("launcher");
+
+    // The user interface's change of a variable below element (twice), and another origin's.
+    zek::MirroringMessage fromUserInterface (element.label), fromElsewhere (other.label);
+    fromUserInterface.setOrigin (&userInterface);
+    fromElsewhere.setOrigin (&elsewhere);
+    const std::vector<zek::Message*> messages { &fromUserInterface, &fromElsewhere, &fromUserInterface };
+
+    service.messagesProcessed (messages);
+    EXPECT_TRUE (engine->objectsChangedWhileDetached.isEmpty());
+
+    engine->configuration.network.detachedFromSession.setValue (true);
+    service.messagesProcessed (messages);
+    EXPECT_EQ (engine->objectsChangedWhileDetached.getObjects(), std::vector<zek::Object*> { &element });
+
+    engine->objectsChangedWhileDetached.clear (false);
+    stopCallerDriven (service);
 }
 
 TEST_F (PalvoSDKRenderingServiceTest, DocumentsAreListedOnceAndQueuedFilesMoveToTheEnd)
@@ -363,6 +420,7 @@ TEST_F (PalvoSDKRenderingServiceTest, AFirstWindowThatCannotOpenFailsTheStartWit
                          && service.standardResources.get() == nullptr;
 
         destroyService (service);
+        dataFolder.getFolder().deleteRecursively();
         std::_Exit (ok ? 0 : 1);
     }, ::testing::ExitedWithCode (0), "");
 }
