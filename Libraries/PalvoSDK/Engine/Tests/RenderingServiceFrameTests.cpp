@@ -12,6 +12,7 @@
 #include "PalvoSDK/File/DataRootDirectory.h"
 #include "Zek/Atomic/Integer.h"
 #include "Zek/Network/Message.h"
+#include "Zek/Network/Task.h"
 
 #include <atomic>
 #include <cmath>
@@ -136,6 +137,15 @@ public:
     explicit RecordingDirectory (const juce::String& folderName) : Directory (juce::File ("/nonexistent").getChildFile (folderName)) {}
 
     void checkAutoReload (zek::ExecutionContext&) override     { events().push_back ("poll " + getName()); }
+};
+
+/** A task that ends after its steps. */
+class CountedTask : public zek::Task
+{
+public:
+    explicit CountedTask (int numSteps) : stepsLeft (numSteps) {}
+    int stepsLeft;
+    bool step (double&, juce::String&) override     { return --stepsLeft > 0; }
 };
 
 /** A clock device whose answer the test sets. */
@@ -417,6 +427,55 @@ TEST_F (PalvoSDKRenderingServiceFrameTest, TheMediaDirectoriesArePolledDepthFirs
     service->offsetMs += 101;
     step();
     EXPECT_EQ (events().size(), 6u);
+}
+
+TEST_F (PalvoSDKRenderingServiceFrameTest, QueuedFilesAreCheckedOneAFrameTheLastQueuedFirst)
+{
+    makeService();
+    auto* first = new RecordingFile ("first.txt");
+    auto* second = new RecordingFile ("second.txt");
+    dataRoot->mediaDirectories.files.append (first, true);
+    dataRoot->mediaDirectories.files.append (second, true);
+
+    service->queueFileUpdate (*first);
+    service->queueFileUpdate (*second);
+    ASSERT_EQ (service->getFilesToUpdate().size(), 2u);
+
+    step();
+    EXPECT_EQ (events(), (std::vector<juce::String> { "check second.txt" }));
+    EXPECT_TRUE (engine->working.getValue()) << "a file was handled";
+
+    step();
+    EXPECT_EQ (events(), (std::vector<juce::String> { "check second.txt", "check first.txt" }));
+    EXPECT_TRUE (service->getFilesToUpdate().isEmpty());
+
+    step();
+    EXPECT_EQ (events().size(), 2u);
+    EXPECT_FALSE (engine->working.getValue()) << "nothing handled, no task";
+}
+
+TEST_F (PalvoSDKRenderingServiceFrameTest, TheEngineWorksWhileATaskRunsAndEachFrameStepsTheTasks)
+{
+    makeService();
+    auto* task = new CountedTask (3);
+    engine->tasks.tasks.append (task, true);
+
+    EXPECT_FALSE (engine->working.getValue());
+
+    // The root group and the task start before the task's first step: one step a frame then.
+    for (int frame = 0; frame < 5 && task->stepsLeft == 3; ++frame)
+        step();
+
+    ASSERT_EQ (task->stepsLeft, 2);
+    EXPECT_TRUE (engine->working.getValue());
+
+    step();
+    EXPECT_EQ (task->stepsLeft, 1);
+    EXPECT_TRUE (engine->working.getValue());
+
+    step();
+    EXPECT_EQ (task->stepsLeft, 0);
+    EXPECT_FALSE (engine->working.getValue()) << "the task has ended";
 }
 
 TEST_F (PalvoSDKRenderingServiceFrameTest, TheFrameTimeComesFromTheClockDeviceOrFallsBackToTheRequestedRate)
