@@ -350,6 +350,21 @@ TEST_F (SdkPluginLibraryTest, ModulesThatAreNoPluginsAreRefusedOrSkipped)
     }
 }
 
+TEST_F (SdkPluginLibraryTest, APluginLibraryWithAnOverlongNameIsRefusedBeforeItIsTold)
+{
+    const auto module = copyTestPlugin ("Long.so");
+    test::TestPluginProbeHandle probe (module);
+    ASSERT_NE (probe.get(), nullptr);
+    probe->longLibraryName = true;
+
+    juce::String error;
+    EXPECT_FALSE (DynamicallyLinkedPluginLibrary::load (topLevel(), module, error));
+    EXPECT_TRUE (error.contains (module.getFullPathName())) << error;
+    EXPECT_EQ (topLevel().findLibrary ("Long.so"), nullptr);
+    EXPECT_EQ (zek::findClass ("PluginTestDevice"), nullptr);
+    EXPECT_EQ (probe->pluginLoaded, 0);
+}
+
 TEST_F (SdkPluginLibraryTest, APluginIsFoundByItsWholeModuleFileName)
 {
     // The longer name is loaded first: a look-up by prefix would find it.

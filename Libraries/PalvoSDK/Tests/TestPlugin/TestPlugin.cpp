@@ -72,7 +72,10 @@ public:
         addClass<PluginTestDeviceFactoryClass> ("PluginTestDeviceFactory");
     }
 
-    juce::String getLibraryName() const override    { return "PluginTest"; }
+    juce::String getLibraryName() const override
+    {
+        return probe.longLibraryName ? juce::String::repeatedString ("PluginTest", 30) : juce::String ("PluginTest");
+    }
 
     void pluginLoaded() override
     {

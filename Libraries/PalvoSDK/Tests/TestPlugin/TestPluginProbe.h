@@ -27,6 +27,8 @@ struct PalvoTestPluginProbe
     bool failInitialize = false;
     /** Set by a test: the factory creates no device. */
     bool refuseDevices = false;
+    /** Set by a test before the load: the plug-in's library names itself with 300 characters. */
+    bool longLibraryName = false;
 };
 
 /** The exported C function that returns the module's record. */
