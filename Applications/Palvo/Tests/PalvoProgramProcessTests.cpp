@@ -241,18 +241,23 @@ TEST (PalvoProgram, SigtermSavesTheEngineConfigurationAndExitsWith0WithoutKeepin
 
 TEST (PalvoProgram, AMalformedEngineConfigurationExitsWith1NamingTheFileAndLeavesItUnchanged)
 {
-    EngineRun run;
-    const auto file = run.getEngineConfiguration();
-    ASSERT_TRUE (file.getParentDirectory().createDirectory().wasOk());
-    const juce::String text ("{ this is = not [ a configuration");
-    ASSERT_TRUE (file.replaceWithText (text));
+    // Off-screen the service starts on the main thread; on the display its own thread fails alone.
+    for (const bool withDisplay : { false, true })
+    {
+        SCOPED_TRACE (withDisplay ? "on the display" : "without a display");
+        EngineRun run;
+        const auto file = run.getEngineConfiguration();
+        ASSERT_TRUE (file.getParentDirectory().createDirectory().wasOk());
+        const juce::String text ("{ this is = not [ a configuration");
+        ASSERT_TRUE (file.replaceWithText (text));
 
-    ASSERT_TRUE (run.start ({}, false));
-    ASSERT_TRUE (run.waitForExit (60000)) << run.getOutput();
-    EXPECT_EQ (run.getExitCode(), 1) << run.getOutput();
-    EXPECT_TRUE (run.getError().contains (file.getFullPathName())) << run.getOutput();
-    EXPECT_TRUE (run.getLogs().contains (file.getFullPathName())) << run.getLogs();
-    EXPECT_EQ (file.loadFileAsString(), text);
+        ASSERT_TRUE (run.start ({}, withDisplay));
+        ASSERT_TRUE (run.waitForExit (60000)) << run.getOutput();
+        EXPECT_EQ (run.getExitCode(), 1) << run.getOutput();
+        EXPECT_TRUE (run.getError().contains (file.getFullPathName())) << run.getOutput();
+        EXPECT_TRUE (run.getLogs().contains (file.getFullPathName())) << run.getLogs();
+        EXPECT_EQ (file.loadFileAsString(), text);
+    }
 }
 
 TEST (PalvoProgram, ABrokenPluginIsLoggedAndTheTestPluginLoadsIntoTheProgram)
