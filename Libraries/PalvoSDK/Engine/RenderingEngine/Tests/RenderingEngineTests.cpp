@@ -106,7 +106,9 @@ TEST_F (PalvoSDKRenderingEngineTest, ThePreviewTaskPausesItselfAndLetsTheTasksQu
         EXPECT_TRUE (previews->paused.getValue());
         EXPECT_TRUE (previews->autoPaused.getValue());
         if (row.text != nullptr)
+        {
             EXPECT_EQ (previews->progressionString.get(), row.text);
+        }
 
         EXPECT_EQ (previews->status.getState(), row.state);
         EXPECT_EQ (previews->status.getMessage(), row.message);
