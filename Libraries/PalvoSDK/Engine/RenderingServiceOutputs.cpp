@@ -2,6 +2,7 @@
 
 #include "PalvoSDK/Engine/Device/Device.h"
 #include "PalvoSDK/Engine/Device/DeviceConfiguration.h"
+#include "PalvoSDK/Engine/Device/NullAudioDeviceFactory.h"
 #include "PalvoSDK/Engine/RenderingEngine/RenderingEngine.h"
 #include "Graphics/Context/GraphicsContext.h"
 #include "Graphics/Context/NativeGraphicsContext.h"
@@ -281,7 +282,7 @@ void RenderingService::initializeDevices (zek::ExecutionContext& context, Engine
 
     for (auto* audio : std::initializer_list<AudioDeviceConfiguration*> { &engine.configuration.audioInput, &engine.configuration.audioOutput })
         if (audio->deviceIdentifier.get() == nullptr)
-            audio->deviceIdentifier.set (new StringDeviceIdentifier ("Null Audio", "Null Audio"), true);
+            audio->deviceIdentifier.set (new StringDeviceIdentifier (NullAudioDeviceFactory::factoryName, NullAudioDeviceFactory::factoryName), true);
 
     updateDevices (context, engine, graphicsContext);
 }

@@ -1,6 +1,7 @@
 #include "PalvoSDK/Engine/Device/PalvoSDKEngineDeviceLibrary.h"
 
 #include "PalvoSDK/Engine/Device/DeviceConfiguration.h"
+#include "PalvoSDK/Engine/Device/NullAudioDeviceFactory.h"
 
 namespace palvo
 {
@@ -19,6 +20,7 @@ namespace
         zek::registerClass<IOChannelAssignmentClass>            ("IOChannelAssignment"),
         zek::registerClass<DeviceClass>                         ("Device"),
         zek::registerClass<DeviceFactoryClass>                  ("DeviceFactory"),
+        zek::registerClass<NullAudioDeviceFactoryClass>         ("NullAudioDeviceFactory"),
         zek::registerClass<AudioDeviceClass>                    ("AudioDevice"),
         zek::registerClass<VideoInputDeviceClass>               ("VideoInputDevice"),
         zek::registerClass<VideoOutputDeviceClass>              ("VideoOutputDevice"),

@@ -1,5 +1,8 @@
 #include "PalvoSDK/Engine/RenderingEngine/ComputeFilePreviewsTask.h"
 
+#include "PalvoSDK/Engine/EngineConfiguration.h"
+#include "PalvoSDK/Engine/EngineLookups.h"
+#include "PalvoSDK/File/DataRootDirectory.h"
 #include "PalvoSDK/StaticClass.h"
 
 namespace palvo
@@ -11,9 +14,55 @@ ComputeFilePreviewsTask::ComputeFilePreviewsTask() : PalvoTask ("Compute File Pr
         variable->setParent (this);
 }
 
-bool ComputeFilePreviewsTask::step (double&, juce::String&)
+bool ComputeFilePreviewsTask::step (double& progression, juce::String& text)
 {
+    const auto pauseItself = [this]
+    {
+        paused.setValue (true);
+        autoPaused.setValue (true);
+    };
+
+    if (auto* configuration = getEngineConfiguration (*this))
+    {
+        if (configuration->general.onAir.getValue() && ! configuration->general.automaticPreviewsWhenOnAir.getValue())
+        {
+            text = "Automatic previews disabled (On-air)";
+            status.setSuccess ({});
+            pauseItself();
+            return true;
+        }
+    }
+
+    // Without a data tree no file can be queued: the task waits, paused, for one that comes with a tree.
+    if (getDataRootDirectory (this) == nullptr)
+    {
+        status.setError ("Could not find data root directory");
+        pauseItself();
+        return true;
+    }
+
+    if (filesToPreview.size() == 0)
+    {
+        text = "Not any file to preview";
+        progression = 1.0;
+        status.setSuccess ({});
+        pauseItself();
+        return true;
+    }
+
+    status.setSuccess ({});
     return true;
+}
+
+void ComputeFilePreviewsTask::variableChanged (zek::Object& variable, zek::Object& changedObject)
+{
+    if (&variable == &filesToPreview && autoPaused.getValue() && isRunningInRenderingService())
+    {
+        paused.setValue (false);
+        autoPaused.setValue (false);
+    }
+
+    PalvoTask::variableChanged (variable, changedObject);
 }
 
 PALVO_DEFINE_STATIC_CLASS (ComputeFilePreviewsTask)

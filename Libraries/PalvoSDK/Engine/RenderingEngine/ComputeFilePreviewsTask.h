@@ -11,8 +11,12 @@ namespace palvo
 /**
     The task "Compute File Previews" that a rendering engine keeps among its tasks while automatic
     previews are enabled: the data tree queues the files that need a preview in filesToPreview. It is
-    persistent (its class says persistentTask, so no remaining time is shown) and never ends; this
-    build computes no preview yet, so its steps leave the queue as it is. Rendering thread.
+    persistent (its class says persistentTask, so no remaining time is shown) and never ends. It
+    pauses itself while its queue is empty, and while on air unless automatic previews are wanted
+    then: a task group advances only its first unfinished, unpaused task in a step, so a task that
+    kept stepping would hold back every engine task queued after it. A file queued while it paused
+    itself wakes it. This build computes no preview yet, so the queued files stay as they are.
+    Rendering thread.
 */
 class ComputeFilePreviewsTask : public PalvoTask
 {
@@ -28,6 +32,9 @@ public:
 
     /** Always true: the task goes on as long as its engine keeps it. */
     bool step (double& progression, juce::String& text) override;
+    /** A change of filesToPreview on the rendering thread lifts the task's own pause (not one the
+        user chose); then as PalvoTask. */
+    void variableChanged (zek::Object& variable, zek::Object& changedObject) override;
 
     static zek::Class* getStaticClass() noexcept;
 };

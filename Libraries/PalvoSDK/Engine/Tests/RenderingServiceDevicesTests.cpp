@@ -230,10 +230,11 @@ TEST_F (PalvoSDKRenderingServiceDevicesTest, EveryFactoryClassIsRegisteredOnceAF
     for (int i = 0; i < engine->deviceFactories.getNumElements(); ++i)
         names.add (engine->deviceFactories.getTypedElement (i)->getFactoryName());
 
-    EXPECT_EQ (names.joinIntoString (", "), "Test Control, Test Output, Test Failing, Test Null");
+    EXPECT_EQ (names.joinIntoString (", "), "Null Audio, Test Control, Test Output, Test Failing, Test Null");
     EXPECT_EQ (engine->deviceFactories.getNumChanges(), factoryChanges + 1);
 
     EXPECT_EQ (reportsContaining ("Registering").joinIntoString ("\n"),
+               "[Registering device factory Null Audio]\n"
                "[Registering device factory Test Control]\n"
                "[Registering device factory Test Output]\n"
                "Initialize Devices > Registering device factory Test Output: warning: Output driver is old\n"
@@ -248,10 +249,12 @@ TEST_F (PalvoSDKRenderingServiceDevicesTest, EveryFactoryClassIsRegisteredOnceAF
     EXPECT_EQ (output->factory.get(), "Null Audio");
     EXPECT_EQ (output->value.get(), "Null Audio");
 
-    // The reconciliation ran: the audio input's device is made; no audio factory is installed here.
+    // The reconciliation ran: the audio input's device is made; the null audio factory makes none
+    // for the output, silently.
     EXPECT_EQ (deviceTexts().joinIntoString (", "), "Microphone");
-    EXPECT_EQ (reportsContaining ("Null Audio: error").joinIntoString ("\n"),
-               "Initialize Devices > Creating device Null Audio: error: Devices of type Null Audio are unavailable");
+    EXPECT_EQ (reportsContaining ("Creating device Null Audio").joinIntoString ("\n"), "");
+    EXPECT_EQ (reportsContaining ("error").joinIntoString ("\n"),
+               "Initialize Devices > Registering device factory Test Failing: error: No card found");
 }
 
 TEST_F (PalvoSDKRenderingServiceDevicesTest, ADeviceThatCannotBeMadeIsReportedInItsSectionAndLeftOut)
@@ -379,7 +382,7 @@ TEST_F (PalvoSDKRenderingServiceDevicesTest, DestroyingClosesEveryDeviceEmptiesT
     EXPECT_EQ (deviceCalls().joinIntoString (", "), "close Pad, shutdown Test Control");
     EXPECT_TRUE (engine->devices.isEmpty());
     EXPECT_EQ (engine->devices.getNumChanges(), changesBefore + 1);
-    EXPECT_EQ (engine->deviceFactories.getNumElements(), 4);
+    EXPECT_EQ (engine->deviceFactories.getNumElements(), 5);
 }
 
 TEST_F (PalvoSDKRenderingServiceDevicesTest, APluginsDeviceFactoryIsFoundByItsClassAndServesConfigurationsAndRemoteSelectors)

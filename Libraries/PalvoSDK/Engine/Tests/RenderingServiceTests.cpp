@@ -71,6 +71,17 @@ TEST_F (PalvoSDKRenderingServiceTest, CallerDrivenItRendersOffScreenThenShutsDow
     EXPECT_EQ (service.engineSpace.findObject (1), engine);
     EXPECT_EQ (service.dataSpace.findObject (1), dataRoot);
 
+    // The audio input and output name the null audio device, which is never made: nothing is reported.
+    for (auto* audio : std::initializer_list<AudioDeviceConfiguration*> { &engine->configuration.audioInput, &engine->configuration.audioOutput })
+    {
+        auto* identifier = audio->deviceIdentifier.get();
+        ASSERT_NE (identifier, nullptr);
+        EXPECT_EQ (identifier->factory.get(), "Null Audio");
+        EXPECT_EQ (engine->findDevice (identifier), nullptr);
+    }
+
+    EXPECT_FALSE (getOutput().contains ("Error")) << getOutput();
+
     // An off-screen context of its own: no window, the context and its resources made.
     auto* graphics = service.getGraphicsContext();
     ASSERT_NE (graphics, nullptr);
@@ -370,6 +381,7 @@ TEST_F (PalvoSDKRenderingServiceTest, OnItsOwnThreadItOpensAWindowAndAtShutdownS
         EXPECT_FALSE (service.isRunning());
 
         EXPECT_TRUE (getOutput().contains ("Create graphics windows")) << getOutput();
+        EXPECT_FALSE (getOutput().contains ("Error")) << getOutput();
         EXPECT_EQ (service.getStatusState(), zek::SuccessState::success) << service.getStatusMessage();
         EXPECT_EQ (service.getEngine(), nullptr);
         EXPECT_EQ (service.getGraphicsContext(), nullptr);

@@ -73,6 +73,50 @@ TEST_F (PalvoSDKRenderingEngineTest, AutomaticPreviewsKeepExactlyOnePreviewTask)
     EXPECT_EQ (previewTasks (engine).size(), 1u);
 }
 
+/** A task that never ends, counting its steps. */
+class StepCountingTask : public zek::Task
+{
+public:
+    int steps = 0;
+    bool step (double&, juce::String&) override     { ++steps; return true; }
+};
+
+TEST_F (PalvoSDKRenderingEngineTest, ThePreviewTaskPausesItselfAndLetsTheTasksQueuedAfterItStep)
+{
+    // A group advances only its first unfinished, unpaused task in a step: a preview task with
+    // nothing to do must step aside, or no task queued after it would ever run.
+    struct Row { bool onAir; const char* text; juce::int64 state; const char* message; };
+    const Row rows[] = { { false, nullptr, zek::SuccessState::error, "Could not find data root directory" },
+                         { true, "Automatic previews disabled (On-air)", zek::SuccessState::success, "" } };
+
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE (row.onAir ? "on air" : "without a data tree");
+        RenderingEngine engine;
+        engine.configuration.general.onAir.setValue (row.onAir);
+        engine.updatePreviewTask();
+        ASSERT_EQ (previewTasks (engine).size(), 1u);
+        auto* previews = previewTasks (engine).front();
+        auto* after = new StepCountingTask();
+        engine.tasks.tasks.append (after, true);
+
+        for (int frame = 0; frame < 10; ++frame)
+            engine.tasks.update();
+
+        EXPECT_TRUE (previews->paused.getValue());
+        EXPECT_TRUE (previews->autoPaused.getValue());
+        if (row.text != nullptr)
+        {
+            EXPECT_EQ (previews->progressionString.get(), row.text);
+        }
+
+        EXPECT_EQ (previews->status.getState(), row.state);
+        EXPECT_EQ (previews->status.getMessage(), row.message);
+        EXPECT_GE (after->steps, 5);
+        EXPECT_EQ (previews->state.getValue(), zek::TaskState::running) << "it never ends";
+    }
+}
+
 TEST_F (PalvoSDKRenderingEngineTest, OnlyChangesOutsideTheGeneralSettingsAndWindowsReconcileTheDevices)
 {
     struct Case
