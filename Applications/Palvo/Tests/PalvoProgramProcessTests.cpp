@@ -310,7 +310,7 @@ juce::StringArray findWindows (Display* display, const char* name)
     return found;
 }
 
-TEST (PalvoProgram, OnADisplayItOpensOneWindowOf1280By720)
+TEST (PalvoProgram, OnADisplayItOpensOneWindow)
 {
     auto* display = XOpenDisplay (nullptr);
     ASSERT_NE (display, nullptr) << "the test runs under a virtual X server";
@@ -328,7 +328,10 @@ TEST (PalvoProgram, OnADisplayItOpensOneWindowOf1280By720)
         juce::Thread::sleep (20);
     }
 
-    EXPECT_EQ (windows.joinIntoString (", "), "1280 x 720") << run.getOutput();
+    // Made 1280 x 720 for want of a configured window, then sized over the video outputs each frame:
+    // with none here, it keeps no area (X gives it the smallest, 1 x 1) until an output exists.
+    ASSERT_EQ (windows.size(), 1) << windows.joinIntoString (", ") << run.getOutput();
+    EXPECT_TRUE (windows[0] == "1280 x 720" || windows[0] == "1 x 1") << windows[0];
     expectCleanStop (run);
     XCloseDisplay (display);
 }
