@@ -48,15 +48,7 @@ double FrameInformation::RateWindow::getRate() const
 //==============================================================================
 double FrameInformation::getRequestedFrameDuration() const
 {
-    auto frameRate = defaultFrameRate;
-
-    if (auto* configuration = getEngineConfiguration (*this))
-    {
-        const auto& requested = configuration->general.requestedFrameRate;
-        const auto q = requested.q.getValue();
-        frameRate = q == 0 ? 0.0 : (double) ((float) requested.p.getValue() / (float) q);
-    }
-
+    const auto frameRate = getRequestedFrameRate (this);
     return frameRate > 0.0 ? 1.0 / frameRate : std::numeric_limits<double>::infinity();
 }
 

@@ -49,13 +49,15 @@ TEST_F (PalvoSDKLibraryTest, ModuleLibrariesHoldTheirClassesWithTheirBasesAndVar
     ASSERT_NE (tool, nullptr);
     EXPECT_EQ (engine->getClassAt (1), zek::findClass ("PalvoServerDeviceInformation"));
     EXPECT_EQ (engine->getClassAt (2), zek::findClass ("PalvoServerInformation"));
-    ASSERT_EQ (tool->getNumClasses(), 2);
+    ASSERT_EQ (tool->getNumClasses(), 3);
     EXPECT_EQ (tool->getClassAt (0), zek::findClass ("Bank"));
     EXPECT_EQ (tool->getClassAt (1), zek::findClass ("FramePerSecond"));
+    EXPECT_EQ (tool->getClassAt (2), zek::findClass ("CountAndRate"));
 
     const ExpectedClass table[] =
     {
         { "FramePerSecond", "PositiveReal", false, {} },
+        { "CountAndRate", "Object", false, { { "count", "PositiveInteger" }, { "rate", "FramePerSecond" }, { "variance", "Real" } } },
         // Named as a base only: a program made by class name would become the process's program.
         { "PalvoProgram", "Program", true,
           { { "startTime", "Time" }, { "softwareVersion", "SoftwareVersion" }, { "renderingService", "OwnedPointer(RenderingService)" } } },
@@ -90,7 +92,7 @@ TEST_F (PalvoSDKLibraryTest, RemovingTheSDKLeavesNoneOfItsClasses)
 {
     zek::TopLevelLibrary::getInstance()->removeLibrary ("PalvoSDK");
 
-    for (auto* name : { "FramePerSecond", "PalvoServerInformation", "PalvoServerDeviceInformation", "PalvoProgram" })
+    for (auto* name : { "FramePerSecond", "CountAndRate", "PalvoServerInformation", "PalvoServerDeviceInformation", "PalvoProgram" })
         EXPECT_EQ (zek::findClass (name), nullptr) << name;
 
     EXPECT_EQ (PalvoServerInformationClass::getInstance(), nullptr);

@@ -15,6 +15,7 @@ namespace
     {
         zek::registerClass<BankClass>           ("Bank"),
         zek::registerClass<FramePerSecondClass> ("FramePerSecond"),
+        zek::registerClass<CountAndRateClass>   ("CountAndRate"),
     };
 }
 

@@ -6,7 +6,7 @@ namespace palvo
 {
 
 //==============================================================================
-/** The SDK's module library "Tool": the tools' classes, registered in this order: Bank, FramePerSecond;
+/** The SDK's module library "Tool": the tools' classes, registered in this order: Bank, FramePerSecond, CountAndRate;
     then its sub-libraries "Function" and "Animation". Its destructor removes them in the reverse order. */
 class PalvoSDKToolLibrary : public zek::Library
 {
