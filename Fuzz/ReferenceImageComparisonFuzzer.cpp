@@ -70,8 +70,14 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
     const bool sameSize = declared && width > 0 && height > 0 && (juce::uint64) width * height <= maxCurrentPixels;
     const auto format = size > 0 && (data[size - 1] & 1) != 0 ? juce::Image::ARGB : juce::Image::RGB;
     juce::Image current (format, sameSize ? (int) width : 7, sameSize ? (int) height : 5, true);
-    current.clear (current.getBounds().withWidth (current.getWidth() / 2),
-                   juce::Colour ((juce::uint32) (size > 4 ? data[size / 2] * 0x01010101u : 0xff000000u)));
+    {
+        const juce::Colour colour ((juce::uint32) (size > 4 ? data[size / 2] * 0x01010101u : 0xff000000u));
+        const juce::Image::BitmapData pixels (current, juce::Image::BitmapData::writeOnly);
+
+        for (int y = 0; y < current.getHeight(); ++y)
+            for (int x = 0; x < current.getWidth() / 2; ++x)
+                pixels.setPixelColour (x, y, colour);
+    }
 
     zek::ExecutionContext context;
     auto* errors = new Errors();

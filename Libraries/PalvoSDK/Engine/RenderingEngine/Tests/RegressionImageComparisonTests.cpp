@@ -1,3 +1,4 @@
+#include "PalvoSDK/Element/Tests/ElementTestSupport.h"
 #include "PalvoSDK/Engine/RenderingEngine/RegressionImageComparison.h"
 #include "PalvoSDK/File/SaveImageToFile.h"
 
@@ -8,23 +9,20 @@ namespace palvo
 namespace
 {
 
-class LinesView : public zek::ExecutionContextView
-{
-public:
-    explicit LinesView (juce::StringArray& target) : lines (target) {}
-    void warning (const juce::String& text) override    { lines.add ("warning: " + text); }
-    void error (const juce::String& text) override      { lines.add ("error: " + text); }
-
-private:
-    juce::StringArray& lines;
-};
+using LinesView = elementtest::CollectingView;
 
 /** An opaque image of one colour. */
 juce::Image makeImage (int width, int height, juce::Colour colour = juce::Colour (0xff204060),
                        juce::Image::PixelFormat format = juce::Image::ARGB)
 {
+    // Pixel by pixel: clearing through a graphics context would leave the font cache behind.
     juce::Image image (format, width, height, false);
-    image.clear (image.getBounds(), colour);
+    const juce::Image::BitmapData data (image, juce::Image::BitmapData::writeOnly);
+
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            data.setPixelColour (x, y, colour);
+
     return image;
 }
 
