@@ -359,6 +359,8 @@ void FrameWithIdlePeers (benchmark::State& state)
 
     for (auto _ : state)
     {
+        // Both runs follow frames of their own kind, so that neither pays for the other's set-up.
+        EngineOnAWindow::timeFrames (framesPerRun, [&] { setup.engineFrame(); });
         withoutPeers.push_back (EngineOnAWindow::timeFrames (framesPerRun, [&] { setup.engineFrame(); }).median);
 
         std::vector<std::unique_ptr<IdlePeer>> peers;
@@ -379,6 +381,7 @@ void FrameWithIdlePeers (benchmark::State& state)
             return;
         }
 
+        EngineOnAWindow::timeFrames (framesPerRun, [&] { setup.engineFrame(); });
         const auto run = EngineOnAWindow::timeFrames (framesPerRun, [&] { setup.engineFrame(); });
         withPeers.push_back (run.median);
         state.SetIterationTime (run.total);
