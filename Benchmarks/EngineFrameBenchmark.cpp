@@ -241,20 +241,29 @@ struct EngineOnAWindow
 
 constexpr int framesPerRun = 20;
 
+/** False, with the error on state, when the window or the engine could not be made; else runs the
+    given number of frames first (they start the server and settle the context). */
+bool prepare (benchmark::State& state, EngineOnAWindow& setup, int frames)
+{
+    if (! setup.ok())
+    {
+        state.SkipWithError (("no GLX output window: " + setup.report.getText()).toRawUTF8());
+        return false;
+    }
+
+    for (int i = 0; i < frames; ++i)
+        setup.engineFrame();
+
+    return true;
+}
+
 //==============================================================================
 void EngineFrame (benchmark::State& state)
 {
     EngineOnAWindow setup;
 
-    if (! setup.ok())
-    {
-        state.SkipWithError (("no GLX output window: " + setup.report.getText()).toRawUTF8());
+    if (! prepare (state, setup, framesPerRun))
         return;
-    }
-
-    // The first frames start the server and settle the context.
-    for (int i = 0; i < framesPerRun; ++i)
-        setup.engineFrame();
 
     std::vector<double> engineSeconds, bareSeconds;
 
@@ -280,13 +289,8 @@ void DueAnnouncement (benchmark::State& state)
 {
     EngineOnAWindow setup;
 
-    if (! setup.ok())
-    {
-        state.SkipWithError (("no GLX output window: " + setup.report.getText()).toRawUTF8());
+    if (! prepare (state, setup, 1))
         return;
-    }
-
-    setup.engineFrame();
     auto& server = setup.engine->server;
 
     if (! server.running.getValue())
@@ -345,14 +349,8 @@ void FrameWithIdlePeers (benchmark::State& state)
 {
     EngineOnAWindow setup;
 
-    if (! setup.ok())
-    {
-        state.SkipWithError (("no GLX output window: " + setup.report.getText()).toRawUTF8());
+    if (! prepare (state, setup, framesPerRun))
         return;
-    }
-
-    for (int i = 0; i < framesPerRun; ++i)
-        setup.engineFrame();
 
     auto& server = setup.engine->server;
     std::vector<double> withPeers, withoutPeers;
