@@ -16,16 +16,13 @@
 #include "Graphics/OpenGL/native/X11GraphicsWindow.h"
 #include "PalvoSDK/Engine/RenderingEngine/RenderingEngine.h"
 #include "PalvoSDK/Engine/RenderingService.h"
+#include "PalvoSDK/Engine/Tests/LoopbackTcpPeer.h"
 #include "PalvoSDK/File/DataRootDirectory.h"
 #include "PalvoSDK/PalvoSDKLibrary.h"
 #include "Zek/Application/ZekLibrary.h"
 
 #include <benchmark/benchmark.h>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <memory>
@@ -58,29 +55,6 @@ int findFreePort()
 
     return 0;
 }
-
-/** A TCP peer of 127.0.0.1 that connects and then says nothing. */
-struct IdlePeer
-{
-    explicit IdlePeer (int port)
-    {
-        handle = ::socket (AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address {};
-        address.sin_family = AF_INET;
-        address.sin_port = htons ((uint16_t) port);
-        address.sin_addr.s_addr = htonl (INADDR_LOOPBACK);
-        connected = handle >= 0 && ::connect (handle, reinterpret_cast<sockaddr*> (&address), sizeof (address)) == 0;
-    }
-
-    ~IdlePeer()
-    {
-        if (handle >= 0)
-            ::close (handle);
-    }
-
-    int handle = -1;
-    bool connected = false;
-};
 
 /** A UDP socket of 127.0.0.1 that swallows what arrives, so that no send meets a closed port. */
 struct Sink
@@ -361,10 +335,10 @@ void FrameWithIdlePeers (benchmark::State& state)
         EngineOnAWindow::timeFrames (framesPerRun, [&] { setup.engineFrame(); });
         withoutPeers.push_back (EngineOnAWindow::timeFrames (framesPerRun, [&] { setup.engineFrame(); }).median);
 
-        std::vector<std::unique_ptr<IdlePeer>> peers;
+        std::vector<std::unique_ptr<palvo::enginetest::LoopbackTcpPeer>> peers;
 
         for (int i = 0; i < 64; ++i)
-            peers.push_back (std::make_unique<IdlePeer> (setup.serverPort));
+            peers.push_back (std::make_unique<palvo::enginetest::LoopbackTcpPeer> (setup.serverPort));
 
         // Until the server has taken them over.
         const auto end = juce::Time::getMillisecondCounterHiRes() + 2000.0;

@@ -2,6 +2,7 @@
 #include "PalvoSDK/Engine/PalvoServerInformation.h"
 #include "PalvoSDK/Engine/RenderingService.h"
 #include "PalvoSDK/Engine/Tests/EngineTestSupport.h"
+#include "PalvoSDK/Engine/Tests/LoopbackTcpPeer.h"
 #include "PalvoSDK/File/DataRootDirectory.h"
 #include "PalvoSDK/File/Session.h"
 #include "Zek/Core/DebugOutput.h"
@@ -64,11 +65,8 @@ struct TakenUdpPort
     explicit TakenUdpPort (int port)
     {
         handle = ::socket (AF_INET, SOCK_DGRAM, 0);
-        sockaddr_in address {};
-        address.sin_family = AF_INET;
-        address.sin_port = htons ((uint16_t) port);
-        address.sin_addr.s_addr = htonl (INADDR_LOOPBACK);
-        bound = handle >= 0 && ::bind (handle, reinterpret_cast<sockaddr*> (&address), sizeof (address)) == 0;
+        const auto address = loopbackAddress (port);
+        bound = handle >= 0 && ::bind (handle, reinterpret_cast<const sockaddr*> (&address), sizeof (address)) == 0;
     }
 
     ~TakenUdpPort()
@@ -400,64 +398,6 @@ TEST_F (PalvoSDKEngineServerTest, TheAnnouncementCarriesTheSessionAndTheDevicesS
     engine->configuration.additionalVideoOutputs.clear (true);
 }
 
-} // namespace
-} // namespace palvo::enginetest
-
-namespace palvo::enginetest
-{
-namespace
-{
-
-/** A raw TCP client of 127.0.0.1 that reads what the server sends without waiting. */
-struct RawPeer
-{
-    explicit RawPeer (int port)
-    {
-        handle = ::socket (AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address {};
-        address.sin_family = AF_INET;
-        address.sin_port = htons ((uint16_t) port);
-        address.sin_addr.s_addr = htonl (INADDR_LOOPBACK);
-        connected = handle >= 0 && ::connect (handle, reinterpret_cast<sockaddr*> (&address), sizeof (address)) == 0;
-    }
-
-    ~RawPeer()
-    {
-        if (handle >= 0)
-            ::close (handle);
-    }
-
-    /** Sends what it can; a peer closed already refuses the rest. */
-    void send (const void* data, size_t size)
-    {
-        auto* bytes = static_cast<const char*> (data);
-
-        while (size > 0)
-        {
-            const auto sent = ::send (handle, bytes, size, MSG_NOSIGNAL);
-
-            if (sent <= 0)
-                return;
-
-            bytes += sent;
-            size -= (size_t) sent;
-        }
-    }
-
-    /** True once the server has closed its end (end of stream or reset). */
-    bool isClosedByServer()
-    {
-        char byte;
-        const auto read = ::recv (handle, &byte, 1, MSG_DONTWAIT);
-        return read == 0 || (read < 0 && errno != EAGAIN && errno != EWOULDBLOCK);
-    }
-
-    int handle = -1;
-    bool connected = false;
-};
-
-} // namespace
-
 /** Garbage, an oversized frame and more connections than the server takes, while the engine
     announces itself on every frame: each hostile connection ends, the reason is told, and the
     announcements keep their pace. */
@@ -523,7 +463,7 @@ TEST_F (PalvoSDKEngineServerTest, HostilePeersAreClosedWithTheirReasonWhileTheAn
     for (const auto& row : rows)
     {
         SCOPED_TRACE (row.what);
-        RawPeer peer (serverPort);
+        LoopbackTcpPeer peer (serverPort);
         ASSERT_TRUE (peer.connected);
         std::thread sender ([&] { peer.send (row.bytes.data(), row.bytes.size()); });
         EXPECT_TRUE (runFor (5000, [&] { return peer.isClosedByServer(); }));
@@ -534,9 +474,9 @@ TEST_F (PalvoSDKEngineServerTest, HostilePeersAreClosedWithTheirReasonWhileTheAn
 
     // 300 connections at once: those beyond the bounds are refused at once, the rest, silent, closed
     // after their time-out; the refusal and the silent ones are told on the context of the start.
-    std::vector<std::unique_ptr<RawPeer>> crowd;
+    std::vector<std::unique_ptr<LoopbackTcpPeer>> crowd;
     for (int i = 0; i < 300; ++i)
-        crowd.push_back (std::make_unique<RawPeer> (serverPort));
+        crowd.push_back (std::make_unique<LoopbackTcpPeer> (serverPort));
 
     EXPECT_TRUE (runFor (8000, [&]
     {
@@ -561,4 +501,5 @@ TEST_F (PalvoSDKEngineServerTest, HostilePeersAreClosedWithTheirReasonWhileTheAn
     EXPECT_TRUE (acceptsConnections (serverPort));
 }
 
+} // namespace
 } // namespace palvo::enginetest
