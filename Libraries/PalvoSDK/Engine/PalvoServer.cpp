@@ -9,6 +9,7 @@
 #include "PalvoSDK/StaticClass.h"
 #include "Zek/Core/Accessor.h"
 #include "Zek/Network/LocalIp.h"
+#include "Zek/Network/MessageEnvelope.h"
 #include "Zek/Network/MessageNetworkConnection.h"
 
 namespace palvo
@@ -19,6 +20,27 @@ PALVO_DEFINE_STATIC_CLASS (PalvoServer)
 namespace
 {
     const juce::String bindFailurePrefix = "Could not bind port to broadcast ";
+
+    /** A message connection that ends once a frame of no readable envelope came: the bytes after it
+        cannot be trusted either. */
+    class EngineConnection : public zek::MessageNetworkConnection
+    {
+    public:
+        using MessageNetworkConnection::MessageNetworkConnection;
+
+        /** Connection thread: the thread ends the connection when the frame's delivery returns. */
+        void endForUnreadableFrame (size_t frameSize)
+        {
+            connectionFault ("a frame of " + juce::String ((juce::int64) frameSize) + " bytes holds no readable message envelope");
+            unreadable = true;
+        }
+
+    protected:
+        bool shouldEndConnection() override     { return unreadable.load() || MessageNetworkConnection::shouldEndConnection(); }
+
+    private:
+        std::atomic<bool> unreadable { false };
+    };
 }
 
 //==============================================================================
@@ -173,7 +195,7 @@ void PalvoServer::reportStatus (const zek::SuccessStatus&)
 
 zek::NetworkConnection* PalvoServer::createConnection()
 {
-    return new zek::MessageNetworkConnection (getDefaultTargetService());
+    return new EngineConnection (getDefaultTargetService());
 }
 
 void PalvoServer::processIncomingMessage (zek::NetworkConnection& connection, juce::MemoryBlock& block, bool afterLost)
@@ -181,8 +203,37 @@ void PalvoServer::processIncomingMessage (zek::NetworkConnection& connection, ju
     if (afterLost)
         return;
 
-    if (auto* messageConnection = dynamic_cast<zek::MessageNetworkConnection*> (&connection))
-        messageConnection->processReceivedData (block);
+    auto* messageConnection = dynamic_cast<zek::MessageNetworkConnection*> (&connection);
+
+    if (messageConnection == nullptr)
+        return;
+
+    // Read once here to tell a peer's stream from garbage (the reader reports why it failed).
+    juce::String source, target;
+    zek::MessageStates messages;
+
+    if (! zek::readMessageEnvelope (block, source, target, messages))
+    {
+        if (auto* engineConnection = dynamic_cast<EngineConnection*> (messageConnection))
+            engineConnection->endForUnreadableFrame (block.getSize());
+
+        return;
+    }
+
+    messages.clear();
+    messageConnection->processReceivedData (block);
+}
+
+void PalvoServer::connectionsRefused (int numRefused)
+{
+    reports.warning ("Refused " + juce::String (numRefused) + " connection(s): " + juce::String (getMaxConnections())
+                     + " connections in all, or " + juce::String (getMaxConnectionsPerAddress())
+                     + " from one address, are the most allowed");
+}
+
+void PalvoServer::silentConnectionClosed (zek::NetworkConnection& connection)
+{
+    reports.warning ("Closed " + connection.getName() + ": it sent no message in time");
 }
 
 //==============================================================================

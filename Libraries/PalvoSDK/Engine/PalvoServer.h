@@ -20,6 +20,11 @@ namespace palvo
     address and port until it binds. start, stop, announce and update run on the rendering thread;
     connections are accepted and read on the server's own threads, which only hand the messages on.
     It declares no variables of its own.
+
+    Hostile peers: beside the bounds of every server (connection counts, frame sizes, silent peers),
+    a connection whose frame holds no readable message envelope is ended, for its stream comes from
+    no peer of the system; the refusals and silent peers closed are reported on the context of the
+    last start.
 */
 class PalvoServer : public zek::NetworkServer
 {
@@ -63,6 +68,8 @@ protected:
     void reportStatus (const zek::SuccessStatus& status) override;
     zek::NetworkConnection* createConnection() override;
     void processIncomingMessage (zek::NetworkConnection& connection, juce::MemoryBlock& block, bool afterLost) override;
+    void connectionsRefused (int numRefused) override;
+    void silentConnectionClosed (zek::NetworkConnection& connection) override;
 
 private:
     /** What the broadcasters report goes through it to the context of the last start: a failure to

@@ -2,9 +2,14 @@
 #include "PalvoSDK/Engine/PalvoServerInformation.h"
 #include "PalvoSDK/Engine/RenderingService.h"
 #include "PalvoSDK/Engine/Tests/EngineTestSupport.h"
+#include "PalvoSDK/Engine/Tests/LoopbackTcpPeer.h"
 #include "PalvoSDK/File/DataRootDirectory.h"
 #include "PalvoSDK/File/Session.h"
+#include "Zek/Core/DebugOutput.h"
+#include "Zek/Network/FramedSocketConnection.h"
 #include "Zek/Network/NetworkDiscoverer.h"
+
+#include <thread>
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -60,11 +65,8 @@ struct TakenUdpPort
     explicit TakenUdpPort (int port)
     {
         handle = ::socket (AF_INET, SOCK_DGRAM, 0);
-        sockaddr_in address {};
-        address.sin_family = AF_INET;
-        address.sin_port = htons ((uint16_t) port);
-        address.sin_addr.s_addr = htonl (INADDR_LOOPBACK);
-        bound = handle >= 0 && ::bind (handle, reinterpret_cast<sockaddr*> (&address), sizeof (address)) == 0;
+        const auto address = loopbackAddress (port);
+        bound = handle >= 0 && ::bind (handle, reinterpret_cast<const sockaddr*> (&address), sizeof (address)) == 0;
     }
 
     ~TakenUdpPort()
@@ -394,6 +396,109 @@ TEST_F (PalvoSDKEngineServerTest, TheAnnouncementCarriesTheSessionAndTheDevicesS
 
     engine->devices.clear (true);
     engine->configuration.additionalVideoOutputs.clear (true);
+}
+
+/** Garbage, an oversized frame and more connections than the server takes, while the engine
+    announces itself on every frame: each hostile connection ends, the reason is told, and the
+    announcements keep their pace. */
+TEST_F (PalvoSDKEngineServerTest, HostilePeersAreClosedWithTheirReasonWhileTheAnnouncementsGoOn)
+{
+    Receiver onServerPort;
+    ASSERT_TRUE (onServerPort.bind (serverTarget));
+
+    const zek::ScopedDebugOutputCapture debugOutput;
+    zek::ToStringExecutionContext context;
+    server().setSilentConnectionTimeoutMs (1500);
+    ASSERT_TRUE (server().start (context)) << context.getText();
+
+    std::vector<double> arrivals;
+    const auto step = [&]
+    {
+        server().announce();
+
+        while (onServerPort.take().has_value())
+            arrivals.push_back (juce::Time::getMillisecondCounterHiRes());
+    };
+    const auto runFor = [&] (double ms, const std::function<bool()>& done)
+    {
+        const auto end = juce::Time::getMillisecondCounterHiRes() + ms;
+
+        while (juce::Time::getMillisecondCounterHiRes() < end)
+        {
+            step();
+
+            if (done())
+                return true;
+
+            juce::Thread::sleep (10);
+        }
+
+        return done();
+    };
+
+    // Bytes that are no frame, a frame header announcing 1.5 MB and its payload of garbage, and a
+    // frame of garbage the size of a message: each ends its connection.
+    juce::Random random (79);
+    std::vector<char> garbage (4096);
+    for (auto& byte : garbage)
+        byte = (char) random.nextInt (256);
+
+    const juce::uint32 magic = zek::FramedSocketConnection::defaultMagicNumber;
+    const auto frame = [&] (size_t size)
+    {
+        std::vector<char> bytes (8 + size);
+        const juce::uint32 header[] = { juce::ByteOrder::swapIfBigEndian (magic),
+                                         juce::ByteOrder::swapIfBigEndian ((juce::uint32) size) };
+        std::memcpy (bytes.data(), header, sizeof (header));
+        for (size_t i = 8; i < bytes.size(); ++i)
+            bytes[i] = (char) random.nextInt (256);
+        return bytes;
+    };
+
+    struct Row { const char* what; std::vector<char> bytes; const char* reason; };
+    const Row rows[] = { { "garbage", garbage, "wrong magic number" },
+                         { "1.5 MB frame", frame (1536 * 1024), "holds no readable message envelope" },
+                         { "small garbage frame", frame (300), "holds no readable message envelope" } };
+
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE (row.what);
+        LoopbackTcpPeer peer (serverPort);
+        ASSERT_TRUE (peer.connected);
+        std::thread sender ([&] { peer.send (row.bytes.data(), row.bytes.size()); });
+        EXPECT_TRUE (runFor (5000, [&] { return peer.isClosedByServer(); }));
+        ::shutdown (peer.handle, SHUT_RDWR);
+        sender.join();
+        EXPECT_TRUE (debugOutput.getLines().joinIntoString ("\n").contains (row.reason)) << debugOutput.getLines().joinIntoString ("\n");
+    }
+
+    // 300 connections at once: those beyond the bounds are refused at once, the rest, silent, closed
+    // after their time-out; the refusal and the silent ones are told on the context of the start.
+    std::vector<std::unique_ptr<LoopbackTcpPeer>> crowd;
+    for (int i = 0; i < 300; ++i)
+        crowd.push_back (std::make_unique<LoopbackTcpPeer> (serverPort));
+
+    EXPECT_TRUE (runFor (8000, [&]
+    {
+        return std::all_of (crowd.begin(), crowd.end(), [] (auto& peer) { return ! peer->connected || peer->isClosedByServer(); });
+    }));
+    EXPECT_LE (server().connections.size() + server().getNumPendingConnections(), server().getMaxConnections());
+    EXPECT_TRUE (context.getText().contains ("Refused ")) << context.getText();
+    EXPECT_TRUE (context.getText().contains ("it sent no message in time")) << context.getText();
+
+    crowd.clear();
+    runFor (1200, [] { return false; });
+
+    // No announcement gap beyond 2 s, from the first to the end.
+    ASSERT_GE (arrivals.size(), 3u);
+    double widestGap = 0.0;
+    for (size_t i = 1; i < arrivals.size(); ++i)
+        widestGap = juce::jmax (widestGap, arrivals[i] - arrivals[i - 1]);
+    EXPECT_LE (widestGap, 2000.0);
+
+    // The server still takes a peer of the system.
+    EXPECT_TRUE (server().running.getValue());
+    EXPECT_TRUE (acceptsConnections (serverPort));
 }
 
 } // namespace
