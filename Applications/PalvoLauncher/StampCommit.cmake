@@ -1,7 +1,10 @@
-# Writes OUTPUT, a header defining PALVO_LAUNCHER_COMMIT: the first ten lower-case hexadecimal
+# Writes OUTPUT, a header defining MACRO (PALVO_LAUNCHER_COMMIT when not given): the first ten lower-case hexadecimal
 # characters of the commit checked out in SOURCE_DIR, or "0000000000" without git or a commit. Run at
 # every build; the header is rewritten only when the commit changed, so nothing else rebuilds.
 set(commit "0000000000")
+if(NOT MACRO)
+    set(MACRO PALVO_LAUNCHER_COMMIT)
+endif()
 find_package(Git QUIET)
 
 if(GIT_FOUND)
@@ -18,7 +21,7 @@ if(GIT_FOUND)
     endif()
 endif()
 
-set(text "#pragma once\n#define PALVO_LAUNCHER_COMMIT \"${commit}\"\n")
+set(text "#pragma once\n#define ${MACRO} \"${commit}\"\n")
 
 if(EXISTS "${OUTPUT}")
     file(READ "${OUTPUT}" previous)

@@ -1,0 +1,336 @@
+// The engine program as a process, the way the launcher starts it: its command line, its exit codes,
+// its signals, its configuration, its plug-ins and its window. Every run has a home folder of its own.
+
+#include <juce_core/juce_core.h>
+
+#include <gtest/gtest.h>
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <csignal>
+#include <cstring>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace
+{
+
+/** One run of the program: a copy of it (hard-linked) in a folder of its own beside its "Plugins", a
+    home folder of its own, its standard output and error kept apart. */
+class EngineRun
+{
+public:
+    EngineRun()
+    {
+        folder.createDirectory();
+        home.createDirectory();
+        executable = folder.getChildFile ("Palvo");
+        const juce::File built (PALVO_EXECUTABLE);
+
+        if (::link (built.getFullPathName().toRawUTF8(), executable.getFullPathName().toRawUTF8()) != 0)
+            built.copyFileTo (executable);
+    }
+
+    ~EngineRun()
+    {
+        if (pid > 0)
+        {
+            ::kill (pid, SIGKILL);
+            ::waitpid (pid, nullptr, 0);
+        }
+
+        folder.deleteRecursively();
+    }
+
+    juce::File getPluginsFolder() const     { return folder.getChildFile ("Plugins"); }
+    juce::File getDataFolder() const        { return home.getChildFile (".config/Palvo"); }
+    juce::File getEngineConfiguration() const { return getDataFolder().getChildFile ("configs/Engine_9_1_8.configuration"); }
+
+    /** Starts it with arguments; without withDisplay it gets no DISPLAY. */
+    bool start (const juce::StringArray& arguments, bool withDisplay)
+    {
+        std::vector<std::string> args { executable.getFullPathName().toStdString() };
+
+        for (auto& a : arguments)
+            args.push_back (a.toStdString());
+
+        std::vector<std::string> variables;
+
+        for (auto** e = environ; *e != nullptr; ++e)
+            if (std::strncmp (*e, "HOME=", 5) != 0 && std::strncmp (*e, "XDG_", 4) != 0
+                && std::strncmp (*e, "GTEST_", 6) != 0 && (withDisplay || std::strncmp (*e, "DISPLAY=", 8) != 0))
+                variables.emplace_back (*e);
+
+        const auto homePath = home.getFullPathName().toStdString();
+        variables.push_back ("HOME=" + homePath);
+        variables.push_back ("XDG_CONFIG_HOME=" + homePath + "/.config");
+        variables.push_back ("XDG_DATA_HOME=" + homePath + "/.local/share");
+        variables.push_back ("XDG_CACHE_HOME=" + homePath + "/.cache");
+
+        std::vector<char*> argv, envp;
+
+        for (auto& a : args)
+            argv.push_back (a.data());
+
+        for (auto& v : variables)
+            envp.push_back (v.data());
+
+        argv.push_back (nullptr);
+        envp.push_back (nullptr);
+
+        const auto outPath = folder.getChildFile ("out.txt").getFullPathName().toStdString();
+        const auto errPath = folder.getChildFile ("err.txt").getFullPathName().toStdString();
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init (&actions);
+        posix_spawn_file_actions_addopen (&actions, 0, "/dev/null", O_RDONLY, 0);
+        posix_spawn_file_actions_addopen (&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        posix_spawn_file_actions_addopen (&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        const auto spawned = posix_spawn (&pid, argv[0], &actions, nullptr, argv.data(), envp.data()) == 0;
+        posix_spawn_file_actions_destroy (&actions);
+
+        if (! spawned)
+            pid = 0;
+
+        return spawned;
+    }
+
+    /** Waits up to timeOutMs for the end; false when it still runs. */
+    bool waitForExit (int timeOutMs)
+    {
+        const auto deadline = juce::Time::getMillisecondCounterHiRes() + timeOutMs;
+
+        while (juce::Time::getMillisecondCounterHiRes() < deadline)
+        {
+            if (::waitpid (pid, &status, WNOHANG) == pid)
+            {
+                pid = 0;
+                return true;
+            }
+
+            juce::Thread::sleep (5);
+        }
+
+        return false;
+    }
+
+    /** The exit code, -1 when it did not exit normally. */
+    int getExitCode() const     { return WIFEXITED (status) ? WEXITSTATUS (status) : -1; }
+    bool isRunning() const      { return pid > 0 && ::kill (pid, 0) == 0; }
+    void signal (int number)    { ::kill (pid, number); }
+
+    juce::String getError() const       { return folder.getChildFile ("err.txt").loadFileAsString(); }
+    juce::String getOutput() const      { return folder.getChildFile ("out.txt").loadFileAsString() + getError(); }
+
+    /** Everything in the data folder's logs. */
+    juce::String getLogs() const
+    {
+        juce::String text;
+
+        for (auto& file : getDataFolder().getChildFile ("logs").findChildFiles (juce::File::findFiles, false))
+            text << file.loadFileAsString();
+
+        return text;
+    }
+
+    /** Waits up to timeOutMs for the logs to contain text. */
+    bool waitForLog (const juce::String& text, int timeOutMs)
+    {
+        const auto deadline = juce::Time::getMillisecondCounter() + (juce::uint32) timeOutMs;
+
+        while (juce::Time::getMillisecondCounter() < deadline)
+        {
+            if (getLogs().contains (text))
+                return true;
+
+            if (! isRunning())
+                return false;
+
+            juce::Thread::sleep (20);
+        }
+
+        return false;
+    }
+
+    /** Every file below home. */
+    juce::StringArray getFilesBelowHome() const
+    {
+        juce::StringArray names;
+
+        for (auto& file : home.findChildFiles (juce::File::findFilesAndDirectories, true, "*", juce::File::FollowSymlinks::no))
+            names.add (file.getRelativePathFrom (home));
+
+        return names;
+    }
+
+    pid_t pid = 0;
+    int status = 0;
+
+private:
+    const juce::File folder { juce::File::getCurrentWorkingDirectory().getNonexistentChildFile ("PalvoRun", {}) };
+    const juce::File home { folder.getChildFile ("home") };
+    juce::File executable;
+};
+
+/** The text the service's log shows once its initialise went through. */
+constexpr const char* runningMark = "Done Starting service";
+
+/** Runs until its service started, then SIGTERM: it must be gone with 0 within 2 s. */
+void expectCleanStop (EngineRun& run)
+{
+    ASSERT_TRUE (run.waitForLog (runningMark, 60000)) << run.getOutput() << run.getLogs();
+    // The first frames run: a stop mid-frame is part of the test.
+    juce::Thread::sleep (300);
+    ASSERT_TRUE (run.isRunning()) << run.getOutput();
+
+    const auto before = juce::Time::getMillisecondCounterHiRes();
+    run.signal (SIGTERM);
+    ASSERT_TRUE (run.waitForExit (10000)) << run.getOutput();
+    const auto took = juce::Time::getMillisecondCounterHiRes() - before;
+
+    EXPECT_EQ (run.getExitCode(), 0) << run.getOutput();
+    EXPECT_LT (took, 2000.0) << run.getOutput();
+}
+
+//==============================================================================
+TEST (PalvoProgram, ACommandLineThatCannotRunExitsWith2AndWritesNothing)
+{
+    const std::vector<juce::StringArray> cases {
+        { "--bogus" }, { "--address" }, { "--address", "300.1.1.1" }, { "--address", "127.0.0" },
+        { "--address", "localhost" }, { "--port", "0" }, { "--port", "65536" }, { "--port", "12ab" },
+        { "--port", "-5" }, { "--port" }, { "project.palvo", "other.palvo" }, { "--port", "5186", "stray" },
+        { "-h" },
+    };
+
+    for (auto& arguments : cases)
+    {
+        SCOPED_TRACE (arguments.joinIntoString (" ").toStdString());
+        EngineRun run;
+        ASSERT_TRUE (run.start (arguments, false));
+        ASSERT_TRUE (run.waitForExit (20000));
+        EXPECT_EQ (run.getExitCode(), 2) << run.getOutput();
+        EXPECT_TRUE (run.getError().contains ("usage")) << run.getOutput();
+        EXPECT_EQ (run.getFilesBelowHome().joinIntoString (", "), "");
+    }
+}
+
+TEST (PalvoProgram, SigtermSavesTheEngineConfigurationAndExitsWith0WithoutKeepingTheCommandLinesAddress)
+{
+    EngineRun run;
+    const auto file = run.getEngineConfiguration();
+    ASSERT_TRUE (file.getParentDirectory().createDirectory().wasOk());
+    ASSERT_TRUE (file.replaceWithText ("'EngineConfiguration \n{\n  network = {address = {localIp = \"0.0.0.0\", localPort = 6000}}\n}\n"));
+
+    ASSERT_TRUE (run.start ({ "--address", "127.0.0.1", "--port", "23456" }, false));
+    expectCleanStop (run);
+
+    // Saved at the stop, with what the file said: the command line's address was for this run only.
+    const auto saved = file.loadFileAsString();
+    EXPECT_TRUE (saved.contains ("localPort = 6000")) << saved;
+    EXPECT_FALSE (saved.contains ("23456")) << saved;
+    EXPECT_FALSE (saved.contains ("127.0.0.1")) << saved;
+    EXPECT_TRUE (run.getLogs().contains ("Engine configuration saved")) << run.getLogs();
+
+    // Its data: the configurations and the logs, in ~/.config/Palvo.
+    EXPECT_TRUE (run.getLogs().contains ("version: 9.1.8.")) << run.getLogs();
+}
+
+TEST (PalvoProgram, AMalformedEngineConfigurationExitsWith1NamingTheFileAndLeavesItUnchanged)
+{
+    // Off-screen the service starts on the main thread; on the display its own thread fails alone.
+    for (const bool withDisplay : { false, true })
+    {
+        SCOPED_TRACE (withDisplay ? "on the display" : "without a display");
+        EngineRun run;
+        const auto file = run.getEngineConfiguration();
+        ASSERT_TRUE (file.getParentDirectory().createDirectory().wasOk());
+        const juce::String text ("{ this is = not [ a configuration");
+        ASSERT_TRUE (file.replaceWithText (text));
+
+        ASSERT_TRUE (run.start ({}, withDisplay));
+        ASSERT_TRUE (run.waitForExit (60000)) << run.getOutput();
+        EXPECT_EQ (run.getExitCode(), 1) << run.getOutput();
+        EXPECT_TRUE (run.getError().contains (file.getFullPathName())) << run.getOutput();
+        EXPECT_TRUE (run.getLogs().contains (file.getFullPathName())) << run.getLogs();
+        EXPECT_EQ (file.loadFileAsString(), text);
+    }
+}
+
+TEST (PalvoProgram, ABrokenPluginIsLoggedAndTheTestPluginLoadsIntoTheProgram)
+{
+    EngineRun run;
+    ASSERT_TRUE (run.getPluginsFolder().createDirectory().wasOk());
+    ASSERT_TRUE (run.getPluginsFolder().getChildFile ("bad.so").replaceWithText ("not a module"));
+    ASSERT_TRUE (juce::File (PALVO_TEST_PLUGIN).copyFileTo (run.getPluginsFolder().getChildFile ("effects.so")));
+    ASSERT_TRUE (juce::File (PALVO_TEST_PLUGIN).copyFileTo (run.getPluginsFolder().getChildFile ("effects-debug.so")));
+
+    ASSERT_TRUE (run.start ({}, false));
+    expectCleanStop (run);
+
+    const auto logs = run.getLogs();
+    EXPECT_TRUE (logs.contains ("Could not load dynamic library " + run.getPluginsFolder().getChildFile ("bad.so").getFullPathName())) << logs;
+    EXPECT_TRUE (logs.contains ("Loading " + run.getPluginsFolder().getChildFile ("effects.so").getFullPathName())) << logs;
+    // The plug-in uses the program's own classes: it opens only when the program exports them.
+    EXPECT_FALSE (logs.contains ("effects.so:")) << logs;
+    EXPECT_FALSE (logs.contains ("effects-debug.so")) << logs;
+}
+
+//==============================================================================
+/** The top-level windows named name, with their sizes. */
+juce::StringArray findWindows (Display* display, const char* name)
+{
+    juce::StringArray found;
+    Window root = 0, parent = 0, *children = nullptr;
+    unsigned int count = 0;
+
+    if (XQueryTree (display, DefaultRootWindow (display), &root, &parent, &children, &count) == 0)
+        return found;
+
+    for (unsigned int i = 0; i < count; ++i)
+    {
+        char* windowName = nullptr;
+        XWindowAttributes attributes {};
+
+        if (XFetchName (display, children[i], &windowName) != 0 && windowName != nullptr)
+        {
+            if (std::strcmp (windowName, name) == 0 && XGetWindowAttributes (display, children[i], &attributes) != 0)
+                found.add (juce::String (attributes.width) + " x " + juce::String (attributes.height));
+
+            XFree (windowName);
+        }
+    }
+
+    if (children != nullptr)
+        XFree (children);
+
+    return found;
+}
+
+TEST (PalvoProgram, OnADisplayItOpensOneWindowOf1280By720)
+{
+    auto* display = XOpenDisplay (nullptr);
+    ASSERT_NE (display, nullptr) << "the test runs under a virtual X server";
+
+    EngineRun run;
+    ASSERT_TRUE (run.start ({}, true));
+    ASSERT_TRUE (run.waitForLog (runningMark, 60000)) << run.getOutput() << run.getLogs();
+
+    juce::StringArray windows;
+    const auto deadline = juce::Time::getMillisecondCounter() + 20000;
+
+    while (juce::Time::getMillisecondCounter() < deadline && windows.isEmpty())
+    {
+        windows = findWindows (display, "Window");
+        juce::Thread::sleep (20);
+    }
+
+    EXPECT_EQ (windows.joinIntoString (", "), "1280 x 720") << run.getOutput();
+    expectCleanStop (run);
+    XCloseDisplay (display);
+}
+
+} // namespace
