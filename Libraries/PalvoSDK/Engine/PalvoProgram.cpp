@@ -154,6 +154,13 @@ zek::Service* PalvoProgram::findService (const juce::String& name)
 }
 
 //==============================================================================
+bool PalvoProgram::scanContentPacks (RenderingService& service, DataRootDirectory& dataRoot, RenderingEngine&)
+{
+    dataRoot.configuration.configureBuiltinMediaDirectories (service.getExecutionContext(),
+                                                             { "Standard Pack", "Examples", "Features" }, {});
+    return true;
+}
+
 void PalvoProgram::loadPlugins (zek::Library& receiver)
 {
     loadPlugins (receiver, juce::File::getSpecialLocation (juce::File::currentExecutableFile).getParentDirectory());

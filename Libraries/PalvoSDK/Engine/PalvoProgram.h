@@ -73,6 +73,11 @@ public:
     /** The same, with executableFolder in place of the executable's folder. */
     void loadPlugins (zek::Library& receiver, const juce::File& executableFolder);
 
+    /** Names the built-in content packs: the data root's configuration configures its built-in
+        media directories "Standard Pack", "Examples" and "Features" (in the program's data folder).
+        The rendering service calls it once the engine's configuration is loaded. True. */
+    virtual bool scanContentPacks (RenderingService& service, DataRootDirectory& dataRoot, RenderingEngine& engine);
+
     static zek::Class* getStaticClass() noexcept;
 
 protected:

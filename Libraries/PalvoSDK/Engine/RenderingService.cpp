@@ -4,6 +4,7 @@
 #include "PalvoSDK/Engine/DynamicallyLinkedPluginLibrary.h"
 #include "PalvoSDK/Engine/Device/DeviceIdentifier.h"
 #include "PalvoSDK/Engine/EngineGeneralConfiguration.h"
+#include "PalvoSDK/Engine/PalvoProgram.h"
 #include "PalvoSDK/Engine/RenderingEngine/RenderingEngine.h"
 #include "PalvoSDK/Engine/native/ProcessAffinity.h"
 #include "PalvoSDK/File/DataRootDirectory.h"
@@ -204,6 +205,8 @@ bool RenderingService::initialize()
         return false;
 
     // The content packs are named by the engine program; a plain program adds none.
+    if (auto* palvoProgram = dynamic_cast<PalvoProgram*> (program))
+        palvoProgram->scanContentPacks (*this, *dataRoot, *engineOwner);
 
     engineOwner->systemStats.update();
 
@@ -512,6 +515,57 @@ void RenderingService::loadMediaDirectories()
         return;
 
     auto& context = getExecutionContext();
+
+    dataRoot->refreshMediaDirectories();
+    dataRoot->markMissingMediaDirectories();
+    const bool allInFull = dataRoot->loadAllMediaDirectoriesInFull;
+
+    const auto loadInFull = [&context] (Directory& directory)
+    {
+        const zek::ScopedExecutionSection section (context, "Load cache for " + directory.nativeFile.getFile().getFullPathName());
+        directory.loadInFull();
+    };
+
+    for (int i = 0; i < dataRoot->mediaDirectories.getNumSubFiles(); ++i)
+    {
+        auto* directory = dynamic_cast<Directory*> (dataRoot->mediaDirectories.getSubFile (i));
+
+        if (directory == nullptr)
+            continue;
+
+        const auto name = directory->getName();
+        const zek::ScopedExecutionSection section (context, "Load media directory " + name);
+
+        if (allInFull || name == "Examples" || name == "Features")
+        {
+            loadInFull (*directory);
+        }
+        else
+        {
+            directory->loadOwnEntries();
+
+            for (const auto* childName : { "Presets", "LUT", "ISF", "ISFGenerator", "Modules" })
+                if (auto* child = dynamic_cast<Directory*> (directory->findChild (childName)))
+                    loadInFull (*child);
+        }
+
+        if (name == "Standard Pack")
+        {
+            if (auto* visualizer = dynamic_cast<Directory*> (directory->findChild ("Visualizer")))
+            {
+                const zek::ScopedExecutionSection compos (context, "Loading Visualizer Compos");
+
+                if (! allInFull)
+                    visualizer->loadOwnEntries();
+
+                // A user each, so that they stay loaded.
+                for (int j = 0; j < visualizer->getNumSubFiles(); ++j)
+                    if (auto* file = visualizer->getSubFile (j))
+                        file->addUser (nullptr);
+            }
+        }
+    }
+
     const auto& project = getProjectFileToOpen();
 
     if (project != juce::File() && project.existsAsFile() && project.hasFileExtension (".project"))

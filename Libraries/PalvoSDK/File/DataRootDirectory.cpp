@@ -1,6 +1,8 @@
 #include "PalvoSDK/File/DataRootDirectory.h"
 
 #include "PalvoSDK/StaticClass.h"
+#include "Zek/Application/Program.h"
+#include "Zek/Core/ExecutionContext.h"
 #include "Zek/Pointer/ObjectSpace.h"
 
 namespace palvo
@@ -23,12 +25,73 @@ DataServiceConfiguration::DataServiceConfiguration()
     mediaDirectoriesConfiguration.setParent (this);
 }
 
+void DataServiceConfiguration::configureBuiltinMediaDirectories (zek::ExecutionContext& context, const juce::StringArray& names,
+                                                                 const juce::File& baseFolder)
+{
+    const zek::ScopedExecutionSection section (context, "Configure Builtin Media Directories");
+    auto base = baseFolder;
+
+    if (base == juce::File())
+        if (auto* program = zek::Program::getInstance())
+            base = program->getDataDirectory();
+
+    if (base == juce::File())
+    {
+        context.error ("No folder for the built-in media directories");
+        return;
+    }
+
+    for (const auto& name : names)
+    {
+        const auto folder = base.getChildFile (name);
+        const auto known = std::any_of (mediaDirectories.begin(), mediaDirectories.end(),
+                                        [&] (const auto& location) { return location.folder == folder; });
+
+        if (! known)
+            mediaDirectories.push_back ({ folder, false });
+    }
+}
+
 DataRootDirectory::DataRootDirectory()
 {
     configuration.setParent (this);
     session.setParent (this);
     mediaDirectories.setParent (this);
     missingFiles.setParent (this);
+}
+
+void DataRootDirectory::refreshMediaDirectories()
+{
+    std::vector<zek::Object*> shown;
+
+    for (const auto& location : configuration.mediaDirectories)
+    {
+        if (! location.folder.isDirectory())
+            continue;
+
+        zek::Object* directory = nullptr;
+
+        for (int i = 0; i < mediaDirectories.getNumSubFiles() && directory == nullptr; ++i)
+            if (auto* existing = mediaDirectories.getSubFile (i); existing != nullptr && existing->nativeFile.getFile() == location.folder)
+                directory = existing;
+
+        shown.push_back (directory != nullptr ? directory : new Directory (location.folder));
+    }
+
+    mediaDirectories.files.setElements (shown, true);
+}
+
+int DataRootDirectory::markMissingMediaDirectories()
+{
+    int marked = 0;
+
+    for (auto& location : configuration.mediaDirectories)
+    {
+        location.missing = ! location.folder.isDirectory();
+        marked += location.missing ? 1 : 0;
+    }
+
+    return marked;
 }
 
 DataRootDirectory* getDataRootDirectory (const zek::Object* object)

@@ -32,7 +32,16 @@ public:
     static zek::Class* getStaticClass() noexcept;
 };
 
-/** The data service's configuration: `autoSave` and `mediaDirectoriesConfiguration`. */
+/** One media directory the data service shows: its folder (whose name is the directory's) and
+    whether the folder was missing when last marked. */
+struct MediaDirectoryLocation
+{
+    juce::File folder;
+    bool missing = false;
+};
+
+/** The data service's configuration: `autoSave` and `mediaDirectoriesConfiguration`, and the media
+    directories of this run (the built-in ones are named again at every start, so they are not stored). */
 class DataServiceConfiguration : public zek::Object
 {
 public:
@@ -40,6 +49,12 @@ public:
 
     DataAutoSaveConfiguration autoSave;
     MediaDirectoriesConfiguration mediaDirectoriesConfiguration;
+    std::vector<MediaDirectoryLocation> mediaDirectories;
+
+    /** In a section "Configure Builtin Media Directories": each name becomes the media directory of
+        the folder baseFolder / name (an empty base: the program's data folder), once. */
+    void configureBuiltinMediaDirectories (zek::ExecutionContext& context, const juce::StringArray& names,
+                                           const juce::File& baseFolder);
 
     static zek::Class* getStaticClass() noexcept;
 };
@@ -59,8 +74,17 @@ public:
     zek::OwnedPointer<Session> session;
     Directory mediaDirectories;
     Directory missingFiles;
+    /** Every media directory is loaded in full, not only "Examples" and "Features". */
+    bool loadAllMediaDirectoriesInFull = false;
 
     Session* getSession() const                     { return session.get(); }
+
+    /** Brings `mediaDirectories` in line with the configured media directories whose folder exists,
+        in their order; a directory already shown stays with what it has loaded. */
+    void refreshMediaDirectories();
+    /** Marks the configured media directories whose folder is missing (and unmarks the others).
+        The number marked. */
+    int markMissingMediaDirectories();
 
     static zek::Class* getStaticClass() noexcept;
 };

@@ -106,6 +106,76 @@ CompositeFile::CompositeFile (const juce::File& path) : File (path)
     files.setParent (this);
 }
 
+//==============================================================================
+std::unique_ptr<File> Directory::createFileForPath (const juce::File& path)
+{
+    if (! path.isDirectory())
+        return std::make_unique<PlainFile> (path);
+
+    if (path.hasFileExtension (".presets"))
+        if (auto* cls = zek::findClass ("ElementPresetLibraryFile"))
+            if (auto library = std::unique_ptr<File> (dynamic_cast<File*> (cls->createObject())))
+            {
+                library->nativeFile.setFile (path, zek::Notify::no);
+                library->nativeFileWritable.setValue (true, zek::Notify::no);
+                return library;
+            }
+
+    return std::make_unique<Directory> (path);
+}
+
+int Directory::loadOwnEntries()
+{
+    const auto folder = nativeFile.getFile();
+
+    if (! folder.isDirectory())
+        return 0;
+
+    juce::Array<juce::File> entries;
+
+    for (const auto& entry : juce::RangedDirectoryIterator (folder, false, "*", juce::File::findFilesAndDirectories
+                                                                                  | juce::File::ignoreHiddenFiles))
+    {
+        if (entries.size() >= maxEntriesPerFolder)
+            break;
+
+        entries.add (entry.getFile());
+    }
+
+    entries.sort();
+    int added = 0;
+
+    for (const auto& entry : entries)
+    {
+        bool known = false;
+
+        for (int i = 0; i < getNumSubFiles() && ! known; ++i)
+            if (auto* child = getSubFile (i))
+                known = child->nativeFile.getFile() == entry;
+
+        if (! known)
+        {
+            files.append (createFileForPath (entry).release(), true);
+            ++added;
+        }
+    }
+
+    return added;
+}
+
+void Directory::loadInFull (int depthLeft)
+{
+    loadOwnEntries();
+
+    if (depthLeft <= 0)
+        return;
+
+    for (int i = 0; i < getNumSubFiles(); ++i)
+        if (auto* child = dynamic_cast<Directory*> (getSubFile (i)))
+            child->loadInFull (depthLeft - 1);
+}
+
+//==============================================================================
 Document::Document()
 {
     for (auto* variable : std::initializer_list<zek::Object*> { &name, &author, &description, &imagePath, &numGraphicsUsers,
@@ -152,6 +222,7 @@ DocumentClassGenerator::DocumentClassGenerator()
 PALVO_DEFINE_STATIC_CLASS (File)
 PALVO_DEFINE_STATIC_CLASS (FileVector)
 PALVO_DEFINE_STATIC_CLASS (CompositeFile)
+PALVO_DEFINE_STATIC_CLASS (PlainFile)
 PALVO_DEFINE_STATIC_CLASS (Directory)
 PALVO_DEFINE_STATIC_CLASS (Document)
 
@@ -175,6 +246,8 @@ CompositeFileClass::CompositeFileClass()
     : CppClassOf ({ "File", true, {}, { ZEK_VARIABLE (CompositeFile, files, "FileVector", false) } })
 {
 }
+
+PlainFileClass::PlainFileClass() : CppClassOf ({ "File", false, {}, {} }) {}
 
 DirectoryClass::DirectoryClass() : CppClassOf ({ "CompositeFile", false, {}, {} }) {}
 

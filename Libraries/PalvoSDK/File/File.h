@@ -99,11 +99,38 @@ public:
     static zek::Class* getStaticClass() noexcept;
 };
 
-/** A folder of the machine in the data tree. */
+/** A file of the data tree whose kind has no class of its own: it is only listed. */
+class PlainFile : public File
+{
+public:
+    using File::File;
+    static zek::Class* getStaticClass() noexcept;
+};
+
+/**
+    A folder of the machine in the data tree. Its entries are its folder's files and sub-folders,
+    listed when it loads them: a sub-folder whose extension is ".presets" becomes a preset library
+    (when that class is declared), any other one a Directory, a file a PlainFile.
+*/
 class Directory : public CompositeFile
 {
 public:
     using CompositeFile::CompositeFile;
+
+    /** Entries listed of one folder at most; the rest of a larger folder is left out. */
+    static constexpr int maxEntriesPerFolder = 10000;
+    /** Levels below a directory that loading in full goes down (a linked folder may loop). */
+    static constexpr int maxLoadDepth = 32;
+
+    /** Lists the folder's files and sub-folders (hidden ones left out, by name) and adds a child for
+        each one that has none yet. The number of children added. */
+    int loadOwnEntries();
+    /** Loads its own entries, then every child directory does the same, down to depthLeft levels. */
+    void loadInFull (int depthLeft = maxLoadDepth);
+
+    /** The file object for a path of the machine: see the class's description. Never null. */
+    static std::unique_ptr<File> createFileForPath (const juce::File& path);
+
     static zek::Class* getStaticClass() noexcept;
 };
 
@@ -166,6 +193,9 @@ class FileVectorClass : public zek::CppClassOf<FileVector, FileVectorClass>
 /** The meta-class "CompositeFile". */
 class CompositeFileClass : public zek::CppClassOf<CompositeFile, CompositeFileClass>
 { public: CompositeFileClass(); };
+/** The meta-class "PlainFile". */
+class PlainFileClass : public zek::CppClassOf<PlainFile, PlainFileClass>
+{ public: PlainFileClass(); };
 /** The meta-class "Directory". */
 class DirectoryClass : public zek::CppClassOf<Directory, DirectoryClass>
 { public: DirectoryClass(); };

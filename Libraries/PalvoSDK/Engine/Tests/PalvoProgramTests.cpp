@@ -1,6 +1,8 @@
 // The engine program: the services it finds, the plug-ins it loads, how it stops its rendering
 // service and the order in which it takes the libraries down.
 
+#include "PalvoSDK/Engine/Device/Device.h"
+#include "PalvoSDK/Engine/Device/DeviceIdentifier.h"
 #include "PalvoSDK/Engine/DynamicallyLinkedPluginLibrary.h"
 #include "PalvoSDK/Engine/Tests/RenderingServiceTestSupport.h"
 #include "PalvoSDK/Tests/TestPlugin/TestPluginSupport.h"
@@ -207,6 +209,91 @@ TEST_F (PalvoProgramTest, TheEngineHookSeesTheLoadedConfigurationAndTheEngineUse
     EXPECT_TRUE (sawStoredValue.load());
     ASSERT_NE (service.getEngine(), nullptr);
     EXPECT_EQ (service.getEngine()->configuration.network.address.localPort.getValue(), 7777);
+}
+
+TEST_F (PalvoProgramTest, ContentPacksLoadByTheirRulesAndEachMediaDirectoryKeepsOneStorageDevice)
+{
+    // A data folder with "Examples", "Features" and a directory "Other"; no "Standard Pack".
+    const auto data = program.getDataDirectory();
+    for (const auto* path : { "Examples/a/b/deep.txt", "Features/f/g.txt", "Other/top.txt", "Other/Sub/skipped.txt",
+                              "Other/Presets/p/q.txt", "Other/LUT/l/m.cube", "Other/ISF/i.fs", "Other/ISFGenerator/g/h.fs",
+                              "Other/Modules/m/n.txt" })
+    {
+        const auto file = data.getChildFile (path);
+        ASSERT_TRUE (file.getParentDirectory().createDirectory().wasOk());
+        ASSERT_TRUE (file.replaceWithText ("x")) << path;
+    }
+
+    program.onDataRoot = [] (RenderingService& service)
+    {
+        auto& configuration = service.getDataRootDirectory()->configuration;
+        configuration.configureBuiltinMediaDirectories (service.getExecutionContext(), { "Other" }, {});
+    };
+
+    auto& service = program.createRenderingService ({}, true, false);
+    std::ostringstream serviceOutput;
+    service.getExecutionContext().addView (std::make_unique<zek::StandardOutputExecutionContextView> (serviceOutput));
+    ASSERT_TRUE (program.startRenderingService (false)) << serviceOutput.str();
+    const juce::String reported (serviceOutput.str());
+
+    auto* dataRoot = service.getDataRootDirectory();
+    auto* engine = service.getEngine();
+    ASSERT_NE (dataRoot, nullptr);
+    ASSERT_NE (engine, nullptr);
+
+    const auto& locations = dataRoot->configuration.mediaDirectories;
+    ASSERT_EQ (locations.size(), 4u);
+    EXPECT_EQ (locations[0].folder, data.getChildFile ("Standard Pack"));
+    EXPECT_TRUE (locations[0].missing);
+    EXPECT_FALSE (locations[3].missing);
+
+    // What each directory holds, every level down, relative to the data folder.
+    std::function<void (const CompositeFile&, juce::StringArray&)> list = [&] (const CompositeFile& directory, juce::StringArray& paths)
+    {
+        for (int i = 0; i < directory.getNumSubFiles(); ++i)
+            if (auto* child = directory.getSubFile (i))
+            {
+                paths.add (child->nativeFile.getFile().getRelativePathFrom (data));
+                if (auto* composite = dynamic_cast<const CompositeFile*> (child))
+                    list (*composite, paths);
+            }
+    };
+    juce::StringArray loaded;
+    list (dataRoot->mediaDirectories, loaded);
+    loaded.sort (false);
+
+    EXPECT_EQ (loaded.joinIntoString (", "),
+               "Examples, Examples/a, Examples/a/b, Examples/a/b/deep.txt, Features, Features/f, Features/f/g.txt, Other, "
+               "Other/ISF, Other/ISF/i.fs, Other/ISFGenerator, Other/ISFGenerator/g, Other/ISFGenerator/g/h.fs, Other/LUT, "
+               "Other/LUT/l, Other/LUT/l/m.cube, Other/Modules, Other/Modules/m, Other/Modules/m/n.txt, Other/Presets, "
+               "Other/Presets/p, Other/Presets/p/q.txt, Other/Sub, Other/top.txt");
+    EXPECT_TRUE (reported.contains ("Load media directory Other")) << reported;
+    EXPECT_TRUE (reported.contains ("Load cache for " + data.getChildFile ("Examples").getFullPathName())) << reported;
+
+    const auto storagePaths = [&]
+    {
+        juce::StringArray paths;
+        for (int i = 0; i < engine->devices.getNumElements(); ++i)
+            if (auto* device = engine->devices.getTypedElement (i))
+                if (auto* volume = dynamic_cast<StorageDeviceIdentifier*> (device->identifier.get()))
+                    paths.add (volume->volumeName.get());
+        return paths.joinIntoString (", ");
+    };
+    const auto expected = data.getChildFile ("Examples").getFullPathName() + ", " + data.getChildFile ("Features").getFullPathName()
+                          + ", " + data.getChildFile ("Other").getFullPathName();
+    EXPECT_EQ (storagePaths(), expected);
+
+    // Every reconciliation keeps them, one each.
+    const zek::Service::ScopedCurrent current (&service);
+
+    for (int round = 0; round < 3; ++round)
+    {
+        RenderingService::updateDevices (service.getExecutionContext(), *engine, nullptr);
+        service.update();
+    }
+
+    EXPECT_EQ (storagePaths(), expected);
+    program.stopServices();     // while its report still has somewhere to go
 }
 
 TEST_F (PalvoProgramTest, StopServicesOnTheServicesOwnThreadShutsItDownWithoutWaitingForItself)

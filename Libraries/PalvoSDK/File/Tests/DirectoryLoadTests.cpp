@@ -1,0 +1,143 @@
+// What a directory of the data tree lists of its folder, alone or all the way down, and how the data
+// root turns its configured media directories into the directories it shows.
+
+#include "PalvoSDK/Element/ElementPreset.h"
+#include "PalvoSDK/File/DataRootDirectory.h"
+#include "PalvoSDK/File/File.h"
+#include "PalvoSDK/Tests/SdkObjectModelFixture.h"
+#include "Zek/Core/ExecutionContext.h"
+
+namespace palvo
+{
+namespace
+{
+
+/** A temporary folder, deleted afterwards. */
+class ScopedFolder
+{
+public:
+    ScopedFolder() : folder (juce::File::createTempFile ("DirectoryLoad")) { folder.createDirectory(); }
+    ~ScopedFolder()                                 { folder.deleteRecursively(); }
+
+    /** Creates the file (and its folders) at a relative path. */
+    void addFile (const juce::String& relativePath) const
+    {
+        auto file = folder.getChildFile (relativePath);
+        file.getParentDirectory().createDirectory();
+        ASSERT_TRUE (file.replaceWithText ("x")) << relativePath;
+    }
+
+    const juce::File folder;
+};
+
+/** Every path below directory that it holds, relative to root, sorted. */
+juce::StringArray listTree (const CompositeFile& directory, const juce::File& root)
+{
+    juce::StringArray paths;
+
+    for (int i = 0; i < directory.getNumSubFiles(); ++i)
+        if (auto* child = directory.getSubFile (i))
+        {
+            paths.add (child->nativeFile.getFile().getRelativePathFrom (root));
+
+            if (auto* composite = dynamic_cast<CompositeFile*> (child))
+                paths.addArray (listTree (*composite, root));
+        }
+
+    paths.sort (false);
+    return paths;
+}
+
+using SdkDirectoryLoadTest = test::SdkObjectModelTest;
+
+TEST_F (SdkDirectoryLoadTest, OwnEntriesListOneLevelByKindAndLoadingInFullGoesDown)
+{
+    ScopedFolder disk;
+    disk.addFile ("b.txt");
+    disk.addFile ("a/inner.txt");
+    disk.addFile ("a/deeper/leaf.txt");
+    disk.addFile (".hidden");
+    disk.addFile ("Looks.presets/one.preset");
+
+    Directory directory (disk.folder);
+    EXPECT_EQ (directory.loadOwnEntries(), 3);
+    EXPECT_EQ (listTree (directory, disk.folder), (juce::StringArray { "Looks.presets", "a", "b.txt" }));
+
+    EXPECT_NE (dynamic_cast<Directory*> (directory.findChild ("a")), nullptr);
+    EXPECT_NE (dynamic_cast<PlainFile*> (directory.findChild ("b.txt")), nullptr);
+    EXPECT_NE (dynamic_cast<ElementPresetLibraryFile*> (directory.findChild ("Looks.presets")), nullptr);
+
+    // Listed again: nothing is added twice; a new file joins.
+    disk.addFile ("c.txt");
+    EXPECT_EQ (directory.loadOwnEntries(), 1);
+
+    directory.loadInFull();
+    EXPECT_EQ (listTree (directory, disk.folder),
+               (juce::StringArray { "Looks.presets", "a", "a/deeper", "a/deeper/leaf.txt", "a/inner.txt", "b.txt", "c.txt" }));
+
+    // A folder that is gone lists nothing.
+    Directory gone (disk.folder.getChildFile ("missing"));
+    EXPECT_EQ (gone.loadOwnEntries(), 0);
+}
+
+TEST_F (SdkDirectoryLoadTest, AFolderLinkedIntoItselfStopsAtTheDepthLimit)
+{
+    ScopedFolder disk;
+    disk.addFile ("loop/file.txt");
+    ASSERT_TRUE (disk.folder.getChildFile ("loop").createSymbolicLink (disk.folder.getChildFile ("loop/again"), true));
+    ASSERT_TRUE (disk.folder.getChildFile ("loop/again").isDirectory());
+
+    Directory directory (disk.folder);
+    directory.loadInFull (5);
+
+    int depth = 0;
+    const File* deepest = &directory;
+
+    while (auto* composite = dynamic_cast<const Directory*> (deepest))
+    {
+        auto* next = composite->findChild (depth == 0 ? "loop" : "again");
+
+        if (next == nullptr)
+            break;
+
+        deepest = next;
+        ++depth;
+    }
+
+    EXPECT_EQ (depth, 6) << "five levels below the top, then one listed level";
+}
+
+TEST_F (SdkDirectoryLoadTest, ConfiguredMediaDirectoriesShowTheirFoldersOnceAndMarkTheMissingOnes)
+{
+    ScopedFolder disk;
+    disk.addFile ("Examples/a.txt");
+    disk.addFile ("Features/b.txt");
+    zek::ExecutionContext context;
+
+    DataRootDirectory root;
+    root.configuration.configureBuiltinMediaDirectories (context, { "Standard Pack", "Examples", "Features" }, disk.folder);
+    root.configuration.configureBuiltinMediaDirectories (context, { "Examples" }, disk.folder);   // once
+    ASSERT_EQ (root.configuration.mediaDirectories.size(), 3u);
+
+    root.refreshMediaDirectories();
+    EXPECT_EQ (root.markMissingMediaDirectories(), 1);
+    EXPECT_TRUE (root.configuration.mediaDirectories[0].missing);
+    EXPECT_FALSE (root.configuration.mediaDirectories[1].missing);
+    EXPECT_EQ (listTree (root.mediaDirectories, disk.folder), (juce::StringArray { "Examples", "Features" }));
+
+    // A refresh keeps what a shown directory loaded and brings in a folder that appeared.
+    auto* examples = dynamic_cast<Directory*> (root.mediaDirectories.findChild ("Examples"));
+    ASSERT_NE (examples, nullptr);
+    examples->loadOwnEntries();
+    disk.addFile ("Standard Pack/c.txt");
+
+    root.refreshMediaDirectories();
+    EXPECT_EQ (root.markMissingMediaDirectories(), 0);
+    EXPECT_EQ (root.mediaDirectories.findChild ("Examples"), examples);
+    EXPECT_EQ (listTree (root.mediaDirectories, disk.folder),
+               (juce::StringArray { "Examples", "Examples/a.txt", "Features", "Standard Pack" }));
+    EXPECT_EQ (root.mediaDirectories.getSubFile (0)->getName(), "Standard Pack") << "in the configured order";
+}
+
+} // namespace
+} // namespace palvo
