@@ -298,7 +298,7 @@ TEST_F (PalvoSDKRenderingServiceTest, DetachedFromTheSessionTheElementsTheUserIn
     MessagesTestService service;
     ASSERT_TRUE (startCallerDriven (service));
     auto* engine = service.getEngine();
-    service.getDataRootDirectory()->session.set (new Session(), false);
+    service.getDataRootDirectory()->session.set (makeSession ("Show", "stage").release(), true);
 
     Element element, other;
     NamedOrigin userInterface ("userinterface"), elsewhere ("launcher");
@@ -313,7 +313,6 @@ TEST_F (PalvoSDKRenderingServiceTest, DetachedFromTheSessionTheElementsTheUserIn
     EXPECT_TRUE (engine->objectsChangedWhileDetached.isEmpty());
 
     engine->configuration.network.detachedFromSession.setValue (true);
-    service.getDataRootDirectory()->getSession()->servers.append (new SessionServer(), false);
     SentToMembers::states().clear();
     Session::sendToMember.install (&SentToMembers::send);
     service.messagesProcessed (messages);
