@@ -12,6 +12,7 @@
 #include "Zek/Network/LeafIssue.h"
 #include "Zek/Network/MirroringMessage.h"
 #include "PalvoSDK/Element/Element.h"
+#include "PalvoSDK/Tests/NamedMessageOrigin.h"
 
 #include <thread>
 
@@ -281,17 +282,7 @@ struct SentToMembers
     static bool send (SessionServer&, const zek::MessageStates& sent) { states().push_back (sent); return true; }
 };
 
-/** An origin that names itself. */
-class NamedOrigin : public zek::MessageOrigin
-{
-public:
-    explicit NamedOrigin (const juce::String& originName) : name (originName) {}
-    zek::ObjectSpaceScope* getObjectSpaceScope (zek::Service&) override     { return nullptr; }
-    juce::String getOriginName() const override                             { return name; }
-
-private:
-    const juce::String name;
-};
+using NamedOrigin = test::NamedMessageOrigin;
 
 TEST_F (PalvoSDKRenderingServiceTest, DetachedFromTheSessionTheElementsTheUserInterfaceChangedAreNoted)
 {

@@ -2,6 +2,7 @@
 #include "PalvoSDK/File/File.h"
 #include "PalvoSDK/File/Session.h"
 #include "PalvoSDK/Tests/SdkObjectModelFixture.h"
+#include "PalvoSDK/Tests/NamedMessageOrigin.h"
 #include "Zek/Core/ExecutionContext.h"
 #include "Zek/Network/ClearObjectSpaceMessage.h"
 #include "Zek/Network/MessageOrigin.h"
@@ -16,17 +17,7 @@ namespace
 
 using SdkSessionSharingTest = test::SdkObjectModelTest;
 
-/** An origin that names itself. */
-class NamedOrigin : public zek::MessageOrigin
-{
-public:
-    explicit NamedOrigin (const juce::String& originName) : name (originName) {}
-    zek::ObjectSpaceScope* getObjectSpaceScope (zek::Service&) override     { return nullptr; }
-    juce::String getOriginName() const override                             { return name; }
-
-private:
-    const juce::String name;
-};
+using NamedOrigin = test::NamedMessageOrigin;
 
 /** Keeps the errors a context reports. */
 class ErrorsView : public zek::ExecutionContextView
