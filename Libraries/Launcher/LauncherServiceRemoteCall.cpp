@@ -27,13 +27,7 @@ zek::Object* LauncherServiceRemoteCall::perform (zek::ExecutionContext& context,
     {
         const auto message = computerName + ": " + result->getMessage();
         result->set (result->getState(), message);
-
-        if (result->isError())
-            context.error (message);
-        else if (result->isWarning())
-            context.warning (message);
-        else
-            context.information (message);
+        zek::reportStatus (context, *result);
     }
 
     return result;

@@ -63,14 +63,7 @@ void RemoteCallCommand::execute (zek::ExecutionContext& context)
         return;
 
     if (auto* status = dynamic_cast<zek::SuccessStatus*> (result))
-    {
-        if (status->isError())
-            context.error (status->getMessage());
-        else if (status->isWarning())
-            context.warning (status->getMessage());
-        else if (status->getMessage().isNotEmpty())
-            context.information (status->getMessage());
-    }
+        zek::reportStatus (context, *status);
 
     result->destroy();
 }

@@ -503,16 +503,7 @@ void RenderingService::queueFileUpdate (File& file)
 void RenderingService::resultReceived (juce::uint64, zek::Object* result)
 {
     if (auto* status = dynamic_cast<zek::SuccessStatus*> (result))
-    {
-        auto& context = zek::getCurrentExecutionContext();
-
-        if (status->isError())
-            context.error (status->getMessage());
-        else if (status->isWarning())
-            context.warning (status->getMessage());
-        else if (status->getMessage().isNotEmpty())
-            context.information (status->getMessage());
-    }
+        zek::reportStatus (zek::getCurrentExecutionContext(), *status);
 
     delete result;
 }
