@@ -189,6 +189,10 @@ function(zek_add_layer_tests)
     add_executable(${ARG_TARGET} ${test_sources})
     target_link_libraries(${ARG_TARGET} PRIVATE ${modules} GTest::gtest_main GTest::gmock)
     target_compile_options(${ARG_TARGET} PRIVATE ${ZEK_WARNING_FLAGS})
+    # The tests' own code is compiled lightly optimised in Release: the code under test comes from
+    # the libraries, built as the program uses them, and the test files (templates of GoogleTest
+    # at every line) cost most of a Release build at -O3.
+    target_compile_options(${ARG_TARGET} PRIVATE $<$<CONFIG:Release>:-O1>)
     target_compile_definitions(${ARG_TARGET} PRIVATE ZEK_SOURCE_ROOT="${PROJECT_SOURCE_DIR}")
 
     set(test_home "${CMAKE_CURRENT_BINARY_DIR}/${ARG_TARGET}Home")
