@@ -24,7 +24,8 @@
 #include "PalvoSDK/StaticClass.h"
 #include "Zek/Application/Program.h"
 #include "Zek/Network/LeafIssue.h"
-#include "Zek/Network/MessageOrigin.h"
+#include "Zek/Network/NetworkConnection.h"
+#include "Zek/Network/NetworkMessageProcessor.h"
 #include "Zek/Network/MirroringMessage.h"
 #include "Zek/Network/ToGroupIssueExecutionContextView.h"
 #include "Zek/Pointer/ObjectSpaceMirroring.h"
@@ -476,14 +477,20 @@ void RenderingService::messagesProcessed (const std::vector<zek::Message*>& mess
 
 bool RenderingService::acceptsSessionMemberChange (const zek::Object& peer) const
 {
-    auto* origin = dynamic_cast<const zek::MessageOrigin*> (&peer);
+    auto* proxy = dynamic_cast<const zek::NetworkMessageProcessor*> (&peer);
     auto* engine = getEngine();
     auto* dataRoot = getDataRootDirectory();
     auto* session = dataRoot != nullptr ? dataRoot->getSession() : nullptr;
 
-    return origin != nullptr && origin->getOriginName() == Session::sharingServiceName
-        && engine != nullptr && ! engine->configuration.network.detachedFromSession.getValue()
-        && session != nullptr && session->findLocalServer() != nullptr;
+    if (proxy == nullptr || proxy->getOriginName() != Session::sharingServiceName || engine == nullptr
+         || engine->configuration.network.detachedFromSession.getValue()
+         || session == nullptr || session->findLocalServer() == nullptr)
+        return false;
+
+    // Anyone may connect to the engine's port and call itself "session": only the machines of the
+    // session, by the address their connection comes from, change the data tree.
+    auto* connection = proxy->getConnection();
+    return connection != nullptr && session->findMemberAt (connection->getConnectedHostName()) != nullptr;
 }
 
 void RenderingService::releaseSessionMembersSender()

@@ -120,8 +120,9 @@ public:
     /** What sends the session's shared changes to its other machines: made when the service
         initialises (the session's sending hook then goes through it) and gone at shutdown. */
     SessionMembersSender* getSessionMembersSender() const noexcept  { return membersSender.get(); }
-    /** Whether a change carried from peer may change the data tree: a member of the session this
-        machine belongs to, while the engine is not detached from it. */
+    /** Whether a change carried from peer may change the data tree: the proxy of the service
+        "session" on a connection from the address of another machine of the session this machine
+        belongs to, while the engine is not detached from it. */
     bool acceptsSessionMemberChange (const zek::Object& peer) const;
 
     /** A remote call's result: a SuccessStatus goes to the current context (error, warning, or

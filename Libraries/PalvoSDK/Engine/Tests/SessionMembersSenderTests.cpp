@@ -4,6 +4,7 @@
 #include "PalvoSDK/Engine/SessionMembersSender.h"
 #include "PalvoSDK/File/Session.h"
 #include "Zek/Network/MirroringMessage.h"
+#include "Zek/Network/MessageNetworkConnection.h"
 #include "Zek/Network/NetworkMessageProcessor.h"
 
 // Two engines in one process, each a caller-driven rendering service stepped by hand on this thread:
@@ -222,25 +223,39 @@ TEST_F (PalvoSDKSessionMembersSenderTest, OnlyTheSessionsMembersChangeTheDataTre
     TestEngine here (program, "rendering");
     ASSERT_TRUE (here.start()) << getOutput();
 
-    zek::NetworkMessageProcessor member ("rendering", Session::sharingServiceName, nullptr),
-                                 console ("rendering", "userinterface", nullptr);
-    auto& network = here.service.getEngine()->configuration.network;
+    // A connection from 127.0.0.1, as the engine's server would hold one; its proxies are the peers.
+    const auto port = findFreePort();
+    juce::StreamingSocket listener;
+    ASSERT_TRUE (listener.createListener (port, "127.0.0.1"));
+    zek::MessageNetworkConnection connection;
+    ASSERT_TRUE (connection.connectToSocket ("127.0.0.1", port, 1000));
+    auto* member = connection.getMessageProcessor ("rendering", Session::sharingServiceName);
+    auto* console = connection.getMessageProcessor ("rendering", "userinterface");
+    zek::NetworkMessageProcessor unconnected ("rendering", Session::sharingServiceName, nullptr);
 
-    EXPECT_FALSE (here.service.acceptsSessionMemberChange (member)) << "no session";
+    auto& network = here.service.getEngine()->configuration.network;
+    EXPECT_FALSE (here.service.acceptsSessionMemberChange (*member)) << "no session";
+
     here.joinSession ({ { "stage", 5186 } });
-    EXPECT_TRUE (here.service.acceptsSessionMemberChange (member));
-    EXPECT_FALSE (here.service.acceptsSessionMemberChange (console));
-    EXPECT_TRUE (here.service.dataSpace.acceptsObjectStateFrom (&member));
-    EXPECT_FALSE (here.service.engineSpace.acceptsObjectStateFrom (&member)) << "the engine is this machine's own";
+    here.service.getDataRootDirectory()->getSession()->servers.getTypedElement (1)->address.host.setValue ("127.0.0.2");
+    EXPECT_FALSE (here.service.acceptsSessionMemberChange (*member)) << "no member at the peer's address";
+
+    here.joinSession ({ { "stage", 5186 } });
+    EXPECT_TRUE (here.service.acceptsSessionMemberChange (*member));
+    EXPECT_TRUE (here.service.dataSpace.acceptsObjectStateFrom (member));
+    EXPECT_FALSE (here.service.engineSpace.acceptsObjectStateFrom (member)) << "the engine is this machine's own";
+    EXPECT_FALSE (here.service.acceptsSessionMemberChange (*console)) << "another service of the member";
+    EXPECT_FALSE (here.service.acceptsSessionMemberChange (unconnected));
 
     network.detachedFromSession.setValue (true);
-    EXPECT_FALSE (here.service.acceptsSessionMemberChange (member));
+    EXPECT_FALSE (here.service.acceptsSessionMemberChange (*member));
     network.detachedFromSession.setValue (false);
 
     // A session this machine is not in.
-    auto* session = here.service.getDataRootDirectory()->getSession();
-    session->servers.removeAt (0, true);
-    EXPECT_FALSE (here.service.acceptsSessionMemberChange (member));
+    here.service.getDataRootDirectory()->getSession()->servers.removeAt (0, true);
+    EXPECT_FALSE (here.service.acceptsSessionMemberChange (*member));
+
+    connection.disconnect();
 }
 
 } // namespace
