@@ -360,6 +360,7 @@ TEST_F (PalvoSDKElementBakerTest, TheProxyFollowsUseProxyWhileTheElementIsLoaded
     // Without a bake file that resolves, turning the proxy on installs nothing.
     baker->useProxy.setValue (true);
     EXPECT_FALSE (baker->localSpace.hasRootElement());
+    EXPECT_FALSE (baker->activateProxy()) << "no proxy to switch on";
 
     auto* file = addDataFile (folder.getChildFile ("Scene_1_V1.mov"));
     baker->useProxy.setValue (false);
@@ -376,6 +377,14 @@ TEST_F (PalvoSDKElementBakerTest, TheProxyFollowsUseProxyWhileTheElementIsLoaded
     EXPECT_EQ (owner->numGraphicsUsers.getValue(), 1);
     EXPECT_TRUE (takeCalls().contains ("proxy on"));
     EXPECT_TRUE (baker->checkLocalElementStatus (proxyStatus));
+
+    // The bakable element switches the proxy off and on with itself.
+    baker->deactivateProxy();
+    EXPECT_EQ (proxy->activation.getValue(), zek::ActivationState::inactive);
+    EXPECT_EQ (takeCalls(), "deactivate Proxy, proxy off");
+    EXPECT_TRUE (baker->activateProxy());
+    EXPECT_EQ (proxy->activation.getValue(), zek::ActivationState::active);
+    EXPECT_TRUE (takeCalls().contains ("proxy on"));
 
     proxy->status.setWarning ("codec missing");
     EXPECT_FALSE (baker->checkLocalElementStatus (proxyStatus));
