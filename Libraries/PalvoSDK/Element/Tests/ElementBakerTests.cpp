@@ -315,8 +315,10 @@ TEST_F (PalvoSDKElementBakerTest, ASuccessfulBakeBecomesTheBakeFileAskingAboutTh
         EXPECT_EQ (asking.answers.asked.size(), row.asked ? 1 : 0);
 
         if (row.asked)
+        {
             EXPECT_EQ (asking.answers.asked[0], "Previous baking file: Do you want to keep/delete the previous bake file ("
                                                   + previous.getFullPathName() + ") ? [Delete/Keep]");
+        }
 
         EXPECT_EQ (previous.existsAsFile(), row.previousKept);
         EXPECT_EQ (baker->bakeFile.getPath(), made.getFullPathName());
