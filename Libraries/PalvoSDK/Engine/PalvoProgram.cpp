@@ -150,7 +150,8 @@ zek::Service* PalvoProgram::findService (const juce::String& name)
     if (service != nullptr && (name == "data" || name == service->getServiceName()))
         return service;
 
-    return nullptr;
+    // Services the program was told of (Program::addService) answer to their own names.
+    return zek::Program::findService (name);
 }
 
 //==============================================================================

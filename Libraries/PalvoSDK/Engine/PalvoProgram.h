@@ -60,8 +60,8 @@ public:
     /** The rendering service when it runs on threadId; else the service that registered threadId,
         or null. Any thread. */
     zek::Service* getServiceForThread (juce::Thread::ThreadID threadId) override;
-    /** The rendering service for "data" and for its own name ("rendering"); null for any other name
-        or without a service. */
+    /** The rendering service for "data" and for its own name ("rendering"); otherwise a service the
+        program was told of (addService) by its name; null for any other name. */
     zek::Service* findService (const juce::String& name) override;
 
     //==============================================================================

@@ -1,14 +1,18 @@
 #include "PalvoSDK/Engine/RenderingService.h"
 
+#include "PalvoSDK/Engine/SessionMembersSender.h"
+
 #include "PalvoSDK/Element/Element.h"
 #include "PalvoSDK/Engine/DynamicallyLinkedPluginLibrary.h"
 #include "PalvoSDK/Engine/Device/DeviceIdentifier.h"
 #include "PalvoSDK/Engine/EngineGeneralConfiguration.h"
 #include "PalvoSDK/Engine/PalvoProgram.h"
 #include "PalvoSDK/Engine/RenderingEngine/RenderingEngine.h"
+#include "PalvoSDK/Engine/SessionMembersSender.h"
 #include "PalvoSDK/Engine/native/ProcessAffinity.h"
 #include "PalvoSDK/File/DataRootDirectory.h"
 #include "PalvoSDK/File/File.h"
+#include "PalvoSDK/File/Session.h"
 #include "PalvoSDK/Graphics/GraphicsStandardResources.h"
 #include "Graphics/Context/GraphicsContext.h"
 #include "Graphics/Context/NativeGraphicsContext.h"
@@ -20,6 +24,8 @@
 #include "PalvoSDK/StaticClass.h"
 #include "Zek/Application/Program.h"
 #include "Zek/Network/LeafIssue.h"
+#include "Zek/Network/NetworkConnection.h"
+#include "Zek/Network/NetworkMessageProcessor.h"
 #include "Zek/Network/MirroringMessage.h"
 #include "Zek/Network/ToGroupIssueExecutionContextView.h"
 #include "Zek/Pointer/ObjectSpaceMirroring.h"
@@ -124,6 +130,9 @@ RenderingService::RenderingService (const juce::String& name, Options serviceOpt
     // The spaces draw their identifiers from this service, whichever thread runs it.
     dataSpace.setOwnerService (this);
     engineSpace.setOwnerService (this);
+
+    // The other machines of the session change the data tree as a console would.
+    dataSpace.setObjectStatePeerFilter ([this] (const zek::Object& peer) { return acceptsSessionMemberChange (peer); });
 }
 
 RenderingService::RenderingService() : RenderingService ({}, Options())
@@ -138,6 +147,8 @@ RenderingService::~RenderingService()
         getExecutionContext().removeView (issuesView);
         issuesView = nullptr;
     }
+
+    releaseSessionMembersSender();
 
     // The trees go before the spaces that index them.
     engineSpace.clear();
@@ -235,6 +246,9 @@ bool RenderingService::initialize()
         mirrorer->flushNow();
 
     dataSpace.setRootObject (dataRoot.release(), true);
+
+    membersSender = std::make_unique<SessionMembersSender>();
+    SessionMembersSender::installHook();
 
     {
         auto view = std::make_unique<zek::ToGroupIssueExecutionContextView> (engine->issues);
@@ -358,6 +372,8 @@ void RenderingService::shutdown()
                 program->saveConfiguration (context, "Engine", engine->configuration);
         }
 
+        releaseSessionMembersSender();
+
         if (engine != nullptr)
             engine->server.stop (context);
 
@@ -457,6 +473,33 @@ void RenderingService::messagesProcessed (const std::vector<zek::Message*>& mess
         if (! shared.empty())
             session.sendToMembers (shared, getExecutionContext());
     }
+}
+
+bool RenderingService::acceptsSessionMemberChange (const zek::Object& peer) const
+{
+    auto* proxy = dynamic_cast<const zek::NetworkMessageProcessor*> (&peer);
+    auto* engine = getEngine();
+    auto* dataRoot = getDataRootDirectory();
+    auto* session = dataRoot != nullptr ? dataRoot->getSession() : nullptr;
+
+    if (proxy == nullptr || proxy->getOriginName() != Session::sharingServiceName || engine == nullptr
+         || engine->configuration.network.detachedFromSession.getValue()
+         || session == nullptr || session->findLocalServer() == nullptr)
+        return false;
+
+    // Anyone may connect to the engine's port and call itself "session": only the machines of the
+    // session, by the address their connection comes from, change the data tree.
+    auto* connection = proxy->getConnection();
+    return connection != nullptr && session->findMemberAt (connection->getConnectedHostName()) != nullptr;
+}
+
+void RenderingService::releaseSessionMembersSender()
+{
+    if (membersSender == nullptr)
+        return;
+
+    SessionMembersSender::removeHook();
+    membersSender.reset();
 }
 
 //==============================================================================

@@ -50,6 +50,18 @@ SessionServer* Session::findLocalServer() const
     return nullptr;
 }
 
+SessionServer* Session::findMemberAt (const juce::String& host) const
+{
+    if (host.isEmpty())
+        return nullptr;
+
+    for (int i = 0; i < servers.getNumElements(); ++i)
+        if (auto* server = servers.getTypedElement (i); server != nullptr && server->address.host.get() == host && ! server->isLocal())
+            return server;
+
+    return nullptr;
+}
+
 const char* const Session::sharingServiceName = "session";
 zek::Hook<bool (SessionServer&, const zek::MessageStates&)> Session::sendToMember;
 

@@ -58,6 +58,9 @@ public:
     juce::String getName() const override           { return label.get(); }
     /** The first server, in order, that is this machine, or null. */
     SessionServer* findLocalServer() const;
+    /** The first server, in order, that is another machine whose address host is host (an address
+        as a socket names its peer), or null; an empty host is no member's. */
+    SessionServer* findMemberAt (const juce::String& host) const;
 
     /** Whether an executed message is shared with the other members: a mirrored change that did
         not itself come from a member (those arrive from the service named sharingServiceName). */

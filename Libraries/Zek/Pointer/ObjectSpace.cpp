@@ -418,7 +418,8 @@ bool ObjectSpace::acceptsMirroringFrom (const Object* peer) const noexcept
 
 bool ObjectSpace::acceptsObjectStateFrom (const Object* peer) const
 {
-    return acceptsMirroringFrom (peer) || (mirrorer != nullptr && mirrorer->hasMirror (peer));
+    return acceptsMirroringFrom (peer) || (mirrorer != nullptr && mirrorer->hasMirror (peer))
+        || (peer != nullptr && objectStatePeerFilter && objectStatePeerFilter (*peer));
 }
 
 juce::String ObjectSpace::describeAddress (const Object& object) const

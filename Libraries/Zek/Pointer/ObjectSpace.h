@@ -6,6 +6,7 @@
 #include "Zek/Core/ServiceInterface.h"
 #include "Zek/Pointer/ObjectOwnedPointer.h"
 
+#include <functional>
 #include <unordered_map>
 
 namespace zek
@@ -174,6 +175,12 @@ public:
         acceptsMirroringFrom allows, a mirror of this space may (a console edits what it mirrors). */
     bool acceptsObjectStateFrom (const Object* peer) const;
 
+    /** Peers that are neither the space's source nor its mirrors but whose one-object States it
+        takes as a mirror's (what is editable only): the other machines of a session, for one. The
+        filter runs on the owning service's thread; empty (the default) accepts no further peer. */
+    using ObjectStatePeerFilter = std::function<bool (const Object& peer)>;
+    void setObjectStatePeerFilter (ObjectStatePeerFilter filter)    { objectStatePeerFilter = std::move (filter); }
+
     //==============================================================================
     // Transactions (owning service's thread). The recording itself belongs to the view that the
     // transactions module installs through setTransactionMakerFactory.
@@ -226,6 +233,7 @@ private:
     ObjectSpaceView* transactionMaker = nullptr;     // one of views, while transactions are enabled
     Object* transactionReceiver = nullptr;
     const Object* mirroringSource = nullptr;
+    ObjectStatePeerFilter objectStatePeerFilter;
 
     // A view removed while the views are being told is kept alive (its slot emptied) until the
     // outermost notification ends, so the loop neither calls a deleted view nor skips one.

@@ -303,6 +303,40 @@ TEST_F (NetworkMirroring, OnlyTheMirroringSourceChangesTheCopyAndOnlyInsideItsSp
     EXPECT_EQ (copiedItem->value.getValue(), 42);
 }
 
+TEST_F (NetworkMirroring, APeerLetInByTheSpacesFilterChangesOneObjectButCannotClearTheSpace)
+{
+    auto* root = startSource ({ 1 });
+    FakePeer trusted, member;
+    copyWholeTree (&trusted);
+    auto* copiedItem = dynamic_cast<MirrorItem*> (copyRoot()->items.getElement (0));
+
+    auto sendFromSource = [&] (int value)
+    {
+        const Service::ScopedCurrent current (&source);
+        auto* item = dynamic_cast<MirrorItem*> (root->items.getElement (0));
+        item->value.setValue (value);
+        ClearObjectSpaceMessage clear (source.space);
+        store.sendMessage (clear);
+        MirroringMessage change (*item);
+        store.sendMessage (change);
+    };
+
+    sendFromSource (7);
+    deliverToCopy (&member);
+    EXPECT_EQ (copiedItem->value.getValue(), 1) << "no filter: a stranger";
+
+    copy.space.setObjectStatePeerFilter ([&member] (const Object& peer) { return &peer == &member; });
+    sendFromSource (8);
+    deliverToCopy (&member);
+    ASSERT_NE (copy.space.getRoot(), nullptr) << "only the source clears the copy";
+    EXPECT_EQ (copiedItem->value.getValue(), 8);
+
+    copy.space.setObjectStatePeerFilter ({});
+    sendFromSource (9);
+    deliverToCopy (&member);
+    EXPECT_EQ (copiedItem->value.getValue(), 8);
+}
+
 TEST_F (NetworkMirroring, ADispatchPassMergesTheDifferencesOfOneSenderOnly)
 {
     auto* root = startSource ({ 1, 2 });
