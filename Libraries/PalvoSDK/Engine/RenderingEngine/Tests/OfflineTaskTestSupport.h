@@ -160,6 +160,9 @@ protected:
         scope.reset();
         device.reset();
         temporary.deleteRecursively();
+
+        // The placeholder's text fills JUCE's typeface cache, which only JUCE's shutdown deletes.
+        juce::DeletedAtShutdown::deleteAll();
     }
 
     void SetUp() override
