@@ -1,11 +1,85 @@
 #include "PalvoSDK/Engine/RenderingEngine/MakeContentScreenshotsTask.h"
 #include "PalvoSDK/Engine/RenderingEngine/Tests/OfflineTaskTestSupport.h"
 #include "PalvoSDK/File/SaveImageToFile.h"
+#include "PalvoSDK/Project/ProjectServices.h"
 
 namespace palvo::enginetest
 {
 namespace
 {
+
+/** Stand-ins for the project module's documents, registered under its class names. */
+class ScreenshotTestSceneDocument : public Document {};
+class ScreenshotTestProjectDocument : public Document {};
+
+class ScreenshotTestSceneDocumentClass : public zek::CppClassOf<ScreenshotTestSceneDocument, ScreenshotTestSceneDocumentClass>
+{ public: ScreenshotTestSceneDocumentClass() : CppClassOf ({ "Document(OfflineTestGenerator)", false, {}, {} }) {} };
+class ScreenshotTestProjectDocumentClass : public zek::CppClassOf<ScreenshotTestProjectDocument, ScreenshotTestProjectDocumentClass>
+{ public: ScreenshotTestProjectDocumentClass() : CppClassOf ({ "Document(OfflineTestGenerator)", false, {}, {} }) {} };
+
+/** What the layer and project modules would lend for scenes: a scene is a plain ElementTestLeaf; the
+    one project's pipeline has the rasterizers listed, and its renderer gives each the texture the
+    test chose (its red the frame rendered). */
+struct FakeScenePipeline
+{
+    static inline zek::Object* project = nullptr;
+    static inline zek::NameableObject pipeline { "Pipeline" };
+    static inline std::vector<Element*> rasterizers;
+    static inline std::vector<Element*> withTexture;
+    static inline std::vector<juce::int64> framesRendered;
+
+    struct Rendering : public projectservices::PipelineRendering
+    {
+        explicit Rendering (graphics::GraphicsContext& c) : context (c) {}
+        graphics::GraphicsContext& context;
+        juce::int64 frame = -1;
+
+        void processFrame (juce::int64 frameNumber, bool) override     { frame = frameNumber; framesRendered.push_back (frameNumber); }
+        zek::Object* getRasterizerTexture (zek::Object& rasterizer) override
+        {
+            auto* gl = dynamic_cast<graphics::GLGraphicsContext*> (&context);
+            const auto found = std::find (withTexture.begin(), withTexture.end(), &rasterizer) != withTexture.end();
+            return found && gl != nullptr ? FakeGeneratorLayers::makeTexture (*gl, (juce::uint8) frame, 0xff) : nullptr;
+        }
+    };
+
+    static bool isLayer (const zek::Object& object)        { return object.getClassName() == "ElementTestLeaf"; }
+    static zek::Object* pipelineOf (zek::Object& p)         { return &p == project ? &pipeline : nullptr; }
+    static bool collect (zek::Object& p, juce::Array<zek::Object*>& list)
+    {
+        if (&p != &pipeline)
+            return false;
+
+        for (auto* r : rasterizers)
+            list.add (r);
+
+        return true;
+    }
+    static std::unique_ptr<projectservices::PipelineRendering> renderer (graphics::GraphicsContext& context, zek::Object&, zek::Object& p)
+    {
+        return &p == project ? std::make_unique<Rendering> (context) : nullptr;
+    }
+
+    FakeScenePipeline()
+    {
+        project = nullptr;
+        rasterizers.clear();
+        withTexture.clear();
+        framesRendered.clear();
+        layerservices::isLayer.install (&isLayer);
+        projectservices::getPipeline.install (&pipelineOf);
+        projectservices::collectVideoRasterizers.install (&collect);
+        projectservices::createPipelineRenderer.install (&renderer);
+    }
+
+    ~FakeScenePipeline()
+    {
+        layerservices::isLayer.remove (&isLayer);
+        projectservices::getPipeline.remove (&pipelineOf);
+        projectservices::collectVideoRasterizers.remove (&collect);
+        projectservices::createPipelineRenderer.remove (&renderer);
+    }
+};
 
 class PalvoSDKContentScreenshotsTaskTest : public OfflineTaskTest
 {
@@ -221,6 +295,91 @@ TEST_F (PalvoSDKContentScreenshotsTaskTest, ATaskEndedWhileADocumentLoadsGivesTh
 
     tasks.clear();
     EXPECT_EQ (late.getNumUsers(), 0);
+}
+
+class PalvoSDKSceneScreenshotsTest : public PalvoSDKContentScreenshotsTaskTest
+{
+protected:
+    const enginetest::ScopedTestClasses documentClasses { "SceneScreenshotTests",
+        { zek::registerClass<ScreenshotTestSceneDocumentClass> ("SceneDocument"),
+          zek::registerClass<ScreenshotTestProjectDocumentClass> ("ProjectDocument") } };
+    FakeScenePipeline pipeline;
+
+    ~PalvoSDKSceneScreenshotsTest() override
+    {
+        tasks.clear();
+        service.dataSpace.clear();
+        rasterizers.clear();
+    }
+
+    /** A document of class className for file, its content a plain element called contentName, in
+        folder (a composite file of the tree). */
+    Document& addDocumentOf (const juce::String& className, CompositeFile& folder, const juce::File& file,
+                             const juce::String& contentName)
+    {
+        auto* document = dynamic_cast<Document*> (zek::findClass (className)->createObject());
+        document->nativeFile.setFile (file, zek::Notify::no);
+        document->content.set (make<elementtest::ElementTestLeaf> ("ElementTestLeaf", contentName), false);
+        folder.files.append (document, true);
+        return *document;
+    }
+
+    elementtest::ElementTestLeaf& addRasterizer (const juce::String& name, bool active, bool hasTexture)
+    {
+        auto& rasterizer = *rasterizers.emplace_back (make<elementtest::ElementTestLeaf> ("ElementTestLeaf", name));
+        rasterizer.activation.setValue (active ? zek::ActivationState::active : zek::ActivationState::inactive);
+        FakeScenePipeline::rasterizers.push_back (&rasterizer);
+
+        if (hasTexture)
+            FakeScenePipeline::withTexture.push_back (&rasterizer);
+
+        return rasterizer;
+    }
+
+    std::vector<std::unique_ptr<elementtest::ElementTestLeaf>> rasterizers;
+};
+
+TEST_F (PalvoSDKSceneScreenshotsTest, AScenesCaptureIsEachActiveOutputOfItsProjectsPipeline)
+{
+    const auto projectFolder = mediaFolder.getChildFile ("Show.project");
+    ASSERT_TRUE (projectFolder.createDirectory().wasOk());
+    auto& media = *dynamic_cast<CompositeFile*> (root->findFile (mediaFolder));
+    auto& project = addDocumentOf ("ProjectDocument", media, projectFolder, "Show");
+    FakeScenePipeline::project = project.getContent();
+    addDocumentOf ("SceneDocument", project, projectFolder.getChildFile ("Stage.scene"), "Stage");
+    addDocumentOf ("SceneDocument", project, projectFolder.getChildFile ("Wings.scene"), "Wings");
+    ASSERT_TRUE (projectFolder.getChildFile ("Stage.scene").replaceWithText ("scene"));
+    ASSERT_TRUE (projectFolder.getChildFile ("Wings.scene").replaceWithText ("scene"));
+
+    addRasterizer ("Main", true, true);
+    addRasterizer ("Off", false, true);
+    addRasterizer ("Side", true, false);
+
+    auto& task = makeScreenshots ("Content/Show.project", shots.getChildFile ("Show.png"));
+    task.update();
+    task.update();
+    EXPECT_EQ (project.getNumUsers(), 1);       // held for the scenes of the project
+    ASSERT_TRUE (runToEnd (task));
+    EXPECT_EQ (project.getNumUsers(), 0);
+
+    EXPECT_EQ (pixelOf (shots.getChildFile ("Show/Stage_Main.png")), juce::Colour (1, 0x40, 0x80));
+    EXPECT_TRUE (shots.getChildFile ("Show/Wings_Main.png").existsAsFile());
+    EXPECT_FALSE (shots.getChildFile ("Show/Stage_Off.png").exists());
+    EXPECT_FALSE (shots.getChildFile ("Show/Stage_Side.png").exists());
+    EXPECT_EQ (FakeScenePipeline::framesRendered, (std::vector<juce::int64> { 1, 1 }));
+    EXPECT_TRUE (reported ("error: Could not compute texture of Side on scene Stage")) << reports.joinIntoString ("\n");
+    EXPECT_EQ (task.status.getMessage(), "2 errors");
+    EXPECT_EQ (task.failedDocuments.getNumSelected(), 0);
+
+    // A scene outside any project has nothing to render it.
+    auto& lone = addDocumentOf ("SceneDocument", media, mediaFolder.getChildFile ("Lone.scene"), "Lone");
+    ASSERT_TRUE (mediaFolder.getChildFile ("Lone.scene").replaceWithText ("scene"));
+    reports.clear();
+    auto& alone = makeScreenshots ("Content/Lone.scene", shots.getChildFile ("Lone.png"));
+    ASSERT_TRUE (runToEnd (alone));
+    EXPECT_TRUE (reported ("error: Could not find project for document Lone"));
+    EXPECT_TRUE (alone.failedDocuments.contains (&lone));
+    EXPECT_EQ (alone.status.getMessage(), "1 errors");
 }
 
 TEST (PalvoSDKContentScreenshotsTask, ASuffixGoesBeforeTheExtensionOfTheFilesOwnName)

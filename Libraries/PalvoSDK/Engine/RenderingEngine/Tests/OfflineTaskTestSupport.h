@@ -70,16 +70,9 @@ struct FakeGeneratorLayers
         return generator == nullptr || generator->opaqueOutput.getValue();
     }
 
-    static zek::Object* generate (zek::Object& object)
+    /** A new 16 × 8 texture of one colour (kept until the test ends). */
+    static zek::Object* makeTexture (graphics::GLGraphicsContext& context, juce::uint8 red, juce::uint8 alpha)
     {
-        auto* generator = dynamic_cast<OfflineTestGenerator*> (&object);
-        auto* context = generator != nullptr ? dynamic_cast<graphics::GLGraphicsContext*> (generator->getGraphicsContext()) : nullptr;
-
-        if (context == nullptr || failTextures)
-            return nullptr;
-
-        const auto red = (juce::uint8) (generator->getFrameNumber() & 0xff);
-        const juce::uint8 alpha = generator->opaqueOutput.getValue() ? 0xff : 0x80;
         auto& source = *sources.emplace_back (std::make_unique<graphics::OwnedColor2dBuffer> (graphics::PixelFormat (graphics::PixelColorSpace::rgba, 0, graphics::PixelSubSampling::none,
                                                                     zek::BufferComponentType::uint8), width, height));
         auto* bytes = source.lockForWriting();
@@ -93,8 +86,20 @@ struct FakeGeneratorLayers
         }
 
         source.unlockWriting (bytes);
-        textures.push_back (context->createPixel2dBuffer ({ &source }, 0));
+        textures.push_back (context.createPixel2dBuffer ({ &source }, 0));
         return textures.back().get();
+    }
+
+    static zek::Object* generate (zek::Object& object)
+    {
+        auto* generator = dynamic_cast<OfflineTestGenerator*> (&object);
+        auto* context = generator != nullptr ? dynamic_cast<graphics::GLGraphicsContext*> (generator->getGraphicsContext()) : nullptr;
+
+        if (context == nullptr || failTextures)
+            return nullptr;
+
+        return makeTexture (*context, (juce::uint8) (generator->getFrameNumber() & 0xff),
+                            generator->opaqueOutput.getValue() ? 0xff : 0x80);
     }
 
     FakeGeneratorLayers()
