@@ -224,11 +224,12 @@ TEST_F (PalvoSDKContentScreenshotsTaskTest, FailuresAreCountedNamedAndNeverEndGr
     // Nothing to start with: the task ends at once with the reason.
     struct Start { juce::String input; juce::File output; juce::String error; };
     ASSERT_TRUE (mediaFolder.getChildFile ("Empty").createDirectory().wasOk());
+    ASSERT_TRUE (temporary.getChildFile ("Outside").createDirectory().wasOk());
     const Start starts[] = {
         { "Content/Missing.compo", shots.getChildFile ("M.png"), "File Content/Missing.compo does not exists" },
         { "Content/Empty", {}, "Output file is not specified" },
         { "Content/Empty", shots.getChildFile ("E.png"), "Could not find any content document" },
-        { "Content/../../etc", shots.getChildFile ("E.png"), "File Content/../../etc does not exists" },
+        { "Content/../Outside", shots.getChildFile ("E.png"), "File Content/../Outside does not exists" },  // no way out of the tree
     };
 
     for (auto& s : starts)
