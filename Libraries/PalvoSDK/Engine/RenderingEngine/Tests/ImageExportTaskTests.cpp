@@ -98,7 +98,9 @@ TEST_F (PalvoSDKImageExportTaskTest, AnExportThatWritesNothingEndsInErrorWithThe
         EXPECT_EQ (task.status.getMessage(), c.error);
 
         if (c.file != juce::File())
+        {
             EXPECT_FALSE (c.file.exists());
+        }
     }
 
     tasks.clear();      // before the plain element goes
