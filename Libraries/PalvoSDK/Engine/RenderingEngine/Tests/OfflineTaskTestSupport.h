@@ -5,17 +5,11 @@
 // tree over a temporary folder of documents.
 
 #include "Graphics/Buffer/OwnedColor2dBuffer.h"
-#include "Graphics/Context/ShaderInterfaceDescription.h"
 #include "Graphics/OpenGL/ColorGLPixelBuffers.h"
-#include "Graphics/OpenGL/GLGraphicsContext.h"
-#include "Graphics/OpenGL/NativeGraphicsContextScope.h"
-#include "Graphics/OpenGL/native/LinuxGraphicsDevice.h"
-#include "Graphics/OpenGL/native/LinuxNativeGraphicsContextManager.h"
-#include "Graphics/Type/GraphicsContextConfiguration.h"
-#include "Graphics/Type/GraphicsContextProperties.h"
 #include "PalvoSDK/Element/Tests/ElementTestSupport.h"
 #include "PalvoSDK/File/DataRootDirectory.h"
 #include "PalvoSDK/Layer/LayerServices.h"
+#include "PalvoSDK/Tests/SurfacelessGraphicsContext.h"
 #include "Zek/Network/Task.h"
 
 namespace palvo::enginetest
@@ -139,15 +133,8 @@ protected:
         OfflineTestGenerator::updatedFrames().clear();
         mediaFolder.createDirectory();
 
-        device = std::make_unique<graphics::LinuxGraphicsDevice> (configuration.customOffscreenContextPoolSize, false, "Test Board");
-        native = device->getNativeContextManager().createOffscreenContext();
-
-        if (native != nullptr)
-        {
-            scope = std::make_unique<graphics::NativeGraphicsContextScope> (device->getNativeContextManager(), native);
-            properties.videoRamUsage.setBound (8ull << 30);
-            service.graphicsContext.set (new graphics::GLGraphicsContext (*device, configuration, properties, shaderInterface), false);
-        }
+        if (graphicsContext.isValid())
+            service.graphicsContext.set (graphicsContext.context.release(), false);
 
         root = new DataRootDirectory();
         service.dataSpace.setRootObject (root, true);
@@ -162,8 +149,6 @@ protected:
         FakeGeneratorLayers::textures.clear();
         FakeGeneratorLayers::sources.clear();
         service.graphicsContext.set (nullptr, false);
-        scope.reset();
-        device.reset();
         temporary.deleteRecursively();
 
         // The placeholder's text fills JUCE's typeface cache, which only JUCE's shutdown deletes.
@@ -172,8 +157,7 @@ protected:
 
     void SetUp() override
     {
-        ASSERT_NE (native, nullptr) << "no EGL surfaceless context";
-        ASSERT_TRUE (scope->hasSucceeded());
+        ASSERT_NE (service.graphicsContext.get(), nullptr) << "no EGL surfaceless context";
     }
 
     template <class T>
@@ -230,12 +214,7 @@ protected:
     const juce::File mediaFolder;
     DataRootDirectory* root = nullptr;
 
-    graphics::GraphicsContextConfiguration configuration;
-    graphics::GraphicsContextProperties properties;
-    graphics::ShaderInterfaceDescription shaderInterface;
-    std::unique_ptr<graphics::LinuxGraphicsDevice> device;
-    graphics::NativeGraphicsContext* native = nullptr;
-    std::unique_ptr<graphics::NativeGraphicsContextScope> scope;
+    test::SurfacelessGraphicsContext graphicsContext;     // its context handed to the service
     std::vector<std::unique_ptr<zek::Task>> tasks;
 };
 
