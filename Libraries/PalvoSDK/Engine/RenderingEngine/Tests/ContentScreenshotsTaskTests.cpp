@@ -240,6 +240,14 @@ TEST_F (PalvoSDKContentScreenshotsTaskTest, FailuresAreCountedNamedAndNeverEndGr
         EXPECT_EQ (task.status.getMessage(), s.error);
     }
 
+    // No updates a second would put every frame at time 0 with an endless frame duration.
+    addDocument (mediaFolder.getChildFile ("Still.compo"), "Still");
+    auto& still = makeScreenshots ("Content/Still.compo", shots.getChildFile ("Still.png"));
+    still.updatesPerSecond.p.setValue (0);
+    ASSERT_TRUE (runToEnd (still));
+    EXPECT_EQ (still.status.getMessage(), "Updates per second must be more than 0");
+    EXPECT_FALSE (shots.getChildFile ("Still.png").exists());
+
     // A generator without a texture: counted, named, and the run goes on to the next document.
     auto& broken = addDocument (mediaFolder.getChildFile ("Run/A.compo"), "Broken");
     addDocument (mediaFolder.getChildFile ("Run/B.compo"), "Fine");
