@@ -1,5 +1,6 @@
 #include "PalvoSDK/File/DataRootDirectory.h"
 
+#include "PalvoSDK/File/FileReference.h"
 #include "PalvoSDK/StaticClass.h"
 #include "Zek/Application/Program.h"
 #include "Zek/Core/ExecutionContext.h"
@@ -85,6 +86,111 @@ void DataRootDirectory::bringSessionProjectIn()
 {
     if (auto* current = getSession())
         current->updateProjectDocument();
+}
+
+juce::File DataRootDirectory::resolvePath (const juce::String& path) const
+{
+    const auto slashed = path.replaceCharacter ('\\', '/');
+
+    if (slashed.isEmpty())
+        return {};
+
+    if (juce::File::isAbsolutePath (slashed))
+        return juce::File (slashed);
+
+    const auto first = slashed.upToFirstOccurrenceOf ("/", false, false);
+    const auto rest = slashed.fromFirstOccurrenceOf ("/", false, false);
+
+    // A path naming a media directory never leaves its folder ("Examples/../../etc" is no file of it).
+    if (juce::StringArray::fromTokens (rest, "/", {}).contains (".."))
+        return {};
+
+    for (int i = 0; i < mediaDirectories.getNumSubFiles(); ++i)
+        if (auto* directory = mediaDirectories.getSubFile (i); directory != nullptr && directory->getName() == first)
+            return rest.isEmpty() ? directory->nativeFile.getFile() : directory->nativeFile.getFile().getChildFile (rest);
+
+    return {};
+}
+
+File* DataRootDirectory::findFile (const juce::File& file)
+{
+    if (! file.exists())
+        return nullptr;
+
+    const auto holds = [&file] (const File& candidate)
+    {
+        const auto native = candidate.nativeFile.getFile();
+        return native != juce::File() && (native == file || file.isAChildOf (native));
+    };
+
+    File* current = nullptr;
+
+    for (int i = 0; i < mediaDirectories.getNumSubFiles() && current == nullptr; ++i)
+        if (auto* directory = mediaDirectories.getSubFile (i); directory != nullptr && holds (*directory))
+            current = directory;
+
+    // Each level is one folder nearer; the path's own depth bounds the walk.
+    while (current != nullptr && current->nativeFile.getFile() != file)
+    {
+        auto* composite = dynamic_cast<CompositeFile*> (current);
+
+        if (composite == nullptr)
+            return nullptr;
+
+        const auto findHolder = [&]() -> File*
+        {
+            for (int i = 0; i < composite->getNumSubFiles(); ++i)
+                if (auto* child = composite->getSubFile (i); child != nullptr && holds (*child))
+                    return child;
+
+            return nullptr;
+        };
+
+        auto* next = findHolder();
+
+        if (next == nullptr)
+            if (auto* directory = dynamic_cast<Directory*> (composite); directory != nullptr && directory->loadOwnEntries() > 0)
+                next = findHolder();
+
+        current = next;
+    }
+
+    return current;
+}
+
+juce::String getDataTreePath (File& file)
+{
+    if (FileReference::pathOfFile.get() != nullptr)
+        return FileReference::pathOfFile.callOr ({}, file);
+
+    const auto folderOf = [] (const File& f) -> File*
+    {
+        for (auto* o = f.getParent(); o != nullptr; o = o->getParent())
+            if (auto* holder = dynamic_cast<File*> (o))
+                return holder;
+
+        return nullptr;
+    };
+
+    juce::StringArray names;
+
+    for (auto* f = &file; f != nullptr;)
+    {
+        auto* folder = folderOf (*f);
+
+        if (folder == nullptr)
+            break;
+
+        names.insert (0, f->nativeFile.getFile().getFileName());
+
+        // The list of the media directories sits right below the root: f is a media directory.
+        if (dynamic_cast<DataRootDirectory*> (folder->getParent()) != nullptr)
+            return names.joinIntoString ("/");
+
+        f = folder;
+    }
+
+    return file.nativeFile.getFile().getFullPathName();
 }
 
 int DataRootDirectory::markMissingMediaDirectories()

@@ -89,8 +89,22 @@ public:
         resolved and held as the project in graphics use. Nothing without a session. */
     void bringSessionProjectIn();
 
+    /** The file of the machine a data-tree path designates: an absolute path as it stands; else a
+        path whose first segment names a shown media directory, below that directory's folder. None
+        for anything else. */
+    juce::File resolvePath (const juce::String& path) const;
+    /** The file object of a file of the machine in the data tree: it is looked for below the shown
+        media directory that holds it, listing the folders on the way that have not listed it yet.
+        Null when no media directory holds it or it is not on the disk. */
+    File* findFile (const juce::File& file);
+
     static zek::Class* getStaticClass() noexcept;
 };
+
+/** The path of a file in the data tree ("Standard Pack/Visualizer/Bars.compo"): the data tree's own
+    answer when it lends one (FileReference::pathOfFile), else the names of the files from the media
+    directory down, else the full native path. */
+juce::String getDataTreePath (File& file);
 
 /** The data root of an object: the object itself or its nearest ancestor that is one, else the root
     of the object space "data" seen from the object. Null when there is none. */

@@ -18,6 +18,10 @@ namespace layerservices
 {
     /** Whether object is a texture generator. Fallback: false. */
     inline zek::Hook<bool (const zek::Object& object)> isTextureGenerator;
+    /** Whether object is a compo (a texture generator made of layers). Fallback: false. */
+    inline zek::Hook<bool (const zek::Object& object)> isCompo;
+    /** Whether object is a layer (a scene is one). Fallback: false. */
+    inline zek::Hook<bool (const zek::Object& object)> isLayer;
     /** A texture generator's canvas size (width, height); false when it has none. Fallback: false. */
     inline zek::Hook<bool (zek::Object& generator, double& width, double& height)> getCanvasSize;
     /** The texture a texture generator makes for the current frame, or null. Fallback: null. */

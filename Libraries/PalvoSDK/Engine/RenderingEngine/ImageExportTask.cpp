@@ -1,6 +1,14 @@
 #include "PalvoSDK/Engine/RenderingEngine/ImageExportTask.h"
 
+#include "Graphics/Buffer/PixelBuffer.h"
+#include "PalvoSDK/Engine/RenderingEngine/MakeContentScreenshotsTask.h"
+#include "PalvoSDK/File/SaveImageToFile.h"
+#include "PalvoSDK/Layer/LayerServices.h"
 #include "PalvoSDK/StaticClass.h"
+#include "PalvoSDK/Type/FrameDownloader.h"
+#include "Zek/Core/Accessor.h"
+
+#include <cmath>
 
 namespace palvo
 {
@@ -13,15 +21,82 @@ ImageExportTask::ImageExportTask()
 
 bool ImageExportTask::initialize (juce::String& errorText)
 {
-    // Never let an export that wrote nothing end as a success.
-    errorText = element.get() == nullptr ? "Element is not specified"
-                                         : "Image export is not available in this build";
+    if (element.get() == nullptr)
+    {
+        errorText = "Element is not specified";
+        return false;
+    }
+
+    if (outputFile.getFile() == juce::File())
+    {
+        errorText = "Output file is not specified";
+        return false;
+    }
+
+    const zek::VolatileTransactionScope scope (relatedFile);
+    relatedFile.setFile (outputFile.getFile());
+    return true;
+}
+
+bool ImageExportTask::step (double& progression, juce::String& text)
+{
+    juce::String message;
+    const auto ok = exportElementImage (element.get(), outputFile.getFile(), message);
+
+    if (! ok)
+        status.setError (message);
+    else if (message.isNotEmpty())
+        status.setWarning (message);
+
+    progression = 1.0;
+    text = "Done";
     return false;
 }
 
-bool ImageExportTask::step (double&, juce::String&)
+bool ImageExportTask::exportElementImage (Element* source, const juce::File& file, juce::String& message)
 {
-    return false;
+    // The element may have gone since the task started.
+    if (source == nullptr)
+    {
+        message = "Element is not specified";
+        return false;
+    }
+
+    if (! layerservices::isTextureGenerator.callOr (false, *source))
+    {
+        message = "Don't know how to export elements of kind " + source->getClassName();
+        return false;
+    }
+
+    auto* texture = dynamic_cast<graphics::Pixel2dBuffer*> (layerservices::generateTexture.callOr (nullptr, *source));
+
+    if (texture == nullptr)
+    {
+        message = "Could not compute texture of " + source->getName();
+        return false;
+    }
+
+    const auto opaque = layerservices::isOpaqueOutput.callOr (true, *source);
+    const auto gamma = layerservices::getRenderingGamma.callOr (2.2, *source);
+    double width = 0.0, height = 0.0;
+    layerservices::getCanvasSize.callOr (false, *source, width, height);
+    const auto size = [] (double v) { return std::isfinite (v) ? (float) juce::jlimit (0.0, 32768.0, v) : 0.0f; };
+
+    juce::Image image;
+
+    if (auto* context = source->getGraphicsContext())
+    {
+        setImageFromTexture (*context, *texture, gamma, size (width), size (height));
+        image = downloadTextureImage (*context, *texture, gamma, size (width), size (height), opaque);
+    }
+
+    if (! image.isValid())
+    {
+        message = "Could not rasterize and download texture as a buffer " + source->getName();
+        return false;
+    }
+
+    return saveImageToFile (image, MakeContentScreenshotsTask::insertFileSuffix (file, {}), message, 0.75f);
 }
 
 PALVO_DEFINE_STATIC_CLASS (ImageExportTask)

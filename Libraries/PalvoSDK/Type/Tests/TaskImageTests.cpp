@@ -1,16 +1,10 @@
 #include "PalvoSDK/Tests/SdkObjectModelFixture.h"
+#include "PalvoSDK/Tests/SurfacelessGraphicsContext.h"
 #include "PalvoSDK/Type/FrameDownloader.h"
 #include "PalvoSDK/Type/PalvoTask.h"
 
 #include "Graphics/Buffer/Thumbnail.h"
-#include "Graphics/Context/ShaderInterfaceDescription.h"
 #include "Graphics/OpenGL/ColorGLPixelBuffers.h"
-#include "Graphics/OpenGL/GLGraphicsContext.h"
-#include "Graphics/OpenGL/NativeGraphicsContextScope.h"
-#include "Graphics/OpenGL/native/LinuxGraphicsDevice.h"
-#include "Graphics/OpenGL/native/LinuxNativeGraphicsContextManager.h"
-#include "Graphics/Type/GraphicsContextConfiguration.h"
-#include "Graphics/Type/GraphicsContextProperties.h"
 
 #include <cmath>
 #include <thread>
@@ -58,22 +52,16 @@ class PalvoSDKTaskImageTest : public test::SdkObjectModelTest
 protected:
     void SetUp() override
     {
-        device = std::make_unique<graphics::LinuxGraphicsDevice> (configuration.customOffscreenContextPoolSize, false, "Test Board");
-        native = device->getNativeContextManager().createOffscreenContext();
-        ASSERT_NE (native, nullptr) << "no EGL surfaceless context";
-        scope = std::make_unique<graphics::NativeGraphicsContextScope> (device->getNativeContextManager(), native);
-        ASSERT_TRUE (scope->hasSucceeded());
-        properties.videoRamUsage.setBound (8ull << 30);
-        context = std::make_unique<graphics::GLGraphicsContext> (*device, configuration, properties, shaderInterface);
+        graphicsContext = std::make_unique<test::SurfacelessGraphicsContext>();
+        ASSERT_TRUE (graphicsContext->isValid()) << "no EGL surfaceless context";
+        context = graphicsContext->context.get();
     }
 
     void TearDown() override
     {
         textures.clear();
         sources.clear();
-        context.reset();
-        scope.reset();
-        device.reset();
+        graphicsContext.reset();
     }
 
     /** A width × height rgba texture whose top half is top and bottom half bottom (bytes r, g, b, a). */
@@ -97,13 +85,8 @@ protected:
         return *textures.back();
     }
 
-    graphics::GraphicsContextConfiguration configuration;
-    graphics::GraphicsContextProperties properties;
-    graphics::ShaderInterfaceDescription shaderInterface;
-    std::unique_ptr<graphics::LinuxGraphicsDevice> device;
-    graphics::NativeGraphicsContext* native = nullptr;
-    std::unique_ptr<graphics::NativeGraphicsContextScope> scope;
-    std::unique_ptr<graphics::GLGraphicsContext> context;
+    std::unique_ptr<test::SurfacelessGraphicsContext> graphicsContext;
+    graphics::GLGraphicsContext* context = nullptr;
     std::vector<std::unique_ptr<graphics::OwnedColor2dBuffer>> sources;
     std::vector<std::shared_ptr<graphics::ColorGLPixel2dBuffer>> textures;
 };

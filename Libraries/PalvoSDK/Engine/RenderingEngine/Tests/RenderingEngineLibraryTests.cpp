@@ -105,7 +105,7 @@ TEST_F (SdkRenderingEngineLibraryTest, TasksStartWithTheirDocumentedValuesAndOnl
     EXPECT_FALSE (exportTask.isPersistent());
 }
 
-TEST_F (SdkRenderingEngineLibraryTest, TasksThatCannotWorkYetRefuseToStartInsteadOfEndingWell)
+TEST_F (SdkRenderingEngineLibraryTest, TasksWithNothingToWorkOnRefuseToStartInsteadOfEndingWell)
 {
     ImageExportTask exportTask;
     juce::String error;
@@ -115,7 +115,7 @@ TEST_F (SdkRenderingEngineLibraryTest, TasksThatCannotWorkYetRefuseToStartInstea
     MakeContentScreenshotsTask screenshots;
     error.clear();
     EXPECT_FALSE (screenshots.initialize (error));
-    EXPECT_FALSE (error.isEmpty());
+    EXPECT_EQ (error, "Could not find data root directory");
 }
 
 TEST_F (SdkRenderingEngineLibraryTest, RemovingTheLibraryLeavesNoneOfItsClassesAndClearsTheirStaticClasses)
