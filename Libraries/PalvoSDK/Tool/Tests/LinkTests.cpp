@@ -536,6 +536,23 @@ TEST_F (PalvoSDKLinkTest, TheBankEvaluatesItsActivePendingLinksAfterEachFrame)
     holder->detachFromEngine();
 }
 
+TEST_F (PalvoSDKLinkTest, InsideAnEngineARateDrivesAPercentageAgainstThatEnginesRequestedRate)
+{
+    auto* holder = make<AnimatedHolder> ("ElementTestAnimatedHolder");
+    auto* bank = make<LinkBank> ("LinkBank");
+    holder->tools.append (bank, false);
+    auto* load = target (new zek::Percentage (0.42), "Load");
+    bank->links.append (link (new FramePerSecond (25.0), { load }), false);
+
+    engine->configuration.general.requestedFrameRate.p.setValue (25);
+    engine->configuration.general.requestedFrameRate.q.setValue (1);
+    install (holder);
+    runFrame();
+    EXPECT_NEAR (load->getReal(), 0.5, 1e-9);
+
+    holder->detachFromEngine();
+}
+
 TEST_F (PalvoSDKLinkTest, ControlEventsOfTheEnginesDevicesReachTheSourcesOfActiveTypedLinks)
 {
     auto* before = new LinkTestControl();
