@@ -589,13 +589,17 @@ TEST_F (PalvoSDKLinkTest, ControlEventsOfTheEnginesDevicesReachTheSourcesOfActiv
     added->receiveMessage (event);
     EXPECT_EQ (sourceOf (*typed).events, 2);
 
-    // Deactivated, the bank hears nothing.
+    // Deactivated, the bank hears nothing, but still follows the device list while loaded.
     bank->activation.setValue (zek::ActivationState::inactive);
     ASSERT_FALSE (bank->isActive());
     before->receiveMessage (event);
     EXPECT_EQ (sourceOf (*typed).events, 2);
+    EXPECT_TRUE (bank->isObserving (engine->devices));
+    EXPECT_TRUE (bank->getDeviceView().getObservedObjects().empty());
 
     holder->detachFromEngine();
+    ASSERT_FALSE (bank->isLoaded());
+    EXPECT_TRUE (bank->getObservedObjects().empty());
 }
 
 TEST_F (PalvoSDKLinkTest, LinksReferringToAnObjectAreFoundAndRemovedFromEditableBanks)
