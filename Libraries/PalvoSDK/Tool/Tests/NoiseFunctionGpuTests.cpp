@@ -16,6 +16,7 @@
 #include "Graphics/OpenGL/native/LinuxNativeGraphicsContextManager.h"
 #include "Graphics/Type/GraphicsContextConfiguration.h"
 #include "Graphics/Type/GraphicsContextProperties.h"
+#include "Zek/Atomic/Boolean.h"
 #include "Zek/Atomic/Real.h"
 #include "Zek/Core/State.h"
 #include "Zek/Pointer/ObjectWeakPointer.h"
@@ -53,6 +54,20 @@ struct NoiseTestFragment
 {
   NoiseFunction noise;
   FragmentOutput pglslMain(FragmentInput f) { return FragmentOutput(vec4(noise.compute3D(vec3(f.uv, 0.25)), 0.0, 0.0, 1.0)); }
+};
+)";
+
+const char* const noiseTestNormalizedSource = R"(#include "NoiseTestStages.pglsl"
+#include "NoiseFunction.pglsl"
+struct NoiseTestNormalized
+{
+  NoiseFunction noise;
+  bool absolute;
+  FragmentOutput pglslMain(FragmentInput f)
+  {
+    NoiseFunctionParameters parameters = NoiseFunctionParameters(3, 0.6, vec2(1.5, 0.75), vec2(0.5, 0.25), 0.7, 8.0, absolute, 1);
+    return FragmentOutput(vec4(noise.computeNormalized2dValue(f.uv, parameters), 0.0, 0.0, 1.0));
+  }
 };
 )";
 
@@ -118,6 +133,22 @@ class NoiseTestFragmentClass : public NoiseTestClassOf<NoiseTestFragment, NoiseT
 public:
     NoiseTestFragmentClass() : NoiseTestClassOf ({ "Object", false, {}, { ZEK_VARIABLE (NoiseTestFragment, noise, "WeakPointer(Object)", false) } },
                                                  "shaderSourceCode", noiseTestFragmentSource) {}
+};
+
+class NoiseTestNormalized : public graphics::FragmentShader
+{
+public:
+    NoiseTestNormalized()   { noise.setParent (this); absolute.setParent (this); }
+    zek::ObjectWeakPointer noise;
+    zek::Boolean absolute;
+};
+
+class NoiseTestNormalizedClass : public NoiseTestClassOf<NoiseTestNormalized, NoiseTestNormalizedClass>
+{
+public:
+    NoiseTestNormalizedClass() : NoiseTestClassOf ({ "Object", false, {}, { ZEK_VARIABLE (NoiseTestNormalized, noise, "WeakPointer(Object)", false),
+                                                                           ZEK_VARIABLE (NoiseTestNormalized, absolute, "Boolean", false) } },
+                                                   "shaderSourceCode", noiseTestNormalizedSource) {}
 };
 
 class NoiseTestFunction : public NoiseFunction
@@ -203,6 +234,7 @@ protected:
             zek::registerClass<NoiseTestStagesClass> ("NoiseTestStages"),
             zek::registerClass<NoiseTestVertexClass> ("NoiseTestVertex"),
             zek::registerClass<NoiseTestFragmentClass> ("NoiseTestFragment"),
+            zek::registerClass<NoiseTestNormalizedClass> ("NoiseTestNormalized"),
             zek::registerClass<NoiseTestFunctionClass> ("NoiseTestFunction") });
 
         device = std::make_unique<graphics::LinuxGraphicsDevice> (configuration.customOffscreenContextPoolSize, false, "Test Board");
@@ -252,7 +284,9 @@ protected:
 
     /** Draws a triangle over a size x size float frame buffer with the test's stages and reads the
         red channel back, row by row from the bottom; empty when the program could not be had. */
-    std::vector<float> drawNoise()
+    std::vector<float> drawNoise()      { return drawNoise (*fragment); }
+
+    std::vector<float> drawNoise (graphics::FragmentShader& fragmentStage)
     {
         auto& gl = native->getFunctionTable().gl();
         GLuint texture = 0, frameBuffer = 0, vertexArray = 0, buffer = 0;
@@ -276,7 +310,7 @@ protected:
         gl.VertexAttribPointer (0, 3, GL_FLOAT, GL_FALSE, 0, nullptr);
 
         std::vector<float> values;
-        if (context->useProgram (vertex.get(), nullptr, fragment.get(), nullptr, nullptr))
+        if (context->useProgram (vertex.get(), nullptr, &fragmentStage, nullptr, nullptr))
         {
             gl.DrawArrays (GL_TRIANGLES, 0, 3);
             std::vector<float> pixels ((size_t) (size * size * 4));
@@ -378,6 +412,53 @@ TEST_F (PalvoSDKNoiseFunctionGpuTest, OneOctaveIsTheInnerNoiseAtTheAnchoredScale
             const auto expected = innerNoise3D ((p[0] - 1.0f) / 0.5f, (p[1] - 0.5f) / 2.0f + 1.0f, p[2], 2.3f);
             EXPECT_NEAR (drawn[(size_t) (y * size + x)], expected, 1.0e-4f) << x << ", " << y;
         }
+}
+
+TEST_F (PalvoSDKNoiseFunctionGpuTest, TheInterfacesFractalSumOverA2dPointMatchesTheCPU)
+{
+    auto inner = std::unique_ptr<NoiseTestFunction> (dynamic_cast<NoiseTestFunction*> (zek::findClass ("NoiseTestFunction")->createObject()));
+    auto normalized = std::unique_ptr<NoiseTestNormalized> (dynamic_cast<NoiseTestNormalized*> (zek::findClass ("NoiseTestNormalized")->createObject()));
+    ASSERT_TRUE (inner != nullptr && normalized != nullptr);
+    inner->frequency.setValue (1.3);
+    normalized->noise.set (inner.get(), false);
+
+    // The parameters the fragment stage gives: 3 octaves, fractalize 0.6, scale (1.5, 0.75),
+    // offset (0.5, 0.25), frequency multiplier 0.7, transport 8, seed 1.
+    auto expectedAt = [] (float u, float v, bool absolute)
+    {
+        const float falloffExponent = std::pow (10.0f, 0.6f * 6.0f - 4.0f);
+        const float frequencyFactor = std::pow (2.0f, 2.0f * 0.7f);
+        float frequency = 1.0f, sum = 0.0f, weights = 0.0f;
+
+        for (int i = 0; i < 3; ++i)
+        {
+            const float x = (u - 0.5f) * frequency / 1.5f + 0.5f;
+            const float y = (v - 0.25f) * frequency / 0.75f + 0.25f;
+            const float weight = 1.0f - std::pow ((float) i / 3.0f, falloffExponent);
+            const float value = innerNoise3D (x, y, 8.0f * 0.2f + (float) (1 + i) * 1664.51f, 1.3f) * weight;
+            sum += (absolute ? std::abs (value) : value) * weight;
+            weights += weight;
+            frequency *= frequencyFactor;
+        }
+
+        return absolute ? sum / weights : (sum / weights + 1.0f) * 0.5f;
+    };
+
+    for (bool absolute : { false, true })
+    {
+        SCOPED_TRACE (absolute ? "absolute" : "mapped to [0, 1]");
+        normalized->absolute.setValue (absolute);
+        graphics::test::ReportCollector reports;
+        const auto drawn = drawNoise (*normalized);
+        ASSERT_EQ (drawn.size(), (size_t) (size * size)) << reports.errors.joinIntoString ("\n");
+
+        for (int y = 0; y < size; ++y)
+            for (int x = 0; x < size; ++x)
+            {
+                const auto p = pointAt (x, y);
+                EXPECT_NEAR (drawn[(size_t) (y * size + x)], expectedAt (p[0], p[1], absolute), 1.0e-3f) << x << ", " << y;
+            }
+    }
 }
 
 TEST_F (PalvoSDKNoiseFunctionGpuTest, WithoutAnInnerFunctionNothingIsDrawnAndTheDrawSaysWhy)
