@@ -159,11 +159,14 @@ SharedElement* ElementToSharedElement::convertPointed (zek::ExecutionContext&, E
 //==============================================================================
 zek::Class* DocumentToReferenceElement::findReferenceElementClass (zek::Class* cls)
 {
+    // Reference element classes are named after the class they show.
+    const juce::String prefix ("Reference");
+
     for (int depth = 0; cls != nullptr && depth < 256; ++depth, cls = cls->getBaseClass())
     {
         juce::String error;
         auto* registry = zek::ClassRegistry::getInstance();
-        auto* reference = registry != nullptr ? registry->findClass ("Reference" + cls->getClassExpressionText(), error) : nullptr;
+        auto* reference = registry != nullptr ? registry->findClass (prefix + cls->getClassExpressionText(), error) : nullptr;
 
         if (reference != nullptr && ! reference->isAbstract())
             return reference;
