@@ -11,6 +11,7 @@
 #include "Graphics/OpenGL/GLGraphicsContext.h"
 #include "Graphics/OpenGL/NativeGraphicsContextScope.h"
 #include "Graphics/OpenGL/ShaderEngine.h"
+#include "Graphics/OpenGL/Tests/FullFrameTriangle.h"
 #include "Graphics/OpenGL/Tests/ReportCollector.h"
 #include "Graphics/OpenGL/native/LinuxGraphicsDevice.h"
 #include "Graphics/OpenGL/native/LinuxNativeGraphicsContextManager.h"
@@ -289,44 +290,16 @@ protected:
     std::vector<float> drawNoise (graphics::FragmentShader& fragmentStage)
     {
         auto& gl = native->getFunctionTable().gl();
-        GLuint texture = 0, frameBuffer = 0, vertexArray = 0, buffer = 0;
-        gl.GenTextures (1, &texture);
-        gl.BindTexture (GL_TEXTURE_2D, texture);
-        gl.TexImage2D (GL_TEXTURE_2D, 0, GL_RGBA32F, size, size, 0, GL_RGBA, GL_FLOAT, nullptr);
-        gl.GenFramebuffers (1, &frameBuffer);
-        gl.BindFramebuffer (GL_FRAMEBUFFER, frameBuffer);
-        gl.FramebufferTexture2D (GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
-        gl.Viewport (0, 0, size, size);
-        gl.ClearColor (0.0f, 0.0f, 0.0f, 0.0f);
-        gl.Clear (GL_COLOR_BUFFER_BIT);
-
-        const float positions[] = { -1.0f, -1.0f, 0.0f, 3.0f, -1.0f, 0.0f, -1.0f, 3.0f, 0.0f };
-        gl.GenVertexArrays (1, &vertexArray);
-        gl.BindVertexArray (vertexArray);
-        gl.GenBuffers (1, &buffer);
-        gl.BindBuffer (GL_ARRAY_BUFFER, buffer);
-        gl.BufferData (GL_ARRAY_BUFFER, sizeof (positions), positions, GL_STATIC_DRAW);
-        gl.EnableVertexAttribArray (0);
-        gl.VertexAttribPointer (0, 3, GL_FLOAT, GL_FALSE, 0, nullptr);
-
         std::vector<float> values;
-        if (context->useProgram (vertex.get(), nullptr, &fragmentStage, nullptr, nullptr))
-        {
-            gl.DrawArrays (GL_TRIANGLES, 0, 3);
-            std::vector<float> pixels ((size_t) (size * size * 4));
-            gl.ReadPixels (0, 0, size, size, GL_RGBA, GL_FLOAT, pixels.data());
-            for (size_t i = 0; i < pixels.size(); i += 4)
-                values.push_back (pixels[i]);
-        }
-
-        gl.BindBuffer (GL_ARRAY_BUFFER, 0);
-        gl.BindVertexArray (0);
-        gl.BindFramebuffer (GL_FRAMEBUFFER, 0);
-        gl.BindTexture (GL_TEXTURE_2D, 0);
-        gl.DeleteBuffers (1, &buffer);
-        gl.DeleteVertexArrays (1, &vertexArray);
-        gl.DeleteFramebuffers (1, &frameBuffer);
-        gl.DeleteTextures (1, &texture);
+        graphics::test::drawFullFrameTriangle (gl, size, size, GL_RGBA32F,
+                                               [&] { return context->useProgram (vertex.get(), nullptr, &fragmentStage, nullptr, nullptr); },
+                                               [&]
+                                               {
+                                                   std::vector<float> pixels ((size_t) (size * size * 4));
+                                                   gl.ReadPixels (0, 0, size, size, GL_RGBA, GL_FLOAT, pixels.data());
+                                                   for (size_t i = 0; i < pixels.size(); i += 4)
+                                                       values.push_back (pixels[i]);
+                                               });
         return values;
     }
 
