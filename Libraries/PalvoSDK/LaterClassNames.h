@@ -21,6 +21,8 @@ namespace laterClassNames
     /** The bank of parameters: an older document's loose parameters are gathered into one, and its
         weak pointers to the elements it drives make it no referrer. */
     constexpr const char* parameterBank = "ParameterBank";
+    /** The scene document: a scene turns into a reference element only as a secret choice. */
+    constexpr const char* sceneDocument = "SceneDocument";
 }
 
 } // namespace palvo

@@ -454,9 +454,17 @@ bool PglslProgramInstance::apply (GLFunctionTable& table, UniformBinding& bindin
                 binding.converter = converters->findConverter (*current, binding.conversionTarget->getClass());
         }
 
-        if (binding.converter == nullptr
-             || ! binding.converter->convert (*executionContext, *current, *binding.conversionTarget))
+        // Without a registered converter, a value that knows how to assign itself to the uniform's
+        // class does so (a size or a seed into a vector or an integer).
+        if (binding.converter != nullptr)
+        {
+            if (! binding.converter->convert (*executionContext, *current, *binding.conversionTarget))
+                return false;
+        }
+        else if (! current->isConvertibleTo (*binding.conversionTarget) || ! current->assignTo (*binding.conversionTarget))
+        {
             return false;
+        }
 
         value = binding.conversionTarget;
     }

@@ -70,7 +70,9 @@ struct UniformBinding
     root it names ("vertexShader", "geometryShader", "fragmentShader" or "globals") along the member
     names of its GLSL name to the object that holds its value, recorded once by position. Each bind
     replays the paths without a name lookup, converts values whose class differs from the one the
-    uniform takes, and sends them to GL through the uniform's setter.
+    uniform takes (through a registered converter, else by the value's own assignment when it says
+    it can: a size into a vector, a seed into an integer), and sends them to GL through the
+    uniform's setter.
 
     The shader engine keeps one instance per instance hash (counted, as every object), initialises it
     once and binds it at each draw with the program in use. The program is not owned. Used on the

@@ -49,8 +49,9 @@ TEST_F (PalvoSDKLibraryTest, ModuleLibrariesHoldTheirClassesWithTheirBasesAndVar
     ASSERT_NE (tool, nullptr);
     EXPECT_EQ (engine->getClassAt (1), zek::findClass ("PalvoServerDeviceInformation"));
     EXPECT_EQ (engine->getClassAt (2), zek::findClass ("PalvoServerInformation"));
-    const char* toolClasses[] = { "Bank",
+    const char* toolClasses[] = { "Bank", "NoiseFunction", "ProcessedNoiseFunction",
                                   "LinkModifier", "LinkSource", "DeviceLinkSource", "LinkTarget", "DeviceLinkTarget", "Link", "LinkBank",
+                                  "SharedElement", "ElementToSharedElement", "DocumentToReferenceElement",
                                   "FramePerSecond", "CountAndRate" };
     ASSERT_EQ (tool->getNumClasses(), (int) std::size (toolClasses));
 

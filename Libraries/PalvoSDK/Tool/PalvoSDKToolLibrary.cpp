@@ -5,26 +5,45 @@
 #include "PalvoSDK/Tool/FramePerSecond.h"
 #include "PalvoSDK/Tool/Function/PalvoSDKToolFunctionLibrary.h"
 #include "PalvoSDK/Tool/Link.h"
+#include "PalvoSDK/Tool/NoiseFunction.h"
+#include "PalvoSDK/Tool/SharedElement.h"
 
 namespace palvo
 {
 
 namespace
 {
-    /** In registration order; removal walks it backwards. */
+    /** In registration order; removal walks it backwards, so that a generator goes before the plain
+        class of its name. */
     const zek::LibraryRegistration toolRegistrations[] =
     {
-        zek::registerClass<BankClass>           ("Bank"),
+        zek::registerClass<BankClass>                           ("Bank"),
+
+        // Noise functions.
+        zek::registerClass<NoiseFunctionClass>                  ("NoiseFunction"),
+        zek::registerClass<ProcessedNoiseFunctionClass>         ("ProcessedNoiseFunction"),
+
+        // Parameters, in this order: Parameter (class), Parameter (generator), ParameterValueVector,
+        // ParametersState, ParameterBank.
+
         // Links, their sources, targets and modifiers.
-        zek::registerClass<LinkModifierClass>     ("LinkModifier"),
-        zek::registerClass<LinkSourceClass>       ("LinkSource"),
-        zek::registerClass<DeviceLinkSourceClass> ("DeviceLinkSource"),
-        zek::registerClass<LinkTargetClass>       ("LinkTarget"),
-        zek::registerClass<DeviceLinkTargetClass> ("DeviceLinkTarget"),
-        zek::registerClass<LinkClass>             ("Link"),
-        zek::registerClass<LinkBankClass>         ("LinkBank"),
-        zek::registerClass<FramePerSecondClass> ("FramePerSecond"),
-        zek::registerClass<CountAndRateClass>   ("CountAndRate"),
+        zek::registerClass<LinkModifierClass>                   ("LinkModifier"),
+        zek::registerClass<LinkSourceClass>                     ("LinkSource"),
+        zek::registerClass<DeviceLinkSourceClass>               ("DeviceLinkSource"),
+        zek::registerClass<LinkTargetClass>                     ("LinkTarget"),
+        zek::registerClass<DeviceLinkTargetClass>               ("DeviceLinkTarget"),
+        zek::registerClass<LinkClass>                           ("Link"),
+        zek::registerClass<LinkBankClass>                       ("LinkBank"),
+
+        // Shared elements and the converters that make elements for them.
+        zek::registerClass<SharedElementClass>                  ("SharedElement"),
+        zek::registerGenerator<SharedElementClassGenerator>     ("SharedElement"),
+        zek::registerClass<ElementToSharedElementClass>         ("ElementToSharedElement"),
+        zek::registerClass<DocumentToReferenceElementClass>     ("DocumentToReferenceElement"),
+
+        // Rates.
+        zek::registerClass<FramePerSecondClass>                 ("FramePerSecond"),
+        zek::registerClass<CountAndRateClass>                   ("CountAndRate"),
     };
 }
 

@@ -26,6 +26,9 @@ public:
     virtual Class* getTargetClass();
     /** The boolean class attribute "secret", false when absent. */
     virtual bool isSecret();
+    /** Whether converting that source is offered only as a secret choice: isSecret() unless a
+        converter tells its sources apart. */
+    virtual bool isSecret (Object& /*source*/)      { return isSecret(); }
     /** True unless a converter refuses particular objects of its source class. */
     virtual bool canConvert (Object& /*object*/)     { return true; }
     /** Converts source into target, reporting to context; true on success. */

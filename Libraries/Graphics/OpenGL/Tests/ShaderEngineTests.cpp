@@ -2,6 +2,7 @@
 // given twice, source updates, released instances, the memory report and shutdown.
 
 #include "Graphics/OpenGL/ShaderEngine.h"
+#include "Graphics/OpenGL/Tests/FullFrameTriangle.h"
 #include "Graphics/OpenGL/Tests/GLProgramTestSupport.h"
 #include "Graphics/OpenGL/Tests/ShaderTestLibrary.h"
 #include "Pglsl/Compiler/ShaderValues.h"
@@ -460,43 +461,13 @@ TEST_F (ShaderEngineDrawTest, ConstantFoldingIsPartOfTheProgramKey)
     of one pixel back as bytes. */
 std::vector<int> drawAndReadBack (GladGLContext& gl, const std::function<bool()>& useProgram)
 {
-    GLuint texture = 0, frameBuffer = 0, vertexArray = 0, buffer = 0;
-    gl.GenTextures (1, &texture);
-    gl.BindTexture (GL_TEXTURE_2D, texture);
-    gl.TexImage2D (GL_TEXTURE_2D, 0, GL_RGBA8, 4, 4, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-    gl.GenFramebuffers (1, &frameBuffer);
-    gl.BindFramebuffer (GL_FRAMEBUFFER, frameBuffer);
-    gl.FramebufferTexture2D (GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
-    gl.Viewport (0, 0, 4, 4);
-    gl.ClearColor (0.0f, 0.0f, 0.0f, 0.0f);
-    gl.Clear (GL_COLOR_BUFFER_BIT);
-
-    const float positions[] = { -1.0f, -1.0f, 0.0f, 3.0f, -1.0f, 0.0f, -1.0f, 3.0f, 0.0f };
-    gl.GenVertexArrays (1, &vertexArray);
-    gl.BindVertexArray (vertexArray);
-    gl.GenBuffers (1, &buffer);
-    gl.BindBuffer (GL_ARRAY_BUFFER, buffer);
-    gl.BufferData (GL_ARRAY_BUFFER, sizeof (positions), positions, GL_STATIC_DRAW);
-    gl.EnableVertexAttribArray (0);
-    gl.VertexAttribPointer (0, 3, GL_FLOAT, GL_FALSE, 0, nullptr);
-
     std::vector<int> pixel;
-    if (useProgram())
+    test::drawFullFrameTriangle (gl, 4, 4, GL_RGBA8, useProgram, [&]
     {
-        gl.DrawArrays (GL_TRIANGLES, 0, 3);
         unsigned char bytes[4] {};
         gl.ReadPixels (1, 1, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, bytes);
         pixel = { bytes[0], bytes[1], bytes[2], bytes[3] };
-    }
-
-    gl.BindBuffer (GL_ARRAY_BUFFER, 0);
-    gl.BindVertexArray (0);
-    gl.BindFramebuffer (GL_FRAMEBUFFER, 0);
-    gl.BindTexture (GL_TEXTURE_2D, 0);
-    gl.DeleteBuffers (1, &buffer);
-    gl.DeleteVertexArrays (1, &vertexArray);
-    gl.DeleteFramebuffers (1, &frameBuffer);
-    gl.DeleteTextures (1, &texture);
+    });
     return pixel;
 }
 

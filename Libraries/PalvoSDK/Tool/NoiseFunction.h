@@ -1,0 +1,82 @@
+#pragma once
+
+#include "PalvoSDK/Element/Element.h"
+#include "PalvoSDK/Type/Size3d.h"
+#include "Graphics/Type/Vector3d.h"
+#include "Zek/Atomic/Percentage.h"
+#include "Zek/Pointer/ObjectOwnedPointer.h"
+#include "Zek/Standard/Seed.h"
+
+namespace palvo
+{
+
+//==============================================================================
+/**
+    A noise function evaluated on the GPU: its class carries the pglsl interface NoiseFunction
+    (class attribute "shaderSourceCode"), which the shader engine binds to objects of its class and
+    of the classes deriving from it, with the two sources it includes ("NoiseCommon.pglsl" and
+    "NoiseFunctionParameters.pglsl", its "shaderInclude" attributes). No behaviour of its own on the
+    CPU. Abstract: implementations come from plug-in libraries.
+*/
+class NoiseFunction : public Element
+{
+public:
+    NoiseFunction();
+    ~NoiseFunction() override;
+
+    static zek::Class* getStaticClass() noexcept;
+};
+
+//==============================================================================
+/**
+    An inner noise function summed over octaves about an anchor and at a scale, then corrected in
+    brightness, contrast and gamma: the pglsl struct ProcessedNoiseFunction, whose fields are bound to
+    the variables of the same names.
+
+    `function` holds the plug-ins' PerlinNoiseFunction from construction when a library registers
+    that class, and stays empty otherwise (a chain through an empty function cannot be drawn). New
+    objects made by the class copy its default instance: one made before the plug-in was loaded
+    keeps them empty until the class's default instance is reset.
+*/
+class ProcessedNoiseFunction : public NoiseFunction
+{
+public:
+    ProcessedNoiseFunction();
+    ~ProcessedNoiseFunction() override;
+
+    zek::ObjectOwnedPointer function;
+    Size3d scale;
+    /** Of the class Anchor3d. */
+    graphics::Vector3d anchor;
+    zek::Seed seed;
+    zek::Percentage fractalize;
+    zek::StrictlyPositiveInteger octaves;
+    zek::Percentage frequencyMultiplier;
+    zek::Boolean absolute;
+    zek::SignedPercentage brightness;
+    zek::SignedPercentage contrast;
+    zek::SignedPercentage gamma;
+
+    static zek::Class* getStaticClass() noexcept;
+};
+
+//==============================================================================
+/** The meta-class "NoiseFunction" (base "Element", abstract). */
+class NoiseFunctionClass : public zek::CppClassOf<NoiseFunction, NoiseFunctionClass>
+{
+public:
+    NoiseFunctionClass();
+    /** The shader source, its origin and its two includes, as texts (not parsed). */
+    void declareAttributes (zek::ExecutionContext& context) override;
+};
+
+/** The meta-class "ProcessedNoiseFunction" (base "NoiseFunction", not creatable interactively). */
+class ProcessedNoiseFunctionClass : public zek::CppClassOf<ProcessedNoiseFunction, ProcessedNoiseFunctionClass>
+{
+public:
+    ProcessedNoiseFunctionClass();
+    /** The shader source and its origin, as texts (not parsed). */
+    void declareAttributes (zek::ExecutionContext& context) override;
+};
+
+} // namespace palvo
