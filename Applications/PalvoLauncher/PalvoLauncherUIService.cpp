@@ -349,15 +349,22 @@ void PalvoLauncherUIService::receiveApplicationServerRecords()
         if (client == nullptr)
             continue;
 
-        client->noteApplicationAnnouncement();
+        auto* engine = dynamic_cast<palvo::PalvoServerInformation*> (record.get());
 
-        if (auto* engine = dynamic_cast<palvo::PalvoServerInformation*> (record.get()))
+        if (engine == nullptr)
         {
-            client->gpuRamUsage.setValueAndBound (engine->gpuRamUsage.getValue(), engine->gpuRamUsage.getBound());
-            client->sharedRamUsage.setValueAndBound (engine->sharedRamUsage.getValue(), engine->sharedRamUsage.getBound());
-            // A loaded value is not clamped: a negative rate reads as none.
-            client->gpuRate.setValue (juce::jmax (0.0, (double) engine->gpuRate.getValue()));
+            client->noteApplicationAnnouncement();
+            continue;
         }
+
+        LauncherClient::EngineFigures figures;
+        figures.gpuRam = engine->gpuRamUsage.getValue();
+        figures.gpuRamBound = engine->gpuRamUsage.getBound();
+        figures.sharedRam = engine->sharedRamUsage.getValue();
+        figures.sharedRamBound = engine->sharedRamUsage.getBound();
+        // A loaded value is not clamped: a negative rate reads as none.
+        figures.rate = juce::jmax (0.0, (double) engine->gpuRate.getValue());
+        client->noteApplicationAnnouncement (figures);
     }
 }
 

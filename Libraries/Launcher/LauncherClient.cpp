@@ -60,6 +60,12 @@ void LauncherClient::noteApplicationAnnouncement()
     lastAnnouncementTime = clock();
 }
 
+void LauncherClient::noteApplicationAnnouncement (const EngineFigures& figures)
+{
+    noteApplicationAnnouncement();
+    announcedFigures = figures;
+}
+
 bool LauncherClient::needsReconnection (const zek::NetworkAddress& packetAddress) const
 {
     return isInconsistent()
@@ -164,19 +170,26 @@ void LauncherClient::updateApplicationState (juce::int64 now, double timeoutSeco
         applicationState.setValue (state);
 
     // The figures come from the engine's announcements: once it stopped or went silent they are
-    // no longer live, and are not shown as if they were.
-    if (state != ApplicationState::serverRunning && state != ApplicationState::serverBroadcastAlive)
-        clearEngineFigures();
+    // no longer live, and are not shown as if they were. They are kept aside rather than cleared:
+    // an engine may announce itself before its launcher's mirror says it runs, and its figures
+    // are then shown with the state that says it runs.
+    const bool engineAnnouncing = state == ApplicationState::serverRunning || state == ApplicationState::serverBroadcastAlive;
+    showEngineFigures (engineAnnouncing ? announcedFigures : EngineFigures {});
 }
 
-void LauncherClient::clearEngineFigures()
+void LauncherClient::showEngineFigures (const EngineFigures& figures)
 {
-    for (auto* usage : { &gpuRamUsage, &sharedRamUsage })
-        if (usage->getValue() != 0 || usage->getBound() != 0)
-            usage->setValueAndBound (0, 0);
+    const auto show = [] (zek::BoundedMemorySize& usage, juce::uint64 value, juce::uint64 bound)
+    {
+        if (usage.getValue() != value || usage.getBound() != bound)
+            usage.setValueAndBound (value, bound);
+    };
 
-    if (gpuRate.getValue() != 0.0)
-        gpuRate.setValue (0.0);
+    show (gpuRamUsage, figures.gpuRam, figures.gpuRamBound);
+    show (sharedRamUsage, figures.sharedRam, figures.sharedRamBound);
+
+    if (gpuRate.getValue() != figures.rate)
+        gpuRate.setValue (figures.rate);
 }
 
 void LauncherClient::disconnect()

@@ -74,6 +74,18 @@ public:
     /** An engine server of this machine announced itself now. */
     void noteApplicationAnnouncement();
 
+    /** What an engine announced of itself: GPU and shared memory (value and bound) and frame rate. */
+    struct EngineFigures
+    {
+        juce::uint64 gpuRam = 0, gpuRamBound = 0, sharedRam = 0, sharedRamBound = 0;
+        double rate = 0.0;
+    };
+
+    /** An engine server of this machine announced itself now with these figures. They are shown
+        (gpuRamUsage, sharedRamUsage, gpuRate) by the next update while the application state says
+        an engine announces itself, and zero otherwise. */
+    void noteApplicationAnnouncement (const EngineFigures& figures);
+
     /** True when the client is inconsistent (see isInconsistent), or when packetAddress differs
         from alivePacketInitialAddress by its IP text or its port: the console then calls connect again. */
     bool needsReconnection (const zek::NetworkAddress& packetAddress) const;
@@ -143,8 +155,8 @@ private:
     void dropMirror();
     void updateLauncherState (juce::int64 now, double launcherAliveTimeoutSeconds);
     void updateApplicationState (juce::int64 now, double applicationServerAliveTimeoutSeconds);
-    /** Zero GPU and shared memory (value and bound) and frame rate. */
-    void clearEngineFigures();
+    /** Shows these figures in gpuRamUsage, sharedRamUsage and gpuRate, changing only what differs. */
+    void showEngineFigures (const EngineFigures& figures);
 
     zek::NetworkClient networkClient;
     zek::WeakPointer<zek::MessageProcessor> messageProcessor;
@@ -157,6 +169,7 @@ private:
 
     juce::int64 lastPresenceTime = 0;
     juce::int64 lastAnnouncementTime = 0;
+    EngineFigures announcedFigures;
     std::function<juce::int64()> clock;
 };
 

@@ -221,10 +221,13 @@ TEST_F (LauncherClientStateTest, EngineFiguresAreKeptOnlyWhileAnEngineAnnouncesI
     auto announce = [this] (juce::int64 at)
     {
         clock.fixed = at;
-        client.noteApplicationAnnouncement();
-        client.gpuRamUsage.setValueAndBound (3, 8);
-        client.sharedRamUsage.setValueAndBound (1, 2);
-        client.gpuRate.setValue (59.94);
+        LauncherClient::EngineFigures announced;
+        announced.gpuRam = 3;
+        announced.gpuRamBound = 8;
+        announced.sharedRam = 1;
+        announced.sharedRamBound = 2;
+        announced.rate = 59.94;
+        client.noteApplicationAnnouncement (announced);
     };
     auto figures = [this]
     {
@@ -252,6 +255,19 @@ TEST_F (LauncherClientStateTest, EngineFiguresAreKeptOnlyWhileAnEngineAnnouncesI
         update();
         EXPECT_EQ (figures(), row.shown);
     }
+
+    // A new engine announces itself before its launcher's mirror says it runs: nothing is shown
+    // while the state says stopped, and its figures are shown with the state that says it runs.
+    launcher.applicationRunning.setValue (false, zek::Notify::no);
+    update();
+    announce (now);
+    clock.fixed = now;
+    update();
+    EXPECT_EQ (figures(), "0/0 0/0 0");
+    launcher.applicationRunning.setValue (true, zek::Notify::no);
+    update();
+    EXPECT_EQ (client.applicationState.getValue(), ApplicationState::serverRunning);
+    EXPECT_EQ (figures(), "3/8 1/2 59.94");
 }
 
 TEST_F (LauncherClientStateTest, ConnectionEventsSetTheStateAndTheLossDropsTheMirror)

@@ -445,7 +445,18 @@ void RenderingService::messagesProcessed (const std::vector<zek::Message*>& mess
         }
     }
 
-    // Sharing the executed messages with the session's members needs the session's messaging.
+    else
+    {
+        auto& session = *dataRoot->getSession();
+        zek::MessageStates shared;
+
+        for (auto* message : messages)
+            if (message != nullptr && session.acceptsMessageForSharing (*message))
+                shared.push_back (zek::Object::exportState (*message, false, true));
+
+        if (! shared.empty())
+            session.sendToMembers (shared, getExecutionContext());
+    }
 }
 
 //==============================================================================
@@ -578,15 +589,17 @@ void RenderingService::loadMediaDirectories()
 
         if (reference.getFile (true) == nullptr)
             context.error ("Unable to locate " + project.getFullPathName());
+    }
+    else
+    {
+        if (auto* program = zek::Program::getInstance())
+            program->loadConfiguration (context, "Session", dataRoot->session);
 
-        return;
+        if (dataRoot->getSession() != nullptr)
+            validateSession();
     }
 
-    if (auto* program = zek::Program::getInstance())
-        program->loadConfiguration (context, "Session", dataRoot->session);
-
-    if (dataRoot->getSession() != nullptr)
-        validateSession();
+    dataRoot->bringSessionProjectIn();
 }
 
 void RenderingService::validateSession()

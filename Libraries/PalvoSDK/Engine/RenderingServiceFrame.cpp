@@ -242,7 +242,7 @@ double RenderingService::updateEngineTimed()
         autoSaveAndPoll (*dataRoot);
 
         if (auto* session = dataRoot->getSession())
-            session->projectFile.updateGraphicsUser();
+            session->updateProjectDocument();
     }
 
     auto* engine = getEngine();

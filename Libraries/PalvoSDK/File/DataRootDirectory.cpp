@@ -81,6 +81,12 @@ void DataRootDirectory::refreshMediaDirectories()
     mediaDirectories.files.setElements (shown, true);
 }
 
+void DataRootDirectory::bringSessionProjectIn()
+{
+    if (auto* current = getSession())
+        current->updateProjectDocument();
+}
+
 int DataRootDirectory::markMissingMediaDirectories()
 {
     int marked = 0;

@@ -85,6 +85,9 @@ public:
     /** Marks the configured media directories whose folder is missing (and unmarks the others).
         The number marked. */
     int markMissingMediaDirectories();
+    /** Brings the session's current project in: the document its `projectFile` designates is
+        resolved and held as the project in graphics use. Nothing without a session. */
+    void bringSessionProjectIn();
 
     static zek::Class* getStaticClass() noexcept;
 };

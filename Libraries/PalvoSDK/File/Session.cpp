@@ -2,6 +2,9 @@
 
 #include "PalvoSDK/Engine/PalvoServerInformation.h"
 #include "PalvoSDK/StaticClass.h"
+#include "Zek/Core/ExecutionContext.h"
+#include "Zek/Network/MessageOrigin.h"
+#include "Zek/Network/MirroringMessage.h"
 
 namespace palvo
 {
@@ -45,6 +48,48 @@ SessionServer* Session::findLocalServer() const
             return server;
 
     return nullptr;
+}
+
+const char* const Session::sharingServiceName = "session";
+zek::Hook<bool (SessionServer&, const zek::MessageStates&)> Session::sendToMember;
+
+bool Session::acceptsMessageForSharing (const zek::Message& message) const
+{
+    if (dynamic_cast<const zek::MirroringMessage*> (&message) == nullptr)
+        return false;
+
+    // A member's own change sent back would echo between the machines for ever.
+    auto* origin = message.getOrigin();
+    return origin == nullptr || origin->getOriginName() != sharingServiceName;
+}
+
+bool Session::sendToMembers (const zek::MessageStates& states, zek::ExecutionContext& context)
+{
+    if (states.empty())
+        return true;
+
+    auto allSent = true;
+
+    for (int i = 0; i < servers.getNumElements(); ++i)
+    {
+        auto* server = servers.getTypedElement (i);
+
+        if (server == nullptr || server->isLocal())
+            continue;
+
+        if (! sendToMember.callOr (false, *server, states))
+        {
+            context.error ("Could not send the session's changes to " + server->hostName.get());
+            allSent = false;
+        }
+    }
+
+    return allSent;
+}
+
+void Session::updateProjectDocument()
+{
+    projectFile.updateGraphicsUser();
 }
 
 SessionServerSelectorMode::SessionServerSelectorMode (juce::int64 initialValue)

@@ -5,7 +5,10 @@
 #include "Zek/Atomic/Enumeration.h"
 #include "Zek/Atomic/EnumerationClass.h"
 #include "Zek/Container/ObjectOwnedVector.h"
+#include "Zek/Network/Message.h"
 #include "Zek/Network/NetworkAddress.h"
+
+namespace zek { class ExecutionContext; }
 
 namespace palvo
 {
@@ -55,6 +58,22 @@ public:
     juce::String getName() const override           { return label.get(); }
     /** The first server, in order, that is this machine, or null. */
     SessionServer* findLocalServer() const;
+
+    /** Whether an executed message is shared with the other members: a mirrored change that did
+        not itself come from a member (those arrive from the service named sharingServiceName). */
+    bool acceptsMessageForSharing (const zek::Message& message) const;
+    /** Sends message States to every member that is not this machine, through sendToMember; each
+        member that cannot be reached is reported as an error naming it. False when one failed. */
+    bool sendToMembers (const zek::MessageStates& states, zek::ExecutionContext& context);
+    /** Keeps the document of `projectFile` the one project document in graphics use: resolves the
+        path and moves the graphics user when the file changed. */
+    void updateProjectDocument();
+
+    /** The name members send shared messages from. */
+    static const char* const sharingServiceName;
+    /** Sends States to one member (installed by whoever owns the connections to the members);
+        false when they could not be sent. Without it nothing can be sent. */
+    static zek::Hook<bool (SessionServer&, const zek::MessageStates&)> sendToMember;
 
     static zek::Class* getStaticClass() noexcept;
 };

@@ -9,6 +9,7 @@
 #include "Zek/Network/FramedSocketConnection.h"
 #include "Zek/Network/NetworkDiscoverer.h"
 
+#include <atomic>
 #include <thread>
 
 #include <arpa/inet.h>
@@ -477,9 +478,19 @@ TEST_F (PalvoSDKEngineServerTest, HostilePeersAreClosedWithTheirReasonWhileTheAn
 
     // 300 connections at once: those beyond the bounds are refused at once, the rest, silent, closed
     // after their time-out; the refusal and the silent ones are told on the context of the start.
+    // The peers connect from a thread of their own, as they would from other machines: the engine's
+    // loop goes on announcing meanwhile.
     std::vector<std::unique_ptr<LoopbackTcpPeer>> crowd;
-    for (int i = 0; i < 300; ++i)
-        crowd.push_back (std::make_unique<LoopbackTcpPeer> (serverPort));
+    std::atomic<bool> crowdConnected { false };
+    std::thread crowdThread ([&]
+    {
+        for (int i = 0; i < 300; ++i)
+            crowd.push_back (std::make_unique<LoopbackTcpPeer> (serverPort));
+
+        crowdConnected = true;
+    });
+    runFor (60000, [&] { return crowdConnected.load(); });
+    crowdThread.join();
 
     EXPECT_TRUE (runFor (8000, [&]
     {

@@ -12,6 +12,7 @@
 #include "Zek/Network/LeafIssue.h"
 #include "Zek/Network/MirroringMessage.h"
 #include "PalvoSDK/Element/Element.h"
+#include "PalvoSDK/Tests/NamedMessageOrigin.h"
 
 #include <thread>
 
@@ -271,24 +272,24 @@ public:
     using RenderingService::messagesProcessed;
 };
 
-/** An origin that names itself. */
-class NamedOrigin : public zek::MessageOrigin
-{
-public:
-    explicit NamedOrigin (const juce::String& originName) : name (originName) {}
-    zek::ObjectSpaceScope* getObjectSpaceScope (zek::Service&) override     { return nullptr; }
-    juce::String getOriginName() const override                             { return name; }
+/** A document to stand for a session's project. */
+class SessionProjectDocument : public Document {};
 
-private:
-    const juce::String name;
+/** What the session sent to its members, one list of States per send. */
+struct SentToMembers
+{
+    static std::vector<zek::MessageStates>& states()    { static std::vector<zek::MessageStates> list; return list; }
+    static bool send (SessionServer&, const zek::MessageStates& sent) { states().push_back (sent); return true; }
 };
+
+using NamedOrigin = test::NamedMessageOrigin;
 
 TEST_F (PalvoSDKRenderingServiceTest, DetachedFromTheSessionTheElementsTheUserInterfaceChangedAreNoted)
 {
     MessagesTestService service;
     ASSERT_TRUE (startCallerDriven (service));
     auto* engine = service.getEngine();
-    service.getDataRootDirectory()->session.set (new Session(), false);
+    service.getDataRootDirectory()->session.set (makeSession ("Show", "stage").release(), true);
 
     Element element, other;
     NamedOrigin userInterface ("userinterface"), elsewhere ("launcher");
@@ -303,11 +304,75 @@ TEST_F (PalvoSDKRenderingServiceTest, DetachedFromTheSessionTheElementsTheUserIn
     EXPECT_TRUE (engine->objectsChangedWhileDetached.isEmpty());
 
     engine->configuration.network.detachedFromSession.setValue (true);
+    SentToMembers::states().clear();
+    Session::sendToMember.install (&SentToMembers::send);
     service.messagesProcessed (messages);
+    Session::sendToMember.remove (&SentToMembers::send);
     EXPECT_EQ (engine->objectsChangedWhileDetached.getObjects(), std::vector<zek::Object*> { &element });
+    EXPECT_TRUE (SentToMembers::states().empty()) << "detached, nothing is shared";
 
     engine->objectsChangedWhileDetached.clear (false);
     stopCallerDriven (service);
+}
+
+TEST_F (PalvoSDKRenderingServiceTest, AttachedToTheSessionTheChangesItAcceptsAreSentToItsMembers)
+{
+    MessagesTestService service;
+    ASSERT_TRUE (startCallerDriven (service));
+    auto* dataRoot = service.getDataRootDirectory();
+
+    Element element;
+    NamedOrigin userInterface ("userinterface"), member (Session::sharingServiceName);
+    zek::MirroringMessage fromUserInterface (element.label), fromMember (element.label);
+    fromUserInterface.setOrigin (&userInterface);
+    fromMember.setOrigin (&member);
+    const std::vector<zek::Message*> messages { &fromMember, &fromUserInterface, &fromMember };
+
+    SentToMembers::states().clear();
+    Session::sendToMember.install (&SentToMembers::send);
+
+    service.messagesProcessed (messages);
+    EXPECT_TRUE (SentToMembers::states().empty()) << "no session, no members";
+
+    dataRoot->session.set (makeSession ("Show", "stage").release(), true);
+    service.messagesProcessed ({ &fromMember });
+    EXPECT_TRUE (SentToMembers::states().empty()) << "a member's own change is not sent back";
+
+    service.messagesProcessed (messages);
+    ASSERT_EQ (SentToMembers::states().size(), (size_t) 1);
+    const auto& sent = SentToMembers::states().front();
+    ASSERT_EQ (sent.size(), (size_t) 1) << "only the change it accepts";
+    std::unique_ptr<zek::Object> copy (zek::createObjectFromState (service.getExecutionContext(), sent.front(), false, nullptr));
+    EXPECT_NE (dynamic_cast<zek::MirroringMessage*> (copy.get()), nullptr) << "sent as the message's State";
+
+    Session::sendToMember.remove (&SentToMembers::send);
+    stopCallerDriven (service);
+}
+
+TEST_F (PalvoSDKRenderingServiceTest, AtStartTheSessionProjectIsBroughtIn)
+{
+    struct Lookup
+    {
+        static File*& found()   { static File* file = nullptr; return file; }
+        static File* find (FileReference&, const juce::String&) { return found(); }
+    };
+
+    Directory folder;
+    auto* document = new SessionProjectDocument();
+    folder.files.append (document, false);
+    Lookup::found() = document;
+    FileReference::fileLookup.install (&Lookup::find);
+
+    const auto project = dataFolder.getFolder().getChildFile ("show.project");
+    ASSERT_TRUE (project.replaceWithText ("{}"));
+    auto& service = makeService (true, project);
+    ASSERT_TRUE (startCallerDriven (service)) << getOutput();
+    EXPECT_EQ (service.getDataRootDirectory()->getSession()->projectFile.getFile (false), document);
+    EXPECT_EQ (document->numGraphicsUsers.getValue(), 1) << getOutput();
+
+    destroyService (service);
+    FileReference::fileLookup.remove (&Lookup::find);
+    EXPECT_EQ (document->numGraphicsUsers.getValue(), 0);
 }
 
 TEST_F (PalvoSDKRenderingServiceTest, DocumentsAreListedOnceAndQueuedFilesMoveToTheEnd)
