@@ -124,6 +124,11 @@ RenderingService::RenderingService (const juce::String& name, Options serviceOpt
     // The spaces draw their identifiers from this service, whichever thread runs it.
     dataSpace.setOwnerService (this);
     engineSpace.setOwnerService (this);
+
+    // A program's own service type registers no class: without this one its spaces, which are found
+    // through the class's variables, would be found by nobody (its engine could not reach "data" to
+    // announce itself, nor a peer "engine" to mirror it).
+    setClass (getStaticClass());
 }
 
 RenderingService::RenderingService() : RenderingService ({}, Options())
