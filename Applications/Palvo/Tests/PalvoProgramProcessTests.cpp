@@ -335,15 +335,20 @@ TEST (PalvoProgram, WithoutADisplayItAnnouncesItselfOnBothPortsAboutOnceASecond)
     ASSERT_TRUE (run.start ({ "--address", "127.0.0.1", "--port", juce::String (serverPort) }, false));
     ASSERT_TRUE (run.waitForLog (runningMark, 60000)) << run.getOutput() << run.getLogs();
 
-    // Each a whole record of the engine, in binary State; two in a row on 1664, a second apart.
+    // Each a whole record of the engine, in binary State; two in a row on 1664 from the server's
+    // port, a second apart (an engine of another test program may announce there too).
     std::vector<double> arrivals;
     juce::MemoryBlock bytes;
     int senderPort = 0;
+    const auto deadline = juce::Time::getMillisecondCounterHiRes() + 20000.0;
 
-    while (arrivals.size() < 2 && toServers.receive (10000, bytes, senderPort))
+    while (arrivals.size() < 2 && juce::Time::getMillisecondCounterHiRes() < deadline
+           && toServers.receive (10000, bytes, senderPort))
     {
+        if (senderPort != serverPort)
+            continue;
+
         arrivals.push_back (juce::Time::getMillisecondCounterHiRes());
-        EXPECT_EQ (senderPort, serverPort);
         EXPECT_TRUE (holdsText (bytes, "PalvoServerInformation")) << bytes.getSize() << " bytes";
     }
 
