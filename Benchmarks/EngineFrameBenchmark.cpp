@@ -3,9 +3,11 @@
 // clear, swap) and a run of the same frames with the update of a rendering engine that has no
 // layers, alternately, so that both see the same machine state; "ratio" is the median engine frame
 // over the median bare frame. Two more figures, measured the same way: a due announcement against
-// two plain sends of its bytes, and the engine's frames with 64 idle peers connected on its port
-// against the frames without them.
+// two plain sends of its bytes, and the engine's frames with 64 idle peers and one client mirroring
+// its space "engine" connected on its port against the frames without them (both with the service's
+// message pass before the update, as the rendering service's frame makes it).
 
+#include "BenchmarkRemoteCalls.h"
 #include "BenchmarkStatistics.h"
 #include "Graphics/OpenGL/GLFunctionTable.h"
 #include "Graphics/OpenGL/NativeGraphicsContextScope.h"
@@ -19,11 +21,15 @@
 #include "PalvoSDK/Engine/Tests/LoopbackTcpPeer.h"
 #include "PalvoSDK/File/DataRootDirectory.h"
 #include "PalvoSDK/PalvoSDKLibrary.h"
+#include "Zek/Application/Program.h"
 #include "Zek/Application/ZekLibrary.h"
+#include "Zek/Network/NetworkClient.h"
+#include "Zek/Network/ObjectSpaceMirroringRequest.h"
 
 #include <benchmark/benchmark.h>
 
 
+#include <atomic>
 #include <chrono>
 #include <memory>
 #include <vector>
@@ -93,8 +99,13 @@ struct EngineOnAWindow
 {
     struct RunningRenderingService : public palvo::RenderingService
     {
-        RunningRenderingService()           { setClass (palvo::RenderingService::getStaticClass()); }
+        RunningRenderingService() : palvo::RenderingService ("rendering", {}) {}
+
         bool isRunning() const override     { return true; }
+
+        /** The message pass of the rendering service's frame: the queued messages, the mirrors'
+            differences and the triggers. */
+        void dispatch()                     { zek::Service::update (false); }
     };
 
     EngineOnAWindow()
@@ -169,6 +180,13 @@ struct EngineOnAWindow
         frame.number.setValue (frame.number.getValue() + 1);
         engine->update (context.get(), frame);
         native->swapBuffers();
+    }
+
+    /** An engine frame of a service that has peers: its message pass first. */
+    void servedFrame()
+    {
+        service.dispatch();
+        engineFrame();
     }
 
     struct Run
@@ -319,61 +337,174 @@ void DueAnnouncement (benchmark::State& state)
 }
 
 //==============================================================================
+/** The console's side of a mirror of the engine, as a launcher's console mirrors a launcher: a
+    service of its own thread ("console") whose space receives the copy of the space "engine", asked
+    for through a network client connected to the engine's port. */
+class EngineMirror : public zek::Service
+{
+public:
+    EngineMirror() : zek::Service ("console")
+    {
+        space.setParent (this);
+        space.setOwnerService (this);
+    }
+
+    ~EngineMirror() override
+    {
+        client.stop (4000);
+        client.connection.setListener (nullptr);
+        stop (4000);
+    }
+
+    /** Starts the service, connects, and asks for the mirror on the service's thread; false when
+        the connection could not be made. */
+    bool connect (int port)
+    {
+        if (! start())
+            return false;
+
+        client.connection.setListener (&decoding);
+        client.connect (zek::HostIdentifier ("127.0.0.1"), zek::NetworkAddress ("127.0.0.1", port));
+
+        if (! client.waitUntilConnected (5000))
+            return false;
+
+        pendingRequest = client.connection.getMessageProcessor ("console", "rendering");
+        wakeUp();
+        return true;
+    }
+
+    /** True once the copy has arrived. Any thread. */
+    bool isMirroring() const noexcept       { return mirroring.load(); }
+
+    zek::ObjectSpace space { "engine" };
+
+protected:
+    bool update (bool fromServiceLoop) override
+    {
+        if (auto* processor = pendingRequest.exchange (nullptr))
+            zek::requestMirroring (space, "engine", *processor);
+
+        const auto result = zek::Service::update (fromServiceLoop);
+        mirroring = space.getRoot() != nullptr;
+        return result;
+    }
+
+private:
+    zek::NetworkClient client;
+    zek::benchmarks::Decoding decoding;
+    std::atomic<zek::MessageProcessor*> pendingRequest { nullptr };
+    std::atomic<bool> mirroring { false };
+};
+
+class EngineMirrorClass : public zek::CppClassOf<EngineMirror, EngineMirrorClass>
+{
+public:
+    EngineMirrorClass() : CppClassOf ({ "Service", true, {}, { ZEK_VARIABLE (EngineMirror, space, "ObjectSpace", false) } }) {}
+};
+
+class EngineFrameBenchmarkLibrary : public zek::Library
+{
+public:
+    EngineFrameBenchmarkLibrary()                   { addClass<EngineMirrorClass> ("EngineMirror"); }
+    juce::String getLibraryName() const override    { return "EngineFrameBenchmark"; }
+};
+
+/** Runs frames until the condition holds or timeOutMs passes; whether it holds. */
+template <typename Condition>
+bool framesUntil (EngineOnAWindow& setup, int timeOutMs, Condition&& condition)
+{
+    const auto end = juce::Time::getMillisecondCounterHiRes() + timeOutMs;
+
+    while (! condition() && juce::Time::getMillisecondCounterHiRes() < end)
+        setup.servedFrame();
+
+    return condition();
+}
+
+/** The engine's service as the engine program runs it: known to a program, which routes what peers
+    send to the services by name, and its spaces mirrored 20 times a second. */
+struct ServedEngine
+{
+    explicit ServedEngine (EngineOnAWindow& s) : setup (s)
+    {
+        program.addService (setup.service);
+        setup.service.engineSpace.enableMirroring (true, 20);
+        setup.service.dataSpace.enableMirroring (true, 20);
+    }
+
+    ~ServedEngine()
+    {
+        setup.service.engineSpace.disableMirroring();
+        setup.service.dataSpace.disableMirroring();
+        program.removeService (setup.service);
+    }
+
+    EngineOnAWindow& setup;
+    zek::Program program { "EngineFrameBenchmark" };
+};
+
 void FrameWithIdlePeers (benchmark::State& state)
 {
     EngineOnAWindow setup;
+    ServedEngine served (setup);
+    auto& program = served.program;
 
     if (! prepare (state, setup, framesPerRun))
         return;
 
     auto& server = setup.engine->server;
+    const auto timeFrames = [&] { return EngineOnAWindow::timeFrames (framesPerRun, [&] { setup.servedFrame(); }); };
     std::vector<double> withPeers, withoutPeers;
 
     for (auto _ : state)
     {
         // Both runs follow frames of their own kind, so that neither pays for the other's set-up.
-        EngineOnAWindow::timeFrames (framesPerRun, [&] { setup.engineFrame(); });
-        withoutPeers.push_back (EngineOnAWindow::timeFrames (framesPerRun, [&] { setup.engineFrame(); }).median);
+        timeFrames();
+        withoutPeers.push_back (timeFrames().median);
 
         std::vector<std::unique_ptr<palvo::enginetest::LoopbackTcpPeer>> peers;
 
         for (int i = 0; i < 64; ++i)
             peers.push_back (std::make_unique<palvo::enginetest::LoopbackTcpPeer> (setup.serverPort));
 
-        // Until the server has taken them over.
-        const auto end = juce::Time::getMillisecondCounterHiRes() + 2000.0;
+        auto mirror = std::make_unique<EngineMirror>();
+        program.addService (*mirror);
 
-        while (server.connections.size() < 64 && juce::Time::getMillisecondCounterHiRes() < end)
-            setup.engineFrame();
-
-
-        if (server.connections.size() < 64)
+        if (! mirror->connect (setup.serverPort))
         {
-            state.SkipWithError ("the server did not take the 64 peers");
+            state.SkipWithError ("the mirroring client could not connect");
             return;
         }
 
-        EngineOnAWindow::timeFrames (framesPerRun, [&] { setup.engineFrame(); });
-        const auto run = EngineOnAWindow::timeFrames (framesPerRun, [&] { setup.engineFrame(); });
+        // Until the server has taken them all over and the copy has arrived.
+        if (! framesUntil (setup, 5000, [&] { return server.connections.size() >= 65 && mirror->isMirroring(); }))
+        {
+            state.SkipWithError (server.connections.size() < 65 ? "the server did not take the 64 peers and the client"
+                                                                 : "the client's mirror of the engine did not arrive");
+            return;
+        }
+
+        timeFrames();
+        const auto run = timeFrames();
         withPeers.push_back (run.median);
         state.SetIterationTime (run.total);
 
+        mirror.reset();
         peers.clear();
-
-        while (server.connections.size() > 0 && juce::Time::getMillisecondCounterHiRes() < end + 2000.0)
-            setup.engineFrame();
+        framesUntil (setup, 4000, [&] { return server.connections.size() == 0; });
 
         setup.sinkA.drain();
         setup.sinkB.drain();
     }
 
-    zek::benchmarks::reportMedianRatio (state, "frame_64_idle_peers", withPeers, "frame_no_peers", withoutPeers,
+    zek::benchmarks::reportMedianRatio (state, "frame_64_idle_peers_and_a_mirror", withPeers, "frame_no_peers", withoutPeers,
                                         zek::benchmarks::milliseconds);
 }
 
 BENCHMARK (EngineFrame)->UseManualTime()->Unit (benchmark::kMillisecond)->MinTime (zek::benchmarks::minTime (1.0));
 BENCHMARK (DueAnnouncement)->UseManualTime()->Unit (benchmark::kMicrosecond)->MinTime (zek::benchmarks::minTime (0.5));
-BENCHMARK (FrameWithIdlePeers)->UseManualTime()->Unit (benchmark::kMillisecond)->MinTime (zek::benchmarks::minTime (0.5));
+BENCHMARK (FrameWithIdlePeers)->UseManualTime()->Unit (benchmark::kMillisecond)->MinTime (zek::benchmarks::minTime (1.5));
 
 } // namespace
 
@@ -382,12 +513,14 @@ int main (int argc, char** argv)
     auto& topLevel = zek::initializeObjectModel();
     topLevel.addLibrary (std::make_unique<graphics::GraphicsLibrary>());
     topLevel.addLibrary (std::make_unique<palvo::PalvoSDKLibrary>());
+    topLevel.addLibrary (std::make_unique<EngineFrameBenchmarkLibrary>());
 
-    const auto ran = zek::benchmarks::runRegisteredBenchmarks (argc, argv);
+    const auto status = zek::benchmarks::runNetworkBenchmarks (argc, argv);
 
     topLevel.resetDefaultObjects();
+    topLevel.removeLibrary ("EngineFrameBenchmark");
     topLevel.removeLibrary ("PalvoSDK");
     topLevel.removeLibrary ("Graphics");
     zek::shutdownObjectModel();
-    return ran ? 0 : 1;
+    return status;
 }

@@ -10,6 +10,7 @@
 
 #include <csignal>
 #include <cstring>
+#include <string_view>
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -277,6 +278,89 @@ TEST (PalvoProgram, ABrokenPluginIsLoggedAndTheTestPluginLoadsIntoTheProgram)
     // The plug-in uses the program's own classes: it opens only when the program exports them.
     EXPECT_FALSE (logs.contains ("effects.so:")) << logs;
     EXPECT_FALSE (logs.contains ("effects-debug.so")) << logs;
+}
+
+/** A TCP port of 127.0.0.1 that was free a moment ago. */
+int findFreeTcpPort()
+{
+    juce::StreamingSocket listener;
+    return listener.createListener (0, "127.0.0.1") ? listener.getBoundPort() : 0;
+}
+
+/** Whether the bytes hold the text (binary States write class names as their text). */
+bool holdsText (const juce::MemoryBlock& bytes, const char* text)
+{
+    const std::string_view data (static_cast<const char*> (bytes.getData()), bytes.getSize());
+    return data.find (text) != std::string_view::npos;
+}
+
+/** A UDP socket of 127.0.0.1 at a port of the engine's announcements. */
+struct AnnouncementListener
+{
+    explicit AnnouncementListener (int p) : port (p)     { bound = socket.bindToPort (port, "127.0.0.1"); }
+
+    /** Waits up to timeOutMs for the next datagram: its bytes, and the port it came from. */
+    bool receive (int timeOutMs, juce::MemoryBlock& bytes, int& senderPort)
+    {
+        if (socket.waitUntilReady (true, timeOutMs) != 1)
+            return false;
+
+        char buffer[65536];
+        juce::String sender;
+        const auto size = socket.read (buffer, (int) sizeof (buffer), false, sender, senderPort);
+
+        if (size <= 0 || sender != "127.0.0.1")
+            return false;
+
+        bytes.replaceAll (buffer, (size_t) size);
+        return true;
+    }
+
+    const int port;
+    juce::DatagramSocket socket;
+    bool bound = false;
+};
+
+TEST (PalvoProgram, WithoutADisplayItAnnouncesItselfOnBothPortsAboutOnceASecond)
+{
+    // With --address 127.0.0.1 the announcements stay on the loopback adapter: to 1664 from the
+    // server's own port, so that a receiver learns where to connect, and to 1993 from any port.
+    AnnouncementListener toServers (1664), toConsoles (1993);
+    ASSERT_TRUE (toServers.bound) << "UDP 127.0.0.1:1664 is taken (the tests run in a network namespace of their own)";
+    ASSERT_TRUE (toConsoles.bound) << "UDP 127.0.0.1:1993 is taken (the tests run in a network namespace of their own)";
+    const auto serverPort = findFreeTcpPort();
+    ASSERT_GT (serverPort, 0);
+
+    EngineRun run;
+    ASSERT_TRUE (run.start ({ "--address", "127.0.0.1", "--port", juce::String (serverPort) }, false));
+    ASSERT_TRUE (run.waitForLog (runningMark, 60000)) << run.getOutput() << run.getLogs();
+
+    // Each a whole record of the engine, in binary State; two in a row on 1664 from the server's
+    // port, a second apart (an engine of another test program may announce there too).
+    std::vector<double> arrivals;
+    juce::MemoryBlock bytes;
+    int senderPort = 0;
+    const auto deadline = juce::Time::getMillisecondCounterHiRes() + 20000.0;
+
+    while (arrivals.size() < 2 && juce::Time::getMillisecondCounterHiRes() < deadline
+           && toServers.receive (10000, bytes, senderPort))
+    {
+        if (senderPort != serverPort)
+            continue;
+
+        arrivals.push_back (juce::Time::getMillisecondCounterHiRes());
+        EXPECT_TRUE (holdsText (bytes, "PalvoServerInformation")) << bytes.getSize() << " bytes";
+    }
+
+    ASSERT_EQ (arrivals.size(), 2u) << run.getOutput() << run.getLogs();
+    EXPECT_GT (arrivals[1] - arrivals[0], 500.0);
+    EXPECT_LT (arrivals[1] - arrivals[0], 2000.0);
+
+    ASSERT_TRUE (toConsoles.receive (5000, bytes, senderPort)) << run.getOutput() << run.getLogs();
+    EXPECT_NE (senderPort, serverPort);
+    EXPECT_TRUE (holdsText (bytes, "PalvoServerInformation")) << bytes.getSize() << " bytes";
+
+    expectCleanStop (run);
 }
 
 //==============================================================================

@@ -177,10 +177,25 @@ void PalvoServer::announce()
                 }
             }
 
-            broadcasterA.update (record);
+            // Encoded once: both broadcasters send the same bytes.
+            juce::MemoryBlock datagram;
+            juce::String errorText;
 
-            if (broadcasterB.isDue())
-                broadcasterB.update (record);
+            if (zek::NetworkBroadcaster::encode (record, datagram, errorText))
+            {
+                broadcasterA.update (datagram);
+
+                if (broadcasterB.isDue())
+                    broadcasterB.update (datagram);
+            }
+            else
+            {
+                // Each reports the failure into its start context and waits a period, as for a failed send.
+                broadcasterA.update (record);
+
+                if (broadcasterB.isDue())
+                    broadcasterB.update (record);
+            }
 
             record.setParent (nullptr);
         }

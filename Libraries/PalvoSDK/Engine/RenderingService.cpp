@@ -133,6 +133,11 @@ RenderingService::RenderingService (const juce::String& name, Options serviceOpt
 
     // The other machines of the session change the data tree as a console would.
     dataSpace.setObjectStatePeerFilter ([this] (const zek::Object& peer) { return acceptsSessionMemberChange (peer); });
+
+    // A program's own service type registers no class: without this one its spaces, which are found
+    // through the class's variables, would be found by nobody (its engine could not reach "data" to
+    // announce itself, nor a peer "engine" to mirror it).
+    setClass (getStaticClass());
 }
 
 RenderingService::RenderingService() : RenderingService ({}, Options())

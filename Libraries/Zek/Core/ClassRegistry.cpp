@@ -107,6 +107,7 @@ void ClassRegistry::registerClass (Class& cls)
 
     const juce::ScopedLock sl (getModelLock());
     classes[cls.getExpression()] = &cls;
+    changed();
 }
 
 void ClassRegistry::unregisterClass (Class& cls)
@@ -117,7 +118,10 @@ void ClassRegistry::unregisterClass (Class& cls)
 
     // Another library may have registered its own class under the same name since: its entry stays.
     if (it != classes.end() && it->second == &cls)
+    {
         classes.erase (it);
+        changed();
+    }
 }
 
 void ClassRegistry::registerGenerator (ClassGenerator& generator)
@@ -130,6 +134,7 @@ void ClassRegistry::registerGenerator (ClassGenerator& generator)
         record = std::make_unique<TemplateRecord>();
 
     record->generator = &generator;
+    changed();
 }
 
 void ClassRegistry::unregisterGenerator (ClassGenerator& generator)
@@ -142,6 +147,7 @@ void ClassRegistry::unregisterGenerator (ClassGenerator& generator)
         return;
 
     auto* record = it->second.get();
+    changed();
 
     if (record->generator != &generator)
     {
@@ -209,8 +215,46 @@ Class* ClassRegistry::findClass (const juce::String& text)
 
 Class* ClassRegistry::findClass (const juce::String& text, juce::String& error)
 {
+    // Read before resolving: an answer is kept only when nothing changed meanwhile, so that a class
+    // removed while this lookup ran is never kept for later ones.
+    const auto seen = getGeneration();
+
+    {
+        const std::lock_guard<std::mutex> sl (foundTextsLock);
+
+        if (foundTextsGeneration != seen)
+        {
+            foundTexts.clear();
+            foundTextsGeneration = seen;
+        }
+        else
+        {
+            const auto found = foundTexts.find (text);
+
+            if (found != foundTexts.end())
+                return found->second;
+        }
+    }
+
     const auto* expression = ClassExpression::parse (text, error);
-    return expression != nullptr ? resolve (expression, error) : nullptr;
+    auto* cls = expression != nullptr ? resolve (expression, error) : nullptr;
+
+    // A qualified expression names a class attribute, which a class may set again without any change
+    // of the registry: it is resolved each time. Failures are too, with their error text.
+    if (cls != nullptr && expression->getKind() != ClassExpression::Kind::qualified)
+    {
+        const std::lock_guard<std::mutex> sl (foundTextsLock);
+
+        if (foundTextsGeneration == seen && getGeneration() == seen)
+        {
+            if (foundTexts.size() >= maxFoundTexts)
+                foundTexts.clear();
+
+            foundTexts.emplace (text, cls);
+        }
+    }
+
+    return cls;
 }
 
 bool ClassRegistry::hasClass (const juce::String& text)
@@ -349,6 +393,7 @@ Class* ClassRegistry::resolveLocked (const ClassExpression* expression, juce::St
     cls->setExpression (canonical);
     recordIt->second->generatedClasses.push_back ({ std::move (generated), generator });
     classes[canonical] = cls;
+    changed();
     cls->declare();
     return cls;
 }
@@ -383,6 +428,7 @@ void ClassRegistry::removeSingletons (AutoDeclaredSingletons* list)
 void ClassRegistry::classDeclared (Class& cls)
 {
     const juce::ScopedLock sl (getModelLock());
+    changed();
 
     // By index: creating an instance may declare more classes and even add lists.
     for (size_t i = 0; i < singletonLists.size(); ++i)
@@ -392,6 +438,7 @@ void ClassRegistry::classDeclared (Class& cls)
 void ClassRegistry::classUndeclared (Class& cls)
 {
     const juce::ScopedLock sl (getModelLock());
+    changed();
 
     for (size_t i = 0; i < singletonLists.size(); ++i)
         singletonLists[i]->classUndeclared (cls);
@@ -439,6 +486,7 @@ void ClassRegistry::clear()
         }
 
         classes.clear();
+        changed();
 
         while (! singletonLists.empty())
         {

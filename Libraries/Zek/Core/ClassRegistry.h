@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <map>
+#include <mutex>
 #include <unordered_map>
 
 namespace zek
@@ -51,7 +52,9 @@ public:
         template expressions are retired (kept alive until clear(), never found again). */
     void unregisterGenerator (ClassGenerator& generator);
 
-    /** Parses the text and resolves it; null when either fails (the error text says why). */
+    /** Parses the text and resolves it; null when either fails (the error text says why). A text
+        found once is answered from a table until the next change (getGeneration), without parsing
+        it again: exports look up the class of every object they meet. */
     Class* findClass (const juce::String& text);
     Class* findClass (const juce::String& text, juce::String& error);
     /** The class of an expression, generating a parameterised class on its first use; null with
@@ -60,6 +63,14 @@ public:
     Class* resolve (const ClassExpression* expression);
     Class* resolve (const ClassExpression* expression, juce::String& error);
     bool hasClass (const juce::String& text);
+
+    /** Grows at every change that may give a class expression another class: a class or generator
+        registered or unregistered, a class generated, declared or undeclared, the registry cleared.
+        What caches a resolved class keeps it while this stays the same. Any thread. */
+    juce::uint64 getGeneration() const noexcept     { return generation.load (std::memory_order_acquire); }
+
+    /** The most texts findClass keeps answers for; the table starts afresh when it is full. */
+    static constexpr size_t maxFoundTexts = 4096;
 
     /** Takes ownership of a singleton list. */
     void addSingletons (std::unique_ptr<AutoDeclaredSingletons> list);
@@ -152,6 +163,14 @@ private:
     std::map<std::pair<const ClassExpression*, juce::String>, std::unique_ptr<ClassExpression>> qualifiedExpressions;
 
     std::atomic<int> numExpressionsFromInput { 0 };
+
+    std::atomic<juce::uint64> generation { 0 };
+    // Leaf lock: the texts findClass resolved, valid for foundTextsGeneration only.
+    std::mutex foundTextsLock;
+    std::unordered_map<juce::String, Class*> foundTexts;
+    juce::uint64 foundTextsGeneration = 0;
+
+    void changed() noexcept     { generation.fetch_add (1, std::memory_order_acq_rel); }
 
     const ClassExpression* internTemplateInstanceLocked (const juce::String& name, const StatePtr& parameters);
     /** Counts one more expression interned from input; false (with the error) when the limit is

@@ -25,7 +25,8 @@ bool NetworkBroadcaster::bindSocket()
     socket = std::make_unique<juce::DatagramSocket> (true);
 
     const auto port = address.localPort.getValue();
-    return port >= 0 && port <= 65535 && socket->bindToPort (port, address.localIp.getValue());
+    socketBound = port >= 0 && port <= 65535 && socket->bindToPort (port, address.localIp.getValue());
+    return socketBound;
 }
 
 bool NetworkBroadcaster::start (ExecutionContext& startContext, const juce::String& localAddress, int localPort,
@@ -64,44 +65,69 @@ void NetworkBroadcaster::update (const NetworkServerInformation& record)
         return;
 
     juce::String errorText;
+    sent (send (record, errorText), errorText);
+}
 
-    if (! send (record, errorText))
+void NetworkBroadcaster::update (const juce::MemoryBlock& datagram)
+{
+    if (! isDue())
+        return;
+
+    juce::String errorText;
+    sent (send (datagram, errorText), errorText);
+}
+
+void NetworkBroadcaster::sent (bool succeeded, const juce::String& errorText)
+{
+    if (! succeeded)
         if (auto* target = context.get())
             target->error (errorText);
 
     lastSendTime = juce::Time::getMillisecondCounterHiRes();
 }
 
+bool NetworkBroadcaster::encode (const Object& record, juce::MemoryBlock& datagram, juce::String& errorText)
+{
+    const auto state = Object::exportState (record, false, true);
+    juce::MemoryOutputStream block (datagram, false);
+
+    // A State the binary syntax cannot carry makes no datagram.
+    if (state == nullptr || ! state->writeBinary (block))
+    {
+        errorText = "Error when creating Alife packet state";
+        return false;
+    }
+
+    block.flush();
+    return true;
+}
+
 bool NetworkBroadcaster::send (const Object& record, juce::String& errorText)
 {
-    if ((socket == nullptr || socket->getBoundPort() < 0) && ! bindSocket())
+    if (! socketBound && ! bindSocket())
     {
         errorText = "Could not bind port to broadcast";
         return false;
     }
 
-    const auto state = Object::exportState (record, false, true);
+    juce::MemoryBlock datagram;
+    return encode (record, datagram, errorText) && send (datagram, errorText);
+}
 
-    if (state == nullptr)
+bool NetworkBroadcaster::send (const juce::MemoryBlock& datagram, juce::String& errorText)
+{
+    // The socket is asked for its port only when bound anew: a bound socket stays bound until stop.
+    if (! socketBound && ! bindSocket())
     {
-        errorText = "Error when creating Alife packet state";
+        errorText = "Could not bind port to broadcast";
         return false;
     }
 
-    juce::MemoryOutputStream block;
-
-    // A State the binary syntax cannot carry makes no datagram.
-    if (! state->writeBinary (block))
-    {
-        errorText = "Error when creating Alife packet state";
-        return false;
-    }
-
-    const auto size = (int) block.getDataSize();
+    const auto size = (int) datagram.getSize();
     const auto port = remotePort.getValue();
 
     // A port out of range (a value loaded from a State is not clamped) cannot be sent to.
-    const auto sent = port >= 0 && port <= 65535 ? socket->write (host.getValue(), port, block.getData(), size) : -1;
+    const auto sent = port >= 0 && port <= 65535 ? socket->write (host.getValue(), port, datagram.getData(), size) : -1;
 
     if (sent < 0)
     {
@@ -132,6 +158,7 @@ void NetworkBroadcaster::stop()
     if (socket != nullptr)
         socket->shutdown();
 
+    socketBound = false;
     started = false;
 }
 

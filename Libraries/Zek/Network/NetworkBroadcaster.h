@@ -48,10 +48,21 @@ public:
         lives). Either way the next send waits a whole period. */
     void update (const NetworkServerInformation& record);
 
+    /** Like update, for a datagram already encoded (see encode): several broadcasters announcing
+        the same record send the same bytes. */
+    void update (const juce::MemoryBlock& datagram);
+
+    /** The datagram of record: its State in the binary syntax. False with errorText "Error when
+        creating Alife packet state" when the record has no State the binary syntax can carry. */
+    static bool encode (const Object& record, juce::MemoryBlock& datagram, juce::String& errorText);
+
     /** Sends record now, binding the socket first when it is not bound. False with the reason in
         errorText: "Could not bind port to broadcast", "Error when creating Alife packet state",
         "Error when sending on socket", "Could not send on socket" or "Could only send <n> / <size> bytes". */
     bool send (const Object& record, juce::String& errorText);
+
+    /** Sends datagram as it stands, binding the socket first when it is not bound; errors as send. */
+    bool send (const juce::MemoryBlock& datagram, juce::String& errorText);
 
     /** Shuts the socket down when started; a later start binds a new one. */
     void stop();
@@ -68,10 +79,12 @@ private:
     HostIdentifier host { "255.255.255.255" };
     std::unique_ptr<juce::DatagramSocket> socket;
     bool started = false;
+    bool socketBound = false;     // socket bound and not shut down since
     double lastSendTime = 0.0;
     WeakPointer<ExecutionContext> context;
 
     bool bindSocket();
+    void sent (bool succeeded, const juce::String& errorText);
 };
 
 /** The meta-class "NetworkBroadcaster". */

@@ -3,6 +3,7 @@
 #include "Zek/Atomic/Void.h"
 
 #include <atomic>
+#include <mutex>
 
 namespace zek
 {
@@ -19,6 +20,27 @@ namespace
 
         jassertfalse;   // the library that installs the maker is declared before this class is used
         return std::make_unique<Void>();
+    }
+
+    /** The computer's name, asked of the system at most once a minute: records are filled once a
+        second by every announcer, and the name seldom changes. */
+    juce::String getCachedComputerName()
+    {
+        static std::mutex mutex;
+        static juce::String name;
+        static double askedAt = 0.0;
+        constexpr double refreshMilliseconds = 60000.0;
+
+        const auto now = juce::Time::getMillisecondCounterHiRes();
+        const std::lock_guard<std::mutex> lock (mutex);
+
+        if (askedAt == 0.0 || now - askedAt >= refreshMilliseconds)
+        {
+            name = juce::SystemStats::getComputerName();
+            askedAt = now;
+        }
+
+        return name;
     }
 }
 
@@ -37,7 +59,7 @@ NetworkServerInformation::~NetworkServerInformation() = default;
 
 void NetworkServerInformation::fill()
 {
-    hostName.setValue (juce::SystemStats::getComputerName());
+    hostName.setValue (getCachedComputerName());
 
     if (auto source = softwareVersionSource.load())
         source (*softwareVersion);

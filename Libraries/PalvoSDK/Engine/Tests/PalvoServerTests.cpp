@@ -202,6 +202,9 @@ TEST_F (PalvoSDKEngineServerTest, TheEngineIsAnnouncedOnceASecondOnBothPortsTheF
     EXPECT_EQ (first->senderPort, serverPort);
     EXPECT_NE (second->senderPort, serverPort);
 
+    // One record, one encoding: the console on either port reads the same bytes.
+    EXPECT_EQ (first->bytes, second->bytes);
+
     zek::NetworkServerInformation expected;
     expected.fill();
 

@@ -284,6 +284,22 @@ struct SentToMembers
 
 using NamedOrigin = test::NamedMessageOrigin;
 
+TEST_F (PalvoSDKRenderingServiceTest, AServiceOfAnUnregisteredDerivedTypeIsARenderingServiceWhoseSpacesAreFound)
+{
+    // As the engine program's own service: its engine's server must reach "data" to announce.
+    MessagesTestService service;
+    ASSERT_TRUE (startCallerDriven (service));
+    EXPECT_EQ (service.getClass(), RenderingService::getStaticClass());
+
+    auto* engine = service.getEngine();
+    ASSERT_NE (engine, nullptr);
+    ASSERT_NE (service.getDataRootDirectory(), nullptr);
+    EXPECT_EQ (getDataRootDirectory (&engine->server), service.getDataRootDirectory());
+    EXPECT_EQ (service.findObjectSpace ("engine"), &service.engineSpace);
+    EXPECT_EQ (service.findObjectSpace ("data"), &service.dataSpace);
+    stopCallerDriven (service);
+}
+
 TEST_F (PalvoSDKRenderingServiceTest, DetachedFromTheSessionTheElementsTheUserInterfaceChangedAreNoted)
 {
     MessagesTestService service;

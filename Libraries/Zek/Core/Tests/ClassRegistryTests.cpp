@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <thread>
 
 namespace
@@ -241,6 +242,46 @@ TEST_F (CoreClassRegistry, RemovingAReplacedClassOrGeneratorKeepsTheNewerOne)
     overriding.reset();
     EXPECT_EQ (model.find ("TestCircle"), nullptr);
     EXPECT_EQ (model.find ("TestBox(TestSquare)"), nullptr);
+}
+
+// What keeps a resolved class (the registry's own table of found texts among them) keeps it while
+// the generation stays: every change that can give a text another class must move it, and a mere
+// lookup must not, or nothing would ever be kept.
+TEST_F (CoreClassRegistry, EveryChangeThatCanGiveATextAnotherClassMovesTheGenerationAndLookupsDoNot)
+{
+    std::unique_ptr<OverridingLibrary> overriding;
+
+    struct Step { const char* change; std::function<void()> make; };
+
+    const Step steps[] = {
+        { "a template instance generated", [&] { ASSERT_NE (model.find ("TestBox(TestSquare)"), nullptr); } },
+        { "a library declared",            [&] { overriding = std::make_unique<OverridingLibrary>(); overriding->declare(); } },
+        { "a class removed",               [&] { model.library().removeClass (model.library().getClassAt (1)); } },
+        { "a generator added",             [&] { model.library().addClassGenerator ("TestCrate", makeBoxGenerator()); } },
+        { "a generator removed",           [&] { model.library().removeClassGenerator ("TestCrate"); } },
+        { "a library removed",             [&] { overriding.reset(); } },
+    };
+
+    for (auto& step : steps)
+    {
+        SCOPED_TRACE (step.change);
+
+        auto before = model.registry().getGeneration();
+        step.make();
+        EXPECT_GT (model.registry().getGeneration(), before);
+
+        // Found twice, found and failed alike: the same answers, the generation unmoved.
+        before = model.registry().getGeneration();
+        auto* square = model.find ("TestSquare");
+        EXPECT_NE (square, nullptr);
+        EXPECT_EQ (model.find ("TestSquare"), square);
+        EXPECT_EQ (model.find ("NoSuchClass"), nullptr);
+        EXPECT_EQ (model.find ("TestBox(TestSquare)"), model.find ("TestBox(TestSquare)"));
+        EXPECT_EQ (model.registry().getGeneration(), before);
+    }
+
+    // The removed circle left every table: with the overriding library gone too, no circle at all.
+    EXPECT_EQ (model.find ("TestCircle"), nullptr);
 }
 
 TEST_F (CoreClassRegistry, AGeneratorThatNeedsItsOwnClassFailsInsteadOfRecursing)

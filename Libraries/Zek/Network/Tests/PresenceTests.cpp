@@ -525,6 +525,62 @@ TEST_F (PresenceTest, AFailedSendIsReportedOncePerPeriod)
     EXPECT_EQ (error, "Error when sending on socket");
 }
 
+TEST_F (PresenceTest, EveryDatagramHoldsExactlyTheRecordsBinaryState)
+{
+    // What the console reads: the record's State in the binary syntax, byte for byte, whether the
+    // broadcaster encodes the record itself or is handed the bytes of encode.
+    juce::DatagramSocket receiver;
+    ASSERT_TRUE (receiver.bindToPort (0, "127.0.0.1"));
+
+    ToStringExecutionContext context;
+    NetworkBroadcaster broadcaster;
+    ASSERT_TRUE (broadcaster.start (context, "127.0.0.1", findFreePort(), receiver.getBoundPort(), 0.02));
+
+    PresenceTestAnnouncement record;
+    record.fill();
+    record.sceneName.setValue ("Scene 1");
+
+    juce::MemoryOutputStream expectedStream;
+    ASSERT_TRUE (Object::exportState (record, false, true)->writeBinary (expectedStream));
+    const auto expected = expectedStream.getMemoryBlock();
+
+    juce::MemoryBlock encoded;
+    juce::String error;
+    ASSERT_TRUE (NetworkBroadcaster::encode (record, encoded, error)) << error;
+    EXPECT_EQ (encoded, expected);
+
+    const auto receiveOne = [&receiver]
+    {
+        juce::MemoryBlock bytes (65536);
+        const auto ready = receiver.waitUntilReady (true, 2000);
+        const auto size = ready > 0 ? receiver.read (bytes.getData(), (int) bytes.getSize(), false) : -1;
+        bytes.setSize ((size_t) juce::jmax (0, size));
+        return bytes;
+    };
+
+    ASSERT_TRUE (broadcaster.send (record, error)) << error;
+    EXPECT_EQ (receiveOne(), expected);
+
+    ASSERT_TRUE (broadcaster.send (encoded, error)) << error;
+    EXPECT_EQ (receiveOne(), expected);
+
+    // Sent again when due, from the socket bound once.
+    for (int i = 0; i < 2; ++i)
+    {
+        const auto end = juce::Time::getMillisecondCounterHiRes() + 2000.0;
+
+        while (! broadcaster.isDue() && juce::Time::getMillisecondCounterHiRes() < end)
+            juce::Thread::sleep (1);
+
+        ASSERT_TRUE (broadcaster.isDue());
+        broadcaster.update (encoded);
+        EXPECT_FALSE (broadcaster.isDue());
+        EXPECT_EQ (receiveOne(), expected) << i;
+    }
+
+    EXPECT_EQ (context.getText(), "");
+}
+
 TEST_F (PresenceTest, ASecondStartKeepsTheFirstAddressesAndAStopAllowsANewStart)
 {
     ToStringExecutionContext context;

@@ -1,12 +1,9 @@
 #include "Graphics/Context/Tests/InertGraphicsContext.h"
 #include "Graphics/OpenGL/GLFunctionTable.h"
-#include "Graphics/OpenGL/GLGraphicsContext.h"
-#include "Graphics/OpenGL/NativeGraphicsContextScope.h"
-#include "Graphics/OpenGL/native/LinuxGraphicsDevice.h"
-#include "Graphics/OpenGL/native/LinuxNativeGraphicsContextManager.h"
 #include "PalvoSDK/Element/Tests/ElementTestSupport.h"
 #include "PalvoSDK/Engine/RenderingEngine/RenderingEngineGraphicsOutputCallback.h"
 #include "PalvoSDK/Engine/RenderingEngine/Tests/RenderingEngineTestDevices.h"
+#include "PalvoSDK/Engine/RenderingEngine/Tests/SurfacelessGraphicsContext.h"
 #include "PalvoSDK/File/DataRootDirectory.h"
 #include "PalvoSDK/Layer/LayerServices.h"
 #include "PalvoSDK/Project/ProjectServices.h"
@@ -448,67 +445,59 @@ TEST_F (PalvoSDKRenderingEngineCallbacksTest, EachWindowGetsOneCallbackWithTheSe
 //==============================================================================
 TEST_F (PalvoSDKRenderingEngineCallbacksTest, OnARealContextAnOffWindowLeavesTheViewportAndAnOnWindowCoversItself)
 {
-    // An OpenGL context of its own on EGL's surfaceless platform.
-    graphics::GraphicsContextConfiguration configuration;
-    graphics::GraphicsContextProperties properties;
-    graphics::ShaderInterfaceDescription shaderInterface;
-    graphics::LinuxGraphicsDevice device (configuration.customOffscreenContextPoolSize, false, "Test Board");
-    auto* native = device.getNativeContextManager().createOffscreenContext();
-    ASSERT_NE (native, nullptr) << "no EGL surfaceless context";
-    graphics::NativeGraphicsContextScope current (device.getNativeContextManager(), native);
-    ASSERT_TRUE (current.hasSucceeded());
+    SurfacelessGraphicsContext surfaceless;
+    ASSERT_TRUE (surfaceless.isValid()) << surfaceless.error;
+    auto& gl = *surfaceless.gl;
+    auto* native = surfaceless.native;
 
+    auto viewport = [&]
     {
-        graphics::GLGraphicsContext gl (device, configuration, properties, shaderInterface);
-        auto viewport = [&]
-        {
-            GLint box[4] = {};
-            native->getFunctionTable().gl().GetIntegerv (GL_VIEWPORT, box);
-            return graphics::GraphicsRectangle { box[0], box[1], box[2], box[3] };
-        };
+        GLint box[4] = {};
+        native->getFunctionTable().gl().GetIntegerv (GL_VIEWPORT, box);
+        return graphics::GraphicsRectangle { box[0], box[1], box[2], box[3] };
+    };
 
-        // What the window's own frame buffer would be: 16 x 16 pixels, red to begin with.
-        auto& api = native->getFunctionTable().gl();
-        GLuint frameBuffer = 0, colour = 0;
-        api.GenFramebuffers (1, &frameBuffer);
-        api.GenRenderbuffers (1, &colour);
-        api.BindRenderbuffer (GL_RENDERBUFFER, colour);
-        api.RenderbufferStorage (GL_RENDERBUFFER, GL_RGBA8, 16, 16);
-        api.BindFramebuffer (GL_FRAMEBUFFER, frameBuffer);
-        api.FramebufferRenderbuffer (GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colour);
-        api.ClearColor (1.0f, 0.0f, 0.0f, 1.0f);
-        api.Clear (GL_COLOR_BUFFER_BIT);
-        auto firstPixel = [&]
-        {
-            GLubyte rgba[4] = {};
-            api.ReadPixels (0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
-            return juce::String ((int) rgba[0]) + " " + juce::String ((int) rgba[1]) + " " + juce::String ((int) rgba[2])
-                   + " " + juce::String ((int) rgba[3]);
-        };
+    // What the window's own frame buffer would be: 16 x 16 pixels, red to begin with.
+    auto& api = native->getFunctionTable().gl();
+    GLuint frameBuffer = 0, colour = 0;
+    api.GenFramebuffers (1, &frameBuffer);
+    api.GenRenderbuffers (1, &colour);
+    api.BindRenderbuffer (GL_RENDERBUFFER, colour);
+    api.RenderbufferStorage (GL_RENDERBUFFER, GL_RGBA8, 16, 16);
+    api.BindFramebuffer (GL_FRAMEBUFFER, frameBuffer);
+    api.FramebufferRenderbuffer (GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colour);
+    api.ClearColor (1.0f, 0.0f, 0.0f, 1.0f);
+    api.Clear (GL_COLOR_BUFFER_BIT);
+    auto firstPixel = [&]
+    {
+        GLubyte rgba[4] = {};
+        api.ReadPixels (0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+        return juce::String ((int) rgba[0]) + " " + juce::String ((int) rgba[1]) + " " + juce::String ((int) rgba[2])
+               + " " + juce::String ((int) rgba[3]);
+    };
 
-        auto& output = addOutput();
-        auto& window = makeWindow (*engine, 1280, 720, false);
-        RenderingEngineGraphicsOutputCallback callback (*engine);
+    auto& output = addOutput();
+    auto& window = makeWindow (*engine, 1280, 720, false);
+    RenderingEngineGraphicsOutputCallback callback (*engine);
 
-        gl.setViewport ({ 3, 4, 50, 60 });
-        callback.render (gl, window);
-        EXPECT_EQ (viewport(), (graphics::GraphicsRectangle { 3, 4, 50, 60 }));
-        EXPECT_EQ (firstPixel(), "255 0 0 255");
-        EXPECT_TRUE (output.sent.empty());
+    gl.setViewport ({ 3, 4, 50, 60 });
+    callback.render (gl, window);
+    EXPECT_EQ (viewport(), (graphics::GraphicsRectangle { 3, 4, 50, 60 }));
+    EXPECT_EQ (firstPixel(), "255 0 0 255");
+    EXPECT_TRUE (output.sent.empty());
 
-        window.configuration.enableOutput.setValue (true);
-        callback.render (gl, window);
-        EXPECT_EQ (viewport(), (graphics::GraphicsRectangle { 0, 0, 1280, 720 }));
-        ASSERT_EQ (output.sent.size(), 1u);
-        ASSERT_NE (callback.compoCallback.getRenderer(), nullptr);
-        EXPECT_EQ (&callback.compoCallback.getRenderer()->getGraphicsContext(), &gl);
-        EXPECT_EQ (firstPixel(), "0 0 0 255");     // cleared to opaque black
-        EXPECT_EQ (api.GetError(), (GLenum) GL_NO_ERROR);
+    window.configuration.enableOutput.setValue (true);
+    callback.render (gl, window);
+    EXPECT_EQ (viewport(), (graphics::GraphicsRectangle { 0, 0, 1280, 720 }));
+    ASSERT_EQ (output.sent.size(), 1u);
+    ASSERT_NE (callback.compoCallback.getRenderer(), nullptr);
+    EXPECT_EQ (&callback.compoCallback.getRenderer()->getGraphicsContext(), &gl);
+    EXPECT_EQ (firstPixel(), "0 0 0 255");     // cleared to opaque black
+    EXPECT_EQ (api.GetError(), (GLenum) GL_NO_ERROR);
 
-        api.BindFramebuffer (GL_FRAMEBUFFER, 0);
-        api.DeleteFramebuffers (1, &frameBuffer);
-        api.DeleteRenderbuffers (1, &colour);
-    }
+    api.BindFramebuffer (GL_FRAMEBUFFER, 0);
+    api.DeleteFramebuffers (1, &frameBuffer);
+    api.DeleteRenderbuffers (1, &colour);
 }
 
 } // namespace

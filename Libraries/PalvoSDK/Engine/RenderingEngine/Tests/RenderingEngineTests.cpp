@@ -1,11 +1,8 @@
-#include "Graphics/Context/NativeGraphicsContextScope.h"
 #include "Graphics/Context/Tests/InertGraphicsContext.h"
-#include "Graphics/OpenGL/GLGraphicsContext.h"
-#include "Graphics/OpenGL/native/LinuxGraphicsDevice.h"
-#include "Graphics/OpenGL/native/LinuxNativeGraphicsContextManager.h"
 #include "PalvoSDK/Engine/DynamicallyLinkedPluginLibrary.h"
 #include "PalvoSDK/Engine/RenderingEngine/ComputeFilePreviewsTask.h"
 #include "PalvoSDK/Engine/RenderingEngine/RenderingEngine.h"
+#include "PalvoSDK/Engine/RenderingEngine/Tests/SurfacelessGraphicsContext.h"
 #include "PalvoSDK/Engine/RenderingService.h"
 #include "PalvoSDK/Engine/Tests/EngineTestSupport.h"
 #include "PalvoSDK/File/DataRootDirectory.h"
@@ -479,29 +476,21 @@ TEST_F (PalvoSDKRenderingEngineMemoryTest, TheFrameAndTheReportGoThroughTheGraph
 
 TEST_F (PalvoSDKRenderingEngineMemoryTest, OnARealContextTheFrameCopiesTheContextsVideoMemoryUsageIntoTheEngine)
 {
-    // An OpenGL context of its own on EGL's surfaceless platform, with properties of its own.
-    graphics::GraphicsContextConfiguration configuration;
-    graphics::GraphicsContextProperties properties;
-    graphics::ShaderInterfaceDescription shaderInterface;
-    graphics::LinuxGraphicsDevice device (configuration.customOffscreenContextPoolSize, false, "Test Board");
-    auto* native = device.getNativeContextManager().createOffscreenContext();
-    ASSERT_NE (native, nullptr) << "no EGL surfaceless context";
-    graphics::NativeGraphicsContextScope current (device.getNativeContextManager(), native);
-    ASSERT_TRUE (current.hasSucceeded());
+    SurfacelessGraphicsContext surfaceless;
+    ASSERT_TRUE (surfaceless.isValid()) << surfaceless.error;
+    auto& gl = *surfaceless.gl;
+    auto& properties = surfaceless.properties;
 
-    {
-        graphics::GLGraphicsContext gl (device, configuration, properties, shaderInterface);
-        auto& frame = engine.renderingContext.frameInformation;
-        frame.number.setValue (3);
-        // The frame refreshes the context's figures: whatever they are, the engine's become them.
-        auto& copied = engine.graphicsContextProperties.videoRamUsage;
-        copied.setValueAndBound ((juce::uint64) 5 << 30, (juce::uint64) 7 << 30 | 12345);
-        engine.update (&gl, frame);
+    auto& frame = engine.renderingContext.frameInformation;
+    frame.number.setValue (3);
+    // The frame refreshes the context's figures: whatever they are, the engine's become them.
+    auto& copied = engine.graphicsContextProperties.videoRamUsage;
+    copied.setValueAndBound ((juce::uint64) 5 << 30, (juce::uint64) 7 << 30 | 12345);
+    engine.update (&gl, frame);
 
-        EXPECT_EQ (gl.getCurrentFrame(), 3);
-        EXPECT_EQ (copied.getValue(), properties.videoRamUsage.getValue());
-        EXPECT_EQ (copied.getBound(), properties.videoRamUsage.getBound());
-    }
+    EXPECT_EQ (gl.getCurrentFrame(), 3);
+    EXPECT_EQ (copied.getValue(), properties.videoRamUsage.getValue());
+    EXPECT_EQ (copied.getBound(), properties.videoRamUsage.getBound());
 }
 
 } // namespace
