@@ -60,7 +60,13 @@ class PalvoEngineProgram::EngineService : public RenderingService
 {
 public:
     EngineService (PalvoEngineProgram& p, const juce::String& name, const Options& o)
-        : RenderingService (name, o), program (p) {}
+        : RenderingService (name, o), program (p)
+    {
+        // Its spaces ("data", "engine") are found through the rendering service's declared
+        // variables: without that class the server finds no data root to announce and a peer no
+        // space to mirror.
+        setClass (RenderingService::getStaticClass());
+    }
 
 protected:
     void shutdown() override

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <spawn.h>
+#include <string>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -277,6 +278,43 @@ TEST (PalvoProgram, ABrokenPluginIsLoggedAndTheTestPluginLoadsIntoTheProgram)
     // The plug-in uses the program's own classes: it opens only when the program exports them.
     EXPECT_FALSE (logs.contains ("effects.so:")) << logs;
     EXPECT_FALSE (logs.contains ("effects-debug.so")) << logs;
+}
+
+TEST (PalvoProgram, OffScreenItAnnouncesItselfFromItsServersPort)
+{
+    // The first announcement goes to 1664 of the server's address, from the server's own port.
+    juce::DatagramSocket receiver;
+    ASSERT_TRUE (receiver.bindToPort (1664, "127.0.0.1"));
+    int port = 0;
+
+    {
+        juce::StreamingSocket probe;
+        ASSERT_TRUE (probe.createListener (0, "127.0.0.1"));
+        port = probe.getBoundPort();
+    }
+
+    EngineRun run;
+    ASSERT_TRUE (run.start ({ "--address", "127.0.0.1", "--port", juce::String (port) }, false));
+    bool announced = false;
+    const auto deadline = juce::Time::getMillisecondCounter() + 30000;
+
+    while (juce::Time::getMillisecondCounter() < deadline && ! announced && run.isRunning())
+    {
+        if (receiver.waitUntilReady (true, 100) != 1)
+            continue;
+
+        char buffer[65536];
+        juce::String sender;
+        int senderPort = 0;
+        const auto size = receiver.read (buffer, (int) sizeof (buffer), false, sender, senderPort);
+
+        // Another test's engine may announce itself here too: this run's comes from its port.
+        announced = size > 0 && senderPort == port
+                     && std::string (buffer, (size_t) size).find ("PalvoServerInformation") != std::string::npos;
+    }
+
+    EXPECT_TRUE (announced) << run.getOutput() << run.getLogs();
+    expectCleanStop (run);
 }
 
 //==============================================================================
