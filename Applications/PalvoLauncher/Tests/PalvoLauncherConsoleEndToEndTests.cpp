@@ -630,6 +630,7 @@ TEST_F (ConsoleEndToEndTest, TheRealEngineIsInstalledByTheToolShownRunningPacedF
     zek::NetworkClient engineClient;
     const struct Close { zek::NetworkClient& client; ~Close() { client.stop (4000); client.connection.setListener (nullptr); } } closeEngineClient { engineClient };
     palvo::Engine* engine = nullptr;
+    juce::String shownVideoRam;
 
     {
         const zek::Service::ScopedCurrent current { &engineSide };
@@ -650,6 +651,7 @@ TEST_F (ConsoleEndToEndTest, TheRealEngineIsInstalledByTheToolShownRunningPacedF
         }, 5000 * test::waitScale)) << videoRam.getValue() << " / " << videoRam.getBound() << " shown "
                                     << alphaClient.gpuRamUsage.getValue() << " / " << alphaClient.gpuRamUsage.getBound();
         EXPECT_EQ (cellObject ("alpha", "GPU MEM"), &alphaClient.gpuRamUsage);
+        shownVideoRam = juce::String (alphaClient.gpuRamUsage.getValue()) + " / " + juce::String (alphaClient.gpuRamUsage.getBound());
 
         engineSide.space.enableTransactions (rendering);
         auto& rate = engine->configuration.general.requestedFrameRate;
@@ -710,7 +712,7 @@ TEST_F (ConsoleEndToEndTest, TheRealEngineIsInstalledByTheToolShownRunningPacedF
     EXPECT_TRUE (getLiveEngines (alpha).empty());
     EXPECT_EQ (cellText ("alpha", "application state"), "Stopped");
 
-    std::cout << "announced " << announcedAfter << " ms after the start, paced at 25 fps after " << pacedAfter
+    std::cout << "announced " << announcedAfter << " ms after the start with " << shownVideoRam << " bytes of video memory, paced at 25 fps after " << pacedAfter
               << " ms; after the crash: started again in " << restartedAfter << " ms, listening in " << listeningAfter
               << " ms, announced " << reannouncedAfter << " ms after listening" << std::endl;
 }
