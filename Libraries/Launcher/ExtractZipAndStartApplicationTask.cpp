@@ -9,9 +9,9 @@ namespace launcher
 
 ExtractZipAndStartApplicationTask::ExtractZipAndStartApplicationTask (ProgramLauncher* launcher, const juce::File& zip,
                                                                       const juce::File& destination, const juce::String& expected,
-                                                                      bool deleteZip, bool ignoreRoot)
+                                                                      bool deleteZip, bool ignoreRoot, const juce::String& engineArguments)
     : ExtractZipTask (zip, destination, expected, deleteZip, ignoreRoot),
-      programLauncher (launcher)
+      programLauncher (launcher), arguments (engineArguments)
 {
 }
 
@@ -44,7 +44,7 @@ void ExtractZipAndStartApplicationTask::extractionFinished()
         return;
     }
 
-    programLauncher->executeProgram (programLauncher->getCurrentVersionFolder().getChildFile (executableName), {}, status);
+    programLauncher->executeProgram (programLauncher->getCurrentVersionFolder().getChildFile (executableName), arguments, status);
 }
 
 ExtractZipAndStartApplicationTaskClass::ExtractZipAndStartApplicationTaskClass()

@@ -10,21 +10,24 @@ class ProgramLauncher;
 //==============================================================================
 /**
     Extracts an install archive into the launcher's "current" folder, then makes the archive's
-    version the current version and starts the engine. A failed extraction leaves no current
-    version. Declares no variables of its own.
+    version the current version and starts the engine with the arguments it was given (those of
+    the start call). A failed extraction leaves no current version. Declares no variables of its
+    own.
 */
 class ExtractZipAndStartApplicationTask : public ExtractZipTask
 {
 public:
     ExtractZipAndStartApplicationTask() = default;
     ExtractZipAndStartApplicationTask (ProgramLauncher* launcher, const juce::File& zipFile, const juce::File& destination,
-                                       const juce::String& expectedEntry, bool deleteZipAfterExtraction, bool ignoreZipRootFolder);
+                                       const juce::String& expectedEntry, bool deleteZipAfterExtraction, bool ignoreZipRootFolder,
+                                       const juce::String& arguments = {});
 
 protected:
     void extractionFinished() override;
 
 private:
     ProgramLauncher* programLauncher = nullptr;
+    juce::String arguments;
 };
 
 /** The meta-class "ExtractZipAndStartApplicationTask". */

@@ -73,6 +73,9 @@ public:
     void notePresencePacket();
     /** An engine server of this machine announced itself now. */
     void noteApplicationAnnouncement();
+    /** When an engine of this machine last announced itself (the client's clock, milliseconds; 0
+        before the first announcement). */
+    juce::int64 getLastAnnouncementTime() const noexcept    { return lastAnnouncementTime; }
 
     /** What an engine announced of itself: GPU and shared memory (value and bound) and frame rate. */
     struct EngineFigures

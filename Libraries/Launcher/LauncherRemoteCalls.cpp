@@ -238,7 +238,7 @@ void StartApplicationRemoteCall::executeOnLauncher (ProgramLauncherService& serv
 
     launcher.tasks.append (new ExtractZipAndStartApplicationTask (&launcher, zip, launcher.getCurrentVersionFolder(),
                                                                   zip.getFileNameWithoutExtension() + "/" + getExecutable (launcher),
-                                                                  false, true),
+                                                                  false, true, arguments.get()),
                            true);
 }
 

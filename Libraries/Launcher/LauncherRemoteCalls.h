@@ -27,7 +27,7 @@ void setMaxSentFileSize (juce::int64 maxBytes) noexcept;
 juce::String checkSentFileSize (const juce::File& file);
 
 /** Starts version: the current one at once with arguments; another by extracting its install file
-    into "current" (a task), then starting it with no arguments. Refused while the engine runs. */
+    into "current" (a task), then starting it with the same arguments. Refused while the engine runs. */
 class StartApplicationRemoteCall : public LauncherServiceRemoteCall
 {
 public:

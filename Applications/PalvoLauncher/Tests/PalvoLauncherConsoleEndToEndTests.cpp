@@ -17,15 +17,23 @@
 #include "Launcher/UI/LauncherClientsTable.h"
 #include "Launcher/UI/LauncherClientsTableEditor.h"
 #include "Launcher/UI/LocalFileChooser.h"
+#include "PalvoSDK/Engine/Engine.h"
 #include "PalvoSDK/Engine/PalvoServerInformation.h"
 #include "Zek/Application/ZekLibrary.h"
+#include "Zek/Core/Accessor.h"
+#include "Zek/Core/TextExecutionContextView.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <csignal>
 #include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <string>
 #include <unistd.h>
 
 namespace launcher
@@ -57,6 +65,20 @@ bool announceFrom (const zek::Object& record, const juce::String& address, int t
 class ConsoleEndToEndTest : public test::ProgramConsoleTest
 {
 protected:
+    /** Starts the console with the settings written, and finds its window, widget and clients table. */
+    void startConsole()
+    {
+        ASSERT_TRUE (service.start());
+        window = service.getMainWindow();
+        ASSERT_NE (window, nullptr);
+        widget = dynamic_cast<PalvoLauncherUIServiceDefaultWidget*> (window->content.get());
+        ASSERT_NE (widget, nullptr);
+        auto* tableEditor = dynamic_cast<LauncherClientsTableEditor*> (widget->findChildByIdentifier ("launcherClientsTableEditor", true, 20));
+        ASSERT_NE (tableEditor, nullptr);
+        table = dynamic_cast<LauncherClientsTable*> (tableEditor->getTable());
+        ASSERT_NE (table, nullptr);
+    }
+
     /** The row of a client in the clients table, as the table lists it. */
     LauncherClientTableRow* rowOf (const juce::String& host)
     {
@@ -251,15 +273,7 @@ TEST_F (ConsoleEndToEndTest, AVersionIsInstalledStartedAnnouncedAndKilledFromThe
     if (skins.isNotEmpty())
         service.getSkinStore().setResourcesFolder (juce::File (skins));
 
-    ASSERT_TRUE (service.start());
-    window = service.getMainWindow();
-    ASSERT_NE (window, nullptr);
-    widget = dynamic_cast<PalvoLauncherUIServiceDefaultWidget*> (window->content.get());
-    ASSERT_NE (widget, nullptr);
-    auto* tableEditor = dynamic_cast<LauncherClientsTableEditor*> (widget->findChildByIdentifier ("launcherClientsTableEditor", true, 20));
-    ASSERT_NE (tableEditor, nullptr);
-    table = dynamic_cast<LauncherClientsTable*> (tableEditor->getTable());
-    ASSERT_NE (table, nullptr);
+    ASSERT_NO_FATAL_FAILURE (startConsole());
     ASSERT_EQ (table->taskList.get(), &service.uiTasks);
 
     LauncherProcess alpha, beta;
@@ -465,6 +479,242 @@ TEST_F (ConsoleEndToEndTest, AVersionIsInstalledStartedAnnouncedAndKilledFromThe
         << describeUiTasks();
     EXPECT_TRUE (killOnBeta.status.isError()) << describeUiTasks();
     EXPECT_TRUE (killOnBeta.status.getMessage().contains ("Beta")) << describeUiTasks();
+}
+
+
+//==============================================================================
+/** The install file of the real engine, as the target PalvoInstallFile made it (the only one). */
+juce::File findEngineInstallFile()
+{
+    const auto found = juce::File (PALVO_INSTALL_FILE_FOLDER).findChildFiles (juce::File::findFiles, false, "Palvo-9.1-9.1.8.*.zip");
+    return found.size() == 1 ? found.getFirst() : juce::File();
+}
+
+/** Runs the operators' tool with arguments; its exit code, and what it printed in output. */
+int runLauncherTool (const juce::StringArray& arguments, juce::String& output)
+{
+    juce::ChildProcess tool;
+    juce::StringArray command { PALVO_LAUNCHER_TOOL_EXECUTABLE };
+    command.addArray (arguments);
+
+    if (! tool.start (command))
+    {
+        output = "the tool did not start";
+        return -1;
+    }
+
+    output = tool.readAllProcessOutput();
+    return tool.waitForProcessToFinish (10000) ? (int) tool.getExitCode() : -1;
+}
+
+/** The arguments process pid runs with, joined by spaces, its program by its file name. */
+juce::String readCommandLine (int pid)
+{
+    // Read as a stream: /proc gives its files no size. The arguments end with a zero byte each.
+    std::ifstream in ("/proc/" + std::to_string (pid) + "/cmdline", std::ios::binary);
+    const std::string bytes ((std::istreambuf_iterator<char> (in)), std::istreambuf_iterator<char>());
+    juce::StringArray arguments;
+    size_t start = 0;
+
+    for (size_t end = bytes.find ('\0'); end != std::string::npos; start = end + 1, end = bytes.find ('\0', start))
+        arguments.add (juce::String::fromUTF8 (bytes.data() + start, (int) (end - start)));
+
+    if (! arguments.isEmpty())
+        arguments.set (0, juce::File (arguments[0]).getFileName());
+
+    return arguments.joinIntoString (" ");
+}
+
+/** What a service reports, as text. */
+struct CollectingView : public zek::TextExecutionContextView
+{
+    void write (const juce::String& t) override     { text << t; }
+    void flush() override {}
+
+    juce::String text;
+};
+
+/** The processes of the run's engines that still run (a killed one may be a zombie until reaped). */
+std::vector<int> getLiveEngines (const LauncherProcess& launcher)
+{
+    std::vector<int> live;
+
+    for (auto engine : launcher.getEngines())
+        if (const auto state = test::getProcessState (engine); state != 0 && state != 'Z')
+            live.push_back (engine);
+
+    return live;
+}
+
+TEST_F (ConsoleEndToEndTest, TheRealEngineIsInstalledByTheToolShownRunningPacedFromAMirrorRestartedAfterACrashAndKilled)
+{
+    ASSERT_EQ (::geteuid(), 0u) << "this test makes namespaces: run it as root (in a private network namespace)";
+
+    const auto installFile = findEngineInstallFile();
+    ASSERT_TRUE (installFile.existsAsFile()) << "the target PalvoInstallFile makes it in " << PALVO_INSTALL_FILE_FOLDER;
+    const auto versionText = installFile.getFileNameWithoutExtension();
+
+    // The console hears the engines where they announce themselves, on 1993 of every address.
+    const auto presencePort = test::findFreeUdpPort();
+    const auto tcpPort = test::findFreeTcpPort();
+    ASSERT_TRUE (test::writeConsoleSettings (consoleConfiguration, [&] (PalvoLauncherUIServiceSettings& settings)
+    {
+        settings.listeningAdapter.setValue ("0.0.0.0", zek::Notify::no);
+        settings.listeningBroadcastPort.setValue (presencePort, zek::Notify::no);
+        settings.listeningApplicationServerBroadcastPort.setValue (1993, zek::Notify::no);
+        settings.serverConnectionPort.setValue (tcpPort, zek::Notify::no);
+        settings.applicationServerAliveTimeout.setValue (2, zek::Notify::no);
+        settings.launcherAliveTimeout.setValue (2, zek::Notify::no);
+    }));
+
+    ASSERT_NO_FATAL_FAILURE (startConsole());
+
+    // alpha restarts its engine when it stops. The engine's configuration puts its server on
+    // alpha's address, so that a restart (without the first start's arguments) serves there too; a
+    // free port stands for 5186, which another test's engine may hold on every address.
+    LauncherProcess alpha;
+    alpha.engineName = "Palvo";
+    alpha.autoRestart = true;
+    alpha.spawnOptions.hostName = "alpha";
+    alpha.spawnOptions.address = "127.0.0.2";
+    alpha.presenceTarget = presencePort;
+    alpha.tcpPort = tcpPort;
+    const auto enginePort = test::findFreeTcpPort();
+    const auto engineConfiguration = alpha.getHome().getChildFile (".config/Palvo/configs/Engine_9_1_8.configuration");
+    ASSERT_TRUE (engineConfiguration.getParentDirectory().createDirectory().wasOk());
+    ASSERT_TRUE (engineConfiguration.replaceWithText ("'EngineConfiguration \n{\n  network = {address = {localIp = \"127.0.0.2\", localPort = "
+                                                      + juce::String (enginePort) + "}}\n}\n"));
+    ASSERT_TRUE (alpha.start()) << alpha.getOutput();
+    ASSERT_TRUE (test::pumpUntil ([&] { return cellText ("alpha", "launcher state") == "Connected"; }, 10000 * test::waitScale))
+        << rowLabels() << "\n" << alpha.getOutput();
+    auto& alphaClient = *service.findClient ("alpha");
+
+    // The tool installs the engine's install file and starts it on alpha's address.
+    const auto launcherAddress = "127.0.0.2:" + juce::String (alpha.tcpPort);
+    juce::String output;
+    ASSERT_EQ (runLauncherTool ({ "install", launcherAddress, installFile.getFullPathName() }, output), 0) << output;
+    ASSERT_EQ (runLauncherTool ({ "start", launcherAddress, versionText, "--address", "127.0.0.2" }, output), 0) << output;
+    const auto started = juce::Time::getMillisecondCounterHiRes();
+
+    // Announced from alpha: a server, green, at the engine's 50 frames a second.
+    const auto engineOutput = [&]
+    {
+        auto text = alpha.getOutput() + "\n" + describeUiTasks();
+
+        for (auto& log : alpha.getHome().getChildFile (".config/Palvo/logs").findChildFiles (juce::File::findFiles, false))
+            text << "\n" << log.getFileName() << ":\n" << log.loadFileAsString().getLastCharacters (6000);
+
+        return text;
+    };
+    ASSERT_TRUE (test::pumpUntil ([&] { return cellText ("alpha", "application state") == "Server Running"; }, 10000 * test::waitScale))
+        << cellText ("alpha", "application state") << "\n" << engineOutput();
+    const auto announcedAfter = juce::Time::getMillisecondCounterHiRes() - started;
+    EXPECT_EQ (colourOf ("alpha"), LauncherClientTableRow::serverRunningColour());
+    EXPECT_TRUE (test::pumpUntil ([&] { return std::abs (alphaClient.gpuRate.getValue() - 50.0) <= 1.0; }, 5000 * test::waitScale))
+        << alphaClient.gpuRate.getValue();
+    EXPECT_EQ (cellObject ("alpha", "FPS"), &alphaClient.gpuRate);
+    const auto engines = getLiveEngines (alpha);
+    ASSERT_EQ (engines.size(), 1u);
+    EXPECT_EQ (readCommandLine (engines.front()), "Palvo --address 127.0.0.2");
+
+    // A client mirrors the engine over its server and asks for 25 frames a second.
+    zek::TopLevelLibrary::getInstance()->addLibrary (std::make_unique<endtoend::EndToEndTestLibrary>());
+    const struct Unregister { ~Unregister() { zek::TopLevelLibrary::getInstance()->removeLibrary ("LauncherEndToEndTests"); } } unregister;
+    endtoend::EndToEndConsole engineSide;
+    engineSide.space.name.setValue ("engine", zek::Notify::no);
+    auto* engineSideReports = new CollectingView();
+    engineSide.getExecutionContext().addView (std::unique_ptr<zek::ExecutionContextView> (engineSideReports));
+    program.addService (engineSide);
+    const struct Remove { zek::Program& program; zek::Service& service; ~Remove() { program.removeService (service); } } removeEngineSide { program, engineSide };
+    endtoend::DecodingListener decoding;
+    zek::NetworkClient engineClient;
+    const struct Close { zek::NetworkClient& client; ~Close() { client.stop (4000); client.connection.setListener (nullptr); } } closeEngineClient { engineClient };
+    palvo::Engine* engine = nullptr;
+    juce::String shownVideoRam;
+
+    {
+        const zek::Service::ScopedCurrent current { &engineSide };
+        engineClient.connection.setListener (&decoding);
+        engineClient.connect (zek::HostIdentifier ("127.0.0.2"), zek::NetworkAddress ("127.0.0.2", enginePort));
+        ASSERT_TRUE (engineClient.waitUntilConnected (10000 * test::waitScale));
+        auto* rendering = engineClient.connection.getMessageProcessor ("console", "rendering");
+        ASSERT_NE (rendering, nullptr);
+        ASSERT_TRUE (zek::requestMirroringBlocking (engineSide.space, "engine", *rendering, 10000 * test::waitScale)) << engineOutput() << "\nthe client: " << engineSideReports->text;
+        engine = dynamic_cast<palvo::Engine*> (engineSide.space.getRoot());
+        ASSERT_NE (engine, nullptr);
+
+        // GPU MEM shows what the engine reports of its video memory.
+        auto& videoRam = engine->graphicsContextProperties.videoRamUsage;
+        EXPECT_TRUE (engineSide.waitUntil ("the engine's video memory", [&]
+        {
+            return alphaClient.gpuRamUsage.getValue() == videoRam.getValue() && alphaClient.gpuRamUsage.getBound() == videoRam.getBound();
+        }, 5000 * test::waitScale)) << videoRam.getValue() << " / " << videoRam.getBound() << " shown "
+                                    << alphaClient.gpuRamUsage.getValue() << " / " << alphaClient.gpuRamUsage.getBound();
+        EXPECT_EQ (cellObject ("alpha", "GPU MEM"), &alphaClient.gpuRamUsage);
+        shownVideoRam = juce::String (alphaClient.gpuRamUsage.getValue()) + " / " + juce::String (alphaClient.gpuRamUsage.getBound());
+
+        engineSide.space.enableTransactions (rendering);
+        auto& rate = engine->configuration.general.requestedFrameRate;
+        const zek::TransactionScope scope ("Frame rate", rate);
+        rate.p.setValue (25);
+        rate.q.setValue (1);
+    }
+
+    const auto asked = juce::Time::getMillisecondCounterHiRes();
+    EXPECT_TRUE (test::pumpUntil ([&] { return std::abs (alphaClient.gpuRate.getValue() - 25.0) <= 1.0; }, 3000 * test::waitScale))
+        << alphaClient.gpuRate.getValue();
+    const auto pacedAfter = juce::Time::getMillisecondCounterHiRes() - asked;
+
+    {
+        const zek::Service::ScopedCurrent current { &engineSide };
+        engineSide.space.disableTransactions();
+        engineClient.stop (4000);
+    }
+
+    // The engine crashes (kill -9): alpha starts it again at its next update. The new engine takes
+    // the port at once, as its start reaches its server (how long its start takes depends on the
+    // build and the machine's load), and announces itself within 3 s of listening.
+    const auto crashed = getLiveEngines (alpha);
+    ASSERT_EQ (crashed.size(), 1u);
+    ASSERT_EQ (::kill (crashed.front(), SIGKILL), 0);
+    const auto killed = juce::Time::getMillisecondCounterHiRes();
+    std::vector<int> restarted;
+    ASSERT_TRUE (test::pumpUntil ([&] { restarted = getLiveEngines (alpha); return ! restarted.empty() && restarted != crashed; },
+                                  5000 * test::waitScale)) << engineOutput();
+    const auto restartedAfter = juce::Time::getMillisecondCounterHiRes() - killed;
+
+    ASSERT_TRUE (test::pumpUntil ([&]
+    {
+        juce::StreamingSocket probe;
+        return probe.connect ("127.0.0.2", enginePort, 100);
+    }, 20000 * test::waitScale)) << engineOutput();
+    const auto listening = juce::Time::currentTimeMillis();
+    const auto listeningAfter = juce::Time::getMillisecondCounterHiRes() - killed;
+    EXPECT_EQ (getLiveEngines (alpha), restarted);
+    EXPECT_TRUE (test::pumpUntil ([&] { return alphaClient.getLastAnnouncementTime() >= listening; }, 3000))
+        << engineOutput();
+    const auto reannouncedAfter = alphaClient.getLastAnnouncementTime() - listening;
+    EXPECT_FALSE (engineOutput().contains ("Could not")) << engineOutput();
+    EXPECT_EQ (cellText ("alpha", "application state"), "Server Running");
+    EXPECT_TRUE (alphaClient.getProgramLauncher() != nullptr && alphaClient.getProgramLauncher()->status.isSuccess());
+
+    // "Kill Application" from the menu: the engine ends and stays stopped, automatic restart held back.
+    {
+        table->selectTarget (&alphaClient, false, false);
+        AlertBoxAnswerer answerer ({ AlertBoxAnswerer::click ("Yes") });
+        const auto showing = pickFromRowMenu ("alpha", "Kill Application");
+        ASSERT_TRUE (showing.picked) << showing.entries;
+    }
+
+    EXPECT_TRUE (test::pumpUntil ([&] { return cellText ("alpha", "application state") == "Stopped"; }, 20000 * test::waitScale))
+        << cellText ("alpha", "application state") << "\n" << engineOutput();
+    test::pumpUntil ([] { return false; }, 1000);
+    EXPECT_TRUE (getLiveEngines (alpha).empty());
+    EXPECT_EQ (cellText ("alpha", "application state"), "Stopped");
+
+    std::cout << "announced " << announcedAfter << " ms after the start with " << shownVideoRam << " bytes of video memory, paced at 25 fps after " << pacedAfter
+              << " ms; after the crash: started again in " << restartedAfter << " ms, listening in " << listeningAfter
+              << " ms, announced " << reannouncedAfter << " ms after listening" << std::endl;
 }
 
 } // namespace

@@ -46,6 +46,16 @@ public:
 
     using PalvoLauncherProgram::registerAsRunning;
     using PalvoLauncherProgram::unregisterAsRunning;
+
+    /** The program's own services, then those a test added (a client of a peer of its own), so
+        that what a connection brings for them reaches them. */
+    zek::Service* findService (const juce::String& name) override
+    {
+        if (auto* own = PalvoLauncherProgram::findService (name))
+            return own;
+
+        return zek::Program::findService (name);
+    }
 };
 
 /** The object model with the program's libraries and the program (not started); the console's

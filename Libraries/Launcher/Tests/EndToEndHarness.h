@@ -47,6 +47,17 @@ struct CommandSetting
     juce::String name, command, arguments;
 };
 
+inline int getOnlyChildProcess (int pid);
+
+/** The PID namespace process pid runs in ("pid:[...]"), empty when the process is gone. */
+inline std::string readPidNamespace (int pid)
+{
+    std::error_code error;
+    const auto link = pid > 0 ? std::filesystem::read_symlink ("/proc/" + std::to_string (pid) + "/ns/pid", error)
+                              : std::filesystem::path();
+    return error ? std::string() : link.string();
+}
+
 //==============================================================================
 /**
     One run of the PalvoLauncher program. The settings are written into the configuration file the
@@ -196,8 +207,25 @@ public:
     /** The processor time the process used, in clock ticks (user and system). */
     juce::int64 readCpuTicks() const        { return test::readProcessCpuTicks (pid); }
 
-    /** Engine processes of this run (by the engine's name). */
-    std::vector<int> getEngines() const     { return findProcessesByName (engineName); }
+    /** Engine processes of this run (by the engine's name). A launcher in namespaces of its own
+        has its engines in its PID namespace only (other tests may run an engine of the same name),
+        and none once it is gone, for its namespace's processes die with it. */
+    std::vector<int> getEngines() const
+    {
+        auto found = findProcessesByName (engineName);
+
+        if (spawnOptions.hostName.empty())
+            return found;
+
+        const auto own = readPidNamespace (getOnlyChildProcess (pid));
+        std::vector<int> inside;
+
+        for (auto engine : found)
+            if (! own.empty() && readPidNamespace (engine) == own)
+                inside.push_back (engine);
+
+        return inside;
+    }
 
     void killEngines()
     {
@@ -276,6 +304,9 @@ inline void setContent (zek::UInt8Buffer& buffer, const juce::MemoryBlock& block
     program that unshare runs for a launcher in namespaces of its own. */
 inline int getOnlyChildProcess (int pid)
 {
+    if (pid <= 0)
+        return 0;
+
     std::vector<int> children;
     std::error_code error;
 

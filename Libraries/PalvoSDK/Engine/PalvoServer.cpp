@@ -26,7 +26,13 @@ namespace
     class EngineConnection : public zek::MessageNetworkConnection
     {
     public:
-        using MessageNetworkConnection::MessageNetworkConnection;
+        explicit EngineConnection (const juce::String& defaultTargetService)
+            : MessageNetworkConnection (defaultTargetService)
+        {
+            // A peer that mirrors a space is answered with objects that name this connection: it
+            // is exported as the message connection it is.
+            setClass (zek::MessageNetworkConnectionClass::getInstance());
+        }
 
         /** Connection thread: the thread ends the connection when the frame's delivery returns. */
         void endForUnreadableFrame (size_t frameSize)

@@ -178,11 +178,13 @@ TEST_F (LauncherToolTest, CurrentIsTheLaunchersCurrentVersionAndTheEnginesArgume
 
 TEST_F (LauncherToolTest, InstallReturnsOnceTheVersionIsListedSoThatAStartRightAfterRunsIt)
 {
-    // The install file holds the engine: a script that notes its process id, then stays up.
+    // The install file holds the engine: a script that notes its arguments and its process id,
+    // then stays up.
     const auto staging = folder.get().getChildFile ("staging");
     ASSERT_TRUE (staging.createDirectory());
     const auto script = staging.getChildFile (executable);
-    ASSERT_TRUE (script.replaceWithText ("#!/bin/sh\necho $$ > \"${0%/*}/pid.txt\"\nexec sleep 60\n", false, false, "\n"));
+    ASSERT_TRUE (script.replaceWithText ("#!/bin/sh\necho \"$*\" > \"${0%/*}/arguments.txt\"\necho $$ > \"${0%/*}/pid.txt\"\nexec sleep 60\n",
+                                         false, false, "\n"));
     ASSERT_TRUE (script.setExecutePermission (true));
 
     // The zip tool keeps the execute permission, which the launcher restores.
@@ -197,13 +199,15 @@ TEST_F (LauncherToolTest, InstallReturnsOnceTheVersionIsListedSoThatAStartRightA
     ASSERT_EQ (run ({ "install", address(), installFile.getFullPathName() }), 0) << output;
     EXPECT_EQ (output, "success\n");
 
-    ASSERT_EQ (run ({ "start", address(), "Palvo-9.1-9.2.0.abc123" }), 0) << output;
+    // The version is extracted first, then started with the arguments of the call.
+    ASSERT_EQ (run ({ "start", address(), "Palvo-9.1-9.2.0.abc123", "--address", "127.0.0.1" }), 0) << output;
     EXPECT_EQ (output, "success\n");
 
     const auto pidFile = folder.get().getChildFile ("current/pid.txt");
     ASSERT_TRUE (test::waitUntil ([&] { return pidFile.loadFileAsString().trim().getIntValue() > 1; }, 10000));
     const auto pid = pidFile.loadFileAsString().trim().getIntValue();
     EXPECT_NE (test::getProcessState (pid), 0);
+    EXPECT_EQ (folder.get().getChildFile ("current/arguments.txt").loadFileAsString(), "--address 127.0.0.1\n");
 
     EXPECT_EQ (run ({ "stop", address() }), 0) << output;
     EXPECT_TRUE (test::waitUntil ([pid] { const auto state = test::getProcessState (pid); return state == 0 || state == 'Z'; }));
