@@ -7,7 +7,7 @@
 
 #include "SdkFuzzSupport.h"
 
-#include "PalvoSDK/Element/ElementAddress.h"
+#include "PalvoSDK/Element/ElementReferencer.h"
 #include "PalvoSDK/Element/Tool.h"
 #include "PalvoSDK/Engine/Device/DeviceConfiguration.h"
 #include "PalvoSDK/File/DataRootDirectory.h"

@@ -21,6 +21,8 @@ namespace laterClassNames
     /** The bank of parameters: an older document's loose parameters are gathered into one, and its
         weak pointers to the elements it drives make it no referrer. */
     constexpr const char* parameterBank = "ParameterBank";
+    /** The tool that owns one element and stands for it: an address into its content is named after it. */
+    constexpr const char* sharedElement = "SharedElement";
 }
 
 } // namespace palvo
