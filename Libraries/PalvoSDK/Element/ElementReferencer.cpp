@@ -19,9 +19,6 @@ namespace
     /** How deep banks inside banks are walked when their items are declared. */
     constexpr int maxBankNesting = 32;
 
-    /** How many local instances are being made, one inside the other, on this thread. */
-    thread_local int localInstanceNesting = 0;
-
     /** The exposed object of an exposable tool: its main value (the variable its class names
         "mainValue"), which is what such tools publish; null when it is not exposed. */
     zek::Object* getExposedObjectOf (const Element& item)
@@ -244,6 +241,17 @@ void ElementReferencer::unload()
     loaded = false;
 }
 
+int ElementReferencer::countEnclosingReferencers() const
+{
+    int count = 0;
+
+    for (auto* owner = getParent(); owner != nullptr; owner = owner->getParent())
+        if (dynamic_cast<const ElementReferencer*> (owner) != nullptr)
+            ++count;
+
+    return count;
+}
+
 void ElementReferencer::setReferencedDocument (Document* document)
 {
     auto* old = getReferencedDocument();
@@ -269,22 +277,14 @@ void ElementReferencer::reloadLocalInstance()
 
     if (! liesInside (*target))
     {
-        // Copies that hold references to each other would copy one another without end.
-        if (localInstanceNesting >= maxLocalInstanceNesting)
-        {
+        // Copies that hold references to each other would copy one another without end, one
+        // level deeper with each copy.
+        if (countEnclosingReferencers() >= maxLocalInstanceNesting)
             cycleDetected = true;
-        }
-        else
-        {
-            ++localInstanceNesting;
-
-            if (auto* copy = Element::duplicateElement (*target, this))
-                localSpace.setRootElement (copy, dynamic_cast<zek::ObjectSpace*> (getSpace()),
-                                           active ? LocalElementObjectSpace::Activation::active
-                                                  : LocalElementObjectSpace::Activation::inactive);
-
-            --localInstanceNesting;
-        }
+        else if (auto* copy = Element::duplicateElement (*target, this))
+            localSpace.setRootElement (copy, dynamic_cast<zek::ObjectSpace*> (getSpace()),
+                                       active ? LocalElementObjectSpace::Activation::active
+                                              : LocalElementObjectSpace::Activation::inactive);
     }
 
     releaseReferencedElement();

@@ -127,6 +127,8 @@ private:
 
     /** Whether this referencer is element or lies inside it. */
     bool liesInside (const zek::Object& element) const;
+    /** How many referencers hold this one in their local instances. */
+    int countEnclosingReferencers() const;
     void setReferencedDocument (Document* document);
     void reloadExternalFile();
     void handleReferenceChange (zek::Object& changedObject);

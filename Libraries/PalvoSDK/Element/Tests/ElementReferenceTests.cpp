@@ -114,11 +114,26 @@ public:
                         { ZEK_VARIABLE (RefSharedStandIn, content, "OwnedPointer(AnnotatedElement)", false) } }) {}
 };
 
+/** A class with a reference class that keeps its references local, and one with none of its own. */
+class RefLocalOnly : public RefTarget {};
+class ReferenceRefLocalOnly : public ReferenceRefTarget {};
+class RefDerived : public RefTarget {};
+
+class RefLocalOnlyClass : public zek::CppClassOf<RefLocalOnly, RefLocalOnlyClass>
+{ public: RefLocalOnlyClass() : CppClassOf ({ "RefTarget", false, {}, {} }) {} };
+class ReferenceRefLocalOnlyClass : public zek::CppClassOf<ReferenceRefLocalOnly, ReferenceRefLocalOnlyClass>
+{ public: ReferenceRefLocalOnlyClass() : CppClassOf ({ "AnnotatedElement", false, {}, { ZEK_VARIABLE (ReferenceRefLocalOnly, referencer, "Referencer(RefLocalOnly)", false) } }) {} };
+class RefDerivedClass : public zek::CppClassOf<RefDerived, RefDerivedClass>
+{ public: RefDerivedClass() : CppClassOf ({ "RefTarget", false, {}, {} }) {} };
+
 std::vector<zek::LibraryRegistration> makeReferenceTestRows()
 {
     std::vector<zek::LibraryRegistration> rows { zek::registerClass<RefTargetClass> ("RefTarget"),
                                                  zek::registerClass<ReferenceRefTargetClass> ("ReferenceRefTarget"),
-                                                 zek::registerClass<RefLevelToolClass> ("RefLevelTool") };
+                                                 zek::registerClass<RefLevelToolClass> ("RefLevelTool"),
+                                                 zek::registerClass<RefLocalOnlyClass> ("RefLocalOnly"),
+                                                 zek::registerClass<ReferenceRefLocalOnlyClass> ("ReferenceRefLocalOnly"),
+                                                 zek::registerClass<RefDerivedClass> ("RefDerived") };
 
     if (zek::findClass (laterClassNames::sharedElement) == nullptr)
         rows.push_back (zek::registerClass<RefSharedStandInClass> (laterClassNames::sharedElement));
@@ -552,11 +567,51 @@ TEST_F (PalvoSDKElementReferenceTest, SharingIsOfferedOnlyWhereTheReferenceClass
     referencer.address.setFilePath ("Nowhere.scene");
     EXPECT_FALSE (referencer.isVariableEditable (referencer.shared, ignore));
 
+    // The nearest base's reference class serves; a reference class must allow sharing.
+    EXPECT_EQ (findReferenceClass (zek::findClass ("RefDerived")), zek::findClass ("ReferenceRefTarget"));
+    auto localOnly = create ("Referencer(RefLocalOnly)");
+    auto& localReferencer = dynamic_cast<ElementReferencer&> (*localOnly);
+    EXPECT_EQ (findReferenceClass (zek::findClass ("RefLocalOnly")), zek::findClass ("ReferenceRefLocalOnly"));
+    EXPECT_FALSE (localReferencer.isVariableEditable (localReferencer.shared, ignore));
+
     auto plain = create ("Referencer(ElementTestLeaf)");
     auto& leafReferencer = dynamic_cast<ElementReferencer&> (*plain);
     EXPECT_EQ (findReferenceClass (zek::findClass ("ElementTestLeaf")), nullptr);
     EXPECT_FALSE (leafReferencer.isVariableEditable (leafReferencer.shared, ignore));
     EXPECT_TRUE (leafReferencer.isVariableEditable (leafReferencer.reloadInstance, ignore));
+}
+
+TEST_F (PalvoSDKElementReferenceTest, LocalCopiesNestedTooDeepMakeNoFurtherCopy)
+{
+    // Copies of elements that reference each other hold referencers inside referencers, one level
+    // more each time a copy is made.
+    auto* target = addTarget (*root, "Deep");
+    std::vector<std::unique_ptr<zek::Object>> chain;
+
+    for (int i = 0; i <= ElementReferencer::maxLocalInstanceNesting; ++i)
+    {
+        chain.push_back (create ("Referencer(RefTarget)"));
+
+        if (i > 0)
+            chain.back()->setParent (chain[(size_t) i - 1].get());
+    }
+
+    auto& allowed = dynamic_cast<ElementReferencer&> (*chain[chain.size() - 2]);
+    allowed.address.setDirectPointer (target);
+    allowed.reloadLocalInstance();
+    EXPECT_NE (allowed.getLocalInstance(), nullptr);
+
+    auto& deepest = dynamic_cast<ElementReferencer&> (*chain.back());
+    deepest.address.setDirectPointer (target);
+    deepest.reloadLocalInstance();
+    EXPECT_EQ (deepest.getLocalInstance(), nullptr);
+
+    zek::SuccessStatus status;
+    EXPECT_FALSE (deepest.checkStatus (status, false));
+    EXPECT_EQ (status.getMessage(), "Cyclic reference dependencies");
+
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it)
+        it->reset();
 }
 
 } // namespace
