@@ -263,6 +263,13 @@ juce::String ElementAddress::upgradeLegacyPackPath (const juce::String& path)
 bool ElementAddress::loadVariable (zek::ObjectImporter& importer, const juce::String& name)
 {
     const auto stored = importer.getCurrentState();
+    const auto loadRewritten = [&] (const zek::StatePtr& rewritten)
+    {
+        importer.pushState (rewritten);
+        const auto loaded = zek::Object::loadVariable (importer, name);
+        importer.popState();
+        return loaded;
+    };
     const auto isVariables = stored != nullptr && stored->getType() == zek::State::Type::variables;
 
     if (name == "elementPointer" && isVariables && stored->getNumVariables() == 3)
@@ -273,10 +280,7 @@ bool ElementAddress::loadVariable (zek::ObjectImporter& importer, const juce::St
         {
             auto rewritten = zek::makeState (*stored);
             rewritten->setVariableValue (2, zek::makeState ("content"));
-            importer.pushState (rewritten);
-            const auto loaded = zek::Object::loadVariable (importer, name);
-            importer.popState();
-            return loaded;
+            return loadRewritten (rewritten);
         }
     }
 
@@ -295,10 +299,7 @@ bool ElementAddress::loadVariable (zek::ObjectImporter& importer, const juce::St
 
             auto rewritten = zek::makeState (*stored);
             rewritten->setVariableValue (rewritten->indexOfVariable ("path"), zek::makeState (upgradeLegacyPackPath (text)));
-            importer.pushState (rewritten);
-            const auto loaded = zek::Object::loadVariable (importer, name);
-            importer.popState();
-            return loaded;
+            return loadRewritten (rewritten);
         }
     }
 

@@ -62,6 +62,8 @@ public:
     void resolveTarget();
 
     AnnotatedElement* getTarget();
+    /** Makes the file reference a user of its current file, once. */
+    void registerAsFileUser();
 
     /** Older documents name the renderers of "Standard Pack" by older folders: the path they stand for now. */
     static juce::String upgradeLegacyPackPath (const juce::String& path);
@@ -91,7 +93,6 @@ private:
 
     void setTargetElement (zek::Object* element);
     void observeElementPointer();
-    void registerAsFileUser();
     void resolveUnlessSilent();
 };
 

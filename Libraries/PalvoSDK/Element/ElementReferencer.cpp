@@ -488,10 +488,7 @@ void ElementReferencer::objectChanged (zek::Object& object, zek::Object& changed
 //==============================================================================
 void ElementReferencer::reloadExternalFile()
 {
-    auto* current = address.file.file.get();
-
-    if (current != nullptr && ! current->users.contains (&address.file))
-        current->addUser (&address.file);
+    address.registerAsFileUser();
 
     if (auto* file = address.file.getFile (true))
         file->updateContent (zek::getCurrentExecutionContext());
