@@ -3,6 +3,7 @@
 #include "PalvoSDK/Element/Tool.h"
 #include "PalvoSDK/File/File.h"
 #include "PalvoSDK/LaterClassNames.h"
+#include "PalvoSDK/Tool/Bank.h"
 #include "Zek/Atomic/Percentage.h"
 #include "Zek/Atomic/Real.h"
 #include "Zek/Core/ObjectImporter.h"
@@ -114,6 +115,36 @@ public:
                         { ZEK_VARIABLE (RefSharedStandIn, content, "OwnedPointer(AnnotatedElement)", false) } }) {}
 };
 
+/** An exposable tool whose exposed object is a Percentage, and a bank of tools. */
+class RefAmountTool : public ExposableTool
+{
+public:
+    RefAmountTool()                                 { amount.setParent (this); }
+    zek::Percentage amount;
+};
+
+class RefToolBank : public Bank
+{
+public:
+    RefToolBank()                                   { entries.setParent (this); }
+    zek::OwnedVector<Tool> entries;
+    zek::ObjectOwnedVector& getEntries() override   { return entries; }
+};
+
+class RefAmountToolClass : public zek::CppClassOf<RefAmountTool, RefAmountToolClass>
+{
+public:
+    RefAmountToolClass()
+        : CppClassOf ({ "ExposableTool", false, { { "mainValue", "\"amount\"" } },
+                        { ZEK_VARIABLE (RefAmountTool, amount, "Percentage", false) } }) {}
+};
+
+class RefToolBankClass : public zek::CppClassOf<RefToolBank, RefToolBankClass>
+{
+public:
+    RefToolBankClass() : CppClassOf ({ "Bank", false, {}, { ZEK_VARIABLE (RefToolBank, entries, "OwnedVector(Tool)", false) } }) {}
+};
+
 /** A class with a reference class that keeps its references local, and one with none of its own. */
 class RefLocalOnly : public RefTarget {};
 class ReferenceRefLocalOnly : public ReferenceRefTarget {};
@@ -133,7 +164,9 @@ std::vector<zek::LibraryRegistration> makeReferenceTestRows()
                                                  zek::registerClass<RefLevelToolClass> ("RefLevelTool"),
                                                  zek::registerClass<RefLocalOnlyClass> ("RefLocalOnly"),
                                                  zek::registerClass<ReferenceRefLocalOnlyClass> ("ReferenceRefLocalOnly"),
-                                                 zek::registerClass<RefDerivedClass> ("RefDerived") };
+                                                 zek::registerClass<RefDerivedClass> ("RefDerived"),
+                                                 zek::registerClass<RefAmountToolClass> ("RefAmountTool"),
+                                                 zek::registerClass<RefToolBankClass> ("RefToolBank") };
 
     if (zek::findClass (laterClassNames::sharedElement) == nullptr)
         rows.push_back (zek::registerClass<RefSharedStandInClass> (laterClassNames::sharedElement));
@@ -502,6 +535,34 @@ TEST_F (PalvoSDKElementReferenceTest, ExposedToolsOfTheTargetBecomeDynamicVariab
 
     target->tools.removeAt (0, true);
     EXPECT_TRUE (dynamicVariableNames (first->referencer).isEmpty());
+}
+
+TEST_F (PalvoSDKElementReferenceTest, BankItemsAreMirroredAndAnIntensityAmongThemIsTheReferencesIntensity)
+{
+    auto* target = addTarget (*root, "Banked");
+    auto* bank = make<RefToolBank> ("RefToolBank", "Bank");
+    auto* inner = make<RefToolBank> ("RefToolBank", "Inner");
+    auto* intensity = make<RefAmountTool> ("RefAmountTool", "Intensity");
+    auto* switchedOff = make<RefAmountTool> ("RefAmountTool", "Off");
+    switchedOff->activation.setValue (zek::ActivationState::inactive);
+    inner->entries.append (intensity, true);
+    bank->entries.append (inner, true);
+    bank->entries.append (switchedOff, true);
+    target->tools.append (bank, true);
+    addLevelTool (*target, "Gain", 0.5);
+
+    auto* reference = addReference (*root, [target] (ElementReferencer& r) { r.address.setDirectPointer (target); });
+    auto& referencer = reference->referencer;
+    EXPECT_EQ (dynamicVariableNames (referencer), juce::StringArray ({ "Intensity", "Gain" }));
+
+    auto* found = dynamic_cast<zek::Percentage*> (referencer.findIntensityVariable());
+    ASSERT_NE (found, nullptr);
+    EXPECT_EQ (found, referencer.dynamicVariables.getTypedElement (0)->getValue());
+    EXPECT_EQ (referencer.findCueTransport(), nullptr);
+
+    // A new item of a bank is declared too.
+    bank->entries.append (make<RefAmountTool> ("RefAmountTool", "Late"), true);
+    EXPECT_EQ (dynamicVariableNames (referencer), juce::StringArray ({ "Intensity", "Late", "Gain" }));
 }
 
 TEST_F (PalvoSDKElementReferenceTest, ASharedReferenceWithParametersWarnsThatTheyAreShared)
