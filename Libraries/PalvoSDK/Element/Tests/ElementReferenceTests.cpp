@@ -145,6 +145,22 @@ public:
     RefToolBankClass() : CppClassOf ({ "Bank", false, {}, { ZEK_VARIABLE (RefToolBank, entries, "OwnedVector(Tool)", false) } }) {}
 };
 
+/** An exposable tool that holds a RefTarget, its exposed object. */
+class RefSlotTool : public ExposableTool
+{
+public:
+    RefSlotTool()                                   { content.setParent (this); }
+    zek::ObjectOwnedPointer content;
+};
+
+class RefSlotToolClass : public zek::CppClassOf<RefSlotTool, RefSlotToolClass>
+{
+public:
+    RefSlotToolClass()
+        : CppClassOf ({ "ExposableTool", false, { { "mainValue", "\"content\"" } },
+                        { ZEK_VARIABLE (RefSlotTool, content, "OwnedPointer(RefTarget)", false) } }) {}
+};
+
 /** A class with a reference class that keeps its references local, and one with none of its own. */
 class RefLocalOnly : public RefTarget {};
 class ReferenceRefLocalOnly : public ReferenceRefTarget {};
@@ -166,7 +182,8 @@ std::vector<zek::LibraryRegistration> makeReferenceTestRows()
                                                  zek::registerClass<ReferenceRefLocalOnlyClass> ("ReferenceRefLocalOnly"),
                                                  zek::registerClass<RefDerivedClass> ("RefDerived"),
                                                  zek::registerClass<RefAmountToolClass> ("RefAmountTool"),
-                                                 zek::registerClass<RefToolBankClass> ("RefToolBank") };
+                                                 zek::registerClass<RefToolBankClass> ("RefToolBank"),
+                                                 zek::registerClass<RefSlotToolClass> ("RefSlotTool") };
 
     if (zek::findClass (laterClassNames::sharedElement) == nullptr)
         rows.push_back (zek::registerClass<RefSharedStandInClass> (laterClassNames::sharedElement));
@@ -563,6 +580,32 @@ TEST_F (PalvoSDKElementReferenceTest, BankItemsAreMirroredAndAnIntensityAmongThe
     // A new item of a bank is declared too.
     bank->entries.append (make<RefAmountTool> ("RefAmountTool", "Late"), true);
     EXPECT_EQ (dynamicVariableNames (referencer), juce::StringArray ({ "Intensity", "Late", "Gain" }));
+}
+
+TEST_F (PalvoSDKElementReferenceTest, AnExposedElementOfALocalCopyShowsTheReferencesOwnElement)
+{
+    auto* target = addTarget (*root, "Slotted");
+    auto* slot = make<RefSlotTool> ("RefSlotTool", "Slot");
+    slot->content.set (make<RefTarget> ("RefTarget", "Inside"), true);
+    target->tools.append (slot, true);
+
+    auto* reference = addReference (*root, [target] (ElementReferencer& r) { r.address.setDirectPointer (target); });
+    auto& referencer = reference->referencer;
+    ASSERT_EQ (dynamicVariableNames (referencer), juce::StringArray ({ "Slot" }));
+    auto* own = dynamic_cast<zek::ObjectOwnedPointer*> (referencer.dynamicVariables.getTypedElement (0)->getValue());
+    ASSERT_NE (own, nullptr);
+
+    auto* copy = dynamic_cast<AnnotatedElement*> (referencer.getLocalInstance());
+    ASSERT_NE (copy, nullptr);
+    auto* copiedSlot = dynamic_cast<RefSlotTool*> (copy->findToolByName ("Slot"));
+    ASSERT_NE (copiedSlot, nullptr);
+
+    // The copy's slot holds a shared reference to what this reference's own variable holds.
+    auto* shown = dynamic_cast<ReferenceRefTarget*> (copiedSlot->content.get());
+    ASSERT_NE (shown, nullptr);
+    EXPECT_TRUE (shown->referencer.shared.getValue());
+    EXPECT_EQ (shown->referencer.address.elementPointer.get(), own);
+    EXPECT_NE (dynamic_cast<RefTarget*> (slot->content.get()), nullptr);
 }
 
 TEST_F (PalvoSDKElementReferenceTest, ASharedReferenceWithParametersWarnsThatTheyAreShared)
