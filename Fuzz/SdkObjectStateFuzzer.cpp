@@ -8,7 +8,7 @@
 
 #include "SdkFuzzSupport.h"
 
-#include "PalvoSDK/Element/ElementAddress.h"
+#include "PalvoSDK/Element/ElementReferencer.h"
 #include "PalvoSDK/Element/Tool.h"
 #include "PalvoSDK/Engine/Device/DeviceConfiguration.h"
 #include "PalvoSDK/File/DataRootDirectory.h"
@@ -28,6 +28,7 @@ namespace
         "ElementPresetSelector", "DescriptionTool", "ElementAddress(DescriptionTool)", "Referencer(DescriptionTool)",
         "PalvoServerInformation", "FlushStrategy", "EngineOutputStatus", "RootGroupTask",
         "LinkBank", "Link",
+        "ElementAddress(AnnotatedElement)", "Referencer(AnnotatedElement)",
     };
 
     void checkSession (palvo::Session& session)
@@ -83,6 +84,25 @@ namespace
 
         if (auto* reference = dynamic_cast<palvo::FileReference*> (&object))
             juce::ignoreUnused (reference->getFileName(), reference->getContentClass());
+
+        if (auto* address = dynamic_cast<palvo::ElementAddress*> (&object))
+        {
+            // A stored path is bounded before anything else reads it.
+            if (address->file.getPath().length() > palvo::ElementAddress::maxStoredPathLength)
+                std::abort();
+
+            address->resolveTarget();
+            zek::IgnoreVariableDependenciesDeclarator ignore;
+            juce::ignoreUnused (address->toString(), address->isVariableEditable (address->file, ignore));
+        }
+
+        if (auto* referencer = dynamic_cast<palvo::ElementReferencer*> (&object))
+        {
+            zek::SuccessStatus status;
+            juce::ignoreUnused (referencer->checkStatus (status, true), referencer->toString(),
+                                referencer->computeChangeCount(), referencer->findIntensityVariable());
+            useLoadedObject (referencer->address);
+        }
     }
 }
 

@@ -1,6 +1,6 @@
 #include "PalvoSDK/Element/PalvoSDKElementLibrary.h"
 
-#include "PalvoSDK/Element/ElementAddress.h"
+#include "PalvoSDK/Element/ElementReferencer.h"
 #include "PalvoSDK/Element/ElementBaker.h"
 #include "PalvoSDK/Element/Tool.h"
 #include "PalvoSDK/Engine/RenderingContext.h"

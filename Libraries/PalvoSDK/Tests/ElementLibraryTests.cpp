@@ -1,4 +1,4 @@
-#include "PalvoSDK/Element/ElementAddress.h"
+#include "PalvoSDK/Element/ElementReferencer.h"
 #include "PalvoSDK/Element/ElementBaker.h"
 #include "PalvoSDK/Element/Tool.h"
 #include "PalvoSDK/Tests/SdkObjectModelFixture.h"
