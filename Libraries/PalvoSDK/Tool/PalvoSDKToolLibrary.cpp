@@ -4,6 +4,7 @@
 #include "PalvoSDK/Tool/Bank.h"
 #include "PalvoSDK/Tool/FramePerSecond.h"
 #include "PalvoSDK/Tool/Function/PalvoSDKToolFunctionLibrary.h"
+#include "PalvoSDK/Tool/Link.h"
 
 namespace palvo
 {
@@ -14,6 +15,14 @@ namespace
     const zek::LibraryRegistration toolRegistrations[] =
     {
         zek::registerClass<BankClass>           ("Bank"),
+        // Links, their sources, targets and modifiers.
+        zek::registerClass<LinkModifierClass>     ("LinkModifier"),
+        zek::registerClass<LinkSourceClass>       ("LinkSource"),
+        zek::registerClass<DeviceLinkSourceClass> ("DeviceLinkSource"),
+        zek::registerClass<LinkTargetClass>       ("LinkTarget"),
+        zek::registerClass<DeviceLinkTargetClass> ("DeviceLinkTarget"),
+        zek::registerClass<LinkClass>             ("Link"),
+        zek::registerClass<LinkBankClass>         ("LinkBank"),
         zek::registerClass<FramePerSecondClass> ("FramePerSecond"),
         zek::registerClass<CountAndRateClass>   ("CountAndRate"),
     };
