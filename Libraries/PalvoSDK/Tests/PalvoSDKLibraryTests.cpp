@@ -49,10 +49,20 @@ TEST_F (PalvoSDKLibraryTest, ModuleLibrariesHoldTheirClassesWithTheirBasesAndVar
     ASSERT_NE (tool, nullptr);
     EXPECT_EQ (engine->getClassAt (1), zek::findClass ("PalvoServerDeviceInformation"));
     EXPECT_EQ (engine->getClassAt (2), zek::findClass ("PalvoServerInformation"));
-    ASSERT_EQ (tool->getNumClasses(), 3);
-    EXPECT_EQ (tool->getClassAt (0), zek::findClass ("Bank"));
-    EXPECT_EQ (tool->getClassAt (1), zek::findClass ("FramePerSecond"));
-    EXPECT_EQ (tool->getClassAt (2), zek::findClass ("CountAndRate"));
+    // The tool module's table: the bank base first, the rate values last, each group of tools in
+    // its own order between them.
+    juce::StringArray toolClasses;
+
+    for (int i = 0; i < tool->getNumClasses(); ++i)
+        toolClasses.add (tool->getClassAt (i)->getClassExpressionText());
+
+    ASSERT_GE (toolClasses.size(), 3);
+    EXPECT_EQ (toolClasses[0], "Bank");
+    EXPECT_EQ (toolClasses[toolClasses.size() - 2], "FramePerSecond");
+    EXPECT_EQ (toolClasses[toolClasses.size() - 1], "CountAndRate");
+    const auto parameterGroup = toolClasses.indexOf ("Parameter");
+    ASSERT_GE (parameterGroup, 1);
+    EXPECT_EQ (toolClasses.joinIntoString (", ", parameterGroup, 4), "Parameter, ParameterValueVector, ParametersState, ParameterBank");
 
     const ExpectedClass table[] =
     {

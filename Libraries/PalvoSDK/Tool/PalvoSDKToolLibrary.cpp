@@ -5,6 +5,7 @@
 #include "PalvoSDK/Tool/FramePerSecond.h"
 #include "PalvoSDK/Tool/Function/PalvoSDKToolFunctionLibrary.h"
 #include "PalvoSDK/Tool/Link.h"
+#include "PalvoSDK/Tool/ParameterBank.h"
 
 namespace palvo
 {
@@ -15,6 +16,12 @@ namespace
     const zek::LibraryRegistration toolRegistrations[] =
     {
         zek::registerClass<BankClass>           ("Bank"),
+        // Parameters, their stored states and their banks.
+        zek::registerClass<ParameterClass>           ("Parameter"),
+        zek::registerGenerator<ParameterClassGenerator> ("Parameter"),
+        zek::registerClass<ParameterValueVectorClass> ("ParameterValueVector"),
+        zek::registerClass<ParametersStateClass>     ("ParametersState"),
+        zek::registerClass<ParameterBankClass>       ("ParameterBank"),
         // Links, their sources, targets and modifiers.
         zek::registerClass<LinkModifierClass>     ("LinkModifier"),
         zek::registerClass<LinkSourceClass>       ("LinkSource"),
