@@ -3,10 +3,14 @@
 #include "Zek/Atomic/Boolean.h"
 #include "Zek/Atomic/Duration.h"
 #include "Zek/Atomic/Integer.h"
+#include "Zek/Atomic/Number.h"
 #include "Zek/Atomic/StringObject.h"
 #include "Zek/Atomic/Trigger.h"
 #include "Zek/Core/ExecutionContext.h"
 #include "Zek/Standard/ColorWithAlpha.h"
+
+#include <cmath>
+#include <limits>
 
 namespace palvo
 {
@@ -16,6 +20,18 @@ namespace
     bool isExactly (const zek::Object& object, zek::Class* cls)
     {
         return cls != nullptr && const_cast<zek::Object&> (object).getClass() == cls;
+    }
+
+    /** The text's leading number rounded to single precision; past the float range, an infinity
+        (as the rounding itself would give), without the undefined conversion. */
+    double readSinglePrecision (const juce::String& text)
+    {
+        const auto x = zek::readLeadingDouble (text.trimStart());
+
+        if (std::abs (x) > (double) std::numeric_limits<float>::max())
+            return std::isnan (x) ? x : std::copysign (std::numeric_limits<double>::infinity(), x);
+
+        return (double) (float) x;
     }
 
     /** Why text is no time code (empty when it is one): "+oo", or up to four groups of digits separated
@@ -72,11 +88,14 @@ juce::Colour colorFromText (const juce::String& text)
 void assignValueFromText (const juce::String& text, zek::Object& target)
 {
     if (isExactly (target, zek::RealClass::getInstance()))
-        static_cast<zek::Real&> (target).setValue ((double) (float) text.getDoubleValue());
+        static_cast<zek::Real&> (target).setValue (readSinglePrecision (text));
     else if (isExactly (target, zek::IntegerClass::getInstance()))
-        static_cast<zek::Integer&> (target).setValue (text.getIntValue());
+        // Saturated: a long run of digits from a stored text must not overflow.
+        static_cast<zek::Integer&> (target).setValue ((juce::int32) juce::jlimit ((juce::int64) std::numeric_limits<juce::int32>::min(),
+                                                                                 (juce::int64) std::numeric_limits<juce::int32>::max(),
+                                                                                 zek::readLeadingInteger (text.trimStart())));
     else if (isExactly (target, zek::BooleanClass::getInstance()))
-        static_cast<zek::Boolean&> (target).setValue (text.toLowerCase() == "true" || (float) text.getDoubleValue() != 0.0f);
+        static_cast<zek::Boolean&> (target).setValue (text.toLowerCase() == "true" || readSinglePrecision (text) != 0.0);
     else if (isExactly (target, zek::ColorClass::getInstance()))
         static_cast<zek::Color&> (target).setColour (colorFromText (text));
     else if (isExactly (target, zek::ColorWithAlphaClass::getInstance()))

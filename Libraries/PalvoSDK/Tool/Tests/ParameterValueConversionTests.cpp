@@ -49,6 +49,8 @@ TEST_F (PalvoSDKParameterValueConversionTest, TextIsParsedByTheExactClassOfTheTa
         { "Boolean",         "yes",      "true",    "false" },
         { "Integer",         "42abc",    "7",       "42" },
         { "Integer",         "abc",      "7",       "0" },
+        { "Integer",         " -12",     "7",       "-12" },
+        { "Integer",         "99999999999999999999", "7", "2147483647" },   // saturated, never overflowing
         { "Percentage",      "0.25",     "0.5",     "0.5" },      // no rule for any other class
         { "PositiveReal",    "3",        "1",       "1" },        // nor for a class derived from Real
     };
