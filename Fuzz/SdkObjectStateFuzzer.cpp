@@ -1,9 +1,10 @@
 // Loads arbitrary State text (an engine configuration, a session sent by a peer, a preset library, a
-// document) into the SDK's device, file, session and element classes, then uses what was loaded as
-// the rest of the system would: exports it, prints it, copies it into a fresh object and asks the
-// questions the engine asks of it. The first byte of the input picks the class; the rest is the
-// State text. Whatever the text says, nothing reads out of bounds and the answers stay consistent:
-// a session's local server is one of its servers, a file has at least as many users as references.
+// document, a link bank in its older forms) into the SDK's device, file, session, element and link
+// classes, then uses what was loaded as the rest of the system would: exports it, prints it, copies it
+// into a fresh object and asks the questions the engine asks of it. The first byte of the input picks
+// the class; the rest is the State text. Whatever the text says, nothing reads out of bounds and the
+// answers stay consistent: a session's local server is one of its servers, a file has at least as many
+// users as references, a link owns its source.
 
 #include "SdkFuzzSupport.h"
 
@@ -11,6 +12,7 @@
 #include "PalvoSDK/Element/Tool.h"
 #include "PalvoSDK/Engine/Device/DeviceConfiguration.h"
 #include "PalvoSDK/File/DataRootDirectory.h"
+#include "PalvoSDK/Tool/Link.h"
 #include "Zek/Core/ExecutionContext.h"
 #include "Zek/Core/State.h"
 
@@ -25,6 +27,7 @@ namespace
         "Directory", "Document(Session)", "FileReference(Color2dBuffer)", "ElementPresetLibraries",
         "ElementPresetSelector", "DescriptionTool", "ElementAddress(DescriptionTool)", "Referencer(DescriptionTool)",
         "PalvoServerInformation", "FlushStrategy", "EngineOutputStatus", "RootGroupTask",
+        "LinkBank", "Link",
     };
 
     void checkSession (palvo::Session& session)
@@ -41,8 +44,26 @@ namespace
                 juce::ignoreUnused (selector.accepts (*server), server->isMaster());
     }
 
+    /** A loaded link answers its checks and owns its source. */
+    void checkLink (palvo::Link& link)
+    {
+        zek::SuccessStatus status;
+        juce::ignoreUnused (link.checkStatus (status), link.getName());
+
+        if (auto* source = link.source.get(); source != nullptr && ! source->isDescendantOf (link, true))
+            std::abort();
+    }
+
     void useLoadedObject (zek::Object& object)
     {
+        if (auto* link = dynamic_cast<palvo::Link*> (&object))
+            checkLink (*link);
+
+        if (auto* bank = dynamic_cast<palvo::LinkBank*> (&object))
+            for (int i = 0; i < bank->links.getNumElements(); ++i)
+                if (auto* link = bank->links.getTypedElement (i))
+                    checkLink (*link);
+
         if (auto* session = dynamic_cast<palvo::Session*> (&object))
             checkSession (*session);
 

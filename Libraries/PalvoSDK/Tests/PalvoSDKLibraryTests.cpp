@@ -49,20 +49,14 @@ TEST_F (PalvoSDKLibraryTest, ModuleLibrariesHoldTheirClassesWithTheirBasesAndVar
     ASSERT_NE (tool, nullptr);
     EXPECT_EQ (engine->getClassAt (1), zek::findClass ("PalvoServerDeviceInformation"));
     EXPECT_EQ (engine->getClassAt (2), zek::findClass ("PalvoServerInformation"));
-    // The tool module's table: the bank base first, the rate values last, each group of tools in
-    // its own order between them.
-    juce::StringArray toolClasses;
+    const char* toolClasses[] = { "Bank",
+                                  "Parameter", "ParameterValueVector", "ParametersState", "ParameterBank",
+                                  "LinkModifier", "LinkSource", "DeviceLinkSource", "LinkTarget", "DeviceLinkTarget", "Link", "LinkBank",
+                                  "FramePerSecond", "CountAndRate" };
+    ASSERT_EQ (tool->getNumClasses(), (int) std::size (toolClasses));
 
-    for (int i = 0; i < tool->getNumClasses(); ++i)
-        toolClasses.add (tool->getClassAt (i)->getClassExpressionText());
-
-    ASSERT_GE (toolClasses.size(), 3);
-    EXPECT_EQ (toolClasses[0], "Bank");
-    EXPECT_EQ (toolClasses[toolClasses.size() - 2], "FramePerSecond");
-    EXPECT_EQ (toolClasses[toolClasses.size() - 1], "CountAndRate");
-    const auto parameterGroup = toolClasses.indexOf ("Parameter");
-    ASSERT_GE (parameterGroup, 1);
-    EXPECT_EQ (toolClasses.joinIntoString (", ", parameterGroup, 4), "Parameter, ParameterValueVector, ParametersState, ParameterBank");
+    for (int i = 0; i < (int) std::size (toolClasses); ++i)
+        EXPECT_EQ (tool->getClassAt (i), zek::findClass (toolClasses[i])) << toolClasses[i];
 
     const ExpectedClass table[] =
     {
@@ -83,6 +77,49 @@ TEST_F (PalvoSDKLibraryTest, ModuleLibrariesHoldTheirClassesWithTheirBasesAndVar
 
     for (auto& row : table)
         expectDeclaration (row);
+
+    // The link classes, with the variables they add to their bases.
+    const ExpectedClass links[] =
+    {
+        { "LinkModifier", "Element", true, {} },
+        { "LinkSource", "Element", true, { { "modifiers", "OwnedVector(LinkModifier)" } } },
+        { "DeviceLinkSource", "LinkSource", true, {} },
+        { "LinkTarget", "Element", true, { { "modifiers", "OwnedVector(LinkModifier)" } } },
+        { "DeviceLinkTarget", "LinkTarget", true, {} },
+        { "Link", "Element", false, { { "source", "OwnedPointer(LinkSource)" }, { "targets", "OwnedVector(LinkTarget)" } } },
+        { "LinkBank", "Bank", false, { { "links", "OwnedVector(Link)" } } },
+    };
+
+    for (auto& row : links)
+    {
+        SCOPED_TRACE (row.name);
+        auto* cls = zek::findClass (row.name);
+        ASSERT_NE (cls, nullptr);
+        EXPECT_EQ (cls->getBaseClass(), zek::findClass (row.base));
+        EXPECT_EQ (cls->isAbstract(), row.abstract);
+        const auto first = cls->getNumInheritedVariables();
+        ASSERT_EQ (cls->getNumVariables() - first, (int) row.variables.size());
+
+        for (int i = 0; i < (int) row.variables.size(); ++i)
+        {
+            auto* declaration = cls->getVariableDeclarationAt (first + i);
+            EXPECT_EQ (declaration->getName(), juce::String (row.variables[(size_t) i].first));
+            EXPECT_EQ (declaration->getDeclaredClass()->getClassExpressionText(), juce::String (row.variables[(size_t) i].second));
+        }
+
+        std::unique_ptr<zek::Object> made (cls->createObject());
+        EXPECT_EQ (made == nullptr, row.abstract);
+    }
+
+    // Links stay out of presets; their sources and lists show in the parameters' section.
+    for (auto* name : { "LinkSource", "LinkTarget", "Link" })
+        EXPECT_FALSE (zek::findClass (name)->getBooleanAttribute (nullptr, "canHavePresets", true)) << name;
+
+    auto* link = zek::findClass ("Link");
+    auto* linkBank = zek::findClass ("LinkBank");
+    EXPECT_TRUE (link->getBooleanAttribute (link->getVariableDeclaration ("source"), "parametersSection", false));
+    EXPECT_TRUE (linkBank->getBooleanAttribute (linkBank->getVariableDeclaration ("links"), "parametersSection", false));
+    EXPECT_EQ (linkBank->getName(), "Links");
 
     EXPECT_EQ (zek::findClass ("PalvoProgram")->createObject(), nullptr);
     EXPECT_FALSE (zek::Program::hasInstance());

@@ -4,6 +4,7 @@
 #include "PalvoSDK/Engine/Engine.h"
 #include "PalvoSDK/StaticClass.h"
 #include "PalvoSDK/Tool/LinkValueHolder.h"
+#include "Zek/Core/ClassRegistry.h"
 #include "Zek/Core/ObjectImporter.h"
 #include "Zek/Network/Message.h"
 
@@ -515,7 +516,10 @@ bool Link::loadVariable (zek::ObjectImporter& importer, const juce::String& name
 //==============================================================================
 void LinkBankDeviceView::messageReceived (zek::Object&, zek::Message& message)
 {
-    if (message.getClassName() != "ControlEventMessage")
+    auto* eventClass = zek::findClass ("ControlEventMessage");
+    auto* messageClass = message.getClass();
+
+    if (eventClass == nullptr || messageClass == nullptr || ! messageClass->inheritsFrom (eventClass))
         return;
 
     for (int i = 0; i < owner.links.getNumElements(); ++i)

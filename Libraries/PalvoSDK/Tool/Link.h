@@ -20,7 +20,8 @@ class LinkTarget;
 //==============================================================================
 // Chains of modifiers: the `modifiers` list of a source, a target or a parameter. A modifier is
 // active when its `activation` is active, and not inactive while it is active or requested; a
-// requested one runs but never stands as another's neighbour.
+// requested one runs but never stands as another's neighbour. Links, their chains and their banks
+// are used on the rendering service's thread, in the frame update of the element tree.
 
 /** The class that leaves the chain for inputs of inputClass: each active modifier in turn must accept
     the class so far and gives its output class. Null with an error in status when one has no input
@@ -207,7 +208,8 @@ public:
 };
 
 //==============================================================================
-/** The view of a link bank on the engine's devices: control events go to its links' sources. */
+/** The view of a link bank on the engine's devices: control events go to its links' sources, on the
+    thread that delivers them to the device's views. Owned by its bank. */
 class LinkBankDeviceView : public zek::View
 {
 public:
@@ -219,7 +221,9 @@ private:
     LinkBank& owner;
 };
 
-/** The tool that holds an element's `links` and evaluates the pending ones after each frame. */
+/** The tool that holds an element's `links` and evaluates the pending ones after each frame. It observes
+    the engine's device list from preload to unload, and through its device view the devices themselves
+    while it is active. */
 class LinkBank : public Bank,
                  public zek::View
 {

@@ -6,9 +6,10 @@ namespace palvo
 {
 
 //==============================================================================
-/** The SDK's module library "Tool": the tools' classes, registered in this order: Bank, the link classes (LinkModifier, LinkSource,
-    DeviceLinkSource, LinkTarget, DeviceLinkTarget, Link, LinkBank), FramePerSecond, CountAndRate;
-    then its sub-libraries "Function" and "Animation". Its destructor removes them in the reverse order. */
+/** The SDK's module library "Tool": the tools' classes, registered in this order: Bank, the link
+    classes (LinkModifier, LinkSource, DeviceLinkSource, LinkTarget, DeviceLinkTarget, Link, LinkBank),
+    FramePerSecond, CountAndRate; then its sub-libraries "Function" and "Animation". Its destructor
+    removes them in the reverse order. */
 class PalvoSDKToolLibrary : public zek::Library
 {
 public:
