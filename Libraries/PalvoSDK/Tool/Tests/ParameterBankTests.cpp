@@ -2,6 +2,8 @@
 #include "Zek/Atomic/Trigger.h"
 #include "Zek/Core/State.h"
 
+#include <thread>
+
 namespace palvo::parametertest
 {
 namespace
@@ -40,6 +42,24 @@ protected:
     {
         CollectingDeclarator declarator;
         return bank->isVariableEditable (variable, declarator);
+    }
+
+    /** "Level" (driving the holder's level) and "Amount" (its amount), saved as "State 1" with 0.25
+        and 2, then as "State 2" with 0.5 and 4. */
+    std::pair<Parameter*, Parameter*> makeTwoStates()
+    {
+        auto* level = addParameter ("Percentage", &holder->level, "Level");
+        auto* amount = addParameter ("Real", &holder->amount, "Amount");
+        installHolder();
+
+        for (auto [l, a] : { std::pair { 0.25, 2.0 }, std::pair { 0.5, 4.0 } })
+        {
+            setValue (*level, l);
+            setValue (*amount, a);
+            bank->saveAsNew.trig();
+        }
+
+        return { level, amount };
     }
 
     /** Three states whose first values are 0.1, 0.2 and 0.3, the last one current. */
@@ -82,22 +102,13 @@ TEST_F (PalvoSDKParameterBankTest, AnEmptyBankHasNoCurrentStateAndOffersNoRecall
 TEST_F (PalvoSDKParameterBankTest, SavingTwiceNamesTheStatesInTurnAndTheFirstRandomRecallTakesTheFirst)
 {
     ASSERT_TRUE (pluginLoaded);
-    auto* level = addParameter ("Percentage", &holder->level, "Level");
-    auto* amount = addParameter ("Real", &holder->amount, "Amount");
-    installHolder();
-
-    setValue (*level, 0.2);
-    setValue (*amount, 3.0);
-    bank->saveAsNew.trig();
-    setValue (*level, 0.6);
-    setValue (*amount, 5.0);
-    bank->saveAsNew.trig();
+    auto [level, amount] = makeTwoStates();
 
     EXPECT_EQ (describeStates(), "State 1, State 2*");
     EXPECT_EQ (bank->currentStateIndex.getValue(), 1);
     EXPECT_EQ (bank->currentStateIndex.getBound(), 2u);
-    EXPECT_EQ (describeValues (0), "20.000, 3");
-    EXPECT_EQ (describeValues (1), "60.000, 5");
+    EXPECT_EQ (describeValues (0), "25.000, 2");
+    EXPECT_EQ (describeValues (1), "50.000, 4");
     EXPECT_EQ (bank->states.getTypedElement (0)->objects.getElementName (1), "Amount");
     EXPECT_EQ (bank->findStateByName ("State 2"), 1);
     EXPECT_EQ (bank->states.getTypedElement (0)->findVariable ("name"), &bank->states.getTypedElement (0)->label);
@@ -105,18 +116,32 @@ TEST_F (PalvoSDKParameterBankTest, SavingTwiceNamesTheStatesInTurnAndTheFirstRan
     bank->applyRandom.trig();
     EXPECT_EQ (bank->currentStateIndex.getValue(), 0);
     EXPECT_EQ (describeStates(), "State 1*, State 2");
-    EXPECT_DOUBLE_EQ (valueOf (*level), 0.2);
-    EXPECT_DOUBLE_EQ (valueOf (*amount), 3.0);
+    EXPECT_DOUBLE_EQ (valueOf (*level), 0.25);
+    EXPECT_DOUBLE_EQ (valueOf (*amount), 2.0);
 
     // The recalled values reach the targets at the next frame.
     runFrame();
-    EXPECT_DOUBLE_EQ (holder->level.getValue(), 0.2);
-    EXPECT_DOUBLE_EQ (holder->amount.getValue(), 3.0);
+    EXPECT_DOUBLE_EQ (holder->level.getValue(), 0.25);
+    EXPECT_DOUBLE_EQ (holder->amount.getValue(), 2.0);
 
     // Choosing the index recalls too.
     bank->currentStateIndex.setValue (1);
-    EXPECT_DOUBLE_EQ (valueOf (*level), 0.6);
+    EXPECT_DOUBLE_EQ (valueOf (*level), 0.5);
     EXPECT_EQ (describeStates(), "State 1, State 2*");
+}
+
+TEST_F (PalvoSDKParameterBankTest, OffTheRenderingServiceTheNameIsAskedAndARefusalSavesNothing)
+{
+    installHolder();
+
+    // A thread of no service asks its context, which has nobody to answer: no state is made.
+    std::thread elsewhere ([this] { bank->saveAsNew.trig(); });
+    elsewhere.join();
+    EXPECT_EQ (bank->states.getNumElements(), 0);
+
+    // On the rendering service the proposed name is taken without asking.
+    bank->saveAsNew.trig();
+    EXPECT_EQ (describeStates(), "State 1*");
 }
 
 TEST_F (PalvoSDKParameterBankTest, NextAndPreviousStopAtTheEndsUnlessTheyLoop)
@@ -196,16 +221,7 @@ TEST_F (PalvoSDKParameterBankTest, RecordingWritesEachChangeIntoTheCurrentStateA
 TEST_F (PalvoSDKParameterBankTest, StatesFollowTheirParametersWhenTheListChanges)
 {
     ASSERT_TRUE (pluginLoaded);
-    auto* level = addParameter ("Percentage", &holder->level, "Level");
-    auto* amount = addParameter ("Real", &holder->amount, "Amount");
-    installHolder();
-
-    setValue (*level, 0.25);
-    setValue (*amount, 2.0);
-    bank->saveAsNew.trig();
-    setValue (*level, 0.5);
-    setValue (*amount, 4.0);
-    bank->saveAsNew.trig();
+    auto level = makeTwoStates().first;
 
     // Appending: every state gets the new parameter's current value.
     holder->flag.setValue (true);
