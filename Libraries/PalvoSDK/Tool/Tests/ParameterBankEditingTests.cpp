@@ -94,9 +94,10 @@ TEST_F (PalvoSDKParameterBankEditingTest, AnEditorIsAskedForTheNameAndUndoTakesT
     auto* level = edit();
     setValue (*level, 0.25);
 
+    // The step is opened on another object: the bank records what it changes itself.
     editor.context.answers.add ("Intro");
     {
-        zek::TransactionScope transaction ("Save as new state", *bank);
+        zek::TransactionScope transaction ("Save as new state", holder->caption);
         bank->saveAsNew.trig();
     }
 
@@ -121,7 +122,7 @@ TEST_F (PalvoSDKParameterBankEditingTest, AnEditorIsAskedForTheNameAndUndoTakesT
     EXPECT_EQ (bank->states.getNumElements(), 1);
 }
 
-TEST_F (PalvoSDKParameterBankEditingTest, UndoingARecallPutsTheValuesBack)
+TEST_F (PalvoSDKParameterBankEditingTest, UndoingARecallByAStatesTriggerPutsTheValuesAndTheIndexBack)
 {
     ASSERT_TRUE (pluginLoaded);
     const zek::Service::ScopedCurrent onEditor { &editor };
@@ -136,9 +137,12 @@ TEST_F (PalvoSDKParameterBankEditingTest, UndoingARecallPutsTheValuesBack)
     EXPECT_EQ (bank->states.getTypedElement (1)->getName(), "S 2");
     const auto steps = editor.history.getPosition();
 
+    // As an editor fires a state's own trigger: the step is opened on the trigger, and the bank
+    // records the index and the parameter values it changes.
     {
-        zek::TransactionScope transaction ("Previous state", *bank);
-        bank->applyPrevious.trig();
+        auto& apply = bank->states.getTypedElement (0)->apply;
+        zek::TransactionScope transaction ("Apply state", apply);
+        apply.trig();
     }
 
     EXPECT_DOUBLE_EQ (valueOf (*level), 0.25);
