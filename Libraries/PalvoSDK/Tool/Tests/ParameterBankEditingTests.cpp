@@ -1,63 +1,11 @@
+#include "PalvoSDK/Element/Tests/PresetTestSupport.h"
 #include "PalvoSDK/Tool/Tests/ParameterTestSupport.h"
 #include "Zek/Core/Accessor.h"
-#include "Zek/Network/History.h"
-#include "Zek/Network/Service.h"
-#include "Zek/Network/StoreMessageProcessor.h"
-#include "Zek/Pointer/ObjectSpace.h"
 
 namespace palvo::parametertest
 {
 namespace
 {
-
-/** An execution context whose user answers the name questions from a queue (empty: refused). */
-class NamingContext : public zek::ExecutionContext
-{
-public:
-    juce::StringArray answers;
-    juce::StringArray asked;        // "<section>: <question> [<proposal>]"
-    juce::StringArray sections;
-
-    bool askText (const juce::String& question, juce::String& text, const juce::StringArray&) override
-    {
-        asked.add (sections.joinIntoString ("/") + ": " + question + " [" + text + "]");
-
-        if (answers.isEmpty())
-            return false;
-
-        text = answers[0];
-        answers.remove (0);
-        return true;
-    }
-
-    void enterSection (const juce::String& name) override  { sections.add (name); zek::ExecutionContext::enterSection (name); }
-    void leaveSection() override                            { sections.remove (sections.size() - 1); zek::ExecutionContext::leaveSection(); }
-};
-
-/** An editor's service: a document space whose changes are recorded into its history. */
-class ParameterEditingService : public zek::Service
-{
-public:
-    ParameterEditingService() : zek::Service ("userinterface")
-    {
-        space.setParent (this);
-        space.setOwnerService (this);
-    }
-
-    zek::ExecutionContext& getExecutionContext() noexcept override     { return context; }
-    zek::History* getHistory() override                                 { return &history; }
-
-    zek::ObjectSpace space { "document" };
-    zek::History history;
-    NamingContext context;
-};
-
-class ParameterEditingServiceClass : public zek::CppClassOf<ParameterEditingService, ParameterEditingServiceClass>
-{
-public:
-    ParameterEditingServiceClass()
-        : CppClassOf ({ "Service", false, {}, { ZEK_VARIABLE (ParameterEditingService, space, "ObjectSpace", false) } }) {}
-};
 
 /** The bank edited in an editor's space, off the rendering service. */
 class PalvoSDKParameterBankEditingTest : public ParameterTest
@@ -80,10 +28,12 @@ protected:
         return level;
     }
 
+    // The presets' user-interface service serves as the editor: its space records into its history
+    // and its context answers the name questions from a queue.
     const enginetest::ScopedTestClasses editingClasses { "ParameterEditingTests",
-        { zek::registerClass<ParameterEditingServiceClass> ("ParameterEditingService") } };
+        { zek::registerClass<presettest::PresetUserInterfaceClass> ("PresetUserInterface") } };
 
-    ParameterEditingService editor;
+    presettest::PresetUserInterface editor;
     zek::StoreMessageProcessor receiver;
 };
 
@@ -95,13 +45,14 @@ TEST_F (PalvoSDKParameterBankEditingTest, AnEditorIsAskedForTheNameAndUndoTakesT
     setValue (*level, 0.25);
 
     // The step is opened on another object: the bank records what it changes itself.
-    editor.context.answers.add ("Intro");
+    editor.context.textAnswers.add ("Intro");
     {
         zek::TransactionScope transaction ("Save as new state", holder->caption);
         bank->saveAsNew.trig();
     }
 
-    EXPECT_EQ (editor.context.asked.joinIntoString ("\n"), "Transaction Save as new state/Save as new State: Please choose a name for this state: [State 1]");
+    EXPECT_EQ (editor.context.asked.joinIntoString ("\n"), "Please choose a name for this state: [State 1]");
+    EXPECT_TRUE (editor.context.sections.isEmpty());
     ASSERT_EQ (bank->states.getNumElements(), 1);
     EXPECT_EQ (bank->states.getTypedElement (0)->getName(), "Intro");
     EXPECT_EQ (bank->currentState.get(), bank->states.getTypedElement (0));
