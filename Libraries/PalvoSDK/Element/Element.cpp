@@ -1645,9 +1645,9 @@ Tool::Tool()
     runOnServer.setParent (this);
 }
 
-ExposableTool::ExposableTool() : expose (true)
+ExposableTool::ExposableTool()
 {
-    expose.setParent (this);
+    expose.setValue (true);
 }
 
 DescriptionTool::DescriptionTool()

@@ -52,18 +52,6 @@ void Tool::renderHelpersOfTools (const zek::ObjectOwnedVector& tools, zek::Objec
 }
 
 //==============================================================================
-bool ExposableTool::isVariableVisible (const zek::Object& variable, zek::VariableDependenciesDeclarator& declarator) const
-{
-    if (&variable != &expose)
-        return Tool::isVariableVisible (variable, declarator);
-
-    auto* vector = dynamic_cast<zek::ObjectOwnedVector*> (getParent());
-    auto* itemClass = vector != nullptr ? vector->getElementClass() : nullptr;
-
-    return itemClass != nullptr && itemClass->getVariableDeclaration ("expose") != nullptr;
-}
-
-//==============================================================================
 juce::String DescriptionTool::toDocumentationXml (const juce::String& plainText)
 {
     // "&" first, so that the ampersands of the later replacements are not replaced again.

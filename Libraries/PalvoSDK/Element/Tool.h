@@ -1,6 +1,7 @@
 #pragma once
 
 #include "PalvoSDK/Element/Element.h"
+#include "PalvoSDK/Element/ExposableElement.h"
 #include "PalvoSDK/File/Session.h"
 #include "Zek/Atomic/XmlElement.h"
 
@@ -36,17 +37,12 @@ public:
     static zek::Class* getStaticClass() noexcept;
 };
 
-/** A tool whose values can be exposed: `expose`, true for a new tool. Abstract. */
-class ExposableTool : public Tool
+/** A tool whose values can be exposed: `expose`, true for a new tool (declared with the default
+    "true"). Abstract: each exposable tool says what it exposes. */
+class ExposableTool : public ExposableElement<Tool>
 {
 public:
     ExposableTool();
-
-    zek::Boolean expose;
-
-    /** `expose` shows only where the tool sits in an owned vector whose element class declares a
-        variable "expose"; other variables follow the object model's rule. */
-    bool isVariableVisible (const zek::Object& variable, zek::VariableDependenciesDeclarator& declarator) const override;
 
     static zek::Class* getStaticClass() noexcept;
 };

@@ -115,8 +115,11 @@ TEST_F (SdkElementLibraryTest, ClassAttributesAndToolDeclarationsAreThoseOfTheMo
     EXPECT_EQ (typed.image.getContentClass(), zek::findClass ("Color2dBuffer"));
 }
 
-/** The smallest concrete exposable tool. */
-struct TestExposableTool : public ExposableTool {};
+/** The smallest concrete exposable tool: it exposes itself. */
+struct TestExposableTool : public ExposableTool
+{
+    zek::Object* getExposedObject() override    { return this; }
+};
 
 TEST_F (SdkElementLibraryTest, AnExposableToolStartsExposedAndSoDoesItsClassDefault)
 {

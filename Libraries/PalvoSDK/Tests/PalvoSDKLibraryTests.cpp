@@ -50,6 +50,7 @@ TEST_F (PalvoSDKLibraryTest, ModuleLibrariesHoldTheirClassesWithTheirBasesAndVar
     EXPECT_EQ (engine->getClassAt (1), zek::findClass ("PalvoServerDeviceInformation"));
     EXPECT_EQ (engine->getClassAt (2), zek::findClass ("PalvoServerInformation"));
     const char* toolClasses[] = { "Bank", "NoiseFunction", "ProcessedNoiseFunction",
+                                  "Parameter", "ParameterValueVector", "ParametersState", "ParameterBank",
                                   "LinkModifier", "LinkSource", "DeviceLinkSource", "LinkTarget", "DeviceLinkTarget", "Link", "LinkBank",
                                   "SharedElement", "ElementToSharedElement", "DocumentToReferenceElement",
                                   "FramePerSecond", "CountAndRate" };

@@ -6,6 +6,7 @@
 #include "PalvoSDK/Tool/Function/PalvoSDKToolFunctionLibrary.h"
 #include "PalvoSDK/Tool/Link.h"
 #include "PalvoSDK/Tool/NoiseFunction.h"
+#include "PalvoSDK/Tool/ParameterBank.h"
 #include "PalvoSDK/Tool/SharedElement.h"
 
 namespace palvo
@@ -23,8 +24,12 @@ namespace
         zek::registerClass<NoiseFunctionClass>                  ("NoiseFunction"),
         zek::registerClass<ProcessedNoiseFunctionClass>         ("ProcessedNoiseFunction"),
 
-        // Parameters, in this order: Parameter (class), Parameter (generator), ParameterValueVector,
-        // ParametersState, ParameterBank.
+        // Parameters, their stored states and their banks.
+        zek::registerClass<ParameterClass>                      ("Parameter"),
+        zek::registerGenerator<ParameterClassGenerator>         ("Parameter"),
+        zek::registerClass<ParameterValueVectorClass>           ("ParameterValueVector"),
+        zek::registerClass<ParametersStateClass>                ("ParametersState"),
+        zek::registerClass<ParameterBankClass>                  ("ParameterBank"),
 
         // Links, their sources, targets and modifiers.
         zek::registerClass<LinkModifierClass>                   ("LinkModifier"),

@@ -33,7 +33,11 @@ public:
 };
 
 /** A concrete exposable tool, and a holder of a list of them. */
-class ExposedTool : public ExposableTool {};
+class ExposedTool : public ExposableTool
+{
+public:
+    zek::Object* getExposedObject() override    { return this; }
+};
 class ExposedToolClass : public zek::CppClassOf<ExposedTool, ExposedToolClass>
 { public: ExposedToolClass() : CppClassOf ({ "ExposableTool", false, {}, {} }) {} };
 

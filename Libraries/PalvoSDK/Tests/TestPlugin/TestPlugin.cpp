@@ -1,10 +1,13 @@
-// An engine plug-in for the tests: a device factory "Plugin Test Device" and its device, and a record
-// of the hooks the engine calls. Like every plug-in it links no library of the project and uses the
+// An engine plug-in for the tests: a device factory "Plugin Test Device" and its device, the link
+// target and the constant modifier that parameters expect from plug-ins, and a record of the hooks
+// the engine calls. Like every plug-in it links no library of the project and uses the
 // classes of the program that loads it.
 
 #include "PalvoSDK/Engine/Device/Device.h"
 #include "PalvoSDK/Engine/DynamicallyLinkedPluginLibrary.h"
+#include "PalvoSDK/Tool/Link.h"
 #include "PalvoSDK/Tests/TestPlugin/TestPluginProbe.h"
+#include "Zek/Pointer/ObjectWeakPointer.h"
 #include "Zek/Standard/MemoryBlockDescription.h"
 
 #define PALVO_TEST_PLUGIN_EXPORT extern "C" __attribute__ ((visibility ("default")))
@@ -63,6 +66,78 @@ public:
     }
 };
 
+/** Drives the object its `target` points at (a value variable of some element). */
+class ParameterLinkTarget : public palvo::LinkTarget
+{
+public:
+    ParameterLinkTarget()                           { target.setParent (this); }
+
+    zek::ObjectWeakPointer target;
+
+    zek::Class* getValueClass() override
+    {
+        auto* driven = target.get();
+        return driven != nullptr ? driven->getClass() : nullptr;
+    }
+
+    zek::Object* getCurrentValue() override         { return target.get(); }
+
+    void setValue (zek::Object& value) override
+    {
+        if (auto* driven = target.get())
+            value.copyTo (*driven);
+    }
+
+    /** The driven value counts as what the target refers to. */
+    void collectReferencedElements (zek::ObjectSelection& selection) const override
+    {
+        if (auto* driven = const_cast<zek::ObjectWeakPointer&> (target).get(); driven != nullptr && ! selection.contains (driven))
+            selection.add (driven, false);
+    }
+
+    /** Named after the variable it drives. */
+    juce::String getDefaultName() const override
+    {
+        auto* driven = const_cast<zek::ObjectWeakPointer&> (target).get();
+        return driven != nullptr ? palvo::Element::getVariableLabel (*driven) : juce::String ("<Missing target>");
+    }
+};
+
+class ParameterLinkTargetClass : public zek::CppClassOf<ParameterLinkTarget, ParameterLinkTargetClass>
+{
+public:
+    ParameterLinkTargetClass()
+        : CppClassOf ({ "LinkTarget", false, {}, { ZEK_VARIABLE (ParameterLinkTarget, target, "WeakPointer(Object)", false) } }) {}
+};
+
+/** Replaces whatever comes in by its constant `value` (when it holds one). */
+class SetConstantLinkModifier : public palvo::LinkModifier
+{
+public:
+    SetConstantLinkModifier()                       { value.setParent (this); }
+
+    zek::ObjectOwnedPointer value;
+
+    zek::Class* getOutputClass (zek::Class* inputClass) override
+    {
+        auto* constant = value.get();
+        return constant != nullptr ? constant->getClass() : inputClass;
+    }
+
+    bool apply (zek::Object& input, zek::Object*, zek::Object& output) override
+    {
+        auto* constant = value.get();
+        return (constant != nullptr ? *constant : input).convertTo (output);
+    }
+};
+
+class SetConstantLinkModifierClass : public zek::CppClassOf<SetConstantLinkModifier, SetConstantLinkModifierClass>
+{
+public:
+    SetConstantLinkModifierClass()
+        : CppClassOf ({ "LinkModifier", false, {}, { ZEK_VARIABLE (SetConstantLinkModifier, value, "OwnedPointer(Object)", false) } }) {}
+};
+
 class PluginTestLibrary : public palvo::PluginLibrary
 {
 public:
@@ -70,6 +145,8 @@ public:
     {
         addClass<PluginTestDeviceClass> ("PluginTestDevice");
         addClass<PluginTestDeviceFactoryClass> ("PluginTestDeviceFactory");
+        addClass<ParameterLinkTargetClass> ("ParameterLinkTarget");
+        addClass<SetConstantLinkModifierClass> ("SetConstantLinkModifier");
     }
 
     juce::String getLibraryName() const override
@@ -86,7 +163,7 @@ public:
     void pluginUnloading() override
     {
         ++probe.pluginUnloading;
-        probe.unloadingAfterUndeclare = ! isDeclared() && getNumClasses() == 2;
+        probe.unloadingAfterUndeclare = ! isDeclared() && getNumClasses() == 4;
     }
 
     void graphicsContextCreated (graphics::GraphicsContext& context) override
