@@ -123,9 +123,13 @@ void ElementReferencerDynamicVariableVector::declareDynamicVariables (zek::Dynam
 //==============================================================================
 zek::Class* findReferenceClass (zek::Class* cls)
 {
-    for (auto* candidate = cls; candidate != nullptr; candidate = candidate->getBaseClass())
+    // Reference element classes are named after the class they show.
+    const juce::String prefix ("Reference");
+
+    // A class's base chain is short; the bound only guards against a broken registry.
+    for (int depth = 0; cls != nullptr && depth < 256; ++depth, cls = cls->getBaseClass())
     {
-        auto* found = zek::findClass ("Reference" + candidate->getClassExpressionText());
+        auto* found = zek::findClass (prefix + cls->getClassExpressionText());
 
         if (found != nullptr && ! found->isAbstract())
             return found;

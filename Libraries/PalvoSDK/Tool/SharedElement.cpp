@@ -1,6 +1,6 @@
 #include "PalvoSDK/Tool/SharedElement.h"
 
-#include "PalvoSDK/Element/ElementAddress.h"
+#include "PalvoSDK/Element/ElementReferencer.h"
 #include "PalvoSDK/LaterClassNames.h"
 #include "PalvoSDK/StaticClass.h"
 #include "Zek/Core/ClassRegistry.h"
@@ -157,24 +157,6 @@ SharedElement* ElementToSharedElement::convertPointed (zek::ExecutionContext&, E
 }
 
 //==============================================================================
-zek::Class* DocumentToReferenceElement::findReferenceElementClass (zek::Class* cls)
-{
-    // Reference element classes are named after the class they show.
-    const juce::String prefix ("Reference");
-
-    for (int depth = 0; cls != nullptr && depth < 256; ++depth, cls = cls->getBaseClass())
-    {
-        juce::String error;
-        auto* registry = zek::ClassRegistry::getInstance();
-        auto* reference = registry != nullptr ? registry->findClass (prefix + cls->getClassExpressionText(), error) : nullptr;
-
-        if (reference != nullptr && ! reference->isAbstract())
-            return reference;
-    }
-
-    return nullptr;
-}
-
 bool DocumentToReferenceElement::isSecret (zek::Object& source)
 {
     auto* sceneDocument = zek::findClass (laterClassNames::sceneDocument);
@@ -184,12 +166,12 @@ bool DocumentToReferenceElement::isSecret (zek::Object& source)
 
 bool DocumentToReferenceElement::canConvertTyped (Document& document)
 {
-    return findReferenceElementClass (document.getFileContentClass()) != nullptr;
+    return findReferenceClass (document.getFileContentClass()) != nullptr;
 }
 
 bool DocumentToReferenceElement::convertTyped (zek::ExecutionContext&, Document& document, zek::ObjectOwnedPointer& target)
 {
-    auto* referenceClass = findReferenceElementClass (document.getFileContentClass());
+    auto* referenceClass = findReferenceClass (document.getFileContentClass());
     std::unique_ptr<zek::Object> reference (referenceClass != nullptr ? referenceClass->createObject() : nullptr);
 
     if (reference == nullptr)
@@ -202,9 +184,7 @@ bool DocumentToReferenceElement::convertTyped (zek::ExecutionContext&, Document&
         if (auto* referencer = dynamic_cast<ElementReferencer*> (reference->getVariable (i)))
         {
             referencer->shared.setValue (false);
-            // The address designates the document as a file.
-            referencer->address.file.setFile (&document);
-            referencer->address.location.setValue (ElementReferenceLocation::external);
+            referencer->address.setFile (&document);
             break;
         }
     }

@@ -92,10 +92,6 @@ public:
     bool convertTyped (zek::ExecutionContext& context, Document& document, zek::ObjectOwnedPointer& target) override;
     juce::String toString() const override          { return "Reference"; }
 
-    /** The first registered, non-abstract class named "Reference" followed by the name of cls or,
-        failing that, of its nearest base class that has one; null when none has. */
-    static zek::Class* findReferenceElementClass (zek::Class* cls);
-
     static zek::Class* getStaticClass() noexcept;
 };
 

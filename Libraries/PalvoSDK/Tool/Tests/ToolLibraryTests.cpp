@@ -1,4 +1,4 @@
-#include "PalvoSDK/Element/ElementAddress.h"
+#include "PalvoSDK/Element/ElementReferencer.h"
 #include "PalvoSDK/Element/ElementVisitor.h"
 #include "PalvoSDK/Engine/Tests/EngineTestSupport.h"
 #include "PalvoSDK/Tool/Bank.h"
@@ -373,9 +373,9 @@ TEST_F (PalvoSDKToolLibraryTest, ADocumentBecomesAReferenceToItsFileSecretlyForA
     EXPECT_EQ (reference->referencer.address.file.getFile (false), scene.get());
 
     // The subclass of a content class finds its base's reference class.
-    EXPECT_EQ (DocumentToReferenceElement::findReferenceElementClass (zek::findClass ("SharedTestBlurLayer")),
+    EXPECT_EQ (findReferenceClass (zek::findClass ("SharedTestBlurLayer")),
                zek::findClass ("ReferenceSharedTestLayer"));
-    EXPECT_EQ (DocumentToReferenceElement::findReferenceElementClass (zek::findClass ("SharedTestEffect")), nullptr);
+    EXPECT_EQ (findReferenceClass (zek::findClass ("SharedTestEffect")), nullptr);
 }
 
 } // namespace
