@@ -3,10 +3,11 @@
 namespace palvo
 {
 
-/** Classes of the SDK's modules that this build does not register yet (the parameters of the tool
-    module, the 3D placements of the layers, the project and the scope classes of the stage). Code
-    asks the class registry for them by these names (zek::findClass) and does without them while
-    none is registered. */
+/** Classes that the element code names instead of depending on them. The 3D placements of the
+    layers, the project and the scope classes of the stage belong to modules this build does not
+    register yet: code asks the class registry for them by these names (zek::findClass) and does
+    without them while none is registered. The parameter base and the bank of parameters are the tool
+    module's, registered with it; these are also the names older documents store them under. */
 namespace laterClassNames
 {
     /** The parameter base: a variable of a parameter is named by the parameter alone. */

@@ -1,8 +1,9 @@
 #include "PalvoSDK/Element/Tests/ElementTestSupport.h"
 #include "PalvoSDK/Element/Tool.h"
 #include "PalvoSDK/File/DataRootDirectory.h"
-#include "PalvoSDK/LaterClassNames.h"
 #include "PalvoSDK/Tool/Animation/Animation.h"
+#include "PalvoSDK/Tool/Link.h"
+#include "PalvoSDK/Tool/ParameterBank.h"
 #include "Zek/Core/State.h"
 #include "Zek/Pointer/ObjectSpace.h"
 
@@ -10,27 +11,6 @@ namespace palvo::elementtest
 {
 namespace
 {
-
-/** Stand-ins for the parameter and link classes, which later modules declare. */
-class ParameterStandIn : public Tool {};
-class LinkStandIn : public Tool {};
-class ParameterBankStandIn : public Tool
-{
-public:
-    ParameterBankStandIn()                          { parameters.setParent (this); }
-    zek::OwnedVector<Tool> parameters;
-};
-
-class ParameterStandInClass : public zek::CppClassOf<ParameterStandIn, ParameterStandInClass>
-{ public: ParameterStandInClass() : CppClassOf ({ "Tool", false, {}, {} }) {} };
-class LinkStandInClass : public zek::CppClassOf<LinkStandIn, LinkStandInClass>
-{ public: LinkStandInClass() : CppClassOf ({ "Tool", false, {}, {} }) {} };
-class ParameterBankStandInClass : public zek::CppClassOf<ParameterBankStandIn, ParameterBankStandInClass>
-{
-public:
-    ParameterBankStandInClass()
-        : CppClassOf ({ "Tool", false, {}, { ZEK_VARIABLE (ParameterBankStandIn, parameters, "OwnedVector(Tool)", false) } }) {}
-};
 
 /** A concrete exposable tool, and a holder of a list of them. */
 class ExposedTool : public ExposableTool
@@ -71,9 +51,6 @@ class PalvoSDKAnnotatedElementTest : public ElementTest
 protected:
     const enginetest::ScopedTestClasses toolClasses { "AnnotatedElementTests",
         { zek::registerClass<AnimatedHolderClass> ("ElementTestAnimatedHolder"),
-          zek::registerClass<ParameterStandInClass> (laterClassNames::parameter),
-          zek::registerClass<LinkStandInClass> ("Link"),
-          zek::registerClass<ParameterBankStandInClass> (laterClassNames::parameterBank),
           zek::registerClass<DrawingToolClass> ("DrawingTool"),
           zek::registerClass<ExposedToolClass> ("ExposedTool"),
           zek::registerClass<ExposedToolHolderClass> ("ExposedToolHolder") } };
@@ -114,7 +91,7 @@ protected:
 
             if (auto* bank = dynamic_cast<AnimationBank*> (element))
                 items = &bank->animations;
-            else if (auto* parameters = dynamic_cast<ParameterBankStandIn*> (element))
+            else if (auto* parameters = dynamic_cast<ParameterBank*> (element))
                 items = &parameters->parameters;
 
             if (items != nullptr && items->getNumElements() > 0)
@@ -129,19 +106,20 @@ protected:
 
 TEST_F (PalvoSDKAnnotatedElementTest, LooseParametersOfAnOlderDocumentEndInOneParameterBankOnTheRenderingServiceOnly)
 {
-    const juce::String body ("tools = {=> 'Parameter {label = \"a\"}, => 'Link {label = \"L\"}, => 'VariableTool {label = \"v\"}, "
-                             "=> 'Parameter {label = \"b\"}}");
+    const juce::String body ("tools = {=> 'Parameter(Real) {label = \"a\"}, => 'LinkBank {label = \"L\"}, => 'VariableTool {label = \"v\"}, "
+                             "=> 'Parameter(Real) {label = \"b\"}}");
     auto holder = loadHolder (body);
     ASSERT_NE (holder, nullptr);
     // "VariableTool" is known to no library: it travels into the bank and is dropped there with a report.
-    EXPECT_EQ (describe (holder->tools), "Link L, ParameterBank [Parameter a, Parameter b]");
+    EXPECT_EQ (describe (holder->tools), "LinkBank L, ParameterBank [Parameter(Real) a, Parameter(Real) b]");
 
-    // Outside the engine the stored layout is kept.
+    // Outside the engine the stored layout is kept: no bank gathers the parameters, which a list of
+    // tools cannot hold, so only the other tool is read.
     zek::Service userInterface ("userinterface");
     const zek::Service::ScopedCurrent onUserInterface (&userInterface);
-    auto kept = loadHolder ("tools = {=> 'Parameter {label = \"a\"}, => 'Link {label = \"L\"}, => 'Parameter {label = \"b\"}}");
+    auto kept = loadHolder ("tools = {=> 'Parameter(Real) {label = \"a\"}, => 'LinkBank {label = \"L\"}, => 'Parameter(Real) {label = \"b\"}}");
     ASSERT_NE (kept, nullptr);
-    EXPECT_EQ (describe (kept->tools), "Parameter a, Link L, Parameter b");
+    EXPECT_EQ (describe (kept->tools), "LinkBank L");
 }
 
 TEST_F (PalvoSDKAnnotatedElementTest, OlderToolListsAreConvertedEntryByEntry)
@@ -157,11 +135,11 @@ TEST_F (PalvoSDKAnnotatedElementTest, OlderToolListsAreConvertedEntryByEntry)
         { "=> 'AnimationBank {label = \"first\", animations = {=> 'TimelineCue {label = \"c0\"}}}, => 'TimelineCue {label = \"c1\"}",
           "AnimationBank first [TimelineCue c0, TimelineCue c1]" },
         // The items of a legacy group are spliced in where it stood.
-        { "=> 'DescriptionTool {label = \"a\"}, => 'c {items = {=> 'DescriptionTool {label = \"b\"}, => 'Link {label = \"L\"}}}, "
+        { "=> 'DescriptionTool {label = \"a\"}, => 'c {items = {=> 'DescriptionTool {label = \"b\"}, => 'LinkBank {label = \"L\"}}}, "
           "=> 'DescriptionTool {label = \"z\"}",
-          "DescriptionTool a, DescriptionTool b, Link L, DescriptionTool z" },
+          "DescriptionTool a, DescriptionTool b, LinkBank L, DescriptionTool z" },
         // A list that needs nothing is read as it is.
-        { "=> 'Link {label = \"L\"}, => 'DescriptionTool {label = \"d\"}", "Link L, DescriptionTool d" },
+        { "=> 'LinkBank {label = \"L\"}, => 'DescriptionTool {label = \"d\"}", "LinkBank L, DescriptionTool d" },
     };
 
     for (const auto& c : cases)
@@ -175,9 +153,9 @@ TEST_F (PalvoSDKAnnotatedElementTest, OlderToolListsAreConvertedEntryByEntry)
 
 TEST_F (PalvoSDKAnnotatedElementTest, AStoredPlayerToolGoesIntoAnEmptyMainAnimationPlayerAndIsDroppedOtherwise)
 {
-    auto holder = loadHolder ("mainAnimation = => 'TimelineCue void, tools = {=> 'StandalonePlayer {label = \"p\"}, => 'Link {label = \"L\"}}");
+    auto holder = loadHolder ("mainAnimation = => 'TimelineCue void, tools = {=> 'StandalonePlayer {label = \"p\"}, => 'LinkBank {label = \"L\"}}");
     ASSERT_NE (holder, nullptr);
-    EXPECT_EQ (describe (holder->tools), "Link L");
+    EXPECT_EQ (describe (holder->tools), "LinkBank L");
     auto* main = holder->mainAnimation.get();
     ASSERT_NE (main, nullptr);
     ASSERT_NE (main->player.get(), nullptr);
@@ -193,7 +171,7 @@ TEST_F (PalvoSDKAnnotatedElementTest, AStoredPlayerToolGoesIntoAnEmptyMainAnimat
 TEST_F (PalvoSDKAnnotatedElementTest, ToolsAreFoundByClassAndName)
 {
     std::unique_ptr<AnimatedHolder> holder (make<AnimatedHolder> ("ElementTestAnimatedHolder"));
-    auto* link = make<LinkStandIn> ("Link", "L");
+    auto* link = make<LinkBank> ("LinkBank", "L");
     auto* first = make<DescriptionTool> ("DescriptionTool", "D1");
     auto* second = make<DescriptionTool> ("DescriptionTool", "D2");
 
@@ -229,7 +207,7 @@ TEST_F (PalvoSDKAnnotatedElementTest, ToolsRunOnTheServersTheirSelectorChoosesWh
     auto* here = addServer (true);
 
     std::unique_ptr<AnimatedHolder> holder (make<AnimatedHolder> ("ElementTestAnimatedHolder"));
-    auto* tool = make<LinkStandIn> ("Link", "L");
+    auto* tool = make<LinkBank> ("LinkBank", "L");
     holder->tools.append (tool, true);
     auto& network = engine->configuration.network;
 
@@ -281,7 +259,7 @@ TEST_F (PalvoSDKAnnotatedElementTest, ChangingTheServerChoiceLoadsOrUnloadsTheTo
     // The holder lives in a space of its own, beside the data tree whose session it runs in.
     zek::ObjectSpace documents ("documents");
     auto* holder = make<AnimatedHolder> ("ElementTestAnimatedHolder");
-    auto* tool = make<LinkStandIn> ("Link", "L");
+    auto* tool = make<LinkBank> ("LinkBank", "L");
     holder->tools.append (tool, true);
     documents.setRootObject (holder, true);
     holder->attachToEngine (engine, false);
