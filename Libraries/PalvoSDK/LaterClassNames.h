@@ -24,8 +24,6 @@ namespace laterClassNames
     constexpr const char* parameterBank = "ParameterBank";
     /** The scene document: a scene turns into a reference element only as a secret choice. */
     constexpr const char* sceneDocument = "SceneDocument";
-    /** The tool that owns one element and stands for it: an address into its content is named after it. */
-    constexpr const char* sharedElement = "SharedElement";
 }
 
 } // namespace palvo

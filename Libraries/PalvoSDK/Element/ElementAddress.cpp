@@ -2,8 +2,8 @@
 
 #include "PalvoSDK/Element/Element.h"
 #include "PalvoSDK/File/File.h"
-#include "PalvoSDK/LaterClassNames.h"
 #include "PalvoSDK/StaticClass.h"
+#include "PalvoSDK/Tool/SharedElement.h"
 #include "Zek/Core/Accessor.h"
 #include "Zek/Core/ObjectExporter.h"
 #include "Zek/Core/ObjectImporter.h"
@@ -30,16 +30,11 @@ AnnotatedElement* getAddressableElement (zek::ObjectOwnedPointer& pointer)
 namespace
 {
     /** The shared element that owns pointer: its parent when that is one, else the nearest one above. */
-    zek::Object* findOwningSharedElement (const zek::Object& pointer)
+    SharedElement* findOwningSharedElement (const zek::Object& pointer)
     {
-        auto* sharedClass = zek::findClass (laterClassNames::sharedElement);
-
-        if (sharedClass == nullptr)
-            return nullptr;
-
         for (auto* owner = pointer.getParent(); owner != nullptr; owner = owner->getParent())
-            if (auto* cls = owner->getClass(); cls != nullptr && cls->inheritsFrom (sharedClass))
-                return owner;
+            if (auto* shared = dynamic_cast<SharedElement*> (owner))
+                return shared;
 
         return nullptr;
     }

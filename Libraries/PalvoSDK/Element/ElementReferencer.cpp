@@ -19,24 +19,16 @@ namespace
     /** How deep banks inside banks are walked when their items are declared. */
     constexpr int maxBankNesting = 32;
 
-    /** The exposed object of an exposable tool: its main value (the variable its class names
-        "mainValue"), which is what such tools publish; null when it is not exposed. */
-    zek::Object* getExposedObjectOf (const Element& item)
+    /** The exposable side of item, or null when it has none. */
+    ExposableElementInterface* asExposable (const Element& item)
     {
-        auto* tool = dynamic_cast<ExposableTool*> (const_cast<Element*> (&item));
-        auto* cls = tool != nullptr ? tool->getClass() : nullptr;
-
-        if (cls == nullptr)
-            return nullptr;
-
-        const auto mainValue = cls->getStringAttribute ("mainValue", {});
-        return mainValue.isNotEmpty() ? tool->findVariable (mainValue) : nullptr;
+        return dynamic_cast<ExposableElementInterface*> (const_cast<Element*> (&item));
     }
 
     bool isExposed (const Element& item)
     {
-        auto* tool = dynamic_cast<const ExposableTool*> (&item);
-        return tool != nullptr && tool->expose.getValue();
+        auto* exposable = asExposable (item);
+        return exposable != nullptr && exposable->expose.getValue();
     }
 
     void declareExposedItem (zek::DynamicVariableDeclarator& declarator, Element& item, int depth)
@@ -58,8 +50,10 @@ namespace
         if (! isExposed (item) || item.activation.getValue() == zek::ActivationState::inactive)
             return;
 
-        if (auto* exposed = getExposedObjectOf (item))
-            declarator.declare (item.getName(), *exposed, nullptr, {});
+        auto* exposable = asExposable (item);
+
+        if (auto* exposed = exposable->getExposedObject())
+            declarator.declare (item.getName(), *exposed, exposable->getExposedValue(), {});
     }
 
     /** The timeline cue held by element's visible `mainAnimation`, or null. */
@@ -373,8 +367,8 @@ zek::Object* ElementReferencer::findExposedObject (zek::DynamicVariable& variabl
     if (annotated == nullptr)
         return nullptr;
 
-    if (auto* tool = annotated->findToolByName (name))
-        return getExposedObjectOf (*tool);
+    if (auto* tool = dynamic_cast<ExposableTool*> (annotated->findToolByName (name)))
+        return tool->getExposedObject();
 
     for (int i = 0; i < annotated->tools.getNumElements(); ++i)
     {
@@ -387,7 +381,7 @@ zek::Object* ElementReferencer::findExposedObject (zek::DynamicVariable& variabl
 
         for (int j = 0; j < entries.getNumElements(); ++j)
             if (auto* item = dynamic_cast<Element*> (entries.getElement (j)); item != nullptr && isExposed (*item) && item->getName() == name)
-                return getExposedObjectOf (*item);
+                return asExposable (*item)->getExposedObject();
     }
 
     return nullptr;

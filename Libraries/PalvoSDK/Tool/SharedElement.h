@@ -43,6 +43,11 @@ public:
         class, the element's default name. */
     juce::String getDefaultName() const override;
 
+    /** The `content` pointer, which the referencers of the element holding this tool mirror. */
+    zek::Object* getExposedObject() override        { return &content; }
+    /** None: a shared element is not a parameter. */
+    zek::Object* getExposedValue() override         { return nullptr; }
+
     static zek::Class* getStaticClass() noexcept;
 };
 

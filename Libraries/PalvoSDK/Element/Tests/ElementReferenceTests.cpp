@@ -2,8 +2,9 @@
 #include "PalvoSDK/Element/Tests/ElementTestSupport.h"
 #include "PalvoSDK/Element/Tool.h"
 #include "PalvoSDK/File/File.h"
-#include "PalvoSDK/LaterClassNames.h"
 #include "PalvoSDK/Tool/Bank.h"
+#include "PalvoSDK/Tool/ParameterBank.h"
+#include "PalvoSDK/Tool/SharedElement.h"
 #include "Zek/Atomic/Percentage.h"
 #include "Zek/Atomic/Real.h"
 #include "Zek/Core/ObjectImporter.h"
@@ -58,26 +59,13 @@ public:
     }
 };
 
-/** An exposable tool whose exposed object is its main value `level`. */
+/** An exposable tool whose exposed object is `level`. */
 class RefLevelTool : public ExposableTool
 {
 public:
     RefLevelTool()                                  { level.setParent (this); }
     zek::Real level;
-};
-
-/** Stands for the shared element while none is registered: a tool that owns `content` and is named by it. */
-class RefSharedStandIn : public ExposableTool
-{
-public:
-    RefSharedStandIn()                              { content.setParent (this); }
-    zek::ObjectOwnedPointer content;
-
-    juce::String getDefaultName() const override
-    {
-        auto* element = dynamic_cast<Element*> (content.get());
-        return element != nullptr ? element->getName() : ExposableTool::getDefaultName();
-    }
+    zek::Object* getExposedObject() override        { return &level; }
 };
 
 class RefTargetClass : public zek::CppClassOf<RefTarget, RefTargetClass>
@@ -103,16 +91,8 @@ class RefLevelToolClass : public zek::CppClassOf<RefLevelTool, RefLevelToolClass
 {
 public:
     RefLevelToolClass()
-        : CppClassOf ({ "ExposableTool", false, { { "mainValue", "\"level\"" } },
+        : CppClassOf ({ "ExposableTool", false, {},
                         { ZEK_VARIABLE (RefLevelTool, level, "Real", false) } }) {}
-};
-
-class RefSharedStandInClass : public zek::CppClassOf<RefSharedStandIn, RefSharedStandInClass>
-{
-public:
-    RefSharedStandInClass()
-        : CppClassOf ({ "ExposableTool", false, { { "mainValue", "\"content\"" } },
-                        { ZEK_VARIABLE (RefSharedStandIn, content, "OwnedPointer(AnnotatedElement)", false) } }) {}
 };
 
 /** An exposable tool whose exposed object is a Percentage, and a bank of tools. */
@@ -121,6 +101,7 @@ class RefAmountTool : public ExposableTool
 public:
     RefAmountTool()                                 { amount.setParent (this); }
     zek::Percentage amount;
+    zek::Object* getExposedObject() override        { return &amount; }
 };
 
 class RefToolBank : public Bank
@@ -135,7 +116,7 @@ class RefAmountToolClass : public zek::CppClassOf<RefAmountTool, RefAmountToolCl
 {
 public:
     RefAmountToolClass()
-        : CppClassOf ({ "ExposableTool", false, { { "mainValue", "\"amount\"" } },
+        : CppClassOf ({ "ExposableTool", false, {},
                         { ZEK_VARIABLE (RefAmountTool, amount, "Percentage", false) } }) {}
 };
 
@@ -143,22 +124,6 @@ class RefToolBankClass : public zek::CppClassOf<RefToolBank, RefToolBankClass>
 {
 public:
     RefToolBankClass() : CppClassOf ({ "Bank", false, {}, { ZEK_VARIABLE (RefToolBank, entries, "OwnedVector(Tool)", false) } }) {}
-};
-
-/** An exposable tool that holds a RefTarget, its exposed object. */
-class RefSlotTool : public ExposableTool
-{
-public:
-    RefSlotTool()                                   { content.setParent (this); }
-    zek::ObjectOwnedPointer content;
-};
-
-class RefSlotToolClass : public zek::CppClassOf<RefSlotTool, RefSlotToolClass>
-{
-public:
-    RefSlotToolClass()
-        : CppClassOf ({ "ExposableTool", false, { { "mainValue", "\"content\"" } },
-                        { ZEK_VARIABLE (RefSlotTool, content, "OwnedPointer(RefTarget)", false) } }) {}
 };
 
 /** A class with a reference class that keeps its references local, and one with none of its own. */
@@ -175,20 +140,14 @@ class RefDerivedClass : public zek::CppClassOf<RefDerived, RefDerivedClass>
 
 std::vector<zek::LibraryRegistration> makeReferenceTestRows()
 {
-    std::vector<zek::LibraryRegistration> rows { zek::registerClass<RefTargetClass> ("RefTarget"),
-                                                 zek::registerClass<ReferenceRefTargetClass> ("ReferenceRefTarget"),
-                                                 zek::registerClass<RefLevelToolClass> ("RefLevelTool"),
-                                                 zek::registerClass<RefLocalOnlyClass> ("RefLocalOnly"),
-                                                 zek::registerClass<ReferenceRefLocalOnlyClass> ("ReferenceRefLocalOnly"),
-                                                 zek::registerClass<RefDerivedClass> ("RefDerived"),
-                                                 zek::registerClass<RefAmountToolClass> ("RefAmountTool"),
-                                                 zek::registerClass<RefToolBankClass> ("RefToolBank"),
-                                                 zek::registerClass<RefSlotToolClass> ("RefSlotTool") };
-
-    if (zek::findClass (laterClassNames::sharedElement) == nullptr)
-        rows.push_back (zek::registerClass<RefSharedStandInClass> (laterClassNames::sharedElement));
-
-    return rows;
+    return { zek::registerClass<RefTargetClass> ("RefTarget"),
+             zek::registerClass<ReferenceRefTargetClass> ("ReferenceRefTarget"),
+             zek::registerClass<RefLevelToolClass> ("RefLevelTool"),
+             zek::registerClass<RefLocalOnlyClass> ("RefLocalOnly"),
+             zek::registerClass<ReferenceRefLocalOnlyClass> ("ReferenceRefLocalOnly"),
+             zek::registerClass<RefDerivedClass> ("RefDerived"),
+             zek::registerClass<RefAmountToolClass> ("RefAmountTool"),
+             zek::registerClass<RefToolBankClass> ("RefToolBank") };
 }
 
 //==============================================================================
@@ -394,13 +353,10 @@ TEST_F (PalvoSDKElementAddressTest, AnExportWithoutDefaultsWritesOnlyThePointerO
 
 TEST_F (PalvoSDKElementAddressTest, AnAddressIntoASharedElementIsNamedByItAndACycleIsCut)
 {
-    auto* sharedClass = zek::findClass (laterClassNames::sharedElement);
-    ASSERT_NE (sharedClass, nullptr);
-    auto* shared = dynamic_cast<Tool*> (sharedClass->createObject());
+    auto* shared = make<SharedElement> ("SharedElement(RefTarget)");
     ASSERT_NE (shared, nullptr);
     root->tools.append (shared, true);
-    auto* content = dynamic_cast<zek::ObjectOwnedPointer*> (shared->findVariable ("content"));
-    ASSERT_NE (content, nullptr);
+    auto* content = &shared->content;
 
     auto created = create ("ElementAddress(RefTarget)");
     auto& address = dynamic_cast<ElementAddress&> (*created);
@@ -582,10 +538,48 @@ TEST_F (PalvoSDKElementReferenceTest, BankItemsAreMirroredAndAnIntensityAmongThe
     EXPECT_EQ (dynamicVariableNames (referencer), juce::StringArray ({ "Intensity", "Late", "Gain" }));
 }
 
+TEST_F (PalvoSDKElementReferenceTest, ExposedParametersOfABankAreMirroredWithTheirValues)
+{
+    auto* target = addTarget (*root, "Parametered");
+    auto* bank = make<ParameterBank> ("ParameterBank", "Parameters");
+    auto* intensity = make<Parameter> ("Parameter(Percentage)", "Intensity");
+    auto* hidden = make<Parameter> ("Parameter(Percentage)", "Hidden");
+    ASSERT_TRUE (bank != nullptr && intensity != nullptr && hidden != nullptr);
+    dynamic_cast<zek::Percentage&> (*intensity->getValue()).setValue (0.25);
+    hidden->expose.setValue (false);
+    bank->parameters.append (intensity, true);
+    bank->parameters.append (hidden, true);
+    target->tools.append (bank, true);
+
+    auto* reference = addReference (*root, [target] (ElementReferencer& r) { r.address.setDirectPointer (target); });
+    auto& referencer = reference->referencer;
+    ASSERT_EQ (dynamicVariableNames (referencer), juce::StringArray ({ "Intensity" }));
+    auto* variable = referencer.dynamicVariables.getTypedElement (0);
+    EXPECT_EQ (ElementReferencer::findExposedObject (*variable, *target), intensity->getValue());
+
+    // The reference's own value starts from the parameter's and drives its copy's parameter.
+    auto* own = dynamic_cast<zek::Percentage*> (referencer.findIntensityVariable());
+    ASSERT_NE (own, nullptr);
+    EXPECT_EQ (own, variable->getValue());
+    EXPECT_DOUBLE_EQ (own->getValue(), 0.25);
+    own->setValue (0.5);
+    auto* copy = dynamic_cast<AnnotatedElement*> (referencer.getLocalInstance());
+    ASSERT_NE (copy, nullptr);
+    auto* copiedBank = dynamic_cast<ParameterBank*> (copy->findToolByName ("Parameters"));
+    ASSERT_NE (copiedBank, nullptr);
+    ASSERT_EQ (copiedBank->parameters.getNumElements(), 2);
+    EXPECT_DOUBLE_EQ (dynamic_cast<zek::Percentage&> (*copiedBank->parameters.getTypedElement (0)->getValue()).getValue(), 0.5);
+    EXPECT_DOUBLE_EQ (dynamic_cast<zek::Percentage&> (*intensity->getValue()).getValue(), 0.25);
+
+    bank->parameters.removeAt (0, true);
+    EXPECT_TRUE (dynamicVariableNames (referencer).isEmpty());
+}
+
 TEST_F (PalvoSDKElementReferenceTest, AnExposedElementOfALocalCopyShowsTheReferencesOwnElement)
 {
     auto* target = addTarget (*root, "Slotted");
-    auto* slot = make<RefSlotTool> ("RefSlotTool", "Slot");
+    auto* slot = make<SharedElement> ("SharedElement(RefTarget)", "Slot");
+    ASSERT_NE (slot, nullptr);
     slot->content.set (make<RefTarget> ("RefTarget", "Inside"), true);
     target->tools.append (slot, true);
 
@@ -597,7 +591,7 @@ TEST_F (PalvoSDKElementReferenceTest, AnExposedElementOfALocalCopyShowsTheRefere
 
     auto* copy = dynamic_cast<AnnotatedElement*> (referencer.getLocalInstance());
     ASSERT_NE (copy, nullptr);
-    auto* copiedSlot = dynamic_cast<RefSlotTool*> (copy->findToolByName ("Slot"));
+    auto* copiedSlot = dynamic_cast<SharedElement*> (copy->findToolByName ("Slot"));
     ASSERT_NE (copiedSlot, nullptr);
 
     // The copy's slot holds a shared reference to what this reference's own variable holds.
