@@ -1,6 +1,7 @@
 #include "PalvoSDK/Tool/SharedElement.h"
 
 #include "PalvoSDK/Element/ElementAddress.h"
+#include "PalvoSDK/Element/ElementReferencer.h"
 #include "PalvoSDK/LaterClassNames.h"
 #include "PalvoSDK/StaticClass.h"
 #include "Zek/Core/ClassRegistry.h"

@@ -43,6 +43,9 @@ public:
         class, the element's default name. */
     juce::String getDefaultName() const override;
 
+    /** The `content` pointer. */
+    zek::Object* getExposedObject() override        { return &content; }
+
     static zek::Class* getStaticClass() noexcept;
 };
 
