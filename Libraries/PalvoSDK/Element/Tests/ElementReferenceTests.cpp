@@ -64,6 +64,7 @@ class RefLevelTool : public ExposableTool
 public:
     RefLevelTool()                                  { level.setParent (this); }
     zek::Real level;
+    zek::Object* getExposedObject() override        { return &level; }
 };
 
 /** Stands for the shared element while none is registered: a tool that owns `content` and is named by it. */
@@ -72,6 +73,7 @@ class RefSharedStandIn : public ExposableTool
 public:
     RefSharedStandIn()                              { content.setParent (this); }
     zek::ObjectOwnedPointer content;
+    zek::Object* getExposedObject() override        { return &content; }
 
     juce::String getDefaultName() const override
     {
@@ -121,6 +123,7 @@ class RefAmountTool : public ExposableTool
 public:
     RefAmountTool()                                 { amount.setParent (this); }
     zek::Percentage amount;
+    zek::Object* getExposedObject() override        { return &amount; }
 };
 
 class RefToolBank : public Bank
@@ -151,6 +154,7 @@ class RefSlotTool : public ExposableTool
 public:
     RefSlotTool()                                   { content.setParent (this); }
     zek::ObjectOwnedPointer content;
+    zek::Object* getExposedObject() override        { return &content; }
 };
 
 class RefSlotToolClass : public zek::CppClassOf<RefSlotTool, RefSlotToolClass>
@@ -394,7 +398,13 @@ TEST_F (PalvoSDKElementAddressTest, AnExportWithoutDefaultsWritesOnlyThePointerO
 
 TEST_F (PalvoSDKElementAddressTest, AnAddressIntoASharedElementIsNamedByItAndACycleIsCut)
 {
-    auto* sharedClass = zek::findClass (laterClassNames::sharedElement);
+    // The tool library's shared element declares its content only in its generated classes; the
+    // stand-in declares it in the plain class.
+    auto* sharedClass = zek::findClass (juce::String (laterClassNames::sharedElement) + "(AnnotatedElement)");
+
+    if (sharedClass == nullptr)
+        sharedClass = zek::findClass (laterClassNames::sharedElement);
+
     ASSERT_NE (sharedClass, nullptr);
     auto* shared = dynamic_cast<Tool*> (sharedClass->createObject());
     ASSERT_NE (shared, nullptr);
