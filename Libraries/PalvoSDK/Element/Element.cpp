@@ -1558,11 +1558,11 @@ void Element::collectExternalReferrers (std::vector<Element*>& referrers) const
     }
 }
 
-void Element::drawVariableBuiltinHelpers (zek::Object& renderer, bool selected)
+void Element::drawVariableBuiltinHelpers (GraphicsRenderer& renderer, bool selected)
 {
     for (int i = numElementVariables; i < getNumVariables(); ++i)
         if (auto* helpers = dynamic_cast<BuiltinHelpersRenderer*> (getVariable (i)))
-            helpers->drawBuiltinHelpers (renderer, selected);
+            helpers->renderBuiltinHelpers (renderer, selected);
 }
 
 bool Element::isVariableAnimatable (const zek::Object& variable)

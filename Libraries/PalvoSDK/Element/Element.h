@@ -2,6 +2,7 @@
 
 #include "PalvoSDK/Element/ElementPreset.h"
 #include "PalvoSDK/Type/Canvas.h"
+#include "PalvoSDK/Type/GraphicsRenderer.h"
 #include "Zek/Atomic/Real.h"
 #include "Zek/Container/ObjectSelection.h"
 #include "Zek/Network/SuccessStatus.h"
@@ -25,20 +26,6 @@ class ElementProfileRecord;
 class Tool;
 class Element;
 class AnnotatedElement;
-
-//==============================================================================
-/** What an element draws in the editor's graphics views besides its content. Both are empty here;
-    the element classes that show helpers fill them. */
-class BuiltinHelpersRenderer
-{
-public:
-    virtual ~BuiltinHelpersRenderer() = default;
-
-    /** Draws the helpers through renderer; selected: the element is selected in the editor. */
-    virtual void drawBuiltinHelpers (zek::Object& /*renderer*/, bool /*selected*/) {}
-    /** Draws what goes above every element's helpers. */
-    virtual void drawBuiltinHelpersOverlay (zek::Object& /*renderer*/, bool /*selected*/) {}
-};
 
 /** How a declared variable of an element holds other elements. */
 enum class SubElementKind
@@ -273,7 +260,7 @@ public:
         above each pointer). Timeline cues and parameter banks are left out. */
     void collectExternalReferrers (std::vector<Element*>& referrers) const;
     /** Has each variable declared below Element that draws built-in helpers draw them. */
-    void drawVariableBuiltinHelpers (zek::Object& renderer, bool selected);
+    void drawVariableBuiltinHelpers (GraphicsRenderer& renderer, bool selected);
     /** Whether an animation may drive variable: visible, writable, neither internal nor deprecated
         up its chain of owners, not declared unanimatable; a list only of values with components. */
     static bool isVariableAnimatable (const zek::Object& variable);

@@ -1,8 +1,9 @@
 #pragma once
 
 #include "Graphics/Context/GraphicsContextTypes.h"
+#include "PalvoSDK/Type/GraphicsRenderer.h"
 
-#include <juce_graphics/juce_graphics.h>
+#include <juce_core/juce_core.h>
 #include <memory>
 
 namespace graphics { class GraphicsContext; }
@@ -12,46 +13,10 @@ namespace palvo
 
 //==============================================================================
 /**
-    Draws for elements on one graphics context, at a rendering gamma. This form keeps the context
-    and the gamma and draws no helpers: beginHelperDraw refuses, so tools skip their helper
-    drawings. Used on the rendering thread; the context must outlive the renderer.
+    The renderer elements draw with, on one graphics context at a rendering gamma. This form keeps
+    the context and the gamma and draws nothing: its begin calls refuse, so values and tools skip
+    their helper drawings. Used on the rendering thread; the context must outlive the renderer.
 */
-class GraphicsRenderer
-{
-public:
-    virtual ~GraphicsRenderer() = default;
-
-    graphics::GraphicsContext& getGraphicsContext() const noexcept  { return context; }
-
-    double getGamma() const noexcept                { return gamma; }
-    void setGamma (double newGamma) noexcept        { gamma = newGamma; }
-
-    /** Whether this renderer was asked to draw helpers. */
-    bool wantsHelpers() const noexcept              { return helpersWanted; }
-
-    /** Starts a helper drawing in colour; false (draw nothing) when the renderer draws no helpers,
-        which this form never does. */
-    virtual bool beginHelperDraw (juce::Colour colour);
-    /** Draws a point of size (pixels) at position inside a helper drawing. */
-    virtual void drawPoint3d (float x, float y, float z, float size);
-    /** Ends the helper drawing begun last. */
-    virtual void endHelperDraw();
-    /** Forgets the helpers drawn so far. */
-    virtual void clearHelpers();
-
-protected:
-    GraphicsRenderer (graphics::GraphicsContext& context, bool drawHelpers);
-
-private:
-    graphics::GraphicsContext& context;
-    double gamma = 2.2;
-    bool helpersWanted;
-
-    JUCE_DECLARE_NON_COPYABLE (GraphicsRenderer)
-};
-
-//==============================================================================
-/** The renderer elements draw with; create makes one on a context. */
 class ConcreteGraphicsRenderer : public GraphicsRenderer
 {
 public:
@@ -59,8 +24,30 @@ public:
         the renderer can. */
     static std::unique_ptr<ConcreteGraphicsRenderer> create (graphics::GraphicsContext& context, bool drawHelpers);
 
+    graphics::GraphicsContext& getGraphicsContext() const noexcept  { return context; }
+
+    /** Whether this renderer was asked to draw helpers. */
+    bool wantsHelpers() const noexcept              { return helpersWanted; }
+
+    using GraphicsRenderer::beginHelperDraw;
+
+    bool renderWithColor (const glm::vec4& colour) override;
+    void endDraw() override;
+    bool beginHelperDraw (const glm::vec4& colour) override;
+    void endHelperDraw() override;
+    void drawLine (const glm::vec3& from, const glm::vec3& to) override;
+    void drawPoint (const glm::vec3& point, float size) override;
+    void drawArc (const glm::vec3& center, const glm::vec3& firstAxis, const glm::vec3& secondAxis,
+                  float startAngle, float endAngle) override;
+    void clearHelpers() override;
+
 private:
-    using GraphicsRenderer::GraphicsRenderer;
+    ConcreteGraphicsRenderer (graphics::GraphicsContext& context, bool drawHelpers);
+
+    graphics::GraphicsContext& context;
+    bool helpersWanted;
+
+    JUCE_DECLARE_NON_COPYABLE (ConcreteGraphicsRenderer)
 };
 
 } // namespace palvo

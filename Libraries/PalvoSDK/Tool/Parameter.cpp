@@ -1,6 +1,7 @@
 #include "PalvoSDK/Tool/Parameter.h"
 
 #include "PalvoSDK/StaticClass.h"
+#include "Graphics/Type/Vector3d.h"
 #include "Zek/Container/ObjectSelection.h"
 #include "Zek/Core/ObjectImporter.h"
 #include "Zek/Pointer/ObjectWeakPointer.h"
@@ -193,6 +194,17 @@ void Parameter::variableChanged (zek::Object& variable, zek::Object& changedObje
 juce::Colour Parameter::getDisplayColour() const
 {
     return juce::Colour ((juce::uint8) 145, (juce::uint8) 255, (juce::uint8) 100);
+}
+
+void Parameter::renderBuiltinHelpers (GraphicsRenderer& renderer, bool enabled)
+{
+    auto* vector = dynamic_cast<graphics::Vector3d*> (value.get());
+
+    if (! enabled || vector == nullptr || ! renderer.beginHelperDraw (colorLabel))
+        return;
+
+    renderer.drawPoint (glm::vec3 ((float) vector->getXValue(), (float) vector->getYValue(), (float) vector->getZValue()), 5.0f);
+    renderer.endHelperDraw();
 }
 
 void Parameter::collectReferencedElements (zek::ObjectSelection& selection) const

@@ -65,6 +65,9 @@ public:
         one), followed by " = " and the constant of the first constant modifier that holds one. */
     juce::String getDefaultName() const override;
 
+    /** A 3D vector value is drawn as a point of size 5 in the colour label, when enabled. */
+    void renderBuiltinHelpers (GraphicsRenderer& renderer, bool enabled) override;
+
     zek::Object* getExposedObject() override        { return value.get(); }
     zek::Object* getExposedValue() override         { return value.get(); }
 

@@ -4,19 +4,24 @@
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 
+namespace zek { class Color; }
+
 namespace palvo
 {
 
 //==============================================================================
 /**
-    What the media values draw their viewport helpers with: the renderer of the geometry layer
-    implements it. Calls are made on the rendering thread, between a begin call that returned true
-    and its end call.
+    What elements and media values draw with: the renderer of the geometry layer implements it, the
+    engine's outputs hand it on with its rendering gamma. Calls are made on the rendering thread;
+    drawing calls come between a begin call that returned true and its end call.
 */
 class GraphicsRenderer
 {
 public:
     virtual ~GraphicsRenderer() = default;
+
+    double getGamma() const noexcept                { return gamma; }
+    void setGamma (double newGamma) noexcept        { gamma = newGamma; }
 
     /** Starts a draw in the uniform colour, without changing the draw mode; false when refused. */
     virtual bool renderWithColor (const glm::vec4& colour) = 0;
@@ -24,6 +29,9 @@ public:
     virtual void endDraw() = 0;
     /** Pushes the helper draw mode and starts a draw in the uniform colour; false when refused. */
     virtual bool beginHelperDraw (const glm::vec4& colour) = 0;
+    /** beginHelperDraw in an element's colour label: opaque white when the label is black, else
+        its red, green and blue, opaque. */
+    bool beginHelperDraw (const zek::Color& colour);
     /** Ends the draw and pops the draw mode. */
     virtual void endHelperDraw() = 0;
     /** One line between two points. */
@@ -33,6 +41,11 @@ public:
     /** The arc center + cos t · firstAxis + sin t · secondAxis, t from startAngle to endAngle. */
     virtual void drawArc (const glm::vec3& center, const glm::vec3& firstAxis, const glm::vec3& secondAxis,
                           float startAngle, float endAngle) = 0;
+    /** Forgets the helpers drawn so far. */
+    virtual void clearHelpers() {}
+
+private:
+    double gamma = 2.2;
 };
 
 /** The matrix stack of a renderer as its helpers see it. */
@@ -47,14 +60,17 @@ public:
     virtual void popMatrix() = 0;
 };
 
-/** A second base of the values and elements that draw their own helpers in the viewport. */
+/** A second base of the values and elements that draw their own helpers in the editor's viewports.
+    Both operations draw nothing here; the classes that show helpers fill them. */
 class BuiltinHelpersRenderer
 {
 public:
     virtual ~BuiltinHelpersRenderer() = default;
 
-    /** Draws the helpers; nothing when enabled is false. */
-    virtual void renderBuiltinHelpers (GraphicsRenderer& renderer, bool enabled) = 0;
+    /** Draws the helpers; nothing when enabled is false (for an element: it is not selected). */
+    virtual void renderBuiltinHelpers (GraphicsRenderer& /*renderer*/, bool /*enabled*/) {}
+    /** Draws what goes above every element's helpers. */
+    virtual void renderBuiltinHelpersOverlay (GraphicsRenderer& /*renderer*/, bool /*enabled*/) {}
 };
 
 } // namespace palvo

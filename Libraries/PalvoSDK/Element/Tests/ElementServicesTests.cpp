@@ -1,6 +1,8 @@
 #include "PalvoSDK/Element/Tests/ElementTestSupport.h"
 #include "PalvoSDK/Element/Tool.h"
 #include "PalvoSDK/File/File.h"
+#include "PalvoSDK/Type/Segment2d.h"
+#include "PalvoSDK/Type/Tests/RecordingGraphicsRenderer.h"
 #include "Zek/Pointer/ObjectWeakPointer.h"
 
 namespace palvo::elementtest
@@ -300,17 +302,65 @@ TEST_F (PalvoSDKElementServicesTest, TrackListsLabelAVariableByTheElementShownAn
     service.dataSpace.clear();
 }
 
+/** An element holding a media value that draws its own helpers, after a member element. */
+class ElementTestSegmentHolder : public Element
+{
+public:
+    ElementTestSegmentHolder()  { member.setParent (this); segment.setParent (this); }
+
+    ElementTestLeaf member;
+    Segment2d segment;
+};
+
+class ElementTestSegmentHolderClass : public zek::CppClassOf<ElementTestSegmentHolder, ElementTestSegmentHolderClass>
+{
+public:
+    ElementTestSegmentHolderClass()
+        : CppClassOf ({ "Element", false, {},
+                        { ZEK_VARIABLE (ElementTestSegmentHolder, member, "ElementTestLeaf", false),
+                          ZEK_VARIABLE (ElementTestSegmentHolder, segment, "Segment2d", false) } }) {}
+};
+
 TEST_F (PalvoSDKElementServicesTest, EachVariableDrawsItsOwnHelpersWithTheSameArguments)
 {
     std::unique_ptr<ElementTestNode> node (make<ElementTestNode> ("ElementTestNode", "N"));
     node->member.label.set ("M");
     node->items.append (make<ElementTestLeaf> ("ElementTestLeaf", "Item"), true);    // no variable: not drawn here
-    zek::Real renderer;
+    mediatest::RecordingRenderer renderer;
 
     node->drawVariableBuiltinHelpers (renderer, true);
     EXPECT_EQ (takeCalls(), "helpers M selected");
     node->drawVariableBuiltinHelpers (renderer, false);
     EXPECT_EQ (takeCalls(), "helpers M");
+}
+
+TEST_F (PalvoSDKElementServicesTest, AMediaValueVariableDrawsItsHelpersThroughTheOneInterface)
+{
+    const enginetest::ScopedTestClasses holderClass { "ElementSegmentTests",
+        { zek::registerClass<ElementTestSegmentHolderClass> ("ElementTestSegmentHolder") } };
+
+    std::unique_ptr<ElementTestSegmentHolder> holder (make<ElementTestSegmentHolder> ("ElementTestSegmentHolder", "H"));
+    ASSERT_NE (holder, nullptr);
+    holder->member.label.set ("M");
+    holder->segment.begin.setVec2 ({ 0.25f, 0.5f });
+    holder->segment.end.setVec2 ({ 0.75f, 1.0f });
+
+    // The element's own interface and the value's are one: the value is found as a helpers renderer
+    // and draws with the renderer it is given, after the member element, in declaration order.
+    zek::Object& value = holder->segment;
+    EXPECT_EQ (dynamic_cast<BuiltinHelpersRenderer*> (&value), static_cast<BuiltinHelpersRenderer*> (&holder->segment));
+
+    mediatest::RecordingRenderer renderer;
+    holder->drawVariableBuiltinHelpers (renderer, true);
+    EXPECT_EQ (takeCalls(), "helpers M selected");
+    EXPECT_EQ (renderer.calls.joinIntoString ("\n"),
+               "colour 1 1 1 1\nline 0.25 0.5 0 0.75 1 0\npoint 0.25 0.5 0 3\npoint 0.75 1 0 3\nend");
+
+    // Not selected: the value draws nothing, the member is still asked.
+    renderer.calls.clear();
+    holder->drawVariableBuiltinHelpers (renderer, false);
+    EXPECT_EQ (takeCalls(), "helpers M");
+    EXPECT_TRUE (renderer.calls.isEmpty());
 }
 
 } // namespace

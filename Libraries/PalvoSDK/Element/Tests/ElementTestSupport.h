@@ -53,7 +53,7 @@ public:
     void deactivate() override  { hookCalls().add ("deactivate " + getName()); }
     bool isRenderable() const override  { return renderable; }
 
-    void drawBuiltinHelpers (zek::Object&, bool selected) override
+    void renderBuiltinHelpers (GraphicsRenderer&, bool selected) override
     {
         hookCalls().add ("helpers " + getName() + (selected ? " selected" : ""));
     }

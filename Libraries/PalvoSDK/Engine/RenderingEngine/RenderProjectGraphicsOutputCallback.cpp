@@ -41,7 +41,7 @@ void RenderProjectGraphicsOutputCallback::render (graphics::GraphicsContext& con
     sendPipelineToOutputs (*renderer);
 }
 
-void RenderProjectGraphicsOutputCallback::sendPipelineToOutputs (GraphicsRenderer& target)
+void RenderProjectGraphicsOutputCallback::sendPipelineToOutputs (ConcreteGraphicsRenderer& target)
 {
     auto* current = project.get();
 

@@ -52,7 +52,7 @@ public:
 private:
     std::unique_ptr<ConcreteGraphicsRenderer> renderer;
 
-    void sendPipelineToOutputs (GraphicsRenderer& renderer);
+    void sendPipelineToOutputs (ConcreteGraphicsRenderer& renderer);
 };
 
 /** The meta-class "RenderProjectGraphicsOutputCallback": base "GraphicsOutputCallback", no variables. */

@@ -158,7 +158,7 @@ TEST (PalvoSDKGraphicsRenderer, KeepsItsContextAndGammaAndRefusesHelpers)
     EXPECT_DOUBLE_EQ (renderer->getGamma(), 2.2);
     renderer->setGamma (1.0);
     EXPECT_DOUBLE_EQ (renderer->getGamma(), 1.0);
-    EXPECT_FALSE (renderer->beginHelperDraw (juce::Colours::red));
+    EXPECT_FALSE (renderer->beginHelperDraw (glm::vec4 (1.0f, 0.0f, 0.0f, 1.0f)));
 }
 
 } // namespace

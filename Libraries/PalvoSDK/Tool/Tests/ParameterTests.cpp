@@ -1,4 +1,6 @@
 #include "PalvoSDK/Tool/Tests/ParameterTestSupport.h"
+#include "PalvoSDK/Type/Tests/RecordingGraphicsRenderer.h"
+#include "Graphics/Type/Vector3d.h"
 #include "Zek/Core/State.h"
 
 namespace palvo::parametertest
@@ -50,6 +52,45 @@ TEST_F (PalvoSDKParameterTest, ThePlainClassIsAbstractAndAGeneratedOneHoldsItsVa
         parameter->setClass (cls);
         EXPECT_EQ (parameter->getValue(), held);
     }
+}
+
+TEST_F (PalvoSDKParameterTest, A3dVectorValueIsDrawnAsOnePointInTheColourLabel)
+{
+    std::unique_ptr<zek::Object> made (zek::findClass ("Parameter(Vector3d)")->createObject());
+    auto* parameter = dynamic_cast<Parameter*> (made.get());
+    ASSERT_NE (parameter, nullptr);
+    auto* vector = dynamic_cast<graphics::Vector3d*> (parameter->getValue());
+    ASSERT_NE (vector, nullptr);
+    vector->setComponents (0.1, -2.0, 3.5);
+
+    // Drawn through the helpers interface its element shares with the media values.
+    BuiltinHelpersRenderer& helpers = *parameter;
+    mediatest::RecordingRenderer renderer;
+
+    helpers.renderBuiltinHelpers (renderer, false);
+    EXPECT_TRUE (renderer.calls.isEmpty());
+
+    // An unset (black) label draws in white; the components go to single precision.
+    helpers.renderBuiltinHelpers (renderer, true);
+    EXPECT_EQ (renderer.calls.joinIntoString ("\n"), "helper 1 1 1 1\npoint " + juce::String (0.1f) + " -2 3.5 5\nendHelper");
+
+    renderer.calls.clear();
+    parameter->colorLabel.setRGB (1.0, 0.5, 0.0);
+    helpers.renderBuiltinHelpers (renderer, true);
+    EXPECT_EQ (renderer.calls[0], "helper 1 0.5 0 1");
+
+    // A renderer that draws no helpers gets no point and no end.
+    renderer.calls.clear();
+    renderer.accept = false;
+    helpers.renderBuiltinHelpers (renderer, true);
+    EXPECT_EQ (renderer.calls.joinIntoString ("\n"), "helper 1 0.5 0 1");
+
+    // Other values draw nothing.
+    std::unique_ptr<zek::Object> percentage (zek::findClass ("Parameter(Percentage)")->createObject());
+    renderer.calls.clear();
+    renderer.accept = true;
+    dynamic_cast<Parameter&> (*percentage).renderBuiltinHelpers (renderer, true);
+    EXPECT_TRUE (renderer.calls.isEmpty());
 }
 
 TEST_F (PalvoSDKParameterTest, AChangedValueReachesItsTargetsOnceAtTheNextFrame)
