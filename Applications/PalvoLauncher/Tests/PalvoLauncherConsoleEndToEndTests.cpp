@@ -21,6 +21,7 @@
 #include "PalvoSDK/Engine/PalvoServerInformation.h"
 #include "Zek/Application/ZekLibrary.h"
 #include "Zek/Core/Accessor.h"
+#include "Zek/Core/MemoryChecks.h"
 #include "Zek/Core/TextExecutionContextView.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -660,8 +661,12 @@ TEST_F (ConsoleEndToEndTest, TheRealEngineIsInstalledByTheToolShownRunningPacedF
         rate.q.setValue (1);
     }
 
+    // Within 3 s: the change reaches the engine, its 20-frame rate window fills at the new pace and
+    // the next announcement carries it. A checked build (the engine itself runs checked too) on a
+    // loaded machine is granted twice that.
     const auto asked = juce::Time::getMillisecondCounterHiRes();
-    EXPECT_TRUE (test::pumpUntil ([&] { return std::abs (alphaClient.gpuRate.getValue() - 25.0) <= 1.0; }, 3000 * test::waitScale))
+    const int pacingLimitMs = (zek::memoryAccessesAreChecked ? 6000 : 3000) * test::waitScale;
+    EXPECT_TRUE (test::pumpUntil ([&] { return std::abs (alphaClient.gpuRate.getValue() - 25.0) <= 1.0; }, pacingLimitMs))
         << alphaClient.gpuRate.getValue();
     const auto pacedAfter = juce::Time::getMillisecondCounterHiRes() - asked;
 
