@@ -1,6 +1,7 @@
 #include "PalvoSDK/Tool/SharedElement.h"
 
 #include "PalvoSDK/Element/ElementAddress.h"
+#include "PalvoSDK/Element/ElementReferencer.h"
 #include "PalvoSDK/LaterClassNames.h"
 #include "PalvoSDK/StaticClass.h"
 #include "Zek/Core/ClassRegistry.h"
@@ -38,6 +39,12 @@ Element* SharedElement::getProxiedElement() const
 {
     auto* element = getContent();
     return element != nullptr ? element->getProxiedElement() : nullptr;
+}
+
+zek::Object* SharedElement::getExposedObject()
+{
+    auto* exposable = dynamic_cast<ExposableElementInterface*> (getContent());
+    return exposable != nullptr ? exposable->getExposedObject() : nullptr;
 }
 
 void SharedElement::declareVariableDependencies (zek::VariableDependenciesDeclarator& declarator) const

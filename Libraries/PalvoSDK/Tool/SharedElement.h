@@ -34,6 +34,8 @@ public:
     zek::Object* getIntensityVariable() const override;
     /** The content's proxied element, or null without content. */
     Element* getProxiedElement() const override;
+    /** What the content exposes, or null without exposable content. */
+    zek::Object* getExposedObject() override;
     /** The element's own declarations, then `content`. */
     void declareVariableDependencies (zek::VariableDependenciesDeclarator& declarator) const override;
     /** The element's check first; then, with content, status takes the content's state and message
