@@ -37,6 +37,7 @@ FramedSocketConnection::~FramedSocketConnection()
 
 void FramedSocketConnection::takeSocket (std::unique_ptr<juce::StreamingSocket> newSocket, const juce::String& peerName)
 {
+    endRequested = false;
     socket = std::move (newSocket);
     auto handle = socket->getRawSocketHandle();
     socketio::setCloseOnExec (handle);
@@ -104,6 +105,14 @@ void FramedSocketConnection::disconnect()
     notifyLost();
 }
 
+void FramedSocketConnection::endSoon() noexcept
+{
+    // Neither the socket lock nor the thread is waited for: a write in progress sees the request
+    // through its abort check, a wait is woken.
+    endRequested = true;
+    wakeUp.signal();
+}
+
 void FramedSocketConnection::deleteSocket()
 {
     const juce::ScopedLock sl (socketLock);
@@ -166,7 +175,7 @@ bool FramedSocketConnection::sendFrame (const FramePayload::Piece* pieces, int n
 
     const auto handle = socketHandle.load();
     const auto stallMs = writeStallTimeoutMs.load();
-    const auto abort = [this] { return thread->threadShouldExit() || shouldEndConnection(); };
+    const auto abort = [this] { return thread->threadShouldExit() || endRequested.load() || shouldEndConnection(); };
 
     // A small frame goes in one write (one segment on the wire). A large payload goes from where its
     // pieces lie, a slice at a time, so that it is neither copied whole nor silent about how far it came.
@@ -285,7 +294,7 @@ void FramedSocketConnection::runConnectionLoop()
         if (handle < 0)
             break;
 
-        if (shouldEndConnection())
+        if (endRequested.load() || shouldEndConnection())
         {
             loseConnection();
             break;

@@ -26,8 +26,8 @@ namespace zek
     - connectionMade runs on the thread that establishes the connection (connectToSocket's caller,
       or initialiseWithSocket's: a server's accept thread), with the socket lock held.
     - messageReceived and the losses found by the thread (read or write error, the peer closing, a
-      stream that breaks the framing, shouldEndConnection) run on the connection thread; a loss is
-      the thread's last act.
+      stream that breaks the framing, shouldEndConnection, endSoon) run on the connection thread; a
+      loss is the thread's last act.
     - the loss caused by disconnect runs on the thread that calls it.
     Made and lost alternate: lost only after made.
 
@@ -63,6 +63,14 @@ public:
     /** Stops the connection thread (waiting up to 4000 ms), closes the socket and notifies the loss
         (when the connection was made). Any thread but the connection thread. */
     void disconnect();
+
+    /** Asks the connection thread to end the connection, without waiting for it: the thread wakes,
+        drops the socket and notifies the loss on its own. For an owner that must not wait on a peer
+        (a server closing many connections from its frame loop). Any thread; a later connect or
+        initialiseWithSocket forgets the request. */
+    void endSoon() noexcept;
+    /** True from endSoon until the connection is made again. */
+    bool isEndRequested() const noexcept            { return endRequested.load(); }
 
     /** Writes one frame (its header, then the payload a piece at a time, without copying it) to the
         socket; true when all of it was written. Meant for the connection thread, from writePending. */
@@ -141,6 +149,7 @@ private:
     const juce::uint32 magicNumber;
     std::unique_ptr<ConnectionThread> thread;
     std::atomic<bool> threadRunning { false };
+    std::atomic<bool> endRequested { false };
     std::atomic<juce::int64> maxPayloadSize { defaultMaxPayloadSize };
     std::atomic<int> writeStallTimeoutMs { defaultWriteStallTimeoutMs };
     std::atomic<juce::int64> frameBytesWritten { 0 }, frameBytesTotal { 0 };

@@ -434,12 +434,14 @@ void NetworkServer::closeSilentConnections()
     {
         auto* connection = static_cast<NetworkConnection*> (element);
 
-        if (connection->isMadeNotified() && connection->getNumFramesReceived() == 0
+        if (connection->isMadeNotified() && ! connection->isEndRequested() && connection->getNumFramesReceived() == 0
              && (int) (now - connection->getMadeTime()) >= timeoutMs)
         {
             silentConnectionClosed (*connection);
-            // The loss is told at once; the next update deletes the connection.
-            connection->disconnect();
+            // Not waited for: joining the thread of each of a crowd of silent peers would hold up
+            // the frame loop that calls update. The thread tells the loss; a later update deletes
+            // the connection.
+            connection->endSoon();
         }
     }
 }

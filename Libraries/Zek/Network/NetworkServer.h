@@ -29,7 +29,8 @@ namespace zek
     at most getMaxConnectionsPerAddress() from one peer address; a socket accepted beyond either is
     closed at once and the refusals are reported (connectionsRefused)
     at the next update. A connection whose peer has sent no complete frame within the silent time-out
-    of its making is closed by update: every client of the system speaks first (a hello, a mirroring
+    of its making is closed by update, which asks its thread to end it and does not wait (the thread
+    tells the loss, a later update deletes it): every client of the system speaks first (a hello, a mirroring
     request), and a connection that once spoke is never closed for being quiet (a console that
     mirrors a space may listen for hours).
 

@@ -80,6 +80,43 @@ struct TakenUdpPort
     bool bound = false;
 };
 
+/** A thread that only sleeps 10 ms at a time, and keeps the longest it overslept: how long the
+    machine itself stalled its threads meanwhile. */
+class StallMeter
+{
+public:
+    StallMeter()
+        : thread ([this]
+          {
+              while (measuring)
+              {
+                  const auto before = juce::Time::getMillisecondCounterHiRes();
+                  juce::Thread::sleep (10);
+                  longestMs = juce::jmax (longestMs.load(), juce::Time::getMillisecondCounterHiRes() - before - 10.0);
+              }
+          })
+    {
+    }
+
+    ~StallMeter()       { stop(); }
+
+    /** Ends the measure: the longest stall in ms. */
+    double stop()
+    {
+        measuring = false;
+
+        if (thread.joinable())
+            thread.join();
+
+        return longestMs;
+    }
+
+private:
+    std::atomic<bool> measuring { true };
+    std::atomic<double> longestMs { 0.0 };
+    std::thread thread;
+};
+
 int countOf (const juce::String& text, const juce::String& part)
 {
     int count = 0;
@@ -415,10 +452,17 @@ TEST_F (PalvoSDKEngineServerTest, HostilePeersAreClosedWithTheirReasonWhileTheAn
     server().setSilentConnectionTimeoutMs (1500);
     ASSERT_TRUE (server().start (context)) << context.getText();
 
+    // A loaded machine stalls every thread now and then: they are told apart from an announcer held
+    // up by the peers.
+    StallMeter machine;
+
     std::vector<double> arrivals;
+    double longestAnnounceMs = 0.0;
     const auto step = [&]
     {
+        const auto before = juce::Time::getMillisecondCounterHiRes();
         server().announce();
+        longestAnnounceMs = juce::jmax (longestAnnounceMs, juce::Time::getMillisecondCounterHiRes() - before);
 
         while (onServerPort.take().has_value())
             arrivals.push_back (juce::Time::getMillisecondCounterHiRes());
@@ -480,6 +524,10 @@ TEST_F (PalvoSDKEngineServerTest, HostilePeersAreClosedWithTheirReasonWhileTheAn
     // after their time-out; the refusal and the silent ones are told on the context of the start.
     // The peers connect from a thread of their own, as they would from other machines: the engine's
     // loop goes on announcing meanwhile.
+    // No time-out while the crowd connects: connecting 300 peers can take longer than the time-out on
+    // a loaded machine, and the first ones, closed meanwhile, would make room for the last. Once all
+    // are in and past it, the time-out closes the silent ones together, in one update.
+    server().setSilentConnectionTimeoutMs (0);
     std::vector<std::unique_ptr<LoopbackTcpPeer>> crowd;
     std::atomic<bool> crowdConnected { false };
     std::thread crowdThread ([&]
@@ -491,6 +539,8 @@ TEST_F (PalvoSDKEngineServerTest, HostilePeersAreClosedWithTheirReasonWhileTheAn
     });
     runFor (60000, [&] { return crowdConnected.load(); });
     crowdThread.join();
+    runFor (1500, [] { return false; });
+    server().setSilentConnectionTimeoutMs (1500);
 
     EXPECT_TRUE (runFor (8000, [&]
     {
@@ -502,13 +552,20 @@ TEST_F (PalvoSDKEngineServerTest, HostilePeersAreClosedWithTheirReasonWhileTheAn
 
     crowd.clear();
     runFor (1200, [] { return false; });
+    // Gaps are only told by three announcements at least: a quick run is lengthened to see them.
+    runFor (3000, [&] { return arrivals.size() >= 3; });
 
-    // No announcement gap beyond 2 s, from the first to the end.
+    const auto longestStallMs = machine.stop();
+
+    // No announcement gap beyond 2 s, from the first to the end, and no announce held up by the
+    // peers for a second or more (closing a crowd of silent ones, joining each one's thread, took
+    // that on a loaded machine), but for the stalls of the machine itself.
     ASSERT_GE (arrivals.size(), 3u);
     double widestGap = 0.0;
     for (size_t i = 1; i < arrivals.size(); ++i)
         widestGap = juce::jmax (widestGap, arrivals[i] - arrivals[i - 1]);
-    EXPECT_LE (widestGap, 2000.0);
+    EXPECT_LE (widestGap, 2000.0 + longestStallMs);
+    EXPECT_LE (longestAnnounceMs, 1000.0 + longestStallMs);
 
     // The server still takes a peer of the system.
     EXPECT_TRUE (server().running.getValue());

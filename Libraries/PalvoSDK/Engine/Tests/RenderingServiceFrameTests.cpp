@@ -575,23 +575,39 @@ TEST_F (PalvoSDKRenderingServiceFrameTest, MessagesArrivingWhileAFrameIsWaitedOu
 {
     makeService();
     general().requestedFrameRate.p.setValue (1);
-    step();     // the pacing starts: the next frame ends a second after this one
+    step();     // the pacing starts: each next frame ends a second after the one before was due
 
-    double postedMs = 0.0;
-    std::thread poster ([&]
+    // The message must come while much of the wait is left. The frames keep to their schedule, so
+    // a frame that returned late leaves less of the next wait, and a loaded machine may wake the
+    // poster late too: a frame where the message came too late to tell anything is tried again.
+    bool told = false;
+
+    for (int attempt = 0; attempt < 4 && ! told; ++attempt)
     {
-        juce::Thread::sleep (200);
-        postedMs = juce::Time::getMillisecondCounterHiRes();
-        service->processMessages ({ zek::Object::exportState (FrameTestMessage(), false, true) }, nullptr);
-    });
+        SCOPED_TRACE (attempt);
+        messagesExecuted() = 0;
+        double postedMs = 0.0;
+        std::thread poster ([&]
+        {
+            juce::Thread::sleep (100);
+            postedMs = juce::Time::getMillisecondCounterHiRes();
+            service->processMessages ({ zek::Object::exportState (FrameTestMessage(), false, true) }, nullptr);
+        });
 
-    step();
-    const auto returnedMs = juce::Time::getMillisecondCounterHiRes();
-    poster.join();
+        step();
+        const auto returnedMs = juce::Time::getMillisecondCounterHiRes();
+        poster.join();
 
-    ASSERT_EQ (messagesExecuted().load(), 1);
-    EXPECT_LT (FrameTestMessage::lastExecutionMs().load() - postedMs, 400.0) << "not held until the frame ends";
-    EXPECT_GE (returnedMs - postedMs, 500.0) << "the frame was still being waited out";
+        ASSERT_EQ (messagesExecuted().load(), 1);
+
+        if (returnedMs - postedMs < 500.0)
+            continue;
+
+        told = true;
+        EXPECT_LT (FrameTestMessage::lastExecutionMs().load() - postedMs, 400.0) << "not held until the frame ends";
+    }
+
+    EXPECT_TRUE (told) << "no message came while at least 500 ms of a frame were left";
 }
 
 TEST_F (PalvoSDKRenderingServiceFrameTest, OnItsOwnThreadTheServiceIsPacedAndDispatchesMessagesMeanwhile)
