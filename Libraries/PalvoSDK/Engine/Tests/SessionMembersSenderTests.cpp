@@ -3,6 +3,7 @@
 #include "PalvoSDK/Engine/PalvoServerInformation.h"
 #include "PalvoSDK/Engine/SessionMembersSender.h"
 #include "PalvoSDK/File/Session.h"
+#include "PalvoSDK/Tests/ErrorsView.h"
 #include "Zek/Network/MirroringMessage.h"
 #include "Zek/Network/MessageNetworkConnection.h"
 #include "Zek/Network/NetworkMessageProcessor.h"
@@ -16,15 +17,7 @@ namespace palvo::enginetest
 namespace
 {
 
-/** Keeps the errors a context reports. */
-class ErrorsView : public zek::ExecutionContextView
-{
-public:
-    explicit ErrorsView (juce::StringArray& target) : errors (target) {}
-    void error (const juce::String& text) override  { errors.add (text); }
-private:
-    juce::StringArray& errors;
-};
+using ErrorsView = test::ErrorsView;
 
 /** The user interface as the origin of a change: its messages change the receiver's own spaces. */
 class UserInterfaceOrigin : public zek::MessageOrigin

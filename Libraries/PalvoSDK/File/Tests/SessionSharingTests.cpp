@@ -1,6 +1,7 @@
 #include "PalvoSDK/File/DataRootDirectory.h"
 #include "PalvoSDK/File/File.h"
 #include "PalvoSDK/File/Session.h"
+#include "PalvoSDK/Tests/ErrorsView.h"
 #include "PalvoSDK/Tests/SdkObjectModelFixture.h"
 #include "PalvoSDK/Tests/NamedMessageOrigin.h"
 #include "Zek/Core/ExecutionContext.h"
@@ -19,15 +20,7 @@ using SdkSessionSharingTest = test::SdkObjectModelTest;
 
 using NamedOrigin = test::NamedMessageOrigin;
 
-/** Keeps the errors a context reports. */
-class ErrorsView : public zek::ExecutionContextView
-{
-public:
-    explicit ErrorsView (juce::StringArray& target) : errors (target) {}
-    void error (const juce::String& text) override  { errors.add (text); }
-private:
-    juce::StringArray& errors;
-};
+using ErrorsView = test::ErrorsView;
 
 /** The members a session sent to, by host name, and how many States each got; refuses "down". */
 struct Sent
