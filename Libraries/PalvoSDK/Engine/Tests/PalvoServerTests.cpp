@@ -6,6 +6,7 @@
 #include "PalvoSDK/File/DataRootDirectory.h"
 #include "PalvoSDK/File/Session.h"
 #include "Zek/Core/DebugOutput.h"
+#include "Zek/Core/Tests/StallMeter.h"
 #include "Zek/Network/FramedSocketConnection.h"
 #include "Zek/Network/NetworkDiscoverer.h"
 
@@ -78,43 +79,6 @@ struct TakenUdpPort
 
     int handle = -1;
     bool bound = false;
-};
-
-/** A thread that only sleeps 10 ms at a time, and keeps the longest it overslept: how long the
-    machine itself stalled its threads meanwhile. */
-class StallMeter
-{
-public:
-    StallMeter()
-        : thread ([this]
-          {
-              while (measuring)
-              {
-                  const auto before = juce::Time::getMillisecondCounterHiRes();
-                  juce::Thread::sleep (10);
-                  longestMs = juce::jmax (longestMs.load(), juce::Time::getMillisecondCounterHiRes() - before - 10.0);
-              }
-          })
-    {
-    }
-
-    ~StallMeter()       { stop(); }
-
-    /** Ends the measure: the longest stall in ms. */
-    double stop()
-    {
-        measuring = false;
-
-        if (thread.joinable())
-            thread.join();
-
-        return longestMs;
-    }
-
-private:
-    std::atomic<bool> measuring { true };
-    std::atomic<double> longestMs { 0.0 };
-    std::thread thread;
 };
 
 int countOf (const juce::String& text, const juce::String& part)
@@ -454,7 +418,7 @@ TEST_F (PalvoSDKEngineServerTest, HostilePeersAreClosedWithTheirReasonWhileTheAn
 
     // A loaded machine stalls every thread now and then: they are told apart from an announcer held
     // up by the peers.
-    StallMeter machine;
+    zek::test::StallMeter machine;
 
     std::vector<double> arrivals;
     double longestAnnounceMs = 0.0;
