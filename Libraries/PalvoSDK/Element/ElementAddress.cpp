@@ -110,6 +110,11 @@ void ElementAddress::resolveTarget()
                     elementPointer.set (&document->content, true);
             }
 
+            else if (auto* dataFile = dynamic_cast<DataFile*> (designated))
+            {
+                setTargetElement (dynamic_cast<AnnotatedElement*> (dataFile->getContent()));
+            }
+
             // Any other kind of file (or none) leaves the target as it was.
             break;
         }

@@ -488,8 +488,17 @@ void ElementReferencer::reloadExternalFile()
 {
     address.registerAsFileUser();
 
+    // A document nobody shows drops its unsaved edits and opens its file again; a file in use is
+    // only read again, so that those showing it keep it.
     if (auto* file = address.file.getFile (true))
-        file->updateContent (zek::getCurrentExecutionContext());
+    {
+        auto* document = dynamic_cast<Document*> (file);
+
+        if (document != nullptr && document->numGraphicsUsers.getValue() <= 0)
+            document->discardChanges();
+        else
+            file->reload (false);
+    }
 }
 
 void ElementReferencer::handleReferenceChange (zek::Object& changedObject)

@@ -79,6 +79,13 @@ void File::checkAutoReload (zek::ExecutionContext&)
         checkModificationTime();
 }
 
+void File::reload (bool)
+{
+    setPreview (nullptr);
+    lastModificationTime.setValue (juce::Time());
+    checkModificationTime();
+}
+
 zek::Class* FileVector::computeClass()
 {
     if (auto* cls = FileVectorClass::getInstance())
@@ -106,11 +113,31 @@ CompositeFile::CompositeFile (const juce::File& path) : File (path)
     files.setParent (this);
 }
 
+void CompositeFile::reload (bool recursively)
+{
+    File::reload (recursively);
+
+    if (recursively)
+        for (int i = 0; i < getNumSubFiles(); ++i)
+            if (auto* file = getSubFile (i))
+                file->reload (true);
+}
+
+DataFile::DataFile()
+{
+    contentSpace.setParent (this);
+}
+
+DataFile::DataFile (const juce::File& path) : File (path)
+{
+    contentSpace.setParent (this);
+}
+
 //==============================================================================
 std::unique_ptr<File> Directory::createFileForPath (const juce::File& path)
 {
     if (! path.isDirectory())
-        return std::make_unique<PlainFile> (path);
+        return std::make_unique<DataFile> (path);
 
     if (path.hasFileExtension (".presets"))
         if (auto* cls = zek::findClass ("ElementPresetLibraryFile"))
@@ -206,6 +233,14 @@ void Document::removeGraphicsUser()
         numGraphicsUsers.setValue (numGraphicsUsers.getValue() - 1);
 }
 
+void Document::reload (bool recursively)
+{
+    if (recursively)
+        for (int i = 0; i < getNumSubFiles(); ++i)
+            if (auto* file = getSubFile (i))
+                file->reload (true);
+}
+
 //==============================================================================
 DocumentClassGenerator::DocumentClassGenerator()
     : DescribedGeneratedClassGenerator ("fileContent",
@@ -222,7 +257,7 @@ DocumentClassGenerator::DocumentClassGenerator()
 PALVO_DEFINE_STATIC_CLASS (File)
 PALVO_DEFINE_STATIC_CLASS (FileVector)
 PALVO_DEFINE_STATIC_CLASS (CompositeFile)
-PALVO_DEFINE_STATIC_CLASS (PlainFile)
+PALVO_DEFINE_STATIC_CLASS (DataFile)
 PALVO_DEFINE_STATIC_CLASS (Directory)
 PALVO_DEFINE_STATIC_CLASS (Document)
 
@@ -247,7 +282,7 @@ CompositeFileClass::CompositeFileClass()
 {
 }
 
-PlainFileClass::PlainFileClass() : CppClassOf ({ "File", false, {}, {} }) {}
+DataFileClass::DataFileClass() : CppClassOf ({ "File", false, {}, {} }) {}
 
 DirectoryClass::DirectoryClass() : CppClassOf ({ "CompositeFile", false, {}, {} }) {}
 

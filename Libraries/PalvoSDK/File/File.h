@@ -2,6 +2,7 @@
 
 #include "Graphics/Buffer/OwnedColor2dBuffer.h"
 #include "PalvoSDK/DescribedGeneratedClass.h"
+#include "PalvoSDK/Engine/LocalElementObjectSpace.h"
 #include "PalvoSDK/Type/Document.h"
 #include "Zek/Atomic/Boolean.h"
 #include "Zek/Atomic/Integer.h"
@@ -66,6 +67,10 @@ public:
     /** The periodic check of a file that reloads itself: nothing unless autoReload is set, else
         checkModificationTime. */
     virtual void checkAutoReload (zek::ExecutionContext& context);
+    /** Reads the file again: empties the preview, forgets lastModificationTime and checks it again,
+        so that updateContent runs for any existing file. A composite file then reloads its sub-files
+        when asked to recursively. */
+    virtual void reload (bool recursively);
 
     static zek::Class* getStaticClass() noexcept;
 };
@@ -96,21 +101,37 @@ public:
     /** The sub-file called name, or null. */
     File* findChild (const juce::String& name) const { return files.findByName (name); }
 
+    void reload (bool recursively) override;
+
     static zek::Class* getStaticClass() noexcept;
 };
 
-/** A file of the data tree whose kind has no class of its own: it is only listed. */
-class PlainFile : public File
+/**
+    A file of the data tree whose content is an object made from its native file. While the file is
+    loaded, that content is the root of `contentSpace`, a private space of its own (parented to the
+    file); the kinds of data files differ by the class of content they make. A plain DataFile is the
+    file of a type nothing reads: it is only listed.
+*/
+class DataFile : public File
 {
 public:
-    using File::File;
+    DataFile();
+    explicit DataFile (const juce::File& path);
+
+    LocalElementObjectSpace contentSpace;
+
+    /** True while contentSpace holds a content. */
+    bool isLoaded() const noexcept                  { return contentSpace.getRoot() != nullptr; }
+    /** The content, or null when the file is not loaded. */
+    zek::Object* getContent() const noexcept        { return contentSpace.getRoot(); }
+
     static zek::Class* getStaticClass() noexcept;
 };
 
 /**
     A folder of the machine in the data tree. Its entries are its folder's files and sub-folders,
     listed when it loads them: a sub-folder whose extension is ".presets" becomes a preset library
-    (when that class is declared), any other one a Directory, a file a PlainFile.
+    (when that class is declared), any other one a Directory, a file a DataFile.
 */
 class Directory : public CompositeFile
 {
@@ -171,6 +192,12 @@ public:
     /** Keeps an automatic version of the document (the versions belong to the kinds of documents
         that have them; nothing here). The rendering service's automatic save calls it. */
     virtual void autoSave() {}
+    /** Drops the edits not saved: the kinds of documents read from a file open their content again
+        from it; nothing here. */
+    virtual void discardChanges() {}
+    /** A document's own content is not read again by a reload (discardChanges does that): only its
+        sub-files, when asked to recursively. */
+    void reload (bool recursively) override;
 
     static zek::Class* getStaticClass() noexcept;
 };
@@ -193,9 +220,9 @@ class FileVectorClass : public zek::CppClassOf<FileVector, FileVectorClass>
 /** The meta-class "CompositeFile". */
 class CompositeFileClass : public zek::CppClassOf<CompositeFile, CompositeFileClass>
 { public: CompositeFileClass(); };
-/** The meta-class "PlainFile". */
-class PlainFileClass : public zek::CppClassOf<PlainFile, PlainFileClass>
-{ public: PlainFileClass(); };
+/** The meta-class "DataFile". */
+class DataFileClass : public zek::CppClassOf<DataFile, DataFileClass>
+{ public: DataFileClass(); };
 /** The meta-class "Directory". */
 class DirectoryClass : public zek::CppClassOf<Directory, DirectoryClass>
 { public: DirectoryClass(); };

@@ -13,7 +13,7 @@ namespace
         zek::registerClass<FileClass>                           ("File"),
         zek::registerClass<FileVectorClass>                     ("FileVector"),
         zek::registerClass<CompositeFileClass>                  ("CompositeFile"),
-        zek::registerClass<PlainFileClass>                      ("PlainFile"),
+        zek::registerClass<DataFileClass>                       ("DataFile"),
         zek::registerClass<DirectoryClass>                      ("Directory"),
         zek::registerClass<DocumentClass>                       ("Document"),
         zek::registerGenerator<DocumentClassGenerator>          ("Document"),

@@ -102,7 +102,7 @@ public:
 /** The data lookup of the tests: a path names the plain file made for it. */
 struct FileLookup
 {
-    static std::map<juce::String, std::unique_ptr<PlainFile>>& files()  { static std::map<juce::String, std::unique_ptr<PlainFile>> map; return map; }
+    static std::map<juce::String, std::unique_ptr<DataFile>>& files()  { static std::map<juce::String, std::unique_ptr<DataFile>> map; return map; }
     static File* find (FileReference&, const juce::String& path)
     {
         auto found = files().find (path);
@@ -151,7 +151,7 @@ protected:
     static File* addDataFile (const juce::File& path)
     {
         auto& entry = FileLookup::files()[path.getFullPathName()];
-        entry = std::make_unique<PlainFile> (path);
+        entry = std::make_unique<DataFile> (path);
         return entry.get();
     }
 

@@ -138,6 +138,28 @@ class ReferenceRefLocalOnlyClass : public zek::CppClassOf<ReferenceRefLocalOnly,
 class RefDerivedClass : public zek::CppClassOf<RefDerived, RefDerivedClass>
 { public: RefDerivedClass() : CppClassOf ({ "RefTarget", false, {}, {} }) {} };
 
+/** A document of RefTarget content and a data file that count how they are read again. */
+class RefCountingDocument : public Document
+{
+public:
+    int discards = 0;
+    int reloads = 0;
+    void discardChanges() override                  { ++discards; }
+    void reload (bool recursively) override         { ++reloads; Document::reload (recursively); }
+};
+
+class RefCountingDataFile : public DataFile
+{
+public:
+    int reloads = 0;
+    void reload (bool recursively) override         { ++reloads; DataFile::reload (recursively); }
+};
+
+class RefCountingDocumentClass : public zek::CppClassOf<RefCountingDocument, RefCountingDocumentClass>
+{ public: RefCountingDocumentClass() : CppClassOf ({ "Document(RefTarget)", false, {}, {} }) {} };
+class RefCountingDataFileClass : public zek::CppClassOf<RefCountingDataFile, RefCountingDataFileClass>
+{ public: RefCountingDataFileClass() : CppClassOf ({ "DataFile", false, {}, {} }) {} };
+
 std::vector<zek::LibraryRegistration> makeReferenceTestRows()
 {
     return { zek::registerClass<RefTargetClass> ("RefTarget"),
@@ -147,7 +169,9 @@ std::vector<zek::LibraryRegistration> makeReferenceTestRows()
              zek::registerClass<ReferenceRefLocalOnlyClass> ("ReferenceRefLocalOnly"),
              zek::registerClass<RefDerivedClass> ("RefDerived"),
              zek::registerClass<RefAmountToolClass> ("RefAmountTool"),
-             zek::registerClass<RefToolBankClass> ("RefToolBank") };
+             zek::registerClass<RefToolBankClass> ("RefToolBank"),
+             zek::registerClass<RefCountingDocumentClass> ("RefCountingDocument"),
+             zek::registerClass<RefCountingDataFileClass> ("RefCountingDataFile") };
 }
 
 //==============================================================================
@@ -401,6 +425,66 @@ TEST_F (PalvoSDKElementReferenceTest, ALocalReferenceShowsItsOwnCopyAndRebuildsI
     ASSERT_NE (referencer.getLocalInstance(), nullptr);
     EXPECT_EQ (referencer.getLocalInstance()->getName(), "Other");
     EXPECT_EQ (reference->getName(), "[Other]");
+}
+
+TEST_F (PalvoSDKElementReferenceTest, ADataFileIsReferencedByItsContentWhenThatIsAnAnnotatedElement)
+{
+    auto* file = new RefCountingDataFile();
+    root->documents.append (file, true);
+    auto* content = make<RefTarget> ("RefTarget", "Data content");
+    file->contentSpace.setRootElement (content, nullptr, LocalElementObjectSpace::Activation::inactive);
+
+    auto* reference = addReference (*root, [file] (ElementReferencer& r) { r.address.setFile (file); });
+    auto& referencer = reference->referencer;
+    EXPECT_EQ (referencer.address.getTarget(), content);
+    ASSERT_NE (referencer.getLocalInstance(), nullptr);
+    EXPECT_EQ (referencer.getLocalInstance()->getName(), "Data content");
+
+    // Reloading the copy reads the file again.
+    referencer.reloadInstance.trig();
+    EXPECT_EQ (file->reloads, 1);
+    ASSERT_NE (referencer.getLocalInstance(), nullptr);
+
+    // Content that is no annotated element, or none, designates nothing.
+    file->contentSpace.clearLocalSpace();
+    file->contentSpace.setRootElement (new zek::Real(), nullptr);
+    referencer.address.resolveTarget();
+    EXPECT_EQ (referencer.address.getTarget(), nullptr);
+
+    file->contentSpace.clearLocalSpace();
+    content = make<RefTarget> ("RefTarget", "Read again");
+    file->contentSpace.setRootElement (content, nullptr, LocalElementObjectSpace::Activation::inactive);
+    referencer.address.resolveTarget();
+    EXPECT_EQ (referencer.address.getTarget(), content);
+
+    file->contentSpace.clearLocalSpace();
+    referencer.address.resolveTarget();
+    EXPECT_EQ (referencer.address.getTarget(), nullptr);
+}
+
+TEST_F (PalvoSDKElementReferenceTest, ReloadingACopyDiscardsTheEditsOfADocumentNobodyShowsAndReadsOneInUseAgain)
+{
+    auto* document = dynamic_cast<RefCountingDocument*> (zek::findClass ("RefCountingDocument")->createObject());
+    ASSERT_NE (document, nullptr);
+    document->content.set (make<RefTarget> ("RefTarget", "Edited"), true);
+    root->documents.append (document, true);
+
+    auto* reference = addReference (*root, [document] (ElementReferencer& r) { r.address.setFile (document); });
+    auto& referencer = reference->referencer;
+    ASSERT_NE (referencer.getLocalInstance(), nullptr);
+    ASSERT_EQ (document->numGraphicsUsers.getValue(), 0) << "a local copy does not show the document";
+
+    referencer.reloadInstance.trig();
+    EXPECT_EQ (document->discards, 1);
+    EXPECT_EQ (document->reloads, 0);
+    EXPECT_NE (referencer.getLocalInstance(), nullptr);
+
+    // Shown elsewhere, the document keeps its edits for those who show it.
+    document->addGraphicsUser();
+    referencer.reloadInstance.trig();
+    EXPECT_EQ (document->discards, 1);
+    EXPECT_EQ (document->reloads, 1);
+    document->removeGraphicsUser();
 }
 
 TEST_F (PalvoSDKElementReferenceTest, AReferenceToAnAncestorMakesNoCopy)

@@ -439,16 +439,6 @@ TEST_F (PalvoSDKRenderingServiceTest, ARemoteResultIsReportedByItsStateAndDelete
 }
 
 //==============================================================================
-/** A window configuration named name of width by height, made by its class so that it is saved whole. */
-graphics::GraphicsWindowConfiguration* makeWindowConfiguration (const juce::String& name, int width, int height)
-{
-    auto* configuration = dynamic_cast<graphics::GraphicsWindowConfiguration*> (zek::findClass ("GraphicsWindowConfiguration")->createObject());
-    configuration->name.setValue (name);
-    configuration->bounds.size.width.setValue (width);
-    configuration->bounds.size.height.setValue (height);
-    return configuration;
-}
-
 TEST_F (PalvoSDKRenderingServiceTest, OnItsOwnThreadItOpensAWindowAndAtShutdownSavesItsConfigurationsAndClosesIt)
 {
     for (int run = 0; run < 2; ++run)

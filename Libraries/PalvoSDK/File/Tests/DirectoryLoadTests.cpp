@@ -64,7 +64,7 @@ TEST_F (SdkDirectoryLoadTest, OwnEntriesListOneLevelByKindAndLoadingInFullGoesDo
     EXPECT_EQ (listTree (directory, disk.folder), (juce::StringArray { "Looks.presets", "a", "b.txt" }));
 
     EXPECT_NE (dynamic_cast<Directory*> (directory.findChild ("a")), nullptr);
-    EXPECT_NE (dynamic_cast<PlainFile*> (directory.findChild ("b.txt")), nullptr);
+    EXPECT_NE (dynamic_cast<DataFile*> (directory.findChild ("b.txt")), nullptr);
     EXPECT_NE (dynamic_cast<ElementPresetLibraryFile*> (directory.findChild ("Looks.presets")), nullptr);
 
     // Listed again: nothing is added twice; a new file joins.

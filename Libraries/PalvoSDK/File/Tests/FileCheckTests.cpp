@@ -81,6 +81,53 @@ TEST_F (SdkFileCheckTest, AFileThatChangedOnTheDiskTakesTheNewTimeReportsItAndUp
     EXPECT_EQ (file.updates, 3);
 }
 
+/** A document that counts the updates of its content. */
+class CountingDocument : public Document
+{
+public:
+    int updates = 0;
+    void updateContent (zek::ExecutionContext&) override    { ++updates; }
+};
+
+TEST_F (SdkFileCheckTest, AReloadReadsAnUnchangedFileAgainAndItsSubFilesOnlyWhenRecursive)
+{
+    zek::Service service ("rendering");
+    const zek::Service::ScopedCurrent current (&service);
+
+    const juce::TemporaryFile temporary (".folder");
+    const auto& path = temporary.getFile();
+    ASSERT_TRUE (path.createDirectory());
+    const juce::Time time (2026, 2, 7, 9, 5, 12);
+    ASSERT_TRUE (path.setLastModificationTime (time));
+
+    CountingDirectory folder (path);
+    auto* child = new CountingDirectory (path);
+    auto* document = new CountingDocument();
+    document->nativeFile.setFile (path);
+    folder.files.append (child, false);
+    folder.files.append (document, false);
+    ASSERT_TRUE (folder.checkModificationTime());
+    ASSERT_TRUE (child->checkModificationTime());
+    ASSERT_EQ (folder.updates, 1);
+
+    const graphics::PixelFormat rgba (graphics::PixelColorSpace::rgba, 0, graphics::PixelSubSampling::none,
+                                      zek::BufferComponentType::uint8);
+    const graphics::OwnedColor2dBuffer image (rgba, 2, 2);
+    folder.setPreview (&image);
+    ASSERT_FALSE (folder.preview.isEmpty());
+
+    folder.reload (false);
+    EXPECT_EQ (folder.updates, 2) << "unchanged on the disk, yet read again";
+    EXPECT_EQ (folder.lastModificationTime.getValue(), time);
+    EXPECT_TRUE (folder.preview.isEmpty());
+    EXPECT_EQ (child->updates, 1);
+
+    folder.reload (true);
+    EXPECT_EQ (folder.updates, 3);
+    EXPECT_EQ (child->updates, 2);
+    EXPECT_EQ (document->updates, 0) << "a document's content is not read again by a reload";
+}
+
 TEST_F (SdkFileCheckTest, AReferenceStaysTheOneGraphicsUserOfTheDocumentItDesignates)
 {
     Directory folder;

@@ -246,7 +246,7 @@ TEST_F (PalvoSDKParameterBankTest, AParameterReplacedInPlaceConvertsTheStoredVal
 {
     ASSERT_TRUE (pluginLoaded);
     auto* text = addParameter ("String", &holder->caption);
-    auto* trigger = addParameter ("Trigger");
+    addParameter ("Trigger");
     auto* amount = addParameter ("Real", &holder->amount);
     installHolder();
 
