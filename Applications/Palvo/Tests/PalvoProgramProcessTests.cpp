@@ -1,6 +1,8 @@
 // The engine program as a process, the way the launcher starts it: its command line, its exit codes,
 // its signals, its configuration, its plug-ins and its window. Every run has a home folder of its own.
 
+#include "Zek/Core/Tests/SpawnedTestProgram.h"
+
 #include <juce_core/juce_core.h>
 
 #include <gtest/gtest.h>
@@ -11,12 +13,8 @@
 #include <csignal>
 #include <cstring>
 #include <string_view>
-#include <fcntl.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-extern char** environ;
 
 namespace
 {
@@ -60,44 +58,11 @@ public:
         for (auto& a : arguments)
             args.push_back (a.toStdString());
 
-        std::vector<std::string> variables;
-
-        for (auto** e = environ; *e != nullptr; ++e)
-            if (std::strncmp (*e, "HOME=", 5) != 0 && std::strncmp (*e, "XDG_", 4) != 0
-                && std::strncmp (*e, "GTEST_", 6) != 0 && (withDisplay || std::strncmp (*e, "DISPLAY=", 8) != 0))
-                variables.emplace_back (*e);
-
-        const auto homePath = home.getFullPathName().toStdString();
-        variables.push_back ("HOME=" + homePath);
-        variables.push_back ("XDG_CONFIG_HOME=" + homePath + "/.config");
-        variables.push_back ("XDG_DATA_HOME=" + homePath + "/.local/share");
-        variables.push_back ("XDG_CACHE_HOME=" + homePath + "/.cache");
-
-        std::vector<char*> argv, envp;
-
-        for (auto& a : args)
-            argv.push_back (a.data());
-
-        for (auto& v : variables)
-            envp.push_back (v.data());
-
-        argv.push_back (nullptr);
-        envp.push_back (nullptr);
-
         const auto outPath = folder.getChildFile ("out.txt").getFullPathName().toStdString();
         const auto errPath = folder.getChildFile ("err.txt").getFullPathName().toStdString();
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init (&actions);
-        posix_spawn_file_actions_addopen (&actions, 0, "/dev/null", O_RDONLY, 0);
-        posix_spawn_file_actions_addopen (&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        posix_spawn_file_actions_addopen (&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        const auto spawned = posix_spawn (&pid, argv[0], &actions, nullptr, argv.data(), envp.data()) == 0;
-        posix_spawn_file_actions_destroy (&actions);
-
-        if (! spawned)
-            pid = 0;
-
-        return spawned;
+        const auto dropped = withDisplay ? std::vector<std::string>() : std::vector<std::string> { "DISPLAY=" };
+        pid = zek::test::spawnTestProgram (std::move (args), zek::test::makeHomeEnvironment (home, dropped), outPath, errPath);
+        return pid > 0;
     }
 
     /** Waits up to timeOutMs for the end; false when it still runs. */

@@ -3,16 +3,12 @@
 // The PalvoLauncher program started as a child of a test or a benchmark, as scripts/run starts it,
 // in a home folder of the caller's: what the end-to-end tests and the launcher benchmark share.
 
-#include <juce_core/juce_core.h>
+#include "Zek/Core/Tests/SpawnedTestProgram.h"
 
-#include <cstring>
-#include <fcntl.h>
-#include <spawn.h>
+#include <cstdlib>
 #include <string>
 #include <sys/types.h>
 #include <vector>
-
-extern char** environ;
 
 namespace launcher::test
 {
@@ -55,44 +51,15 @@ inline pid_t spawnLauncherProgram (const std::string& path, int tcpPort, int pre
                      std::string ("--broadcast-host"), std::string ("127.0.0.1"),
                      std::string ("--broadcast-port"), std::to_string (presencePort) })
         arguments.push_back (a);
-    std::vector<std::string> variables;
-    std::string sanitizerOptions;
 
-    for (auto** e = environ; *e != nullptr; ++e)
-    {
-        if (std::strncmp (*e, "ASAN_OPTIONS=", 13) == 0)
-            sanitizerOptions = *e + 13;
-        else if (std::strncmp (*e, "HOME=", 5) != 0 && std::strncmp (*e, "XDG_", 4) != 0 && std::strncmp (*e, "GTEST_", 6) != 0)
-            variables.emplace_back (*e);
-    }
+    const auto* sanitizerOptions = std::getenv ("ASAN_OPTIONS");
+    const std::string heldBack = sanitizerOptions != nullptr && *sanitizerOptions != 0
+                                   ? std::string (sanitizerOptions) + ":quarantine_size_mb=8"
+                                   : std::string ("quarantine_size_mb=8");
 
-    const auto homePath = home.getFullPathName().toStdString();
-    variables.push_back ("ASAN_OPTIONS=" + sanitizerOptions + (sanitizerOptions.empty() ? "" : ":") + "quarantine_size_mb=8");
-    variables.push_back ("HOME=" + homePath);
-    variables.push_back ("XDG_CONFIG_HOME=" + homePath + "/.config");
-    variables.push_back ("XDG_DATA_HOME=" + homePath + "/.local/share");
-    variables.push_back ("XDG_CACHE_HOME=" + homePath + "/.cache");
-
-    std::vector<char*> argv, envp;
-
-    for (auto& a : arguments)
-        argv.push_back (a.data());
-
-    for (auto& v : variables)
-        envp.push_back (v.data());
-
-    argv.push_back (nullptr);
-    envp.push_back (nullptr);
-
-    pid_t pid = 0;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init (&actions);
-    posix_spawn_file_actions_addopen (&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen (&actions, 1, outputPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_adddup2 (&actions, 1, 2);
-    const auto spawned = posix_spawn (&pid, arguments.front().c_str(), &actions, nullptr, argv.data(), envp.data()) == 0;
-    posix_spawn_file_actions_destroy (&actions);
-    return spawned ? pid : 0;
+    return zek::test::spawnTestProgram (std::move (arguments),
+                                        zek::test::makeHomeEnvironment (home, { "ASAN_OPTIONS=" }, { "ASAN_OPTIONS=" + heldBack }),
+                                        outputPath);
 }
 
 /** The processor time a process used, in clock ticks (user and system); -1 when it cannot be read. */
