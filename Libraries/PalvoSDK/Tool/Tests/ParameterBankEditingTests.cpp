@@ -86,6 +86,13 @@ TEST_F (PalvoSDKParameterBankEditingTest, UndoingARecallByAStatesTriggerPutsTheV
     }
 
     EXPECT_EQ (bank->states.getTypedElement (1)->getName(), "S 2");
+
+    // A value the history never saw (a volatile change, as a device's) is the one undo comes back to.
+    {
+        const zek::VolatileTransactionScope scope (*level->getValue());
+        setValue (*level, 0.5);
+    }
+
     const auto steps = editor.history.getPosition();
 
     // As an editor fires a state's own trigger: the step is opened on the trigger, and the bank
@@ -101,7 +108,7 @@ TEST_F (PalvoSDKParameterBankEditingTest, UndoingARecallByAStatesTriggerPutsTheV
     ASSERT_EQ (editor.history.getPosition(), steps + 1);
 
     editor.history.undo();
-    EXPECT_DOUBLE_EQ (valueOf (*level), 0.75);
+    EXPECT_DOUBLE_EQ (valueOf (*level), 0.5);
     EXPECT_EQ (bank->currentStateIndex.getValue(), 1);
 }
 
