@@ -514,14 +514,8 @@ bool Link::loadVariable (zek::ObjectImporter& importer, const juce::String& name
 }
 
 //==============================================================================
-void LinkBankDeviceView::messageReceived (zek::Object&, zek::Message& message)
+void LinkBankDeviceView::controlEventReceived (zek::Object&, zek::Message& message)
 {
-    auto* eventClass = zek::findClass ("ControlEventMessage");
-    auto* messageClass = message.getClass();
-
-    if (eventClass == nullptr || messageClass == nullptr || ! messageClass->inheritsFrom (eventClass))
-        return;
-
     for (int i = 0; i < owner.links.getNumElements(); ++i)
     {
         auto* link = owner.links.getTypedElement (i);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "PalvoSDK/Engine/Device/Device.h"
 #include "PalvoSDK/Tool/Bank.h"
 #include "Zek/Core/View.h"
 #include "Zek/Pointer/ObjectOwnedPointer.h"
@@ -210,12 +211,12 @@ public:
 //==============================================================================
 /** The view of a link bank on the engine's devices: control events go to its links' sources, on the
     thread that delivers them to the device's views. Owned by its bank. */
-class LinkBankDeviceView : public zek::View
+class LinkBankDeviceView : public ControlDeviceView
 {
 public:
     explicit LinkBankDeviceView (LinkBank& bank) : owner (bank) {}
 
-    void messageReceived (zek::Object& object, zek::Message& message) override;
+    void controlEventReceived (zek::Object& device, zek::Message& event) override;
 
 private:
     LinkBank& owner;

@@ -1,6 +1,8 @@
 #include "PalvoSDK/Engine/Device/Device.h"
 
 #include "PalvoSDK/StaticClass.h"
+#include "Zek/Core/ClassRegistry.h"
+#include "Zek/Network/Message.h"
 
 namespace palvo
 {
@@ -106,6 +108,21 @@ VideoFrameMetadata::VideoFrameMetadata()
         variable->setParent (this);
 }
 
+//==============================================================================
+void ControlDeviceView::messageReceived (zek::Object& device, zek::Message& message)
+{
+    if (isControlEvent (message))
+        controlEventReceived (device, message);
+}
+
+bool ControlDeviceView::isControlEvent (zek::Message& message)
+{
+    auto* eventClass = zek::findClass ("ControlEventMessage");
+    auto* messageClass = message.getClass();
+    return eventClass != nullptr && messageClass != nullptr && messageClass->inheritsFrom (eventClass);
+}
+
+//==============================================================================
 PALVO_DEFINE_STATIC_CLASS (IOChannelAssignment)
 PALVO_DEFINE_STATIC_CLASS (Device)
 PALVO_DEFINE_STATIC_CLASS (DeviceFactory)

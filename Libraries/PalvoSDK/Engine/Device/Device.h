@@ -6,6 +6,7 @@
 #include "Zek/Atomic/Boolean.h"
 #include "Zek/Atomic/Duration.h"
 #include "Zek/Container/ObjectOwnedVector.h"
+#include "Zek/Core/View.h"
 #include "Zek/Network/SuccessStatus.h"
 #include "Zek/Pointer/ObjectOwnedPointer.h"
 
@@ -163,6 +164,22 @@ class ControlDevice : public Device
 {
 public:
     static zek::Class* getStaticClass() noexcept;
+};
+
+/** A view of control devices: every control event a device posts to its views (a message of the
+    class registered as "ControlEventMessage" or one derived from it) is passed to
+    controlEventReceived; other messages are not. */
+class ControlDeviceView : public zek::View
+{
+public:
+    void messageReceived (zek::Object& device, zek::Message& message) override;
+
+    /** One control event of device; nothing in the base. On the thread that delivers the device's
+        messages to its views. */
+    virtual void controlEventReceived (zek::Object& /*device*/, zek::Message& /*event*/) {}
+
+    /** Whether message is a control event. */
+    static bool isControlEvent (zek::Message& message);
 };
 
 /** A device that brings video frames in. Abstract. */
