@@ -15,6 +15,7 @@
 #include "Zek/Application/Program.h"
 #include "Zek/Application/ZekLibrary.h"
 #include "Zek/Core/ClassRegistry.h"
+#include "Zek/Core/Tests/SpawnedTestProgram.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -25,8 +26,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
-
-extern char** environ;
 
 namespace launcher
 {
@@ -537,46 +536,9 @@ class ProgramProcess
 public:
     ProgramProcess (const juce::File& home, int port)
     {
-        std::vector<std::string> environment;
-
-        for (auto** variable = environ; *variable != nullptr; ++variable)
-        {
-            const std::string text (*variable);
-
-            for (auto* name : { "HOME=", "XDG_CONFIG_HOME=", "XDG_DATA_HOME=", "XDG_CACHE_HOME=" })
-                if (text.rfind (name, 0) == 0)
-                    goto skip;
-
-            environment.push_back (text);
-        skip:;
-        }
-
-        const auto homePath = home.getFullPathName().toStdString();
-        environment.push_back ("HOME=" + homePath);
-        environment.push_back ("XDG_CONFIG_HOME=" + homePath + "/.config");
-        environment.push_back ("XDG_DATA_HOME=" + homePath + "/.local/share");
-        environment.push_back ("XDG_CACHE_HOME=" + homePath + "/.cache");
-
-        std::vector<std::string> arguments { PALVO_LAUNCHER_EXECUTABLE, "--address", "127.0.0.1", "--port", std::to_string (port),
-                                             "--broadcast-host", "127.0.0.1", "--broadcast-port", std::to_string (port + 1) };
-        std::vector<char*> argv, envp;
-
-        for (auto& a : arguments)
-            argv.push_back (a.data());
-
-        for (auto& e : environment)
-            envp.push_back (e.data());
-
-        argv.push_back (nullptr);
-        envp.push_back (nullptr);
-
-        pid = ::fork();
-
-        if (pid == 0)
-        {
-            ::execve (argv[0], argv.data(), envp.data());
-            ::_exit (127);
-        }
+        pid = zek::test::spawnTestProgram ({ PALVO_LAUNCHER_EXECUTABLE, "--address", "127.0.0.1", "--port", std::to_string (port),
+                                             "--broadcast-host", "127.0.0.1", "--broadcast-port", std::to_string (port + 1) },
+                                           zek::test::makeHomeEnvironment (home));
     }
 
     ~ProgramProcess()

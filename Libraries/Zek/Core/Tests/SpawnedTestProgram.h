@@ -48,9 +48,10 @@ inline std::vector<std::string> makeHomeEnvironment (const juce::File& home, con
 
 /** Starts arguments[0] with arguments and environment, its input from /dev/null, its standard
     output into outputPath and its standard error into errorPath (into outputPath as well when
-    errorPath is empty). The process id, 0 when it could not start. */
+    errorPath is empty); with no outputPath both are this process's. The process id, 0 when it
+    could not start. */
 inline pid_t spawnTestProgram (std::vector<std::string> arguments, std::vector<std::string> environment,
-                               const std::string& outputPath, const std::string& errorPath = {})
+                               const std::string& outputPath = {}, const std::string& errorPath = {})
 {
     if (arguments.empty())
         return 0;
@@ -70,12 +71,16 @@ inline pid_t spawnTestProgram (std::vector<std::string> arguments, std::vector<s
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init (&actions);
     posix_spawn_file_actions_addopen (&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen (&actions, 1, outputPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
 
-    if (errorPath.empty())
-        posix_spawn_file_actions_adddup2 (&actions, 1, 2);
-    else
-        posix_spawn_file_actions_addopen (&actions, 2, errorPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (! outputPath.empty())
+    {
+        posix_spawn_file_actions_addopen (&actions, 1, outputPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+
+        if (errorPath.empty())
+            posix_spawn_file_actions_adddup2 (&actions, 1, 2);
+        else
+            posix_spawn_file_actions_addopen (&actions, 2, errorPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    }
 
     const auto spawned = posix_spawn (&pid, argv[0], &actions, nullptr, argv.data(), envp.data()) == 0;
     posix_spawn_file_actions_destroy (&actions);
