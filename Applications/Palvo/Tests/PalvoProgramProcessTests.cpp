@@ -359,14 +359,26 @@ juce::StringArray findWindows (Display* display, const char* name)
     return found;
 }
 
-TEST (PalvoProgram, OnADisplayItOpensOneWindow)
+TEST (PalvoProgram, OnADisplayItOpensOneWindowAndWithoutOneNone)
 {
     auto* display = XOpenDisplay (nullptr);
     ASSERT_NE (display, nullptr) << "the test runs under a virtual X server";
 
+    // Without DISPLAY, on the same server, it renders off-screen: no window comes.
+    {
+        EngineRun offScreen;
+        ASSERT_TRUE (offScreen.start ({}, false));
+        ASSERT_TRUE (offScreen.waitForLog (runningMark, 60000)) << offScreen.getOutput() << offScreen.getLogs();
+        EXPECT_TRUE (offScreen.getLogs().contains ("No X display: the engine renders off-screen on the main thread")) << offScreen.getLogs();
+        juce::Thread::sleep (500);
+        EXPECT_TRUE (findWindows (display, "Window").isEmpty());
+        expectCleanStop (offScreen);
+    }
+
     EngineRun run;
     ASSERT_TRUE (run.start ({}, true));
     ASSERT_TRUE (run.waitForLog (runningMark, 60000)) << run.getOutput() << run.getLogs();
+    EXPECT_TRUE (run.getLogs().contains ("The engine runs on its own thread with its windows")) << run.getLogs();
 
     juce::StringArray windows;
     const auto deadline = juce::Time::getMillisecondCounter() + 20000;
