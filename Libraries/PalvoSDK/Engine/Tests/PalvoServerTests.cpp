@@ -42,9 +42,12 @@ struct Receiver
     bool bind (int port)    { return socket.bindToPort (port, "127.0.0.1"); }
 
     /** The next waiting datagram, if any. */
-    std::optional<Datagram> take()
+    std::optional<Datagram> take()      { return takeWithin (0); }
+
+    /** The next datagram, waiting up to timeoutMs for one. */
+    std::optional<Datagram> takeWithin (int timeoutMs)
     {
-        if (socket.waitUntilReady (true, 0) != 1)
+        if (socket.waitUntilReady (true, timeoutMs) != 1)
             return {};
 
         Datagram datagram;
@@ -184,6 +187,12 @@ TEST_F (PalvoSDKEngineServerTest, TheEngineIsAnnouncedOnceASecondOnBothPortsTheF
     }
 
     ASSERT_TRUE (server().broadcasterA.isDue());
+
+    // The second started a moment after the first: once it is due too, one announce sends both.
+    while (! server().broadcasterB.isDue() && juce::Time::getMillisecondCounterHiRes() < end)
+        juce::Thread::sleep (1);
+
+    ASSERT_TRUE (server().broadcasterB.isDue());
     server().announce();
 
     std::optional<Receiver::Datagram> first, second;
@@ -256,11 +265,12 @@ TEST_F (PalvoSDKEngineServerTest, NothingGoesTo1993WhileTheFirstAnnouncerIsNotDu
         return broadcaster.isDue();
     };
 
+    // Both due (the second started a moment after the first), both send.
     ASSERT_TRUE (waitUntilDue (server().broadcasterA));
+    ASSERT_TRUE (waitUntilDue (server().broadcasterB));
     server().announce();
-    juce::Thread::sleep (50);
-    ASSERT_TRUE (onServerPort.take().has_value());
-    ASSERT_TRUE (onConsolePort.take().has_value());
+    ASSERT_TRUE (onServerPort.takeWithin (2000).has_value());
+    ASSERT_TRUE (onConsolePort.takeWithin (2000).has_value());
 
     // The first announcer starts again half a period later: the second is due before it.
     juce::Thread::sleep (500);
@@ -279,9 +289,8 @@ TEST_F (PalvoSDKEngineServerTest, NothingGoesTo1993WhileTheFirstAnnouncerIsNotDu
 
     EXPECT_TRUE (secondWasDue);
     server().announce();
-    juce::Thread::sleep (50);
-    EXPECT_TRUE (onServerPort.take().has_value());
-    EXPECT_TRUE (onConsolePort.take().has_value());
+    EXPECT_TRUE (onServerPort.takeWithin (2000).has_value());
+    EXPECT_TRUE (onConsolePort.takeWithin (2000).has_value());
 }
 
 TEST_F (PalvoSDKEngineServerTest, APortTakenIsReportedOnceAndNoListenerStartsUntilItIsFree)
