@@ -184,7 +184,9 @@ TEST (NetworkFraming, IdleConnectionsSleepUntilSomethingHappens)
     }
 
     juce::Thread::sleep (100);
-    auto switches = [] { rusage usage {}; getrusage (RUSAGE_SELF, &usage); return usage.ru_nvcsw + usage.ru_nivcsw; };
+    // A thread that wakes up blocks again: a voluntary switch each time (being preempted by a loaded
+    // machine is no wake-up, so the involuntary ones do not count).
+    auto switches = [] { rusage usage {}; getrusage (RUSAGE_SELF, &usage); return usage.ru_nvcsw; };
     const auto before = switches();
     juce::Thread::sleep (500);
     const auto during = switches() - before;

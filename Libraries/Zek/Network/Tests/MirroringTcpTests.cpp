@@ -1,3 +1,4 @@
+#include "Zek/Core/Tests/StallMeter.h"
 #include "Zek/Network/MessageNetworkConnection.h"
 #include "Zek/Network/NetworkClient.h"
 #include "Zek/Network/ObjectSpaceMirroringRequest.h"
@@ -43,6 +44,8 @@ TEST_F (NetworkMirroringTcp, AMirrorOverTcpOnLoopbackFollowsTheSource)
     runOn (c, [&] { mirrored = requestMirroringBlocking (c.space, "data", *toS, 5000); });
     ASSERT_TRUE (mirrored) << logC.getLines().joinIntoString ("\n");
 
+    // A loaded machine stalls the services' threads now and then: what it stalled is allowed for.
+    zek::test::StallMeter machine;
     runOn (s, [&] { dynamic_cast<MirrorItem*> (root->items.getElement (0))->value.setValue (31); });
     const auto start = juce::Time::getMillisecondCounterHiRes();
     bool arrived = false;
@@ -59,8 +62,10 @@ TEST_F (NetworkMirroringTcp, AMirrorOverTcpOnLoopbackFollowsTheSource)
             juce::Thread::sleep (1);
     }
 
+    const auto elapsedMs = juce::Time::getMillisecondCounterHiRes() - start;
+    const auto stallMs = machine.stop();
     EXPECT_TRUE (arrived);
-    EXPECT_LT (juce::Time::getMillisecondCounterHiRes() - start, 250.0);
+    EXPECT_LT (elapsedMs, 250.0 + stallMs) << "the machine stalled up to " << stallMs << " ms";
 
     runOn (s, [&] { s.space.clear(); });
     EXPECT_TRUE (eventually ([&]
