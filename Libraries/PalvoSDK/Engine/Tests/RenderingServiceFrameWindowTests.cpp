@@ -1,5 +1,6 @@
 #include "PalvoSDK/Engine/Tests/RenderingServiceTestSupport.h"
 
+#include "Zek/Core/Tests/StallMeter.h"
 #include "Zek/Network/Message.h"
 #include "Zek/Network/Task.h"
 
@@ -142,6 +143,7 @@ TEST_F (PalvoSDKRenderingServiceFrameWindowTest, WithAWindowFramesComeNoFasterTh
     const auto first = probe (service);
     ASSERT_GE (first.frameNumber, 0) << getOutput();
     auto last = first;
+    zek::test::StallMeter machine;
 
     while (last.frameNumber >= 0 && last.frameNumber < first.frameNumber + 100 && last.atMs - first.atMs < 10000.0)
     {
@@ -149,13 +151,15 @@ TEST_F (PalvoSDKRenderingServiceFrameWindowTest, WithAWindowFramesComeNoFasterTh
         last = probe (service);
     }
 
+    const auto stallMs = machine.stop();
     service.stop (20000);
 
     // 100 frames: 99 whole frame durations at least between the first and the last (the probes
-    // see them to within a few milliseconds); the upper bound is generous, for loaded machines.
+    // see them to within a few milliseconds); the upper bound is generous, for loaded machines,
+    // and allows what the machine itself stalled.
     ASSERT_GE (last.frameNumber, first.frameNumber + 100);
     EXPECT_GE (last.atMs - first.atMs, 1980.0);
-    EXPECT_LE (last.atMs - first.atMs, 2600.0);
+    EXPECT_LE (last.atMs - first.atMs, 2600.0 + stallMs) << "the machine stalled up to " << stallMs << " ms";
 
     // The window's context was made the thread's once, for the first frame, and stayed so.
     EXPECT_EQ (getOutput().indexOf ("Activate Windows Graphics Context"),
