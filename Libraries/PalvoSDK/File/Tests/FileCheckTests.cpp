@@ -102,12 +102,15 @@ TEST_F (SdkFileCheckTest, AReloadReadsAnUnchangedFileAgainAndItsSubFilesOnlyWhen
 
     CountingDirectory folder (path);
     auto* child = new CountingDirectory (path);
+    auto* grandChild = new CountingDirectory (path);
     auto* document = new CountingDocument();
     document->nativeFile.setFile (path);
     folder.files.append (child, false);
     folder.files.append (document, false);
+    child->files.append (grandChild, false);
     ASSERT_TRUE (folder.checkModificationTime());
     ASSERT_TRUE (child->checkModificationTime());
+    ASSERT_TRUE (grandChild->checkModificationTime());
     ASSERT_EQ (folder.updates, 1);
 
     const graphics::PixelFormat rgba (graphics::PixelColorSpace::rgba, 0, graphics::PixelSubSampling::none,
@@ -125,6 +128,7 @@ TEST_F (SdkFileCheckTest, AReloadReadsAnUnchangedFileAgainAndItsSubFilesOnlyWhen
     folder.reload (true);
     EXPECT_EQ (folder.updates, 3);
     EXPECT_EQ (child->updates, 2);
+    EXPECT_EQ (grandChild->updates, 2) << "all the way down";
     EXPECT_EQ (document->updates, 0) << "a document's content is not read again by a reload";
 }
 
