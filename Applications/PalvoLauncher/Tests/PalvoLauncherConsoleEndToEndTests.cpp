@@ -607,7 +607,10 @@ TEST_F (ConsoleEndToEndTest, TheRealEngineIsInstalledByTheToolShownRunningPacedF
 
         return text;
     };
-    ASSERT_TRUE (test::pumpUntil ([&] { return cellText ("alpha", "application state") == "Server Running"; }, 10000 * test::waitScale))
+    // Within 10 s; a checked build (the engine itself runs checked too) on a loaded machine is granted
+    // twice that.
+    const int announceLimitMs = (zek::memoryAccessesAreChecked ? 20000 : 10000) * test::waitScale;
+    ASSERT_TRUE (test::pumpUntil ([&] { return cellText ("alpha", "application state") == "Server Running"; }, announceLimitMs))
         << cellText ("alpha", "application state") << "\n" << engineOutput();
     const auto announcedAfter = juce::Time::getMillisecondCounterHiRes() - started;
     EXPECT_EQ (colourOf ("alpha"), LauncherClientTableRow::serverRunningColour());
