@@ -253,8 +253,11 @@ TEST_F (LinuxNativeContextTest, AResetMakesANewRootAndPoolWhileContextsHandedOut
     manager.unlockSharedContext (newRoot);
     ASSERT_NE (newRoot, nullptr);
     EXPECT_NE (newRoot, oldRoot);
-    EXPECT_FALSE (manager.isContextAlive (oldPooled));
     ASSERT_EQ (manager.getPoolSize(), 2);
+
+    // The old pool is gone: its address answers alive only when a new pooled context was given it.
+    const auto reusedByNewPool = oldPooled == manager.getPooledContext (0) || oldPooled == manager.getPooledContext (1);
+    EXPECT_TRUE (! manager.isContextAlive (oldPooled) || reusedByNewPool);
     EXPECT_EQ (manager.getPooledContext (1)->getSharedHandle(), newRoot);
     EXPECT_EQ (manager.getNextPooledContext(), manager.getPooledContext (1)) << "the rotation starts again";
 
