@@ -390,9 +390,19 @@ TEST (PalvoProgram, OnADisplayItOpensOneWindowAndWithoutOneNone)
     }
 
     // Made 1280 x 720 for want of a configured window, then sized over the video outputs each frame:
-    // with none here, it keeps no area (X gives it the smallest, 1 x 1) until an output exists.
+    // with none here, it keeps no area (X gives it the smallest, 1 x 1) until an output exists. A
+    // look in the middle of that resize may see one side done and not the other: it settles.
     ASSERT_EQ (windows.size(), 1) << windows.joinIntoString (", ") << run.getOutput();
-    EXPECT_TRUE (windows[0] == "1280 x 720" || windows[0] == "1 x 1") << windows[0];
+    const auto settled = [] (const juce::String& size) { return size == "1280 x 720" || size == "1 x 1"; };
+
+    for (int i = 0; i < 100 && windows.size() == 1 && ! settled (windows[0]); ++i)
+    {
+        juce::Thread::sleep (20);
+        windows = findWindows (display, "Window");
+    }
+
+    ASSERT_EQ (windows.size(), 1) << windows.joinIntoString (", ");
+    EXPECT_TRUE (settled (windows[0])) << windows[0];
     expectCleanStop (run);
     XCloseDisplay (display);
 }
