@@ -1,7 +1,5 @@
 #include "PalvoSDK/Engine/RenderingService.h"
 
-#include "PalvoSDK/Engine/SessionMembersSender.h"
-
 #include "PalvoSDK/Element/Element.h"
 #include "PalvoSDK/Engine/DynamicallyLinkedPluginLibrary.h"
 #include "PalvoSDK/Engine/Device/DeviceIdentifier.h"
