@@ -11,29 +11,49 @@ namespace graphics::test
 GlxTestWindow::GlxTestWindow()
 {
     LinuxGLPlatform::initialiseXThreads();
+
+    // A virtual server busy with the shards beside it has now and then answered a first try without
+    // its GLX configurations: a few more tries, a little apart, before giving up.
+    for (int attempt = 0; attempt < 20 && window == 0; ++attempt)
+    {
+        if (attempt > 0)
+            juce::Thread::sleep (100);
+
+        create();
+    }
+}
+
+void GlxTestWindow::create()
+{
     auto* x = XOpenDisplay (nullptr);
 
     if (x == nullptr)
+    {
+        failure = "XOpenDisplay failed";
         return;
+    }
 
-    display = x;
     const int attributes[] = { GLX_X_RENDERABLE, True, GLX_DRAWABLE_TYPE, GLX_WINDOW_BIT, GLX_RENDER_TYPE, GLX_RGBA_BIT,
                                GLX_DOUBLEBUFFER, True, GLX_RED_SIZE, 8, GLX_GREEN_SIZE, 8, GLX_BLUE_SIZE, 8,
                                GLX_DEPTH_SIZE, 24, None };
     int count = 0;
     auto* configs = glXChooseFBConfig (x, DefaultScreen (x), attributes, &count);
-
-    if (configs == nullptr || count == 0)
-        return;
-
-    auto chosen = configs[0];
-    XFree (configs);
-    config = chosen;
-
-    auto* visual = glXGetVisualFromFBConfig (x, chosen);
+    auto* visual = configs != nullptr && count > 0 ? glXGetVisualFromFBConfig (x, configs[0]) : nullptr;
 
     if (visual == nullptr)
+    {
+        failure = configs == nullptr || count == 0 ? "no GLX configuration" : "no visual for the GLX configuration";
+
+        if (configs != nullptr)
+            XFree (configs);
+
+        XCloseDisplay (x);
         return;
+    }
+
+    display = x;
+    config = configs[0];
+    XFree (configs);
 
     XSetWindowAttributes windowAttributes {};
     windowAttributes.colormap = XCreateColormap (x, RootWindow (x, visual->screen), visual->visual, AllocNone);
@@ -42,6 +62,7 @@ GlxTestWindow::GlxTestWindow()
                             visual->visual, CWColormap | CWBorderPixel, &windowAttributes);
     XFree (visual);
     XSync (x, False);
+    failure = window != 0 ? juce::String() : juce::String ("XCreateWindow failed");
 }
 
 GlxTestWindow::~GlxTestWindow()

@@ -19,6 +19,8 @@ public:
     ~GlxTestWindow() override;
 
     bool ok() const noexcept                    { return window != 0; }
+    /** What failed when not ok(). */
+    const juce::String& getFailure() const noexcept { return failure; }
 
     NativeHandle getXDisplay() override         { return display; }
     juce::uint64 getXWindow() override          { return window; }
@@ -28,6 +30,9 @@ public:
     GraphicsDeviceParameters parameters;
 
 private:
+    void create();
+
+    juce::String failure;
     NativeHandle display = nullptr;
     NativeHandle config = nullptr;
     juce::uint64 window = 0;

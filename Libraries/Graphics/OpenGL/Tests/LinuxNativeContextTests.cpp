@@ -394,7 +394,8 @@ class GlxNativeContextTest : public LinuxNativeContextTest
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE (window.ok()) << "no X server with a GLX configuration (DISPLAY=" << juce::SystemStats::getEnvironmentVariable ("DISPLAY", {}) << ")";
+        ASSERT_TRUE (window.ok()) << "no X server with a GLX configuration (DISPLAY=" << juce::SystemStats::getEnvironmentVariable ("DISPLAY", {})
+                                  << "): " << window.getFailure();
     }
 
     /** Makes context on the test window, sharing with manager's root, as the output window does;
