@@ -176,6 +176,11 @@ TEST_F (ColourWidgetTest, ADragInTheSelectorIsOneUndoableChange)
     const auto before = record->tint.getColour();
     auto* widget = make<ColorSelectorWidget> ("ColorSelectorWidget", &record->tint, true, 250, 250);
     ASSERT_NE (widget, nullptr);
+    // The X server's own pointer, wherever an earlier test left it, must not lie over the window:
+    // the server would report it there, with no button down, in the middle of the drag.
+    const auto* display = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay();
+    ASSERT_NE (display, nullptr);
+    juce::Desktop::setMousePosition (display->totalArea.getBottomRight() - juce::Point<int> (1, 1));
     widget->addToDesktop (juce::ComponentPeer::windowIsTemporary);
     widget->setVisible (true);
 
