@@ -35,19 +35,101 @@ function(_zek_filter_native_sources out_var)
     set(${out_var} "${kept}" PARENT_SCOPE)
 endfunction()
 
-# zek_unity_build(<target>): with ZEK_UNITY_BUILD, the target's sources are compiled in
-# batches of ZEK_UNITY_BATCH_SIZE (each batch one unit that includes its sources in
-# turn), which parses the shared headers (JUCE's above all) once per batch instead
-# of once per file. Sources of one batch share one unit: names at namespace scope,
-# anonymous namespaces included, must differ between the files of a module (of a
-# layer, for tests). A source that cannot share a unit sets the source property
-# SKIP_UNITY_BUILD_INCLUSION in its module's CMakeLists.txt.
+# zek_unity_build(<target> [BATCH_SIZE <n>]): with ZEK_UNITY_BUILD, the target's sources are
+# compiled in batches of ZEK_UNITY_BATCH_SIZE, or of n (each batch one unit that includes its sources
+# in turn), which parses the shared headers (JUCE's above all) and compiles the inline functions and
+# templates they share once per batch instead of once per file. Sources of one batch share one unit:
+# names at namespace scope, anonymous namespaces included, must differ between the files of a module
+# (of a layer, for tests: the test Layers.UnityNames.TestSources checks them). A source that cannot
+# share a unit (one that includes X11's headers, say) sets the source property
+# SKIP_UNITY_BUILD_INCLUSION in its module's CMakeLists.txt, with the reason beside it.
 function(zek_unity_build target)
+    cmake_parse_arguments(PARSE_ARGV 1 ARG "" "BATCH_SIZE" "")
+    if(NOT ARG_BATCH_SIZE)
+        set(ARG_BATCH_SIZE ${ZEK_UNITY_BATCH_SIZE})
+    endif()
     if(ZEK_UNITY_BUILD)
         set_target_properties(${target} PROPERTIES
             UNITY_BUILD ON
             UNITY_BUILD_MODE BATCH
-            UNITY_BUILD_BATCH_SIZE ${ZEK_UNITY_BATCH_SIZE})
+            UNITY_BUILD_BATCH_SIZE ${ARG_BATCH_SIZE})
+    endif()
+endfunction()
+
+# _zek_linked_modules(<out-var> <target>): the module libraries that target links, directly or
+# through other libraries, in the order of the modules.
+function(_zek_linked_modules out_var target)
+    get_property(modules GLOBAL PROPERTY ZEK_MODULES)
+    set(pending ${target})
+    set(seen "")
+    while(pending)
+        list(POP_FRONT pending current)
+        if(current IN_LIST seen OR NOT TARGET ${current})
+            continue()
+        endif()
+        list(APPEND seen ${current})
+        get_target_property(type ${current} TYPE)
+        set(links "")
+        if(NOT type STREQUAL "INTERFACE_LIBRARY")
+            get_target_property(direct ${current} LINK_LIBRARIES)
+            if(direct)
+                list(APPEND links ${direct})
+            endif()
+        endif()
+        get_target_property(interface ${current} INTERFACE_LINK_LIBRARIES)
+        if(interface)
+            list(APPEND links ${interface})
+        endif()
+        foreach(link IN LISTS links)
+            # A static library's private dependencies are listed as $<LINK_ONLY:name>.
+            string(REGEX REPLACE "^\\$<LINK_ONLY:(.*)>$" "\\1" link "${link}")
+            list(APPEND pending "${link}")
+        endforeach()
+    endwhile()
+    set(linked "")
+    foreach(module IN LISTS modules)
+        if(module IN_LIST seen)
+            list(APPEND linked ${module})
+        endif()
+    endforeach()
+    set(${out_var} "${linked}" PARENT_SCOPE)
+endfunction()
+
+# zek_link_test_programs(): after all test programs are added. A function that both a library and
+# a test instantiate from a header (a template, an inline function) is linked once, from the first
+# object that defines it: the test's own objects, which come first on the link line. Compiled
+# without optimisation there, the libraries would run that copy too, several times slower under the
+# sanitizers than their own. So the module libraries a test program links come first, whole, before
+# its objects: their copies are the ones kept, and the code under test runs as it was compiled.
+function(zek_link_test_programs)
+    get_property(test_programs GLOBAL PROPERTY ZEK_TEST_PROGRAMS)
+    foreach(program IN LISTS test_programs)
+        _zek_linked_modules(linked ${program})
+        set(archives "")
+        foreach(module IN LISTS linked)
+            list(APPEND archives "$<TARGET_FILE:${module}>")
+        endforeach()
+        if(archives)
+            set_property(TARGET ${program} APPEND PROPERTY LINK_OPTIONS
+                "LINKER:--whole-archive" ${archives} "LINKER:--no-whole-archive")
+        endif()
+    endforeach()
+endfunction()
+
+# zek_test_program(<target>): how every test program's own sources are compiled. They go in unity
+# batches of ZEK_TEST_UNITY_BATCH_SIZE: a test file is mostly GoogleTest's macros over the headers it
+# shares with its neighbours, so a larger batch than the libraries' pays. The code under test comes
+# from the libraries, built as the programs use them (see zek_link_test_programs); the tests' own code
+# is compiled lightly: at -O1 in Release (templates of GoogleTest at every line cost most of a Release
+# build at -O3), and without optimisation in Debug, the sanitized build included (the sanitizers check
+# it all the same; compiling it at -O1 took three times as long). Nothing fuzzes a test program, so
+# its own code carries no coverage instrumentation for libFuzzer.
+function(zek_test_program target)
+    zek_unity_build(${target} BATCH_SIZE ${ZEK_TEST_UNITY_BATCH_SIZE})
+    set_property(GLOBAL APPEND PROPERTY ZEK_TEST_PROGRAMS ${target})
+    target_compile_options(${target} PRIVATE ${ZEK_WARNING_FLAGS} $<$<CONFIG:Release>:-O1> $<$<CONFIG:Debug>:-O0>)
+    if(ZEK_BUILD_FUZZERS)
+        target_compile_options(${target} PRIVATE -fno-sanitize=fuzzer-no-link)
     endif()
 endfunction()
 
@@ -188,11 +270,7 @@ function(zek_add_layer_tests)
 
     add_executable(${ARG_TARGET} ${test_sources})
     target_link_libraries(${ARG_TARGET} PRIVATE ${modules} GTest::gtest_main GTest::gmock)
-    target_compile_options(${ARG_TARGET} PRIVATE ${ZEK_WARNING_FLAGS})
-    # The tests' own code is compiled lightly optimised in Release: the code under test comes from
-    # the libraries, built as the program uses them, and the test files (templates of GoogleTest
-    # at every line) cost most of a Release build at -O3.
-    target_compile_options(${ARG_TARGET} PRIVATE $<$<CONFIG:Release>:-O1>)
+    zek_test_program(${ARG_TARGET})
     target_compile_definitions(${ARG_TARGET} PRIVATE ZEK_SOURCE_ROOT="${PROJECT_SOURCE_DIR}")
 
     set(test_home "${CMAKE_CURRENT_BINARY_DIR}/${ARG_TARGET}Home")
@@ -286,6 +364,10 @@ endfunction()
 # some clean and some with a planted bad include, and expects the verdicts.
 # Layers.ModuleOrder.Depends configures small projects with zek_add_module and
 # expects a DEPENDS on a later module (or a missing one) to be refused.
+# Layers.UnityNames.TestSources reads the sources that each test program compiles in unity batches
+# (cmake/ZekCheckUnityNames.py) and names every name two of them define at one namespace scope, which
+# would break the build once a new file moved the two into one batch; Layers.UnityNames.Checker runs
+# it on fixtures with and without such a clash.
 function(zek_add_order_tests)
     if(NOT ZEK_BUILD_TESTS)
         return()
@@ -307,6 +389,24 @@ function(zek_add_order_tests)
         endif()
     endforeach()
 
+    # One line per source of a test program's unity batches, "<program>\t<path>", for the name check.
+    get_property(test_programs GLOBAL PROPERTY ZEK_TEST_PROGRAMS)
+    set(unity_lines "")
+    foreach(program IN LISTS test_programs)
+        get_target_property(program_dir ${program} SOURCE_DIR)
+        get_target_property(program_sources ${program} SOURCES)
+        foreach(source IN LISTS program_sources)
+            get_filename_component(path "${source}" ABSOLUTE BASE_DIR "${program_dir}")
+            get_source_file_property(skip "${path}" TARGET_DIRECTORY ${program} SKIP_UNITY_BUILD_INCLUSION)
+            if(path MATCHES "\\.cpp$" AND NOT skip)
+                file(RELATIVE_PATH path "${PROJECT_SOURCE_DIR}" "${path}")
+                string(APPEND unity_lines "${program}\t${path}\n")
+            endif()
+        endforeach()
+    endforeach()
+    set(unity_groups "${CMAKE_CURRENT_BINARY_DIR}/ZekTestUnityGroups.txt")
+    file(WRITE "${unity_groups}" "${unity_lines}")
+
     add_test(NAME Layers.IncludeOrder.SourceTree
         COMMAND ${CMAKE_COMMAND} "-DZEK_ROOT=${PROJECT_SOURCE_DIR}" ${orders}
                 -P "${PROJECT_SOURCE_DIR}/cmake/ZekCheckIncludeOrder.cmake")
@@ -320,6 +420,14 @@ function(zek_add_order_tests)
                 "-DZEK_GENERATOR=${CMAKE_GENERATOR}"
                 "-DZEK_CXX_COMPILER=${CMAKE_CXX_COMPILER}"
                 -P "${PROJECT_SOURCE_DIR}/cmake/ZekModuleDependenciesTests.cmake")
+    find_package(Python3 REQUIRED COMPONENTS Interpreter)
+    add_test(NAME Layers.UnityNames.TestSources
+        COMMAND "${Python3_EXECUTABLE}" "${PROJECT_SOURCE_DIR}/cmake/ZekCheckUnityNames.py" "${unity_groups}"
+        WORKING_DIRECTORY "${PROJECT_SOURCE_DIR}")
+    add_test(NAME Layers.UnityNames.Checker
+        COMMAND "${Python3_EXECUTABLE}" "${PROJECT_SOURCE_DIR}/cmake/ZekCheckUnityNamesTests.py"
+                "${PROJECT_SOURCE_DIR}/cmake/ZekCheckUnityNames.py" "${CMAKE_CURRENT_BINARY_DIR}/UnityNamesFixtures")
     set_tests_properties(Layers.IncludeOrder.SourceTree Layers.IncludeOrder.Checker Layers.ModuleOrder.Depends
+                         Layers.UnityNames.TestSources Layers.UnityNames.Checker
         PROPERTIES LABELS "Layers")
 endfunction()

@@ -667,10 +667,10 @@ namespace launcher
 namespace
 {
 /** Records what a context reports, sections as "[name]". */
-class RecordingView : public zek::ExecutionContextView
+class SectionLinesView : public zek::ExecutionContextView
 {
 public:
-    explicit RecordingView (juce::StringArray& l) : lines (l) {}
+    explicit SectionLinesView (juce::StringArray& l) : lines (l) {}
     void enterSection (const juce::String& name) override   { lines.add ("[" + name + "]"); }
     void leaveSection() override                            { lines.add ("[end]"); }
     void warning (const juce::String& text) override        { lines.add ("warning " + text); }
@@ -696,7 +696,7 @@ TEST_F (ProgramLauncherConfigurationTest, WithoutAFileTheConfigurationIsTheProgr
         {
             juce::StringArray lines;
             zek::ExecutionContext context;
-            context.addView (std::make_unique<RecordingView> (lines));
+            context.addView (std::make_unique<SectionLinesView> (lines));
             ProgramLauncher fresh;
             EXPECT_TRUE (fresh.loadConfigurationFile (context));
             EXPECT_EQ (lines.joinIntoString ("|"), "[Loading launcher Configuration]|info No existing launcher_1_0_0.configuration file|[end]");

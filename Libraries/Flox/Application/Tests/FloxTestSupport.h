@@ -4,8 +4,12 @@
 #include "Zek/Application/ZekLibrary.h"
 #include "Zek/Core/ClassRegistry.h"
 
+#include <juce_events/juce_events.h>
+
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
 #include <vector>
 
 namespace flox::test
@@ -57,5 +61,22 @@ protected:
 
     std::vector<zek::Object*> made;
 };
+
+/** A new object of the registered class name, owned by the caller; null for a name no class has. */
+inline std::unique_ptr<zek::Object> createByClassName (const char* name)
+{
+    auto* cls = zek::findClass (name);
+    return std::unique_ptr<zek::Object> (cls != nullptr ? cls->createObject() : nullptr);
+}
+
+/** Runs the message loop until done answers true, ten milliseconds at a time and five seconds at
+    most (timers are slow on a loaded machine); answers what done answers last. */
+inline bool pumpUntil (const std::function<bool()>& done)
+{
+    for (int i = 0; i < 500 && ! done(); ++i)
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
+
+    return done();
+}
 
 } // namespace flox::test

@@ -11,9 +11,9 @@ namespace
 {
 
 // Collects reports and sections, and answers every question with a preset answer.
-struct AnsweringContext : zek::ToStringExecutionContext
+struct QuestionAnsweringContext : zek::ToStringExecutionContext
 {
-    explicit AnsweringContext (bool yes = false) : answerYes (yes) {}
+    explicit QuestionAnsweringContext (bool yes = false) : answerYes (yes) {}
 
     void enterSection (const juce::String& name) override   { sections.add (name); ToStringExecutionContext::enterSection (name); }
 
@@ -77,7 +77,7 @@ TEST_F (SkinStoreTest, TheDefaultSkinCanNeitherBeSavedOverNorErased)
     const auto before = installed.getChildFile ("Default.skin").loadFileAsString();
     configuration.background.setColour (juce::Colours::red);
 
-    AnsweringContext context (true);
+    QuestionAnsweringContext context (true);
     EXPECT_FALSE (store.saveSkin ("Default", context));
     EXPECT_FALSE (store.eraseSkin ("Default", context));
 
@@ -92,7 +92,7 @@ TEST_F (SkinStoreTest, TheDefaultSkinCanNeitherBeSavedOverNorErased)
 
 TEST_F (SkinStoreTest, OnlyTheExactNameDefaultIsProtected)
 {
-    AnsweringContext context (true);
+    QuestionAnsweringContext context (true);
     ASSERT_TRUE (store.saveSkin ("default", context)) << context.getText();
     EXPECT_TRUE (installed.getChildFile ("default.skin").existsAsFile());
 
@@ -107,7 +107,7 @@ TEST_F (SkinStoreTest, ASavedSkinIsListedAndLoadsBack)
     const auto chosen = juce::Colour::fromFloatRGBA (0.1f, 0.5f, 0.9f, 1.0f);
     configuration.background.setColour (chosen);
 
-    AnsweringContext context;
+    QuestionAnsweringContext context;
     ASSERT_TRUE (store.saveSkin ("Mine", context)) << context.getText();
     EXPECT_EQ (configuration.name.getValue(), "Mine");
 
@@ -156,7 +156,7 @@ TEST_F (SkinStoreTest, AnInstallationInAProgramFolderSavesToTheUserFolder)
     store.setProgramFolders ({ root });
     writeSkin (installed.getChildFile ("Stage.skin"), 0.4f);
 
-    AnsweringContext context (true);
+    QuestionAnsweringContext context (true);
     ASSERT_TRUE (store.saveSkin ("Stage", context)) << context.getText();
     EXPECT_TRUE (user.getChildFile ("Stage.skin").existsAsFile());
     EXPECT_TRUE (store.isUserSkin ("Stage"));
@@ -177,12 +177,12 @@ TEST_F (SkinStoreTest, ErasingNeedsAYesAndAnExistingFile)
 {
     writeSkin (installed.getChildFile ("Old.skin"), 0.5f);
 
-    AnsweringContext no (false);
+    QuestionAnsweringContext no (false);
     EXPECT_FALSE (store.eraseSkin ("Old", no));
     EXPECT_EQ (no.questions.size(), 1);
     EXPECT_TRUE (installed.getChildFile ("Old.skin").existsAsFile());
 
-    AnsweringContext yes (true);
+    QuestionAnsweringContext yes (true);
     EXPECT_FALSE (store.eraseSkin ("Absent", yes));
     EXPECT_TRUE (yes.questions.isEmpty());
     EXPECT_TRUE (yes.getText().isEmpty());
@@ -194,7 +194,7 @@ TEST_F (SkinStoreTest, ASkinFoundNowhereLeavesTheConfigurationAlone)
     configuration.background.setColour (colour);
     configuration.name.setValue ("Current");
 
-    AnsweringContext context;
+    QuestionAnsweringContext context;
     EXPECT_FALSE (store.loadSkin ("Nowhere", context));
     EXPECT_EQ (configuration.background.getColour(), colour);
     EXPECT_EQ (configuration.name.getValue(), "Current");
@@ -213,7 +213,7 @@ TEST_F (SkinStoreTest, NamesThatLeadOutOfTheSkinsFoldersAreRefused)
     for (auto* name : { "../Escaped", "a/b", "a\\b", "", ".." })
     {
         SCOPED_TRACE (name);
-        AnsweringContext context (true);
+        QuestionAnsweringContext context (true);
         EXPECT_FALSE (store.loadSkin (name, context));
         EXPECT_FALSE (store.saveSkin (name, context));
         EXPECT_FALSE (store.eraseSkin (name, context));
@@ -235,7 +235,7 @@ TEST_F (SkinStoreTest, TheInitialSkinFallsBackToDefaultAndRewritesTheChoice)
     {
         SCOPED_TRACE (c.chosen);
         SkinChoice choice (c.chosen);
-        AnsweringContext context;
+        QuestionAnsweringContext context;
 
         EXPECT_TRUE (store.loadInitialSkin (choice, context));
         EXPECT_EQ (choice.getValue(), c.loaded);

@@ -16,7 +16,7 @@ namespace
 {
 
 /** A context that answers a text question with answer (when it has one) and keeps what it is told. */
-class AnsweringContext : public zek::ExecutionContext
+class TextAnsweringContext : public zek::ExecutionContext
 {
 public:
     bool askText (const juce::String& question, juce::String& text, const juce::StringArray&) override
@@ -396,7 +396,7 @@ TEST_F (CreateCommandTest, ObjectsLeaveEveryKindOfContainer)
 
 TEST_F (CreateCommandTest, AStringIsCreatedOnlyWhenTheContextAnswers)
 {
-    AnsweringContext silent, answering;
+    TextAnsweringContext silent, answering;
     answering.answer = "hello";
 
     auto* unanswered = new StringCreateCommand();
@@ -510,7 +510,7 @@ TEST_F (CreateCommandTest, SavingWritesALegalFileNameAndReportsThePath)
     const auto file = folder.getChildFile ("object_abc.flox");
     ASSERT_TRUE (file.replaceWithText ("older"));
 
-    AnsweringContext context;
+    TextAnsweringContext context;
     auto* save = new SaveToStateFileObjectCommand (record->items.getElement (0));
     runOnce (save, &context);
 

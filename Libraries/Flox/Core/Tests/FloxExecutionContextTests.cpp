@@ -13,7 +13,7 @@ namespace flox::test
 namespace
 {
 /** A context whose boxes are recorded instead of shown; its question boxes answer as told. */
-class RecordingContext : public FloxExecutionContext
+class BoxRecordingContext : public FloxExecutionContext
 {
 public:
     juce::StringArray shown, titles, questions;
@@ -88,7 +88,7 @@ private:
 
 TEST (FloxExecutionContext, ShowsErrorsAndWarningsUnlessSuppressedAndTellsItsViewsEitherWay)
 {
-    RecordingContext context;
+    BoxRecordingContext context;
     juce::StringArray viewLines;
     context.addView (std::make_unique<CollectingView> (viewLines));
 
@@ -105,7 +105,7 @@ TEST (FloxExecutionContext, ShowsErrorsAndWarningsUnlessSuppressedAndTellsItsVie
 
 TEST (FloxExecutionContext, ASuppressionScopeClearsOnlyTheFlagItSet)
 {
-    RecordingContext context;
+    BoxRecordingContext context;
 
     {
         FloxExecutionContext::SuppressionScope outer (context);
@@ -138,7 +138,7 @@ TEST (FloxExecutionContext, QuestionsGoToTheUserEvenWhileReportsAreSuppressed)
     for (const bool suppressed : { false, true })
     {
         SCOPED_TRACE (suppressed ? "suppressed" : "not suppressed");
-        RecordingContext context;
+        BoxRecordingContext context;
         juce::StringArray viewLines;
         context.addView (std::make_unique<CollectingView> (viewLines));
         context.setMessageBoxesSuppressed (suppressed);
@@ -194,7 +194,7 @@ TEST (FloxExecutionContext, AskYesNoTellsYesNoAndCancelApartWhateverItsButtonsSa
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.name);
-        RecordingContext context;
+        BoxRecordingContext context;
         juce::StringArray viewLines;
         context.addView (std::make_unique<CollectingView> (viewLines));
         context.nextAnswer = c.boxResult;
@@ -217,7 +217,7 @@ TEST (FloxExecutionContext, AskYesNoTellsYesNoAndCancelApartWhateverItsButtonsSa
 
 TEST (FloxExecutionContext, AnErrorAboutAnObjectNotFoundByItsUidReachesOnlyTheViews)
 {
-    RecordingContext context;
+    BoxRecordingContext context;
     juce::StringArray viewLines;
     context.addView (std::make_unique<CollectingView> (viewLines));
 
@@ -236,7 +236,7 @@ using FloxExecutionContextTitleTest = FloxModelTest;
 TEST_F (FloxExecutionContextTitleTest, BoxesAreTitledByTheNewestSectionElseByTheProgram)
 {
     zek::Program program { "Show Console" };
-    RecordingContext context;
+    BoxRecordingContext context;
     juce::StringArray viewLines;
     context.addView (std::make_unique<CollectingView> (viewLines));
 
@@ -303,7 +303,7 @@ TEST (FloxExecutionContext, AskTextKeepsTheExtensionOutOfTheUsersReach)
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.name);
-        RecordingContext context;
+        BoxRecordingContext context;
         juce::StringArray viewLines;
         context.addView (std::make_unique<CollectingView> (viewLines));
         context.textAnswers = c.answers;
@@ -345,7 +345,7 @@ TEST (FloxExecutionContext, ChoosePresetLibraryAnswersAnIndexOfTheNamesOrMinusOn
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.name);
-        RecordingContext context;
+        BoxRecordingContext context;
         juce::StringArray viewLines;
         context.addView (std::make_unique<CollectingView> (viewLines));
         context.libraryResult = c.boxResult;

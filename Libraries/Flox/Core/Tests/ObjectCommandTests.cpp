@@ -148,7 +148,7 @@ private:
 };
 
 /** Records the sections and lines reported to it, and the section depth at each line. */
-struct RecordingContext : zek::ExecutionContext
+struct SectionDepthContext : zek::ExecutionContext
 {
     void enterSection (const juce::String& section) override    { sections.add (section); ++depth; }
     void leaveSection() override                                { --depth; }
@@ -275,7 +275,7 @@ TEST_F (ObjectCommandTest, RunReportsInsideASectionNamedByTheSummaryThenUpdatesS
     command.setTarget (&switches.free, true);
     // A disabled command runs all the same: only its callers test enabled.
     command.enabled.setValue (false);
-    RecordingContext context;
+    SectionDepthContext context;
 
     command.run (context);
 
@@ -326,7 +326,7 @@ TEST_F (ObjectCommandTest, RunByClassNameRunsOnlyConcreteCommandsOnceAndReleases
 {
     Switches switches;
     CommandHolder parent;
-    RecordingContext context;
+    SectionDepthContext context;
 
     struct Row { const char* className; bool runs; };
 

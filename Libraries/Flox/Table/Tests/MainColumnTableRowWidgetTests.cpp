@@ -209,9 +209,9 @@ protected:
     TableWidget* widget = nullptr;
 };
 
-const auto ctrl = juce::ModifierKeys (juce::ModifierKeys::ctrlModifier);
-const auto shift = juce::ModifierKeys (juce::ModifierKeys::shiftModifier);
-const auto alt = juce::ModifierKeys (juce::ModifierKeys::altModifier);
+const auto ctrlHeld = juce::ModifierKeys (juce::ModifierKeys::ctrlModifier);
+const auto shiftHeld = juce::ModifierKeys (juce::ModifierKeys::shiftModifier);
+const auto altHeld = juce::ModifierKeys (juce::ModifierKeys::altModifier);
 
 } // namespace
 
@@ -383,14 +383,14 @@ TEST_F (MainColumnTest, ClicksSelectToggleAndExtendTheSelection)
     EXPECT_EQ (selectedNames(), std::vector<juce::String> { "Amp" });
 
     // Shift+click selects the whole range, both ends included, and moves the anchor.
-    click (cellOf (desk), shift);
+    click (cellOf (desk), shiftHeld);
     EXPECT_EQ (selectedNames(), (std::vector<juce::String> { "Amp", "Left", "Right", "Desk" }));
     EXPECT_EQ (table.lastSelectedRowTarget.get(), desk);
 
     // Ctrl+click toggles one row.
-    click (cellOf (left), ctrl);
+    click (cellOf (left), ctrlHeld);
     EXPECT_EQ (selectedNames(), (std::vector<juce::String> { "Amp", "Right", "Desk" }));
-    click (cellOf (rack), ctrl);
+    click (cellOf (rack), ctrlHeld);
     EXPECT_EQ (selectedNames(), (std::vector<juce::String> { "Amp", "Right", "Desk", "Rack" }));
 
     // A plain click selects one row; clicking the only selected row selects it again.
@@ -401,7 +401,7 @@ TEST_F (MainColumnTest, ClicksSelectToggleAndExtendTheSelection)
 
     // Without multiple selection Shift is a plain click.
     widget->multipleSelectionEnabled.setValue (false);
-    click (cellOf (rack), shift);
+    click (cellOf (rack), shiftHeld);
     EXPECT_EQ (selectedNames(), std::vector<juce::String> { "Rack" });
 }
 
@@ -429,7 +429,7 @@ TEST_F (MainColumnTest, ShiftClickExtendsUpwardsAsWell)
 {
     showTable();
     click (cellOf (rack));
-    click (cellOf (amp), shift);
+    click (cellOf (amp), shiftHeld);
     EXPECT_EQ (selectedNames(), (std::vector<juce::String> { "Rack", "Amp", "Desk" }));
     EXPECT_EQ (table.lastSelectedRowTarget.get(), amp);
 }
@@ -450,7 +450,7 @@ TEST_F (MainColumnTest, TheExpandButtonTogglesTheRowItsSubtreeOrTheSelectedRows)
     EXPECT_FALSE (ampRow.isExpanded());
 
     // Ctrl: the whole subtree.
-    juce::ModifierKeys::currentModifiers = ctrl;
+    juce::ModifierKeys::currentModifiers = ctrlHeld;
     cellOf (amp).getExpandButton()->clicked();
     EXPECT_TRUE (ampRow.isExpanded());
     EXPECT_TRUE (rowOf (left).isExpanded());
@@ -462,7 +462,7 @@ TEST_F (MainColumnTest, TheExpandButtonTogglesTheRowItsSubtreeOrTheSelectedRows)
     EXPECT_FALSE (rowOf (left).isExpanded());
     table.selectTarget (left, false, false);
     table.selectTarget (desk, true, false);
-    juce::ModifierKeys::currentModifiers = alt;
+    juce::ModifierKeys::currentModifiers = altHeld;
     cellOf (left).getExpandButton()->clicked();
     EXPECT_TRUE (rowOf (left).isExpanded());
     EXPECT_TRUE (rowOf (desk).isExpanded());
@@ -587,7 +587,7 @@ TEST_F (MainColumnTest, ADragCarriesTheRowsObjectOrTheSelectedDraggableRows)
     // A selected row: every selected draggable row.
     table.selectTarget (left, true, false);
     EXPECT_EQ (objectsOf (cellOf (desk).createDragDescription ({})), (std::vector<juce::String> { "Desk", "Rack", "Left" }));
-    auto copy = cellOf (desk).createDragDescription (ctrl);
+    auto copy = cellOf (desk).createDragDescription (ctrlHeld);
     ASSERT_NE (dynamic_cast<DragDescription*> (copy.get()), nullptr);
     EXPECT_TRUE (dynamic_cast<DragDescription*> (copy.get())->isCopy());
 

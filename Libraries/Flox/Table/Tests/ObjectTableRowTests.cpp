@@ -77,7 +77,7 @@ struct ReleaseObject
 };
 
 template <class T>
-using Held = std::unique_ptr<T, ReleaseObject>;
+using HeldObject = std::unique_ptr<T, ReleaseObject>;
 
 class ObjectTableRowTest : public FloxModelTest
 {
@@ -104,7 +104,7 @@ protected:
 
 TEST_F (ObjectTableRowTest, MakesTheChosenRowAimedAtTheObjectAndPreparesItOnce)
 {
-    Held<ObjectTableRow> row (createTableRow (subject, &owner));
+    HeldObject<ObjectTableRow> row (createTableRow (subject, &owner));
     ASSERT_NE (row, nullptr);
 
     EXPECT_EQ (row->getClass(), zek::findClass ("RowSubjectTableRow"));
@@ -120,7 +120,7 @@ TEST_F (ObjectTableRowTest, MakesTheChosenRowAimedAtTheObjectAndPreparesItOnce)
     EXPECT_EQ (counting->preparations, 1);
 
     // An object without a row of its own is shown as a variable.
-    Held<ObjectTableRow> generic (createTableRow (unlisted, nullptr));
+    HeldObject<ObjectTableRow> generic (createTableRow (unlisted, nullptr));
     ASSERT_NE (generic, nullptr);
     EXPECT_EQ (generic->getClass(), zek::findClass ("VariableTableRow"));
     EXPECT_NE (dynamic_cast<VariableTableRow*> (generic.get()), nullptr);
@@ -137,10 +137,10 @@ TEST_F (ObjectTableRowTest, MakesNoRowWithoutTheLibrarysLookAndFeel)
 
 TEST_F (ObjectTableRowTest, ARowsMenuIsTheObjectsMenuAndFollowsItsEditability)
 {
-    Held<ObjectTableRow> row (createTableRow (subject, nullptr));
+    HeldObject<ObjectTableRow> row (createTableRow (subject, nullptr));
     ASSERT_NE (row, nullptr);
 
-    Held<ObjectMenu> menu (row->createMenu());
+    HeldObject<ObjectMenu> menu (row->createMenu());
     ASSERT_NE (menu, nullptr);
     EXPECT_EQ (menu->getClass(), zek::findClass ("RowSubjectMenu"));
     EXPECT_EQ (menu->getTarget(), &subject);
@@ -152,7 +152,7 @@ TEST_F (ObjectTableRowTest, ARowsMenuIsTheObjectsMenuAndFollowsItsEditability)
     EXPECT_FALSE (menu->isEnabled());
 
     // The generic menu base is abstract: an object without a menu of its own gets none.
-    Held<ObjectTableRow> generic (createTableRow (unlisted, nullptr));
+    HeldObject<ObjectTableRow> generic (createTableRow (unlisted, nullptr));
     ASSERT_NE (generic, nullptr);
     EXPECT_EQ (generic->createMenu(), nullptr);
     EXPECT_EQ (createDefaultMenu (nullptr, nullptr), nullptr);
@@ -161,8 +161,8 @@ TEST_F (ObjectTableRowTest, ARowsMenuIsTheObjectsMenuAndFollowsItsEditability)
 TEST_F (ObjectTableRowTest, ARightClickOnAButtonOpensItsValuesMenuThenItsRowsMenu)
 {
     // A button inside a value widget, inside the widget of a table row.
-    Held<ObjectTableRow> subjectRow (createTableRow (subject, nullptr));
-    Held<ObjectTableRow> unlistedRow (createTableRow (unlisted, nullptr));
+    HeldObject<ObjectTableRow> subjectRow (createTableRow (subject, nullptr));
+    HeldObject<ObjectTableRow> unlistedRow (createTableRow (unlisted, nullptr));
     ASSERT_TRUE (subjectRow != nullptr && unlistedRow != nullptr);
 
     struct Case { ObjectTableRow* row; zek::Object* value; std::vector<zek::Object*> menuTargets; };

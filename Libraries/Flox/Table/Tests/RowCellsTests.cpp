@@ -174,7 +174,7 @@ private:
 };
 
 /** Answers every drop with a set answer and keeps the last request. */
-class RecordingDropHandler : public DropHandler
+class CellDropHandler : public DropHandler
 {
 public:
     struct Request { zek::ObjectSelection* objects; int kind; zek::Object* target; zek::Object* neighbour; Widget* context; };
@@ -470,7 +470,7 @@ TEST_F (RowCellsTest, ARowIsDraggableWhenItsTargetIsEditableAndItsParentAllowsIt
 
 TEST_F (RowCellsTest, DropsGoIntoTheTargetAfterTheRightPrecedingObject)
 {
-    RecordingDropHandler handler;
+    CellDropHandler handler;
 
     struct Installed
     {

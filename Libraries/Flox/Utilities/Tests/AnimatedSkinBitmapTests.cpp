@@ -1,3 +1,4 @@
+#include "Flox/Application/Tests/FloxTestSupport.h"
 #include "Flox/Core/LegacyWidget.h"
 #include "Flox/Utilities/AnimatedSkinBitmap.h"
 #include "Flox/Utilities/Tests/SkinFolderTest.h"
@@ -11,16 +12,6 @@ namespace
 {
 
 using AnimatedSkinBitmapTest = SkinFolderTest;
-
-// Runs the message loop until done() holds, for at most a few seconds (timers are slow under load).
-template <typename Condition>
-bool pumpUntil (Condition done)
-{
-    for (int i = 0; i < 500 && ! done(); ++i)
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
-
-    return done();
-}
 
 TEST_F (AnimatedSkinBitmapTest, TheTimerRunsAtFpsAndRestartsWhenFpsChanges)
 {

@@ -22,12 +22,6 @@ using zek::declarationstest::expectDeclaration;
 
 using FloxUtilitiesLibraryTest = FloxModelTest;
 
-std::unique_ptr<zek::Object> create (const char* name)
-{
-    auto* cls = zek::findClass (name);
-    return std::unique_ptr<zek::Object> (cls != nullptr ? cls->createObject() : nullptr);
-}
-
 TEST_F (FloxUtilitiesLibraryTest, RegistersItsClassesInOrderAsTheFirstSubLibraryOfFlox)
 {
     const char* const order[] =
@@ -111,14 +105,14 @@ TEST_F (FloxUtilitiesLibraryTest, ClassesHaveTheirBasesAbstractnessAndVariablesI
 
 TEST_F (FloxUtilitiesLibraryTest, NewObjectsTakeTheirDeclaredAndConstructedDefaults)
 {
-    auto fitted = create ("FittedSkinBitmap");
+    auto fitted = createByClassName ("FittedSkinBitmap");
     auto* bitmap = dynamic_cast<FittedSkinBitmap*> (fitted.get());
     ASSERT_NE (bitmap, nullptr);
     EXPECT_EQ (bitmap->fittingType.getValue(), SkinFittingType::Sliced);
     EXPECT_EQ (bitmap->slicedSkinBorderSize.getValue(), 50);
     EXPECT_EQ (bitmap->bitmapPath.getValue(), "");
 
-    auto animated = create ("AnimatedSkinBitmap");
+    auto animated = createByClassName ("AnimatedSkinBitmap");
     ASSERT_NE (dynamic_cast<AnimatedSkinBitmap*> (animated.get()), nullptr);
     EXPECT_EQ (static_cast<AnimatedSkinBitmap&> (*animated).fps.getValue(), 50);
 
@@ -126,7 +120,7 @@ TEST_F (FloxUtilitiesLibraryTest, NewObjectsTakeTheirDeclaredAndConstructedDefau
     for (auto* name : { "TextButtonStyle", "ImageButtonStyle", "LabeledImageButtonStyle" })
     {
         SCOPED_TRACE (name);
-        auto object = create (name);
+        auto object = createByClassName (name);
         auto* style = dynamic_cast<ButtonStyle*> (object.get());
         ASSERT_NE (style, nullptr);
         EXPECT_TRUE (style->usesBackground.getValue());
@@ -136,7 +130,7 @@ TEST_F (FloxUtilitiesLibraryTest, NewObjectsTakeTheirDeclaredAndConstructedDefau
         EXPECT_EQ (style->backgroundSkin.fittingType.getValue(), SkinFittingType::Sliced);
     }
 
-    auto text = create ("TextButtonStyle");
+    auto text = createByClassName ("TextButtonStyle");
     auto& textStyle = static_cast<TextButtonStyle&> (*text);
     EXPECT_EQ (textStyle.margin.getValue(), 8);
     EXPECT_EQ (textStyle.fontSize.getValue(), 12);
@@ -146,18 +140,18 @@ TEST_F (FloxUtilitiesLibraryTest, NewObjectsTakeTheirDeclaredAndConstructedDefau
     EXPECT_EQ (textStyle.textColor.getValue()->getClassName(), "ColorWithAlpha");
     EXPECT_EQ (textStyle.getText(), "");
 
-    auto labeled = create ("LabeledImageButtonStyle");
+    auto labeled = createByClassName ("LabeledImageButtonStyle");
     auto& labeledStyle = static_cast<LabeledImageButtonStyle&> (*labeled);
     EXPECT_EQ (labeledStyle.margin.getValue(), 1);
     EXPECT_EQ (labeledStyle.fontSize.getValue(), 12);
 
-    auto astar = create ("AStarCablesLayoutAlgorithm");
+    auto astar = createByClassName ("AStarCablesLayoutAlgorithm");
     auto& layout = static_cast<AStarCablesLayoutAlgorithm&> (*astar);
     EXPECT_EQ (layout.getWidth(), 0);
     EXPECT_EQ (layout.getHeight(), 0);
     EXPECT_EQ (layout.getCellSize(), 1);
 
-    auto enablement = create ("WidgetPickerEnablement");
+    auto enablement = createByClassName ("WidgetPickerEnablement");
     auto* picker = dynamic_cast<WidgetPickerEnablement*> (enablement.get());
     ASSERT_NE (picker, nullptr);
     EXPECT_FALSE (picker->getValue());
@@ -169,10 +163,10 @@ TEST_F (FloxUtilitiesLibraryTest, AbstractClassesAndTheFittingTypeAreCreatedAsDe
     for (auto* name : { "ButtonStyle", "SearchInterface", "ClassSearchInterface", "EditionMode", "CablesLayoutAlgorithm" })
     {
         ASSERT_NE (zek::findClass (name), nullptr) << name;
-        EXPECT_EQ (create (name), nullptr) << name;
+        EXPECT_EQ (createByClassName (name), nullptr) << name;
     }
 
-    auto fitting = create ("SkinFittingType");
+    auto fitting = createByClassName ("SkinFittingType");
     auto* value = dynamic_cast<SkinFittingType*> (fitting.get());
     ASSERT_NE (value, nullptr);
     EXPECT_EQ (value->getValue(), SkinFittingType::Tiled);
@@ -190,7 +184,7 @@ TEST_F (FloxUtilitiesLibraryTest, AbstractClassesAndTheFittingTypeAreCreatedAsDe
 
 TEST_F (FloxUtilitiesLibraryTest, OnlyWhatDiffersFromTheDeclaredDefaultsIsSaved)
 {
-    auto style = create ("TextButtonStyle");
+    auto style = createByClassName ("TextButtonStyle");
     ASSERT_NE (style, nullptr);
     const auto exported = zek::Object::exportState (*style, true, false);
     ASSERT_NE (exported, nullptr);

@@ -33,12 +33,6 @@ Variables plus (Variables first, const Variables& more)
     return first;
 }
 
-std::unique_ptr<zek::Object> create (const char* name)
-{
-    auto* cls = zek::findClass (name);
-    return std::unique_ptr<zek::Object> (cls != nullptr ? cls->createObject() : nullptr);
-}
-
 /** A left-button press at a point of a component, then its release at another point. */
 void clickOn (juce::Component& component, juce::Point<float> downAt, juce::Point<float> upAt)
 {
@@ -84,26 +78,26 @@ TEST_F (UtilitiesWidgetsTest, WidgetClassesDeclareTheBasesReflectionKnows)
 
 TEST_F (UtilitiesWidgetsTest, NewWidgetsStartAsTheirClassesMakeThem)
 {
-    auto button = create ("Button");
+    auto button = createByClassName ("Button");
     auto* b = dynamic_cast<Button*> (button.get());
     ASSERT_NE (b, nullptr);
     EXPECT_NE (dynamic_cast<ImageButtonStyle*> (b->style.get()), nullptr);
     EXPECT_EQ (b->style->getParent(), &b->style);
     EXPECT_TRUE (b->isEditable.getValue());
 
-    auto spacer = create ("SpacerWidget");
+    auto spacer = createByClassName ("SpacerWidget");
     auto* s = dynamic_cast<SpacerWidget*> (spacer.get());
     ASSERT_NE (s, nullptr);
     EXPECT_TRUE (s->layoutOptions.stretchInParentHorizontal.getValue());
     EXPECT_TRUE (s->layoutOptions.stretchInParentVertical.getValue());
 
-    auto placeholder = create ("NoTargetWidget");
+    auto placeholder = createByClassName ("NoTargetWidget");
     auto* p = dynamic_cast<NoTargetWidget*> (placeholder.get());
     ASSERT_NE (p, nullptr);
     EXPECT_EQ (p->getValueWidget(), nullptr);
     EXPECT_EQ (p->getTooltip(), "Widget not loaded - No target attached");
 
-    auto searchObject = create ("SearchWidget");
+    auto searchObject = createByClassName ("SearchWidget");
     auto* search = dynamic_cast<SearchWidget*> (searchObject.get());
     ASSERT_NE (search, nullptr);
     search->textWhenEmpty.setValue ("Search classes");
@@ -111,7 +105,7 @@ TEST_F (UtilitiesWidgetsTest, NewWidgetsStartAsTheirClassesMakeThem)
     search->query.setValue ("Layer");
     EXPECT_EQ (search->getDisplayedText(), "Layer");
 
-    auto picker = create ("WidgetPickerButton");
+    auto picker = createByClassName ("WidgetPickerButton");
     auto* w = dynamic_cast<WidgetPickerButton*> (picker.get());
     ASSERT_NE (w, nullptr);
     EXPECT_FALSE (w->currentlyPicking.hasPickerCallback());

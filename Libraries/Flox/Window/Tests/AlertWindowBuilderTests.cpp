@@ -94,15 +94,6 @@ private:
     }
 };
 
-/** Runs the message loop until done holds or about five seconds passed. */
-bool pumpUntil (const std::function<bool()>& done)
-{
-    for (int i = 0; i < 500 && ! done(); ++i)
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
-
-    return done();
-}
-
 using AlertWindowBuilderTest = FloxModelTest;
 
 //==============================================================================

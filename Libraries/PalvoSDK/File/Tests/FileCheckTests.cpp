@@ -11,10 +11,10 @@ namespace
 using SdkFileCheckTest = test::SdkObjectModelTest;
 
 /** Keeps what a context reports: "enter X", "leave", "info X". */
-class LinesView : public zek::ExecutionContextView
+class FileLinesView : public zek::ExecutionContextView
 {
 public:
-    explicit LinesView (juce::StringArray& target) : lines (target) {}
+    explicit FileLinesView (juce::StringArray& target) : lines (target) {}
     void enterSection (const juce::String& name) override   { lines.add ("enter " + name); }
     void leaveSection() override                            { lines.add ("leave"); }
     void information (const juce::String& text) override    { lines.add ("info " + text); }
@@ -39,7 +39,7 @@ TEST_F (SdkFileCheckTest, AFileThatChangedOnTheDiskTakesTheNewTimeReportsItAndUp
     zek::Service service ("rendering");
     const zek::Service::ScopedCurrent current (&service);
     juce::StringArray lines;
-    service.getExecutionContext().addView (std::make_unique<LinesView> (lines));
+    service.getExecutionContext().addView (std::make_unique<FileLinesView> (lines));
 
     const juce::TemporaryFile temporary (".txt");
     const auto& path = temporary.getFile();

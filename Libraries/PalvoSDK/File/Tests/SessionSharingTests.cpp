@@ -44,7 +44,7 @@ SessionServer* addServer (Session& session, const juce::String& hostName, bool l
     return server;
 }
 
-class PlainDocument : public Document {};
+class SessionDocument : public Document {};
 
 //==============================================================================
 TEST_F (SdkSessionSharingTest, ASessionSharesMirroredChangesExceptThoseAMemberSent)
@@ -110,8 +110,8 @@ TEST_F (SdkSessionSharingTest, SharedStatesGoToEveryOtherMemberAndAMemberNotReac
 TEST_F (SdkSessionSharingTest, TheDataRootBringsTheSessionProjectInAndFollowsItsFile)
 {
     Directory folder;
-    auto* first = new PlainDocument();
-    auto* second = new PlainDocument();
+    auto* first = new SessionDocument();
+    auto* second = new SessionDocument();
     folder.files.append (first, false);
     folder.files.append (second, false);
 

@@ -11,7 +11,7 @@ namespace
 
 using MediaCanvasPositionTest = MediaTypeTest;
 
-void expectNear (const glm::vec2& actual, const glm::vec2& expected)
+void expectNearPoint (const glm::vec2& actual, const glm::vec2& expected)
 {
     EXPECT_NEAR (actual.x, expected.x, 1.0e-5f);
     EXPECT_NEAR (actual.y, expected.y, 1.0e-5f);
@@ -22,15 +22,15 @@ TEST_F (MediaCanvasPositionTest, PositionStatesInAUnitConvertThroughTheCanvas)
     MediaTestCanvasHolder holder;
 
     EXPECT_TRUE (loadText (holder.position, "{unit = \"pixels\", x = 960, y = 540}"));
-    expectNear (holder.position.toVec2(), { 0.5f, 0.5f });
+    expectNearPoint (holder.position.toVec2(), { 0.5f, 0.5f });
 
     // Written by the first version of the class: percents without a unit.
     EXPECT_TRUE (loadText (holder.position, "{x = 50, y = 25}", 1));
-    expectNear (holder.position.toVec2(), { 0.5f, 0.25f });
+    expectNearPoint (holder.position.toVec2(), { 0.5f, 0.25f });
 
     // Otherwise fractions; an older "z" is dropped silently.
     EXPECT_TRUE (loadText (holder.position, "{x = 0.1, y = 0.2, z = 3}"));
-    expectNear (holder.position.toVec2(), { 0.1f, 0.2f });
+    expectNearPoint (holder.position.toVec2(), { 0.1f, 0.2f });
     EXPECT_TRUE (reports.isEmpty()) << reports;
 
     graphics::Vector2d vector;
@@ -38,7 +38,7 @@ TEST_F (MediaCanvasPositionTest, PositionStatesInAUnitConvertThroughTheCanvas)
     EXPECT_DOUBLE_EQ (vector.x.getValue(), (double) 0.1f);
     vector.y.setValue (0.7);
     EXPECT_TRUE (holder.position.assignFrom (vector));
-    expectNear (holder.position.toVec2(), { 0.1f, 0.7f });
+    expectNearPoint (holder.position.toVec2(), { 0.1f, 0.7f });
 }
 
 TEST_F (MediaCanvasPositionTest, SizeSetBeforeItsCanvasSavesItsAmountsInTheirUnit)
@@ -60,7 +60,7 @@ TEST_F (MediaCanvasPositionTest, SizeSetBeforeItsCanvasSavesItsAmountsInTheirUni
     holder.canvasResolution = { 3840.0f, 2160.0f };
     zek::ToStringExecutionContext context (reports);
     EXPECT_TRUE (zek::loadObjectFromState (holder.size, context, state, false));
-    expectNear (holder.size.toVec2(), { 0.5f, 0.5f });
+    expectNearPoint (holder.size.toVec2(), { 0.5f, 0.5f });
     EXPECT_DOUBLE_EQ (holder.size.getRatio(), 1.0);
 
     // Once converted, the size saves its fractions.
@@ -80,11 +80,11 @@ TEST_F (MediaCanvasPositionTest, LinkedTangentMovesTheOtherHandleInPixelSpace)
     tangent.linked.setValue (true);
 
     tangent.negative.setVec2 ({ -0.2f, -0.1f });
-    expectNear (tangent.positive.toVec2(), { 0.2f, 0.1f });
+    expectNearPoint (tangent.positive.toVec2(), { 0.2f, 0.1f });
 
     // A handle moved onto a canvas axis moves nothing.
     tangent.negative.y.setFraction (0.0);
-    expectNear (tangent.positive.toVec2(), { 0.2f, 0.1f });
+    expectNearPoint (tangent.positive.toVec2(), { 0.2f, 0.1f });
     tangent.negative.y.setFraction (-0.1);
 
     // Unlinked handles keep the relation of the moment they are linked again: half as long.
@@ -93,7 +93,7 @@ TEST_F (MediaCanvasPositionTest, LinkedTangentMovesTheOtherHandleInPixelSpace)
     tangent.linked.setValue (true);
     EXPECT_NEAR (tangent.getLinkRatio(), 0.5f, 1.0e-5f);
     tangent.positive.setVec2 ({ 0.4f, 0.2f });
-    expectNear (tangent.negative.toVec2(), { -0.2f, -0.1f });
+    expectNearPoint (tangent.negative.toVec2(), { -0.2f, -0.1f });
 }
 
 TEST_F (MediaCanvasPositionTest, SegmentGivesItsMatrixColumnsAndDrawsItsHelper)

@@ -29,7 +29,7 @@ glm::mat4 rotation (int axis, float angle)
     return m;
 }
 
-void expectNear (const glm::mat4& actual, const glm::mat4& expected)
+void expectNearMatrix (const glm::mat4& actual, const glm::mat4& expected)
 {
     for (int c = 0; c < 4; ++c)
         for (int r = 0; r < 4; ++r)
@@ -61,7 +61,7 @@ TEST_F (MediaEulerAnglesTest, EveryOrderMultipliesTheAxisRotationsOfItsTable)
     {
         SCOPED_TRACE (order);
         EulerAngles angles (x, y, z, order);
-        expectNear (angles.toMatrix(), products[order]);
+        expectNearMatrix (angles.toMatrix(), products[order]);
 
         // Decomposing the matrix in the same order gives the angles back.
         EulerAngles decomposed;
@@ -71,7 +71,7 @@ TEST_F (MediaEulerAnglesTest, EveryOrderMultipliesTheAxisRotationsOfItsTable)
     }
 
     EulerAngles unknown (x, y, z, 7);
-    expectNear (unknown.toMatrix(), glm::mat4 (1.0f));
+    expectNearMatrix (unknown.toMatrix(), glm::mat4 (1.0f));
     unknown.setFromMatrix (products[0], 9);
     EXPECT_EQ (unknown.order.getValue(), 9);
     expectAngles (unknown, x, y, z);
@@ -81,10 +81,10 @@ TEST_F (MediaEulerAnglesTest, AnglesAndAxisAngleFollowEachOther)
 {
     auto angles = createMediaObject<EulerAngles> ("EulerAngles");
     ASSERT_NE (angles, nullptr);
-    expectNear (angles->toMatrix(), glm::mat4 (1.0f));
+    expectNearMatrix (angles->toMatrix(), glm::mat4 (1.0f));
 
     angles->x.setValue (halfPi);
-    expectNear (angles->toMatrix(), rotation (0, halfPi));
+    expectNearMatrix (angles->toMatrix(), rotation (0, halfPi));
     expectAxisAngle (*angles, halfPi, 0.0f, 0.0f);
 
     // The typed vector stays as typed while the angles follow it.
@@ -106,11 +106,11 @@ TEST_F (MediaEulerAnglesTest, AnglesAndAxisAngleFollowEachOther)
     EulerAngles decomposed;
     decomposed.setFromMatrix (locked.toMatrix(), eulerAnglesOrders::xyz);
     EXPECT_EQ (decomposed.z.getValue(), 0.0);
-    expectNear (decomposed.toMatrix(), locked.toMatrix());
+    expectNearMatrix (decomposed.toMatrix(), locked.toMatrix());
     EulerAngles lockedTurned (0.4, halfPi, 0.2);
     decomposed.setFromMatrix (lockedTurned.toMatrix(), eulerAnglesOrders::xyz);
     EXPECT_EQ (decomposed.z.getValue(), 0.0);
-    expectNear (decomposed.toMatrix(), lockedTurned.toMatrix());
+    expectNearMatrix (decomposed.toMatrix(), lockedTurned.toMatrix());
 }
 
 TEST_F (MediaEulerAnglesTest, ANewOrderKeepsTheRotation)
@@ -122,7 +122,7 @@ TEST_F (MediaEulerAnglesTest, ANewOrderKeepsTheRotation)
 
     angles->order.setValue (eulerAnglesOrders::zyx);
     EXPECT_EQ (angles->getPreviousOrder(), eulerAnglesOrders::zyx);
-    expectNear (angles->toMatrix(), before);
+    expectNearMatrix (angles->toMatrix(), before);
     EXPECT_GT (std::abs (angles->x.getValue() - 0.3), 1.0e-3);
 
     angles->order.setValue (eulerAnglesOrders::xyz);
@@ -151,7 +151,7 @@ TEST_F (MediaEulerAnglesTest, SavesItsAnglesAndOrderAndConvertsWithVectors)
     const auto expected = reference.axisAngle.getVector();
     expectAxisAngle (*loaded, expected.x, expected.y, expected.z);
     loaded->order.setValue (eulerAnglesOrders::xyz);
-    expectNear (loaded->toMatrix(), reference.toMatrix());
+    expectNearMatrix (loaded->toMatrix(), reference.toMatrix());
 
     // A load refused part-way still leaves the angles expressed in the order it stored.
     auto partly = createMediaObject<EulerAngles> ("EulerAngles");
@@ -165,7 +165,7 @@ TEST_F (MediaEulerAnglesTest, SavesItsAnglesAndOrderAndConvertsWithVectors)
     EulerAngles copy;
     ASSERT_TRUE (loaded->copyTo (copy));
     EXPECT_EQ (copy.getPreviousOrder(), eulerAnglesOrders::xyz);
-    expectNear (copy.toMatrix(), reference.toMatrix());
+    expectNearMatrix (copy.toMatrix(), reference.toMatrix());
 
     graphics::RealVector3d vector (1.0, 2.0, 3.0);
     ASSERT_TRUE (angles.canAssignFrom (vector));

@@ -17,7 +17,7 @@ using MediaSpacePositionTest = MediaTypeTest;
 
 constexpr float pi = juce::MathConstants<float>::pi;
 
-void expectNear (const glm::vec3& actual, const glm::vec3& expected, float tolerance = 1.0e-6f)
+void expectNearVector (const glm::vec3& actual, const glm::vec3& expected, float tolerance = 1.0e-6f)
 {
     EXPECT_NEAR (actual.x, expected.x, tolerance);
     EXPECT_NEAR (actual.y, expected.y, tolerance);
@@ -40,7 +40,7 @@ TEST_F (MediaSpacePositionTest, DirectionVectorsFollowTheAnglesAndTheirInverse)
     {
         SCOPED_TRACE (juce::String (c.phi) + " " + juce::String (c.theta));
         Direction3d direction (c.theta, c.phi);
-        expectNear (direction.getVector(), c.vector);
+        expectNearVector (direction.getVector(), c.vector);
 
         // setFromVector is the inverse of getVector, whatever the vector's length.
         Direction3d back;
@@ -72,7 +72,7 @@ TEST_F (MediaSpacePositionTest, DirectionGivesAPositionItsUnitVector)
     ASSERT_TRUE (direction->isConvertibleTo (position));
     ASSERT_TRUE (direction->assignTo (position));
     EXPECT_NEAR (glm::length (position.getVector()), 1.0f, 1.0e-6f);
-    expectNear (position.getVector(), direction->getVector());
+    expectNearVector (position.getVector(), direction->getVector());
 
     // The vector constructor has a convention of its own.
     const Direction3d fromX (Position3d (1.0, 0.0, 0.0));
@@ -98,7 +98,7 @@ TEST_F (MediaSpacePositionTest, PositionsAreMetersWithAxisPresetsAndArithmetic)
     ASSERT_EQ (presets->getNumVariables(), 4);
     zek::ToStringExecutionContext context (reports);
     ASSERT_TRUE (zek::loadObjectFromState (anchor, context, presets->findVariableValue ("yAxis"), false));
-    expectNear (anchor.getVector(), { 0.0f, 1.0f, 0.0f });
+    expectNearVector (anchor.getVector(), { 0.0f, 1.0f, 0.0f });
     EXPECT_TRUE (reports.isEmpty()) << reports;
 
     const Position3d a (1.0, 2.0, 3.0);
@@ -109,7 +109,7 @@ TEST_F (MediaSpacePositionTest, PositionsAreMetersWithAxisPresetsAndArithmetic)
     EXPECT_EQ (sum.getClass(), zek::findClass ("Position3d"));
 
     const auto zero = a * 0.0;
-    expectNear (zero.getVector(), glm::vec3 (0.0f));
+    expectNearVector (zero.getVector(), glm::vec3 (0.0f));
     EXPECT_DOUBLE_EQ ((a * 2.5).getZValue(), 7.5);
     EXPECT_DOUBLE_EQ (a.getXValue(), 1.0);
 }
@@ -126,9 +126,9 @@ TEST_F (MediaSpacePositionTest, SegmentFillsTwoMatrixColumnsAndDrawsInHelperMode
     ASSERT_TRUE (segment->isConvertibleTo (matrix));
     ASSERT_TRUE (segment->assignTo (matrix));
     const auto& m = matrix.getMatrix();
-    expectNear (m[0], { 1.0f, 2.0f, 3.0f });
-    expectNear (m[1], { -4.0f, 0.5f, 6.0f });
-    expectNear (m[2], glm::vec3 (0.0f));
+    expectNearVector (m[0], { 1.0f, 2.0f, 3.0f });
+    expectNearVector (m[1], { -4.0f, 0.5f, 6.0f });
+    expectNearVector (m[2], glm::vec3 (0.0f));
 
     RecordingRenderer renderer;
     segment->renderBuiltinHelpers (renderer, false);
@@ -171,7 +171,7 @@ TEST_F (MediaSphereTest, SphereConvertsToAVector4dAndTakesItsRadiusPresets)
     zek::ToStringExecutionContext context (reports);
     ASSERT_TRUE (zek::loadObjectFromState (*sphere, context, presets->findVariableValue ("halfSphere"), false));
     EXPECT_EQ (sphere->radius.getValue(), 0.5);
-    expectNear (sphere->center.getVector(), { 1.0f, 2.0f, 3.0f });
+    expectNearVector (sphere->center.getVector(), { 1.0f, 2.0f, 3.0f });
 
     EXPECT_EQ (sphere->getNumComponents(), 4);
     EXPECT_EQ (sphere->getComponent (7), &sphere->radius);
@@ -179,7 +179,7 @@ TEST_F (MediaSphereTest, SphereConvertsToAVector4dAndTakesItsRadiusPresets)
 
     // The matrix scales by the radius about the origin, then moves to the center.
     const auto corner = sphere->getMatrix() * glm::vec4 (1.0f, 1.0f, 1.0f, 1.0f);
-    expectNear (glm::vec3 (corner), { 1.5f, 2.5f, 3.5f });
+    expectNearVector (glm::vec3 (corner), { 1.5f, 2.5f, 3.5f });
 
     Sphere copy;
     ASSERT_TRUE (sphere->copyTo (copy));
@@ -189,7 +189,7 @@ TEST_F (MediaSphereTest, SphereConvertsToAVector4dAndTakesItsRadiusPresets)
 
     // (r, φ, θ) follows the convention of directions.
     const Direction3d direction (0.7f, 1.9f);
-    expectNear (sphericalToCartesian ({ 2.0f, 1.9f, 0.7f }), direction.getVector() * 2.0f, 1.0e-5f);
+    expectNearVector (sphericalToCartesian ({ 2.0f, 1.9f, 0.7f }), direction.getVector() * 2.0f, 1.0e-5f);
 }
 
 } // namespace

@@ -5,7 +5,7 @@
 
 #include <sstream>
 
-namespace pglsl
+namespace pglsl::glsllexertest
 {
 namespace
 {
@@ -193,4 +193,4 @@ TEST (ParserGLSLLexer, UnreadableSourcesFailConstruction)
 }
 
 } // namespace
-} // namespace pglsl
+} // namespace pglsl::glsllexertest

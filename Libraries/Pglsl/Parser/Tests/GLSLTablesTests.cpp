@@ -6,7 +6,7 @@
 #include <set>
 #include <sstream>
 
-namespace pglsl
+namespace pglsl::glsltablestest
 {
 namespace
 {
@@ -195,4 +195,4 @@ TEST_F (ParserTables, ProductionsNamesAndSubstitution)
 }
 
 } // namespace
-} // namespace pglsl
+} // namespace pglsl::glsltablestest

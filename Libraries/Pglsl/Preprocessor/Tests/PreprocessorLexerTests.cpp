@@ -4,7 +4,7 @@
 
 #include <sstream>
 
-namespace pglsl
+namespace pglsl::preprocessorlexertest
 {
 namespace
 {
@@ -161,4 +161,4 @@ TEST (PreprocessorLexer, RefusesSourcesOverItsBound)
 }
 
 } // namespace
-} // namespace pglsl
+} // namespace pglsl::preprocessorlexertest

@@ -14,7 +14,7 @@
  #define pclose _pclose
 #endif
 
-namespace pglsl
+namespace pglsl::preprocessortablestest
 {
 namespace
 {
@@ -270,4 +270,4 @@ TEST (PreprocessorTables, OperatorsGroupByPrecedenceAndToTheLeft)
 }
 
 } // namespace
-} // namespace pglsl
+} // namespace pglsl::preprocessortablestest

@@ -22,16 +22,7 @@ namespace
 using AtomicLibraryTest = AtomicModelTest;
 
 /** The classes of the library "Atomic", in the order they must be registered, with their handles. */
-struct Row
-{
-    const char* name;
-    Class* (*handle)();
-};
-
-template <class MetaClass>
-Class* handleOf()     { return MetaClass::getInstance(); }
-
-const Row rows[] =
+const Row atomicRows[] =
 {
     { "Void",                       handleOf<VoidClass> },
     { "Trigger",                    handleOf<TriggerClass> },
@@ -92,15 +83,15 @@ TEST_F (AtomicLibraryTest, RegistersTheTableInOrderRightAfterCore)
     EXPECT_EQ (zek->getSubLibrary (1)->getLibraryName(), "Atomic");
 
     auto* atomic = zek->getSubLibrary (1);
-    ASSERT_EQ (atomic->getNumClasses(), (int) std::size (rows));
+    ASSERT_EQ (atomic->getNumClasses(), (int) std::size (atomicRows));
 
     for (int i = 0; i < atomic->getNumClasses(); ++i)
     {
         auto* cls = atomic->getClassAt (i);
-        EXPECT_EQ (cls->getClassExpressionText(), rows[i].name) << "position " << i;
-        EXPECT_EQ (cls, rows[i].handle()) << rows[i].name;
-        EXPECT_EQ (findClass (rows[i].name), cls) << rows[i].name;
-        EXPECT_TRUE (cls->isDeclared()) << rows[i].name;
+        EXPECT_EQ (cls->getClassExpressionText(), atomicRows[i].name) << "position " << i;
+        EXPECT_EQ (cls, atomicRows[i].handle()) << atomicRows[i].name;
+        EXPECT_EQ (findClass (atomicRows[i].name), cls) << atomicRows[i].name;
+        EXPECT_TRUE (cls->isDeclared()) << atomicRows[i].name;
     }
 
     ASSERT_EQ (atomic->getNumGenerators(), 1);
@@ -273,7 +264,7 @@ TEST_F (AtomicLibraryTest, EveryAtomicValueRoundTripsThroughTextAndBinary)
 //==============================================================================
 TEST (AtomicLibraryRemoval, EveryHandleIsNullAndEveryNameForgottenAfterRemoval)
 {
-    for (auto& row : rows)
+    for (auto& row : atomicRows)
         EXPECT_EQ (row.handle(), nullptr) << row.name << " before the library exists";
 
     initializeObjectModel();
@@ -283,12 +274,12 @@ TEST (AtomicLibraryRemoval, EveryHandleIsNullAndEveryNameForgottenAfterRemoval)
     auto* registry = ClassRegistry::getInstance();
     EXPECT_EQ (registry->getNumGeneratedClasses ("Enumeration"), 1);
 
-    for (auto& row : rows)
+    for (auto& row : atomicRows)
         EXPECT_NE (row.handle(), nullptr) << row.name;
 
     TopLevelLibrary::getInstance()->findLibrary ("Zek")->removeLibrary ("Atomic");
 
-    for (auto& row : rows)
+    for (auto& row : atomicRows)
     {
         EXPECT_EQ (row.handle(), nullptr) << row.name;
         EXPECT_FALSE (registry->hasClass (row.name)) << row.name;
@@ -305,7 +296,7 @@ TEST (AtomicLibraryRemoval, EveryHandleIsNullAndEveryNameForgottenAfterRemoval)
     EXPECT_EQ (findClass ("Enumeration"), EnumerationClass::getInstance());
     shutdownObjectModel();
 
-    for (auto& row : rows)
+    for (auto& row : atomicRows)
         EXPECT_EQ (row.handle(), nullptr) << row.name << " after shutdown";
 }
 

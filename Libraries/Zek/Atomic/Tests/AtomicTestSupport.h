@@ -301,4 +301,14 @@ private:
     Service::ScopedCurrent current;
 };
 
+/** A row of a library's registration table: a class name with its handle (none for a generator). */
+struct Row
+{
+    const char* name;
+    Class* (*handle)();
+};
+
+template <class MetaClass>
+Class* handleOf()     { return MetaClass::getInstance(); }
+
 } // namespace zek::atomictest

@@ -27,6 +27,8 @@ namespace zek::numbertest
 using test::throughText;
 using test::throughBinary;
 
+constexpr double pi = juce::MathConstants<double>::pi;
+
 
 //==============================================================================
 /** Numbers as variables of an owner, with limits and flags given by their declarations; it is also

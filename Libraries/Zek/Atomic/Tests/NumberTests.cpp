@@ -14,8 +14,6 @@ namespace
 using namespace zek;
 using namespace zek::numbertest;
 
-constexpr double pi = juce::MathConstants<double>::pi;
-
 //==============================================================================
 TEST (AtomicNumberArithmetic, EvaluatesWhatUsersType)
 {

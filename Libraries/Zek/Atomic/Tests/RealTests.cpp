@@ -9,7 +9,6 @@ namespace
 using namespace zek;
 using namespace zek::numbertest;
 
-constexpr double pi = juce::MathConstants<double>::pi;
 const double nan = std::numeric_limits<double>::quiet_NaN();
 const double infinity = std::numeric_limits<double>::infinity();
 

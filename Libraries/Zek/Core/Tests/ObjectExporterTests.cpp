@@ -13,11 +13,6 @@ namespace
 {
 
 //==============================================================================
-/** An object of a compiled type that no library registers: it has no class. */
-class UnlistedObject : public Object
-{
-};
-
 const ClassExpression* expressionOf (const char* className)
 {
     auto* cls = findClass (className);

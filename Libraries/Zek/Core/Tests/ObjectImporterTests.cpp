@@ -23,11 +23,6 @@ class AliasedItem : public SampleItem
 {
 };
 
-/** An object of a type that nothing registers at all. */
-class UnlistedObject : public Object
-{
-};
-
 class SampleAliasItemClass : public CppClassOf<AliasedItem, SampleAliasItemClass>
 {
 public:

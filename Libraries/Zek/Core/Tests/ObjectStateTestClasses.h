@@ -136,6 +136,11 @@ public:
     SampleInteger extra;
 };
 
+/** An object of a compiled type that no library registers: it has no class. */
+class UnlistedObject : public Object
+{
+};
+
 /** "SampleSettings": level (default 42), label (default "none"), secret ("internal"), serial
     (read-only) and item (a SampleItem whose declared default sets its size to 7). */
 class SampleSettings : public Object

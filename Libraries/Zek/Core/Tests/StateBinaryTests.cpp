@@ -5,6 +5,7 @@
 #include "Zek/Core/StateBinaryLimits.h"
 #include "Zek/Core/Tests/ChangeCountComparison.h"
 #include "Zek/Core/Tests/TestStreams.h"
+#include "Zek/Core/Tests/StateRoundTrip.h"
 
 #include <gtest/gtest.h>
 
@@ -18,6 +19,8 @@ namespace zek
 {
 namespace
 {
+
+using test::expressionNamed;
 
 using test::Bytes;
 using test::encode;
@@ -46,12 +49,6 @@ Bytes& operator+= (Bytes& a, const Bytes& b)
 {
     a.insert (a.end(), b.begin(), b.end());
     return a;
-}
-
-const ClassExpression* expressionNamed (const char* name)
-{
-    ClassRegistry::getInstance();
-    return ClassExpression::fromName (name);
 }
 
 using test::sameChangeCounts;

@@ -3,6 +3,7 @@
 #include "Zek/Core/StateFileFaults.h"
 #include "Zek/Core/ExecutionContext.h"
 #include "Zek/Core/Tests/ScopedPermissionChecks.h"
+#include "Zek/Core/Tests/StateRoundTrip.h"
 
 #include <gtest/gtest.h>
 
@@ -26,16 +27,8 @@ namespace zek
 namespace
 {
 
-/** Records every error a context hands to its views. */
-class ErrorRecorder : public ExecutionContextView
-{
-public:
-    explicit ErrorRecorder (juce::StringArray& target) : errors (target) {}
-    void error (const juce::String& text) override    { errors.add (text); }
-
-private:
-    juce::StringArray& errors;
-};
+using test::ErrorRecorder;
+using test::bufferState;
 
 struct Reporting
 {
@@ -44,13 +37,6 @@ struct Reporting
     ExecutionContext context;
     juce::StringArray errors;
 };
-
-StatePtr bufferState (const char* bytes)
-{
-    auto s = makeState();
-    s->setBuffer ((juce::uint64) std::strlen (bytes), bytes, true);
-    return s;
-}
 
 /** A tree with two buffers (of 3 and 5 bytes) and some text around them. */
 StatePtr treeWithBuffers (const char* first = "abc", const char* second = "defgh")

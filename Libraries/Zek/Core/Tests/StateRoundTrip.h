@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Zek/Core/ClassExpression.h"
+#include "Zek/Core/ClassRegistry.h"
 #include "Zek/Core/Object.h"
 #include "Zek/Core/ObjectExporter.h"
 #include "Zek/Core/State.h"
@@ -7,12 +9,78 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
 #include <initializer_list>
 #include <memory>
 
 namespace zek::test
 {
+
+/** The class expression of a registered class name (the registry made first). */
+inline const ClassExpression* expressionNamed (const juce::String& name)
+{
+    ClassRegistry::getInstance();
+    return ClassExpression::fromName (name);
+}
+
+/** A variables State holding entries in order; with no entry, an empty variables State. */
+inline StatePtr variablesState (std::initializer_list<std::pair<const char*, StatePtr>> entries)
+{
+    auto s = makeState();
+
+    for (auto& e : entries)
+        s->addVariable (e.first, e.second);
+
+    if (entries.size() == 0)
+        s->setType (State::Type::variables);
+
+    return s;
+}
+
+/** state with a header: its class expression, uid, version and (unless -1) number of changes. */
+inline StatePtr withHeader (StatePtr state, const ClassExpression* expression, juce::uint64 uid, juce::int64 version,
+                            juce::int64 numChanges = -1)
+{
+    state->setClassExpression (expression);
+    state->uid = uid;
+    state->setVersion (version);
+    state->setNumChanges (numChanges);
+    return state;
+}
+
+/** A State that owns child. */
+inline StatePtr ownedState (const StatePtr& child)
+{
+    auto s = makeState();
+    s->setOwnedState (child);
+    return s;
+}
+
+/** A buffer State holding a copy of size bytes. */
+inline StatePtr bufferState (const void* bytes, size_t size)
+{
+    auto s = makeState();
+    s->setBuffer ((juce::uint64) size, bytes, true);
+    return s;
+}
+
+/** A buffer State holding a copy of the bytes of text, without its terminating zero. */
+inline StatePtr bufferState (const char* text)
+{
+    return bufferState (text, std::strlen (text));
+}
+
+/** Records every error a context hands to its views, one entry per report. */
+class ErrorRecorder : public ExecutionContextView
+{
+public:
+    explicit ErrorRecorder (juce::StringArray& target) : errors (target) {}
+    void error (const juce::String& text) override    { errors.add (text); }
+
+private:
+    juce::StringArray& errors;
+};
 
 /** The State read from a State text; a text that does not read fails the calling test. */
 inline StatePtr parse (const juce::String& text)

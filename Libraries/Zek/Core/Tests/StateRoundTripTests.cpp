@@ -8,6 +8,7 @@
 #include "Zek/Core/ClassRegistry.h"
 #include "Zek/Core/ExecutionContext.h"
 #include "Zek/Core/Tests/ChangeCountComparison.h"
+#include "Zek/Core/Tests/StateRoundTrip.h"
 
 #include <gtest/gtest.h>
 
@@ -21,35 +22,10 @@ namespace zek
 namespace
 {
 
-const ClassExpression* expressionNamed (const juce::String& name)
-{
-    ClassRegistry::getInstance();
-    return ClassExpression::fromName (name);
-}
-
-StatePtr withHeader (StatePtr state, const ClassExpression* expression, juce::uint64 uid, juce::int64 version,
-                     juce::int64 numChanges = -1)
-{
-    state->setClassExpression (expression);
-    state->uid = uid;
-    state->setVersion (version);
-    state->setNumChanges (numChanges);
-    return state;
-}
-
-StatePtr ownedState (const StatePtr& child)
-{
-    auto s = makeState();
-    s->setOwnedState (child);
-    return s;
-}
-
-StatePtr bufferState (const void* bytes, size_t size)
-{
-    auto s = makeState();
-    s->setBuffer ((juce::uint64) size, bytes, true);
-    return s;
-}
+using test::bufferState;
+using test::expressionNamed;
+using test::ownedState;
+using test::withHeader;
 
 StatePtr emptyBuffer()
 {

@@ -2,6 +2,7 @@
 
 #include "Zek/Core/ClassExpression.h"
 #include "Zek/Core/ClassRegistry.h"
+#include "Zek/Core/Tests/StateRoundTrip.h"
 
 #include <gtest/gtest.h>
 
@@ -18,6 +19,9 @@ namespace zek
 {
 namespace
 {
+
+using test::expressionNamed;
+using test::variablesState;
 
 //==============================================================================
 // Reference hashing, written from the definition: FNV-1a 64 over the bytes of a contribution,
@@ -50,26 +54,7 @@ std::vector<juce::uint8> littleEndian (juce::uint64 v)
     return bytes;
 }
 
-const ClassExpression* expressionNamed (const char* name)
-{
-    ClassRegistry::getInstance();
-    return ClassExpression::fromName (name);
-}
-
-StatePtr variablesState (std::initializer_list<std::pair<const char*, StatePtr>> entries)
-{
-    auto s = makeState();
-
-    for (auto& e : entries)
-        s->addVariable (e.first, e.second);
-
-    if (entries.size() == 0)
-        s->setType (State::Type::variables);
-
-    return s;
-}
-
-double readBack (const juce::String& text)
+double readDouble (const juce::String& text)
 {
     // The "C" locale is the process default in tests: strtod reads "." as the decimal point.
     return std::strtod (text.toRawUTF8(), nullptr);
@@ -817,7 +802,7 @@ TEST (CoreState, ShortStringsOfRealsReadBack)
     {
         const auto text = State (x).toShortString (1);
         EXPECT_TRUE (isReadableRealToken (text)) << text;
-        EXPECT_TRUE (sameBits (readBack (text), x)) << text << " for " << x;
+        EXPECT_TRUE (sameBits (readDouble (text), x)) << text << " for " << x;
     }
 }
 

@@ -2,6 +2,7 @@
 #include "Zek/Core/State.h"
 #include "Zek/Core/StateTextParser.h"
 #include "Zek/Core/ExecutionContext.h"
+#include "Zek/Core/Tests/StateRoundTrip.h"
 
 #include <gtest/gtest.h>
 
@@ -17,6 +18,8 @@ namespace zek
 {
 namespace
 {
+
+using test::ErrorRecorder;
 
 //==============================================================================
 // A compact, writer-independent description of a tree, so that expected trees fit in one table cell.
@@ -99,17 +102,6 @@ juce::String describe (const State* state)
 }
 
 //==============================================================================
-/** Records every error a context hands to its views, one entry per report. */
-class ErrorRecorder : public ExecutionContextView
-{
-public:
-    explicit ErrorRecorder (juce::StringArray& target) : errors (target) {}
-    void error (const juce::String& text) override    { errors.add (text); }
-
-private:
-    juce::StringArray& errors;
-};
-
 struct ReadResult
 {
     StatePtr state;

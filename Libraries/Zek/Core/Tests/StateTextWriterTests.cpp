@@ -4,6 +4,7 @@
 #include "Zek/Core/ClassRegistry.h"
 #include "Zek/Core/Tests/TestStreams.h"
 #include "Zek/Core/ExecutionContext.h"
+#include "Zek/Core/Tests/StateRoundTrip.h"
 
 #include <gtest/gtest.h>
 
@@ -18,46 +19,11 @@ namespace zek
 namespace
 {
 
-const ClassExpression* expressionNamed (const char* name)
-{
-    ClassRegistry::getInstance();
-    return ClassExpression::fromName (name);
-}
-
-StatePtr variablesState (std::initializer_list<std::pair<const char*, StatePtr>> entries)
-{
-    auto s = makeState();
-
-    for (auto& e : entries)
-        s->addVariable (e.first, e.second);
-
-    if (entries.size() == 0)
-        s->setType (State::Type::variables);
-
-    return s;
-}
-
-StatePtr withHeader (StatePtr state, const ClassExpression* expression, juce::uint64 uid, juce::int64 version)
-{
-    state->setClassExpression (expression);
-    state->uid = uid;
-    state->setVersion (version);
-    return state;
-}
-
-StatePtr ownedState (const StatePtr& child)
-{
-    auto s = makeState();
-    s->setOwnedState (child);
-    return s;
-}
-
-StatePtr bufferState (const juce::String& bytes)
-{
-    auto s = makeState();
-    s->setBuffer ((juce::uint64) bytes.getNumBytesAsUTF8(), bytes.toRawUTF8(), true);
-    return s;
-}
+using test::bufferState;
+using test::expressionNamed;
+using test::ownedState;
+using test::variablesState;
+using test::withHeader;
 
 juce::String quoted (const juce::String& text)
 {
@@ -82,7 +48,7 @@ Written writeBoth (const State& state, juce::MemoryOutputStream& side)
     return result;
 }
 
-StatePtr readBack (const juce::String& text, juce::String* errors = nullptr)
+StatePtr readTextBack (const juce::String& text, juce::String* errors = nullptr)
 {
     ToStringExecutionContext context;
     auto state = State::readFromText (context, text, "Written text");
@@ -165,13 +131,13 @@ TEST (CoreStateTextWriter, WhatDoesNotReadBackExactly)
     for (auto& state : { makeState (static_cast<void*> (&x)), variablesState ({}), nullExpression })
     {
         juce::String errors;
-        auto back = readBack (state->toText(), &errors);
+        auto back = readTextBack (state->toText(), &errors);
         ASSERT_NE (back, nullptr) << errors;
         EXPECT_TRUE (back->isVoid());
     }
 
     // A version needs more than its low 32 bits only in States the text is not meant for.
-    auto back = readBack (withHeader (makeState (1), nullptr, 0, 0x100000002ll)->toText());
+    auto back = readTextBack (withHeader (makeState (1), nullptr, 0, 0x100000002ll)->toText());
     ASSERT_NE (back, nullptr);
     EXPECT_EQ (back->getVersion(), 2);
 }
@@ -520,7 +486,7 @@ StatePtr goldenDeepLists()
 StatePtr goldenBuffers()
 {
     auto tree = variablesState ({ { "a", bufferState ("abc") }, { "b", bufferState ("defgh") } });
-    tree->addVariable ("list", variablesState ({ { "", bufferState ("") }, { "", bufferState (juce::String::repeatedString ("z", 200)) } }));
+    tree->addVariable ("list", variablesState ({ { "", bufferState ("") }, { "", bufferState (juce::String::repeatedString ("z", 200).toRawUTF8()) } }));
     tree->addVariable ("text", makeState (juce::String::repeatedString ("t", 120)));
     return tree;
 }
@@ -551,7 +517,7 @@ TEST (CoreStateTextWriter, GoldenFiles)
 
         // Every golden text reads back.
         juce::String errors;
-        EXPECT_NE (readBack (written, &errors), nullptr) << errors;
+        EXPECT_NE (readTextBack (written, &errors), nullptr) << errors;
     }
 }
 

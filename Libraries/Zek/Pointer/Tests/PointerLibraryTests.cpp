@@ -14,16 +14,7 @@ namespace
 using PointerLibrary = AtomicModelTest;
 
 /** The library's table in registration order: classes with their handles, generators without. */
-struct Row
-{
-    const char* name;
-    Class* (*handle)();
-};
-
-template <class MetaClass>
-Class* handleOf()     { return MetaClass::getInstance(); }
-
-const Row rows[] =
+const Row pointerRows[] =
 {
     { "ObjectWeakPointerBase",  handleOf<ObjectWeakPointerBaseClass> },
     { "ObjectWeakPointer",      handleOf<ObjectWeakPointerClass> },
@@ -46,7 +37,7 @@ TEST_F (PointerLibrary, FollowsAtomicAndRegistersItsTableInOrder)
 
     int classIndex = 0, generatorIndex = 0;
 
-    for (auto& row : rows)
+    for (auto& row : pointerRows)
     {
         if (row.handle != nullptr)
         {
@@ -74,7 +65,7 @@ TEST_F (PointerLibrary, FollowsAtomicAndRegistersItsTableInOrder)
 
 TEST (PointerLibraryRemoval, EveryHandleIsNullAndEveryNameForgottenAfterRemoval)
 {
-    for (auto& row : rows)
+    for (auto& row : pointerRows)
     {
         if (row.handle != nullptr)
         {
@@ -91,7 +82,7 @@ TEST (PointerLibraryRemoval, EveryHandleIsNullAndEveryNameForgottenAfterRemoval)
     zek->removeLibrary ("Container");
     zek->removeLibrary ("Pointer");
 
-    for (auto& row : rows)
+    for (auto& row : pointerRows)
     {
         if (row.handle != nullptr)
             EXPECT_EQ (row.handle(), nullptr) << row.name;

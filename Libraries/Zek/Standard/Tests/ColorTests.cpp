@@ -14,7 +14,7 @@ namespace
 using namespace zek;
 using namespace zek::standardtest;
 
-const double nan = std::numeric_limits<double>::quiet_NaN();
+const double quietNan = std::numeric_limits<double>::quiet_NaN();
 
 class StandardColorTest : public StandardModelTest {};
 
@@ -77,7 +77,7 @@ TEST_F (StandardColorTest, HexTextShowsTheTruncatedBytesOfTheJuceColour)
     EXPECT_EQ (asColor.toString(), "FF000000");
 
     // A component that is not a number shows as 0 rather than as whatever its cast would give.
-    EXPECT_EQ (Color (nan, 1.0, 0.0).toString(), "00FF00");
+    EXPECT_EQ (Color (quietNan, 1.0, 0.0).toString(), "00FF00");
 }
 
 TEST_F (StandardColorTest, ConstructorsClampEveryComponentAndKeepNaN)
@@ -103,9 +103,9 @@ TEST_F (StandardColorTest, ConstructorsClampEveryComponentAndKeepNaN)
     ColorWithAlpha rgba (-1.0, 0.25, 0.75, -3.0);
     EXPECT_EQ (componentsOf (rgba), (std::vector<double> { 0.0, 0.25, 0.75, 0.0 }));
 
-    Color notANumber (nan, 0.5, 0.5);
+    Color notANumber (quietNan, 0.5, 0.5);
     EXPECT_TRUE (std::isnan (notANumber.red.getValue()));
-    EXPECT_TRUE (std::isnan (ColorWithAlpha (0.0, 0.0, 0.0, nan).alpha.getValue()));
+    EXPECT_TRUE (std::isnan (ColorWithAlpha (0.0, 0.0, 0.0, quietNan).alpha.getValue()));
 
     Color fromJuce (juce::Colour ((juce::uint8) 255, (juce::uint8) 51, (juce::uint8) 0, (juce::uint8) 10));
     EXPECT_EQ (componentsOf (fromJuce), (std::vector<double> { 1.0, 51.0 / 255.0, 0.0 }));
@@ -307,7 +307,7 @@ TEST_F (StandardColorTest, RgbaCopySetsFourComponentsAndEqualityNeedsTheSameClas
     EXPECT_EQ (counter.of (target.alpha), 1);
 
     // A NaN equals nothing, not even itself.
-    ColorWithAlpha broken (nan, 0.0, 0.0, 1.0);
+    ColorWithAlpha broken (quietNan, 0.0, 0.0, 1.0);
     EXPECT_FALSE (broken.equals (broken));
 
     EXPECT_FALSE (source.equals (ColorWithAlpha (1.0, 0.5, 0.0, 0.9)));

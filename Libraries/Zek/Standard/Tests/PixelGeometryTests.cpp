@@ -14,7 +14,7 @@ using namespace zek::standardtest;
 
 class StandardPixelGeometryTest : public StandardModelTest {};
 
-StatePtr parse (const juce::String& text)
+StatePtr parseWithoutReports (const juce::String& text)
 {
     juce::String reports;
     ToStringExecutionContext context (reports);
@@ -26,7 +26,7 @@ StatePtr parse (const juce::String& text)
 bool load (Object& object, const juce::String& text, juce::String& reports)
 {
     ToStringExecutionContext context (reports);
-    return loadObjectFromState (object, context, parse (text), false);
+    return loadObjectFromState (object, context, parseWithoutReports (text), false);
 }
 
 //==============================================================================
@@ -89,7 +89,7 @@ TEST_F (StandardPixelGeometryTest, ARectangleSavesItsPartsNested)
 {
     const auto state = Object::exportState (PixelRectangle (10, 20, 300, 200), false, false);
     ASSERT_NE (state, nullptr);
-    EXPECT_EQ (state->toString(), parse ("{position={x=10, y=20}, size={width=300, height=200}}")->toString());
+    EXPECT_EQ (state->toString(), parseWithoutReports ("{position={x=10, y=20}, size={width=300, height=200}}")->toString());
 
     PixelRectangle loaded;
     juce::String reports;
