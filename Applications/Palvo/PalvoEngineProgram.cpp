@@ -221,6 +221,17 @@ bool PalvoEngineProgram::isDisplayReachable()
 //==============================================================================
 bool PalvoEngineProgram::start (const juce::String&)
 {
+    // Before anything can connect. The copy runs under the debug output's lock, one line at a time,
+    // which is all the log view needs of its callers; it only queues the line for the logger thread.
+    if (auto view = createLogView ("Diagnostics"))
+    {
+        diagnosticsLog = std::move (view);
+        diagnosticsCopy = std::make_unique<zek::ScopedDebugOutputCopy> ([log = diagnosticsLog.get()] (const juce::String& line)
+        {
+            log->warning (line);
+        });
+    }
+
     const auto callerDriven = ! isDisplayReachable();
     getExecutionContext().information (callerDriven ? "No X display: the engine renders off-screen on the main thread"
                                                     : "The engine runs on its own thread with its windows");
@@ -245,6 +256,10 @@ int PalvoEngineProgram::stop()
 {
     driver.reset();
     stopServices();
+
+    // The services' faults up to their end are in; the log is closed before the logger thread ends.
+    diagnosticsCopy.reset();
+    diagnosticsLog.reset();
     return initialiseFailed ? 1 : 0;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "PalvoSDK/Engine/PalvoProgram.h"
+#include "Zek/Core/DebugOutput.h"
 
 namespace palvo
 {
@@ -19,6 +20,10 @@ namespace palvo
 
     SIGINT and SIGTERM stop it: its shutdown saves the configurations, and it ends with 0. A rendering
     service that fails to initialise ends it with 1, the reason on standard error and in the log.
+
+    What the process writes to the debug output, its peers' network faults among them (a frame with
+    a wrong magic number, a refused connection), goes to standard error and, as warnings, to the log
+    "Diagnostics" beside the others, from its start to its end.
 */
 class PalvoEngineProgram : public PalvoProgram
 {
@@ -63,6 +68,8 @@ private:
 
     Options options;
     std::unique_ptr<Driver> driver;
+    std::unique_ptr<zek::ExecutionContextView> diagnosticsLog;
+    std::unique_ptr<zek::ScopedDebugOutputCopy> diagnosticsCopy;
     bool initialiseFailed = false;
 
     // The file's address while the command line's is used, to put it back before the save.

@@ -2,6 +2,7 @@
 
 #include "Launcher/ZipEntryExtraction.h"
 
+#include <cstring>
 #include <filesystem>
 #include <vector>
 
@@ -33,6 +34,31 @@ juce::File ExtractZipThread::getStagingFolder (const juce::File& destination)
     return destination.getSiblingFile (destination.getFileName() + ".partial");
 }
 
+juce::Array<juce::File> ExtractZipThread::findStagingFolders (const juce::File& destination)
+{
+    juce::Array<juce::File> found;
+    const auto name = destination.getFileName();
+    const auto parent = destination.getParentDirectory();
+
+    if (name.isEmpty() || ! parent.isDirectory())
+        return found;
+
+    for (const auto& entry : juce::RangedDirectoryIterator (parent, false, "*.partial", juce::File::findDirectories))
+    {
+        const auto candidate = entry.getFile().getFileName();
+
+        if (! candidate.startsWith (name))
+            continue;
+
+        const auto middle = candidate.substring (name.length(), candidate.length() - (int) std::strlen (".partial"));
+
+        if (middle.containsOnly ("0123456789"))
+            found.add (entry.getFile());
+    }
+
+    return found;
+}
+
 bool ExtractZipThread::checkSize (zek::SuccessStatus& status, juce::int64 maxTotalBytes)
 {
     const auto result = ZipEntryExtraction (*archive, destinationFolder, ignoreRootFolder).checkTotalSize (maxTotalBytes);
@@ -59,13 +85,8 @@ bool ExtractZipThread::prepare (zek::SuccessStatus& status, const juce::File& zi
     ignoreRootFolder = ignoreRoot;
     destinationFolder = destination;
 
-    if (destination.exists() && ! destination.deleteRecursively())
-    {
-        status.setError (zipFile.getFileName() + " can't be installed, couldn't delete the destination folder "
-                         + destination.getFullPathName());
-        return false;
-    }
-
+    // The archive is checked before the destination is emptied: a file that is no usable archive
+    // leaves the version installed there whole.
     archive = std::make_unique<juce::ZipFile> (zipFile);
 
     if (archive->getNumEntries() == 0)
@@ -96,6 +117,14 @@ bool ExtractZipThread::prepare (zek::SuccessStatus& status, const juce::File& zi
 
     if (! checkSize (status, maxTotalBytes))
         return false;
+
+    if (destination.exists() && ! destination.deleteRecursively())
+    {
+        archive.reset();
+        status.setError (zipFile.getFileName() + " can't be installed, couldn't delete the destination folder "
+                         + destination.getFullPathName());
+        return false;
+    }
 
     // A staging folder left by a crash is removed; one that a thread given up on may still use is
     // left to that thread, which removes it when it ends.

@@ -31,8 +31,9 @@ public:
     /** Asks the thread to stop and waits for it (finish() it first to bound the wait). */
     ~ExtractZipThread() override;
 
-    /** Checks the archive, empties the destination and starts the thread. False with the message
-        in status when it cannot start. */
+    /** Checks the archive, then empties the destination and starts the thread. False with the
+        message in status when it cannot start; an archive that fails its checks (missing, empty or
+        invalid, without the expected entry, too large) leaves the destination as it was. */
     bool prepare (zek::SuccessStatus& status, const juce::File& zipFile, const juce::File& destination,
                   const juce::String& expectedEntry, bool deleteZip, bool ignoreRoot, juce::int64 maxTotalBytes);
 
@@ -45,6 +46,9 @@ public:
     /** Beside the destination: its name + ".partial" (another name while a thread given up on may
         still use that one). */
     static juce::File getStagingFolder (const juce::File& destination);
+    /** The folders beside destination that extractions into it stage in: its name + ".partial",
+        and the other names getStagingFolder gives (its name, a number, ".partial"). */
+    static juce::Array<juce::File> findStagingFolders (const juce::File& destination);
 
     static constexpr int stopTimeoutMilliseconds = 10000;
     static constexpr int stopCleanupMilliseconds = 200;

@@ -118,6 +118,15 @@ namespace
         return juce::MemoryBlock (buffer.getElements(), (size_t) buffer.getNumElements());
     }
 
+    /** Whether the bytes read as a zip archive with at least one entry. */
+    bool holdsZipEntries (const zek::UInt8Buffer& buffer)
+    {
+        juce::ZipFile archive (new juce::MemoryInputStream (buffer.getElements(), (size_t) buffer.getNumElements(), false), true);
+        return archive.getNumEntries() > 0;
+    }
+
+    constexpr const char* badZipMessage = "bad zip buffer or empty";
+
     /** Reads a whole file into buffer (emptied first), whose bytes are then shared; false with the
         reason in errorText. */
     bool readWholeFile (const juce::File& file, zek::UInt8Buffer& buffer, juce::String& errorText)
@@ -281,8 +290,9 @@ void ClearApplicationConfigurationsRemoteCall::executeOnLauncher (ProgramLaunche
         return;
     }
 
-    if (folder != juce::File())
-        folder.deleteRecursively();
+    // A folder that stays is no cleared configuration.
+    if (folder != juce::File() && ! folder.deleteRecursively())
+        result.setError ("could not delete " + folder.getFullPathName());
 }
 
 //==============================================================================
@@ -371,13 +381,21 @@ void PushConfigurationsRemoteCall::executeOnLauncher (ProgramLauncherService& se
         return;
     }
 
-    auto block = copyBytes (zipConfigurationsFileContent);
-
     zek::SoftwareVersion current;
     const auto folder = launcher.getConfigurationsFolder (current, result);
 
     if (result.isError())
         return;
+
+    // Checked before the current configurations are deleted: bytes that are no archive would
+    // otherwise leave the engine with none (the zip's directory is read in place, nothing is copied).
+    if (! holdsZipEntries (zipConfigurationsFileContent))
+    {
+        result.setError (badZipMessage);
+        return;
+    }
+
+    auto block = copyBytes (zipConfigurationsFileContent);
 
     if (! checkVersionForPaths (current, result))
         return;
@@ -409,7 +427,7 @@ void ShutdownMachineRemoteCall::executeOnLauncher (ProgramLauncherService&, zek:
 }
 
 //==============================================================================
-void ClearLauncherConfigurationRemoteCall::executeOnLauncher (ProgramLauncherService&, zek::SuccessStatus&)
+void ClearLauncherConfigurationRemoteCall::executeOnLauncher (ProgramLauncherService&, zek::SuccessStatus& result)
 {
     auto* program = zek::Program::getInstance();
 
@@ -417,7 +435,10 @@ void ClearLauncherConfigurationRemoteCall::executeOnLauncher (ProgramLauncherSer
     if (program == nullptr || ! isSafePathComponent (program->getProgramName()))
         return;
 
-    zek::Program::getDataRoot (true).getChildFile (program->getProgramName()).getChildFile ("configs").deleteRecursively();
+    const auto folder = zek::Program::getDataRoot (true).getChildFile (program->getProgramName()).getChildFile ("configs");
+
+    if (! folder.deleteRecursively())
+        result.setError ("could not delete " + folder.getFullPathName());
 }
 
 //==============================================================================
@@ -442,10 +463,17 @@ void UninstallVersionRemoteCall::executeOnLauncher (ProgramLauncherService& serv
     if (text.isEmpty())
         return;
 
+    // What stays is told: an uninstall that leaves the version's file would list it again.
     const auto branchFolder = getBranchFolder (launcher, version);
-    branchFolder.getChildFile (text + ".zip").deleteFile();
-    branchFolder.getChildFile (text + ".exe").deleteFile();
-    branchFolder.getChildFile (text).deleteRecursively();
+    juce::StringArray left;
+
+    for (const auto& file : { branchFolder.getChildFile (text + ".zip"), branchFolder.getChildFile (text + ".exe"),
+                              branchFolder.getChildFile (text) })
+        if (! file.deleteRecursively())
+            left.add (file.getFullPathName());
+
+    if (! left.isEmpty())
+        result.setError ("could not remove " + left.joinIntoString (", "));
 }
 
 //==============================================================================

@@ -37,7 +37,8 @@ public:
     void executeOnLauncher (ProgramLauncherService& service, zek::SuccessStatus& result) override;
 };
 
-/** Deletes the configurations folder of version (0.0.0: the current one). Refused while the engine runs. */
+/** Deletes the configurations folder of version (0.0.0: the current one). Refused while the engine runs;
+    a folder that cannot be deleted is an error ("could not delete " + its path). */
 class ClearApplicationConfigurationsRemoteCall : public LauncherServiceRemoteCall
 {
 public:
@@ -67,7 +68,9 @@ public:
     bool loadInstallFile (const juce::File& file, juce::String& errorText);
 };
 
-/** Unzips configurations into the configurations folder of the current version (a task). */
+/** Unzips configurations into the configurations folder of the current version (a task). Bytes
+    that do not read as a zip archive with entries are refused with "bad zip buffer or empty" before
+    the folder is touched. */
 class PushConfigurationsRemoteCall : public LauncherServiceRemoteCall
 {
 public:
@@ -86,7 +89,8 @@ public:
     void executeOnLauncher (ProgramLauncherService& service, zek::SuccessStatus& result) override;
 };
 
-/** Deletes the launcher program's own "configs" folder; the settings in memory stay. */
+/** Deletes the launcher program's own "configs" folder; the settings in memory stay. A folder that
+    cannot be deleted is an error ("could not delete " + its path). */
 class ClearLauncherConfigurationRemoteCall : public LauncherServiceRemoteCall
 {
 public:
@@ -100,7 +104,8 @@ public:
     void executeOnLauncher (ProgramLauncherService& service, zek::SuccessStatus& result) override;
 };
 
-/** Deletes the install files and folder of version (a warning when it is not listed). */
+/** Deletes the install files and folder of version (a warning when it is not listed); what cannot be
+    deleted is an error ("could not remove " + the paths left, joined by ", "). */
 class UninstallVersionRemoteCall : public LauncherServiceRemoteCall
 {
 public:

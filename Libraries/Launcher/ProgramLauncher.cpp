@@ -1,5 +1,6 @@
 #include "Launcher/ProgramLauncher.h"
 
+#include "Launcher/ExtractZipThread.h"
 #include "Launcher/ProgramLauncherService.h"
 #include "Launcher/SoftwareVersionText.h"
 #include "Launcher/ZipEntryExtraction.h"
@@ -463,6 +464,23 @@ juce::String ProgramLauncher::getCommandLine (const juce::File& executable, cons
 juce::File ProgramLauncher::getCurrentVersionFolder() const
 {
     return settings.folder.getFile().getChildFile ("current");
+}
+
+void ProgramLauncher::removePartialExtractions (zek::ExecutionContext& context)
+{
+    const auto partial = ExtractZipThread::findStagingFolders (getCurrentVersionFolder());
+
+    // An extraction given up on by an earlier run of the service in this process still writes.
+    if (partial.isEmpty() || TaskThread::reapAbandonedThreads() != 0)
+        return;
+
+    for (const auto& folder : partial)
+    {
+        if (folder.deleteRecursively())
+            context.information ("Removed " + folder.getFullPathName() + ", left by an extraction that did not end");
+        else
+            context.warning ("Could not remove " + folder.getFullPathName() + ", left by an extraction that did not end");
+    }
 }
 
 bool ProgramLauncher::isLaunchersOwnDataFolder (const juce::File& folder)

@@ -70,6 +70,12 @@ public:
     /** The setting folder / "current". */
     juce::File getCurrentVersionFolder() const;
 
+    /** Deletes the staging folders that extractions into "current" left behind ("current.partial":
+        an extraction stopped with the launcher keeps its cleanup short and may leave part of it),
+        telling each in context; one that a thread of this process may still write into is left to
+        that thread. The service calls it at its start, before anything is extracted. */
+    void removePartialExtractions (zek::ExecutionContext& context);
+
     /** The configurations folder of an engine version: the user's application-data folder / its
         program name / "configs". A version 0.0.0 means the current version (copied into it). An
         unknown version gives an empty path and the error "No program local version (" + its text +

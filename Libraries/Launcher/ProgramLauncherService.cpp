@@ -61,6 +61,9 @@ bool ProgramLauncherService::initialize()
 
     launcher->settings.keepOwnersSettings();
 
+    // Before anything can be extracted (a start at boot, a call).
+    launcher->removePartialExtractions (context);
+
     launcherSpace.enableMirroring (true, mirroringFrequency);
     launcherSpace.setRootObject (launcher, true);
 

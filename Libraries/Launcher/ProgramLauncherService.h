@@ -19,8 +19,9 @@ class ProgramLauncher;
     calls the consoles send, on its own thread.
 
     The ProgramLauncher exists only between initialise and shutdown: initialise creates it, loads
-    the configuration "launcher" into it, starts the server and, when launchCurrentVersionAtBoot is
-    set, the current version; each update dispatches the messages, updates the launcher when its
+    the configuration "launcher" into it, removes the staging folders an extraction cut short left
+    beside "current", starts the server and, when launchCurrentVersionAtBoot is set, the current
+    version; each update dispatches the messages, updates the launcher when its
     period is over and the server, then the service sleeps until the next launcher update is due;
     shutdown stops the server and clears the space.
 

@@ -328,6 +328,46 @@ TEST (PalvoProgram, WithoutADisplayItAnnouncesItselfOnBothPortsAboutOnceASecond)
     expectCleanStop (run);
 }
 
+TEST (PalvoProgram, APeersNetworkFaultGoesToTheLogsAsWellAsToStandardError)
+{
+    const auto serverPort = findFreeTcpPort();
+    ASSERT_GT (serverPort, 0);
+
+    EngineRun run;
+    ASSERT_TRUE (run.start ({ "--address", "127.0.0.1", "--port", juce::String (serverPort) }, false));
+    ASSERT_TRUE (run.waitForLog (runningMark, 60000)) << run.getOutput() << run.getLogs();
+
+    // A peer that speaks no frames: the server ends its connection at the first bytes. The server
+    // listens from the engine's first frames on.
+    juce::StreamingSocket peer;
+    const auto deadline = juce::Time::getMillisecondCounter() + 20000;
+
+    while (! peer.connect ("127.0.0.1", serverPort, 1000) && juce::Time::getMillisecondCounter() < deadline && run.isRunning())
+        juce::Thread::sleep (50);
+
+    ASSERT_TRUE (peer.isConnected()) << run.getOutput() << run.getLogs();
+    const char garbage[] = "GET / HTTP/1.0\r\n\r\n";
+    ASSERT_EQ (peer.write (garbage, (int) sizeof (garbage) - 1), (int) sizeof (garbage) - 1);
+
+    const auto fault = ":" + juce::String (peer.getBoundPort()) + " ended: wrong magic number";
+    EXPECT_TRUE (run.waitForLog (fault, 20000)) << run.getOutput() << run.getLogs();
+    EXPECT_TRUE (run.getError().contains (fault)) << run.getOutput();
+
+    // In a log of its own among the engine's, as a warning of the debug output's line.
+    juce::StringArray holding;
+
+    for (auto& file : run.getDataFolder().getChildFile ("logs").findChildFiles (juce::File::findFiles, false))
+        if (file.loadFileAsString().contains (fault))
+            holding.add (file.getFileName());
+
+    ASSERT_EQ (holding.size(), 1) << run.getLogs();
+    EXPECT_TRUE (holding[0].startsWith ("Palvo 9.1 Diagnostics ")) << holding[0];
+    EXPECT_TRUE (run.getLogs().contains ("Warning: == NETWORK == Connection 127.0.0.1" + fault)) << run.getLogs();
+
+    peer.close();
+    expectCleanStop (run);
+}
+
 //==============================================================================
 /** The top-level windows named name, with their sizes. */
 juce::StringArray findWindows (Display* display, const char* name)

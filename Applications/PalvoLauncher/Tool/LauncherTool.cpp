@@ -1,10 +1,13 @@
 #include "LauncherTool.h"
 
+#include "Launcher/ExtractZipAndStartApplicationTask.h"
 #include "Launcher/LauncherClient.h"
 #include "Launcher/LauncherRemoteCalls.h"
 #include "Launcher/ProgramLauncher.h"
 #include "Launcher/SoftwareVersionDatabase.h"
 #include "Launcher/SoftwareVersionText.h"
+#include "Launcher/StartCommandLineTask.h"
+#include "Launcher/UnzipBufferToFilesTask.h"
 #include "Zek/Atomic/EnumerationClass.h"
 #include "Zek/Core/ObjectExporter.h"
 #include "Zek/Core/State.h"
@@ -16,6 +19,7 @@
 #include <functional>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <set>
 
 namespace launcher::tool
@@ -498,34 +502,42 @@ namespace
         return 0;
     }
 
-    /** The tasks of the mirrored launcher now, so that those made later can be told apart. */
-    std::set<const zek::Task*> getLauncherTasks (LauncherClient& client)
+    /** The uids of the mirrored launcher's tasks now, so that those made later can be told apart
+        (uids are never given twice, while a new task may take the place in memory of one gone). */
+    std::set<juce::uint64> getLauncherTasks (LauncherClient& client)
     {
-        std::set<const zek::Task*> tasks;
+        std::set<juce::uint64> tasks;
 
         if (auto* launcher = client.getProgramLauncher())
             for (int i = 0; i < launcher->tasks.getNumElements(); ++i)
-                tasks.insert (launcher->tasks.getTypedElement (i));
+                if (auto* task = launcher->tasks.getTypedElement (i))
+                    tasks.insert (task->getUid());
 
         return tasks;
     }
 
-    /** After an accepted install: waits until the mirrored launcher lists version (true), or until
-        a task made since the call ends with an error, the mirror goes or timeOutMs pass (false, with
-        the reason in error). The launcher writes the file in a task of its own: a start sent before
-        it is listed would find no such version. */
-    bool waitUntilListed (ToolService& service, const zek::SoftwareVersion& version, const std::set<const zek::Task*>& tasksBefore,
-                          int timeOutMs, juce::String& error)
+    /** A task's outcome as the tool prints it: the launcher's machine, the task and its status. */
+    juce::String describeTaskOutcome (ProgramLauncher& launcher, const zek::Task& task)
     {
-        const auto name = getVersionText (version);
-        const auto end = juce::Time::getMillisecondCounterHiRes() + timeOutMs;
-        bool listed = false;
+        return launcher.hostName.get() + ": " + task.name.get() + ": " + task.status.getMessage();
+    }
 
-        while (! listed && error.isEmpty())
+    /** Watches the mirrored launcher on the service's thread until check answers true (true), sets
+        error, the mirror goes or the time-out passes (false, with the reason in error). check may
+        call extend to push the time-out back (the work it waits for is still moving). */
+    bool watchLauncher (ToolService& service, int timeOutMs, const juce::String& what,
+                        const std::function<bool (ProgramLauncher&, juce::String& error, std::function<void()> extend)>& check,
+                        juce::String& error)
+    {
+        auto end = juce::Time::getMillisecondCounterHiRes() + timeOutMs;
+        const std::function<void()> extend = [&end, timeOutMs] { end = juce::Time::getMillisecondCounterHiRes() + timeOutMs; };
+        bool done = false;
+
+        while (! done && error.isEmpty())
         {
             if (juce::Time::getMillisecondCounterHiRes() >= end)
             {
-                error = "the launcher did not list " + name + " within " + juce::String (timeOutMs / 1000) + " s";
+                error = "the launcher did not " + what + " within " + juce::String (timeOutMs / 1000) + " s";
                 break;
             }
 
@@ -536,40 +548,174 @@ namespace
                       auto& client = service.client;
                       client.notePresencePacket();
                       client.update (service.getExecutionContext());
-                      auto* launcher = client.getProgramLauncher();
 
-                      if (launcher == nullptr)
-                      {
-                          error = "the connection to the launcher was lost before it listed " + name;
-                          return;
-                      }
-
-                      listed = launcher->availableVersions.contains (version);
-
-                      for (int i = 0; i < launcher->tasks.getNumElements() && ! listed; ++i)
-                      {
-                          auto* task = launcher->tasks.getTypedElement (i);
-
-                          if (task != nullptr && tasksBefore.count (task) == 0
-                               && task->state.getValue() == zek::TaskState::terminated && task->status.isError())
-                              error = task->name.get() + ": " + task->status.getMessage();
-                      }
+                      if (auto* launcher = client.getProgramLauncher())
+                          done = check (*launcher, error, extend);
+                      else
+                          error = "the connection to the launcher was lost before it could " + what;
                   }))
                 error = "the tool's service stopped";
         }
 
-        return listed;
+        return done;
+    }
+
+    /** After an accepted install: waits until the mirrored launcher lists version (true), or until
+        a task made since the call ends with an error, the mirror goes or timeOutMs pass (false, with
+        the reason in error). The launcher writes the file in a task of its own: a start sent before
+        it is listed would find no such version. */
+    bool waitUntilListed (ToolService& service, const zek::SoftwareVersion& version, const std::set<juce::uint64>& tasksBefore,
+                          int timeOutMs, juce::String& error)
+    {
+        return watchLauncher (service, timeOutMs, "list " + getVersionText (version), [&] (ProgramLauncher& launcher, juce::String& failure, auto)
+        {
+            if (launcher.availableVersions.contains (version))
+                return true;
+
+            for (int i = 0; i < launcher.tasks.getNumElements(); ++i)
+            {
+                auto* task = launcher.tasks.getTypedElement (i);
+
+                if (task != nullptr && tasksBefore.count (task->getUid()) == 0
+                     && task->state.getValue() == zek::TaskState::terminated && task->status.isError())
+                    failure = describeTaskOutcome (launcher, *task);
+            }
+
+            return false;
+        }, error);
+    }
+
+    /** How far the tool follows the task that a call leaves to the launcher. */
+    enum class TaskOutcome
+    {
+        ended,      // until it ends: its status is the call's outcome
+        started     // until it has started (or failed to): a command may run for as long as it likes
+    };
+
+    /** What a call leaves to a task of the launcher once it answered success: the task it makes,
+        told by isCallsTask among the tasks that are new since the call, and how far to follow it. */
+    struct TaskToFollow
+    {
+        std::function<bool (zek::Task&)> isCallsTask;
+        TaskOutcome until = TaskOutcome::ended;
+    };
+
+    /** After a call answered success while its work goes on in a task of the launcher: waits for the
+        call's task to appear in the mirror, then for its outcome (see TaskOutcome). True when the task
+        ended without an error, or started; false with the launcher's machine, the task and its
+        reason in error when it failed, or with the reason when the task did not show up or stood
+        still for timeOutMs, or the mirror went. */
+    bool waitForTask (ToolService& service, const TaskToFollow& follow, const std::set<juce::uint64>& tasksBefore,
+                      int timeOutMs, juce::String& error, juce::String& outcome)
+    {
+        juce::uint64 followed = 0;
+        juce::String lastProgress;
+
+        return watchLauncher (service, timeOutMs, "finish the task of the call", [&] (ProgramLauncher& launcher, juce::String& failure,
+                                                                                     std::function<void()> extend)
+        {
+            zek::Task* task = nullptr;
+
+            for (int i = 0; i < launcher.tasks.getNumElements() && task == nullptr; ++i)
+            {
+                auto* candidate = launcher.tasks.getTypedElement (i);
+
+                if (candidate != nullptr && (followed != 0 ? candidate->getUid() == followed
+                                                           : tasksBefore.count (candidate->getUid()) == 0 && follow.isCallsTask (*candidate)))
+                    task = candidate;
+            }
+
+            if (task == nullptr)
+            {
+                // A finished task may be dropped from the launcher's list once it is old or beyond
+                // the number kept, never one of the last moments.
+                if (followed != 0)
+                    failure = launcher.hostName.get() + ": the task of the call is gone from the launcher before it ended";
+
+                return false;
+            }
+
+            followed = task->getUid();
+            const auto state = task->state.getValue();
+
+            // A task that moves is waited for as long as it moves.
+            const auto progress = juce::String ((int) state) + " " + juce::String (task->progression.getValue())
+                                    + " " + task->progressionString.getValue();
+
+            if (progress != lastProgress)
+            {
+                lastProgress = progress;
+                extend();
+            }
+
+            if (state == zek::TaskState::terminated || state == zek::TaskState::canceled)
+            {
+                if (task->status.isError() || state == zek::TaskState::canceled)
+                {
+                    failure = describeTaskOutcome (launcher, *task);
+
+                    if (task->status.getMessage().isEmpty())
+                        failure << "canceled";
+
+                    return false;
+                }
+
+                if (task->status.isWarning())
+                    outcome = "warning: " + describeTaskOutcome (launcher, *task);
+
+                return true;
+            }
+
+            return follow.until == TaskOutcome::started && state == zek::TaskState::running;
+        }, error);
+    }
+
+    /** The task a call leaves to the launcher once it answered success, if any. A start of the
+        version that is current runs the engine at once; any other start extracts the version into
+        "current" and starts it from a task. */
+    std::optional<TaskToFollow> getTaskToFollow (LauncherServiceRemoteCall& call, ProgramLauncher* launcher)
+    {
+        if (auto* start = dynamic_cast<StartApplicationRemoteCall*> (&call))
+        {
+            auto* current = launcher != nullptr ? launcher->currentVersion.get() : nullptr;
+
+            if (current != nullptr && areSameVersion (*current, start->version))
+                return std::nullopt;
+
+            const auto zipName = getVersionText (start->version) + ".zip";
+            return TaskToFollow { [zipName] (zek::Task& task)
+                                  {
+                                      auto* extract = dynamic_cast<ExtractZipAndStartApplicationTask*> (&task);
+                                      return extract != nullptr && extract->zipFile.getFile().getFileName() == zipName;
+                                  }, TaskOutcome::ended };
+        }
+
+        if (dynamic_cast<PushConfigurationsRemoteCall*> (&call) != nullptr)
+            return TaskToFollow { [] (zek::Task& task) { return dynamic_cast<UnzipBufferToFilesTask*> (&task) != nullptr; },
+                                  TaskOutcome::ended };
+
+        if (dynamic_cast<StartCustomCommandRemoteCall*> (&call) != nullptr)
+            return TaskToFollow { [] (zek::Task& task) { return dynamic_cast<StartCommandLineTask*> (&task) != nullptr; },
+                                  TaskOutcome::started };
+
+        return std::nullopt;
     }
 
     /** Sends the call and prints the answer. With currentVersionToRead (a version of the call), the
         launcher's mirrored current version is copied into it first: "current" is the launcher's
-        own word for a version, which only the launcher knows. An install answered with success is
-        printed once the launcher lists the version (exit 0), or fails with the reason (exit 1). */
+        own word for a version, which only the launcher knows. A call that answers success and
+        leaves its work to a task of the launcher is printed once that work's outcome is known: an
+        install once the launcher lists the version, a start that extracts a version once the
+        version is extracted and the engine started, pushed configurations once unzipped, a custom
+        command once started; a failure there ends with status 1, naming the launcher's machine and
+        the reason. */
     int sendCall (ToolService& service, LauncherServiceRemoteCall& call, zek::SoftwareVersion* currentVersionToRead,
                   const juce::String& host, int port, int timeOutMs, std::ostream& out)
     {
         auto* install = dynamic_cast<InstallNewVersionRemoteCall*> (&call);
-        const auto ready = currentVersionToRead != nullptr || install != nullptr
+        // The calls whose work a task of the launcher does are told apart from the tasks it had.
+        const auto needsMirror = currentVersionToRead != nullptr || install != nullptr || getTaskToFollow (call, nullptr).has_value();
+        const auto ready = needsMirror
             ? connectAndWait (service, host, port, timeOutMs, [] (LauncherClient& c) { return c.isConnected() && c.getProgramLauncher() != nullptr; })
             : connectAndWait (service, host, port, timeOutMs, [] (LauncherClient& c) { return c.isConnected(); });
 
@@ -581,15 +727,16 @@ namespace
 
         int result = failure;
         juce::String answerText;
-        std::set<const zek::Task*> tasksBefore;
+        std::set<juce::uint64> tasksBefore;
+        std::optional<TaskToFollow> taskToFollow;
 
         service.run ([&]
         {
             tasksBefore = getLauncherTasks (service.client);
+            auto* launcher = service.client.getProgramLauncher();
 
             if (currentVersionToRead != nullptr)
             {
-                auto* launcher = service.client.getProgramLauncher();
                 auto* current = launcher != nullptr ? launcher->currentVersion.get() : nullptr;
 
                 if (current == nullptr)
@@ -601,6 +748,7 @@ namespace
                 current->copyTo (*currentVersionToRead);
             }
 
+            taskToFollow = getTaskToFollow (call, launcher);
             auto* processor = service.client.getMessageProcessor();
             auto* answer = processor != nullptr ? zek::callRemoteBlocking (*processor, call, callTimeoutMs) : nullptr;
 
@@ -616,19 +764,21 @@ namespace
             answer->destroy();
         });
 
-        if (result == 0 && install != nullptr)
-        {
-            juce::String error;
+        juce::String error, outcome;
 
-            if (! waitUntilListed (service, install->version, tasksBefore, callTimeoutMs, error))
-            {
-                out << "error: " << error << "\n";
-                return failure;
-            }
+        if (result == 0 && install != nullptr && ! waitUntilListed (service, install->version, tasksBefore, callTimeoutMs, error))
+            result = failure;
+        else if (result == 0 && taskToFollow.has_value() && ! waitForTask (service, *taskToFollow, tasksBefore, callTimeoutMs, error, outcome))
+            result = failure;
+
+        if (error.isNotEmpty())
+        {
+            out << "error: " << error << "\n";
+            return result;
         }
 
         if (answerText.isNotEmpty())
-            out << answerText << "\n";
+            out << (outcome.isNotEmpty() ? outcome : answerText) << "\n";
 
         return result;
     }

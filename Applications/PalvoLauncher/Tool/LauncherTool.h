@@ -21,7 +21,12 @@ juce::String getUsage();
       and application states and the mirrored ProgramLauncher as State text.
     - one command per remote call (install, start, stop, uninstall, push-configurations,
       clear-configurations, clear-launcher-configuration, custom, reboot, shutdown), each followed
-      by HOST:PORT and its own arguments: sends the call and prints its answer.
+      by HOST:PORT and its own arguments: sends the call and prints its answer. Where the launcher
+      answers success and leaves the work to a task of its own, the tool follows that task in the
+      mirror and prints its outcome instead: install until the version is listed, start of a
+      version that is not the current one until it is extracted and started, push-configurations
+      until unzipped, custom until the command has started. A failed task gives "error: ", the
+      launcher's host name, ": ", the task's name, ": " and its reason, and the result 1.
 
     Options of the commands that connect: --timeout S, the seconds to wait for the connection (10
     by default); the answer of a call is awaited up to 60 s.

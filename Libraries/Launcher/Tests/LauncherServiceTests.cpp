@@ -9,6 +9,7 @@
 #include "Launcher/native/MachinePower.h"
 #include "Zek/Application/Processes.h"
 #include "Zek/Application/Program.h"
+#include "Zek/Core/Tests/ScopedPermissionChecks.h"
 #include "Zek/Network/BlockingRemoteCall.h"
 #include "Zek/Network/ObjectSpaceMirroringRequest.h"
 
@@ -304,6 +305,38 @@ TEST_F (LauncherServiceTest, TheCurrentVersionStartsAtBootAndASecondEngineIsNeve
     launcher.update (context);
     EXPECT_TRUE (launcher.applicationRunning.getValue());
     EXPECT_TRUE (launcher.stopEngine());
+}
+
+TEST_F (LauncherServiceTest, StagingFoldersLeftByACutExtractionAreRemovedAtTheNextStart)
+{
+    // What an extraction stopped by SIGTERM leaves beside "current", with its numbered sibling; and
+    // folders that are not the launcher's staging, which stay.
+    folder.touch ("current/Palvo");
+    folder.touch ("current.partial/Root/a.bin");
+    folder.touch ("current.partial/Root/deep/b.bin");
+    folder.touch ("current2.partial/c.bin");
+    folder.touch ("currentold.partial/kept.bin");
+    folder.touch ("other.partial/kept.bin");
+
+    ASSERT_TRUE (service.start());
+    ASSERT_TRUE (waitUntilServerStarted()) << getLines().joinIntoString ("\n");
+
+    EXPECT_FALSE (folder.get().getChildFile ("current.partial").exists());
+    EXPECT_FALSE (folder.get().getChildFile ("current2.partial").exists());
+    EXPECT_TRUE (folder.get().getChildFile ("current/Palvo").existsAsFile());
+    EXPECT_TRUE (folder.get().getChildFile ("currentold.partial/kept.bin").existsAsFile());
+    EXPECT_TRUE (folder.get().getChildFile ("other.partial/kept.bin").existsAsFile());
+
+    // Told in the log, before the server started (and so before any call could extract).
+    const auto lines = getLines();
+    const auto removed = lines.indexOf ("info Removed " + folder.get().getChildFile ("current.partial").getFullPathName()
+                                        + ", left by an extraction that did not end");
+    EXPECT_GE (removed, 0) << lines.joinIntoString ("\n");
+    EXPECT_TRUE (lines.contains ("info Removed " + folder.get().getChildFile ("current2.partial").getFullPathName()
+                                 + ", left by an extraction that did not end")) << lines.joinIntoString ("\n");
+
+    for (int i = 0; i < removed; ++i)
+        EXPECT_FALSE (lines[i].startsWith ("done Starting server")) << lines.joinIntoString ("\n");
 }
 
 TEST_F (LauncherServiceTest, APeerOutsideTheAllowedNetworksIsLoggedAndClosed)
@@ -661,6 +694,38 @@ TEST_F (LauncherCallTest, PushCustomCommandClearsAndStopAnswerTheirTexts)
     StopApplicationRemoteCall stop;
     EXPECT_EQ (perform (stop), "success: ");
     EXPECT_TRUE (l.isAutomaticRestartSuspended());
+}
+
+TEST_F (LauncherCallTest, DeletionsThatFailAreErrorsNotSuccesses)
+{
+    auto& l = *launcher();
+    const auto configs = zek::Program::getDataRoot (true).getChildFile ("LauncherServiceTests").getChildFile ("configs");
+    const auto kept = configs.getChildFile ("kept/launcher.configuration");
+    ASSERT_TRUE (kept.create());
+    const auto installed = folder.touch ("stable/Palvo-9.1-9.1.8.abcdef/inside.txt");
+
+    {
+        // Folders whose entries cannot be removed, as for a user without the right to.
+        zek::test::ScopedPermissionChecks permissions;
+        ASSERT_TRUE (permissions.isEnforced()) << "this process runs as root and cannot drop its right to ignore file permissions";
+        ASSERT_TRUE (kept.getParentDirectory().setReadOnly (true));
+        ASSERT_TRUE (installed.getParentDirectory().setReadOnly (true));
+
+        ClearLauncherConfigurationRemoteCall clearLauncher;
+        EXPECT_EQ (perform (clearLauncher), "error: " + prefix + "could not delete " + configs.getFullPathName());
+
+        UninstallVersionRemoteCall uninstall;
+        makeVersion ("Palvo-9.1-9.1.8.abcdef").copyTo (uninstall.version);
+        EXPECT_EQ (perform (uninstall), "error: " + prefix + "could not remove " + installed.getParentDirectory().getFullPathName());
+
+        kept.getParentDirectory().setReadOnly (false);
+        installed.getParentDirectory().setReadOnly (false);
+    }
+
+    EXPECT_TRUE (kept.existsAsFile());
+    EXPECT_FALSE (folder.get().getChildFile ("stable/Palvo-9.1-9.1.8.abcdef.zip").exists());
+    configs.deleteRecursively();
+    juce::ignoreUnused (l);
 }
 
 TEST_F (LauncherCallTest, MachineCallsGoThroughThePlatformAndTranslateItsResult)

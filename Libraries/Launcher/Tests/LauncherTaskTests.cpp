@@ -305,8 +305,8 @@ TEST_F (LauncherTaskTest, PreparationFailuresEndTheTaskInErrorWithTheirMessage)
         EXPECT_TRUE (task.status.isError());
         EXPECT_EQ (task.status.getMessage(), row.message);
         EXPECT_EQ (task.progressionString.getValue(), "Error: " + row.message);
-        // Only a missing archive leaves the destination as it was.
-        EXPECT_EQ (destination.getChildFile ("old.txt").exists(), row.zip == missing);
+        // The archive is checked before the destination is emptied: the version there stays whole.
+        EXPECT_TRUE (destination.getChildFile ("old.txt").exists());
         EXPECT_FALSE (destination.getChildFile ("other").exists());
     }
 }

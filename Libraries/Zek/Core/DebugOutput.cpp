@@ -2,7 +2,9 @@
 
 #include "Zek/Core/native/FileSystem.h"
 
+#include <algorithm>
 #include <iostream>
+#include <vector>
 
 namespace zek
 {
@@ -24,6 +26,16 @@ namespace
         return sink;
     }
 
+    // The copies, in the order they were made; under the sink's lock.
+    std::vector<std::function<void (const juce::String&)>*>& getCopies()
+    {
+        static std::vector<std::function<void (const juce::String&)>*> copies;
+        return copies;
+    }
+
+    // Set while this thread hands a line to the copies: what they write goes to the sink only.
+    thread_local bool copying = false;
+
     void writeToStandardError (const juce::String& line)
     {
         std::cerr << line.toRawUTF8();
@@ -43,6 +55,15 @@ void writeToDebugOutput (const juce::String& line)
         sink (line);
     else
         writeToStandardError (line);
+
+    if (copying || getCopies().empty())
+        return;
+
+    const juce::ScopedValueSetter<bool> handing (copying, true);
+
+    for (auto* copy : getCopies())
+        if (*copy)
+            (*copy) (line);
 }
 
 std::function<void (const juce::String&)> setDebugOutputSink (std::function<void (const juce::String&)> sink)
@@ -57,6 +78,21 @@ bool debugOutputRepeatsStandardOutput()
 {
     const juce::ScopedLock sl (getSinkLock());
     return ! getSink() && native::standardOutputIsStandardError();
+}
+
+//==============================================================================
+ScopedDebugOutputCopy::ScopedDebugOutputCopy (std::function<void (const juce::String&)> c)
+    : copy (std::move (c))
+{
+    const juce::ScopedLock sl (getSinkLock());
+    getCopies().push_back (&copy);
+}
+
+ScopedDebugOutputCopy::~ScopedDebugOutputCopy()
+{
+    const juce::ScopedLock sl (getSinkLock());
+    auto& copies = getCopies();
+    copies.erase (std::remove (copies.begin(), copies.end(), &copy), copies.end());
 }
 
 //==============================================================================

@@ -1,5 +1,6 @@
 #include "LauncherTool.h"
 
+#include "Launcher/CustomCommand.h"
 #include "Launcher/ProgramLauncher.h"
 #include "Launcher/ProgramLauncherService.h"
 #include "Launcher/SoftwareVersionDatabase.h"
@@ -212,6 +213,68 @@ TEST_F (LauncherToolTest, InstallReturnsOnceTheVersionIsListedSoThatAStartRightA
     EXPECT_EQ (run ({ "stop", address() }), 0) << output;
     EXPECT_TRUE (test::waitUntil ([pid] { const auto state = test::getProcessState (pid); return state == 0 || state == 'Z'; }));
     ::kill (-pid, SIGKILL);
+}
+
+TEST_F (LauncherToolTest, ACallWhoseTaskFailsEndsWith1NamingTheMachineAndTheReason)
+{
+    // The current version's folder, and a launcher with a current version and one custom command.
+    folder.touch ("current/old-engine-file");
+    service.setLauncherPreparation ([this] (ProgramLauncher& launcher)
+    {
+        test::prepareTestLauncher (launcher, folder.get(), executable, tcpPort, presencePort);
+        SoftwareVersionDatabase::scanInstallFolder (launcher.availableVersions.stableVersions, folder.get().getChildFile ("stable"));
+        launcher.currentVersion.set (launcher.availableVersions.getFirstVersion(), false);
+        launcher.settings.launchCurrentVersionAtBoot.setValue (false, zek::Notify::no);
+
+        auto* command = new CustomCommand();
+        command->name.setValue ("quiet", zek::Notify::no);
+        command->command.setValue ("/bin/sh", zek::Notify::no);
+        command->arguments.setValue ("-c\nsleep 1", zek::Notify::no);
+        launcher.settings.customCommands.append (command, false);
+    });
+    startLauncher();
+    const auto machine = juce::SystemStats::getComputerName();
+
+    // An install file that is no zip is stored as it came; starting its version fails in the
+    // launcher's extraction, after the call was accepted: the tool waits for that outcome.
+    const auto installFile = folder.get().getChildFile ("to-send/Palvo-9.1-9.2.0.abc123.zip");
+    ASSERT_TRUE (installFile.getParentDirectory().createDirectory());
+    ASSERT_TRUE (installFile.replaceWithText ("no zip at all"));
+    ASSERT_EQ (run ({ "install", address(), installFile.getFullPathName() }), 0) << output;
+
+    const auto stored = folder.get().getChildFile ("stable/Palvo-9.1-9.2.0.abc123.zip");
+    EXPECT_EQ (run ({ "start", address(), "Palvo-9.1-9.2.0.abc123" }), 1) << output;
+    EXPECT_EQ (output, "error: " + machine + ": Extract Palvo-9.1-9.2.0.abc123.zip: " + stored.getFullPathName()
+                         + " is empty or invalid\n");
+    // The archive is checked before "current" is emptied: the current version is still whole.
+    EXPECT_TRUE (folder.get().getChildFile ("current/old-engine-file").existsAsFile());
+
+    // A custom command that is not configured fails to start; a configured one is reported once it
+    // has started.
+    EXPECT_EQ (run ({ "custom", address(), "missing" }), 1) << output;
+    EXPECT_TRUE (output.startsWith ("error: " + machine + ": Launch command: ")) << output;
+    EXPECT_TRUE (output.contains ("Cannot start command: ")) << output;
+    EXPECT_EQ (run ({ "custom", address(), "quiet" }), 0) << output;
+    EXPECT_EQ (output, "success\n");
+
+    // Configurations that are no zip are refused by the call itself, before the current version's
+    // configurations are touched; a zip is unzipped before the tool says so.
+    const auto configurations = juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory)
+                                    .getChildFile ("Palvo/configs");
+    ASSERT_TRUE (configurations.createDirectory());
+    ASSERT_TRUE (configurations.getChildFile ("kept.settings").replaceWithText ("kept"));
+    const auto notAZip = folder.get().getChildFile ("to-send/configs.zip");
+    ASSERT_TRUE (notAZip.replaceWithText ("no zip either"));
+    EXPECT_EQ (run ({ "push-configurations", address(), notAZip.getFullPathName() }), 1) << output;
+    EXPECT_EQ (output, "error: " + machine + ": bad zip buffer or empty\n");
+    EXPECT_EQ (configurations.getChildFile ("kept.settings").loadFileAsString(), "kept");
+
+    folder.touch ("configs-to-push/engine.settings");
+    EXPECT_EQ (run ({ "push-configurations", address(), folder.get().getChildFile ("configs-to-push").getFullPathName() }), 0) << output;
+    EXPECT_EQ (output, "success\n");
+    EXPECT_TRUE (configurations.getChildFile ("engine.settings").existsAsFile());
+    EXPECT_FALSE (configurations.getChildFile ("kept.settings").exists());
+    configurations.getParentDirectory().deleteRecursively();
 }
 
 TEST_F (LauncherToolTest, ListPrintsEachLauncherHeardOnce)

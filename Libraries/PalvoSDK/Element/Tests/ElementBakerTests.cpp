@@ -194,6 +194,18 @@ TEST_F (PalvoSDKElementBakerTest, TheNextBakeFileFollowsTheHighestVersionInTheDo
     for (auto& row : rows)
         EXPECT_EQ (ElementBaker::findHighestVersion ("Scene_1", { row.name }), row.version) << row.name;
 
+    // The highest by number, in whatever order the folder lists its files (and not by text: V9
+    // sorts after V10).
+    const juce::StringArray listings[] = {
+        { "Scene_1_V1", "Scene_1_V3", "Scene_1_V10" },
+        { "Scene_1_V10", "Scene_1_V3", "Scene_1_V1" },
+        { "Scene_1_V3", "Scene_1_V10", "Scene_1_V1" },
+        { "Scene_1_V9", "Scene_1_V10", "Scene_1_V2" },
+    };
+
+    for (auto& listing : listings)
+        EXPECT_EQ (ElementBaker::findHighestVersion ("Scene_1", listing), 10) << listing.joinIntoString (", ");
+
     // A document stored as a folder bakes into its own "bake_files".
     auto storedAsFolder = folder.getChildFile ("Scene 2.scene");
     ASSERT_TRUE (storedAsFolder.createDirectory().wasOk());

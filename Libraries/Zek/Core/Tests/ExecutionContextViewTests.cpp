@@ -237,9 +237,45 @@ TEST (CoreTextExecutionContextView, StandardOutputViewShowsEachLineOnceWhereStan
         }
     }
 
+    // A copy of the lines is no sink: standard error still shows them.
+    {
+        const StandardStreamsRedirection redirection (out.getFile(), out.getFile());
+        const ScopedDebugOutputCopy copy ([] (const juce::String&) {});
+        EXPECT_TRUE (debugOutputRepeatsStandardOutput());
+    }
+
     // A sink of its own always gets every line.
     const ScopedDebugOutputCapture capture;
     EXPECT_FALSE (debugOutputRepeatsStandardOutput());
+}
+
+TEST (CoreDebugOutput, ACopyGetsEveryLineBesideTheSinkAndNoneOfItsOwn)
+{
+    const ScopedDebugOutputCapture sink;
+    juce::StringArray copied;
+
+    {
+        const ScopedDebugOutputCopy copy ([&copied] (const juce::String& line)
+        {
+            copied.add (line);
+            writeToDebugOutput ("copied " + line);     // reaches the sink, never the copy again
+        });
+
+        // The copy adds a place for the lines: the sink has them too.
+        writeToDebugOutput ("== NETWORK == Connection 127.0.0.1:4000 ended: wrong magic number");
+        writeToDebugOutput ("second");
+    }
+
+    writeToDebugOutput ("after");
+
+    EXPECT_EQ (copied, juce::StringArray ({ "== NETWORK == Connection 127.0.0.1:4000 ended: wrong magic number", "second" }));
+    EXPECT_EQ (sink.getLines(), juce::StringArray ({ "== NETWORK == Connection 127.0.0.1:4000 ended: wrong magic number",
+                                                     "copied == NETWORK == Connection 127.0.0.1:4000 ended: wrong magic number",
+                                                     "second", "copied second", "after" }));
+
+    const ScopedDebugOutputCopy emptyCopy ({});
+    writeToDebugOutput ("nobody copies this");
+    EXPECT_EQ (sink.getLines().size(), 6);
 }
 
 //==============================================================================

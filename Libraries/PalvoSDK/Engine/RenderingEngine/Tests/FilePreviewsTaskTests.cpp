@@ -149,9 +149,11 @@ TEST_F (PalvoSDKFilePreviewsTaskTest, AFileNotInUseWithinThirtySecondsIsDroppedW
     previews.filesToPreview.add (&next);
     previews.update();
 
-    // The registration of the task as a user has not reached the file.
+    // The registration of the task as a user has not reached the file. The time-out is 30 s, said
+    // here in its own figure: a change of the task's constant is a change of this promise.
     file.numUsers.setValue (0);
-    now += ComputeFilePreviewsTask::loadTimeoutMs - 1;
+    constexpr juce::uint32 thirtySecondsMs = 30000;
+    now += thirtySecondsMs - 1;
     previews.update();
     EXPECT_TRUE (reports.isEmpty());
     EXPECT_EQ (previews.filesToPreview.size(), 1u);

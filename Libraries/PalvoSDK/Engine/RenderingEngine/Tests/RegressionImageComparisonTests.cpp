@@ -89,11 +89,12 @@ TEST_F (SdkRegressionImageComparisonTest, TransparentPixelsOfAnyColourCompareEqu
     EXPECT_TRUE (lines.isEmpty()) << lines.joinIntoString ("\n");
 }
 
-/** One pixel whose red is off by some 255ths, in a square image of some side. */
+/** One pixel whose red (and green) are off by some 255ths, in a square image of some side. */
 struct OnePixelCase
 {
     int side;
     int redOffset;
+    int greenOffset;
     const char* referencePath;
     bool passes;
 };
@@ -102,11 +103,16 @@ TEST_F (SdkRegressionImageComparisonTest, OnePixelOffInRedPassesOrFailsByTheMean
 {
     const OnePixelCase cases[] =
     {
-        { 100, 1, "Doc/Hundred.png", true },     // mean about 3.9e-7
-        { 50, 1, "Doc/Fifty.png", false },       // mean about 1.6e-6
-        { 100, 3, "Doc/Large.png", false },      // largest 0.0118 > 2/255
-        { 50, 200, "Divers/ISF-PlayStandalone/Shader.png", true },
-        { 50, 200, "Doc/2D modifiers/Utility/Compo based - Emit from outbounds/Emit.png", true },
+        { 100, 1, 0, "Doc/Hundred.png", true },     // mean about 3.9e-7
+        { 50, 1, 0, "Doc/Fifty.png", false },       // mean about 1.6e-6
+        { 100, 3, 0, "Doc/Large.png", false },      // largest 0.0118 > 2/255
+        // The largest distance alone, in images large enough for the mean to pass: 2/255 is
+        // allowed, sqrt(5)/255 (about 0.0088) and 3/255 are not.
+        { 100, 2, 0, "Doc/TwoOff.png", true },      // largest 2/255, mean about 7.8e-7
+        { 200, 2, 1, "Doc/TwoAndOneOff.png", false },
+        { 200, 3, 0, "Doc/ThreeOff.png", false },   // mean about 2.9e-7
+        { 50, 200, 0, "Divers/ISF-PlayStandalone/Shader.png", true },
+        { 50, 200, 0, "Doc/2D modifiers/Utility/Compo based - Emit from outbounds/Emit.png", true },
     };
 
     for (const auto& c : cases)
@@ -114,7 +120,7 @@ TEST_F (SdkRegressionImageComparisonTest, OnePixelOffInRedPassesOrFailsByTheMean
         SCOPED_TRACE (c.referencePath);
         const auto reference = makeImage (c.side, c.side);
         auto current = makeImage (c.side, c.side);
-        current.setPixelAt (7, 9, juce::Colour ((juce::uint8) (0x20 + c.redOffset), (juce::uint8) 0x40, (juce::uint8) 0x60));
+        current.setPixelAt (7, 9, juce::Colour ((juce::uint8) (0x20 + c.redOffset), (juce::uint8) (0x40 + c.greenOffset), (juce::uint8) 0x60));
 
         const auto before = counters;
         lines.clear();
