@@ -1,5 +1,7 @@
 #include "PalvoSDK/File/SaveImageToFile.h"
 
+#include "PalvoSDK/File/JpegImageCodec.h"
+
 namespace palvo
 {
 
@@ -13,14 +15,9 @@ bool saveImageToFile (const juce::Image& image, const juce::File& file, juce::St
         return false;
     }
 
-    // The formats JUCE finds are shared by every thread: a JPEG gets a writer of its own for its quality.
-    juce::JPEGImageFormat jpeg;
-
-    if (dynamic_cast<juce::JPEGImageFormat*> (format) != nullptr)
-    {
-        jpeg.setQuality (quality);
-        format = &jpeg;
-    }
+    // A JPEG goes through the SDK's own writer, which takes the quality asked for (the formats JUCE
+    // finds are shared by every thread, so none of them may be given one).
+    const auto isJpeg = dynamic_cast<juce::JPEGImageFormat*> (format) != nullptr;
 
     file.deleteFile();
 
@@ -34,7 +31,7 @@ bool saveImageToFile (const juce::Image& image, const juce::File& file, juce::St
             return false;
         }
 
-        written = format->writeImageToStream (image, stream);
+        written = isJpeg ? jpeg::writeImage (image, stream, quality) : format->writeImageToStream (image, stream);
         stream.flush();
         written = written && stream.getStatus().wasOk();
     }
