@@ -241,8 +241,14 @@ void DataServiceConfiguration::loadOldMediaDirectories (const zek::State& list)
         if (! folder.isDirectory())
             continue;
 
+        int listed = 0;
+
         for (const auto& entry : juce::RangedDirectoryIterator (folder, false, "*", juce::File::findDirectories))
         {
+            // A folder named by a stored text is listed as far as a directory of the tree would be.
+            if (++listed > Directory::maxEntriesPerFolder)
+                break;
+
             const auto sub = entry.getFile();
             const auto subName = sub.getFileName();
 

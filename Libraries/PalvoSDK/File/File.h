@@ -320,6 +320,8 @@ public:
     static constexpr juce::int64 maxPreviewFileSize = 16 * 1024 * 1024;
     /** A preview wider or higher than this is not decoded. */
     static constexpr int maxPreviewSide = 4096;
+    /** The memory a thread keeps for decoding the next preview (a 640 x 400 one); more is given back. */
+    static constexpr size_t maxKeptPreviewBytes = 640 * 400 * 4;
     /** The JPEG quality of saved previews. */
     static constexpr float previewQuality = 0.75f;
 
@@ -333,6 +335,9 @@ private:
     void propagateEditability();
     void markFolderCacheChanged (zek::Object& variable);
     juce::File getCentralPreviewFile() const;
+    /** Copies width × height B, G, R, A pixels (premultiplied, lines packed) into `preview`, in one
+        change. */
+    void setPreviewPixels (const juce::uint8* pixels, int width, int height);
     juce::File getBesidePreviewFile() const;
     bool isDecentralized() const;
 };

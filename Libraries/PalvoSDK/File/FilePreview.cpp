@@ -8,6 +8,7 @@
 #include "PalvoSDK/File/JpegImageCodec.h"
 #include "PalvoSDK/File/SaveImageToFile.h"
 #include "Zek/Application/Program.h"
+#include "Zek/Core/Accessor.h"
 #include "Zek/Core/ExecutionContext.h"
 #include "Zek/Standard/FileFunctions.h"
 
@@ -120,6 +121,30 @@ void File::setPreview (const graphics::Color2dBuffer* image)
         preview.clear (zek::Notify::yes);
 }
 
+void File::setPreviewPixels (const juce::uint8* pixels, int width, int height)
+{
+    // The format of a preview made from a JUCE image: what the engine's preview computation gives too.
+    const graphics::PixelFormat bgra (graphics::PixelColorSpace::bgra, graphics::PixelFormat::premultipliedAlpha,
+                                     graphics::PixelSubSampling::none, zek::BufferComponentType::int8,
+                                     graphics::PixelCompression::none);
+
+    {
+        const zek::VolatileTransactionScope scope (preview);
+
+        if (! preview.pixelFormat.equals (bgra) || preview.getWidth() != width || preview.getHeight() != height
+             || ! preview.isConsistent())
+            preview.setFormatAndSize (bgra, width, height);
+
+        if (auto* target = preview.lockForWriting())
+        {
+            std::memcpy (target, pixels, (size_t) width * (size_t) height * 4);
+            preview.unlockWriting (target);
+        }
+    }
+
+    preview.changed();
+}
+
 void File::loadPreview (zek::ExecutionContext& context)
 {
     if (auto* root = getDataRootDirectory (this); root != nullptr && ! root->configuration.mediaDirectoriesConfiguration.loadPreviews.getValue())
@@ -133,19 +158,19 @@ void File::loadPreview (zek::ExecutionContext& context)
     const zek::ScopedExecutionSection section (context, "Load Preview " + path.getFullPathName());
     preview.setFlag (loadingMark);
 
+    // The pixels are decoded apart first (a picture that fails leaves the preview as it was), into
+    // memory each thread keeps for the next preview while it is small.
+    thread_local std::vector<juce::uint8> decodedPixels;
     juce::MemoryBlock bytes;
-    const auto image = readPreviewBytes (path, bytes) ? jpeg::readImage (bytes.getData(), bytes.getSize(), maxPreviewSide)
-                                                      : juce::Image();
+    int width = 0, height = 0;
 
-    if (image.isValid())
-    {
-        const graphics::JuceImageColor2dBuffer buffer (image);
-        setPreview (&buffer);
-    }
+    if (readPreviewBytes (path, bytes) && jpeg::readPixels (bytes.getData(), bytes.getSize(), maxPreviewSide, decodedPixels, width, height))
+        setPreviewPixels (decodedPixels.data(), width, height);
     else
-    {
         context.information ("Unable to open preview");
-    }
+
+    if (decodedPixels.capacity() > maxKeptPreviewBytes)
+        std::vector<juce::uint8>().swap (decodedPixels);
 
     preview.setFlag (loadingMark, false);
 }

@@ -152,44 +152,73 @@ namespace
 }
 
 //==============================================================================
-juce::Image readImage (const void* data, size_t size, int maxSide)
+namespace
 {
-    if (data == nullptr || size < 4 || size > (size_t) ULONG_MAX || maxSide <= 0)
-        return {};
-
-    jpeg_decompress_struct info;
-    Errors errors;
-    ScanLimit scanLimit;
-    std::memset (&info, 0, sizeof (info));
-    std::memset (&scanLimit, 0, sizeof (scanLimit));
-    setUpErrors (errors);
-    info.err = &errors.manager;
-
-    if (! createDecoder (info, errors))
-        return {};
-
-    scanLimit.manager.progress_monitor = limitScans;
-    info.progress = &scanLimit.manager;
-
-    juce::Image image;
-
-    if (startDecoding (info, errors, static_cast<const unsigned char*> (data), (unsigned long) size, maxSide))
+    /** Decodes data, asking lines (width, height, line stride out) for where the pixels go once the
+        header is read; lines may answer null to stop. True when the whole picture was decoded
+        without a warning. */
+    template <typename Lines>
+    bool decode (const void* data, size_t size, int maxSide, Lines&& lines)
     {
-        image = juce::Image (juce::Image::ARGB, (int) info.output_width, (int) info.output_height, false);
+        if (data == nullptr || size < 4 || size > (size_t) ULONG_MAX || maxSide <= 0)
+            return false;
+
+        jpeg_decompress_struct info;
+        Errors errors;
+        ScanLimit scanLimit;
+        std::memset (&info, 0, sizeof (info));
+        std::memset (&scanLimit, 0, sizeof (scanLimit));
+        setUpErrors (errors);
+        info.err = &errors.manager;
+
+        if (! createDecoder (info, errors))
+            return false;
+
+        scanLimit.manager.progress_monitor = limitScans;
+        info.progress = &scanLimit.manager;
+
         bool decoded = false;
 
+        if (startDecoding (info, errors, static_cast<const unsigned char*> (data), (unsigned long) size, maxSide))
         {
-            const juce::Image::BitmapData pixels (image, juce::Image::BitmapData::writeOnly);
-            decoded = pixels.pixelStride == 4
-                   && decodeLines (info, errors, pixels.data, (size_t) pixels.lineStride);
+            size_t lineStride = 0;
+
+            if (auto* firstLine = lines ((int) info.output_width, (int) info.output_height, lineStride))
+                decoded = decodeLines (info, errors, firstLine, lineStride) && errors.numWarnings == 0;
         }
 
-        if (! decoded || errors.numWarnings > 0)
-            image = {};
+        jpeg_destroy_decompress (&info);
+        return decoded;
     }
+}
 
-    jpeg_destroy_decompress (&info);
-    return image;
+juce::Image readImage (const void* data, size_t size, int maxSide)
+{
+    juce::Image image;
+    std::unique_ptr<juce::Image::BitmapData> pixels;
+
+    const auto decoded = decode (data, size, maxSide, [&] (int width, int height, size_t& lineStride) -> unsigned char*
+    {
+        image = juce::Image (juce::Image::ARGB, width, height, false);
+        pixels = std::make_unique<juce::Image::BitmapData> (image, juce::Image::BitmapData::writeOnly);
+        lineStride = (size_t) pixels->lineStride;
+        return pixels->pixelStride == 4 ? pixels->data : nullptr;
+    });
+
+    pixels.reset();
+    return decoded ? image : juce::Image();
+}
+
+bool readPixels (const void* data, size_t size, int maxSide, std::vector<juce::uint8>& pixels, int& width, int& height)
+{
+    return decode (data, size, maxSide, [&] (int w, int h, size_t& lineStride) -> unsigned char*
+    {
+        width = w;
+        height = h;
+        lineStride = (size_t) w * 4;
+        pixels.resize (lineStride * (size_t) h);
+        return pixels.data();
+    });
 }
 
 bool writeImage (const juce::Image& image, juce::OutputStream& out, float quality)

@@ -2,6 +2,8 @@
 
 #include <juce_graphics/juce_graphics.h>
 
+#include <vector>
+
 namespace palvo
 {
 
@@ -23,6 +25,11 @@ namespace jpeg
         is not a whole, well-formed JPEG (a warning of the decoder counts as a failure), for one
         wider or higher than maxSide pixels, and for one of more than maxScans progressive scans. */
     juce::Image readImage (const void* data, size_t size, int maxSide);
+
+    /** What readImage decodes, as B, G, R, A bytes with the lines packed, into pixels (resized to
+        fit: its capacity is reused), and the picture's size into width and height. False, with
+        pixels of no meaning, for anything readImage refuses. */
+    bool readPixels (const void* data, size_t size, int maxSide, std::vector<juce::uint8>& pixels, int& width, int& height);
 
     /** The progressive scans a JPEG may have before the reader gives up (a decoding bomb otherwise). */
     constexpr int maxScans = 500;

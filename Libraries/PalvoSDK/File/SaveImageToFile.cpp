@@ -22,6 +22,7 @@ bool saveImageToFile (const juce::Image& image, const juce::File& file, juce::St
     file.deleteFile();
 
     bool written = false;
+    juce::int64 length = 0;
     {
         juce::FileOutputStream stream (file, 32768);
 
@@ -32,9 +33,15 @@ bool saveImageToFile (const juce::Image& image, const juce::File& file, juce::St
         }
 
         written = isJpeg ? jpeg::writeImage (image, stream, quality) : format->writeImageToStream (image, stream);
-        stream.flush();
         written = written && stream.getStatus().wasOk();
+        length = stream.getPosition();
+
+        // The stream writes what it still holds as it closes. (Its flush would also wait for the disk
+        // to have the data, which an image does not need; and a write that is cut short, as on a full
+        // disk, is seen by neither: the size of the file closed tells.)
     }
+
+    written = written && file.getSize() == length;
 
     if (! written)
     {

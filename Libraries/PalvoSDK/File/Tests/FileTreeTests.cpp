@@ -410,9 +410,15 @@ TEST_F (SdkFileTreeTest, LookupsFindTheFilesBelowAFileAndNothingOutsideIt)
     EXPECT_EQ (shows->findFile (mediaFolder.getChildFile ("Shows/Intro/missing.txt")), nullptr);
 
     // A sub-file whose own path lies outside is not reached from a path outside its folder.
-    auto& stray = appendNew<FileTreeCountingFile> (*dynamic_cast<CompositeFile*> (shows), juce::File ("/elsewhere/stray.txt"));
-    EXPECT_EQ (shows->findFile (juce::File ("/elsewhere/stray.txt")), nullptr);
-    EXPECT_EQ (stray.findFile (juce::File ("/elsewhere/stray.txt")), nullptr) << "a missing native file only asks its sub-files";
+    const auto elsewhere = dataFolder.getFolder().getChildFile ("elsewhere.txt");
+    ASSERT_TRUE (elsewhere.replaceWithText ("x"));
+    auto& stray = appendNew<FileTreeCountingFile> (*dynamic_cast<CompositeFile*> (shows), elsewhere);
+    EXPECT_EQ (stray.findFile (elsewhere), &stray);
+    EXPECT_EQ (shows->findFile (elsewhere), nullptr) << "outside the folder, even though a sub-file matches";
+
+    // A file whose native file is missing only asks its sub-files, even for its own path.
+    auto& missing = appendNew<FileTreeCountingFile> (*dynamic_cast<CompositeFile*> (shows), juce::File ("/elsewhere/stray.txt"));
+    EXPECT_EQ (missing.findFile (juce::File ("/elsewhere/stray.txt")), nullptr);
 
     EXPECT_EQ (File::findFileByRelativePath (&media(), "Shows\\Intro//clip.txt", true), &clip);
     EXPECT_EQ (File::findFileByRelativePath (&media(), "Shows/Nothing/clip.txt", false), nullptr);
