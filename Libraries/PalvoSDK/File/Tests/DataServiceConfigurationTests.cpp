@@ -1,7 +1,9 @@
 // The data service's configuration "Data": its declarations and defaults, the names of new media
 // directories, the forms older configurations stored, and the scan of the content packs.
 
+#include "Graphics/GraphicsLibrary.h"
 #include "PalvoSDK/File/Tests/FileTreeTestSupport.h"
+#include "PalvoSDK/PalvoSDKLibrary.h"
 #include "Zek/Core/StateTextParser.h"
 #include "Zek/Network/Tests/DeclarationsTestSupport.h"
 
@@ -239,6 +241,71 @@ TEST_F (SdkDataConfigurationTest, ThePacksFolderIsBesideTheProgramOrInAFolderAbo
 
     ASSERT_TRUE (program.getChildFile ("packs").createDirectory());
     EXPECT_EQ (DataServiceConfiguration::findPacksFolderFrom (program), program.getChildFile ("packs"));
+}
+
+} // namespace
+} // namespace palvo
+
+namespace palvo
+{
+namespace
+{
+
+/** A program started as the engine starts, with the libraries the configuration needs. */
+class DataConfigurationLogsProgram : public zek::Program
+{
+public:
+    DataConfigurationLogsProgram() : zek::Program ("Data Configuration Logs", "test") {}
+
+protected:
+    void registerLibraries (zek::TopLevelLibrary& topLevel) override
+    {
+        topLevel.addLibrary (std::make_unique<graphics::GraphicsLibrary>());
+        topLevel.addLibrary (std::make_unique<PalvoSDKLibrary>());
+    }
+
+    void unregisterLibraries (zek::TopLevelLibrary& topLevel) override
+    {
+        topLevel.removeLibrary ("PalvoSDK");
+        topLevel.removeLibrary ("Graphics");
+    }
+};
+
+TEST (SdkDataConfigurationLogs, ALowerLimitForTheLogsTrimsThemAtOnceOnTheRenderingService)
+{
+    const enginetest::ScopedDataFolder dataFolder;
+    DataConfigurationLogsProgram program;
+    ASSERT_TRUE (program.startUp ({}));
+
+    // Older logs of earlier runs, 600 KiB each, the oldest first.
+    const auto logs = program.getLogsDirectory();
+    juce::Array<juce::File> older;
+
+    for (int i = 0; i < 4; ++i)
+    {
+        const auto file = logs.getChildFile ("Earlier run " + juce::String (i) + ".txt");
+        ASSERT_TRUE (file.replaceWithText (juce::String::repeatedString ("x", 600 * 1024)));
+        ASSERT_TRUE (file.setLastModificationTime (juce::Time (2026, 0, 1 + i, 0, 0)));
+        older.add (file);
+    }
+
+    {
+        DataServiceConfiguration configuration;
+        auto& limit = configuration.mediaDirectoriesConfiguration.maxSizeForLogFiles;
+
+        // Elsewhere than on the rendering service, nothing is trimmed.
+        limit.setValue ((juce::uint64) 1 << 20);
+        EXPECT_TRUE (older[0].existsAsFile());
+
+        RenderingService rendering (RenderingService::serviceName, {});
+        const zek::Service::ScopedCurrent current (&rendering);
+        limit.setValue ((juce::uint64) 2 << 20);
+        EXPECT_FALSE (older[0].existsAsFile()) << "the oldest goes first";
+        EXPECT_TRUE (older[3].existsAsFile());
+    }
+
+    program.shutDown();
+    program.getDataDirectory().deleteRecursively();
 }
 
 } // namespace
