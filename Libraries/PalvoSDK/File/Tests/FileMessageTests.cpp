@@ -254,6 +254,35 @@ TEST_F (SdkFileMessageTest, EachMessageCarriesItsOperationToTheFileOfTheRenderin
     EXPECT_TRUE (lines.isEmpty()) << lines.joinIntoString ("\n");
 }
 
+TEST_F (SdkFileMessageTest, ARemovedFileLeavesTheDiskAndTheTree)
+{
+    auto& kept = addMediaFile ("kept.txt");
+    auto& gone = addMediaFile ("gone.txt");
+    const auto path = mediaFolder.getChildFile ("gone.txt");
+
+    // Asked elsewhere: the answer is whether the message went.
+    moveToUserInterface();
+    EXPECT_TRUE (gone.remove());
+    EXPECT_TRUE (path.existsAsFile());
+    dispatchOnRendering();
+    EXPECT_FALSE (path.exists()) << "in the recycle bin, or deleted where there is none";
+    EXPECT_EQ (media().getNumSubFiles(), 1);
+    EXPECT_EQ (media().getSubFile (0), &kept);
+
+    // A file whose path went already still leaves the tree.
+    ASSERT_TRUE (mediaFolder.getChildFile ("kept.txt").deleteFile());
+    EXPECT_TRUE (kept.remove());
+    EXPECT_EQ (media().getNumSubFiles(), 0);
+
+    // Nobody to send it to: not sent.
+    current.reset();
+    auto& last = addMediaFile ("last.txt");
+    current.emplace (&userInterface);
+    program.removeService (rendering);
+    EXPECT_FALSE (last.remove());
+    program.addService (rendering);
+}
+
 TEST_F (SdkFileMessageTest, APathMessageBringsTheFoldersOnItsWayUpToDateInTheRenderingServicesTree)
 {
     addMediaFile ("Shows/Intro/clip.txt");

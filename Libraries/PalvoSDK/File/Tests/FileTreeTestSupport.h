@@ -13,6 +13,7 @@
 #include "Zek/Network/Service.h"
 
 #include <optional>
+#include <stdexcept>
 
 namespace palvo::filetest
 {
