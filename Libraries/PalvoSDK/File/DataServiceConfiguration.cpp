@@ -9,6 +9,7 @@
 #include "Zek/Core/State.h"
 
 #include <cmath>
+#include <limits>
 
 namespace palvo
 {
@@ -194,13 +195,12 @@ bool DataServiceConfiguration::loadVariable (zek::ObjectImporter& importer, cons
     if (name == "localServerPort" || name == "projectFile")
         return true;
 
+    // An older configuration kept the session: it goes to the data root that holds this one, if any.
     if (name == "session")
     {
-        if (auto* root = dynamic_cast<DataRootDirectory*> (getParent() != nullptr ? getParent() : nullptr))
-            return importer.importObject (root->session);
-
-        if (auto* root = getDataRootDirectory (this))
-            return importer.importObject (root->session);
+        for (auto* owner = getParent(); owner != nullptr; owner = owner->getParent())
+            if (auto* root = dynamic_cast<DataRootDirectory*> (owner))
+                return importer.importObject (root->session);
 
         return true;
     }
