@@ -4,7 +4,7 @@
 // into a fresh object and asks the questions the engine asks of it. The first byte of the input picks
 // the class; the rest is the State text. Whatever the text says, nothing reads out of bounds and the
 // answers stay consistent: a session's local server is one of its servers, a file has at least as many
-// users as references, a link owns its source.
+// users as references, a link owns its source, an auto-save waits at least a minute.
 
 #include "SdkFuzzSupport.h"
 
@@ -29,6 +29,8 @@ namespace
         "PalvoServerInformation", "FlushStrategy", "EngineOutputStatus", "RootGroupTask",
         "LinkBank", "Link",
         "ElementAddress(AnnotatedElement)", "Referencer(AnnotatedElement)",
+        "DataServiceConfiguration", "MediaDirectoryConfiguration", "DataAutoSaveConfiguration", "DataFile",
+        "AddUserFileMessage", "CloneFileMessage", "MoveFileMessage", "EnsureIsUpToDatePathMessage",
     };
 
     void checkSession (palvo::Session& session)
@@ -75,6 +77,17 @@ namespace
         if (auto* file = dynamic_cast<palvo::File*> (&object))
             if (file->getNumUsers() < (int) file->users.size())
                 std::abort();
+
+        // An auto-save of any stored form waits at least a minute.
+        if (auto* autoSave = dynamic_cast<palvo::DataAutoSaveConfiguration*> (&object))
+            if (autoSave->frequency.getValue() < 1)
+                std::abort();
+
+        if (auto* configuration = dynamic_cast<palvo::DataServiceConfiguration*> (&object))
+        {
+            useLoadedObject (configuration->autoSave);
+            juce::ignoreUnused (configuration->makeUniqueMediaDirectoryName ("Examples"));
+        }
 
         if (auto* configuration = dynamic_cast<palvo::DeviceConfiguration*> (&object))
             juce::ignoreUnused (configuration->getDevicePointer(), configuration->networkSharing.toString());

@@ -528,7 +528,10 @@ void ElementReferencer::handleReferenceChange (zek::Object& changedObject)
         if (! shared.getValue())
         {
             if (&changedObject == &reloadInstance && address.location.getValue() == ElementReferenceLocation::external)
+            {
                 reloadExternalFile();
+                address.resolveTarget();    // a file read again holds a new content
+            }
 
             reloadLocalInstance();
         }

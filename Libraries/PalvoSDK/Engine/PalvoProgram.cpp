@@ -65,7 +65,7 @@ RenderingService& PalvoProgram::createRenderingService (const juce::File& projec
     options.callerDriven = callerDriven;
     options.projectFileToOpen = projectFile;
 
-    auto* service = makeRenderingService ("rendering", options).release();
+    auto* service = makeRenderingService (RenderingService::serviceName, options).release();
     renderingService.set (service, true);
 
     if (log)
@@ -158,7 +158,7 @@ zek::Service* PalvoProgram::findService (const juce::String& name)
 bool PalvoProgram::scanContentPacks (RenderingService& service, DataRootDirectory& dataRoot, RenderingEngine&)
 {
     dataRoot.configuration.configureBuiltinMediaDirectories (service.getExecutionContext(),
-                                                             { "Standard Pack", "Examples", "Features" }, {});
+                                                             DataServiceConfiguration::contentPackNames, packsFolder);
     return true;
 }
 

@@ -73,10 +73,15 @@ public:
     /** The same, with executableFolder in place of the executable's folder. */
     void loadPlugins (zek::Library& receiver, const juce::File& executableFolder);
 
-    /** Names the built-in content packs: the data root's configuration configures its built-in
-        media directories "Standard Pack", "Examples" and "Features" (in the program's data folder).
-        The rendering service calls it once the engine's configuration is loaded. True. */
+    /** The content-pack scan: the data root's configuration adds or corrects the media directories
+        of the packs "Standard Pack", "Examples" and "Features" found in the packs folder (packsFolder
+        when set, else "packs" beside the program or in a folder above it). The rendering service
+        calls it once the engine's configuration is loaded. True. */
     virtual bool scanContentPacks (RenderingService& service, DataRootDirectory& dataRoot, RenderingEngine& engine);
+
+    /** The folder of the content packs; empty (the default) to look for "packs" from the program's
+        folder up. Set before the rendering service starts. */
+    juce::File packsFolder;
 
     static zek::Class* getStaticClass() noexcept;
 

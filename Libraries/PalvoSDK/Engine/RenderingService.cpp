@@ -565,8 +565,7 @@ void RenderingService::loadMediaDirectories()
     auto& context = getExecutionContext();
 
     dataRoot->refreshMediaDirectories();
-    dataRoot->markMissingMediaDirectories();
-    const bool allInFull = dataRoot->loadAllMediaDirectoriesInFull;
+    const bool allInFull = dataRoot->configuration.mediaDirectoriesConfiguration.cacheMediaDirectoriesAtBoot.getValue();
 
     const auto loadInFull = [&context] (Directory& directory)
     {
@@ -593,13 +592,13 @@ void RenderingService::loadMediaDirectories()
             directory->loadOwnEntries();
 
             for (const auto* childName : { "Presets", "LUT", "ISF", "ISFGenerator", "Modules" })
-                if (auto* child = dynamic_cast<Directory*> (directory->findChild (childName)))
+                if (auto* child = dynamic_cast<Directory*> (directory->findSubFileByName (childName)))
                     loadInFull (*child);
         }
 
         if (name == "Standard Pack")
         {
-            if (auto* visualizer = dynamic_cast<Directory*> (directory->findChild ("Visualizer")))
+            if (auto* visualizer = dynamic_cast<Directory*> (directory->findSubFileByName ("Visualizer")))
             {
                 const zek::ScopedExecutionSection compos (context, "Loading Visualizer Compos");
 

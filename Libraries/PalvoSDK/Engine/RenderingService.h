@@ -75,6 +75,10 @@ public:
         juce::File projectFileToOpen {};
     };
 
+    /** The name the engine program gives its rendering service, which file operations on any other
+        service are sent to; the program also answers to "data" with it. */
+    static constexpr const char* serviceName = "rendering";
+
     /** An empty name and the default options (the class registry's instance). */
     RenderingService();
     /** A service named name (the engine program names it "rendering"). */

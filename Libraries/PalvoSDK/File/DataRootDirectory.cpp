@@ -9,55 +9,12 @@
 namespace palvo
 {
 
-DataAutoSaveConfiguration::DataAutoSaveConfiguration() : enable (true), frequency (5)
-{
-    enable.setParent (this);
-    frequency.setParent (this);
-}
-
-MediaDirectoriesConfiguration::MediaDirectoriesConfiguration() : maxSizeForLogFiles ((juce::uint64) 256 << 20)
-{
-    maxSizeForLogFiles.setParent (this);
-}
-
-DataServiceConfiguration::DataServiceConfiguration()
-{
-    autoSave.setParent (this);
-    mediaDirectoriesConfiguration.setParent (this);
-}
-
-void DataServiceConfiguration::configureBuiltinMediaDirectories (zek::ExecutionContext& context, const juce::StringArray& names,
-                                                                 const juce::File& baseFolder)
-{
-    const zek::ScopedExecutionSection section (context, "Configure Builtin Media Directories");
-    auto base = baseFolder;
-
-    if (base == juce::File())
-        if (auto* program = zek::Program::getInstance())
-            base = program->getDataDirectory();
-
-    if (base == juce::File())
-    {
-        context.error ("No folder for the built-in media directories");
-        return;
-    }
-
-    for (const auto& name : names)
-    {
-        const auto folder = base.getChildFile (name);
-        const auto known = std::any_of (mediaDirectories.begin(), mediaDirectories.end(),
-                                        [&] (const auto& location) { return location.folder == folder; });
-
-        if (! known)
-            mediaDirectories.push_back ({ folder, false });
-    }
-}
-
 DataRootDirectory::DataRootDirectory()
 {
     configuration.setParent (this);
     session.setParent (this);
     mediaDirectories.setParent (this);
+    unsavedDocuments.setParent (this);
     missingFiles.setParent (this);
 }
 
@@ -65,18 +22,27 @@ void DataRootDirectory::refreshMediaDirectories()
 {
     std::vector<zek::Object*> shown;
 
-    for (const auto& location : configuration.mediaDirectories)
+    for (int c = 0; c < configuration.mediaDirectories.getNumElements(); ++c)
     {
-        if (! location.folder.isDirectory())
+        auto* location = configuration.mediaDirectories.getTypedElement (c);
+
+        if (location == nullptr || ! location->getFolder().isDirectory())
+            continue;
+
+        const auto folder = location->getFolder();
+        const auto showsFolder = [&folder] (zek::Object* o) { return dynamic_cast<File&> (*o).nativeFile.getFile() == folder; };
+
+        // One directory per folder, however often it is configured.
+        if (std::any_of (shown.begin(), shown.end(), showsFolder))
             continue;
 
         zek::Object* directory = nullptr;
 
         for (int i = 0; i < mediaDirectories.getNumSubFiles() && directory == nullptr; ++i)
-            if (auto* existing = mediaDirectories.getSubFile (i); existing != nullptr && existing->nativeFile.getFile() == location.folder)
+            if (auto* existing = mediaDirectories.getSubFile (i); existing != nullptr && existing->nativeFile.getFile() == folder)
                 directory = existing;
 
-        shown.push_back (directory != nullptr ? directory : new Directory (location.folder));
+        shown.push_back (directory != nullptr ? directory : new Directory (folder));
     }
 
     mediaDirectories.files.setElements (shown, true);
@@ -158,52 +124,21 @@ File* DataRootDirectory::findFile (const juce::File& file)
     return current;
 }
 
-juce::String getDataTreePath (File& file)
+juce::String getDataTreePath (const File& file)
 {
-    if (FileReference::pathOfFile.get() != nullptr)
-        return FileReference::pathOfFile.callOr ({}, file);
-
-    const auto folderOf = [] (const File& f) -> File*
-    {
-        for (auto* o = f.getParent(); o != nullptr; o = o->getParent())
-            if (auto* holder = dynamic_cast<File*> (o))
-                return holder;
-
-        return nullptr;
-    };
-
-    juce::StringArray names;
-
-    for (auto* f = &file; f != nullptr;)
-    {
-        auto* folder = folderOf (*f);
-
-        if (folder == nullptr)
-            break;
-
-        names.insert (0, f->nativeFile.getFile().getFileName());
-
-        // The list of the media directories sits right below the root: f is a media directory.
-        if (dynamic_cast<DataRootDirectory*> (folder->getParent()) != nullptr)
-            return names.joinIntoString ("/");
-
-        f = folder;
-    }
-
-    return file.nativeFile.getFile().getFullPathName();
+    const auto path = file.getRelativePath();
+    return path.isNotEmpty() ? path : file.nativeFile.getFile().getFullPathName();
 }
 
-int DataRootDirectory::markMissingMediaDirectories()
+int DataRootDirectory::countMissingMediaDirectories() const
 {
-    int marked = 0;
+    int missing = 0;
 
-    for (auto& location : configuration.mediaDirectories)
-    {
-        location.missing = ! location.folder.isDirectory();
-        marked += location.missing ? 1 : 0;
-    }
+    for (int i = 0; i < configuration.mediaDirectories.getNumElements(); ++i)
+        if (auto* location = configuration.mediaDirectories.getTypedElement (i); location != nullptr && ! location->getFolder().isDirectory())
+            ++missing;
 
-    return marked;
+    return missing;
 }
 
 DataRootDirectory* getDataRootDirectory (const zek::Object* object)
@@ -219,38 +154,14 @@ DataRootDirectory* getDataRootDirectory (const zek::Object* object)
     return nullptr;
 }
 
-PALVO_DEFINE_STATIC_CLASS (DataAutoSaveConfiguration)
-PALVO_DEFINE_STATIC_CLASS (MediaDirectoriesConfiguration)
-PALVO_DEFINE_STATIC_CLASS (DataServiceConfiguration)
 PALVO_DEFINE_STATIC_CLASS (DataRootDirectory)
-
-DataAutoSaveConfigurationClass::DataAutoSaveConfigurationClass()
-    : CppClassOf ({ "Object", false, {},
-                    { ZEK_VARIABLE (DataAutoSaveConfiguration, enable, "Boolean", false, { { "default", "true" } }),
-                      ZEK_VARIABLE (DataAutoSaveConfiguration, frequency, "StrictlyPositiveInteger", false,
-                                    { { "default", "5" }, { "unit", "\"min\"" } }) } })
-{
-}
-
-MediaDirectoriesConfigurationClass::MediaDirectoriesConfigurationClass()
-    : CppClassOf ({ "Object", false, {},
-                    { ZEK_VARIABLE (MediaDirectoriesConfiguration, maxSizeForLogFiles, "MemorySize", false,
-                                    { { "default", "268435456" }, { "unit", "\"Mb\"" }, { "minimum", "1048576" } }) } })
-{
-}
-
-DataServiceConfigurationClass::DataServiceConfigurationClass()
-    : CppClassOf ({ "Object", false, {},
-                    { ZEK_VARIABLE (DataServiceConfiguration, autoSave, "DataAutoSaveConfiguration", false),
-                      ZEK_VARIABLE (DataServiceConfiguration, mediaDirectoriesConfiguration, "MediaDirectoriesConfiguration", false) } })
-{
-}
 
 DataRootDirectoryClass::DataRootDirectoryClass()
     : CppClassOf ({ "Object", false, {},
                     { ZEK_VARIABLE (DataRootDirectory, configuration, "DataServiceConfiguration", false),
                       ZEK_VARIABLE (DataRootDirectory, session, "OwnedPointer(Session)", false),
                       ZEK_VARIABLE (DataRootDirectory, mediaDirectories, "Directory", false),
+                      ZEK_VARIABLE (DataRootDirectory, unsavedDocuments, "DocumentVector", false),
                       ZEK_VARIABLE (DataRootDirectory, missingFiles, "Directory", false) } })
 {
 }

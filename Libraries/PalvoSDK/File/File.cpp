@@ -1,17 +1,100 @@
 #include "PalvoSDK/File/File.h"
 
+#include "PalvoSDK/Element/ElementPreset.h"
+#include "PalvoSDK/Engine/EngineLookups.h"
+#include "PalvoSDK/Engine/RenderingContext.h"
+#include "PalvoSDK/Engine/RenderingService.h"
+#include "PalvoSDK/File/DataRootDirectory.h"
 #include "PalvoSDK/File/FileReference.h"
+#include "PalvoSDK/File/Message/FileMessage.h"
+#include "PalvoSDK/LaterClassNames.h"
 #include "PalvoSDK/StaticClass.h"
+#include "Zek/Core/Accessor.h"
 #include "Zek/Core/ExecutionContext.h"
 #include "Zek/Core/State.h"
+#include "Zek/Network/Service.h"
+#include "Zek/Standard/FileFunctions.h"
 
 namespace palvo
 {
 
+namespace
+{
+    /** Sends a message of type Message for file to the rendering service when the calling thread
+        is not that service's: true when the caller must leave the operation (the message went, or
+        nothing could take it). The message is only made when it travels. */
+    template <class MessageType, class... Args>
+    bool routedAwayFromFile (File& file, Args&&... args)
+    {
+        if (isRunningInRenderingService())
+            return false;
+
+        MessageType message (file, std::forward<Args> (args)...);
+        return File::sendToRenderingService (message);
+    }
+
+    juce::Font fileInformationLabelFont()   { return juce::Font (12.0f, juce::Font::bold); }
+    juce::Font fileInformationValueFont()   { return juce::Font (12.0f, juce::Font::plain); }
+
+    /** A path as the data tree's messages print it: the whole path of the machine. */
+    juce::String fileNativePathText (const File& file)
+    {
+        return file.nativeFile.getFile().getFullPathName();
+    }
+
+    /** Names that exist among a composite's sub-files, for the choice of a free name. */
+    class SubFileNameTaken : public zek::NativeFile::SubFileExistsFunction
+    {
+    public:
+        explicit SubFileNameTaken (const File& compositeToLookIn) : composite (compositeToLookIn) {}
+        bool exists (const juce::String& name) const override   { return composite.findSubFileByName (name) != nullptr; }
+
+    private:
+        const File& composite;
+    };
+
+    /** The nearest composite file that holds object (not object itself), or null. */
+    CompositeFile* findEnclosingCompositeFile (const zek::Object& object)
+    {
+        for (auto* o = object.getParent(); o != nullptr; o = o->getParent())
+            if (auto* composite = dynamic_cast<CompositeFile*> (o))
+                return composite;
+
+        return nullptr;
+    }
+
+    /** The composite file of the data tree at location (a native path or a data-tree path), or null. */
+    CompositeFile* findCompositeFileAt (DataRootDirectory& root, const juce::String& location)
+    {
+        const auto path = juce::File::isAbsolutePath (location) ? juce::File (location) : root.resolvePath (location);
+
+        if (path == juce::File())
+            return nullptr;
+
+        return dynamic_cast<CompositeFile*> (root.findFile (path));
+    }
+
+    /** Moves path to the user's recycle bin; where there is none, deletes it. */
+    bool moveFileToRecycleBin (const juce::File& path)
+    {
+        if (path.moveToTrash())
+            return true;
+
+        const auto home = juce::File::getSpecialLocation (juce::File::userHomeDirectory);
+        const auto hasBin = home.getChildFile (".Trash").isDirectory()
+                         || home.getChildFile (".local/share/Trash/files").isDirectory();
+
+        return ! hasBin && path.deleteRecursively (false);
+    }
+}
+
+//==============================================================================
 File::File()
 {
     for (auto* variable : std::initializer_list<zek::Object*> { &nativeFile, &nativeFileWritable, &lastModificationTime,
-                                                               &editable, &autoReload, &preview, &colorLabel, &users, &numUsers })
+                                                               &editable, &autoReload, &preview, &colorLabel, &users, &numUsers,
+                                                               &lastCachedTime, &loadProgressionStatistics, &openingStatus,
+                                                               &previewDirty })
         variable->setParent (this);
 }
 
@@ -21,13 +104,520 @@ File::File (const juce::File& path) : File()
     nativeFileWritable.setValue (true, zek::Notify::no);
 }
 
+File::~File() = default;
+
+//==============================================================================
+void File::moveToLocation (const juce::String& location)
+{
+    auto& context = zek::getCurrentExecutionContext();
+    auto* root = getDataRootDirectory (this);
+
+    if (root == nullptr)
+        return;
+
+    auto* source = findEnclosingCompositeFile (*this);
+    auto* destination = findCompositeFileAt (*root, location);
+
+    if (destination == nullptr)
+    {
+        context.error ("Could not find location for " + location);
+        return;
+    }
+
+    if (destination == source)
+        return;
+
+    auto name = nativeFile.getFile().getFileName();
+
+    if (destination->getChildNativeFile (name).existsAsFile())
+    {
+        bool canceled = false;
+        const auto keepBoth = context.ask ("The destination already has a file named " + name, canceled,
+                                           "Keep both", "Replace", "Cancel");
+
+        if (canceled)
+            return;
+
+        if (keepBoth)
+            name = zek::getNonexistentFileName (getNameWithoutExtension(), getExtension(), SubFileNameTaken (*destination));
+    }
+
+    move (location, name);
+}
+
+void File::updateContent (zek::ExecutionContext&)
+{
+}
+
+File* File::findFile (const juce::File& path)
+{
+    ensureIsUpToDate();
+
+    const auto native = nativeFile.getFile();
+
+    if (native.exists())
+    {
+        if (path == native)
+            return this;
+
+        if (! path.isAChildOf (native))
+            return nullptr;
+    }
+
+    for (int i = 0; i < getNumSubFiles(); ++i)
+        if (auto* sub = getSubFile (i))
+            if (auto* found = sub->findFile (path))
+                return found;
+
+    return nullptr;
+}
+
+void File::checkAutoReload (zek::ExecutionContext& context)
+{
+    if (! autoReload.getValue())
+        return;
+
+    const auto before = lastModificationTime.getValue();
+    ensureIsUpToDate();
+
+    if (lastModificationTime.getValue() != before)
+    {
+        const zek::ScopedExecutionSection section (context, "Auto-reload " + getRelativePath());
+        reload (false);
+    }
+}
+
+bool File::checkModificationTime()
+{
+    const auto time = getModificationTime();
+    const auto previous = lastModificationTime.getValue();
+    const auto changed = time != previous;
+
+    if (changed)
+    {
+        lastModificationTime.setValue (time);
+
+        auto& context = zek::getCurrentExecutionContext();
+        const zek::ScopedExecutionSection section (context, "Updating " + getClassFriendlyName() + " " + fileNativePathText (*this));
+        context.information ("Previous time: " + previous.toString (true, true, true, true) + ", new time: "
+                             + time.toString (true, true, true, true));
+        updateContent (context);
+    }
+
+    lastCachedTime.setValue (time);
+    return changed;
+}
+
+void File::rename (const juce::String& newName)
+{
+    if (routedAwayFromFile<RenameFileMessage> (*this, newName))
+        return;
+
+    auto& context = zek::getCurrentExecutionContext();
+    const auto oldPath = nativeFile.getFile();
+    const auto newPath = oldPath.getSiblingFile (newName);
+    const zek::ScopedExecutionSection section (context, "Renaming " + oldPath.getFileName() + " into " + newPath.getFileName());
+
+    if (auto* siblings = dynamic_cast<FileVector*> (getParent()))
+        for (int i = 0; i < siblings->getNumElements(); ++i)
+            if (auto* other = siblings->getTypedElement (i); other != nullptr && other != this && other->getName() == newName)
+            {
+                if (! other->remove())
+                    return;
+
+                break;
+            }
+
+    if (! oldPath.isDirectory())
+    {
+        const auto companion = oldPath.getSiblingFile (oldPath.getFileName() + ".bin");
+
+        if (companion.existsAsFile() && ! companion.moveFileTo (newPath.getSiblingFile (newPath.getFileName() + ".bin")))
+        {
+            context.error ("Could not rename file " + oldPath.getFullPathName());
+            return;
+        }
+    }
+
+    if (! oldPath.moveFileTo (newPath))
+    {
+        context.error ("Could not rename file " + oldPath.getFullPathName());
+        return;
+    }
+
+    clearCache();
+    nativeFile.setFile (newPath);
+    savePreview (context);
+
+    if (newPath.isDirectory())
+    {
+        // Every file below follows its folder.
+        std::function<void (File&)> rebase = [&] (File& file)
+        {
+            for (int i = 0; i < file.getNumSubFiles(); ++i)
+                if (auto* sub = file.getSubFile (i))
+                {
+                    const auto path = sub->nativeFile.getFile();
+
+                    if (path != juce::File() && path.isAChildOf (oldPath))
+                        sub->nativeFile.setFile (newPath.getChildFile (path.getRelativePathFrom (oldPath)));
+
+                    rebase (*sub);
+                }
+        };
+
+        rebase (*this);
+    }
+}
+
+void File::reload (bool recursively)
+{
+    if (routedAwayFromFile<ReloadFileMessage> (*this, recursively))
+        return;
+
+    if (isLoaded())
+    {
+        auto& context = zek::getCurrentExecutionContext();
+        const zek::ScopedExecutionSection section (context, "Re-open " + fileNativePathText (*this));
+        unload();
+        load (openingStatus);
+    }
+
+    deletePreview();
+    lastModificationTime.setValue (juce::Time());
+    checkModificationTime();
+
+    if (recursively)
+        for (int i = 0; i < getNumSubFiles(); ++i)
+            if (auto* sub = getSubFile (i))
+                sub->reload (true);
+}
+
+int File::getNumSubFiles() const                        { return 0; }
+File* File::getSubFile (int)                            { return nullptr; }
+const File* File::getSubFile (int) const                { return nullptr; }
+
+juce::File File::getChildNativeFile (const juce::String& name) const
+{
+    const auto native = nativeFile.getFile();
+    return native != juce::File() && native.exists() ? native.getChildFile (name) : juce::File();
+}
+
+void File::declareCachedVariables (zek::VariableDependenciesDeclarator& declarator)
+{
+    if (lastModificationTime.getValue() != juce::Time())
+        declarator.declareDependency (lastModificationTime);
+
+    for (auto* variable : std::initializer_list<zek::Object*> { &editable, &autoReload, &colorLabel,
+                                                               &loadProgressionStatistics, &openingStatus })
+        declarator.declareDependency (*variable);
+}
+
+void File::clearCache()
+{
+    if (routedAwayFromFile<ClearCacheFileMessage> (*this))
+        return;
+
+    lastModificationTime.setValue (juce::Time());
+    lastCachedTime.setValue (juce::Time());
+    deletePreview();
+
+    for (int i = 0; i < getNumSubFiles(); ++i)
+        if (auto* sub = getSubFile (i))
+            sub->clearCache();
+}
+
+bool File::isLoaded() const                             { return false; }
+void File::bindMediaProperties (MediaProperties&)       {}
+
+juce::AttributedString File::getInformation()
+{
+    juce::AttributedString text;
+    text.append ("Last Modification Time: ", fileInformationLabelFont());
+    text.append (lastModificationTime.toString(), fileInformationValueFont());
+    text.append ("\n", juce::Font());
+    text.append ("Modifiable: ", fileInformationLabelFont());
+    text.append (isModifiable() ? "Yes" : "No", fileInformationValueFont());
+    text.append ("\n", juce::Font());
+    return text;
+}
+
+juce::Time File::getModificationTime() const
+{
+    return nativeFile.getFile().getLastModificationTime();
+}
+
+bool File::moveNativeFile (const juce::File&, CompositeFile*, zek::ExecutionContext&)                    { return false; }
+bool File::copyNativeFile (zek::ExecutionContext&, const juce::File&, juce::uint64, CompositeFile*)      { return false; }
+bool File::load (zek::SuccessStatus&)                                                                   { return true; }
+void File::unload()                                                                                     {}
+void File::onAddedToParent()                                                                            {}
+
+//==============================================================================
 juce::String File::getName() const
 {
     return nativeFile.getFile().getFileName();
 }
 
+juce::String File::toString() const
+{
+    return getRelativePath();
+}
+
+bool File::loadVariable (zek::ObjectImporter& importer, const juce::String& name)
+{
+    if (name == "modified")
+        return true;
+
+    if (name == "preview")
+    {
+        const auto wasMarked = (preview.getFlags() & loadingMark) == loadingMark;
+        preview.setFlag (loadingMark);
+        const auto loaded = importer.importObject (preview);
+
+        if (! wasMarked)
+            preview.setFlag (loadingMark, false);
+
+        return loaded;
+    }
+
+    return zek::Object::loadVariable (importer, name);
+}
+
+void File::variableChanged (zek::Object& variable, zek::Object& changedObject)
+{
+    zek::Object::variableChanged (variable, changedObject);
+
+    if (! isRunningInRenderingService())
+        return;
+
+    if (&variable == &numUsers)
+    {
+        usersChanged();
+        return;
+    }
+
+    markFolderCacheChanged (variable);
+
+    if (&variable == &nativeFile)
+    {
+        lastModificationTime.setValue (juce::Time());
+        nativeFileWritable.setValue (true);
+    }
+    else if (&variable == &preview)
+    {
+        if ((preview.getFlags() & loadingMark) != loadingMark)
+            previewDirty.trig();
+    }
+    else if (&variable == &previewDirty)
+    {
+        savePreview (zek::getCurrentExecutionContext());
+    }
+    else if (&variable == &autoReload)
+    {
+        if (autoReload.getValue())
+            reload (false);
+    }
+    else if (&variable == &editable)
+    {
+        propagateEditability();
+    }
+}
+
+bool File::isVariableEditable (const zek::Object& variable, zek::VariableDependenciesDeclarator& declarator) const
+{
+    if (&variable == &editable)
+        return true;
+
+    declarator.declareDependency (const_cast<zek::ActivationState&> (editable));
+    return editable.getValue() == zek::ActivationState::active;
+}
+
+void File::usersChanged()
+{
+    if (numUsers.getValue() > 0)
+    {
+        if (opening)
+            return;
+
+        opening = true;
+        ensureIsUpToDate();
+
+        if (! isLoaded())
+        {
+            auto& context = zek::getCurrentExecutionContext();
+            const zek::ScopedExecutionSection section (context, "Open " + fileNativePathText (*this));
+            load (openingStatus);
+        }
+
+        opening = false;
+    }
+    else if (isLoaded())
+    {
+        openingStatus.set (zek::SuccessState::success, {});
+        unload();
+    }
+}
+
+void File::markFolderCacheChanged (zek::Object& variable)
+{
+    IsInsideVariableDependenciesDeclarator declarator (variable);
+    declareCachedVariables (declarator);
+
+    if (declarator.isInside())
+        if (auto* folder = dynamic_cast<CompositeFile*> (getParentFile()))
+            folder->markCacheChanged();
+}
+
+void File::propagateEditability()
+{
+    const auto state = editable.getValue();
+    auto* ancestor = getParentFile();
+
+    if (state == zek::ActivationState::active && ancestor != nullptr
+         && ancestor->editable.getValue() != zek::ActivationState::active)
+    {
+        // Editable by itself, held back by the folder: this change comes back here with the new state.
+        editable.setValue (zek::ActivationState::activationRequested);
+        return;
+    }
+
+    for (int i = 0; i < getNumSubFiles(); ++i)
+    {
+        auto* sub = getSubFile (i);
+
+        if (sub == nullptr)
+            continue;
+
+        const auto subState = sub->editable.getValue();
+
+        if (state != zek::ActivationState::active && subState == zek::ActivationState::active)
+            sub->editable.setValue (zek::ActivationState::activationRequested);
+        else if (state == zek::ActivationState::active && subState == zek::ActivationState::activationRequested)
+            sub->editable.setValue (zek::ActivationState::active);
+    }
+}
+
+//==============================================================================
+juce::String File::getNameWithoutExtension() const
+{
+    const auto name = getName();
+    return name.containsChar ('.') ? name.upToLastOccurrenceOf (".", false, false) : name;
+}
+
+juce::String File::getExtension() const
+{
+    return zek::getFileExtension (nativeFile.getFile().getFullPathName());
+}
+
+juce::String File::getRelativePath() const
+{
+    if (getParent() == nullptr)
+        return {};
+
+    auto* root = getDataRootDirectory (this);
+
+    if (root == nullptr || getParent() == &root->unsavedDocuments)
+        return {};
+
+    auto* holder = getParentFile();
+
+    if (holder == nullptr)
+        return {};
+
+    // The data root's own collections (media directories, missing files) name their entries alone.
+    if (holder->getParent() == root)
+        return getName();
+
+    const auto holderPath = holder->getRelativePath();
+    return holderPath.isEmpty() ? getName() : holderPath + "/" + getName();
+}
+
+zek::Class* File::getFileContentClass()
+{
+    auto* cls = getClass();
+    return cls != nullptr ? cls->getClassAttribute ("fileContent", nullptr) : nullptr;
+}
+
+File* File::getParentFile() const
+{
+    for (auto* o = getParent(); o != nullptr; o = o->getParent())
+        if (auto* file = dynamic_cast<File*> (o))
+            return file;
+
+    return nullptr;
+}
+
+//==============================================================================
+File* File::findSubFileByName (const juce::String& name) const
+{
+    for (int i = 0; i < getNumSubFiles(); ++i)
+        if (auto* sub = getSubFile (i); sub != nullptr && sub->getName() == name)
+            return const_cast<File*> (sub);
+
+    return nullptr;
+}
+
+File* File::findFileByRelativePath (File* start, const juce::String& path, bool ensure)
+{
+    auto* current = start;
+
+    for (const auto& piece : juce::StringArray::fromTokens (path, "/\\", {}))
+    {
+        if (piece.isEmpty())
+            continue;
+
+        if (current == nullptr)
+            return nullptr;
+
+        if (ensure)
+            current->ensureIsUpToDate();
+
+        current = current->findSubFileByName (piece);
+    }
+
+    return current;
+}
+
+std::unique_ptr<File> File::createForNativeFile (const juce::File& path)
+{
+    if (path == juce::File())
+        return nullptr;
+
+    const auto extension = path.getFileExtension().toLowerCase();
+    const auto isFolder = path.isDirectory();
+
+    if ((isFolder && path.getChildFile (".content").existsAsFile()) || path.existsAsFile())
+        if (auto document = Document::createForExtension (path, extension))
+            return document;
+
+    const auto classes = DataFile::findDataFileClasses (path);
+
+    if (! classes.empty())
+        if (auto file = std::unique_ptr<File> (dynamic_cast<File*> (classes.front()->createObject())))
+        {
+            file->nativeFile.setFile (path);
+            return file;
+        }
+
+    if (path.existsAsFile())
+        return std::make_unique<DataFile> (path);
+
+    if (! isFolder)
+        return nullptr;
+
+    if (extension == ".presets")
+        return std::make_unique<ElementPresetLibraryFile> (path);
+
+    return std::make_unique<Directory> (path);
+}
+
+//==============================================================================
 void File::addUser (FileReference* reference)
 {
+    if (routedAwayFromFile<AddUserFileMessage> (*this, reference))
+        return;
+
     if (reference != nullptr)
         users.add (reference, true, true);
 
@@ -36,54 +626,294 @@ void File::addUser (FileReference* reference)
 
 void File::removeUser (FileReference* reference)
 {
+    if (routedAwayFromFile<RemoveUserFileMessage> (*this, reference))
+        return;
+
     if (reference != nullptr)
-        users.remove (reference);
+        users.remove (reference, true);
 
-    if (numUsers.getValue() > 0)
-        numUsers.setValue (numUsers.getValue() - 1);
+    if (numUsers.getValue() <= 0)
+        return;
+
+    numUsers.setValue (numUsers.getValue() - 1);
+
+    if (numUsers.getValue() == 0)
+        if (auto* root = getDataRootDirectory (this); root != nullptr && getParent() == &root->unsavedDocuments)
+        {
+            auto& unsaved = root->unsavedDocuments;
+            const zek::VolatileTransactionScope scope (unsaved.getSpace());
+            unsaved.remove (this, true);        // destroys this file
+        }
 }
 
-void File::setPreview (const graphics::OwnedColor2dBuffer* image)
+bool File::ensureIsOpened()
 {
-    if (image != nullptr)
-        image->copyTo (preview);
-    else
-        graphics::OwnedColor2dBuffer().copyTo (preview);
-
-    preview.changed();
+    return isLoaded() || load (openingStatus);
 }
 
-bool File::checkModificationTime()
+//==============================================================================
+void File::ensureIsUpToDate()
 {
-    const auto time = nativeFile.getFile().getLastModificationTime();
-    const auto previous = lastModificationTime.getValue();
+    if (! isAttached())
+        return;
 
-    if (time == previous)
-        return false;
+    const auto now = millisecondClock();
 
-    lastModificationTime.setValue (time);
+    if (lastEnsureTime != 0 && now - lastEnsureTime < 1000)
+        return;
+
+    lastEnsureTime = now;
+
+    if (routedAwayFromFile<EnsureIsUpToDateFileMessage> (*this))
+        return;
+
+    checkModificationTime();
+}
+
+//==============================================================================
+bool File::isModifiable()
+{
+    routedAwayFromFile<UpdateNativeFileWritableMessage> (*this);
+
+    return editable.getValue() == zek::ActivationState::active
+        && nativeFile.getFile() != juce::File()
+        && nativeFileWritable.getValue();
+}
+
+void File::updateNativeFileWritable()
+{
+    const auto path = nativeFile.getFile();
+    nativeFileWritable.setValue (path != juce::File() && isWritablePath (path));
+}
+
+bool File::isWritablePath (const juce::File& path)
+{
+    if (! path.isDirectory())
+        return zek::isFileWritable (path);
+
+    const auto content = path.getChildFile (".content");
+
+    if (content.existsAsFile())
+        return zek::isFileWritable (content);
+
+    return isWritableLocation (path);
+}
+
+bool File::isWritableLocation (const juce::File& folder)
+{
+    return ! zek::isInProgramFilesDirectory (folder);
+}
+
+//==============================================================================
+void File::move (const juce::String& location, const juce::String& name)
+{
+    if (routedAwayFromFile<MoveFileMessage> (*this, location, name))
+        return;
 
     auto& context = zek::getCurrentExecutionContext();
-    auto* cls = getClass();
-    const zek::ScopedExecutionSection section (context, "Updating " + (cls != nullptr ? cls->getName() : getClassName())
-                                                            + " " + nativeFile.getFile().getFullPathName());
-    context.information ("Previous time: " + previous.toString (true, true, true, true) + ", new time: "
-                         + time.toString (true, true, true, true));
-    updateContent (context);
+    const zek::ScopedExecutionSection section (context, "Moved " + getName());
+    auto* root = getDataRootDirectory (this);
+
+    if (root == nullptr)
+        return;
+
+    auto* source = findEnclosingCompositeFile (*this);
+    auto* destination = findCompositeFileAt (*root, location);
+    const auto target = destination != nullptr ? destination->getChildNativeFile (name) : juce::File();
+
+    if (source != nullptr && destination != nullptr && moveNativeFile (target, destination, context))
+    {
+        source->ensureIsUpToDate();
+        destination->checkModificationTime();
+    }
+
+    if (destination != nullptr)
+        if (auto* moved = destination->findSubFileByName (name))
+            moved->ensureIsUpToDate();
+}
+
+void File::clone (const juce::String& name, juce::uint64 uidKey, bool recursively)
+{
+    if (routedAwayFromFile<CloneFileMessage> (*this, name, recursively))
+        return;
+
+    auto& context = zek::getCurrentExecutionContext();
+    const zek::ScopedExecutionSection section (context, "Cloned " + getName());
+    auto* root = getDataRootDirectory (this);
+
+    if (root == nullptr)
+        return;
+
+    const auto location = name.isEmpty() ? juce::File()
+                                         : (juce::File::isAbsolutePath (name) ? juce::File (name) : root->resolvePath (name));
+    CompositeFile* destination = nullptr;
+    juce::String newName;
+
+    if (! location.existsAsFile() && (location.isDirectory() || name.isEmpty()))
+        destination = name.isEmpty() ? findEnclosingCompositeFile (*this) : dynamic_cast<CompositeFile*> (root->findFile (location));
+    else if (location != juce::File())
+    {
+        newName = location.getFileName();
+        destination = dynamic_cast<CompositeFile*> (root->findFile (location.getParentDirectory()));
+    }
+
+    if (newName.isEmpty() && destination != nullptr)
+        newName = zek::getNonexistentFileName (getNameWithoutExtension(), getExtension(), SubFileNameTaken (*destination));
+
+    if (destination == nullptr || newName.isEmpty())
+    {
+        context.error ("Could not find location \"" + name + "\"");
+        return;
+    }
+
+    const auto target = destination->getChildNativeFile (newName);
+    auto* service = zek::Service::getCurrent();
+    const auto key = uidKey != 0 ? uidKey : (service != nullptr ? service->getRandomGenerator().nextUint64() : (juce::uint64) juce::Random::getSystemRandom().nextInt64());
+
+    if (! copyNativeFile (context, target, key, destination))
+        return;
+
+    destination->checkModificationTime();
+    auto* copy = destination->findSubFileByName (newName);
+
+    if (copy != nullptr)
+        copy->checkModificationTime();
+
+    for (int i = 0; i < getNumSubFiles(); ++i)
+        if (auto* sub = getSubFile (i))
+        {
+            const auto subName = sub->nativeFile.getFile().getFileName();
+
+            if (recursively || subName == ".content" || subName == ".content.bin")
+                sub->clone (destination->getRelativePath() + "/" + target.getFileName(), key, recursively);
+        }
+}
+
+bool File::remove()
+{
+    if (! isRunningInRenderingService())
+    {
+        auto* service = zek::Service::getCurrent();
+        const auto reachable = service != nullptr && service->getServiceByName (RenderingService::serviceName) != nullptr;
+        DeleteFileMessage message (*this);
+        sendToRenderingService (message);
+        return reachable;
+    }
+
+    auto& context = zek::getCurrentExecutionContext();
+    const auto path = nativeFile.getFile();
+
+    if (path != juce::File() && path.exists())
+    {
+        if (! moveFileToRecycleBin (path))
+        {
+            context.error ("Could not move " + path.getFullPathName() + " to thrash");
+            return false;
+        }
+
+        clearCache();
+
+        if (path.exists())
+            path.deleteRecursively (false);
+    }
+
+    if (auto* owner = dynamic_cast<zek::ObjectOwnedVector*> (getParent()))
+        owner->remove (this, true);     // destroys this file
+
     return true;
 }
 
-void File::checkAutoReload (zek::ExecutionContext&)
+//==============================================================================
+bool File::sendToRenderingService (const zek::Message& message)
 {
-    if (autoReload.getValue())
-        checkModificationTime();
+    static const juce::String unknown ("Don't know how to send to rendering service, skipping message: ");
+    auto* service = zek::Service::getCurrent();
+
+    if (service == nullptr)
+    {
+        zek::getCurrentExecutionContext().error (unknown + message.toString());
+        return true;
+    }
+
+    if (dynamic_cast<RenderingService*> (service) != nullptr)
+        return false;
+
+    if (auto* rendering = service->getServiceByName (RenderingService::serviceName))
+    {
+        rendering->sendMessage (message, service);
+        return true;
+    }
+
+    zek::getCurrentExecutionContext().error (unknown + message.toString());
+    return true;
 }
 
-void File::reload (bool)
+//==============================================================================
+File* FileVector::findByName (const juce::String& name) const
 {
-    setPreview (nullptr);
-    lastModificationTime.setValue (juce::Time());
-    checkModificationTime();
+    for (int i = 0; i < getNumElements(); ++i)
+        if (auto* file = getTypedElement (i); file != nullptr && file->getName() == name)
+            return file;
+
+    return nullptr;
+}
+
+int FileVector::findSortedIndex (const juce::String& name, const File* ignored) const
+{
+    int index = 0;
+
+    for (int i = 0; i < getNumElements(); ++i)
+    {
+        auto* file = getTypedElement (i);
+
+        if (file == ignored)
+            continue;
+
+        if (file != nullptr && file->getName().compare (name) > 0)
+            return index;
+
+        ++index;
+    }
+
+    return index;
+}
+
+void FileVector::insertSorted (File* file, bool notify)
+{
+    if (file == nullptr)
+        return;
+
+    insert (findSortedIndex (file->getName(), nullptr), file, notify);
+}
+
+void FileVector::moveSorted (File& file, FileVector& destination, bool notify)
+{
+    const auto from = indexOf (&file);
+
+    if (from < 0)
+        return;
+
+    if (&destination == this)
+    {
+        const auto to = findSortedIndex (file.getName(), &file);
+
+        if (to != from)
+            move (from, to, notify);
+
+        return;
+    }
+
+    // The extra reference keeps the file alive between the two vectors.
+    file.addReference();
+    remove (&file, notify);
+    destination.insertSorted (&file, notify);
+    file.releaseReference (false);
+}
+
+bool FileVector::removeByName (const juce::String& name, bool notify)
+{
+    auto* file = findByName (name);
+    return file != nullptr && remove (file, notify);
 }
 
 zek::Class* FileVector::computeClass()
@@ -94,15 +924,15 @@ zek::Class* FileVector::computeClass()
     return zek::getTemplateClass ("OwnedVector", File::getStaticClass());
 }
 
-File* FileVector::findByName (const juce::String& name) const
+zek::Class* FileSelection::computeClass()
 {
-    for (int i = 0; i < getNumElements(); ++i)
-        if (auto* file = getTypedElement (i); file != nullptr && file->getName() == name)
-            return file;
+    if (auto* cls = FileSelectionClass::getInstance())
+        return cls;
 
-    return nullptr;
+    return zek::Selection<File>::computeClass();
 }
 
+//==============================================================================
 CompositeFile::CompositeFile()
 {
     files.setParent (this);
@@ -113,15 +943,13 @@ CompositeFile::CompositeFile (const juce::File& path) : File (path)
     files.setParent (this);
 }
 
-void CompositeFile::reload (bool recursively)
+void CompositeFile::markCacheChanged()
 {
-    File::reload (recursively);
-
-    if (recursively)
-        for (int i = 0; i < getNumSubFiles(); ++i)
-            if (auto* file = getSubFile (i))
-                file->reload (true);
+    cacheChangeTime = juce::jmax ((juce::uint32) 1, millisecondClock());
 }
+
+//==============================================================================
+zek::Hook<std::vector<zek::Class*> (const juce::File&)> DataFile::dataFileClassesLookup;
 
 DataFile::DataFile()
 {
@@ -133,24 +961,17 @@ DataFile::DataFile (const juce::File& path) : File (path)
     contentSpace.setParent (this);
 }
 
-//==============================================================================
-std::unique_ptr<File> Directory::createFileForPath (const juce::File& path)
+void DataFile::unload()
 {
-    if (! path.isDirectory())
-        return std::make_unique<DataFile> (path);
-
-    if (path.hasFileExtension (".presets"))
-        if (auto* cls = zek::findClass ("ElementPresetLibraryFile"))
-            if (auto library = std::unique_ptr<File> (dynamic_cast<File*> (cls->createObject())))
-            {
-                library->nativeFile.setFile (path, zek::Notify::no);
-                library->nativeFileWritable.setValue (true, zek::Notify::no);
-                return library;
-            }
-
-    return std::make_unique<Directory> (path);
+    contentSpace.clearLocalSpace();
 }
 
+std::vector<zek::Class*> DataFile::findDataFileClasses (const juce::File& path)
+{
+    return dataFileClassesLookup.callOr ({}, path);
+}
+
+//==============================================================================
 int Directory::loadOwnEntries()
 {
     const auto folder = nativeFile.getFile();
@@ -180,9 +1001,12 @@ int Directory::loadOwnEntries()
             if (auto* child = getSubFile (i))
                 known = child->nativeFile.getFile() == entry;
 
-        if (! known)
+        if (known)
+            continue;
+
+        if (auto file = createForNativeFile (entry))
         {
-            files.append (createFileForPath (entry).release(), true);
+            files.append (file.release(), true);
             ++added;
         }
     }
@@ -217,9 +1041,8 @@ juce::String Document::getName() const
 
 zek::Class* Document::getFileContentClass()
 {
-    auto* objectClass = zek::findClass ("Object");
-    auto* cls = getClass();
-    return cls != nullptr ? cls->getClassAttribute ("fileContent", objectClass) : objectClass;
+    auto* cls = File::getFileContentClass();
+    return cls != nullptr ? cls : zek::findClass ("Object");
 }
 
 void Document::addGraphicsUser()
@@ -235,10 +1058,73 @@ void Document::removeGraphicsUser()
 
 void Document::reload (bool recursively)
 {
+    if (! isRunningInRenderingService())
+    {
+        File::reload (recursively);     // sent to the rendering service
+        return;
+    }
+
     if (recursively)
         for (int i = 0; i < getNumSubFiles(); ++i)
-            if (auto* file = getSubFile (i))
-                file->reload (true);
+            if (auto* sub = getSubFile (i))
+                sub->reload (true);
+}
+
+std::unique_ptr<Document> Document::createForExtension (const juce::File& path, const juce::String& extension)
+{
+    /** The document class of each extension: a content class for the generator "Document", or a
+        document class of its own. */
+    struct Kind { const char* extension; const char* contentClass; const char* documentClass; };
+    static constexpr Kind kinds[] =
+    {
+        { ".compo",   "TextureGenerator",  nullptr },
+        { ".scene",   nullptr,             laterClassNames::sceneDocument },
+        { ".light",   "Light",             nullptr },
+        { ".layer",   "Layer",             nullptr },
+        { ".2dm",     "TextureModifier",   nullptr },
+        { ".shg",     "ShapeGenerator",    nullptr },
+        { ".shm",     "ShapeModifier",     nullptr },
+        { ".shr",     "ShapeRenderer",     nullptr },
+        { ".3dg",     "GeometryGenerator", nullptr },
+        { ".3dm",     "GeometryModifier",  nullptr },
+        { ".3df",     "Field",             nullptr },
+        { ".3dpr",    "ParticleRule",      nullptr },
+        { ".3dr",     "GeometryLayerUser", nullptr },
+        { ".project", nullptr,             RenderingContext::projectDocumentClassName },
+    };
+
+    for (const auto& kind : kinds)
+    {
+        if (extension != kind.extension)
+            continue;
+
+        zek::Class* cls = nullptr;
+
+        if (kind.documentClass != nullptr)
+            cls = zek::findClass (kind.documentClass);
+        else if (auto* contentClass = zek::findClass (kind.contentClass))
+            cls = zek::getTemplateClass ("Document", contentClass);
+
+        auto document = std::unique_ptr<Document> (cls != nullptr ? dynamic_cast<Document*> (cls->createObject()) : nullptr);
+
+        if (document == nullptr)
+            return nullptr;
+
+        document->nativeFile.setFile (path, zek::Notify::no);
+        document->nativeFileWritable.setValue (true, zek::Notify::no);
+        document->name.set (path.getFileNameWithoutExtension());
+        return document;
+    }
+
+    return nullptr;
+}
+
+zek::Class* DocumentVector::computeClass()
+{
+    if (auto* cls = DocumentVectorClass::getInstance())
+        return cls;
+
+    return zek::getTemplateClass ("OwnedVector", Document::getStaticClass());
 }
 
 //==============================================================================
@@ -256,10 +1142,12 @@ DocumentClassGenerator::DocumentClassGenerator()
 //==============================================================================
 PALVO_DEFINE_STATIC_CLASS (File)
 PALVO_DEFINE_STATIC_CLASS (FileVector)
+PALVO_DEFINE_STATIC_CLASS (FileSelection)
 PALVO_DEFINE_STATIC_CLASS (CompositeFile)
 PALVO_DEFINE_STATIC_CLASS (DataFile)
 PALVO_DEFINE_STATIC_CLASS (Directory)
 PALVO_DEFINE_STATIC_CLASS (Document)
+PALVO_DEFINE_STATIC_CLASS (DocumentVector)
 
 FileClass::FileClass()
     : CppClassOf ({ "Object", true, {},
@@ -271,11 +1159,17 @@ FileClass::FileClass()
                       ZEK_VARIABLE (File, preview, "OwnedColor2dBuffer", false),
                       ZEK_VARIABLE (File, colorLabel, "Color", false, { { "default", "{red=0., green=0., blue=0.}" } }),
                       ZEK_VARIABLE (File, users, "Selection(FileReference)", true),
-                      ZEK_VARIABLE (File, numUsers, "PositiveInteger", true) } })
+                      ZEK_VARIABLE (File, numUsers, "PositiveInteger", true),
+                      ZEK_VARIABLE (File, lastCachedTime, "Time", true),
+                      ZEK_VARIABLE (File, loadProgressionStatistics, "ProgressionStatistics", true),
+                      ZEK_VARIABLE (File, openingStatus, "SuccessStatus", false),
+                      ZEK_VARIABLE (File, previewDirty, "AsyncTrigger", false) } })
 {
 }
 
 FileVectorClass::FileVectorClass() : CppClassOf ({ "OwnedVector(File)" }) {}
+
+FileSelectionClass::FileSelectionClass() : CppClassOf ({ "Selection(File)" }) {}
 
 CompositeFileClass::CompositeFileClass()
     : CppClassOf ({ "File", true, {}, { ZEK_VARIABLE (CompositeFile, files, "FileVector", false) } })
@@ -295,5 +1189,7 @@ DocumentClass::DocumentClass()
                       ZEK_VARIABLE (Document, numGraphicsUsers, "PositiveInteger", true) } })
 {
 }
+
+DocumentVectorClass::DocumentVectorClass() : CppClassOf ({ "OwnedVector(Document)" }) {}
 
 } // namespace palvo

@@ -4,6 +4,7 @@
 #include "PalvoSDK/DescribedGeneratedClass.h"
 #include "PalvoSDK/Engine/LocalElementObjectSpace.h"
 #include "PalvoSDK/Type/Document.h"
+#include "Zek/Atomic/AsyncTrigger.h"
 #include "Zek/Atomic/Boolean.h"
 #include "Zek/Atomic/Integer.h"
 #include "Zek/Atomic/StringObject.h"
@@ -11,28 +12,78 @@
 #include "Zek/Container/ObjectOwnedVector.h"
 #include "Zek/Container/ObjectSelection.h"
 #include "Zek/Core/StateObject.h"
+#include "Zek/Network/SuccessStatus.h"
 #include "Zek/Pointer/ObjectOwnedPointer.h"
 #include "Zek/Standard/Color.h"
 #include "Zek/Standard/NativeFile.h"
+#include "Zek/Standard/ProgressionStatistics.h"
 #include "Zek/Standard/StandardEnumerations.h"
 #include "Zek/Standard/Time.h"
+
+#include <juce_graphics/juce_graphics.h>
+
+namespace zek
+{
+class ExecutionContext;
+class Message;
+}
 
 namespace palvo
 {
 
+class CompositeFile;
+class DataRootDirectory;
 class FileReference;
+
+/** What a file tells of its media when asked (bindMediaProperties): each kind points the slots it
+    has at its own variables and leaves the others alone. Owned by the caller; the pointers are not. */
+struct MediaProperties
+{
+    zek::Object* codec = nullptr;
+    zek::Object* width = nullptr;
+    zek::Object* height = nullptr;
+    zek::Object* depth = nullptr;
+    zek::Object* timeBase = nullptr;
+    zek::Object* pixelFormat = nullptr;
+    juce::int32 numChunks = 0;
+    double lengthInSeconds = 0.0;
+    zek::Object* author = nullptr;
+};
 
 //==============================================================================
 /**
-    A file of the data tree: one path on the machine (`nativeFile`), whether it may be written and
-    edited, its preview and colour label, and the file references that use it. Abstract: its kinds
-    are directories, documents and data files. Used on the rendering service's thread only.
+    A file of the data tree: one path of the machine (`nativeFile`) and what the engine knows of it.
+    Abstract: its kinds are composite files (folders, documents, directories), data files and the
+    placeholders of missing files.
+
+    Its thirteen declared variables, in order: `nativeFile`, `nativeFileWritable` (read-only),
+    `lastModificationTime` (read-only; 0 forces the next check to see a change), `editable`
+    (ActivationState), `autoReload`, `preview`, `colorLabel`, `users` (the file references that use
+    it, read-only), `numUsers` (read-only; also counts users without a reference), `lastCachedTime`
+    (read-only), `loadProgressionStatistics` (read-only), `openingStatus` and `previewDirty`.
+
+    The data tree lives in the object space "data" of the rendering service and changes only on its
+    thread. Every operation documented as routed obeys one rule (sendToRenderingService): on the
+    rendering service it runs at once; on any other service it is sent to the service named
+    "rendering" as a file message, which runs it on that service's copy of the file; with no service
+    it is dropped with an error. A file object is used by the thread of the service that holds it
+    only: nothing locks it.
+
+    Content: a file opens its content when its first user comes (load, in a section "Open " + path)
+    and unloads it when the last one leaves; that reaction, the saving of previews and the spreading
+    of editability happen on the rendering service only, so mirrored copies never open anything.
+
+    The implementation is split in two: the file itself (File.cpp) and its preview with the places
+    of previews and folder caches (FilePreview.cpp).
 */
 class File : public zek::Object
 {
 public:
+    /** No path: `nativeFileWritable` false. */
     File();
+    /** The file of path: `nativeFileWritable` true. */
     explicit File (const juce::File& path);
+    ~File() override;
 
     zek::NativeFile nativeFile;
     zek::Boolean nativeFileWritable;
@@ -43,50 +94,303 @@ public:
     zek::Color colorLabel;
     zek::Selection<FileReference> users;
     zek::PositiveInteger numUsers;
+    zek::Time lastCachedTime;
+    zek::ProgressionStatistics loadProgressionStatistics;
+    zek::SuccessStatus openingStatus;
+    zek::AsyncTrigger previewDirty;
 
-    /** The file name of the native file (name and extension, no folder). */
+    /** The object model's busy mark: all four bits set on an object while the SDK loads into it.
+        On the preview it stops the change from triggering previewDirty. */
+    static constexpr juce::uint32 loadingMark = 0xf000;
+
+    //==============================================================================
+    // The file's own operations, in the order of its table of virtual operations.
+
+    /** Moves the file into the composite file at location (a native path or a data-tree path),
+        asking on a name clash. Not routed itself: it ends in move. */
+    virtual void moveToLocation (const juce::String& location);
+    /** Brings what the file holds in line with the disk after checkModificationTime saw a change.
+        Nothing here. */
+    virtual void updateContent (zek::ExecutionContext& context);
+    /** The file of the data tree for a path of the machine, below (or equal to) this one: after
+        ensureIsUpToDate, an existing native file answers itself for its own path and null for a
+        path outside it; otherwise the sub-files are asked in order. Null when none answers. */
+    virtual File* findFile (const juce::File& path);
+    /** The periodic check of a file that reloads itself: nothing unless autoReload is set; else
+        ensureIsUpToDate, and when that changed lastModificationTime, reload (not recursively) in a
+        section "Auto-reload " + the data-tree path of context. */
+    virtual void checkAutoReload (zek::ExecutionContext& context);
+    /** Compares the native file's modification time with lastModificationTime: on a difference,
+        stores the new time and, in the current context's section "Updating " + the class's friendly
+        name + " " + the full path, reports both times and calls updateContent. lastCachedTime takes
+        the time in every case. True when the time changed. Runs where it is called. */
+    virtual bool checkModificationTime();
+    /** Renames the native file in its folder (with its ".bin" companion), routed. */
+    virtual void rename (const juce::String& name);
+    /** Reads the file again, routed: a loaded file is unloaded and loaded again (section "Re-open "
+        + path), the preview is deleted, lastModificationTime is forgotten and checked again (so
+        updateContent runs for any existing file); then, when asked, every sub-file reloads too. */
+    virtual void reload (bool recursively);
+    /** The number of sub-files (0 here: composite files have some). */
+    virtual int getNumSubFiles() const;
+    /** The sub-file at index (a valid index), or null here. */
+    virtual File* getSubFile (int index);
+    virtual const File* getSubFile (int index) const;
+    /** The path of a child called name: inside the native file when that exists, else empty. */
+    virtual juce::File getChildNativeFile (const juce::String& name) const;
+    /** Names the variables a folder cache keeps of the file: lastModificationTime (when not 0),
+        editable, autoReload, colorLabel, loadProgressionStatistics and openingStatus. */
+    virtual void declareCachedVariables (zek::VariableDependenciesDeclarator& declarator);
+    /** Forgets the times and the preview, here and in every sub-file; routed. */
+    virtual void clearCache();
+    /** Whether the file's content is loaded; never here. */
+    virtual bool isLoaded() const;
+    /** Points the slots of record the file can fill at its variables; nothing here. */
+    virtual void bindMediaProperties (MediaProperties& record);
+    /** "Last Modification Time: " and "Modifiable: " with their values, labels bold, values plain,
+        both of height 12, one line each. */
+    virtual juce::AttributedString getInformation();
+    /** The modification time of the native file (none when it does not exist). */
+    virtual juce::Time getModificationTime() const;
+    /** Moves the native data to target inside destination; false here (the kinds move theirs). */
+    virtual bool moveNativeFile (const juce::File& target, CompositeFile* destination, zek::ExecutionContext& context);
+    /** Copies the native data to target inside destination, the copies' uids re-keyed with uidKey;
+        false here. */
+    virtual bool copyNativeFile (zek::ExecutionContext& context, const juce::File& target, juce::uint64 uidKey,
+                                 CompositeFile* destination);
+    /** Loads the content, its outcome into status; nothing to load here: true. */
+    virtual bool load (zek::SuccessStatus& status);
+    using zek::Object::load;
+    /** Drops the loaded content; nothing here. */
+    virtual void unload();
+    /** Called on a sub-file a composite's refresh has just created and appended; nothing here. */
+    virtual void onAddedToParent();
+
+    //==============================================================================
+    // Operations of the object model.
+
+    /** The native file's name with its extension. */
     juce::String getName() const override;
+    /** The data-tree path (getRelativePath). */
+    juce::String toString() const override;
+    /** A stored "modified" is skipped; "preview" loads under the preview's loading mark (so it is
+        not saved back); anything else loads as usual. */
+    bool loadVariable (zek::ObjectImporter& importer, const juce::String& name) override;
+    /** On the rendering service only: opening and unloading with the users, folder-cache marking,
+        forgetting the times of a new native file, saving the preview, reloading when autoReload is
+        switched on, and spreading editability to the sub-files. */
+    void variableChanged (zek::Object& variable, zek::Object& changedObject) override;
+    /** `editable` itself always is; every other variable only while `editable` is active (declared
+        to declarator as a dependency). */
+    bool isVariableEditable (const zek::Object& variable, zek::VariableDependenciesDeclarator& declarator) const override;
 
-    /** Registers a user (a reference, or none for an anonymous use): numUsers grows by one and the
-        reference joins `users` once. */
+    //==============================================================================
+    // Identity.
+
+    /** The name without its last "." and what follows (the whole name when it has none). */
+    juce::String getNameWithoutExtension() const;
+    /** What follows the native path's last ".", when that "." comes after the last "/" and "\";
+        else empty. */
+    juce::String getExtension() const;
+    /** The path in the data tree: empty for a file without parent, outside a data root, or among
+        the data root's unsaved documents; a top-level entry of the data root (a media directory, a
+        missing file) is its name alone; any other file adds "/" and its name to the path of the
+        file that holds it. */
+    juce::String getRelativePath() const;
+    /** The class named by the class attribute "fileContent" of the file's class, or null. */
+    zek::Class* getFileContentClass();
+    /** The nearest ancestor that is a file (the composite file that holds this one), or null. */
+    File* getParentFile() const;
+
+    //==============================================================================
+    // Lookups.
+
+    /** The first sub-file whose name is exactly name, or null. */
+    File* findSubFileByName (const juce::String& name) const;
+    /** Walks from start through the pieces of path (split at "/" and "\", empty pieces dropped),
+        each step to the sub-file of that name, running ensureIsUpToDate on each file first when
+        ensure is set. The file reached, or null when a piece is not found. */
+    static File* findFileByRelativePath (File* start, const juce::String& path, bool ensure);
+    /**
+        A new file object for a path of the machine, or null: a document for the path's extension
+        (an existing plain file, or a folder holding ".content"), else a kind of data file that a
+        file format makes from the path, else a DataFile for an existing plain file, a preset
+        library for a folder with the extension ".presets" (any case), a Directory for any other
+        folder; null for an empty path or one that does not exist.
+    */
+    static std::unique_ptr<File> createForNativeFile (const juce::File& path);
+
+    //==============================================================================
+    // Users and opening.
+
+    /** One more user, routed: reference (when given) joins `users` once, and `numUsers` grows by
+        one in any case. */
     void addUser (FileReference* reference);
-    /** Takes a user back: numUsers shrinks by one (never below 0), the reference leaves `users`. */
+    /** One user less, routed: reference (when given) leaves `users`, and `numUsers` shrinks by one
+        unless it is 0. A file among the data root's unsaved documents that has no user left is
+        removed from them, which destroys it: nothing of it may be used afterwards. */
     void removeUser (FileReference* reference);
     int getNumUsers() const                         { return (int) numUsers.getValue(); }
+    /** True when loaded; else loads, with the outcome in openingStatus. */
+    bool ensureIsOpened();
 
-    /** Replaces the preview with a copy of image, or empties it when given none. */
-    void setPreview (const graphics::OwnedColor2dBuffer* image);
+    //==============================================================================
+    // Freshness.
 
-    /** Checks the file against the disk: when the native file's modification time differs from
-        lastModificationTime, stores it and, in a section "Updating " + the class's friendly name +
-        " " + the full path of the current context, reports the two times and calls updateContent.
-        True when the time changed. */
-    virtual bool checkModificationTime();
-    /** Brings what the file holds in line with the disk after a change; nothing here. */
-    virtual void updateContent (zek::ExecutionContext& /*context*/) {}
-    /** The periodic check of a file that reloads itself: nothing unless autoReload is set, else
-        checkModificationTime. */
-    virtual void checkAutoReload (zek::ExecutionContext& context);
-    /** Reads the file again: empties the preview, forgets lastModificationTime and checks it again,
-        so that updateContent runs for any existing file. A composite file then reloads its sub-files
-        when asked to recursively. */
-    virtual void reload (bool recursively);
+    /** Compares the file with the disk at most once a second: nothing for a file in no object
+        space, nor within 1000 ms of the previous call; else routed as a check of the modification
+        time (on the rendering service, checkModificationTime at once). */
+    void ensureIsUpToDate();
+    /** The milliseconds clock ensureIsUpToDate goes by (JUCE's millisecond counter); tests put
+        their own in place and back. */
+    static inline juce::uint32 (*millisecondClock)() = &juce::Time::getMillisecondCounter;
+
+    //==============================================================================
+    // Writability and information.
+
+    /** Whether the file may be changed: `editable` active, a native path, and `nativeFileWritable`.
+        Off the rendering service it first asks that service to refresh `nativeFileWritable`. */
+    bool isModifiable();
+    /** Sets `nativeFileWritable` from the disk (isWritablePath). */
+    void updateNativeFileWritable();
+    /** A plain file: it exists, may be written and can be opened for writing now. A folder: the same
+        of its ".content" file when it has one, else true unless it lies where installed software
+        lives (isWritableLocation). */
+    static bool isWritablePath (const juce::File& path);
+    /** False for a folder where the platform keeps installed software (Program Files; /usr, /opt
+        and /snap on Linux), where nothing may be written. */
+    static bool isWritableLocation (const juce::File& folder);
+
+    //==============================================================================
+    // Operations on the disk, routed (their local forms change the disk and the tree).
+
+    /** Moves the native data into the composite file at location under name. */
+    void move (const juce::String& location, const juce::String& name);
+    /** Copies the file to the place name designates (beside itself under a free name when empty),
+        the copies' uids re-keyed with uidKey (0: a fresh key). */
+    void clone (const juce::String& name, juce::uint64 uidKey, bool recursively);
+    /** Sends the native file to the recycle bin and the file out of the tree. Routed, it answers
+        whether the message was sent; locally false when the bin refused it. */
+    bool remove();
+
+    //==============================================================================
+    // Routing.
+
+    /**
+        Whether the caller must leave the operation that message stands for: false on the rendering
+        service (the caller performs it); on any other service the message is sent to the service
+        named "rendering" and the answer is true; with no current service, or no such service, the
+        error "Don't know how to send to rendering service, skipping message: " + the message's text
+        goes to the current context and the answer is true as well (the operation is dropped).
+    */
+    static bool sendToRenderingService (const zek::Message& message);
+
+    //==============================================================================
+    // Previews and folder caches (FilePreview.cpp).
+
+    /** The preview file: for writing, the place it would be written now (beside the media when the
+        data root allows decentralized caches, else in the per-user cache), its folder made when
+        missing and allowed; for reading, the central one when not decentralized and present, else
+        the one beside. Empty when there is no such place (or, for reading, no such file). */
+    juce::File getPreviewFile (bool forWriting) const;
+    /** Reads the preview file into `preview` under the preview's loading mark (section "Load
+        Preview " + path), unless the data root does not load previews. A file that is not a JPEG of
+        at most maxPreviewFileSize bytes and maxPreviewSide pixels a side leaves the preview as it
+        was, with the information "Unable to open preview". */
+    void loadPreview (zek::ExecutionContext& context);
+    /** Writes `preview` as a JPEG of quality 0.75 at getPreviewFile (true) (section "Save Preview " +
+        path). False, silently, while the file is being opened, with an empty preview, without a
+        place or when the write failed. */
+    bool savePreview (zek::ExecutionContext& context);
+    /** Deletes the preview file where it would be written now (section "Delete Preview " + path)
+        and empties `preview`. */
+    void deletePreview();
+    /** A copy of image becomes the preview; null empties it. Notifies. */
+    void setPreview (const graphics::Color2dBuffer* image);
+
+    /** The folder cache file of folder: central, the per-user "cache" folder / H(folder) + ".dat";
+        else folder / ".palvo/cache.dat". Empty when there is no per-user folder. */
+    static juce::File getCacheFile (const juce::File& folder, bool central);
+    /** H (text): the MD5 of text's UTF-8 bytes as 32 lower-case hexadecimal digits. */
+    static juce::String hashPathForCache (const juce::String& text);
+    /** The per-user "cache" folder of the running program (made when missing), or empty without one. */
+    static juce::File getCentralCacheFolder();
+
+    /** A preview file holding more bytes than this is not read. */
+    static constexpr juce::int64 maxPreviewFileSize = 16 * 1024 * 1024;
+    /** A preview wider or higher than this is not decoded. */
+    static constexpr int maxPreviewSide = 4096;
+    /** The memory a thread keeps for decoding the next preview (a 640 x 400 one); more is given back. */
+    static constexpr size_t maxKeptPreviewBytes = 640 * 400 * 4;
+    /** The JPEG quality of saved previews. */
+    static constexpr float previewQuality = 0.75f;
 
     static zek::Class* getStaticClass() noexcept;
+
+private:
+    bool opening = false;                   // being opened because it gained users
+    juce::uint32 lastEnsureTime = 0;        // millisecondClock at the last ensureIsUpToDate; 0: never
+
+    void usersChanged();
+    void propagateEditability();
+    void markFolderCacheChanged (zek::Object& variable);
+    juce::File getCentralPreviewFile() const;
+    /** Copies width × height B, G, R, A pixels (premultiplied, lines packed) into `preview`, in one
+        change. */
+    void setPreviewPixels (const juce::uint8* pixels, int width, int height);
+    juce::File getBesidePreviewFile() const;
+    bool isDecentralized() const;
 };
 
-/** An owned vector of files: the sub-files of a composite file. */
+//==============================================================================
+/** An owned vector of files (class "FileVector", base "OwnedVector(File)"): the sub-files of a
+    composite file. Lookups by name are linear, in order. */
 class FileVector : public zek::OwnedVector<File>
 {
 public:
     /** The first file with that name, or null. */
     File* findByName (const juce::String& name) const;
+    /** Inserts file (owned from now on) before the first file whose name compares greater (by
+        character codes, case-sensitive); at the end when none does. */
+    void insertSorted (File* file, bool notify);
+    /** Moves file, an element of this vector, to its sorted place in destination (this vector:
+        reorders it). The file keeps living throughout. */
+    void moveSorted (File& file, FileVector& destination, bool notify);
+    /** Removes (and destroys) the first file with that name; false when there is none. */
+    bool removeByName (const juce::String& name, bool notify);
 
     juce::String getClassName() const override      { return "FileVector"; }
     zek::Class* computeClass() override;
     static zek::Class* getStaticClass() noexcept;
+
+private:
+    int findSortedIndex (const juce::String& name, const File* ignored) const;
 };
 
+/** A selection of files (class "FileSelection", base "Selection(File)"). */
+class FileSelection : public zek::Selection<File>
+{
+public:
+    juce::String getClassName() const override      { return "FileSelection"; }
+    zek::Class* computeClass() override;
+    static zek::Class* getStaticClass() noexcept;
+};
+
+/** A declarator made on the stack to learn whether one variable is among those declared to it. */
+class IsInsideVariableDependenciesDeclarator : public zek::VariableDependenciesDeclarator
+{
+public:
+    explicit IsInsideVariableDependenciesDeclarator (const zek::Object& variableToFind) noexcept : wanted (variableToFind) {}
+    void declareDependency (zek::Object& variable) override     { found = found || &variable == &wanted; }
+    /** Whether the variable was declared. */
+    bool isInside() const noexcept                              { return found; }
+
+private:
+    const zek::Object& wanted;
+    bool found = false;
+};
+
+//==============================================================================
 /** A file made of sub-files (`files`): folders and documents. Abstract. */
 class CompositeFile : public File
 {
@@ -96,21 +400,27 @@ public:
 
     FileVector files;
 
-    int getNumSubFiles() const                      { return (int) files.size(); }
-    File* getSubFile (int index) const              { return files.getTypedElement (index); }
-    /** The sub-file called name, or null. */
-    File* findChild (const juce::String& name) const { return files.findByName (name); }
+    int getNumSubFiles() const override             { return (int) files.size(); }
+    File* getSubFile (int index) override           { return files.getTypedElement (index); }
+    const File* getSubFile (int index) const override { return files.getTypedElement (index); }
 
-    void reload (bool recursively) override;
+    /** Notes that a sub-file changed a variable its folder cache keeps: the cache has a change to
+        write. */
+    void markCacheChanged();
+    /** The millisecond counter at the last change of the folder cache not written yet; 0 for none. */
+    juce::uint32 getCacheChangeTime() const noexcept    { return cacheChangeTime; }
 
     static zek::Class* getStaticClass() noexcept;
+
+private:
+    juce::uint32 cacheChangeTime = 0;
 };
 
 /**
     A file of the data tree whose content is an object made from its native file. While the file is
     loaded, that content is the root of `contentSpace`, a private space of its own (parented to the
-    file); the kinds of data files differ by the class of content they make. A plain DataFile is the
-    file of a type nothing reads: it is only listed.
+    file); the kinds of data files differ by the class of content they make (their class attribute
+    "fileContent"). A plain DataFile is the file of a type nothing reads: it is only listed.
 */
 class DataFile : public File
 {
@@ -121,17 +431,24 @@ public:
     LocalElementObjectSpace contentSpace;
 
     /** True while contentSpace holds a content. */
-    bool isLoaded() const noexcept                  { return contentSpace.getRoot() != nullptr; }
+    bool isLoaded() const override                  { return contentSpace.getRoot() != nullptr; }
+    /** Empties contentSpace. */
+    void unload() override;
     /** The content, or null when the file is not loaded. */
     zek::Object* getContent() const noexcept        { return contentSpace.getRoot(); }
+
+    /** The concrete kinds of data files whose content a file format makes from path, in class
+        order; empty while no file format module lends its lookup (dataFileClassesLookup). */
+    static std::vector<zek::Class*> findDataFileClasses (const juce::File& path);
+    /** The file formats' answer to findDataFileClasses (installed by the module of file formats). */
+    static zek::Hook<std::vector<zek::Class*> (const juce::File&)> dataFileClassesLookup;
 
     static zek::Class* getStaticClass() noexcept;
 };
 
 /**
     A folder of the machine in the data tree. Its entries are its folder's files and sub-folders,
-    listed when it loads them: a sub-folder whose extension is ".presets" becomes a preset library
-    (when that class is declared), any other one a Directory, a file a DataFile.
+    listed when it loads them, each made by File::createForNativeFile.
 */
 class Directory : public CompositeFile
 {
@@ -148,9 +465,6 @@ public:
     int loadOwnEntries();
     /** Loads its own entries, then every child directory does the same, down to depthLeft levels. */
     void loadInFull (int depthLeft = maxLoadDepth);
-
-    /** The file object for a path of the machine: see the class's description. Never null. */
-    static std::unique_ptr<File> createFileForPath (const juce::File& path);
 
     static zek::Class* getStaticClass() noexcept;
 };
@@ -196,9 +510,25 @@ public:
         from it; nothing here. */
     virtual void discardChanges() {}
     /** A document's own content is not read again by a reload (discardChanges does that): only its
-        sub-files, when asked to recursively. */
+        sub-files, when asked to recursively. Routed as every file's. */
     void reload (bool recursively) override;
 
+    /** A new document for a path by its extension (lower case, with its dot): ".compo" a
+        Document(TextureGenerator), ".scene" a scene document, ".light" Document(Light) and so on, as
+        far as their classes are registered; none for any other extension. Its `name` is the file
+        name without its extension. */
+    static std::unique_ptr<Document> createForExtension (const juce::File& path, const juce::String& extension);
+
+    static zek::Class* getStaticClass() noexcept;
+};
+
+/** An owned vector of documents (class "DocumentVector", base "OwnedVector(Document)"): the data
+    root's documents that have no file yet. */
+class DocumentVector : public FileVector
+{
+public:
+    juce::String getClassName() const override      { return "DocumentVector"; }
+    zek::Class* computeClass() override;
     static zek::Class* getStaticClass() noexcept;
 };
 
@@ -211,12 +541,15 @@ public:
 };
 
 //==============================================================================
-/** The meta-class "File". */
+/** The meta-class "File": abstract, base "Object", the thirteen variables. */
 class FileClass : public zek::CppClassOf<File, FileClass>
 { public: FileClass(); };
 /** The meta-class "FileVector". */
 class FileVectorClass : public zek::CppClassOf<FileVector, FileVectorClass>
 { public: FileVectorClass(); };
+/** The meta-class "FileSelection". */
+class FileSelectionClass : public zek::CppClassOf<FileSelection, FileSelectionClass>
+{ public: FileSelectionClass(); };
 /** The meta-class "CompositeFile". */
 class CompositeFileClass : public zek::CppClassOf<CompositeFile, CompositeFileClass>
 { public: CompositeFileClass(); };
@@ -229,5 +562,8 @@ class DirectoryClass : public zek::CppClassOf<Directory, DirectoryClass>
 /** The meta-class "Document". */
 class DocumentClass : public zek::CppClassOf<Document, DocumentClass>
 { public: DocumentClass(); };
+/** The meta-class "DocumentVector". */
+class DocumentVectorClass : public zek::CppClassOf<DocumentVector, DocumentVectorClass>
+{ public: DocumentVectorClass(); };
 
 } // namespace palvo

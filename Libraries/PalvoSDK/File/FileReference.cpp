@@ -1,13 +1,12 @@
 #include "PalvoSDK/File/FileReference.h"
 
-#include "PalvoSDK/File/File.h"
+#include "PalvoSDK/File/DataRootDirectory.h"
 #include "PalvoSDK/StaticClass.h"
 
 namespace palvo
 {
 
 zek::Hook<File* (FileReference&, const juce::String&)> FileReference::fileLookup;
-zek::Hook<juce::String (File&)> FileReference::pathOfFile;
 
 FileReference::FileReference()
 {
@@ -64,12 +63,7 @@ void FileReference::setFile (File* newFile)
         file.set (newFile, true);
     }
 
-    if (newFile == nullptr)
-        path.set ({});
-    else if (auto function = pathOfFile.get())
-        path.set (function (*newFile));
-    else
-        path.set (newFile->nativeFile.getFile().getFullPathName());
+    path.set (newFile != nullptr ? getDataTreePath (*newFile) : juce::String());
 }
 
 void FileReference::setPath (const juce::String& newPath)

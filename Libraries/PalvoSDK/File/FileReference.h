@@ -34,8 +34,8 @@ public:
 
     /** The file, resolving the path first (through the data tree's lookup) when asked and unset. */
     File* getFile (bool resolve);
-    /** Designates file (or none): the path follows it, and the reference leaves its old file's users
-        and joins the new file's. */
+    /** Designates file (or none): the path follows it (its data-tree path, else its native path),
+        and the reference leaves its old file's users and joins the new file's. */
     void setFile (File* newFile);
     /** Designates a path; the file is resolved again on the next getFile (true). */
     void setPath (const juce::String& newPath);
@@ -52,8 +52,6 @@ public:
 
     /** How a path becomes a file of the data tree (installed by the data tree). */
     static zek::Hook<File* (FileReference&, const juce::String&)> fileLookup;
-    /** The data-tree path of a file (installed by the data tree); without it, the native path. */
-    static zek::Hook<juce::String (File&)> pathOfFile;
 
     static zek::Class* getStaticClass() noexcept;
 

@@ -1,6 +1,7 @@
 #include "PalvoSDK/File/PalvoSDKFileLibrary.h"
 
 #include "PalvoSDK/File/DataRootDirectory.h"
+#include "PalvoSDK/File/Message/PalvoSDKFileMessageLibrary.h"
 
 namespace palvo
 {
@@ -12,15 +13,18 @@ namespace
     {
         zek::registerClass<FileClass>                           ("File"),
         zek::registerClass<FileVectorClass>                     ("FileVector"),
-        zek::registerClass<CompositeFileClass>                  ("CompositeFile"),
+        zek::registerClass<FileSelectionClass>                  ("FileSelection"),
         zek::registerClass<DataFileClass>                       ("DataFile"),
+        zek::registerClass<CompositeFileClass>                  ("CompositeFile"),
         zek::registerClass<DirectoryClass>                      ("Directory"),
         zek::registerClass<DocumentClass>                       ("Document"),
         zek::registerGenerator<DocumentClassGenerator>          ("Document"),
+        zek::registerClass<DocumentVectorClass>                 ("DocumentVector"),
         zek::registerClass<FileReferenceClass>                  ("FileReference"),
         zek::registerGenerator<FileReferenceClassGenerator>     ("FileReference"),
-        zek::registerClass<DataAutoSaveConfigurationClass>      ("DataAutoSaveConfiguration"),
+        zek::registerClass<MediaDirectoryConfigurationClass>    ("MediaDirectoryConfiguration"),
         zek::registerClass<MediaDirectoriesConfigurationClass>  ("MediaDirectoriesConfiguration"),
+        zek::registerClass<DataAutoSaveConfigurationClass>      ("DataAutoSaveConfiguration"),
         zek::registerClass<SessionServerClass>                  ("SessionServer"),
         zek::registerClass<SessionClass>                        ("Session"),
         zek::registerClass<SessionServerSelectorModeClass>      ("SessionServerSelectorMode"),
@@ -33,10 +37,12 @@ namespace
 PalvoSDKFileLibrary::PalvoSDKFileLibrary()
 {
     addRegistrations (fileRegistrations);
+    addLibrary (std::make_unique<PalvoSDKFileMessageLibrary>());
 }
 
 PalvoSDKFileLibrary::~PalvoSDKFileLibrary()
 {
+    removeLibrary ("Message");
     removeRegistrations (fileRegistrations);
 }
 

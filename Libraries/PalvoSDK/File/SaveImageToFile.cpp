@@ -1,5 +1,7 @@
 #include "PalvoSDK/File/SaveImageToFile.h"
 
+#include "PalvoSDK/File/JpegImageCodec.h"
+
 namespace palvo
 {
 
@@ -13,18 +15,14 @@ bool saveImageToFile (const juce::Image& image, const juce::File& file, juce::St
         return false;
     }
 
-    // The formats JUCE finds are shared by every thread: a JPEG gets a writer of its own for its quality.
-    juce::JPEGImageFormat jpeg;
-
-    if (dynamic_cast<juce::JPEGImageFormat*> (format) != nullptr)
-    {
-        jpeg.setQuality (quality);
-        format = &jpeg;
-    }
+    // A JPEG goes through the SDK's own writer, which takes the quality asked for (the formats JUCE
+    // finds are shared by every thread, so none of them may be given one).
+    const auto isJpeg = dynamic_cast<juce::JPEGImageFormat*> (format) != nullptr;
 
     file.deleteFile();
 
     bool written = false;
+    juce::int64 length = 0;
     {
         juce::FileOutputStream stream (file, 32768);
 
@@ -34,10 +32,16 @@ bool saveImageToFile (const juce::Image& image, const juce::File& file, juce::St
             return false;
         }
 
-        written = format->writeImageToStream (image, stream);
-        stream.flush();
+        written = isJpeg ? jpeg::writeImage (image, stream, quality) : format->writeImageToStream (image, stream);
         written = written && stream.getStatus().wasOk();
+        length = stream.getPosition();
+
+        // The stream writes what it still holds as it closes. (Its flush would also wait for the disk
+        // to have the data, which an image does not need; and a write that is cut short, as on a full
+        // disk, is seen by neither: the size of the file closed tells.)
     }
+
+    written = written && file.getSize() == length;
 
     if (! written)
     {

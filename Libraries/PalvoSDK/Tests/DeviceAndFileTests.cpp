@@ -1,4 +1,5 @@
 #include "PalvoSDK/Engine/Device/DeviceConfiguration.h"
+#include "PalvoSDK/Engine/RenderingService.h"
 #include "PalvoSDK/File/DataRootDirectory.h"
 #include "PalvoSDK/File/SaveImageToFile.h"
 #include "PalvoSDK/Tests/SdkObjectModelFixture.h"
@@ -49,12 +50,13 @@ TEST_F (SdkDeviceAndFileTest, DeviceAndFileClassesDeclareTheirBasesAndVariables)
             { "devices", "OwnedVector(PalvoServerDeviceInformation)" } } },
         { "DataRootDirectory", "Object", false,
           { { "configuration", "DataServiceConfiguration" }, { "session", "OwnedPointer(Session)" },
-            { "mediaDirectories", "Directory" }, { "missingFiles", "Directory" } } },
+            { "mediaDirectories", "Directory" }, { "unsavedDocuments", "DocumentVector" }, { "missingFiles", "Directory" } } },
         { "Directory", "CompositeFile", false,
           { { "nativeFile", "NativeFile" }, { "nativeFileWritable", "Boolean" }, { "lastModificationTime", "Time" },
             { "editable", "ActivationState" }, { "autoReload", "Boolean" }, { "preview", "OwnedColor2dBuffer" },
             { "colorLabel", "Color" }, { "users", "Selection(FileReference)" }, { "numUsers", "PositiveInteger" },
-            { "files", "FileVector" } } },
+            { "lastCachedTime", "Time" }, { "loadProgressionStatistics", "ProgressionStatistics" },
+            { "openingStatus", "SuccessStatus" }, { "previewDirty", "AsyncTrigger" }, { "files", "FileVector" } } },
     };
 
     for (auto& row : table)
@@ -249,6 +251,10 @@ TEST_F (SdkDeviceAndFileTest, ASessionFindsItsFirstLocalServerAndSelectorsChoose
 
 TEST_F (SdkDeviceAndFileTest, AReferenceIsAUserOfItsCurrentFileOnly)
 {
+    // Users are counted where the data tree lives: on the rendering service.
+    RenderingService rendering (RenderingService::serviceName, {});
+    const zek::Service::ScopedCurrent current (&rendering);
+
     auto first = create ("Directory");
     auto second = create ("Directory");
     auto& a = dynamic_cast<File&> (*first);

@@ -152,7 +152,18 @@ class RefCountingDataFile : public DataFile
 {
 public:
     int reloads = 0;
+    /** What the file reads from its native file when it loads (none: it loads nothing). */
+    std::function<zek::Object*()> readContent;
+
     void reload (bool recursively) override         { ++reloads; DataFile::reload (recursively); }
+
+    bool load (zek::SuccessStatus&) override
+    {
+        if (readContent != nullptr)
+            contentSpace.setRootElement (readContent(), nullptr, LocalElementObjectSpace::Activation::inactive);
+
+        return true;
+    }
 };
 
 class RefCountingDocumentClass : public zek::CppClassOf<RefCountingDocument, RefCountingDocumentClass>
@@ -433,6 +444,7 @@ TEST_F (PalvoSDKElementReferenceTest, ADataFileIsReferencedByItsContentWhenThatI
     root->documents.append (file, true);
     auto* content = make<RefTarget> ("RefTarget", "Data content");
     file->contentSpace.setRootElement (content, nullptr, LocalElementObjectSpace::Activation::inactive);
+    file->readContent = [this] () -> zek::Object* { return make<RefTarget> ("RefTarget", "Data content"); };
 
     auto* reference = addReference (*root, [file] (ElementReferencer& r) { r.address.setFile (file); });
     auto& referencer = reference->referencer;

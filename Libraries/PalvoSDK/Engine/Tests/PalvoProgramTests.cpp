@@ -224,10 +224,11 @@ TEST_F (PalvoProgramTest, ContentPacksLoadByTheirRulesAndEachMediaDirectoryKeeps
         ASSERT_TRUE (file.replaceWithText ("x")) << path;
     }
 
-    program.onDataRoot = [] (RenderingService& service)
+    // The data folder is the packs folder too; "Other" is configured by hand.
+    program.packsFolder = data;
+    program.onDataRoot = [&data] (RenderingService& service)
     {
-        auto& configuration = service.getDataRootDirectory()->configuration;
-        configuration.configureBuiltinMediaDirectories (service.getExecutionContext(), { "Other" }, {});
+        service.getDataRootDirectory()->configuration.addMediaDirectory ("Other", data.getChildFile ("Other"), false);
     };
 
     auto& service = program.createRenderingService ({}, true, false);
@@ -241,11 +242,13 @@ TEST_F (PalvoProgramTest, ContentPacksLoadByTheirRulesAndEachMediaDirectoryKeeps
     ASSERT_NE (dataRoot, nullptr);
     ASSERT_NE (engine, nullptr);
 
-    const auto& locations = dataRoot->configuration.mediaDirectories;
-    ASSERT_EQ (locations.size(), 4u);
-    EXPECT_EQ (locations[0].folder, data.getChildFile ("Standard Pack"));
-    EXPECT_TRUE (locations[0].missing);
-    EXPECT_FALSE (locations[3].missing);
+    // The packs found were added (no "Standard Pack" among them), each once.
+    const auto& configuration = dataRoot->configuration;
+    EXPECT_EQ (configuration.mediaDirectories.size(), 3u);
+    EXPECT_EQ (configuration.findMediaDirectory ("Standard Pack"), nullptr);
+    ASSERT_NE (configuration.findMediaDirectory ("Examples"), nullptr);
+    EXPECT_EQ (configuration.findMediaDirectory ("Examples")->getFolder(), data.getChildFile ("Examples"));
+    EXPECT_TRUE (reported.contains ("Auto-adding standard media directory " + data.getChildFile ("Features").getFullPathName())) << reported;
 
     // What each directory holds, every level down, relative to the data folder.
     std::function<void (const CompositeFile&, juce::StringArray&)> list = [&] (const CompositeFile& directory, juce::StringArray& paths)
@@ -277,6 +280,7 @@ TEST_F (PalvoProgramTest, ContentPacksLoadByTheirRulesAndEachMediaDirectoryKeeps
             if (auto* device = engine->devices.getTypedElement (i))
                 if (auto* volume = dynamic_cast<StorageDeviceIdentifier*> (device->identifier.get()))
                     paths.add (volume->volumeName.get());
+        paths.sort (false);
         return paths.joinIntoString (", ");
     };
     const auto expected = data.getChildFile ("Examples").getFullPathName() + ", " + data.getChildFile ("Features").getFullPathName()

@@ -5,7 +5,6 @@
 #include "PalvoSDK/File/DataRootDirectory.h"
 #include "PalvoSDK/File/File.h"
 #include "PalvoSDK/Tests/SdkObjectModelFixture.h"
-#include "Zek/Core/ExecutionContext.h"
 
 namespace palvo
 {
@@ -40,7 +39,7 @@ juce::StringArray listTree (const CompositeFile& directory, const juce::File& ro
         {
             paths.add (child->nativeFile.getFile().getRelativePathFrom (root));
 
-            if (auto* composite = dynamic_cast<CompositeFile*> (child))
+            if (auto* composite = dynamic_cast<const CompositeFile*> (child))
                 paths.addArray (listTree (*composite, root));
         }
 
@@ -63,9 +62,9 @@ TEST_F (SdkDirectoryLoadTest, OwnEntriesListOneLevelByKindAndLoadingInFullGoesDo
     EXPECT_EQ (directory.loadOwnEntries(), 3);
     EXPECT_EQ (listTree (directory, disk.folder), (juce::StringArray { "Looks.presets", "a", "b.txt" }));
 
-    EXPECT_NE (dynamic_cast<Directory*> (directory.findChild ("a")), nullptr);
-    EXPECT_NE (dynamic_cast<DataFile*> (directory.findChild ("b.txt")), nullptr);
-    EXPECT_NE (dynamic_cast<ElementPresetLibraryFile*> (directory.findChild ("Looks.presets")), nullptr);
+    EXPECT_NE (dynamic_cast<Directory*> (directory.findSubFileByName ("a")), nullptr);
+    EXPECT_NE (dynamic_cast<DataFile*> (directory.findSubFileByName ("b.txt")), nullptr);
+    EXPECT_NE (dynamic_cast<ElementPresetLibraryFile*> (directory.findSubFileByName ("Looks.presets")), nullptr);
 
     // Listed again: nothing is added twice; a new file joins.
     disk.addFile ("c.txt");
@@ -95,7 +94,7 @@ TEST_F (SdkDirectoryLoadTest, AFolderLinkedIntoItselfStopsAtTheDepthLimit)
 
     while (auto* composite = dynamic_cast<const Directory*> (deepest))
     {
-        auto* next = composite->findChild (depth == 0 ? "loop" : "again");
+        auto* next = composite->findSubFileByName (depth == 0 ? "loop" : "again");
 
         if (next == nullptr)
             break;
@@ -107,36 +106,35 @@ TEST_F (SdkDirectoryLoadTest, AFolderLinkedIntoItselfStopsAtTheDepthLimit)
     EXPECT_EQ (depth, 6) << "five levels below the top, then one listed level";
 }
 
-TEST_F (SdkDirectoryLoadTest, ConfiguredMediaDirectoriesShowTheirFoldersOnceAndMarkTheMissingOnes)
+TEST_F (SdkDirectoryLoadTest, ConfiguredMediaDirectoriesShowTheirFoldersOnceAndCountTheMissingOnes)
 {
     ScopedFolder disk;
     disk.addFile ("Examples/a.txt");
     disk.addFile ("Features/b.txt");
-    zek::ExecutionContext context;
 
     DataRootDirectory root;
-    root.configuration.configureBuiltinMediaDirectories (context, { "Standard Pack", "Examples", "Features" }, disk.folder);
-    root.configuration.configureBuiltinMediaDirectories (context, { "Examples" }, disk.folder);   // once
-    ASSERT_EQ (root.configuration.mediaDirectories.size(), 3u);
+    root.configuration.addMediaDirectory ("Features", disk.folder.getChildFile ("Features"), false);
+    root.configuration.addMediaDirectory ("Examples", disk.folder.getChildFile ("Examples"), false);
+    root.configuration.addMediaDirectory ("Standard Pack", disk.folder.getChildFile ("Standard Pack"), false);
+    root.configuration.addMediaDirectory ("Again", disk.folder.getChildFile ("Examples"), false);    // shown once
 
     root.refreshMediaDirectories();
-    EXPECT_EQ (root.markMissingMediaDirectories(), 1);
-    EXPECT_TRUE (root.configuration.mediaDirectories[0].missing);
-    EXPECT_FALSE (root.configuration.mediaDirectories[1].missing);
+    EXPECT_EQ (root.countMissingMediaDirectories(), 1);
     EXPECT_EQ (listTree (root.mediaDirectories, disk.folder), (juce::StringArray { "Examples", "Features" }));
 
     // A refresh keeps what a shown directory loaded and brings in a folder that appeared.
-    auto* examples = dynamic_cast<Directory*> (root.mediaDirectories.findChild ("Examples"));
+    auto* examples = dynamic_cast<Directory*> (root.mediaDirectories.findSubFileByName ("Examples"));
     ASSERT_NE (examples, nullptr);
     examples->loadOwnEntries();
     disk.addFile ("Standard Pack/c.txt");
 
     root.refreshMediaDirectories();
-    EXPECT_EQ (root.markMissingMediaDirectories(), 0);
-    EXPECT_EQ (root.mediaDirectories.findChild ("Examples"), examples);
+    EXPECT_EQ (root.countMissingMediaDirectories(), 0);
+    EXPECT_EQ (root.mediaDirectories.findSubFileByName ("Examples"), examples);
     EXPECT_EQ (listTree (root.mediaDirectories, disk.folder),
                (juce::StringArray { "Examples", "Examples/a.txt", "Features", "Standard Pack" }));
-    EXPECT_EQ (root.mediaDirectories.getSubFile (0)->getName(), "Standard Pack") << "in the configured order";
+    EXPECT_EQ (root.mediaDirectories.getSubFile (0)->getName(), "Examples") << "in the configured order";
+    EXPECT_EQ (root.mediaDirectories.getSubFile (1)->getName(), "Standard Pack");
 }
 
 } // namespace

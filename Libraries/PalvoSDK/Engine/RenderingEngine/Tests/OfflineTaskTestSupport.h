@@ -138,7 +138,7 @@ protected:
 
         root = new DataRootDirectory();
         service.dataSpace.setRootObject (root, true);
-        root->configuration.mediaDirectories.push_back ({ mediaFolder, false });
+        root->configuration.addMediaDirectory (mediaFolder.getFileName(), mediaFolder, false);
         root->refreshMediaDirectories();
     }
 

@@ -1,0 +1,288 @@
+#include "PalvoSDK/File/Message/FileMessage.h"
+
+#include "PalvoSDK/Engine/RenderingService.h"
+#include "PalvoSDK/File/DataRootDirectory.h"
+#include "PalvoSDK/File/FileReference.h"
+#include "PalvoSDK/StaticClass.h"
+#include "Zek/Core/ExecutionContext.h"
+#include "Zek/Network/Service.h"
+
+namespace palvo
+{
+
+//==============================================================================
+FileMessage::FileMessage()
+{
+    file.setParent (this);
+}
+
+FileMessage::FileMessage (File& target) : FileMessage()
+{
+    file.set (&target, false);
+}
+
+//==============================================================================
+void EnsureIsUpToDateFileMessage::execute (zek::ExecutionContext&)
+{
+    if (auto* target = getFile())
+        if (auto* service = dynamic_cast<RenderingService*> (zek::Service::getCurrent()))
+            service->queueFileUpdate (*target);
+}
+
+void UpdateNativeFileWritableMessage::execute (zek::ExecutionContext&)
+{
+    if (auto* target = getFile())
+        target->updateNativeFileWritable();
+}
+
+//==============================================================================
+RenameFileMessage::RenameFileMessage()
+{
+    name.setParent (this);
+}
+
+RenameFileMessage::RenameFileMessage (File& target, const juce::String& newName) : FileMessage (target)
+{
+    name.setParent (this);
+    name.set (newName, zek::Notify::no);
+}
+
+void RenameFileMessage::execute (zek::ExecutionContext&)
+{
+    if (auto* target = getFile())
+        target->rename (name.get());
+}
+
+//==============================================================================
+ReloadFileMessage::ReloadFileMessage()
+{
+    recursively.setParent (this);
+}
+
+ReloadFileMessage::ReloadFileMessage (File& target, bool reloadRecursively) : FileMessage (target)
+{
+    recursively.setParent (this);
+    recursively.setValue (reloadRecursively, zek::Notify::no);
+}
+
+void ReloadFileMessage::execute (zek::ExecutionContext&)
+{
+    if (auto* target = getFile())
+        target->reload (recursively.getValue());
+}
+
+//==============================================================================
+CloneFileMessage::CloneFileMessage() : recursively (true)
+{
+    name.setParent (this);
+    recursively.setParent (this);
+}
+
+CloneFileMessage::CloneFileMessage (File& target, const juce::String& newName, bool cloneRecursively)
+    : FileMessage (target), recursively (cloneRecursively)
+{
+    name.setParent (this);
+    recursively.setParent (this);
+    name.set (newName, zek::Notify::no);
+}
+
+void CloneFileMessage::execute (zek::ExecutionContext&)
+{
+    // No key travels: the copies get a fresh one here.
+    if (auto* target = getFile())
+        target->clone (name.get(), 0, recursively.getValue());
+}
+
+//==============================================================================
+MoveFileMessage::MoveFileMessage()
+{
+    path.setParent (this);
+    name.setParent (this);
+}
+
+MoveFileMessage::MoveFileMessage (File& target, const juce::String& location, const juce::String& newName)
+    : FileMessage (target)
+{
+    path.setParent (this);
+    name.setParent (this);
+    path.set (location, zek::Notify::no);
+    name.set (newName, zek::Notify::no);
+}
+
+void MoveFileMessage::execute (zek::ExecutionContext&)
+{
+    if (auto* target = getFile())
+        target->move (path.get(), name.get());
+}
+
+//==============================================================================
+void DeleteFileMessage::execute (zek::ExecutionContext&)
+{
+    if (auto* target = getFile())
+        target->remove();
+}
+
+void ClearCacheFileMessage::execute (zek::ExecutionContext& context)
+{
+    if (auto* target = getFile())
+    {
+        const zek::ScopedExecutionSection section (context, "Clearing cache of " + target->getRelativePath());
+        target->clearCache();
+    }
+}
+
+//==============================================================================
+AddUserFileMessage::AddUserFileMessage()
+{
+    fileReference.setParent (this);
+    numFailures.setParent (this);
+}
+
+AddUserFileMessage::AddUserFileMessage (File& target, FileReference* reference) : FileMessage (target)
+{
+    fileReference.setParent (this);
+    numFailures.setParent (this);
+    fileReference.set (reference, false);
+}
+
+void AddUserFileMessage::execute (zek::ExecutionContext& context)
+{
+    if (auto* target = getFile())
+    {
+        target->addUser (fileReference.get());
+        return;
+    }
+
+    if (numFailures.getValue() > maxFailures)
+    {
+        context.error ("Something went wrong while trying to synchronize number of users in data service");
+        return;
+    }
+
+    // The file may be created by a message still waiting: this one goes behind it.
+    numFailures.setValue (numFailures.getValue() + 1);
+
+    if (auto* service = zek::Service::getCurrent())
+        service->sendMessage (*this, getOrigin());
+}
+
+//==============================================================================
+RemoveUserFileMessage::RemoveUserFileMessage()
+{
+    fileReference.setParent (this);
+}
+
+RemoveUserFileMessage::RemoveUserFileMessage (File& target, FileReference* reference) : FileMessage (target)
+{
+    fileReference.setParent (this);
+    fileReference.set (reference, false);
+}
+
+void RemoveUserFileMessage::execute (zek::ExecutionContext&)
+{
+    if (auto* target = getFile())
+        target->removeUser (fileReference.get());
+}
+
+//==============================================================================
+EnsureIsUpToDatePathMessage::EnsureIsUpToDatePathMessage()
+{
+    path.setParent (this);
+    rootDirectory.setParent (this);
+}
+
+EnsureIsUpToDatePathMessage::EnsureIsUpToDatePathMessage (DataRootDirectory& root, const juce::String& pathToCheck)
+    : EnsureIsUpToDatePathMessage()
+{
+    path.set (pathToCheck, zek::Notify::no);
+    rootDirectory.set (&root, false);
+}
+
+void EnsureIsUpToDatePathMessage::execute (zek::ExecutionContext&)
+{
+    auto* root = rootDirectory.get();
+
+    if (root == nullptr)
+        if (auto* service = zek::Service::getCurrent())
+            if (auto* space = service->findObjectSpace (DataRootDirectory::spaceName))
+                root = dynamic_cast<DataRootDirectory*> (space->getRoot());
+
+    if (root == nullptr)
+        return;
+
+    const auto& text = path.get();
+
+    if (juce::File::isAbsolutePath (text))
+        root->findFile (juce::File (text));
+    else
+        File::findFileByRelativePath (&root->mediaDirectories, text, true);
+}
+
+//==============================================================================
+PALVO_DEFINE_STATIC_CLASS (FileMessage)
+PALVO_DEFINE_STATIC_CLASS (EnsureIsUpToDateFileMessage)
+PALVO_DEFINE_STATIC_CLASS (UpdateNativeFileWritableMessage)
+PALVO_DEFINE_STATIC_CLASS (RenameFileMessage)
+PALVO_DEFINE_STATIC_CLASS (ReloadFileMessage)
+PALVO_DEFINE_STATIC_CLASS (CloneFileMessage)
+PALVO_DEFINE_STATIC_CLASS (MoveFileMessage)
+PALVO_DEFINE_STATIC_CLASS (DeleteFileMessage)
+PALVO_DEFINE_STATIC_CLASS (ClearCacheFileMessage)
+PALVO_DEFINE_STATIC_CLASS (AddUserFileMessage)
+PALVO_DEFINE_STATIC_CLASS (RemoveUserFileMessage)
+PALVO_DEFINE_STATIC_CLASS (EnsureIsUpToDatePathMessage)
+
+FileMessageClass::FileMessageClass()
+    : CppClassOf ({ "Message", true, {}, { ZEK_VARIABLE (FileMessage, file, "WeakPointer(File)", false) } })
+{
+}
+
+EnsureIsUpToDateFileMessageClass::EnsureIsUpToDateFileMessageClass()          : CppClassOf ({ "FileMessage", false, {}, {} }) {}
+UpdateNativeFileWritableMessageClass::UpdateNativeFileWritableMessageClass()  : CppClassOf ({ "FileMessage", false, {}, {} }) {}
+
+RenameFileMessageClass::RenameFileMessageClass()
+    : CppClassOf ({ "FileMessage", false, {}, { ZEK_VARIABLE (RenameFileMessage, name, "String", false) } })
+{
+}
+
+ReloadFileMessageClass::ReloadFileMessageClass()
+    : CppClassOf ({ "FileMessage", false, {}, { ZEK_VARIABLE (ReloadFileMessage, recursively, "Boolean", false) } })
+{
+}
+
+CloneFileMessageClass::CloneFileMessageClass()
+    : CppClassOf ({ "FileMessage", false, {},
+                    { ZEK_VARIABLE (CloneFileMessage, name, "String", false),
+                      ZEK_VARIABLE (CloneFileMessage, recursively, "Boolean", false, { { "default", "true" } }) } })
+{
+}
+
+MoveFileMessageClass::MoveFileMessageClass()
+    : CppClassOf ({ "FileMessage", false, {},
+                    { ZEK_VARIABLE (MoveFileMessage, path, "String", false),
+                      ZEK_VARIABLE (MoveFileMessage, name, "String", false) } })
+{
+}
+
+DeleteFileMessageClass::DeleteFileMessageClass()          : CppClassOf ({ "FileMessage", false, {}, {} }) {}
+ClearCacheFileMessageClass::ClearCacheFileMessageClass()  : CppClassOf ({ "FileMessage", false, {}, {} }) {}
+
+AddUserFileMessageClass::AddUserFileMessageClass()
+    : CppClassOf ({ "FileMessage", false, {},
+                    { ZEK_VARIABLE (AddUserFileMessage, fileReference, "WeakPointer(FileReference)", false),
+                      ZEK_VARIABLE (AddUserFileMessage, numFailures, "PositiveInteger", false) } })
+{
+}
+
+RemoveUserFileMessageClass::RemoveUserFileMessageClass()
+    : CppClassOf ({ "FileMessage", false, {},
+                    { ZEK_VARIABLE (RemoveUserFileMessage, fileReference, "WeakPointer(FileReference)", false) } })
+{
+}
+
+EnsureIsUpToDatePathMessageClass::EnsureIsUpToDatePathMessageClass()
+    : CppClassOf ({ "Message", false, {}, { ZEK_VARIABLE (EnsureIsUpToDatePathMessage, path, "String", false) } })
+{
+}
+
+} // namespace palvo

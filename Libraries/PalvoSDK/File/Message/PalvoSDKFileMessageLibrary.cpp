@@ -1,0 +1,39 @@
+#include "PalvoSDK/File/Message/PalvoSDKFileMessageLibrary.h"
+
+#include "PalvoSDK/File/Message/FileMessage.h"
+
+namespace palvo
+{
+
+namespace
+{
+    /** In the order of the messages' table; the directory, document and import messages take their
+        places among them with their classes. Removal walks it backwards. */
+    const zek::LibraryRegistration messageRegistrations[] =
+    {
+        zek::registerClass<FileMessageClass>                        ("FileMessage"),
+        zek::registerClass<EnsureIsUpToDateFileMessageClass>        ("EnsureIsUpToDateFileMessage"),
+        zek::registerClass<UpdateNativeFileWritableMessageClass>    ("UpdateNativeFileWritableMessage"),
+        zek::registerClass<RenameFileMessageClass>                  ("RenameFileMessage"),
+        zek::registerClass<ReloadFileMessageClass>                  ("ReloadFileMessage"),
+        zek::registerClass<CloneFileMessageClass>                   ("CloneFileMessage"),
+        zek::registerClass<MoveFileMessageClass>                    ("MoveFileMessage"),
+        zek::registerClass<DeleteFileMessageClass>                  ("DeleteFileMessage"),
+        zek::registerClass<ClearCacheFileMessageClass>              ("ClearCacheFileMessage"),
+        zek::registerClass<AddUserFileMessageClass>                 ("AddUserFileMessage"),
+        zek::registerClass<RemoveUserFileMessageClass>              ("RemoveUserFileMessage"),
+        zek::registerClass<EnsureIsUpToDatePathMessageClass>        ("EnsureIsUpToDatePathMessage"),
+    };
+}
+
+PalvoSDKFileMessageLibrary::PalvoSDKFileMessageLibrary()
+{
+    addRegistrations (messageRegistrations);
+}
+
+PalvoSDKFileMessageLibrary::~PalvoSDKFileMessageLibrary()
+{
+    removeRegistrations (messageRegistrations);
+}
+
+} // namespace palvo
