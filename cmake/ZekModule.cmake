@@ -120,14 +120,14 @@ endfunction()
 # batches of ZEK_TEST_UNITY_BATCH_SIZE: a test file is mostly GoogleTest's macros over the headers it
 # shares with its neighbours, so a larger batch than the libraries' pays. The code under test comes
 # from the libraries, built as the programs use them (see zek_link_test_programs); the tests' own code
-# is compiled lightly: at -O1 in Release (templates of GoogleTest at every line cost most of a Release
-# build at -O3), and without optimisation in Debug, the sanitized build included (the sanitizers check
-# it all the same; compiling it at -O1 took three times as long). Nothing fuzzes a test program, so
-# its own code carries no coverage instrumentation for libFuzzer.
+# is compiled without optimisation in every configuration: templates of GoogleTest at every line cost
+# most of a build otherwise (at -O1 three times as long under the sanitizers, which check unoptimised
+# code all the same; half as long again with g++). Nothing fuzzes a test program, so its own code
+# carries no coverage instrumentation for libFuzzer.
 function(zek_test_program target)
     zek_unity_build(${target} BATCH_SIZE ${ZEK_TEST_UNITY_BATCH_SIZE})
     set_property(GLOBAL APPEND PROPERTY ZEK_TEST_PROGRAMS ${target})
-    target_compile_options(${target} PRIVATE ${ZEK_WARNING_FLAGS} $<$<CONFIG:Release>:-O1> $<$<CONFIG:Debug>:-O0>)
+    target_compile_options(${target} PRIVATE ${ZEK_WARNING_FLAGS} -O0)
     if(ZEK_BUILD_FUZZERS)
         target_compile_options(${target} PRIVATE -fno-sanitize=fuzzer-no-link)
     endif()
