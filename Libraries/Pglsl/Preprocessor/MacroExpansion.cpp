@@ -127,6 +127,25 @@ void MacroExpander::setSymbols (const SymbolTable& table)
         firstCharacters[static_cast<unsigned char> (name[0])] = true;
         longestName = std::max (longestName, name.size());
     }
+
+    for (auto& entry : entries)
+    {
+        const std::string_view text (entry.replacement);
+        for (std::size_t i = 0; i < text.size() && ! entry.namesCalls;)
+        {
+            if (! isMacroWordCharacter (text[i]))
+            {
+                ++i;
+                continue;
+            }
+            std::size_t j = i + 1;
+            while (j < text.size() && isMacroWordCharacter (text[j]))
+                ++j;
+            const int found = find (text.substr (i, j - i));
+            entry.namesCalls = found >= 0 && entries[static_cast<std::size_t> (found)].symbol->functionLike;
+            i = j;
+        }
+    }
 }
 
 int MacroExpander::find (std::string_view word) const
@@ -723,8 +742,10 @@ bool MacroExpander::expand (std::string_view text, std::string& out)
                 for (std::size_t p = 0; p < arguments.size(); ++p)
                     frame.owned = substituteParameter (frame.owned, entry.symbol->parameters[p], arguments[p]);
             // The replacement is work, not output (a macro may drop its arguments): bounded on its own.
+            // One that calls no other function-like macro only writes what it holds, each macro in it
+            // counted where it is met: only a call can multiply what its arguments bring.
             if (frame.owned.size() > maxReplacementBytes
-                || passesRoom (found, frame.owned, isMacroWordCharacter (static_cast<char> (std::max (0, peekBelow (frames.size()))))))
+                || (entry.namesCalls && passesRoom (found, frame.owned, isMacroWordCharacter (static_cast<char> (std::max (0, peekBelow (frames.size())))))))
                 overLimit = true;
         }
         else

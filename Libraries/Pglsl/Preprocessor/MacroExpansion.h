@@ -91,6 +91,7 @@ private:
 
         int counting = 0;                 ///< on the stack of a count (see countCall)
         bool plainParameters = true;      ///< every parameter name is one word, as the count reads them
+        bool namesCalls = false;          ///< its replacement names a function-like macro
 
         // What its expansion surely produces, from the definitions alone (see leastExpansion).
         bool leastKnown = false;
