@@ -242,6 +242,24 @@ bool MacroExpander::anyStopped (const std::vector<int>& indices) const
     return false;
 }
 
+void MacroExpander::addUses (Least& least, const std::vector<int>& uses, bool kept)
+{
+    least.usesKept = least.usesKept && kept;
+    if (! least.usesKept)
+    {
+        least.uses.clear();
+        return;
+    }
+    least.uses.insert (least.uses.end(), uses.begin(), uses.end());
+    std::sort (least.uses.begin(), least.uses.end());
+    least.uses.erase (std::unique (least.uses.begin(), least.uses.end()), least.uses.end());
+    if (least.uses.size() > maxLeastUses)
+    {
+        least.usesKept = false;
+        least.uses.clear();
+    }
+}
+
 bool MacroExpander::passesRoom (int index, std::string_view text, bool gluedAtEnd)
 {
     const std::size_t room = producedBytes < outputLimit ? outputLimit - producedBytes : 0;
@@ -320,9 +338,11 @@ MacroExpander::Least MacroExpander::countText (std::string_view text, const std:
 
         if (const int p = parameterOf (word); p >= 0)
         {
-            if (mayBeGlued)
-                return stop();
+            // The argument was counted where it was written; here, deeper, more macros may be hidden.
             const auto& value = (*values)[static_cast<std::size_t> (p)];
+            if (mayBeGlued || ! value.usesKept || anyStopped (value.uses))
+                return stop();
+            addUses (least, value.uses, true);
             add (value.bytes);
             if (! value.complete)
                 return stop();
@@ -346,6 +366,8 @@ MacroExpander::Least MacroExpander::countText (std::string_view text, const std:
             const auto bytes = leastExpansion (found, 0);
             if (! named.leastUsesKept || anyStopped (named.leastUses))
                 return stop();
+            addUses (least, named.leastUses, true);
+            addUses (least, { found }, true);
             add (bytes);
             if (! named.leastComplete)
                 return stop();
@@ -370,6 +392,8 @@ MacroExpander::Least MacroExpander::countText (std::string_view text, const std:
                     return stop();
             }
             const auto inner = countCall (found, nullptr, false, count, depth + 1);
+            addUses (least, inner.uses, inner.usesKept);
+            addUses (least, { found }, true);
             add (inner.bytes);
             if (! inner.complete)
                 return stop();
@@ -427,6 +451,8 @@ MacroExpander::Least MacroExpander::countText (std::string_view text, const std:
                 const auto counted = countText (argument, names, values, false, count, depth + 1);
                 value.bytes = counted.bytes;
                 value.complete = counted.complete;
+                value.usesKept = counted.usesKept;
+                value.uses = counted.uses;
                 for (std::size_t a = 0; a < argument.size(); ++a)
                 {
                     if (! isMacroWordCharacter (argument[a]))
@@ -487,6 +513,8 @@ MacroExpander::Least MacroExpander::countText (std::string_view text, const std:
         }
         else
             inner = countCall (found, nullptr, calleeGlued, count, depth + 1);
+        addUses (least, inner.uses, inner.usesKept);
+        addUses (least, { found }, true);
         add (inner.bytes);
         if (! inner.complete)
             return stop();
@@ -509,6 +537,10 @@ MacroExpander::Least MacroExpander::countCall (int index, const std::vector<Argu
         for (const auto& value : *values)
         {
             key += '|' + std::to_string (value.bytes) + (value.complete ? "c" : "i") + (value.nonEmpty ? "n" : "e");
+            if (! value.usesKept)
+                key += '!';
+            for (const int use : value.uses)
+                key += std::to_string (use) + ".";
             if (! value.wordsKnown)
                 key += '?';
             for (const auto word : value.words)

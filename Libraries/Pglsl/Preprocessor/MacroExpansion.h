@@ -117,6 +117,8 @@ private:
     {
         std::size_t bytes = 0;    ///< the text's characters other than blanks, object-like expansions in full
         bool complete = true;     ///< the count went to the end of the text
+        bool usesKept = true;     ///< uses lists every macro the count expanded
+        std::vector<int> uses;    ///< sorted: where one of them is hidden, the text writes less
     };
 
     /** A parameter as a count knows it: its argument's text, summed up. Arguments always arrive with
@@ -126,6 +128,8 @@ private:
     {
         std::size_t bytes = 0;                  ///< what the argument's text surely writes
         bool complete = true;
+        bool usesKept = true;
+        std::vector<int> uses;                  ///< the macros its count expanded (see Least)
         bool nonEmpty = false;                  ///< the text holds a character other than a blank
         bool wordsKnown = true;
         std::vector<std::string_view> words;    ///< the words of the text, when known
@@ -149,6 +153,7 @@ private:
                      bool gluedAtEnd, Count& count, int depth);
     Least countCall (int index, const std::vector<ArgumentValue>* values, bool gluedAtEnd, Count& count, int depth);
     bool anyStopped (const std::vector<int>& indices) const;
+    static void addUses (Least& least, const std::vector<int>& uses, bool kept);
     static constexpr std::size_t maxStepsPerCount = 1u << 20;
     static constexpr std::size_t maxStepsPerExpander = 1u << 24;
     static constexpr std::size_t maxValueWords = 16;

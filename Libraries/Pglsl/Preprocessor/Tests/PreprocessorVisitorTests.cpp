@@ -438,6 +438,30 @@ TEST (PreprocessorVisitor, ASourceIsRefusedExactlyWhenItsOutputWouldPassTheLimit
     auto pick = [&] (std::size_t count) { return static_cast<std::size_t> (random() % count); };
     const char* const pieces[] = { "a", "bc", "+", ",", "(", ")", "( 1, 2 )", "" };
 
+    auto expectRefusedExactlyPastTheLimit = [] (const std::string& source, std::size_t limit)
+    {
+        SCOPED_TRACE (limit);
+        const auto whole = translate (source);
+        const auto limited = translate (source, {}, limit);
+        const bool refused = contains (limited.log, "error: macro expansion too large!\n");
+        EXPECT_EQ (refused, whole.output.size() > limit) << source << "\n=> " << whole.output.size() << " bytes:\n" << whole.output;
+        EXPECT_LE (limited.output.size(), limit);
+        if (! refused)
+            EXPECT_EQ (limited.output, whole.output);
+    };
+
+    // An argument counted where it is written may be expanded deeper, where more macros are hidden:
+    // G5's argument G5((,b)) is written out as it stands inside G5.
+    const char* const fixed[] = {
+        "#define G4(x) x x\n#define G5(x) G4(x x)\n#define G6(x) G5(x)\n#define G7(x) G6(G5(x))\nG7((,b))\n",
+    };
+    for (const std::string source : fixed)
+    {
+        const auto size = translate (source).output.size();
+        for (std::size_t limit = size - 3; limit <= size + 1; ++limit)
+            expectRefusedExactlyPastTheLimit (source, limit);
+    }
+
     for (int round = 0; round < 300; ++round)
     {
         SCOPED_TRACE (round);
@@ -486,17 +510,10 @@ TEST (PreprocessorVisitor, ASourceIsRefusedExactlyWhenItsOutputWouldPassTheLimit
         const auto whole = translate (source);
         if (contains (whole.log, "too large"))
             continue;
+        // Anywhere, and right around the output's own size, where a count one byte too large shows.
         for (int trial = 0; trial < 4; ++trial)
-        {
-            const std::size_t limit = pick (whole.output.size() * 2 + 2);
-            SCOPED_TRACE (limit);
-            const auto limited = translate (source, {}, limit);
-            const bool refused = contains (limited.log, "error: macro expansion too large!\n");
-            EXPECT_EQ (refused, whole.output.size() > limit) << source << "\n=> " << whole.output.size() << " bytes:\n" << whole.output;
-            EXPECT_LE (limited.output.size(), limit);
-            if (! refused)
-                EXPECT_EQ (limited.output, whole.output);
-        }
+            expectRefusedExactlyPastTheLimit (source, trial < 2 ? pick (whole.output.size() * 2 + 2)
+                                                                : whole.output.size() + pick (3) - std::min<std::size_t> (whole.output.size(), 1));
     }
 }
 
