@@ -209,6 +209,47 @@ struct Effect
                      },
                      "Globals" });
 
+    // Integers of every kind, and a struct holding one, passed from the vertex to the fragment stage.
+    all.push_back ({ "integers",
+                     { { "Stages.pglsl", stageStructs },
+                       { "Integers.pglsl", R"(
+struct Tag { int id; float weight; };
+struct CountedVertex { vec3 position; uint count; ivec2 cell; uvec3 mask; Tag tag; };
+struct CountedFragment { uint count; ivec2 cell; uvec3 mask; Tag tag; };
+
+struct Counter
+{
+  float scale;
+  CountedVertex pglslMain(VertexInput v)
+  {
+    return CountedVertex(v.position * scale, uint(v.uv.x * 8.0), ivec2(v.uv * 4.0), uvec3(1u, 2u, 3u), Tag(int(v.uv.y * 2.0), 0.5));
+  }
+};
+
+struct Bins
+{
+  float gain;
+  FragmentOutput pglslMain(CountedFragment f)
+  {
+    return FragmentOutput(vec4(float(f.count) * gain, float(f.cell.x + f.cell.y), float(f.mask.z), float(f.tag.id) * f.tag.weight));
+  }
+};
+)" } },
+                     false, constantFolding,
+                     [] (SourceLibrary& library, int stage)
+                     {
+                         if (stage == 0)
+                         {
+                             auto v = value (library, "Counter");
+                             v->addReal ("scale", 0.5);
+                             return v;
+                         }
+                         auto v = value (library, "Bins");
+                         v->addReal ("gain", 0.25);
+                         return v;
+                     },
+                     {} });
+
     return all;
 }
 

@@ -143,7 +143,15 @@ bool GLProgram::link (GLGraphicsContext& graphicsContext, const GLProgramDescrip
     GLint status = 0;
     gl.GetProgramiv (identifier, GL_LINK_STATUS, &status);
     const bool linked = status == GL_TRUE;
-    const zek::SuccessStatus outcome (linked, getInfoLog (*table));
+    auto message = getInfoLog (*table);
+    if (! linked && binaryFile != juce::File())
+    {
+        // The driver refuses a binary it did not write (other driver, damaged file) often without a
+        // word: the file is named, as for one of the wrong length.
+        message = "The driver refused the program binary in " + binaryFile.getFullPathName()
+                + (message.isNotEmpty() ? ": " + message : juce::String());
+    }
+    const zek::SuccessStatus outcome (linked, message);
     linkStatus.set (outcome.getState(), outcome.getMessage());
 
     if (linked)
@@ -213,6 +221,19 @@ bool GLProgram::loadBinary (GLFunctionTable& table, const juce::File& binaryFile
     if (binary == nullptr)
     {
         linkStatus.setError ("Unexpected file length in " + binaryFile.getFullPathName());
+        return false;
+    }
+
+    // A format the driver does not list would only raise a GL error: such a file is not believed.
+    GLint formatCount = 0;
+    if (table.isSupported (GLFunctionTable::arbGetProgramBinary))
+        table.gl().GetIntegerv (GL_NUM_PROGRAM_BINARY_FORMATS, &formatCount);
+    std::vector<GLint> formats ((size_t) std::clamp (formatCount, 0, 256));
+    if (! formats.empty())
+        table.gl().GetIntegerv (GL_PROGRAM_BINARY_FORMATS, formats.data());
+    if (std::find (formats.begin(), formats.end(), (GLint) format) == formats.end())
+    {
+        linkStatus.setError ("Unknown program binary format " + juce::String ((juce::int64) format) + " in " + binaryFile.getFullPathName());
         return false;
     }
 
@@ -440,19 +461,29 @@ bool GLProgram::saveToShaderFile (zek::ExecutionContext& executionContext, const
     GLenum format = 0;
     table->gl().GetProgramBinary (identifier, length, &written, &format, scratch.getData());
 
-    juce::FileOutputStream stream (file, 32768);
-    if (! stream.openedOk() || ! stream.setPosition (0) || stream.truncate().failed())
+    // Written beside the file under another name, and put in its place only once whole: a write that
+    // fails part-way (a full disk) leaves nothing that a later load would take for a binary.
+    const auto partial = file.getSiblingFile (file.getFileName() + ".partial");
+    const auto expectedSize = (juce::int64) length + 8;
+    bool complete = false;
     {
-        executionContext.error ("saveToShaderFile failure: unable to create file");
-        return false;
+        juce::FileOutputStream stream (partial, 32768);
+        if (! stream.openedOk() || ! stream.setPosition (0) || stream.truncate().failed())
+        {
+            executionContext.error ("saveToShaderFile failure: unable to create file");
+            return false;
+        }
+
+        complete = stream.writeInt ((int) format) && stream.writeInt (length)
+                && stream.write (scratch.getData(), (size_t) length);
+        stream.flush();
+        complete = complete && stream.getStatus().wasOk();
     }
 
-    const bool ok = stream.writeInt ((int) format) && stream.writeInt (length)
-                 && stream.write (scratch.getData(), (size_t) length);
-    stream.flush();
-
-    if (! ok || stream.getStatus().failed())
+    // The stream does not tell every short write: the size on disk does.
+    if (! complete || partial.getSize() != expectedSize || ! partial.moveFileTo (file))
     {
+        partial.deleteFile();
         executionContext.error ("saveToShaderFile write failure: disk full?");
         return false;
     }

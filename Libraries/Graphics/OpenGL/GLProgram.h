@@ -77,7 +77,9 @@ public:
         shaders (binaryFile empty) or from the program binary in binaryFile. Binds the context's
         declared attributes and outputs that the description uses and its varyings first. True when
         the program linked and its attributes and uniforms could be listed; otherwise the link
-        status says why and the program holds no GL object. */
+        status says why and the program holds no GL object. A binary that cannot be believed (a
+        length that does not fit the file, a format the driver does not list) or that the driver
+        refuses gives a link status that names the file. */
     bool link (GLGraphicsContext& context, const GLProgramDescription& description, const juce::File& binaryFile);
 
     /** The program is not handed to the driver's validation: the status becomes a warning
@@ -101,9 +103,11 @@ public:
         then line by line through the info-log reporter. */
     void reportLinkStatus (zek::ExecutionContext& executionContext) const;
 
-    /** Writes the program's binary to file as a ".shdr" file (format, length, bytes). False, with
-        the error reported to executionContext, when the driver gives no binary or the file cannot
-        be created or written whole. */
+    /** Writes the program's binary to file as a ".shdr" file (format, length, bytes): first to a
+        file beside it (its name followed by ".partial"), which replaces file once written whole.
+        False, with the error reported to executionContext, when the driver gives no binary or the
+        file cannot be created ("saveToShaderFile failure: unable to create file") or written whole
+        ("saveToShaderFile write failure: disk full?", and nothing is left of the attempt). */
     bool saveToShaderFile (zek::ExecutionContext& executionContext, const juce::File& file);
 
     /** Identifier = the name, 1024 bytes; the stages, times, statuses, attributes, uniforms,

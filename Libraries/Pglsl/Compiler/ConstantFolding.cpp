@@ -36,7 +36,8 @@ namespace
         return ids;
     }
 
-    /** Decimal digits after an optional sign, as C's atoi reads them, wrapping past 32 bits. */
+    /** Decimal digits after an optional sign, as C's atoi reads them, wrapping past 32 bits: the
+        reading of decimal literals, which GLSL would refuse past 32 bits anyway. */
     std::int32_t readInteger (const std::string& text)
     {
         std::size_t i = 0;
@@ -49,6 +50,14 @@ namespace
         for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i)
             value = value * 10u + (std::uint32_t) (text[i] - '0');
         return (std::int32_t) (negative ? 0u - value : value);
+    }
+
+    int digitValue (char c)
+    {
+        if (c >= '0' && c <= '9') return c - '0';
+        if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+        if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+        return 99;
     }
 
     std::int32_t wrap (std::int64_t value) { return (std::int32_t) (std::uint32_t) (std::uint64_t) value; }
@@ -112,6 +121,33 @@ namespace
     int operatorOf (const GLSLExpression& node) { return node.token != nullptr ? node.token->id : node.symbol; }
 }
 
+bool readGLSLIntegerLiteral (const std::string& text, std::int32_t& value)
+{
+    if (text.size() < 2 || text[0] != '0')
+    {
+        value = readInteger (text);
+        return true;
+    }
+
+    const bool hexadecimal = text[1] == 'x' || text[1] == 'X';
+    const int base = hexadecimal ? 16 : 8;
+    std::size_t i = hexadecimal ? 2 : 1;
+    if (i >= text.size())
+        return false;
+    std::uint64_t bits = 0;
+    for (; i < text.size(); ++i)
+    {
+        const int digit = digitValue (text[i]);
+        if (digit >= base)
+            return false;
+        bits = bits * (std::uint64_t) base + (std::uint64_t) digit;
+        if (bits > 0xffffffffu)
+            return false;  // a literal GLSL refuses: left for its compiler
+    }
+    value = (std::int32_t) (std::uint32_t) bits;
+    return true;
+}
+
 ConstantValue ConstantValue::evaluate (const GLSLNode* node)
 {
     auto* primary = dynamic_cast<const GLSLPrimaryExpression*> (node);
@@ -124,8 +160,9 @@ ConstantValue ConstantValue::evaluate (const GLSLNode* node)
         return makeBoolean (false);
     if (auto* constant = dynamic_cast<const ConstantToken*> (&token))
     {
+        std::int32_t integer = 0;
         if (constant->valueType == ConstantToken::integer)
-            return makeInteger (readInteger (constant->text));
+            return readGLSLIntegerLiteral (constant->text, integer) ? makeInteger (integer) : ConstantValue();
         if (constant->valueType == ConstantToken::floatingPoint)
             return makeReal (std::strtof (constant->text.c_str(), nullptr));
     }

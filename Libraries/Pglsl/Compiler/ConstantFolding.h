@@ -4,9 +4,16 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 namespace pglsl
 {
+
+/** The value of the text of a GLSL integer literal (without a suffix), as GLSL reads it: hexadecimal
+    after "0x", octal after a leading 0, the bits taken as they are (0xFFFFFFFF is -1); decimal digits
+    after an optional sign as C's atoi reads them, wrapping past 32 bits. False for a text that is no such
+    literal, or whose hexadecimal or octal bits do not fit in 32. */
+bool readGLSLIntegerLiteral (const std::string& text, std::int32_t& value);
 
 /** The compile-time value of an expression: a boolean, a 32-bit integer, a 32-bit real, or none. */
 struct ConstantValue
@@ -14,7 +21,7 @@ struct ConstantValue
     enum Kind : std::int32_t { boolean = 0, integer = 1, real = 2, none = 3 };
 
     /** The value of a literal (true, false, an integer or real constant) of a rewritten tree; none
-        for everything else, parenthesised literals and unsigned constants included. */
+        for everything else, parenthesised literals, unsigned constants and integers too wide included. */
     static ConstantValue evaluate (const GLSLNode* node);
 
     /** A new literal of the value; null for none. */

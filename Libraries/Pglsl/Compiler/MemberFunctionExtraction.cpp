@@ -3,6 +3,7 @@
 #include "Pglsl/Compiler/MemberFunctionExtraction.h"
 
 #include "Pglsl/Compiler/CompilerText.h"
+#include "Pglsl/Compiler/ConstantFolding.h"
 #include "Pglsl/Compiler/ExpressionTypes.h"
 #include "Pglsl/Compiler/GLSLPrettyPrinter.h"
 #include "Pglsl/Compiler/SourceLibrary.h"
@@ -474,10 +475,12 @@ void MemberFunctionExtractor::visitForStatement (GLSLForStatement& node)
         const VariableInfo* list = nullptr;
         if (bound != nullptr && bound->fieldName != nullptr && bound->fieldName->text == "length")
             list = entryOfIdentifier (bound->operand.get());
-        if (start != nullptr && list != nullptr && list->hasInstanceLength && list->isArray && textOf (condition->left.get()) == loopName
+        // The start is read as GLSL reads it (010 is 8, 0x1 is 1); a literal it cannot read keeps the loop.
+        std::int32_t first = 0;
+        if (start != nullptr && start->valueType == ConstantToken::integer && readGLSLIntegerLiteral (start->text, first)
+            && list != nullptr && list->hasInstanceLength && list->isArray && textOf (condition->left.get()) == loopName
             && textOf (node.increment.get()) == "++" + loopName)
         {
-            const auto first = start->getIntegerValue();
             const auto end = list->instanceLength;
             if (end - first <= maxUnrolledCopies)
             {

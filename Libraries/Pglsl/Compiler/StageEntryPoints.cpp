@@ -35,6 +35,26 @@ bool isFlatDirection (int stage, bool isInput)
     return stage == 1 || (stage == 0 && ! isInput) || (stage == 2 && isInput);
 }
 
+/** GLSL interpolates only floating-point values: an integer scalar or vector, or a struct holding one at
+    any depth (arrays of them included, their element type being named), must be flat where it enters the
+    fragment stage, and, to match, wherever it crosses a stage boundary. */
+bool holdsInteger (const SourceLibrary& library, const std::string& typeName, int depth)
+{
+    static const char* const integerTypes[] = { "int", "ivec2", "ivec3", "ivec4", "uint", "uvec2", "uvec3", "uvec4" };
+    for (const char* integer : integerTypes)
+        if (typeName == integer)
+            return true;
+
+    constexpr int maxStructDepth = 64;  // a struct cannot hold itself, but a library is read as it comes
+    const auto* type = depth < maxStructDepth ? library.findStruct (typeName) : nullptr;
+    if (type == nullptr)
+        return false;
+    for (std::size_t i = 0; i < type->members.getNumVariables(); ++i)
+        if (holdsInteger (library, type->members.getVariableTypeName (i), depth + 1))
+            return true;
+    return false;
+}
+
 std::unique_ptr<StringGenericToken> identifierToken (const std::string& name)
 {
     return std::make_unique<StringGenericToken> (GLSLSymbols::identifier, name);
@@ -104,7 +124,7 @@ Struct* declareStageInterface (InstantiatedStruct& instance, SourceLibrary& libr
 
         const Token storageKeyword (isInput ? GLSLSymbols::inKeyword : GLSLSymbols::outKeyword);
         std::unique_ptr<GLSLInterpolationQualifier> interpolation;
-        if (type->members.getVariableTypeName (i) == "int" && isFlatDirection (stage, isInput))
+        if (isFlatDirection (stage, isInput) && holdsInteger (library, type->members.getVariableTypeName (i), 0))
         {
             const Token flat (flatKeyword);
             interpolation = std::make_unique<GLSLInterpolationQualifier> (&flat);

@@ -20,8 +20,9 @@ void generateStageMain (InstantiatedStruct& instance, SourceLibrary& library, co
     gl_Position and emits the vertex. */
 void generateGeometryStageMain (InstantiatedStruct& instance, SourceLibrary& library, const GLSLFunctionDefinition& definition);
 
-/** Appends one in or out declaration per member of the struct, prefixed and flat where the stage
-    boundary asks; the struct, or null (reported) when there is none of the name. */
+/** Appends one in or out declaration per member of the struct, prefixed, and flat on a stage boundary
+    when the member is of an integer type or a struct holding one; the struct, or null (reported) when
+    there is none of the name. */
 Struct* declareStageInterface (InstantiatedStruct& instance, SourceLibrary& library, const std::string& structName,
                                int stage, bool isInput, const std::string& prefix, bool array);
 

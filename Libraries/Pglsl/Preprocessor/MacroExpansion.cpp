@@ -1,6 +1,8 @@
 #include "Pglsl/Preprocessor/MacroExpansion.h"
 #include "Pglsl/Syntax/Lexer.h"
 
+#include <algorithm>
+
 namespace pglsl
 {
 namespace
@@ -10,6 +12,7 @@ namespace
 // parenthesis) and replacements that produce nothing: both are bounded per expander.
 constexpr std::size_t maxScannedForArguments = 256u << 20;
 constexpr std::size_t maxFramesPushed = 64u << 20;
+constexpr std::size_t maxReplacementBytes = 64u << 20;
 
 // Counts of macro expansions stop growing here (far above any output bound).
 constexpr std::size_t countCeiling = std::size_t (1) << 60;
@@ -107,6 +110,7 @@ void MacroExpander::setSymbols (const SymbolTable& table)
 
     byName.clear();
     entries.clear();
+    countedCalls.clear();
     std::fill (std::begin (firstCharacters), std::end (firstCharacters), false);
     longestName = 0;
     for (const auto& [name, symbol] : visible)
@@ -117,8 +121,30 @@ void MacroExpander::setSymbols (const SymbolTable& table)
         entries.push_back ({});
         entries.back().symbol = symbol;
         entries.back().replacement = symbol->body != nullptr ? symbol->body->toString() : std::string();
+        for (const auto& parameter : symbol->parameters)
+            if (parameter.empty() || ! std::all_of (parameter.begin(), parameter.end(), isMacroWordCharacter))
+                entries.back().plainParameters = false;
         firstCharacters[static_cast<unsigned char> (name[0])] = true;
         longestName = std::max (longestName, name.size());
+    }
+
+    for (auto& entry : entries)
+    {
+        const std::string_view text (entry.replacement);
+        for (std::size_t i = 0; i < text.size() && ! entry.namesCalls;)
+        {
+            if (! isMacroWordCharacter (text[i]))
+            {
+                ++i;
+                continue;
+            }
+            std::size_t j = i + 1;
+            while (j < text.size() && isMacroWordCharacter (text[j]))
+                ++j;
+            const int found = find (text.substr (i, j - i));
+            entry.namesCalls = found >= 0 && entries[static_cast<std::size_t> (found)].symbol->functionLike;
+            i = j;
+        }
     }
 }
 
@@ -203,6 +229,336 @@ bool MacroExpander::leastExpansionHolds (const Entry& entry) const
     if (frames.size() == 1)
         return true;
     return entry.leastUsesKept && ! anyHidden (entry.leastUses);
+}
+
+bool MacroExpander::anyStopped (const std::vector<int>& indices) const
+{
+    for (const int index : indices)
+    {
+        const auto& entry = entries[static_cast<std::size_t> (index)];
+        if (entry.hidden > 0 || entry.counting > 0)
+            return true;
+    }
+    return false;
+}
+
+void MacroExpander::addUses (Least& least, const std::vector<int>& uses, bool kept)
+{
+    least.usesKept = least.usesKept && kept;
+    if (! least.usesKept)
+    {
+        least.uses.clear();
+        return;
+    }
+    least.uses.insert (least.uses.end(), uses.begin(), uses.end());
+    std::sort (least.uses.begin(), least.uses.end());
+    least.uses.erase (std::unique (least.uses.begin(), least.uses.end()), least.uses.end());
+    if (least.uses.size() > maxLeastUses)
+    {
+        least.usesKept = false;
+        least.uses.clear();
+    }
+}
+
+bool MacroExpander::passesRoom (int index, std::string_view text, bool gluedAtEnd)
+{
+    const std::size_t room = producedBytes < outputLimit ? outputLimit - producedBytes : 0;
+
+    // The same call under the same hidden macros counts the same: a chain that doubles is met again
+    // and again while it expands within the bound.
+    std::string key;
+    key.reserve (text.size() + 16 + 4 * frames.size());
+    key += std::to_string (index);
+    key += gluedAtEnd ? '+' : '-';
+    for (const auto& frame : frames)
+        key += std::to_string (frame.symbol) + ",";
+    key += '|';
+    key += text;
+    if (auto known = countedCalls.find (key); known != countedCalls.end())
+        return known->second > room;
+    if (countStepsLeft == 0)
+        return false;
+
+    Count count;
+    count.steps = std::min (countStepsLeft, maxStepsPerCount);
+    count.limit = room;
+    const std::size_t steps = count.steps;
+    auto& entry = entries[static_cast<std::size_t> (index)];
+    ++entry.counting;
+    count.stack.push_back (index);
+    const auto least = countText (text, nullptr, nullptr, gluedAtEnd, count, 0);
+    --entry.counting;
+    countStepsLeft -= steps - count.steps;
+
+    if (countedCalls.size() >= maxKnownCounts)
+        countedCalls.clear();
+    countedCalls.emplace (std::move (key), least.bytes);
+    return least.bytes > room;
+}
+
+MacroExpander::Least MacroExpander::countText (std::string_view text, const std::vector<std::string>* names,
+                                               const std::vector<ArgumentValue>* values, bool gluedAtEnd, Count& count, int depth)
+{
+    Least least;
+    auto add = [&least] (std::size_t bytes) { least.bytes += std::min (bytes, countCeiling - least.bytes); };
+    auto stop = [&least] { least.complete = false; return least; };
+    auto parameterOf = [names] (std::string_view word) -> int
+    {
+        if (names != nullptr)
+            for (std::size_t p = 0; p < names->size(); ++p)
+                if ((*names)[p] == word)
+                    return static_cast<int> (p);
+        return -1;
+    };
+    if (depth > maxCountDepth)
+        return stop();
+
+    const std::size_t size = text.size();
+    std::size_t i = 0;
+    while (i < size)
+    {
+        if (! isMacroWordCharacter (text[i]))
+        {
+            // Blanks are not counted: those that begin an argument are dropped where it is read.
+            if (! Lexer::isWhiteSpace (static_cast<unsigned char> (text[i])))
+                add (1);
+            ++i;
+            continue;
+        }
+        if (least.bytes > count.limit || count.steps == 0)
+            return stop();
+        --count.steps;
+
+        std::size_t j = i + 1;
+        while (j < size && isMacroWordCharacter (text[j]))
+            ++j;
+        const auto word = text.substr (i, j - i);
+        // A name at the end may be glued to a word after the text, and then is no name.
+        const bool mayBeGlued = j == size && gluedAtEnd;
+
+        if (const int p = parameterOf (word); p >= 0)
+        {
+            // The argument was counted where it was written; here, deeper, more macros may be hidden.
+            const auto& value = (*values)[static_cast<std::size_t> (p)];
+            if (mayBeGlued || ! value.usesKept || anyStopped (value.uses))
+                return stop();
+            addUses (least, value.uses, true);
+            add (value.bytes);
+            if (! value.complete)
+                return stop();
+            i = j;
+            continue;
+        }
+
+        const int found = find (word);
+        if (found < 0)
+        {
+            add (j - i);
+            i = j;
+            continue;
+        }
+        auto& named = entries[static_cast<std::size_t> (found)];
+        if (named.hidden > 0 || named.counting > 0 || mayBeGlued)
+            return stop();
+
+        if (! named.symbol->functionLike)
+        {
+            const auto bytes = leastExpansion (found, 0);
+            if (! named.leastUsesKept || anyStopped (named.leastUses))
+                return stop();
+            addUses (least, named.leastUses, true);
+            addUses (least, { found }, true);
+            add (bytes);
+            if (! named.leastComplete)
+                return stop();
+            i = j;
+            continue;
+        }
+
+        std::size_t k = j;
+        while (k < size && Lexer::isWhiteSpace (static_cast<unsigned char> (text[k])))
+            ++k;
+        if (k == size)
+            return stop();  // its arguments may follow the text
+        if (text[k] != '(')
+        {
+            // No arguments, unless a parameter there brings them.
+            if (isMacroWordCharacter (text[k]))
+            {
+                std::size_t e = k + 1;
+                while (e < size && isMacroWordCharacter (text[e]))
+                    ++e;
+                if (parameterOf (text.substr (k, e - k)) >= 0)
+                    return stop();
+            }
+            const auto inner = countCall (found, nullptr, false, count, depth + 1);
+            addUses (least, inner.uses, inner.usesKept);
+            addUses (least, { found }, true);
+            add (inner.bytes);
+            if (! inner.complete)
+                return stop();
+            i = j;
+            continue;
+        }
+
+        // The argument list, read as the expansion reads it: blanks before an argument dropped, an empty
+        // last argument not kept.
+        std::vector<std::string_view> arguments;
+        std::size_t end = k + 1;
+        {
+            int nesting = 1;
+            std::size_t begin = std::string_view::npos;
+            bool closed = false;
+            for (; end < size; ++end)
+            {
+                const char c = text[end];
+                if (begin == std::string_view::npos && Lexer::isWhiteSpace (static_cast<unsigned char> (c)))
+                    continue;
+                if (begin == std::string_view::npos)
+                    begin = end;
+                if (c == '(')
+                    ++nesting;
+                else if (c == ')' && --nesting == 0)
+                {
+                    arguments.push_back (text.substr (begin, end - begin));
+                    ++end;
+                    closed = true;
+                    break;
+                }
+                else if (c == ',' && nesting == 1)
+                {
+                    arguments.push_back (text.substr (begin, end - begin));
+                    begin = std::string_view::npos;
+                }
+            }
+            if (! closed)
+                return stop();
+        }
+        // The output of the call is followed by the text after it: a word glued to it is uncertain.
+        if (end < size && isMacroWordCharacter (text[end]))
+            return stop();
+
+        const auto& parameters = named.symbol->parameters;
+        std::vector<ArgumentValue> argumentValues;
+        if (named.plainParameters)
+        {
+            // Inside the call's expansion the macro is hidden, its arguments' texts included.
+            ++named.counting;
+            count.stack.push_back (found);
+            for (const auto argument : arguments)
+            {
+                ArgumentValue value;
+                const auto counted = countText (argument, names, values, false, count, depth + 1);
+                value.bytes = counted.bytes;
+                value.complete = counted.complete;
+                value.usesKept = counted.usesKept;
+                value.uses = counted.uses;
+                for (std::size_t a = 0; a < argument.size(); ++a)
+                {
+                    if (! isMacroWordCharacter (argument[a]))
+                    {
+                        value.nonEmpty = value.nonEmpty || ! Lexer::isWhiteSpace (static_cast<unsigned char> (argument[a]));
+                        continue;
+                    }
+                    std::size_t b = a + 1;
+                    while (b < argument.size() && isMacroWordCharacter (argument[b]))
+                        ++b;
+                    const auto inner = argument.substr (a, b - a);
+                    if (const int p = parameterOf (inner); p >= 0)
+                    {
+                        const auto& passed = (*values)[static_cast<std::size_t> (p)];
+                        value.nonEmpty = value.nonEmpty || passed.nonEmpty;
+                        value.wordsKnown = value.wordsKnown && passed.wordsKnown;
+                        value.words.insert (value.words.end(), passed.words.begin(), passed.words.end());
+                    }
+                    else
+                    {
+                        value.nonEmpty = true;
+                        value.words.push_back (inner);
+                    }
+                    std::sort (value.words.begin(), value.words.end());
+                    value.words.erase (std::unique (value.words.begin(), value.words.end()), value.words.end());
+                    if (value.words.size() > maxValueWords)
+                    {
+                        value.wordsKnown = false;
+                        value.words.clear();
+                    }
+                    a = b - 1;
+                }
+                argumentValues.push_back (std::move (value));
+            }
+            count.stack.pop_back();
+            --named.counting;
+            if (! argumentValues.empty() && ! argumentValues.back().nonEmpty)
+                argumentValues.pop_back();
+        }
+
+        Least inner;
+        const bool calleeGlued = end == size && gluedAtEnd;
+        if (! named.plainParameters)
+            return stop();
+        if (argumentValues.size() == parameters.size())
+        {
+            // Parameters are replaced one after the other: an argument holding a later parameter's name
+            // would have it replaced too.
+            for (std::size_t p = 0; p + 1 < argumentValues.size(); ++p)
+            {
+                if (! argumentValues[p].wordsKnown)
+                    return stop();
+                for (const auto later : argumentValues[p].words)
+                    if (std::find (parameters.begin() + static_cast<std::ptrdiff_t> (p) + 1, parameters.end(), later) != parameters.end())
+                        return stop();
+            }
+            inner = countCall (found, &argumentValues, calleeGlued, count, depth + 1);
+        }
+        else
+            inner = countCall (found, nullptr, calleeGlued, count, depth + 1);
+        addUses (least, inner.uses, inner.usesKept);
+        addUses (least, { found }, true);
+        add (inner.bytes);
+        if (! inner.complete)
+            return stop();
+        i = end;
+    }
+    return least;
+}
+
+MacroExpander::Least MacroExpander::countCall (int index, const std::vector<ArgumentValue>* values, bool gluedAtEnd, Count& count, int depth)
+{
+    auto& entry = entries[static_cast<std::size_t> (index)];
+
+    // Under the same macros being counted, the same call counts the same: a macro that uses the one
+    // before it twice is counted once per level.
+    std::string key = std::to_string (index);
+    key += gluedAtEnd ? '+' : '-';
+    for (const int active : count.stack)
+        key += std::to_string (active) + ",";
+    if (values != nullptr)
+        for (const auto& value : *values)
+        {
+            key += '|' + std::to_string (value.bytes) + (value.complete ? "c" : "i") + (value.nonEmpty ? "n" : "e");
+            if (! value.usesKept)
+                key += '!';
+            for (const int use : value.uses)
+                key += std::to_string (use) + ".";
+            if (! value.wordsKnown)
+                key += '?';
+            for (const auto word : value.words)
+                key += std::string (word) + " ";
+        }
+    else
+        key += "|none";
+    if (auto known = count.known.find (key); known != count.known.end())
+        return known->second;
+
+    ++entry.counting;
+    count.stack.push_back (index);
+    const auto least = countText (entry.replacement, values != nullptr ? &entry.symbol->parameters : nullptr, values, gluedAtEnd,
+                                  count, depth + 1);
+    count.stack.pop_back();
+    --entry.counting;
+    count.known.emplace (std::move (key), least);
+    return least;
 }
 
 bool MacroExpander::anyHidden (const std::vector<int>& indices) const
@@ -417,7 +773,11 @@ bool MacroExpander::expand (std::string_view text, std::string& out)
             if (arguments.size() == entry.symbol->parameters.size())
                 for (std::size_t p = 0; p < arguments.size(); ++p)
                     frame.owned = substituteParameter (frame.owned, entry.symbol->parameters[p], arguments[p]);
-            if (frame.owned.size() > outputLimit)
+            // The replacement is work, not output (a macro may drop its arguments): bounded on its own.
+            // One that calls no other function-like macro only writes what it holds, each macro in it
+            // counted where it is met: only a call can multiply what its arguments bring.
+            if (frame.owned.size() > maxReplacementBytes
+                || (entry.namesCalls && passesRoom (found, frame.owned, isMacroWordCharacter (static_cast<char> (std::max (0, peekBelow (frames.size())))))))
                 overLimit = true;
         }
         else

@@ -39,10 +39,10 @@ inline bool isMacroWordCharacter (char c)
     scanned again where it stands, with the text after it, so it gives what repeated whole-word search and
     replace passes give; a macro met again inside its own replacement stays as written (reported once per
     name through 'warn'). Output and the scanning of argument lists are bounded per expander: past them the
-    expansion stops and 'exceeded' tells so. An object-like macro whose expansion, counted from the
-    definitions, would by itself pass the output bound is refused before any of it is written (a chain of
-    macros that each double the last ends at once rather than after writing the bound's worth). One thread
-    at a time. */
+    expansion stops and 'exceeded' tells so. A macro whose expansion, counted from the definitions (and
+    for a function-like macro from its arguments), would by itself pass the output bound is refused before
+    any of it is written: a chain of macros that each double the last, or that each pass the next one their
+    argument twice, ends at once rather than after writing the bound's worth. One thread at a time. */
 class MacroExpander
 {
 public:
@@ -89,6 +89,10 @@ private:
         int hidden = 0;
         bool warned = false;
 
+        int counting = 0;                 ///< on the stack of a count (see countCall)
+        bool plainParameters = true;      ///< every parameter name is one word, as the count reads them
+        bool namesCalls = false;          ///< its replacement names a function-like macro
+
         // What its expansion surely produces, from the definitions alone (see leastExpansion).
         bool leastKnown = false;
         bool leastInProgress = false;
@@ -108,6 +112,53 @@ private:
     static constexpr int maxCountDepth = 256;
     static constexpr std::size_t maxLeastUses = 64;
 
+    /** What the expansion of a text surely writes, counted without writing it. */
+    struct Least
+    {
+        std::size_t bytes = 0;    ///< the text's characters other than blanks, object-like expansions in full
+        bool complete = true;     ///< the count went to the end of the text
+        bool usesKept = true;     ///< uses lists every macro the count expanded
+        std::vector<int> uses;    ///< sorted: where one of them is hidden, the text writes less
+    };
+
+    /** A parameter as a count knows it: its argument's text, summed up. Arguments always arrive with
+        their parentheses balanced and no comma outside them, so putting them in their places leaves the
+        argument lists around them as they were. */
+    struct ArgumentValue
+    {
+        std::size_t bytes = 0;                  ///< what the argument's text surely writes
+        bool complete = true;
+        bool usesKept = true;
+        std::vector<int> uses;                  ///< the macros its count expanded (see Least)
+        bool nonEmpty = false;                  ///< the text holds a character other than a blank
+        bool wordsKnown = true;
+        std::vector<std::string_view> words;    ///< the words of the text, when known
+    };
+
+    struct Count
+    {
+        std::size_t steps = 0;                  ///< words left to look at
+        std::size_t limit = 0;                  ///< no need to count further
+        std::vector<int> stack;                 ///< the macros being counted, innermost last
+        std::unordered_map<std::string, Least> known;
+    };
+
+    /** Whether the expansion of a function-like macro, its replacement with its arguments put in (text),
+        would by itself pass the room left for output: counted without expanding, as leastExpansion
+        counts, arguments passed on as their counts; what the count cannot be sure of ends it (a name
+        that may take the text after it as arguments, a macro hidden where it would be used, an argument
+        list that does not close in the text), so the count never exceeds what the expansion writes. */
+    bool passesRoom (int index, std::string_view text, bool gluedAtEnd);
+    Least countText (std::string_view text, const std::vector<std::string>* names, const std::vector<ArgumentValue>* values,
+                     bool gluedAtEnd, Count& count, int depth);
+    Least countCall (int index, const std::vector<ArgumentValue>* values, bool gluedAtEnd, Count& count, int depth);
+    bool anyStopped (const std::vector<int>& indices) const;
+    static void addUses (Least& least, const std::vector<int>& uses, bool kept);
+    static constexpr std::size_t maxStepsPerCount = 1u << 20;
+    static constexpr std::size_t maxStepsPerExpander = 1u << 24;
+    static constexpr std::size_t maxValueWords = 16;
+    static constexpr std::size_t maxKnownCounts = 4096;
+
     int find (std::string_view word) const;
     bool anyHidden (const std::vector<int>& indices) const;
     int peekBelow (std::size_t frameIndex) const;
@@ -120,6 +171,8 @@ private:
     std::size_t producedBytes = 0;
     std::size_t scannedForArguments = 0;
     std::size_t framesPushed = 0;
+    std::size_t countStepsLeft = maxStepsPerExpander;
+    std::unordered_map<std::string, std::size_t> countedCalls;  ///< least bytes of calls already counted
     bool overLimit = false;
 
     std::unordered_map<std::string_view, int> byName;

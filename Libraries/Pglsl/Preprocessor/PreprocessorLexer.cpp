@@ -214,7 +214,7 @@ void PreprocessorLexer::readSource()
         if (got == 0)
             break;
         if (source.size() + got > maxSourceBytes)
-            throw std::bad_alloc();
+            throw SourceTooLarge();
         source.append (chunk, got);
     }
     stream->clear();

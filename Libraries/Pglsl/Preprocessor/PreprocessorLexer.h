@@ -4,6 +4,7 @@
 
 #include <deque>
 #include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -46,10 +47,19 @@ public:
     std::vector<std::unique_ptr<Token>> tokens;
 };
 
+/** Thrown by the preprocessor lexer for a source over its bound: an allocation failure, as an unreadable
+    source is, so that callers that only know that one still refuse it, and a type of its own, so that
+    those that can tell it apart say why. */
+class SourceTooLarge : public std::bad_alloc
+{
+public:
+    const char* what() const noexcept override { return "source too large"; }
+};
+
 /** Cuts a preprocessor source into whole runs of text (id 43, comments and blank lines kept as written)
     and directive lines cut into fine tokens, each line ended by a newline token (47). A '#' outside a
-    comment starts a directive. The whole source is read at construction: a source over maxSourceBytes,
-    like an unreadable one, makes the constructor throw std::bad_alloc. One thread at a time. */
+    comment starts a directive. The whole source is read at construction: an unreadable source makes the
+    constructor throw std::bad_alloc, one over maxSourceBytes SourceTooLarge. One thread at a time. */
 class PreprocessorLexer : public Lexer
 {
 public:

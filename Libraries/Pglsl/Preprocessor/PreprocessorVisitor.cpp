@@ -1,6 +1,8 @@
 #include "Pglsl/Preprocessor/PreprocessorVisitor.h"
 #include "Pglsl/Preprocessor/PreprocessorTables.h"
 
+#include <algorithm>
+#include <filesystem>
 #include <limits>
 #include <new>
 #include <stdexcept>
@@ -14,6 +16,47 @@ namespace
 // the one before twice doubles the work per level, so the uses per translation are bounded.
 constexpr std::size_t maxMacroEvaluations = 100000;
 constexpr int maxIncludeDepth = 64;
+
+// A macro whose argument appears twice in its body, passed on to the next such macro, doubles its tokens
+// at each level without any more uses: the tokens that conditions' macro calls make are bounded too.
+constexpr std::size_t maxExpandedConditionTokens = 1u << 17;
+
+// The tokens Macro::expand makes of this call, counted from the body and the arguments' tokens before
+// any is made: each parameter in turn replaces its occurrences, those the earlier arguments brought
+// included. Saturates far above any bound.
+constexpr std::size_t tokenCountCeiling = std::size_t (1) << 60;
+
+std::size_t expandedTokenCount (const Macro& macro, const PreprocessorSymbol& symbol)
+{
+    auto add = [] (std::size_t a, std::size_t b) { return std::min (tokenCountCeiling, a + b); };
+    auto times = [] (std::size_t a, std::size_t b) { return b != 0 && a > tokenCountCeiling / b ? tokenCountCeiling : a * b; };
+
+    std::map<std::string, std::size_t> words;
+    std::size_t total = 0;
+    if (symbol.body != nullptr)
+        for (const auto& token : symbol.body->tokens)
+        {
+            ++total;
+            if (auto* word = dynamic_cast<const StringGenericToken*> (token.get()))
+                words[word->text] += 1;
+        }
+
+    for (std::size_t i = 0; i < symbol.parameters.size() && macro.arguments != nullptr; ++i)
+    {
+        const auto found = words.find (symbol.parameters[i]);
+        if (found == words.end())
+            continue;
+        const std::size_t uses = found->second;
+        words.erase (found);
+        TokenList argument;
+        (*macro.arguments)[i].toTokens (argument);
+        total = add (total - uses, times (uses, argument.tokens.size()));
+        for (const auto& token : argument.tokens)
+            if (auto* word = dynamic_cast<const StringGenericToken*> (token.get()))
+                words[word->text] = add (words[word->text], uses);
+    }
+    return total;
+}
 
 std::unique_ptr<PreprocessorSymbol> predefined (const char* name, const char* value)
 {
@@ -61,9 +104,10 @@ struct DepthGuard
 
 } // namespace
 
-PreprocessorVisitor::PreprocessorVisitor (SymbolTable* table)
+PreprocessorVisitor::PreprocessorVisitor (SymbolTable* table, std::size_t limit)
     : symbols (table),
-      expander ([this] (const std::string& message) { log << message; }, maxOutputBytes)
+      outputLimit (limit),
+      expander ([this] (const std::string& message) { log << message; }, limit)
 {
     if (symbols != nullptr)
     {
@@ -84,9 +128,11 @@ std::ostringstream& PreprocessorVisitor::translate (std::istream& stream, const 
     {
         parser = std::make_unique<PreprocessorParser> (stream);
     }
-    catch (const std::bad_alloc&)
+    catch (const std::bad_alloc& failure)
     {
         log << "  Exception: PreprocessorVisitor::translate(): failed to created preprocessor parser!\n";
+        if (dynamic_cast<const SourceTooLarge*> (&failure) != nullptr)
+            log << "error: the source is larger than the preprocessor's bound of " << PreprocessorLexer::maxSourceBytes << " bytes!\n";
         return output;
     }
 
@@ -108,7 +154,7 @@ void PreprocessorVisitor::write (const std::string& piece)
     if (tooLarge)
         return;
     expander.addProduced (piece.size());
-    if (expander.produced() > maxOutputBytes)
+    if (expander.produced() > outputLimit)
     {
         tooLarge = true;
         log << "error: macro expansion too large!\n";
@@ -346,6 +392,12 @@ std::int32_t PreprocessorVisitor::macroValue (const Macro& macro, int depth)
 
     if (root == nullptr)
     {
+        if (withArguments)
+        {
+            expandedConditionTokens += std::min (expandedTokenCount (macro, *symbol), maxExpandedConditionTokens + 1);
+            if (expandedConditionTokens > maxExpandedConditionTokens)
+                throw std::runtime_error ("error: macro expansion too large!");
+        }
         std::vector<std::unique_ptr<Token>> tokens;
         tokens.push_back (std::make_unique<Token> (PreprocessorTables::pirate));
         if (withArguments)
@@ -401,6 +453,24 @@ bool PreprocessorVisitor::visitInclude (IncludeDirective& directive)
         log << "error: includes nested too deeply!\n";
         return false;
     }
+    // Nothing more is read once the output is past its bound or the includes past theirs; the bounds
+    // are reported once.
+    if (tooLarge || includesRefused)
+        return false;
+    std::error_code sizeError;
+    const auto fileSize = std::filesystem::file_size (path, sizeError);
+    if (includeExpansions >= maxIncludeExpansions)
+    {
+        includesRefused = true;
+        log << "error: more than " << maxIncludeExpansions << " includes in one translation!\n";
+        return false;
+    }
+    if (! sizeError && (fileSize > maxIncludedBytes || includedBytes + fileSize > maxIncludedBytes))
+    {
+        includesRefused = true;
+        log << "error: the included sources pass " << maxIncludedBytes << " bytes in one translation!\n";
+        return false;
+    }
 
     std::unique_ptr<PreprocessorParser> parser;
     try
@@ -412,6 +482,9 @@ bool PreprocessorVisitor::visitInclude (IncludeDirective& directive)
         log << "failed to open file '" << fileName << "' for inclusion!\n";
         return false;
     }
+    ++includeExpansions;
+    if (! sizeError)
+        includedBytes += fileSize;
 
     log << "parsing included file '" << fileName << "'...\n";
     activeIncludes.insert (path);

@@ -10,8 +10,11 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <string>
 #include <thread>
+
+#include <sys/resource.h>
 
 namespace graphics
 {
@@ -498,6 +501,106 @@ TEST_F (GLProgramCacheTest, AFileThatCannotBeBelievedIsReplacedInTheSameRequest)
         ASSERT_NE (programs.createProgram (key, description, zek::getCurrentExecutionContext()), nullptr);
         EXPECT_EQ (file.getSize(), (juce::int64) good.getSize());
     }
+}
+
+TEST_F (GLProgramCacheTest, AFileOfTheRightLengthWithDamagedContentIsRefusedAndReplaced)
+{
+    auto description = makeDescription();
+    const auto key = description.computeKey();
+
+    juce::MemoryBlock good;
+    {
+        auto& programs = newCache();
+        ASSERT_NE (programs.createProgram (key, description, zek::getCurrentExecutionContext()), nullptr);
+        ASSERT_TRUE (programs.getCacheFile (key).loadFileAsData (good));
+        ASSERT_GT (good.getSize(), 64u);
+    }
+
+    struct Case { const char* what; size_t from, to; int change; };
+    const auto size = good.getSize();
+    const Case cases[] =
+    {
+        { "bytes flipped inside the binary", 8 + (size - 8) / 2, 8 + (size - 8) / 2 + 16, 0xff },
+        { "the binary's first bytes flipped", 8, 24, 0xff },
+        { "the binary zeroed", 8, size, -1 },
+        { "the format changed", 0, 1, 0x5a },
+    };
+
+    for (auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        juce::MemoryBlock bytes (good);
+        auto* data = static_cast<juce::uint8*> (bytes.getData());
+        for (auto i = c.from; i < c.to; ++i)
+            data[i] = c.change < 0 ? 0 : (juce::uint8) (data[i] ^ c.change);
+
+        auto& programs = newCache();
+        const auto file = programs.getCacheFile (key);
+        ASSERT_TRUE (file.replaceWithData (bytes.getData(), bytes.getSize()));
+
+        ReportCollector reports;
+        bool found = true;
+        EXPECT_EQ (programs.findProgram (key, description, found), nullptr);
+        EXPECT_FALSE (found);
+        EXPECT_FALSE (file.exists());
+        EXPECT_EQ (gl().GetError(), (GLenum) GL_NO_ERROR);
+        // The log names the file, as it does for a file of the wrong length.
+        EXPECT_TRUE (reports.errors.joinIntoString ("\n").contains (file.getFullPathName())) << reports.errors.joinIntoString ("\n");
+
+        // The caller builds the program, which writes a sound file again, and a later run takes it.
+        ASSERT_NE (programs.createProgram (key, description, zek::getCurrentExecutionContext()), nullptr);
+        EXPECT_EQ (file.getSize(), (juce::int64) good.getSize());
+        auto& later = newCache();
+        found = false;
+        EXPECT_NE (later.findProgram (key, description, found), nullptr);
+        EXPECT_TRUE (found);
+    }
+}
+
+TEST_F (GLProgramCacheTest, SavingToAFullDiskSaysSoAndLeavesNoFile)
+{
+    if (! test::isChildProcessOfTest())
+    {
+        // Files may grow only so far in the process that runs it, whoever runs it.
+        juce::String output;
+        EXPECT_TRUE (test::runTestInChildProcess ("GLProgramCacheTest.SavingToAFullDiskSaysSoAndLeavesNoFile", {}, output)) << output;
+        return;
+    }
+
+    auto description = makeDescription();
+    GLProgram program;
+    ASSERT_TRUE (program.link (*context, description, {})) << program.getLinkStatus().getMessage();
+    GLint length = 0;
+    gl().GetProgramiv (program.getIdentifier(), GL_PROGRAM_BINARY_LENGTH, &length);
+    ASSERT_GT (length, 64);
+    shadersFolder.createDirectory();
+    const auto file = shadersFolder.getChildFile ("full.shdr");
+    auto& programs = newCache();
+    const auto key = description.computeKey();
+
+    // Like a disk that fills half-way through the binary: a write past the size fails (EFBIG, its
+    // signal ignored), the bytes before it are written.
+    std::signal (SIGXFSZ, SIG_IGN);
+    rlimit saved {};
+    ASSERT_EQ (::getrlimit (RLIMIT_FSIZE, &saved), 0);
+    rlimit small = saved;
+    small.rlim_cur = (rlim_t) (8 + length / 2);
+    ASSERT_EQ (::setrlimit (RLIMIT_FSIZE, &small), 0);
+
+    ReportCollector reports;
+    const bool written = program.saveToShaderFile (zek::getCurrentExecutionContext(), file);
+    auto* created = programs.createProgram (key, description, zek::getCurrentExecutionContext());
+    ::setrlimit (RLIMIT_FSIZE, &saved);
+
+    EXPECT_FALSE (written);
+    EXPECT_EQ (reports.errors, juce::StringArray ({ "saveToShaderFile write failure: disk full?", "saveToShaderFile write failure: disk full?" }));
+    // The program is used all the same; nothing is left that a later run would load.
+    EXPECT_NE (created, nullptr);
+    EXPECT_TRUE (listFiles (shadersFolder).isEmpty()) << listFiles (shadersFolder).joinIntoString (", ");
+    auto& later = newCache();
+    bool found = true;
+    EXPECT_EQ (later.findProgram (key, description, found), nullptr);
+    EXPECT_FALSE (found);
 }
 
 TEST_F (GLProgramCacheTest, WithoutTheShaderCacheSettingNoFileIsReadOrWritten)

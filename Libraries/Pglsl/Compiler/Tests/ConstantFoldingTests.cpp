@@ -57,7 +57,22 @@ TEST (CompilerConstantFolding, IdentitiesSimplifyAndUnsafeCasesStayAsWritten)
     const std::pair<const char*, const char*> cases[] = {
         { "y * 1", "y" }, { "1.0 * v", "v" }, { "y / 1", "y" }, { "0 + y", "y" }, { "y + 0.0", "y" }, { "y - 0", "y" },
         { "0 - y", "0 - y" }, { "y * 0", "y * 0" }, { "1 / 0", "1 / 0" }, { "1.0 / 0.0", "1.0 / 0.0" },
-        { "(-2147483647 - 1) / -1", "-2147483648 / -1" }, { "y % 1", "y % 1" }, { "0x1F + 1", "1" },
+        { "(-2147483647 - 1) / -1", "-2147483648 / -1" }, { "y % 1", "y % 1" },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ (fold (c.first), c.second) << c.first;
+}
+
+TEST (CompilerConstantFolding, HexadecimalAndOctalLiteralsFoldByTheirBits)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        { "0x10 + 1", "17" }, { "010 * 2", "16" }, { "0x1F + 1", "32" }, { "0XfF - 0", "255" }, { "00 + 7", "7" },
+        { "017 == 15", "true" }, { "0x7FFFFFFF + 1", "-2147483648" }, { "0xFFFFFFFF + 1", "0" }, { "-0x10", "-16" },
+        // Bits past 32 are GLSL's error to report, and unsigned literals stay as written.
+        { "0x100000000 + 1", "0x100000000 + 1" }, { "077777777777 + 1", "077777777777 + 1" },
+        { "3u + 1u", "3u + 1u" }, { "0x10u * 2u", "0x10u * 2u" },
+        // Decimal literals read as before.
+        { "10 * 2", "20" }, { "4294967296 + 1", "1" },
     };
     for (const auto& c : cases)
         EXPECT_EQ (fold (c.first), c.second) << c.first;

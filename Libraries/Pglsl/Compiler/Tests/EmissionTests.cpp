@@ -114,6 +114,54 @@ TEST (CompilerEmission, TheTextHoldsWhatMainReachesInCallOrder)
     EXPECT_NE (effect.find ("uniform Globals globals;\n"), std::string::npos) << effect;
 }
 
+TEST (CompilerEmission, ShaderValuesNestNoDeeperThanTheBound)
+{
+    // Each link holds the next through an interface member: a chain of values as deep as one likes.
+    const char* const source = "interface Link { float f(); };\n"
+                               "struct Chain : Link { Link next; float f() { return next.f() + 1.0; } };\n"
+                               "struct End : Link { float f() { return 1.0; } };\n"
+                               "struct Head { Link first; FragmentOutput pglslMain(FragmentInput v) { return FragmentOutput(vec4(first.f())); } };";
+    for (const int links : { GLSLEmitter::maxNesting - 1, GLSLEmitter::maxNesting, 4 * GLSLEmitter::maxNesting })
+    {
+        SCOPED_TRACE (links);
+        test::LibraryFixture f;
+        f.compile ("Stages.pglsl", corpus::stageStructs);
+        f.compile ("Chain.pglsl", source);
+        f.take();
+
+        auto value = std::make_unique<ShaderStructValue> (f.library.findStruct ("End"));
+        for (int i = 0; i < links; ++i)
+        {
+            auto link = std::make_unique<ShaderStructValue> (f.library.findStruct ("Chain"));
+            link->addStruct ("next", std::move (value));
+            value = std::move (link);
+        }
+        auto head = std::make_unique<ShaderStructValue> (f.library.findStruct ("Head"));
+        head->addStruct ("first", std::move (value));
+        ShaderSignature signature (std::move (head), false, nullptr, true);
+
+        std::ostringstream text;
+        const bool emitted = emitShaderStage (f.library, signature, 2, text);
+        auto messages = f.take();
+        messages.erase (std::remove_if (messages.begin(), messages.end(), [] (const std::string& m) { return m.rfind ("error: ", 0) != 0; }),
+                        messages.end());
+        if (links < GLSLEmitter::maxNesting)
+        {
+            EXPECT_TRUE (emitted);
+            EXPECT_TRUE (messages.empty()) << testing::PrintToString (messages);
+            EXPECT_NE (text.str().find ("void main()"), std::string::npos);
+        }
+        else
+        {
+            EXPECT_FALSE (emitted);
+            // The first value past the bound is named.
+            EXPECT_EQ (messages, std::vector<std::string> { links == GLSLEmitter::maxNesting ? "error: Shader values of End nest too deep"
+                                                                                             : "error: Shader values of Chain nest too deep" });
+            EXPECT_EQ (text.str().find ("void main()"), std::string::npos);
+        }
+    }
+}
+
 TEST (CompilerEmission, FailuresAreReportedAndEmitNothingFurther)
 {
     struct Case

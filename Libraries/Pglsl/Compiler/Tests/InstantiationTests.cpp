@@ -92,6 +92,30 @@ TEST (CompilerInstantiation, CustomCodeIsMergedAndNumberedByTheAskedStruct)
     EXPECT_NE (second.find ("struct Light_1\n"), std::string::npos) << second;
 }
 
+TEST (CompilerInstantiation, ChannelResolutionsBecomeAtMostSixtyFourMembers)
+{
+    InstantiationFixture f;
+    f.compile ("Light.pglsl", "struct FragmentInput { vec2 uv; };\nstruct FragmentOutput { vec4 color; };\n"
+                              "struct Light { float k;\n"
+                              "  FragmentOutput pglslMain(FragmentInput v) { return FragmentOutput(shade(v.uv)); } };");
+    auto* light = f.library.findStruct ("Light");
+    ASSERT_NE (light, nullptr);
+    for (const int size : { 64, 65, 100000 })
+    {
+        SCOPED_TRACE (size);
+        InstantiationKey key;
+        key.customSourceCode = "uniform vec3 iChannelResolution[" + std::to_string (size) + "];\n"
+                               "vec4 shade(vec2 p) { return vec4(p, iChannelResolution[63].x, k); }";
+        const auto text = f.textOf (light->instantiate (key, true, 2, f.signature));
+        std::size_t members = 0;
+        for (auto at = text.find ("  vec3 iChannelResolution"); at != std::string::npos; at = text.find ("  vec3 iChannelResolution", at + 1))
+            ++members;
+        EXPECT_EQ (members, 64u) << text.substr (0, 300);
+        EXPECT_NE (text.find ("  vec3 iChannelResolution63;\n"), std::string::npos);
+        EXPECT_NE (text.find ("_this_.iChannelResolution63.x"), std::string::npos);
+    }
+}
+
 TEST (CompilerInstantiation, CustomCodeDeclaringAStructIsRefusedAndLeavesTheLibraryAsItWas)
 {
     InstantiationFixture f;

@@ -162,6 +162,52 @@ TEST (CompilerMemberFunctionExtraction, InstanceListsAreSplitAndTheirLoopsUnroll
     EXPECT_TRUE (f.take().empty());
 }
 
+TEST (CompilerMemberFunctionExtraction, AnUnrolledLoopStartsWhereGlslReadsItsFirstValue)
+{
+    InstanceListFixture f ("for (int i = 0x1; i < lights.length; ++i) s += lights[i].f();");
+    ASSERT_TRUE (f.take().empty());
+    const auto text = f.run();
+    EXPECT_NE (text.find ("{\n    s += T_1_f(_this_.lights_1);\n    s += T_2_f(_this_.lights_2);\n  }"), std::string::npos) << text;
+    EXPECT_EQ (text.find ("lights_0)"), std::string::npos) << text;
+
+    // A start GLSL would refuse keeps the loop for its compiler to report.
+    InstanceListFixture wide ("for (int i = 0x100000000; i < lights.length; ++i) s += 1.0;");
+    ASSERT_TRUE (wide.take().empty());
+    const auto kept = wide.run();
+    EXPECT_NE (kept.find ("for (int i = 0x100000000;"), std::string::npos) << kept;
+    EXPECT_NE (kept.find ("i < 3; ++i)"), std::string::npos) << kept;
+}
+
+TEST (CompilerMemberFunctionExtraction, LoopsOverMoreInstancesThanTheCopyBoundStayLoops)
+{
+    const auto bound = static_cast<std::size_t> (MemberFunctionExtractor::maxUnrolledCopies);
+    for (const std::size_t count : { bound, bound + 1 })
+    {
+        SCOPED_TRACE (count);
+        ExtractionFixture f;
+        f.compile ("T.pglsl", "struct T { float k; };\nstruct S {\n  T lights[3];\n  float sum() {\n    float s = 0.0;\n"
+                              "    for (int i = 0; i < lights.length; ++i) s += 1.0;\n    return s;\n  }\n};");
+        ASSERT_TRUE (f.take().empty());
+        InstantiatedStruct element (f.library.findStruct ("T"), makeSpecifier ("T", { { "float", "k" } }));
+        f.key.inlines = { { "lights", std::vector<InstantiatedStruct*> (count, &element) } };
+        const auto text = f.extract ("S", "S", { { "float", "x" } });
+
+        std::size_t copies = 0;
+        for (auto at = text.find ("s += 1.0;"); at != std::string::npos; at = text.find ("s += 1.0;", at + 1))
+            ++copies;
+        if (count == bound)
+        {
+            EXPECT_EQ (copies, count);
+            EXPECT_EQ (text.find ("for"), std::string::npos);
+        }
+        else
+        {
+            EXPECT_EQ (copies, 1u);
+            EXPECT_NE (text.find ("i < " + std::to_string (count) + "; ++i)"), std::string::npos) << text.substr (0, 600);
+        }
+    }
+}
+
 TEST (CompilerMemberFunctionExtraction, APostfixIncrementKeepsTheLoop)
 {
     InstanceListFixture f ("for (int i = 0; i < lights.length; i++) s += lights[i].f();");

@@ -67,6 +67,57 @@ TEST (CompilerStageEntryPoints, FragmentMainBuildsTheInputAndCopiesEveryOutput)
     EXPECT_TRUE (f.take().empty());
 }
 
+TEST (CompilerStageEntryPoints, EveryIntegerTypeCrossingAStageBoundaryIsFlat)
+{
+    // GLSL interpolates only floating-point values: integer scalars and vectors, and structs holding
+    // them, enter the fragment stage flat, and leave the vertex stage flat to match.
+    const std::string types = "struct Tag { float w; int id; };\nstruct Outer { vec2 v; Tag tag; };\nstruct Soft { vec2 v; mat2 m; };\n"
+                              "struct Mixed { vec3 position; uint count; ivec2 cell; uvec3 mask; Tag tag; Outer outer; Soft soft; "
+                              "uvec4 bits; ivec4 code; int many[2]; float f; };\n";
+    const char* const expected[] = { "flat ? uint ?count;\n", "flat ? ivec2 ?cell;\n", "flat ? uvec3 ?mask;\n", "flat ? Tag ?tag;\n",
+                                     "flat ? Outer ?outer;\n", "flat ? uvec4 ?bits;\n", "flat ? ivec4 ?code;\n", "flat ? int ?many[2];\n" };
+    const char* const smooth[] = { "? Soft ?soft;\n", "? float ?f;\n" };
+
+    struct Case
+    {
+        const char* root;
+        int stage;
+        const char* direction;
+        const char* prefix;
+    };
+    const Case cases[] = {
+        { "struct Root { Mixed pglslMain(VertexInput v) { return Mixed(v.position, 1u, ivec2(0), uvec3(0u), Tag(0.0, 0), "
+          "Outer(vec2(0.0), Tag(0.0, 0)), Soft(vec2(0.0), mat2(1.0)), uvec4(0u), ivec4(0), int[2](0, 0), 0.0); } };", 0, "out", "var_" },
+        { "struct Root { FragmentOutput pglslMain(Mixed v) { return FragmentOutput(vec4(v.f)); } };", 2, "in", "var_" },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.stage);
+        StageFixture f;
+        const auto text = f.generate (types + c.root, c.stage, false);
+        auto fill = [&] (std::string line)
+        {
+            line.replace (line.find ('?'), 1, c.direction);
+            line.replace (line.find ('?'), 1, c.prefix);
+            return line;
+        };
+        for (const char* line : expected)
+            EXPECT_NE (text.find (fill (line)), std::string::npos) << fill (line) << "\n" << text;
+        for (const char* line : smooth)
+        {
+            EXPECT_NE (text.find ("\n" + fill (line)), std::string::npos) << fill (line) << "\n" << text;
+            EXPECT_EQ (text.find ("flat " + fill (line)), std::string::npos) << text;
+        }
+        EXPECT_TRUE (f.take().empty());
+    }
+
+    // Vertex inputs and fragment outputs never are.
+    StageFixture inputs;
+    const auto vertex = inputs.generate (types + "struct Root { VertexOutput pglslMain(Mixed v) { return VertexOutput(v.position, vec2(0.0), 0); } };", 0, false);
+    EXPECT_EQ (vertex.find ("flat in"), std::string::npos) << vertex;
+    EXPECT_NE (vertex.find ("\nin uint count;\n"), std::string::npos) << vertex;
+}
+
 TEST (CompilerStageEntryPoints, VertexOutputsAreNamedForTheNextStageAndSetThePosition)
 {
     const char* root = "struct Root { VertexOutput pglslMain(VertexInput v) { return VertexOutput(v.position, v.uv, v.id); } };";

@@ -21,10 +21,11 @@ struct Translated
     std::string log;
 };
 
-Translated translate (const std::string& source, const std::string& sourceName = {})
+Translated translate (const std::string& source, const std::string& sourceName = {},
+                      std::size_t outputLimit = PreprocessorVisitor::maxOutputBytes)
 {
     SymbolTable table;
-    PreprocessorVisitor visitor (&table);
+    PreprocessorVisitor visitor (&table, outputLimit);
     std::istringstream stream (source);
     Translated result;
     result.output = visitor.translate (stream, sourceName).str();
@@ -293,6 +294,18 @@ TEST (PreprocessorVisitor, HostileSourcesEndWithTheirLogEntry)
     for (int i = 1; i < 30; ++i)
         conditionDoubling += "#define C" + std::to_string (i) + " C" + std::to_string (i - 1) + " + C" + std::to_string (i - 1) + "\n";
 
+    std::string callDoubling = "#define F0(x) x x\n";
+    for (int i = 1; i < 30; ++i)
+        callDoubling += "#define F" + std::to_string (i) + "(x) F" + std::to_string (i - 1) + "(x) F" + std::to_string (i - 1) + "(x)\n";
+
+    std::string argumentDoubling = "#define G0(x) x\n";
+    for (int i = 1; i < 30; ++i)
+        argumentDoubling += "#define G" + std::to_string (i) + "(x) G" + std::to_string (i - 1) + "(x x)\n";
+
+    std::string conditionArgumentDoubling = "#define H0(x) x\n";
+    for (int i = 1; i < 30; ++i)
+        conditionArgumentDoubling += "#define H" + std::to_string (i) + "(x) H" + std::to_string (i - 1) + "((x) + (x))\n";
+
     std::string nestedConditionals;
     for (int i = 0; i < 1001; ++i)
         nestedConditionals += "#ifndef A\n";
@@ -315,6 +328,9 @@ TEST (PreprocessorVisitor, HostileSourcesEndWithTheirLogEntry)
         { doubling + "M29\n", "error: macro expansion too large!\n" },
         { doubling + "#define F(x) x x\nF(M29)\n", "error: macro expansion too large!\n" },
         { conditionDoubling + "#if C29\nx\n#endif\n", "  Exception: error: macro expansion too large!\n" },
+        { callDoubling + "F29(ab)\n", "error: macro expansion too large!\n" },
+        { argumentDoubling + "G29(ab)\n", "error: macro expansion too large!\n" },
+        { conditionArgumentDoubling + "#if H29(1)\nx\n#endif\n", "  Exception: error: macro expansion too large!\n" },
         { nestedConditionals, "  Exception: conditionals nested too deeply!\n" },
         { "#define F(x) x\n" + std::string (20000, 'F') + std::string (20000, '('), "" },
     };
@@ -362,6 +378,176 @@ TEST (PreprocessorVisitor, MacrosThatWouldPassTheOutputBoundAreRefusedBeforeWrit
     }
 }
 
+TEST (PreprocessorVisitor, FunctionLikeMacrosThatWouldPassTheOutputBoundAreRefusedBeforeWriting)
+{
+    // F29(ab) doubles its whole expansion at each level, G29(ab) the argument it passes on.
+    std::string definitions = "#define F0(x) x x\n#define G0(x) x\n";
+    for (int i = 1; i < 30; ++i)
+    {
+        const auto n = std::to_string (i), before = std::to_string (i - 1);
+        definitions += "#define F" + n + "(x) F" + before + "(x) F" + before + "(x)\n";
+        definitions += "#define G" + n + "(x) G" + before + "(x x)\n";
+    }
+
+    struct Case
+    {
+        std::string text;
+        bool refused;
+        const char* outputPart;
+        std::size_t words;  ///< the times "ab" is written, when not refused
+    };
+    const Case cases[] = {
+        { "before F29(ab) after\n", true, "before ", 0 },
+        { "G29(ab)\n", true, "", 0 },
+        { "#define P(x, y) G29(x) y\nP(ab, cd)\n", true, "", 0 },
+        // Reached through an object-like macro, with the argument's parentheses inside another's.
+        { "#define W F29((a, b))\nW\n", true, "", 0 },
+        // Arguments that the macro drops write nothing, however large.
+        { "#define D(x)\nD(F29(ab)) done\n", false, "done", 0 },
+        { "#define K(x, y) y\nK(G29(ab), kept)\n", false, "kept", 0 },
+        // A parameter that receives a later parameter's name is replaced again: the count stops there.
+        { "#define S(x, y) x\nS(y, F3(ab))\n", false, "", 16 },
+        // A macro met again inside itself stays as its name.
+        { "#define R(x) x R(x)\nR(ab)\n", false, "ab R ( ab )", 2 },
+        { "F15(ab)\n", false, "", 1u << 16 },
+        { "G16(ab)\n", false, "", 1u << 16 },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.text);
+        const auto result = translate (definitions + c.text);
+        EXPECT_EQ (contains (result.log, "error: macro expansion too large!\n"), c.refused) << result.log.substr (0, 500);
+        EXPECT_TRUE (contains (result.output, c.outputPart)) << result.output.substr (0, 500);
+        // Refused before any of the expansion was written.
+        if (c.refused)
+            EXPECT_LT (result.output.size(), 1000u);
+        std::size_t words = 0;
+        for (auto at = result.output.find ("ab"); at != std::string::npos; at = result.output.find ("ab", at + 2))
+            ++words;
+        EXPECT_EQ (words, c.words);
+    }
+}
+
+TEST (PreprocessorVisitor, ASourceIsRefusedExactlyWhenItsOutputWouldPassTheLimit)
+{
+    // Random macros that use each other (now and then themselves), take arguments with parentheses,
+    // commas and other macros' names, use their parameters several times or not at all: whatever the
+    // limit, the output is refused when, and only when, the whole of it is longer; otherwise it is the
+    // same as without the limit.
+    std::mt19937 random (20261216);
+    auto pick = [&] (std::size_t count) { return static_cast<std::size_t> (random() % count); };
+    const char* const pieces[] = { "a", "bc", "+", ",", "(", ")", "( 1, 2 )", "" };
+
+    auto expectRefusedExactlyPastTheLimit = [] (const std::string& source, std::size_t limit)
+    {
+        SCOPED_TRACE (limit);
+        const auto whole = translate (source);
+        const auto limited = translate (source, {}, limit);
+        const bool refused = contains (limited.log, "error: macro expansion too large!\n");
+        EXPECT_EQ (refused, whole.output.size() > limit) << source << "\n=> " << whole.output.size() << " bytes:\n" << whole.output;
+        EXPECT_LE (limited.output.size(), limit);
+        if (! refused)
+            EXPECT_EQ (limited.output, whole.output);
+    };
+
+    // An argument counted where it is written may be expanded deeper, where more macros are hidden:
+    // G5's argument G5((,b)) is written out as it stands inside G5.
+    const char* const fixed[] = {
+        "#define G4(x) x x\n#define G5(x) G4(x x)\n#define G6(x) G5(x)\n#define G7(x) G6(G5(x))\nG7((,b))\n",
+    };
+    for (const std::string source : fixed)
+    {
+        const auto size = translate (source).output.size();
+        for (std::size_t limit = size - 3; limit <= size + 1; ++limit)
+            expectRefusedExactlyPastTheLimit (source, limit);
+    }
+
+    for (int round = 0; round < 300; ++round)
+    {
+        SCOPED_TRACE (round);
+        const int macroCount = 2 + static_cast<int> (pick (8));
+        std::vector<int> arities;
+        for (int m = 0; m < macroCount; ++m)
+            arities.push_back (pick (3) == 0 ? 0 : static_cast<int> (1 + pick (2)));
+        auto call = [&] (int used, const std::string& inside)
+        {
+            std::string text = "M" + std::to_string (used);
+            if (arities[(std::size_t) used] > 0)
+                text += arities[(std::size_t) used] == 1 ? "(" + inside + ")" : "(" + inside + ", " + inside + " q)";
+            return text;
+        };
+
+        std::string source;
+        for (int m = 0; m < macroCount; ++m)
+        {
+            const int arity = arities[(std::size_t) m];
+            source += "#define M" + std::to_string (m);
+            if (arity == 1)
+                source += "(p)";
+            else if (arity == 2)
+                source += "(p, q)";
+            const int words = 1 + static_cast<int> (pick (4));
+            for (int w = 0; w < words; ++w)
+            {
+                const auto choice = pick (6);
+                // Mostly earlier macros, so that chains grow; a later one or itself now and then.
+                const int used = m > 0 && pick (6) != 0 ? static_cast<int> (pick ((std::size_t) m)) : static_cast<int> (pick ((std::size_t) macroCount));
+                const std::string argument = arity > 0 && pick (2) == 0 ? (pick (2) == 0 ? "p" : "p p") : pieces[pick (std::size(pieces))];
+                if (choice <= 1)
+                    source += " " + call (used, argument);
+                else if (choice == 2 && arity > 0)
+                    source += " p p";
+                else if (choice == 3 && arity > 1)
+                    source += " q";
+                else
+                    source += std::string (" ") + pieces[pick (std::size(pieces))];
+            }
+            source += "\n";
+        }
+        for (int w = 0; w < 4; ++w)
+            source += call (static_cast<int> (pick ((std::size_t) macroCount)), pieces[pick (std::size(pieces))]) + (pick (3) == 0 ? "x" : " ");
+
+        const auto whole = translate (source);
+        if (contains (whole.log, "too large"))
+            continue;
+        // Anywhere, and right around the output's own size, where a count one byte too large shows.
+        for (int trial = 0; trial < 4; ++trial)
+            expectRefusedExactlyPastTheLimit (source, trial < 2 ? pick (whole.output.size() * 2 + 2)
+                                                                : whole.output.size() + pick (3) - std::min<std::size_t> (whole.output.size(), 1));
+    }
+}
+
+TEST (PreprocessorVisitor, TheOutputLimitHoldsForWhatDirectivesWrite)
+{
+    // Each directive leaves its line end: only those reach the output here.
+    std::string source;
+    for (int i = 0; i < 3000; ++i)
+        source += "#line 1\n";
+    const auto whole = translate (source);
+    EXPECT_EQ (whole.output, std::string (3000, '\n'));
+
+    const auto limited = translate (source, {}, 1000);
+    EXPECT_TRUE (contains (limited.log, "error: macro expansion too large!\n")) << limited.log.substr (0, 500);
+    EXPECT_LE (limited.output.size(), 1000u);
+}
+
+TEST (PreprocessorVisitor, ASourcePastTheLexersBoundSaysSo)
+{
+    const auto result = translate (std::string (PreprocessorLexer::maxSourceBytes + 1, 'a'));
+    EXPECT_TRUE (result.output.empty());
+    EXPECT_TRUE (contains (result.log, "  Exception: PreprocessorVisitor::translate(): failed to created preprocessor parser!\n")) << result.log;
+    EXPECT_TRUE (contains (result.log, "error: the source is larger than the preprocessor's bound of 67108864 bytes!\n")) << result.log;
+
+    // An unreadable stream is no size matter.
+    SymbolTable table;
+    PreprocessorVisitor visitor (&table);
+    std::istringstream failed;
+    failed.setstate (std::ios::failbit);
+    visitor.translate (failed, {});
+    EXPECT_TRUE (contains (visitor.log.str(), "failed to created preprocessor parser!\n"));
+    EXPECT_FALSE (contains (visitor.log.str(), "larger than"));
+}
+
 TEST (PreprocessorVisitor, IncludesFilesBesideTheSourceOnceAtATime)
 {
     const auto folder = std::filesystem::temp_directory_path() / ("PreprocessorVisitorTests-" + std::to_string (::getpid()));
@@ -387,6 +573,41 @@ TEST (PreprocessorVisitor, IncludesFilesBesideTheSourceOnceAtATime)
     const auto broken = translate ("#include \"broken.pglsl\"\nafter\n", folder.string());
     EXPECT_EQ (broken.output, "after\n");
     EXPECT_TRUE (contains (broken.log, "failed to parse include directive 'broken.pglsl':\n")) << broken.log;
+
+    std::filesystem::remove_all (folder);
+}
+
+TEST (PreprocessorVisitor, IncludeFanOutsEndAtTheBoundOnIncludes)
+{
+    const auto folder = std::filesystem::temp_directory_path() / ("PreprocessorVisitorFanOut-" + std::to_string (::getpid()));
+    std::filesystem::create_directories (folder);
+
+    // Each file includes the next one twice: 2^25 includes, no cycle.
+    for (int i = 0; i < 25; ++i)
+        std::ofstream (folder / ("fan" + std::to_string (i) + ".pglsl"))
+            << "#include \"fan" << (i + 1) << ".pglsl\"\n" << "line " << i << "\n" << "#include \"fan" << (i + 1) << ".pglsl\"\n";
+    std::ofstream (folder / "fan25.pglsl") << "leaf\n";
+
+    const auto fan = translate ("#include \"fan0.pglsl\"\nafter\n", folder.string());
+    const std::string bound = "error: more than " + std::to_string (PreprocessorVisitor::maxIncludeExpansions) + " includes in one translation!\n";
+    EXPECT_TRUE (contains (fan.log, bound)) << fan.log.substr (fan.log.size() - std::min<std::size_t> (fan.log.size(), 500));
+    // Said once; every include read is logged, and no more of them than the bound.
+    EXPECT_EQ (fan.log.find (bound), fan.log.rfind (bound));
+    std::size_t read = 0;
+    for (auto at = fan.log.find ("parsing included file"); at != std::string::npos; at = fan.log.find ("parsing included file", at + 1))
+        ++read;
+    EXPECT_EQ (read, (std::size_t) PreprocessorVisitor::maxIncludeExpansions);
+    EXPECT_TRUE (contains (fan.output, "leaf\nline 24\nleaf\n"));
+    EXPECT_TRUE (contains (fan.output, "after\n"));
+    EXPECT_LT (fan.output.size(), 64u * 1024u);
+
+    // A file whose size alone passes the bound on included sources is not read.
+    std::ofstream (folder / "huge.pglsl").close();
+    std::filesystem::resize_file (folder / "huge.pglsl", PreprocessorVisitor::maxIncludedBytes + 1);
+    const auto huge = translate ("#include \"huge.pglsl\"\nafter\n", folder.string());
+    EXPECT_EQ (huge.output, "after\n");
+    EXPECT_TRUE (contains (huge.log, "error: the included sources pass 67108864 bytes in one translation!\n")) << huge.log;
+    EXPECT_FALSE (contains (huge.log, "parsing included file 'huge.pglsl'"));
 
     std::filesystem::remove_all (folder);
 }
