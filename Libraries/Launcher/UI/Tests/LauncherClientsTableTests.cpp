@@ -4,6 +4,7 @@
 #include "Flox/Table/TableMainColumnAccess.h"
 #include "Flox/Table/Tests/TableWidgetTestSupport.h"
 #include "Flox/ValueWidget/LabelStringWidget.h"
+#include "Flox/ValueWidget/NumberDefaultWidget.h"
 #include "Launcher/LauncherClient.h"
 #include "Launcher/ProgramLauncher.h"
 #include "Launcher/UI/LauncherClientOwnedVectorTableRow.h"
@@ -499,6 +500,21 @@ TEST_F (ClientsTableTest, CellsGetLabelsTheVersionComboAndTheMeter)
         ASSERT_NE (widget, nullptr);
         EXPECT_EQ (widget->getClass(), zek::findClass ("MeterWidget"));
         EXPECT_EQ (dynamic_cast<flox::ObjectValueWidget*> (widget.get())->getTarget(), &client.gpuRamUsage);
+    }
+
+    // The frame rate reads as the memory beside it does: to a tenth, however precise the engine's figure.
+    for (auto [rate, text] : { std::pair<double, const char*> { 25.8436, "25.8" }, { 59.94, "59.9" }, { 50.0, "50.0" } })
+    {
+        SCOPED_TRACE (text);
+        client.gpuRate.setValue (rate);
+        auto widget = widgetOf ("FPS");
+        auto* number = dynamic_cast<flox::NumberDefaultWidget*> (widget.get());
+        ASSERT_NE (number, nullptr);
+        number->setBounds (0, 0, 100, 20);
+        number->initialize();
+        ASSERT_NE (number->getContentComponent(), nullptr);
+        EXPECT_EQ (number->getContentComponent()->getText().upToFirstOccurrenceOf (" ", false, false), text);
+        number->deinitialize();
     }
 
     // The others are their objects' default widgets (the Boolean editor for the flags).
