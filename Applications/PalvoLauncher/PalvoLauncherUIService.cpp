@@ -13,6 +13,14 @@ namespace launcher
 
 namespace
 {
+    juce::int64 monotonicMilliseconds()
+    {
+        return (juce::int64) juce::Time::getMillisecondCounterHiRes();
+    }
+}
+
+namespace
+{
     constexpr const char* settingsConfigurationName = "userinterface";
     constexpr const char* contentWidgetClassName = "PalvoLauncherUIServiceDefaultWidget";
     constexpr const char* toolbarIdentifier = "toolbar";
@@ -36,6 +44,13 @@ PalvoLauncherUIService::PalvoLauncherUIService()
 {
     for (auto* variable : std::initializer_list<Object*> { &settings, &clients, &uiTasks, &allTasks })
         variable->setParent (this);
+
+    // Refused senders are dropped before their datagrams are decoded.
+    for (auto* listener : { &presenceListener, &applicationServerListener })
+        listener->setSenderFilter ([this] (const juce::String& address) { return isAllowedSender (address); });
+
+    unaskedLog.setTarget (&getExecutionContext());
+    setClock (nullptr);
 }
 
 PalvoLauncherUIService::~PalvoLauncherUIService()
@@ -43,6 +58,14 @@ PalvoLauncherUIService::~PalvoLauncherUIService()
     // Its overrides are gone once this destructor ends: a running console stops here.
     if (isRunning())
         stop (0);
+
+    unaskedLog.setTarget (nullptr);
+}
+
+void PalvoLauncherUIService::setClock (std::function<juce::int64()> newClock)
+{
+    clock = newClock != nullptr ? std::move (newClock) : std::function<juce::int64()> (monotonicMilliseconds);
+    unaskedLog.setClock (clock);
 }
 
 //==============================================================================
@@ -169,7 +192,8 @@ void PalvoLauncherUIService::bindListener (zek::NetworkDiscoverer& listener, std
     binding = { adapter, port };
     const auto warning = "Unable to bind port " + adapter + ":" + juce::String (port) + failureEnd;
 
-    if (listener.bind (getExecutionContext(), adapter, port))
+    // What the listener reports comes from the network unasked: logged, never a box.
+    if (listener.bind (unaskedLog, adapter, port))
     {
         // A later failure of this address and port is news again.
         reportedBindFailures.erase (warning);
@@ -214,11 +238,17 @@ void PalvoLauncherUIService::receivePresenceRecords()
     if (! presenceListener.isBound())
         return;
 
-    while (auto record = presenceListener.receive (nullptr))
+    // Anyone can send a datagram: only the allowed networks make clients (each one a thread that
+    // connects back) or warn of versions. The listener's filter drops the others unread.
+    for (int i = 0; i < maxDatagramsPerUpdate; ++i)
     {
-        // Anyone can send a datagram: only the allowed networks make clients (each one a thread
-        // that connects back) or warn of versions.
-        if (! isAllowedSender (record->address.host.get()))
+        bool datagramRead = false;
+        auto record = presenceListener.receive (nullptr, datagramRead);
+
+        if (! datagramRead)
+            break;
+
+        if (record == nullptr)
             continue;
 
         checkVersionOf (*record);
@@ -263,7 +293,6 @@ bool PalvoLauncherUIService::isAllowedSender (const juce::String& address)
     {
         allowedSenders = LauncherNetworkServer::readAllowedNetworks (text, &getExecutionContext());
         allowedSendersText = text;
-        refusedSenders.clear();
     }
 
     LauncherNetworkServer::Network sender;
@@ -273,12 +302,8 @@ bool PalvoLauncherUIService::isAllowedSender (const juce::String& address)
             if (network.contains (sender.address))
                 return true;
 
-    constexpr size_t maxReportedSenders = 32;
-
-    if (refusedSenders.size() < maxReportedSenders && refusedSenders.insert (address).second)
-        getExecutionContext().warning ("Ignored datagrams from " + address.substring (0, 64)
-                                       + ": outside the console's allowed networks");
-
+    const auto shownAddress = address.substring (0, 64);
+    unaskedLog.logAbout (shownAddress, "Ignored datagrams from " + shownAddress + ": outside the console's allowed networks");
     return false;
 }
 
@@ -338,9 +363,15 @@ void PalvoLauncherUIService::receiveApplicationServerRecords()
     if (! applicationServerListener.isBound())
         return;
 
-    while (auto record = applicationServerListener.receive (nullptr))
+    for (int i = 0; i < maxDatagramsPerUpdate; ++i)
     {
-        if (! isAllowedSender (record->address.host.get()))
+        bool datagramRead = false;
+        auto record = applicationServerListener.receive (nullptr, datagramRead);
+
+        if (! datagramRead)
+            break;
+
+        if (record == nullptr)
             continue;
 
         // Announcements never make clients: only launchers do.

@@ -4,6 +4,7 @@
 #include "Launcher/LauncherClient.h"
 #include "Launcher/LauncherNetworkServer.h"
 #include "PalvoLauncherUIServiceSettings.h"
+#include "UnaskedNetworkLog.h"
 #include "Zek/Application/SoftwareVersion.h"
 #include "Zek/Container/ObjectOwnedVector.h"
 #include "Zek/Container/ObjectSelection.h"
@@ -39,6 +40,12 @@ namespace launcher
     A listener that cannot be bound (a port below 1024 without the privilege, an address of no local
     adapter) is tried again at every update, but its warning is reported once per address and port:
     every report is a box in front of the operator.
+
+    What arrives unasked from the network never is: a datagram from outside allowedNetworks is
+    read and dropped without being decoded, and, like a datagram that holds no record, only logged,
+    at most once per sender and interval (see UnaskedNetworkLog). An update reads at most
+    maxDatagramsPerUpdate datagrams from each listener, so that a flood never holds the message
+    thread; the rest waits for the next update.
 
     Message thread only.
 */
@@ -79,6 +86,16 @@ public:
     /** The listeners (tests read their ports). */
     const zek::NetworkDiscoverer& getPresenceListener() const noexcept              { return presenceListener; }
     const zek::NetworkDiscoverer& getApplicationServerListener() const noexcept     { return applicationServerListener; }
+
+    /** The millisecond clock of the unasked log's intervals (a monotonic counter by default); tests
+        replace it. */
+    void setClock (std::function<juce::int64()> newClock);
+
+    /** Where the datagrams nobody asked for are logged (tests set its clock). */
+    UnaskedNetworkLog& getUnaskedNetworkLog() noexcept      { return unaskedLog; }
+
+    /** The most datagrams one update reads from each listener. */
+    static constexpr int maxDatagramsPerUpdate = 1000;
 
     /** True during the clients' update pass. */
     bool isUpdatingClients() const noexcept     { return updatingClients; }
@@ -121,18 +138,19 @@ private:
     std::set<zek::Task*> steppingTasks;
     std::function<void (int)> messageLoopPump;
     std::function<void (PalvoLauncherUIServiceSettings&)> settingsPreparation;
-    // The networks read from allowedNetworks, the text they were read from, the senders refused so far.
+    // The networks read from allowedNetworks and the text they were read from.
     std::vector<LauncherNetworkServer::Network> allowedSenders;
     std::optional<juce::String> allowedSendersText;
-    std::set<juce::String> refusedSenders;
+    UnaskedNetworkLog unaskedLog;
+    std::function<juce::int64()> clock;
 
     void setUpMainWindow();
     void bindListener (zek::NetworkDiscoverer& listener, std::pair<juce::String, int>& binding, int port,
                        const juce::String& failureEnd);
     void receivePresenceRecords();
     void receiveApplicationServerRecords();
-    /** Whether a datagram from this IPv4 address may be taken (the setting allowedNetworks, read
-        again whenever its text changed); a refused address is reported once (the first 32). */
+    /** Whether a datagram from this IPv4 address may be decoded (the setting allowedNetworks, read
+        again whenever its text changed); a refused address is logged (see UnaskedNetworkLog). */
     bool isAllowedSender (const juce::String& address);
     void checkVersionOf (const zek::NetworkServerInformation& record);
     void insertSorted (LauncherClient* client);

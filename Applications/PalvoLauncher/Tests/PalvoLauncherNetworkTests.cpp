@@ -10,13 +10,18 @@
 #include "PalvoSDK/Engine/Engine.h"
 #include "PalvoSDK/Engine/RenderingService.h"
 #include "PalvoSDK/File/DataRootDirectory.h"
+#include "Flox/Application/Tests/XServerAtoms.h"
+#include "PalvoSDK/Engine/PalvoServerInformation.h"
 #include "Zek/Application/ZekLibrary.h"
+#include "Zek/Core/TextExecutionContextView.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <csignal>
+#include <iostream>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -314,6 +319,258 @@ TEST_F (ProgramOnTheNetworkTest, AnEngineOfThisProcessIsShownServerRunningWithIt
 
     engine->server.stop (context);
     here.killEngines();
+}
+
+//==============================================================================
+/** Datagrams sent on a thread of their own (the message thread stays the console's), each from
+    an address of its own, all of them every periodMs, until this goes. */
+class NetworkTestDatagramSenders : private juce::Thread
+{
+public:
+    explicit NetworkTestDatagramSenders (int period) : Thread ("datagram senders"), periodMs (period) {}
+    ~NetworkTestDatagramSenders() override      { stop(); }
+
+    /** Sends record (encoded as the broadcasters encode it) from fromAddress to 127.0.0.1:toPort;
+        false when the address cannot be bound. */
+    bool add (const zek::Object& record, const juce::String& fromAddress, int toPort)
+    {
+        const auto state = zek::Object::exportState (record, false, true);
+        juce::MemoryOutputStream block;
+        auto sender = std::make_unique<Sender>();
+
+        if (state == nullptr || ! state->writeBinary (block) || ! sender->socket.bindToPort (0, fromAddress))
+            return false;
+
+        sender->bytes = block.getMemoryBlock();
+        sender->toPort = toPort;
+        senders.push_back (std::move (sender));
+        return true;
+    }
+
+    void start()    { startThread(); }
+    void stop()     { stopThread (2000); }
+
+    std::atomic<int> rounds { 0 };
+
+private:
+    struct Sender
+    {
+        juce::DatagramSocket socket;
+        juce::MemoryBlock bytes;
+        int toPort = 0;
+    };
+
+    const int periodMs;
+    std::vector<std::unique_ptr<Sender>> senders;
+
+    void run() override
+    {
+        while (! threadShouldExit())
+        {
+            for (auto& sender : senders)
+                sender->socket.write ("127.0.0.1", sender->toPort, sender->bytes.getData(), (int) sender->bytes.getSize());
+
+            ++rounds;
+            wait (periodMs);
+        }
+    }
+};
+
+/** Counts the boxes that come up, and closes each at once: a test that meets one never hangs in it. */
+class NetworkTestBoxCloser : private juce::Timer
+{
+public:
+    NetworkTestBoxCloser()              { startTimer (10); }
+    ~NetworkTestBoxCloser() override    { stopTimer(); }
+
+    juce::StringArray seen;
+
+private:
+    void timerCallback() override
+    {
+        auto& modal = *juce::ModalComponentManager::getInstance();
+
+        for (int i = modal.getNumModalComponents(); --i >= 0;)
+        {
+            if (auto* box = dynamic_cast<juce::AlertWindow*> (modal.getModalComponent (i)))
+            {
+                seen.add (box->getDescription());
+                box->exitModalState (0);
+            }
+        }
+    }
+};
+
+/** A presence record of host, as a launcher of the console's version sends it. */
+std::unique_ptr<zek::NetworkServerInformation> makeNetworkTestPresence (const juce::String& host)
+{
+    auto record = std::make_unique<zek::NetworkServerInformation>();
+    record->fill();
+    record->hostName.setValue (host);
+    return record;
+}
+
+/** The number of lines of text that contain part. */
+int countNetworkTestLines (const juce::String& text, const juce::String& part)
+{
+    int count = 0;
+
+    for (auto& line : juce::StringArray::fromLines (text))
+        count += line.contains (part) ? 1 : 0;
+
+    return count;
+}
+
+TEST_F (ProgramOnTheNetworkTest, SendersOutsideTheAllowedNetworksOpenNoBoxAndFreezeNoRow)
+{
+    // The console takes 127.0.0.0/24; twenty launchers' presence and an engine's announcement come
+    // from 127.0.1.x, ten times a second, while this machine's launcher is killed.
+    const auto presencePort = test::findFreeUdpPort();
+    const auto enginePort = test::findFreeUdpPort();
+    const auto tcpPort = test::findFreeTcpPort();
+    ASSERT_TRUE (test::writeConsoleSettings (consoleConfiguration, [&] (PalvoLauncherUIServiceSettings& settings)
+    {
+        settings.listeningAdapter.setValue ("127.0.0.1", zek::Notify::no);
+        settings.listeningBroadcastPort.setValue (presencePort, zek::Notify::no);
+        settings.listeningApplicationServerBroadcastPort.setValue (enginePort, zek::Notify::no);
+        settings.serverConnectionPort.setValue (tcpPort, zek::Notify::no);
+        settings.allowedNetworks.setValue ("127.0.0.0/24", zek::Notify::no);
+    }));
+
+    struct Lines : public zek::TextExecutionContextView
+    {
+        void write (const juce::String& t) override     { text << t; }
+        void flush() override {}
+        juce::String text;
+    };
+
+    auto* log = new Lines();
+    program.uiService.getExecutionContext().addView (std::unique_ptr<zek::ExecutionContextView> (log));
+    NetworkTestBoxCloser boxes;
+    ASSERT_TRUE (program.uiService.start());
+
+    LauncherProcess here;
+    here.tcpPort = tcpPort;
+    here.presenceTarget = presencePort;
+    ASSERT_TRUE (here.start()) << here.getOutput();
+    const auto hostName = juce::SystemStats::getComputerName();
+    const auto stateOf = [this] (const juce::String& host)
+    {
+        auto* client = program.uiService.findClient (host);
+        return client != nullptr ? client->launcherState.toString() : juce::String ("none");
+    };
+
+    ASSERT_TRUE (test::pumpUntil ([&] { return stateOf (hostName) == "connected"; }, 10000 * test::waitScale))
+        << stateOf (hostName) << "\n" << here.getOutput();
+
+    NetworkTestDatagramSenders senders (100);
+    constexpr int outsiders = 20;
+
+    for (int i = 1; i <= outsiders; ++i)
+        ASSERT_TRUE (senders.add (*makeNetworkTestPresence ("outsider-" + juce::String (i)), "127.0.1." + juce::String (i), presencePort));
+
+    // The engine claims this machine: from inside it would fill its figures.
+    palvo::PalvoServerInformation engine;
+    engine.fill();
+    engine.hostName.setValue (hostName);
+    engine.gpuRate.setValue (60.0);
+    ASSERT_TRUE (senders.add (engine, "127.0.1." + juce::String (outsiders + 1), enginePort));
+
+    // A launcher inside the allowed networks that keeps announcing itself (nothing listens behind it).
+    ASSERT_TRUE (senders.add (*makeNetworkTestPresence ("ally"), "127.0.0.5", presencePort));
+    senders.start();
+
+    ASSERT_TRUE (test::pumpUntil ([&] { return senders.rounds.load() >= 10 && stateOf ("ally") == "aliveButDisconnected"; },
+                                  5000 * test::waitScale)) << stateOf ("ally");
+
+    // Killed, this machine's launcher is shown dead within 6 s (its time-out is 5 s), while the
+    // refused datagrams keep coming and the allowed presence keeps the ally alive.
+    ASSERT_TRUE (here.kill (SIGKILL));
+    const auto killed = juce::Time::getMillisecondCounterHiRes();
+    juce::StringArray allyStates;
+
+    const auto dead = test::pumpUntil ([&]
+    {
+        if (allyStates.isEmpty() || allyStates[allyStates.size() - 1] != stateOf ("ally"))
+            allyStates.add (stateOf ("ally"));
+
+        return stateOf (hostName) == "dead";
+    }, 10000);
+
+    const auto deadAfter = juce::Time::getMillisecondCounterHiRes() - killed;
+    EXPECT_TRUE (dead) << stateOf (hostName);
+    EXPECT_LE (deadAfter, 6000.0 * test::waitScale);
+    EXPECT_EQ (allyStates.joinIntoString (" > "), "aliveButDisconnected");
+
+    senders.stop();
+    const auto rounds = senders.rounds.load();
+    test::pumpUntil ([] { return false; }, 200);
+
+    // No box at any time; one line per sender outside; no client and no figure from outside.
+    EXPECT_TRUE (boxes.seen.isEmpty()) << boxes.seen.joinIntoString ("\n");
+    EXPECT_GE (rounds, 50);
+
+    for (int i = 1; i <= outsiders + 1; ++i)
+        EXPECT_EQ (countNetworkTestLines (log->text, "Ignored datagrams from 127.0.1." + juce::String (i) + ":"), 1) << i;
+
+    EXPECT_EQ (countNetworkTestLines (log->text, "Ignored datagrams"), outsiders + 1) << log->text;
+    EXPECT_EQ (describeClients(), (hostName < juce::String ("ally") ? hostName + "@127.0.0.1:dead, ally@127.0.0.5:aliveButDisconnected"
+                                                                    : "ally@127.0.0.5:aliveButDisconnected, " + hostName + "@127.0.0.1:dead"));
+    EXPECT_EQ (program.uiService.findClient (hostName)->gpuRate.getValue(), 0.0);
+    std::cout << "dead " << deadAfter << " ms after the kill, " << rounds << " rounds of " << outsiders + 2 << " datagrams" << std::endl;
+}
+
+TEST_F (ProgramOnTheNetworkTest, TheProgramWithItsConsoleShowsOnlyItsWindowAndLogsEachRefusedSenderOnce)
+{
+    // The program whole on this display (no tray: its window is shown), its console taking
+    // 127.0.0.0/24 only.
+    LauncherProcess run;
+    run.spawnOptions.headless = false;
+    const auto presencePort = test::findFreeUdpPort();
+    const auto enginePort = test::findFreeUdpPort();
+    const auto dataFolder = run.getDataFolder();
+
+    // Its console listens where its launcher sends its presence.
+    run.presenceTarget = presencePort;
+    ASSERT_TRUE (test::writeConsoleSettings (dataFolder.getChildFile ("configs/userinterface_9_1_8.configuration"),
+                                             [&] (PalvoLauncherUIServiceSettings& settings)
+    {
+        settings.listeningAdapter.setValue ("127.0.0.1", zek::Notify::no);
+        settings.listeningBroadcastPort.setValue (presencePort, zek::Notify::no);
+        settings.listeningApplicationServerBroadcastPort.setValue (enginePort, zek::Notify::no);
+        settings.allowedNetworks.setValue ("127.0.0.0/24", zek::Notify::no);
+    }));
+    ASSERT_TRUE (run.start()) << run.getOutput();
+    ASSERT_TRUE (test::waitUntil ([&] { return flox::test::countViewableTopLevelWindowsOfProcess (run.getPid()) == 1; },
+                                  10000 * test::waitScale)) << run.getOutput();
+
+    NetworkTestDatagramSenders senders (100);
+    constexpr int outsiders = 20;
+
+    for (int i = 1; i <= outsiders; ++i)
+        ASSERT_TRUE (senders.add (*makeNetworkTestPresence ("outsider-" + juce::String (i)), "127.0.1." + juce::String (i), presencePort));
+
+    palvo::PalvoServerInformation engine;
+    engine.fill();
+    ASSERT_TRUE (senders.add (engine, "127.0.1." + juce::String (outsiders + 1), enginePort));
+    senders.start();
+    ASSERT_TRUE (test::waitUntil ([&] { return senders.rounds.load() >= 20; }, 10000));
+    juce::Thread::sleep (500);
+    senders.stop();
+
+    // Still its one window, and running.
+    EXPECT_EQ (flox::test::countViewableTopLevelWindowsOfProcess (run.getPid()), 1);
+    EXPECT_TRUE (run.isRunning()) << run.getOutput();
+
+    ASSERT_TRUE (run.kill (SIGTERM, 20000)) << run.getOutput();
+    const auto logs = dataFolder.getChildFile ("logs").findChildFiles (juce::File::findFiles, false, "*userinterface*");
+    ASSERT_EQ (logs.size(), 1) << run.getOutput();
+    const auto log = logs.getFirst().loadFileAsString();
+
+    for (int i = 1; i <= outsiders + 1; ++i)
+        EXPECT_EQ (countNetworkTestLines (log, "Ignored datagrams from 127.0.1." + juce::String (i) + ":"), 1) << i << "\n" << log;
+
+    EXPECT_EQ (countNetworkTestLines (log, "Ignored datagrams"), outsiders + 1);
 }
 
 TEST_F (ProgramOnTheNetworkTest, WithItsConsoleTheProgramRunsAndEndsCleanlyOnTheQuitSignal)

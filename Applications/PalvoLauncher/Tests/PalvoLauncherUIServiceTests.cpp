@@ -6,6 +6,7 @@
 #include "PalvoLauncherUIServiceDefaultWidget.h"
 
 #include "Flox/Core/ObjectValueWidget.h"
+#include "Flox/Core/Tests/AlertBoxTestSupport.h"
 #include "Launcher/ProgramLauncher.h"
 #include "Launcher/ProgramLauncherService.h"
 #include "Launcher/Tests/LauncherTestFolder.h"
@@ -501,6 +502,64 @@ TEST_F (ConsoleServiceTest, DatagramsFromOutsideTheAllowedNetworksMakeNoClientAn
     EXPECT_EQ (alpha.gpuRate.getValue(), 0.0);
     ASSERT_TRUE (sendRecord (engine, "127.0.0.2", findFreeUdpPort(), enginePort));
     EXPECT_TRUE (updateUntil ([&] { return alpha.gpuRate.getValue() == 25.0; }));
+}
+
+TEST_F (ConsoleServiceTest, WhatArrivesUnaskedIsLoggedOncePerSenderAndIntervalAndNeverPutInABox)
+{
+    writeSettings ([] (PalvoLauncherUIServiceSettings& s) { s.allowedNetworks.setValue ("127.0.0.2"); });
+    ASSERT_TRUE (service->start());
+    juce::int64 now = 1000000;
+    service->setClock ([&] { return now; });
+
+    // Reports go to the operator's boxes here, as in the console; a box would be answered.
+    quiet.reset();
+    flox::test::AlertBoxAnswerer answerer ({});
+
+    // From outside: three presence records and an engine's announcement from one sender, a record
+    // from another; from inside: a datagram that holds no record, twice, then a launcher's record.
+    palvo::PalvoServerInformation engine;
+    engine.fill();
+    engine.hostName.setValue ("alpha");
+    const int outsidePort = findFreeUdpPort();
+
+    for (int i = 0; i < 3; ++i)
+        ASSERT_TRUE (announceLauncher ("intruder", "127.0.0.3", outsidePort));
+
+    ASSERT_TRUE (sendRecord (engine, "127.0.0.3", outsidePort, enginePort));
+    ASSERT_TRUE (announceLauncher ("other-intruder", "127.0.0.4", findFreeUdpPort()));
+
+    zek::SoftwareVersion notARecord;
+    const int insidePort = findFreeUdpPort();
+
+    for (int i = 0; i < 2; ++i)
+        ASSERT_TRUE (sendRecord (notARecord, "127.0.0.2", insidePort, presencePort));
+
+    ASSERT_TRUE (announceLauncher ("alpha", "127.0.0.2", insidePort));
+
+    // One update reads past the datagrams that hold no record: the launcher's record is in it.
+    service->update();
+    EXPECT_EQ (clientNames(), "alpha");
+
+    for (int i = 0; i < 5; ++i)
+        service->update();
+
+    const juce::String fromThree = "Ignored datagrams from 127.0.0.3: outside the console's allowed networks";
+    const juce::String fromFour = "Ignored datagrams from 127.0.0.4: outside the console's allowed networks";
+    EXPECT_EQ (countReports (fromThree), 1) << reports.joinIntoString ("\n");
+    EXPECT_EQ (countReports (fromFour), 1) << reports.joinIntoString ("\n");
+    EXPECT_EQ (countReports ("Discovered object is not a network server information"), 1) << reports.joinIntoString ("\n");
+    EXPECT_EQ (reports.size(), 3) << reports.joinIntoString ("\n");
+
+    // A minute later the same sender is logged again, with what was held back meanwhile.
+    now += UnaskedNetworkLog::defaultIntervalMs;
+    ASSERT_TRUE (announceLauncher ("intruder", "127.0.0.3", outsidePort));
+    EXPECT_TRUE (updateUntil ([&] { return reports.size() == 4; }, 2000)) << reports.joinIntoString ("\n");
+    EXPECT_EQ (reports[3], fromThree + " (3 more in the last 60 s)");
+
+    // Nothing of it ever reached the operator's boxes.
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
+    EXPECT_TRUE (answerer.boxes.empty()) << answerer.boxes.front().description;
+    EXPECT_EQ (clientNames(), "alpha");
 }
 
 TEST_F (ConsoleServiceTest, AnotherVersionOnTheNetworkWarnsOnThisMachinesLauncherOnly)
