@@ -229,6 +229,7 @@ bool PalvoLauncherUIService::update (bool fromServiceLoop)
         return true;
     }
 
+    letFinishedUiTasksGo();
     gatherTasks();
     return true;
 }
@@ -438,12 +439,37 @@ void PalvoLauncherUIService::stepUiTasks()
     }
 }
 
+void PalvoLauncherUIService::letFinishedUiTasksGo()
+{
+    // Never under a task's step: a blocking call inside it runs updates, and the stepping loop
+    // around them walks the list by index.
+    if (! steppingTasks.empty())
+        return;
+
+    std::vector<zek::Task*> tasks;
+
+    for (int i = 0; i < uiTasks.getNumElements(); ++i)
+        tasks.push_back (uiTasks.getTypedElement (i));
+
+    const auto lettingGo = uiTaskLimit.findTasksToLetGo (tasks, clock());
+
+    if (lettingGo.empty())
+        return;
+
+    // From the last index down, so that each removal leaves the indices still to visit in place.
+    for (int i = uiTasks.getNumElements(); --i >= 0;)
+        if (lettingGo.count (uiTasks.getTypedElement (i)) != 0)
+            uiTasks.removeAt (i, true);
+}
+
 void PalvoLauncherUIService::gatherTasks()
 {
-    // Every 20 ms over every task of every launcher: one table of the tasks already there instead
-    // of a search of the list per task, and one notification for all the tasks added.
-    std::unordered_set<zek::Object*> gathered;
-    bool added = false;
+    // Every 20 ms over every task of the console and of every launcher: tables of the tasks instead
+    // of searches of the list, and one notification for the whole change.
+    std::vector<zek::Task*> candidates;
+
+    for (int i = 0; i < uiTasks.getNumElements(); ++i)
+        candidates.push_back (uiTasks.getTypedElement (i));
 
     for (int i = 0; i < clients.getNumElements(); ++i)
     {
@@ -453,22 +479,39 @@ void PalvoLauncherUIService::gatherTasks()
         if (launcher == nullptr)
             continue;
 
-        if (gathered.empty())
-            for (auto* task : allTasks.getObjects())
-                gathered.insert (task);
+        for (int j = 0; j < launcher->tasks.getNumElements(); ++j)
+            candidates.push_back (launcher->tasks.getTypedElement (j));
+    }
 
-        for (auto* task : launcher->tasks.getElements())
+    tasksLetGo = allTaskLimit.findTasksToLetGo (candidates, clock());
+
+    std::vector<zek::Object*> shown;
+    std::unordered_set<const zek::Object*> listed;
+    bool changed = false;
+
+    for (auto* object : allTasks.getObjects())
+    {
+        if (tasksLetGo.count (dynamic_cast<zek::Task*> (object)) != 0)
         {
-            if (task != nullptr && gathered.insert (task).second)
-            {
-                allTasks.add (task, false, false);
-                added = true;
-            }
+            changed = true;
+            continue;
+        }
+
+        shown.push_back (object);
+        listed.insert (object);
+    }
+
+    for (auto* task : candidates)
+    {
+        if (task != nullptr && tasksLetGo.count (task) == 0 && listed.insert (task).second)
+        {
+            shown.push_back (task);
+            changed = true;
         }
     }
 
-    if (added)
-        allTasks.changed();
+    if (changed)
+        allTasks.set (shown, true);
 }
 
 void PalvoLauncherUIService::pumpMessageLoop (int ms)
@@ -488,8 +531,9 @@ void PalvoLauncherUIService::variableChanged (zek::Object& variable, zek::Object
 {
     if (&changedObject == &uiTasks)
     {
+        // Not those that the last gathering let go: they would only leave again.
         for (int i = 0; i < uiTasks.getNumElements(); ++i)
-            if (auto* task = uiTasks.getElement (i))
+            if (auto* task = uiTasks.getTypedElement (i); task != nullptr && tasksLetGo.count (task) == 0)
                 allTasks.add (task, true, true);
     }
     else if (&variable == &settings && ! settings.isLoading())

@@ -5,6 +5,7 @@
 #include "Launcher/LauncherNetworkServer.h"
 #include "PalvoLauncherUIServiceSettings.h"
 #include "UnaskedNetworkLog.h"
+#include "Launcher/UI/FinishedTaskLimit.h"
 #include "Zek/Application/SoftwareVersion.h"
 #include "Zek/Container/ObjectOwnedVector.h"
 #include "Zek/Container/ObjectSelection.h"
@@ -14,6 +15,7 @@
 #include <functional>
 #include <optional>
 #include <set>
+#include <unordered_set>
 #include <utility>
 
 namespace launcher
@@ -30,7 +32,9 @@ namespace launcher
     - listens for the engines' announcements (UDP, listeningApplicationServerBroadcastPort) and
       copies their memory and frame-rate figures into the clients of their machines;
     - steps its own tasks (uiTasks) and gathers them, with every task of every mirrored launcher,
-      into allTasks;
+      into allTasks; both lists keep their finished tasks as a launcher keeps its own (the newest
+      100, none finished an hour ago: see FinishedTaskLimit), so that a console of many machines
+      and many commands does not grow without end;
     - warns, on the status of this machine's launcher, when a launcher of another version shows up.
 
     Variables, after those of FloxService: settings (PalvoLauncherUIServiceSettings), clients
@@ -87,8 +91,8 @@ public:
     const zek::NetworkDiscoverer& getPresenceListener() const noexcept              { return presenceListener; }
     const zek::NetworkDiscoverer& getApplicationServerListener() const noexcept     { return applicationServerListener; }
 
-    /** The millisecond clock of the unasked log's intervals (a monotonic counter by default); tests
-        replace it. */
+    /** The millisecond clock of the finished tasks' ages and of the unasked log's intervals (a
+        monotonic counter by default); tests replace it. */
     void setClock (std::function<juce::int64()> newClock);
 
     /** Where the datagrams nobody asked for are logged (tests set its clock). */
@@ -143,6 +147,9 @@ private:
     std::optional<juce::String> allowedSendersText;
     UnaskedNetworkLog unaskedLog;
     std::function<juce::int64()> clock;
+    FinishedTaskLimit uiTaskLimit, allTaskLimit;
+    // The tasks the last gathering kept out of allTasks.
+    std::unordered_set<const zek::Task*> tasksLetGo;
 
     void setUpMainWindow();
     void bindListener (zek::NetworkDiscoverer& listener, std::pair<juce::String, int>& binding, int port,
@@ -156,6 +163,8 @@ private:
     void insertSorted (LauncherClient* client);
     void updateClients();
     void stepUiTasks();
+    /** Removes (and so deletes) the finished tasks of uiTasks that its limit lets go. */
+    void letFinishedUiTasksGo();
     void gatherTasks();
     void pumpMessageLoop (int ms);
 

@@ -684,6 +684,86 @@ TEST_F (ConsoleServiceTest, TasksAreSteppedUntilTheyFinishStayAndAreGatheredWith
     EXPECT_EQ (service->allTasks.get (1), remoteTask);
 }
 
+TEST_F (ConsoleServiceTest, TheTaskListsKeepTheNewestHundredFinishedTasksForAnHourAndEveryRunningOne)
+{
+    startConsole();
+    juce::int64 now = 1000000;
+    service->setClock ([&] { return now; });
+
+    // 105 commands of the console that end at their first step, and one that goes on.
+    std::vector<std::unique_ptr<zek::WeakPointer<zek::Task>>> own;
+
+    for (int i = 0; i < 105; ++i)
+    {
+        auto* task = new StepCountingTask();
+        task->stepsToRun = 1;
+        own.push_back (std::make_unique<zek::WeakPointer<zek::Task>> (task));
+        service->uiTasks.append (task, true);
+    }
+
+    auto* running = new StepCountingTask();
+    running->stepsToRun = 1000000;
+    service->uiTasks.append (running, true);
+    const HeldObject holdRunning (*running);
+
+    for (int i = 0; i < 3; ++i)
+        service->update();
+
+    // The five that finished first are gone, with their tasks.
+    ASSERT_EQ (service->uiTasks.getNumElements(), 101);
+
+    for (int i = 0; i < 105; ++i)
+        EXPECT_EQ (own[(size_t) i]->get() == nullptr, i < 5) << i;
+
+    EXPECT_EQ (service->uiTasks.getTypedElement (100), running);
+    EXPECT_EQ (service->allTasks.getNumSelected(), 101);
+
+    // A launcher that holds 150 finished tasks and two running ones: All Tasks keeps the newest
+    // hundred finished of all (the launcher's, seen finished later than the console's) and every
+    // running one.
+    auto& remote = addMirroredClient ("remote");
+    std::vector<zek::Task*> remoteTasks;
+
+    for (int i = 0; i < 152; ++i)
+    {
+        auto* task = new StepCountingTask();
+
+        if (i < 150)
+            task->state.setValue (zek::TaskState::terminated, zek::Notify::no);
+
+        remote.getProgramLauncher()->tasks.append (task, true);
+        remoteTasks.push_back (task);
+    }
+
+    now += 1000;
+    service->update();
+    EXPECT_EQ (service->allTasks.getNumSelected(), 103);
+    EXPECT_TRUE (service->allTasks.contains (running));
+    EXPECT_FALSE (service->allTasks.contains (remoteTasks[49]));
+
+    for (size_t i = 50; i < remoteTasks.size(); ++i)
+        EXPECT_TRUE (service->allTasks.contains (remoteTasks[i])) << i;
+
+    // The console's own finished tasks left All Tasks, not the Local Tasks list; a new command is
+    // listed in both at once, and the next gathering keeps the hundred newest.
+    EXPECT_EQ (service->uiTasks.getNumElements(), 101);
+    auto* newest = new StepCountingTask();
+    service->uiTasks.append (newest, true);
+    EXPECT_TRUE (service->allTasks.contains (newest));
+    EXPECT_EQ (service->allTasks.getNumSelected(), 104);
+
+    // An hour after they were seen finished, no finished task is listed any more.
+    now += FinishedTaskLimit::defaultLifetimeMs;
+
+    for (int i = 0; i < 3; ++i)
+        service->update();
+
+    EXPECT_EQ (service->uiTasks.getNumElements(), 2) << "the running task and the new command";
+    EXPECT_TRUE (service->uiTasks.contains (running));
+    EXPECT_EQ (service->allTasks.getNumSelected(), 4);
+    EXPECT_EQ (remote.getProgramLauncher()->tasks.getNumElements(), 152) << "the launcher keeps its own";
+}
+
 TEST_F (ConsoleServiceTest, ANestedModalUpdateStepsTheOtherTasksOnlyAndLeavesTheNetworkAlone)
 {
     startConsole();
