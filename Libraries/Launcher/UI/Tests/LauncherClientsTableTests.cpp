@@ -13,6 +13,7 @@
 #include "Launcher/UI/LauncherClientsTableEditor.h"
 #include "Launcher/UI/SoftwareVersionWeakPointerDefaultWidget.h"
 #include "Launcher/UI/Tests/SoftwareVersionTestSupport.h"
+#include "Zek/Application/Program.h"
 
 namespace launcher
 {
@@ -359,6 +360,43 @@ TEST_F (ClientsTableTest, TheRowOfALauncherThatDiedShowsNothingInItsLaunchersCel
     ASSERT_EQ (table().getNumAccessibleRows(), 1);
     EXPECT_EQ (shownCell (beta, "version"), nullptr);
     EXPECT_NE (shownCell (alpha, "version"), nullptr);
+}
+
+TEST_F (ClientsTableTest, AMirrorThatBringsTheVersionsAndTheCurrentOneAtOnceShowsTheCurrentOne)
+{
+    // A launcher that restarted comes back whole in one mirror: its current version's pointer holds
+    // the address of a version that the space registers only after it announced the root.
+    const zek::Program program ("ClientsTableTests");     // addresses resolve in a running program
+    auto& client = addClient ("alpha", LauncherState::connected);
+    auto* tableWidget = editor->getTableWidget();
+    ASSERT_NE (tableWidget, nullptr);
+    flox::test::deliverTableWidgetTriggers (*tableWidget);
+
+    auto* launcher = dynamic_cast<ProgramLauncher*> (zek::findClass ("ProgramLauncher")->createObject());
+    auto* version = test::makeTestVersion (9, 1, 8);
+    constexpr juce::uint64 versionUid = 0x5eed;
+    version->setUid (versionUid);
+    launcher->availableVersions.stableVersions.append (version, false);
+    launcher->currentVersion.setAddress (zek::VariableAddress (versionUid), false);
+    client.launcherSpace.setRootObject (launcher, true);
+    ASSERT_EQ (launcher->currentVersion.get(), version);
+
+    // What the table widget shows in the row's version cell, once the messages of the moment are handled.
+    const auto shown = [&]
+    {
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+        flox::test::deliverTableWidgetTriggers (*tableWidget);
+
+        for (int i = 0; auto* rowWidget = tableWidget->getRowWidget (i); ++i)
+            if (auto* cells = dynamic_cast<flox::DefaultTableRowWidget*> (rowWidget))
+                if (auto* combo = dynamic_cast<SoftwareVersionWeakPointerDefaultWidget*> (cells->findCell ("version")))
+                    if (auto* box = combo->getContentComponent())
+                        return box->getText();
+
+        return juce::String ("<no cell>");
+    };
+
+    EXPECT_EQ (shown(), "9.1.8");
 }
 
 TEST_F (ClientsTableTest, TheLaunchersRunningFlagAndCurrentVersionRebuildTheCellsStateChangesDoNot)
