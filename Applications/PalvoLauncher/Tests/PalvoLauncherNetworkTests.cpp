@@ -13,6 +13,7 @@
 #include "Flox/Application/Tests/XServerAtoms.h"
 #include "PalvoSDK/Engine/PalvoServerInformation.h"
 #include "Zek/Application/ZekLibrary.h"
+#include "Zek/Core/MemoryChecks.h"
 #include "Zek/Core/TextExecutionContextView.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -24,6 +25,9 @@
 #include <iostream>
 #include <sys/wait.h>
 #include <unistd.h>
+
+// The sanitizer's count of live heap bytes, where it is linked in.
+extern "C" size_t __sanitizer_get_current_allocated_bytes() __attribute__ ((weak));
 
 namespace launcher
 {
@@ -319,6 +323,98 @@ TEST_F (ProgramOnTheNetworkTest, AnEngineOfThisProcessIsShownServerRunningWithIt
 
     engine->server.stop (context);
     here.killEngines();
+}
+
+/** The memory this process holds: in a checked build its live heap (the sanitizer keeps freed
+    blocks aside a while, in its quarantine, where the resident size would still count them), else its
+    resident size. */
+juce::int64 readNetworkTestHeldBytes()
+{
+    if (zek::memoryAccessesAreChecked && __sanitizer_get_current_allocated_bytes != nullptr)
+        return (juce::int64) __sanitizer_get_current_allocated_bytes();
+
+    return 1024 * test::readProcessStatusValue (::getpid(), "VmRSS");
+}
+
+/** A file of size bytes that do not compress, under an install file's name, in folder. */
+juce::File makeNetworkTestUpload (const juce::File& folder, const juce::String& versionText, juce::int64 size)
+{
+    const auto file = folder.getChildFile (versionText + ".zip");
+    juce::FileOutputStream out (file);
+    juce::Random random (size);
+    juce::HeapBlock<juce::int64> block (8192);
+
+    for (juce::int64 written = 0; out.openedOk() && written < size; written += 8192 * 8)
+    {
+        for (int i = 0; i < 8192; ++i)
+            block[i] = random.nextInt64();
+
+        out.write (block.get(), 8192 * 8);
+    }
+
+    return out.getStatus().wasOk() ? file : juce::File();
+}
+
+TEST_F (ProgramOnTheNetworkTest, AnUploadGivesItsFilesMemoryBackWhenItsTaskEnds)
+{
+    const auto presencePort = test::findFreeUdpPort();
+    const auto tcpPort = test::findFreeTcpPort();
+    ASSERT_TRUE (test::writeConsoleSettings (consoleConfiguration, [&] (PalvoLauncherUIServiceSettings& settings)
+    {
+        settings.listeningAdapter.setValue ("127.0.0.1", zek::Notify::no);
+        settings.listeningBroadcastPort.setValue (presencePort, zek::Notify::no);
+        settings.listeningApplicationServerBroadcastPort.setValue (test::findFreeUdpPort(), zek::Notify::no);
+        settings.serverConnectionPort.setValue (tcpPort, zek::Notify::no);
+    }));
+    ASSERT_TRUE (program.uiService.start());
+
+    LauncherProcess here;
+    here.tcpPort = tcpPort;
+    here.presenceTarget = presencePort;
+    ASSERT_TRUE (here.start()) << here.getOutput();
+    const auto hostName = juce::SystemStats::getComputerName();
+    ASSERT_TRUE (test::pumpUntil ([&]
+    {
+        auto* client = program.uiService.findClient (hostName);
+        return client != nullptr && client->getProgramLauncher() != nullptr;
+    }, 10000 * test::waitScale)) << describeClients() << "\n" << here.getOutput();
+
+    // 64 MiB, then 200 MiB, one after the other, as the operator uploads them from the console.
+    test::TemporaryFolder work;
+    struct Upload { const char* versionText; juce::int64 size; };
+    const Upload uploads[] = { { "Palvo-9.1-9.1.9.abcdef", 64 * 1024 * 1024 }, { "Palvo-9.1-9.1.10.abcdef", 200 * 1024 * 1024 } };
+    std::vector<juce::File> files;
+
+    for (auto& upload : uploads)
+    {
+        files.push_back (makeNetworkTestUpload (work.get(), upload.versionText, upload.size));
+        ASSERT_EQ (files.back().getSize(), upload.size) << "no room for the test's files";
+    }
+
+    test::pumpUntil ([] { return false; }, 300);
+    const auto before = readNetworkTestHeldBytes();
+    constexpr juce::int64 allowed = 16 * 1024 * 1024;
+
+    for (size_t i = 0; i < files.size(); ++i)
+    {
+        SCOPED_TRACE (files[i].getFileName());
+
+        {
+            auto install = std::make_unique<InstallNewVersionRemoteCall>();
+            juce::String error;
+            ASSERT_TRUE (install->loadInstallFile (files[i], error)) << error;
+            auto* task = runConsoleTask (install.release(), { program.uiService.findClient (hostName) }, "Upload " + files[i].getFileName());
+            EXPECT_TRUE (task->status.isSuccess()) << task->status.getMessage();
+        }
+
+        // The task stays in the list; what it sent does not stay with it.
+        test::pumpUntil ([] { return false; }, 300);
+        const auto after = readNetworkTestHeldBytes();
+        RecordProperty (("held_growth_mb_after_" + juce::String ((int) i + 1)).toStdString(), (int) ((after - before) / (1024 * 1024)));
+        EXPECT_LT (after - before, allowed) << (after - before) / (1024 * 1024) << " MiB more than before the first upload";
+    }
+
+    EXPECT_EQ (program.uiService.uiTasks.getNumElements(), 2);
 }
 
 //==============================================================================
