@@ -17,10 +17,7 @@ namespace
     {
         return (juce::int64) juce::Time::getMillisecondCounterHiRes();
     }
-}
 
-namespace
-{
     constexpr const char* settingsConfigurationName = "userinterface";
     constexpr const char* contentWidgetClassName = "PalvoLauncherUIServiceDefaultWidget";
     constexpr const char* toolbarIdentifier = "toolbar";
@@ -451,7 +448,8 @@ void PalvoLauncherUIService::letFinishedUiTasksGo()
     for (int i = 0; i < uiTasks.getNumElements(); ++i)
         tasks.push_back (uiTasks.getTypedElement (i));
 
-    const auto lettingGo = uiTaskLimit.findTasksToLetGo (tasks, clock());
+    FinishedTaskLimit::TaskSet lettingGo;
+    uiTaskLimit.findTasksToLetGo (tasks, clock(), lettingGo);
 
     if (lettingGo.empty())
         return;
@@ -465,8 +463,14 @@ void PalvoLauncherUIService::letFinishedUiTasksGo()
 void PalvoLauncherUIService::gatherTasks()
 {
     // Every 20 ms over every task of the console and of every launcher: tables of the tasks instead
-    // of searches of the list, and one notification for the whole change.
-    std::vector<zek::Task*> candidates;
+    // of searches of the list, kept from one update to the next so that an update allocates
+    // nothing for tasks it has seen before, and one notification for the whole change.
+    auto& candidates = gathering.candidates;
+    auto& shown = gathering.shown;
+    auto& listed = gathering.listed;
+    candidates.clear();
+    shown.clear();
+    listed.clear();
 
     for (int i = 0; i < uiTasks.getNumElements(); ++i)
         candidates.push_back (uiTasks.getTypedElement (i));
@@ -483,10 +487,7 @@ void PalvoLauncherUIService::gatherTasks()
             candidates.push_back (launcher->tasks.getTypedElement (j));
     }
 
-    tasksLetGo = allTaskLimit.findTasksToLetGo (candidates, clock());
-
-    std::vector<zek::Object*> shown;
-    std::unordered_set<const zek::Object*> listed;
+    allTaskLimit.findTasksToLetGo (candidates, clock(), tasksLetGo);
     bool changed = false;
 
     for (auto* object : allTasks.getObjects())

@@ -3,9 +3,9 @@
 #include "Flox/Application/FloxService.h"
 #include "Launcher/LauncherClient.h"
 #include "Launcher/LauncherNetworkServer.h"
+#include "Launcher/UI/FinishedTaskLimit.h"
 #include "PalvoLauncherUIServiceSettings.h"
 #include "UnaskedNetworkLog.h"
-#include "Launcher/UI/FinishedTaskLimit.h"
 #include "Zek/Application/SoftwareVersion.h"
 #include "Zek/Container/ObjectOwnedVector.h"
 #include "Zek/Container/ObjectSelection.h"
@@ -95,9 +95,6 @@ public:
         monotonic counter by default); tests replace it. */
     void setClock (std::function<juce::int64()> newClock);
 
-    /** Where the datagrams nobody asked for are logged (tests set its clock). */
-    UnaskedNetworkLog& getUnaskedNetworkLog() noexcept      { return unaskedLog; }
-
     /** The most datagrams one update reads from each listener. */
     static constexpr int maxDatagramsPerUpdate = 1000;
 
@@ -149,7 +146,15 @@ private:
     std::function<juce::int64()> clock;
     FinishedTaskLimit uiTaskLimit, allTaskLimit;
     // The tasks the last gathering kept out of allTasks.
-    std::unordered_set<const zek::Task*> tasksLetGo;
+    FinishedTaskLimit::TaskSet tasksLetGo;
+
+    // The gathering's tables, kept between updates.
+    struct Gathering
+    {
+        std::vector<zek::Task*> candidates;
+        std::vector<zek::Object*> shown;
+        std::unordered_set<const zek::Object*> listed;
+    } gathering;
 
     void setUpMainWindow();
     void bindListener (zek::NetworkDiscoverer& listener, std::pair<juce::String, int>& binding, int port,

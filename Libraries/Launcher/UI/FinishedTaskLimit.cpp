@@ -16,36 +16,55 @@ FinishedTaskLimit::FinishedTaskLimit (int maximum, juce::int64 lifetime)
 {
 }
 
-std::unordered_set<const zek::Task*> FinishedTaskLimit::findTasksToLetGo (const std::vector<zek::Task*>& tasks, juce::int64 now)
+FinishedTaskLimit::TaskSet FinishedTaskLimit::findTasksToLetGo (const std::vector<zek::Task*>& tasks, juce::int64 now)
 {
-    std::unordered_map<const zek::Task*, juce::int64> stillHere;
-    std::vector<std::pair<juce::int64, const zek::Task*>> finished;   // (finished since, task), in list order
+    TaskSet toLetGo;
+    findTasksToLetGo (tasks, now, toLetGo);
+    return toLetGo;
+}
 
-    for (auto* task : tasks)
+void FinishedTaskLimit::findTasksToLetGo (const std::vector<zek::Task*>& tasks, juce::int64 now, TaskSet& toLetGo)
+{
+    toLetGo.clear();
+    seen.clear();
+    ++pass;
+
+    for (size_t i = 0; i < tasks.size(); ++i)
     {
+        auto* task = tasks[i];
+
         if (task == nullptr || task->state.getValue() != zek::TaskState::terminated)
             continue;
 
-        const auto known = finishedSince.find (task);
-        const auto since = known != finishedSince.end() ? known->second : now;
+        auto& entry = finishedSince.try_emplace (task, Finished { now, 0 }).first->second;
 
-        if (stillHere.emplace (task, since).second)
-            finished.emplace_back (since, task);
+        // A task listed twice counts once.
+        if (entry.pass == pass)
+            continue;
+
+        entry.pass = pass;
+        seen.push_back ({ entry.since, i, task });
     }
 
-    finishedSince = std::move (stillHere);
+    // What this pass did not see is no longer remembered.
+    if (finishedSince.size() > seen.size())
+        for (auto it = finishedSince.begin(); it != finishedSince.end();)
+            it = it->second.pass == pass ? std::next (it) : finishedSince.erase (it);
 
-    // Oldest first; among tasks seen finished at once, the earlier in the list first.
-    std::stable_sort (finished.begin(), finished.end(), [] (const auto& a, const auto& b) { return a.first < b.first; });
+    // The oldest beyond the newest maxFinished, then whatever is past its lifetime.
+    const auto beyond = (int) seen.size() - maxFinished;
 
-    const auto beyondCount = (int) finished.size() - maxFinished;
-    std::unordered_set<const zek::Task*> toLetGo;
+    if (beyond > 0)
+    {
+        std::nth_element (seen.begin(), seen.begin() + (beyond - 1), seen.end());
 
-    for (int i = 0; i < (int) finished.size(); ++i)
-        if (i < beyondCount || now - finished[(size_t) i].first >= lifetimeMs)
-            toLetGo.insert (finished[(size_t) i].second);
+        for (int i = 0; i < beyond; ++i)
+            toLetGo.insert (seen[(size_t) i].task);
+    }
 
-    return toLetGo;
+    for (auto& s : seen)
+        if (now - s.since >= lifetimeMs)
+            toLetGo.insert (s.task);
 }
 
 } // namespace launcher
