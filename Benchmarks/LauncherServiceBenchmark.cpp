@@ -22,6 +22,11 @@
 //   addresses of the console's allowed networks (127.0.0.2 and up), beside its load while only its
 //   own launcher announces itself; "idle_load_percent", "spoofed_load_percent", "threads" and
 //   "ratio" = spoofed / idle (goal: within 2).
+// - consoleRefusedSenders/20: the same console, whose allowedNetworks is 127.0.0.0/24, while 20
+//   senders from 127.0.1.x announce launchers every 250 ms, beside its load while only its own
+//   launcher announces itself; "idle_load_percent", "refused_load_percent", "boxes" (windows of the
+//   console's besides its main window at the end; a box is a failure) and "ratio" = refused / idle
+//   (goal: at most 1.5, and no box).
 // - consoleWithOneLauncherGone/2: a console's processor time (this process: one launcher client per
 //   launcher, stepped every 20 ms as the console steps them) over two seconds with two launchers
 //   up, beside two seconds once one launcher process was killed (its host, 127.0.0.1, still up) and
@@ -31,6 +36,8 @@
 #include "BenchmarkRemoteCalls.h"
 #include "BenchmarkStatistics.h"
 #include "BenchmarkStubEngine.h"
+
+#include "Flox/Application/Tests/XServerAtoms.h"
 
 #include "Launcher/LauncherClient.h"
 #include "Launcher/LauncherLibrary.h"
@@ -808,11 +815,11 @@ private:
 };
 
 /** Senders that announce launchers that do not exist: each from an address of the loopback of its
-    own, under a host name of its own. */
+    own (firstAddress + "." + 2 + i), under a host name of its own. */
 class SpoofedPresence
 {
 public:
-    SpoofedPresence (int count, int toPort)
+    SpoofedPresence (int count, int toPort, const juce::String& network = "127.0.0")
         : port (toPort)
     {
         for (int i = 0; i < count; ++i)
@@ -827,7 +834,7 @@ public:
             auto sender = std::make_unique<Sender>();
 
             if (state == nullptr || ! state->writeBinary (block)
-                || ! sender->socket.bindToPort (0, "127.0.0." + juce::String (2 + i)))
+                || ! sender->socket.bindToPort (0, network + "." + juce::String (2 + i)))
                 continue;
 
             sender->datagram = block.getMemoryBlock();
@@ -931,6 +938,91 @@ void consoleSpoofedPresence (benchmark::State& state)
 }
 
 BENCHMARK (consoleSpoofedPresence)->Arg (20)->Unit (benchmark::kMillisecond)->UseManualTime()->Iterations (zek::benchmarks::iterations (3));
+
+void consoleRefusedSenders (benchmark::State& state)
+{
+    ConsoleDisplay display;
+
+    if (! display.ready)
+    {
+        state.SkipWithError ("no X server for the console (neither DISPLAY nor /usr/bin/Xvfb)");
+        return;
+    }
+
+    LauncherModel model;
+    LauncherRun run;
+    run.withConsole = true;
+
+    // The console takes 127.0.0.0/24 only, and hears engines on a port of its own.
+    const auto consoleSettings = run.home.getChildFile (".config/Palvo Launcher/configs/userinterface_9_1_8.configuration");
+
+    if (! consoleSettings.getParentDirectory().createDirectory()
+        || ! consoleSettings.replaceWithText ("'PalvoLauncherUIServiceSettings \n{\n  allowedNetworks = \"127.0.0.0/24\",\n"
+                                              "  listeningApplicationServerBroadcastPort = " + juce::String (findFreePort()) + "\n}\n"))
+    {
+        state.SkipWithError ("the console's settings could not be written");
+        return;
+    }
+
+    if (! run.startOrSkip (state))
+        return;
+
+    // Its own launcher found, connected and mirrored, its window shown (no tray here).
+    std::this_thread::sleep_for (std::chrono::seconds (3));
+    const auto windowsBefore = flox::test::countViewableTopLevelWindowsOfProcess (run.pid);
+
+    constexpr double holdSeconds = 3.0;
+    constexpr int announcePeriodMs = 250;
+    std::vector<double> idleLoads, refusedLoads;
+    SpoofedPresence refused ((int) state.range (0), run.presencePort, "127.0.1");
+
+    if (refused.getNumSenders() != (int) state.range (0))
+    {
+        state.SkipWithError ("the senders could not bind their loopback addresses");
+        return;
+    }
+
+    for (auto _ : state)
+    {
+        idleLoads.push_back (run.measureLoad (holdSeconds));
+
+        const auto before = run.readCpuSeconds();
+        const auto start = Clock::now();
+
+        while (Clock::now() - start < std::chrono::duration<double> (holdSeconds))
+        {
+            refused.announce();
+            std::this_thread::sleep_for (std::chrono::milliseconds (announcePeriodMs));
+        }
+
+        refusedLoads.push_back ((run.readCpuSeconds() - before) / std::chrono::duration<double> (Clock::now() - start).count());
+        state.SetIterationTime (2 * holdSeconds);
+    }
+
+    if (::waitpid (run.pid, nullptr, WNOHANG) == run.pid)
+    {
+        run.pid = 0;
+        state.SkipWithError ("the console ended during the run");
+        return;
+    }
+
+    const auto boxes = flox::test::countViewableTopLevelWindowsOfProcess (run.pid) - windowsBefore;
+    const auto idle = median (idleLoads);
+    const auto refusedLoad = median (refusedLoads);
+    state.counters["idle_load_percent"] = 100.0 * idle;
+    state.counters["refused_load_percent"] = 100.0 * refusedLoad;
+    state.counters["boxes"] = (double) boxes;
+    state.counters["ratio"] = idle > 0.0 ? refusedLoad / idle : 0.0;
+
+    if (boxes != 0 || windowsBefore != 1)
+    {
+        const auto error = "the console showed " + std::to_string (windowsBefore) + " window(s), then "
+                         + std::to_string (boxes) + " more: it must show its main window and no box";
+        state.SkipWithError (error.c_str());
+    }
+}
+
+BENCHMARK (consoleRefusedSenders)->Arg (20)->Unit (benchmark::kMillisecond)->UseManualTime()->Iterations (zek::benchmarks::iterations (3));
 
 } // namespace
 

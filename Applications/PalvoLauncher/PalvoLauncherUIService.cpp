@@ -13,6 +13,11 @@ namespace launcher
 
 namespace
 {
+    juce::int64 monotonicMilliseconds()
+    {
+        return (juce::int64) juce::Time::getMillisecondCounterHiRes();
+    }
+
     constexpr const char* settingsConfigurationName = "userinterface";
     constexpr const char* contentWidgetClassName = "PalvoLauncherUIServiceDefaultWidget";
     constexpr const char* toolbarIdentifier = "toolbar";
@@ -36,6 +41,13 @@ PalvoLauncherUIService::PalvoLauncherUIService()
 {
     for (auto* variable : std::initializer_list<Object*> { &settings, &clients, &uiTasks, &allTasks })
         variable->setParent (this);
+
+    // Refused senders are dropped before their datagrams are decoded.
+    for (auto* listener : { &presenceListener, &applicationServerListener })
+        listener->setSenderFilter ([this] (const juce::String& address) { return isAllowedSender (address); });
+
+    unaskedLog.setTarget (&getExecutionContext());
+    setClock (nullptr);
 }
 
 PalvoLauncherUIService::~PalvoLauncherUIService()
@@ -43,6 +55,14 @@ PalvoLauncherUIService::~PalvoLauncherUIService()
     // Its overrides are gone once this destructor ends: a running console stops here.
     if (isRunning())
         stop (0);
+
+    unaskedLog.setTarget (nullptr);
+}
+
+void PalvoLauncherUIService::setClock (std::function<juce::int64()> newClock)
+{
+    clock = newClock != nullptr ? std::move (newClock) : std::function<juce::int64()> (monotonicMilliseconds);
+    unaskedLog.setClock (clock);
 }
 
 //==============================================================================
@@ -169,7 +189,8 @@ void PalvoLauncherUIService::bindListener (zek::NetworkDiscoverer& listener, std
     binding = { adapter, port };
     const auto warning = "Unable to bind port " + adapter + ":" + juce::String (port) + failureEnd;
 
-    if (listener.bind (getExecutionContext(), adapter, port))
+    // What the listener reports comes from the network unasked: logged, never a box.
+    if (listener.bind (unaskedLog, adapter, port))
     {
         // A later failure of this address and port is news again.
         reportedBindFailures.erase (warning);
@@ -205,6 +226,7 @@ bool PalvoLauncherUIService::update (bool fromServiceLoop)
         return true;
     }
 
+    letFinishedUiTasksGo();
     gatherTasks();
     return true;
 }
@@ -214,11 +236,17 @@ void PalvoLauncherUIService::receivePresenceRecords()
     if (! presenceListener.isBound())
         return;
 
-    while (auto record = presenceListener.receive (nullptr))
+    // Anyone can send a datagram: only the allowed networks make clients (each one a thread that
+    // connects back) or warn of versions. The listener's filter drops the others unread.
+    for (int i = 0; i < maxDatagramsPerUpdate; ++i)
     {
-        // Anyone can send a datagram: only the allowed networks make clients (each one a thread
-        // that connects back) or warn of versions.
-        if (! isAllowedSender (record->address.host.get()))
+        bool datagramRead = false;
+        auto record = presenceListener.receive (nullptr, datagramRead);
+
+        if (! datagramRead)
+            break;
+
+        if (record == nullptr)
             continue;
 
         checkVersionOf (*record);
@@ -263,7 +291,6 @@ bool PalvoLauncherUIService::isAllowedSender (const juce::String& address)
     {
         allowedSenders = LauncherNetworkServer::readAllowedNetworks (text, &getExecutionContext());
         allowedSendersText = text;
-        refusedSenders.clear();
     }
 
     LauncherNetworkServer::Network sender;
@@ -273,12 +300,8 @@ bool PalvoLauncherUIService::isAllowedSender (const juce::String& address)
             if (network.contains (sender.address))
                 return true;
 
-    constexpr size_t maxReportedSenders = 32;
-
-    if (refusedSenders.size() < maxReportedSenders && refusedSenders.insert (address).second)
-        getExecutionContext().warning ("Ignored datagrams from " + address.substring (0, 64)
-                                       + ": outside the console's allowed networks");
-
+    const auto shownAddress = address.substring (0, 64);
+    unaskedLog.logAbout (shownAddress, "Ignored datagrams from " + shownAddress + ": outside the console's allowed networks");
     return false;
 }
 
@@ -338,9 +361,15 @@ void PalvoLauncherUIService::receiveApplicationServerRecords()
     if (! applicationServerListener.isBound())
         return;
 
-    while (auto record = applicationServerListener.receive (nullptr))
+    for (int i = 0; i < maxDatagramsPerUpdate; ++i)
     {
-        if (! isAllowedSender (record->address.host.get()))
+        bool datagramRead = false;
+        auto record = applicationServerListener.receive (nullptr, datagramRead);
+
+        if (! datagramRead)
+            break;
+
+        if (record == nullptr)
             continue;
 
         // Announcements never make clients: only launchers do.
@@ -407,12 +436,44 @@ void PalvoLauncherUIService::stepUiTasks()
     }
 }
 
+void PalvoLauncherUIService::letFinishedUiTasksGo()
+{
+    // Never under a task's step: a blocking call inside it runs updates, and the stepping loop
+    // around them walks the list by index.
+    if (! steppingTasks.empty())
+        return;
+
+    std::vector<zek::Task*> tasks;
+
+    for (int i = 0; i < uiTasks.getNumElements(); ++i)
+        tasks.push_back (uiTasks.getTypedElement (i));
+
+    FinishedTaskLimit::TaskSet lettingGo;
+    uiTaskLimit.findTasksToLetGo (tasks, clock(), lettingGo);
+
+    if (lettingGo.empty())
+        return;
+
+    // From the last index down, so that each removal leaves the indices still to visit in place.
+    for (int i = uiTasks.getNumElements(); --i >= 0;)
+        if (lettingGo.count (uiTasks.getTypedElement (i)) != 0)
+            uiTasks.removeAt (i, true);
+}
+
 void PalvoLauncherUIService::gatherTasks()
 {
-    // Every 20 ms over every task of every launcher: one table of the tasks already there instead
-    // of a search of the list per task, and one notification for all the tasks added.
-    std::unordered_set<zek::Object*> gathered;
-    bool added = false;
+    // Every 20 ms over every task of the console and of every launcher: tables of the tasks instead
+    // of searches of the list, kept from one update to the next so that an update allocates
+    // nothing for tasks it has seen before, and one notification for the whole change.
+    auto& candidates = gathering.candidates;
+    auto& shown = gathering.shown;
+    auto& listed = gathering.listed;
+    candidates.clear();
+    shown.clear();
+    listed.clear();
+
+    for (int i = 0; i < uiTasks.getNumElements(); ++i)
+        candidates.push_back (uiTasks.getTypedElement (i));
 
     for (int i = 0; i < clients.getNumElements(); ++i)
     {
@@ -422,22 +483,36 @@ void PalvoLauncherUIService::gatherTasks()
         if (launcher == nullptr)
             continue;
 
-        if (gathered.empty())
-            for (auto* task : allTasks.getObjects())
-                gathered.insert (task);
+        for (int j = 0; j < launcher->tasks.getNumElements(); ++j)
+            candidates.push_back (launcher->tasks.getTypedElement (j));
+    }
 
-        for (auto* task : launcher->tasks.getElements())
+    allTaskLimit.findTasksToLetGo (candidates, clock(), tasksLetGo);
+    bool changed = false;
+
+    for (auto* object : allTasks.getObjects())
+    {
+        if (tasksLetGo.count (dynamic_cast<zek::Task*> (object)) != 0)
         {
-            if (task != nullptr && gathered.insert (task).second)
-            {
-                allTasks.add (task, false, false);
-                added = true;
-            }
+            changed = true;
+            continue;
+        }
+
+        shown.push_back (object);
+        listed.insert (object);
+    }
+
+    for (auto* task : candidates)
+    {
+        if (task != nullptr && tasksLetGo.count (task) == 0 && listed.insert (task).second)
+        {
+            shown.push_back (task);
+            changed = true;
         }
     }
 
-    if (added)
-        allTasks.changed();
+    if (changed)
+        allTasks.set (shown, true);
 }
 
 void PalvoLauncherUIService::pumpMessageLoop (int ms)
@@ -457,8 +532,9 @@ void PalvoLauncherUIService::variableChanged (zek::Object& variable, zek::Object
 {
     if (&changedObject == &uiTasks)
     {
+        // Not those that the last gathering let go: they would only leave again.
         for (int i = 0; i < uiTasks.getNumElements(); ++i)
-            if (auto* task = uiTasks.getElement (i))
+            if (auto* task = uiTasks.getTypedElement (i); task != nullptr && tasksLetGo.count (task) == 0)
                 allTasks.add (task, true, true);
     }
     else if (&variable == &settings && ! settings.isLoading())

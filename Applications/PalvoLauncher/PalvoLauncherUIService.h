@@ -3,7 +3,9 @@
 #include "Flox/Application/FloxService.h"
 #include "Launcher/LauncherClient.h"
 #include "Launcher/LauncherNetworkServer.h"
+#include "Launcher/UI/FinishedTaskLimit.h"
 #include "PalvoLauncherUIServiceSettings.h"
+#include "UnaskedNetworkLog.h"
 #include "Zek/Application/SoftwareVersion.h"
 #include "Zek/Container/ObjectOwnedVector.h"
 #include "Zek/Container/ObjectSelection.h"
@@ -13,6 +15,7 @@
 #include <functional>
 #include <optional>
 #include <set>
+#include <unordered_set>
 #include <utility>
 
 namespace launcher
@@ -29,7 +32,9 @@ namespace launcher
     - listens for the engines' announcements (UDP, listeningApplicationServerBroadcastPort) and
       copies their memory and frame-rate figures into the clients of their machines;
     - steps its own tasks (uiTasks) and gathers them, with every task of every mirrored launcher,
-      into allTasks;
+      into allTasks; both lists keep their finished tasks as a launcher keeps its own (the newest
+      100, none finished an hour ago: see FinishedTaskLimit), so that a console of many machines
+      and many commands does not grow without end;
     - warns, on the status of this machine's launcher, when a launcher of another version shows up.
 
     Variables, after those of FloxService: settings (PalvoLauncherUIServiceSettings), clients
@@ -39,6 +44,12 @@ namespace launcher
     A listener that cannot be bound (a port below 1024 without the privilege, an address of no local
     adapter) is tried again at every update, but its warning is reported once per address and port:
     every report is a box in front of the operator.
+
+    What arrives unasked from the network never is: a datagram from outside allowedNetworks is
+    read and dropped without being decoded, and, like a datagram that holds no record, only logged,
+    at most once per sender and interval (see UnaskedNetworkLog). An update reads at most
+    maxDatagramsPerUpdate datagrams from each listener, so that a flood never holds the message
+    thread; the rest waits for the next update.
 
     Message thread only.
 */
@@ -79,6 +90,13 @@ public:
     /** The listeners (tests read their ports). */
     const zek::NetworkDiscoverer& getPresenceListener() const noexcept              { return presenceListener; }
     const zek::NetworkDiscoverer& getApplicationServerListener() const noexcept     { return applicationServerListener; }
+
+    /** The millisecond clock of the finished tasks' ages and of the unasked log's intervals (a
+        monotonic counter by default); tests replace it. */
+    void setClock (std::function<juce::int64()> newClock);
+
+    /** The most datagrams one update reads from each listener. */
+    static constexpr int maxDatagramsPerUpdate = 1000;
 
     /** True during the clients' update pass. */
     bool isUpdatingClients() const noexcept     { return updatingClients; }
@@ -121,23 +139,37 @@ private:
     std::set<zek::Task*> steppingTasks;
     std::function<void (int)> messageLoopPump;
     std::function<void (PalvoLauncherUIServiceSettings&)> settingsPreparation;
-    // The networks read from allowedNetworks, the text they were read from, the senders refused so far.
+    // The networks read from allowedNetworks and the text they were read from.
     std::vector<LauncherNetworkServer::Network> allowedSenders;
     std::optional<juce::String> allowedSendersText;
-    std::set<juce::String> refusedSenders;
+    UnaskedNetworkLog unaskedLog;
+    std::function<juce::int64()> clock;
+    FinishedTaskLimit uiTaskLimit, allTaskLimit;
+    // The tasks the last gathering kept out of allTasks.
+    FinishedTaskLimit::TaskSet tasksLetGo;
+
+    // The gathering's tables, kept between updates.
+    struct Gathering
+    {
+        std::vector<zek::Task*> candidates;
+        std::vector<zek::Object*> shown;
+        std::unordered_set<const zek::Object*> listed;
+    } gathering;
 
     void setUpMainWindow();
     void bindListener (zek::NetworkDiscoverer& listener, std::pair<juce::String, int>& binding, int port,
                        const juce::String& failureEnd);
     void receivePresenceRecords();
     void receiveApplicationServerRecords();
-    /** Whether a datagram from this IPv4 address may be taken (the setting allowedNetworks, read
-        again whenever its text changed); a refused address is reported once (the first 32). */
+    /** Whether a datagram from this IPv4 address may be decoded (the setting allowedNetworks, read
+        again whenever its text changed); a refused address is logged (see UnaskedNetworkLog). */
     bool isAllowedSender (const juce::String& address);
     void checkVersionOf (const zek::NetworkServerInformation& record);
     void insertSorted (LauncherClient* client);
     void updateClients();
     void stepUiTasks();
+    /** Removes (and so deletes) the finished tasks of uiTasks that its limit lets go. */
+    void letFinishedUiTasksGo();
     void gatherTasks();
     void pumpMessageLoop (int ms);
 

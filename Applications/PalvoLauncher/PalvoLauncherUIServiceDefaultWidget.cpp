@@ -74,6 +74,12 @@ void PalvoLauncherUIServiceDefaultWidget::wireContent()
     };
 
     tabs.set (dynamic_cast<flox::TabbedLayout*> (find (tabsIdentifier)), false);
+
+    knownTasks.clear();
+
+    if (auto* service = getTypedTarget())
+        takeNewTasks (*service);
+
     allTasksWidget.set (dynamic_cast<LauncherTasksSelectionWidget*> (find (allTasksIdentifier)), false);
     contextualEditor.set (dynamic_cast<flox::WeakPointerContextualEditor*> (find (contextualEditorIdentifier)), false);
     allTasksViewport.set (dynamic_cast<flox::ViewportLayout*> (find (allTasksViewportIdentifier)), false);
@@ -102,13 +108,29 @@ void PalvoLauncherUIServiceDefaultWidget::objectChanged (zek::Object& viewed, ze
     {
         if (auto* selected = selectedLauncher.get(); selected != nullptr && &viewed == selected)
             showSelectedLauncher();
-        else if (auto* service = getTypedTarget(); service != nullptr && &changedObject == &service->allTasks)
+        else if (auto* service = getTypedTarget(); service != nullptr && &changedObject == &service->allTasks
+                                                    && takeNewTasks (*service))
             if (auto* viewport = allTasksViewport.get())
                 if (auto* tabbed = tabs.get())
                     tabbed->showChild (*viewport);
     }
 
     DesignedValueWidget::objectChanged (viewed, changedObject);
+}
+
+bool PalvoLauncherUIServiceDefaultWidget::takeNewTasks (const PalvoLauncherUIService& service)
+{
+    std::unordered_set<const zek::Object*> tasks;
+    bool anyNew = false;
+
+    for (auto* task : service.allTasks.getObjects())
+    {
+        tasks.insert (task);
+        anyNew = anyNew || knownTasks.count (task) == 0;
+    }
+
+    knownTasks = std::move (tasks);
+    return anyNew;
 }
 
 void PalvoLauncherUIServiceDefaultWidget::showSelectedLauncher()

@@ -7,6 +7,8 @@
 #include "Launcher/UI/LauncherTasksSelectionWidget.h"
 #include "PalvoLauncherUIService.h"
 
+#include <unordered_set>
+
 namespace launcher
 {
 
@@ -22,7 +24,8 @@ namespace launcher
       last in the clients table (the table's lastSelectedRowTarget);
     - selecting a launcher captions that tab with the launcher's host name and brings it forward;
       clearing the selection captions it "No client selected !" and leaves the current tab alone;
-    - every change of the console's allTasks (a task added or gone) brings "All Tasks" forward;
+    - every task new to the console's allTasks brings "All Tasks" forward (a task that leaves the
+      list, finished long ago or one too many, does not: the operator's tab stays);
     - the commands started from the table put their tasks into the console's uiTasks.
 
     The widgets it wires are held through weak pointers, found by identifier in the content (at most
@@ -50,7 +53,8 @@ public:
     /** The selection no longer followed, then the base's. */
     void deinitializeContent() override;
     /** While initialized: a change of the selected launcher captions and shows the "Remote Control"
-        tab; a change of the console's allTasks shows "All Tasks". Then the base's handling. */
+        tab; a change of the console's allTasks that brings a task it did not hold shows "All
+        Tasks". Then the base's handling. */
     void objectChanged (zek::Object& viewed, zek::Object& changedObject) override;
 
     //==============================================================================
@@ -69,7 +73,12 @@ private:
     zek::WeakPointer<flox::ViewportLayout> allTasksViewport;
     zek::WeakPointer<LauncherTasksSelectionWidget> allTasksWidget;
 
+    // The tasks allTasks held at its last change.
+    std::unordered_set<const zek::Object*> knownTasks;
+
     void wireContent();
+    /** Whether allTasks holds a task it did not hold at its last change; remembers what it holds. */
+    bool takeNewTasks (const PalvoLauncherUIService& service);
     void showSelectedLauncher();
     void forgetSelectedLauncher();
 };

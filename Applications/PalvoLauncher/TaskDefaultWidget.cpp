@@ -2,6 +2,7 @@
 
 #include "TaskDefaultWidget.flox.h"
 
+#include "Flox/Core/FloxLookAndFeel.h"
 #include "Flox/ValueWidget/StringDefaultWidget.h"
 #include "Launcher/ProgramLauncher.h"
 #include "Zek/Atomic/Real.h"
@@ -34,6 +35,7 @@ void TaskDefaultWidget::initializeContent()
     updateTitle();
     DesignedValueWidget::initializeContent();
     updateHeight();
+    updateBarColour();
 }
 
 void TaskDefaultWidget::objectChanged (zek::Object& viewed, zek::Object& changedObject)
@@ -44,6 +46,9 @@ void TaskDefaultWidget::objectChanged (zek::Object& viewed, zek::Object& changed
             updateTitle();
         else if (&changedObject == &task->status.message || &changedObject == &task->status)
             updateHeight();
+
+        if (&changedObject == &task->status || &changedObject == &task->status.state || &changedObject == &task->status.message)
+            updateBarColour();
     }
 
     DesignedValueWidget::objectChanged (viewed, changedObject);
@@ -91,6 +96,32 @@ void TaskDefaultWidget::updateHeight()
 
     if (current == nullptr || current->getValue() != height || ! row->layoutOptions.minHeight.isEnabled())
         row->layoutOptions.setFixedHeight (height);
+}
+
+void TaskDefaultWidget::updateBarColour()
+{
+    auto* task = getTypedTarget();
+    auto* row = getContent();
+    auto* bar = row != nullptr ? dynamic_cast<juce::Component*> (row->findChildByIdentifier ("progression", true, 10)) : nullptr;
+
+    if (task == nullptr || bar == nullptr)
+        return;
+
+    constexpr int colourId = flox::FloxLookAndFeel::selectionColourId;
+
+    if (task->status.isError())
+    {
+        if (! bar->isColourSpecified (colourId) || bar->findColour (colourId) != failedBarColour())
+        {
+            bar->setColour (colourId, failedBarColour());
+            bar->repaint();
+        }
+    }
+    else if (bar->isColourSpecified (colourId))
+    {
+        bar->removeColour (colourId);
+        bar->repaint();
+    }
 }
 
 void TaskDefaultWidget::resized()

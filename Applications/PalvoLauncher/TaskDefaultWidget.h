@@ -14,7 +14,8 @@ namespace launcher
     task's status icon, its name in bold (after its machine's name) and its status message drawn
     over the bar; the band grows for every further line of the message, counting the lines that
     a long one wraps into at the row's width, so that a failure over several machines shows every
-    machine's line whole. The layout is the description "TaskDefaultWidget.flox" of this folder,
+    machine's line whole. While the task's status is an error (it failed, or gave up waiting for an
+    answer) its bar is red (failedBarColour), so that no failure looks like success. The layout is the description "TaskDefaultWidget.flox" of this folder,
     compiled in as the class attribute "floxSourceCode"; the row follows the task's changes
     through the widgets it binds. Message thread only.
 */
@@ -32,9 +33,12 @@ public:
         height, since the name above stretches with the message. */
     static constexpr int rowHeight = 60;
 
-    /** The built content, then its title and its height. */
+    /** The colour of the bar of a task whose status is an error. */
+    static juce::Colour failedBarColour()       { return juce::Colour (0xffd32f2f); }
+
+    /** The built content, then its title, its height and its bar's colour. */
     void initializeContent() override;
-    /** The task's name or status message changed: the title or the height follow. */
+    /** The task's name or status changed: the title, or the height and the bar's colour, follow. */
     void objectChanged (zek::Object& viewed, zek::Object& changedObject) override;
     /** The base layout, then the height again when the width changed: lines wrap at the width. */
     void resized() override;
@@ -49,6 +53,7 @@ public:
 private:
     void updateTitle();
     void updateHeight();
+    void updateBarColour();
 
     int widthOfLastHeight = -1;
 };

@@ -9,7 +9,10 @@
 #include "Flox/Core/ObjectMenuBuilder.h"
 #include "Flox/Core/Tests/AlertBoxTestSupport.h"
 #include "Flox/Core/Tests/PopupMenuTestSupport.h"
+#include "Flox/Table/DefaultTableRowWidget.h"
 #include "Flox/Table/TableMainColumnAccess.h"
+#include "Flox/Table/Tests/TableWidgetTestSupport.h"
+#include "Flox/ValueWidget/ComboBoxWeakPointerWidget.h"
 #include "Flox/ValueWidget/LabelStringWidget.h"
 #include "Launcher/Tests/EndToEndHarness.h"
 #include "Launcher/UI/LauncherClientDefaultEditor.h"
@@ -482,6 +485,90 @@ TEST_F (ConsoleEndToEndTest, AVersionIsInstalledStartedAnnouncedAndKilledFromThe
     EXPECT_TRUE (killOnBeta.status.getMessage().contains ("Beta")) << describeUiTasks();
 }
 
+TEST_F (ConsoleEndToEndTest, AfterItsLauncherRestartsTheVersionCellShowsTheCurrentVersionAgain)
+{
+    const auto presencePort = test::findFreeUdpPort();
+    const auto tcpPort = test::findFreeTcpPort();
+    ASSERT_TRUE (test::writeConsoleSettings (consoleConfiguration, [&] (PalvoLauncherUIServiceSettings& settings)
+    {
+        settings.listeningAdapter.setValue ("127.0.0.1", zek::Notify::no);
+        settings.listeningBroadcastPort.setValue (presencePort, zek::Notify::no);
+        settings.listeningApplicationServerBroadcastPort.setValue (test::findFreeUdpPort(), zek::Notify::no);
+        settings.serverConnectionPort.setValue (tcpPort, zek::Notify::no);
+    }));
+    ASSERT_NO_FATAL_FAILURE (startConsole());
+
+    LauncherProcess here;
+    here.tcpPort = tcpPort;
+    here.presenceTarget = presencePort;
+    ASSERT_TRUE (here.start()) << here.getOutput();
+    const auto host = juce::SystemStats::getComputerName();
+    const auto mirror = [&]
+    {
+        auto* client = service.findClient (host);
+        return client != nullptr ? client->getProgramLauncher() : nullptr;
+    };
+    ASSERT_TRUE (test::pumpUntil ([&] { return mirror() != nullptr; }, 10000 * test::waitScale)) << here.getOutput();
+
+    // A version installed and started from the row's menu: the launcher's current one, running.
+    const juce::String versionText = "Palvo-9.1-9.1.8.abcdef";
+    launcher::test::TemporaryFolder work;
+    const auto zip = endtoend::makeInstallZip (work.get(), versionText, here.engineName);
+    ASSERT_TRUE (zip.existsAsFile()) << "the zip tool is needed";
+
+    {
+        const ScopedLocalFileChooser chooser ([&] (const juce::String&, const juce::String&) { return zip; });
+        AlertBoxAnswerer answerer ({});
+        ASSERT_TRUE (pickFromRowMenu (host, "Install a version from local file").picked);
+    }
+
+    ASSERT_TRUE (test::pumpUntil ([&] { return mirror() != nullptr && mirror()->availableVersions.stableVersions.getNumElements() == 1; },
+                                  20000 * test::waitScale)) << describeUiTasks() << "\n" << here.getOutput();
+    startFromRowMenu (host);
+    ASSERT_TRUE (test::pumpUntil ([&] { return mirror() != nullptr && mirror()->applicationRunning.getValue(); }, 20000 * test::waitScale))
+        << describeUiTasks() << "\n" << here.getOutput();
+
+    auto* tableWidget = dynamic_cast<LauncherClientsTableEditor*> (widget->findChildByIdentifier ("launcherClientsTableEditor", true, 20))
+                            ->getTableWidget();
+    ASSERT_NE (tableWidget, nullptr);
+
+    // What the table widget shows in the version cell of this machine's row.
+    const auto shownVersion = [&]
+    {
+        flox::test::deliverTableWidgetTriggers (*tableWidget);
+        auto* client = service.findClient (host);
+
+        for (int i = 0; auto* rowWidget = tableWidget->getRowWidget (i); ++i)
+            if (auto* row = rowWidget->getTypedTarget(); row != nullptr && row->getTarget() == client)
+                if (auto* cells = dynamic_cast<flox::DefaultTableRowWidget*> (rowWidget))
+                    if (auto* combo = dynamic_cast<flox::ComboBoxWeakPointerWidget*> (cells->findCell ("version")))
+                        if (auto* box = combo->getContentComponent())
+                            return box->getText();
+
+        return juce::String ("<no cell>");
+    };
+
+    EXPECT_TRUE (test::pumpUntil ([&] { return shownVersion() == "9.1.8"; }, 5000)) << shownVersion();
+
+    // The launcher restarts, twice, its engine running on: once it has listed its versions, the
+    // cell shows its current one.
+    for (int round = 0; round < 2; ++round)
+    {
+        SCOPED_TRACE (round);
+        ASSERT_TRUE (here.kill (SIGKILL));
+        ASSERT_TRUE (test::pumpUntil ([&] { return mirror() == nullptr; }, 10000 * test::waitScale));
+        ASSERT_TRUE (here.restart()) << here.getOutput();
+        ASSERT_TRUE (test::pumpUntil ([&]
+        {
+            return mirror() != nullptr && mirror()->availableVersions.stableVersions.getNumElements() == 1
+                && mirror()->applicationRunning.getValue();
+        }, 20000 * test::waitScale)) << here.getOutput();
+
+        EXPECT_TRUE (test::pumpUntil ([&] { return shownVersion() == "9.1.8"; }, 3000)) << shownVersion();
+    }
+
+    here.killEngines();
+}
 
 //==============================================================================
 /** The install file of the real engine, as the target PalvoInstallFile made it (the only one). */

@@ -10,15 +10,24 @@
 #include "PalvoSDK/Engine/Engine.h"
 #include "PalvoSDK/Engine/RenderingService.h"
 #include "PalvoSDK/File/DataRootDirectory.h"
+#include "Flox/Application/Tests/XServerAtoms.h"
+#include "PalvoSDK/Engine/PalvoServerInformation.h"
 #include "Zek/Application/ZekLibrary.h"
+#include "Zek/Core/MemoryChecks.h"
+#include "Zek/Core/TextExecutionContextView.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <csignal>
+#include <iostream>
 #include <sys/wait.h>
 #include <unistd.h>
+
+// The sanitizer's count of live heap bytes, where it is linked in.
+extern "C" size_t __sanitizer_get_current_allocated_bytes() __attribute__ ((weak));
 
 namespace launcher
 {
@@ -314,6 +323,350 @@ TEST_F (ProgramOnTheNetworkTest, AnEngineOfThisProcessIsShownServerRunningWithIt
 
     engine->server.stop (context);
     here.killEngines();
+}
+
+/** The memory this process holds: in a checked build its live heap (the sanitizer keeps freed
+    blocks aside a while, in its quarantine, where the resident size would still count them), else its
+    resident size. */
+juce::int64 readNetworkTestHeldBytes()
+{
+    if (zek::memoryAccessesAreChecked && __sanitizer_get_current_allocated_bytes != nullptr)
+        return (juce::int64) __sanitizer_get_current_allocated_bytes();
+
+    return 1024 * test::readProcessStatusValue (::getpid(), "VmRSS");
+}
+
+/** A file of size bytes that do not compress, under an install file's name, in folder. */
+juce::File makeNetworkTestUpload (const juce::File& folder, const juce::String& versionText, juce::int64 size)
+{
+    const auto file = folder.getChildFile (versionText + ".zip");
+    juce::FileOutputStream out (file);
+    juce::Random random (size);
+    juce::HeapBlock<juce::int64> block (8192);
+
+    for (juce::int64 written = 0; out.openedOk() && written < size; written += 8192 * 8)
+    {
+        for (int i = 0; i < 8192; ++i)
+            block[i] = random.nextInt64();
+
+        out.write (block.get(), 8192 * 8);
+    }
+
+    return out.getStatus().wasOk() ? file : juce::File();
+}
+
+TEST_F (ProgramOnTheNetworkTest, AnUploadGivesItsFilesMemoryBackWhenItsTaskEnds)
+{
+    const auto presencePort = test::findFreeUdpPort();
+    const auto tcpPort = test::findFreeTcpPort();
+    ASSERT_TRUE (test::writeConsoleSettings (consoleConfiguration, [&] (PalvoLauncherUIServiceSettings& settings)
+    {
+        settings.listeningAdapter.setValue ("127.0.0.1", zek::Notify::no);
+        settings.listeningBroadcastPort.setValue (presencePort, zek::Notify::no);
+        settings.listeningApplicationServerBroadcastPort.setValue (test::findFreeUdpPort(), zek::Notify::no);
+        settings.serverConnectionPort.setValue (tcpPort, zek::Notify::no);
+    }));
+    ASSERT_TRUE (program.uiService.start());
+
+    LauncherProcess here;
+    here.tcpPort = tcpPort;
+    here.presenceTarget = presencePort;
+    ASSERT_TRUE (here.start()) << here.getOutput();
+    const auto hostName = juce::SystemStats::getComputerName();
+    ASSERT_TRUE (test::pumpUntil ([&]
+    {
+        auto* client = program.uiService.findClient (hostName);
+        return client != nullptr && client->getProgramLauncher() != nullptr;
+    }, 10000 * test::waitScale)) << describeClients() << "\n" << here.getOutput();
+
+    // 64 MiB, then 200 MiB, one after the other, as the operator uploads them from the console.
+    test::TemporaryFolder work;
+    struct Upload { const char* versionText; juce::int64 size; };
+    const Upload uploads[] = { { "Palvo-9.1-9.1.9.abcdef", 64 * 1024 * 1024 }, { "Palvo-9.1-9.1.10.abcdef", 200 * 1024 * 1024 } };
+    std::vector<juce::File> files;
+
+    for (auto& upload : uploads)
+    {
+        files.push_back (makeNetworkTestUpload (work.get(), upload.versionText, upload.size));
+        ASSERT_EQ (files.back().getSize(), upload.size) << "no room for the test's files";
+    }
+
+    test::pumpUntil ([] { return false; }, 300);
+    const auto before = readNetworkTestHeldBytes();
+    constexpr juce::int64 allowed = 16 * 1024 * 1024;
+
+    for (size_t i = 0; i < files.size(); ++i)
+    {
+        SCOPED_TRACE (files[i].getFileName());
+
+        {
+            auto install = std::make_unique<InstallNewVersionRemoteCall>();
+            juce::String error;
+            ASSERT_TRUE (install->loadInstallFile (files[i], error)) << error;
+            auto* task = runConsoleTask (install.release(), { program.uiService.findClient (hostName) }, "Upload " + files[i].getFileName());
+            EXPECT_TRUE (task->status.isSuccess()) << task->status.getMessage();
+        }
+
+        // The task stays in the list; what it sent does not stay with it.
+        test::pumpUntil ([] { return false; }, 300);
+        const auto after = readNetworkTestHeldBytes();
+        RecordProperty (("held_growth_mb_after_" + juce::String ((int) i + 1)).toStdString(), (int) ((after - before) / (1024 * 1024)));
+        EXPECT_LT (after - before, allowed) << (after - before) / (1024 * 1024) << " MiB more than before the first upload";
+    }
+
+    EXPECT_EQ (program.uiService.uiTasks.getNumElements(), 2);
+}
+
+//==============================================================================
+/** Datagrams sent on a thread of their own (the message thread stays the console's), each from
+    an address of its own, all of them every periodMs, until this goes. */
+class NetworkTestDatagramSenders : private juce::Thread
+{
+public:
+    explicit NetworkTestDatagramSenders (int period) : Thread ("datagram senders"), periodMs (period) {}
+    ~NetworkTestDatagramSenders() override      { stop(); }
+
+    /** Sends record (encoded as the broadcasters encode it) from fromAddress to 127.0.0.1:toPort;
+        false when the address cannot be bound. */
+    bool add (const zek::Object& record, const juce::String& fromAddress, int toPort)
+    {
+        const auto state = zek::Object::exportState (record, false, true);
+        juce::MemoryOutputStream block;
+        auto sender = std::make_unique<Sender>();
+
+        if (state == nullptr || ! state->writeBinary (block) || ! sender->socket.bindToPort (0, fromAddress))
+            return false;
+
+        sender->bytes = block.getMemoryBlock();
+        sender->toPort = toPort;
+        senders.push_back (std::move (sender));
+        return true;
+    }
+
+    void start()    { startThread(); }
+    void stop()     { stopThread (2000); }
+
+    std::atomic<int> rounds { 0 };
+
+private:
+    struct Sender
+    {
+        juce::DatagramSocket socket;
+        juce::MemoryBlock bytes;
+        int toPort = 0;
+    };
+
+    const int periodMs;
+    std::vector<std::unique_ptr<Sender>> senders;
+
+    void run() override
+    {
+        while (! threadShouldExit())
+        {
+            for (auto& sender : senders)
+                sender->socket.write ("127.0.0.1", sender->toPort, sender->bytes.getData(), (int) sender->bytes.getSize());
+
+            ++rounds;
+            wait (periodMs);
+        }
+    }
+};
+
+/** Counts the boxes that come up, and closes each at once: a test that meets one never hangs in it. */
+class NetworkTestBoxCloser : private juce::Timer
+{
+public:
+    NetworkTestBoxCloser()              { startTimer (10); }
+    ~NetworkTestBoxCloser() override    { stopTimer(); }
+
+    juce::StringArray seen;
+
+private:
+    void timerCallback() override
+    {
+        auto& modal = *juce::ModalComponentManager::getInstance();
+
+        for (int i = modal.getNumModalComponents(); --i >= 0;)
+        {
+            if (auto* box = dynamic_cast<juce::AlertWindow*> (modal.getModalComponent (i)))
+            {
+                seen.add (box->getDescription());
+                box->exitModalState (0);
+            }
+        }
+    }
+};
+
+/** A presence record of host, as a launcher of the console's version sends it. */
+std::unique_ptr<zek::NetworkServerInformation> makeNetworkTestPresence (const juce::String& host)
+{
+    auto record = std::make_unique<zek::NetworkServerInformation>();
+    record->fill();
+    record->hostName.setValue (host);
+    return record;
+}
+
+/** The number of lines of text that contain part. */
+int countNetworkTestLines (const juce::String& text, const juce::String& part)
+{
+    int count = 0;
+
+    for (auto& line : juce::StringArray::fromLines (text))
+        count += line.contains (part) ? 1 : 0;
+
+    return count;
+}
+
+TEST_F (ProgramOnTheNetworkTest, SendersOutsideTheAllowedNetworksOpenNoBoxAndFreezeNoRow)
+{
+    // The console takes 127.0.0.0/24; twenty launchers' presence and an engine's announcement come
+    // from 127.0.1.x, ten times a second, while this machine's launcher is killed.
+    const auto presencePort = test::findFreeUdpPort();
+    const auto enginePort = test::findFreeUdpPort();
+    const auto tcpPort = test::findFreeTcpPort();
+    ASSERT_TRUE (test::writeConsoleSettings (consoleConfiguration, [&] (PalvoLauncherUIServiceSettings& settings)
+    {
+        settings.listeningAdapter.setValue ("127.0.0.1", zek::Notify::no);
+        settings.listeningBroadcastPort.setValue (presencePort, zek::Notify::no);
+        settings.listeningApplicationServerBroadcastPort.setValue (enginePort, zek::Notify::no);
+        settings.serverConnectionPort.setValue (tcpPort, zek::Notify::no);
+        settings.allowedNetworks.setValue ("127.0.0.0/24", zek::Notify::no);
+    }));
+
+    struct Lines : public zek::TextExecutionContextView
+    {
+        void write (const juce::String& t) override     { text << t; }
+        void flush() override {}
+        juce::String text;
+    };
+
+    auto* log = new Lines();
+    program.uiService.getExecutionContext().addView (std::unique_ptr<zek::ExecutionContextView> (log));
+    NetworkTestBoxCloser boxes;
+    ASSERT_TRUE (program.uiService.start());
+
+    LauncherProcess here;
+    here.tcpPort = tcpPort;
+    here.presenceTarget = presencePort;
+    ASSERT_TRUE (here.start()) << here.getOutput();
+    const auto hostName = juce::SystemStats::getComputerName();
+    const auto stateOf = [this] (const juce::String& host)
+    {
+        auto* client = program.uiService.findClient (host);
+        return client != nullptr ? client->launcherState.toString() : juce::String ("none");
+    };
+
+    ASSERT_TRUE (test::pumpUntil ([&] { return stateOf (hostName) == "connected"; }, 10000 * test::waitScale))
+        << stateOf (hostName) << "\n" << here.getOutput();
+
+    NetworkTestDatagramSenders senders (100);
+    constexpr int outsiders = 20;
+
+    for (int i = 1; i <= outsiders; ++i)
+        ASSERT_TRUE (senders.add (*makeNetworkTestPresence ("outsider-" + juce::String (i)), "127.0.1." + juce::String (i), presencePort));
+
+    // The engine claims this machine: from inside it would fill its figures.
+    palvo::PalvoServerInformation engine;
+    engine.fill();
+    engine.hostName.setValue (hostName);
+    engine.gpuRate.setValue (60.0);
+    ASSERT_TRUE (senders.add (engine, "127.0.1." + juce::String (outsiders + 1), enginePort));
+
+    // A launcher inside the allowed networks that keeps announcing itself (nothing listens behind it).
+    ASSERT_TRUE (senders.add (*makeNetworkTestPresence ("ally"), "127.0.0.5", presencePort));
+    senders.start();
+
+    ASSERT_TRUE (test::pumpUntil ([&] { return senders.rounds.load() >= 10 && stateOf ("ally") == "aliveButDisconnected"; },
+                                  5000 * test::waitScale)) << stateOf ("ally");
+
+    // Killed, this machine's launcher is shown dead within 6 s (its time-out is 5 s), while the
+    // refused datagrams keep coming and the allowed presence keeps the ally alive.
+    ASSERT_TRUE (here.kill (SIGKILL));
+    const auto killed = juce::Time::getMillisecondCounterHiRes();
+    juce::StringArray allyStates;
+
+    const auto dead = test::pumpUntil ([&]
+    {
+        if (allyStates.isEmpty() || allyStates[allyStates.size() - 1] != stateOf ("ally"))
+            allyStates.add (stateOf ("ally"));
+
+        return stateOf (hostName) == "dead";
+    }, 10000);
+
+    const auto deadAfter = juce::Time::getMillisecondCounterHiRes() - killed;
+    EXPECT_TRUE (dead) << stateOf (hostName);
+    EXPECT_LE (deadAfter, 6000.0 * test::waitScale);
+    EXPECT_EQ (allyStates.joinIntoString (" > "), "aliveButDisconnected");
+
+    senders.stop();
+    const auto rounds = senders.rounds.load();
+    test::pumpUntil ([] { return false; }, 200);
+
+    // No box at any time; one line per sender outside; no client and no figure from outside.
+    EXPECT_TRUE (boxes.seen.isEmpty()) << boxes.seen.joinIntoString ("\n");
+    EXPECT_GE (rounds, 50);
+
+    for (int i = 1; i <= outsiders + 1; ++i)
+        EXPECT_EQ (countNetworkTestLines (log->text, "Ignored datagrams from 127.0.1." + juce::String (i) + ":"), 1) << i;
+
+    EXPECT_EQ (countNetworkTestLines (log->text, "Ignored datagrams"), outsiders + 1) << log->text;
+    EXPECT_EQ (describeClients(), (hostName < juce::String ("ally") ? hostName + "@127.0.0.1:dead, ally@127.0.0.5:aliveButDisconnected"
+                                                                    : "ally@127.0.0.5:aliveButDisconnected, " + hostName + "@127.0.0.1:dead"));
+    EXPECT_EQ (program.uiService.findClient (hostName)->gpuRate.getValue(), 0.0);
+    std::cout << "dead " << deadAfter << " ms after the kill, " << rounds << " rounds of " << outsiders + 2 << " datagrams" << std::endl;
+}
+
+TEST_F (ProgramOnTheNetworkTest, TheProgramWithItsConsoleShowsOnlyItsWindowAndLogsEachRefusedSenderOnce)
+{
+    // The program whole on this display (no tray: its window is shown), its console taking
+    // 127.0.0.0/24 only.
+    LauncherProcess run;
+    run.spawnOptions.headless = false;
+    const auto presencePort = test::findFreeUdpPort();
+    const auto enginePort = test::findFreeUdpPort();
+    const auto dataFolder = run.getDataFolder();
+
+    // Its console listens where its launcher sends its presence.
+    run.presenceTarget = presencePort;
+    ASSERT_TRUE (test::writeConsoleSettings (dataFolder.getChildFile ("configs/userinterface_9_1_8.configuration"),
+                                             [&] (PalvoLauncherUIServiceSettings& settings)
+    {
+        settings.listeningAdapter.setValue ("127.0.0.1", zek::Notify::no);
+        settings.listeningBroadcastPort.setValue (presencePort, zek::Notify::no);
+        settings.listeningApplicationServerBroadcastPort.setValue (enginePort, zek::Notify::no);
+        settings.allowedNetworks.setValue ("127.0.0.0/24", zek::Notify::no);
+    }));
+    ASSERT_TRUE (run.start()) << run.getOutput();
+    ASSERT_TRUE (test::waitUntil ([&] { return flox::test::countViewableTopLevelWindowsOfProcess (run.getPid()) == 1; },
+                                  10000 * test::waitScale)) << run.getOutput();
+
+    NetworkTestDatagramSenders senders (100);
+    constexpr int outsiders = 20;
+
+    for (int i = 1; i <= outsiders; ++i)
+        ASSERT_TRUE (senders.add (*makeNetworkTestPresence ("outsider-" + juce::String (i)), "127.0.1." + juce::String (i), presencePort));
+
+    palvo::PalvoServerInformation engine;
+    engine.fill();
+    ASSERT_TRUE (senders.add (engine, "127.0.1." + juce::String (outsiders + 1), enginePort));
+    senders.start();
+    ASSERT_TRUE (test::waitUntil ([&] { return senders.rounds.load() >= 20; }, 10000));
+    juce::Thread::sleep (500);
+    senders.stop();
+
+    // Still its one window, and running.
+    EXPECT_EQ (flox::test::countViewableTopLevelWindowsOfProcess (run.getPid()), 1);
+    EXPECT_TRUE (run.isRunning()) << run.getOutput();
+
+    ASSERT_TRUE (run.kill (SIGTERM, 20000)) << run.getOutput();
+    const auto logs = dataFolder.getChildFile ("logs").findChildFiles (juce::File::findFiles, false, "*userinterface*");
+    ASSERT_EQ (logs.size(), 1) << run.getOutput();
+    const auto log = logs.getFirst().loadFileAsString();
+
+    for (int i = 1; i <= outsiders + 1; ++i)
+        EXPECT_EQ (countNetworkTestLines (log, "Ignored datagrams from 127.0.1." + juce::String (i) + ":"), 1) << i << "\n" << log;
+
+    EXPECT_EQ (countNetworkTestLines (log, "Ignored datagrams"), outsiders + 1);
 }
 
 TEST_F (ProgramOnTheNetworkTest, WithItsConsoleTheProgramRunsAndEndsCleanlyOnTheQuitSignal)

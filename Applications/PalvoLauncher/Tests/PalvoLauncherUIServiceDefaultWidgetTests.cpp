@@ -310,6 +310,21 @@ TEST_F (ConsoleWidgetTest, EveryNewTaskBringsAllTasksForwardButOtherChangesDoNot
     setCurrentTab (1);
     service.uiTasks.append (new IdleTask(), true);
     EXPECT_EQ (getCurrentTab(), 0);
+
+    // A task that leaves the list, an hour after it finished, leaves the operator's tab alone.
+    juce::int64 now = 0;
+    service.setClock ([&] { return now; });
+    auto* finished = new IdleTask();
+    finished->state.setValue (zek::TaskState::terminated, zek::Notify::no);
+    service.uiTasks.append (finished, true);
+    const zek::WeakPointer<zek::Task> watched (finished);
+    service.update();
+    setCurrentTab (2);
+    now += FinishedTaskLimit::defaultLifetimeMs;
+    service.update();
+    EXPECT_EQ (watched.getCachedTarget(), nullptr) << "let go";
+    EXPECT_EQ (service.allTasks.getNumSelected(), 2);
+    EXPECT_EQ (getCurrentTab(), 2);
 }
 
 TEST_F (ConsoleWidgetTest, ThousandsOfALaunchersTasksAreListedOnceAndTheMessageLoopIdlesAgain)

@@ -6,6 +6,7 @@
 #include "PalvoLauncherUIServiceDefaultWidget.h"
 
 #include "Flox/Core/ObjectValueWidget.h"
+#include "Flox/Core/Tests/AlertBoxTestSupport.h"
 #include "Launcher/ProgramLauncher.h"
 #include "Launcher/ProgramLauncherService.h"
 #include "Launcher/Tests/LauncherTestFolder.h"
@@ -503,6 +504,64 @@ TEST_F (ConsoleServiceTest, DatagramsFromOutsideTheAllowedNetworksMakeNoClientAn
     EXPECT_TRUE (updateUntil ([&] { return alpha.gpuRate.getValue() == 25.0; }));
 }
 
+TEST_F (ConsoleServiceTest, WhatArrivesUnaskedIsLoggedOncePerSenderAndIntervalAndNeverPutInABox)
+{
+    writeSettings ([] (PalvoLauncherUIServiceSettings& s) { s.allowedNetworks.setValue ("127.0.0.2"); });
+    ASSERT_TRUE (service->start());
+    juce::int64 now = 1000000;
+    service->setClock ([&] { return now; });
+
+    // Reports go to the operator's boxes here, as in the console; a box would be answered.
+    quiet.reset();
+    flox::test::AlertBoxAnswerer answerer ({});
+
+    // From outside: three presence records and an engine's announcement from one sender, a record
+    // from another; from inside: a datagram that holds no record, twice, then a launcher's record.
+    palvo::PalvoServerInformation engine;
+    engine.fill();
+    engine.hostName.setValue ("alpha");
+    const int outsidePort = findFreeUdpPort();
+
+    for (int i = 0; i < 3; ++i)
+        ASSERT_TRUE (announceLauncher ("intruder", "127.0.0.3", outsidePort));
+
+    ASSERT_TRUE (sendRecord (engine, "127.0.0.3", outsidePort, enginePort));
+    ASSERT_TRUE (announceLauncher ("other-intruder", "127.0.0.4", findFreeUdpPort()));
+
+    zek::SoftwareVersion notARecord;
+    const int insidePort = findFreeUdpPort();
+
+    for (int i = 0; i < 2; ++i)
+        ASSERT_TRUE (sendRecord (notARecord, "127.0.0.2", insidePort, presencePort));
+
+    ASSERT_TRUE (announceLauncher ("alpha", "127.0.0.2", insidePort));
+
+    // One update reads past the datagrams that hold no record: the launcher's record is in it.
+    service->update();
+    EXPECT_EQ (clientNames(), "alpha");
+
+    for (int i = 0; i < 5; ++i)
+        service->update();
+
+    const juce::String fromThree = "Ignored datagrams from 127.0.0.3: outside the console's allowed networks";
+    const juce::String fromFour = "Ignored datagrams from 127.0.0.4: outside the console's allowed networks";
+    EXPECT_EQ (countReports (fromThree), 1) << reports.joinIntoString ("\n");
+    EXPECT_EQ (countReports (fromFour), 1) << reports.joinIntoString ("\n");
+    EXPECT_EQ (countReports ("Discovered object is not a network server information"), 1) << reports.joinIntoString ("\n");
+    EXPECT_EQ (reports.size(), 3) << reports.joinIntoString ("\n");
+
+    // A minute later the same sender is logged again, with what was held back meanwhile.
+    now += UnaskedNetworkLog::defaultIntervalMs;
+    ASSERT_TRUE (announceLauncher ("intruder", "127.0.0.3", outsidePort));
+    EXPECT_TRUE (updateUntil ([&] { return reports.size() == 4; }, 2000)) << reports.joinIntoString ("\n");
+    EXPECT_EQ (reports[3], fromThree + " (3 more in the last 60 s)");
+
+    // Nothing of it ever reached the operator's boxes.
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
+    EXPECT_TRUE (answerer.boxes.empty()) << answerer.boxes.front().description;
+    EXPECT_EQ (clientNames(), "alpha");
+}
+
 TEST_F (ConsoleServiceTest, AnotherVersionOnTheNetworkWarnsOnThisMachinesLauncherOnly)
 {
     startConsole();
@@ -623,6 +682,86 @@ TEST_F (ConsoleServiceTest, TasksAreSteppedUntilTheyFinishStayAndAreGatheredWith
     ASSERT_EQ (service->allTasks.getNumSelected(), 2);
     EXPECT_EQ (service->allTasks.get (0), own);
     EXPECT_EQ (service->allTasks.get (1), remoteTask);
+}
+
+TEST_F (ConsoleServiceTest, TheTaskListsKeepTheNewestHundredFinishedTasksForAnHourAndEveryRunningOne)
+{
+    startConsole();
+    juce::int64 now = 1000000;
+    service->setClock ([&] { return now; });
+
+    // 105 commands of the console that end at their first step, and one that goes on.
+    std::vector<std::unique_ptr<zek::WeakPointer<zek::Task>>> own;
+
+    for (int i = 0; i < 105; ++i)
+    {
+        auto* task = new StepCountingTask();
+        task->stepsToRun = 1;
+        own.push_back (std::make_unique<zek::WeakPointer<zek::Task>> (task));
+        service->uiTasks.append (task, true);
+    }
+
+    auto* running = new StepCountingTask();
+    running->stepsToRun = 1000000;
+    service->uiTasks.append (running, true);
+    const HeldObject holdRunning (*running);
+
+    for (int i = 0; i < 3; ++i)
+        service->update();
+
+    // The five that finished first are gone, with their tasks.
+    ASSERT_EQ (service->uiTasks.getNumElements(), 101);
+
+    for (int i = 0; i < 105; ++i)
+        EXPECT_EQ (own[(size_t) i]->get() == nullptr, i < 5) << i;
+
+    EXPECT_EQ (service->uiTasks.getTypedElement (100), running);
+    EXPECT_EQ (service->allTasks.getNumSelected(), 101);
+
+    // A launcher that holds 150 finished tasks and two running ones: All Tasks keeps the newest
+    // hundred finished of all (the launcher's, seen finished later than the console's) and every
+    // running one.
+    auto& remote = addMirroredClient ("remote");
+    std::vector<zek::Task*> remoteTasks;
+
+    for (int i = 0; i < 152; ++i)
+    {
+        auto* task = new StepCountingTask();
+
+        if (i < 150)
+            task->state.setValue (zek::TaskState::terminated, zek::Notify::no);
+
+        remote.getProgramLauncher()->tasks.append (task, true);
+        remoteTasks.push_back (task);
+    }
+
+    now += 1000;
+    service->update();
+    EXPECT_EQ (service->allTasks.getNumSelected(), 103);
+    EXPECT_TRUE (service->allTasks.contains (running));
+    EXPECT_FALSE (service->allTasks.contains (remoteTasks[49]));
+
+    for (size_t i = 50; i < remoteTasks.size(); ++i)
+        EXPECT_TRUE (service->allTasks.contains (remoteTasks[i])) << i;
+
+    // The console's own finished tasks left All Tasks, not the Local Tasks list; a new command is
+    // listed in both at once, and the next gathering keeps the hundred newest.
+    EXPECT_EQ (service->uiTasks.getNumElements(), 101);
+    auto* newest = new StepCountingTask();
+    service->uiTasks.append (newest, true);
+    EXPECT_TRUE (service->allTasks.contains (newest));
+    EXPECT_EQ (service->allTasks.getNumSelected(), 104);
+
+    // An hour after they were seen finished, no finished task is listed any more.
+    now += FinishedTaskLimit::defaultLifetimeMs;
+
+    for (int i = 0; i < 3; ++i)
+        service->update();
+
+    EXPECT_EQ (service->uiTasks.getNumElements(), 2) << "the running task and the new command";
+    EXPECT_TRUE (service->uiTasks.contains (running));
+    EXPECT_EQ (service->allTasks.getNumSelected(), 4);
+    EXPECT_EQ (remote.getProgramLauncher()->tasks.getNumElements(), 152) << "the launcher keeps its own";
 }
 
 TEST_F (ConsoleServiceTest, ANestedModalUpdateStepsTheOtherTasksOnlyAndLeavesTheNetworkAlone)

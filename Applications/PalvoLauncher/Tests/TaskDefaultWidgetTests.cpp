@@ -209,6 +209,66 @@ TEST_F (TaskRowTest, TheRowIsAGreyBandOfTheProgressionUnderTheStatusNameAndMessa
     EXPECT_EQ (message->getContentComponent()->getText(), "halfway there");
 }
 
+TEST_F (TaskRowTest, AFailedOrTimedOutTasksBarIsRedAndOnlyTheirs)
+{
+    auto& task = appendTask ("Kill Application on 1 clients", false);
+    auto& row = show (dynamic_cast<TaskDefaultWidget*> (flox::createDefaultValueWidget (&task, nullptr)), 400, 60);
+    auto* bar = dynamic_cast<flox::SliderWidget*> (row.getContent()->findChildByIdentifier ("progression", true, 10));
+    ASSERT_NE (bar, nullptr);
+    ASSERT_GT (bar->getWidth(), 10);
+    task.setProgression (1.0);
+
+    // The colour the bar is drawn in, read in its filled part.
+    const auto drawnColour = [bar]
+    {
+        juce::Image image (juce::Image::ARGB, bar->getWidth(), bar->getHeight(), true);
+
+        {
+            juce::Graphics g (image);
+            bar->paintEntireComponent (g, true);
+        }
+
+        return image.getPixelAt (bar->getWidth() - 3, bar->getHeight() - 3);
+    };
+
+    const auto skin = lookAndFeel.findColour (flox::FloxLookAndFeel::selectionColourId);
+    ASSERT_NE (skin, TaskDefaultWidget::failedBarColour());
+
+    struct Row { const char* what; int state; const char* message; bool red; };
+    const Row rows[] =
+    {
+        { "done",      zek::SuccessState::success, "Kill Application on alpha (127.0.0.2)[1/1]", false },
+        { "failed",    zek::SuccessState::error,   "Failed to Kill Application on alpha (127.0.0.2): refused\n", true },
+        { "warned",    zek::SuccessState::warning, "Warning when Kill Application on alpha (127.0.0.2): slow", false },
+        { "timed out", zek::SuccessState::error,
+          "Failed to Kill Application on alpha (127.0.0.2): no answer within 60 s: whether it was done is not known [1/1]\n", true },
+        { "done again", zek::SuccessState::success, "", false },
+    };
+
+    // Drawn over nothing, a translucent colour comes back within a step of rounding per channel.
+    const auto drawnAs = [] (juce::Colour drawn, juce::Colour expected)
+    {
+        const auto near = [] (juce::uint8 a, juce::uint8 b) { return std::abs ((int) a - (int) b) <= 2; };
+        return near (drawn.getRed(), expected.getRed()) && near (drawn.getGreen(), expected.getGreen())
+            && near (drawn.getBlue(), expected.getBlue()) && near (drawn.getAlpha(), expected.getAlpha());
+    };
+
+    for (auto& r : rows)
+    {
+        SCOPED_TRACE (r.what);
+        task.status.set (r.state, r.message);
+        const auto drawn = drawnColour();
+        EXPECT_TRUE (drawnAs (drawn, r.red ? TaskDefaultWidget::failedBarColour() : skin)) << drawn.toDisplayString (true);
+    }
+
+    // A row made for a task that has already failed is red from the start.
+    task.status.setError ("refused");
+    auto& later = show (dynamic_cast<TaskDefaultWidget*> (flox::createDefaultValueWidget (&task, nullptr)), 400, 60);
+    auto* laterBar = dynamic_cast<flox::SliderWidget*> (later.getContent()->findChildByIdentifier ("progression", true, 10));
+    ASSERT_NE (laterBar, nullptr);
+    EXPECT_EQ (laterBar->findColour (flox::FloxLookAndFeel::selectionColourId), TaskDefaultWidget::failedBarColour());
+}
+
 TEST_F (TaskRowTest, ALaunchersTaskNamesItsMachineAndAMessageOfSeveralLinesIsShownWhole)
 {
     // A task of a (mirrored) launcher named "alpha", and one of the console itself.

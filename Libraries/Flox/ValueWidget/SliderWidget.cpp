@@ -156,7 +156,8 @@ void SliderWidget::paint (juce::Graphics& g)
     JuceBasedWidgetWithBaseClass::paint (g);
 
     const double fraction = isInitialized() ? getValue() : 0.0;
-    g.setColour (getLookAndFeel().findColour (FloxLookAndFeel::selectionColourId));
+    // A colour set on the widget itself (a failed task's red bar) before the skin's.
+    g.setColour (juce::Component::findColour (FloxLookAndFeel::selectionColourId));
     g.fillRect (getFilledArea (fraction).getIntersection (getLocalBounds()));
     border.paint (g, 0, 0, getWidth(), getHeight());
 }

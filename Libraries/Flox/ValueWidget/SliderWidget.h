@@ -11,8 +11,9 @@ namespace flox
 
 //==============================================================================
 /**
-    A percentage shown as a bar filled in the skin's selection colour (look-and-feel colour
-    0x1664001), growing in the direction of `orientation`, with `border` drawn over it and the
+    A percentage shown as a bar filled in the selection colour (FloxLookAndFeel::selectionColourId:
+    the colour set on the widget itself with setColour, else the skin's), growing in the direction
+    of `orientation`, with `border` drawn over it and the
     widget's caption written inside by a label that covers the whole widget.
 
     A gesture (not with the right button, on an editable target of an initialized widget):

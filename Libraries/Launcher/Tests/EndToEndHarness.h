@@ -152,6 +152,19 @@ public:
         return false;
     }
 
+    /** Starts the program again after it ended, as a machine's boot does: with the configuration it
+        saved itself (what it installed and made current stays), on the same port. True once it
+        accepts connections. */
+    bool restart (int timeoutMs = 15000)
+    {
+        if (isRunning())
+            return false;
+
+        pid = test::spawnLauncherProgram (PALVO_LAUNCHER_EXECUTABLE, tcpPort, getPresenceTarget(), getHome(),
+                                          getOutputFile().getFullPathName().toStdString(), spawnOptions);
+        return pid != 0 && waitUntilListening (timeoutMs);
+    }
+
     /** True once a TCP connection to the launcher's port succeeds (false when the process ended or
         could not listen on its port). */
     bool waitUntilListening (int timeoutMs)

@@ -39,20 +39,16 @@ CallRpcOnLauncherClientTask::~CallRpcOnLauncherClientTask()
 bool CallRpcOnLauncherClientTask::initialize (juce::String& errorText)
 {
     if (refusal.isNotEmpty())
-    {
         errorText = refusal;
-        return false;
-    }
-
-    if (remoteCall.get() == nullptr)
-    {
+    else if (remoteCall.get() == nullptr)
         errorText = "No remote call submitted !";
-        return false;
-    }
-
-    if (targetClients.isEmpty())
-    {
+    else if (targetClients.isEmpty())
         errorText = "No clients submitted !";
+
+    if (errorText.isNotEmpty())
+    {
+        // The task ends here.
+        releaseCall();
         return false;
     }
 
@@ -154,6 +150,7 @@ bool CallRpcOnLauncherClientTask::step (double& progression, juce::String& text)
         if (failureReport.isNotEmpty())
             status.setError (failureReport);
 
+        releaseCall();
         return false;
     }
 
@@ -244,9 +241,17 @@ void CallRpcOnLauncherClientTask::forgetAwaitedAnswer()
     awaited.reset();
 }
 
-void CallRpcOnLauncherClientTask::cancel()
+void CallRpcOnLauncherClientTask::releaseCall()
 {
     forgetAwaitedAnswer();
+
+    if (remoteCall.get() != nullptr)
+        remoteCall.set (nullptr, false);
+}
+
+void CallRpcOnLauncherClientTask::cancel()
+{
+    releaseCall();
 }
 
 } // namespace launcher

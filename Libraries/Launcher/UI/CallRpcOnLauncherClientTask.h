@@ -37,6 +37,9 @@ namespace launcher
     <host> is the mirrored launcher's host name followed by " (" + the client's presence address + ")",
     or that address alone before the mirror. Cancelling forgets the call in flight.
 
+    A task that ends (done, failed, refused or canceled) lets its call go: an upload's call holds
+    the whole file, and the ended task stays in the console's list.
+
     Members (not declared variables): targetClients, remoteCall, callName, nextClientIndex,
     failureReport. Runs on the console's service thread only.
 */
@@ -92,6 +95,8 @@ private:
     void checkAwaitedAnswer();
     /** Stops waiting: a late answer is dropped. */
     void forgetAwaitedAnswer();
+    /** The task has ended: its call (and what it carries) goes. */
+    void releaseCall();
 
     std::unique_ptr<AwaitedAnswer> awaited;
 };

@@ -1,6 +1,7 @@
 #include "Launcher/UI/LauncherClientTableRow.h"
 
 #include "Flox/ValueWidget/LabelStringWidget.h"
+#include "Flox/ValueWidget/NumberDefaultWidget.h"
 #include "Launcher/ProgramLauncher.h"
 #include "Launcher/UI/LauncherClientsTable.h"
 #include "Launcher/UI/SoftwareVersionWeakPointerDefaultWidget.h"
@@ -126,6 +127,16 @@ flox::Widget* LauncherClientTableRow::createCellWidget (int index)
 
         if (created != nullptr)
             created->destroy();
+    }
+    else if (name == "FPS")
+    {
+        // Rounded as the memory beside it is: an engine's rate carries digits nobody reads.
+        auto* widget = TableRow::createCellWidget (index);
+
+        if (auto* number = dynamic_cast<flox::NumberDefaultWidget*> (widget))
+            number->precision.setValue (frameRateDecimals);
+
+        return widget;
     }
     else if (name == "GPU MEM")
     {

@@ -41,6 +41,9 @@ public:
     /** The colour of a client in these states (see the class comment). */
     static juce::Colour colourForStates (juce::int64 launcherState, juce::int64 applicationState);
 
+    /** The decimals of the "FPS" cell: the console's other figures (memory) show one. */
+    static constexpr int frameRateDecimals = 1;
+
     /** This computer's host name, as the launchers announce theirs. */
     static juce::String getLocalComputerName();
 
@@ -50,7 +53,7 @@ public:
     /** The cells of the class comment; then recolours and sets the bold flag. */
     void declareCells() override;
     /** A label for "address" and the enumerations, the version combo box for "version", a meter
-        for "GPU MEM", else the base cell widget. */
+        for "GPU MEM", the number editor with frameRateDecimals for "FPS", else the base cell widget. */
     flox::Widget* createCellWidget (int index) override;
     /** The table's client menu over this row's client alone (selectedClients emptied, then the
         client added); null without a client or outside a LauncherClientsTable. */

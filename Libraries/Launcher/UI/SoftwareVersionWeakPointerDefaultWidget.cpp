@@ -12,6 +12,7 @@ SoftwareVersionWeakPointerDefaultWidget::SoftwareVersionWeakPointerDefaultWidget
 
 SoftwareVersionWeakPointerDefaultWidget::~SoftwareVersionWeakPointerDefaultWidget()
 {
+    lookAgain.cancelPendingUpdate();
     databaseWatcher.detachAll();
 }
 
@@ -36,6 +37,27 @@ void SoftwareVersionWeakPointerDefaultWidget::DatabaseWatcher::objectChanged (ze
     // A version added, removed or replaced (as a mirror update does): the pointer may resolve now.
     if (widget.isInitialized())
         widget.refreshItems();
+}
+
+void SoftwareVersionWeakPointerDefaultWidget::refreshItems()
+{
+    ComboBoxWeakPointerWidget::refreshItems();
+
+    // Looked at once more per refresh that did not resolve, never from that look: a pointer whose
+    // version is gone for good costs one look, not one at every turn of the loop.
+    auto* pointer = getTypedTarget();
+
+    if (! lookingAgain && pointer != nullptr && pointer->get() == nullptr && ! pointer->isAddressEmpty())
+        lookAgain.triggerAsyncUpdate();
+}
+
+void SoftwareVersionWeakPointerDefaultWidget::LookAgain::handleAsyncUpdate()
+{
+    if (! widget.isInitialized())
+        return;
+
+    const juce::ScopedValueSetter<bool> once (widget.lookingAgain, true);
+    widget.refreshItems();
 }
 
 void SoftwareVersionWeakPointerDefaultWidget::collectChoices (std::vector<Choice>& choices)

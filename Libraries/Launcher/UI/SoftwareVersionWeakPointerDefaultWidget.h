@@ -19,8 +19,13 @@ namespace launcher
 
     Member, not declared: database, a weak pointer of which the widget is the parent; unset by
     default. The widget follows every change of database: a mirrored launcher's pointer may name a
-    version that arrives after it (it then resolves only once the version is there). Each time the content is built the widget's layout options ask for at least
-    minimumWidth pixels, so that the full texts are readable. Message thread only.
+    version that arrives after it (it then resolves only once the version is there). A mirror that
+    brings the launcher whole (a launcher that restarted) announces its root before it has
+    registered the versions below it: a pointer that does not resolve when the list is made is
+    looked at once more when the message of the moment is done, so that the box shows the current
+    version once the launcher has listed it. Each time the content is built the widget's layout
+    options ask for at least minimumWidth pixels, so that the full texts are readable. Message
+    thread only.
 */
 class SoftwareVersionWeakPointerDefaultWidget : public flox::ComboBoxWeakPointerWidget
 {
@@ -32,6 +37,10 @@ public:
 
     /** The width below which the widget never goes. */
     static constexpr double minimumWidth = 310.0;
+
+    /** The base's list; then, when the pointer names a version it cannot resolve yet, one more look
+        once the message of the moment is done. */
+    void refreshItems() override;
 
     /** The versions of database, stable first; none without database. */
     void collectChoices (std::vector<Choice>& choices) override;
@@ -50,6 +59,17 @@ private:
     };
 
     DatabaseWatcher databaseWatcher { *this };
+
+    /** Refreshes the list once more, from the message loop. */
+    struct LookAgain : public juce::AsyncUpdater
+    {
+        explicit LookAgain (SoftwareVersionWeakPointerDefaultWidget& w) : widget (w) {}
+        void handleAsyncUpdate() override;
+        SoftwareVersionWeakPointerDefaultWidget& widget;
+    };
+
+    LookAgain lookAgain { *this };
+    bool lookingAgain = false;
 };
 
 /** The meta-class "SoftwareVersionWeakPointerDefaultWidget": base "ComboBoxWeakPointerWidget",

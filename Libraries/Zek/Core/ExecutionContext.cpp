@@ -56,6 +56,16 @@ void ExecutionContext::report (bool ok, const juce::String& message)
         warning (message);
 }
 
+void ExecutionContext::logWarning (const juce::String& text)
+{
+    tellViews ([&] (ExecutionContextView& v) { v.warning (text); });
+}
+
+void ExecutionContext::logError (const juce::String& text)
+{
+    tellViews ([&] (ExecutionContextView& v) { v.error (text); });
+}
+
 void ExecutionContext::notifyAsked (const juce::String& question, const juce::String& answer, bool canceled)
 {
     tellViews ([&] (ExecutionContextView& v) { v.asked (question, answer, canceled); });

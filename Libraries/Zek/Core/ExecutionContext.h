@@ -59,6 +59,13 @@ public:
         without a message: nothing. */
     void report (bool ok, const juce::String& message);
 
+    /** Tells every view a warning and does nothing else the context would do with one (a user
+        interface's context shows no box): for what nobody asked for and nobody need answer, such as
+        a datagram from the network, which belongs in the log only. */
+    void logWarning (const juce::String& text);
+    /** The same for an error. */
+    void logError (const juce::String& text);
+
     //==============================================================================
     // Questions. Only contexts with a user behind them answer (they call notifyAsked after each
     // question); the base takes the negative path, so code asking inside a headless service goes on.

@@ -49,6 +49,14 @@ void NetworkDiscoverer::warn (const juce::String& text)
 
 std::unique_ptr<NetworkServerInformation> NetworkDiscoverer::receive (Object* parent)
 {
+    bool datagramRead = false;
+    return receive (parent, datagramRead);
+}
+
+std::unique_ptr<NetworkServerInformation> NetworkDiscoverer::receive (Object* parent, bool& datagramRead)
+{
+    datagramRead = false;
+
     if (! bound || socket == nullptr)
         return {};
 
@@ -73,7 +81,13 @@ std::unique_ptr<NetworkServerInformation> NetworkDiscoverer::receive (Object* pa
         return {};
     }
 
+    datagramRead = true;
+
     if (numRead == 0)
+        return {};
+
+    // A sender refused by its address costs a read, never a decoding.
+    if (senderFilter && ! senderFilter (senderAddress))
         return {};
 
     if (numRead >= receiveBlockSize)

@@ -4,6 +4,7 @@
 #include "Zek/Network/NetworkServerInformation.h"
 #include "Zek/Pointer/ObjectWeakPointer.h"
 
+#include <functional>
 #include <memory>
 
 namespace zek
@@ -35,6 +36,17 @@ public:
         reported as "Flooded / too large packet in NetworkDiscoverer" and still decoded. */
     std::unique_ptr<NetworkServerInformation> receive (Object* parent);
 
+    /** The same, and datagramRead tells whether a datagram was taken off the socket at all: none
+        comes back also for a datagram that held no record, or that the sender filter refused. A
+        caller that drains the socket reads until nothing was read, not until the first none. */
+    std::unique_ptr<NetworkServerInformation> receive (Object* parent, bool& datagramRead);
+
+    /** Decides, from the sender's address alone, whether a datagram is decoded: a refused one is
+        read and dropped before a byte of it is looked at. Without a filter (the default) every
+        datagram is decoded. The filter runs on the thread that calls receive. */
+    using SenderFilter = std::function<bool (const juce::String& senderAddress)>;
+    void setSenderFilter (SenderFilter filter)              { senderFilter = std::move (filter); }
+
     /** Shuts the socket down; a later bind makes a new one. */
     void unbind();
 
@@ -64,6 +76,7 @@ private:
     juce::String boundAddress;
     int boundPort = 0;
     bool bound = false;
+    SenderFilter senderFilter;
 
     void warn (const juce::String& text);
 

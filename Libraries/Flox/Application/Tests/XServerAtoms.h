@@ -24,6 +24,10 @@ bool getWindowSize (void* windowHandle, int& width, int& height);
 /** The windows directly under the root that are mapped and viewable. */
 int countViewableTopLevelWindows();
 
+/** The windows directly under the root that are mapped and viewable and belong to the process pid
+    (their _NET_WM_PID, which JUCE sets on every window it makes). */
+int countViewableTopLevelWindowsOfProcess (int pid);
+
 /** The first viewable window directly under the root named name (WM_NAME): its place and size.
     False when there is none. */
 bool findViewableTopLevelWindow (const char* name, int& x, int& y, int& width, int& height);

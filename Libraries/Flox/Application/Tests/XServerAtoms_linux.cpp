@@ -4,6 +4,7 @@
 
 // X11's headers clash with JUCE's names: this file includes no JUCE header.
 #include <X11/Xlib.h>
+#include <X11/Xatom.h>
 #include <X11/Xutil.h>
 
 #include <cstdint>
@@ -79,6 +80,40 @@ int countViewableTopLevelWindows()
     for (auto child : childrenOf (display, DefaultRootWindow (display)))
         if (isViewable (display, child, attributes))
             ++count;
+
+    XCloseDisplay (display);
+    return count;
+}
+
+int countViewableTopLevelWindowsOfProcess (int pid)
+{
+    auto* display = XOpenDisplay (nullptr);
+
+    if (display == nullptr)
+        return 0;
+
+    const auto pidAtom = XInternAtom (display, "_NET_WM_PID", True);
+    int count = 0;
+    XWindowAttributes attributes {};
+
+    for (auto child : childrenOf (display, DefaultRootWindow (display)))
+    {
+        if (pidAtom == None || ! isViewable (display, child, attributes))
+            continue;
+
+        Atom type = None;
+        int format = 0;
+        unsigned long numItems = 0, bytesAfter = 0;
+        unsigned char* data = nullptr;
+
+        if (XGetWindowProperty (display, child, pidAtom, 0, 1, False, XA_CARDINAL, &type, &format, &numItems, &bytesAfter, &data) == Success
+             && data != nullptr && type == XA_CARDINAL && format == 32 && numItems == 1
+             && (int) *reinterpret_cast<unsigned long*> (data) == pid)
+            ++count;
+
+        if (data != nullptr)
+            XFree (data);
+    }
 
     XCloseDisplay (display);
     return count;

@@ -231,6 +231,22 @@ TEST (FloxExecutionContext, AnErrorAboutAnObjectNotFoundByItsUidReachesOnlyTheVi
     EXPECT_EQ (viewLines.size(), 4);
 }
 
+TEST (FloxExecutionContext, WhatIsOnlyLoggedReachesTheViewsAndShowsNoBox)
+{
+    // A datagram from the network is logged, never put in front of the operator.
+    RecordingContext context;
+    juce::StringArray viewLines;
+    context.addView (std::make_unique<CollectingView> (viewLines));
+
+    context.logWarning ("Ignored datagrams from 10.1.2.3");
+    context.logError ("Unreadable datagram");
+    context.warning ("Slow network");
+
+    EXPECT_EQ (context.shown, juce::StringArray ({ "warning: Slow network" }));
+    EXPECT_EQ (viewLines, juce::StringArray ({ "warning: Ignored datagrams from 10.1.2.3", "error: Unreadable datagram",
+                                               "warning: Slow network" }));
+}
+
 using FloxExecutionContextTitleTest = FloxModelTest;
 
 TEST_F (FloxExecutionContextTitleTest, BoxesAreTitledByTheNewestSectionElseByTheProgram)

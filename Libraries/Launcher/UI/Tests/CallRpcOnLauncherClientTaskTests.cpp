@@ -135,6 +135,48 @@ TEST_F (CallRpcTaskTest, ATaskWithoutCallOrClientsEndsAtOnceAndCallsNobody)
     EXPECT_EQ (PickedAnswerCall::performed.load(), 0);
 }
 
+TEST_F (CallRpcTaskTest, AnEndedTaskLetsItsCallGoWhateverTheEnd)
+{
+    // An upload's call holds the whole file, and the ended task stays in the console's list: the
+    // call must not stay with it.
+    enum class End { done, failed, refused, canceled };
+    struct Row { const char* what; End end; std::initializer_list<LauncherClient*> clients; };
+    const Row rows[] =
+    {
+        { "done",     End::done,     { &console.alpha } },
+        { "failed",   End::failed,   { &console.beta } },
+        { "refused",  End::refused,  {} },
+        { "canceled", End::canceled, { &console.alpha } },
+    };
+
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE (row.what);
+        auto* call = new PickedAnswerCall (PickedAnswerCall::success, {}, row.end == End::canceled ? 500 : 0);
+        const zek::WeakPointer<zek::RemoteCall> watched (call);
+        CallRpcOnLauncherClientTask task (call, *select (row.clients), "Upload");
+
+        if (row.end == End::canceled)
+        {
+            task.update();
+            task.update();
+            ASSERT_TRUE (task.isAwaitingAnswer());
+            EXPECT_NE (watched.getCachedTarget(), nullptr) << "kept while it is being made";
+            task.requestCancel();
+            task.update();
+        }
+        else
+        {
+            runTask (task);
+        }
+
+        EXPECT_EQ (task.state.getValue(), zek::TaskState::terminated);
+        EXPECT_EQ (task.remoteCall.get(), nullptr);
+        EXPECT_EQ (watched.getCachedTarget(), nullptr) << "the call was deleted";
+        EXPECT_EQ (task.status.isError(), row.end == End::failed || row.end == End::refused) << task.status.getMessage();
+    }
+}
+
 TEST_F (CallRpcTaskTest, AStepSendsTheCallAndReturnsAtOnceTheAnswerIsTakenByALaterStep)
 {
     // The same client twice, a launcher that takes 400 ms to answer each.

@@ -4,6 +4,7 @@
 #include "Flox/Table/TableMainColumnAccess.h"
 #include "Flox/Table/Tests/TableWidgetTestSupport.h"
 #include "Flox/ValueWidget/LabelStringWidget.h"
+#include "Flox/ValueWidget/NumberDefaultWidget.h"
 #include "Launcher/LauncherClient.h"
 #include "Launcher/ProgramLauncher.h"
 #include "Launcher/UI/LauncherClientOwnedVectorTableRow.h"
@@ -12,6 +13,7 @@
 #include "Launcher/UI/LauncherClientsTableEditor.h"
 #include "Launcher/UI/SoftwareVersionWeakPointerDefaultWidget.h"
 #include "Launcher/UI/Tests/SoftwareVersionTestSupport.h"
+#include "Zek/Application/Program.h"
 
 namespace launcher
 {
@@ -360,6 +362,43 @@ TEST_F (ClientsTableTest, TheRowOfALauncherThatDiedShowsNothingInItsLaunchersCel
     EXPECT_NE (shownCell (alpha, "version"), nullptr);
 }
 
+TEST_F (ClientsTableTest, AMirrorThatBringsTheVersionsAndTheCurrentOneAtOnceShowsTheCurrentOne)
+{
+    // A launcher that restarted comes back whole in one mirror: its current version's pointer holds
+    // the address of a version that the space registers only after it announced the root.
+    const zek::Program program ("ClientsTableTests");     // addresses resolve in a running program
+    auto& client = addClient ("alpha", LauncherState::connected);
+    auto* tableWidget = editor->getTableWidget();
+    ASSERT_NE (tableWidget, nullptr);
+    flox::test::deliverTableWidgetTriggers (*tableWidget);
+
+    auto* launcher = dynamic_cast<ProgramLauncher*> (zek::findClass ("ProgramLauncher")->createObject());
+    auto* version = test::makeTestVersion (9, 1, 8);
+    constexpr juce::uint64 versionUid = 0x5eed;
+    version->setUid (versionUid);
+    launcher->availableVersions.stableVersions.append (version, false);
+    launcher->currentVersion.setAddress (zek::VariableAddress (versionUid), false);
+    client.launcherSpace.setRootObject (launcher, true);
+    ASSERT_EQ (launcher->currentVersion.get(), version);
+
+    // What the table widget shows in the row's version cell, once the messages of the moment are handled.
+    const auto shown = [&]
+    {
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+        flox::test::deliverTableWidgetTriggers (*tableWidget);
+
+        for (int i = 0; auto* rowWidget = tableWidget->getRowWidget (i); ++i)
+            if (auto* cells = dynamic_cast<flox::DefaultTableRowWidget*> (rowWidget))
+                if (auto* combo = dynamic_cast<SoftwareVersionWeakPointerDefaultWidget*> (cells->findCell ("version")))
+                    if (auto* box = combo->getContentComponent())
+                        return box->getText();
+
+        return juce::String ("<no cell>");
+    };
+
+    EXPECT_EQ (shown(), "9.1.8");
+}
+
 TEST_F (ClientsTableTest, TheLaunchersRunningFlagAndCurrentVersionRebuildTheCellsStateChangesDoNot)
 {
     auto& client = addClient ("alpha", LauncherState::connected);
@@ -499,6 +538,21 @@ TEST_F (ClientsTableTest, CellsGetLabelsTheVersionComboAndTheMeter)
         ASSERT_NE (widget, nullptr);
         EXPECT_EQ (widget->getClass(), zek::findClass ("MeterWidget"));
         EXPECT_EQ (dynamic_cast<flox::ObjectValueWidget*> (widget.get())->getTarget(), &client.gpuRamUsage);
+    }
+
+    // The frame rate reads as the memory beside it does: to a tenth, however precise the engine's figure.
+    for (auto [rate, text] : { std::pair<double, const char*> { 25.8436, "25.8" }, { 59.94, "59.9" }, { 50.0, "50.0" } })
+    {
+        SCOPED_TRACE (text);
+        client.gpuRate.setValue (rate);
+        auto widget = widgetOf ("FPS");
+        auto* number = dynamic_cast<flox::NumberDefaultWidget*> (widget.get());
+        ASSERT_NE (number, nullptr);
+        number->setBounds (0, 0, 100, 20);
+        number->initialize();
+        ASSERT_NE (number->getContentComponent(), nullptr);
+        EXPECT_EQ (number->getContentComponent()->getText().upToFirstOccurrenceOf (" ", false, false), text);
+        number->deinitialize();
     }
 
     // The others are their objects' default widgets (the Boolean editor for the flags).

@@ -451,6 +451,62 @@ TEST_F (PresenceTest, ADatagramOfAForeignClassIsRefusedWithAWarningAndCreatesNot
     sender.shutdown();
 }
 
+TEST_F (PresenceTest, ADrainReadsPastDatagramsWithoutRecordAndRefusedSendersAreNeverDecoded)
+{
+    ToStringExecutionContext context;
+    NetworkDiscoverer discoverer;
+    ASSERT_TRUE (discoverer.bind (context, "127.0.0.1", 0));
+    juce::StringArray filtered;
+    discoverer.setSenderFilter ([&] (const juce::String& address) { filtered.add (address); return address != "127.0.0.2"; });
+
+    // In this order: a foreign object from an accepted sender, a foreign one from a refused sender,
+    // then a record.
+    const auto constructedBefore = PresenceTestForeign::numConstructed.load();
+    const auto foreign = toDatagram ("'PresenceTestForeign {hostName = \"intruder\"}");
+    NetworkServerInformation record;
+    record.hostName.setValue ("launcher-1");
+    const auto recordDatagram = toDatagram (record);
+
+    struct Send { const char* from; const juce::MemoryBlock* bytes; };
+    for (auto& send : { Send { "127.0.0.1", &foreign }, Send { "127.0.0.2", &foreign }, Send { "127.0.0.1", &recordDatagram } })
+    {
+        juce::DatagramSocket sender;
+        ASSERT_TRUE (sender.bindToPort (0, send.from));
+        ASSERT_EQ (sender.write ("127.0.0.1", discoverer.getBoundPort(), send.bytes->getData(), (int) send.bytes->getSize()),
+                   (int) send.bytes->getSize());
+    }
+
+    // Each datagram is read in turn; only the first two come back as none, and only the socket
+    // running dry stops the drain.
+    std::vector<std::pair<bool, juce::String>> reads;
+    const auto end = juce::Time::getMillisecondCounterHiRes() + 2000.0;
+
+    while (reads.size() < 3 && juce::Time::getMillisecondCounterHiRes() < end)
+    {
+        bool read = false;
+        auto received = discoverer.receive (nullptr, read);
+
+        if (read)
+            reads.emplace_back (received != nullptr, received != nullptr ? received->hostName.get() : juce::String());
+        else
+            juce::Thread::sleep (1);
+    }
+
+    ASSERT_EQ (reads.size(), 3u);
+    EXPECT_EQ (reads[0], std::make_pair (false, juce::String()));
+    EXPECT_EQ (reads[1], std::make_pair (false, juce::String()));
+    EXPECT_EQ (reads[2], std::make_pair (true, juce::String ("launcher-1")));
+
+    bool read = true;
+    EXPECT_EQ (discoverer.receive (nullptr, read), nullptr);
+    EXPECT_FALSE (read);
+
+    // The refused sender's bytes were never looked at: one warning, for the accepted sender's.
+    EXPECT_EQ (filtered, juce::StringArray ({ "127.0.0.1", "127.0.0.2", "127.0.0.1" }));
+    EXPECT_EQ (context.getText(), "Warning: Discovered object is not a network server information\n");
+    EXPECT_EQ (PresenceTestForeign::numConstructed.load(), constructedBefore);
+}
+
 TEST_F (PresenceTest, ReceiveReturnsAtOnceWhenNothingWaits)
 {
     ToStringExecutionContext context;
