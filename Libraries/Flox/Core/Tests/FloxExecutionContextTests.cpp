@@ -234,7 +234,7 @@ TEST (FloxExecutionContext, AnErrorAboutAnObjectNotFoundByItsUidReachesOnlyTheVi
 TEST (FloxExecutionContext, WhatIsOnlyLoggedReachesTheViewsAndShowsNoBox)
 {
     // A datagram from the network is logged, never put in front of the operator.
-    RecordingContext context;
+    BoxRecordingContext context;
     juce::StringArray viewLines;
     context.addView (std::make_unique<CollectingView> (viewLines));
 
