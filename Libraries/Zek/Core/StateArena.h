@@ -70,6 +70,37 @@ public:
     static void setIdleReleaseTime (int milliseconds);
 
 private:
+    struct Chunk;
+
+public:
+    /** Memory for a large text that a writer makes piece by piece and then copies whole (toText):
+        chunks of the same pool, so that a text made again and again finds its memory already made
+        rather than pages new from the system each time. Used by one thread at a time; its chunks go
+        back to the pool with it. */
+    class TextChunks
+    {
+    public:
+        TextChunks() noexcept = default;
+        ~TextChunks();
+
+        /** Appends numBytes bytes; false (nothing appended) when the system has no memory left. */
+        bool append (const void* bytes, size_t numBytes);
+        size_t getNumBytes() const noexcept     { return numBytes; }
+        /** Copies every byte appended, in order, to destination (getNumBytes() bytes). */
+        void copyTo (char* destination) const noexcept;
+
+    private:
+        // The chunks in the order of their bytes, each linked to the next.
+        Chunk* first = nullptr;
+        Chunk* last = nullptr;
+        size_t numChunks = 0, numBytes = 0;
+        char* next = nullptr;
+        char* end = nullptr;
+
+        JUCE_DECLARE_NON_COPYABLE (TextChunks)
+    };
+
+private:
     friend class StateBuilder;
     friend class StateReaderMemory;
 

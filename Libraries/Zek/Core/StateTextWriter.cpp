@@ -2,6 +2,7 @@
 
 #include "Zek/Core/ClassExpression.h"
 #include "Zek/Core/MemoryChecks.h"
+#include "Zek/Core/StateArena.h"
 #include "Zek/Core/StateCodecSupport.h"
 
 #include <algorithm>
@@ -9,6 +10,7 @@
 #include <cstdint>
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -338,31 +340,40 @@ namespace
         return "0x" + juce::String::toHexString ((juce::int64) reinterpret_cast<std::uintptr_t> (state.getNativePointer()));
     }
 
-    /** Collects the text of toText in memory that doubles as it grows (a memory stream grows by at
-        most a megabyte at a time, which copies a large text many times over). */
+    /** Collects the text of toText, and makes it at its size in one copy (a memory stream grows by at
+        most a megabyte at a time, and memory that doubles copies a large text again as it grows). The
+        text waits in chunks of the States' pool, which a text made again finds already made. */
     class TextCollector : public juce::OutputStream
     {
     public:
         void flush() override                           {}
         bool setPosition (juce::int64) override         { return false; }
-        juce::int64 getPosition() override              { return (juce::int64) bytes.size(); }
+        juce::int64 getPosition() override              { return (juce::int64) chunks.getNumBytes(); }
 
         bool write (const void* data, size_t numBytes) override
         {
-            bytes.append (static_cast<const char*> (data), numBytes);
-            return true;
+            return chunks.append (data, numBytes);
         }
 
-        bool writeRepeatedByte (juce::uint8 byte, size_t numTimes) override
+        juce::String toString() const
         {
-            bytes.append (numTimes, (char) byte);
-            return true;
-        }
+            juce::String text;
+            const auto numBytes = chunks.getNumBytes();
 
-        juce::String toString() const   { return juce::String::fromUTF8 (bytes.data(), (int) bytes.size()); }
+            if (numBytes == 0)
+                return text;
+
+            // A text of the final size, filled in place: a text hands out its own memory for writing
+            // through its character pointer, and ends at the terminator written last.
+            text.preallocateBytes (numBytes);
+            auto* out = text.getCharPointer().getAddress();
+            chunks.copyTo (out);
+            out[numBytes] = 0;
+            return text;
+        }
 
     private:
-        std::string bytes;
+        StateArena::TextChunks chunks;
     };
 
     /** Counts the bytes written to it and keeps none: toText drops the buffer bytes but still needs
@@ -497,11 +508,13 @@ struct StateTextWriter::Implementation
                 std::memcpy (to, from, numBytes);
             }
         }
+        // A writer's first text takes a little memory, not a whole block: most texts are short.
+        static constexpr size_t minimumCapacity = 1024;
         size_t used = 0, capacity = 0;
 
         void grow (size_t needed)
         {
-            const auto newCapacity = std::max (needed, 2 * capacity);
+            const auto newCapacity = std::max ({ needed, 2 * capacity, minimumCapacity });
             std::unique_ptr<char[]> larger (new char[newCapacity]);
 
             if (used > 0)
@@ -646,7 +659,6 @@ struct StateTextWriter::Implementation::Piece
 StateTextWriter::Implementation::Implementation (juce::OutputStream& text, juce::OutputStream& side)
     : textStream (text), sideStream (side)
 {
-    pending.reserve (blockSize);
 }
 
 StateTextWriter::Implementation::~Implementation()
