@@ -755,10 +755,18 @@ private:
     //==============================================================================
     bool atByte (char c) const noexcept     { return position < length && data[position] == c; }
 
+    // The scans below step through a local copy of the position: a store to the member at every
+    // byte (the compiler cannot tell that the bytes read do not alias it) would cost more than the
+    // test of the byte.
+
     void skipWhitespace() noexcept
     {
-        while (position < length && whitespaceBytes.contains (data[position]))
-            ++position;
+        auto p = position;
+
+        while (p < length && whitespaceBytes.contains (data[p]))
+            ++p;
+
+        position = p;
     }
 
     /** skipWhitespace before an entry of a list or the "}" that closes it. In a written document that
@@ -767,30 +775,33 @@ private:
     void skipLineIndent() noexcept
     {
         constexpr juce::uint64 spaces = 0x2020202020202020ull;
+        auto p = position;
 
-        while (position < length)
+        while (p < length)
         {
-            if (length - position >= 8 && data[position] == ' ')
+            if (length - p >= 8 && data[p] == ' ')
             {
                 juce::uint64 word;
-                std::memcpy (&word, data + position, 8);
+                std::memcpy (&word, data + p, 8);
                 const auto different = juce::ByteOrder::swapIfBigEndian (word) ^ spaces;
 
                 if (different == 0)
                 {
-                    position += 8;
+                    p += 8;
                     continue;
                 }
 
                 // The spaces before the first other byte; that byte is looked at below.
-                position += (size_t) codec::countTrailingZeros (different) / 8;
+                p += (size_t) codec::countTrailingZeros (different) / 8;
             }
 
-            if (! whitespaceBytes.contains (data[position]))
-                return;
+            if (! whitespaceBytes.contains (data[p]))
+                break;
 
-            ++position;
+            ++p;
         }
+
+        position = p;
     }
 
     /** Skips whitespace, then reads a non-empty token and the whitespace after it. On failure the
@@ -798,16 +809,18 @@ private:
     bool readToken (Token& token, const ByteSet& ends) noexcept
     {
         skipWhitespace();
-        auto start = position;
+        const auto start = position;
+        auto p = start;
 
-        while (position < length && ! ends.contains (data[position]))
-            ++position;
+        while (p < length && ! ends.contains (data[p]))
+            ++p;
 
-        if (position == start)
+        if (p == start)
             return false;
 
         token.start = data + start;
-        token.size = position - start;
+        token.size = p - start;
+        position = p;
         skipWhitespace();
         return true;
     }
@@ -1041,35 +1054,33 @@ private:
         if (! atByte ('"'))
             return false;
 
-        const auto saved = position;
-        const auto contentStart = ++position;
+        const auto contentStart = position + 1;
+        auto p = contentStart;
         bool hasEscapes = false;
         // The bytes of the string or'ed together: their top bit tells whether any is not ASCII.
         unsigned char allBytes = 0;
 
-        while (position < length && data[position] != '"')
+        while (p < length && data[p] != '"')
         {
-            allBytes |= (unsigned char) data[position];
+            allBytes |= (unsigned char) data[p];
 
-            if (data[position] == '\\')
+            if (data[p] == '\\')
             {
                 hasEscapes = true;
-                ++position;
+                ++p;
 
-                if (position < length)
-                    allBytes |= (unsigned char) data[position];
+                if (p < length)
+                    allBytes |= (unsigned char) data[p];
             }
 
-            ++position;
+            ++p;
         }
 
-        if (position >= length)
-        {
-            position = saved;
+        if (p >= length)
             return false;
-        }
 
-        const auto contentEnd = position;
+        const auto contentEnd = p;
+        position = p;
 
         if (! checkKeptBytes (data + contentStart, contentEnd - contentStart, (allBytes & 0x80) != 0))
             return false;
@@ -1389,13 +1400,16 @@ private:
         // token ends.
         skipWhitespace();
         const auto nameStart = position;
+        auto nameEnd = nameStart;
 
-        while (position < length && variableNameBytes.contains (data[position]))
-            ++position;
+        while (nameEnd < length && variableNameBytes.contains (data[nameEnd]))
+            ++nameEnd;
 
-        if (position > nameStart && (position == length || tokenEnds.contains (data[position])))
+        position = nameEnd;
+
+        if (nameEnd > nameStart && (nameEnd == length || tokenEnds.contains (data[nameEnd])))
         {
-            const Token token { data + nameStart, position - nameStart };
+            const Token token { data + nameStart, nameEnd - nameStart };
             skipWhitespace();
 
             if (atByte ('='))

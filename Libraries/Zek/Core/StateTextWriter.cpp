@@ -468,6 +468,18 @@ struct StateTextWriter::Implementation
             storage[used++] = c;
         }
 
+        /** Appends the first numBytes (at most 64) of the 64 bytes at bytes, with one copy of all 64. */
+        void appendFromBlock64 (const char* bytes, size_t numBytes)
+        {
+            jassert (numBytes <= 64);
+
+            if (capacity - used < 64)
+                grow (used + 64);
+
+            std::memcpy (storage.get() + used, bytes, 64);
+            used += numBytes;
+        }
+
     private:
         std::unique_ptr<char[]> storage;
 
@@ -533,13 +545,21 @@ struct StateTextWriter::Implementation
     struct ExpressionText
     {
         juce::String text;
+        const char* bytes = nullptr;
         size_t numBytes = 0, numCharacters = 0;
     };
 
     mutable std::unordered_map<const ClassExpression*, ExpressionText> expressionTexts;
-    // The last one asked for: runs of States of one class find it without a lookup (map entries stay put).
-    mutable const ClassExpression* lastExpression = nullptr;
-    mutable const ExpressionText* lastExpressionText = nullptr;
+    // The texts met last, by the expression's address, in front of the map (map entries stay put):
+    // a document's classes are few, and most States have one.
+    struct ExpressionSlot
+    {
+        const ClassExpression* expression = nullptr;
+        const ExpressionText* text = nullptr;
+    };
+
+    static constexpr int expressionSlotBits = 8;
+    mutable ExpressionSlot expressionSlots[1 << expressionSlotBits];
 
     struct Piece;
 
@@ -553,7 +573,8 @@ struct StateTextWriter::Implementation
     };
 
     std::unique_ptr<NameWidth[]> nameWidths;
-    static constexpr size_t numNameWidths = 256;
+    static constexpr int nameWidthBits = 10;
+    static constexpr size_t numNameWidths = (size_t) 1 << nameWidthBits;
 
     /** The bytes and characters of a name's text. */
     const NameWidth& getNameWidth (const char* text);
@@ -689,11 +710,12 @@ void StateTextWriter::Implementation::emitPendingNewline()
     const auto numSpaces = (size_t) (2 * indent);
 
     // The line break and the usual indentations in one copy.
-    static constexpr char lineStart[] = "\n                                                              ";
+    static constexpr char lineStart[64] = "\n                                                              ";
+    static_assert (sizeof (lineStart) == 64);
 
     if (numSpaces < sizeof (lineStart) - 1)
     {
-        pending.append (lineStart, numSpaces + 1);
+        pending.appendFromBlock64 (lineStart, numSpaces + 1);
     }
     else
     {
@@ -729,7 +751,7 @@ void StateTextWriter::Implementation::write (const juce::String& text)
 void StateTextWriter::Implementation::writeText (const juce::String& text)
 {
     // Bytes and characters counted in one pass (characters as UTF-8 lead bytes).
-    const auto* bytes = text.toRawUTF8();
+    const auto* bytes = text.getCharPointer().getAddress();
     const auto counts = countText (bytes);
     writeBytes (bytes, counts.numBytes, counts.numCharacters);
 }
@@ -739,8 +761,7 @@ forcedinline const StateTextWriter::Implementation::NameWidth& StateTextWriter::
     if (nameWidths == nullptr)
         nameWidths.reset (new NameWidth[numNameWidths]);
 
-    const auto address = reinterpret_cast<std::uintptr_t> (text);
-    auto& slot = nameWidths[((address >> 4) ^ (address >> 12)) & (numNameWidths - 1)];
+    auto& slot = nameWidths[codec::fibonacciSlot ((juce::uint64) reinterpret_cast<std::uintptr_t> (text), nameWidthBits)];
 
     if (slot.text != text)
     {
@@ -755,15 +776,17 @@ forcedinline const StateTextWriter::Implementation::NameWidth& StateTextWriter::
 
 void StateTextWriter::Implementation::writeName (const juce::String& name)
 {
-    const auto* text = name.toRawUTF8();
+    const auto* text = name.getCharPointer().getAddress();
     const auto& width = getNameWidth (text);
     writeBytes (text, width.numBytes, width.numCharacters);
 }
 
 const StateTextWriter::Implementation::ExpressionText& StateTextWriter::Implementation::getExpressionText (const ClassExpression& expression) const
 {
-    if (lastExpression == &expression)
-        return *lastExpressionText;
+    auto& slot = expressionSlots[codec::fibonacciSlot ((juce::uint64) reinterpret_cast<std::uintptr_t> (&expression), expressionSlotBits)];
+
+    if (slot.expression == &expression)
+        return *slot.text;
 
     auto found = expressionTexts.find (&expression);
 
@@ -771,13 +794,13 @@ const StateTextWriter::Implementation::ExpressionText& StateTextWriter::Implemen
     {
         ExpressionText made;
         made.text = expression.toString();
+        made.bytes = made.text.getCharPointer().getAddress();
         made.numBytes = made.text.getNumBytesAsUTF8();
         made.numCharacters = (size_t) made.text.length();
         found = expressionTexts.emplace (&expression, std::move (made)).first;
     }
 
-    lastExpression = &expression;
-    lastExpressionText = &found->second;
+    slot = { &expression, &found->second };
     return found->second;
 }
 
@@ -806,7 +829,7 @@ void StateTextWriter::Implementation::getValueText (const State& state, Piece& p
             else
             {
                 otherText = state.toShortString (1);
-                piece.data = otherText.toRawUTF8();
+                piece.data = otherText.getCharPointer().getAddress();
                 piece.numBytes = otherText.getNumBytesAsUTF8();
                 piece.numCharacters = (size_t) otherText.length();
             }
@@ -880,7 +903,7 @@ void StateTextWriter::Implementation::getValueText (const State& state, Piece& p
             if (auto* expression = state.getClassExpressionValue())
             {
                 const auto& text = getExpressionText (*expression);
-                piece.data = text.text.toRawUTF8();
+                piece.data = text.bytes;
                 piece.numBytes = text.numBytes;
                 piece.numCharacters = text.numCharacters;
             }
@@ -912,6 +935,30 @@ void StateTextWriter::Implementation::writeState (const State& state)
 
 void StateTextWriter::Implementation::writeStateInLayout (const State& state)
 {
+    // A State with neither a list nor an owned child below it is written alike on one line or not:
+    // no one-line decision is made for it, and its text is taken from a try that made it.
+    if (state.getType() != State::Type::variables && state.getType() != State::Type::ownedPointer)
+    {
+        if (! isOnOneLine())
+        {
+            if (const auto* found = takeKnown (state); found != nullptr && found->finished)
+            {
+                emitPendingNewline();
+                pending.append (knownText.data() + found->offset, found->numBytes);
+                column += found->numCharacters;
+
+                if (pending.size() >= blockSize)
+                    flushText();
+
+                return;
+            }
+        }
+
+        writeHeader (state);
+        writeValueInLayout (state);
+        return;
+    }
+
     bool oneLine = true;
     FailedTry failed;
 
@@ -1013,7 +1060,7 @@ void StateTextWriter::Implementation::writeHeader (const State& state)
     {
         writeAscii ("'");
         const auto& text = getExpressionText (*expression);
-        writeBytes (text.text.toRawUTF8(), text.numBytes, text.numCharacters);
+        writeBytes (text.bytes, text.numBytes, text.numCharacters);
         writeAscii (" ");
     }
 
@@ -1148,7 +1195,7 @@ bool StateTextWriter::Implementation::renderOneLine (const State& state, juce::u
         const auto& text = getExpressionText (*expression);
         const auto length = text.numCharacters;
         pending.push_back ('\'');
-        add (text.text.toRawUTF8(), text.numBytes, length + 2, length + 2);
+        add (text.bytes, text.numBytes, length + 2, length + 2);
         pending.push_back (' ');
     }
 
