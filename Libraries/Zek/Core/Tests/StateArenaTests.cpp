@@ -329,14 +329,16 @@ TEST_F (CoreStateArena, TextChunksGiveBackEveryByteInOrderAndASecondTextTakesThe
         EXPECT_TRUE (copied == expected);
     }
 
-    // toText makes a large text in such chunks: once they are back in the pool, the same text made
-    // again takes no new memory from the system.
+    // toText makes a large text in such chunks and gives them back: the same text made again takes
+    // no new memory from the system, and the pool keeps as much as before.
     const auto tree = largeTree (20000);
     const auto first = tree->toText();
     ASSERT_GT (first.getNumBytesAsUTF8(), (size_t) 256 * 1024);
     const auto taken = StateArena::getNumBytesTakenFromSystem();
+    const auto kept = StateArena::getNumKeptBytes();
     EXPECT_EQ (tree->toText(), first);
     EXPECT_EQ (StateArena::getNumBytesTakenFromSystem(), taken);
+    EXPECT_EQ (StateArena::getNumKeptBytes(), kept);
 }
 
 TEST_F (CoreStateArena, KeptMemoryGoesBackToTheSystemOnDemandAndBeyondItsLimit)
