@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <new>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -352,8 +353,15 @@ namespace
 
         bool write (const void* data, size_t numBytes) override
         {
-            return chunks.append (data, numBytes);
+            if (chunks.append (data, numBytes))
+                return true;
+
+            outOfMemory = true;
+            return false;
         }
+
+        /** True once the system had no memory left for a part of the text. */
+        bool ranOutOfMemory() const noexcept    { return outOfMemory; }
 
         juce::String toString() const
         {
@@ -374,6 +382,7 @@ namespace
 
     private:
         StateArena::TextChunks chunks;
+        bool outOfMemory = false;
     };
 
     /** Counts the bytes written to it and keeps none: toText drops the buffer bytes but still needs
@@ -1455,6 +1464,12 @@ juce::String State::toText() const
     TextCollector text;
     CountingOutputStream side;
     writeToTextStreams (text, side);
+
+    // A text that lost a part for want of memory is no text: the failure is the one that any other
+    // allocation of the text reports.
+    if (text.ranOutOfMemory())
+        throw std::bad_alloc();
+
     return text.toString();
 }
 
