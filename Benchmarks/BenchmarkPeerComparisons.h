@@ -105,18 +105,35 @@ inline Comparison readBinaryAgainstMessagePack (benchmark::State& state, const j
     return comparison;
 }
 
+/** Which way the State text reaches the reader: a juce::String in memory (State::readFromText), or
+    the same bytes through a stream (State::readFromTextStream on a juce::MemoryInputStream). */
+enum class TextDoor { memory, stream };
+
 /** Reads the text, against RapidJSON parsing the JSON form of the same document; both trees are
     released outside the timed part. Returns the comparison (its ratio and the page faults of each read). */
 inline Comparison readTextAgainstJson (benchmark::State& state, const juce::String& text, const juce::String& documentName,
-                                 const std::string& json)
+                                       const std::string& json, TextDoor door = TextDoor::memory)
 {
     Comparison comparison;
+    const auto* bytes = text.toRawUTF8();
+    const auto numBytes = text.getNumBytesAsUTF8();
 
     for (auto _ : state)
     {
         ToStringExecutionContext context;
         StatePtr back;
-        const auto stateSeconds = comparison.time ([&] { back = State::readFromText (context, text, documentName); });
+        const auto stateSeconds = comparison.time ([&]
+        {
+            if (door == TextDoor::memory)
+            {
+                back = State::readFromText (context, text, documentName);
+            }
+            else
+            {
+                juce::MemoryInputStream in (bytes, numBytes, false);
+                back = StatePtr (State::readFromTextStream (context, in, documentName).release());
+            }
+        });
         const auto stateFaults = comparison.getLastFaults();
 
         if (back == nullptr)

@@ -18,14 +18,15 @@ JSON and MessagePack cannot tell a class name or a weak pointer from a string or
 an integer: there they are plain strings and unsigned integers.
 
 The seed is STATE_DOCUMENT_SEED from the environment (20261213 without it). The
-benchmark also reads a second document of a seed of its own, so that no figure
-holds for one document only: the build records both seeds in a file (rewritten
-only when they change, so that a new seed makes the documents again) and makes
-both documents from it.
+benchmark also reads two more documents of seeds of its own (4242 and 777, or
+the default seed in place of one that STATE_DOCUMENT_SEED already names), so
+that no figure holds for one document only: the build records the three seeds
+in a file (rewritten only when they change, so that a new seed makes the
+documents again) and makes the documents from it.
 
 Usage: GenerateStateDocument.py OUT_DIR
        GenerateStateDocument.py --record-seeds SEEDS_FILE
-       GenerateStateDocument.py --from-seeds SEEDS_FILE OUT_DIR SECOND_OUT_DIR
+       GenerateStateDocument.py --from-seeds SEEDS_FILE OUT_DIR OTHER_OUT_DIR...
 """
 import json
 import os
@@ -33,7 +34,7 @@ import struct
 import sys
 
 DEFAULT_SEED = 20261213
-SECOND_SEEDS = (4242, 777)                            # the second document's: the first that differs
+OTHER_SEEDS = (4242, 777, DEFAULT_SEED)              # the other documents': the first two that differ
 LEVELS = [1, 10, 40, 160, 640, 2560, 10240, 40960]   # nodes per depth (10 x 4^(d-2)): ~10 MB of JSON
 MAX_NESTED = 10                                       # at least 1 scalar entry stays
 M64 = (1 << 64) - 1
@@ -356,13 +357,16 @@ def build_seed():
     return seed
 
 
-def both_seeds():
+NUM_DOCUMENTS = 3
+
+
+def all_seeds():
     first = build_seed()
-    return first, next(s for s in SECOND_SEEDS if s != first)
+    return [first] + [s for s in OTHER_SEEDS if s != first][:NUM_DOCUMENTS - 1]
 
 
 def record_seeds(path):
-    text = "%d\n%d\n" % both_seeds()
+    text = "".join("%d\n" % seed for seed in all_seeds())
     try:
         with open(path) as f:
             if f.read() == text:
@@ -377,8 +381,8 @@ def record_seeds(path):
 def read_seeds(path):
     with open(path) as f:
         seeds = [int(line) for line in f.read().split()]
-    if len(seeds) != 2:
-        sys.exit("%s must hold two seeds" % path)
+    if len(seeds) != NUM_DOCUMENTS:
+        sys.exit("%s must hold %d seeds" % (path, NUM_DOCUMENTS))
     return seeds
 
 
@@ -415,7 +419,7 @@ def main():
     args = sys.argv[1:]
     if len(args) == 2 and args[0] == "--record-seeds":
         record_seeds(args[1])
-    elif len(args) == 4 and args[0] == "--from-seeds":
+    elif len(args) == 2 + NUM_DOCUMENTS and args[0] == "--from-seeds":
         for seed, out_dir in zip(read_seeds(args[1]), args[2:]):
             write_document(seed, out_dir)
     elif len(args) == 1 and not args[0].startswith("--"):

@@ -1,14 +1,18 @@
-// The State syntaxes on two documents, irregular where the show document repeats one shape: eight
+// The State syntaxes on three documents, irregular where the show document repeats one shape: eight
 // levels of nodes with 3 to 12 entries drawn from about 110 names in varying order, 34 classes and
 // templates, weak pointers and plain structs. GenerateStateDocument.py makes them at build time in every
-// syntax (deterministic): the first of the seed STATE_DOCUMENT_SEED picks, the second of a seed of its
+// syntax (deterministic): the first of the seed STATE_DOCUMENT_SEED picks, the others of seeds of its
 // own, so that nothing here shapes them and no figure holds for one document only.
 // Each operation alternates with its peer on the same tree in the same run ("ratio" is State time /
 // peer time): the binary syntax against MessagePack (msgpack-cxx), the text syntax against JSON
 // (RapidJSON). The reads run in this long-lived process again and again, with the allocator as every
 // program gets it (and report the page faults of each read), and once in fresh processes, each given
 // the input in memory before its one timed read. The binary read also reports its peak memory per input
-// byte. The ratios of both documents are printed side by side at the end.
+// byte. The text is read from memory (a juce::String) and from a stream of the same bytes, and written
+// into a stream and by toText, the steps of each kind timed in turn with RapidJSON in one loop: their
+// ratios are of median times, per document and per byte (the State text is longer than the JSON of
+// the same tree: its layout is the format's). The ratios of the documents are printed side by side at
+// the end.
 
 #include "BenchmarkHeapCounting.h"
 #include "BenchmarkPeerComparisons.h"
@@ -20,22 +24,28 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstring>
+#include <functional>
+#include <memory>
 #include <vector>
 
 namespace
 {
 
-constexpr int numDocuments = 2;
-const char* const documentFolders[numDocuments] = { ZEK_GENERATED_DOCUMENT_DIR, ZEK_SECOND_GENERATED_DOCUMENT_DIR };
+constexpr int numDocuments = 3;
+const char* const documentFolders[numDocuments] = { ZEK_GENERATED_DOCUMENT_DIR, ZEK_SECOND_GENERATED_DOCUMENT_DIR,
+                                                    ZEK_THIRD_GENERATED_DOCUMENT_DIR };
 
 /** The generated files, and the trees read from them once. */
 struct GeneratedDocument
 {
     juce::String seed;
     juce::MemoryBlock binary, messagePack;
+    // The text as a juce::String, and its bytes as the file holds them (read through a stream).
     juce::String text;
+    juce::MemoryBlock textBytes;
     std::string json;
     // Read from the text and from the binary form: the generator writes the text's reals with 12
     // decimals and the binary form's exactly, so the two trees differ in their last bits.
@@ -74,12 +84,23 @@ GeneratedDocument loadDocument (const juce::File& folder)
     }
 
     d.text = folder.getChildFile ("doc.state").loadFileAsString();
+    folder.getChildFile ("doc.state").loadFileAsData (d.textBytes);
     zek::ToStringExecutionContext context;
     d.tree = zek::State::readFromText (context, d.text, "Generated document");
 
     if (d.tree == nullptr)
     {
         d.problem = "the generated text does not read: " + context.getText().substring (0, 400);
+        return d;
+    }
+
+    // Both doors of the text reader read the same tree.
+    juce::MemoryInputStream textStream (d.textBytes, false);
+    const auto streamTree = zek::State::readFromTextStream (context, textStream, "Generated document");
+
+    if (streamTree == nullptr || ! streamTree->equals (*d.tree))
+    {
+        d.problem = "the generated text does not read from a stream as from memory: " + context.getText().substring (0, 400);
         return d;
     }
 
@@ -137,7 +158,11 @@ const GeneratedDocument* getDocumentOrSkip (benchmark::State& state, int index)
 /** What the summary at the end shows for one document (a negative figure: not measured). */
 struct Figures
 {
-    double binaryRatio = -1.0, textRatio = -1.0, firstBinaryRatio = -1.0, firstTextRatio = -1.0;
+    double binaryRatio = -1.0, firstBinaryRatio = -1.0, firstTextRatio = -1.0;
+    // The text steps against RapidJSON, per document and per byte, and against each other.
+    double memoryReadRatio = -1.0, streamReadRatio = -1.0, writeRatio = -1.0, toTextRatio = -1.0;
+    double memoryReadRatioPerByte = -1.0, streamReadRatioPerByte = -1.0, writeRatioPerByte = -1.0, toTextRatioPerByte = -1.0;
+    double memoryOverStream = -1.0, toTextOverWrite = -1.0;
     double binaryFaults = -1.0, messagePackFaults = -1.0, textFaults = -1.0, jsonFaults = -1.0;
     double firstBinaryFaults = -1.0, firstMessagePackFaults = -1.0, firstTextFaults = -1.0, firstJsonFaults = -1.0;
     double peakMemoryPerInputByte = -1.0;
@@ -339,8 +364,55 @@ void writeBinaryGenerated (benchmark::State& state, int index)
     state.SetBytesProcessed (state.iterations() * (juce::int64) document->binary.getSize());
 }
 
-/** Reads the text form, against RapidJSON parsing the JSON form; both trees are released outside the
-    timed part. */
+//==============================================================================
+/** Steps timed in turn, each once per iteration of a benchmark, beginning one step further at each
+    iteration so that no step always runs first (with the caches as the previous iteration left them);
+    keeps every time. */
+template <size_t numSteps>
+class StepsInTurn
+{
+public:
+    using Step = std::function<double()>;
+
+    /** Runs every step once. Each returns its time in seconds, or a negative one when it failed: the
+        turn then stops and false is returned. */
+    bool run (const std::array<Step, numSteps>& steps)
+    {
+        for (size_t k = 0; k < numSteps; ++k)
+        {
+            const auto i = (first + k) % numSteps;
+            const auto seconds = steps[i]();
+
+            if (seconds < 0.0)
+                return false;
+
+            samples[i].push_back (seconds);
+        }
+
+        first = (first + 1) % numSteps;
+        return true;
+    }
+
+    double last (size_t step) const           { return samples[step].back(); }
+    double median (size_t step) const         { return zek::benchmarks::median (samples[step]); }
+
+    /** The median time of a step over the median time of another. */
+    double ratio (size_t step, size_t reference) const
+    {
+        const auto referenceMedian = median (reference);
+        return referenceMedian > 0.0 ? median (step) / referenceMedian : 0.0;
+    }
+
+private:
+    std::array<std::vector<double>, numSteps> samples;
+    size_t first = 0;
+};
+
+/** Reads the text from memory (State::readFromText on a juce::String) and from a stream of the same
+    bytes (State::readFromTextStream on a juce::MemoryInputStream), in turn with RapidJSON parsing the
+    JSON form; every tree is released outside the timed parts. The iteration time is the read from
+    memory; "ratio" is its median over RapidJSON's, "stream_ratio" the stream's, "memory_over_stream"
+    the one read over the other, and the "per_byte" ratios count the time per byte of each input. */
 void readTextGenerated (benchmark::State& state, int index)
 {
     const auto* document = getDocumentOrSkip (state, index);
@@ -348,15 +420,76 @@ void readTextGenerated (benchmark::State& state, int index)
     if (document == nullptr)
         return;
 
-    const auto comparison = zek::benchmarks::readTextAgainstJson (state, document->text, "Generated document", document->json);
-    state.SetBytesProcessed (state.iterations() * (juce::int64) document->text.getNumBytesAsUTF8());
-    figures[index].textRatio = comparison.getRatio();
-    figures[index].textFaults = comparison.getStateFaults();
-    figures[index].jsonFaults = comparison.getPeerFaults();
+    enum { fromMemory, fromStream, rapidJson, numSteps };
+    StepsInTurn<numSteps> steps;
+    zek::benchmarks::Comparison timer;
+    std::vector<double> memoryFaults, jsonFaults;
+    juce::String problem;
+
+    for (auto _ : state)
+    {
+        zek::ToStringExecutionContext context;
+        zek::StatePtr memoryTree;
+        std::unique_ptr<zek::State> streamTree;
+        rapidjson::Document peerTree;
+
+        const bool ran = steps.run ({
+            [&]
+            {
+                const auto seconds = timer.time ([&] { memoryTree = zek::State::readFromText (context, document->text, "Generated document"); });
+                memoryFaults.push_back ((double) timer.getLastFaults());
+                return memoryTree != nullptr ? seconds : -1.0;
+            },
+            [&]
+            {
+                const auto seconds = timer.time ([&]
+                {
+                    juce::MemoryInputStream in (document->textBytes, false);
+                    streamTree = zek::State::readFromTextStream (context, in, "Generated document");
+                });
+
+                return streamTree != nullptr ? seconds : -1.0;
+            },
+            [&]
+            {
+                const auto seconds = timer.time ([&] { peerTree.Parse (document->json.data(), document->json.size()); });
+                jsonFaults.push_back ((double) timer.getLastFaults());
+                return peerTree.HasParseError() ? -1.0 : seconds;
+            } });
+
+        if (! ran)
+        {
+            problem = "a text read failed: " + context.getText().substring (0, 400);
+            state.SkipWithError (problem.toRawUTF8());
+            break;
+        }
+
+        state.SetIterationTime (steps.last (fromMemory));
+    }
+
+    if (problem.isNotEmpty())
+        return;
+
+    const auto bytesRatio = (double) document->json.size() / (double) document->textBytes.getSize();
+    auto& f = figures[index];
+    f.memoryReadRatio = state.counters["ratio"] = steps.ratio (fromMemory, rapidJson);
+    f.streamReadRatio = state.counters["stream_ratio"] = steps.ratio (fromStream, rapidJson);
+    f.memoryOverStream = state.counters["memory_over_stream"] = steps.ratio (fromMemory, fromStream);
+    f.memoryReadRatioPerByte = state.counters["per_byte_ratio"] = f.memoryReadRatio * bytesRatio;
+    f.streamReadRatioPerByte = state.counters["stream_per_byte_ratio"] = f.streamReadRatio * bytesRatio;
+    state.counters["memory_ms"] = 1000.0 * steps.median (fromMemory);
+    state.counters["stream_ms"] = 1000.0 * steps.median (fromStream);
+    state.counters["rapidjson_ms"] = 1000.0 * steps.median (rapidJson);
+    f.textFaults = state.counters["state_faults"] = zek::benchmarks::median (memoryFaults);
+    f.jsonFaults = state.counters["rapidjson_faults"] = zek::benchmarks::median (jsonFaults);
+    state.SetBytesProcessed (state.iterations() * (juce::int64) document->textBytes.getSize());
 }
 
-/** Writes the pretty text into memory that is already large enough, against RapidJSON writing the
-    parsed JSON tree into a buffer that keeps its memory. */
+/** Writes the pretty text into a stream whose memory is already large enough (writeToTextStreams) and
+    makes it by toText, in turn with RapidJSON writing the parsed JSON tree into a buffer that keeps its
+    memory; each text made is released outside the timed parts. The iteration time is the write into the
+    stream; "ratio" is its median over RapidJSON's, "toText_ratio" toText's, "toText_over_write" the one
+    over the other, and the "per_byte" ratios count the time per byte of each text written. */
 void writeTextGenerated (benchmark::State& state, int index)
 {
     const auto* document = getDocumentOrSkip (state, index);
@@ -364,8 +497,84 @@ void writeTextGenerated (benchmark::State& state, int index)
     if (document == nullptr)
         return;
 
-    const auto numBytes = zek::benchmarks::writeTextAgainstJson (state, *document->tree, document->json);
-    state.SetBytesProcessed (state.iterations() * numBytes);
+    const auto& tree = *document->tree;
+    juce::MemoryOutputStream text, side;
+    tree.writeToTextStreams (text, side);
+    const auto numBytes = text.getDataSize();
+    text.preallocate (numBytes + 4096);
+
+    rapidjson::Document peerTree;
+    peerTree.Parse (document->json.data(), document->json.size());
+    rapidjson::StringBuffer peerOut (nullptr, document->json.size() + 4096);
+
+    enum { intoStream, toText, rapidJson, numSteps };
+    StepsInTurn<numSteps> steps;
+    zek::benchmarks::Comparison timer;
+    juce::String problem;
+
+    for (auto _ : state)
+    {
+        juce::String made;
+
+        const bool ran = steps.run ({
+            [&]
+            {
+                bool written = false;
+                const auto seconds = timer.time ([&]
+                {
+                    text.reset();
+                    side.reset();
+                    written = tree.writeToTextStreams (text, side);
+                    benchmark::DoNotOptimize (text.getData());
+                });
+
+                return written && text.getDataSize() == numBytes ? seconds : -1.0;
+            },
+            [&]
+            {
+                const auto seconds = timer.time ([&]
+                {
+                    made = tree.toText();
+                    benchmark::DoNotOptimize (made.toRawUTF8());
+                });
+
+                return made.getNumBytesAsUTF8() == numBytes ? seconds : -1.0;
+            },
+            [&]
+            {
+                return timer.time ([&]
+                {
+                    peerOut.Clear();
+                    rapidjson::Writer<rapidjson::StringBuffer> writer (peerOut);
+                    peerTree.Accept (writer);
+                    benchmark::DoNotOptimize (peerOut.GetString());
+                });
+            } });
+
+        if (! ran)
+        {
+            problem = "a text write failed or wrote another text than the first";
+            state.SkipWithError (problem.toRawUTF8());
+            break;
+        }
+
+        state.SetIterationTime (steps.last (intoStream));
+    }
+
+    if (problem.isNotEmpty())
+        return;
+
+    const auto bytesRatio = (double) peerOut.GetSize() / (double) numBytes;
+    auto& f = figures[index];
+    f.writeRatio = state.counters["ratio"] = steps.ratio (intoStream, rapidJson);
+    f.toTextRatio = state.counters["toText_ratio"] = steps.ratio (toText, rapidJson);
+    f.toTextOverWrite = state.counters["toText_over_write"] = steps.ratio (toText, intoStream);
+    f.writeRatioPerByte = state.counters["per_byte_ratio"] = f.writeRatio * bytesRatio;
+    f.toTextRatioPerByte = state.counters["toText_per_byte_ratio"] = f.toTextRatio * bytesRatio;
+    state.counters["stream_ms"] = 1000.0 * steps.median (intoStream);
+    state.counters["toText_ms"] = 1000.0 * steps.median (toText);
+    state.counters["rapidjson_ms"] = 1000.0 * steps.median (rapidJson);
+    state.SetBytesProcessed (state.iterations() * (juce::int64) numBytes);
 }
 
 /** The binary read as the first of a fresh process, against MessagePack's in another. */
@@ -388,7 +597,7 @@ void firstReadTextGenerated (benchmark::State& state, int index)
 }
 
 //==============================================================================
-/** The benchmarks of both documents, one after the other for each operation. */
+/** The benchmarks of every document, one after the other for each operation. */
 void registerBenchmarks()
 {
     using Function = void (*) (benchmark::State&, int);
@@ -424,7 +633,7 @@ void registerBenchmarks()
                 ->Unit (benchmark::kMillisecond)->UseManualTime()->Iterations (zek::benchmarks::iterations (9));
 }
 
-/** Prints the figures of both documents side by side, with their spread. */
+/** Prints the figures of the documents side by side, with their spread. */
 void printSummary()
 {
     const auto cell = [] (double value, const char* format)
@@ -434,8 +643,9 @@ void printSummary()
         return std::string (value < 0.0 ? "-" : text);
     };
 
-    std::printf ("\nState reads of the generated documents, State time / peer time (binary: msgpack-cxx, text: RapidJSON)\n");
-    std::printf ("%-44s", "");
+    std::printf ("\nState syntaxes on the generated documents, State time / peer time (binary: msgpack-cxx, text: RapidJSON;\n"
+                 "the text steps: medians of runs in turn, per document and per byte of each one's text)\n");
+    std::printf ("%-48s", "");
 
     for (int i = 0; i < numDocuments; ++i)
         std::printf ("%16s", ("seed " + getGeneratedDocument (i).seed.toStdString()).c_str());
@@ -444,7 +654,7 @@ void printSummary()
 
     const auto row = [&] (const char* title, double Figures::* figure, const char* format, bool withSpread)
     {
-        std::printf ("%-44s", title);
+        std::printf ("%-48s", title);
         double low = 0.0, high = 0.0;
         bool all = true;
 
@@ -470,7 +680,16 @@ void printSummary()
 
     const Row rows[] = {
         { "repeated binary read", &Figures::binaryRatio, "%.3f", true },
-        { "repeated text read", &Figures::textRatio, "%.3f", true },
+        { "text read from memory (readFromText)", &Figures::memoryReadRatio, "%.3f", true },
+        { "  per byte", &Figures::memoryReadRatioPerByte, "%.3f", true },
+        { "text read from a stream (readFromTextStream)", &Figures::streamReadRatio, "%.3f", true },
+        { "  per byte", &Figures::streamReadRatioPerByte, "%.3f", true },
+        { "text write into a stream (writeToTextStreams)", &Figures::writeRatio, "%.3f", true },
+        { "  per byte", &Figures::writeRatioPerByte, "%.3f", true },
+        { "toText", &Figures::toTextRatio, "%.3f", true },
+        { "  per byte", &Figures::toTextRatioPerByte, "%.3f", true },
+        { "read from memory / read from a stream", &Figures::memoryOverStream, "%.3f", true },
+        { "toText / write into a stream", &Figures::toTextOverWrite, "%.3f", true },
         { "first binary read of a fresh process", &Figures::firstBinaryRatio, "%.3f", true },
         { "first text read of a fresh process", &Figures::firstTextRatio, "%.3f", true },
         { "page faults per repeated binary read", &Figures::binaryFaults, "%.0f", false },

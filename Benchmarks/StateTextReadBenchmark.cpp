@@ -1,7 +1,7 @@
 // Throughput of the State text reader on a large document shaped like a saved show: nested variables,
 // strings with escapes, integers, reals, uids, versions, class prefixes and class-expression values,
-// against RapidJSON parsing the same document as JSON in the same run ("ratio" is State time / RapidJSON
-// time).
+// read from a juce::String and from a stream of the same bytes, against RapidJSON parsing the same
+// document as JSON in the same run ("ratio" is State time / RapidJSON time).
 
 #include "BenchmarkStatistics.h"
 #include "BenchmarkPeerComparisons.h"
@@ -35,6 +35,21 @@ void readFromText (benchmark::State& state)
     state.counters["jsonBytes"] = (double) json.size();
 }
 
+/** Reads the same bytes through a stream (a juce::MemoryInputStream), against RapidJSON as above. */
+void readFromTextStream (benchmark::State& state)
+{
+    const auto& document = getDocument();
+    const auto numBytes = (juce::int64) document.getNumBytesAsUTF8();
+    auto* tree = zek::benchmarks::getDocumentTreeOrSkip (state);
+
+    if (tree == nullptr)
+        return;
+
+    const auto& json = zek::benchmarks::getJsonDocument (*tree);
+    zek::benchmarks::readTextAgainstJson (state, document, "Benchmark document", json, zek::benchmarks::TextDoor::stream);
+    state.SetBytesProcessed (state.iterations() * numBytes);
+}
+
 /** Reads the document and releases the tree, as a loader that only inspects it would. */
 void readAndReleaseFromText (benchmark::State& state)
 {
@@ -59,6 +74,7 @@ void readAndReleaseFromText (benchmark::State& state)
 }
 
 BENCHMARK (readFromText)->Unit (benchmark::kMillisecond)->UseManualTime()->MinTime (zek::benchmarks::minTime (2.0));
+BENCHMARK (readFromTextStream)->Unit (benchmark::kMillisecond)->UseManualTime()->MinTime (zek::benchmarks::minTime (2.0));
 BENCHMARK (readAndReleaseFromText)->Unit (benchmark::kMillisecond)->MinTime (zek::benchmarks::minTime (2.0));
 
 } // namespace

@@ -1,6 +1,7 @@
 // Throughput of the pretty State text writer, and of saving a State file safely, on the tree of the
 // benchmark document (about 10 MB of text). The writer is measured against RapidJSON writing the same
-// document as JSON in the same run ("ratio" is State time / RapidJSON time).
+// document as JSON in the same run ("ratio" is State time / RapidJSON time), and toText against the
+// writer writing into a stream.
 
 #include "BenchmarkStatistics.h"
 #include "BenchmarkPeerComparisons.h"
@@ -26,7 +27,9 @@ void writeText (benchmark::State& state)
     state.counters["textBytes"] = (double) numBytes;
 }
 
-/** toText: the writer, with the text's memory grown from 32 bytes and the text made from it. */
+/** toText (the text made in memory of its own, then a juce::String), against the same writer writing
+    into a stream whose memory is already large enough ("ratio" is toText time / stream time); each text
+    made is released outside the timed part. */
 void toText (benchmark::State& state)
 {
     auto* tree = zek::benchmarks::getDocumentTreeOrSkip (state);
@@ -34,16 +37,41 @@ void toText (benchmark::State& state)
     if (tree == nullptr)
         return;
 
-    juce::int64 numBytes = 0;
+    juce::MemoryOutputStream stream, side;
+    tree->writeToTextStreams (stream, side);
+    const auto numBytes = stream.getDataSize();
+    stream.preallocate (numBytes + 4096);
+    zek::benchmarks::Comparison comparison;
 
     for (auto _ : state)
     {
-        const auto text = tree->toText();
-        numBytes = (juce::int64) text.getNumBytesAsUTF8();
-        benchmark::DoNotOptimize (text.toRawUTF8());
+        juce::String text;
+        const auto toTextSeconds = comparison.time ([&]
+        {
+            text = tree->toText();
+            benchmark::DoNotOptimize (text.toRawUTF8());
+        });
+
+        const auto streamSeconds = comparison.time ([&]
+        {
+            stream.reset();
+            side.reset();
+            tree->writeToTextStreams (stream, side);
+            benchmark::DoNotOptimize (stream.getData());
+        });
+
+        if (stream.getDataSize() != numBytes || text.getNumBytesAsUTF8() != numBytes)
+        {
+            state.SkipWithError ("toText and the stream got different texts");
+            break;
+        }
+
+        comparison.add (toTextSeconds, streamSeconds);
+        state.SetIterationTime (toTextSeconds);
     }
 
-    state.SetBytesProcessed (state.iterations() * numBytes);
+    comparison.report (state, "stream");
+    state.SetBytesProcessed (state.iterations() * (juce::int64) numBytes);
 }
 
 /** A safe save: temporary files written and synced beside the target, then renamed over it. */
@@ -74,7 +102,7 @@ void writeToFile (benchmark::State& state)
 }
 
 BENCHMARK (writeText)->Unit (benchmark::kMillisecond)->UseManualTime()->MinTime (zek::benchmarks::minTime (2.0));
-BENCHMARK (toText)->Unit (benchmark::kMillisecond)->MinTime (zek::benchmarks::minTime (2.0));
+BENCHMARK (toText)->Unit (benchmark::kMillisecond)->UseManualTime()->MinTime (zek::benchmarks::minTime (2.0));
 BENCHMARK (writeToFile)->Unit (benchmark::kMillisecond)->MinTime (zek::benchmarks::minTime (2.0));
 
 } // namespace

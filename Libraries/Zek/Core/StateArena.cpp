@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
+#include <cstring>
 #include <mutex>
 #include <new>
 #include <thread>
@@ -415,6 +416,59 @@ void StateArena::release (const void* block) noexcept
     // acq_rel: the thread that deletes the arena must see every write made to its blocks.
     if (arena->count.fetch_sub (1, std::memory_order_acq_rel) == 1)
         delete arena;
+}
+
+//==============================================================================
+StateArena::TextChunks::~TextChunks()
+{
+    if (first != nullptr)
+        ChunkPool::get().giveBack (first, last, numChunks);
+}
+
+bool StateArena::TextChunks::append (const void* bytes, size_t size)
+{
+    auto* from = static_cast<const char*> (bytes);
+
+    while (size > 0)
+    {
+        if (next == end)
+        {
+            auto* chunk = ChunkPool::get().take();
+
+            if (chunk == nullptr)
+                return false;
+
+            chunk->arena = nullptr;
+            chunk->next = nullptr;
+            (last != nullptr ? last->next : first) = chunk;
+            last = chunk;
+            ++numChunks;
+            next = reinterpret_cast<char*> (chunk) + sizeof (Chunk);
+            end = reinterpret_cast<char*> (chunk) + chunkSize;
+        }
+
+        const auto n = std::min (size, (size_t) (end - next));
+        std::memcpy (next, from, n);
+        next += n;
+        from += n;
+        size -= n;
+        numBytes += n;
+    }
+
+    return true;
+}
+
+void StateArena::TextChunks::copyTo (char* destination) const noexcept
+{
+    auto remaining = numBytes;
+
+    for (auto* chunk = first; chunk != nullptr && remaining > 0; chunk = chunk->next)
+    {
+        const auto n = std::min (remaining, chunkSize - sizeof (Chunk));
+        std::memcpy (destination, reinterpret_cast<const char*> (chunk) + sizeof (Chunk), n);
+        destination += n;
+        remaining -= n;
+    }
 }
 
 bool StateArena::holdsArenaStates (const State& tree)

@@ -26,7 +26,8 @@ namespace zek
     large slabs (huge pages where the system offers them, so that even a first read waits for few
     pages), keeps at most getMaxKeptBytes() of chunks that no arena uses, and gives whole unused slabs
     back beyond that, when asked to (releaseKeptMemory), and once no read has taken or given back a
-    chunk for getIdleReleaseTime() (a thread of its own waits for that while the pool keeps any).
+    chunk for getIdleReleaseTime() (a thread of its own waits for that while the pool keeps any). The
+    large texts that toText makes wait in chunks of the same pool (TextChunks), for the same reason.
 
     Arenas are switched off under AddressSanitizer, so that it sees every use of a released State;
     tests may switch them on (setEnabled) to check the arena's own lifetimes (a chunk kept by the pool is
@@ -68,6 +69,38 @@ public:
     /** How long the pool waits, unused, before it gives its unused slabs back (10 seconds unless set). */
     static int getIdleReleaseTime();
     static void setIdleReleaseTime (int milliseconds);
+
+private:
+    struct Chunk;
+
+public:
+    /** Memory for a large text that a writer makes piece by piece and then copies whole (toText):
+        chunks of the same pool, so that a text made again and again finds its memory already made
+        rather than pages new from the system each time. Used by one thread at a time; its chunks go
+        back to the pool with it. */
+    class TextChunks
+    {
+    public:
+        TextChunks() noexcept = default;
+        ~TextChunks();
+
+        /** Appends numBytes bytes; false when the system has no memory left (the bytes are then in
+            part appended, in part not: the text is to be dropped). */
+        bool append (const void* bytes, size_t numBytes);
+        size_t getNumBytes() const noexcept     { return numBytes; }
+        /** Copies every byte appended, in order, to destination (getNumBytes() bytes). */
+        void copyTo (char* destination) const noexcept;
+
+    private:
+        // The chunks in the order of their bytes, each linked to the next.
+        Chunk* first = nullptr;
+        Chunk* last = nullptr;
+        size_t numChunks = 0, numBytes = 0;
+        char* next = nullptr;
+        char* end = nullptr;
+
+        JUCE_DECLARE_NON_COPYABLE (TextChunks)
+    };
 
 private:
     friend class StateBuilder;

@@ -336,9 +336,21 @@ namespace
 //==============================================================================
 struct StateTextParser::Implementation
 {
+    /** What the bytes are: a text's own bytes, or the raw bytes of a stream, which JUCE reads as
+        Windows-1252 text when they are not UTF-8 as it checks UTF-8. */
+    enum class Bytes { ofText, ofStream };
+
     Implementation (ExecutionContext& c, const juce::String& t, const juce::String& name, juce::InputStream* side)
-        : text (t), streamName (name), data (text.toRawUTF8()), length (std::strlen (data)),
+        : text (t), streamName (name), data (text.toRawUTF8()), length (std::strlen (data)), numBytes (length),
           sideStream (side), context (c)
+    {
+    }
+
+    /** Parses size bytes where they are (up to the first 0 byte among them); they must outlive the parser. */
+    Implementation (ExecutionContext& c, const char* bytes, size_t size, Bytes what, const juce::String& name,
+                    juce::InputStream* side)
+        : streamName (name), data (bytes), length (lengthBeforeZero (bytes, size)), numBytes (size),
+          bytesOfStream (what == Bytes::ofStream), sideStream (side), context (c)
     {
     }
 
@@ -351,8 +363,9 @@ struct StateTextParser::Implementation
     bool parseDocument (State& target)
     {
         // The bytes that the parse keeps (strings and class names) are checked as they are read; the
-        // whole text is checked only when the parse fails (see reportError).
-        bool ok = parseValue (target, 0);
+        // whole text is checked only when the parse fails (see reportError). A parse that went on
+        // after an error (one that unwinds through an alternative) fails all the same.
+        bool ok = parseValue (target, 0) && ! errorReported;
 
         if (ok)
         {
@@ -386,11 +399,21 @@ struct StateTextParser::Implementation
         return position == length ? expression : nullptr;
     }
 
+    /** True when a parse of a stream's bytes failed on bytes that JUCE would not have read as they are:
+        the text that JUCE makes of them is to be parsed instead (nothing was reported). */
+    bool needsDecodedText() const noexcept      { return decodedTextNeeded; }
+
 private:
+    // The text whose bytes are parsed (when they are a text's).
     juce::String text, streamName;
     const char* data;
-    size_t length;
+    // The bytes up to the first 0 byte, and all of them.
+    size_t length, numBytes;
     size_t position = 0;
+    // Bytes of a stream are parsed as they arrived, on the assumption that they are UTF-8, which is
+    // confirmed for every byte that a parse that succeeds keeps (strings and names), and which JUCE's
+    // own check confirms or denies when a parse fails.
+    bool bytesOfStream = false, decodedTextNeeded = false;
     static constexpr size_t notChecked = std::numeric_limits<size_t>::max();
     size_t firstInvalidByte = notChecked;
     static constexpr const char* invalidTextMessage = "Unexpected text that is not valid UTF-8";
@@ -732,10 +755,18 @@ private:
     //==============================================================================
     bool atByte (char c) const noexcept     { return position < length && data[position] == c; }
 
+    // The scans below step through a local copy of the position: a store to the member at every
+    // byte (the compiler cannot tell that the bytes read do not alias it) would cost more than the
+    // test of the byte.
+
     void skipWhitespace() noexcept
     {
-        while (position < length && whitespaceBytes.contains (data[position]))
-            ++position;
+        auto p = position;
+
+        while (p < length && whitespaceBytes.contains (data[p]))
+            ++p;
+
+        position = p;
     }
 
     /** skipWhitespace before an entry of a list or the "}" that closes it. In a written document that
@@ -744,30 +775,33 @@ private:
     void skipLineIndent() noexcept
     {
         constexpr juce::uint64 spaces = 0x2020202020202020ull;
+        auto p = position;
 
-        while (position < length)
+        while (p < length)
         {
-            if (length - position >= 8 && data[position] == ' ')
+            if (length - p >= 8 && data[p] == ' ')
             {
                 juce::uint64 word;
-                std::memcpy (&word, data + position, 8);
+                std::memcpy (&word, data + p, 8);
                 const auto different = juce::ByteOrder::swapIfBigEndian (word) ^ spaces;
 
                 if (different == 0)
                 {
-                    position += 8;
+                    p += 8;
                     continue;
                 }
 
                 // The spaces before the first other byte; that byte is looked at below.
-                position += (size_t) codec::countTrailingZeros (different) / 8;
+                p += (size_t) codec::countTrailingZeros (different) / 8;
             }
 
-            if (! whitespaceBytes.contains (data[position]))
-                return;
+            if (! whitespaceBytes.contains (data[p]))
+                break;
 
-            ++position;
+            ++p;
         }
+
+        position = p;
     }
 
     /** Skips whitespace, then reads a non-empty token and the whitespace after it. On failure the
@@ -775,16 +809,18 @@ private:
     bool readToken (Token& token, const ByteSet& ends) noexcept
     {
         skipWhitespace();
-        auto start = position;
+        const auto start = position;
+        auto p = start;
 
-        while (position < length && ! ends.contains (data[position]))
-            ++position;
+        while (p < length && ! ends.contains (data[p]))
+            ++p;
 
-        if (position == start)
+        if (p == start)
             return false;
 
         token.start = data + start;
-        token.size = position - start;
+        token.size = p - start;
+        position = p;
         skipWhitespace();
         return true;
     }
@@ -1018,35 +1054,33 @@ private:
         if (! atByte ('"'))
             return false;
 
-        const auto saved = position;
-        const auto contentStart = ++position;
+        const auto contentStart = position + 1;
+        auto p = contentStart;
         bool hasEscapes = false;
         // The bytes of the string or'ed together: their top bit tells whether any is not ASCII.
         unsigned char allBytes = 0;
 
-        while (position < length && data[position] != '"')
+        while (p < length && data[p] != '"')
         {
-            allBytes |= (unsigned char) data[position];
+            allBytes |= (unsigned char) data[p];
 
-            if (data[position] == '\\')
+            if (data[p] == '\\')
             {
                 hasEscapes = true;
-                ++position;
+                ++p;
 
-                if (position < length)
-                    allBytes |= (unsigned char) data[position];
+                if (p < length)
+                    allBytes |= (unsigned char) data[p];
             }
 
-            ++position;
+            ++p;
         }
 
-        if (position >= length)
-        {
-            position = saved;
+        if (p >= length)
             return false;
-        }
 
-        const auto contentEnd = position;
+        const auto contentEnd = p;
+        position = p;
 
         if (! checkKeptBytes (data + contentStart, contentEnd - contentStart, (allBytes & 0x80) != 0))
             return false;
@@ -1366,13 +1400,16 @@ private:
         // token ends.
         skipWhitespace();
         const auto nameStart = position;
+        auto nameEnd = nameStart;
 
-        while (position < length && variableNameBytes.contains (data[position]))
-            ++position;
+        while (nameEnd < length && variableNameBytes.contains (data[nameEnd]))
+            ++nameEnd;
 
-        if (position > nameStart && (position == length || tokenEnds.contains (data[position])))
+        position = nameEnd;
+
+        if (nameEnd > nameStart && (nameEnd == length || tokenEnds.contains (data[nameEnd])))
         {
-            const Token token { data + nameStart, position - nameStart };
+            const Token token { data + nameStart, nameEnd - nameStart };
             skipWhitespace();
 
             if (atByte ('='))
@@ -1555,12 +1592,33 @@ private:
     }
 
     //==============================================================================
+    static size_t lengthBeforeZero (const char* bytes, size_t size) noexcept
+    {
+        const auto* zero = size > 0 ? static_cast<const char*> (std::memchr (bytes, 0, size)) : nullptr;
+        return zero != nullptr ? (size_t) (zero - bytes) : size;
+    }
+
+    /** Whether JUCE reads the bytes as the UTF-8 they are (juce::String::createStringFromData), or
+        decodes them as Windows-1252. */
+    bool juceReadsBytesAsUtf8() const noexcept
+    {
+        return juce::CharPointer_UTF8::isValidString (data, (int) std::min (numBytes, (size_t) std::numeric_limits<int>::max()));
+    }
+
     void reportError (const juce::String& message)
     {
         if (errorReported)
             return;
 
         errorReported = true;
+
+        // A parse that succeeds has kept and checked every byte that is not ASCII, so only a parse
+        // that fails needs to know whether the bytes were text at all.
+        if (bytesOfStream && ! juceReadsBytesAsUtf8())
+        {
+            decodedTextNeeded = true;
+            return;
+        }
 
         // A text that is not well-formed UTF-8 is refused as such, at its first bad byte, whatever
         // else the parse found wrong with it (and wherever that was).
@@ -1641,21 +1699,17 @@ StatePtr State::readFromText (ExecutionContext& context, const juce::String& tex
 
 namespace
 {
-    /** The whole stream as text, decoded as juce::InputStream::readEntireStreamAsString does (UTF-8,
-        byte-order marks recognised), except that a UTF-16 text's surrogate pairs become the characters
-        they stand for. A lone surrogate is kept as it is, for the parser to refuse as malformed text. */
-    juce::String readWholeText (juce::InputStream& stream)
+    bool startsWithUtf16ByteOrderMark (const juce::uint8* bytes, size_t size) noexcept
     {
-        juce::MemoryBlock block;
-        stream.readIntoMemoryBlock (block);
-        const auto* bytes = static_cast<const juce::uint8*> (block.getData());
-        const auto size = block.getSize();
-        const bool littleEndian = size >= 2 && bytes[0] == 0xff && bytes[1] == 0xfe;
-        const bool bigEndian = size >= 2 && bytes[0] == 0xfe && bytes[1] == 0xff;
+        return size >= 2 && ((bytes[0] == 0xff && bytes[1] == 0xfe) || (bytes[0] == 0xfe && bytes[1] == 0xff));
+    }
 
-        if (! (littleEndian || bigEndian))
-            return juce::String::createStringFromData (block.getData(), (int) size);
-
+    /** A UTF-16 text after its byte-order mark, decoded as juce::String::createStringFromData does,
+        except that surrogate pairs become the characters they stand for. A lone surrogate is kept as it
+        is, for the parser to refuse as malformed text. */
+    juce::String decodeUtf16 (const juce::uint8* bytes, size_t size)
+    {
+        const bool littleEndian = bytes[0] == 0xff;
         const auto numUnits = size / 2 - 1;
         auto unitAt = [&] (size_t i) -> juce::uint32
         {
@@ -1689,16 +1743,59 @@ namespace
     }
 }
 
+std::unique_ptr<State> StateTextParser::parseStream (ExecutionContext& context, juce::InputStream& textStream,
+                                                     juce::InputStream* sideStream, const juce::String& streamName)
+{
+    // The rest of the stream, where it is already in memory, else read into memory once.
+    juce::MemoryBlock block;
+    const juce::uint8* bytes = nullptr;
+    size_t size = 0;
+
+    if (auto* memoryStream = dynamic_cast<juce::MemoryInputStream*> (&textStream))
+    {
+        const auto total = memoryStream->getDataSize();
+        const auto position = (size_t) juce::jlimit<juce::int64> (0, (juce::int64) total, memoryStream->getPosition());
+        bytes = static_cast<const juce::uint8*> (memoryStream->getData()) + position;
+        size = total - position;
+        memoryStream->setPosition ((juce::int64) total);
+    }
+    else
+    {
+        textStream.readIntoMemoryBlock (block);
+        bytes = static_cast<const juce::uint8*> (block.getData());
+        size = block.getSize();
+    }
+
+    auto parseText = [&] (const juce::String& text) -> std::unique_ptr<State>
+    {
+        auto result = std::make_unique<State>();
+        return Implementation (context, text, streamName, sideStream).parseDocument (*result) ? std::move (result) : nullptr;
+    };
+
+    if (startsWithUtf16ByteOrderMark (bytes, size))
+        return parseText (decodeUtf16 (bytes, size));
+
+    {
+        const auto skipped = size >= 3 && juce::CharPointer_UTF8::isByteOrderMark (bytes) ? (size_t) 3 : (size_t) 0;
+        Implementation parser (context, reinterpret_cast<const char*> (bytes) + skipped, size - skipped,
+                               Implementation::Bytes::ofStream, streamName, sideStream);
+        auto result = std::make_unique<State>();
+
+        if (parser.parseDocument (*result))
+            return result;
+
+        if (! parser.needsDecodedText())
+            return {};
+    }
+
+    // Bytes that are not UTF-8 (rare): the parse is made again on the text JUCE makes of them.
+    return parseText (juce::String::createStringFromData (bytes, (int) std::min (size, (size_t) std::numeric_limits<int>::max())));
+}
+
 std::unique_ptr<State> State::readFromTextStreams (ExecutionContext& context, juce::InputStream& textStream,
                                                    juce::InputStream* sideStream, const juce::String& streamName)
 {
-    const auto text = readWholeText (textStream);
-    auto result = std::make_unique<State>();
-
-    if (! StateTextParser (context, text, streamName, sideStream).parseDocument (*result))
-        return {};
-
-    return result;
+    return StateTextParser::parseStream (context, textStream, sideStream, streamName);
 }
 
 std::unique_ptr<State> State::readFromTextStream (ExecutionContext& context, juce::InputStream& textStream,

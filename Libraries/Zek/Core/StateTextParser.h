@@ -32,6 +32,13 @@ public:
                      juce::InputStream* sideStream = nullptr);
     ~StateTextParser();
 
+    /** Reads the rest of textStream as one State text, decoded as JUCE decodes a whole stream (UTF-8,
+        byte-order marks recognised, Windows-1252 for bytes that are not UTF-8), without making a text
+        of it first: the bytes are parsed where they are (in the stream's own memory when it is a
+        juce::MemoryInputStream, which is then left at its end). Null after the located error. */
+    static std::unique_ptr<State> parseStream (ExecutionContext& context, juce::InputStream& textStream,
+                                               juce::InputStream* sideStream, const juce::String& streamName);
+
     /** Parses one value and checks that only whitespace follows; an empty handle on failure. */
     StatePtr parseDocument();
 

@@ -2,6 +2,7 @@
 
 #include "Zek/Core/ClassExpression.h"
 #include "Zek/Core/MemoryChecks.h"
+#include "Zek/Core/StateArena.h"
 #include "Zek/Core/StateCodecSupport.h"
 
 #include <algorithm>
@@ -9,6 +10,8 @@
 #include <cstdint>
 #include <cmath>
 #include <cstring>
+#include <memory>
+#include <new>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -338,31 +341,48 @@ namespace
         return "0x" + juce::String::toHexString ((juce::int64) reinterpret_cast<std::uintptr_t> (state.getNativePointer()));
     }
 
-    /** Collects the text of toText in memory that doubles as it grows (a memory stream grows by at
-        most a megabyte at a time, which copies a large text many times over). */
+    /** Collects the text of toText, and makes it at its size in one copy (a memory stream grows by at
+        most a megabyte at a time, and memory that doubles copies a large text again as it grows). The
+        text waits in chunks of the States' pool, which a text made again finds already made. */
     class TextCollector : public juce::OutputStream
     {
     public:
         void flush() override                           {}
         bool setPosition (juce::int64) override         { return false; }
-        juce::int64 getPosition() override              { return (juce::int64) bytes.size(); }
+        juce::int64 getPosition() override              { return (juce::int64) chunks.getNumBytes(); }
 
         bool write (const void* data, size_t numBytes) override
         {
-            bytes.append (static_cast<const char*> (data), numBytes);
-            return true;
+            if (chunks.append (data, numBytes))
+                return true;
+
+            outOfMemory = true;
+            return false;
         }
 
-        bool writeRepeatedByte (juce::uint8 byte, size_t numTimes) override
+        /** True once the system had no memory left for a part of the text. */
+        bool ranOutOfMemory() const noexcept    { return outOfMemory; }
+
+        juce::String toString() const
         {
-            bytes.append (numTimes, (char) byte);
-            return true;
-        }
+            juce::String text;
+            const auto numBytes = chunks.getNumBytes();
 
-        juce::String toString() const   { return juce::String::fromUTF8 (bytes.data(), (int) bytes.size()); }
+            if (numBytes == 0)
+                return text;
+
+            // A text of the final size, filled in place: a text hands out its own memory for writing
+            // through its character pointer, and ends at the terminator written last.
+            text.preallocateBytes (numBytes);
+            auto* out = text.getCharPointer().getAddress();
+            chunks.copyTo (out);
+            out[numBytes] = 0;
+            return text;
+        }
 
     private:
-        std::string bytes;
+        StateArena::TextChunks chunks;
+        bool outOfMemory = false;
     };
 
     /** Counts the bytes written to it and keeps none: toText drops the buffer bytes but still needs
@@ -457,6 +477,18 @@ struct StateTextWriter::Implementation
             storage[used++] = c;
         }
 
+        /** Appends the first numBytes (at most 64) of the 64 bytes at bytes, with one copy of all 64. */
+        void appendFromBlock64 (const char* bytes, size_t numBytes)
+        {
+            jassert (numBytes <= 64);
+
+            if (capacity - used < 64)
+                grow (used + 64);
+
+            std::memcpy (storage.get() + used, bytes, 64);
+            used += numBytes;
+        }
+
     private:
         std::unique_ptr<char[]> storage;
 
@@ -497,11 +529,13 @@ struct StateTextWriter::Implementation
                 std::memcpy (to, from, numBytes);
             }
         }
+        // A writer's first text takes a little memory, not a whole block: most texts are short.
+        static constexpr size_t minimumCapacity = 1024;
         size_t used = 0, capacity = 0;
 
         void grow (size_t needed)
         {
-            const auto newCapacity = std::max (needed, 2 * capacity);
+            const auto newCapacity = std::max ({ needed, 2 * capacity, minimumCapacity });
             std::unique_ptr<char[]> larger (new char[newCapacity]);
 
             if (used > 0)
@@ -520,13 +554,21 @@ struct StateTextWriter::Implementation
     struct ExpressionText
     {
         juce::String text;
+        const char* bytes = nullptr;
         size_t numBytes = 0, numCharacters = 0;
     };
 
     mutable std::unordered_map<const ClassExpression*, ExpressionText> expressionTexts;
-    // The last one asked for: runs of States of one class find it without a lookup (map entries stay put).
-    mutable const ClassExpression* lastExpression = nullptr;
-    mutable const ExpressionText* lastExpressionText = nullptr;
+    // The texts met last, by the expression's address, in front of the map (map entries stay put):
+    // a document's classes are few, and most States have one.
+    struct ExpressionSlot
+    {
+        const ClassExpression* expression = nullptr;
+        const ExpressionText* text = nullptr;
+    };
+
+    static constexpr int expressionSlotBits = 8;
+    mutable ExpressionSlot expressionSlots[1 << expressionSlotBits];
 
     struct Piece;
 
@@ -540,7 +582,8 @@ struct StateTextWriter::Implementation
     };
 
     std::unique_ptr<NameWidth[]> nameWidths;
-    static constexpr size_t numNameWidths = 256;
+    static constexpr int nameWidthBits = 10;
+    static constexpr size_t numNameWidths = (size_t) 1 << nameWidthBits;
 
     /** The bytes and characters of a name's text. */
     const NameWidth& getNameWidth (const char* text);
@@ -646,7 +689,6 @@ struct StateTextWriter::Implementation::Piece
 StateTextWriter::Implementation::Implementation (juce::OutputStream& text, juce::OutputStream& side)
     : textStream (text), sideStream (side)
 {
-    pending.reserve (blockSize);
 }
 
 StateTextWriter::Implementation::~Implementation()
@@ -677,11 +719,12 @@ void StateTextWriter::Implementation::emitPendingNewline()
     const auto numSpaces = (size_t) (2 * indent);
 
     // The line break and the usual indentations in one copy.
-    static constexpr char lineStart[] = "\n                                                              ";
+    static constexpr char lineStart[64] = "\n                                                              ";
+    static_assert (sizeof (lineStart) == 64);
 
     if (numSpaces < sizeof (lineStart) - 1)
     {
-        pending.append (lineStart, numSpaces + 1);
+        pending.appendFromBlock64 (lineStart, numSpaces + 1);
     }
     else
     {
@@ -717,7 +760,7 @@ void StateTextWriter::Implementation::write (const juce::String& text)
 void StateTextWriter::Implementation::writeText (const juce::String& text)
 {
     // Bytes and characters counted in one pass (characters as UTF-8 lead bytes).
-    const auto* bytes = text.toRawUTF8();
+    const auto* bytes = text.getCharPointer().getAddress();
     const auto counts = countText (bytes);
     writeBytes (bytes, counts.numBytes, counts.numCharacters);
 }
@@ -727,8 +770,7 @@ forcedinline const StateTextWriter::Implementation::NameWidth& StateTextWriter::
     if (nameWidths == nullptr)
         nameWidths.reset (new NameWidth[numNameWidths]);
 
-    const auto address = reinterpret_cast<std::uintptr_t> (text);
-    auto& slot = nameWidths[((address >> 4) ^ (address >> 12)) & (numNameWidths - 1)];
+    auto& slot = nameWidths[codec::fibonacciSlot ((juce::uint64) reinterpret_cast<std::uintptr_t> (text), nameWidthBits)];
 
     if (slot.text != text)
     {
@@ -743,15 +785,17 @@ forcedinline const StateTextWriter::Implementation::NameWidth& StateTextWriter::
 
 void StateTextWriter::Implementation::writeName (const juce::String& name)
 {
-    const auto* text = name.toRawUTF8();
+    const auto* text = name.getCharPointer().getAddress();
     const auto& width = getNameWidth (text);
     writeBytes (text, width.numBytes, width.numCharacters);
 }
 
 const StateTextWriter::Implementation::ExpressionText& StateTextWriter::Implementation::getExpressionText (const ClassExpression& expression) const
 {
-    if (lastExpression == &expression)
-        return *lastExpressionText;
+    auto& slot = expressionSlots[codec::fibonacciSlot ((juce::uint64) reinterpret_cast<std::uintptr_t> (&expression), expressionSlotBits)];
+
+    if (slot.expression == &expression)
+        return *slot.text;
 
     auto found = expressionTexts.find (&expression);
 
@@ -759,13 +803,13 @@ const StateTextWriter::Implementation::ExpressionText& StateTextWriter::Implemen
     {
         ExpressionText made;
         made.text = expression.toString();
+        made.bytes = made.text.getCharPointer().getAddress();
         made.numBytes = made.text.getNumBytesAsUTF8();
         made.numCharacters = (size_t) made.text.length();
         found = expressionTexts.emplace (&expression, std::move (made)).first;
     }
 
-    lastExpression = &expression;
-    lastExpressionText = &found->second;
+    slot = { &expression, &found->second };
     return found->second;
 }
 
@@ -794,7 +838,7 @@ void StateTextWriter::Implementation::getValueText (const State& state, Piece& p
             else
             {
                 otherText = state.toShortString (1);
-                piece.data = otherText.toRawUTF8();
+                piece.data = otherText.getCharPointer().getAddress();
                 piece.numBytes = otherText.getNumBytesAsUTF8();
                 piece.numCharacters = (size_t) otherText.length();
             }
@@ -868,7 +912,7 @@ void StateTextWriter::Implementation::getValueText (const State& state, Piece& p
             if (auto* expression = state.getClassExpressionValue())
             {
                 const auto& text = getExpressionText (*expression);
-                piece.data = text.text.toRawUTF8();
+                piece.data = text.bytes;
                 piece.numBytes = text.numBytes;
                 piece.numCharacters = text.numCharacters;
             }
@@ -900,6 +944,30 @@ void StateTextWriter::Implementation::writeState (const State& state)
 
 void StateTextWriter::Implementation::writeStateInLayout (const State& state)
 {
+    // A State with neither a list nor an owned child below it is written alike on one line or not:
+    // no one-line decision is made for it, and its text is taken from a try that made it.
+    if (state.getType() != State::Type::variables && state.getType() != State::Type::ownedPointer)
+    {
+        if (! isOnOneLine())
+        {
+            if (const auto* found = takeKnown (state); found != nullptr && found->finished)
+            {
+                emitPendingNewline();
+                pending.append (knownText.data() + found->offset, found->numBytes);
+                column += found->numCharacters;
+
+                if (pending.size() >= blockSize)
+                    flushText();
+
+                return;
+            }
+        }
+
+        writeHeader (state);
+        writeValueInLayout (state);
+        return;
+    }
+
     bool oneLine = true;
     FailedTry failed;
 
@@ -1001,7 +1069,7 @@ void StateTextWriter::Implementation::writeHeader (const State& state)
     {
         writeAscii ("'");
         const auto& text = getExpressionText (*expression);
-        writeBytes (text.text.toRawUTF8(), text.numBytes, text.numCharacters);
+        writeBytes (text.bytes, text.numBytes, text.numCharacters);
         writeAscii (" ");
     }
 
@@ -1136,7 +1204,7 @@ bool StateTextWriter::Implementation::renderOneLine (const State& state, juce::u
         const auto& text = getExpressionText (*expression);
         const auto length = text.numCharacters;
         pending.push_back ('\'');
-        add (text.text.toRawUTF8(), text.numBytes, length + 2, length + 2);
+        add (text.bytes, text.numBytes, length + 2, length + 2);
         pending.push_back (' ');
     }
 
@@ -1396,6 +1464,12 @@ juce::String State::toText() const
     TextCollector text;
     CountingOutputStream side;
     writeToTextStreams (text, side);
+
+    // A text that lost a part for want of memory is no text: the failure is the one that any other
+    // allocation of the text reports.
+    if (text.ranOutOfMemory())
+        throw std::bad_alloc();
+
     return text.toString();
 }
 

@@ -9,6 +9,7 @@
 #include <chrono>
 #include <functional>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -301,6 +302,43 @@ TEST_F (CoreStateArena, ASecondReadTakesTheMemoryTheFirstGaveBack)
         ASSERT_NE (third, nullptr);
         EXPECT_EQ (StateArena::getNumBytesTakenFromSystem(), taken);
     }
+}
+
+TEST_F (CoreStateArena, TextChunksGiveBackEveryByteInOrderAndASecondTextTakesTheirMemoryAgain)
+{
+    // Pieces that end inside a chunk, at its end, and run over several: every byte comes back once,
+    // in order.
+    std::string expected;
+    {
+        StateArena::TextChunks chunks;
+
+        for (const size_t size : { (size_t) 0, (size_t) 1, (size_t) 100, (size_t) 65000, (size_t) 531, (size_t) 200000, (size_t) 7 })
+        {
+            std::string piece;
+
+            for (size_t i = 0; i < size; ++i)
+                piece.push_back ((char) ('a' + (expected.size() + i) % 23));
+
+            ASSERT_TRUE (chunks.append (piece.data(), piece.size()));
+            expected += piece;
+        }
+
+        ASSERT_EQ (chunks.getNumBytes(), expected.size());
+        std::string copied (chunks.getNumBytes(), ' ');
+        chunks.copyTo (copied.data());
+        EXPECT_TRUE (copied == expected);
+    }
+
+    // toText makes a large text in such chunks and gives them back: the same text made again takes
+    // no new memory from the system, and the pool keeps as much as before.
+    const auto tree = largeTree (20000);
+    const auto first = tree->toText();
+    ASSERT_GT (first.getNumBytesAsUTF8(), (size_t) 256 * 1024);
+    const auto taken = StateArena::getNumBytesTakenFromSystem();
+    const auto kept = StateArena::getNumKeptBytes();
+    EXPECT_EQ (tree->toText(), first);
+    EXPECT_EQ (StateArena::getNumBytesTakenFromSystem(), taken);
+    EXPECT_EQ (StateArena::getNumKeptBytes(), kept);
 }
 
 TEST_F (CoreStateArena, KeptMemoryGoesBackToTheSystemOnDemandAndBeyondItsLimit)

@@ -1012,6 +1012,117 @@ TEST (CoreStateTextReader, StreamReadersDecodeTheWholeStreamAndReportOneError)
 }
 
 //==============================================================================
+/** What a read gave: the tree described, and the errors reported. */
+struct StreamDoorRead
+{
+    juce::String tree;
+    juce::StringArray errors;
+};
+
+/** Reads bytes through a text stream: a memory stream over exactly those bytes (nothing after them to
+    stop a read that runs past their end), or a stream that is not one and delivers them in pieces. */
+StreamDoorRead readStreamDoor (const std::vector<char>& bytes, bool throughMemoryStream)
+{
+    StreamDoorRead read;
+    ExecutionContext context;
+    context.addView (std::make_unique<ErrorRecorder> (read.errors));
+    const auto heapCopy = std::make_unique<char[]> (juce::jmax ((size_t) 1, bytes.size()));
+    std::copy (bytes.begin(), bytes.end(), heapCopy.get());
+    juce::MemoryInputStream memory (heapCopy.get(), bytes.size(), false);
+    juce::BufferedInputStream buffered (memory, 3);
+    auto& stream = throughMemoryStream ? static_cast<juce::InputStream&> (memory) : buffered;
+    read.tree = describe (State::readFromTextStream (context, stream, "door.state").get());
+    EXPECT_TRUE (stream.isExhausted());
+    return read;
+}
+
+/** Reads the text that JUCE decodes from bytes (juce::String::createStringFromData), as a text. */
+StreamDoorRead readDecodedText (const std::vector<char>& bytes)
+{
+    StreamDoorRead read;
+    ExecutionContext context;
+    context.addView (std::make_unique<ErrorRecorder> (read.errors));
+    // A terminated copy: JUCE looks at the byte after a text that is only a byte-order mark.
+    const std::string terminated (bytes.begin(), bytes.end());
+    const auto text = juce::String::createStringFromData (terminated.c_str(), (int) terminated.size());
+    auto state = makeState();
+    read.tree = describe (StateTextParser (context, text, "door.state").parseDocument (*state) ? state.get() : nullptr);
+    return read;
+}
+
+TEST (CoreStateTextReader, AStreamReadsAsTheTextJuceDecodesFromItsBytes)
+{
+    // The stream's bytes are parsed where they are; whatever they are, the tree and the errors are
+    // those of the text that JUCE makes of them: Windows-1252 where they are not UTF-8, one character
+    // for a single byte, up to the first zero byte, without a UTF-8 byte-order mark.
+    const std::vector<std::string> cases {
+        "{a = 1, b = \"x\"}",
+        "12",
+        "{a = -> @1f}",
+        "{a = \"caf\xe9\"}",
+        "{a = \"caf\xe9\"",
+        "\"\x80 \x9f\"",
+        "'Caf\xe9 5",
+        "{a = 1}  \x85",
+        "{u = \"\x8f= \"\"}",
+        "\xe9",
+        "\x41",
+        std::string ("5\0{", 3),
+        std::string ("\"\xe9\"\0\xff", 5),
+        "\xef\xbb\xbf{a = 1}",
+        "\xef\xbb\xbf\"caf\xe9\"",
+        "\xef\xbb\xbf",
+        "{a = \"\xc3\xa9\"}",
+        "\"\xc0\xaf\"",
+        "{a = \"\xed\xa0\x80\"}",
+        "{a = 1\n  b}",
+        "",
+        "  \n ",
+    };
+
+    for (auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String::toHexString (c.data(), (int) c.size()));
+        const std::vector<char> bytes (c.begin(), c.end());
+        const auto expected = readDecodedText (bytes);
+
+        for (bool throughMemoryStream : { true, false })
+        {
+            SCOPED_TRACE (throughMemoryStream ? "memory stream" : "other stream");
+            const auto read = readStreamDoor (bytes, throughMemoryStream);
+            EXPECT_EQ (read.tree, expected.tree);
+            EXPECT_EQ (read.errors, expected.errors);
+        }
+    }
+
+    // A few of them, spelt out.
+    EXPECT_EQ (readDecodedText ({ '"', 'c', 'a', 'f', '\xe9', '"' }).tree, juce::String::fromUTF8 ("str:[caf\xc3\xa9]"));
+    EXPECT_EQ (readDecodedText ({ '5', 0, '{' }).tree, "int:5");
+    EXPECT_EQ (readDecodedText ({ '\xef', '\xbb', '\xbf', '7' }).tree, "int:7");
+}
+
+TEST (CoreStateTextReader, AStreamIsReadFromWhereItStandsAndNoPartOfItIsKept)
+{
+    std::vector<char> bytes;
+
+    for (auto c : std::string ("skip{name = \"a string long enough to be kept on its own\", x = 'Camera @1f {y = Camera}}"))
+        bytes.push_back (c);
+
+    juce::MemoryInputStream stream (bytes.data(), bytes.size(), false);
+    stream.setPosition (4);
+    ToStringExecutionContext context;
+    auto state = State::readFromTextStream (context, stream, "kept.state");
+    ASSERT_NE (state, nullptr) << context.getText();
+    EXPECT_EQ (stream.getPosition(), (juce::int64) bytes.size());
+
+    // The tree holds copies: the stream's memory may go as soon as the read is over.
+    const auto before = describe (state.get());
+    std::fill (bytes.begin(), bytes.end(), 'x');
+    EXPECT_EQ (describe (state.get()), before);
+    EXPECT_EQ (before, "{name=str:[a string long enough to be kept on its own],x='Camera @1f {y=class:Camera}}");
+}
+
+//==============================================================================
 /** Switches every locale category for the scope of a test and puts the previous one back. */
 class ScopedLocale
 {
