@@ -262,12 +262,9 @@ TEST_F (ConsoleEndToEndTest, AVersionIsInstalledStartedAnnouncedAndKilledFromThe
     const auto presencePort = test::findFreeUdpPort();
     const auto enginePort = test::findFreeUdpPort();
     const auto tcpPort = test::findFreeTcpPort();
-    ASSERT_TRUE (test::writeConsoleSettings (consoleConfiguration, [&] (PalvoLauncherUIServiceSettings& settings)
+    ASSERT_TRUE (test::writeLoopbackConsoleSettings (consoleConfiguration, presencePort, enginePort, tcpPort,
+    [&] (PalvoLauncherUIServiceSettings& settings)
     {
-        settings.listeningAdapter.setValue ("127.0.0.1", zek::Notify::no);
-        settings.listeningBroadcastPort.setValue (presencePort, zek::Notify::no);
-        settings.listeningApplicationServerBroadcastPort.setValue (enginePort, zek::Notify::no);
-        settings.serverConnectionPort.setValue (tcpPort, zek::Notify::no);
         settings.applicationServerAliveTimeout.setValue (2, zek::Notify::no);
         settings.launcherAliveTimeout.setValue (2, zek::Notify::no);
     }));
@@ -489,13 +486,7 @@ TEST_F (ConsoleEndToEndTest, AfterItsLauncherRestartsTheVersionCellShowsTheCurre
 {
     const auto presencePort = test::findFreeUdpPort();
     const auto tcpPort = test::findFreeTcpPort();
-    ASSERT_TRUE (test::writeConsoleSettings (consoleConfiguration, [&] (PalvoLauncherUIServiceSettings& settings)
-    {
-        settings.listeningAdapter.setValue ("127.0.0.1", zek::Notify::no);
-        settings.listeningBroadcastPort.setValue (presencePort, zek::Notify::no);
-        settings.listeningApplicationServerBroadcastPort.setValue (test::findFreeUdpPort(), zek::Notify::no);
-        settings.serverConnectionPort.setValue (tcpPort, zek::Notify::no);
-    }));
+    ASSERT_TRUE (test::writeLoopbackConsoleSettings (consoleConfiguration, presencePort, test::findFreeUdpPort(), tcpPort));
     ASSERT_NO_FATAL_FAILURE (startConsole());
 
     LauncherProcess here;

@@ -110,12 +110,9 @@ TEST_F (ProgramOnTheNetworkTest, TheConsoleFollowsTwoLaunchersByHostNameUntilOne
 
     const auto presencePort = test::findFreeUdpPort();
     const auto tcpPort = test::findFreeTcpPort();
-    ASSERT_TRUE (test::writeConsoleSettings (consoleConfiguration, [&] (PalvoLauncherUIServiceSettings& settings)
+    ASSERT_TRUE (test::writeLoopbackConsoleSettings (consoleConfiguration, presencePort, test::findFreeUdpPort(), tcpPort,
+    [&] (PalvoLauncherUIServiceSettings& settings)
     {
-        settings.listeningAdapter.setValue ("127.0.0.1", zek::Notify::no);
-        settings.listeningBroadcastPort.setValue (presencePort, zek::Notify::no);
-        settings.listeningApplicationServerBroadcastPort.setValue (test::findFreeUdpPort(), zek::Notify::no);
-        settings.serverConnectionPort.setValue (tcpPort, zek::Notify::no);
         settings.launcherAliveTimeout.setValue (3, zek::Notify::no);
     }));
 
@@ -251,13 +248,7 @@ TEST_F (ProgramOnTheNetworkTest, AnEngineOfThisProcessIsShownServerRunningWithIt
     const auto tcpPort = test::findFreeTcpPort();
     const auto engineAnnouncementPort = test::findFreeUdpPort();
     const auto engineServerPort = test::findFreeTcpPort();
-    ASSERT_TRUE (test::writeConsoleSettings (consoleConfiguration, [&] (PalvoLauncherUIServiceSettings& settings)
-    {
-        settings.listeningAdapter.setValue ("127.0.0.1", zek::Notify::no);
-        settings.listeningBroadcastPort.setValue (presencePort, zek::Notify::no);
-        settings.listeningApplicationServerBroadcastPort.setValue (engineAnnouncementPort, zek::Notify::no);
-        settings.serverConnectionPort.setValue (tcpPort, zek::Notify::no);
-    }));
+    ASSERT_TRUE (test::writeLoopbackConsoleSettings (consoleConfiguration, presencePort, engineAnnouncementPort, tcpPort));
     ASSERT_TRUE (program.uiService.start());
 
     LauncherProcess here;
@@ -359,13 +350,7 @@ TEST_F (ProgramOnTheNetworkTest, AnUploadGivesItsFilesMemoryBackWhenItsTaskEnds)
 {
     const auto presencePort = test::findFreeUdpPort();
     const auto tcpPort = test::findFreeTcpPort();
-    ASSERT_TRUE (test::writeConsoleSettings (consoleConfiguration, [&] (PalvoLauncherUIServiceSettings& settings)
-    {
-        settings.listeningAdapter.setValue ("127.0.0.1", zek::Notify::no);
-        settings.listeningBroadcastPort.setValue (presencePort, zek::Notify::no);
-        settings.listeningApplicationServerBroadcastPort.setValue (test::findFreeUdpPort(), zek::Notify::no);
-        settings.serverConnectionPort.setValue (tcpPort, zek::Notify::no);
-    }));
+    ASSERT_TRUE (test::writeLoopbackConsoleSettings (consoleConfiguration, presencePort, test::findFreeUdpPort(), tcpPort));
     ASSERT_TRUE (program.uiService.start());
 
     LauncherProcess here;
@@ -524,12 +509,9 @@ TEST_F (ProgramOnTheNetworkTest, SendersOutsideTheAllowedNetworksOpenNoBoxAndFre
     const auto presencePort = test::findFreeUdpPort();
     const auto enginePort = test::findFreeUdpPort();
     const auto tcpPort = test::findFreeTcpPort();
-    ASSERT_TRUE (test::writeConsoleSettings (consoleConfiguration, [&] (PalvoLauncherUIServiceSettings& settings)
+    ASSERT_TRUE (test::writeLoopbackConsoleSettings (consoleConfiguration, presencePort, enginePort, tcpPort,
+    [&] (PalvoLauncherUIServiceSettings& settings)
     {
-        settings.listeningAdapter.setValue ("127.0.0.1", zek::Notify::no);
-        settings.listeningBroadcastPort.setValue (presencePort, zek::Notify::no);
-        settings.listeningApplicationServerBroadcastPort.setValue (enginePort, zek::Notify::no);
-        settings.serverConnectionPort.setValue (tcpPort, zek::Notify::no);
         settings.allowedNetworks.setValue ("127.0.0.0/24", zek::Notify::no);
     }));
 

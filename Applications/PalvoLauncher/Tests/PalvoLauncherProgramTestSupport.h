@@ -126,6 +126,24 @@ inline bool writeConsoleSettings (const juce::File& file, const std::function<vo
     return state != nullptr && file.getParentDirectory().createDirectory() && state->writeToFile (context, file);
 }
 
+/** Writes the console's configuration to file for a console on loopback: it listens on 127.0.0.1
+    for presence on presencePort and engine announcements on enginePort, and reaches launchers on
+    tcpPort; adjust, when given, changes what else the test needs. */
+inline bool writeLoopbackConsoleSettings (const juce::File& file, int presencePort, int enginePort, int tcpPort,
+                                          const std::function<void (PalvoLauncherUIServiceSettings&)>& adjust = {})
+{
+    return writeConsoleSettings (file, [&] (PalvoLauncherUIServiceSettings& settings)
+    {
+        settings.listeningAdapter.setValue ("127.0.0.1", zek::Notify::no);
+        settings.listeningBroadcastPort.setValue (presencePort, zek::Notify::no);
+        settings.listeningApplicationServerBroadcastPort.setValue (enginePort, zek::Notify::no);
+        settings.serverConnectionPort.setValue (tcpPort, zek::Notify::no);
+
+        if (adjust)
+            adjust (settings);
+    });
+}
+
 /** A UDP port free on 127.0.0.1 at the time of asking. */
 inline int findFreeUdpPort()
 {
