@@ -208,6 +208,10 @@ TEST_F (EndToEndTest, OnePeersConnectionsAndPartialFramesLeaveAnotherPeerServed)
 
     using zek::networktest::AddressedPeer;
 
+    // The peer has an address of its own: the probe that saw the launcher listening came from
+    // 127.0.0.1, and the launcher may count it there until it notices the probe has gone.
+    const char* const peerAddress = "127.0.0.3";
+
     // One peer: two connections that each stop inside a large frame...
     std::vector<std::unique_ptr<AddressedPeer>> peers;
     auto partial = zek::networktest::makeHeader (zek::FramedSocketConnection::defaultMagicNumber, 200 << 20);
@@ -216,13 +220,13 @@ TEST_F (EndToEndTest, OnePeersConnectionsAndPartialFramesLeaveAnotherPeerServed)
 
     for (int i = 0; i < 2; ++i)
     {
-        peers.push_back (std::make_unique<AddressedPeer> ("127.0.0.1", process.tcpPort));
+        peers.push_back (std::make_unique<AddressedPeer> (peerAddress, process.tcpPort));
         ASSERT_TRUE (peers.back()->write (partial));
     }
 
     // ... and as many more connections as the launcher takes at all.
     for (int i = 0; i < zek::NetworkServer::defaultMaxConnections; ++i)
-        peers.push_back (std::make_unique<AddressedPeer> ("127.0.0.1", process.tcpPort));
+        peers.push_back (std::make_unique<AddressedPeer> (peerAddress, process.tcpPort));
 
     // Once the launcher has taken its share of them and closed the others...
     const auto share = zek::NetworkServer::defaultMaxConnections - zek::NetworkServer::defaultMaxConnections / 4;

@@ -93,8 +93,15 @@ TEST_F (GLColorBufferTest, TheFirstAccessesWaitForNothingAndASecondWriteReplaces
     ASSERT_NE (firstWrite, nullptr);
 
     ASSERT_TRUE (fill (*buffer, 0, 128)) << "two writes in a row: the read fence is empty, no wait";
-    EXPECT_NE (buffer->getWrittenFence().getFence(), firstWrite);
-    EXPECT_EQ (gl().IsSync ((GLsync) firstWrite), GL_FALSE) << "the unconsumed fence is deleted";
+    const auto secondWrite = buffer->getWrittenFence().getFence();
+    ASSERT_NE (secondWrite, nullptr);
+    EXPECT_EQ (gl().IsSync ((GLsync) secondWrite), GL_TRUE);
+
+    // The driver's fences are its own allocations: the second write's fence, made just after the
+    // first one was deleted, may take the same address (the sanitized build's allocator never
+    // gives an address back so soon; the release build's may). Two live fences never share one.
+    if (secondWrite != firstWrite)
+        EXPECT_EQ (gl().IsSync ((GLsync) firstWrite), GL_FALSE) << "the unconsumed fence is deleted";
 }
 
 /** A context whose fences never pass in time. */
