@@ -116,6 +116,64 @@ function(zek_link_test_programs)
     endforeach()
 endfunction()
 
+# zek_build_paths(<target> <name> <path> [<name> <path>]...): each name becomes a macro of the target's
+# sources that gives its path, a path of this build (the source tree, a program or module built here),
+# as a const char* (Zek/Core/Tests/BuildPaths.h). The paths stand in one small source of the target's
+# own (zek_write_build_paths), never in the compile commands of its other units: those then compile
+# the same in any checkout, and the compiler cache that one clone filled serves the next one.
+function(zek_build_paths target)
+    list(LENGTH ARGN count)
+    math(EXPR odd "${count} % 2")
+    if(count EQUAL 0 OR odd)
+        message(FATAL_ERROR "zek_build_paths(${target}): give names and paths in pairs")
+    endif()
+    set(pairs ${ARGN})
+    while(pairs)
+        list(POP_FRONT pairs name path)
+        set_property(GLOBAL APPEND PROPERTY ZEK_BUILD_PATHS_${target} "${name}" "${path}")
+        target_compile_definitions(${target} PRIVATE "${name}=zekBuildPath(\"${name}\")")
+    endwhile()
+    get_property(targets GLOBAL PROPERTY ZEK_BUILD_PATH_TARGETS)
+    if(NOT target IN_LIST targets)
+        set_property(GLOBAL APPEND PROPERTY ZEK_BUILD_PATH_TARGETS ${target})
+        target_compile_options(${target} PRIVATE "SHELL:-include Zek/Core/Tests/BuildPaths.h")
+    endif()
+endfunction()
+
+# zek_write_build_paths(): once every target is added, writes the source of each target of
+# zek_build_paths that answers its paths, compiled apart from the unity batches.
+function(zek_write_build_paths)
+    get_property(targets GLOBAL PROPERTY ZEK_BUILD_PATH_TARGETS)
+    foreach(target IN LISTS targets)
+        get_property(pairs GLOBAL PROPERTY ZEK_BUILD_PATHS_${target})
+        set(entries "")
+        while(pairs)
+            list(POP_FRONT pairs name path)
+            string(APPEND entries "        { \"${name}\", \"${path}\" },\n")
+        endwhile()
+        set(source "${CMAKE_BINARY_DIR}/BuildPaths/${target}BuildPaths.cpp")
+        file(GENERATE OUTPUT "${source}" CONTENT "// Written by CMake (zek_write_build_paths): the paths of this build that ${target} was given.
+
+#include <cstring>
+
+extern \"C\" const char* zekBuildPath (const char* name) noexcept
+{
+    struct Entry { const char* name; const char* path; };
+    static const Entry entries[] = {
+${entries}    };
+
+    for (const auto& entry : entries)
+        if (std::strcmp (entry.name, name) == 0)
+            return entry.path;
+
+    return nullptr;
+}
+")
+        target_sources(${target} PRIVATE "${source}")
+        set_source_files_properties("${source}" TARGET_DIRECTORY ${target} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+    endforeach()
+endfunction()
+
 # zek_test_program(<target>): how every test program's own sources are compiled. They go in unity
 # batches of ZEK_TEST_UNITY_BATCH_SIZE: a test file is mostly GoogleTest's macros over the headers it
 # shares with its neighbours, so a larger batch than the libraries' pays. The code under test comes
@@ -271,7 +329,7 @@ function(zek_add_layer_tests)
     add_executable(${ARG_TARGET} ${test_sources})
     target_link_libraries(${ARG_TARGET} PRIVATE ${modules} GTest::gtest_main GTest::gmock)
     zek_test_program(${ARG_TARGET})
-    target_compile_definitions(${ARG_TARGET} PRIVATE ZEK_SOURCE_ROOT="${PROJECT_SOURCE_DIR}")
+    zek_build_paths(${ARG_TARGET} ZEK_SOURCE_ROOT "${PROJECT_SOURCE_DIR}")
 
     set(test_home "${CMAKE_CURRENT_BINARY_DIR}/${ARG_TARGET}Home")
     file(MAKE_DIRECTORY "${test_home}")
