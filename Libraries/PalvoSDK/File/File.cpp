@@ -15,6 +15,8 @@
 #include "Zek/Network/Service.h"
 #include "Zek/Standard/FileFunctions.h"
 
+#include <unordered_set>
+
 namespace palvo
 {
 
@@ -72,6 +74,41 @@ namespace
             return nullptr;
 
         return dynamic_cast<CompositeFile*> (root.findFile (path));
+    }
+
+    /** Levels of folders a copy goes down at most. */
+    constexpr int maxCopyDepth = 64;
+
+    /** Copies the folder source to target with everything in it: a symbolic link is copied as the
+        link it is, never followed (a folder linked into itself would copy without end). False when
+        anything could not be copied or the folders go deeper than depthLeft. */
+    bool copyNativeFolder (const juce::File& source, const juce::File& target, int depthLeft)
+    {
+        if (depthLeft < 0 || ! target.createDirectory())
+            return false;
+
+        for (const auto& entry : juce::RangedDirectoryIterator (source, false, "*", juce::File::findFilesAndDirectories))
+        {
+            const auto file = entry.getFile();
+            const auto destination = target.getChildFile (file.getFileName());
+
+            if (file.isSymbolicLink())
+            {
+                if (! juce::File::createSymbolicLink (destination, file.getNativeLinkedTarget(), true))
+                    return false;
+            }
+            else if (entry.isDirectory())
+            {
+                if (! copyNativeFolder (file, destination, depthLeft - 1))
+                    return false;
+            }
+            else if (! file.copyFileTo (destination))
+            {
+                return false;
+            }
+        }
+
+        return true;
     }
 
     /** Moves path to the user's recycle bin; where there is none, deletes it. */
@@ -415,7 +452,9 @@ void File::variableChanged (zek::Object& variable, zek::Object& changedObject)
     }
     else if (&variable == &autoReload)
     {
-        if (autoReload.getValue())
+        // Switched on, not restored: a file made from a folder cache or a stored State that
+        // reloads by itself has nothing to read again yet (and keeps its preview).
+        if (autoReload.getValue() && ! isInSilentUpdate())
             reload (false);
     }
     else if (&variable == &editable)
@@ -466,7 +505,7 @@ void File::markFolderCacheChanged (zek::Object& variable)
 
     if (declarator.isInside())
         if (auto* folder = dynamic_cast<CompositeFile*> (getParentFile()))
-            folder->markCacheChanged();
+            folder->cache.markChanged();
 }
 
 void File::propagateEditability()
@@ -584,10 +623,12 @@ std::unique_ptr<File> File::createForNativeFile (const juce::File& path)
     if (path == juce::File())
         return nullptr;
 
+    // One look at the disk for a plain file: folders are the rarer entries.
     const auto extension = path.getFileExtension().toLowerCase();
-    const auto isFolder = path.isDirectory();
+    const auto isFile = path.existsAsFile();
+    const auto isFolder = ! isFile && path.isDirectory();
 
-    if ((isFolder && path.getChildFile (".content").existsAsFile()) || path.existsAsFile())
+    if ((isFolder && path.getChildFile (".content").existsAsFile()) || isFile)
         if (auto document = Document::createForExtension (path, extension))
             return document;
 
@@ -600,7 +641,7 @@ std::unique_ptr<File> File::createForNativeFile (const juce::File& path)
             return file;
         }
 
-    if (path.existsAsFile())
+    if (isFile)
         return std::make_unique<DataFile> (path);
 
     if (! isFolder)
@@ -824,6 +865,71 @@ bool File::remove()
 }
 
 //==============================================================================
+bool File::copyNativeFileOrDirectory (zek::ExecutionContext& context, const juce::File& source, const juce::File& target)
+{
+    const zek::ScopedExecutionSection section (context, "Copy " + source.getFullPathName() + " to " + target.getFullPathName());
+
+    if (! source.exists())
+    {
+        context.error ("Source file does not exists");
+        return false;
+    }
+
+    if (source.isDirectory())
+    {
+        if (! copyNativeFolder (source, target, maxCopyDepth))
+        {
+            context.error ("Could not copy directory");
+            return false;
+        }
+
+        return true;
+    }
+
+    target.getParentDirectory().createDirectory();
+
+    if (! source.copyFileTo (target))
+    {
+        context.error ("Could not copy file");
+        return false;
+    }
+
+    return true;
+}
+
+bool File::deleteNativeDirectory (zek::ExecutionContext& context, const juce::File& folder)
+{
+    const zek::ScopedExecutionSection section (context, "Delete directory " + folder.getFullPathName());
+
+    if (! folder.exists())
+        context.error ("Directory does not exists");
+    else if (! folder.isDirectory())
+        context.error (folder.getFileName() + " is not a directory");
+    else if (! folder.deleteRecursively (false))
+        context.error ("Could not delete directory");
+    else
+        return true;
+
+    return false;
+}
+
+bool File::deleteNativeFile (zek::ExecutionContext& context, const juce::File& path)
+{
+    const zek::ScopedExecutionSection section (context, "Delete file " + path.getFullPathName());
+
+    if (! path.exists())
+        context.error ("Files does not exists");
+    else if (path.isDirectory())
+        context.error (path.getFileName() + " is a directory");
+    else if (! path.deleteFile())
+        context.error ("Could not delete file");
+    else
+        return true;
+
+    return false;
+}
+
+//==============================================================================
 bool File::sendToRenderingService (const zek::Message& message)
 {
     static const juce::String unknown ("Don't know how to send to rendering service, skipping message: ");
@@ -933,22 +1039,6 @@ zek::Class* FileSelection::computeClass()
 }
 
 //==============================================================================
-CompositeFile::CompositeFile()
-{
-    files.setParent (this);
-}
-
-CompositeFile::CompositeFile (const juce::File& path) : File (path)
-{
-    files.setParent (this);
-}
-
-void CompositeFile::markCacheChanged()
-{
-    cacheChangeTime = juce::jmax ((juce::uint32) 1, millisecondClock());
-}
-
-//==============================================================================
 zek::Hook<std::vector<zek::Class*> (const juce::File&)> DataFile::dataFileClassesLookup;
 
 DataFile::DataFile()
@@ -972,41 +1062,41 @@ std::vector<zek::Class*> DataFile::findDataFileClasses (const juce::File& path)
 }
 
 //==============================================================================
+void Directory::listChildNames (juce::StringArray& names)
+{
+    names.addArray (getEntryNames (listFolderEntries (nativeFile.getFile())));
+}
+
+File* Directory::createChildFile (const juce::String& name)
+{
+    return createForNativeFile (getChildNativeFile (name)).release();
+}
+
 int Directory::loadOwnEntries()
 {
-    const auto folder = nativeFile.getFile();
+    std::unordered_set<juce::String> known;
 
-    if (! folder.isDirectory())
-        return 0;
+    for (int i = 0; i < getNumSubFiles(); ++i)
+        if (auto* child = getSubFile (i))
+        {
+            known.insert (child->getName());
+            known.insert (child->nativeFile.getFile().getFileName());
+        }
 
-    juce::Array<juce::File> entries;
-
-    for (const auto& entry : juce::RangedDirectoryIterator (folder, false, "*", juce::File::findFilesAndDirectories
-                                                                                  | juce::File::ignoreHiddenFiles))
-    {
-        if (entries.size() >= maxEntriesPerFolder)
-            break;
-
-        entries.add (entry.getFile());
-    }
-
-    entries.sort();
+    juce::StringArray names;
+    listChildNames (names);
+    auto& context = zek::getCurrentExecutionContext();
+    const BulkChildCreation bulk (*this);
     int added = 0;
 
-    for (const auto& entry : entries)
+    for (const auto& name : names)
     {
-        bool known = false;
-
-        for (int i = 0; i < getNumSubFiles() && ! known; ++i)
-            if (auto* child = getSubFile (i))
-                known = child->nativeFile.getFile() == entry;
-
-        if (known)
+        if (known.count (name) > 0)
             continue;
 
-        if (auto file = createForNativeFile (entry))
+        if (auto* child = createChildFileFromState (context, name, nullptr))
         {
-            files.append (file.release(), true);
+            files.append (child, true);
             ++added;
         }
     }
@@ -1037,6 +1127,19 @@ Document::Document()
 juce::String Document::getName() const
 {
     return name.get().isNotEmpty() ? name.get() : File::getName();
+}
+
+void Document::listChildNames (juce::StringArray& names)
+{
+    if (auto* root = getDataRootDirectory (this); root != nullptr && getParent() == &root->unsavedDocuments)
+        return;
+
+    names.addArray (getEntryNames (listFolderEntries (nativeFile.getFile())));
+}
+
+File* Document::createChildFile (const juce::String& childName)
+{
+    return createForNativeFile (getChildNativeFile (childName)).release();
 }
 
 zek::Class* Document::getFileContentClass()
@@ -1143,7 +1246,6 @@ DocumentClassGenerator::DocumentClassGenerator()
 PALVO_DEFINE_STATIC_CLASS (File)
 PALVO_DEFINE_STATIC_CLASS (FileVector)
 PALVO_DEFINE_STATIC_CLASS (FileSelection)
-PALVO_DEFINE_STATIC_CLASS (CompositeFile)
 PALVO_DEFINE_STATIC_CLASS (DataFile)
 PALVO_DEFINE_STATIC_CLASS (Directory)
 PALVO_DEFINE_STATIC_CLASS (Document)
@@ -1170,11 +1272,6 @@ FileClass::FileClass()
 FileVectorClass::FileVectorClass() : CppClassOf ({ "OwnedVector(File)" }) {}
 
 FileSelectionClass::FileSelectionClass() : CppClassOf ({ "Selection(File)" }) {}
-
-CompositeFileClass::CompositeFileClass()
-    : CppClassOf ({ "File", true, {}, { ZEK_VARIABLE (CompositeFile, files, "FileVector", false) } })
-{
-}
 
 DataFileClass::DataFileClass() : CppClassOf ({ "File", false, {}, {} }) {}
 
