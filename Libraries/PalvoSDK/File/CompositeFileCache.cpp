@@ -15,17 +15,6 @@ namespace palvo
 
 namespace
 {
-    /** Whether a name read from a cache file names an entry of the folder itself: one path
-        component, not "." or "..", no longer than a file system's names. */
-    bool isFolderCacheChildName (const juce::String& name)
-    {
-        constexpr size_t maxNameBytes = 255;
-
-        return name.isNotEmpty() && name != "." && name != ".."
-            && ! name.containsChar ('/') && ! name.containsChar ('\\')
-            && name.getNumBytesAsUTF8() <= maxNameBytes;
-    }
-
     juce::File getFolderCacheCompanion (const juce::File& file)
     {
         return file.getSiblingFile (file.getFileName() + ".bin");
@@ -146,7 +135,7 @@ bool CompositeFileCache::restoreFromState (zek::ExecutionContext& context, const
         // One child per name, and only names of the folder's own entries.
         const auto name = nameState->getString();
 
-        if (! isFolderCacheChildName (name) || ! names.insert (name).second)
+        if (! File::isPlainFileName (name) || ! names.insert (name).second)
             continue;
 
         if (auto* child = composite->createChildFileFromState (context, name, entry))

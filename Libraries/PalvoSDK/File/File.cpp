@@ -7,6 +7,7 @@
 #include "PalvoSDK/File/DataRootDirectory.h"
 #include "PalvoSDK/File/FileReference.h"
 #include "PalvoSDK/File/Message/FileMessage.h"
+#include "PalvoSDK/File/native/RecycleBin.h"
 #include "PalvoSDK/LaterClassNames.h"
 #include "PalvoSDK/StaticClass.h"
 #include "Zek/Core/Accessor.h"
@@ -44,16 +45,33 @@ namespace
         return file.nativeFile.getFile().getFullPathName();
     }
 
-    /** Names that exist among a composite's sub-files, for the choice of a free name. */
-    class SubFileNameTaken : public zek::NativeFile::SubFileExistsFunction
+    /** The ".bin" companion of a native file: its name followed by ".bin", beside it. */
+    juce::File getCompanionOfNativeFile (const juce::File& path)
     {
-    public:
-        explicit SubFileNameTaken (const File& compositeToLookIn) : composite (compositeToLookIn) {}
-        bool exists (const juce::String& name) const override   { return composite.findSubFileByName (name) != nullptr; }
+        return path.getSiblingFile (path.getFileName() + ".bin");
+    }
 
-    private:
-        const File& composite;
-    };
+    /** Moves a native file or folder to target (replacing a file there). A change of letter case
+        alone goes through a temporary name, so that a file system that ignores case neither refuses
+        it nor takes the target for an existing file to delete. */
+    bool moveNativePath (const juce::File& source, const juce::File& target)
+    {
+        const auto from = source.getFileName(), to = target.getFileName();
+
+        if (from == to || ! from.equalsIgnoreCase (to) || source.getParentDirectory() != target.getParentDirectory())
+            return source.moveFileTo (target);
+
+        const auto temporary = zek::createTemporaryFileFor (to, source.getParentDirectory());
+
+        if (! source.moveFileTo (temporary))
+            return false;
+
+        if (temporary.moveFileTo (target))
+            return true;
+
+        temporary.moveFileTo (source);
+        return false;
+    }
 
     /** The nearest composite file that holds object (not object itself), or null. */
     CompositeFile* findEnclosingCompositeFile (const zek::Object& object)
@@ -111,18 +129,6 @@ namespace
         return true;
     }
 
-    /** Moves path to the user's recycle bin; where there is none, deletes it. */
-    bool moveFileToRecycleBin (const juce::File& path)
-    {
-        if (path.moveToTrash())
-            return true;
-
-        const auto home = juce::File::getSpecialLocation (juce::File::userHomeDirectory);
-        const auto hasBin = home.getChildFile (".Trash").isDirectory()
-                         || home.getChildFile (".local/share/Trash/files").isDirectory();
-
-        return ! hasBin && path.deleteRecursively (false);
-    }
 }
 
 //==============================================================================
@@ -176,7 +182,7 @@ void File::moveToLocation (const juce::String& location)
             return;
 
         if (keepBoth)
-            name = zek::getNonexistentFileName (getNameWithoutExtension(), getExtension(), SubFileNameTaken (*destination));
+            name = makeFreeSubFileName (*destination, getNameWithoutExtension(), getExtension());
     }
 
     move (location, name);
@@ -252,8 +258,20 @@ void File::rename (const juce::String& newName)
 
     auto& context = zek::getCurrentExecutionContext();
     const auto oldPath = nativeFile.getFile();
+
+    // The name it has already: nothing to do (no other file of that name is removed).
+    if (newName == oldPath.getFileName())
+        return;
+
     const auto newPath = oldPath.getSiblingFile (newName);
     const zek::ScopedExecutionSection section (context, "Renaming " + oldPath.getFileName() + " into " + newPath.getFileName());
+
+    // A name from a message names an entry of this folder, never a path elsewhere.
+    if (oldPath == juce::File() || ! isPlainFileName (newName))
+    {
+        context.error ("Could not rename file " + oldPath.getFullPathName() + ": \"" + newName + "\" is not a file name");
+        return;
+    }
 
     if (auto* siblings = dynamic_cast<FileVector*> (getParent()))
         for (int i = 0; i < siblings->getNumElements(); ++i)
@@ -265,46 +283,67 @@ void File::rename (const juce::String& newName)
                 break;
             }
 
-    if (! oldPath.isDirectory())
-    {
-        const auto companion = oldPath.getSiblingFile (oldPath.getFileName() + ".bin");
+    const auto wasFolder = oldPath.isDirectory();
+    const auto oldCompanion = getCompanionOfNativeFile (oldPath), newCompanion = getCompanionOfNativeFile (newPath);
+    const auto withCompanion = ! wasFolder && oldCompanion.existsAsFile();
 
-        if (companion.existsAsFile() && ! companion.moveFileTo (newPath.getSiblingFile (newPath.getFileName() + ".bin")))
-        {
-            context.error ("Could not rename file " + oldPath.getFullPathName());
-            return;
-        }
-    }
-
-    if (! oldPath.moveFileTo (newPath))
+    if (withCompanion && ! moveNativePath (oldCompanion, newCompanion))
     {
         context.error ("Could not rename file " + oldPath.getFullPathName());
         return;
     }
 
+    if (! moveNativePath (oldPath, newPath))
+    {
+        // Neither is renamed: the companion goes back beside its file.
+        if (withCompanion)
+            moveNativePath (newCompanion, oldCompanion);
+
+        context.error ("Could not rename file " + oldPath.getFullPathName());
+        return;
+    }
+
+    // Clearing the cache empties the preview in memory, which is to be written at the new place.
+    graphics::OwnedColor2dBuffer keptPreview;
+    const auto hadPreview = ! preview.isEmpty();
+
+    if (hadPreview)
+        keptPreview.assignFrom (preview);
+
     clearCache();
     nativeFile.setFile (newPath);
+
+    if (hadPreview)
+    {
+        preview.setFlag (loadingMark);
+        setPreview (&keptPreview);
+        preview.setFlag (loadingMark, false);
+    }
+
     savePreview (context);
 
-    if (newPath.isDirectory())
+    if (wasFolder)
+        for (int i = 0; i < getNumSubFiles(); ++i)
+            if (auto* sub = getSubFile (i))
+                sub->rebaseNativePaths (oldPath, newPath);
+}
+
+void File::rebaseNativePaths (const juce::File& oldFolder, const juce::File& newFolder)
+{
+    // Only what lies in the old folder follows it.
+    const auto path = nativeFile.getFile();
+
+    if (path != juce::File())
     {
-        // Every file below follows its folder.
-        std::function<void (File&)> rebase = [&] (File& file)
-        {
-            for (int i = 0; i < file.getNumSubFiles(); ++i)
-                if (auto* sub = file.getSubFile (i))
-                {
-                    const auto path = sub->nativeFile.getFile();
-
-                    if (path != juce::File() && path.isAChildOf (oldPath))
-                        sub->nativeFile.setFile (newPath.getChildFile (path.getRelativePathFrom (oldPath)));
-
-                    rebase (*sub);
-                }
-        };
-
-        rebase (*this);
+        if (path == oldFolder)
+            nativeFile.setFile (newFolder);
+        else if (path.isAChildOf (oldFolder))
+            nativeFile.setFile (newFolder.getChildFile (path.getRelativePathFrom (oldFolder)));
     }
+
+    for (int i = 0; i < getNumSubFiles(); ++i)
+        if (auto* sub = getSubFile (i))
+            sub->rebaseNativePaths (oldFolder, newFolder);
 }
 
 void File::reload (bool recursively)
@@ -758,6 +797,14 @@ void File::move (const juce::String& location, const juce::String& name)
     if (root == nullptr)
         return;
 
+    // A name from a message names an entry of the destination, never a path elsewhere (nor the
+    // destination itself, which a move onto would replace).
+    if (! isPlainFileName (name))
+    {
+        context.error ("Could not move " + getName() + ": \"" + name + "\" is not a file name");
+        return;
+    }
+
     auto* source = findEnclosingCompositeFile (*this);
     auto* destination = findCompositeFileAt (*root, location);
     const auto target = destination != nullptr ? destination->getChildNativeFile (name) : juce::File();
@@ -799,7 +846,7 @@ void File::clone (const juce::String& name, juce::uint64 uidKey, bool recursivel
     }
 
     if (newName.isEmpty() && destination != nullptr)
-        newName = zek::getNonexistentFileName (getNameWithoutExtension(), getExtension(), SubFileNameTaken (*destination));
+        newName = makeFreeSubFileName (*destination, getNameWithoutExtension(), getExtension());
 
     if (destination == nullptr || newName.isEmpty())
     {
@@ -846,9 +893,15 @@ bool File::remove()
 
     if (path != juce::File() && path.exists())
     {
-        if (! moveFileToRecycleBin (path))
+        juce::String reason;
+
+        if (! native::moveToRecycleBin (path, reason))
         {
             context.error ("Could not move " + path.getFullPathName() + " to thrash");
+
+            if (reason.isNotEmpty())
+                context.information (reason);
+
             return false;
         }
 
@@ -865,6 +918,25 @@ bool File::remove()
 }
 
 //==============================================================================
+bool SubFileExistsFunction::exists (const juce::String& name) const
+{
+    return composite.findSubFileByName (name) != nullptr;
+}
+
+juce::String File::makeFreeSubFileName (const File& composite, const juce::String& baseName, const juce::String& extension)
+{
+    return zek::getNonexistentFileName (baseName, extension, SubFileExistsFunction (composite));
+}
+
+bool File::isPlainFileName (const juce::String& name)
+{
+    constexpr size_t maxNameBytes = 255;
+
+    return name.isNotEmpty() && name != "." && name != ".."
+        && ! name.containsChar ('/') && ! name.containsChar ('\\')
+        && name.getNumBytesAsUTF8() <= maxNameBytes;
+}
+
 bool File::copyNativeFileOrDirectory (zek::ExecutionContext& context, const juce::File& source, const juce::File& target)
 {
     const zek::ScopedExecutionSection section (context, "Copy " + source.getFullPathName() + " to " + target.getFullPathName());
@@ -1056,6 +1128,24 @@ void DataFile::unload()
     contentSpace.clearLocalSpace();
 }
 
+bool DataFile::moveNativeFile (const juce::File& target, CompositeFile*, zek::ExecutionContext& context)
+{
+    if (nativeFile.getFile().moveFileTo (target))
+        return true;
+
+    context.error ("Could not move document " + getName());
+    return false;
+}
+
+bool DataFile::copyNativeFile (zek::ExecutionContext& context, const juce::File& target, juce::uint64, CompositeFile*)
+{
+    if (nativeFile.getFile().copyFileTo (target))
+        return true;
+
+    context.error ("Could not clone file " + getName());
+    return false;
+}
+
 std::vector<zek::Class*> DataFile::findDataFileClasses (const juce::File& path)
 {
     return dataFileClassesLookup.callOr ({}, path);
@@ -1102,6 +1192,26 @@ int Directory::loadOwnEntries()
     }
 
     return added;
+}
+
+bool Directory::moveNativeFile (const juce::File& target, CompositeFile*, zek::ExecutionContext& context)
+{
+    // A folder already at the target is deleted only when it is empty: a move never takes a
+    // folder's content with it.
+    if (nativeFile.getFile().moveFileTo (target))
+        return true;
+
+    context.error ("Could not move directory " + getName());
+    return false;
+}
+
+bool Directory::copyNativeFile (zek::ExecutionContext& context, const juce::File& target, juce::uint64, CompositeFile*)
+{
+    if (target.createDirectory().wasOk())
+        return true;
+
+    context.error ("Could not clone directory " + getName());
+    return false;
 }
 
 void Directory::loadInFull (int depthLeft)

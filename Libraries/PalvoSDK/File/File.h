@@ -130,7 +130,12 @@ public:
         name + " " + the full path, reports both times and calls updateContent. lastCachedTime takes
         the time in every case. True when the time changed. Runs where it is called. */
     virtual bool checkModificationTime();
-    /** Renames the native file in its folder (with its ".bin" companion), routed. */
+    /** Renames the native file in its folder, routed (section "Renaming " + old + " into " + new):
+        another file of that name in the folder is removed first; the ".bin" companion of a plain file
+        is renamed with it, and when either cannot be renamed neither is ("Could not rename file " +
+        the old path). A change of letter case alone goes through a temporary name; the name the file
+        has already does nothing. Then the cache is cleared, the preview written at the new place and,
+        for a folder, every path below rebased. */
     virtual void rename (const juce::String& name);
     /** Reads the file again, routed: a loaded file is unloaded and loaded again (section "Re-open "
         + path), the preview is deleted, lastModificationTime is forgotten and checked again (so
@@ -274,9 +279,21 @@ public:
     /** Copies the file to the place name designates (beside itself under a free name when empty),
         the copies' uids re-keyed with uidKey (0: a fresh key). */
     void clone (const juce::String& name, juce::uint64 uidKey, bool recursively);
-    /** Sends the native file to the recycle bin and the file out of the tree. Routed, it answers
-        whether the message was sent; locally false when the bin refused it. */
+    /** Sends the native file to the recycle bin (restorable from the desktop's file manager) and
+        the file out of the tree, which destroys it; a path already gone only leaves the tree. Routed,
+        it answers whether the message was sent; locally false, with "Could not move " + path + " to
+        thrash", when the volume has no recycle bin or it refused: nothing is deleted then. */
     bool remove();
+    /** For this file and every file below it, depth first: a native path inside oldFolder (or
+        oldFolder itself) moves under newFolder (notifying); any other path stays. */
+    void rebaseNativePaths (const juce::File& oldFolder, const juce::File& newFolder);
+    /** A name that no sub-file of composite bears, made from baseName and extension by the native
+        naming rule (zek::getNonexistentFileName): "Render.png", else "Render 2.png", "Render 3.png"...
+        ("shot001.png" counts on as "shot002.png"). */
+    static juce::String makeFreeSubFileName (const File& composite, const juce::String& baseName, const juce::String& extension);
+    /** Whether name names an entry of a folder: one path component, not "." or "..", at most 255
+        bytes. Names that messages and cache files bring are checked with it. */
+    static bool isPlainFileName (const juce::String& name);
 
     //==============================================================================
     // Plain operations on native paths; they change no file object. Each reports into context in a
@@ -366,6 +383,19 @@ private:
         change. */
     void setPreviewPixels (const juce::uint8* pixels, int width, int height);
     juce::File getBesidePreviewFile() const;
+};
+
+//==============================================================================
+/** Whether a composite file has a sub-file of a name: the native naming rule asked with it picks a
+    name that is free in the data tree rather than on the disk. */
+class SubFileExistsFunction : public zek::NativeFile::SubFileExistsFunction
+{
+public:
+    explicit SubFileExistsFunction (const File& compositeToLookIn) noexcept : composite (compositeToLookIn) {}
+    bool exists (const juce::String& name) const override;
+
+private:
+    const File& composite;
 };
 
 //==============================================================================
@@ -567,6 +597,12 @@ public:
     /** The content, or null when the file is not loaded. */
     zek::Object* getContent() const noexcept        { return contentSpace.getRoot(); }
 
+    /** Moves the native file to target, replacing a file there: "Could not move document " + name. */
+    bool moveNativeFile (const juce::File& target, CompositeFile* destination, zek::ExecutionContext& context) override;
+    /** Copies the native file to target, replacing a file there: "Could not clone file " + name. */
+    bool copyNativeFile (zek::ExecutionContext& context, const juce::File& target, juce::uint64 uidKey,
+                         CompositeFile* destination) override;
+
     /** The concrete kinds of data files whose content a file format makes from path, in class
         order; empty while no file format module lends its lookup (dataFileClassesLookup). */
     static std::vector<zek::Class*> findDataFileClasses (const juce::File& path);
@@ -592,6 +628,14 @@ public:
     void listChildNames (juce::StringArray& names) override;
     /** File::createForNativeFile of the child path of name. */
     File* createChildFile (const juce::String& name) override;
+
+    /** Moves the folder to target; a folder there is replaced only when empty: "Could not move
+        directory " + name. */
+    bool moveNativeFile (const juce::File& target, CompositeFile* destination, zek::ExecutionContext& context) override;
+    /** Makes the target folder (its content is cloned file by file by File::clone): "Could not clone
+        directory " + name. */
+    bool copyNativeFile (zek::ExecutionContext& context, const juce::File& target, juce::uint64 uidKey,
+                         CompositeFile* destination) override;
 
     /** Adds a child, at the end, for each entry of the folder that has none yet (an entry's child
         keeps its place). The number of children added. */
