@@ -18,6 +18,17 @@ namespace
 /** A document of no particular content. */
 class CompositeFileTestDocument : public Document {};
 
+/** An object of another kind than a file, which counts how many are made. */
+class CompositeFileTestStranger : public zek::Object
+{
+public:
+    CompositeFileTestStranger()     { ++made; }
+    static inline int made = 0;
+};
+
+class CompositeFileTestStrangerClass : public zek::CppClassOf<CompositeFileTestStranger, CompositeFileTestStrangerClass>
+{ public: CompositeFileTestStrangerClass() : CppClassOf ({ "Object", false, {}, {} }) {} };
+
 /** Tells when the object it observes is destroyed. */
 class CompositeFileGoneView : public zek::View
 {
@@ -72,6 +83,9 @@ protected:
     }
 
     juce::File perUserCacheOf (const juce::File& folder) const   { return File::getCacheFile (folder, true); }
+
+    const enginetest::ScopedTestClasses classes { "CompositeFileTests",
+                                                  { zek::registerClass<CompositeFileTestStrangerClass> ("CompositeFileTestStranger") } };
 
     zek::ExecutionContext& context()    { return rendering.getExecutionContext(); }
 
@@ -189,6 +203,16 @@ TEST_F (SdkCompositeFileTest, AChildFromACacheEntryIsItsClassWithItsCachedVariab
     }
 
     EXPECT_EQ (folder.createChildFileFromState (context(), "missing.txt", nullptr), nullptr) << "nothing on the disk, no entry";
+
+    // An object of another kind is not even made.
+    zek::findClass ("CompositeFileTestStranger")->getDefaultObject();
+    const auto madeBefore = CompositeFileTestStranger::made;
+    const auto strangerEntry = zek::StateTextParser (parsing, "{fileClass=CompositeFileTestStranger}", "test").parseDocument();
+    ASSERT_TRUE (strangerEntry);
+    auto* notAStranger = folder.createChildFileFromState (context(), "b.txt", strangerEntry.get());
+    ASSERT_NE (notAStranger, nullptr);
+    EXPECT_EQ (CompositeFileTestStranger::made, madeBefore);
+    notAStranger->destroy();
 }
 
 TEST_F (SdkCompositeFileTest, AFolderReopenedComesBackFromItsCacheWithoutProbingItsFiles)
