@@ -543,7 +543,9 @@ public:
     static zek::Class* getStaticClass() noexcept;
 
 protected:
-    /** Asks once, for the children made while it lives, whether they may have preview files. */
+    /** While it lives, the children made share what is the same for them all, asked once: whether
+        the folder exists and may hold previews, the classes the cache entries name and the names of
+        the variables a cache keeps of each class. Nested ones leave it to the outermost. */
     class BulkChildCreation
     {
     public:
