@@ -601,6 +601,16 @@ void ElementPresetLibraryFile::joinPresetLibraries()
             libraries->libraryFiles.add (this, true, true);
 }
 
+void ElementPresetLibraryFile::listChildNames (juce::StringArray& names)
+{
+    names.addArray (getEntryNames (listFolderEntries (nativeFile.getFile())));
+}
+
+File* ElementPresetLibraryFile::createChildFile (const juce::String& name)
+{
+    return createForNativeFile (getChildNativeFile (name)).release();
+}
+
 void ElementPresetLibraryFile::attachVariables()
 {
     CompositeFile::attachVariables();

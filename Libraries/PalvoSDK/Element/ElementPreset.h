@@ -187,6 +187,11 @@ public:
     /** Counts the ".preset" files of the folder into `numPresets`. */
     void refreshNumPresets();
 
+    /** The names of the entries of the library's folder (CompositeFile::listFolderEntries). */
+    void listChildNames (juce::StringArray& names) override;
+    /** File::createForNativeFile of the child path of name. */
+    File* createChildFile (const juce::String& name) override;
+
     /** Attached to a space: joins the libraries (joinPresetLibraries). */
     void attachVariables() override;
     void variableChanged (zek::Object& variable, zek::Object& changedObject) override;

@@ -2,7 +2,7 @@
 
 #include "PalvoSDK/Element/Element.h"
 #include "PalvoSDK/Engine/DynamicallyLinkedPluginLibrary.h"
-#include "PalvoSDK/Engine/Device/DeviceIdentifier.h"
+#include "PalvoSDK/Engine/Device/StorageDevice.h"
 #include "PalvoSDK/Engine/EngineGeneralConfiguration.h"
 #include "PalvoSDK/Engine/PalvoProgram.h"
 #include "PalvoSDK/Engine/RenderingEngine/RenderingEngine.h"
@@ -71,38 +71,6 @@ namespace
         // The common source ("Common.pglsl") is named once the SDK's shader library provides it:
         // until then naming it only reports a missing file at every start.
         return layout;
-    }
-
-    /** Gives the engine a storage device for the volume of path unless it has one, opened. */
-    void ensureStorageDevice (Engine& engine, const juce::File& path)
-    {
-        auto* identifierClass = StorageDeviceIdentifier::getStaticClass();
-        auto* deviceClass = StorageDevice::getStaticClass();
-
-        if (identifierClass == nullptr || deviceClass == nullptr)
-            return;
-
-        // Made by their classes, so that they are written and mirrored with them.
-        auto identifier = std::unique_ptr<StorageDeviceIdentifier> (dynamic_cast<StorageDeviceIdentifier*> (identifierClass->createObject()));
-        auto* device = dynamic_cast<Device*> (deviceClass->createObject());
-
-        if (identifier == nullptr || device == nullptr)
-        {
-            delete device;
-            return;
-        }
-
-        identifier->volumeName.setValue (path.getFullPathName());
-
-        if (engine.findDevice (identifier.get()) != nullptr)
-        {
-            delete device;
-            return;
-        }
-
-        device->identifier.set (identifier.release(), false);
-        engine.devices.append (device, true);
-        device->open();
     }
 
     /** The first element at or above object, or null. */
@@ -348,7 +316,7 @@ bool RenderingService::initialize()
     if (auto* dataRoot = getDataRootDirectory())
         for (int i = 0; i < dataRoot->mediaDirectories.getNumSubFiles(); ++i)
             if (auto* directory = dataRoot->mediaDirectories.getSubFile (i))
-                ensureStorageDevice (*engine, directory->nativeFile.getFile());
+                findOrCreateStorageDevice (*engine, directory->nativeFile.getFile());
 
     return true;
 }

@@ -246,7 +246,7 @@ void DataServiceConfiguration::loadOldMediaDirectories (const zek::State& list)
         for (const auto& entry : juce::RangedDirectoryIterator (folder, false, "*", juce::File::findDirectories))
         {
             // A folder named by a stored text is listed as far as a directory of the tree would be.
-            if (++listed > Directory::maxEntriesPerFolder)
+            if (++listed > CompositeFile::maxChildren)
                 break;
 
             const auto sub = entry.getFile();

@@ -7,6 +7,7 @@
 #include "PalvoSDK/File/DataRootDirectory.h"
 #include "PalvoSDK/File/FileReference.h"
 #include "PalvoSDK/File/Message/FileMessage.h"
+#include "PalvoSDK/File/native/RecycleBin.h"
 #include "PalvoSDK/LaterClassNames.h"
 #include "PalvoSDK/StaticClass.h"
 #include "Zek/Core/Accessor.h"
@@ -14,6 +15,8 @@
 #include "Zek/Core/State.h"
 #include "Zek/Network/Service.h"
 #include "Zek/Standard/FileFunctions.h"
+
+#include <unordered_set>
 
 namespace palvo
 {
@@ -42,16 +45,33 @@ namespace
         return file.nativeFile.getFile().getFullPathName();
     }
 
-    /** Names that exist among a composite's sub-files, for the choice of a free name. */
-    class SubFileNameTaken : public zek::NativeFile::SubFileExistsFunction
+    /** The ".bin" companion of a native file: its name followed by ".bin", beside it. */
+    juce::File getCompanionOfNativeFile (const juce::File& path)
     {
-    public:
-        explicit SubFileNameTaken (const File& compositeToLookIn) : composite (compositeToLookIn) {}
-        bool exists (const juce::String& name) const override   { return composite.findSubFileByName (name) != nullptr; }
+        return path.getSiblingFile (path.getFileName() + ".bin");
+    }
 
-    private:
-        const File& composite;
-    };
+    /** Moves a native file or folder to target (replacing a file there). A change of letter case
+        alone goes through a temporary name, so that a file system that ignores case neither refuses
+        it nor takes the target for an existing file to delete. */
+    bool moveNativePath (const juce::File& source, const juce::File& target)
+    {
+        const auto from = source.getFileName(), to = target.getFileName();
+
+        if (from == to || ! from.equalsIgnoreCase (to) || source.getParentDirectory() != target.getParentDirectory())
+            return source.moveFileTo (target);
+
+        const auto temporary = zek::createTemporaryFileFor (to, source.getParentDirectory());
+
+        if (! source.moveFileTo (temporary))
+            return false;
+
+        if (temporary.moveFileTo (target))
+            return true;
+
+        temporary.moveFileTo (source);
+        return false;
+    }
 
     /** The nearest composite file that holds object (not object itself), or null. */
     CompositeFile* findEnclosingCompositeFile (const zek::Object& object)
@@ -74,18 +94,41 @@ namespace
         return dynamic_cast<CompositeFile*> (root.findFile (path));
     }
 
-    /** Moves path to the user's recycle bin; where there is none, deletes it. */
-    bool moveFileToRecycleBin (const juce::File& path)
+    /** Levels of folders a copy goes down at most. */
+    constexpr int maxCopyDepth = 64;
+
+    /** Copies the folder source to target with everything in it: a symbolic link is copied as the
+        link it is, never followed (a folder linked into itself would copy without end). False when
+        anything could not be copied or the folders go deeper than depthLeft. */
+    bool copyNativeFolder (const juce::File& source, const juce::File& target, int depthLeft)
     {
-        if (path.moveToTrash())
-            return true;
+        if (depthLeft < 0 || ! target.createDirectory())
+            return false;
 
-        const auto home = juce::File::getSpecialLocation (juce::File::userHomeDirectory);
-        const auto hasBin = home.getChildFile (".Trash").isDirectory()
-                         || home.getChildFile (".local/share/Trash/files").isDirectory();
+        for (const auto& entry : juce::RangedDirectoryIterator (source, false, "*", juce::File::findFilesAndDirectories))
+        {
+            const auto file = entry.getFile();
+            const auto destination = target.getChildFile (file.getFileName());
 
-        return ! hasBin && path.deleteRecursively (false);
+            if (file.isSymbolicLink())
+            {
+                if (! juce::File::createSymbolicLink (destination, file.getNativeLinkedTarget(), true))
+                    return false;
+            }
+            else if (entry.isDirectory())
+            {
+                if (! copyNativeFolder (file, destination, depthLeft - 1))
+                    return false;
+            }
+            else if (! file.copyFileTo (destination))
+            {
+                return false;
+            }
+        }
+
+        return true;
     }
+
 }
 
 //==============================================================================
@@ -139,7 +182,7 @@ void File::moveToLocation (const juce::String& location)
             return;
 
         if (keepBoth)
-            name = zek::getNonexistentFileName (getNameWithoutExtension(), getExtension(), SubFileNameTaken (*destination));
+            name = makeFreeSubFileName (*destination, getNameWithoutExtension(), getExtension());
     }
 
     move (location, name);
@@ -215,8 +258,20 @@ void File::rename (const juce::String& newName)
 
     auto& context = zek::getCurrentExecutionContext();
     const auto oldPath = nativeFile.getFile();
+
+    // The name it has already: nothing to do (no other file of that name is removed).
+    if (newName == oldPath.getFileName())
+        return;
+
     const auto newPath = oldPath.getSiblingFile (newName);
     const zek::ScopedExecutionSection section (context, "Renaming " + oldPath.getFileName() + " into " + newPath.getFileName());
+
+    // A name from a message names an entry of this folder, never a path elsewhere.
+    if (oldPath == juce::File() || ! isPlainFileName (newName))
+    {
+        context.error ("Could not rename file " + oldPath.getFullPathName() + ": \"" + newName + "\" is not a file name");
+        return;
+    }
 
     if (auto* siblings = dynamic_cast<FileVector*> (getParent()))
         for (int i = 0; i < siblings->getNumElements(); ++i)
@@ -228,46 +283,67 @@ void File::rename (const juce::String& newName)
                 break;
             }
 
-    if (! oldPath.isDirectory())
-    {
-        const auto companion = oldPath.getSiblingFile (oldPath.getFileName() + ".bin");
+    const auto wasFolder = oldPath.isDirectory();
+    const auto oldCompanion = getCompanionOfNativeFile (oldPath), newCompanion = getCompanionOfNativeFile (newPath);
+    const auto withCompanion = ! wasFolder && oldCompanion.existsAsFile();
 
-        if (companion.existsAsFile() && ! companion.moveFileTo (newPath.getSiblingFile (newPath.getFileName() + ".bin")))
-        {
-            context.error ("Could not rename file " + oldPath.getFullPathName());
-            return;
-        }
-    }
-
-    if (! oldPath.moveFileTo (newPath))
+    if (withCompanion && ! moveNativePath (oldCompanion, newCompanion))
     {
         context.error ("Could not rename file " + oldPath.getFullPathName());
         return;
     }
 
+    if (! moveNativePath (oldPath, newPath))
+    {
+        // Neither is renamed: the companion goes back beside its file.
+        if (withCompanion)
+            moveNativePath (newCompanion, oldCompanion);
+
+        context.error ("Could not rename file " + oldPath.getFullPathName());
+        return;
+    }
+
+    // Clearing the cache empties the preview in memory, which is to be written at the new place.
+    graphics::OwnedColor2dBuffer keptPreview;
+    const auto hadPreview = ! preview.isEmpty();
+
+    if (hadPreview)
+        keptPreview.assignFrom (preview);
+
     clearCache();
     nativeFile.setFile (newPath);
+
+    if (hadPreview)
+    {
+        preview.setFlag (loadingMark);
+        setPreview (&keptPreview);
+        preview.setFlag (loadingMark, false);
+    }
+
     savePreview (context);
 
-    if (newPath.isDirectory())
+    if (wasFolder)
+        for (int i = 0; i < getNumSubFiles(); ++i)
+            if (auto* sub = getSubFile (i))
+                sub->rebaseNativePaths (oldPath, newPath);
+}
+
+void File::rebaseNativePaths (const juce::File& oldFolder, const juce::File& newFolder)
+{
+    // Only what lies in the old folder follows it.
+    const auto path = nativeFile.getFile();
+
+    if (path != juce::File())
     {
-        // Every file below follows its folder.
-        std::function<void (File&)> rebase = [&] (File& file)
-        {
-            for (int i = 0; i < file.getNumSubFiles(); ++i)
-                if (auto* sub = file.getSubFile (i))
-                {
-                    const auto path = sub->nativeFile.getFile();
-
-                    if (path != juce::File() && path.isAChildOf (oldPath))
-                        sub->nativeFile.setFile (newPath.getChildFile (path.getRelativePathFrom (oldPath)));
-
-                    rebase (*sub);
-                }
-        };
-
-        rebase (*this);
+        if (path == oldFolder)
+            nativeFile.setFile (newFolder);
+        else if (path.isAChildOf (oldFolder))
+            nativeFile.setFile (newFolder.getChildFile (path.getRelativePathFrom (oldFolder)));
     }
+
+    for (int i = 0; i < getNumSubFiles(); ++i)
+        if (auto* sub = getSubFile (i))
+            sub->rebaseNativePaths (oldFolder, newFolder);
 }
 
 void File::reload (bool recursively)
@@ -415,7 +491,9 @@ void File::variableChanged (zek::Object& variable, zek::Object& changedObject)
     }
     else if (&variable == &autoReload)
     {
-        if (autoReload.getValue())
+        // Switched on, not restored: a file made from a folder cache or a stored State that
+        // reloads by itself has nothing to read again yet (and keeps its preview).
+        if (autoReload.getValue() && ! isInSilentUpdate())
             reload (false);
     }
     else if (&variable == &editable)
@@ -466,7 +544,7 @@ void File::markFolderCacheChanged (zek::Object& variable)
 
     if (declarator.isInside())
         if (auto* folder = dynamic_cast<CompositeFile*> (getParentFile()))
-            folder->markCacheChanged();
+            folder->cache.markChanged();
 }
 
 void File::propagateEditability()
@@ -584,10 +662,12 @@ std::unique_ptr<File> File::createForNativeFile (const juce::File& path)
     if (path == juce::File())
         return nullptr;
 
+    // One look at the disk for a plain file: folders are the rarer entries.
     const auto extension = path.getFileExtension().toLowerCase();
-    const auto isFolder = path.isDirectory();
+    const auto isFile = path.existsAsFile();
+    const auto isFolder = ! isFile && path.isDirectory();
 
-    if ((isFolder && path.getChildFile (".content").existsAsFile()) || path.existsAsFile())
+    if ((isFolder && path.getChildFile (".content").existsAsFile()) || isFile)
         if (auto document = Document::createForExtension (path, extension))
             return document;
 
@@ -600,7 +680,7 @@ std::unique_ptr<File> File::createForNativeFile (const juce::File& path)
             return file;
         }
 
-    if (path.existsAsFile())
+    if (isFile)
         return std::make_unique<DataFile> (path);
 
     if (! isFolder)
@@ -717,6 +797,14 @@ void File::move (const juce::String& location, const juce::String& name)
     if (root == nullptr)
         return;
 
+    // A name from a message names an entry of the destination, never a path elsewhere (nor the
+    // destination itself, which a move onto would replace).
+    if (! isPlainFileName (name))
+    {
+        context.error ("Could not move " + getName() + ": \"" + name + "\" is not a file name");
+        return;
+    }
+
     auto* source = findEnclosingCompositeFile (*this);
     auto* destination = findCompositeFileAt (*root, location);
     const auto target = destination != nullptr ? destination->getChildNativeFile (name) : juce::File();
@@ -758,7 +846,7 @@ void File::clone (const juce::String& name, juce::uint64 uidKey, bool recursivel
     }
 
     if (newName.isEmpty() && destination != nullptr)
-        newName = zek::getNonexistentFileName (getNameWithoutExtension(), getExtension(), SubFileNameTaken (*destination));
+        newName = makeFreeSubFileName (*destination, getNameWithoutExtension(), getExtension());
 
     if (destination == nullptr || newName.isEmpty())
     {
@@ -805,9 +893,15 @@ bool File::remove()
 
     if (path != juce::File() && path.exists())
     {
-        if (! moveFileToRecycleBin (path))
+        juce::String reason;
+
+        if (! native::moveToRecycleBin (path, reason))
         {
             context.error ("Could not move " + path.getFullPathName() + " to thrash");
+
+            if (reason.isNotEmpty())
+                context.information (reason);
+
             return false;
         }
 
@@ -821,6 +915,90 @@ bool File::remove()
         owner->remove (this, true);     // destroys this file
 
     return true;
+}
+
+//==============================================================================
+bool SubFileExistsFunction::exists (const juce::String& name) const
+{
+    return composite.findSubFileByName (name) != nullptr;
+}
+
+juce::String File::makeFreeSubFileName (const File& composite, const juce::String& baseName, const juce::String& extension)
+{
+    return zek::getNonexistentFileName (baseName, extension, SubFileExistsFunction (composite));
+}
+
+bool File::isPlainFileName (const juce::String& name)
+{
+    constexpr size_t maxNameBytes = 255;
+
+    return name.isNotEmpty() && name != "." && name != ".."
+        && ! name.containsChar ('/') && ! name.containsChar ('\\')
+        && name.getNumBytesAsUTF8() <= maxNameBytes;
+}
+
+bool File::copyNativeFileOrDirectory (zek::ExecutionContext& context, const juce::File& source, const juce::File& target)
+{
+    const zek::ScopedExecutionSection section (context, "Copy " + source.getFullPathName() + " to " + target.getFullPathName());
+
+    if (! source.exists())
+    {
+        context.error ("Source file does not exists");
+        return false;
+    }
+
+    if (source.isDirectory())
+    {
+        if (! copyNativeFolder (source, target, maxCopyDepth))
+        {
+            context.error ("Could not copy directory");
+            return false;
+        }
+
+        return true;
+    }
+
+    target.getParentDirectory().createDirectory();
+
+    if (! source.copyFileTo (target))
+    {
+        context.error ("Could not copy file");
+        return false;
+    }
+
+    return true;
+}
+
+bool File::deleteNativeDirectory (zek::ExecutionContext& context, const juce::File& folder)
+{
+    const zek::ScopedExecutionSection section (context, "Delete directory " + folder.getFullPathName());
+
+    if (! folder.exists())
+        context.error ("Directory does not exists");
+    else if (! folder.isDirectory())
+        context.error (folder.getFileName() + " is not a directory");
+    else if (! folder.deleteRecursively (false))
+        context.error ("Could not delete directory");
+    else
+        return true;
+
+    return false;
+}
+
+bool File::deleteNativeFile (zek::ExecutionContext& context, const juce::File& path)
+{
+    const zek::ScopedExecutionSection section (context, "Delete file " + path.getFullPathName());
+
+    if (! path.exists())
+        context.error ("Files does not exists");
+    else if (path.isDirectory())
+        context.error (path.getFileName() + " is a directory");
+    else if (! path.deleteFile())
+        context.error ("Could not delete file");
+    else
+        return true;
+
+    return false;
 }
 
 //==============================================================================
@@ -933,22 +1111,6 @@ zek::Class* FileSelection::computeClass()
 }
 
 //==============================================================================
-CompositeFile::CompositeFile()
-{
-    files.setParent (this);
-}
-
-CompositeFile::CompositeFile (const juce::File& path) : File (path)
-{
-    files.setParent (this);
-}
-
-void CompositeFile::markCacheChanged()
-{
-    cacheChangeTime = juce::jmax ((juce::uint32) 1, millisecondClock());
-}
-
-//==============================================================================
 zek::Hook<std::vector<zek::Class*> (const juce::File&)> DataFile::dataFileClassesLookup;
 
 DataFile::DataFile()
@@ -966,52 +1128,90 @@ void DataFile::unload()
     contentSpace.clearLocalSpace();
 }
 
+bool DataFile::moveNativeFile (const juce::File& target, CompositeFile*, zek::ExecutionContext& context)
+{
+    if (nativeFile.getFile().moveFileTo (target))
+        return true;
+
+    context.error ("Could not move document " + getName());
+    return false;
+}
+
+bool DataFile::copyNativeFile (zek::ExecutionContext& context, const juce::File& target, juce::uint64, CompositeFile*)
+{
+    if (nativeFile.getFile().copyFileTo (target))
+        return true;
+
+    context.error ("Could not clone file " + getName());
+    return false;
+}
+
 std::vector<zek::Class*> DataFile::findDataFileClasses (const juce::File& path)
 {
     return dataFileClassesLookup.callOr ({}, path);
 }
 
 //==============================================================================
+void Directory::listChildNames (juce::StringArray& names)
+{
+    names.addArray (getEntryNames (listFolderEntries (nativeFile.getFile())));
+}
+
+File* Directory::createChildFile (const juce::String& name)
+{
+    return createForNativeFile (getChildNativeFile (name)).release();
+}
+
 int Directory::loadOwnEntries()
 {
-    const auto folder = nativeFile.getFile();
+    std::unordered_set<juce::String> known;
 
-    if (! folder.isDirectory())
-        return 0;
+    for (int i = 0; i < getNumSubFiles(); ++i)
+        if (auto* child = getSubFile (i))
+        {
+            known.insert (child->getName());
+            known.insert (child->nativeFile.getFile().getFileName());
+        }
 
-    juce::Array<juce::File> entries;
-
-    for (const auto& entry : juce::RangedDirectoryIterator (folder, false, "*", juce::File::findFilesAndDirectories
-                                                                                  | juce::File::ignoreHiddenFiles))
-    {
-        if (entries.size() >= maxEntriesPerFolder)
-            break;
-
-        entries.add (entry.getFile());
-    }
-
-    entries.sort();
+    juce::StringArray names;
+    listChildNames (names);
+    auto& context = zek::getCurrentExecutionContext();
+    const BulkChildCreation bulk (*this);
     int added = 0;
 
-    for (const auto& entry : entries)
+    for (const auto& name : names)
     {
-        bool known = false;
-
-        for (int i = 0; i < getNumSubFiles() && ! known; ++i)
-            if (auto* child = getSubFile (i))
-                known = child->nativeFile.getFile() == entry;
-
-        if (known)
+        if (known.count (name) > 0)
             continue;
 
-        if (auto file = createForNativeFile (entry))
+        if (auto* child = createChildFileFromState (context, name, nullptr))
         {
-            files.append (file.release(), true);
+            files.append (child, true);
             ++added;
         }
     }
 
     return added;
+}
+
+bool Directory::moveNativeFile (const juce::File& target, CompositeFile*, zek::ExecutionContext& context)
+{
+    // A folder already at the target is deleted only when it is empty: a move never takes a
+    // folder's content with it.
+    if (nativeFile.getFile().moveFileTo (target))
+        return true;
+
+    context.error ("Could not move directory " + getName());
+    return false;
+}
+
+bool Directory::copyNativeFile (zek::ExecutionContext& context, const juce::File& target, juce::uint64, CompositeFile*)
+{
+    if (target.createDirectory().wasOk())
+        return true;
+
+    context.error ("Could not clone directory " + getName());
+    return false;
 }
 
 void Directory::loadInFull (int depthLeft)
@@ -1037,6 +1237,19 @@ Document::Document()
 juce::String Document::getName() const
 {
     return name.get().isNotEmpty() ? name.get() : File::getName();
+}
+
+void Document::listChildNames (juce::StringArray& names)
+{
+    if (auto* root = getDataRootDirectory (this); root != nullptr && getParent() == &root->unsavedDocuments)
+        return;
+
+    names.addArray (getEntryNames (listFolderEntries (nativeFile.getFile())));
+}
+
+File* Document::createChildFile (const juce::String& childName)
+{
+    return createForNativeFile (getChildNativeFile (childName)).release();
 }
 
 zek::Class* Document::getFileContentClass()
@@ -1143,7 +1356,6 @@ DocumentClassGenerator::DocumentClassGenerator()
 PALVO_DEFINE_STATIC_CLASS (File)
 PALVO_DEFINE_STATIC_CLASS (FileVector)
 PALVO_DEFINE_STATIC_CLASS (FileSelection)
-PALVO_DEFINE_STATIC_CLASS (CompositeFile)
 PALVO_DEFINE_STATIC_CLASS (DataFile)
 PALVO_DEFINE_STATIC_CLASS (Directory)
 PALVO_DEFINE_STATIC_CLASS (Document)
@@ -1170,11 +1382,6 @@ FileClass::FileClass()
 FileVectorClass::FileVectorClass() : CppClassOf ({ "OwnedVector(File)" }) {}
 
 FileSelectionClass::FileSelectionClass() : CppClassOf ({ "Selection(File)" }) {}
-
-CompositeFileClass::CompositeFileClass()
-    : CppClassOf ({ "File", true, {}, { ZEK_VARIABLE (CompositeFile, files, "FileVector", false) } })
-{
-}
 
 DataFileClass::DataFileClass() : CppClassOf ({ "File", false, {}, {} }) {}
 

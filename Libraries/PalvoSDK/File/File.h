@@ -3,6 +3,7 @@
 #include "Graphics/Buffer/OwnedColor2dBuffer.h"
 #include "PalvoSDK/DescribedGeneratedClass.h"
 #include "PalvoSDK/Engine/LocalElementObjectSpace.h"
+#include "PalvoSDK/File/CompositeFileCache.h"
 #include "PalvoSDK/Type/Document.h"
 #include "Zek/Atomic/AsyncTrigger.h"
 #include "Zek/Atomic/Boolean.h"
@@ -22,6 +23,9 @@
 
 #include <juce_graphics/juce_graphics.h>
 
+#include <map>
+#include <optional>
+
 namespace zek
 {
 class ExecutionContext;
@@ -33,6 +37,7 @@ namespace palvo
 
 class CompositeFile;
 class DataRootDirectory;
+class Document;
 class FileReference;
 
 /** What a file tells of its media when asked (bindMediaProperties): each kind points the slots it
@@ -125,7 +130,12 @@ public:
         name + " " + the full path, reports both times and calls updateContent. lastCachedTime takes
         the time in every case. True when the time changed. Runs where it is called. */
     virtual bool checkModificationTime();
-    /** Renames the native file in its folder (with its ".bin" companion), routed. */
+    /** Renames the native file in its folder, routed (section "Renaming " + old + " into " + new):
+        another file of that name in the folder is removed first; the ".bin" companion of a plain file
+        is renamed with it, and when either cannot be renamed neither is ("Could not rename file " +
+        the old path). A change of letter case alone goes through a temporary name; the name the file
+        has already does nothing. Then the cache is cleared, the preview written at the new place and,
+        for a folder, every path below rebased. */
     virtual void rename (const juce::String& name);
     /** Reads the file again, routed: a loaded file is unloaded and loaded again (section "Re-open "
         + path), the preview is deleted, lastModificationTime is forgotten and checked again (so
@@ -269,9 +279,37 @@ public:
     /** Copies the file to the place name designates (beside itself under a free name when empty),
         the copies' uids re-keyed with uidKey (0: a fresh key). */
     void clone (const juce::String& name, juce::uint64 uidKey, bool recursively);
-    /** Sends the native file to the recycle bin and the file out of the tree. Routed, it answers
-        whether the message was sent; locally false when the bin refused it. */
+    /** Sends the native file to the recycle bin (restorable from the desktop's file manager) and
+        the file out of the tree, which destroys it; a path already gone only leaves the tree. Routed,
+        it answers whether the message was sent; locally false, with "Could not move " + path + " to
+        thrash", when the volume has no recycle bin or it refused: nothing is deleted then. */
     bool remove();
+    /** For this file and every file below it, depth first: a native path inside oldFolder (or
+        oldFolder itself) moves under newFolder (notifying); any other path stays. */
+    void rebaseNativePaths (const juce::File& oldFolder, const juce::File& newFolder);
+    /** A name that no sub-file of composite bears, made from baseName and extension by the native
+        naming rule (zek::getNonexistentFileName): "Render.png", else "Render 2.png", "Render 3.png"...
+        ("shot001.png" counts on as "shot002.png"). */
+    static juce::String makeFreeSubFileName (const File& composite, const juce::String& baseName, const juce::String& extension);
+    /** Whether name names an entry of a folder: one path component, not "." or "..", at most 255
+        bytes. Names that messages and cache files bring are checked with it. */
+    static bool isPlainFileName (const juce::String& name);
+
+    //==============================================================================
+    // Plain operations on native paths; they change no file object. Each reports into context in a
+    // section of its own and answers whether it succeeded.
+
+    /** Copies source (a file, or a folder with everything in it) to target, replacing a file there
+        (section "Copy " + source + " to " + target): "Source file does not exists", "Could not copy
+        directory", "Could not copy file". */
+    static bool copyNativeFileOrDirectory (zek::ExecutionContext& context, const juce::File& source, const juce::File& target);
+    /** Deletes a folder with everything in it, following no symbolic link (section "Delete
+        directory " + folder): "Directory does not exists", name + " is not a directory", "Could not
+        delete directory". */
+    static bool deleteNativeDirectory (zek::ExecutionContext& context, const juce::File& folder);
+    /** Deletes a file (section "Delete file " + path): "Files does not exists", name + " is a
+        directory", "Could not delete file". */
+    static bool deleteNativeFile (zek::ExecutionContext& context, const juce::File& path);
 
     //==============================================================================
     // Routing.
@@ -308,6 +346,9 @@ public:
     /** A copy of image becomes the preview; null empties it. Notifies. */
     void setPreview (const graphics::Color2dBuffer* image);
 
+    /** Whether a file of folder may have a preview file: the folder beside it (".palvo") or its
+        per-user folder exists. False means no file of folder has one. */
+    static bool mayHoldPreviewFiles (const juce::File& folder);
     /** The folder cache file of folder: central, the per-user "cache" folder / H(folder) + ".dat";
         else folder / ".palvo/cache.dat". Empty when there is no per-user folder. */
     static juce::File getCacheFile (const juce::File& folder, bool central);
@@ -315,6 +356,9 @@ public:
     static juce::String hashPathForCache (const juce::String& text);
     /** The per-user "cache" folder of the running program (made when missing), or empty without one. */
     static juce::File getCentralCacheFolder();
+    /** Whether previews and folder caches go beside the media: the data root's media-directories
+        configuration allows decentralized caches (false outside a data root). */
+    bool isDecentralized() const;
 
     /** A preview file holding more bytes than this is not read. */
     static constexpr juce::int64 maxPreviewFileSize = 16 * 1024 * 1024;
@@ -339,7 +383,19 @@ private:
         change. */
     void setPreviewPixels (const juce::uint8* pixels, int width, int height);
     juce::File getBesidePreviewFile() const;
-    bool isDecentralized() const;
+};
+
+//==============================================================================
+/** Whether a composite file has a sub-file of a name: the native naming rule asked with it picks a
+    name that is free in the data tree rather than on the disk. */
+class SubFileExistsFunction : public zek::NativeFile::SubFileExistsFunction
+{
+public:
+    explicit SubFileExistsFunction (const File& compositeToLookIn) noexcept : composite (compositeToLookIn) {}
+    bool exists (const juce::String& name) const override;
+
+private:
+    const File& composite;
 };
 
 //==============================================================================
@@ -391,29 +447,135 @@ private:
 };
 
 //==============================================================================
-/** A file made of sub-files (`files`): folders and documents. Abstract. */
+/**
+    A file that stands for a folder (documents stored as folders, directories, media directories,
+    preset libraries): its children are the files of `files`, in the order its kind lists them
+    (listChildNames), each made by its kind (createChildFile). Its `cache` (a CompositeFileCache whose
+    parent it is, not a declared variable) remembers them in a folder cache file, which the first
+    check of the composite reads back instead of listing and probing the folder; a check that sees
+    the folder changed rebuilds the children (updateContent), keeping every child whose name is
+    listed again. Abstract: its kinds supply listChildNames and createChildFile.
+
+    Data tree's thread only (the rendering service), like every file operation; clearCache is routed.
+*/
 class CompositeFile : public File
 {
 public:
     CompositeFile();
     explicit CompositeFile (const juce::File& path);
+    /** Writes a change of the folder cache still pending (a composite deleted without destroy). */
+    ~CompositeFile() override;
 
     FileVector files;
+    /** The folder cache. */
+    CompositeFileCache cache;
+
+    /** One entry of a folder listing: its name (with extension) and whether it is a plain folder (a
+        folder that holds no ".content" file: not a document stored as a folder). */
+    struct FolderEntry
+    {
+        bool isPlainFolder = false;
+        juce::String name;
+    };
+
+    /**
+        The entries of folder in the order a composite lists its children: folders, then files,
+        leaving out names that start with "." or "_temp_", folders ending with ".bin", files ending
+        with ".zek" and ".bin" companions (a "x.bin" beside a file "x"), all tests case-sensitive;
+        ordered by priority (the plain folders "Standard Pack" 6, "Features" 5, "Examples" 4,
+        "Dev Pack" 3, any other plain folder 2; any other entry 1 without a "." in its name and 0 with
+        one), higher first, then by lower-cased name, then by name. Empty for a path that is not a
+        folder. Any thread.
+    */
+    static std::vector<FolderEntry> listFolderEntries (const juce::File& folder);
+    /** The names of entries, in their order. */
+    static juce::StringArray getEntryNames (const std::vector<FolderEntry>& entries);
+
+    /**
+        A new child for name as a folder cache entry describes it (entry may be null): an instance of
+        the entry's "fileClass" (legacy names applied) when that is a registered kind of File other
+        than DataFile itself, its nativeFile the child path of name; else createChildFile (name).
+        The entry's cached variables are imported into it (errors to context), its editability is
+        aligned with this composite's and its preview is loaded. The child is counted (not yet held)
+        and has `files` as parent without being one of its elements; null when none was made. The
+        entry's "fileClass" and "fileName" are not imported.
+    */
+    File* createChildFileFromState (zek::ExecutionContext& context, const juce::String& name, const zek::State* entry);
+    /** Gives document the child path of name, appends it to `files` in a volatile transaction and
+        asks it to save itself there (Document::save). */
+    void addDocument (Document& document, const juce::String& name);
+
+    //==============================================================================
+    // The kinds' part.
+
+    /** Appends to names the names of the children that should exist now, in their order. */
+    virtual void listChildNames (juce::StringArray& names) = 0;
+    /** A new, unparented child for name, or null. */
+    virtual File* createChildFile (const juce::String& name) = 0;
+
+    //==============================================================================
+    /** Rebuilds `files` from listChildNames: a child whose name is listed again stays (the first of
+        a name), a new name gets createChildFileFromState without entry, a child no longer listed
+        leaves (destroyed when nothing else holds it); one change of `files` when the list differs,
+        after onAddedToParent on every child. Then the cache has a change. */
+    void updateContent (zek::ExecutionContext& context) override;
+    /** A throttled write of the folder cache; then, with autoReload on, the file's check followed by
+        ensureIsUpToDate on every child that does not reload by itself. */
+    void checkAutoReload (zek::ExecutionContext& context) override;
+    /** The first check reads the folder cache (CompositeFileCache::loadOnce); then the file's check. */
+    bool checkModificationTime() override;
+    /** The file's clearing (routed), then the folder cache files are deleted. */
+    void clearCache() override;
+    /** Writes a pending change of the folder cache first. */
+    void destroy() override;
+    /** A new native file is another folder: the cache resolves its file again. */
+    void variableChanged (zek::Object& variable, zek::Object& changedObject) override;
+    /** The file's rule, without asking the disk again while children are made in bulk. */
+    juce::File getChildNativeFile (const juce::String& name) const override;
 
     int getNumSubFiles() const override             { return (int) files.size(); }
     File* getSubFile (int index) override           { return files.getTypedElement (index); }
     const File* getSubFile (int index) const override { return files.getTypedElement (index); }
 
-    /** Notes that a sub-file changed a variable its folder cache keeps: the cache has a change to
-        write. */
-    void markCacheChanged();
-    /** The millisecond counter at the last change of the folder cache not written yet; 0 for none. */
-    juce::uint32 getCacheChangeTime() const noexcept    { return cacheChangeTime; }
+    /** The entries a folder listing and a cache read at most (a larger folder lists the first ones). */
+    static constexpr int maxChildren = CompositeFileCache::maxCacheEntries;
 
     static zek::Class* getStaticClass() noexcept;
 
+protected:
+    /** While it lives, the children made share what is the same for them all, asked once: whether
+        the folder exists and may hold previews, the classes the cache entries name and the names of
+        the variables a cache keeps of each class. Nested ones leave it to the outermost. */
+    class BulkChildCreation
+    {
+    public:
+        explicit BulkChildCreation (CompositeFile& owner);
+        ~BulkChildCreation();
+
+        BulkChildCreation (const BulkChildCreation&) = delete;
+        BulkChildCreation& operator= (const BulkChildCreation&) = delete;
+
+    private:
+        CompositeFile& composite;
+        const bool outermost;
+    };
+
 private:
-    juce::uint32 cacheChangeTime = 0;
+    friend class CompositeFileCache;
+
+    /** The class a cache entry's "fileClass" names (legacy names applied), or null. */
+    zek::Class* findEntryClass (zek::State& classState);
+    /** The names of the variables a folder cache keeps of child. */
+    juce::StringArray getCachedVariableNames (File& child);
+
+    /** While children are made in bulk (a rebuild, a cache read): whether any of them may have a
+        preview file, and whether the native folder exists, asked of the disk once for them all.
+        Unset otherwise. */
+    std::optional<bool> childPreviewFilesMayExist, nativeFolderExists;
+    /** While children are made in bulk: the class each class expression of the cache entries named,
+        and the names of the variables a folder cache keeps of each class, found once for them all. */
+    std::map<const void*, zek::Class*> bulkEntryClasses;
+    std::map<zek::Class*, juce::StringArray> bulkCachedVariableNames;
 };
 
 /**
@@ -437,6 +599,12 @@ public:
     /** The content, or null when the file is not loaded. */
     zek::Object* getContent() const noexcept        { return contentSpace.getRoot(); }
 
+    /** Moves the native file to target, replacing a file there: "Could not move document " + name. */
+    bool moveNativeFile (const juce::File& target, CompositeFile* destination, zek::ExecutionContext& context) override;
+    /** Copies the native file to target, replacing a file there: "Could not clone file " + name. */
+    bool copyNativeFile (zek::ExecutionContext& context, const juce::File& target, juce::uint64 uidKey,
+                         CompositeFile* destination) override;
+
     /** The concrete kinds of data files whose content a file format makes from path, in class
         order; empty while no file format module lends its lookup (dataFileClassesLookup). */
     static std::vector<zek::Class*> findDataFileClasses (const juce::File& path);
@@ -447,21 +615,32 @@ public:
 };
 
 /**
-    A folder of the machine in the data tree. Its entries are its folder's files and sub-folders,
-    listed when it loads them, each made by File::createForNativeFile.
+    A folder of the machine in the data tree. Its children are its folder's entries in the order of
+    listFolderEntries, each made by File::createForNativeFile.
 */
 class Directory : public CompositeFile
 {
 public:
     using CompositeFile::CompositeFile;
 
-    /** Entries listed of one folder at most; the rest of a larger folder is left out. */
-    static constexpr int maxEntriesPerFolder = 10000;
     /** Levels below a directory that loading in full goes down (a linked folder may loop). */
     static constexpr int maxLoadDepth = 32;
 
-    /** Lists the folder's files and sub-folders (hidden ones left out, by name) and adds a child for
-        each one that has none yet. The number of children added. */
+    /** The names of the folder's entries (listFolderEntries). */
+    void listChildNames (juce::StringArray& names) override;
+    /** File::createForNativeFile of the child path of name. */
+    File* createChildFile (const juce::String& name) override;
+
+    /** Moves the folder to target; a folder there is replaced only when empty: "Could not move
+        directory " + name. */
+    bool moveNativeFile (const juce::File& target, CompositeFile* destination, zek::ExecutionContext& context) override;
+    /** Makes the target folder (its content is cloned file by file by File::clone): "Could not clone
+        directory " + name. */
+    bool copyNativeFile (zek::ExecutionContext& context, const juce::File& target, juce::uint64 uidKey,
+                         CompositeFile* destination) override;
+
+    /** Adds a child, at the end, for each entry of the folder that has none yet (an entry's child
+        keeps its place). The number of children added. */
     int loadOwnEntries();
     /** Loads its own entries, then every child directory does the same, down to depthLeft levels. */
     void loadInFull (int depthLeft = maxLoadDepth);
@@ -512,6 +691,15 @@ public:
     /** A document's own content is not read again by a reload (discardChanges does that): only its
         sub-files, when asked to recursively. Routed as every file's. */
     void reload (bool recursively) override;
+    /** Writes the document to its file, or, with a path (a data-tree path or a native one), there.
+        The kinds of documents that are written bring the writing; nothing happens here. */
+    virtual void save (const juce::String& /*path*/) {}
+
+    /** Nothing for a document among the data root's unsaved documents; else the names of the
+        entries of its folder (none for a document that is one file). */
+    void listChildNames (juce::StringArray& names) override;
+    /** File::createForNativeFile of the child path of name. */
+    File* createChildFile (const juce::String& name) override;
 
     /** A new document for a path by its extension (lower case, with its dot): ".compo" a
         Document(TextureGenerator), ".scene" a scene document, ".light" Document(Light) and so on, as

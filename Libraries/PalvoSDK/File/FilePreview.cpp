@@ -48,6 +48,15 @@ juce::File File::getCentralCacheFolder()
     return program != nullptr ? program->getDataDirectory ("cache") : juce::File();
 }
 
+bool File::mayHoldPreviewFiles (const juce::File& folder)
+{
+    if (folder.getChildFile (previewBesideFolderName).isDirectory())
+        return true;
+
+    const auto cache = getCentralCacheFolder();
+    return cache != juce::File() && cache.getChildFile (hashPathForCache (folder.getFullPathName())).isDirectory();
+}
+
 juce::File File::getCacheFile (const juce::File& folder, bool central)
 {
     if (! central)

@@ -15,6 +15,7 @@ namespace
         zek::registerClass<FileVectorClass>                     ("FileVector"),
         zek::registerClass<FileSelectionClass>                  ("FileSelection"),
         zek::registerClass<DataFileClass>                       ("DataFile"),
+        zek::registerClass<CompositeFileCacheClass>             ("CompositeFileCache"),
         zek::registerClass<CompositeFileClass>                  ("CompositeFile"),
         zek::registerClass<DirectoryClass>                      ("Directory"),
         zek::registerClass<DocumentClass>                       ("Document"),

@@ -2,6 +2,8 @@
 
 #include "Zek/Core/Object.h"
 
+#include <juce_graphics/juce_graphics.h>
+
 namespace palvo
 {
 

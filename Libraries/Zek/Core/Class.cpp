@@ -450,7 +450,7 @@ void Class::applyDeclaredDefaults (Object& object, Class* cls)
         if (const auto defaultState = declaration->getAttribute ("default"))
             loadDeclaredDefault (*variable, *defaultState);
 
-        if (declaration->getBooleanAttribute ("propagateChildrenChanges", false))
+        if (declaration->getBooleanAttribute (propagateChildrenChangesName(), false))
             variable->setFlag (Object::propagateChildrenChanges, true);
     }
 }
@@ -469,6 +469,13 @@ void Class::loadDeclaredDefault (Object& variable, const State& defaultState)
     ToStringExecutionContext context;
     ObjectImporter importer (context, state, true);
     importer.importObject (variable);
+}
+
+const juce::String& Class::propagateChildrenChangesName()
+{
+    // Asked for every variable of every object made: the name is made once.
+    static const juce::String name ("propagateChildrenChanges");
+    return name;
 }
 
 void Class::copyDefaults (Object& object, Class* cls, Object* defaultObject)
@@ -495,7 +502,7 @@ void Class::copyDefaults (Object& object, Class* cls, Object* defaultObject)
             if (auto* defaultVariable = cls->getVariable (*defaultObject, i))
                 defaultVariable->copyTo (*variable);
 
-        if (declaration->getBooleanAttribute ("propagateChildrenChanges", false))
+        if (declaration->getBooleanAttribute (propagateChildrenChangesName(), false))
             variable->setFlag (Object::propagateChildrenChanges, true);
 
         // Gives the variable its declared class, its nested variables their parents, and zeroes

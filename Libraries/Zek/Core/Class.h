@@ -176,6 +176,9 @@ protected:
 private:
     static std::atomic<DeclarationReportObserver> declarationReportObserver;
 
+    /** "propagateChildrenChanges", the attribute every variable of every object made is asked for. */
+    static const juce::String& propagateChildrenChangesName();
+
     bool declared = false;
     std::vector<VariableDeclarationPtr> variables;
     Library* library = nullptr;

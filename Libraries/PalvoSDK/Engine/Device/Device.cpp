@@ -132,7 +132,6 @@ PALVO_DEFINE_STATIC_CLASS (AudioDevice)
 PALVO_DEFINE_STATIC_CLASS (ControlDevice)
 PALVO_DEFINE_STATIC_CLASS (VideoInputDevice)
 PALVO_DEFINE_STATIC_CLASS (VideoOutputDevice)
-PALVO_DEFINE_STATIC_CLASS (StorageDevice)
 PALVO_DEFINE_STATIC_CLASS (VideoFrameMetadata)
 
 IOChannelAssignmentClass::IOChannelAssignmentClass()
@@ -173,7 +172,6 @@ AudioDeviceClass::AudioDeviceClass() : CppClassOf ({ "Device", true, {}, {} }) {
 ControlDeviceClass::ControlDeviceClass() : CppClassOf ({ "Device", true, {}, {} }) {}
 VideoInputDeviceClass::VideoInputDeviceClass() : CppClassOf ({ "Device", true, {}, {} }) {}
 VideoOutputDeviceClass::VideoOutputDeviceClass() : CppClassOf ({ "Device", true, {}, {} }) {}
-StorageDeviceClass::StorageDeviceClass() : CppClassOf ({ "Device", false, { { "mutable", "false" } }, {} }) {}
 
 VideoFrameMetadataClass::VideoFrameMetadataClass()
     : CppClassOf ({ "Object", false, {},

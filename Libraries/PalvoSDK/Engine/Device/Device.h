@@ -40,8 +40,8 @@ public:
     `initialized` (Boolean, read-only), `status` (SuccessStatus, read-only), `mute` (Boolean) and
     `ioChannel` (the channels it holds, read-only; the engine totals those of unmuted devices).
     Device kinds are the classes derived directly from Device (AudioDevice, ControlDevice,
-    VideoInputDevice, VideoOutputDevice, ClockDevice, StorageDevice...). Abstract; used on the
-    rendering service's thread only.
+    VideoInputDevice, VideoOutputDevice, ClockDevice, StorageDevice (StorageDevice.h)...). Abstract;
+    used on the rendering service's thread only.
 */
 class Device : public zek::Object
 {
@@ -220,13 +220,6 @@ public:
     static zek::Class* getStaticClass() noexcept;
 };
 
-/** A storage volume seen as a device; its class attribute `mutable` is false. */
-class StorageDevice : public Device
-{
-public:
-    static zek::Class* getStaticClass() noexcept;
-};
-
 //==============================================================================
 /** The meta-class "IOChannelAssignment". */
 class IOChannelAssignmentClass : public zek::CppClassOf<IOChannelAssignment, IOChannelAssignmentClass>
@@ -258,8 +251,5 @@ class VideoOutputDeviceClass : public zek::CppClassOf<VideoOutputDevice, VideoOu
 /** The meta-class "VideoFrameMetadata". */
 class VideoFrameMetadataClass : public zek::CppClassOf<VideoFrameMetadata, VideoFrameMetadataClass>
 { public: VideoFrameMetadataClass(); };
-/** The meta-class "StorageDevice". */
-class StorageDeviceClass : public zek::CppClassOf<StorageDevice, StorageDeviceClass>
-{ public: StorageDeviceClass(); };
 
 } // namespace palvo

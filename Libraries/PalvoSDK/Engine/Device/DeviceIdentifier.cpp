@@ -1,5 +1,6 @@
 #include "PalvoSDK/Engine/Device/DeviceIdentifier.h"
 
+#include "PalvoSDK/Engine/Device/native/StorageVolume.h"
 #include "PalvoSDK/StaticClass.h"
 
 namespace palvo
@@ -31,6 +32,19 @@ StorageDeviceIdentifier::StorageDeviceIdentifier()
 {
     for (auto* variable : std::initializer_list<zek::Object*> { &volumeName, &volumeLabel, &volumeSerialNumber })
         variable->setParent (this);
+}
+
+void StorageDeviceIdentifier::setFromPath (const juce::File& path)
+{
+    const auto volume = native::findStorageVolume (path);
+    volumeName.set (volume.name);
+    volumeLabel.set (volume.label);
+    volumeSerialNumber.setValue (volume.serialNumber);
+}
+
+juce::String StorageDeviceIdentifier::toString() const
+{
+    return volumeLabel.get().isEmpty() ? volumeName.get() : volumeName.get() + " (" + volumeLabel.get() + ")";
 }
 
 RemoteMachineSelector::RemoteMachineSelector()

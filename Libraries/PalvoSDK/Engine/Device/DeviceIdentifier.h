@@ -40,7 +40,8 @@ public:
     static zek::Class* getStaticClass() noexcept;
 };
 
-/** A storage volume: `volumeName` and `volumeLabel` (String), `volumeSerialNumber` (Integer). */
+/** A storage volume: `volumeName` and `volumeLabel` (String), `volumeSerialNumber` (Integer). Two
+    identifiers made from paths on one volume are equal. */
 class StorageDeviceIdentifier : public DeviceIdentifier
 {
 public:
@@ -49,6 +50,12 @@ public:
     zek::StringObject volumeName;
     zek::StringObject volumeLabel;
     zek::Integer volumeSerialNumber;
+
+    /** Sets the three variables (notifying) to the volume that holds path: on Linux the folder it is
+        mounted on, no label, and its device number. */
+    void setFromPath (const juce::File& path);
+    /** `volumeName`, then " (" + `volumeLabel` + ")" when the label is not empty. */
+    juce::String toString() const override;
 
     static zek::Class* getStaticClass() noexcept;
 };

@@ -2,6 +2,7 @@
 
 #include "PalvoSDK/Engine/Device/DeviceConfiguration.h"
 #include "PalvoSDK/Engine/Device/NullAudioDeviceFactory.h"
+#include "PalvoSDK/Engine/Device/StorageDevice.h"
 
 namespace palvo
 {
@@ -29,6 +30,8 @@ namespace
         zek::registerClass<ClockDeviceClass>                    ("ClockDevice"),
         zek::registerClass<StorageDeviceIdentifierClass>        ("StorageDeviceIdentifier"),
         zek::registerClass<StorageDeviceClass>                  ("StorageDevice"),
+        zek::registerClass<StorageDeviceServiceClass>           ("StorageDeviceService"),
+        zek::registerClass<SaveStateToFileRemoteCallClass>      ("SaveStateToFileRemoteCall"),
         zek::registerClass<DeviceNetworkSharingModeClass>       ("DeviceNetworkSharingMode"),
         zek::registerClass<DeviceConfigurationClass>            ("DeviceConfiguration"),
         zek::registerClass<AudioDeviceConfigurationClass>       ("AudioDeviceConfiguration"),

@@ -140,7 +140,7 @@ void MakeContentScreenshotsTask::collectContentDocuments (const juce::File& inpu
 
     for (const auto& entry : juce::RangedDirectoryIterator (input, false, "*", juce::File::findFilesAndDirectories))
     {
-        if (children.size() >= Directory::maxEntriesPerFolder)
+        if (children.size() >= CompositeFile::maxChildren)
             break;
 
         children.add (entry.getFile());

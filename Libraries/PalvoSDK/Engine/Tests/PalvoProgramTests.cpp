@@ -3,6 +3,7 @@
 
 #include "PalvoSDK/Engine/Device/Device.h"
 #include "PalvoSDK/Engine/Device/DeviceIdentifier.h"
+#include "PalvoSDK/Engine/Device/StorageDevice.h"
 #include "PalvoSDK/Engine/DynamicallyLinkedPluginLibrary.h"
 #include "PalvoSDK/Engine/Tests/RenderingServiceTestSupport.h"
 #include "PalvoSDK/Tests/TestPlugin/TestPluginSupport.h"
@@ -211,7 +212,7 @@ TEST_F (PalvoProgramTest, TheEngineHookSeesTheLoadedConfigurationAndTheEngineUse
     EXPECT_EQ (service.getEngine()->configuration.network.address.localPort.getValue(), 7777);
 }
 
-TEST_F (PalvoProgramTest, ContentPacksLoadByTheirRulesAndEachMediaDirectoryKeepsOneStorageDevice)
+TEST_F (PalvoProgramTest, ContentPacksLoadByTheirRulesAndTheVolumeOfTheMediaDirectoriesKeepsOneStorageDevice)
 {
     // A data folder with "Examples", "Features" and a directory "Other"; no "Standard Pack".
     const auto data = program.getDataDirectory();
@@ -283,8 +284,11 @@ TEST_F (PalvoProgramTest, ContentPacksLoadByTheirRulesAndEachMediaDirectoryKeeps
         paths.sort (false);
         return paths.joinIntoString (", ");
     };
-    const auto expected = data.getChildFile ("Examples").getFullPathName() + ", " + data.getChildFile ("Features").getFullPathName()
-                          + ", " + data.getChildFile ("Other").getFullPathName();
+    // The three folders lie on one volume: one device stands for it.
+    StorageDeviceIdentifier volume;
+    volume.setFromPath (data.getChildFile ("Other"));
+    const auto expected = volume.volumeName.get();
+    ASSERT_TRUE (expected.isNotEmpty());
     EXPECT_EQ (storagePaths(), expected);
 
     // Every reconciliation keeps them, one each.

@@ -42,6 +42,7 @@ protected:
 
     ~SdkFileMessageTest() override
     {
+        current.reset();                // the user interface goes before the base's current service
         rendering.dataSpace.clear();    // before the test classes go
         program.removeService (userInterface);
         program.removeService (rendering);

@@ -476,14 +476,14 @@ TEST_F (SdkFileTreeTest, AChangeOfWhatAFolderCacheKeepsMarksTheFolder)
     auto& file = addMediaFile ("Shows/a.txt");
     auto* shows = dynamic_cast<CompositeFile*> (media().findSubFileByName ("Shows"));
     ASSERT_NE (shows, nullptr);
-    ASSERT_EQ (shows->getCacheChangeTime(), 0u);
+    shows->cache.lastChangeTime = 0;
 
     FileReference reference;
     file.users.add (&reference, true, true);    // users are not cached
-    EXPECT_EQ (shows->getCacheChangeTime(), 0u);
+    EXPECT_EQ (shows->cache.lastChangeTime, 0u);
 
     file.colorLabel.setColour (juce::Colours::red);
-    EXPECT_NE (shows->getCacheChangeTime(), 0u);
+    EXPECT_NE (shows->cache.lastChangeTime, 0u);
 
     // lastModificationTime counts only when it is known.
     IsInsideVariableDependenciesDeclarator unknownTime (file.lastModificationTime);

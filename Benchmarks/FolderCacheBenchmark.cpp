@@ -1,0 +1,326 @@
+// A folder of 5,000 media files in the data tree (of a kind of data file that a file format makes
+// from their extension, as images and clips are), opened again:
+// - "reopen": from its folder cache (the per-user ".dat" file read and its entries made into the
+//   children they name, with their cached variables, their modification times among them), against
+//   the reference, rebuilding the same folder from the disk listing (every entry looked at and made
+//   by the file factory, then checked for its modification time, so that both sides end with the
+//   same children knowing the same), in one run; "ratio" is the median of the first over the median
+//   of the second (target: at most 0.5). "listing_alone" is the rebuild without the checks.
+// - "listing": CompositeFile::listFolderEntries of that folder (companions and temporary files left
+//   out, ordered by priority and name) against juce::File::findChildFiles with a plain sort of the
+//   files found (target: at most 1.5).
+// Each iteration times both, in turn first. The program fails when either side does not come back
+// with every file.
+
+#include "BenchmarkStatistics.h"
+#include "Graphics/GraphicsLibrary.h"
+#include "PalvoSDK/Engine/RenderingService.h"
+#include "PalvoSDK/File/DataRootDirectory.h"
+#include "PalvoSDK/PalvoSDKLibrary.h"
+#include "Zek/Application/Program.h"
+#include "Zek/Application/ZekLibrary.h"
+#include "Zek/Core/ClassRegistry.h"
+#include "Zek/Core/Library.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+#include <unistd.h>
+
+namespace
+{
+
+constexpr int numFolderFiles = 5000;
+
+bool folderLost = false;
+
+/** The kind of the folder's media files: a data file that a file format makes from its extension, as
+    the images and clips of a media folder are. */
+class FolderCacheBenchmarkClip : public palvo::DataFile {};
+
+class FolderCacheBenchmarkClipClass : public zek::CppClassOf<FolderCacheBenchmarkClip, FolderCacheBenchmarkClipClass>
+{ public: FolderCacheBenchmarkClipClass() : CppClassOf ({ "DataFile", false, {}, {} }) {} };
+
+const zek::LibraryRegistration folderCacheBenchmarkRows[] =
+{
+    zek::registerClass<FolderCacheBenchmarkClipClass> ("FolderCacheBenchmarkClip"),
+};
+
+/** The library of the benchmark's kind, and the file formats' answer for it. */
+class FolderCacheBenchmarkLibrary : public zek::Library
+{
+public:
+    FolderCacheBenchmarkLibrary()           { addRegistrations (folderCacheBenchmarkRows); }
+    ~FolderCacheBenchmarkLibrary() override { undeclare(); removeRegistrations (folderCacheBenchmarkRows); }
+    juce::String getLibraryName() const override    { return "FolderCacheBenchmark"; }
+
+    static std::vector<zek::Class*> findKinds (const juce::File& path)
+    {
+        if (path.hasFileExtension (".mov;.png"))
+            return { zek::findClass ("FolderCacheBenchmarkClip") };
+
+        return {};
+    }
+};
+
+template <class Run>
+double secondsOf (Run&& run)
+{
+    const auto start = std::chrono::steady_clock::now();
+    const bool ok = run();
+    return ok ? std::chrono::duration<double> (std::chrono::steady_clock::now() - start).count() : -1.0;
+}
+
+//==============================================================================
+/** The object model with the SDK, a program whose per-user folder is a temporary one, a rendering
+    service current on this thread and a data root whose media directory holds the folder "Clips" of
+    numFolderFiles files (every tenth with a ".bin" companion), whose cache is written. */
+class FolderWorld
+{
+public:
+    FolderWorld()
+        : home (juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("FolderCacheBenchmark_" + juce::String (getpid())))
+    {
+        home.deleteRecursively();
+        home.getChildFile (".config").createDirectory();
+        ::setenv ("HOME", home.getFullPathName().toRawUTF8(), 1);
+        ::setenv ("XDG_CONFIG_HOME", home.getChildFile (".config").getFullPathName().toRawUTF8(), 1);
+
+        auto& topLevel = zek::initializeObjectModel();
+        topLevel.addLibrary (std::make_unique<graphics::GraphicsLibrary>());
+        topLevel.addLibrary (std::make_unique<palvo::PalvoSDKLibrary>());
+        topLevel.addLibrary (std::make_unique<FolderCacheBenchmarkLibrary>());
+        palvo::DataFile::dataFileClassesLookup.install (&FolderCacheBenchmarkLibrary::findKinds);
+
+        program = std::make_unique<zek::Program> ("Folder Cache Benchmark");
+        rendering = std::make_unique<palvo::RenderingService> (palvo::RenderingService::serviceName, palvo::RenderingService::Options());
+        current = std::make_unique<zek::Service::ScopedCurrent> (rendering.get());
+
+        const auto media = home.getChildFile ("Media");
+        folder = media.getChildFile ("Clips");
+        folder.createDirectory();
+
+        for (int i = 0; i < numFolderFiles; ++i)
+        {
+            const auto name = "Clip " + juce::String (i).paddedLeft ('0', 4) + (i % 3 == 0 ? ".mov" : ".png");
+            folder.getChildFile (name).replaceWithText (name);
+
+            if (i % 10 == 0)
+                folder.getChildFile (name + ".bin").replaceWithText ("bytes");
+        }
+
+        root = new palvo::DataRootDirectory();
+        rendering->dataSpace.setRootObject (root, true);
+        root->configuration.addMediaDirectory ("Media", media, false);
+        root->refreshMediaDirectories();
+
+        // Opened once, every file checked: the cache keeps what a folder in use has learnt.
+        auto& first = open();
+        first.checkModificationTime();
+
+        for (int i = 0; i < first.getNumSubFiles(); ++i)
+            first.getSubFile (i)->checkModificationTime();
+
+        close (first);
+    }
+
+    ~FolderWorld()
+    {
+        rendering->dataSpace.clear();
+        current.reset();
+        rendering.reset();
+        program.reset();
+
+        palvo::DataFile::dataFileClassesLookup.remove (&FolderCacheBenchmarkLibrary::findKinds);
+
+        if (auto* topLevel = zek::TopLevelLibrary::getInstanceWithoutCreating())
+        {
+            topLevel->resetDefaultObjects();
+            topLevel->removeLibrary ("FolderCacheBenchmark");
+            topLevel->removeLibrary ("PalvoSDK");
+            topLevel->removeLibrary ("Graphics");
+        }
+
+        zek::shutdownObjectModel();
+        juce::DeletedAtShutdown::deleteAll();
+        home.deleteRecursively();
+    }
+
+    /** A new directory of the folder, in the tree. */
+    palvo::Directory& open()
+    {
+        auto* directory = new palvo::Directory (folder);
+        media().files.append (directory, true);
+        return *directory;
+    }
+
+    /** Takes it out of the tree (which destroys it), with nothing left for its cache to write. */
+    void close (palvo::Directory& directory)
+    {
+        directory.cache.saveIfChanged (rendering->getExecutionContext(), false);
+        media().files.remove (&directory, true);
+    }
+
+    palvo::CompositeFile& media()       { return dynamic_cast<palvo::CompositeFile&> (*root->mediaDirectories.getSubFile (0)); }
+
+    const juce::File home;
+    juce::File folder;
+    std::unique_ptr<zek::Program> program;
+    std::unique_ptr<palvo::RenderingService> rendering;
+    std::unique_ptr<zek::Service::ScopedCurrent> current;
+    palvo::DataRootDirectory* root = nullptr;
+};
+
+/** The children whose modification time is known. */
+int countKnownTimes (const palvo::CompositeFile& directory)
+{
+    int known = 0;
+
+    for (int i = 0; i < directory.getNumSubFiles(); ++i)
+        if (auto* child = directory.getSubFile (i); child != nullptr && child->lastModificationTime.getValue() != juce::Time())
+            ++known;
+
+    return known;
+}
+
+/** What a folder rebuilt from its listing learns again of each file: its modification time. */
+bool checkEveryChild (palvo::CompositeFile& directory)
+{
+    for (int i = 0; i < directory.getNumSubFiles(); ++i)
+        if (auto* child = directory.getSubFile (i))
+            child->checkModificationTime();
+
+    return countKnownTimes (directory) == numFolderFiles;
+}
+
+void reopenFromCacheAgainstRebuildingFromTheListing (benchmark::State& state)
+{
+    FolderWorld world;
+    auto& context = world.rendering->getExecutionContext();
+    std::vector<double> oursSeconds, referenceSeconds, listingOnlySeconds;
+    bool oursFirst = true;
+
+    if (! palvo::File::getCacheFile (world.folder, true).existsAsFile())
+    {
+        folderLost = true;
+        state.SkipWithError ("no cache was written");
+        return;
+    }
+
+    for (auto _ : state)
+    {
+        double ours = 0.0, reference = 0.0;
+
+        const auto runOurs = [&]
+        {
+            auto& directory = world.open();
+            ours = secondsOf ([&] { directory.cache.loadOnce (context); return directory.getNumSubFiles() == numFolderFiles; });
+
+            // Both sides end with every file and what was known of it.
+            if (ours >= 0.0 && countKnownTimes (directory) != numFolderFiles)
+                ours = -1.0;
+
+            world.close (directory);
+        };
+
+        const auto runReference = [&]
+        {
+            auto& directory = world.open();
+            double listed = 0.0;
+
+            reference = secondsOf ([&]
+            {
+                listed = secondsOf ([&] { directory.updateContent (context); return directory.getNumSubFiles() == numFolderFiles; });
+                return listed >= 0.0 && checkEveryChild (directory);
+            });
+
+            listingOnlySeconds.push_back (listed);
+            world.close (directory);
+        };
+
+        if (oursFirst) { runOurs(); runReference(); }
+        else           { runReference(); runOurs(); }
+
+        if (ours < 0.0 || reference < 0.0)
+        {
+            folderLost = true;
+            state.SkipWithError (ours < 0.0 ? "the cache did not bring every file back" : "the listing did not find every file");
+            return;
+        }
+
+        oursSeconds.push_back (ours);
+        referenceSeconds.push_back (reference);
+        state.SetIterationTime (ours);
+        oursFirst = ! oursFirst;
+    }
+
+    zek::benchmarks::reportMedianRatio (state, "reopen_from_cache", oursSeconds, "rebuild_from_listing", referenceSeconds,
+                                        zek::benchmarks::milliseconds);
+    state.counters["listing_alone_median_ms"] = 1.0e3 * zek::benchmarks::median (listingOnlySeconds);
+}
+
+void listFolderEntriesAgainstFindChildFiles (benchmark::State& state)
+{
+    FolderWorld world;
+    std::vector<double> oursSeconds, referenceSeconds;
+    bool oursFirst = true;
+
+    for (auto _ : state)
+    {
+        double ours = 0.0, reference = 0.0;
+
+        const auto runOurs = [&]
+        {
+            ours = secondsOf ([&] { return (int) palvo::CompositeFile::listFolderEntries (world.folder).size() == numFolderFiles; });
+        };
+
+        const auto runReference = [&]
+        {
+            reference = secondsOf ([&]
+            {
+                auto found = world.folder.findChildFiles (juce::File::findFilesAndDirectories, false);
+                found.sort();
+                return found.size() >= numFolderFiles;
+            });
+        };
+
+        if (oursFirst) { runOurs(); runReference(); }
+        else           { runReference(); runOurs(); }
+
+        if (ours < 0.0 || reference < 0.0)
+        {
+            folderLost = true;
+            state.SkipWithError ("a listing did not find every file");
+            return;
+        }
+
+        oursSeconds.push_back (ours);
+        referenceSeconds.push_back (reference);
+        state.SetIterationTime (ours);
+        oursFirst = ! oursFirst;
+    }
+
+    zek::benchmarks::reportMedianRatio (state, "listFolderEntries", oursSeconds, "findChildFiles_sort", referenceSeconds,
+                                        zek::benchmarks::milliseconds);
+}
+
+} // namespace
+
+int main (int argc, char** argv)
+{
+    benchmark::RegisterBenchmark ("reopen_from_cache/5000_files", reopenFromCacheAgainstRebuildingFromTheListing)
+        ->Unit (benchmark::kMillisecond)->UseManualTime()->Iterations (zek::benchmarks::iterations (30));
+    benchmark::RegisterBenchmark ("listFolderEntries/5000_files", listFolderEntriesAgainstFindChildFiles)
+        ->Unit (benchmark::kMillisecond)->UseManualTime()->Iterations (zek::benchmarks::iterations (60));
+
+    const bool ran = zek::benchmarks::runRegisteredBenchmarks (argc, argv);
+
+    if (folderLost)
+        std::fprintf (stderr, "a folder did not come back whole\n");
+
+    return ran && ! folderLost ? 0 : 1;
+}
