@@ -10,6 +10,7 @@
 #include "Zek/Application/ZekLibrary.h"
 #include "Zek/Core/Class.h"
 #include "Zek/Core/State.h"
+#include "Zek/Network/Tests/FreePort.h"
 
 #include <juce_events/juce_events.h>
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -147,8 +148,7 @@ inline bool writeLoopbackConsoleSettings (const juce::File& file, int presencePo
 /** A UDP port free on 127.0.0.1 at the time of asking. */
 inline int findFreeUdpPort()
 {
-    juce::DatagramSocket socket;
-    return socket.bindToPort (0, "127.0.0.1") ? socket.getBoundPort() : 0;
+    return zek::test::findFreePort();
 }
 
 /** True once something accepts connections on address:port, within timeoutMs. */

@@ -7,6 +7,7 @@
 #include "PalvoSDK/PalvoSDKLibrary.h"
 #include "Zek/Application/ZekLibrary.h"
 #include "Zek/Core/ClassRegistry.h"
+#include "Zek/Network/Tests/FreePort.h"
 
 #include <gtest/gtest.h>
 
@@ -44,8 +45,7 @@ protected:
 /** A TCP port free on 127.0.0.1 at the time of asking (0 when none could be found). */
 inline int findFreeTcpPort()
 {
-    juce::StreamingSocket socket;
-    return socket.createListener (0, "127.0.0.1") ? socket.getBoundPort() : 0;
+    return zek::test::findFreePort();
 }
 
 /** Points a launcher at a test's folder and engine, its server at 127.0.0.1:tcpPort and its presence

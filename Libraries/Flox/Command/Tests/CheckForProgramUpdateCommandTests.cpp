@@ -4,6 +4,7 @@
 #include "Flox/Utilities/HyperlinkButton.h"
 #include "Zek/Application/Program.h"
 #include "Zek/Application/Tests/LocalHttpServer.h"
+#include "Zek/Network/Tests/FreePort.h"
 
 #include <cstdlib>
 #include <optional>
@@ -38,11 +39,10 @@ protected:
 
 const juce::String updateConnectionError = "Check for Update | error: Cannot connect to server(s)\n. Check your internet settings.";
 
-/** A port on 127.0.0.1 on which nothing listens (taken, then let go). */
+/** A port on 127.0.0.1 on which nothing listens. */
 int updateClosedPort()
 {
-    juce::StreamingSocket socket;
-    return socket.createListener (0, "127.0.0.1") ? socket.getBoundPort() : 0;
+    return zek::test::findFreePort();
 }
 
 //==============================================================================

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "PalvoSDK/Tests/SdkObjectModelFixture.h"
+#include "Zek/Network/Tests/FreePort.h"
 
 #include <vector>
 
@@ -76,21 +77,7 @@ private:
 /** A port free for both TCP and UDP on 127.0.0.1 when asked (the engine server takes both). */
 inline int findFreePort()
 {
-    for (int attempt = 0; attempt < 100; ++attempt)
-    {
-        juce::StreamingSocket listener;
-
-        if (! listener.createListener (0, "127.0.0.1"))
-            continue;
-
-        const auto port = listener.getBoundPort();
-        juce::DatagramSocket datagram (false);
-
-        if (datagram.bindToPort (port, "127.0.0.1"))
-            return port;
-    }
-
-    return 0;
+    return zek::test::findFreePort();
 }
 
 inline bool acceptsConnections (int port)

@@ -5,6 +5,7 @@
 
 #include "Zek/Core/ExecutionContext.h"
 #include "Zek/Network/FramedSocketConnection.h"
+#include "Zek/Network/Tests/FreePort.h"
 
 #include <gtest/gtest.h>
 
@@ -67,13 +68,10 @@ public:
     int port = 0;
 };
 
-/** Asks the system for a port that is free right now (bind to 0, read, close). */
+/** A port free on 127.0.0.1 right now (TCP and UDP), in the tests' own range. */
 inline int findFreePort()
 {
-    LocalListener l;
-    auto port = l.port;
-    l.socket.close();
-    return port;
+    return test::findFreePort();
 }
 
 /** The bytes of a frame header. */
