@@ -201,6 +201,28 @@ TEST_F (NetworkConnectionSendTest, ABigFrameThePeerNeverTakesEndsTheConnectionAf
     EXPECT_TRUE (waitFor ([&] { return ! pair.connection.isConnected(); }, 15000));
 }
 
+TEST_F (NetworkConnectionSendTest, FramesThatWaitForAPeerThatStoppedReadingEndTheConnectionAfterTheStallTimeOut)
+{
+    // A peer that stops reading (a console that hangs while it mirrors a launcher) and small frames
+    // that come one at a time, as mirroring differences do: each is written whole while the socket
+    // has room, so no write is ever left half done; once the socket is full, the next one waits in
+    // the queue, and so would everything after it, for as long as the peer hangs.
+    ConnectedPair pair;
+    pair.connection.setWriteStallTimeoutMs (300);
+
+    bool waiting = false;
+
+    for (int i = 0; i < 20000 && ! waiting; ++i)
+    {
+        ASSERT_TRUE (pair.connection.queueMessage (numberedPayload (1, i, 500)));
+        waiting = ! waitFor ([&] { return pair.connection.getQueuedBytes() == 0; }, 100);
+    }
+
+    ASSERT_TRUE (waiting) << "the socket never filled";
+    EXPECT_TRUE (pair.connection.isConnected());
+    EXPECT_TRUE (waitFor ([&] { return ! pair.connection.isConnected(); }, 5000));
+}
+
 TEST_F (NetworkConnectionSendTest, TheQueueLimitHoldsForAPayloadSentOnAnIdleConnection)
 {
     ConnectedPair pair;
