@@ -12,6 +12,7 @@ namespace
 
 int main (int argc, char* argv[])
 {
+    launcher::PalvoLauncherProgram::limitAllocationArenas();
     juce::JUCEApplicationBase::createInstance = &makeLauncherApplication;
     return juce::JUCEApplicationBase::main (argc, (const char**) argv);
 }

@@ -17,6 +17,11 @@
 #include "Zek/Application/Processes.h"
 
 #include <csignal>
+#include <cstdlib>
+
+#if defined (__GLIBC__)
+ #include <malloc.h>
+#endif
 
 #include "PalvoLauncherCommit.h"
 
@@ -87,6 +92,15 @@ void PalvoLauncherProgram::setUpServices()
                                                    "An instance of Launcher is already running do you want to kill it ?",
                                                    "Kill previous instance", "Abort startup", nullptr, nullptr);
     };
+}
+
+void PalvoLauncherProgram::limitAllocationArenas()
+{
+   #if defined (__GLIBC__)
+    // An operator's own setting stands.
+    if (std::getenv ("MALLOC_ARENA_MAX") == nullptr)
+        mallopt (M_ARENA_MAX, maxAllocationArenas);
+   #endif
 }
 
 juce::String PalvoLauncherProgram::getBuildCommit()

@@ -65,6 +65,18 @@ public:
         stamp when the build had no git). */
     static juce::String getBuildCommit();
 
+    /** The most allocation arenas of the C library the program uses (see limitAllocationArenas). */
+    static constexpr int maxAllocationArenas = 4;
+
+    /** Caps the C library's allocation arenas at maxAllocationArenas, unless the environment sets
+        them (MALLOC_ARENA_MAX). Each connection has a thread of its own, and left alone the C library
+        gives every thread that allocates while the others still live an arena of its own, up to
+        eight per core, each keeping what its connections left behind: callers that come together
+        would make the launcher grow with every burst of them. The main function calls it first,
+        before any thread starts (arenas made before stay). Nothing where the C library has no such
+        arenas, or the program allocates through a sanitizer. */
+    static void limitAllocationArenas();
+
     /** "userinterface" gives the console, "launcher" the launcher service (started or not); any
         other name gives null. Names are compared exactly. */
     zek::Service* findService (const juce::String& name) override;

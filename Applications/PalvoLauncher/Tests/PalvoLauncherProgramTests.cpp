@@ -2,7 +2,11 @@
 #include "PalvoLauncherProgramTestSupport.h"
 
 #include "Flox/Core/Tests/LibraryTableTestSupport.h"
+#include "Launcher/SoftwareVersionText.h"
+#include "Launcher/Tests/EndToEndHarness.h"
 #include "Zek/Application/Processes.h"
+#include "Zek/Network/MessageEnvelope.h"
+#include "Zek/Network/NetworkFrameReader.h"
 #include "Zek/Application/ZekLibrary.h"
 #include "Zek/Core/ClassRegistry.h"
 
@@ -600,6 +604,106 @@ TEST_F (PalvoLauncherProgramTest, TheLibraryDeclaresItsClassesInOrderAndTakesThe
 
     for (auto* name : consoleClassNames)
         EXPECT_EQ (zek::findClass (name), nullptr) << name;
+}
+
+//==============================================================================
+/** The heaps the C library made for the threads of process pid, beside its main heap. With glibc on
+    64-bit Linux each arena's heap is a region of 64 MiB aligned on its size: writable from its start,
+    reserved (no access) beyond what it uses. None where the program allocates otherwise (under the
+    address sanitizer, whose allocator has no arenas). */
+int countProgramThreadHeaps (int pid)
+{
+    constexpr juce::int64 heapSize = 64 * 1024 * 1024;
+    juce::StringArray lines;
+    lines.addLines (juce::File ("/proc/" + juce::String (pid) + "/maps").loadFileAsString());
+
+    struct Region { juce::int64 start, end; juce::String access; bool anonymous; };
+    std::vector<Region> regions;
+
+    for (auto& line : lines)
+    {
+        auto fields = juce::StringArray::fromTokens (line, " ", {});
+        fields.removeEmptyStrings();
+
+        if (fields.size() < 5)
+            continue;
+
+        regions.push_back ({ fields[0].upToFirstOccurrenceOf ("-", false, false).getHexValue64(),
+                             fields[0].fromFirstOccurrenceOf ("-", false, false).getHexValue64(), fields[1], fields.size() == 5 });
+    }
+
+    int heaps = 0;
+
+    for (size_t i = 0; i < regions.size(); ++i)
+    {
+        const auto& region = regions[i];
+
+        if (! region.anonymous || region.access != "rw-p" || region.start % heapSize != 0)
+            continue;
+
+        auto end = region.end;
+
+        if (i + 1 < regions.size() && regions[i + 1].anonymous && regions[i + 1].access == "---p" && regions[i + 1].start == end)
+            end = regions[i + 1].end;
+
+        heaps += end - region.start == heapSize ? 1 : 0;
+    }
+
+    return heaps;
+}
+
+TEST_F (PalvoLauncherProgramTest, CallersThatComeTogetherShareAFewAllocationArenas)
+{
+    program.registerLibraries (*zek::TopLevelLibrary::getInstance());
+    endtoend::LauncherProcess launcher;
+    ASSERT_TRUE (launcher.start()) << launcher.getOutput();
+
+    // One call, answered at once without touching the disk, as a frame.
+    InstallNewVersionRemoteCall probe;
+    ASSERT_TRUE (parseVersionText ("Palvo-9.1-9.3.0", probe.version));
+    juce::MemoryBlock envelope;
+    ASSERT_TRUE (zek::writeMessageEnvelope ({ zek::Object::exportState (probe, false, true) }, "console", "launcher", envelope));
+    juce::MemoryBlock frame (zek::NetworkFrameReader::headerSize);
+    zek::NetworkFrameReader::writeHeader (zek::FramedSocketConnection::defaultMagicNumber, (juce::uint32) envelope.getSize(),
+                                          frame.getData());
+    frame.append (envelope.getData(), envelope.getSize());
+
+    // 32 callers at once, each on a connection of its own that stays open until every one has its
+    // answer: 32 connection threads of the launcher that allocate while the others live, each of
+    // which the C library would give an arena of its own, up to eight per core.
+    constexpr int numCallers = 32;
+    std::vector<std::unique_ptr<juce::StreamingSocket>> callers;
+
+    for (int i = 0; i < numCallers; ++i)
+    {
+        callers.push_back (std::make_unique<juce::StreamingSocket>());
+        ASSERT_TRUE (callers.back()->connect ("127.0.0.1", launcher.tcpPort, 2000));
+    }
+
+    for (auto& caller : callers)
+        ASSERT_EQ (caller->write (frame.getData(), (int) frame.getSize()), (int) frame.getSize());
+
+    const std::string expected ("install file content is empty.");
+
+    for (auto& caller : callers)
+    {
+        std::string answer;
+
+        while (answer.find (expected) == std::string::npos && caller->waitUntilReady (true, 10000) == 1)
+        {
+            char buffer[4096];
+            const auto n = caller->read (buffer, (int) sizeof (buffer), false);
+
+            if (n <= 0)
+                break;
+
+            answer.append (buffer, (size_t) n);
+        }
+
+        ASSERT_NE (answer.find (expected), std::string::npos) << launcher.getOutput().getLastCharacters (3000);
+    }
+
+    EXPECT_LE (countProgramThreadHeaps (launcher.getPid()), PalvoLauncherProgram::maxAllocationArenas - 1);
 }
 
 /** The program's command line, headless on 127.0.0.1, the launcher's TCP server on port. */

@@ -287,6 +287,11 @@ void FramedSocketConnection::runConnectionLoop()
     juce::HeapBlock<char> buffer (65536);
     lastReadTime = juce::Time::getMillisecondCounter();
 
+    // Since when something has waited to be written without the socket taking a byte of it (0: it
+    // is not waiting). A write that stops half way has its own limit inside sendMessage; this one
+    // covers frames that wait whole because the peer stopped reading after the last one went.
+    juce::uint32 writeWaitStart = 0;
+
     while (! thread->threadShouldExit())
     {
         auto handle = socketHandle.load();
@@ -301,8 +306,34 @@ void FramedSocketConnection::runConnectionLoop()
         }
 
         // Blocks until the socket is ready or the thread is woken (something was queued, or a stop);
-        // only a frame that has begun arriving puts a time limit on the wait.
+        // only a frame that has begun arriving, or one that waits to be written, puts a time limit on
+        // the wait.
         int timeoutMs = -1;
+        const bool writesPending = hasPendingWrites();
+
+        if (! writesPending)
+        {
+            writeWaitStart = 0;
+        }
+        else
+        {
+            const auto now = juce::Time::getMillisecondCounter();
+
+            if (writeWaitStart == 0)
+                writeWaitStart = juce::jmax ((juce::uint32) 1, now);
+
+            const auto waitedMs = (int) (now - writeWaitStart);
+            const auto limitMs = writeStallTimeoutMs.load();
+
+            if (waitedMs >= limitMs)
+            {
+                connectionFault ("the peer took no byte for " + juce::String (waitedMs) + " ms while frames waited to be sent");
+                loseConnection();
+                break;
+            }
+
+            timeoutMs = limitMs - waitedMs;
+        }
 
         if (reader.isInsideFrame())
         {
@@ -316,14 +347,14 @@ void FramedSocketConnection::runConnectionLoop()
                 break;
             }
 
-            timeoutMs = limitMs - stalledMs;
+            timeoutMs = timeoutMs < 0 ? limitMs - stalledMs : juce::jmin (timeoutMs, limitMs - stalledMs);
         }
 
         // Without the wake-up pipe nothing can end the wait early: poll instead.
         if (wakeUp.getHandle() < 0)
             timeoutMs = timeoutMs < 0 ? 1 : juce::jmin (timeoutMs, 1);
 
-        auto ready = socketio::waitForReadiness (handle, hasPendingWrites(), timeoutMs, wakeUp.getHandle());
+        auto ready = socketio::waitForReadiness (handle, writesPending, timeoutMs, wakeUp.getHandle());
         wakeUp.clear();
 
         if (ready.failed)
@@ -341,10 +372,16 @@ void FramedSocketConnection::runConnectionLoop()
         if (ready.readable && ! readIncoming (reader, buffer))
             break;
 
-        if (ready.writable && ! thread->threadShouldExit() && ! writePending())
+        if (ready.writable && ! thread->threadShouldExit())
         {
-            loseConnection();
-            break;
+            if (! writePending())
+            {
+                loseConnection();
+                break;
+            }
+
+            // The socket took what waited: a wait for room starts again with what comes next.
+            writeWaitStart = 0;
         }
     }
 

@@ -20,7 +20,10 @@ namespace zek
     speaks with a juce::InterprocessConnection that uses the same magic number.
 
     A frame that stops arriving (no byte for the frame stall time-out while inside a frame) ends the
-    connection, so that a peer cannot keep a partial frame's buffer for ever.
+    connection, so that a peer cannot keep a partial frame's buffer for ever. So does a peer that
+    stops reading: frames that wait for room in the socket for the write stall time-out (whether one
+    was cut short or all wait whole behind a full socket), so that what is queued for it, such as
+    the differences of a mirrored space, cannot pile up for as long as the peer hangs.
 
     Callbacks:
     - connectionMade runs on the thread that establishes the connection (connectToSocket's caller,
@@ -41,7 +44,8 @@ public:
     static constexpr juce::uint32 defaultMagicNumber = 0xF2B49E2C;
     /** The largest payload accepted by default: a bigger frame ends the connection. */
     static constexpr juce::int64 defaultMaxPayloadSize = 256 * 1024 * 1024;
-    /** How long a frame may wait for the peer to make room before the connection is given up. */
+    /** How long a frame may wait for the peer to make room (part written or none of it) before the
+        connection is given up. */
     static constexpr int defaultWriteStallTimeoutMs = 10000;
     /** How long an incoming frame may go without a byte before the connection is given up. */
     static constexpr int defaultFrameStallTimeoutMs = 30000;
@@ -105,7 +109,8 @@ public:
         it before connecting. */
     void setMaxPayloadSize (juce::int64 maxBytes) noexcept          { maxPayloadSize = maxBytes; }
     juce::int64 getMaxPayloadSize() const noexcept                  { return maxPayloadSize; }
-    /** How long one frame's write may make no progress before the connection is lost. */
+    /** How long frames may wait to be written without the socket taking a byte before the
+        connection is lost. */
     void setWriteStallTimeoutMs (int ms) noexcept                   { writeStallTimeoutMs = ms; }
     /** How long an incoming frame may make no progress before the connection is lost. Set it before
         connecting. */

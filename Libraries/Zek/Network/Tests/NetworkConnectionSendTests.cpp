@@ -201,6 +201,86 @@ TEST_F (NetworkConnectionSendTest, ABigFrameThePeerNeverTakesEndsTheConnectionAf
     EXPECT_TRUE (waitFor ([&] { return ! pair.connection.isConnected(); }, 15000));
 }
 
+TEST_F (NetworkConnectionSendTest, FramesThatWaitForAPeerThatStoppedReadingEndTheConnectionAfterTheStallTimeOut)
+{
+    // A peer that stops reading (a console that hangs while it mirrors a launcher) and small frames
+    // that come one at a time, as mirroring differences do: each is written whole while the socket
+    // has room, so no write is ever left half done; once the socket is full, the next one waits in
+    // the queue, and so would everything after it, for as long as the peer hangs.
+    ConnectedPair pair;
+    pair.connection.setWriteStallTimeoutMs (60000);
+
+    // Full once the queue stays unwritten frame after frame (a busy machine only delays one).
+    int unwrittenInARow = 0;
+
+    for (int i = 0; i < 20000 && unwrittenInARow < 5; ++i)
+    {
+        ASSERT_TRUE (pair.connection.queueMessage (numberedPayload (1, i, 500)));
+        const bool written = waitFor ([&] { return pair.connection.getQueuedBytes() == 0; }, 100);
+        unwrittenInARow = written ? 0 : unwrittenInARow + 1;
+    }
+
+    ASSERT_EQ (unwrittenInARow, 5) << "the socket never filled";
+    ASSERT_TRUE (pair.connection.isConnected());
+
+    // What waits has waited longer than this by now; the next frame wakes the connection to see it.
+    pair.connection.setWriteStallTimeoutMs (300);
+    ASSERT_TRUE (pair.connection.queueMessage (numberedPayload (1, 20000, 500)));
+    EXPECT_TRUE (waitFor ([&] { return ! pair.connection.isConnected(); }, 10000));
+}
+
+TEST_F (NetworkConnectionSendTest, APeerThatReadsSlowerThanFramesComeKeepsTheConnectionPastTheStallTimeOut)
+{
+    // Frames keep waiting for a peer that reads, only slower than they come: something waits to be
+    // written all the time, but the socket keeps taking it, which is no stall however long it lasts.
+    ConnectedPair pair;
+    pair.connection.setWriteStallTimeoutMs (500);
+
+    constexpr int numFrames = 200;
+    constexpr size_t frameSize = 60000;
+    std::thread sender ([&pair]
+    {
+        for (int i = 0; i < numFrames; ++i)
+        {
+            EXPECT_TRUE (pair.connection.queueMessage (numberedPayload (3, i, frameSize)));
+            juce::Thread::sleep (4);
+        }
+    });
+
+    NetworkFrameReader reader (FramedSocketConnection::defaultMagicNumber, FramedSocketConnection::defaultMaxPayloadSize);
+    juce::HeapBlock<char> buffer (16384);
+    int received = 0;
+    const auto start = juce::Time::getMillisecondCounter();
+
+    while (received < numFrames && (int) (juce::Time::getMillisecondCounter() - start) < 30000)
+    {
+        juce::Thread::sleep (2);
+
+        if (pair.peer->waitUntilReady (true, 100) <= 0)
+            continue;
+
+        const auto n = pair.peer->read (buffer.get(), 16384, false);
+
+        if (n <= 0)
+            break;
+
+        const auto error = reader.feed (buffer.get(), (size_t) n, [&] (juce::MemoryBlock& frame)
+        {
+            int sender = -1, index = -1;
+            EXPECT_TRUE (isIntactNumberedPayload (frame, sender, index));
+            EXPECT_EQ (index, received);
+            ++received;
+        });
+
+        ASSERT_EQ (error, NetworkFrameReader::Error::none);
+    }
+
+    sender.join();
+    EXPECT_EQ (received, numFrames);
+    EXPECT_GT ((int) (juce::Time::getMillisecondCounter() - start), 1000) << "the peer read faster than the frames came";
+    EXPECT_TRUE (pair.connection.isConnected());
+}
+
 TEST_F (NetworkConnectionSendTest, TheQueueLimitHoldsForAPayloadSentOnAnIdleConnection)
 {
     ConnectedPair pair;
