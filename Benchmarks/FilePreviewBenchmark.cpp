@@ -6,15 +6,9 @@
 // turn first; "ratio" is the median of the first over the median of the second. The program fails
 // when the preview does not come back at its size, or the reference cannot encode or decode.
 
+#include "BenchmarkDataWorld.h"
 #include "BenchmarkStatistics.h"
 #include "Graphics/Buffer/JuceImageColor2dBuffer.h"
-#include "Graphics/GraphicsLibrary.h"
-#include "PalvoSDK/Engine/RenderingService.h"
-#include "PalvoSDK/File/DataRootDirectory.h"
-#include "PalvoSDK/PalvoSDKLibrary.h"
-#include "Zek/Application/Program.h"
-#include "Zek/Application/ZekLibrary.h"
-#include "Zek/Core/ClassRegistry.h"
 
 #include <benchmark/benchmark.h>
 
@@ -102,62 +96,16 @@ bool referenceEncodeAndDecode (const juce::Image::BitmapData& pixels, std::vecto
 }
 
 //==============================================================================
-/** The object model with the SDK, a program whose per-user folder is a temporary one, a rendering
-    service current on this thread and a data root with one media directory holding one file. */
-class PreviewWorld
+/** The data tree with one media directory holding one file. */
+class PreviewWorld : public BenchmarkDataWorld
 {
 public:
     PreviewWorld()
-        : home (juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("FilePreviewBenchmark_" + juce::String (getpid())))
+        : BenchmarkDataWorld ("FilePreviewBenchmark", [] (const juce::File& media) { media.getChildFile ("Intro.mov").replaceWithText ("a clip"); })
     {
-        home.deleteRecursively();
-        home.getChildFile (".config").createDirectory();
-        ::setenv ("HOME", home.getFullPathName().toRawUTF8(), 1);
-        ::setenv ("XDG_CONFIG_HOME", home.getChildFile (".config").getFullPathName().toRawUTF8(), 1);
-
-        auto& topLevel = zek::initializeObjectModel();
-        topLevel.addLibrary (std::make_unique<graphics::GraphicsLibrary>());
-        topLevel.addLibrary (std::make_unique<palvo::PalvoSDKLibrary>());
-
-        program = std::make_unique<zek::Program> ("File Preview Benchmark");
-        rendering = std::make_unique<palvo::RenderingService> (palvo::RenderingService::serviceName, palvo::RenderingService::Options());
-        current = std::make_unique<zek::Service::ScopedCurrent> (rendering.get());
-
-        const auto media = home.getChildFile ("Media");
-        media.createDirectory();
-        media.getChildFile ("Intro.mov").replaceWithText ("a clip");
-
-        auto* root = new palvo::DataRootDirectory();
-        rendering->dataSpace.setRootObject (root, true);
-        root->configuration.addMediaDirectory ("Media", media, false);
-        root->refreshMediaDirectories();
         file = root->findFile (media.getChildFile ("Intro.mov"));
     }
 
-    ~PreviewWorld()
-    {
-        file = nullptr;
-        rendering->dataSpace.clear();
-        current.reset();
-        rendering.reset();
-        program.reset();
-
-        if (auto* topLevel = zek::TopLevelLibrary::getInstanceWithoutCreating())
-        {
-            topLevel->resetDefaultObjects();
-            topLevel->removeLibrary ("PalvoSDK");
-            topLevel->removeLibrary ("Graphics");
-        }
-
-        zek::shutdownObjectModel();
-        juce::DeletedAtShutdown::deleteAll();
-        home.deleteRecursively();
-    }
-
-    const juce::File home;
-    std::unique_ptr<zek::Program> program;
-    std::unique_ptr<palvo::RenderingService> rendering;
-    std::unique_ptr<zek::Service::ScopedCurrent> current;
     palvo::File* file = nullptr;
 };
 

@@ -12,13 +12,8 @@
 // Each iteration times both, in turn first. The program fails when either side does not come back
 // with every file.
 
+#include "BenchmarkDataWorld.h"
 #include "BenchmarkStatistics.h"
-#include "Graphics/GraphicsLibrary.h"
-#include "PalvoSDK/Engine/RenderingService.h"
-#include "PalvoSDK/File/DataRootDirectory.h"
-#include "PalvoSDK/PalvoSDKLibrary.h"
-#include "Zek/Application/Program.h"
-#include "Zek/Application/ZekLibrary.h"
 #include "Zek/Core/ClassRegistry.h"
 #include "Zek/Core/Library.h"
 
@@ -76,48 +71,29 @@ double secondsOf (Run&& run)
 }
 
 //==============================================================================
-/** The object model with the SDK, a program whose per-user folder is a temporary one, a rendering
-    service current on this thread and a data root whose media directory holds the folder "Clips" of
-    numFolderFiles files (every tenth with a ".bin" companion), whose cache is written. */
-class FolderWorld
+/** The data tree whose media directory holds the folder "Clips" of numFolderFiles files (every tenth
+    with a ".bin" companion), whose cache is written. */
+class FolderWorld : public BenchmarkDataWorld
 {
 public:
     FolderWorld()
-        : home (juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("FolderCacheBenchmark_" + juce::String (getpid())))
+        : BenchmarkDataWorld ("FolderCacheBenchmark", [] (const juce::File& media)
+          {
+              palvo::DataFile::dataFileClassesLookup.install (&FolderCacheBenchmarkLibrary::findKinds);
+              const auto clips = media.getChildFile ("Clips");
+              clips.createDirectory();
+
+              for (int i = 0; i < numFolderFiles; ++i)
+              {
+                  const auto name = "Clip " + juce::String (i).paddedLeft ('0', 4) + (i % 3 == 0 ? ".mov" : ".png");
+                  clips.getChildFile (name).replaceWithText (name);
+
+                  if (i % 10 == 0)
+                      clips.getChildFile (name + ".bin").replaceWithText ("bytes");
+              }
+          }, std::make_unique<FolderCacheBenchmarkLibrary>()),
+          folder (media.getChildFile ("Clips"))
     {
-        home.deleteRecursively();
-        home.getChildFile (".config").createDirectory();
-        ::setenv ("HOME", home.getFullPathName().toRawUTF8(), 1);
-        ::setenv ("XDG_CONFIG_HOME", home.getChildFile (".config").getFullPathName().toRawUTF8(), 1);
-
-        auto& topLevel = zek::initializeObjectModel();
-        topLevel.addLibrary (std::make_unique<graphics::GraphicsLibrary>());
-        topLevel.addLibrary (std::make_unique<palvo::PalvoSDKLibrary>());
-        topLevel.addLibrary (std::make_unique<FolderCacheBenchmarkLibrary>());
-        palvo::DataFile::dataFileClassesLookup.install (&FolderCacheBenchmarkLibrary::findKinds);
-
-        program = std::make_unique<zek::Program> ("Folder Cache Benchmark");
-        rendering = std::make_unique<palvo::RenderingService> (palvo::RenderingService::serviceName, palvo::RenderingService::Options());
-        current = std::make_unique<zek::Service::ScopedCurrent> (rendering.get());
-
-        const auto media = home.getChildFile ("Media");
-        folder = media.getChildFile ("Clips");
-        folder.createDirectory();
-
-        for (int i = 0; i < numFolderFiles; ++i)
-        {
-            const auto name = "Clip " + juce::String (i).paddedLeft ('0', 4) + (i % 3 == 0 ? ".mov" : ".png");
-            folder.getChildFile (name).replaceWithText (name);
-
-            if (i % 10 == 0)
-                folder.getChildFile (name + ".bin").replaceWithText ("bytes");
-        }
-
-        root = new palvo::DataRootDirectory();
-        rendering->dataSpace.setRootObject (root, true);
-        root->configuration.addMediaDirectory ("Media", media, false);
-        root->refreshMediaDirectories();
-
         // Opened once, every file checked: the cache keeps what a folder in use has learnt.
         auto& first = open();
         first.checkModificationTime();
@@ -131,30 +107,14 @@ public:
     ~FolderWorld()
     {
         rendering->dataSpace.clear();
-        current.reset();
-        rendering.reset();
-        program.reset();
-
         palvo::DataFile::dataFileClassesLookup.remove (&FolderCacheBenchmarkLibrary::findKinds);
-
-        if (auto* topLevel = zek::TopLevelLibrary::getInstanceWithoutCreating())
-        {
-            topLevel->resetDefaultObjects();
-            topLevel->removeLibrary ("FolderCacheBenchmark");
-            topLevel->removeLibrary ("PalvoSDK");
-            topLevel->removeLibrary ("Graphics");
-        }
-
-        zek::shutdownObjectModel();
-        juce::DeletedAtShutdown::deleteAll();
-        home.deleteRecursively();
     }
 
     /** A new directory of the folder, in the tree. */
     palvo::Directory& open()
     {
         auto* directory = new palvo::Directory (folder);
-        media().files.append (directory, true);
+        mediaDirectory().files.append (directory, true);
         return *directory;
     }
 
@@ -162,17 +122,10 @@ public:
     void close (palvo::Directory& directory)
     {
         directory.cache.saveIfChanged (rendering->getExecutionContext(), false);
-        media().files.remove (&directory, true);
+        mediaDirectory().files.remove (&directory, true);
     }
 
-    palvo::CompositeFile& media()       { return dynamic_cast<palvo::CompositeFile&> (*root->mediaDirectories.getSubFile (0)); }
-
-    const juce::File home;
-    juce::File folder;
-    std::unique_ptr<zek::Program> program;
-    std::unique_ptr<palvo::RenderingService> rendering;
-    std::unique_ptr<zek::Service::ScopedCurrent> current;
-    palvo::DataRootDirectory* root = nullptr;
+    const juce::File folder;
 };
 
 /** The children whose modification time is known. */

@@ -748,7 +748,8 @@ TEST_F (ConsoleEndToEndTest, TheRealEngineIsInstalledByTheToolShownRunningPacedF
     const auto asked = juce::Time::getMillisecondCounterHiRes();
     const int pacingLimitMs = (zek::memoryAccessesAreChecked ? 6000 : 3000) * test::waitScale;
     EXPECT_TRUE (test::pumpUntil ([&] { return std::abs (alphaClient.gpuRate.getValue() - 25.0) <= 1.0; }, pacingLimitMs))
-        << alphaClient.gpuRate.getValue();
+        << alphaClient.gpuRate.getValue() << " (0: no announcement for " << service.settings.applicationServerAliveTimeout.getValue()
+        << " s)\n" << engineOutput();
     const auto pacedAfter = juce::Time::getMillisecondCounterHiRes() - asked;
 
     {
