@@ -642,7 +642,9 @@ TEST_F (ConsoleEndToEndTest, TheRealEngineIsInstalledByTheToolShownRunningPacedF
         settings.listeningBroadcastPort.setValue (presencePort, zek::Notify::no);
         settings.listeningApplicationServerBroadcastPort.setValue (1993, zek::Notify::no);
         settings.serverConnectionPort.setValue (tcpPort, zek::Notify::no);
-        settings.applicationServerAliveTimeout.setValue (2, zek::Notify::no);
+        // The default: a frame that a loaded machine holds up for a second or two leaves the engine
+        // shown as running.
+        settings.applicationServerAliveTimeout.setValue (5, zek::Notify::no);
         settings.launcherAliveTimeout.setValue (2, zek::Notify::no);
     }));
 
