@@ -130,7 +130,7 @@ public:
         auto* root = new palvo::DataRootDirectory();
         rendering->dataSpace.setRootObject (root, true);
         root->configuration.addMediaDirectory ("Media", media, false);
-        root->refreshMediaDirectories();
+        root->applyMediaDirectoriesConfiguration();
         file = root->findFile (media.getChildFile ("Intro.mov"));
     }
 

@@ -116,7 +116,7 @@ public:
         root = new palvo::DataRootDirectory();
         rendering->dataSpace.setRootObject (root, true);
         root->configuration.addMediaDirectory ("Media", media, false);
-        root->refreshMediaDirectories();
+        root->applyMediaDirectoriesConfiguration();
 
         // Opened once, every file checked: the cache keeps what a folder in use has learnt.
         auto& first = open();

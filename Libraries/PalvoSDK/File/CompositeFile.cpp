@@ -153,6 +153,12 @@ std::vector<CompositeFile::FolderEntry> CompositeFile::listFolderEntries (const 
     if ((int) entries.size() > maxChildren)
         entries.resize ((size_t) maxChildren);
 
+    sortFolderEntries (entries);
+    return entries;
+}
+
+void CompositeFile::sortFolderEntries (std::vector<FolderEntry>& entries)
+{
     // Sorted on keys made once: lower-cased names are compared far more often than they are made.
     struct Keyed
     {
@@ -184,7 +190,7 @@ std::vector<CompositeFile::FolderEntry> CompositeFile::listFolderEntries (const 
     for (const auto& item : keyed)
         ordered.push_back (std::move (*item.entry));
 
-    return ordered;
+    entries = std::move (ordered);
 }
 
 juce::StringArray CompositeFile::getEntryNames (const std::vector<FolderEntry>& entries)

@@ -7,6 +7,7 @@
 #include "PalvoSDK/File/DataRootDirectory.h"
 #include "PalvoSDK/File/FileReference.h"
 #include "PalvoSDK/File/Message/FileMessage.h"
+#include "PalvoSDK/File/native/FileTimes.h"
 #include "PalvoSDK/File/native/RecycleBin.h"
 #include "PalvoSDK/LaterClassNames.h"
 #include "PalvoSDK/StaticClass.h"
@@ -83,15 +84,42 @@ namespace
         return nullptr;
     }
 
+    /** The path of the machine that location (a native path, or a data-tree path whose first piece
+        is a media directory's label) designates; empty for anything else. A data-tree path never
+        leaves its media directory's folder ("Examples/../../etc" is no path of it). */
+    juce::File nativePathOfLocation (DataRootDirectory& root, const juce::String& location)
+    {
+        const auto slashed = location.replaceCharacter ('\\', '/');
+
+        if (slashed.isEmpty())
+            return {};
+
+        if (juce::File::isAbsolutePath (slashed))
+            return juce::File (slashed);
+
+        const auto first = slashed.upToFirstOccurrenceOf ("/", false, false);
+        const auto rest = slashed.fromFirstOccurrenceOf ("/", false, false);
+
+        if (juce::StringArray::fromTokens (rest, "/", {}).contains (".."))
+            return {};
+
+        const auto folder = root.mediaDirectories.getChildNativeFile (first);
+
+        if (folder == juce::File())
+            return {};
+
+        return rest.isEmpty() ? folder : folder.getChildFile (rest);
+    }
+
     /** The composite file of the data tree at location (a native path or a data-tree path), or null. */
     CompositeFile* findCompositeFileAt (DataRootDirectory& root, const juce::String& location)
     {
-        const auto path = juce::File::isAbsolutePath (location) ? juce::File (location) : root.resolvePath (location);
+        const auto path = nativePathOfLocation (root, location);
 
         if (path == juce::File())
             return nullptr;
 
-        return dynamic_cast<CompositeFile*> (root.findFile (path));
+        return dynamic_cast<CompositeFile*> (root.getFile (path, false));
     }
 
     /** Levels of folders a copy goes down at most. */
@@ -833,16 +861,16 @@ void File::clone (const juce::String& name, juce::uint64 uidKey, bool recursivel
         return;
 
     const auto location = name.isEmpty() ? juce::File()
-                                         : (juce::File::isAbsolutePath (name) ? juce::File (name) : root->resolvePath (name));
+                                         : nativePathOfLocation (*root, name);
     CompositeFile* destination = nullptr;
     juce::String newName;
 
     if (! location.existsAsFile() && (location.isDirectory() || name.isEmpty()))
-        destination = name.isEmpty() ? findEnclosingCompositeFile (*this) : dynamic_cast<CompositeFile*> (root->findFile (location));
+        destination = name.isEmpty() ? findEnclosingCompositeFile (*this) : dynamic_cast<CompositeFile*> (root->getFile (location, false));
     else if (location != juce::File())
     {
         newName = location.getFileName();
-        destination = dynamic_cast<CompositeFile*> (root->findFile (location.getParentDirectory()));
+        destination = dynamic_cast<CompositeFile*> (root->getFile (location.getParentDirectory(), false));
     }
 
     if (newName.isEmpty() && destination != nullptr)
@@ -1196,13 +1224,48 @@ int Directory::loadOwnEntries()
 
 bool Directory::moveNativeFile (const juce::File& target, CompositeFile*, zek::ExecutionContext& context)
 {
-    // A folder already at the target is deleted only when it is empty: a move never takes a
-    // folder's content with it.
-    if (nativeFile.getFile().moveFileTo (target))
+    const auto source = nativeFile.getFile();
+
+    if (target == source)
+        return true;
+
+    // What the move replaces stays restorable: it goes to the recycle bin, never deleted for good.
+    juce::String reason;
+
+    if ((! target.exists() || native::moveToRecycleBin (target, reason)) && source.moveFileTo (target))
         return true;
 
     context.error ("Could not move directory " + getName());
     return false;
+}
+
+juce::Time Directory::getModificationTime() const
+{
+    return native::getModificationTimeOf (nativeFile.getFile());
+}
+
+void Directory::createDirectory()
+{
+    if (routedAwayFromFile<CreateDirectoryMessage> (*this))
+        return;
+
+    auto& context = zek::getCurrentExecutionContext();
+    const auto folder = nativeFile.getFile();
+
+    if (folder == juce::File())
+    {
+        context.error ("Cannot create directory: no native file");
+        return;
+    }
+
+    if (folder.exists())
+    {
+        context.error ("Cannot create directory: " + folder.getFullPathName() + " already exists");
+        return;
+    }
+
+    if (const auto result = folder.createDirectory(); result.failed())
+        context.error ("Could not create directory " + folder.getFullPathName() + ": " + result.getErrorMessage());
 }
 
 bool Directory::copyNativeFile (zek::ExecutionContext& context, const juce::File& target, juce::uint64, CompositeFile*)

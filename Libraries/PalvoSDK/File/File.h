@@ -490,6 +490,8 @@ public:
     static std::vector<FolderEntry> listFolderEntries (const juce::File& folder);
     /** The names of entries, in their order. */
     static juce::StringArray getEntryNames (const std::vector<FolderEntry>& entries);
+    /** Puts entries in the order of listFolderEntries (priority, then lower-cased name, then name). */
+    static void sortFolderEntries (std::vector<FolderEntry>& entries);
 
     /**
         A new child for name as a folder cache entry describes it (entry may be null): an instance of
@@ -631,13 +633,23 @@ public:
     /** File::createForNativeFile of the child path of name. */
     File* createChildFile (const juce::String& name) override;
 
-    /** Moves the folder to target; a folder there is replaced only when empty: "Could not move
-        directory " + name. */
+    /** Moves the folder to target (its own path: at once). Whatever is at target goes to the
+        recycle bin first, never deleted for good; when it cannot, or the move fails, the error
+        "Could not move directory " + name and false. */
     bool moveNativeFile (const juce::File& target, CompositeFile* destination, zek::ExecutionContext& context) override;
+    /** The folder's last modification time, to the millisecond: a folder changed within the second
+        of its previous check is still seen to change. */
+    juce::Time getModificationTime() const override;
     /** Makes the target folder (its content is cloned file by file by File::clone): "Could not clone
         directory " + name. */
     bool copyNativeFile (zek::ExecutionContext& context, const juce::File& target, juce::uint64 uidKey,
                          CompositeFile* destination) override;
+
+    /** Creates the directory's folder with its missing parents, routed (a CreateDirectoryMessage).
+        Errors to the current context: "Cannot create directory: no native file", "Cannot create
+        directory: " + path + " already exists" (a file or a folder: nothing is created), "Could not
+        create directory " + path + ": " + the system's reason. */
+    void createDirectory();
 
     /** Adds a child, at the end, for each entry of the folder that has none yet (an entry's child
         keeps its place). The number of children added. */
