@@ -290,7 +290,7 @@ juce::StringArray CompositeFile::getCachedVariableNames (File& child)
 
 void CompositeFile::addDocument (Document& document, const juce::String& name)
 {
-    document.nativeFile.setFile (nativeFile.getFile().getChildFile (name));
+    document.nativeFile.setFile (getChildPath (nativeFile.getFile(), name));
 
     {
         const zek::VolatileTransactionScope scope (files);
@@ -328,7 +328,7 @@ juce::File CompositeFile::getChildNativeFile (const juce::String& name) const
     if (! nativeFolderExists.has_value())
         return File::getChildNativeFile (name);
 
-    return *nativeFolderExists ? nativeFile.getFile().getChildFile (name) : juce::File();
+    return *nativeFolderExists ? getChildPath (nativeFile.getFile(), name) : juce::File();
 }
 
 void CompositeFile::updateContent (zek::ExecutionContext& context)

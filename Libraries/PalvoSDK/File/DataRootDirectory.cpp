@@ -111,9 +111,16 @@ DataRootDirectory::DataRootDirectory()
 }
 
 //==============================================================================
+bool DataRootDirectory::isNativePath (const juce::String& path)
+{
+    return juce::File::isAbsolutePath (path) && ! path.startsWithChar ('~')
+            && juce::File::isAbsolutePath (juce::File (path).getFullPathName());
+}
+
 File* DataRootDirectory::getFile (const juce::File& nativePath, bool create)
 {
-    if (nativePath == juce::File())
+    // A path JUCE could not make whole has no parent folder to stop at: nothing to look up.
+    if (nativePath == juce::File() || ! isNativePath (nativePath.getFullPathName()))
         return nullptr;
 
     for (int i = 0; i < mediaDirectories.getNumSubFiles(); ++i)
@@ -156,7 +163,7 @@ File* DataRootDirectory::findFile (const juce::String& path, zek::Object* relati
     if (path.isEmpty())
         return nullptr;
 
-    if (juce::File::isAbsolutePath (path))
+    if (isNativePath (path))
         return getFile (juce::File (path), true);
 
     zek::Object* current = relativeTo;
@@ -225,7 +232,7 @@ juce::File DataRootDirectory::getNativeFileForPath (const juce::String& path, co
 
     const auto onRenderingService = isRunningInRenderingService();
 
-    if (juce::File::isAbsolutePath (target))
+    if (isNativePath (target))
     {
         const juce::File native (target);
         const auto folder = native.getParentDirectory();

@@ -112,6 +112,11 @@ public:
         resolved and held as the project in graphics use. Nothing without a session. */
     void bringSessionProjectIn();
 
+    /** Whether a stored path names a file of the machine by its whole path ("/" first on Linux).
+        Forms that JUCE would expand ("~" for a home folder) are not: a path from a document or a
+        message never names a place by who runs the program. */
+    static bool isNativePath (const juce::String& path);
+
     /** Appends object to vector (notifying) without recording the change in the history. */
     static void appendVolatile (zek::ObjectOwnedVector& vector, zek::Object* object);
 

@@ -94,8 +94,11 @@ namespace
         if (slashed.isEmpty())
             return {};
 
-        if (juce::File::isAbsolutePath (slashed))
+        if (DataRootDirectory::isNativePath (slashed))
             return juce::File (slashed);
+
+        if (juce::File::isAbsolutePath (slashed))
+            return {};
 
         const auto first = slashed.upToFirstOccurrenceOf ("/", false, false);
         const auto rest = slashed.fromFirstOccurrenceOf ("/", false, false);
@@ -291,7 +294,7 @@ void File::rename (const juce::String& newName)
     if (newName == oldPath.getFileName())
         return;
 
-    const auto newPath = oldPath.getSiblingFile (newName);
+    const auto newPath = getChildPath (oldPath.getParentDirectory(), newName);
     const zek::ScopedExecutionSection section (context, "Renaming " + oldPath.getFileName() + " into " + newPath.getFileName());
 
     // A name from a message names an entry of this folder, never a path elsewhere.
@@ -404,7 +407,7 @@ const File* File::getSubFile (int) const                { return nullptr; }
 juce::File File::getChildNativeFile (const juce::String& name) const
 {
     const auto native = nativeFile.getFile();
-    return native != juce::File() && native.exists() ? native.getChildFile (name) : juce::File();
+    return native != juce::File() && native.exists() ? getChildPath (native, name) : juce::File();
 }
 
 void File::declareCachedVariables (zek::VariableDependenciesDeclarator& declarator)
@@ -954,6 +957,14 @@ bool SubFileExistsFunction::exists (const juce::String& name) const
 juce::String File::makeFreeSubFileName (const File& composite, const juce::String& baseName, const juce::String& extension)
 {
     return zek::getNonexistentFileName (baseName, extension, SubFileExistsFunction (composite));
+}
+
+juce::File File::getChildPath (const juce::File& folder, const juce::String& name)
+{
+    if (! name.startsWithChar ('~'))
+        return folder.getChildFile (name);
+
+    return juce::File (folder.getFullPathName() + juce::File::getSeparatorString() + name);
 }
 
 bool File::isPlainFileName (const juce::String& name)

@@ -294,6 +294,9 @@ public:
     /** Whether name names an entry of a folder: one path component, not "." or "..", at most 255
         bytes. Names that messages and cache files bring are checked with it. */
     static bool isPlainFileName (const juce::String& name);
+    /** The entry called name of folder, taken literally: JUCE's getChildFile would read a name that
+        starts with "~" as a home folder elsewhere ("~root" as /root). */
+    static juce::File getChildPath (const juce::File& folder, const juce::String& name);
 
     //==============================================================================
     // Plain operations on native paths; they change no file object. Each reports into context in a

@@ -173,7 +173,7 @@ juce::File FileReference::getNativeFile()
     if (path.get().isEmpty())
         return {};
 
-    if (juce::File::isAbsolutePath (path.get()))
+    if (DataRootDirectory::isNativePath (path.get()))
         return juce::File (path.get());
 
     auto* root = getDataRootDirectory (this);

@@ -212,7 +212,7 @@ void EnsureIsUpToDatePathMessage::execute (zek::ExecutionContext&)
 
     const auto& text = path.get();
 
-    if (juce::File::isAbsolutePath (text))
+    if (DataRootDirectory::isNativePath (text))
         root->getFile (juce::File (text), false);
     else
         File::findFileByRelativePath (&root->mediaDirectories, text, true);

@@ -293,6 +293,14 @@ TEST_F (SdkDataRootTest, NewFilesAreWrittenInsideTheFolderTheirPathNamesAndHosti
         << "the extension once";
     EXPECT_EQ (root->getNativeFileForPath ("Media/new.txt"), mediaFolder.getChildFile ("new.txt"));
 
+    // A name is an entry of its folder, even one that JUCE would read as a home folder.
+    EXPECT_EQ (root->getNativeFileForPath ("Media/~root").getFullPathName(), mediaFolder.getFullPathName() + "/~root");
+    EXPECT_EQ (File::getChildPath (mediaFolder, "~root").getParentDirectory(), mediaFolder);
+    EXPECT_FALSE (DataRootDirectory::isNativePath ("~/x"));
+    EXPECT_FALSE (DataRootDirectory::isNativePath ("Media/x"));
+    EXPECT_TRUE (DataRootDirectory::isNativePath (mediaFolder.getFullPathName()));
+    EXPECT_EQ (root->findFile ("~root/x", nullptr, true, false), nullptr);
+
     const struct { const char* path; juce::String error; } refused[] =
     {
         { "Media/../../x",          "error Could not find .. in Media/../../x" },
