@@ -660,6 +660,9 @@ File* File::getParentFile() const
 //==============================================================================
 File* File::findSubFileByName (const juce::String& name) const
 {
+    if (auto* composite = dynamic_cast<const CompositeFile*> (this))
+        return composite->files.findByName (name);
+
     for (int i = 0; i < getNumSubFiles(); ++i)
         if (auto* sub = getSubFile (i); sub != nullptr && sub->getName() == name)
             return const_cast<File*> (sub);
@@ -1066,13 +1069,46 @@ bool File::sendToRenderingService (const zek::Message& message)
 }
 
 //==============================================================================
-File* FileVector::findByName (const juce::String& name) const
+File* FileVector::findByNameInOrder (const juce::String& name) const
 {
     for (int i = 0; i < getNumElements(); ++i)
         if (auto* file = getTypedElement (i); file != nullptr && file->getName() == name)
             return file;
 
     return nullptr;
+}
+
+File* FileVector::findByName (const juce::String& name) const
+{
+    const auto count = getNumElements();
+
+    if (count < minIndexedFiles)
+        return findByNameInOrder (name);
+
+    // The index is a hint: a file renamed, moved or replaced since is caught by its name.
+    if (const auto found = nameIndex.find (name); found != nameIndex.end() && found->second < count)
+        if (auto* file = getTypedElement (found->second); file != nullptr && file->getName() == name)
+            return file;
+
+    auto* file = findByNameInOrder (name);
+
+    if (file != nullptr || indexedCount != count)
+        indexNames();
+
+    return file;
+}
+
+void FileVector::indexNames() const
+{
+    const auto count = getNumElements();
+    nameIndex.clear();
+    nameIndex.reserve ((size_t) count);
+
+    for (int i = 0; i < count; ++i)
+        if (auto* file = getTypedElement (i))
+            nameIndex.emplace (file->getName(), i);     // the first of a name stays
+
+    indexedCount = count;
 }
 
 int FileVector::findSortedIndex (const juce::String& name, const File* ignored) const

@@ -25,6 +25,7 @@
 
 #include <map>
 #include <optional>
+#include <unordered_map>
 
 namespace zek
 {
@@ -403,7 +404,8 @@ private:
 
 //==============================================================================
 /** An owned vector of files (class "FileVector", base "OwnedVector(File)"): the sub-files of a
-    composite file. Lookups by name are linear, in order. */
+    composite file. A lookup by name in a vector of more than a few files goes through an index of
+    where each name was, checked against the file found there and made again when it is wrong. */
 class FileVector : public zek::OwnedVector<File>
 {
 public:
@@ -424,6 +426,15 @@ public:
 
 private:
     int findSortedIndex (const juce::String& name, const File* ignored) const;
+    File* findByNameInOrder (const juce::String& name) const;
+    void indexNames() const;
+
+    /** Vectors of fewer files are searched in order. */
+    static constexpr int minIndexedFiles = 8;
+    /** The index of the first file of each name, as it was when the vector held indexedCount files;
+        a hint that every lookup checks. Used by the vector's thread only, like the files. */
+    mutable std::unordered_map<juce::String, int> nameIndex;
+    mutable int indexedCount = -1;
 };
 
 /** A selection of files (class "FileSelection", base "Selection(File)"). */

@@ -158,6 +158,7 @@ TEST_F (PalvoSDKElementBakerTest, TheNextBakeFileFollowsTheHighestVersionInTheDo
 {
     EXPECT_EQ (baker->getBakedElement(), element);
     EXPECT_EQ (ElementBaker::getElementBaker (*element), baker);
+    EXPECT_EQ (element->getFileReference(), &baker->bakeFile) << "a baked element names its bake file";
     EXPECT_EQ (baker->makeBaseName(), "Scene_1") << "named after the document holding the element";
 
     EXPECT_EQ (baker->computeOutputFile(), bakeFolder().getChildFile ("Scene_1_V1.mov")) << "an empty folder";

@@ -2,6 +2,7 @@
 // files met outside them, placeholders of unresolved paths, the places of new files, and the
 // file references that resolve through it.
 
+#include "PalvoSDK/Engine/PalvoServerInformation.h"
 #include "PalvoSDK/File/DataRootDirectory.h"
 #include "PalvoSDK/File/FileReference.h"
 #include "PalvoSDK/File/Message/FileMessage.h"
@@ -419,6 +420,58 @@ TEST_F (SdkDataRootTest, AReferenceReloadsItsFileOnTheRenderingServiceAndCountsI
     EXPECT_NE (dynamic_cast<MissingFile*> (late.getFile (true)), nullptr);
     auto& later = addMediaFile ("later.txt");
     EXPECT_EQ (late.getFile (true), &later);
+}
+
+TEST_F (SdkDataRootTest, ASessionMadeFromThisMachinesRecordReplacesTheCurrentOne)
+{
+    root->session.set (new Session(), true);
+    auto* previous = root->getSession();
+    previous->projectFile.setPath ("Media/show.project");
+
+    PalvoServerInformation record;
+    record.hostName.set ("alpha");
+    record.address.host.set ("10.0.0.5");
+    record.address.port.setValue (5186);
+    record.devices.append (new PalvoServerDeviceInformation(), false);
+
+    auto& made = root->createSession (record);
+    EXPECT_EQ (root->getSession(), &made);
+    EXPECT_EQ (made.label.get(), "alpha Session");
+    ASSERT_EQ (made.servers.getNumElements(), 1);
+    auto* server = made.servers.getTypedElement (0);
+    EXPECT_EQ (server->hostName.get(), "alpha");
+    EXPECT_EQ (server->address.host.get(), "10.0.0.5");
+    EXPECT_EQ (server->address.port.getValue(), 5186);
+    EXPECT_EQ (server->devices.getNumElements(), 1);
+
+    made.projectFile.setPath ("Media/show.project");
+    root->clearSessionProjectFile();
+    EXPECT_TRUE (made.projectFile.getPath().isEmpty());
+
+    // Appended without a step of the history.
+    auto* document = new DataRootTestDocument ({});
+    DataRootDirectory::appendVolatile (root->unsavedDocuments, document);
+    EXPECT_TRUE (root->unsavedDocuments.contains (document));
+}
+
+TEST_F (SdkDataRootTest, NamesInALargeFolderAreFoundAfterRenamesAndReorderings)
+{
+    for (int i = 0; i < 12; ++i)
+        addMediaFile ("Many/f" + juce::String (i).paddedLeft ('0', 2) + ".txt");
+
+    auto* many = dynamic_cast<CompositeFile*> (media().findSubFileByName ("Many"));
+    ASSERT_NE (many, nullptr);
+    auto* fifth = many->findSubFileByName ("f05.txt");
+    ASSERT_NE (fifth, nullptr);
+
+    fifth->rename ("g05.txt");
+    EXPECT_EQ (many->findSubFileByName ("g05.txt"), fifth);
+    EXPECT_EQ (many->findSubFileByName ("f05.txt"), nullptr);
+
+    auto* first = many->findSubFileByName ("f00.txt");
+    many->files.move (many->files.indexOf (first), many->files.getNumElements() - 1, true);
+    EXPECT_EQ (many->findSubFileByName ("f00.txt"), first);
+    EXPECT_EQ (root->findFile ("Media/Many/f01.txt", nullptr, true, false), many->files.getTypedElement (0));
 }
 
 } // namespace
