@@ -131,7 +131,7 @@ public:
         rendering->dataSpace.setRootObject (root, true);
         root->configuration.addMediaDirectory ("Media", media, false);
         root->applyMediaDirectoriesConfiguration();
-        file = root->findFile (media.getChildFile ("Intro.mov"));
+        file = root->getFile (media.getChildFile ("Intro.mov"), false);
     }
 
     ~PreviewWorld()
