@@ -5,6 +5,7 @@
 #include "PalvoSDK/Engine/PalvoServerInformation.h"
 #include "PalvoSDK/Engine/RenderingContext.h"
 #include "PalvoSDK/File/FileReference.h"
+#include "PalvoSDK/LaterClassNames.h"
 #include "PalvoSDK/StaticClass.h"
 #include "Zek/Core/Accessor.h"
 #include "Zek/Core/ExecutionContext.h"
@@ -346,7 +347,7 @@ void DataRootDirectory::applyMediaDirectoriesConfiguration()
 
 zek::Object* DataRootDirectory::createReferenceElement (File& file, Document& hostDocument, bool shared, zek::Object& parent)
 {
-    auto* referenceClass = zek::findClass ("ReferenceTextureGenerator");
+    auto* referenceClass = zek::findClass (laterClassNames::referenceTextureGenerator);
 
     if (referenceClass == nullptr)
         return nullptr;

@@ -134,6 +134,18 @@ TEST_F (SdkDataRootTest, MediaDirectoriesFollowTheConfigurationOnePerNameAndAMis
     EXPECT_EQ (dataRootTestNamesOf (root->mediaDirectories), (juce::StringArray { "Gone", "Media" }));
 }
 
+TEST_F (SdkDataRootTest, AMediaDirectoryWhereInstalledSoftwareLivesBecomesReadOnly)
+{
+    const juce::File installed ("/usr/share");
+    ASSERT_TRUE (installed.isDirectory()) << "the test needs /usr/share";
+    auto& configuration = root->configuration.addMediaDirectory ("Installed", installed, false);
+    EXPECT_TRUE (configuration.readOnly.getValue());
+    auto* shown = root->mediaDirectories.findSubFileByName ("Installed");
+    ASSERT_NE (shown, nullptr);
+    EXPECT_EQ (shown->editable.getValue(), zek::ActivationState::inactive);
+    EXPECT_FALSE (root->configuration.findMediaDirectory ("Media")->readOnly.getValue()) << "a folder of the user's stays writable";
+}
+
 TEST_F (SdkDataRootTest, AMediaDirectoryRenamesItsConfigurationAndKeepsItsFolder)
 {
     onDataRootTestUserInterface ([&] { media().rename ("Shows"); });
@@ -353,6 +365,15 @@ TEST_F (SdkDataRootTest, AReferenceStoresPathsRelativeToItsDocumentAndResolvesOn
     EXPECT_NE (zek::Object::exportState (reference, false, false)->findVariableValuePointer ("file"), nullptr);
     EXPECT_EQ (reference.toString(), "picture.png");
     EXPECT_EQ (reference.getNativeFile(), mediaFolder.getChildFile ("Shows/picture.png"));
+    reference.setNativeFile (mediaFolder.getChildFile ("Common/shared.png"));
+    EXPECT_EQ (reference.getPath(), "Common/shared.png");
+    EXPECT_EQ (reference.getFile (true), &other);
+
+    // A path that finds nothing yet still says where its file would be.
+    FileReference planned;
+    planned.setPath ("Media/Shows/new.png");
+    EXPECT_EQ (planned.getNativeFile(), mediaFolder.getChildFile ("Shows/new.png"));
+    EXPECT_EQ (planned.getFileName(), "new.png");
 
     // A plain string State is the path; loading it resolves nothing until the reference is attached.
     Session session;
