@@ -55,7 +55,7 @@ public:
         root = new palvo::DataRootDirectory();
         rendering->dataSpace.setRootObject (root, true);
         root->configuration.addMediaDirectory ("Media", media, false);
-        root->refreshMediaDirectories();
+        root->applyMediaDirectoriesConfiguration();
     }
 
     ~BenchmarkDataWorld()

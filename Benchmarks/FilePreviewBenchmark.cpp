@@ -103,7 +103,7 @@ public:
     PreviewWorld()
         : BenchmarkDataWorld ("FilePreviewBenchmark", [] (const juce::File& media) { media.getChildFile ("Intro.mov").replaceWithText ("a clip"); })
     {
-        file = root->findFile (media.getChildFile ("Intro.mov"));
+        file = root->getFile (media.getChildFile ("Intro.mov"), false);
     }
 
     palvo::File* file = nullptr;

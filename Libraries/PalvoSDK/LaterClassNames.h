@@ -14,6 +14,9 @@ namespace laterClassNames
     constexpr const char* parameter = "Parameter";
     /** The 3D placement: a geometry layer user pushes its placement while it is visited. */
     constexpr const char* placement3d = "Placement3d";
+    /** The texture generator that shows a referenced document: the data root brings a document in
+        as one when it is imported by reference. */
+    constexpr const char* referenceTextureGenerator = "ReferenceTextureGenerator";
 
     /** The elements that scope the lookups of the elements inside them, nearest first in this order. */
     constexpr const char* scopeClasses[] = { "Mapping", "Channel", "ContentMap", "RootStageElement", "ProcessorCompo" };

@@ -1,5 +1,7 @@
 #include "PalvoSDK/Element/Element.h"
 
+#include "PalvoSDK/Element/ElementBaker.h"
+#include "PalvoSDK/Element/ElementReferencer.h"
 #include "PalvoSDK/Element/Tool.h"
 #include "PalvoSDK/Engine/Engine.h"
 #include "PalvoSDK/Engine/EngineLookups.h"
@@ -457,6 +459,25 @@ zek::Object* Element::getIntensityVariable() const
     for (auto* name : { "opacity", "intensity", "value" })
         if (auto* variable = dynamic_cast<zek::Percentage*> (findVariable (name)))
             return variable;
+
+    return nullptr;
+}
+
+FileReference* Element::getFileReference()
+{
+    const auto numVariables = getNumVariables();
+
+    for (int i = 0; i < numVariables; ++i)
+        if (auto* reference = dynamic_cast<FileReference*> (getVariable (i)))
+            return reference;
+
+    for (int i = 0; i < numVariables; ++i)
+        if (auto* referencer = dynamic_cast<ElementReferencer*> (getVariable (i)))
+            if (referencer->address.location.getValue() == ElementReferenceLocation::external)
+                return &referencer->address.file;
+
+    if (auto* baker = ElementBaker::getElementBaker (*this))
+        return &baker->bakeFile;
 
     return nullptr;
 }

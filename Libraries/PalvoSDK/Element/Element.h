@@ -26,6 +26,7 @@ class ElementProfileRecord;
 class Tool;
 class Element;
 class AnnotatedElement;
+class FileReference;
 
 /** How a declared variable of an element holds other elements. */
 enum class SubElementKind
@@ -139,6 +140,10 @@ public:
     virtual CueTransport* getCueTransport() const;
     /** The element that stands for this one in paths and cue lookups: itself here. */
     virtual Element* getProxiedElement() const      { return const_cast<Element*> (this); }
+    /** The file reference that names what the element shows: its first variable that is a file
+        reference; else, for an element referencer of an external address, that address's reference;
+        else the reference of the baker in its variable "baker". Null when none. */
+    FileReference* getFileReference();
     /** Adds to selection the elements outside this one that its weak pointers refer to. */
     virtual void collectReferencedElements (zek::ObjectSelection& selection) const;
     /** Declares what the name depends on: `label`, a document's name, the preset's selection. */

@@ -143,8 +143,7 @@ void ElementAddress::resolveUnlessSilent()
 
 void ElementAddress::registerAsFileUser()
 {
-    if (auto* current = file.file.get(); current != nullptr && ! current->users.contains (&file))
-        current->addUser (&file);
+    file.updateUser();
 }
 
 void ElementAddress::observeElementPointer()

@@ -62,7 +62,7 @@ public:
     void resolveTarget();
 
     AnnotatedElement* getTarget();
-    /** Makes the file reference a user of its current file, once. */
+    /** Makes the file reference a user of its current file only (FileReference::updateUser). */
     void registerAsFileUser();
 
     /** Older documents name the renderers of "Standard Pack" by older folders: the path they stand for now. */

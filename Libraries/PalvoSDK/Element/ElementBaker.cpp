@@ -2,6 +2,7 @@
 
 #include "PalvoSDK/Element/Element.h"
 #include "PalvoSDK/Engine/FrameInformation.h"
+#include "PalvoSDK/File/DataRootDirectory.h"
 #include "PalvoSDK/File/File.h"
 #include "PalvoSDK/StaticClass.h"
 #include "Zek/Core/Accessor.h"
@@ -253,7 +254,7 @@ juce::File ElementBaker::getBakeNativeFile()
         return file->nativeFile.getFile();
 
     const auto& path = bakeFile.getPath();
-    return juce::File::isAbsolutePath (path) ? juce::File (path) : juce::File();
+    return DataRootDirectory::isNativePath (path) ? juce::File (path) : juce::File();
 }
 
 void ElementBaker::finishBaking (const zek::SuccessStatus& taskStatus, bool canceled)

@@ -315,7 +315,8 @@ bool RenderingService::initialize()
 
     if (auto* dataRoot = getDataRootDirectory())
         for (int i = 0; i < dataRoot->mediaDirectories.getNumSubFiles(); ++i)
-            if (auto* directory = dataRoot->mediaDirectories.getSubFile (i))
+            if (auto* directory = dynamic_cast<MediaDirectory*> (dataRoot->mediaDirectories.getSubFile (i));
+                 directory != nullptr && ! directory->missingDirectory.getValue())
                 findOrCreateStorageDevice (*engine, directory->nativeFile.getFile());
 
     return true;
@@ -532,7 +533,7 @@ void RenderingService::loadMediaDirectories()
 
     auto& context = getExecutionContext();
 
-    dataRoot->refreshMediaDirectories();
+    dataRoot->applyMediaDirectoriesConfiguration();
     const bool allInFull = dataRoot->configuration.mediaDirectoriesConfiguration.cacheMediaDirectoriesAtBoot.getValue();
 
     const auto loadInFull = [&context] (Directory& directory)
@@ -543,9 +544,9 @@ void RenderingService::loadMediaDirectories()
 
     for (int i = 0; i < dataRoot->mediaDirectories.getNumSubFiles(); ++i)
     {
-        auto* directory = dynamic_cast<Directory*> (dataRoot->mediaDirectories.getSubFile (i));
+        auto* directory = dynamic_cast<MediaDirectory*> (dataRoot->mediaDirectories.getSubFile (i));
 
-        if (directory == nullptr)
+        if (directory == nullptr || directory->missingDirectory.getValue())
             continue;
 
         const auto name = directory->getName();

@@ -153,6 +153,12 @@ std::vector<CompositeFile::FolderEntry> CompositeFile::listFolderEntries (const 
     if ((int) entries.size() > maxChildren)
         entries.resize ((size_t) maxChildren);
 
+    sortFolderEntries (entries);
+    return entries;
+}
+
+void CompositeFile::sortFolderEntries (std::vector<FolderEntry>& entries)
+{
     // Sorted on keys made once: lower-cased names are compared far more often than they are made.
     struct Keyed
     {
@@ -184,7 +190,7 @@ std::vector<CompositeFile::FolderEntry> CompositeFile::listFolderEntries (const 
     for (const auto& item : keyed)
         ordered.push_back (std::move (*item.entry));
 
-    return ordered;
+    entries = std::move (ordered);
 }
 
 juce::StringArray CompositeFile::getEntryNames (const std::vector<FolderEntry>& entries)
@@ -284,7 +290,7 @@ juce::StringArray CompositeFile::getCachedVariableNames (File& child)
 
 void CompositeFile::addDocument (Document& document, const juce::String& name)
 {
-    document.nativeFile.setFile (nativeFile.getFile().getChildFile (name));
+    document.nativeFile.setFile (getChildPath (nativeFile.getFile(), name));
 
     {
         const zek::VolatileTransactionScope scope (files);
@@ -322,7 +328,7 @@ juce::File CompositeFile::getChildNativeFile (const juce::String& name) const
     if (! nativeFolderExists.has_value())
         return File::getChildNativeFile (name);
 
-    return *nativeFolderExists ? nativeFile.getFile().getChildFile (name) : juce::File();
+    return *nativeFolderExists ? getChildPath (nativeFile.getFile(), name) : juce::File();
 }
 
 void CompositeFile::updateContent (zek::ExecutionContext& context)

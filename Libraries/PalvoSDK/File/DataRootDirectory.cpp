@@ -1,51 +1,424 @@
 #include "PalvoSDK/File/DataRootDirectory.h"
 
+#include "PalvoSDK/Element/ElementReferencer.h"
+#include "PalvoSDK/Engine/EngineLookups.h"
+#include "PalvoSDK/Engine/PalvoServerInformation.h"
+#include "PalvoSDK/Engine/RenderingContext.h"
 #include "PalvoSDK/File/FileReference.h"
+#include "PalvoSDK/LaterClassNames.h"
 #include "PalvoSDK/StaticClass.h"
-#include "Zek/Application/Program.h"
+#include "Zek/Core/Accessor.h"
 #include "Zek/Core/ExecutionContext.h"
 #include "Zek/Pointer/ObjectSpace.h"
 
 namespace palvo
 {
 
-DataRootDirectory::DataRootDirectory()
+namespace
 {
-    configuration.setParent (this);
-    session.setParent (this);
-    mediaDirectories.setParent (this);
-    unsavedDocuments.setParent (this);
-    missingFiles.setParent (this);
-}
-
-void DataRootDirectory::refreshMediaDirectories()
-{
-    std::vector<zek::Object*> shown;
-
-    for (int c = 0; c < configuration.mediaDirectories.getNumElements(); ++c)
+    /** Calls visit (piece) for each non-empty piece of path between "/" and "\" separators, in
+        order, until it answers false. False when a visit did. */
+    template <class Visit>
+    bool forEachDataPathPiece (const juce::String& path, Visit&& visit)
     {
-        auto* location = configuration.mediaDirectories.getTypedElement (c);
+        auto start = path.getCharPointer();
 
-        if (location == nullptr || ! location->getFolder().isDirectory())
-            continue;
+        while (! start.isEmpty())
+        {
+            auto end = start;
 
-        const auto folder = location->getFolder();
-        const auto showsFolder = [&folder] (zek::Object* o) { return dynamic_cast<File&> (*o).nativeFile.getFile() == folder; };
+            while (! end.isEmpty() && *end != '/' && *end != '\\')
+                ++end;
 
-        // One directory per folder, however often it is configured.
-        if (std::any_of (shown.begin(), shown.end(), showsFolder))
-            continue;
+            if (end != start && ! visit (juce::String (start, end)))
+                return false;
 
-        zek::Object* directory = nullptr;
+            start = end;
 
-        for (int i = 0; i < mediaDirectories.getNumSubFiles() && directory == nullptr; ++i)
-            if (auto* existing = mediaDirectories.getSubFile (i); existing != nullptr && existing->nativeFile.getFile() == folder)
-                directory = existing;
+            if (! start.isEmpty())
+                ++start;
+        }
 
-        shown.push_back (directory != nullptr ? directory : new Directory (folder));
+        return true;
     }
 
-    mediaDirectories.files.setElements (shown, true);
+    /** Whether a piece of a data-tree path steps in place or out: such a path names nothing. */
+    bool isClimbingPiece (const juce::String& piece)
+    {
+        return piece == "." || piece == "..";
+    }
+
+    /** The child of composite called name, ensuring it up to date first when update is set. A
+        directory that has not listed an entry that is on the disk (its folder changed within the
+        second since its last check) lists its new entries once. */
+    File* findDataChild (File& composite, const juce::String& name, bool update)
+    {
+        if (update)
+            composite.ensureIsUpToDate();
+
+        if (auto* child = composite.findSubFileByName (name))
+            return child;
+
+        if (auto* directory = dynamic_cast<Directory*> (&composite); directory != nullptr && update
+                                                                   && isRunningInRenderingService()
+                                                                   && directory->getChildNativeFile (name).exists()
+                                                                   && directory->loadOwnEntries() > 0)
+            return composite.findSubFileByName (name);
+
+        return nullptr;
+    }
+
+    /** The file reached from start through the pieces of path, or null; "." and ".." reach nothing. */
+    File* findDataFileBelow (File& start, const juce::String& path, bool update)
+    {
+        File* current = &start;
+
+        const auto walked = forEachDataPathPiece (path, [&] (const juce::String& piece)
+        {
+            current = isClimbingPiece (piece) ? nullptr : findDataChild (*current, piece, update);
+            return current != nullptr;
+        });
+
+        return walked ? current : nullptr;
+    }
+
+    /** The nearest composite file holding object (not object itself), or null. */
+    CompositeFile* findEnclosingComposite (const zek::Object& object)
+    {
+        for (auto* o = object.getParent(); o != nullptr; o = o->getParent())
+            if (auto* composite = dynamic_cast<CompositeFile*> (o))
+                return composite;
+
+        return nullptr;
+    }
+
+    /** Whether ancestor is file's parent or one of its owners up the tree. */
+    bool holdsBelow (const zek::Object& ancestor, const File& file)
+    {
+        for (auto* o = file.getParent(); o != nullptr; o = o->getParent())
+            if (o == &ancestor)
+                return true;
+
+        return false;
+    }
+}
+
+//==============================================================================
+DataRootDirectory::DataRootDirectory()
+{
+    for (auto* variable : std::initializer_list<zek::Object*> { &configuration, &session, &mediaDirectories, &unsavedDocuments,
+                                                               &externalFiles, &missingFiles })
+        variable->setParent (this);
+}
+
+//==============================================================================
+bool DataRootDirectory::isNativePath (const juce::String& path)
+{
+    return juce::File::isAbsolutePath (path) && ! path.startsWithChar ('~')
+            && juce::File::isAbsolutePath (juce::File (path).getFullPathName());
+}
+
+File* DataRootDirectory::getFile (const juce::File& nativePath, bool create)
+{
+    // A path JUCE could not make whole has no parent folder to stop at: nothing to look up.
+    if (nativePath == juce::File() || ! isNativePath (nativePath.getFullPathName()))
+        return nullptr;
+
+    for (int i = 0; i < mediaDirectories.getNumSubFiles(); ++i)
+    {
+        auto* directory = dynamic_cast<MediaDirectory*> (mediaDirectories.getSubFile (i));
+
+        if (directory == nullptr || directory->missingDirectory.getValue())
+            continue;
+
+        const auto folder = directory->nativeFile.getFile();
+
+        if (folder == juce::File())
+            continue;
+
+        if (nativePath == folder)
+            return directory;
+
+        if (nativePath.isAChildOf (folder))
+            return findDataFileBelow (*directory, nativePath.getRelativePathFrom (folder), true);
+    }
+
+    if (! create || ! nativePath.exists())
+        return nullptr;
+
+    const auto folder = nativePath.getParentDirectory();
+    const auto name = nativePath.getFileName();
+
+    if (isRunningInRenderingService())
+    {
+        auto* directory = externalFiles.getFolderDirectory (folder, true);
+        return directory != nullptr ? directory->getOrCreateFile (name) : nullptr;
+    }
+
+    auto* directory = externalFiles.getFolderDirectory (folder, false);
+    return directory != nullptr ? directory->findSubFileByName (name) : nullptr;
+}
+
+File* DataRootDirectory::findFile (const juce::String& path, zek::Object* relativeTo, bool update, bool orMissing)
+{
+    if (path.isEmpty())
+        return nullptr;
+
+    if (isNativePath (path))
+        return getFile (juce::File (path), true);
+
+    zek::Object* current = relativeTo;
+
+    if (current == nullptr || current->getParent() == &unsavedDocuments)
+        current = &mediaDirectories;
+
+    bool searchedMediaDirectories = false;
+
+    // Each step is one composite nearer the root: the tree's own depth bounds the walk.
+    while (current != nullptr)
+    {
+        searchedMediaDirectories = searchedMediaDirectories || current == &mediaDirectories;
+
+        if (auto* file = dynamic_cast<File*> (current))
+        {
+            if (path == ".")
+                return file;
+
+            if (auto* found = findDataFileBelow (*file, path, update))
+                return found;
+        }
+
+        current = findEnclosingComposite (*current);
+    }
+
+    // A file outside the media directories (an external one) still finds what they hold.
+    if (! searchedMediaDirectories && path != ".")
+        if (auto* found = findDataFileBelow (mediaDirectories, path, update))
+            return found;
+
+    if (orMissing && isRunningInRenderingService())
+        return missingFiles.getOrCreate (path);
+
+    return nullptr;
+}
+
+juce::String DataRootDirectory::getRelativePath (const File& file, const zek::Object* relativeTo) const
+{
+    const auto native = file.nativeFile.getFile();
+
+    for (auto* o = relativeTo; o != nullptr && native != juce::File(); o = o->getParent())
+    {
+        auto* composite = dynamic_cast<const CompositeFile*> (o);
+
+        if (composite == nullptr || ! holdsBelow (*composite, file))
+            continue;
+
+        const auto folder = composite->nativeFile.getFile();
+
+        if (folder != juce::File() && native.isAChildOf (folder) && folder.isDirectory())
+            return native.getRelativePathFrom (folder).replaceCharacter ('\\', '/');
+    }
+
+    return file.getRelativePath();
+}
+
+juce::File DataRootDirectory::getNativeFileForPath (const juce::String& path, const juce::String& extension, CompositeFile*& composite)
+{
+    composite = nullptr;
+    auto& context = zek::getCurrentExecutionContext();
+    auto target = path;
+
+    if (extension.isNotEmpty() && ! target.endsWith ("." + extension))
+        target += "." + extension;
+
+    const auto onRenderingService = isRunningInRenderingService();
+
+    if (isNativePath (target))
+    {
+        const juce::File native (target);
+        const auto folder = native.getParentDirectory();
+        auto* found = getFile (folder, false);
+
+        if (found == nullptr && onRenderingService)
+            found = externalFiles.getFolderDirectory (folder, true);
+
+        composite = dynamic_cast<CompositeFile*> (found);
+
+        if (composite == nullptr && onRenderingService)
+        {
+            context.error (folder.getFullPathName() + " is not a composite file");
+            return {};
+        }
+
+        return native;
+    }
+
+    juce::StringArray pieces;
+    forEachDataPathPiece (target, [&pieces] (const juce::String& piece) { pieces.add (piece); return true; });
+
+    if (pieces.isEmpty())
+    {
+        context.error ("Could not find " + target + " in " + target);
+        return {};
+    }
+
+    CompositeFile* current = &mediaDirectories;
+
+    for (int i = 0; i < pieces.size() - 1; ++i)
+    {
+        auto* child = isClimbingPiece (pieces[i]) ? nullptr : findDataChild (*current, pieces[i], true);
+
+        if (child == nullptr)
+        {
+            context.error ("Could not find " + pieces[i] + " in " + target);
+            return {};
+        }
+
+        current = dynamic_cast<CompositeFile*> (child);
+
+        if (current == nullptr)
+        {
+            context.error (child->getRelativePath() + " is not a composite file in " + target);
+            return {};
+        }
+    }
+
+    // The last piece names an entry of the folder reached, never the folder itself or its parent.
+    const auto& last = pieces[pieces.size() - 1];
+
+    if (! File::isPlainFileName (last))
+    {
+        context.error ("Could not find " + last + " in " + target);
+        return {};
+    }
+
+    composite = current;
+    return current->getChildNativeFile (last);
+}
+
+juce::File DataRootDirectory::getNativeFileForPath (const juce::String& path)
+{
+    CompositeFile* composite = nullptr;
+    return getNativeFileForPath (path, {}, composite);
+}
+
+//==============================================================================
+Document* DataRootDirectory::getProjectDocument()
+{
+    auto* current = getSession();
+    auto* projectClass = zek::findClass (RenderingContext::projectDocumentClassName);
+
+    if (current == nullptr || projectClass == nullptr)
+        return nullptr;
+
+    auto* document = dynamic_cast<Document*> (current->projectFile.getFile (true));
+    auto* documentClass = document != nullptr ? document->getClass() : nullptr;
+    return documentClass != nullptr && documentClass->inheritsFrom (projectClass) ? document : nullptr;
+}
+
+Document* DataRootDirectory::getVisualizerComposition (const juce::String& name)
+{
+    return dynamic_cast<Document*> (findFile ("Standard Pack/Visualizer/" + name + ".compo", nullptr, true, false));
+}
+
+void DataRootDirectory::applyMediaDirectoriesConfiguration()
+{
+    if (applyingConfiguration)
+        return;
+
+    const juce::ScopedValueSetter<bool> applying (applyingConfiguration, true);
+    auto& list = configuration.mediaDirectories;
+
+    for (int i = 0; i < list.getNumElements(); ++i)
+    {
+        auto* entry = list.getTypedElement (i);
+
+        if (entry == nullptr || entry->readOnly.getValue())
+            continue;
+
+        const auto folder = entry->getFolder();
+
+        if (! File::isWritableLocation (folder) && (folder.isOnHardDisk() || folder.isOnCDRomDrive()))
+            entry->readOnly.setValue (true);
+    }
+
+    mediaDirectories.updateFromConfiguration();
+}
+
+zek::Object* DataRootDirectory::createReferenceElement (File& file, Document& hostDocument, bool shared, zek::Object& parent)
+{
+    auto* referenceClass = zek::findClass (laterClassNames::referenceTextureGenerator);
+
+    if (referenceClass == nullptr)
+        return nullptr;
+
+    std::unique_ptr<zek::Object> element (referenceClass->createObject());
+    ElementReferencer* referencer = nullptr;
+
+    if (element == nullptr)
+        return nullptr;
+
+    for (int i = 0; i < element->getNumVariables() && referencer == nullptr; ++i)
+        referencer = dynamic_cast<ElementReferencer*> (element->getVariable (i));
+
+    if (referencer == nullptr)
+        return nullptr;
+
+    element->setParent (&parent);
+    referencer->address.setFile (&hostDocument);
+    referencer->refreshDynamicVariables();
+
+    for (int i = 0; i < referencer->dynamicVariables.getNumElements(); ++i)
+    {
+        auto* variable = referencer->dynamicVariables.getTypedElement (i);
+
+        if (variable == nullptr)
+            continue;
+
+        if (variable->getName() == "File")
+        {
+            if (auto* reference = dynamic_cast<FileReference*> (variable->getValue()))
+                reference->setFile (&file);
+
+            break;
+        }
+
+        if (variable->getName() == "Referencer")
+        {
+            if (auto* inner = dynamic_cast<ElementReferencer*> (variable->getValue()))
+            {
+                inner->shared.setValue (shared);
+                inner->address.setFile (&file);
+            }
+
+            break;
+        }
+    }
+
+    referencer->dynamicVariables.changed();
+    return element.release();
+}
+
+Session& DataRootDirectory::createSession (const PalvoServerInformation& record)
+{
+    auto* created = new Session();
+    created->label.set (record.hostName.get() + " Session", zek::Notify::no);
+
+    auto* server = new SessionServer();
+    server->hostName.set (record.hostName.get(), zek::Notify::no);
+    server->address.host.set (record.address.host.get(), zek::Notify::no);
+    server->address.port.setValue (record.address.port.getValue(), zek::Notify::no);
+    zek::copyObjectThroughState (record.devices, server->devices, zek::getCurrentExecutionContext());
+    created->servers.append (server, false);
+
+    session.set (created, true);
+    return *created;
+}
+
+void DataRootDirectory::clearSessionProjectFile()
+{
+    if (auto* current = getSession())
+        current->projectFile.clear();
 }
 
 void DataRootDirectory::bringSessionProjectIn()
@@ -54,102 +427,43 @@ void DataRootDirectory::bringSessionProjectIn()
         current->updateProjectDocument();
 }
 
-juce::File DataRootDirectory::resolvePath (const juce::String& path) const
+void DataRootDirectory::appendVolatile (zek::ObjectOwnedVector& vector, zek::Object* object)
 {
-    const auto slashed = path.replaceCharacter ('\\', '/');
-
-    if (slashed.isEmpty())
-        return {};
-
-    if (juce::File::isAbsolutePath (slashed))
-        return juce::File (slashed);
-
-    const auto first = slashed.upToFirstOccurrenceOf ("/", false, false);
-    const auto rest = slashed.fromFirstOccurrenceOf ("/", false, false);
-
-    // A path naming a media directory never leaves its folder ("Examples/../../etc" is no file of it).
-    if (juce::StringArray::fromTokens (rest, "/", {}).contains (".."))
-        return {};
-
-    for (int i = 0; i < mediaDirectories.getNumSubFiles(); ++i)
-        if (auto* directory = mediaDirectories.getSubFile (i); directory != nullptr && directory->getName() == first)
-            return rest.isEmpty() ? directory->nativeFile.getFile() : directory->nativeFile.getFile().getChildFile (rest);
-
-    return {};
+    const zek::VolatileTransactionScope scope (vector);
+    vector.append (object, true);
 }
 
-File* DataRootDirectory::findFile (const juce::File& file)
+void DataRootDirectory::variableChanged (zek::Object& variable, zek::Object& changedObject)
 {
-    if (! file.exists())
-        return nullptr;
+    if (&variable == &configuration && isAttached() && ! applyingConfiguration && ! isInSilentUpdate()
+         && ! configuration.isInSilentUpdate() && isRunningInRenderingService())
+        applyMediaDirectoriesConfiguration();
 
-    const auto holds = [&file] (const File& candidate)
-    {
-        const auto native = candidate.nativeFile.getFile();
-        return native != juce::File() && (native == file || file.isAChildOf (native));
-    };
-
-    File* current = nullptr;
-
-    for (int i = 0; i < mediaDirectories.getNumSubFiles() && current == nullptr; ++i)
-        if (auto* directory = mediaDirectories.getSubFile (i); directory != nullptr && holds (*directory))
-            current = directory;
-
-    // Each level is one folder nearer; the path's own depth bounds the walk.
-    while (current != nullptr && current->nativeFile.getFile() != file)
-    {
-        auto* composite = dynamic_cast<CompositeFile*> (current);
-
-        if (composite == nullptr)
-            return nullptr;
-
-        const auto findHolder = [&]() -> File*
-        {
-            for (int i = 0; i < composite->getNumSubFiles(); ++i)
-                if (auto* child = composite->getSubFile (i); child != nullptr && holds (*child))
-                    return child;
-
-            return nullptr;
-        };
-
-        auto* next = findHolder();
-
-        if (next == nullptr)
-            if (auto* directory = dynamic_cast<Directory*> (composite); directory != nullptr && directory->loadOwnEntries() > 0)
-                next = findHolder();
-
-        current = next;
-    }
-
-    return current;
+    zek::Object::variableChanged (variable, changedObject);
 }
 
+//==============================================================================
 juce::String getDataTreePath (const File& file)
 {
     const auto path = file.getRelativePath();
     return path.isNotEmpty() ? path : file.nativeFile.getFile().getFullPathName();
 }
 
-int DataRootDirectory::countMissingMediaDirectories() const
-{
-    int missing = 0;
-
-    for (int i = 0; i < configuration.mediaDirectories.getNumElements(); ++i)
-        if (auto* location = configuration.mediaDirectories.getTypedElement (i); location != nullptr && ! location->getFolder().isDirectory())
-            ++missing;
-
-    return missing;
-}
-
 DataRootDirectory* getDataRootDirectory (const zek::Object* object)
 {
+    if (object == nullptr)
+        return nullptr;
+
+    if (auto* space = dynamic_cast<zek::ObjectSpace*> (object->getSpace()); space != nullptr && space->getSpaceName() == DataRootDirectory::spaceName)
+        if (auto* root = dynamic_cast<DataRootDirectory*> (space->getRoot()))
+            return root;
+
     for (auto* o = object; o != nullptr; o = o->getParent())
         if (auto* root = dynamic_cast<const DataRootDirectory*> (o))
             return const_cast<DataRootDirectory*> (root);
 
-    if (object != nullptr)
-        if (auto* space = zek::ObjectSpace::findObjectSpace (*object, "data"))
-            return dynamic_cast<DataRootDirectory*> (space->getRoot());
+    if (auto* space = zek::ObjectSpace::findObjectSpace (*object, DataRootDirectory::spaceName))
+        return dynamic_cast<DataRootDirectory*> (space->getRoot());
 
     return nullptr;
 }
@@ -160,9 +474,10 @@ DataRootDirectoryClass::DataRootDirectoryClass()
     : CppClassOf ({ "Object", false, {},
                     { ZEK_VARIABLE (DataRootDirectory, configuration, "DataServiceConfiguration", false),
                       ZEK_VARIABLE (DataRootDirectory, session, "OwnedPointer(Session)", false),
-                      ZEK_VARIABLE (DataRootDirectory, mediaDirectories, "Directory", false),
+                      ZEK_VARIABLE (DataRootDirectory, mediaDirectories, "MediaDirectories", false),
                       ZEK_VARIABLE (DataRootDirectory, unsavedDocuments, "DocumentVector", false),
-                      ZEK_VARIABLE (DataRootDirectory, missingFiles, "Directory", false) } })
+                      ZEK_VARIABLE (DataRootDirectory, externalFiles, "ExternalFilesDirectory", false),
+                      ZEK_VARIABLE (DataRootDirectory, missingFiles, "MissingFilesDirectory", false) } })
 {
 }
 

@@ -1,18 +1,31 @@
 #pragma once
 
 #include "PalvoSDK/File/DataServiceConfiguration.h"
+#include "PalvoSDK/File/ExternalFilesDirectory.h"
 #include "PalvoSDK/File/File.h"
+#include "PalvoSDK/File/MediaDirectory.h"
+#include "PalvoSDK/File/MissingFilesDirectory.h"
 #include "PalvoSDK/File/Session.h"
 
 namespace palvo
 {
 
+class Element;
+class PalvoServerInformation;
+
 //==============================================================================
 /**
-    The root of the data tree (the root of the object space "data"): its `configuration`, the
-    current `session` between machines (owned, possibly none), `mediaDirectories` (one directory
-    per media directory), `unsavedDocuments` (the documents that have no file yet) and
-    `missingFiles` (the placeholders of the paths no lookup resolved).
+    The root of the engine's data tree, the root object of the object space "data" that the
+    rendering service owns. Its six variables, all held by value (the session through its owned
+    pointer): `configuration` (the configuration "Data"), `session` (the current session between
+    machines, or none), `mediaDirectories` (one MediaDirectory per configured name), `unsavedDocuments`
+    (documents without a file yet), `externalFiles` (files met outside every media directory, by
+    folder) and `missingFiles` (placeholders of paths no lookup resolved).
+
+    A data-tree path is a media directory's label followed by folder and file names joined with "/"
+    ("Standard Pack/Visualizer/Bars.compo"). Lookups read the current tree and never wait: on the
+    rendering service's thread they may make file objects (external folders and their files, missing
+    placeholders); elsewhere they find only what exists. Lookups never throw.
 */
 class DataRootDirectory : public zek::Object
 {
@@ -24,39 +37,105 @@ public:
 
     DataServiceConfiguration configuration;
     zek::OwnedPointer<Session> session;
-    Directory mediaDirectories;
+    MediaDirectories mediaDirectories;
     DocumentVector unsavedDocuments;
-    Directory missingFiles;
+    ExternalFilesDirectory externalFiles;
+    MissingFilesDirectory missingFiles;
 
     Session* getSession() const                     { return session.get(); }
 
-    /** Brings `mediaDirectories` in line with the configured media directories whose folder exists,
-        in their order; a directory already shown stays with what it has loaded. */
-    void refreshMediaDirectories();
-    /** The number of configured media directories whose folder is missing. */
-    int countMissingMediaDirectories() const;
+    //==============================================================================
+    /** The file object of a file of the machine. A media directory's own folder gives that media
+        directory; a path inside one is looked up below it (each composite on the way brought up to
+        date), found or not. A path outside every media directory gives null unless create is set and
+        it exists: then on the rendering service's thread the directory of its folder in
+        `externalFiles` and the file in it are found or made; on any other thread only existing ones
+        are found. */
+    File* getFile (const juce::File& nativePath, bool create);
+
+    /**
+        The file a stored path names. An absolute path goes to getFile (create). Any other path is
+        looked up below relativeTo (the media directories when relativeTo is null or an unsaved
+        document), then below each composite file enclosing it, nearest first, and last below the
+        media directories; "." names the object the search is at. update brings each composite on the
+        way up to date first. When nothing has it: with orMissing, the placeholder of the path in
+        `missingFiles` (made on the rendering service's thread only), else null. Components "." and
+        ".." inside a path name nothing: a path never climbs out of the tree.
+    */
+    File* findFile (const juce::String& path, zek::Object* relativeTo, bool update, bool orMissing);
+
+    /** The path to store for file as seen from relativeTo: relative to the folder of the nearest
+        composite enclosing relativeTo (itself included) that holds file below it and has a folder,
+        with "/" separators; else file's data-tree path (File::getRelativePath). */
+    juce::String getRelativePath (const File& file, const zek::Object* relativeTo) const;
+
+    /**
+        Where a new file named by path is to be written, empty on failure (errors to the current
+        context). extension (without its dot), when not empty, is appended unless path already ends
+        with "." + it. An absolute path is written where it says; its folder's composite (made in
+        `externalFiles` on the rendering service's thread when outside the media directories) is given
+        back in composite, and on the rendering service a folder that is no composite file is the error
+        folder + " is not a composite file". A relative path is walked from the media directories, one
+        folder per component (each brought up to date): a component that is not found gives "Could
+        not find " + component + " in " + path, one that is no composite file its data-tree path + " is
+        not a composite file in " + path; the last component, which may be neither "." nor "..", names
+        the child of the composite reached, which is given back in composite.
+    */
+    juce::File getNativeFileForPath (const juce::String& path, const juce::String& extension, CompositeFile*& composite);
+    /** getNativeFileForPath without extension nor composite. */
+    juce::File getNativeFileForPath (const juce::String& path);
+
+    //==============================================================================
+    /** The project document the session's project file resolves to, or null. */
+    Document* getProjectDocument();
+    /** The document "Standard Pack/Visualizer/" + name + ".compo", or null. */
+    Document* getVisualizerComposition (const juce::String& name);
+
+    /** Marks read-only every configured media directory whose folder may not be written and lies on
+        a hard disk or an optical drive, then applies the configuration to the media directories
+        (MediaDirectories::updateFromConfiguration). Runs by itself on the rendering service's thread
+        whenever the configuration changes while the data root is in its space. */
+    void applyMediaDirectoriesConfiguration();
+
+    /** A new element of the class "ReferenceTextureGenerator" under parent that shows file through
+        hostDocument: its referencer's address designates the host document, and its first dynamic
+        variable "File" takes file, or its first "Referencer" gets shared and the address of the
+        document file. Null when that class or its referencer is missing. */
+    zek::Object* createReferenceElement (File& file, Document& hostDocument, bool shared, zek::Object& parent);
+
+    /** A new session labelled with record's host name + " Session" whose one server is made from
+        record; it replaces the current session (notifying). */
+    Session& createSession (const PalvoServerInformation& record);
+    /** Empties the session's project file reference; nothing without a session. */
+    void clearSessionProjectFile();
     /** Brings the session's current project in: the document its `projectFile` designates is
         resolved and held as the project in graphics use. Nothing without a session. */
     void bringSessionProjectIn();
 
-    /** The file of the machine a data-tree path designates: an absolute path as it stands; else a
-        path whose first segment names a shown media directory, below that directory's folder. None
-        for anything else. */
-    juce::File resolvePath (const juce::String& path) const;
-    /** The file object of a file of the machine in the data tree: it is looked for below the shown
-        media directory that holds it, listing the folders on the way that have not listed it yet.
-        Null when no media directory holds it or it is not on the disk. */
-    File* findFile (const juce::File& file);
+    /** Whether a stored path names a file of the machine by its whole path ("/" first on Linux).
+        Forms that JUCE would expand ("~" for a home folder) are not: a path from a document or a
+        message never names a place by who runs the program. */
+    static bool isNativePath (const juce::String& path);
+
+    /** Appends object to vector (notifying) without recording the change in the history. */
+    static void appendVolatile (zek::ObjectOwnedVector& vector, zek::Object* object);
+
+    /** On the rendering service: a change of the configuration applies the media directories. */
+    void variableChanged (zek::Object& variable, zek::Object& changedObject) override;
 
     static zek::Class* getStaticClass() noexcept;
+
+private:
+    bool applyingConfiguration = false;
 };
 
 /** The path of a file in the data tree ("Standard Pack/Visualizer/Bars.compo", File::getRelativePath),
     else, for a file outside the tree, its full native path: what messages name a file by. */
 juce::String getDataTreePath (const File& file);
 
-/** The data root of an object: the object itself or its nearest ancestor that is one, else the root
-    of the object space "data" seen from the object. Null when there is none. */
+/** The data root of an object: the root of the object space "data" the object belongs to; else the
+    object itself or its nearest ancestor that is one; else the root of the object space "data" seen
+    from the object. Null when there is none. */
 DataRootDirectory* getDataRootDirectory (const zek::Object* object);
 
 //==============================================================================

@@ -7,6 +7,7 @@
 #include "PalvoSDK/File/DataRootDirectory.h"
 #include "PalvoSDK/File/FileReference.h"
 #include "PalvoSDK/File/Message/FileMessage.h"
+#include "PalvoSDK/File/native/FileTimes.h"
 #include "PalvoSDK/File/native/RecycleBin.h"
 #include "PalvoSDK/LaterClassNames.h"
 #include "PalvoSDK/StaticClass.h"
@@ -83,15 +84,45 @@ namespace
         return nullptr;
     }
 
+    /** The path of the machine that location (a native path, or a data-tree path whose first piece
+        is a media directory's label) designates; empty for anything else. A data-tree path never
+        leaves its media directory's folder ("Examples/../../etc" is no path of it). */
+    juce::File nativePathOfLocation (DataRootDirectory& root, const juce::String& location)
+    {
+        const auto slashed = location.replaceCharacter ('\\', '/');
+
+        if (slashed.isEmpty())
+            return {};
+
+        if (DataRootDirectory::isNativePath (slashed))
+            return juce::File (slashed);
+
+        if (juce::File::isAbsolutePath (slashed))
+            return {};
+
+        const auto first = slashed.upToFirstOccurrenceOf ("/", false, false);
+        const auto rest = slashed.fromFirstOccurrenceOf ("/", false, false);
+
+        if (juce::StringArray::fromTokens (rest, "/", {}).contains (".."))
+            return {};
+
+        const auto folder = root.mediaDirectories.getChildNativeFile (first);
+
+        if (folder == juce::File())
+            return {};
+
+        return rest.isEmpty() ? folder : folder.getChildFile (rest);
+    }
+
     /** The composite file of the data tree at location (a native path or a data-tree path), or null. */
     CompositeFile* findCompositeFileAt (DataRootDirectory& root, const juce::String& location)
     {
-        const auto path = juce::File::isAbsolutePath (location) ? juce::File (location) : root.resolvePath (location);
+        const auto path = nativePathOfLocation (root, location);
 
         if (path == juce::File())
             return nullptr;
 
-        return dynamic_cast<CompositeFile*> (root.findFile (path));
+        return dynamic_cast<CompositeFile*> (root.getFile (path, false));
     }
 
     /** Levels of folders a copy goes down at most. */
@@ -263,7 +294,7 @@ void File::rename (const juce::String& newName)
     if (newName == oldPath.getFileName())
         return;
 
-    const auto newPath = oldPath.getSiblingFile (newName);
+    const auto newPath = getChildPath (oldPath.getParentDirectory(), newName);
     const zek::ScopedExecutionSection section (context, "Renaming " + oldPath.getFileName() + " into " + newPath.getFileName());
 
     // A name from a message names an entry of this folder, never a path elsewhere.
@@ -376,7 +407,7 @@ const File* File::getSubFile (int) const                { return nullptr; }
 juce::File File::getChildNativeFile (const juce::String& name) const
 {
     const auto native = nativeFile.getFile();
-    return native != juce::File() && native.exists() ? native.getChildFile (name) : juce::File();
+    return native != juce::File() && native.exists() ? getChildPath (native, name) : juce::File();
 }
 
 void File::declareCachedVariables (zek::VariableDependenciesDeclarator& declarator)
@@ -629,6 +660,9 @@ File* File::getParentFile() const
 //==============================================================================
 File* File::findSubFileByName (const juce::String& name) const
 {
+    if (auto* composite = dynamic_cast<const CompositeFile*> (this))
+        return composite->files.findByName (name);
+
     for (int i = 0; i < getNumSubFiles(); ++i)
         if (auto* sub = getSubFile (i); sub != nullptr && sub->getName() == name)
             return const_cast<File*> (sub);
@@ -833,16 +867,16 @@ void File::clone (const juce::String& name, juce::uint64 uidKey, bool recursivel
         return;
 
     const auto location = name.isEmpty() ? juce::File()
-                                         : (juce::File::isAbsolutePath (name) ? juce::File (name) : root->resolvePath (name));
+                                         : nativePathOfLocation (*root, name);
     CompositeFile* destination = nullptr;
     juce::String newName;
 
     if (! location.existsAsFile() && (location.isDirectory() || name.isEmpty()))
-        destination = name.isEmpty() ? findEnclosingCompositeFile (*this) : dynamic_cast<CompositeFile*> (root->findFile (location));
+        destination = name.isEmpty() ? findEnclosingCompositeFile (*this) : dynamic_cast<CompositeFile*> (root->getFile (location, false));
     else if (location != juce::File())
     {
         newName = location.getFileName();
-        destination = dynamic_cast<CompositeFile*> (root->findFile (location.getParentDirectory()));
+        destination = dynamic_cast<CompositeFile*> (root->getFile (location.getParentDirectory(), false));
     }
 
     if (newName.isEmpty() && destination != nullptr)
@@ -926,6 +960,14 @@ bool SubFileExistsFunction::exists (const juce::String& name) const
 juce::String File::makeFreeSubFileName (const File& composite, const juce::String& baseName, const juce::String& extension)
 {
     return zek::getNonexistentFileName (baseName, extension, SubFileExistsFunction (composite));
+}
+
+juce::File File::getChildPath (const juce::File& folder, const juce::String& name)
+{
+    if (! name.startsWithChar ('~'))
+        return folder.getChildFile (name);
+
+    return juce::File (folder.getFullPathName() + juce::File::getSeparatorString() + name);
 }
 
 bool File::isPlainFileName (const juce::String& name)
@@ -1027,13 +1069,46 @@ bool File::sendToRenderingService (const zek::Message& message)
 }
 
 //==============================================================================
-File* FileVector::findByName (const juce::String& name) const
+File* FileVector::findByNameInOrder (const juce::String& name) const
 {
     for (int i = 0; i < getNumElements(); ++i)
         if (auto* file = getTypedElement (i); file != nullptr && file->getName() == name)
             return file;
 
     return nullptr;
+}
+
+File* FileVector::findByName (const juce::String& name) const
+{
+    const auto count = getNumElements();
+
+    if (count < minIndexedFiles)
+        return findByNameInOrder (name);
+
+    // The index is a hint: a file renamed, moved or replaced since is caught by its name.
+    if (const auto found = nameIndex.find (name); found != nameIndex.end() && found->second < count)
+        if (auto* file = getTypedElement (found->second); file != nullptr && file->getName() == name)
+            return file;
+
+    auto* file = findByNameInOrder (name);
+
+    if (file != nullptr || indexedCount != count)
+        indexNames();
+
+    return file;
+}
+
+void FileVector::indexNames() const
+{
+    const auto count = getNumElements();
+    nameIndex.clear();
+    nameIndex.reserve ((size_t) count);
+
+    for (int i = 0; i < count; ++i)
+        if (auto* file = getTypedElement (i))
+            nameIndex.emplace (file->getName(), i);     // the first of a name stays
+
+    indexedCount = count;
 }
 
 int FileVector::findSortedIndex (const juce::String& name, const File* ignored) const
@@ -1196,13 +1271,48 @@ int Directory::loadOwnEntries()
 
 bool Directory::moveNativeFile (const juce::File& target, CompositeFile*, zek::ExecutionContext& context)
 {
-    // A folder already at the target is deleted only when it is empty: a move never takes a
-    // folder's content with it.
-    if (nativeFile.getFile().moveFileTo (target))
+    const auto source = nativeFile.getFile();
+
+    if (target == source)
+        return true;
+
+    // What the move replaces stays restorable: it goes to the recycle bin, never deleted for good.
+    juce::String reason;
+
+    if ((! target.exists() || native::moveToRecycleBin (target, reason)) && source.moveFileTo (target))
         return true;
 
     context.error ("Could not move directory " + getName());
     return false;
+}
+
+juce::Time Directory::getModificationTime() const
+{
+    return native::getModificationTimeOf (nativeFile.getFile());
+}
+
+void Directory::createDirectory()
+{
+    if (routedAwayFromFile<CreateDirectoryMessage> (*this))
+        return;
+
+    auto& context = zek::getCurrentExecutionContext();
+    const auto folder = nativeFile.getFile();
+
+    if (folder == juce::File())
+    {
+        context.error ("Cannot create directory: no native file");
+        return;
+    }
+
+    if (folder.exists())
+    {
+        context.error ("Cannot create directory: " + folder.getFullPathName() + " already exists");
+        return;
+    }
+
+    if (const auto result = folder.createDirectory(); result.failed())
+        context.error ("Could not create directory " + folder.getFullPathName() + ": " + result.getErrorMessage());
 }
 
 bool Directory::copyNativeFile (zek::ExecutionContext& context, const juce::File& target, juce::uint64, CompositeFile*)

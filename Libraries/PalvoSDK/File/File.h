@@ -25,6 +25,7 @@
 
 #include <map>
 #include <optional>
+#include <unordered_map>
 
 namespace zek
 {
@@ -294,6 +295,9 @@ public:
     /** Whether name names an entry of a folder: one path component, not "." or "..", at most 255
         bytes. Names that messages and cache files bring are checked with it. */
     static bool isPlainFileName (const juce::String& name);
+    /** The entry called name of folder, taken literally: JUCE's getChildFile would read a name that
+        starts with "~" as a home folder elsewhere ("~root" as /root). */
+    static juce::File getChildPath (const juce::File& folder, const juce::String& name);
 
     //==============================================================================
     // Plain operations on native paths; they change no file object. Each reports into context in a
@@ -400,7 +404,8 @@ private:
 
 //==============================================================================
 /** An owned vector of files (class "FileVector", base "OwnedVector(File)"): the sub-files of a
-    composite file. Lookups by name are linear, in order. */
+    composite file. A lookup by name in a vector of more than a few files goes through an index of
+    where each name was, checked against the file found there and made again when it is wrong. */
 class FileVector : public zek::OwnedVector<File>
 {
 public:
@@ -421,6 +426,15 @@ public:
 
 private:
     int findSortedIndex (const juce::String& name, const File* ignored) const;
+    File* findByNameInOrder (const juce::String& name) const;
+    void indexNames() const;
+
+    /** Vectors of fewer files are searched in order. */
+    static constexpr int minIndexedFiles = 8;
+    /** The index of the first file of each name, as it was when the vector held indexedCount files;
+        a hint that every lookup checks. Used by the vector's thread only, like the files. */
+    mutable std::unordered_map<juce::String, int> nameIndex;
+    mutable int indexedCount = -1;
 };
 
 /** A selection of files (class "FileSelection", base "Selection(File)"). */
@@ -490,6 +504,8 @@ public:
     static std::vector<FolderEntry> listFolderEntries (const juce::File& folder);
     /** The names of entries, in their order. */
     static juce::StringArray getEntryNames (const std::vector<FolderEntry>& entries);
+    /** Puts entries in the order of listFolderEntries (priority, then lower-cased name, then name). */
+    static void sortFolderEntries (std::vector<FolderEntry>& entries);
 
     /**
         A new child for name as a folder cache entry describes it (entry may be null): an instance of
@@ -631,13 +647,23 @@ public:
     /** File::createForNativeFile of the child path of name. */
     File* createChildFile (const juce::String& name) override;
 
-    /** Moves the folder to target; a folder there is replaced only when empty: "Could not move
-        directory " + name. */
+    /** Moves the folder to target (its own path: at once). Whatever is at target goes to the
+        recycle bin first, never deleted for good; when it cannot, or the move fails, the error
+        "Could not move directory " + name and false. */
     bool moveNativeFile (const juce::File& target, CompositeFile* destination, zek::ExecutionContext& context) override;
+    /** The folder's last modification time, to the millisecond: a folder changed within the second
+        of its previous check is still seen to change. */
+    juce::Time getModificationTime() const override;
     /** Makes the target folder (its content is cloned file by file by File::clone): "Could not clone
         directory " + name. */
     bool copyNativeFile (zek::ExecutionContext& context, const juce::File& target, juce::uint64 uidKey,
                          CompositeFile* destination) override;
+
+    /** Creates the directory's folder with its missing parents, routed (a CreateDirectoryMessage).
+        Errors to the current context: "Cannot create directory: no native file", "Cannot create
+        directory: " + path + " already exists" (a file or a folder: nothing is created), "Could not
+        create directory " + path + ": " + the system's reason. */
+    void createDirectory();
 
     /** Adds a child, at the end, for each entry of the folder that has none yet (an entry's child
         keeps its place). The number of children added. */

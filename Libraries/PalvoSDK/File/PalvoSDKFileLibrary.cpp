@@ -1,6 +1,7 @@
 #include "PalvoSDK/File/PalvoSDKFileLibrary.h"
 
 #include "PalvoSDK/File/DataRootDirectory.h"
+#include "PalvoSDK/File/FileReference.h"
 #include "PalvoSDK/File/Message/PalvoSDKFileMessageLibrary.h"
 
 namespace palvo
@@ -18,11 +19,17 @@ namespace
         zek::registerClass<CompositeFileCacheClass>             ("CompositeFileCache"),
         zek::registerClass<CompositeFileClass>                  ("CompositeFile"),
         zek::registerClass<DirectoryClass>                      ("Directory"),
+        zek::registerClass<MediaDirectoryClass>                 ("MediaDirectory"),
+        zek::registerClass<MediaDirectoriesClass>               ("MediaDirectories"),
+        zek::registerClass<ExternalFilesDirectoryClass>         ("ExternalFilesDirectory"),
+        zek::registerClass<MissingFileClass>                    ("MissingFile"),
+        zek::registerClass<MissingFilesDirectoryClass>          ("MissingFilesDirectory"),
         zek::registerClass<DocumentClass>                       ("Document"),
         zek::registerGenerator<DocumentClassGenerator>          ("Document"),
         zek::registerClass<DocumentVectorClass>                 ("DocumentVector"),
         zek::registerClass<FileReferenceClass>                  ("FileReference"),
         zek::registerGenerator<FileReferenceClassGenerator>     ("FileReference"),
+        zek::registerClass<FileReferenceSelectionClass>         ("FileReferenceSelection"),
         zek::registerClass<MediaDirectoryConfigurationClass>    ("MediaDirectoryConfiguration"),
         zek::registerClass<MediaDirectoriesConfigurationClass>  ("MediaDirectoriesConfiguration"),
         zek::registerClass<DataAutoSaveConfigurationClass>      ("DataAutoSaveConfiguration"),

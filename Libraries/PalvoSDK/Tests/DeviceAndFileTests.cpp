@@ -51,7 +51,40 @@ TEST_F (SdkDeviceAndFileTest, DeviceAndFileClassesDeclareTheirBasesAndVariables)
             { "devices", "OwnedVector(PalvoServerDeviceInformation)" } } },
         { "DataRootDirectory", "Object", false,
           { { "configuration", "DataServiceConfiguration" }, { "session", "OwnedPointer(Session)" },
-            { "mediaDirectories", "Directory" }, { "unsavedDocuments", "DocumentVector" }, { "missingFiles", "Directory" } } },
+            { "mediaDirectories", "MediaDirectories" }, { "unsavedDocuments", "DocumentVector" },
+            { "externalFiles", "ExternalFilesDirectory" }, { "missingFiles", "MissingFilesDirectory" } } },
+        { "MediaDirectory", "Directory", false,
+          { { "nativeFile", "NativeFile" }, { "nativeFileWritable", "Boolean" }, { "lastModificationTime", "Time" },
+            { "editable", "ActivationState" }, { "autoReload", "Boolean" }, { "preview", "OwnedColor2dBuffer" },
+            { "colorLabel", "Color" }, { "users", "Selection(FileReference)" }, { "numUsers", "PositiveInteger" },
+            { "lastCachedTime", "Time" }, { "loadProgressionStatistics", "ProgressionStatistics" },
+            { "openingStatus", "SuccessStatus" }, { "previewDirty", "AsyncTrigger" }, { "files", "FileVector" },
+            { "directoryLabel", "String" }, { "cached", "Boolean" }, { "missingDirectory", "Boolean" } } },
+        { "MissingFile", "File", false,
+          { { "nativeFile", "NativeFile" }, { "nativeFileWritable", "Boolean" }, { "lastModificationTime", "Time" },
+            { "editable", "ActivationState" }, { "autoReload", "Boolean" }, { "preview", "OwnedColor2dBuffer" },
+            { "colorLabel", "Color" }, { "users", "Selection(FileReference)" }, { "numUsers", "PositiveInteger" },
+            { "lastCachedTime", "Time" }, { "loadProgressionStatistics", "ProgressionStatistics" },
+            { "openingStatus", "SuccessStatus" }, { "previewDirty", "AsyncTrigger" }, { "path", "String" } } },
+        { "MediaDirectories", "CompositeFile", false,
+          { { "nativeFile", "NativeFile" }, { "nativeFileWritable", "Boolean" }, { "lastModificationTime", "Time" },
+            { "editable", "ActivationState" }, { "autoReload", "Boolean" }, { "preview", "OwnedColor2dBuffer" },
+            { "colorLabel", "Color" }, { "users", "Selection(FileReference)" }, { "numUsers", "PositiveInteger" },
+            { "lastCachedTime", "Time" }, { "loadProgressionStatistics", "ProgressionStatistics" },
+            { "openingStatus", "SuccessStatus" }, { "previewDirty", "AsyncTrigger" }, { "files", "FileVector" } } },
+        { "ExternalFilesDirectory", "CompositeFile", false,
+          { { "nativeFile", "NativeFile" }, { "nativeFileWritable", "Boolean" }, { "lastModificationTime", "Time" },
+            { "editable", "ActivationState" }, { "autoReload", "Boolean" }, { "preview", "OwnedColor2dBuffer" },
+            { "colorLabel", "Color" }, { "users", "Selection(FileReference)" }, { "numUsers", "PositiveInteger" },
+            { "lastCachedTime", "Time" }, { "loadProgressionStatistics", "ProgressionStatistics" },
+            { "openingStatus", "SuccessStatus" }, { "previewDirty", "AsyncTrigger" }, { "files", "FileVector" } } },
+        { "MissingFilesDirectory", "CompositeFile", false,
+          { { "nativeFile", "NativeFile" }, { "nativeFileWritable", "Boolean" }, { "lastModificationTime", "Time" },
+            { "editable", "ActivationState" }, { "autoReload", "Boolean" }, { "preview", "OwnedColor2dBuffer" },
+            { "colorLabel", "Color" }, { "users", "Selection(FileReference)" }, { "numUsers", "PositiveInteger" },
+            { "lastCachedTime", "Time" }, { "loadProgressionStatistics", "ProgressionStatistics" },
+            { "openingStatus", "SuccessStatus" }, { "previewDirty", "AsyncTrigger" }, { "files", "FileVector" } } },
+        { "CreateDirectoryMessage", "FileMessage", false, { { "file", "WeakPointer(File)" } } },
         { "Directory", "CompositeFile", false,
           { { "nativeFile", "NativeFile" }, { "nativeFileWritable", "Boolean" }, { "lastModificationTime", "Time" },
             { "editable", "ActivationState" }, { "autoReload", "Boolean" }, { "preview", "OwnedColor2dBuffer" },
@@ -266,59 +299,53 @@ TEST_F (SdkDeviceAndFileTest, AReferenceIsAUserOfItsCurrentFileOnly)
     {
         FileReference reference;
         reference.setFile (&a);
-        EXPECT_EQ (reference.getPath(), "/shows/a");
+        EXPECT_EQ (reference.getPath(), "/shows/a") << "a file outside any data tree keeps its native path";
+        EXPECT_EQ (a.getNumUsers(), 0) << "pointing at a file is no use of it";
+
+        reference.updateUser();
         EXPECT_EQ (a.getNumUsers(), 1);
         EXPECT_TRUE (a.users.contains (&reference));
+        EXPECT_EQ (reference.getRegisteredFile(), &a);
 
         reference.setFile (&b);
+        reference.updateUser();
         EXPECT_EQ (a.getNumUsers(), 0);
         EXPECT_FALSE (a.users.contains (&reference));
         EXPECT_EQ (b.getNumUsers(), 1);
 
-        // Setting the same file again counts nothing twice.
-        reference.setFile (&b);
+        // Registering the same file again counts nothing twice.
+        reference.updateUser();
         EXPECT_EQ (b.getNumUsers(), 1);
 
         reference.setPath ("/elsewhere/c.png");
-        EXPECT_EQ (b.getNumUsers(), 0);
-        EXPECT_EQ (reference.getFile (false), nullptr);
+        EXPECT_EQ (reference.getFile (false), nullptr) << "a reference outside a space forgets its file";
         EXPECT_EQ (reference.getFileName(), "c.png");
+        reference.updateUser();
+        EXPECT_EQ (b.getNumUsers(), 0);
+        EXPECT_EQ (reference.getRegisteredFile(), nullptr);
 
         reference.setFile (&b);
+        reference.updateUser();
+        EXPECT_EQ (b.getNumUsers(), 1);
     }
 
     // A reference that goes leaves its file's users.
     EXPECT_EQ (b.getNumUsers(), 0);
     EXPECT_TRUE (b.users.isEmpty());
 
+    {
+        FileReference reference;
+        reference.setFile (&a);
+        reference.updateUser();
+        reference.unregisterUser();
+        EXPECT_EQ (a.getNumUsers(), 0);
+        EXPECT_EQ (reference.getRegisteredFile(), nullptr);
+    }
+
     // An anonymous use counts, and taking back more than was given stays at 0.
     a.addUser (nullptr);
     a.removeUser (nullptr);
     a.removeUser (nullptr);
-    EXPECT_EQ (a.getNumUsers(), 0);
-
-    // Resolving a path through the data tree makes the reference a user of what it finds.
-    struct Lookup
-    {
-        static File*& found()                       { static File* file = nullptr; return file; }
-        static File* find (FileReference&, const juce::String& path) { return path == "/shows/a" ? found() : nullptr; }
-    };
-
-    Lookup::found() = &a;
-    FileReference::fileLookup.install (&Lookup::find);
-    {
-        FileReference resolved;
-        resolved.setPath ("/shows/a");
-        EXPECT_EQ (resolved.getFile (false), nullptr);
-        EXPECT_EQ (resolved.getFile (true), &a);
-        EXPECT_EQ (resolved.getFile (true), &a);
-        EXPECT_EQ (a.getNumUsers(), 1);
-
-        FileReference missing;
-        missing.setPath ("/shows/none");
-        EXPECT_EQ (missing.getFile (true), nullptr);
-    }
-    FileReference::fileLookup.remove (&Lookup::find);
     EXPECT_EQ (a.getNumUsers(), 0);
 
     FileReference windows;

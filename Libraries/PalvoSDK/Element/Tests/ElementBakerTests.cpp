@@ -1,5 +1,6 @@
 #include "PalvoSDK/Element/ElementBaker.h"
 #include "PalvoSDK/Element/Tests/ElementTestSupport.h"
+#include "PalvoSDK/File/DataRootDirectory.h"
 #include "PalvoSDK/File/File.h"
 #include "Flox/Core/FloxExecutionContext.h"
 #include "Zek/Network/Task.h"
@@ -99,17 +100,6 @@ public:
     AnsweringContext answers;
 };
 
-/** The data lookup of the tests: a path names the plain file made for it. */
-struct FileLookup
-{
-    static std::map<juce::String, std::unique_ptr<DataFile>>& files()  { static std::map<juce::String, std::unique_ptr<DataFile>> map; return map; }
-    static File* find (FileReference&, const juce::String& path)
-    {
-        auto found = files().find (path);
-        return found != files().end() ? found->second.get() : nullptr;
-    }
-};
-
 /** A document "Scene 1" stored as the file "Scene 1.scene" of a temporary folder; its content a
     bakable element whose baker is a FakeBaker. The calling thread runs an asking rendering service. */
 class PalvoSDKElementBakerTest : public ElementTest
@@ -124,14 +114,11 @@ protected:
         document->content.set (element, true);
         baker = new FakeBaker();
         element->baker.set (baker, true);
-        FileReference::fileLookup.install (&FileLookup::find);
     }
 
     ~PalvoSDKElementBakerTest() override
     {
         document.reset();
-        FileReference::fileLookup.remove (&FileLookup::find);
-        FileLookup::files().clear();
         folder.deleteRecursively();
     }
 
@@ -147,12 +134,11 @@ protected:
         return task;
     }
 
-    /** A file of the data tree at path (native and data path alike). */
-    static File* addDataFile (const juce::File& path)
+    /** A file written at path and met by root's data tree (under its external files). */
+    static File* addDataFile (DataRootDirectory& root, const juce::File& path)
     {
-        auto& entry = FileLookup::files()[path.getFullPathName()];
-        entry = std::make_unique<DataFile> (path);
-        return entry.get();
+        EXPECT_TRUE (path.replaceWithText ("baked"));
+        return root.getFile (path, true);
     }
 
     const enginetest::ScopedTestClasses bakerClasses { "ElementBakerTests",
@@ -172,6 +158,7 @@ TEST_F (PalvoSDKElementBakerTest, TheNextBakeFileFollowsTheHighestVersionInTheDo
 {
     EXPECT_EQ (baker->getBakedElement(), element);
     EXPECT_EQ (ElementBaker::getElementBaker (*element), baker);
+    EXPECT_EQ (element->getFileReference(), &baker->bakeFile) << "a baked element names its bake file";
     EXPECT_EQ (baker->makeBaseName(), "Scene_1") << "named after the document holding the element";
 
     EXPECT_EQ (baker->computeOutputFile(), bakeFolder().getChildFile ("Scene_1_V1.mov")) << "an empty folder";
@@ -366,17 +353,20 @@ TEST_F (PalvoSDKElementBakerTest, TheProxyFollowsUseProxyWhileTheElementIsLoaded
     EXPECT_EQ (proxyStatus.getMessage(), "Missing baker local element");
     EXPECT_TRUE (proxyStatus.isError());
 
-    service.dataSpace.setRootObject (document.release(), true);
+    // The document waits among the data root's unsaved documents, where references find the tree.
+    auto* owner = document.get();
+    auto* dataRoot = new DataRootDirectory();
+    dataRoot->unsavedDocuments.append (document.release(), false);
+    service.dataSpace.setRootObject (dataRoot, true);
     element->attachToEngine (engine, true);
     ASSERT_TRUE (element->isLoaded());
-    auto* owner = dynamic_cast<Document*> (service.dataSpace.getRoot());
 
     // Without a bake file that resolves, turning the proxy on installs nothing.
     baker->useProxy.setValue (true);
     EXPECT_FALSE (baker->localSpace.hasRootElement());
     EXPECT_FALSE (baker->activateProxy()) << "no proxy to switch on";
 
-    auto* file = addDataFile (folder.getChildFile ("Scene_1_V1.mov"));
+    auto* file = addDataFile (*dataRoot, folder.getChildFile ("Scene_1_V1.mov"));
     baker->useProxy.setValue (false);
     baker->bakeFile.setPath (file->nativeFile.getFile().getFullPathName());
     EXPECT_TRUE (baker->hasBakeFile());

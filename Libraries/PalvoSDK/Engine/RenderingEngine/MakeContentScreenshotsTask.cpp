@@ -69,7 +69,8 @@ bool MakeContentScreenshotsTask::initialize (juce::String& errorText)
         return false;
     }
 
-    const auto input = root->resolvePath (inputFile.getPath());
+    auto* inputInTree = root->findFile (inputFile.getPath(), nullptr, true, false);
+    const auto input = inputInTree != nullptr ? inputInTree->nativeFile.getFile() : juce::File();
 
     if (input == juce::File() || ! input.exists())
     {
@@ -208,7 +209,7 @@ bool MakeContentScreenshotsTask::processDocument (Record& record)
             return false;
         }
 
-        auto* file = root->findFile (record.documentFile);
+        auto* file = root->getFile (record.documentFile, false);
 
         if (file == nullptr)
             return true;

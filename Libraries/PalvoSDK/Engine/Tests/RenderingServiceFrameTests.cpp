@@ -372,7 +372,7 @@ TEST_F (PalvoSDKRenderingServiceFrameTest, TheAutomaticSaveWaitsForItsPeriodStop
 {
     makeService();
     auto* document = new CountingDocument();
-    dataRoot->mediaDirectories.files.append (document, true);
+    dataRoot->externalFiles.files.append (document, true);
     auto& autoSave = dataRoot->configuration.autoSave;
     const juce::int64 afterPeriod = (autoSave.frequency.getValue() * 60 + 1) * 1000;
 

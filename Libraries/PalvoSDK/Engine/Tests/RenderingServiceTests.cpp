@@ -235,9 +235,11 @@ TEST_F (PalvoSDKRenderingServiceTest, TheStoredSessionLoadsUnlessAProjectIsGiven
 
         if (! row.loaded)
         {
-            // The project's file is looked up in the data tree, which does not know it here.
+            // The project's file is met in the data tree, outside the media directories.
             EXPECT_EQ (session->projectFile.getPath(), project.getFullPathName());
-            EXPECT_TRUE (getOutput().contains ("Unable to locate " + project.getFullPathName())) << getOutput();
+            EXPECT_FALSE (getOutput().contains ("Unable to locate")) << getOutput();
+            ASSERT_NE (session->projectFile.getFile (false), nullptr);
+            EXPECT_EQ (session->projectFile.getFile (false)->nativeFile.getFile(), project);
         }
 
         destroyService (service);
@@ -271,9 +273,6 @@ public:
     MessagesTestService() : RenderingService ("rendering", { true, {} }) {}
     using RenderingService::messagesProcessed;
 };
-
-/** A document to stand for a session's project. */
-class SessionProjectDocument : public Document {};
 
 /** What the session sent to its members, one list of States per send. */
 struct SentToMembers
@@ -365,30 +364,22 @@ TEST_F (PalvoSDKRenderingServiceTest, AttachedToTheSessionTheChangesItAcceptsAre
     stopCallerDriven (service);
 }
 
-TEST_F (PalvoSDKRenderingServiceTest, AtStartTheSessionProjectIsBroughtIn)
+TEST_F (PalvoSDKRenderingServiceTest, AtStartTheSessionProjectFileIsResolvedInTheDataTree)
 {
-    struct Lookup
-    {
-        static File*& found()   { static File* file = nullptr; return file; }
-        static File* find (FileReference&, const juce::String&) { return found(); }
-    };
-
-    Directory folder;
-    auto* document = new SessionProjectDocument();
-    folder.files.append (document, false);
-    Lookup::found() = document;
-    FileReference::fileLookup.install (&Lookup::find);
-
     const auto project = dataFolder.getFolder().getChildFile ("show.project");
     ASSERT_TRUE (project.replaceWithText ("{}"));
     auto& service = makeService (true, project);
     ASSERT_TRUE (startCallerDriven (service)) << getOutput();
-    EXPECT_EQ (service.getDataRootDirectory()->getSession()->projectFile.getFile (false), document);
-    EXPECT_EQ (document->numGraphicsUsers.getValue(), 1) << getOutput();
+
+    // A project outside the media directories is met under "External Files", in its folder.
+    auto& reference = service.getDataRootDirectory()->getSession()->projectFile;
+    auto* file = reference.getFile (false);
+    ASSERT_NE (file, nullptr) << getOutput();
+    EXPECT_EQ (file->nativeFile.getFile(), project);
+    EXPECT_EQ (file->getRelativePath(), project.getFullPathName());
+    EXPECT_FALSE (getOutput().contains ("Unable to locate"));
 
     destroyService (service);
-    FileReference::fileLookup.remove (&Lookup::find);
-    EXPECT_EQ (document->numGraphicsUsers.getValue(), 0);
 }
 
 TEST_F (PalvoSDKRenderingServiceTest, DocumentsAreListedOnceAndQueuedFilesMoveToTheEnd)

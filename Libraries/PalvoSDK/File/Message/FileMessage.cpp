@@ -212,10 +212,17 @@ void EnsureIsUpToDatePathMessage::execute (zek::ExecutionContext&)
 
     const auto& text = path.get();
 
-    if (juce::File::isAbsolutePath (text))
-        root->findFile (juce::File (text));
+    if (DataRootDirectory::isNativePath (text))
+        root->getFile (juce::File (text), false);
     else
         File::findFileByRelativePath (&root->mediaDirectories, text, true);
+}
+
+//==============================================================================
+void CreateDirectoryMessage::execute (zek::ExecutionContext&)
+{
+    if (auto* directory = dynamic_cast<Directory*> (getFile()))
+        directory->createDirectory();
 }
 
 //==============================================================================
@@ -231,6 +238,7 @@ PALVO_DEFINE_STATIC_CLASS (ClearCacheFileMessage)
 PALVO_DEFINE_STATIC_CLASS (AddUserFileMessage)
 PALVO_DEFINE_STATIC_CLASS (RemoveUserFileMessage)
 PALVO_DEFINE_STATIC_CLASS (EnsureIsUpToDatePathMessage)
+PALVO_DEFINE_STATIC_CLASS (CreateDirectoryMessage)
 
 FileMessageClass::FileMessageClass()
     : CppClassOf ({ "Message", true, {}, { ZEK_VARIABLE (FileMessage, file, "WeakPointer(File)", false) } })
@@ -284,5 +292,7 @@ EnsureIsUpToDatePathMessageClass::EnsureIsUpToDatePathMessageClass()
     : CppClassOf ({ "Message", false, {}, { ZEK_VARIABLE (EnsureIsUpToDatePathMessage, path, "String", false) } })
 {
 }
+
+CreateDirectoryMessageClass::CreateDirectoryMessageClass() : CppClassOf ({ "FileMessage", false, {}, {} }) {}
 
 } // namespace palvo

@@ -190,6 +190,17 @@ public:
     static zek::Class* getStaticClass() noexcept;
 };
 
+/** Creates the folder of its directory (Directory::createDirectory). */
+class CreateDirectoryMessage : public FileMessage
+{
+public:
+    CreateDirectoryMessage() = default;
+    explicit CreateDirectoryMessage (File& target) : FileMessage (target) {}
+
+    void execute (zek::ExecutionContext& context) override;
+    static zek::Class* getStaticClass() noexcept;
+};
+
 //==============================================================================
 /** The meta-class "FileMessage": abstract, base "Message", `file` ("WeakPointer(File)"). */
 class FileMessageClass : public zek::CppClassOf<FileMessage, FileMessageClass>
@@ -227,5 +238,9 @@ class RemoveUserFileMessageClass : public zek::CppClassOf<RemoveUserFileMessage,
 /** The meta-class "EnsureIsUpToDatePathMessage": base "Message", `path` (String). */
 class EnsureIsUpToDatePathMessageClass : public zek::CppClassOf<EnsureIsUpToDatePathMessage, EnsureIsUpToDatePathMessageClass>
 { public: EnsureIsUpToDatePathMessageClass(); };
+
+/** The meta-class "CreateDirectoryMessage". */
+class CreateDirectoryMessageClass : public zek::CppClassOf<CreateDirectoryMessage, CreateDirectoryMessageClass>
+{ public: CreateDirectoryMessageClass(); };
 
 } // namespace palvo

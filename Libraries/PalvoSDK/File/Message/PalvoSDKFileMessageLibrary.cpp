@@ -22,6 +22,7 @@ namespace
         zek::registerClass<ClearCacheFileMessageClass>              ("ClearCacheFileMessage"),
         zek::registerClass<AddUserFileMessageClass>                 ("AddUserFileMessage"),
         zek::registerClass<RemoveUserFileMessageClass>              ("RemoveUserFileMessage"),
+        zek::registerClass<CreateDirectoryMessageClass>             ("CreateDirectoryMessage"),
         zek::registerClass<EnsureIsUpToDatePathMessageClass>        ("EnsureIsUpToDatePathMessage"),
     };
 }

@@ -219,6 +219,8 @@ TEST_F (SdkCompositeFileTest, AFolderReopenedComesBackFromItsCacheWithoutProbing
 {
     filetest::ManualFileClock clock;
     const auto path = makeFolder ("Shows", { "clip.txt", "notes.txt", "Intro/" });
+    // A time in whole seconds, which the test can put back on the folder as it was.
+    ASSERT_TRUE (path.setLastModificationTime (juce::Time::getCurrentTime() - juce::RelativeTime::seconds (60)));
     auto& first = open (path);
     ASSERT_TRUE (first.checkModificationTime());
     ASSERT_EQ (first.getNumSubFiles(), 3);

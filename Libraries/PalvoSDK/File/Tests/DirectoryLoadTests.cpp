@@ -106,7 +106,7 @@ TEST_F (SdkDirectoryLoadTest, AFolderLinkedIntoItselfStopsAtTheDepthLimit)
     EXPECT_EQ (depth, 6) << "five levels below the top, then one listed level";
 }
 
-TEST_F (SdkDirectoryLoadTest, ConfiguredMediaDirectoriesShowTheirFoldersOnceAndCountTheMissingOnes)
+TEST_F (SdkDirectoryLoadTest, ConfiguredMediaDirectoriesShowOnePerNameInFolderOrderWithTheMissingOnesMarked)
 {
     ScopedFolder disk;
     disk.addFile ("Examples/a.txt");
@@ -116,25 +116,38 @@ TEST_F (SdkDirectoryLoadTest, ConfiguredMediaDirectoriesShowTheirFoldersOnceAndC
     root.configuration.addMediaDirectory ("Features", disk.folder.getChildFile ("Features"), false);
     root.configuration.addMediaDirectory ("Examples", disk.folder.getChildFile ("Examples"), false);
     root.configuration.addMediaDirectory ("Standard Pack", disk.folder.getChildFile ("Standard Pack"), false);
-    root.configuration.addMediaDirectory ("Again", disk.folder.getChildFile ("Examples"), false);    // shown once
+    root.configuration.addMediaDirectory ("Again", disk.folder.getChildFile ("Examples"), false);
+    root.configuration.mediaDirectories.getTypedElement (0)->name.set ("Examples");    // a second "Examples": one directory
 
-    root.refreshMediaDirectories();
-    EXPECT_EQ (root.countMissingMediaDirectories(), 1);
-    EXPECT_EQ (listTree (root.mediaDirectories, disk.folder), (juce::StringArray { "Examples", "Features" }));
+    root.applyMediaDirectoriesConfiguration();
+    const auto names = [&root]
+    {
+        juce::StringArray shown;
 
-    // A refresh keeps what a shown directory loaded and brings in a folder that appeared.
+        for (int i = 0; i < root.mediaDirectories.getNumSubFiles(); ++i)
+            shown.add (root.mediaDirectories.getSubFile (i)->getName());
+
+        return shown;
+    };
+
+    // Content packs first, a missing folder still shown under its label.
+    EXPECT_EQ (names(), (juce::StringArray { "Standard Pack  <missing>", "Features", "Examples" }));
+    auto* missing = dynamic_cast<MediaDirectory*> (root.mediaDirectories.getSubFile (0));
+    ASSERT_NE (missing, nullptr);
+    EXPECT_TRUE (missing->missingDirectory.getValue());
+    EXPECT_EQ (root.mediaDirectories.findSubFileByName ("Standard Pack"), nullptr) << "a missing directory is no path component";
+
+    // A new application keeps what a shown directory loaded and brings in a folder that appeared.
     auto* examples = dynamic_cast<Directory*> (root.mediaDirectories.findSubFileByName ("Examples"));
     ASSERT_NE (examples, nullptr);
     examples->loadOwnEntries();
     disk.addFile ("Standard Pack/c.txt");
 
-    root.refreshMediaDirectories();
-    EXPECT_EQ (root.countMissingMediaDirectories(), 0);
+    root.applyMediaDirectoriesConfiguration();
+    EXPECT_EQ (names(), (juce::StringArray { "Standard Pack", "Features", "Examples" }));
     EXPECT_EQ (root.mediaDirectories.findSubFileByName ("Examples"), examples);
-    EXPECT_EQ (listTree (root.mediaDirectories, disk.folder),
-               (juce::StringArray { "Examples", "Examples/a.txt", "Features", "Standard Pack" }));
-    EXPECT_EQ (root.mediaDirectories.getSubFile (0)->getName(), "Examples") << "in the configured order";
-    EXPECT_EQ (root.mediaDirectories.getSubFile (1)->getName(), "Standard Pack");
+    EXPECT_EQ (examples->getNumSubFiles(), 1);
+    EXPECT_EQ (root.mediaDirectories.getChildNativeFile ("Features"), disk.folder.getChildFile ("Features"));
 }
 
 } // namespace

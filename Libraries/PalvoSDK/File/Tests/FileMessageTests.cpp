@@ -276,8 +276,8 @@ TEST_F (SdkFileMessageTest, ARemovedFileLeavesTheDiskAndTheTree)
     EXPECT_EQ (media().getNumSubFiles(), 0);
 
     // Nobody to send it to: not sent.
-    current.reset();
     auto& last = addMediaFile ("last.txt");
+    current.reset();
     current.emplace (&userInterface);
     program.removeService (rendering);
     EXPECT_FALSE (last.remove());
@@ -286,13 +286,17 @@ TEST_F (SdkFileMessageTest, ARemovedFileLeavesTheDiskAndTheTree)
 
 TEST_F (SdkFileMessageTest, APathMessageBringsTheFoldersOnItsWayUpToDateInTheRenderingServicesTree)
 {
+    filetest::ManualFileClock clock;
     addMediaFile ("Shows/Intro/clip.txt");
     auto* message = dynamic_cast<zek::Message*> (zek::findClass ("EnsureIsUpToDatePathMessage")->createObject());
     ASSERT_NE (message, nullptr);
     std::unique_ptr<zek::Message> owner (message);
     dynamic_cast<EnsureIsUpToDatePathMessage&> (*message).path.set ("Media/Shows/Intro");
 
-    ASSERT_EQ (media().lastCachedTime.getValue(), juce::Time());
+    // Checked as the file was met; forgotten, and a second later due again.
+    media().lastCachedTime.setValue (juce::Time());
+    media().findSubFileByName ("Shows")->lastCachedTime.setValue (juce::Time());
+    clock.advance (1001);
     message->execute (rendering.getExecutionContext());
     EXPECT_NE (media().lastCachedTime.getValue(), juce::Time()) << "the executing service's data root was used";
     EXPECT_NE (media().findSubFileByName ("Shows")->lastCachedTime.getValue(), juce::Time());
@@ -315,7 +319,7 @@ TEST_F (SdkFileMessageTest, TheMessageLibraryRegistersTheMessagesInTheirOrder)
     const char* const expected[] = { "FileMessage", "EnsureIsUpToDateFileMessage", "UpdateNativeFileWritableMessage",
                                      "RenameFileMessage", "ReloadFileMessage", "CloneFileMessage", "MoveFileMessage",
                                      "DeleteFileMessage", "ClearCacheFileMessage", "AddUserFileMessage",
-                                     "RemoveUserFileMessage", "EnsureIsUpToDatePathMessage" };
+                                     "RemoveUserFileMessage", "CreateDirectoryMessage", "EnsureIsUpToDatePathMessage" };
     ASSERT_EQ (library->getNumClasses(), (int) std::size (expected));
 
     for (int i = 0; i < library->getNumClasses(); ++i)

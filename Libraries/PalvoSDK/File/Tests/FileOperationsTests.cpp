@@ -85,7 +85,7 @@ protected:
     {
         const auto path = mediaFolder.getChildFile (relative);
         path.createDirectory();
-        auto* folder = dynamic_cast<CompositeFile*> (root->findFile (path));
+        auto* folder = dynamic_cast<CompositeFile*> (root->getFile (path, false));
 
         if (folder == nullptr)
             throw std::runtime_error ("no folder " + relative.toStdString());
@@ -160,13 +160,34 @@ TEST_F (SdkFileOperationsTest, AMoveWithNothingToAskOrNowhereToGoAndTheBaseConte
     EXPECT_EQ (contentOf ("Source/b.txt"), "b");
     EXPECT_TRUE (userInterface.asking.questions.isEmpty());
 
-    // A folder of that name is no clash to ask about, and its content is never lost to the move.
+    // A folder of that name is no clash to ask about: it goes to the recycle bin, whole and
+    // restorable, and the moved folder takes its place.
     lines.clear();
     onUserInterface ([&] { intro.moveToLocation ("Media/Dest"); });
     EXPECT_TRUE (userInterface.asking.questions.isEmpty());
-    EXPECT_TRUE (lines.contains ("error Could not move directory Intro")) << lines.joinIntoString ("\n");
-    EXPECT_EQ (contentOf ("Dest/Intro/other.txt"), "other");
-    EXPECT_EQ (contentOf ("Source/Intro/clip.txt"), "inside");
+    EXPECT_TRUE (filetest::linesContaining (lines, "error").isEmpty()) << lines.joinIntoString ("\n");
+    EXPECT_EQ (contentOf ("Dest/Intro/clip.txt"), "inside");
+    EXPECT_FALSE (existsInMedia ("Dest/Intro/other.txt"));
+    EXPECT_FALSE (existsInMedia ("Source/Intro"));
+
+    const auto bin = native::getHomeRecycleBin();
+    const auto replaced = mediaFolder.getChildFile ("Dest/Intro").getFullPathName();
+    bool restorable = false;
+
+    for (const auto& entry : juce::RangedDirectoryIterator (bin.getChildFile ("info"), false, "*.trashinfo"))
+    {
+        const auto record = entry.getFile();
+
+        if (! juce::URL::removeEscapeChars (record.loadFileAsString()).contains ("Path=" + replaced + "\n"))
+            continue;
+
+        const auto trashed = bin.getChildFile ("files").getChildFile (record.getFileNameWithoutExtension());
+        restorable = trashed.getChildFile ("other.txt").loadFileAsString() == "other";
+        trashed.deleteRecursively();
+        record.deleteFile();
+    }
+
+    EXPECT_TRUE (restorable) << "the replaced folder is in the recycle bin with what it held";
 
     // The rendering service's own context cannot ask: its answer is cancel.
     file.moveToLocation ("Media/Dest");

@@ -80,7 +80,7 @@ protected:
         root = new DataRootDirectory();
         rendering.dataSpace.setRootObject (root, true);
         root->configuration.addMediaDirectory ("Media", mediaFolder, false);
-        root->refreshMediaDirectories();
+        root->applyMediaDirectoriesConfiguration();
     }
 
     ~FileTreeTest() override
@@ -113,7 +113,7 @@ protected:
         if (! path.replaceWithText (text))
             throw std::runtime_error ("cannot write " + relativePath.toStdString());
 
-        if (auto* file = root->findFile (path))
+        if (auto* file = root->getFile (path, false))
             return *file;
 
         throw std::runtime_error ("not in the tree: " + relativePath.toStdString());

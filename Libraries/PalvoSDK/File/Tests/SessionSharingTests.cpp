@@ -1,3 +1,4 @@
+#include "PalvoSDK/Engine/RenderingService.h"
 #include "PalvoSDK/File/DataRootDirectory.h"
 #include "PalvoSDK/File/File.h"
 #include "PalvoSDK/File/Session.h"
@@ -109,37 +110,48 @@ TEST_F (SdkSessionSharingTest, SharedStatesGoToEveryOtherMemberAndAMemberNotReac
 
 TEST_F (SdkSessionSharingTest, TheDataRootBringsTheSessionProjectInAndFollowsItsFile)
 {
-    Directory folder;
+    // Two project documents of a folder outside the media directories, already met by the tree.
+    struct SessionSharingTestFolder
+    {
+        ~SessionSharingTestFolder()     { path.deleteRecursively(); }
+        const juce::File path { juce::File::createTempFile ("SessionProjects") };
+    } holder;
+    const auto folder = holder.path;
+    ASSERT_TRUE (folder.createDirectory().wasOk());
+    ASSERT_TRUE (folder.getChildFile ("a.project").replaceWithText ("{}"));
+    ASSERT_TRUE (folder.getChildFile ("b.project").replaceWithText ("{}"));
+
+    RenderingService rendering (RenderingService::serviceName, {});
+    const zek::Service::ScopedCurrent current (&rendering);
+
+    DataRootDirectory root;
+    auto* external = root.externalFiles.getFolderDirectory (folder, true);
+    ASSERT_NE (external, nullptr);
     auto* first = new SessionDocument();
     auto* second = new SessionDocument();
-    folder.files.append (first, false);
-    folder.files.append (second, false);
+    first->nativeFile.setFile (folder.getChildFile ("a.project"));
+    second->nativeFile.setFile (folder.getChildFile ("b.project"));
+    external->files.append (first, false);
+    external->files.append (second, false);
 
-    struct Lookup
-    {
-        static File*& found()   { static File* file = nullptr; return file; }
-        static File* find (FileReference&, const juce::String& path) { return path == "/shows/a.project" ? found() : nullptr; }
-    };
-    Lookup::found() = first;
-    FileReference::fileLookup.install (&Lookup::find);
+    root.bringSessionProjectIn();   // no session: nothing
 
-    {
-        DataRootDirectory root;
-        root.bringSessionProjectIn();   // no session: nothing
+    root.session.set (new Session(), true);
+    root.getSession()->projectFile.setPath (folder.getChildFile ("a.project").getFullPathName());
+    EXPECT_EQ (root.getSession()->projectFile.getFile (false), nullptr) << "a reference outside a space resolves when asked";
+    root.bringSessionProjectIn();
+    EXPECT_EQ (root.getSession()->projectFile.getFile (false), first) << "the path is resolved";
+    EXPECT_EQ (first->numGraphicsUsers.getValue(), 1);
+    root.bringSessionProjectIn();
+    EXPECT_EQ (first->numGraphicsUsers.getValue(), 1) << "one graphics user however often it is brought in";
 
-        root.session.set (new Session(), true);
-        root.getSession()->projectFile.setPath ("/shows/a.project");
-        root.bringSessionProjectIn();
-        EXPECT_EQ (root.getSession()->projectFile.getFile (false), first) << "the path is resolved";
-        EXPECT_EQ (first->numGraphicsUsers.getValue(), 1);
+    root.getSession()->projectFile.setFile (second);
+    EXPECT_EQ (root.getSession()->projectFile.getPath(), folder.getFullPathName().replaceCharacter ('\\', '/') + "/b.project");
+    root.getSession()->updateProjectDocument();
+    EXPECT_EQ (first->numGraphicsUsers.getValue(), 0);
+    EXPECT_EQ (second->numGraphicsUsers.getValue(), 1);
 
-        root.getSession()->projectFile.setFile (second);
-        root.getSession()->updateProjectDocument();
-        EXPECT_EQ (first->numGraphicsUsers.getValue(), 0);
-        EXPECT_EQ (second->numGraphicsUsers.getValue(), 1);
-    }
-
-    FileReference::fileLookup.remove (&Lookup::find);
+    root.session.set (nullptr, true);
     EXPECT_EQ (second->numGraphicsUsers.getValue(), 0) << "a session that goes leaves its project";
 }
 

@@ -352,7 +352,7 @@ TEST_F (PalvoSDKSceneScreenshotsTest, AScenesCaptureIsEachActiveOutputOfItsProje
 {
     const auto projectFolder = mediaFolder.getChildFile ("Show.project");
     ASSERT_TRUE (projectFolder.createDirectory().wasOk());
-    auto& media = *dynamic_cast<CompositeFile*> (root->findFile (mediaFolder));
+    auto& media = *dynamic_cast<CompositeFile*> (root->getFile (mediaFolder, false));
     auto& project = addDocumentOf ("ProjectDocument", media, projectFolder, "Show");
     FakeScenePipeline::project = project.getContent();
     addDocumentOf ("SceneDocument", project, projectFolder.getChildFile ("Stage.scene"), "Stage");

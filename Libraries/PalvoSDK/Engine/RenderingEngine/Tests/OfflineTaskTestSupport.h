@@ -139,7 +139,7 @@ protected:
         root = new DataRootDirectory();
         service.dataSpace.setRootObject (root, true);
         root->configuration.addMediaDirectory (mediaFolder.getFileName(), mediaFolder, false);
-        root->refreshMediaDirectories();
+        root->applyMediaDirectoriesConfiguration();
     }
 
     ~OfflineTaskTest() override
@@ -185,7 +185,7 @@ protected:
     Document& addDocument (const juce::File& file, const juce::String& name, bool withContent = true)
     {
         file.getParentDirectory().createDirectory();
-        auto* folder = dynamic_cast<CompositeFile*> (root->findFile (file.getParentDirectory()));
+        auto* folder = dynamic_cast<CompositeFile*> (root->getFile (file.getParentDirectory(), false));
         EXPECT_NE (folder, nullptr) << file.getFullPathName();
 
         auto* document = dynamic_cast<Document*> (zek::findClass ("Document(OfflineTestGenerator)")->createObject());
