@@ -282,6 +282,12 @@ bool File::checkModificationTime()
     return changed;
 }
 
+void File::takeOwnChange()
+{
+    if (! checkModificationTime())
+        updateContent (zek::getCurrentExecutionContext());
+}
+
 void File::rename (const juce::String& newName)
 {
     if (routedAwayFromFile<RenameFileMessage> (*this, newName))
@@ -846,7 +852,7 @@ void File::move (const juce::String& location, const juce::String& name)
     if (source != nullptr && destination != nullptr && moveNativeFile (target, destination, context))
     {
         source->ensureIsUpToDate();
-        destination->checkModificationTime();
+        destination->takeOwnChange();
     }
 
     if (destination != nullptr)
@@ -895,7 +901,7 @@ void File::clone (const juce::String& name, juce::uint64 uidKey, bool recursivel
     if (! copyNativeFile (context, target, key, destination))
         return;
 
-    destination->checkModificationTime();
+    destination->takeOwnChange();
     auto* copy = destination->findSubFileByName (newName);
 
     if (copy != nullptr)

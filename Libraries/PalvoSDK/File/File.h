@@ -131,6 +131,11 @@ public:
         name + " " + the full path, reports both times and calls updateContent. lastCachedTime takes
         the time in every case. True when the time changed. Runs where it is called. */
     virtual bool checkModificationTime();
+    /** After a change the program itself made on the disk below this file (a file moved or copied
+        into its folder): checkModificationTime, and updateContent even when the time stayed, since a
+        change made in the same tick of the file system's clock as the previous check leaves the
+        modification time as it was. */
+    void takeOwnChange();
     /** Renames the native file in its folder, routed (section "Renaming " + old + " into " + new):
         another file of that name in the folder is removed first; the ".bin" companion of a plain file
         is renamed with it, and when either cannot be renamed neither is ("Could not rename file " +
