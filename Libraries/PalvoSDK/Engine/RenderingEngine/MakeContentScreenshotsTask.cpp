@@ -10,6 +10,8 @@
 #include "PalvoSDK/File/DataRootDirectory.h"
 #include "PalvoSDK/File/SaveImageToFile.h"
 #include "PalvoSDK/Layer/LayerServices.h"
+#include "PalvoSDK/Layer/SceneDocument.h"
+#include "PalvoSDK/Project/ProjectDocument.h"
 #include "PalvoSDK/Project/ProjectServices.h"
 #include "PalvoSDK/StaticClass.h"
 #include "PalvoSDK/Type/FrameDownloader.h"
@@ -28,13 +30,6 @@ constexpr int maxInputDepth = Directory::maxLoadDepth;
 /** Content that cannot be captured offline: documents below these folders are skipped. */
 const char* const skippedContentFolders[] = { "3D/3D cache animation(with PC2 File)", "Divers/Substance PBR",
                                               "Doc/3D Generators/Meshs/FBX", "Divers/PC2Cache" };
-
-bool isDocumentOfClass (zek::Object& object, const char* className)
-{
-    auto* cls = zek::findClass (className);
-    auto* objectClass = object.getClass();
-    return cls != nullptr && objectClass != nullptr && objectClass->inheritsFrom (cls);
-}
 } // namespace
 
 MakeContentScreenshotsTask::MakeContentScreenshotsTask()
@@ -229,9 +224,9 @@ bool MakeContentScreenshotsTask::processDocument (Record& record)
             return false;
         }
 
-        if (isDocumentOfClass (*document, "SceneDocument"))
+        if (dynamic_cast<SceneDocument*> (document) != nullptr)
         {
-            auto* projectClass = zek::findClass (RenderingContext::projectDocumentClassName);
+            auto* projectClass = ProjectDocument::getStaticClass();
             setCurrentProject (projectClass != nullptr ? dynamic_cast<Document*> (document->findAncestorOfClass (projectClass)) : nullptr);
         }
 

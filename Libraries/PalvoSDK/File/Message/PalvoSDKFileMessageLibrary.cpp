@@ -22,6 +22,7 @@ namespace
         zek::registerClass<ClearCacheFileMessageClass>              ("ClearCacheFileMessage"),
         zek::registerClass<AddUserFileMessageClass>                 ("AddUserFileMessage"),
         zek::registerClass<RemoveUserFileMessageClass>              ("RemoveUserFileMessage"),
+        zek::registerClass<SaveDocumentMessageClass>                ("SaveDocumentMessage"),
         zek::registerClass<EnsureIsUpToDatePathMessageClass>        ("EnsureIsUpToDatePathMessage"),
     };
 }

@@ -315,7 +315,7 @@ TEST_F (SdkFileMessageTest, TheMessageLibraryRegistersTheMessagesInTheirOrder)
     const char* const expected[] = { "FileMessage", "EnsureIsUpToDateFileMessage", "UpdateNativeFileWritableMessage",
                                      "RenameFileMessage", "ReloadFileMessage", "CloneFileMessage", "MoveFileMessage",
                                      "DeleteFileMessage", "ClearCacheFileMessage", "AddUserFileMessage",
-                                     "RemoveUserFileMessage", "EnsureIsUpToDatePathMessage" };
+                                     "RemoveUserFileMessage", "SaveDocumentMessage", "EnsureIsUpToDatePathMessage" };
     ASSERT_EQ (library->getNumClasses(), (int) std::size (expected));
 
     for (int i = 0; i < library->getNumClasses(); ++i)

@@ -8,15 +8,6 @@ namespace palvo::enginetest
 namespace
 {
 
-/** Stand-ins for the project module's documents, registered under its class names. */
-class ScreenshotTestSceneDocument : public Document {};
-class ScreenshotTestProjectDocument : public Document {};
-
-class ScreenshotTestSceneDocumentClass : public zek::CppClassOf<ScreenshotTestSceneDocument, ScreenshotTestSceneDocumentClass>
-{ public: ScreenshotTestSceneDocumentClass() : CppClassOf ({ "Document(OfflineTestGenerator)", false, {}, {} }) {} };
-class ScreenshotTestProjectDocumentClass : public zek::CppClassOf<ScreenshotTestProjectDocument, ScreenshotTestProjectDocumentClass>
-{ public: ScreenshotTestProjectDocumentClass() : CppClassOf ({ "Document(OfflineTestGenerator)", false, {}, {} }) {} };
-
 /** What the layer and project modules would lend for scenes: a scene is a plain ElementTestLeaf; the
     one project's pipeline has the rasterizers listed, and its renderer gives each the texture the
     test chose (its red the frame rendered). */
@@ -284,8 +275,8 @@ TEST_F (PalvoSDKContentScreenshotsTaskTest, ADocumentIsWaitedForUntilItHasConten
     EXPECT_TRUE (shots.getChildFile ("Late.png").existsAsFile());
     EXPECT_EQ (late.getNumUsers(), 0);
 
-    // A ".compo" the data tree lists as a plain file.
-    ASSERT_TRUE (mediaFolder.getChildFile ("Plain.compo").replaceWithText ("plain"));
+    // A ".compo" the data tree lists as a plain folder (it holds no ".content").
+    ASSERT_TRUE (mediaFolder.getChildFile ("Plain.compo").createDirectory().wasOk());
     auto& plain = makeScreenshots ("Content/Plain.compo", shots.getChildFile ("Plain.png"));
     ASSERT_TRUE (runToEnd (plain));
     EXPECT_EQ (plain.status.getState(), zek::SuccessState::success);
@@ -309,9 +300,6 @@ TEST_F (PalvoSDKContentScreenshotsTaskTest, ATaskEndedWhileADocumentLoadsGivesTh
 class PalvoSDKSceneScreenshotsTest : public PalvoSDKContentScreenshotsTaskTest
 {
 protected:
-    const enginetest::ScopedTestClasses documentClasses { "SceneScreenshotTests",
-        { zek::registerClass<ScreenshotTestSceneDocumentClass> ("SceneDocument"),
-          zek::registerClass<ScreenshotTestProjectDocumentClass> ("ProjectDocument") } };
     FakeScenePipeline pipeline;
 
     ~PalvoSDKSceneScreenshotsTest() override

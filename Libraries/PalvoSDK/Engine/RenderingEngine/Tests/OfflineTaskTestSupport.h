@@ -181,7 +181,8 @@ protected:
     }
 
     /** A document of the data tree for file (made on the disk, folders included), holding a new
-        generator called name as its content unless withContent is false. */
+        generator called name as its content unless withContent is false; its file holds the same
+        generator, so that the document opens it again after the last user closed it. */
     Document& addDocument (const juce::File& file, const juce::String& name, bool withContent = true)
     {
         file.getParentDirectory().createDirectory();
@@ -195,7 +196,8 @@ protected:
             document->content.set (make<OfflineTestGenerator> ("OfflineTestGenerator", name), false);
 
         folder->files.append (document, true);
-        EXPECT_TRUE (file.replaceWithText ("document"));
+        EXPECT_TRUE (file.replaceWithText (withContent ? "{content = => 'OfflineTestGenerator {label = \"" + name + "\"}}"
+                                                       : juce::String ("document")));
         return *document;
     }
 
