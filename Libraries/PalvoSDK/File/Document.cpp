@@ -614,6 +614,12 @@ bool Document::writeDocumentState (zek::ExecutionContext& context, const juce::F
         return false;
     }
 
+    if (file == juce::File())
+    {
+        context.error ("Document " + getName() + " has no file, cannot save");
+        return false;
+    }
+
     if (auto* program = zek::Program::getInstance())
         program->softwareVersion.copyTo (softwareVersion);
 

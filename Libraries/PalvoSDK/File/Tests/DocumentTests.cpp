@@ -403,6 +403,8 @@ TEST_F (SdkDocumentTest, AClosedDocumentIsNotSavedAndAWriteThatFailsLaterMarksTh
 
     // The device fails on its thread: the document hears it and shows unsaved changes again.
     auto& document = addUnsavedDocument ("Lost");
+    EXPECT_FALSE (document.writeDocumentState (rendering.getExecutionContext(), {}));
+    EXPECT_TRUE (lines.contains ("error Document Lost has no file, cannot save")) << lines.joinIntoString ("\n");
     // Below a plain file no folder can be made, whoever writes.
     const auto blocker = dataFolder.getFolder().getChildFile ("blocker");
     ASSERT_TRUE (blocker.replaceWithText ("a file"));
