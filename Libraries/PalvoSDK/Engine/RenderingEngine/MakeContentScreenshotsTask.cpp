@@ -9,8 +9,11 @@
 #include "PalvoSDK/Engine/EngineLookups.h"
 #include "PalvoSDK/File/DataRootDirectory.h"
 #include "PalvoSDK/File/SaveImageToFile.h"
+#include "PalvoSDK/Layer/Layer.h"
 #include "PalvoSDK/Layer/LayerServices.h"
 #include "PalvoSDK/Layer/SceneDocument.h"
+#include "PalvoSDK/Layer/TextureGenerator.h"
+#include "PalvoSDK/Project/Project.h"
 #include "PalvoSDK/Project/ProjectDocument.h"
 #include "PalvoSDK/Project/ProjectServices.h"
 #include "PalvoSDK/StaticClass.h"
@@ -289,7 +292,7 @@ void MakeContentScreenshotsTask::makeDocumentScreenshots (Document& document, co
         if (auto* graphicsContext = root->getGraphicsContext())
             graphicsContext->resetRenderState();
 
-        const auto isGenerator = layerservices::isTextureGenerator.callOr (false, *element);
+        const auto isGenerator = dynamic_cast<const TextureGenerator*> (element) != nullptr;
         const auto isCompo = layerservices::isCompo.callOr (false, *element);
 
         if (isGenerator)
@@ -316,7 +319,7 @@ void MakeContentScreenshotsTask::makeDocumentScreenshots (Document& document, co
 
             if (isGenerator)
                 captured = captureTextureGenerator (*element, suffix, captures);
-            else if (layerservices::isLayer.callOr (false, *element))
+            else if (dynamic_cast<const Layer*> (element) != nullptr)
                 captured = captureProjectOutputs (*element, suffix, captures);
 
             if (! captured)
@@ -414,8 +417,8 @@ bool MakeContentScreenshotsTask::captureProjectOutputs (Element& layer, const ju
 
     juce::Array<zek::Object*> rasterizers;
 
-    if (auto* pipeline = projectservices::getPipeline.callOr (nullptr, *project))
-        projectservices::collectVideoRasterizers.callOr (false, *pipeline, rasterizers);
+    if (auto* withPipeline = dynamic_cast<Project*> (project))
+        projectservices::collectVideoRasterizers.callOr (false, withPipeline->pipeline, rasterizers);
 
     auto* graphicsContext = layer.getGraphicsContext();
     std::unique_ptr<projectservices::PipelineRendering> renderer;
