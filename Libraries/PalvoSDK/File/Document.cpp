@@ -384,8 +384,10 @@ bool Document::open (zek::SuccessStatus& status, const juce::String& versionName
         }
         else if (entryName == "uiState")
         {
+            // Only the entries of the kind and the content decide the answer; what the user
+            // interface kept reports its own problems.
             if (entry != nullptr)
-                ok = zek::loadObjectFromState (uiState, context, entry, false) && ok;
+                zek::loadObjectFromState (uiState, context, entry, false);
         }
         else
         {

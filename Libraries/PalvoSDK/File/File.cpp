@@ -782,6 +782,11 @@ bool File::isWritableLocation (const juce::File& folder)
     return ! zek::isInProgramFilesDirectory (folder);
 }
 
+bool File::isOnLocalOrOpticalDrive (const juce::File& folder)
+{
+    return folder.isOnHardDisk() || folder.isOnCDRomDrive();
+}
+
 //==============================================================================
 void File::move (const juce::String& location, const juce::String& name)
 {

@@ -269,6 +269,11 @@ public:
     /** False for a folder where the platform keeps installed software (Program Files; /usr, /opt
         and /snap on Linux), where nothing may be written. */
     static bool isWritableLocation (const juce::File& folder);
+    /** Whether folder lies on a local disk or an optical drive, as the volume's kind tells (JUCE's
+        isOnHardDisk and isOnCDRomDrive, read with statfs on Linux): false on a network share (NFS,
+        SMB) or a FAT volume; true when the kind cannot be read. A media directory that may not be
+        written (isWritableLocation) and lies on such a drive is read-only. Any thread. */
+    static bool isOnLocalOrOpticalDrive (const juce::File& folder);
 
     //==============================================================================
     // Operations on the disk, routed (their local forms change the disk and the tree).

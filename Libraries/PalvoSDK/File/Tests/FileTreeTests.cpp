@@ -329,6 +329,8 @@ TEST_F (SdkFileTreeTest, WritablePathsAreWritableFilesAndFoldersOutsideInstalled
     EXPECT_FALSE (File::isWritablePath (juce::File ("/usr/share")));
     EXPECT_TRUE (File::isWritableLocation (mediaFolder));
     EXPECT_FALSE (File::isWritableLocation (juce::File ("/usr/local/share/packs")));
+    EXPECT_TRUE (File::isOnLocalOrOpticalDrive (mediaFolder)) << "a folder of this machine's disk";
+    EXPECT_TRUE (File::isOnLocalOrOpticalDrive (juce::File ("/dev/shm"))) << "memory is no network share";
 
     // A document folder is as writable as its ".content".
     EXPECT_TRUE (File::isWritablePath (document));
