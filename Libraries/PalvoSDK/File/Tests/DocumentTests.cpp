@@ -389,6 +389,17 @@ TEST_F (SdkDocumentTest, SavingANewDocumentCleansItsNameMakesOneFileAndWritesThr
     EXPECT_EQ (escaping.nativeFile.getFile(), juce::File());
     EXPECT_FALSE (dataFolder.getFolder().getParentDirectory().getChildFile ("x.compo").exists());
     EXPECT_EQ (filetest::linesContaining (lines, "error Could not find .. in Media/../../x.compo").size(), 1) << lines.joinIntoString ("\n");
+
+    // A document whose content names no extension: ".." is no name for its file either.
+    auto* plain = dynamic_cast<Document*> (zek::findClass ("Document(DocumentTestLooseElement)")->createObject());
+    ASSERT_NE (plain, nullptr);
+    plain->content.set (zek::findClass ("DocumentTestLooseElement")->createObject(), true);
+    root->unsavedDocuments.append (plain, true);
+    lines.clear();
+    plain->save ("Media/..");
+    EXPECT_EQ (plain->nativeFile.getFile(), juce::File());
+    EXPECT_TRUE (mediaFolder.isDirectory());
+    EXPECT_EQ (filetest::linesContaining (lines, "error Could not find .. in Media/..").size(), 1) << lines.joinIntoString ("\n");
 }
 
 TEST_F (SdkDocumentTest, AClosedDocumentIsNotSavedAndAWriteThatFailsLaterMarksTheDocumentUnsaved)
