@@ -340,6 +340,60 @@ TEST_F (SdkDocumentTest, AFileThatCannotGiveAContentLeavesTheDocumentAsItWas)
     EXPECT_FALSE (gone.isLoaded());
 }
 
+TEST_F (SdkDocumentTest, AFolderDocumentReadsItsContentFileAndTellsWhatItKnowsWithoutOpening)
+{
+    const auto folder = mediaFolder.getChildFile ("Folder.compo");
+    ASSERT_TRUE (folder.createDirectory().wasOk());
+    ASSERT_TRUE (folder.getChildFile (".content").replaceWithText (
+        documentTestText ("In a folder", ", mainAnimation = => 'TimelineCue {duration = 4, timeBase = {p = 30, q = 1}}")));
+    ASSERT_TRUE (folder.getChildFile ("Image.png").replaceWithText ("png"));
+    auto* document = dynamic_cast<Document*> (root->findFile (folder));
+    ASSERT_NE (document, nullptr);
+
+    EXPECT_EQ (document->getContentFile(), folder.getChildFile (".content"));
+    ASSERT_TRUE (document->open (status, {}));
+    EXPECT_EQ (dynamic_cast<Element&> (*document->getContent()).label.get(), "In a folder");
+    document->updateContent (rendering.getExecutionContext());
+    EXPECT_EQ (document->getNumSubFiles(), 1) << "its sub-files, not its State";
+
+    // Its modification time is the later of the folder's and its State's.
+    const juce::Time early (2020, 0, 1, 0, 0), late (2024, 0, 1, 0, 0);
+    ASSERT_TRUE (folder.setLastModificationTime (early));
+    ASSERT_TRUE (folder.getChildFile (".content").setLastModificationTime (late));
+    EXPECT_EQ (document->getModificationTime().toMilliseconds() / 1000, late.toMilliseconds() / 1000);
+
+    // What the folder cache keeps of it, and what it tells of its media.
+    const std::pair<zek::Object*, bool> cached[] =
+    {
+        { &document->author, true }, { &document->codec, true }, { &document->resolution, true }, { &document->timeBase, true },
+        { &document->length, true }, { &document->name, false }, { &document->hasUnsavedChanges, false }, { &document->uiState, false },
+    };
+
+    for (const auto& [variable, kept] : cached)
+    {
+        IsInsideVariableDependenciesDeclarator declarator (*variable);
+        document->declareCachedVariables (declarator);
+        EXPECT_EQ (declarator.isInside(), kept) << variable->getName();
+    }
+
+    MediaProperties record;
+    document->bindMediaProperties (record);
+    EXPECT_EQ (record.codec, &document->codec);
+    EXPECT_EQ (record.width, &document->resolution.width);
+    EXPECT_EQ (record.timeBase, &document->timeBase);
+    EXPECT_EQ (record.pixelFormat, &document->pixelFormat) << "a composition's";
+    EXPECT_EQ (record.lengthInSeconds, 4.0);
+    EXPECT_EQ (record.author, &document->author);
+
+    // Without a time base or a length the slots stay empty; an unsaved document is as old as the program.
+    auto& unsaved = addUnsavedDocument ("Fresh");
+    MediaProperties fresh;
+    unsaved.bindMediaProperties (fresh);
+    EXPECT_EQ (fresh.timeBase, nullptr);
+    EXPECT_EQ (fresh.lengthInSeconds, 0.0);
+    EXPECT_EQ (unsaved.getModificationTime(), program.startTime.getValue());
+}
+
 //==============================================================================
 TEST_F (SdkDocumentTest, SavingANewDocumentCleansItsNameMakesOneFileAndWritesThroughTheStorageDevice)
 {
