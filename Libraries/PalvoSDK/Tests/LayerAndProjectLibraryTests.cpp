@@ -24,7 +24,7 @@ struct LayerAndProjectRow
     zek::Class* (*staticClass)();
 };
 
-const LayerAndProjectRow layerRows[] =
+const LayerAndProjectRow layerLibraryRows[] =
 {
     { "TextureGenerator", "AnnotatedElement", true, "compo", {}, [] { return TextureGenerator::getStaticClass(); } },
     { "ReferenceTextureGenerator", "TextureGenerator", false, "compo", { { "referencer", "Referencer(TextureGenerator)" } },
@@ -35,7 +35,7 @@ const LayerAndProjectRow layerRows[] =
     { "SceneDocument", "Document(Scene)", false, nullptr, {}, [] { return SceneDocument::getStaticClass(); } },
 };
 
-const LayerAndProjectRow projectRows[] =
+const LayerAndProjectRow projectLibraryRows[] =
 {
     { "PipelineParameters", "Object", false, nullptr,
       { { "defaultContentQuality", "RenderingParameters" }, { "defaultProcessorQuality", "RenderingParameters" } },
@@ -96,8 +96,8 @@ protected:
 
 TEST_F (PalvoSDKLayerAndProjectLibraryTest, EachClassIsMadeByNameWithItsBaseVariablesAndDocumentExtension)
 {
-    expectLibrary ("PalvoSDK/Layer", layerRows, std::size (layerRows));
-    expectLibrary ("PalvoSDK/Project", projectRows, std::size (projectRows));
+    expectLibrary ("PalvoSDK/Layer", layerLibraryRows, std::size (layerLibraryRows));
+    expectLibrary ("PalvoSDK/Project", projectLibraryRows, std::size (projectLibraryRows));
 }
 
 TEST_F (PalvoSDKLayerAndProjectLibraryTest, ATimelineCueCarriesItsDurationAndTimeBaseAndAProjectItsPipeline)
