@@ -71,7 +71,9 @@ protected:
             EXPECT_EQ (cls->isAbstract(), row.abstract);
 
             if (row.documentExtension != nullptr)
+            {
                 EXPECT_EQ (cls->getStringAttribute ("documentExtension", {}), row.documentExtension);
+            }
 
             ASSERT_EQ (cls->getNumVariables() - cls->getNumInheritedVariables(), (int) row.ownVariables.size());
             std::unique_ptr<zek::Object> created (cls->createObject());
