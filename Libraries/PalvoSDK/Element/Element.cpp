@@ -8,8 +8,9 @@
 #include "PalvoSDK/Engine/LocalElementObjectSpace.h"
 #include "PalvoSDK/Engine/RenderingContext.h"
 #include "PalvoSDK/File/File.h"
-#include "PalvoSDK/LaterClassNames.h"
 #include "PalvoSDK/Graphics/ElementProfileRecord.h"
+#include "PalvoSDK/LaterClassNames.h"
+#include "PalvoSDK/Project/Project.h"
 #include "PalvoSDK/StaticClass.h"
 #include "PalvoSDK/Tool/Animation/Animation.h"
 #include "Zek/Container/DynamicVariableVector.h"
@@ -423,8 +424,8 @@ AnnotatedElement* Element::getScopeElement() const
     }
 
     if (auto* document = findEnclosingDocument (*this))
-        if (auto* project = dynamic_cast<Element*> (document->getContent()); project != nullptr && isOfClassNamed (*project, laterClassNames::project))
-            if (auto* scene = dynamic_cast<AnnotatedElement*> (findHeldElement (project->findVariable ("masterScene"))))
+        if (auto* project = dynamic_cast<Project*> (document->getContent()))
+            if (auto* scene = dynamic_cast<AnnotatedElement*> (findHeldElement (&project->masterScene)))
                 if (isDescendantOf (*scene, false))
                     return scene;
 

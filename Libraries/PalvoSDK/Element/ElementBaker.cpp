@@ -32,6 +32,14 @@ namespace
     {
         return file.exists() ? file.getNonexistentSibling (true) : file;
     }
+
+    /** What bakes of a document are named after: its file's name without the extension, else the
+        document's name. */
+    juce::String getBakeNameOf (const Document& document)
+    {
+        const auto file = document.nativeFile.getFile();
+        return file != juce::File() ? file.getFileNameWithoutExtension() : document.getName();
+    }
 }
 
 ElementBaker::ElementBaker()
@@ -95,7 +103,7 @@ juce::File ElementBaker::prepareBakeDirectory (zek::ExecutionContext& context) c
     const auto documentFile = document->nativeFile.getFile();
     const auto storedAsFolder = documentFile.isDirectory();
     const auto name = storedAsFolder ? juce::String ("bake_files")
-                                     : document->getName().replace (" ", "_") + "_bake_files";
+                                     : getBakeNameOf (*document).replace (" ", "_") + "_bake_files";
     auto folder = (storedAsFolder ? documentFile : documentFile.getParentDirectory()).getChildFile (name);
 
     if (folder.existsAsFile())
@@ -125,6 +133,9 @@ juce::String ElementBaker::makeBaseName() const
     if (auto* parent = element->getParent())
         source = parent->getParent() != nullptr && dynamic_cast<zek::ObjectOwnedPointer*> (parent) != nullptr
                      ? parent->getParent() : parent;
+
+    if (auto* document = dynamic_cast<const Document*> (source))
+        return getBakeNameOf (*document).replace (" ", "_");
 
     return source->getName().replace (" ", "_");
 }

@@ -4,6 +4,7 @@
 #include "PalvoSDK/Engine/EngineConfiguration.h"
 #include "PalvoSDK/Engine/EngineLookups.h"
 #include "PalvoSDK/File/File.h"
+#include "PalvoSDK/Project/ProjectDocument.h"
 #include "PalvoSDK/StaticClass.h"
 #include "Zek/Core/ClassRegistry.h"
 
@@ -48,8 +49,8 @@ void RenderingContext::updateElements()
 
 zek::Object* RenderingContext::getProject()
 {
-    // Project documents come with the project module; until it is there no context has a project.
-    auto* projectDocumentClass = zek::findClass (projectDocumentClassName);
+    // Without the project module registered no context has a project.
+    auto* projectDocumentClass = ProjectDocument::getStaticClass();
 
     if (projectDocumentClass == nullptr)
         return nullptr;

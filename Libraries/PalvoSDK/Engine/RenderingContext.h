@@ -37,9 +37,6 @@ public:
         elementUpdate. */
     void updateElements();
 
-    /** The class of the documents whose content is a project. */
-    static constexpr const char* projectDocumentClassName = "ProjectDocument";
-
     /** The project of the nearest project document at or above the context's parent, or null. */
     virtual zek::Object* getProject();
     /** The nearest document at or above the context's parent, or null. */

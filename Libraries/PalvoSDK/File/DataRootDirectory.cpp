@@ -5,7 +5,8 @@
 #include "PalvoSDK/Engine/PalvoServerInformation.h"
 #include "PalvoSDK/Engine/RenderingContext.h"
 #include "PalvoSDK/File/FileReference.h"
-#include "PalvoSDK/LaterClassNames.h"
+#include "PalvoSDK/Layer/TextureGenerator.h"
+#include "PalvoSDK/Project/ProjectDocument.h"
 #include "PalvoSDK/StaticClass.h"
 #include "Zek/Core/Accessor.h"
 #include "Zek/Core/ExecutionContext.h"
@@ -306,14 +307,7 @@ juce::File DataRootDirectory::getNativeFileForPath (const juce::String& path)
 Document* DataRootDirectory::getProjectDocument()
 {
     auto* current = getSession();
-    auto* projectClass = zek::findClass (RenderingContext::projectDocumentClassName);
-
-    if (current == nullptr || projectClass == nullptr)
-        return nullptr;
-
-    auto* document = dynamic_cast<Document*> (current->projectFile.getFile (true));
-    auto* documentClass = document != nullptr ? document->getClass() : nullptr;
-    return documentClass != nullptr && documentClass->inheritsFrom (projectClass) ? document : nullptr;
+    return current != nullptr ? dynamic_cast<ProjectDocument*> (current->projectFile.getFile (true)) : nullptr;
 }
 
 Document* DataRootDirectory::getVisualizerComposition (const juce::String& name)
@@ -347,22 +341,8 @@ void DataRootDirectory::applyMediaDirectoriesConfiguration()
 
 zek::Object* DataRootDirectory::createReferenceElement (File& file, Document& hostDocument, bool shared, zek::Object& parent)
 {
-    auto* referenceClass = zek::findClass (laterClassNames::referenceTextureGenerator);
-
-    if (referenceClass == nullptr)
-        return nullptr;
-
-    std::unique_ptr<zek::Object> element (referenceClass->createObject());
-    ElementReferencer* referencer = nullptr;
-
-    if (element == nullptr)
-        return nullptr;
-
-    for (int i = 0; i < element->getNumVariables() && referencer == nullptr; ++i)
-        referencer = dynamic_cast<ElementReferencer*> (element->getVariable (i));
-
-    if (referencer == nullptr)
-        return nullptr;
+    auto element = std::make_unique<ReferenceTextureGenerator>();
+    auto* referencer = &element->referencer;
 
     element->setParent (&parent);
     referencer->address.setFile (&hostDocument);

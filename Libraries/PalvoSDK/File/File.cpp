@@ -2,14 +2,12 @@
 
 #include "PalvoSDK/Element/ElementPreset.h"
 #include "PalvoSDK/Engine/EngineLookups.h"
-#include "PalvoSDK/Engine/RenderingContext.h"
 #include "PalvoSDK/Engine/RenderingService.h"
 #include "PalvoSDK/File/DataRootDirectory.h"
 #include "PalvoSDK/File/FileReference.h"
 #include "PalvoSDK/File/Message/FileMessage.h"
 #include "PalvoSDK/File/native/FileTimes.h"
 #include "PalvoSDK/File/native/RecycleBin.h"
-#include "PalvoSDK/LaterClassNames.h"
 #include "PalvoSDK/StaticClass.h"
 #include "Zek/Core/Accessor.h"
 #include "Zek/Core/ExecutionContext.h"
@@ -824,6 +822,11 @@ bool File::isWritableLocation (const juce::File& folder)
     return ! zek::isInProgramFilesDirectory (folder);
 }
 
+bool File::isOnLocalOrOpticalDrive (const juce::File& folder)
+{
+    return folder.isOnHardDisk() || folder.isOnCDRomDrive();
+}
+
 //==============================================================================
 void File::move (const juce::String& location, const juce::String& name)
 {
@@ -1343,139 +1346,11 @@ void Directory::loadInFull (int depthLeft)
 }
 
 //==============================================================================
-Document::Document()
-{
-    for (auto* variable : std::initializer_list<zek::Object*> { &name, &author, &description, &imagePath, &numGraphicsUsers,
-                                                               &uiState, &content })
-        variable->setParent (this);
-}
-
-juce::String Document::getName() const
-{
-    return name.get().isNotEmpty() ? name.get() : File::getName();
-}
-
-void Document::listChildNames (juce::StringArray& names)
-{
-    if (auto* root = getDataRootDirectory (this); root != nullptr && getParent() == &root->unsavedDocuments)
-        return;
-
-    names.addArray (getEntryNames (listFolderEntries (nativeFile.getFile())));
-}
-
-File* Document::createChildFile (const juce::String& childName)
-{
-    return createForNativeFile (getChildNativeFile (childName)).release();
-}
-
-zek::Class* Document::getFileContentClass()
-{
-    auto* cls = File::getFileContentClass();
-    return cls != nullptr ? cls : zek::findClass ("Object");
-}
-
-void Document::addGraphicsUser()
-{
-    numGraphicsUsers.setValue (numGraphicsUsers.getValue() + 1);
-}
-
-void Document::removeGraphicsUser()
-{
-    if (numGraphicsUsers.getValue() > 0)
-        numGraphicsUsers.setValue (numGraphicsUsers.getValue() - 1);
-}
-
-void Document::reload (bool recursively)
-{
-    if (! isRunningInRenderingService())
-    {
-        File::reload (recursively);     // sent to the rendering service
-        return;
-    }
-
-    if (recursively)
-        for (int i = 0; i < getNumSubFiles(); ++i)
-            if (auto* sub = getSubFile (i))
-                sub->reload (true);
-}
-
-std::unique_ptr<Document> Document::createForExtension (const juce::File& path, const juce::String& extension)
-{
-    /** The document class of each extension: a content class for the generator "Document", or a
-        document class of its own. */
-    struct Kind { const char* extension; const char* contentClass; const char* documentClass; };
-    static constexpr Kind kinds[] =
-    {
-        { ".compo",   "TextureGenerator",  nullptr },
-        { ".scene",   nullptr,             laterClassNames::sceneDocument },
-        { ".light",   "Light",             nullptr },
-        { ".layer",   "Layer",             nullptr },
-        { ".2dm",     "TextureModifier",   nullptr },
-        { ".shg",     "ShapeGenerator",    nullptr },
-        { ".shm",     "ShapeModifier",     nullptr },
-        { ".shr",     "ShapeRenderer",     nullptr },
-        { ".3dg",     "GeometryGenerator", nullptr },
-        { ".3dm",     "GeometryModifier",  nullptr },
-        { ".3df",     "Field",             nullptr },
-        { ".3dpr",    "ParticleRule",      nullptr },
-        { ".3dr",     "GeometryLayerUser", nullptr },
-        { ".project", nullptr,             RenderingContext::projectDocumentClassName },
-    };
-
-    for (const auto& kind : kinds)
-    {
-        if (extension != kind.extension)
-            continue;
-
-        zek::Class* cls = nullptr;
-
-        if (kind.documentClass != nullptr)
-            cls = zek::findClass (kind.documentClass);
-        else if (auto* contentClass = zek::findClass (kind.contentClass))
-            cls = zek::getTemplateClass ("Document", contentClass);
-
-        auto document = std::unique_ptr<Document> (cls != nullptr ? dynamic_cast<Document*> (cls->createObject()) : nullptr);
-
-        if (document == nullptr)
-            return nullptr;
-
-        document->nativeFile.setFile (path, zek::Notify::no);
-        document->nativeFileWritable.setValue (true, zek::Notify::no);
-        document->name.set (path.getFileNameWithoutExtension());
-        return document;
-    }
-
-    return nullptr;
-}
-
-zek::Class* DocumentVector::computeClass()
-{
-    if (auto* cls = DocumentVectorClass::getInstance())
-        return cls;
-
-    return zek::getTemplateClass ("OwnedVector", Document::getStaticClass());
-}
-
-//==============================================================================
-DocumentClassGenerator::DocumentClassGenerator()
-    : DescribedGeneratedClassGenerator ("fileContent",
-                                        { [] { return Document::getStaticClass(); },
-                                          [] () -> zek::Object* { return new Document(); },
-                                          {},
-                                          { ZEK_VARIABLE (Document, uiState, "State", false),
-                                            ZEK_VARIABLE (Document, content, "OwnedPointer(fileContent)", false,
-                                                          { { "displayInElementTree", "true" } }) } })
-{
-}
-
-//==============================================================================
 PALVO_DEFINE_STATIC_CLASS (File)
 PALVO_DEFINE_STATIC_CLASS (FileVector)
 PALVO_DEFINE_STATIC_CLASS (FileSelection)
 PALVO_DEFINE_STATIC_CLASS (DataFile)
 PALVO_DEFINE_STATIC_CLASS (Directory)
-PALVO_DEFINE_STATIC_CLASS (Document)
-PALVO_DEFINE_STATIC_CLASS (DocumentVector)
 
 FileClass::FileClass()
     : CppClassOf ({ "Object", true, {},
@@ -1502,17 +1377,5 @@ FileSelectionClass::FileSelectionClass() : CppClassOf ({ "Selection(File)" }) {}
 DataFileClass::DataFileClass() : CppClassOf ({ "File", false, {}, {} }) {}
 
 DirectoryClass::DirectoryClass() : CppClassOf ({ "CompositeFile", false, {}, {} }) {}
-
-DocumentClass::DocumentClass()
-    : CppClassOf ({ "CompositeFile", true, {},
-                    { ZEK_VARIABLE (Document, name, "String", false),
-                      ZEK_VARIABLE (Document, author, "String", true),
-                      ZEK_VARIABLE (Document, description, "XmlElement", true),
-                      ZEK_VARIABLE (Document, imagePath, "String", true),
-                      ZEK_VARIABLE (Document, numGraphicsUsers, "PositiveInteger", true) } })
-{
-}
-
-DocumentVectorClass::DocumentVectorClass() : CppClassOf ({ "OwnedVector(Document)" }) {}
 
 } // namespace palvo

@@ -4,7 +4,6 @@
 #include "PalvoSDK/DescribedGeneratedClass.h"
 #include "PalvoSDK/Engine/LocalElementObjectSpace.h"
 #include "PalvoSDK/File/CompositeFileCache.h"
-#include "PalvoSDK/Type/Document.h"
 #include "Zek/Atomic/AsyncTrigger.h"
 #include "Zek/Atomic/Boolean.h"
 #include "Zek/Atomic/Integer.h"
@@ -276,6 +275,11 @@ public:
     /** False for a folder where the platform keeps installed software (Program Files; /usr, /opt
         and /snap on Linux), where nothing may be written. */
     static bool isWritableLocation (const juce::File& folder);
+    /** Whether folder lies on a local disk or an optical drive, as the volume's kind tells (JUCE's
+        isOnHardDisk and isOnCDRomDrive, read with statfs on Linux): false on a network share (NFS,
+        SMB) or a FAT volume; true when the kind cannot be read. A media directory that may not be
+        written (isWritableLocation) and lies on such a drive is read-only. Any thread. */
+    static bool isOnLocalOrOpticalDrive (const juce::File& folder);
 
     //==============================================================================
     // Operations on the disk, routed (their local forms change the disk and the tree).
@@ -680,86 +684,6 @@ public:
 };
 
 //==============================================================================
-/**
-    A document: a composite file with a content element. Its variables: `name`, `author`,
-    `description` (XmlElement), `imagePath`, and the count of its graphics users `numGraphicsUsers`
-    (read-only). The classes that the generator "Document" makes for a content class
-    ("Document(TextureGenerator)") add `uiState` (State) and `content`, an owned pointer to the content
-    element. Abstract: documents are made through those classes.
-*/
-class Document : public CompositeFile,
-                 public DocumentMarker
-{
-public:
-    Document();
-
-    zek::StringObject name;
-    zek::StringObject author;
-    zek::XmlElement description;
-    zek::StringObject imagePath;
-    zek::PositiveInteger numGraphicsUsers;
-    zek::StateObject uiState;
-    zek::ObjectOwnedPointer content;
-
-    juce::String getName() const override;
-
-    /** The content element, or null. */
-    zek::Object* getContent() const                 { return content.get(); }
-    bool hasContent() const                         { return content.get() != nullptr; }
-    /** The class of content the document's class holds: its "fileContent" parameter, else Object. */
-    zek::Class* getFileContentClass();
-
-    void addGraphicsUser();
-    /** Never below 0. */
-    void removeGraphicsUser();
-
-    /** Keeps an automatic version of the document (the versions belong to the kinds of documents
-        that have them; nothing here). The rendering service's automatic save calls it. */
-    virtual void autoSave() {}
-    /** Drops the edits not saved: the kinds of documents read from a file open their content again
-        from it; nothing here. */
-    virtual void discardChanges() {}
-    /** A document's own content is not read again by a reload (discardChanges does that): only its
-        sub-files, when asked to recursively. Routed as every file's. */
-    void reload (bool recursively) override;
-    /** Writes the document to its file, or, with a path (a data-tree path or a native one), there.
-        The kinds of documents that are written bring the writing; nothing happens here. */
-    virtual void save (const juce::String& /*path*/) {}
-
-    /** Nothing for a document among the data root's unsaved documents; else the names of the
-        entries of its folder (none for a document that is one file). */
-    void listChildNames (juce::StringArray& names) override;
-    /** File::createForNativeFile of the child path of name. */
-    File* createChildFile (const juce::String& name) override;
-
-    /** A new document for a path by its extension (lower case, with its dot): ".compo" a
-        Document(TextureGenerator), ".scene" a scene document, ".light" Document(Light) and so on, as
-        far as their classes are registered; none for any other extension. Its `name` is the file
-        name without its extension. */
-    static std::unique_ptr<Document> createForExtension (const juce::File& path, const juce::String& extension);
-
-    static zek::Class* getStaticClass() noexcept;
-};
-
-/** An owned vector of documents (class "DocumentVector", base "OwnedVector(Document)"): the data
-    root's documents that have no file yet. */
-class DocumentVector : public FileVector
-{
-public:
-    juce::String getClassName() const override      { return "DocumentVector"; }
-    zek::Class* computeClass() override;
-    static zek::Class* getStaticClass() noexcept;
-};
-
-/** The generator "Document": Document(C) for a content class C (parameter "fileContent", default
-    Object) is a concrete Document that declares `uiState` and `content` ("OwnedPointer(fileContent)"). */
-class DocumentClassGenerator : public DescribedGeneratedClassGenerator
-{
-public:
-    DocumentClassGenerator();
-};
-
-//==============================================================================
 /** The meta-class "File": abstract, base "Object", the thirteen variables. */
 class FileClass : public zek::CppClassOf<File, FileClass>
 { public: FileClass(); };
@@ -778,11 +702,8 @@ class DataFileClass : public zek::CppClassOf<DataFile, DataFileClass>
 /** The meta-class "Directory". */
 class DirectoryClass : public zek::CppClassOf<Directory, DirectoryClass>
 { public: DirectoryClass(); };
-/** The meta-class "Document". */
-class DocumentClass : public zek::CppClassOf<Document, DocumentClass>
-{ public: DocumentClass(); };
-/** The meta-class "DocumentVector". */
-class DocumentVectorClass : public zek::CppClassOf<DocumentVector, DocumentVectorClass>
-{ public: DocumentVectorClass(); };
 
 } // namespace palvo
+
+// Documents are files that every user of the data tree reaches: their header comes with this one.
+#include "PalvoSDK/File/Document.h"

@@ -27,6 +27,7 @@ namespace
         zek::registerClass<DocumentClass>                       ("Document"),
         zek::registerGenerator<DocumentClassGenerator>          ("Document"),
         zek::registerClass<DocumentVectorClass>                 ("DocumentVector"),
+        zek::registerClass<DocumentSelectionClass>              ("DocumentSelection"),
         zek::registerClass<FileReferenceClass>                  ("FileReference"),
         zek::registerGenerator<FileReferenceClassGenerator>     ("FileReference"),
         zek::registerClass<FileReferenceSelectionClass>         ("FileReferenceSelection"),

@@ -6,11 +6,14 @@ namespace palvo
 {
 
 //==============================================================================
-/** The SDK's module library "Project": the project pipeline and the stage. It registers no class yet. */
+/** The SDK's module library "Project": the project pipeline and the stage, as far as they are
+    built: PipelineParameters, Pipeline, VideoOutput, Project and ProjectDocument, in that order. Its
+    destructor removes them in the reverse order. */
 class PalvoSDKProjectLibrary : public zek::Library
 {
 public:
-    PalvoSDKProjectLibrary() = default;
+    PalvoSDKProjectLibrary();
+    ~PalvoSDKProjectLibrary() override;
 
     juce::String getLibraryName() const override    { return "Project"; }
 };

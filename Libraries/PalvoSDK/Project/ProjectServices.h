@@ -12,16 +12,13 @@ namespace palvo
 
 //==============================================================================
 /**
-    What the engine and the elements use of the project pipeline and stage, lent by the project
-    module when its library is built. Until then none is installed: no project has a pipeline, a
-    master scene or a pipeline renderer. Install and remove as zek::Hook says.
+    What the engine and the elements use of the project pipeline's behaviour, lent by the project
+    module when it is built (a project's pipeline and master scene are its variables: Project).
+    Until then none is installed: no pipeline lists rasterizers and no project has a pipeline
+    renderer. Install and remove as zek::Hook says.
 */
 namespace projectservices
 {
-    /** A project's pipeline, or null. Fallback: null. */
-    inline zek::Hook<zek::Object* (zek::Object& project)> getPipeline;
-    /** A project's master scene, or null. Fallback: null. */
-    inline zek::Hook<zek::Object* (zek::Object& project)> getMasterScene;
     /** Appends a pipeline's video rasterizers to list; false when pipeline is none. Fallback: false. */
     inline zek::Hook<bool (zek::Object& pipeline, juce::Array<zek::Object*>& list)> collectVideoRasterizers;
 

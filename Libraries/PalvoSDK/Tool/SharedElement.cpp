@@ -1,7 +1,7 @@
 #include "PalvoSDK/Tool/SharedElement.h"
 
 #include "PalvoSDK/Element/ElementReferencer.h"
-#include "PalvoSDK/LaterClassNames.h"
+#include "PalvoSDK/Layer/SceneDocument.h"
 #include "PalvoSDK/StaticClass.h"
 #include "Zek/Core/ClassRegistry.h"
 #include "Zek/Network/SuccessStatus.h"
@@ -159,9 +159,7 @@ SharedElement* ElementToSharedElement::convertPointed (zek::ExecutionContext&, E
 //==============================================================================
 bool DocumentToReferenceElement::isSecret (zek::Object& source)
 {
-    auto* sceneDocument = zek::findClass (laterClassNames::sceneDocument);
-    auto* cls = source.getClass();
-    return isSecret() || (sceneDocument != nullptr && cls != nullptr && cls->inheritsFrom (sceneDocument));
+    return isSecret() || dynamic_cast<SceneDocument*> (&source) != nullptr;
 }
 
 bool DocumentToReferenceElement::canConvertTyped (Document& document)

@@ -13,15 +13,14 @@ PipelineParameters::~PipelineParameters() = default;
 
 PipelineParametersClass* PipelineParameters::getStaticClass() noexcept  { return PipelineParametersClass::getInstance(); }
 
-Pipeline::Pipeline()            { parameters.setParent (this); }
+Pipeline::Pipeline()
+{
+    for (auto* variable : std::initializer_list<zek::Object*> { &parameters, &outputs, &pipelineDirty })
+        variable->setParent (this);
+}
 Pipeline::~Pipeline() = default;
 
 PipelineClass* Pipeline::getStaticClass() noexcept  { return PipelineClass::getInstance(); }
-
-Project::Project()              { pipeline.setParent (this); }
-Project::~Project() = default;
-
-ProjectClass* Project::getStaticClass() noexcept    { return ProjectClass::getInstance(); }
 
 PipelineParametersClass::PipelineParametersClass()
     : CppClassOf ({ "Object", false, {},
@@ -31,12 +30,10 @@ PipelineParametersClass::PipelineParametersClass()
 }
 
 PipelineClass::PipelineClass()
-    : CppClassOf ({ "Object", false, {}, { ZEK_VARIABLE (Pipeline, parameters, "PipelineParameters", false) } })
-{
-}
-
-ProjectClass::ProjectClass()
-    : CppClassOf ({ "Object", false, {}, { ZEK_VARIABLE (Project, pipeline, "Pipeline", false) } })
+    : CppClassOf ({ "Object", false, {},
+                    { ZEK_VARIABLE (Pipeline, parameters, "PipelineParameters", false),
+                      ZEK_VARIABLE (Pipeline, outputs, "OwnedVector(VideoOutput)", false),
+                      ZEK_VARIABLE (Pipeline, pipelineDirty, "AsyncTrigger", false) } })
 {
 }
 

@@ -1,13 +1,14 @@
 #pragma once
 
 #include "PalvoSDK/Type/RenderingParameters.h"
+#include "Zek/Atomic/AsyncTrigger.h"
+#include "Zek/Container/ObjectOwnedVector.h"
 
 namespace palvo
 {
 
 class PipelineParametersClass;
 class PipelineClass;
-class ProjectClass;
 
 //==============================================================================
 /** The pipeline's defaults: the quality of the project's contents and of its processors, neither of
@@ -23,8 +24,9 @@ public:
     static PipelineParametersClass* getStaticClass() noexcept;
 };
 
-/** The processing pipeline of a project, as much of it as the media values read: its parameters.
-    The pipeline module derives its pipeline from it and registers the classes of this header. */
+/** The processing pipeline of a project: its `parameters`, its video `outputs` (declared
+    "OwnedVector(VideoOutput)", elements of the project module) and `pipelineDirty`, fired to make the
+    pipeline compute its outputs again. The project module registers the classes of this header. */
 class Pipeline : public zek::Object
 {
 public:
@@ -32,20 +34,20 @@ public:
     ~Pipeline() override;
 
     PipelineParameters parameters;
+    zek::ObjectOwnedVector outputs;
+    zek::AsyncTrigger pipelineDirty;
 
     static PipelineClass* getStaticClass() noexcept;
 };
 
-/** A project, as much of it as the media values read: its pipeline. */
-class Project : public zek::Object
+/** Marks the project (palvo::Project derives from it, in the project module): the contents of a
+    project take their automatic quality from its pipeline. */
+class ProjectMarker
 {
 public:
-    Project();
-    ~Project() override;
-
-    Pipeline pipeline;
-
-    static ProjectClass* getStaticClass() noexcept;
+    virtual ~ProjectMarker() = default;
+    /** The project's pipeline. */
+    virtual Pipeline& getProjectPipeline() = 0;
 };
 
 /** "PipelineParameters": defaultContentQuality, defaultProcessorQuality (RenderingParameters,
@@ -56,18 +58,12 @@ public:
     PipelineParametersClass();
 };
 
-/** "Pipeline": parameters (PipelineParameters). */
+/** "Pipeline": parameters (PipelineParameters), outputs (OwnedVector(VideoOutput)), pipelineDirty
+    (AsyncTrigger). */
 class PipelineClass : public zek::CppClassOf<Pipeline, PipelineClass>
 {
 public:
     PipelineClass();
-};
-
-/** "Project": pipeline (Pipeline). */
-class ProjectClass : public zek::CppClassOf<Project, ProjectClass>
-{
-public:
-    ProjectClass();
 };
 
 } // namespace palvo

@@ -74,8 +74,8 @@ const RenderingParameters* RenderingParameters::findAutomaticReference (Canvas& 
             return &pipeline->parameters.defaultProcessorQuality;
 
     for (auto* ancestor = getParent(); ancestor != nullptr; ancestor = ancestor->getParent())
-        if (auto* project = dynamic_cast<Project*> (ancestor))
-            return &project->pipeline.parameters.defaultContentQuality;
+        if (auto* project = dynamic_cast<ProjectMarker*> (ancestor))
+            return &project->getProjectPipeline().parameters.defaultContentQuality;
 
     return nullptr;
 }

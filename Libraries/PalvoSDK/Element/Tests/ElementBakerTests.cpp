@@ -193,11 +193,11 @@ TEST_F (PalvoSDKElementBakerTest, TheNextBakeFileFollowsTheHighestVersionInTheDo
     for (auto& listing : listings)
         EXPECT_EQ (ElementBaker::findHighestVersion ("Scene_1", listing), 10) << listing.joinIntoString (", ");
 
-    // A document stored as a folder bakes into its own "bake_files".
+    // A document stored as a folder bakes into its own "bake_files", named after its new file.
     auto storedAsFolder = folder.getChildFile ("Scene 2.scene");
     ASSERT_TRUE (storedAsFolder.createDirectory().wasOk());
     document->nativeFile.setFile (storedAsFolder);
-    EXPECT_EQ (baker->computeOutputFile(), storedAsFolder.getChildFile ("bake_files").getChildFile ("Scene_1_V1.mov"));
+    EXPECT_EQ (baker->computeOutputFile(), storedAsFolder.getChildFile ("bake_files").getChildFile ("Scene_2_V1.mov"));
 }
 
 TEST_F (PalvoSDKElementBakerTest, AFolderThatCannotBeMadeIsReportedAndGivesNoFile)

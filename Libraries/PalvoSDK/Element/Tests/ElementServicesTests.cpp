@@ -1,6 +1,7 @@
 #include "PalvoSDK/Element/Tests/ElementTestSupport.h"
 #include "PalvoSDK/Element/Tool.h"
 #include "PalvoSDK/File/File.h"
+#include "PalvoSDK/Project/Project.h"
 #include "PalvoSDK/Type/Segment2d.h"
 #include "PalvoSDK/Type/Tests/RecordingGraphicsRenderer.h"
 #include "Zek/Pointer/ObjectWeakPointer.h"
@@ -14,7 +15,7 @@ using PalvoSDKElementServicesTest = ElementTest;
 
 //==============================================================================
 /** An annotated element holding elements in a list and behind a pointer; registered under the
-    names of the scope classes and of the project in the tests. */
+    names of the scope classes in the tests. */
 class ScopeNode : public AnnotatedElement
 {
 public:
@@ -37,8 +38,22 @@ class MappingNodeClass : public zek::CppClassOf<ScopeNode, MappingNodeClass>
 { public: MappingNodeClass() : CppClassOf ({ "ElementTestScopeNode", false, {}, {} }) {} };
 class ChannelNodeClass : public zek::CppClassOf<ScopeNode, ChannelNodeClass>
 { public: ChannelNodeClass() : CppClassOf ({ "ElementTestScopeNode", false, {}, {} }) {} };
-class ProjectNodeClass : public zek::CppClassOf<ScopeNode, ProjectNodeClass>
-{ public: ProjectNodeClass() : CppClassOf ({ "ElementTestScopeNode", false, {}, {} }) {} };
+
+/** A project that also holds elements outside its master scene. */
+class ElementServicesTestProject : public Project
+{
+public:
+    ElementServicesTestProject()    { children.setParent (this); }
+
+    zek::OwnedVector<Element> children;
+};
+
+class ElementServicesTestProjectClass : public zek::CppClassOf<ElementServicesTestProject, ElementServicesTestProjectClass>
+{
+public:
+    ElementServicesTestProjectClass()
+        : CppClassOf ({ "Project", false, {}, { ZEK_VARIABLE (ElementServicesTestProject, children, "OwnedVector(Element)", false) } }) {}
+};
 
 TEST_F (PalvoSDKElementServicesTest, TheScopeIsTheFirstScopeClassAboveThenTheMasterSceneThenTheAnnotatedRoot)
 {
@@ -46,14 +61,14 @@ TEST_F (PalvoSDKElementServicesTest, TheScopeIsTheFirstScopeClassAboveThenTheMas
         { zek::registerClass<ScopeNodeClass> ("ElementTestScopeNode"),
           zek::registerClass<MappingNodeClass> ("Mapping"),
           zek::registerClass<ChannelNodeClass> ("Channel"),
-          zek::registerClass<ProjectNodeClass> ("Project") });
+          zek::registerClass<ElementServicesTestProjectClass> ("ElementServicesTestProject") });
 
     auto* document = dynamic_cast<Document*> (zek::findClass ("Document(Element)")->createObject());
     ASSERT_NE (document, nullptr);
     service.dataSpace.setRootObject (document, true);
 
     // Project -> { master scene -> channel -> leaf; group -> mapping -> channel -> leaf; plain leaf }
-    auto* project = make<ScopeNode> ("Project", "Project");
+    auto* project = make<ElementServicesTestProject> ("ElementServicesTestProject", "Project");
     document->content.set (project, true);
     auto* scene = make<ScopeNode> ("ElementTestScopeNode", "Scene");
     project->masterScene.set (scene, true);

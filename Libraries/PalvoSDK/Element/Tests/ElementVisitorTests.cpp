@@ -2,13 +2,14 @@
 #include "PalvoSDK/Element/Tool.h"
 #include "PalvoSDK/Engine/Tests/EngineTestSupport.h"
 #include "PalvoSDK/Layer/LayerServices.h"
+#include "PalvoSDK/Project/Project.h"
 #include "Zek/Container/ObjectOwnedVector.h"
 #include "Zek/Pointer/ObjectOwnedPointer.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 
-// The layer, stage and project classes come with their own modules. Until then, these tests stand
-// in for the few they need with classes of the same names, registered for one test.
+// The layer and stage classes come with their own modules. Until then, these tests stand in for the
+// few they need with classes of the same names, registered for one test.
 
 namespace palvo::enginetest
 {
@@ -185,25 +186,22 @@ public:
     juce::StringArray visited;
 };
 
-constexpr char elementName[] = "Element";
-using ProjectStandInClass = VisitNodeClassOf<elementName>;
-
-TEST_F (PalvoSDKElementVisitorTest, AProjectVisitsItsToolsThenItsPipelineAndMasterSceneWhateverTheirState)
+TEST_F (PalvoSDKElementVisitorTest, AProjectVisitsItsToolsThenItsMasterSceneWhateverItsState)
 {
-    const ScopedTestClasses standIns ("ElementVisitorProjectStandIn", { zek::registerClass<ProjectStandInClass> ("Project") });
-
-    std::unique_ptr<VisitNode> project (makeNode ("Project", "project"));
+    std::unique_ptr<Project> project (dynamic_cast<Project*> (zek::findClass ("Project")->createObject()));
     ASSERT_NE (project, nullptr);
     EXPECT_EQ (getElementKind (project->getClass()), ElementKind::Project);
+    project->label.setValue ("project");
 
-    // Project declares no tools here: the stand-in keeps the pointers the row reads.
-    project->pipeline.set (makeNode ("VisitNode", "pipeline", zek::ActivationState::inactive), false);
+    auto* tool = dynamic_cast<Element*> (zek::findClass ("DescriptionTool")->createObject());
+    ASSERT_NE (tool, nullptr);
+    tool->label.setValue ("tool");
+    project->tools.append (tool, false);
     project->masterScene.set (makeNode ("VisitNode", "scene", zek::ActivationState::activationRequested), false);
-    project->child.set (makeNode ("VisitNode", "notInTheRow"), false);
 
     KindRecorder visitor;
     acceptElement (*project, visitor);
-    EXPECT_EQ (visitor.visited.joinIntoString (" "), "project:project element:pipeline element:scene");
+    EXPECT_EQ (visitor.visited.joinIntoString (" "), "project:project tool:tool element:scene");
 
     project.reset();
 }

@@ -68,6 +68,19 @@ void StorageDevice::closeDevice()
         return;
 
     service->stop (serviceStopTimeOutMs);
+
+    // The outcomes of the last saves may still wait in the queues of the services that asked for
+    // them, with this service as their origin.
+    juce::Array<zek::Service*> answered;
+
+    {
+        const juce::ScopedLock sl (answeredServicesLock);
+        answered.swapWith (answeredServices);
+    }
+
+    for (auto* caller : answered)
+        caller->forgetOrigin (service.get());
+
     service.reset();
 }
 
@@ -83,6 +96,28 @@ juce::uint64 StorageDevice::saveStateToFile (const zek::StatePtr& state, const j
     const SaveStateToFileRemoteCall call (state, file, temporaryFolder);
     service->sendMessage (call, service.get());
     return ++lastSaveNumber;
+}
+
+juce::uint64 StorageDevice::saveStateToFile (const zek::StatePtr& state, const juce::File& file, const juce::File& temporaryFolder,
+                                             zek::RemoteCallReturnCallback& outcomeReceiver)
+{
+    auto* caller = zek::Service::getCurrent();
+
+    if (caller == nullptr || caller == service.get())
+        return saveStateToFile (state, file, temporaryFolder);
+
+    if (service == nullptr || ! service->isRunning() || service->isStopping())
+        return 0;
+
+    {
+        const juce::ScopedLock sl (answeredServicesLock);
+        answeredServices.addIfNotAlreadyThere (caller);
+    }
+
+    // Numbered by the device's service, which the answer names as its origin: the outcome comes back
+    // to the caller's queue and reaches outcomeReceiver when the caller executes it.
+    SaveStateToFileRemoteCall call (state, file, temporaryFolder);
+    return service->callRemote (call, &outcomeReceiver);
 }
 
 //==============================================================================

@@ -32,6 +32,13 @@ public:
         The call number, or 0 when nothing was queued: the device is closed, or the calling thread
         runs no service to answer to. */
     juce::uint64 saveStateToFile (const zek::StatePtr& state, const juce::File& file, const juce::File& temporaryFolder);
+    /** The same, with the outcome of the write (a SuccessStatus) handed to outcomeReceiver on the
+        calling service's thread, in the order the saves were queued. The calling service is the
+        origin of the call and must outlive the device (the rendering service, whose engine owns
+        it): an outcome that has not reached it when the device closes is dropped. Without a calling
+        service, or called on the device's own service, no outcome comes back. */
+    juce::uint64 saveStateToFile (const zek::StatePtr& state, const juce::File& file, const juce::File& temporaryFolder,
+                                  zek::RemoteCallReturnCallback& outcomeReceiver);
 
     /** The device's service while it is open, else null. */
     StorageDeviceService* getStorageService() const noexcept    { return service.get(); }
@@ -49,6 +56,10 @@ protected:
 
 private:
     std::unique_ptr<StorageDeviceService> service;
+    // The services that wait for outcomes: the ones still queued there come from the device's
+    // service, which they must forget before it goes.
+    juce::CriticalSection answeredServicesLock;
+    juce::Array<zek::Service*> answeredServices;
 };
 
 /**

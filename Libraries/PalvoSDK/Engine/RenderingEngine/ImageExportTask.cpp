@@ -4,6 +4,7 @@
 #include "PalvoSDK/Engine/RenderingEngine/MakeContentScreenshotsTask.h"
 #include "PalvoSDK/File/SaveImageToFile.h"
 #include "PalvoSDK/Layer/LayerServices.h"
+#include "PalvoSDK/Layer/TextureGenerator.h"
 #include "PalvoSDK/StaticClass.h"
 #include "PalvoSDK/Type/FrameDownloader.h"
 #include "Zek/Core/Accessor.h"
@@ -62,7 +63,7 @@ bool ImageExportTask::exportElementImage (Element* source, const juce::File& fil
         return false;
     }
 
-    if (! layerservices::isTextureGenerator.callOr (false, *source))
+    if (dynamic_cast<const TextureGenerator*> (source) == nullptr)
     {
         message = "Don't know how to export elements of kind " + source->getClassName();
         return false;

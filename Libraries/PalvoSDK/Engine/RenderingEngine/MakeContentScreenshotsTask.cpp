@@ -9,7 +9,12 @@
 #include "PalvoSDK/Engine/EngineLookups.h"
 #include "PalvoSDK/File/DataRootDirectory.h"
 #include "PalvoSDK/File/SaveImageToFile.h"
+#include "PalvoSDK/Layer/Layer.h"
 #include "PalvoSDK/Layer/LayerServices.h"
+#include "PalvoSDK/Layer/SceneDocument.h"
+#include "PalvoSDK/Layer/TextureGenerator.h"
+#include "PalvoSDK/Project/Project.h"
+#include "PalvoSDK/Project/ProjectDocument.h"
 #include "PalvoSDK/Project/ProjectServices.h"
 #include "PalvoSDK/StaticClass.h"
 #include "PalvoSDK/Type/FrameDownloader.h"
@@ -28,13 +33,6 @@ constexpr int maxInputDepth = Directory::maxLoadDepth;
 /** Content that cannot be captured offline: documents below these folders are skipped. */
 const char* const skippedContentFolders[] = { "3D/3D cache animation(with PC2 File)", "Divers/Substance PBR",
                                               "Doc/3D Generators/Meshs/FBX", "Divers/PC2Cache" };
-
-bool isDocumentOfClass (zek::Object& object, const char* className)
-{
-    auto* cls = zek::findClass (className);
-    auto* objectClass = object.getClass();
-    return cls != nullptr && objectClass != nullptr && objectClass->inheritsFrom (cls);
-}
 } // namespace
 
 MakeContentScreenshotsTask::MakeContentScreenshotsTask()
@@ -230,9 +228,9 @@ bool MakeContentScreenshotsTask::processDocument (Record& record)
             return false;
         }
 
-        if (isDocumentOfClass (*document, "SceneDocument"))
+        if (dynamic_cast<SceneDocument*> (document) != nullptr)
         {
-            auto* projectClass = zek::findClass (RenderingContext::projectDocumentClassName);
+            auto* projectClass = ProjectDocument::getStaticClass();
             setCurrentProject (projectClass != nullptr ? dynamic_cast<Document*> (document->findAncestorOfClass (projectClass)) : nullptr);
         }
 
@@ -295,7 +293,7 @@ void MakeContentScreenshotsTask::makeDocumentScreenshots (Document& document, co
         if (auto* graphicsContext = root->getGraphicsContext())
             graphicsContext->resetRenderState();
 
-        const auto isGenerator = layerservices::isTextureGenerator.callOr (false, *element);
+        const auto isGenerator = dynamic_cast<const TextureGenerator*> (element) != nullptr;
         const auto isCompo = layerservices::isCompo.callOr (false, *element);
 
         if (isGenerator)
@@ -322,7 +320,7 @@ void MakeContentScreenshotsTask::makeDocumentScreenshots (Document& document, co
 
             if (isGenerator)
                 captured = captureTextureGenerator (*element, suffix, captures);
-            else if (layerservices::isLayer.callOr (false, *element))
+            else if (dynamic_cast<const Layer*> (element) != nullptr)
                 captured = captureProjectOutputs (*element, suffix, captures);
 
             if (! captured)
@@ -420,8 +418,8 @@ bool MakeContentScreenshotsTask::captureProjectOutputs (Element& layer, const ju
 
     juce::Array<zek::Object*> rasterizers;
 
-    if (auto* pipeline = projectservices::getPipeline.callOr (nullptr, *project))
-        projectservices::collectVideoRasterizers.callOr (false, *pipeline, rasterizers);
+    if (auto* withPipeline = dynamic_cast<Project*> (project))
+        projectservices::collectVideoRasterizers.callOr (false, withPipeline->pipeline, rasterizers);
 
     auto* graphicsContext = layer.getGraphicsContext();
     std::unique_ptr<projectservices::PipelineRendering> renderer;

@@ -4,6 +4,7 @@
 #include "PalvoSDK/Element/Element.h"
 #include "PalvoSDK/Engine/Engine.h"
 #include "PalvoSDK/Engine/RenderingEngine/RenderingEngineOutputSupport.h"
+#include "PalvoSDK/Project/Project.h"
 #include "PalvoSDK/Project/ProjectServices.h"
 #include "PalvoSDK/StaticClass.h"
 
@@ -61,7 +62,8 @@ void RenderProjectGraphicsOutputCallback::sendPipelineToOutputs (ConcreteGraphic
 
     target.clearHelpers();
 
-    auto* pipeline = projectservices::getPipeline.callOr (nullptr, *current);
+    auto* shownProject = dynamic_cast<Project*> (current);
+    zek::Object* pipeline = shownProject != nullptr ? &shownProject->pipeline : nullptr;
     auto* owner = engine.get();
     const auto flushStrategy = owner != nullptr ? (int) owner->configuration.general.flushStrategy.getValue() : (int) FlushStrategy::none;
     auto& context = target.getGraphicsContext();

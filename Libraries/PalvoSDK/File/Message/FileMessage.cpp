@@ -185,6 +185,24 @@ void RemoveUserFileMessage::execute (zek::ExecutionContext&)
 }
 
 //==============================================================================
+SaveDocumentMessage::SaveDocumentMessage()
+{
+    path.setParent (this);
+}
+
+SaveDocumentMessage::SaveDocumentMessage (File& target, const juce::String& savePath) : FileMessage (target)
+{
+    path.setParent (this);
+    path.set (savePath, zek::Notify::no);
+}
+
+void SaveDocumentMessage::execute (zek::ExecutionContext&)
+{
+    if (auto* document = dynamic_cast<Document*> (getFile()))
+        document->save (path.get());
+}
+
+//==============================================================================
 EnsureIsUpToDatePathMessage::EnsureIsUpToDatePathMessage()
 {
     path.setParent (this);
@@ -237,6 +255,7 @@ PALVO_DEFINE_STATIC_CLASS (DeleteFileMessage)
 PALVO_DEFINE_STATIC_CLASS (ClearCacheFileMessage)
 PALVO_DEFINE_STATIC_CLASS (AddUserFileMessage)
 PALVO_DEFINE_STATIC_CLASS (RemoveUserFileMessage)
+PALVO_DEFINE_STATIC_CLASS (SaveDocumentMessage)
 PALVO_DEFINE_STATIC_CLASS (EnsureIsUpToDatePathMessage)
 PALVO_DEFINE_STATIC_CLASS (CreateDirectoryMessage)
 
@@ -285,6 +304,11 @@ AddUserFileMessageClass::AddUserFileMessageClass()
 RemoveUserFileMessageClass::RemoveUserFileMessageClass()
     : CppClassOf ({ "FileMessage", false, {},
                     { ZEK_VARIABLE (RemoveUserFileMessage, fileReference, "WeakPointer(FileReference)", false) } })
+{
+}
+
+SaveDocumentMessageClass::SaveDocumentMessageClass()
+    : CppClassOf ({ "FileMessage", false, {}, { ZEK_VARIABLE (SaveDocumentMessage, path, "String", false) } })
 {
 }
 

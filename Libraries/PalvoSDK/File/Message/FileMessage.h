@@ -171,6 +171,20 @@ public:
     static zek::Class* getStaticClass() noexcept;
 };
 
+/** Asks the document to save itself, at `path` when it is not empty (Document::save). A file that is
+    no document does nothing. */
+class SaveDocumentMessage : public FileMessage
+{
+public:
+    SaveDocumentMessage();
+    SaveDocumentMessage (File& target, const juce::String& savePath);
+
+    zek::StringObject path;
+
+    void execute (zek::ExecutionContext& context) override;
+    static zek::Class* getStaticClass() noexcept;
+};
+
 /**
     Brings every composite along a data-tree `path` up to date. Its data root is not a declared
     variable: it is set by the code that makes the message; one that arrives without (as every one
@@ -235,6 +249,9 @@ class AddUserFileMessageClass : public zek::CppClassOf<AddUserFileMessage, AddUs
 /** The meta-class "RemoveUserFileMessage": `fileReference`. */
 class RemoveUserFileMessageClass : public zek::CppClassOf<RemoveUserFileMessage, RemoveUserFileMessageClass>
 { public: RemoveUserFileMessageClass(); };
+/** The meta-class "SaveDocumentMessage": base "FileMessage", `path` (String). */
+class SaveDocumentMessageClass : public zek::CppClassOf<SaveDocumentMessage, SaveDocumentMessageClass>
+{ public: SaveDocumentMessageClass(); };
 /** The meta-class "EnsureIsUpToDatePathMessage": base "Message", `path` (String). */
 class EnsureIsUpToDatePathMessageClass : public zek::CppClassOf<EnsureIsUpToDatePathMessage, EnsureIsUpToDatePathMessageClass>
 { public: EnsureIsUpToDatePathMessageClass(); };

@@ -23,6 +23,7 @@ namespace
         zek::registerClass<AddUserFileMessageClass>                 ("AddUserFileMessage"),
         zek::registerClass<RemoveUserFileMessageClass>              ("RemoveUserFileMessage"),
         zek::registerClass<CreateDirectoryMessageClass>             ("CreateDirectoryMessage"),
+        zek::registerClass<SaveDocumentMessageClass>                ("SaveDocumentMessage"),
         zek::registerClass<EnsureIsUpToDatePathMessageClass>        ("EnsureIsUpToDatePathMessage"),
     };
 }

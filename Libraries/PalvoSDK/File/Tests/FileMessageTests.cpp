@@ -100,6 +100,25 @@ TEST_F (SdkFileMessageTest, AnOperationRunsOnTheRenderingServiceAndTravelsThereF
     EXPECT_TRUE (filetest::linesContaining (lines, "error").isEmpty()) << lines.joinIntoString ("\n");
 }
 
+TEST_F (SdkFileMessageTest, ADocumentSavedOnAnotherServiceIsSavedOnTheRenderingService)
+{
+    const auto path = mediaFolder.getChildFile ("Closed.compo");
+    ASSERT_TRUE (path.replaceWithText ("untouched"));
+    auto* document = dynamic_cast<Document*> (root->getFile (path, false));
+    ASSERT_NE (document, nullptr);
+    const auto refused = "error Document Closed.compo (" + path.getFullPathName() + ") is not opened, cannot save";
+
+    moveToUserInterface();
+    lines.clear();
+    document->save ({});
+    EXPECT_FALSE (lines.contains (refused)) << "not performed where it was asked";
+    EXPECT_EQ (rendering.getNumQueuedMessages(), 1);
+
+    dispatchOnRendering();
+    EXPECT_TRUE (lines.contains (refused)) << lines.joinIntoString ("\n");
+    EXPECT_EQ (path.loadFileAsString(), "untouched");
+}
+
 TEST_F (SdkFileMessageTest, WithNowhereToGoAnOperationIsDroppedWithAnError)
 {
     auto& folder = addCounter ("Folder");
@@ -319,7 +338,7 @@ TEST_F (SdkFileMessageTest, TheMessageLibraryRegistersTheMessagesInTheirOrder)
     const char* const expected[] = { "FileMessage", "EnsureIsUpToDateFileMessage", "UpdateNativeFileWritableMessage",
                                      "RenameFileMessage", "ReloadFileMessage", "CloneFileMessage", "MoveFileMessage",
                                      "DeleteFileMessage", "ClearCacheFileMessage", "AddUserFileMessage",
-                                     "RemoveUserFileMessage", "CreateDirectoryMessage", "EnsureIsUpToDatePathMessage" };
+                                     "RemoveUserFileMessage", "CreateDirectoryMessage", "SaveDocumentMessage", "EnsureIsUpToDatePathMessage" };
     ASSERT_EQ (library->getNumClasses(), (int) std::size (expected));
 
     for (int i = 0; i < library->getNumClasses(); ++i)

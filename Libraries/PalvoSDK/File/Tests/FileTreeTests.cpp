@@ -45,11 +45,6 @@ public:
     bool* gone = nullptr;
 };
 
-/** Stands for the content class of compositions, which the layers' module declares. */
-class FileTreeTextureGenerator : public zek::Object {};
-
-class FileTreeTextureGeneratorClass : public zek::CppClassOf<FileTreeTextureGenerator, FileTreeTextureGeneratorClass>
-{ public: FileTreeTextureGeneratorClass() : CppClassOf ({ "Object", false, {}, {} }) {} };
 class FileTreeCountingFileClass : public zek::CppClassOf<FileTreeCountingFile, FileTreeCountingFileClass>
 { public: FileTreeCountingFileClass() : CppClassOf ({ "DataFile", false, {}, {} }) {} };
 class FileTreeCountingDirectoryClass : public zek::CppClassOf<FileTreeCountingDirectory, FileTreeCountingDirectoryClass>
@@ -59,8 +54,7 @@ class FileTreeNoticedDocumentClass : public zek::CppClassOf<FileTreeNoticedDocum
 
 std::vector<zek::LibraryRegistration> makeFileTreeTestRows()
 {
-    return { zek::registerClass<FileTreeTextureGeneratorClass> ("TextureGenerator"),
-             zek::registerClass<FileTreeCountingFileClass> ("FileTreeCountingFile"),
+    return { zek::registerClass<FileTreeCountingFileClass> ("FileTreeCountingFile"),
              zek::registerClass<FileTreeCountingDirectoryClass> ("FileTreeCountingDirectory"),
              zek::registerClass<FileTreeNoticedDocumentClass> ("FileTreeNoticedDocument") };
 }
@@ -335,6 +329,8 @@ TEST_F (SdkFileTreeTest, WritablePathsAreWritableFilesAndFoldersOutsideInstalled
     EXPECT_FALSE (File::isWritablePath (juce::File ("/usr/share")));
     EXPECT_TRUE (File::isWritableLocation (mediaFolder));
     EXPECT_FALSE (File::isWritableLocation (juce::File ("/usr/local/share/packs")));
+    EXPECT_TRUE (File::isOnLocalOrOpticalDrive (mediaFolder)) << "a folder of this machine's disk";
+    EXPECT_TRUE (File::isOnLocalOrOpticalDrive (juce::File ("/dev/shm"))) << "memory is no network share";
 
     // A document folder is as writable as its ".content".
     EXPECT_TRUE (File::isWritablePath (document));

@@ -27,7 +27,11 @@ Cue::Cue()
     transport.setParent (this);
 }
 
-TimelineCue::TimelineCue() = default;
+TimelineCue::TimelineCue()
+{
+    duration.setParent (this);
+    timeBase.setParent (this);
+}
 
 AnimationBank::AnimationBank()
 {
@@ -66,7 +70,12 @@ CueClass::CueClass()
 {
 }
 
-TimelineCueClass::TimelineCueClass() : CppClassOf ({ "Cue", false, {}, {} }) {}
+TimelineCueClass::TimelineCueClass()
+    : CppClassOf ({ "Cue", false, {},
+                    { ZEK_VARIABLE (TimelineCue, duration, "Seconds", false),
+                      ZEK_VARIABLE (TimelineCue, timeBase, "Rational", false, { { "default", "{p=0,q=1}" } }) } })
+{
+}
 
 AnimationBankClass::AnimationBankClass()
     : CppClassOf ({ "Bank", false, {}, { ZEK_VARIABLE (AnimationBank, animations, "OwnedVector(Animation)", false) } })

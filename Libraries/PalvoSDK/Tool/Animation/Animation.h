@@ -3,6 +3,7 @@
 #include "PalvoSDK/Tool/Bank.h"
 #include "Zek/Atomic/Duration.h"
 #include "Zek/Pointer/ObjectOwnedPointer.h"
+#include "Zek/Standard/Rational.h"
 
 namespace palvo
 {
@@ -76,11 +77,15 @@ public:
     static zek::Class* getStaticClass() noexcept;
 };
 
-/** A cue laid out on a timeline. */
+/** A cue laid out on a timeline: its `duration` in seconds and the `timeBase` its frames follow
+    (a Rational, 0/1 until set). */
 class TimelineCue : public Cue
 {
 public:
     TimelineCue();
+
+    zek::Seconds duration;
+    zek::Rational timeBase;
 
     static zek::Class* getStaticClass() noexcept;
 };

@@ -1,6 +1,7 @@
 #include "PalvoSDK/Element/ElementReferencer.h"
 #include "PalvoSDK/Element/ElementVisitor.h"
 #include "PalvoSDK/Engine/Tests/EngineTestSupport.h"
+#include "PalvoSDK/Layer/SceneDocument.h"
 #include "PalvoSDK/Tool/Bank.h"
 #include "PalvoSDK/Tool/FramePerSecond.h"
 #include "PalvoSDK/Tool/NoiseFunction.h"
@@ -53,7 +54,10 @@ public:
         : CppClassOf ({ "AnnotatedElement", false, {}, { ZEK_VARIABLE (SharedTestReference, referencer, "Referencer(SharedTestLayer)", false) } }) {}
 };
 
-class SharedTestSceneDocumentClass : public zek::CppClassOf<Document, SharedTestSceneDocumentClass>
+/** A scene document whose content is the test layer. */
+class SharedTestSceneDocument : public SceneDocument {};
+
+class SharedTestSceneDocumentClass : public zek::CppClassOf<SharedTestSceneDocument, SharedTestSceneDocumentClass>
 { public: SharedTestSceneDocumentClass() : CppClassOf ({ "Document(SharedTestLayer)", false }) {} };
 
 class SharedTestPerlinClass : public zek::CppClassOf<NoiseFunction, SharedTestPerlinClass>
@@ -66,7 +70,7 @@ std::vector<zek::LibraryRegistration> sharedTestRows()
              zek::registerClass<SharedTestEffectClass> ("SharedTestEffect"),
              zek::registerClass<SharedTestGlowEffectClass> ("SharedTestGlowEffect"),
              zek::registerClass<SharedTestReferenceClass> ("ReferenceSharedTestLayer"),
-             zek::registerClass<SharedTestSceneDocumentClass> ("SceneDocument") };
+             zek::registerClass<SharedTestSceneDocumentClass> ("SharedTestSceneDocument") };
 }
 
 template <class T = zek::Object>
@@ -353,7 +357,7 @@ TEST_F (PalvoSDKToolLibraryTest, ADocumentBecomesAReferenceToItsFileSecretlyForA
     EXPECT_EQ (converter->toString(), "Reference");
 
     auto document = make<Document> ("Document(SharedTestLayer)");
-    auto scene = make<Document> ("SceneDocument");
+    auto scene = make<Document> ("SharedTestSceneDocument");
     auto effects = make<Document> ("Document(SharedTestEffect)");
     ASSERT_TRUE (document != nullptr && scene != nullptr && effects != nullptr);
 

@@ -34,6 +34,16 @@ public:
 
 class TestDocument : public zek::Object, public DocumentMarker {};
 
+/** A project as the rendering parameters see it: an object that marks itself a project and holds a
+    pipeline. */
+class RenderingTestProject : public zek::Object, public ProjectMarker
+{
+public:
+    RenderingTestProject()                      { pipeline.setParent (this); }
+    Pipeline& getProjectPipeline() override     { return pipeline; }
+    Pipeline pipeline;
+};
+
 /** A canvas that brings its own rendering parameters. */
 class QualityCanvas : public MediaTestCanvasHolder
 {
@@ -51,7 +61,6 @@ public:
         // Registered by the pipeline's own module in the program.
         addClass<PipelineParametersClass> ("PipelineParameters");
         addClass<PipelineClass> ("Pipeline");
-        addClass<ProjectClass> ("Project");
         addClass<QualityHolderClass> ("QualityHolder");
         addClass<QualityCompoClass> ("QualityCompo");
     }
@@ -205,7 +214,7 @@ TEST_F (MediaRenderingParametersTest, ACompositionDirectlyInADocumentIsNeverAuto
 
 TEST_F (MediaRenderingParametersTest, AutomaticQualityComesFromTheCanvasThenThePipelineThenTheProject)
 {
-    Project project;
+    RenderingTestProject project;
     setDistinct (project.pipeline.parameters.defaultContentQuality, 8, graphics::PixelType::hdr32Bits, 1.8);
     setDistinct (project.pipeline.parameters.defaultProcessorQuality, 4, graphics::PixelType::hdr16Bits, 2.2);
 

@@ -1,6 +1,7 @@
 #include "PalvoSDK/Engine/RenderingEngine/MakeContentScreenshotsTask.h"
 #include "PalvoSDK/Engine/RenderingEngine/Tests/OfflineTaskTestSupport.h"
 #include "PalvoSDK/File/SaveImageToFile.h"
+#include "PalvoSDK/Project/Project.h"
 #include "PalvoSDK/Project/ProjectServices.h"
 
 namespace palvo::enginetest
@@ -8,22 +9,11 @@ namespace palvo::enginetest
 namespace
 {
 
-/** Stand-ins for the project module's documents, registered under its class names. */
-class ScreenshotTestSceneDocument : public Document {};
-class ScreenshotTestProjectDocument : public Document {};
-
-class ScreenshotTestSceneDocumentClass : public zek::CppClassOf<ScreenshotTestSceneDocument, ScreenshotTestSceneDocumentClass>
-{ public: ScreenshotTestSceneDocumentClass() : CppClassOf ({ "Document(OfflineTestGenerator)", false, {}, {} }) {} };
-class ScreenshotTestProjectDocumentClass : public zek::CppClassOf<ScreenshotTestProjectDocument, ScreenshotTestProjectDocumentClass>
-{ public: ScreenshotTestProjectDocumentClass() : CppClassOf ({ "Document(OfflineTestGenerator)", false, {}, {} }) {} };
-
-/** What the layer and project modules would lend for scenes: a scene is a plain ElementTestLeaf; the
-    one project's pipeline has the rasterizers listed, and its renderer gives each the texture the
-    test chose (its red the frame rendered). */
+/** What the project module would lend for scenes: the one project's pipeline has the rasterizers
+    listed, and its renderer gives each the texture the test chose (its red the frame rendered). */
 struct FakeScenePipeline
 {
     static inline zek::Object* project = nullptr;
-    static inline zek::NameableObject pipeline { "Pipeline" };
     static inline std::vector<Element*> rasterizers;
     static inline std::vector<Element*> withTexture;
     static inline std::vector<juce::int64> framesRendered;
@@ -43,11 +33,11 @@ struct FakeScenePipeline
         }
     };
 
-    static bool isLayer (const zek::Object& object)        { return object.getClassName() == "ElementTestLeaf"; }
-    static zek::Object* pipelineOf (zek::Object& p)         { return &p == project ? &pipeline : nullptr; }
     static bool collect (zek::Object& p, juce::Array<zek::Object*>& list)
     {
-        if (&p != &pipeline)
+        auto* shown = dynamic_cast<Project*> (project);
+
+        if (shown == nullptr || &p != &shown->pipeline)
             return false;
 
         for (auto* r : rasterizers)
@@ -66,16 +56,12 @@ struct FakeScenePipeline
         rasterizers.clear();
         withTexture.clear();
         framesRendered.clear();
-        layerservices::isLayer.install (&isLayer);
-        projectservices::getPipeline.install (&pipelineOf);
         projectservices::collectVideoRasterizers.install (&collect);
         projectservices::createPipelineRenderer.install (&renderer);
     }
 
     ~FakeScenePipeline()
     {
-        layerservices::isLayer.remove (&isLayer);
-        projectservices::getPipeline.remove (&pipelineOf);
         projectservices::collectVideoRasterizers.remove (&collect);
         projectservices::createPipelineRenderer.remove (&renderer);
     }
@@ -284,8 +270,8 @@ TEST_F (PalvoSDKContentScreenshotsTaskTest, ADocumentIsWaitedForUntilItHasConten
     EXPECT_TRUE (shots.getChildFile ("Late.png").existsAsFile());
     EXPECT_EQ (late.getNumUsers(), 0);
 
-    // A ".compo" the data tree lists as a plain file.
-    ASSERT_TRUE (mediaFolder.getChildFile ("Plain.compo").replaceWithText ("plain"));
+    // A ".compo" the data tree lists as a plain folder (it holds no ".content").
+    ASSERT_TRUE (mediaFolder.getChildFile ("Plain.compo").createDirectory().wasOk());
     auto& plain = makeScreenshots ("Content/Plain.compo", shots.getChildFile ("Plain.png"));
     ASSERT_TRUE (runToEnd (plain));
     EXPECT_EQ (plain.status.getState(), zek::SuccessState::success);
@@ -309,9 +295,6 @@ TEST_F (PalvoSDKContentScreenshotsTaskTest, ATaskEndedWhileADocumentLoadsGivesTh
 class PalvoSDKSceneScreenshotsTest : public PalvoSDKContentScreenshotsTaskTest
 {
 protected:
-    const enginetest::ScopedTestClasses documentClasses { "SceneScreenshotTests",
-        { zek::registerClass<ScreenshotTestSceneDocumentClass> ("SceneDocument"),
-          zek::registerClass<ScreenshotTestProjectDocumentClass> ("ProjectDocument") } };
     FakeScenePipeline pipeline;
 
     ~PalvoSDKSceneScreenshotsTest() override
@@ -321,14 +304,14 @@ protected:
         rasterizers.clear();
     }
 
-    /** A document of class className for file, its content a plain element called contentName, in
-        folder (a composite file of the tree). */
+    /** A document of class className for file, its content a new element of contentClass called
+        contentName, in folder (a composite file of the tree). */
     Document& addDocumentOf (const juce::String& className, CompositeFile& folder, const juce::File& file,
-                             const juce::String& contentName)
+                             const juce::String& contentClass, const juce::String& contentName)
     {
         auto* document = dynamic_cast<Document*> (zek::findClass (className)->createObject());
         document->nativeFile.setFile (file, zek::Notify::no);
-        document->content.set (make<elementtest::ElementTestLeaf> ("ElementTestLeaf", contentName), false);
+        document->content.set (make<Element> (contentClass, contentName), false);
         folder.files.append (document, true);
         return *document;
     }
@@ -353,10 +336,10 @@ TEST_F (PalvoSDKSceneScreenshotsTest, AScenesCaptureIsEachActiveOutputOfItsProje
     const auto projectFolder = mediaFolder.getChildFile ("Show.project");
     ASSERT_TRUE (projectFolder.createDirectory().wasOk());
     auto& media = *dynamic_cast<CompositeFile*> (root->getFile (mediaFolder, false));
-    auto& project = addDocumentOf ("ProjectDocument", media, projectFolder, "Show");
+    auto& project = addDocumentOf ("ProjectDocument", media, projectFolder, "Project", "Show");
     FakeScenePipeline::project = project.getContent();
-    addDocumentOf ("SceneDocument", project, projectFolder.getChildFile ("Stage.scene"), "Stage");
-    addDocumentOf ("SceneDocument", project, projectFolder.getChildFile ("Wings.scene"), "Wings");
+    addDocumentOf ("SceneDocument", project, projectFolder.getChildFile ("Stage.scene"), "Scene", "Stage");
+    addDocumentOf ("SceneDocument", project, projectFolder.getChildFile ("Wings.scene"), "Scene", "Wings");
     ASSERT_TRUE (projectFolder.getChildFile ("Stage.scene").replaceWithText ("scene"));
     ASSERT_TRUE (projectFolder.getChildFile ("Wings.scene").replaceWithText ("scene"));
 
@@ -381,7 +364,7 @@ TEST_F (PalvoSDKSceneScreenshotsTest, AScenesCaptureIsEachActiveOutputOfItsProje
     EXPECT_EQ (task.failedDocuments.getNumSelected(), 0);
 
     // A scene outside any project has nothing to render it.
-    auto& lone = addDocumentOf ("SceneDocument", media, mediaFolder.getChildFile ("Lone.scene"), "Lone");
+    auto& lone = addDocumentOf ("SceneDocument", media, mediaFolder.getChildFile ("Lone.scene"), "Scene", "Lone");
     ASSERT_TRUE (mediaFolder.getChildFile ("Lone.scene").replaceWithText ("scene"));
     reports.clear();
     auto& alone = makeScreenshots ("Content/Lone.scene", shots.getChildFile ("Lone.png"));

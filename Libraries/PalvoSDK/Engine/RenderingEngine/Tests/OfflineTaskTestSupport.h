@@ -9,6 +9,7 @@
 #include "PalvoSDK/Element/Tests/ElementTestSupport.h"
 #include "PalvoSDK/File/DataRootDirectory.h"
 #include "PalvoSDK/Layer/LayerServices.h"
+#include "PalvoSDK/Layer/TextureGenerator.h"
 #include "PalvoSDK/Tests/SurfacelessGraphicsContext.h"
 #include "Zek/Network/Task.h"
 
@@ -19,7 +20,7 @@ namespace palvo::enginetest
 /** A texture generator: each update records its frame number. Its texture (made by the fake layer
     services below) is 16 × 8, its red the frame number (modulo 256), green 0x40, blue 0x80, alpha
     0x80 when opaqueOutput is off. */
-class OfflineTestGenerator : public elementtest::ElementTestLeaf
+class OfflineTestGenerator : public TextureGenerator
 {
 public:
     OfflineTestGenerator()              { opaqueOutput.setParent (this); opaqueOutput.setValue (true, zek::Notify::no); }
@@ -36,7 +37,7 @@ public:
     bool preUpdate (FrameInformation& frame) override
     {
         updatedFrames().push_back ((int) frame.number.getValue());
-        return elementtest::ElementTestLeaf::preUpdate (frame);
+        return TextureGenerator::preUpdate (frame);
     }
 };
 
@@ -44,7 +45,7 @@ class OfflineTestGeneratorClass : public zek::CppClassOf<OfflineTestGenerator, O
 {
 public:
     OfflineTestGeneratorClass()
-        : CppClassOf ({ "ElementTestLeaf", false, {}, { ZEK_VARIABLE (OfflineTestGenerator, opaqueOutput, "Boolean", false) } }) {}
+        : CppClassOf ({ "TextureGenerator", false, {}, { ZEK_VARIABLE (OfflineTestGenerator, opaqueOutput, "Boolean", false) } }) {}
 };
 
 /** What the layer module would lend for OfflineTestGenerator, installed while it lives. */
@@ -55,7 +56,6 @@ struct FakeGeneratorLayers
     static inline bool failTextures = false;
     static constexpr int width = 16, height = 8;
 
-    static bool isGenerator (const zek::Object& object)  { return dynamic_cast<const OfflineTestGenerator*> (&object) != nullptr; }
     static bool canvas (zek::Object&, double& w, double& h)    { w = width; h = height; return true; }
     static double gamma (zek::Object&)                          { return 2.2; }
     static bool opaque (zek::Object& object)
@@ -101,7 +101,6 @@ struct FakeGeneratorLayers
         textures.clear();
         sources.clear();
         failTextures = false;
-        layerservices::isTextureGenerator.install (&isGenerator);
         layerservices::getCanvasSize.install (&canvas);
         layerservices::getRenderingGamma.install (&gamma);
         layerservices::isOpaqueOutput.install (&opaque);
@@ -110,7 +109,6 @@ struct FakeGeneratorLayers
 
     ~FakeGeneratorLayers()
     {
-        layerservices::isTextureGenerator.remove (&isGenerator);
         layerservices::getCanvasSize.remove (&canvas);
         layerservices::getRenderingGamma.remove (&gamma);
         layerservices::isOpaqueOutput.remove (&opaque);
@@ -181,7 +179,8 @@ protected:
     }
 
     /** A document of the data tree for file (made on the disk, folders included), holding a new
-        generator called name as its content unless withContent is false. */
+        generator called name as its content unless withContent is false; its file holds the same
+        generator, so that the document opens it again after the last user closed it. */
     Document& addDocument (const juce::File& file, const juce::String& name, bool withContent = true)
     {
         file.getParentDirectory().createDirectory();
@@ -195,7 +194,8 @@ protected:
             document->content.set (make<OfflineTestGenerator> ("OfflineTestGenerator", name), false);
 
         folder->files.append (document, true);
-        EXPECT_TRUE (file.replaceWithText ("document"));
+        EXPECT_TRUE (file.replaceWithText (withContent ? "{content = => 'OfflineTestGenerator {label = \"" + name + "\"}}"
+                                                       : juce::String ("document")));
         return *document;
     }
 

@@ -6,6 +6,7 @@
 #include "PalvoSDK/Engine/RenderingEngine/Tests/SurfacelessGraphicsContext.h"
 #include "PalvoSDK/File/DataRootDirectory.h"
 #include "PalvoSDK/Layer/LayerServices.h"
+#include "PalvoSDK/Project/Project.h"
 #include "PalvoSDK/Project/ProjectServices.h"
 #include "Zek/Application/Program.h"
 
@@ -47,10 +48,9 @@ struct FakeLayersAndPipeline
     static inline zek::Object* compo = nullptr;
     static inline glm::mat4 projection { 1.0f }, view { 1.0f };
 
-    // Project: the pipeline of the one project, the rasterizer of each device, the texture of each
-    // rasterizer, and whether the project has made its renderer yet.
-    static inline zek::Object* project = nullptr;
-    static inline zek::Object* pipeline = nullptr;
+    // Project: the one project (its pipeline its own), the rasterizer of each device, the texture of
+    // each rasterizer, and whether the project has made its renderer yet.
+    static inline Project* project = nullptr;
     static inline std::map<zek::Object*, zek::Object*> rasterizerOfDevice, textureOfRasterizer;
     static inline bool hasPipelineRenderer = true;
 
@@ -74,10 +74,9 @@ struct FakeLayersAndPipeline
         v = view;
         return true;
     }
-    static zek::Object* pipelineOf (zek::Object& p)                         { return &p == project ? pipeline : nullptr; }
     static zek::Object* rasterizerFor (zek::Object& p, zek::Object& device)
     {
-        return &p == pipeline ? rasterizerOfDevice[&device] : nullptr;
+        return project != nullptr && &p == &project->pipeline ? rasterizerOfDevice[&device] : nullptr;
     }
     static projectservices::PipelineRendering* rendererOf (zek::Object& p)
     {
@@ -86,7 +85,8 @@ struct FakeLayersAndPipeline
 
     FakeLayersAndPipeline()
     {
-        texture = compo = project = pipeline = nullptr;
+        texture = compo = nullptr;
+        project = nullptr;
         width = height = 0.0;
         gamma = 2.2;
         hasPipelineRenderer = true;
@@ -97,7 +97,6 @@ struct FakeLayersAndPipeline
         layerservices::getRenderingGamma.install (&renderingGamma);
         layerservices::getCanvasSize.install (&canvas);
         layerservices::getCameraMatrices.install (&camera);
-        projectservices::getPipeline.install (&pipelineOf);
         projectservices::findVideoRasterizerOfDevice.install (&rasterizerFor);
         projectservices::getPipelineRenderer.install (&rendererOf);
     }
@@ -108,7 +107,6 @@ struct FakeLayersAndPipeline
         layerservices::getRenderingGamma.remove (&renderingGamma);
         layerservices::getCanvasSize.remove (&canvas);
         layerservices::getCameraMatrices.remove (&camera);
-        projectservices::getPipeline.remove (&pipelineOf);
         projectservices::findVideoRasterizerOfDevice.remove (&rasterizerFor);
         projectservices::getPipelineRenderer.remove (&rendererOf);
     }
@@ -319,14 +317,13 @@ TEST_F (PalvoSDKRenderingEngineCallbacksTest, WithAProjectOnlyItsPipelineOutputs
     auto& unfed = addOutput();      // no rasterizer feeds it
     auto& muted = addOutput (true, true);
 
-    zek::Integer pipeline, compoTexture, pipelineTexture;
-    auto* project = install (make<ElementTestLeaf> ("ElementTestLeaf", "Project"));
+    zek::Integer compoTexture, pipelineTexture;
+    auto* project = install (make<Project> ("Project", "Project"));
     std::unique_ptr<ElementTestLeaf> activeRasterizer (make<ElementTestLeaf> ("ElementTestLeaf", "A"));
     std::unique_ptr<ElementTestLeaf> idleRasterizer (make<ElementTestLeaf> ("ElementTestLeaf", "B"));
     idleRasterizer->activation.setValue (zek::ActivationState::inactive);
 
     services.project = project;
-    services.pipeline = &pipeline;
     services.rasterizerOfDevice = { { &fed, activeRasterizer.get() }, { &idle, idleRasterizer.get() }, { &muted, activeRasterizer.get() } };
     services.textureOfRasterizer = { { activeRasterizer.get(), &pipelineTexture }, { idleRasterizer.get(), &pipelineTexture } };
     services.texture = &compoTexture;
@@ -372,11 +369,9 @@ TEST_F (PalvoSDKRenderingEngineCallbacksTest, WithAProjectOnlyItsPipelineOutputs
 
 TEST_F (PalvoSDKRenderingEngineCallbacksTest, TheFlushComesBeforeOrAfterEachDevicesOutput)
 {
-    zek::Integer pipeline;
-    auto* project = install (make<ElementTestLeaf> ("ElementTestLeaf", "Project"));
+    auto* project = install (make<Project> ("Project", "Project"));
     runFrame();
     services.project = project;
-    services.pipeline = &pipeline;
 
     auto& device = addOutput();
     RenderProjectGraphicsOutputCallback callback (*engine);

@@ -1,0 +1,308 @@
+#pragma once
+
+#include "Graphics/Type/PixelFormat.h"
+#include "PalvoSDK/File/File.h"
+#include "PalvoSDK/Type/Document.h"
+#include "Zek/Application/SoftwareVersion.h"
+#include "Zek/Atomic/Duration.h"
+#include "Zek/Atomic/Trigger.h"
+#include "Zek/Container/StringVector.h"
+#include "Zek/Network/History.h"
+#include "Zek/Network/RemoteCallReturnCallback.h"
+#include "Zek/Pointer/ObjectWeakPointer.h"
+#include "Zek/Standard/PixelSize.h"
+#include "Zek/Standard/Rational.h"
+
+namespace zek
+{
+class ObjectExporter;
+class ObjectImporter;
+}
+
+namespace palvo
+{
+
+class Element;
+
+//==============================================================================
+/**
+    A document: a file of the data tree whose content is one element tree of the engine, kept in the
+    State text syntax. It is either one file named after it with its extension (Intro.compo, its
+    buffers in "Intro.compo.bin") or a folder of that name holding its State in ".content" beside its
+    sub-files; a path that is a folder is read as the second layout, a never-saved document is written
+    as the first.
+
+    Its sixteen declared variables, after those of the composite file: `name`, `author`, `description`,
+    `imagePath`, `softwareVersion`, `codec`, `resolution`, `pixelFormat` (all but `name` read-only,
+    refreshed from the content at each opening and kept by the folder cache), `timeBase`, `length`,
+    `hasBeenEdited`, `hasUnsavedChanges`, `versions`, `numGraphicsUsers`, `fileDependencies` (read-only)
+    and `refreshFileDependencies`. The classes the generator "Document" makes for a content class
+    ("Document(TextureGenerator)") declare `uiState` and `content` after them; `history` is found by
+    name without being declared. Abstract: documents are made through those classes.
+
+    Opening, saving and unloading run on the rendering service's thread (save is routed there); the
+    State file is written later on the thread of the volume's storage device. Nothing locks a document.
+*/
+class Document : public CompositeFile,
+                 public DocumentMarker
+{
+public:
+    /** Every member at its initial value, no native path. */
+    Document();
+    /** The document of path for content of contentClass: its class is the generated class
+        "Document(" + contentClass + ")" (when the generator is registered), its name the file name
+        without extension. */
+    Document (const juce::File& path, zek::Class* contentClass);
+    ~Document() override;
+
+    zek::StringObject name;
+    zek::StringObject author;
+    zek::XmlElement description;
+    zek::StringObject imagePath;
+    zek::SoftwareVersion softwareVersion;
+    zek::StringObject codec;
+    zek::PixelSize resolution;
+    graphics::PixelFormat pixelFormat;
+    zek::Rational timeBase;
+    zek::Seconds length;
+    zek::Trigger hasBeenEdited;
+    zek::Boolean hasUnsavedChanges;
+    zek::StringVector versions;
+    zek::PositiveInteger numGraphicsUsers;
+    FileSelection fileDependencies;
+    zek::Trigger refreshFileDependencies;
+
+    /** Declared by the generated classes. */
+    zek::StateObject uiState;
+    zek::ObjectOwnedPointer content;
+
+    /** The undo history of the content; found by the name "history" (findVariable). */
+    zek::History history;
+    /** The content while it is attached to the engine for its graphics users. */
+    zek::ObjectWeakPointer attachedContent;
+
+    //==============================================================================
+    // Classes and kinds.
+
+    /**
+        A new document for a path by its extension (lower case, with its dot), compared in this order:
+        ".compo" Document(TextureGenerator), ".scene" SceneDocument, ".light" Document(Light), ".layer"
+        Document(Layer), ".2dm" Document(TextureModifier), ".shg" Document(ShapeGenerator), ".shm"
+        Document(ShapeModifier), ".shr" Document(ShapeRenderer), ".3dg" Document(GeometryGenerator),
+        ".3dm" Document(GeometryModifier), ".3df" Document(Field), ".3dpr" Document(ParticleRule),
+        ".3dr" Document(GeometryLayerUser), ".project" ProjectDocument. None for any other extension,
+        nor while the content class of the extension is not registered. Its `name` is the file name
+        without its extension.
+    */
+    static std::unique_ptr<Document> createForExtension (const juce::File& path, const juce::String& extension);
+    /** The document class an element of elementClass is stored in: TextureGenerator, TextureModifier,
+        ShapeGenerator, ShapeModifier and ShapeRenderer give their Document(C); a Scene the scene
+        document class, a Project the project document class, a GeometryLayerUser Document(its own
+        class). Null for any other class (and for null). */
+    static zek::Class* getDocumentClassForElementClass (zek::Class* elementClass);
+    /** The class attribute "documentExtension" of the document's content class; empty without one. */
+    static juce::String getDocumentExtension (Document& document);
+    /** A new document of the class that stores element, made under parent (not appended to it): the
+        document owns element from now on as its content, and its name is name (notifying). Null, with
+        element left alone, when no document class stores its class. */
+    static Document* createForElement (Element& element, const juce::String& name, zek::Object* parent);
+
+    /** The class of content the document's class holds: its "fileContent" parameter, else Object. */
+    zek::Class* getFileContentClass();
+    /** The content element, or null. */
+    zek::Object* getContent() const                 { return content.get(); }
+    bool hasContent() const                         { return content.get() != nullptr; }
+
+    //==============================================================================
+    // Identity and paths.
+
+    /** getName without its trailing "." + the document extension (lower case) when it ends so. */
+    juce::String getNameWithoutDocumentExtension();
+    /** Whether the document sits among the data root's unsaved documents. */
+    bool isUnsaved() const;
+    /** Not unsaved, and a native path. */
+    bool hasNativeFile() const;
+    /** The file the document State is in: ".content" inside a folder document, else the native path
+        itself; empty without a native file. */
+    juce::File getContentFile() const;
+
+    //==============================================================================
+    // Opening, saving and closing.
+
+    /**
+        Opens the content from the document State (of version versionName when not empty; its errors
+        and warnings into status, the log into the current context, in a section "Open " + getName).
+        False when the State cannot be read ("Could not parse file"), holds no content ("Could not
+        find document content"), the content's uid is used already in the document's space (the
+        variant message, naming the document that holds it), or something loaded with warnings (an
+        unknown entry, the content's own: "Some warnings happened when loading the state"). In the
+        first three cases `content` stays as it was. The root element always opens with `loading`
+        active. Rendering service's thread.
+    */
+    bool open (zek::SuccessStatus& status, const juce::String& versionName);
+    /** open with no version. */
+    bool load (zek::SuccessStatus& status) override;
+    using File::load;
+    /** Whether `content` holds an element. */
+    bool isLoaded() const override;
+    /** Empties `content` (its tree is destroyed) and clears the unsaved changes, in a section
+        "Close document " + the data-tree path. */
+    void unload() override;
+
+    /** The document State of the native path: the path itself when it is not a folder; in a folder,
+        its ".content", or with a version name the file of that name in ".versions". Read into the
+        current context with sourceLabel naming it in messages; null when it does not exist or does
+        not parse, or is larger than maxDocumentFileSize. */
+    static zek::StatePtr readDocumentState (const juce::File& path, const juce::String& versionName,
+                                            const juce::String& sourceLabel = {});
+
+    /**
+        Writes the document, routed: `name` first loses the characters / \ : * ? " < > | (each becomes
+        a space). A document without native path gets one for path (a data-tree path, the document
+        extension added when missing; nothing is written outside the media directories) and moves
+        from the unsaved documents into the folder that holds it. The State is then handed to the
+        volume's storage device; once handed, the unsaved changes are cleared and every element
+        referencer that shows the document through one of its users reloads it. A write that fails
+        later on the device is reported with the file's path and marks the document unsaved again.
+    */
+    virtual void save (const juce::String& path);
+    /**
+        Builds the document State and hands it to the storage device of the engine that holds the
+        document, for file, without waiting. False, with an error in context, when the document is not
+        opened ("Document <name> (<path>) is not opened, cannot save") or no storage device takes it
+        (outside an engine). True means queued, not written.
+    */
+    bool writeDocumentState (zek::ExecutionContext& context, const juce::File& file);
+    /** Makes the native file of a new document at target, as one empty file or as a folder with an
+        empty ".content": an existing target (other than the document's own path) goes to the
+        recycle bin first, with the warning target + " already exists, overriding". Sets `nativeFile`
+        on success. */
+    bool createDocumentFile (zek::ExecutionContext& context, const juce::File& target, bool asFolder);
+
+    /** Sets `hasUnsavedChanges` to false (notifying). */
+    virtual void clearUnsavedChanges();
+    /** Writes the entries the kind adds to the document State, between "softwareVersion" and
+        "content"; none here. */
+    virtual void exportExtraEntries (zek::ObjectExporter& exporter) const;
+    /** Reads an entry of the document State that is not the document's own: here the importer's
+        warning "Unknown variable " + name + " in " + the class name, and false. */
+    virtual bool loadExtraEntry (zek::ObjectImporter& importer, const juce::String& name);
+
+    //==============================================================================
+    // Graphics users, versions and auto-save.
+
+    void addGraphicsUser();
+    /** Never below 0. */
+    void removeGraphicsUser();
+    /** Keeps an automatic version of the document (the versions belong to the kinds of documents
+        that have them; nothing here). The rendering service's automatic save calls it. */
+    virtual void autoSave() {}
+    /** Drops the edits not saved: the kinds of documents read from a file open their content again
+        from it; nothing here. */
+    virtual void discardChanges() {}
+    /** A document's own content is not read again by a reload (discardChanges does that): only its
+        sub-files, when asked to recursively. Routed as every file's. */
+    void reload (bool recursively) override;
+
+    //==============================================================================
+    // Overrides.
+
+    /** The native file's name with its extension; else `name`; else the friendly name of the class. */
+    juce::String getName() const override;
+    /** "history" gives the history; anything else as for every object. */
+    zek::Object* findVariable (const juce::String& variableName) const override;
+    /** Sets the class; a class with a "fileContent" parameter gives `content` the class
+        OwnedPointer(that class). */
+    void setClass (zek::Class* newClass) override;
+    /** A new native path renames the document; a change of `editable` reaches the content element
+        (active ↔ activationRequested; an inactive element stays); then the composite's handling. */
+    void variableChanged (zek::Object& variable, zek::Object& changedObject) override;
+    /** Tasks, `history`, `content` and `refreshFileDependencies` always; the rest as for every file. */
+    bool isVariableEditable (const zek::Object& variable, zek::VariableDependenciesDeclarator& declarator) const override;
+    /** For an unsaved document or one without path, the program's start time; else the later of the
+        native path's and the content file's times (existing ones, not 0). */
+    juce::Time getModificationTime() const override;
+    /** The file's variables, then author, description, imagePath, softwareVersion, codec,
+        resolution, pixelFormat, timeBase and length. */
+    void declareCachedVariables (zek::VariableDependenciesDeclarator& declarator) override;
+    /** codec, resolution, time base (numerator above 0), pixel format (texture generators' documents),
+        length (above 0) and author. */
+    void bindMediaProperties (MediaProperties& record) override;
+    /** The file's lines, then "Palvo Version: " and, with an author, "Author: ". */
+    juce::AttributedString getInformation() override;
+
+    /** Nothing for a document among the data root's unsaved documents; else the names of the
+        entries of its folder (none for a document that is one file). */
+    void listChildNames (juce::StringArray& names) override;
+    /** File::createForNativeFile of the child path of name. */
+    File* createChildFile (const juce::String& name) override;
+
+    /** A document State file larger than this is not read. */
+    static constexpr juce::int64 maxDocumentFileSize = 512 * 1024 * 1024;
+
+    static zek::Class* getStaticClass() noexcept;
+
+private:
+    /** Receives on the rendering service the outcome of the writes handed to storage devices. */
+    class WriteOutcomeReceiver : public zek::RemoteCallReturnCallback
+    {
+    public:
+        explicit WriteOutcomeReceiver (Document& d) : document (d) {}
+        ~WriteOutcomeReceiver() override    { stopReceivingResults(); }
+        void resultReceived (juce::uint64 callNumber, zek::Object* result) override;
+
+    private:
+        Document& document;
+    };
+
+    WriteOutcomeReceiver writeOutcome { *this };
+
+    void initialiseVariables();
+    void refreshDescriptiveVariables();
+    void spreadEditabilityToContent();
+    void reloadReferencersOfUsers();
+    bool prepareTarget (zek::ExecutionContext& context, const juce::File& target, bool asFolder);
+    /** Where save puts a new document named by path: the data root's place for a new file with the
+        document's extension (errors to the current context), its folder in destination. */
+    juce::File findSaveTarget (const juce::String& path, CompositeFile*& destination);
+};
+
+/** An owned vector of documents (class "DocumentVector", base "OwnedVector(Document)"): the data
+    root's documents that have no file yet. */
+class DocumentVector : public FileVector
+{
+public:
+    juce::String getClassName() const override      { return "DocumentVector"; }
+    zek::Class* computeClass() override;
+    static zek::Class* getStaticClass() noexcept;
+};
+
+/** A selection of documents (class "DocumentSelection", base "Selection(Document)"). */
+class DocumentSelection : public zek::Selection<Document>
+{
+public:
+    juce::String getClassName() const override      { return "DocumentSelection"; }
+    zek::Class* computeClass() override;
+    static zek::Class* getStaticClass() noexcept;
+};
+
+/** The generator "Document": Document(C) for a content class C (parameter "fileContent", default
+    Object) is a concrete Document that declares `uiState` and `content` ("OwnedPointer(fileContent)"). */
+class DocumentClassGenerator : public DescribedGeneratedClassGenerator
+{
+public:
+    DocumentClassGenerator();
+};
+
+//==============================================================================
+/** The meta-class "Document": abstract, base "CompositeFile", the sixteen variables. */
+class DocumentClass : public zek::CppClassOf<Document, DocumentClass>
+{ public: DocumentClass(); };
+/** The meta-class "DocumentVector". */
+class DocumentVectorClass : public zek::CppClassOf<DocumentVector, DocumentVectorClass>
+{ public: DocumentVectorClass(); };
+/** The meta-class "DocumentSelection". */
+class DocumentSelectionClass : public zek::CppClassOf<DocumentSelection, DocumentSelectionClass>
+{ public: DocumentSelectionClass(); };
+
+} // namespace palvo

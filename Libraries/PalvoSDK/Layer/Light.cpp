@@ -1,0 +1,14 @@
+#include "PalvoSDK/Layer/Light.h"
+
+#include "PalvoSDK/StaticClass.h"
+
+namespace palvo
+{
+
+Light::Light() = default;
+
+PALVO_DEFINE_STATIC_CLASS (Light)
+
+LightClass::LightClass() : CppClassOf ({ "AnnotatedElement", true, { { "documentExtension", "\"light\"" } }, {} }) {}
+
+} // namespace palvo

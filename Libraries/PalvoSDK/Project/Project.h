@@ -1,0 +1,36 @@
+#pragma once
+
+#include "PalvoSDK/Element/Element.h"
+#include "PalvoSDK/Element/Tool.h"
+#include "PalvoSDK/Type/Pipeline.h"
+#include "Zek/Pointer/ObjectOwnedPointer.h"
+
+namespace palvo
+{
+
+//==============================================================================
+/**
+    A whole show: the content of a project document (".project", its class attribute
+    "documentExtension"). Its `pipeline` holds the video outputs and the trigger that makes the
+    pipeline compute them again; its `masterScene` (OwnedPointer(Scene)) scopes the elements inside it.
+    As far as it is built here the project renders nothing itself.
+*/
+class Project : public AnnotatedElement,
+                public ProjectMarker
+{
+public:
+    Project();
+
+    Pipeline pipeline;
+    zek::ObjectOwnedPointer masterScene;
+
+    Pipeline& getProjectPipeline() override         { return pipeline; }
+
+    static zek::Class* getStaticClass() noexcept;
+};
+
+/** The meta-class "Project": base "AnnotatedElement", "documentExtension" "project". */
+class ProjectClass : public zek::CppClassOf<Project, ProjectClass>
+{ public: ProjectClass(); };
+
+} // namespace palvo

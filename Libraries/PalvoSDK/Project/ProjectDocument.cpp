@@ -1,0 +1,14 @@
+#include "PalvoSDK/Project/ProjectDocument.h"
+
+#include "PalvoSDK/StaticClass.h"
+
+namespace palvo
+{
+
+ProjectDocument::ProjectDocument() = default;
+
+PALVO_DEFINE_STATIC_CLASS (ProjectDocument)
+
+ProjectDocumentClass::ProjectDocumentClass() : CppClassOf ({ "Document(Project)", false, {}, {} }) {}
+
+} // namespace palvo
