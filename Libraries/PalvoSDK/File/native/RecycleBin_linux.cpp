@@ -1,4 +1,4 @@
-// The recycle bin through GIO: g_file_trash follows the freedesktop.org trash specification (the
+// The recycle bin through GIO: g_file_trash follows the freedesktop.org trash standard (the
 // ".trashinfo" record beside the file that lets file managers restore it), which JUCE's own
 // moveToTrash does not, and refuses volumes that have no trash instead of deleting.
 
