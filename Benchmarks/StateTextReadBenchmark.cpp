@@ -17,9 +17,9 @@ namespace
 
 using zek::benchmarks::getDocument;
 
-/** Reads the document, against RapidJSON parsing its JSON form; both trees are released outside the
-    timed part. */
-void readFromText (benchmark::State& state)
+/** Reads the document through door (the text in memory, or a juce::MemoryInputStream of its bytes),
+    against RapidJSON parsing its JSON form; both trees are released outside the timed part. */
+void readThroughDoor (benchmark::State& state, zek::benchmarks::TextDoor door)
 {
     const auto& document = getDocument();
     const auto numBytes = (juce::int64) document.getNumBytesAsUTF8();
@@ -29,26 +29,14 @@ void readFromText (benchmark::State& state)
         return;
 
     const auto& json = zek::benchmarks::getJsonDocument (*tree);
-    zek::benchmarks::readTextAgainstJson (state, document, "Benchmark document", json);
+    zek::benchmarks::readTextAgainstJson (state, document, "Benchmark document", json, door);
     state.SetBytesProcessed (state.iterations() * numBytes);
     state.counters["documentBytes"] = (double) numBytes;
     state.counters["jsonBytes"] = (double) json.size();
 }
 
-/** Reads the same bytes through a stream (a juce::MemoryInputStream), against RapidJSON as above. */
-void readFromTextStream (benchmark::State& state)
-{
-    const auto& document = getDocument();
-    const auto numBytes = (juce::int64) document.getNumBytesAsUTF8();
-    auto* tree = zek::benchmarks::getDocumentTreeOrSkip (state);
-
-    if (tree == nullptr)
-        return;
-
-    const auto& json = zek::benchmarks::getJsonDocument (*tree);
-    zek::benchmarks::readTextAgainstJson (state, document, "Benchmark document", json, zek::benchmarks::TextDoor::stream);
-    state.SetBytesProcessed (state.iterations() * numBytes);
-}
+void readFromText (benchmark::State& state)         { readThroughDoor (state, zek::benchmarks::TextDoor::memory); }
+void readFromTextStream (benchmark::State& state)   { readThroughDoor (state, zek::benchmarks::TextDoor::stream); }
 
 /** Reads the document and releases the tree, as a loader that only inspects it would. */
 void readAndReleaseFromText (benchmark::State& state)
