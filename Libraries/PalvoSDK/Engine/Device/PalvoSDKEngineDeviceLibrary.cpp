@@ -38,6 +38,7 @@ namespace
         zek::registerClass<StorageDeviceClass>                  ("StorageDevice"),
         zek::registerClass<StorageDeviceServiceClass>           ("StorageDeviceService"),
         zek::registerClass<SaveStateToFileRemoteCallClass>      ("SaveStateToFileRemoteCall"),
+        zek::registerClass<GraphicsWindowChoiceClass>           ("GraphicsWindowChoice"),
         zek::registerClass<DeviceNetworkSharingModeClass>       ("DeviceNetworkSharingMode"),
         zek::registerClass<DeviceConfigurationClass>            ("DeviceConfiguration"),
         zek::registerClass<AudioDeviceConfigurationClass>       ("AudioDeviceConfiguration"),

@@ -214,6 +214,7 @@ TEST_F (PalvoSDKDeviceIdentifierTest, TheCoreDeviceClassesDeclareExactlyTheirVar
             { "time", "Seconds" }, { "playing", "Boolean" }, { "timeBase", "VideoTimeBase" } } },
         { "SaveStateToFileRemoteCall", "RemoteCall", false, { { "callNumber", "PositiveInteger" }, { "state", "State" }, { "file", "NativeFile" }, { "temporaryFolder", "NativeDirectory" } } },
         { "RefreshDeviceEnumerationMessage", "Message", false, {} },
+        { "GraphicsWindowChoice", "ConfigurableString", false, {} },
     };
 
     for (auto& expected : table)
