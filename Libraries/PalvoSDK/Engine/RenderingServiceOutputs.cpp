@@ -360,12 +360,16 @@ Device* RenderingService::createDevice (zek::ExecutionContext& context, Engine& 
 
     engine.devices.append (device, false);
 
+    // The configuration keeps the device's settings: a first creation records them, every later
+    // one gets them back.
     if (configuration != nullptr)
     {
-        configuration->devicePointer.set (engine.findDevice (configuration->deviceIdentifier.get()), true);
+        configuration->updateDevicePointer();
 
-        if (const auto& snapshot = configuration->deviceVariables.getState(); snapshot != nullptr)
-            zek::loadObjectFromState (*device, context, snapshot, false);
+        if (configuration->needsDeviceVariablesSnapshot (*device))
+            configuration->saveDeviceVariables (*device, true);
+
+        configuration->loadDeviceVariables (*device);
     }
 
     device->open();

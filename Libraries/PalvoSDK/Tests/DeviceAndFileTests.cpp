@@ -27,13 +27,13 @@ TEST_F (SdkDeviceAndFileTest, DeviceAndFileClassesDeclareTheirBasesAndVariables)
           { { "factory", "String" }, { "machine", "RemoteMachineSelector" }, { "deviceName", "String" } } },
         { "Device", "Object", true,
           { { "identifier", "OwnedPointer(DeviceIdentifier)" }, { "initialized", "Boolean" }, { "status", "SuccessStatus" },
-            { "mute", "Boolean" }, { "ioChannel", "IOChannelAssignment" } } },
+            { "mute", "Boolean" } } },
         { "VideoOutputDevice", "Device", true,
           { { "identifier", "OwnedPointer(DeviceIdentifier)" }, { "initialized", "Boolean" }, { "status", "SuccessStatus" },
-            { "mute", "Boolean" }, { "ioChannel", "IOChannelAssignment" } } },
+            { "mute", "Boolean" } } },
         { "StorageDevice", "Device", false,
           { { "identifier", "OwnedPointer(DeviceIdentifier)" }, { "initialized", "Boolean" }, { "status", "SuccessStatus" },
-            { "mute", "Boolean" }, { "ioChannel", "IOChannelAssignment" } } },
+            { "mute", "Boolean" } } },
         { "DeviceFactory", "Object", true,
           { { "identifiers", "OwnedVector(DeviceIdentifier)" }, { "defaultIdentifier", "OwnedPointer(DeviceIdentifier)" } } },
         { "DeviceConfiguration", "NameableObject", true,
@@ -128,9 +128,10 @@ TEST_F (SdkDeviceAndFileTest, ConfigurationsAreNamedAfterTheirKindAndOnlyVideoOu
 
     EXPECT_EQ (DeviceNetworkSharingMode (2).toString(), "fullNetwork");
 
-    // The same in compiled code, and in the declarations that editors and loaders read.
+    // Built in code, every configuration is shared with the current session; the declarations that
+    // editors and loaders read keep "none" for all but video outputs.
     EXPECT_EQ (VideoOutputDeviceConfiguration().networkSharing.getValue(), DeviceNetworkSharingMode::currentSession);
-    EXPECT_EQ (ClockInputConfiguration().networkSharing.getValue(), DeviceNetworkSharingMode::none);
+    EXPECT_EQ (ClockInputConfiguration().networkSharing.getValue(), DeviceNetworkSharingMode::currentSession);
 
     for (auto* name : { "VideoOutputDeviceConfiguration", "ClockInputConfiguration" })
     {
@@ -169,30 +170,6 @@ TEST_F (SdkDeviceAndFileTest, AFactoryMakesIdentifiersFromItsPrototypeOrFromItsI
     ASSERT_NE (copy, nullptr);
     EXPECT_NE (copy.get(), factory.defaultIdentifier.get());
     EXPECT_EQ (copy->toString(), "second screen");
-}
-
-Device* lookedUpDevice = nullptr;
-int numLookups = 0;
-Device* lookUpTestDevice (DeviceConfiguration&)     { ++numLookups; return lookedUpDevice; }
-
-TEST_F (SdkDeviceAndFileTest, AConfigurationLooksItsDeviceUpOnlyWhileItsPointerDoesNotResolve)
-{
-    TestDevice device;
-    VideoOutputDeviceConfiguration configuration;
-    lookedUpDevice = &device;
-    numLookups = 0;
-    DeviceConfiguration::deviceLookup.install (&lookUpTestDevice);
-
-    EXPECT_EQ (configuration.getDevicePointer(), &device);
-    EXPECT_EQ (configuration.getDevicePointer(), &device);
-    EXPECT_EQ (numLookups, 1);
-
-    configuration.devicePointer.set (nullptr, false);
-    lookedUpDevice = nullptr;
-    EXPECT_EQ (configuration.getDevicePointer(), nullptr);
-    EXPECT_EQ (numLookups, 2);
-
-    DeviceConfiguration::deviceLookup.remove (&lookUpTestDevice);
 }
 
 Device* selectedDevice = nullptr;

@@ -16,6 +16,11 @@ VideoTimeBase::VideoTimeBase (juce::int32 numerator, juce::int32 denominator)
         setClass (cls);
 }
 
+VideoTimeBase::VideoTimeBase (const zek::Rational& rate)
+    : VideoTimeBase (rate.p.getValue(), rate.q.getValue())
+{
+}
+
 VideoTimeBaseClass* VideoTimeBase::getStaticClass() noexcept     { return VideoTimeBaseClass::getInstance(); }
 
 VideoTimeBaseClass::VideoTimeBaseClass() : CppClassOf ({ "Rational" }) {}

@@ -16,6 +16,8 @@ public:
     VideoTimeBase();
     /** p / q, stored unreduced. */
     VideoTimeBase (juce::int32 numerator, juce::int32 denominator);
+    /** The values of any rational (another time base, a plain Rational), unreduced. */
+    explicit VideoTimeBase (const zek::Rational& rate);
 
     /** The registered meta-class, null outside the type library's lifetime. */
     static VideoTimeBaseClass* getStaticClass() noexcept;

@@ -1,6 +1,7 @@
 #include "PalvoSDK/Engine/Device/Device.h"
 
 #include "PalvoSDK/StaticClass.h"
+#include "Zek/Core/AttributesHost.h"
 #include "Zek/Core/ClassRegistry.h"
 #include "Zek/Network/Message.h"
 
@@ -15,7 +16,7 @@ IOChannelAssignment::IOChannelAssignment()
 
 Device::Device()
 {
-    for (auto* variable : std::initializer_list<zek::Object*> { &identifier, &initialized, &status, &mute, &ioChannel })
+    for (auto* variable : std::initializer_list<zek::Object*> { &identifier, &initialized, &status, &mute, &ioChannel, &server })
         variable->setParent (this);
 }
 
@@ -56,6 +57,13 @@ DeviceFactory::DeviceFactory()
     defaultIdentifier.setParent (this);
 }
 
+juce::String DeviceFactory::getFactoryName() const
+{
+    const auto className = getClassName();
+    const auto end = className.indexOf ("DeviceFactory");
+    return end < 0 ? juce::String() : zek::makeFriendlyName (className.substring (0, end), true);
+}
+
 bool DeviceFactory::initialize (Engine&, juce::String&)
 {
     return true;
@@ -89,6 +97,69 @@ DeviceIdentifier* DeviceFactory::createDeviceIdentifier (const DeviceConfigurati
     return result;
 }
 
+//==============================================================================
+DeviceIdentifier* SingleDeviceFactory::createSingleIdentifier()
+{
+    auto* identifierClass = getDeviceIdentifierClass();
+
+    if (identifierClass == nullptr)
+        return nullptr;
+
+    std::unique_ptr<zek::Object> created (identifierClass->createObject());
+    auto* made = dynamic_cast<DeviceIdentifier*> (created.get());
+
+    if (made == nullptr)
+        return nullptr;
+
+    made->factory.set (getFactoryName(), zek::Notify::no);
+
+    if (auto* text = dynamic_cast<StringDeviceIdentifier*> (made))
+    {
+        auto* cls = getClass();
+        text->value.set (cls != nullptr ? cls->getStringAttribute ("deviceIdentifier", getFactoryName()) : getFactoryName(),
+                         zek::Notify::no);
+    }
+
+    created.release();
+    return made;
+}
+
+bool SingleDeviceFactory::initialize (Engine&, juce::String& message)
+{
+    std::unique_ptr<DeviceIdentifier> offered (createSingleIdentifier());
+
+    if (offered == nullptr)
+    {
+        message = "No device identifier for " + getFactoryName();
+        return false;
+    }
+
+    identifiers.clear (true);
+    identifiers.append (dynamic_cast<DeviceIdentifier*> (offered->clone (nullptr)), true);
+    defaultIdentifier.set (offered.release(), true);
+    return true;
+}
+
+Device* SingleDeviceFactory::createDevice (const DeviceIdentifier& identifier, graphics::GraphicsContext*)
+{
+    auto* cls = getClass();
+    auto* deviceClass = cls != nullptr ? cls->getClassAttribute ("deviceClass", nullptr) : nullptr;
+
+    if (deviceClass == nullptr || deviceClass->isAbstract() || identifier.factory.get() != getFactoryName())
+        return nullptr;
+
+    std::unique_ptr<zek::Object> created (deviceClass->createObject());
+    auto* device = dynamic_cast<Device*> (created.get());
+
+    if (device == nullptr)
+        return nullptr;
+
+    device->identifier.set (dynamic_cast<DeviceIdentifier*> (identifier.clone (nullptr)), false);
+    created.release();
+    return device;
+}
+
+//==============================================================================
 ClockDevice::ClockDevice() : timeBase (25, 1)
 {
     for (auto* variable : std::initializer_list<zek::Object*> { &time, &playing, &timeBase })
@@ -126,6 +197,7 @@ bool ControlDeviceView::isControlEvent (zek::Message& message)
 PALVO_DEFINE_STATIC_CLASS (IOChannelAssignment)
 PALVO_DEFINE_STATIC_CLASS (Device)
 PALVO_DEFINE_STATIC_CLASS (DeviceFactory)
+PALVO_DEFINE_STATIC_CLASS (SingleDeviceFactory)
 PALVO_DEFINE_STATIC_CLASS (DeviceServer)
 PALVO_DEFINE_STATIC_CLASS (ClockDevice)
 PALVO_DEFINE_STATIC_CLASS (AudioDevice)
@@ -146,8 +218,7 @@ DeviceClass::DeviceClass()
                     { ZEK_VARIABLE (Device, identifier, "OwnedPointer(DeviceIdentifier)", true),
                       ZEK_VARIABLE (Device, initialized, "Boolean", true),
                       ZEK_VARIABLE (Device, status, "SuccessStatus", true),
-                      ZEK_VARIABLE (Device, mute, "Boolean", false),
-                      ZEK_VARIABLE (Device, ioChannel, "IOChannelAssignment", true) } })
+                      ZEK_VARIABLE (Device, mute, "Boolean", false) } })
 {
 }
 
@@ -155,6 +226,11 @@ DeviceFactoryClass::DeviceFactoryClass()
     : CppClassOf ({ "Object", true, {},
                     { ZEK_VARIABLE (DeviceFactory, identifiers, "OwnedVector(DeviceIdentifier)", false),
                       ZEK_VARIABLE (DeviceFactory, defaultIdentifier, "OwnedPointer(DeviceIdentifier)", false) } })
+{
+}
+
+SingleDeviceFactoryClass::SingleDeviceFactoryClass()
+    : CppClassOf ({ "DeviceFactory", true, { { "deviceIdentifierClass", "StringDeviceIdentifier" } }, {} })
 {
 }
 

@@ -35,10 +35,23 @@ public:
 };
 
 //==============================================================================
+/** The base of the objects through which a device is served to other machines: a shared device kind
+    brings a class named after its device class with the suffix "Server", whose class attribute
+    "deviceBaseClass" names the device class announced. Abstract, nothing of its own. */
+class DeviceServer : public zek::Object
+{
+public:
+    static zek::Class* getStaticClass() noexcept;
+};
+
+//==============================================================================
 /**
-    A device of the engine. Its variables: `identifier` (owned DeviceIdentifier, read-only),
-    `initialized` (Boolean, read-only), `status` (SuccessStatus, read-only), `mute` (Boolean) and
-    `ioChannel` (the channels it holds, read-only; the engine totals those of unmuted devices).
+    A device of the engine. Its declared variables: `identifier` (owned DeviceIdentifier, read-only),
+    `initialized` (Boolean, read-only), `status` (SuccessStatus, read-only) and `mute` (Boolean), the
+    one base variable a device configuration keeps; every variable a device class declares after
+    these is a setting kept in its configuration. Not declared: `ioChannel` (the channels it holds;
+    the engine totals those of unmuted devices) and `server` (the device server that shares it, when
+    it has one).
     Device kinds are the classes derived directly from Device (AudioDevice, ControlDevice,
     VideoInputDevice, VideoOutputDevice, ClockDevice, StorageDevice (StorageDevice.h)...). Abstract;
     used on the rendering service's thread only.
@@ -53,6 +66,7 @@ public:
     zek::SuccessStatus status;
     zek::Boolean mute;
     IOChannelAssignment ioChannel;
+    zek::OwnedPointer<DeviceServer> server;
 
     /** The device's per-frame work; nothing in the base. */
     virtual void update (FrameInformation& /*frame*/) {}
@@ -83,7 +97,8 @@ protected:
     Makes the devices of one kind. Variables: `identifiers` (owned vector of DeviceIdentifier, the
     devices it can open as last enumerated) and `defaultIdentifier` (owned DeviceIdentifier, proposed
     for a new configuration). Concrete factories carry the class attributes "deviceClass" and
-    "producesNullDevice". Abstract.
+    "producesNullDevice". The engine finds the factory of an identifier by its `factory` text, which
+    is the factory's name. Abstract.
 */
 class DeviceFactory : public zek::Object
 {
@@ -93,10 +108,14 @@ public:
     zek::OwnedVector<DeviceIdentifier> identifiers;
     zek::OwnedPointer<DeviceIdentifier> defaultIdentifier;
 
-    /** The factory's name ("Standard Video Output"...), which identifiers' `factory` carries. */
-    virtual juce::String getFactoryName() const = 0;
+    /** The factory's name ("Standard Video Output"...), which identifiers' `factory` carries: by
+        default the class name cut before its first "DeviceFactory" and split into capitalised words
+        ("NullAudioDeviceFactory" gives "Null Audio"); empty when the class name has no "DeviceFactory". */
+    virtual juce::String getFactoryName() const;
     /** Whether the factory's name equals name. */
-    bool hasName (const juce::String& name) const   { return getFactoryName() == name; }
+    virtual bool hasName (const juce::String& name) const   { return getFactoryName() == name; }
+    /** The factory's name. */
+    juce::String getName() const override           { return getFactoryName(); }
 
     /** Prepares the factory for an engine; false with a message when it cannot work. True in the base. */
     virtual bool initialize (Engine& engine, juce::String& message);
@@ -125,12 +144,27 @@ public:
     static zek::Class* getStaticClass() noexcept;
 };
 
-/** The base of the objects through which a device is served to other machines: a shared device kind
-    brings a class named after its device class with the suffix "Server", whose class attribute
-    "deviceBaseClass" names the device class announced. Abstract, nothing of its own. */
-class DeviceServer : public zek::Object
+/**
+    A factory of one device per identifier class. Its class attributes: `deviceIdentifierClass` (a
+    class, StringDeviceIdentifier unless a subclass says otherwise), `deviceClass` (the class of the
+    device it makes) and `deviceIdentifier` (the text of the one device's identifier, the factory's
+    name when absent). It offers that one identifier and makes a device of `deviceClass` for it.
+    Abstract; nothing declared of its own.
+*/
+class SingleDeviceFactory : public DeviceFactory
 {
 public:
+    /** The one device's identifier: of the identifier class, its `factory` the factory's name and,
+        for a StringDeviceIdentifier, its value the class attribute `deviceIdentifier`. Null when the
+        identifier class makes no identifier. The caller owns it. */
+    DeviceIdentifier* createSingleIdentifier();
+
+    /** Offers the one identifier, in `identifiers` and as `defaultIdentifier`. */
+    bool initialize (Engine& engine, juce::String& message) override;
+    /** A new device of the class attribute `deviceClass` carrying a copy of identifier; null when
+        the class is missing, abstract or not a device, or when identifier is not this factory's. */
+    Device* createDevice (const DeviceIdentifier& identifier, graphics::GraphicsContext* context) override;
+
     static zek::Class* getStaticClass() noexcept;
 };
 
@@ -230,6 +264,10 @@ class DeviceClass : public zek::CppClassOf<Device, DeviceClass>
 /** The meta-class "DeviceFactory". */
 class DeviceFactoryClass : public zek::CppClassOf<DeviceFactory, DeviceFactoryClass>
 { public: DeviceFactoryClass(); };
+/** The meta-class "SingleDeviceFactory" (abstract; class attribute deviceIdentifierClass =
+    StringDeviceIdentifier). */
+class SingleDeviceFactoryClass : public zek::CppClassOf<SingleDeviceFactory, SingleDeviceFactoryClass>
+{ public: SingleDeviceFactoryClass(); };
 /** The meta-class "DeviceServer". */
 class DeviceServerClass : public zek::CppClassOf<DeviceServer, DeviceServerClass>
 { public: DeviceServerClass(); };

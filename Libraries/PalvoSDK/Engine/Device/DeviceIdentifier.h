@@ -1,8 +1,10 @@
 #pragma once
 
+#include "Zek/Atomic/Boolean.h"
 #include "Zek/Atomic/Integer.h"
 #include "Zek/Atomic/StringObject.h"
 #include "Zek/Network/HostIdentifier.h"
+#include "Zek/Network/NetworkAddress.h"
 #include "Zek/Network/NetworkPort.h"
 
 namespace palvo
@@ -13,30 +15,106 @@ class Device;
 //==============================================================================
 /**
     Which device a configuration or a selector means: the name of the device factory that makes it
-    (`factory`, String, empty when unspecified), and what its kinds add. Abstract. Used by one thread
-    at a time, like every object.
+    (`factory`, String, empty when unspecified), and what its kinds add. Two identifiers are equal when
+    they have the same class and equal variables, `factory` included. An identifier names itself by
+    its text. Abstract. Used by one thread at a time, like every object.
 */
 class DeviceIdentifier : public zek::Object
 {
 public:
     DeviceIdentifier();
-    explicit DeviceIdentifier (const juce::String& factoryName);
+    /** An identifier of the concrete class identifierClass (null: computed on first use) made by
+        the factory of that name. */
+    DeviceIdentifier (zek::Class* identifierClass, const juce::String& factoryName);
 
     zek::StringObject factory;
+
+    /** The identifier's text (toString), so that editors and logs show what it designates. */
+    juce::String getName() const override           { return toString(); }
 
     static zek::Class* getStaticClass() noexcept;
 };
 
+/**
+    An identifier made of one value of the class ValueType, declared `value` after `factory`. It prints
+    as the value's text unless the concrete class says otherwise. Not reflected itself: its concrete
+    classes are (StringDeviceIdentifier, NetworkAddressDeviceIdentifier,
+    PositiveIntegerDeviceIdentifier).
+*/
+template <class ValueType>
+class AtomicDeviceIdentifier : public DeviceIdentifier
+{
+public:
+    /** An identifier of identifierClass whose value is a copy (class and contents) of initialValue. */
+    AtomicDeviceIdentifier (zek::Class* identifierClass, const juce::String& factoryName, const ValueType& initialValue)
+        : AtomicDeviceIdentifier (identifierClass, factoryName)
+    {
+        initialValue.copyClassTo (value);
+        initialValue.copyTo (value);
+    }
+
+    ValueType value;
+
+    juce::String toString() const override          { return value.toString(); }
+
+protected:
+    AtomicDeviceIdentifier (zek::Class* identifierClass, const juce::String& factoryName)
+        : DeviceIdentifier (identifierClass, factoryName)
+    {
+        value.setParent (this);
+    }
+};
+
 /** A device named by one text (`value`, String); it prints as that text. */
-class StringDeviceIdentifier : public DeviceIdentifier
+class StringDeviceIdentifier : public AtomicDeviceIdentifier<zek::StringObject>
 {
 public:
     StringDeviceIdentifier();
     StringDeviceIdentifier (const juce::String& factoryName, const juce::String& initialValue);
 
-    zek::StringObject value;
-
     juce::String toString() const override          { return value.get(); }
+    static zek::Class* getStaticClass() noexcept;
+};
+
+/** A device reached at a network address (`value`, NetworkAddress); it prints as host:port. */
+class NetworkAddressDeviceIdentifier : public AtomicDeviceIdentifier<zek::NetworkAddress>
+{
+public:
+    NetworkAddressDeviceIdentifier();
+    NetworkAddressDeviceIdentifier (const juce::String& factoryName, const zek::NetworkAddress& address);
+
+    static zek::Class* getStaticClass() noexcept;
+};
+
+/** A device known by a number (`value`, PositiveInteger); it prints as "id " and the number. */
+class PositiveIntegerDeviceIdentifier : public AtomicDeviceIdentifier<zek::PositiveInteger>
+{
+public:
+    PositiveIntegerDeviceIdentifier();
+    PositiveIntegerDeviceIdentifier (const juce::String& factoryName, juce::int32 number);
+
+    juce::String toString() const override;
+    static zek::Class* getStaticClass() noexcept;
+};
+
+/**
+    One channel of a multi-channel capture or playout card: `board` (PositiveInteger, from 0),
+    `channel` (PositiveInteger), `modelName` (String, may be empty) and `channelOneBased` (Boolean,
+    true by default: the channel is shown counting from one). It prints as "Board 1: Model - channel 3".
+*/
+class BoardAndChannelDeviceIdentifier : public DeviceIdentifier
+{
+public:
+    BoardAndChannelDeviceIdentifier();
+
+    zek::PositiveInteger board;
+    zek::PositiveInteger channel;
+    zek::StringObject modelName;
+    zek::Boolean channelOneBased;
+
+    /** "Board " and board + 1, ": " and the model name when there is one, " - channel " and the
+        channel (plus one when channelOneBased). */
+    juce::String toString() const override;
     static zek::Class* getStaticClass() noexcept;
 };
 
@@ -73,8 +151,19 @@ public:
     zek::HostIdentifier hostName;
     zek::NetworkPort port;
 
-    /** Whether this selector designates the machine it runs on: an empty host name with port 1. */
+    /** Whether this selector designates the machine it runs on: an empty host name with port 1 (any
+        other pair is another machine, even one named like this computer). */
     bool isLocalMachine() const;
+    /** Designates this machine: an empty host name and port 1, each notifying. */
+    void setLocalMachine();
+    /** Designates the machine host at port: the host's text (notifying) and a copy of port. */
+    void setMachine (const zek::HostIdentifier& host, const zek::NetworkPort& machinePort);
+
+    /** The host name, ":" and the port; the port alone when the host name is empty (this machine
+        prints as 1). */
+    juce::String toString() const override;
+    /** A string State is a host name (the port keeps its value); anything else loads as usual. */
+    bool load (zek::ObjectImporter& importer) override;
 
     static zek::Class* getStaticClass() noexcept;
 };
@@ -89,6 +178,8 @@ public:
     RemoteMachineSelector machine;
     zek::StringObject deviceName;
 
+    /** The machine's text, " - " and the device name, for this machine too. */
+    juce::String toString() const override;
     static zek::Class* getStaticClass() noexcept;
 };
 
@@ -102,6 +193,9 @@ class DeviceSelector : public RemoteDeviceIdentifier
 {
 public:
     DeviceSelector() = default;
+
+    /** The bare device name on this machine; else as a remote identifier. */
+    juce::String toString() const override;
 
     /** Whether the selector names a device: a device name is set. */
     bool isSet() const                              { return deviceName.get().isNotEmpty(); }
@@ -122,6 +216,18 @@ class DeviceIdentifierClass : public zek::CppClassOf<DeviceIdentifier, DeviceIde
 /** The meta-class "StringDeviceIdentifier" (base "DeviceIdentifier"). */
 class StringDeviceIdentifierClass : public zek::CppClassOf<StringDeviceIdentifier, StringDeviceIdentifierClass>
 { public: StringDeviceIdentifierClass(); };
+
+/** The meta-class "NetworkAddressDeviceIdentifier" (base "DeviceIdentifier"). */
+class NetworkAddressDeviceIdentifierClass : public zek::CppClassOf<NetworkAddressDeviceIdentifier, NetworkAddressDeviceIdentifierClass>
+{ public: NetworkAddressDeviceIdentifierClass(); };
+
+/** The meta-class "PositiveIntegerDeviceIdentifier" (base "DeviceIdentifier"). */
+class PositiveIntegerDeviceIdentifierClass : public zek::CppClassOf<PositiveIntegerDeviceIdentifier, PositiveIntegerDeviceIdentifierClass>
+{ public: PositiveIntegerDeviceIdentifierClass(); };
+
+/** The meta-class "BoardAndChannelDeviceIdentifier" (base "DeviceIdentifier"). */
+class BoardAndChannelDeviceIdentifierClass : public zek::CppClassOf<BoardAndChannelDeviceIdentifier, BoardAndChannelDeviceIdentifierClass>
+{ public: BoardAndChannelDeviceIdentifierClass(); };
 
 /** The meta-class "StorageDeviceIdentifier" (base "DeviceIdentifier"). */
 class StorageDeviceIdentifierClass : public zek::CppClassOf<StorageDeviceIdentifier, StorageDeviceIdentifierClass>

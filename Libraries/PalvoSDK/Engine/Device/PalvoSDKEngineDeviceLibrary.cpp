@@ -2,6 +2,7 @@
 
 #include "PalvoSDK/Engine/Device/DeviceConfiguration.h"
 #include "PalvoSDK/Engine/Device/NullAudioDeviceFactory.h"
+#include "PalvoSDK/Engine/Device/RefreshDeviceEnumerationMessage.h"
 #include "PalvoSDK/Engine/Device/StorageDevice.h"
 
 namespace palvo
@@ -14,6 +15,9 @@ namespace
     {
         zek::registerClass<DeviceIdentifierClass>               ("DeviceIdentifier"),
         zek::registerClass<StringDeviceIdentifierClass>         ("StringDeviceIdentifier"),
+        zek::registerClass<NetworkAddressDeviceIdentifierClass> ("NetworkAddressDeviceIdentifier"),
+        zek::registerClass<PositiveIntegerDeviceIdentifierClass> ("PositiveIntegerDeviceIdentifier"),
+        zek::registerClass<BoardAndChannelDeviceIdentifierClass> ("BoardAndChannelDeviceIdentifier"),
         zek::registerClass<RemoteMachineSelectorClass>          ("RemoteMachineSelector"),
         zek::registerClass<RemoteDeviceIdentifierClass>         ("RemoteDeviceIdentifier"),
         zek::registerClass<DeviceSelectorClass>                 ("DeviceSelector"),
@@ -21,6 +25,8 @@ namespace
         zek::registerClass<IOChannelAssignmentClass>            ("IOChannelAssignment"),
         zek::registerClass<DeviceClass>                         ("Device"),
         zek::registerClass<DeviceFactoryClass>                  ("DeviceFactory"),
+        zek::registerClass<SingleDeviceFactoryClass>            ("SingleDeviceFactory"),
+        zek::registerClass<RefreshDeviceEnumerationMessageClass> ("RefreshDeviceEnumerationMessage"),
         zek::registerClass<NullAudioDeviceFactoryClass>         ("NullAudioDeviceFactory"),
         zek::registerClass<AudioDeviceClass>                    ("AudioDevice"),
         zek::registerClass<VideoInputDeviceClass>               ("VideoInputDevice"),
@@ -32,6 +38,7 @@ namespace
         zek::registerClass<StorageDeviceClass>                  ("StorageDevice"),
         zek::registerClass<StorageDeviceServiceClass>           ("StorageDeviceService"),
         zek::registerClass<SaveStateToFileRemoteCallClass>      ("SaveStateToFileRemoteCall"),
+        zek::registerClass<GraphicsWindowChoiceClass>           ("GraphicsWindowChoice"),
         zek::registerClass<DeviceNetworkSharingModeClass>       ("DeviceNetworkSharingMode"),
         zek::registerClass<DeviceConfigurationClass>            ("DeviceConfiguration"),
         zek::registerClass<AudioDeviceConfigurationClass>       ("AudioDeviceConfiguration"),

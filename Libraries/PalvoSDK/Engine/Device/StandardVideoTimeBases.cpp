@@ -46,4 +46,9 @@ juce::String frameRateText (juce::int64 p, juce::int64 q)
     return juce::String (rate, 2) + " fps";
 }
 
+juce::String frameRateText (const zek::Rational& rate)
+{
+    return frameRateText (rate.p.getValue(), rate.q.getValue());
+}
+
 } // namespace palvo

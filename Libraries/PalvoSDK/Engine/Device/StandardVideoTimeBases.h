@@ -1,6 +1,6 @@
 #pragma once
 
-#include <juce_core/juce_core.h>
+#include "Zek/Standard/Rational.h"
 
 #include <array>
 
@@ -29,5 +29,7 @@ const StandardVideoTimeBase* findStandardVideoTimeBase (juce::int64 p, juce::int
     q is 1 and p at least 1024, p and " Hz"; else p / q in single precision (0 when q is 0) with two
     decimals and " fps" ("24.00 fps" for 48/2). */
 juce::String frameRateText (juce::int64 p, juce::int64 q);
+/** The display text of a frame rate held as a rational (a VideoTimeBase...), as above. */
+juce::String frameRateText (const zek::Rational& rate);
 
 } // namespace palvo

@@ -316,7 +316,7 @@ TEST_F (PalvoSDKEngineConfigurationTest, AnEngineKeepsExactlyOneStandardBuiltinO
         const auto addOutput = [&] (const juce::String& factory)
         {
             auto* output = new VideoOutputDeviceConfiguration();
-            output->deviceIdentifier.set (new DeviceIdentifier (factory), false);
+            output->deviceIdentifier.set (new DeviceIdentifier (nullptr, factory), false);
             outputs.append (output, true);
             return output;
         };

@@ -355,10 +355,12 @@ TEST_F (PalvoSDKEngineServerTest, TheAnnouncementCarriesTheSessionAndTheDevicesS
     for (auto& row : rows)
     {
         Device* device = row.withServerClass ? static_cast<Device*> (new SharedTestDevice()) : new PrivateTestDevice();
+        device->identifier.set (new StringDeviceIdentifier ("Test Output", row.name), false);
         engine->devices.append (device, true);
         auto* configuration = new VideoOutputDeviceConfiguration();
         configuration->name.set (row.name);
         configuration->networkSharing.setValue (row.sharing);
+        configuration->deviceIdentifier.set (new StringDeviceIdentifier ("Test Output", row.name), false);
         configuration->devicePointer.set (device, false);
         engine->configuration.additionalVideoOutputs.append (configuration, true);
     }

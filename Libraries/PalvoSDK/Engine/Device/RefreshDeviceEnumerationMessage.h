@@ -1,0 +1,31 @@
+#pragma once
+
+#include "Zek/Network/Message.h"
+
+namespace palvo
+{
+
+class Engine;
+
+//==============================================================================
+/**
+    Asks the engine that receives it to enumerate its devices again: every device factory of the
+    engine that keeps a list of the devices it could open refreshes it. Nothing of its own; executed
+    on the receiving service's thread (the rendering service's); without an engine it does nothing.
+*/
+class RefreshDeviceEnumerationMessage : public zek::Message
+{
+public:
+    /** Refreshes the enumerations of the engine that findEngine finds for the message. */
+    void execute (zek::ExecutionContext& context) override;
+    /** Every factory of engine that keeps a list of the devices it could open enumerates them again. */
+    static void refreshEnumerations (Engine& engine);
+
+    static zek::Class* getStaticClass() noexcept;
+};
+
+/** The meta-class "RefreshDeviceEnumerationMessage" (base "Message", no variables). */
+class RefreshDeviceEnumerationMessageClass : public zek::CppClassOf<RefreshDeviceEnumerationMessage, RefreshDeviceEnumerationMessageClass>
+{ public: RefreshDeviceEnumerationMessageClass(); };
+
+} // namespace palvo
