@@ -66,7 +66,9 @@ TEST_F (PalvoSDKAnimationLibraryTest, EachClassIsMadeByNameWithItsBaseAndVariabl
         EXPECT_EQ (created == nullptr, row.abstract);
 
         if (created != nullptr)
+        {
             EXPECT_EQ (created->getClass(), cls);
+        }
 
         ASSERT_EQ (cls->getNumVariables() - cls->getNumInheritedVariables(), (int) row.ownVariables.size());
 
