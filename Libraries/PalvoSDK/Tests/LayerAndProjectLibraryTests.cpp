@@ -142,6 +142,14 @@ public:
     juce::String getFullName() const override       { return "Area"; }
 };
 
+/** Records the elements a visit reaches, in order. */
+class LayerLibraryTestRecorder : public AllElementVisitor
+{
+public:
+    void onElement (Element& element) override      { visited.push_back (&element); }
+    std::vector<Element*> visited;
+};
+
 TEST_F (PalvoSDKLayerAndProjectLibraryTest, CompositionsRasterizersRenderersAndImportMappingsHoldWhatTheyName)
 {
     // A composition is stored in a composition document; it owns its layers and its rasterizer,
@@ -164,6 +172,12 @@ TEST_F (PalvoSDKLayerAndProjectLibraryTest, CompositionsRasterizersRenderersAndI
     compo->layers.append (dynamic_cast<Layer*> (zek::findClass ("Scene")->createObject()), true);
     ASSERT_EQ (compo->layers.getNumElements(), 1);
     EXPECT_TRUE (compo->layers.getTypedElement (0)->isDescendantOf (*compo, false));
+
+    // A visit of the composition reaches its layers, then its rasterizer.
+    LayerLibraryTestRecorder recorder;
+    acceptElement (*compo, recorder);
+    const std::vector<Element*> expectedVisits { compo, compo->layers.getTypedElement (0), &compo->rasterizer };
+    EXPECT_EQ (recorder.visited, expectedVisits);
 
     // An image generator names its image through its file reference.
     auto image = create ("ImageFileTextureGenerator");
