@@ -1,27 +1,11 @@
 #include "PalvoSDK/Layer/VideoRasterizer.h"
 
+#include "Graphics/Type/ColorRenderTargetParameters.h"
 #include "Graphics/Type/PixelFormat.h"
 #include "PalvoSDK/StaticClass.h"
 
 namespace palvo
 {
-
-namespace
-{
-    /** The component type of the frames a rasterizer of this pixel type makes (as a colour render
-        target of that type stores them). */
-    juce::int64 getFrameComponentType (juce::int64 pixelType) noexcept
-    {
-        switch (pixelType)
-        {
-            case graphics::PixelType::clamped10Bits:  return zek::BufferComponentType::int2_10_10_10;
-            case graphics::PixelType::clamped16Bits:  return zek::BufferComponentType::int16;
-            case graphics::PixelType::hdr16Bits:      return zek::BufferComponentType::float16;
-            case graphics::PixelType::hdr32Bits:      return zek::BufferComponentType::float32;
-            default:                                  return zek::BufferComponentType::int8;
-        }
-    }
-}
 
 VideoRasterizer::VideoRasterizer() : alphaLayer (true)
 {
@@ -39,9 +23,12 @@ glm::vec2 VideoRasterizer::getResolution() const
 
 std::unique_ptr<graphics::PixelFormat> VideoRasterizer::getOutputPixelFormat() const
 {
-    const auto colorSpace = alphaLayer.getValue() ? graphics::PixelColorSpace::rgba : graphics::PixelColorSpace::rgb;
-    return std::make_unique<graphics::PixelFormat> (colorSpace, graphics::PixelFormat::premultipliedAlpha, graphics::PixelSubSampling::none,
-                                                    getFrameComponentType (quality.pixelType.getValue()), graphics::PixelCompression::none);
+    // The frames are what the colour target the rasterizer renders into holds, read top to bottom.
+    const graphics::ColorRenderTargetParameters target (graphics::RenderTargetType::buffer,
+                                                        alphaLayer.getValue() ? graphics::PixelComponents::colorWithAlpha
+                                                                              : graphics::PixelComponents::color,
+                                                        quality.pixelType.getValue(), true, false, graphics::CubeFace::positiveX);
+    return target.toPixelFormat();
 }
 
 CompoVideoRasterizer::CompoVideoRasterizer() = default;

@@ -37,7 +37,8 @@ public:
     zek::Object* getRenderingParameters() override  { return &quality; }
 
     /** The format of the frames: rgba when `alphaLayer` is on, else rgb; premultiplied alpha (flags 1),
-        no sub-sampling, the component type of the pixel type of `quality`, no compression. */
+        no sub-sampling, the component type of the pixel type of `quality` (as a colour render target
+        of that type stores it), no compression. */
     std::unique_ptr<graphics::PixelFormat> getOutputPixelFormat() const;
 
     static zek::Class* getStaticClass() noexcept;
