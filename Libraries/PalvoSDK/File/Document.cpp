@@ -13,6 +13,7 @@
 #include "PalvoSDK/Layer/Light.h"
 #include "PalvoSDK/Layer/SceneDocument.h"
 #include "PalvoSDK/Layer/TextureGenerator.h"
+#include "PalvoSDK/Layer/VideoRasterizer.h"
 #include "PalvoSDK/Project/Project.h"
 #include "PalvoSDK/Project/ProjectDocument.h"
 #include "PalvoSDK/StaticClass.h"
@@ -24,6 +25,9 @@
 #include "Zek/Core/ObjectImporter.h"
 #include "Zek/Network/Service.h"
 #include "Zek/Network/Task.h"
+
+#include <cmath>
+#include <limits>
 
 namespace palvo
 {
@@ -431,6 +435,32 @@ bool Document::open (zek::SuccessStatus& status, const juce::String& versionName
     return ok;
 }
 
+namespace
+{
+    /** The first variable of element that is a video rasterizer, or null. */
+    VideoRasterizer* findVideoRasterizerVariable (Element& element)
+    {
+        const auto numVariables = element.getNumVariables();
+
+        for (int i = 0; i < numVariables; ++i)
+            if (auto* rasterizer = dynamic_cast<VideoRasterizer*> (element.getVariable (i)))
+                return rasterizer;
+
+        return nullptr;
+    }
+
+    /** A side of a canvas in whole pixels, rounded towards zero. A side that is not a number or is
+        negative counts as 0, one beyond the largest size as the largest size: a canvas that follows
+        another one can answer anything, and the cast of such a value is undefined. */
+    juce::int32 toWholePixels (float side) noexcept
+    {
+        if (! std::isfinite (side) || side <= 0.0f)
+            return std::isinf (side) && side > 0.0f ? std::numeric_limits<juce::int32>::max() : 0;
+
+        return (juce::int32) juce::jmin ((double) side, (double) std::numeric_limits<juce::int32>::max());
+    }
+}
+
 void Document::refreshDescriptiveVariables()
 {
     auto* element = dynamic_cast<AnnotatedElement*> (content.get());
@@ -445,7 +475,13 @@ void Document::refreshDescriptiveVariables()
         imagePath.set (tool->image.getPath());
     }
 
-    // The video rasterizer of the layer module gives the resolution and pixel format once it is built.
+    if (auto* rasterizer = findVideoRasterizerVariable (*element))
+    {
+        const auto canvasSize = rasterizer->getResolution();
+        resolution.width.setValue (toWholePixels (canvasSize.x));
+        resolution.height.setValue (toWholePixels (canvasSize.y));
+        pixelFormat.setValues (*rasterizer->getOutputPixelFormat(), zek::Notify::yes);
+    }
 
     if (auto* pointer = dynamic_cast<zek::ObjectOwnedPointer*> (element->findVariable ("mainAnimation")))
     {

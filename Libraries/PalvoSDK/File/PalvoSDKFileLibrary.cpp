@@ -1,6 +1,7 @@
 #include "PalvoSDK/File/PalvoSDKFileLibrary.h"
 
 #include "PalvoSDK/File/DataRootDirectory.h"
+#include "PalvoSDK/File/DocumentImportOptions.h"
 #include "PalvoSDK/File/FileReference.h"
 #include "PalvoSDK/File/Message/PalvoSDKFileMessageLibrary.h"
 
@@ -40,6 +41,7 @@ namespace
         zek::registerClass<SessionServerSelectorClass>          ("SessionServerSelector"),
         zek::registerClass<DataServiceConfigurationClass>       ("DataServiceConfiguration"),
         zek::registerClass<DataRootDirectoryClass>              ("DataRootDirectory"),
+        zek::registerClass<DocumentImportOptionsClass>          ("DocumentImportOptions"),
     };
 }
 

@@ -11,14 +11,12 @@ namespace palvo
 //==============================================================================
 /**
     What the engine and the elements use of the layers' behaviour, lent by the layer module when it
-    is built (whether an object is a texture generator or a layer its classes tell: TextureGenerator,
-    Layer). Until then none is installed: nothing is a compo or a bakable element, and the callers
-    take the fallback each names. Install and remove as zek::Hook says.
+    is built (whether an object is a texture generator, a composition or a layer its classes tell:
+    TextureGenerator, Compo, Layer). Until then none is installed: nothing is a bakable element, and
+    the callers take the fallback each names. Install and remove as zek::Hook says.
 */
 namespace layerservices
 {
-    /** Whether object is a compo (a texture generator made of layers). Fallback: false. */
-    inline zek::Hook<bool (const zek::Object& object)> isCompo;
     /** A texture generator's canvas size (width, height); false when it has none. Fallback: false. */
     inline zek::Hook<bool (zek::Object& generator, double& width, double& height)> getCanvasSize;
     /** The texture a texture generator makes for the current frame, or null. Fallback: null. */

@@ -1,24 +1,42 @@
 #include "PalvoSDK/Layer/PalvoSDKLayerLibrary.h"
 
+#include "PalvoSDK/Layer/Compo.h"
 #include "PalvoSDK/Layer/Layer.h"
 #include "PalvoSDK/Layer/Light.h"
+#include "PalvoSDK/Layer/Placement2d.h"
 #include "PalvoSDK/Layer/SceneDocument.h"
+#include "PalvoSDK/Layer/SceneDocumentImportOptions.h"
+#include "PalvoSDK/Layer/SceneTarget.h"
 #include "PalvoSDK/Layer/TextureGenerator.h"
+#include "PalvoSDK/Layer/TextureRenderer.h"
+#include "PalvoSDK/Layer/VideoRasterizer.h"
 
 namespace palvo
 {
 
 namespace
 {
-    /** In registration order; removal walks it backwards. */
+    /** In registration order, each class after the classes its variables and base name (a class
+        expression is resolved when its class registers); removal walks it backwards. */
     const zek::LibraryRegistration layerRegistrations[] =
     {
-        zek::registerClass<TextureGeneratorClass>             ("TextureGenerator"),
-        zek::registerClass<ReferenceTextureGeneratorClass>    ("ReferenceTextureGenerator"),
+        zek::registerClass<SceneTargetWeakPointerClass>       ("SceneTargetWeakPointer"),
+        zek::registerClass<Placement2dClass>                  ("Placement2d"),
         zek::registerClass<LayerClass>                        ("Layer"),
         zek::registerClass<SceneClass>                        ("Scene"),
-        zek::registerClass<LightClass>                        ("Light"),
+        zek::registerClass<SceneImportMappingClass>           ("SceneImportMapping"),
+        zek::registerClass<SceneDocumentImportOptionsClass>   ("SceneDocumentImportOptions"),
         zek::registerClass<SceneDocumentClass>                ("SceneDocument"),
+        zek::registerClass<LightClass>                        ("Light"),
+        zek::registerClass<VideoRasterizerClass>              ("VideoRasterizer"),
+        zek::registerClass<CompoVideoRasterizerClass>         ("CompoVideoRasterizer"),
+        zek::registerClass<TextureGeneratorClass>             ("TextureGenerator"),
+        zek::registerClass<ReferenceTextureGeneratorClass>    ("ReferenceTextureGenerator"),
+        zek::registerClass<ImageFileTextureGeneratorClass>    ("ImageFileTextureGenerator"),
+        zek::registerClass<CompoClass>                        ("Compo"),
+        zek::registerClass<TextureRendererClass>              ("TextureRenderer"),
+        zek::registerClass<TextureRendererEffectClass>        ("TextureRendererEffect"),
+        zek::registerClass<SingleTextureRendererClass>        ("SingleTextureRenderer"),
     };
 }
 

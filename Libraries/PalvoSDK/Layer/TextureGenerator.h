@@ -3,6 +3,7 @@
 #include "PalvoSDK/Element/Element.h"
 #include "PalvoSDK/Element/ElementReferencer.h"
 #include "PalvoSDK/Element/Tool.h"
+#include "PalvoSDK/File/FileReference.h"
 
 namespace palvo
 {
@@ -31,6 +32,18 @@ public:
     static zek::Class* getStaticClass() noexcept;
 };
 
+/** A texture generator that shows an image file of the data tree, named by its `file` reference
+    ("FileReference(Color2dBuffer)"). */
+class ImageFileTextureGenerator : public TextureGenerator
+{
+public:
+    ImageFileTextureGenerator();
+
+    FileReference file;
+
+    static zek::Class* getStaticClass() noexcept;
+};
+
 //==============================================================================
 /** The meta-class "TextureGenerator": abstract, base "AnnotatedElement", "documentExtension" "compo". */
 class TextureGeneratorClass : public zek::CppClassOf<TextureGenerator, TextureGeneratorClass>
@@ -38,5 +51,8 @@ class TextureGeneratorClass : public zek::CppClassOf<TextureGenerator, TextureGe
 /** The meta-class "ReferenceTextureGenerator": base "TextureGenerator", `referencer`. */
 class ReferenceTextureGeneratorClass : public zek::CppClassOf<ReferenceTextureGenerator, ReferenceTextureGeneratorClass>
 { public: ReferenceTextureGeneratorClass(); };
+/** The meta-class "ImageFileTextureGenerator": base "TextureGenerator", `file`. */
+class ImageFileTextureGeneratorClass : public zek::CppClassOf<ImageFileTextureGenerator, ImageFileTextureGeneratorClass>
+{ public: ImageFileTextureGeneratorClass(); };
 
 } // namespace palvo

@@ -1,5 +1,8 @@
+#include "PalvoSDK/Engine/Tests/EngineTestSupport.h"
 #include "PalvoSDK/Tests/SdkObjectModelFixture.h"
 #include "PalvoSDK/Tool/Animation/Animation.h"
+#include "PalvoSDK/Tool/Animation/SpeedFactor.h"
+#include "PalvoSDK/Tool/Function/SampledRealFunction.h"
 
 namespace palvo
 {
@@ -20,6 +23,7 @@ struct AnimationRow
 const AnimationRow animationRows[] =
 {
     { "PalvoSDK/Tool", "Bank", "Tool", true, {}, [] { return Bank::getStaticClass(); } },
+    { "PalvoSDK/Tool/Animation", "SpeedFactor", "Real", false, {}, [] { return SpeedFactor::getStaticClass(); } },
     { "PalvoSDK/Tool/Animation", "CueTransport", "Object", false, { { "position", "Seconds" } },
       [] { return CueTransport::getStaticClass(); } },
     { "PalvoSDK/Tool/Animation", "StandalonePlayableCueTransport", "CueTransport", false, {},
@@ -62,7 +66,9 @@ TEST_F (PalvoSDKAnimationLibraryTest, EachClassIsMadeByNameWithItsBaseAndVariabl
         EXPECT_EQ (created == nullptr, row.abstract);
 
         if (created != nullptr)
+        {
             EXPECT_EQ (created->getClass(), cls);
+        }
 
         ASSERT_EQ (cls->getNumVariables() - cls->getNumInheritedVariables(), (int) row.ownVariables.size());
 
@@ -133,6 +139,91 @@ TEST_F (PalvoSDKAnimationLibraryTest, BanksCuesAndTransportsHoldWhatTheyName)
     transport.setPlayedElement (played);
     EXPECT_EQ (transport.getPlayedElement(), played);
     EXPECT_TRUE (played->isDescendantOf (transport, false));
+}
+
+TEST_F (PalvoSDKAnimationLibraryTest, ASpeedFactorIsAnUnboundedRealShownInRedAwayFromItsDefault)
+{
+    auto made = create ("SpeedFactor");
+    auto* speed = dynamic_cast<SpeedFactor*> (made.get());
+    ASSERT_NE (speed, nullptr);
+    EXPECT_EQ (speed->getValue(), 1.0);
+    EXPECT_TRUE (SpeedFactor::getStaticClass()->getBooleanAttribute ("displayInRedIfDifferentFromDefaultValue", false));
+
+    // No bounds: a negative speed plays backwards, a large one stays as it is.
+    for (const auto value : { -2.5, 0.0, 250.0 })
+    {
+        speed->setValue (value);
+        EXPECT_EQ (speed->getValue(), value);
+    }
+
+    EXPECT_EQ (SpeedFactor().getClass(), SpeedFactor::getStaticClass());
+}
+
+/** Sampled curves declared with and without a fixed vertical range, as a device declares its plots. */
+class AnimationTestCurves : public zek::Object
+{
+public:
+    AnimationTestCurves()
+    {
+        for (auto* curve : { &waveform, &spectrum, &unbounded, &upsideDown, &halfRecord, &notARecord, &textBound })
+            curve->setParent (this);
+    }
+
+    SampledRealFunction waveform, spectrum, unbounded, upsideDown, halfRecord, notARecord, textBound;
+};
+
+class AnimationTestCurvesClass : public zek::CppClassOf<AnimationTestCurves, AnimationTestCurvesClass>
+{
+public:
+    AnimationTestCurvesClass()
+        : CppClassOf ({ "Object", false, {},
+                        { ZEK_VARIABLE (AnimationTestCurves, waveform, "SampledRealFunction", false, { { "fixedVerticalRange", "{begin = -1.0, end = 1.0}" } }),
+                          ZEK_VARIABLE (AnimationTestCurves, spectrum, "SampledRealFunction", false, { { "fixedVerticalRange", "{begin = 0, end = 1}" } }),
+                          ZEK_VARIABLE (AnimationTestCurves, unbounded, "SampledRealFunction", false),
+                          ZEK_VARIABLE (AnimationTestCurves, upsideDown, "SampledRealFunction", false, { { "fixedVerticalRange", "{begin = 1.0, end = -1.0}" } }),
+                          ZEK_VARIABLE (AnimationTestCurves, halfRecord, "SampledRealFunction", false, { { "fixedVerticalRange", "{begin = 0.0}" } }),
+                          ZEK_VARIABLE (AnimationTestCurves, notARecord, "SampledRealFunction", false, { { "fixedVerticalRange", "2.0" } }),
+                          ZEK_VARIABLE (AnimationTestCurves, textBound, "SampledRealFunction", false, { { "fixedVerticalRange", "{begin = 0.0, end = \"top\"}" } }) } })
+    {
+    }
+};
+
+TEST_F (PalvoSDKAnimationLibraryTest, ASampledFunctionTellsTheVerticalRangeItsDeclarationFixes)
+{
+    const enginetest::ScopedTestClasses classes { "AnimationTests", { zek::registerClass<AnimationTestCurvesClass> ("AnimationTestCurves") } };
+    auto made = create ("AnimationTestCurves");
+    auto* curves = dynamic_cast<AnimationTestCurves*> (made.get());
+    ASSERT_NE (curves, nullptr);
+
+    struct Case { const SampledRealFunction* curve; bool fixed; double begin, end; };
+    const Case cases[] =
+    {
+        { &curves->waveform, true, -1.0, 1.0 },
+        { &curves->spectrum, true, 0.0, 1.0 },     // whole numbers count
+        { &curves->unbounded, false, 0.0, 0.0 },
+        { &curves->upsideDown, false, 0.0, 0.0 },
+        { &curves->halfRecord, false, 0.0, 0.0 },
+        { &curves->notARecord, false, 0.0, 0.0 },
+        { &curves->textBound, false, 0.0, 0.0 },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.curve->getName());
+        const auto range = c.curve->getFixedVerticalRange();
+        ASSERT_EQ (range.has_value(), c.fixed);
+
+        if (range.has_value())
+        {
+            EXPECT_EQ (range->begin, c.begin);
+            EXPECT_EQ (range->end, c.end);
+        }
+    }
+
+    // A curve that is no declared variable fixes nothing; the samples are the function's own.
+    SampledRealFunction loose;
+    EXPECT_FALSE (loose.getFixedVerticalRange().has_value());
+    made.reset();
 }
 
 } // namespace

@@ -1,10 +1,18 @@
+#include "PalvoSDK/Layer/Compo.h"
 #include "PalvoSDK/Layer/Layer.h"
 #include "PalvoSDK/Layer/Light.h"
+#include "PalvoSDK/Layer/Placement2d.h"
 #include "PalvoSDK/Layer/SceneDocument.h"
+#include "PalvoSDK/Layer/SceneDocumentImportOptions.h"
+#include "PalvoSDK/Layer/SceneTarget.h"
 #include "PalvoSDK/Layer/TextureGenerator.h"
+#include "PalvoSDK/Layer/TextureRenderer.h"
+#include "PalvoSDK/Layer/VideoRasterizer.h"
 #include "PalvoSDK/Project/Project.h"
 #include "PalvoSDK/Project/ProjectDocument.h"
 #include "PalvoSDK/Project/VideoOutput.h"
+#include "PalvoSDK/Element/ElementVisitor.h"
+#include "PalvoSDK/File/Document.h"
 #include "PalvoSDK/Tests/SdkObjectModelFixture.h"
 
 namespace palvo
@@ -26,13 +34,34 @@ struct LayerAndProjectRow
 
 const LayerAndProjectRow layerLibraryRows[] =
 {
+    { "SceneTargetWeakPointer", "WeakPointer(Element)", false, nullptr, {}, [] { return SceneTargetWeakPointer::getStaticClass(); } },
+    { "Placement2d", "Element", true, nullptr, {}, [] { return Placement2d::getStaticClass(); } },
+    { "Layer", "AnnotatedElement", true, "layer", {}, [] { return Layer::getStaticClass(); } },
+    { "Scene", "Layer", false, "scene", {}, [] { return Scene::getStaticClass(); } },
+    { "SceneImportMapping", "Object", false, nullptr,
+      { { "sourceTarget", "SceneTargetWeakPointer" }, { "label", "String" }, { "localTarget", "SceneTargetWeakPointer" },
+        { "error", "String" }, { "warnings", "StringVector" } },
+      [] { return SceneImportMapping::getStaticClass(); } },
+    { "SceneDocumentImportOptions", "DocumentImportOptions", false, nullptr, { { "mappings", "OwnedVector(SceneImportMapping)" } },
+      [] { return SceneDocumentImportOptions::getStaticClass(); } },
+    { "SceneDocument", "Document(Scene)", false, nullptr, {}, [] { return SceneDocument::getStaticClass(); } },
+    { "Light", "AnnotatedElement", true, "light", {}, [] { return Light::getStaticClass(); } },
+    { "VideoRasterizer", "Element", true, nullptr,
+      { { "resolution", "InheritableImageResolution" }, { "quality", "RenderingParameters" }, { "alphaLayer", "Boolean" } },
+      [] { return VideoRasterizer::getStaticClass(); } },
+    { "CompoVideoRasterizer", "VideoRasterizer", false, nullptr, {}, [] { return CompoVideoRasterizer::getStaticClass(); } },
     { "TextureGenerator", "AnnotatedElement", true, "compo", {}, [] { return TextureGenerator::getStaticClass(); } },
     { "ReferenceTextureGenerator", "TextureGenerator", false, "compo", { { "referencer", "Referencer(TextureGenerator)" } },
       [] { return ReferenceTextureGenerator::getStaticClass(); } },
-    { "Layer", "AnnotatedElement", true, "layer", {}, [] { return Layer::getStaticClass(); } },
-    { "Scene", "Layer", false, "scene", {}, [] { return Scene::getStaticClass(); } },
-    { "Light", "AnnotatedElement", true, "light", {}, [] { return Light::getStaticClass(); } },
-    { "SceneDocument", "Document(Scene)", false, nullptr, {}, [] { return SceneDocument::getStaticClass(); } },
+    { "ImageFileTextureGenerator", "TextureGenerator", false, "compo", { { "file", "FileReference(Color2dBuffer)" } },
+      [] { return ImageFileTextureGenerator::getStaticClass(); } },
+    { "Compo", "TextureGenerator", false, "compo", { { "rasterizer", "CompoVideoRasterizer" }, { "layers", "OwnedVector(Layer)" } },
+      [] { return Compo::getStaticClass(); } },
+    { "TextureRenderer", "AnnotatedElement", true, nullptr, {}, [] { return TextureRenderer::getStaticClass(); } },
+    { "TextureRendererEffect", "Element", true, nullptr, {}, [] { return TextureRendererEffect::getStaticClass(); } },
+    { "SingleTextureRenderer", "TextureRenderer", false, nullptr,
+      { { "placement", "OwnedPointer(Placement2d)" }, { "target", "SceneTargetWeakPointer" }, { "effects", "OwnedVector(TextureRendererEffect)" } },
+      [] { return SingleTextureRenderer::getStaticClass(); } },
 };
 
 const LayerAndProjectRow projectLibraryRows[] =
@@ -90,6 +119,7 @@ protected:
                     auto* variable = created->findVariable (row.ownVariables[v].first);
                     ASSERT_NE (variable, nullptr);
                     EXPECT_EQ (variable->getParent(), created.get());
+                    EXPECT_EQ (variable->getClass(), declaration->getDeclaredClass()) << row.ownVariables[v].first;
                 }
             }
         }
@@ -100,6 +130,95 @@ TEST_F (PalvoSDKLayerAndProjectLibraryTest, EachClassIsMadeByNameWithItsBaseVari
 {
     expectLibrary ("PalvoSDK/Layer", layerLibraryRows, std::size (layerLibraryRows));
     expectLibrary ("PalvoSDK/Project", projectLibraryRows, std::size (projectLibraryRows));
+}
+
+/** An element that is a scene target, as a content area of a project will be. */
+class LayerLibraryTestTarget : public Element, public SceneTarget
+{
+public:
+    glm::vec2 getSize() const override              { return { 4.0f, 3.0f }; }
+    glm::vec2 getResolution() const override        { return { 400.0f, 300.0f }; }
+    zek::Object& asObject() override                { return *this; }
+    juce::String getFullName() const override       { return "Area"; }
+};
+
+/** Records the elements a visit reaches, in order. */
+class LayerLibraryTestRecorder : public AllElementVisitor
+{
+public:
+    void onElement (Element& element) override      { visited.push_back (&element); }
+    std::vector<Element*> visited;
+};
+
+TEST_F (PalvoSDKLayerAndProjectLibraryTest, CompositionsRasterizersRenderersAndImportMappingsHoldWhatTheyName)
+{
+    // A composition is stored in a composition document; it owns its layers and its rasterizer,
+    // which keeps the alpha channel and renders 8 bits clamped at gamma 2.2 until told otherwise.
+    auto made = create ("Compo");
+    auto* compo = dynamic_cast<Compo*> (made.get());
+    ASSERT_NE (compo, nullptr);
+    EXPECT_EQ (Document::getDocumentClassForElementClass (compo->getClass()), zek::findClass ("Document(TextureGenerator)"));
+    EXPECT_EQ (getElementKind (compo->getClass()), ElementKind::Compo);
+    EXPECT_EQ (getElementKind (compo->rasterizer.getClass()), ElementKind::VideoRasterizer);
+    EXPECT_EQ (compo->rasterizer.getParent(), compo);
+    EXPECT_TRUE (compo->rasterizer.alphaLayer.getValue());
+    EXPECT_EQ (compo->rasterizer.quality.pixelType.getValue(), graphics::PixelType::clamped8Bits);
+    EXPECT_DOUBLE_EQ (compo->rasterizer.quality.gammaValue.getValue(), 2.2);
+    EXPECT_EQ (compo->rasterizer.getRenderingParameters(), &compo->rasterizer.quality);
+    EXPECT_EQ (dynamic_cast<CompoMarker*> (compo), compo) << "its rasterizer's quality finds it as its composition";
+
+    compo->rasterizer.resolution.setSize (1024, 512);
+    EXPECT_EQ (compo->rasterizer.getResolution(), glm::vec2 (1024.0f, 512.0f));
+    compo->layers.append (dynamic_cast<Layer*> (zek::findClass ("Scene")->createObject()), true);
+    ASSERT_EQ (compo->layers.getNumElements(), 1);
+    EXPECT_TRUE (compo->layers.getTypedElement (0)->isDescendantOf (*compo, false));
+
+    // A visit of the composition reaches its layers, then its rasterizer.
+    LayerLibraryTestRecorder recorder;
+    acceptElement (*compo, recorder);
+    const std::vector<Element*> expectedVisits { compo, compo->layers.getTypedElement (0), &compo->rasterizer };
+    EXPECT_EQ (recorder.visited, expectedVisits);
+
+    // An image generator names its image through its file reference.
+    auto image = create ("ImageFileTextureGenerator");
+    auto* imageGenerator = dynamic_cast<ImageFileTextureGenerator*> (image.get());
+    ASSERT_NE (imageGenerator, nullptr);
+    EXPECT_EQ (imageGenerator->getFileReference(), &imageGenerator->file);
+    EXPECT_EQ (imageGenerator->file.getContentClass(), zek::findClass ("Color2dBuffer"));
+
+    // A renderer's target is a scene target only when the element it points to is one.
+    auto renderer = create ("SingleTextureRenderer");
+    auto* single = dynamic_cast<SingleTextureRenderer*> (renderer.get());
+    ASSERT_NE (single, nullptr);
+    EXPECT_EQ (getElementKind (single->getClass()), ElementKind::SingleTextureRenderer);
+    LayerLibraryTestTarget area;
+    single->target.setSceneTarget (&area);
+    EXPECT_EQ (single->target.get(), &area);
+    EXPECT_EQ (single->target.getSceneTarget(), &area);
+    single->target.set (compo, true);
+    EXPECT_EQ (single->target.getSceneTarget(), nullptr) << "a composition is no scene target";
+    single->target.setSceneTarget (nullptr);
+    EXPECT_EQ (single->target.get(), nullptr);
+
+    // The import options of a scene document own their mappings; what went wrong is only shown.
+    auto options = create ("SceneDocumentImportOptions");
+    auto* sceneOptions = dynamic_cast<SceneDocumentImportOptions*> (options.get());
+    ASSERT_NE (sceneOptions, nullptr);
+    EXPECT_NE (dynamic_cast<DocumentImportOptions*> (sceneOptions), nullptr);
+    auto* mapping = dynamic_cast<SceneImportMapping*> (zek::findClass ("SceneImportMapping")->createObject());
+    ASSERT_NE (mapping, nullptr);
+    sceneOptions->mappings.append (mapping, true);
+    EXPECT_EQ (mapping->getParent(), &sceneOptions->mappings);
+
+    for (const auto* name : { "error", "warnings" })
+    {
+        EXPECT_TRUE (mapping->findVariable (name)->getDeclaration()->isReadOnly()) << name;
+    }
+
+    for (const auto* name : { "sourceTarget", "label", "localTarget" })
+    {
+        EXPECT_FALSE (mapping->findVariable (name)->getDeclaration()->isReadOnly()) << name;
+    }
 }
 
 TEST_F (PalvoSDKLayerAndProjectLibraryTest, ATimelineCueCarriesItsDurationAndTimeBaseAndAProjectItsPipeline)

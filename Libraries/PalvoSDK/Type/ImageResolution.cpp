@@ -345,6 +345,9 @@ InheritableImageResolution::InheritableImageResolution()
         variable->setParent (this);
 
     preset.setValue (imageResolutionPresets::inheritedResolution, zek::Notify::no);
+    // The declared default: a copy of an inheriting resolution takes only its preset (copyTo), so a
+    // member that started elsewhere would never equal the class's default instance.
+    sourceResolutionName.setValue ("Inherited Resolution", zek::Notify::no);
 }
 
 InheritableImageResolution::~InheritableImageResolution() = default;

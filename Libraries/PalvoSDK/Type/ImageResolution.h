@@ -110,7 +110,7 @@ protected:
 class InheritableImageResolution : public ImageResolution
 {
 public:
-    /** 0 × 0, "inheritedResolution", no source. */
+    /** 0 × 0, "inheritedResolution", no source; the source name is "Inherited Resolution" (the declared default). */
     InheritableImageResolution();
     ~InheritableImageResolution() override;
 

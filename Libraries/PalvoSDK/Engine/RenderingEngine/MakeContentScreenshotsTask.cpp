@@ -9,6 +9,7 @@
 #include "PalvoSDK/Engine/EngineLookups.h"
 #include "PalvoSDK/File/DataRootDirectory.h"
 #include "PalvoSDK/File/SaveImageToFile.h"
+#include "PalvoSDK/Layer/Compo.h"
 #include "PalvoSDK/Layer/Layer.h"
 #include "PalvoSDK/Layer/LayerServices.h"
 #include "PalvoSDK/Layer/SceneDocument.h"
@@ -294,7 +295,7 @@ void MakeContentScreenshotsTask::makeDocumentScreenshots (Document& document, co
             graphicsContext->resetRenderState();
 
         const auto isGenerator = dynamic_cast<const TextureGenerator*> (element) != nullptr;
-        const auto isCompo = layerservices::isCompo.callOr (false, *element);
+        const auto isCompo = dynamic_cast<const Compo*> (element) != nullptr;
 
         if (isGenerator)
             layerservices::generateTexture.callOr (nullptr, *element);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "PalvoSDK/File/File.h"
 #include "Zek/Atomic/Boolean.h"
 #include "Zek/Atomic/Integer.h"
 #include "Zek/Atomic/StringObject.h"
@@ -10,7 +11,6 @@ namespace palvo
 {
 
 class DataRootDirectory;
-class File;
 class FileReference;
 
 //==============================================================================

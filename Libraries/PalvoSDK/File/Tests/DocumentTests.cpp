@@ -7,13 +7,17 @@
 #include "PalvoSDK/Engine/Tests/EngineTestSupport.h"
 #include "PalvoSDK/File/Tests/FileTreeTestSupport.h"
 #include "PalvoSDK/File/native/RecycleBin.h"
+#include "PalvoSDK/Layer/Compo.h"
 #include "PalvoSDK/Layer/Layer.h"
 #include "PalvoSDK/Layer/SceneDocument.h"
 #include "PalvoSDK/Layer/TextureGenerator.h"
+#include "PalvoSDK/Layer/VideoRasterizer.h"
 #include "PalvoSDK/Project/Project.h"
 #include "PalvoSDK/Project/ProjectDocument.h"
 #include "PalvoSDK/Tool/Animation/Animation.h"
 #include "Zek/Application/Program.h"
+
+#include <limits>
 
 namespace palvo
 {
@@ -33,6 +37,46 @@ class DocumentTestCompoClass : public zek::CppClassOf<DocumentTestCompo, Documen
 public:
     DocumentTestCompoClass()
         : CppClassOf ({ "TextureGenerator", false, {}, { ZEK_VARIABLE (DocumentTestCompo, mainAnimation, "MainAnimationOwnedPointer", false) } }) {}
+};
+
+/** A rasterizer whose canvas follows another canvas, of any real size (`canvasWidth`, `canvasHeight`). */
+class DocumentTestFollowingRasterizer : public VideoRasterizer
+{
+public:
+    DocumentTestFollowingRasterizer()
+    {
+        canvasWidth.setParent (this);
+        canvasHeight.setParent (this);
+    }
+
+    glm::vec2 getResolution() const override    { return { (float) canvasWidth.getValue(), (float) canvasHeight.getValue() }; }
+
+    zek::Real canvasWidth, canvasHeight;
+};
+
+class DocumentTestFollowingRasterizerClass : public zek::CppClassOf<DocumentTestFollowingRasterizer, DocumentTestFollowingRasterizerClass>
+{
+public:
+    DocumentTestFollowingRasterizerClass()
+        : CppClassOf ({ "VideoRasterizer", false, {},
+                        { ZEK_VARIABLE (DocumentTestFollowingRasterizer, canvasWidth, "Real", false),
+                          ZEK_VARIABLE (DocumentTestFollowingRasterizer, canvasHeight, "Real", false) } }) {}
+};
+
+/** A texture generator that renders through a following rasterizer (its variable `output`). */
+class DocumentTestFollowingGenerator : public TextureGenerator
+{
+public:
+    DocumentTestFollowingGenerator()    { output.setParent (this); }
+    DocumentTestFollowingRasterizer output;
+};
+
+class DocumentTestFollowingGeneratorClass : public zek::CppClassOf<DocumentTestFollowingGenerator, DocumentTestFollowingGeneratorClass>
+{
+public:
+    DocumentTestFollowingGeneratorClass()
+        : CppClassOf ({ "TextureGenerator", false, {},
+                        { ZEK_VARIABLE (DocumentTestFollowingGenerator, output, "DocumentTestFollowingRasterizer", false) } }) {}
 };
 
 /** A plain element no document stores. */
@@ -104,7 +148,9 @@ protected:
     Engine* engine = nullptr;
     const enginetest::ScopedTestClasses classes { "DocumentTests",
                                                   { zek::registerClass<DocumentTestCompoClass> ("DocumentTestCompo"),
-                                                    zek::registerClass<DocumentTestLooseElementClass> ("DocumentTestLooseElement") } };
+                                                    zek::registerClass<DocumentTestLooseElementClass> ("DocumentTestLooseElement"),
+                                                    zek::registerClass<DocumentTestFollowingRasterizerClass> ("DocumentTestFollowingRasterizer"),
+                                                    zek::registerClass<DocumentTestFollowingGeneratorClass> ("DocumentTestFollowingGenerator") } };
 };
 
 //==============================================================================
@@ -338,6 +384,55 @@ TEST_F (SdkDocumentTest, AFileThatCannotGiveAContentLeavesTheDocumentAsItWas)
     EXPECT_FALSE (gone.open (status, {}));
     EXPECT_EQ (status.getMessage(), "Could not parse file");
     EXPECT_FALSE (gone.isLoaded());
+}
+
+TEST_F (SdkDocumentTest, OpeningTakesTheSizeAndPixelFormatOfTheContentsVideoRasterizer)
+{
+    using Space = graphics::PixelColorSpace;
+    using Component = zek::BufferComponentType;
+    constexpr auto largest = std::numeric_limits<juce::int32>::max();
+
+    struct Case { const char* label; const char* content; juce::int32 width, height; juce::int64 colorSpace, componentType; };
+    const Case cases[] =
+    {
+        { "Compo with alpha", "'Compo {rasterizer = {resolution = {preset = \"custom\", width = 1280, height = 720}}}",
+          1280, 720, Space::rgba, Component::int8 },
+        { "Opaque HDR compo", "'Compo {rasterizer = {resolution = {preset = \"custom\", width = 640, height = 360}, alphaLayer = false, "
+                              "quality = {automatic = false, pixelType = \"hdr16Bits\"}}}",
+          640, 360, Space::rgb, Component::float16 },
+        { "Deep compo", "'Compo {rasterizer = {resolution = {preset = \"custom\", width = 32, height = 16}, "
+                        "quality = {automatic = false, pixelType = \"hdr32Bits\"}}}",
+          32, 16, Space::rgba, Component::float32 },
+        { "Fractional canvas", "'DocumentTestFollowingGenerator {output = {canvasWidth = 1279.75, canvasHeight = 719.5, alphaLayer = false, "
+                               "quality = {automatic = false, pixelType = \"clamped10Bits\"}}}",
+          1279, 719, Space::rgb, Component::int2_10_10_10 },
+        { "Canvas out of range", "'DocumentTestFollowingGenerator {output = {canvasWidth = -3.5, canvasHeight = 1.0e12, "
+                                 "quality = {automatic = false, pixelType = \"clamped16Bits\"}}}",
+          0, largest, Space::rgba, Component::int16 },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.label);
+        auto& document = addDocumentFile (juce::String (c.label) + ".compo", "{content = => " + juce::String (c.content) + "}");
+        lines.clear();
+        ASSERT_TRUE (document.open (status, {})) << lines.joinIntoString ("\n");
+        EXPECT_EQ (document.resolution.width.getValue(), c.width);
+        EXPECT_EQ (document.resolution.height.getValue(), c.height);
+        EXPECT_EQ (document.pixelFormat.colorSpace.getValue(), c.colorSpace);
+        EXPECT_EQ (document.pixelFormat.flags.getValue(), graphics::PixelFormat::premultipliedAlpha);
+        EXPECT_EQ (document.pixelFormat.subSampling.getValue(), graphics::PixelSubSampling::none);
+        EXPECT_EQ (document.pixelFormat.componentType.getValue(), c.componentType);
+        EXPECT_EQ (document.pixelFormat.compression.getValue(), graphics::PixelCompression::none);
+    }
+
+    // A content without a rasterizer leaves both as they were.
+    auto& plain = addDocumentFile ("Plain.compo", documentTestText ("Plain"));
+    plain.resolution.width.setValue (7);
+    ASSERT_TRUE (plain.open (status, {}));
+    EXPECT_EQ (plain.resolution.width.getValue(), 7);
+    EXPECT_EQ (plain.pixelFormat.flags.getValue(), 0);
+    EXPECT_EQ (plain.pixelFormat.colorSpace.getValue(), Space::grayScale);
 }
 
 TEST_F (SdkDocumentTest, AFolderDocumentReadsItsContentFileAndTellsWhatItKnowsWithoutOpening)

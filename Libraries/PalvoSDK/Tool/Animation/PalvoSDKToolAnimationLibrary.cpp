@@ -1,6 +1,7 @@
 #include "PalvoSDK/Tool/Animation/PalvoSDKToolAnimationLibrary.h"
 
 #include "PalvoSDK/Tool/Animation/Animation.h"
+#include "PalvoSDK/Tool/Animation/SpeedFactor.h"
 
 namespace palvo
 {
@@ -10,6 +11,7 @@ namespace
     /** In registration order; removal walks it backwards. */
     const zek::LibraryRegistration animationRegistrations[] =
     {
+        zek::registerClass<SpeedFactorClass>                      ("SpeedFactor"),
         zek::registerClass<CueTransportClass>                     ("CueTransport"),
         zek::registerClass<StandalonePlayableCueTransportClass>   ("StandalonePlayableCueTransport"),
         zek::registerClass<StandalonePlayerClass>                 ("StandalonePlayer"),

@@ -6,7 +6,7 @@ namespace palvo
 {
 
 //==============================================================================
-/** The tool module's sub-library "Animation": CueTransport, StandalonePlayableCueTransport,
+/** The tool module's sub-library "Animation": SpeedFactor, CueTransport, StandalonePlayableCueTransport,
     StandalonePlayer, Animation, Cue, TimelineCue, AnimationBank and MainAnimationOwnedPointer, in
     that order. Its destructor removes them in the reverse order. */
 class PalvoSDKToolAnimationLibrary : public zek::Library

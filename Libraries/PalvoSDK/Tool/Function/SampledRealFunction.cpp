@@ -1,7 +1,9 @@
 #include "PalvoSDK/Tool/Function/SampledRealFunction.h"
 
 #include "PalvoSDK/StaticClass.h"
+#include "Zek/Core/AttributesHost.h"
 
+#include <cmath>
 #include <cstring>
 
 namespace palvo
@@ -43,6 +45,50 @@ SampledRealFunctionClass::SampledRealFunctionClass()
     : CppClassOf ({ "Object", false, {},
                     { ZEK_VARIABLE (SampledRealFunction, values, "Float32Buffer", false, { { "displayInParameters", "False" } }) } })
 {
+}
+
+namespace
+{
+    /** The finite number held by the field of record, integer or real; none otherwise. */
+    std::optional<double> findFiniteNumber (const zek::State& record, const juce::String& field)
+    {
+        const auto* value = record.findVariableValuePointer (field);
+
+        if (value == nullptr)
+            return {};
+
+        if (value->getType() == zek::State::Type::integer)
+            return (double) value->getInteger();
+
+        if (value->getType() == zek::State::Type::real && std::isfinite (value->getReal()))
+            return value->getReal();
+
+        return {};
+    }
+}
+
+std::optional<SampledRealFunction::VerticalRange> SampledRealFunction::getFixedVerticalRange() const
+{
+    if (auto* declaration = getDeclaration())
+        return getFixedVerticalRange (*declaration);
+
+    return {};
+}
+
+std::optional<SampledRealFunction::VerticalRange> SampledRealFunction::getFixedVerticalRange (const zek::VariableDeclaration& declaration)
+{
+    const auto record = declaration.getAttribute ("fixedVerticalRange");
+
+    if (record == nullptr || record->getType() != zek::State::Type::variables)
+        return {};
+
+    const auto begin = findFiniteNumber (*record, "begin");
+    const auto end = findFiniteNumber (*record, "end");
+
+    if (! begin.has_value() || ! end.has_value() || ! (*end > *begin))
+        return {};
+
+    return VerticalRange { *begin, *end };
 }
 
 } // namespace palvo

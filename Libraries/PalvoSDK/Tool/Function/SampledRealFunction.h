@@ -2,6 +2,10 @@
 
 #include "Zek/Standard/VectorBuffer.h"
 
+#include <optional>
+
+namespace zek { class VariableDeclaration; }
+
 namespace palvo
 {
 
@@ -24,6 +28,22 @@ public:
     /** Makes the samples equal to the given ones, resizing the buffer when the counts differ; signals
         one change of `values` only when the size or a sample changed. */
     void setSamples (const float* samples, size_t numSamples);
+
+    /** A range of values, begin below end, that a plot of the function shows whatever its samples. */
+    struct VerticalRange
+    {
+        double begin = 0.0, end = 0.0;
+    };
+
+    /** The range that the declaration of this function as a variable fixes (see the overload); none
+        when the function is no declared variable. */
+    std::optional<VerticalRange> getFixedVerticalRange() const;
+    /** The range that a declaration of a variable of this class fixes: its attribute
+        "fixedVerticalRange", a record whose fields begin and end are numbers (for instance
+        "{begin = -1.0, end = 1.0}" for a waveform). None without the attribute, and for a record
+        that lacks a field, holds something else than a finite number in one, or does not go upwards
+        (end not above begin): a plot then scales to its samples. */
+    static std::optional<VerticalRange> getFixedVerticalRange (const zek::VariableDeclaration& declaration);
 
     /** The registered meta-class, null while the library is not built. */
     static zek::Class* getStaticClass() noexcept;

@@ -1,8 +1,11 @@
 #include "PalvoSDK/Engine/RenderingEngine/MakeContentScreenshotsTask.h"
 #include "PalvoSDK/Engine/RenderingEngine/Tests/OfflineTaskTestSupport.h"
 #include "PalvoSDK/File/SaveImageToFile.h"
+#include "PalvoSDK/Layer/Compo.h"
 #include "PalvoSDK/Project/Project.h"
 #include "PalvoSDK/Project/ProjectServices.h"
+
+#include <map>
 
 namespace palvo::enginetest
 {
@@ -122,6 +125,33 @@ TEST_F (PalvoSDKContentScreenshotsTaskTest, CapturesFollowTheFixedRateAndEachOne
         // The copy rendered in the task's space: the document's own generator never ran.
         EXPECT_EQ (task.getCounters().numErrors, 0u);
     }
+}
+
+TEST_F (PalvoSDKContentScreenshotsTaskTest, ACompositionMakesItsTextureBetweenTheUpdatesOfACapture)
+{
+    // 50 updates a second, captures one second apart: 1, 50 and 50 updates. A composition renders
+    // after each update but the last of a capture (the capture renders that one); another generator
+    // renders only for its captures.
+    addDocument (mediaFolder.getChildFile ("Plain.compo"), "Plain");
+    addDocument (mediaFolder.getChildFile ("Layered.compo"), "Layered", true, "Compo");
+    std::map<juce::String, int> calls;
+
+    for (const auto* name : { "Plain", "Layered" })
+    {
+        SCOPED_TRACE (name);
+        const auto output = shots.getChildFile (name).getChildFile ("Shot.png");
+        auto& task = makeScreenshots ("Content/" + juce::String (name) + ".compo", output);
+        task.numFrames.setValue (3);
+        task.intervalBetweenFrames.setValue (1.0);
+        const auto before = FakeGeneratorLayers::generateCalls;
+
+        ASSERT_TRUE (runToEnd (task));
+        EXPECT_EQ (task.status.getState(), zek::SuccessState::success) << reports.joinIntoString ("\n");
+        calls[name] = FakeGeneratorLayers::generateCalls - before;
+        EXPECT_EQ (pixelOf (output.getSiblingFile ("Shot_3_.png"), 15, 7), juce::Colour ((juce::uint8) 101, 0x40, 0x80));
+    }
+
+    EXPECT_EQ (calls["Layered"] - calls["Plain"], 2 * 49);
 }
 
 TEST_F (PalvoSDKContentScreenshotsTaskTest, AFolderGivesOneScreenshotPerDocumentInTheSameTree)

@@ -84,16 +84,20 @@ struct FakeGeneratorLayers
         return textures.back().get();
     }
 
+    /** The textures asked of any texture generator since the fake was installed. */
+    static inline int generateCalls = 0;
+
+    /** The texture of an OfflineTestGenerator, or of any other texture generator as an opaque one. */
     static zek::Object* generate (zek::Object& object)
     {
-        auto* generator = dynamic_cast<OfflineTestGenerator*> (&object);
+        ++generateCalls;
+        auto* generator = dynamic_cast<TextureGenerator*> (&object);
         auto* context = generator != nullptr ? dynamic_cast<graphics::GLGraphicsContext*> (generator->getGraphicsContext()) : nullptr;
 
         if (context == nullptr || failTextures)
             return nullptr;
 
-        return makeTexture (*context, (juce::uint8) (generator->getFrameNumber() & 0xff),
-                            generator->opaqueOutput.getValue() ? 0xff : 0x80);
+        return makeTexture (*context, (juce::uint8) (generator->getFrameNumber() & 0xff), opaque (object) ? 0xff : 0x80);
     }
 
     FakeGeneratorLayers()
@@ -101,6 +105,7 @@ struct FakeGeneratorLayers
         textures.clear();
         sources.clear();
         failTextures = false;
+        generateCalls = 0;
         layerservices::getCanvasSize.install (&canvas);
         layerservices::getRenderingGamma.install (&gamma);
         layerservices::isOpaqueOutput.install (&opaque);
@@ -181,20 +186,21 @@ protected:
     /** A document of the data tree for file (made on the disk, folders included), holding a new
         generator called name as its content unless withContent is false; its file holds the same
         generator, so that the document opens it again after the last user closed it. */
-    Document& addDocument (const juce::File& file, const juce::String& name, bool withContent = true)
+    Document& addDocument (const juce::File& file, const juce::String& name, bool withContent = true,
+                           const juce::String& contentClass = "OfflineTestGenerator")
     {
         file.getParentDirectory().createDirectory();
         auto* folder = dynamic_cast<CompositeFile*> (root->getFile (file.getParentDirectory(), false));
         EXPECT_NE (folder, nullptr) << file.getFullPathName();
 
-        auto* document = dynamic_cast<Document*> (zek::findClass ("Document(OfflineTestGenerator)")->createObject());
+        auto* document = dynamic_cast<Document*> (zek::findClass ("Document(" + contentClass + ")")->createObject());
         document->nativeFile.setFile (file, zek::Notify::no);
 
         if (withContent)
-            document->content.set (make<OfflineTestGenerator> ("OfflineTestGenerator", name), false);
+            document->content.set (make<TextureGenerator> (contentClass, name), false);
 
         folder->files.append (document, true);
-        EXPECT_TRUE (file.replaceWithText (withContent ? "{content = => 'OfflineTestGenerator {label = \"" + name + "\"}}"
+        EXPECT_TRUE (file.replaceWithText (withContent ? "{content = => '" + contentClass + " {label = \"" + name + "\"}}"
                                                        : juce::String ("document")));
         return *document;
     }
