@@ -1569,9 +1569,7 @@ void Element::collectExternalReferrers (std::vector<Element*>& referrers) const
             if (referrer == nullptr || referrer->isDescendantOf (*this, false))
                 continue;
 
-            const auto className = referrer->getClassName();
-
-            if (className == "TimelineCue" || className == laterClassNames::parameterBank)
+            if (referrer->getClass() == TimelineCue::getStaticClass() || referrer->getClassName() == laterClassNames::parameterBank)
                 continue;
 
             if (std::find (referrers.begin(), referrers.end(), referrer) == referrers.end())

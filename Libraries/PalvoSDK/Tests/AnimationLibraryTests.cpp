@@ -1,4 +1,5 @@
 #include "PalvoSDK/Engine/Tests/EngineTestSupport.h"
+#include "PalvoSDK/Tests/ClassTableTestSupport.h"
 #include "PalvoSDK/Tests/SdkObjectModelFixture.h"
 #include "PalvoSDK/Tool/Animation/Animation.h"
 #include "PalvoSDK/Tool/Animation/SpeedFactor.h"
@@ -70,21 +71,7 @@ TEST_F (PalvoSDKAnimationLibraryTest, EachClassIsMadeByNameWithItsBaseAndVariabl
             EXPECT_EQ (created->getClass(), cls);
         }
 
-        ASSERT_EQ (cls->getNumVariables() - cls->getNumInheritedVariables(), (int) row.ownVariables.size());
-
-        for (size_t v = 0; v < row.ownVariables.size(); ++v)
-        {
-            auto* declaration = cls->getVariableDeclarationAt (cls->getNumInheritedVariables() + (int) v);
-            EXPECT_EQ (declaration->getName(), row.ownVariables[v].first);
-            EXPECT_EQ (declaration->getDeclaredClass(), zek::findClass (row.ownVariables[v].second)) << row.ownVariables[v].first;
-
-            if (created != nullptr)
-            {
-                auto* variable = created->findVariable (row.ownVariables[v].first);
-                ASSERT_NE (variable, nullptr);
-                EXPECT_EQ (variable->getParent(), created.get());
-            }
-        }
+        test::expectOwnVariables (*cls, created.get(), row.ownVariables);
     }
 }
 

@@ -13,6 +13,7 @@
 #include "PalvoSDK/Project/VideoOutput.h"
 #include "PalvoSDK/Element/ElementVisitor.h"
 #include "PalvoSDK/File/Document.h"
+#include "PalvoSDK/Tests/ClassTableTestSupport.h"
 #include "PalvoSDK/Tests/SdkObjectModelFixture.h"
 
 namespace palvo
@@ -104,24 +105,9 @@ protected:
                 EXPECT_EQ (cls->getStringAttribute ("documentExtension", {}), row.documentExtension);
             }
 
-            ASSERT_EQ (cls->getNumVariables() - cls->getNumInheritedVariables(), (int) row.ownVariables.size());
             std::unique_ptr<zek::Object> created (cls->createObject());
             EXPECT_EQ (created == nullptr, row.abstract);
-
-            for (size_t v = 0; v < row.ownVariables.size(); ++v)
-            {
-                auto* declaration = cls->getVariableDeclarationAt (cls->getNumInheritedVariables() + (int) v);
-                EXPECT_EQ (declaration->getName(), row.ownVariables[v].first);
-                EXPECT_EQ (declaration->getDeclaredClass(), zek::findClass (row.ownVariables[v].second)) << row.ownVariables[v].first;
-
-                if (created != nullptr)
-                {
-                    auto* variable = created->findVariable (row.ownVariables[v].first);
-                    ASSERT_NE (variable, nullptr);
-                    EXPECT_EQ (variable->getParent(), created.get());
-                    EXPECT_EQ (variable->getClass(), declaration->getDeclaredClass()) << row.ownVariables[v].first;
-                }
-            }
+            test::expectOwnVariables (*cls, created.get(), row.ownVariables);
         }
     }
 };
