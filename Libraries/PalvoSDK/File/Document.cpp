@@ -294,9 +294,12 @@ zek::StatePtr Document::readDocumentState (const juce::File& path, const juce::S
         return {};
 
     if (path.isDirectory())
-        file = versionName.isNotEmpty() ? path.getChildFile (".versions").getChildFile (versionName) : path.getChildFile (".content");
+        file = versionName.isNotEmpty() ? getChildPath (path.getChildFile (".versions"), versionName) : path.getChildFile (".content");
     else if (versionName.isNotEmpty())
-        file = path.getSiblingFile (".versions").getChildFile (path.getFileName() + "." + versionName);
+        file = getChildPath (path.getSiblingFile (".versions"), path.getFileName() + "." + versionName);
+
+    if (versionName.isNotEmpty() && file.getParentDirectory().getFileName() != ".versions")
+        return {};
 
     auto& context = zek::getCurrentExecutionContext();
 

@@ -113,11 +113,13 @@ juce::File Document::getVersionFile (const juce::String& versionName)
         }
     }
 
-    if (isModifiable())
-        return folder.getChildFile (prefix + versionName);
+    // Taken literally: a name that starts with "~" is no home folder.
+    const auto file = isModifiable() ? getChildPath (folder, prefix + versionName)
+                                     : getChildPath (folder, prefix + versionName + "_" + juce::String::toHexString ((juce::int64) getUid())
+                                                                 + "." + getDocumentExtension (*this));
 
-    return folder.getChildFile (prefix + versionName + "_" + juce::String::toHexString ((juce::int64) getUid()) + "."
-                                + getDocumentExtension (*this));
+    // A name the file system cannot hold as one entry (bytes that are no text) names nothing.
+    return file.getParentDirectory() == folder ? file : juce::File();
 }
 
 void Document::saveVersion (const juce::String& versionName)

@@ -142,6 +142,8 @@ TEST_F (SdkDocumentVersionsTest, AFolderDocumentKeepsItsVersionsInsideAndListsTh
     EXPECT_EQ (document.getVersionFile ("Before"), folder.getChildFile (".versions/Before"));
     EXPECT_TRUE (folder.getChildFile (".versions").isDirectory());
     EXPECT_EQ (document.getVersionFile ("../Escape"), juce::File()) << "a version is a name, not a path";
+    EXPECT_EQ (document.getVersionFile ("~root").getParentDirectory(), folder.getChildFile (".versions")) << "no home folder";
+    EXPECT_EQ (Document::readDocumentState (folder, "~root"), nullptr);
 
     lines.clear();
     document.saveVersion ("Before");
