@@ -870,6 +870,7 @@ void Element::applyLoadingState()
 void Element::attachToEngine (Engine* newEngine, bool registerForUpdates)
 {
     preloadFailed = false;
+    preloaded = true;
     cacheEngineContexts (newEngine);
     applyLoadingState();
     refreshActivation();
@@ -881,6 +882,8 @@ void Element::attachToEngine (Engine* newEngine, bool registerForUpdates)
 
 void Element::detachFromEngine()
 {
+    preloaded = false;
+
     if (auto* context = getRenderingContext())
         context->removeElement (*this);
 

@@ -93,6 +93,7 @@ class Element : public zek::Object,
     juce::String knownStatusMessage;
     mutable bool subElementsBuilt = false;
     bool statusKnown = false;
+    bool preloaded = false;     // from attachToEngine until detachFromEngine
 
 public:
     Element();
@@ -222,6 +223,8 @@ public:
         context updates the element each frame. */
     void attachToEngine (Engine* engine, bool registerForUpdates);
     void detachFromEngine();
+    /** Whether the element was attached to an engine and not detached since. */
+    bool isPreloaded() const noexcept           { return preloaded; }
     void attachSubElement (Element* sub);
     bool shouldBeLoaded() const;
     bool shouldBeActive() const;

@@ -3,6 +3,7 @@
 #include "PalvoSDK/Element/ElementReferencer.h"
 #include "PalvoSDK/Element/Tool.h"
 #include "PalvoSDK/Engine/Device/StorageDevice.h"
+#include "PalvoSDK/Engine/EngineLookups.h"
 #include "PalvoSDK/Engine/RenderingService.h"
 #include "PalvoSDK/File/DataRootDirectory.h"
 #include "PalvoSDK/File/FileReference.h"
@@ -292,14 +293,17 @@ zek::StatePtr Document::readDocumentState (const juce::File& path, const juce::S
 
     auto file = path;
 
-    if (path.isDirectory())
-    {
-        // A version name names one entry of the folder's versions, never a path that leads elsewhere.
-        if (versionName.isNotEmpty() && ! isPlainFileName (versionName))
-            return {};
+    // A version name names one entry of the versions, never a path that leads elsewhere.
+    if (versionName.isNotEmpty() && ! isPlainFileName (versionName))
+        return {};
 
-        file = versionName.isNotEmpty() ? path.getChildFile (".versions").getChildFile (versionName) : path.getChildFile (".content");
-    }
+    if (path.isDirectory())
+        file = versionName.isNotEmpty() ? getChildPath (path.getChildFile (".versions"), versionName) : path.getChildFile (".content");
+    else if (versionName.isNotEmpty())
+        file = getChildPath (path.getSiblingFile (".versions"), path.getFileName() + "." + versionName);
+
+    if (versionName.isNotEmpty() && file.getParentDirectory().getFileName() != ".versions")
+        return {};
 
     auto& context = zek::getCurrentExecutionContext();
 
@@ -699,13 +703,94 @@ bool Document::loadExtraEntry (zek::ObjectImporter& importer, const juce::String
 //==============================================================================
 void Document::addGraphicsUser()
 {
-    numGraphicsUsers.setValue (numGraphicsUsers.getValue() + 1);
+    auto* service = zek::Service::getCurrent();
+
+    if (dynamic_cast<RenderingService*> (service) != nullptr)
+    {
+        numGraphicsUsers.setValue (numGraphicsUsers.getValue() + 1);
+        return;
+    }
+
+    auto* rendering = service != nullptr ? service->getServiceByName (RenderingService::serviceName) : nullptr;
+
+    if (rendering == nullptr)
+    {
+        zek::getCurrentExecutionContext().error ("Could not connect to rendering service, skipping addGraphicsUser() message");
+        return;
+    }
+
+    const AddGraphicsUserDocumentMessage message (*this);
+    rendering->sendMessage (message, service);
 }
 
 void Document::removeGraphicsUser()
 {
-    if (numGraphicsUsers.getValue() > 0)
-        numGraphicsUsers.setValue (numGraphicsUsers.getValue() - 1);
+    static const juce::String unreachable ("Don't know how to connect to rendering service, skipping removeGraphicsUser() message");
+    auto* service = zek::Service::getCurrent();
+
+    if (service == nullptr)
+    {
+        zek::getCurrentExecutionContext().error (unreachable);
+        return;
+    }
+
+    if (dynamic_cast<RenderingService*> (service) != nullptr)
+    {
+        if (numGraphicsUsers.getValue() > 0)
+        {
+            numGraphicsUsers.setValue (numGraphicsUsers.getValue() - 1);
+            return;
+        }
+
+        // One more removal than additions: a user lost count somewhere; the log keeps a trace.
+        const zek::ScopedExecutionSection section (zek::getCurrentExecutionContext(),
+                                                   "removeGraphicsUser called when no Graphics User !!!" + getName() + " 0");
+        return;
+    }
+
+    auto* rendering = service->getServiceByName (RenderingService::serviceName);
+
+    if (rendering == nullptr)
+    {
+        zek::getCurrentExecutionContext().error (unreachable);
+        return;
+    }
+
+    const RemoveGraphicsUserDocumentMessage message (*this);
+    rendering->sendMessage (message, service);
+}
+
+void Document::updateAttachedContent()
+{
+    auto* element = dynamic_cast<Element*> (content.get());
+    auto* attached = dynamic_cast<Element*> (attachedContent.get());
+
+    if (attached != nullptr && attached != element)
+        attached->detachFromEngine();
+
+    if (element == nullptr)
+    {
+        attachedContent.set (nullptr, true);
+        return;
+    }
+
+    if (numGraphicsUsers.getValue() == 0)
+    {
+        if (element->isPreloaded())
+            element->detachFromEngine();
+
+        attachedContent.set (nullptr, true);
+        return;
+    }
+
+    if (element->isPreloaded())
+        return;
+
+    auto& context = zek::getCurrentExecutionContext();
+    const zek::ScopedExecutionSection section (context, "Preload " + getName());
+    element->attachToEngine (findEngine (*this), true);
+    attachedContent.set (element, true);
+    const zek::ScopedExecutionSection userInterface (context, "Load User Interface");
 }
 
 void Document::reload (bool recursively)
@@ -769,7 +854,47 @@ void Document::variableChanged (zek::Object& variable, zek::Object& changedObjec
     else if (&variable == &editable && isRunningInRenderingService())
         spreadEditabilityToContent();
 
+    trackUnsavedChanges (variable, changedObject);
+
+    if ((&variable == &numGraphicsUsers || (&variable == &content && &changedObject == &content)) && isRunningInRenderingService())
+        updateAttachedContent();
+
     CompositeFile::variableChanged (variable, changedObject);
+}
+
+void Document::trackUnsavedChanges (zek::Object& variable, zek::Object& changedObject)
+{
+    if (&variable == &content && &changedObject == &content)
+    {
+        if (content.get() != nullptr && isRunningInUserInterface())
+        {
+            auto* contentClass = content.get()->getClass();
+            history.clear (hasNativeFile() ? "Open " + getName()
+                                           : "New " + (contentClass != nullptr ? contentClass->getName() : juce::String()));
+        }
+
+        return;
+    }
+
+    if (&variable == &history && &changedObject == &history.position)
+    {
+        // Back at the opening point the document is as it was read; a cleared history has no such point.
+        if (history.getPosition() == 0 && history.getTransactionText (0) != "Clear history")
+        {
+            const zek::VolatileTransactionScope scope (hasUnsavedChanges);
+            hasUnsavedChanges.setValue (false);
+        }
+        else
+        {
+            markEdited();
+        }
+
+        return;
+    }
+
+    if (&variable == &hasBeenEdited && hasUnsavedChanges.getValue())
+        if (auto* service = dynamic_cast<RenderingService*> (zek::Service::getCurrent()))
+            service->addDocumentWithUnsavedChanges (*this);
 }
 
 void Document::spreadEditabilityToContent()
@@ -892,6 +1017,74 @@ zek::Class* DocumentSelection::computeClass()
     return zek::getTemplateClass ("Selection", Document::getStaticClass());
 }
 
+void DocumentSelection::setDocuments (zek::Selection<Document>& newSelection)
+{
+    std::vector<Document*> dropped;
+
+    for (auto* object : getObjects())
+    {
+        auto* document = dynamic_cast<Document*> (object);
+
+        if (document == nullptr)
+            continue;
+
+        if (newSelection.contains (document))
+        {
+            newSelection.remove (document, false);
+            continue;
+        }
+
+        remove (document, false);
+        dropped.push_back (document);
+    }
+
+    for (auto* object : newSelection.getObjects())
+    {
+        auto* document = dynamic_cast<Document*> (object);
+
+        if (document == nullptr || contains (document))
+            continue;
+
+        if (document->getSpace() == nullptr)
+            return;
+
+        add (document, true, true);
+        document->addGraphicsUser();
+
+        if (auto* element = dynamic_cast<Element*> (document->getContent()))
+        {
+            element->activation.setValue (zek::ActivationState::active);
+
+            // Its first user brings it up to date at once, ready for the frame being made.
+            if (document->numGraphicsUsers.getValue() == 1 && isRunningInRenderingService())
+                if (auto* frame = element->getFrameInformation())
+                    element->update (*frame);
+        }
+    }
+
+    for (auto* document : dropped)
+        document->removeGraphicsUser();
+}
+
+//==============================================================================
+LoadDocumentContentStateRemoteCall::LoadDocumentContentStateRemoteCall()
+{
+    file.setParent (this);
+}
+
+LoadDocumentContentStateRemoteCall::LoadDocumentContentStateRemoteCall (const juce::File& path)
+    : LoadDocumentContentStateRemoteCall()
+{
+    file.setFile (path, zek::Notify::no);
+}
+
+zek::Object* LoadDocumentContentStateRemoteCall::perform (zek::ExecutionContext&, zek::MessageProcessor&)
+{
+    auto* result = new zek::StateObject();
+    zek::StateObject::setState (*result, Document::readDocumentState (file.getFile(), {}), false);
+    return result;
+}
+
 //==============================================================================
 DocumentClassGenerator::DocumentClassGenerator()
     : DescribedGeneratedClassGenerator ("fileContent",
@@ -908,6 +1101,7 @@ DocumentClassGenerator::DocumentClassGenerator()
 PALVO_DEFINE_STATIC_CLASS (Document)
 PALVO_DEFINE_STATIC_CLASS (DocumentVector)
 PALVO_DEFINE_STATIC_CLASS (DocumentSelection)
+PALVO_DEFINE_STATIC_CLASS (LoadDocumentContentStateRemoteCall)
 
 DocumentClass::DocumentClass()
     : CppClassOf ({ "CompositeFile", true, { { "keepNameInFriendlyNames", "true" } },
@@ -933,5 +1127,10 @@ DocumentClass::DocumentClass()
 DocumentVectorClass::DocumentVectorClass() : CppClassOf ({ "OwnedVector(Document)" }) {}
 
 DocumentSelectionClass::DocumentSelectionClass() : CppClassOf ({ "Selection(Document)" }) {}
+
+LoadDocumentContentStateRemoteCallClass::LoadDocumentContentStateRemoteCallClass()
+    : CppClassOf ({ "RemoteCall", false, {}, { ZEK_VARIABLE (LoadDocumentContentStateRemoteCall, file, "NativeFile", false) } })
+{
+}
 
 } // namespace palvo

@@ -8,9 +8,11 @@
 #include "Zek/Atomic/Trigger.h"
 #include "Zek/Container/StringVector.h"
 #include "Zek/Network/History.h"
+#include "Zek/Network/RemoteCall.h"
 #include "Zek/Network/RemoteCallReturnCallback.h"
 #include "Zek/Pointer/ObjectWeakPointer.h"
 #include "Zek/Standard/PixelSize.h"
+#include "Zek/Standard/NativeFile.h"
 #include "Zek/Standard/Rational.h"
 
 namespace zek
@@ -189,17 +191,66 @@ public:
     virtual bool loadExtraEntry (zek::ObjectImporter& importer, const juce::String& name);
 
     //==============================================================================
-    // Graphics users, versions and auto-save.
+    // Graphics users.
 
+    /**
+        One more user that needs the content running in the engine. On the rendering service it is
+        counted (`numGraphicsUsers`, notifying), which attaches the content to the engine; elsewhere an
+        AddGraphicsUserDocumentMessage goes to the service named "rendering" (none there: the error
+        "Could not connect to rendering service, skipping addGraphicsUser() message").
+    */
     void addGraphicsUser();
-    /** Never below 0. */
+    /** The reverse, with a RemoveGraphicsUserDocumentMessage. Never below 0: removing at 0 leaves the
+        section "removeGraphicsUser called when no Graphics User !!!" + name + " 0" in the log. */
     void removeGraphicsUser();
-    /** Keeps an automatic version of the document (the versions belong to the kinds of documents
-        that have them; nothing here). The rendering service's automatic save calls it. */
-    virtual void autoSave() {}
-    /** Drops the edits not saved: the kinds of documents read from a file open their content again
-        from it; nothing here. */
-    virtual void discardChanges() {}
+
+    //==============================================================================
+    // Versions and auto-save.
+
+    /**
+        The file of the version versionName, its folder made first (whatever else is at its place is
+        deleted; a folder that cannot be made gives the error "Could not create directory " + folder +
+        ": " + reason and the empty path). A modifiable document keeps its versions in ".versions":
+        inside its folder (the file versionName), or beside its single file (its file name + "." +
+        versionName). Any other document keeps them in the program's per-user folder "autosaves",
+        named [file name without extension + "_"] + versionName + "_" + its uid in hexadecimal + "." +
+        the document extension. A version name that is not a plain file name gives the empty path.
+    */
+    juce::File getVersionFile (const juce::String& versionName);
+    /** Writes the document State to the version's file, in the section "Saving " + name + " " +
+        versionName; the name joins `versions` once the write is handed on. Routed. */
+    void saveVersion (const juce::String& versionName);
+    /** Opens the version's State as the content (open with that version; the outcome is dropped, the
+        readers' messages reach the current context). Routed. */
+    void loadVersion (const juce::String& versionName);
+    /** Drops the edits not saved: an open content is closed, the copies of the service's spaces are
+        brought up to date at once, and after 200 ms the file is read again; `hasUnsavedChanges`
+        becomes false in every case. Routed. */
+    virtual void discardChanges();
+    /** `hasUnsavedChanges` true (volatile) and `hasBeenEdited` triggered. */
+    void markEdited();
+    /**
+        The automatic version of an open document: the version "AutoSave" + the local time
+        (AutoSave2026-3-7_9-5-12), then the prune of its folder to the data root's
+        `maxNumberOfVersions` (defaultMaxAutoSaves outside every data root). Nothing when closed. The
+        rendering service's auto-save calls it.
+    */
+    virtual void autoSave();
+    /**
+        Keeps the newest maximum files of folder whose names start with namePrefix + "AutoSave" (not
+        ".bin" companions): the older ones, by modification time, are deleted with their companions.
+        Other versions are never touched.
+    */
+    static void pruneAutoSaves (const juce::File& folder, int maximum, const juce::String& namePrefix = {});
+    /** The text of an auto-save's version name for time: "AutoSave" + year-month-day_hour-minute-second. */
+    static juce::String getAutoSaveName (juce::Time time);
+    /** The auto-saves kept of a document that lies outside every data root. */
+    static constexpr int defaultMaxAutoSaves = 10;
+
+    /** After a change of the native file: the sub-files, the versions found on disk, the preview in
+        the old 230400-byte format turned into a preview file. */
+    void updateContent (zek::ExecutionContext& context) override;
+
     /** A document's own content is not read again by a reload (discardChanges does that): only its
         sub-files, when asked to recursively. Routed as every file's. */
     void reload (bool recursively) override;
@@ -259,6 +310,16 @@ private:
 
     void initialiseVariables();
     void refreshDescriptiveVariables();
+    /** Follows the history and the content for the unsaved changes. */
+    void trackUnsavedChanges (zek::Object& variable, zek::Object& changedObject);
+    /** Attaches the content to the engine while it has graphics users, detaches it after. */
+    void updateAttachedContent();
+    /** Where the document's versions are on disk, and the prefix of their file names there. */
+    juce::File getVersionFolder (juce::String& fileNamePrefix);
+    /** The versions found in the version folder (oldest first); false when there is no folder. */
+    bool readVersionsFromDisk();
+    /** Turns an old-format preview beside a folder document into a preview file. */
+    void convertOldPreview (zek::ExecutionContext& context);
     void spreadEditabilityToContent();
     void reloadReferencersOfUsers();
     bool prepareTarget (zek::ExecutionContext& context, const juce::File& target, bool asFolder);
@@ -281,8 +342,34 @@ public:
 class DocumentSelection : public zek::Selection<Document>
 {
 public:
+    /**
+        Moves the selection to the documents of newSelection (which is emptied of those kept): each
+        document that joins is appended (notifying), gains a graphics user and has its content
+        activated (updated at once for the current frame when it is its first user on the rendering
+        service); then each one that left loses its graphics user. A joining document that belongs to
+        no object space stops the move there (the leaving documents keep their users).
+    */
+    void setDocuments (zek::Selection<Document>& newSelection);
+
     juce::String getClassName() const override      { return "DocumentSelection"; }
     zek::Class* computeClass() override;
+    static zek::Class* getStaticClass() noexcept;
+};
+
+/**
+    Reads a document's State on the machine that performs it (Document::readDocumentState of `file`)
+    and answers it in a StateObject: the whole State (software version, content, user-interface
+    state), or no State when the file cannot be read.
+*/
+class LoadDocumentContentStateRemoteCall : public zek::RemoteCall
+{
+public:
+    LoadDocumentContentStateRemoteCall();
+    explicit LoadDocumentContentStateRemoteCall (const juce::File& path);
+
+    zek::NativeFile file;
+
+    zek::Object* perform (zek::ExecutionContext& context, zek::MessageProcessor& caller) override;
     static zek::Class* getStaticClass() noexcept;
 };
 
@@ -304,5 +391,8 @@ class DocumentVectorClass : public zek::CppClassOf<DocumentVector, DocumentVecto
 /** The meta-class "DocumentSelection". */
 class DocumentSelectionClass : public zek::CppClassOf<DocumentSelection, DocumentSelectionClass>
 { public: DocumentSelectionClass(); };
+/** The meta-class "LoadDocumentContentStateRemoteCall": base "RemoteCall", `file` (NativeFile). */
+class LoadDocumentContentStateRemoteCallClass : public zek::CppClassOf<LoadDocumentContentStateRemoteCall, LoadDocumentContentStateRemoteCallClass>
+{ public: LoadDocumentContentStateRemoteCallClass(); };
 
 } // namespace palvo

@@ -29,6 +29,7 @@ namespace
         zek::registerGenerator<DocumentClassGenerator>          ("Document"),
         zek::registerClass<DocumentVectorClass>                 ("DocumentVector"),
         zek::registerClass<DocumentSelectionClass>              ("DocumentSelection"),
+        zek::registerClass<LoadDocumentContentStateRemoteCallClass> ("LoadDocumentContentStateRemoteCall"),
         zek::registerClass<FileReferenceClass>                  ("FileReference"),
         zek::registerGenerator<FileReferenceClassGenerator>     ("FileReference"),
         zek::registerClass<FileReferenceSelectionClass>         ("FileReferenceSelection"),

@@ -661,4 +661,9 @@ void Service::updateMirroring()
     findSpaceVariable ([seconds] (ObjectSpace& space) { space.updateMirroring (seconds); return false; });
 }
 
+void Service::mirrorSpacesNow()
+{
+    findSpaceVariable ([] (ObjectSpace& space) { space.updateMirroring (-1.0); return false; });
+}
+
 } // namespace zek

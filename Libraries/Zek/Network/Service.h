@@ -233,6 +233,9 @@ protected:
 public:
     /** update (true) as the service's own loop calls it (tests step a service by hand with it). */
     bool update()       { return update (true); }
+    /** Lets each object space that is a variable of the service send its changes to its mirrors at
+        once, without waiting for its period. Service thread. */
+    void mirrorSpacesNow();
 
 private:
     /** Calls function with each variable of the service that is an object space, in order; stops

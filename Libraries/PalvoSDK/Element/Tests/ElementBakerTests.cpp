@@ -400,8 +400,10 @@ TEST_F (PalvoSDKElementBakerTest, TheProxyFollowsUseProxyWhileTheElementIsLoaded
     EXPECT_EQ (file->getNumUsers(), usersBefore);
     EXPECT_EQ (owner->numGraphicsUsers.getValue(), 0);
     EXPECT_TRUE (takeCalls().contains ("proxy off"));
+    EXPECT_FALSE (element->isPreloaded()) << "the document's last graphics user gone, its content leaves the engine";
 
     // A new bake file drops the proxy of the old one.
+    element->attachToEngine (engine, true);
     baker->useProxy.setValue (true);
     ASSERT_TRUE (baker->localSpace.hasRootElement());
     baker->bakeFile.setPath (folder.getChildFile ("Scene_1_V2.mov").getFullPathName());

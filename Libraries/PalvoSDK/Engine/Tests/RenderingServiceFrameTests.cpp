@@ -10,6 +10,7 @@
 #include "PalvoSDK/Engine/RenderingService.h"
 #include "PalvoSDK/Engine/Tests/EngineTestSupport.h"
 #include "PalvoSDK/File/DataRootDirectory.h"
+#include "PalvoSDK/File/Document.h"
 #include "Zek/Atomic/Integer.h"
 #include "Zek/Core/Tests/StallMeter.h"
 #include "Zek/Network/Message.h"
@@ -406,6 +407,46 @@ TEST_F (PalvoSDKRenderingServiceFrameTest, TheAutomaticSaveWaitsForItsPeriodStop
         EXPECT_EQ (service->documentsWithUnsavedChanges.isEmpty(), row.saves > savesBefore)
             << row.what << ": emptied by a save only";
     }
+}
+
+TEST_F (PalvoSDKRenderingServiceFrameTest, AnEditedFolderDocumentGetsOneAutoSaveInItsVersionsUntilEditedAgain)
+{
+    makeService();
+    const auto place = juce::File::getSpecialLocation (juce::File::tempDirectory)
+                           .getChildFile ("FrameAutoSave_" + juce::String::toHexString (juce::Random::getSystemRandom().nextInt64()));
+    const auto folder = place.getChildFile ("Show.scene");
+    ASSERT_TRUE (folder.createDirectory().wasOk());
+    ASSERT_TRUE (folder.getChildFile (".content").replaceWithText ("{content = => 'Scene {}}"));
+    auto* document = dynamic_cast<Document*> (dataRoot->getFile (folder, true));     // among the external files
+    ASSERT_NE (document, nullptr);
+    zek::SuccessStatus status;
+    ASSERT_TRUE (document->open (status, {})) << status.getMessage();
+    const juce::int64 afterPeriod = (dataRoot->configuration.autoSave.frequency.getValue() * 60 + 1) * 1000;
+
+    document->markEdited();
+    step();
+    EXPECT_TRUE (document->versions.isEmpty()) << "before the period is over";
+
+    service->offsetMs += afterPeriod;
+    step();
+    ASSERT_EQ (document->versions.size(), 1);
+    EXPECT_TRUE (document->versions.toStringArray()[0].startsWith ("AutoSave"));
+
+    service->offsetMs += afterPeriod;
+    step();
+    EXPECT_EQ (document->versions.size(), 1) << "not edited since";
+
+    // Written by the volume's device on its thread.
+    const auto written = folder.getChildFile (".versions").getChildFile (document->versions.toStringArray()[0]);
+    const auto deadline = juce::Time::getMillisecondCounter() + 20000;
+
+    while (! written.existsAsFile() && juce::Time::getMillisecondCounter() < deadline)
+        juce::Thread::yield();
+
+    EXPECT_TRUE (written.existsAsFile());
+    document->unload();
+    service->engineSpace.clear();      // the device finishes what it was handed
+    place.deleteRecursively();
 }
 
 TEST_F (PalvoSDKRenderingServiceFrameTest, TheMediaDirectoriesArePolledDepthFirstAtMostEveryTenthOfASecond)

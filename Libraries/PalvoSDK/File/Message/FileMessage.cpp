@@ -2,6 +2,7 @@
 
 #include "PalvoSDK/Engine/RenderingService.h"
 #include "PalvoSDK/File/DataRootDirectory.h"
+#include "PalvoSDK/File/Document.h"
 #include "PalvoSDK/File/FileReference.h"
 #include "PalvoSDK/StaticClass.h"
 #include "Zek/Core/ExecutionContext.h"
@@ -185,21 +186,144 @@ void RemoveUserFileMessage::execute (zek::ExecutionContext&)
 }
 
 //==============================================================================
+DocumentMessage::DocumentMessage()
+{
+    document.setParent (this);
+}
+
+DocumentMessage::DocumentMessage (Document& target) : DocumentMessage()
+{
+    document.set (&target, false);
+}
+
+//==============================================================================
 SaveDocumentMessage::SaveDocumentMessage()
 {
     path.setParent (this);
 }
 
-SaveDocumentMessage::SaveDocumentMessage (File& target, const juce::String& savePath) : FileMessage (target)
+SaveDocumentMessage::SaveDocumentMessage (Document& target, const juce::String& savePath)
 {
     path.setParent (this);
+
+    // A document with a file is found by its place in the tree; only a new one needs its pointer.
+    if (target.hasNativeFile())
+    {
+        path.set (target.getRelativePath(), zek::Notify::no);
+        return;
+    }
+
+    document.set (&target, false);
     path.set (savePath, zek::Notify::no);
 }
 
 void SaveDocumentMessage::execute (zek::ExecutionContext&)
 {
-    if (auto* document = dynamic_cast<Document*> (getFile()))
-        document->save (path.get());
+    auto* target = getDocument();
+
+    if (target == nullptr)
+    {
+        if (path.get().isEmpty())
+            return;
+
+        auto* root = getDataRootDirectory (this);
+
+        if (root == nullptr)
+            if (auto* service = zek::Service::getCurrent())
+                if (auto* space = service->findObjectSpace (DataRootDirectory::spaceName))
+                    root = dynamic_cast<DataRootDirectory*> (space->getRoot());
+
+        if (root == nullptr)
+            return;
+
+        target = dynamic_cast<Document*> (root->findFile (path.get(), nullptr, true, false));
+
+        if (target == nullptr)
+            return;
+    }
+
+    target->save (path.get());
+}
+
+//==============================================================================
+SaveVersionDocumentMessage::SaveVersionDocumentMessage()
+{
+    name.setParent (this);
+}
+
+SaveVersionDocumentMessage::SaveVersionDocumentMessage (Document& target, const juce::String& versionName)
+    : DocumentMessage (target)
+{
+    name.setParent (this);
+    name.set (versionName, zek::Notify::no);
+}
+
+void SaveVersionDocumentMessage::execute (zek::ExecutionContext&)
+{
+    if (auto* target = getDocument())
+        target->saveVersion (name.get());
+}
+
+LoadVersionDocumentMessage::LoadVersionDocumentMessage()
+{
+    name.setParent (this);
+}
+
+LoadVersionDocumentMessage::LoadVersionDocumentMessage (Document& target, const juce::String& versionName)
+    : DocumentMessage (target)
+{
+    name.setParent (this);
+    name.set (versionName, zek::Notify::no);
+}
+
+void LoadVersionDocumentMessage::execute (zek::ExecutionContext&)
+{
+    if (auto* target = getDocument())
+        target->loadVersion (name.get());
+}
+
+void DiscardChangesDocumentMessage::execute (zek::ExecutionContext&)
+{
+    if (auto* target = getDocument())
+        target->discardChanges();
+}
+
+//==============================================================================
+AddGraphicsUserDocumentMessage::AddGraphicsUserDocumentMessage()
+{
+    numFailures.setParent (this);
+}
+
+AddGraphicsUserDocumentMessage::AddGraphicsUserDocumentMessage (Document& target) : DocumentMessage (target)
+{
+    numFailures.setParent (this);
+}
+
+void AddGraphicsUserDocumentMessage::execute (zek::ExecutionContext& context)
+{
+    if (auto* target = getDocument())
+    {
+        target->addGraphicsUser();
+        return;
+    }
+
+    if (numFailures.getValue() >= maxFailures + 1)
+    {
+        context.error ("Something went wrong while trying to synchronize number of graphics users in rendering service");
+        return;
+    }
+
+    // The document may reach this service by a message still waiting: this one goes behind it.
+    numFailures.setValue (numFailures.getValue() + 1);
+
+    if (auto* service = zek::Service::getCurrent())
+        service->sendMessage (*this, getOrigin());
+}
+
+void RemoveGraphicsUserDocumentMessage::execute (zek::ExecutionContext&)
+{
+    if (auto* target = getDocument())
+        target->removeGraphicsUser();
 }
 
 //==============================================================================
@@ -255,7 +379,13 @@ PALVO_DEFINE_STATIC_CLASS (DeleteFileMessage)
 PALVO_DEFINE_STATIC_CLASS (ClearCacheFileMessage)
 PALVO_DEFINE_STATIC_CLASS (AddUserFileMessage)
 PALVO_DEFINE_STATIC_CLASS (RemoveUserFileMessage)
+PALVO_DEFINE_STATIC_CLASS (DocumentMessage)
 PALVO_DEFINE_STATIC_CLASS (SaveDocumentMessage)
+PALVO_DEFINE_STATIC_CLASS (SaveVersionDocumentMessage)
+PALVO_DEFINE_STATIC_CLASS (LoadVersionDocumentMessage)
+PALVO_DEFINE_STATIC_CLASS (DiscardChangesDocumentMessage)
+PALVO_DEFINE_STATIC_CLASS (AddGraphicsUserDocumentMessage)
+PALVO_DEFINE_STATIC_CLASS (RemoveGraphicsUserDocumentMessage)
 PALVO_DEFINE_STATIC_CLASS (EnsureIsUpToDatePathMessage)
 PALVO_DEFINE_STATIC_CLASS (CreateDirectoryMessage)
 
@@ -307,10 +437,34 @@ RemoveUserFileMessageClass::RemoveUserFileMessageClass()
 {
 }
 
-SaveDocumentMessageClass::SaveDocumentMessageClass()
-    : CppClassOf ({ "FileMessage", false, {}, { ZEK_VARIABLE (SaveDocumentMessage, path, "String", false) } })
+DocumentMessageClass::DocumentMessageClass()
+    : CppClassOf ({ "Message", true, {}, { ZEK_VARIABLE (DocumentMessage, document, "WeakPointer(Document)", false) } })
 {
 }
+
+SaveDocumentMessageClass::SaveDocumentMessageClass()
+    : CppClassOf ({ "DocumentMessage", false, {}, { ZEK_VARIABLE (SaveDocumentMessage, path, "String", false) } })
+{
+}
+
+LoadVersionDocumentMessageClass::LoadVersionDocumentMessageClass()
+    : CppClassOf ({ "DocumentMessage", false, {}, { ZEK_VARIABLE (LoadVersionDocumentMessage, name, "String", false) } })
+{
+}
+
+SaveVersionDocumentMessageClass::SaveVersionDocumentMessageClass()
+    : CppClassOf ({ "DocumentMessage", false, {}, { ZEK_VARIABLE (SaveVersionDocumentMessage, name, "String", false) } })
+{
+}
+
+AddGraphicsUserDocumentMessageClass::AddGraphicsUserDocumentMessageClass()
+    : CppClassOf ({ "DocumentMessage", false, {},
+                    { ZEK_VARIABLE (AddGraphicsUserDocumentMessage, numFailures, "PositiveInteger", false) } })
+{
+}
+
+RemoveGraphicsUserDocumentMessageClass::RemoveGraphicsUserDocumentMessageClass()  : CppClassOf ({ "DocumentMessage", false, {}, {} }) {}
+DiscardChangesDocumentMessageClass::DiscardChangesDocumentMessageClass()          : CppClassOf ({ "DocumentMessage", false, {}, {} }) {}
 
 EnsureIsUpToDatePathMessageClass::EnsureIsUpToDatePathMessageClass()
     : CppClassOf ({ "Message", false, {}, { ZEK_VARIABLE (EnsureIsUpToDatePathMessage, path, "String", false) } })

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "PalvoSDK/File/File.h"
+#include "PalvoSDK/File/Document.h"
 #include "Zek/Atomic/Boolean.h"
 #include "Zek/Atomic/Integer.h"
 #include "Zek/Atomic/StringObject.h"
@@ -171,15 +171,108 @@ public:
     static zek::Class* getStaticClass() noexcept;
 };
 
-/** Asks the document to save itself, at `path` when it is not empty (Document::save). A file that is
-    no document does nothing. */
-class SaveDocumentMessage : public FileMessage
+//==============================================================================
+/**
+    One operation on a document, carried to the rendering service as the file messages are (the
+    document travels as a weak pointer, `document`, resolved to the receiving service's own copy).
+    A message whose document does not resolve does nothing, except the graphics user's addition,
+    which tries again. Abstract.
+*/
+class DocumentMessage : public zek::Message
+{
+public:
+    DocumentMessage();
+    explicit DocumentMessage (Document& target);
+
+    zek::WeakPointer<Document> document;
+
+    /** The document the pointer resolves to here, or null. */
+    Document* getDocument()                         { return document.get(); }
+
+    static zek::Class* getStaticClass() noexcept;
+};
+
+/**
+    Asks a document to save itself. A document that has a file travels by its data-tree path alone
+    (`path`), which the receiving data root resolves; a new one travels by its pointer, with the
+    data-tree path it is to be created at in `path`.
+*/
+class SaveDocumentMessage : public DocumentMessage
 {
 public:
     SaveDocumentMessage();
-    SaveDocumentMessage (File& target, const juce::String& savePath);
+    SaveDocumentMessage (Document& target, const juce::String& savePath);
 
     zek::StringObject path;
+
+    void execute (zek::ExecutionContext& context) override;
+    static zek::Class* getStaticClass() noexcept;
+};
+
+/** Saves the version `name` of the document (Document::saveVersion). */
+class SaveVersionDocumentMessage : public DocumentMessage
+{
+public:
+    SaveVersionDocumentMessage();
+    SaveVersionDocumentMessage (Document& target, const juce::String& versionName);
+
+    zek::StringObject name;
+
+    void execute (zek::ExecutionContext& context) override;
+    static zek::Class* getStaticClass() noexcept;
+};
+
+/** Opens the version `name` of the document (Document::loadVersion). */
+class LoadVersionDocumentMessage : public DocumentMessage
+{
+public:
+    LoadVersionDocumentMessage();
+    LoadVersionDocumentMessage (Document& target, const juce::String& versionName);
+
+    zek::StringObject name;
+
+    void execute (zek::ExecutionContext& context) override;
+    static zek::Class* getStaticClass() noexcept;
+};
+
+/** Drops the document's unsaved changes (Document::discardChanges). */
+class DiscardChangesDocumentMessage : public DocumentMessage
+{
+public:
+    DiscardChangesDocumentMessage() = default;
+    explicit DiscardChangesDocumentMessage (Document& target) : DocumentMessage (target) {}
+
+    void execute (zek::ExecutionContext& context) override;
+    static zek::Class* getStaticClass() noexcept;
+};
+
+/**
+    Counts one graphics user of the document. A document that does not resolve yet (it may still be
+    on its way to this service) is tried again behind the messages waiting: `numFailures` counts the
+    attempts, and beyond maxFailures the error "Something went wrong while trying to synchronize
+    number of graphics users in rendering service" is reported and the message dropped.
+*/
+class AddGraphicsUserDocumentMessage : public DocumentMessage
+{
+public:
+    AddGraphicsUserDocumentMessage();
+    explicit AddGraphicsUserDocumentMessage (Document& target);
+
+    zek::PositiveInteger numFailures;
+
+    /** The re-sends made before the addition is given up. */
+    static constexpr int maxFailures = 300;
+
+    void execute (zek::ExecutionContext& context) override;
+    static zek::Class* getStaticClass() noexcept;
+};
+
+/** Takes one graphics user of the document back. */
+class RemoveGraphicsUserDocumentMessage : public DocumentMessage
+{
+public:
+    RemoveGraphicsUserDocumentMessage() = default;
+    explicit RemoveGraphicsUserDocumentMessage (Document& target) : DocumentMessage (target) {}
 
     void execute (zek::ExecutionContext& context) override;
     static zek::Class* getStaticClass() noexcept;
@@ -249,9 +342,27 @@ class AddUserFileMessageClass : public zek::CppClassOf<AddUserFileMessage, AddUs
 /** The meta-class "RemoveUserFileMessage": `fileReference`. */
 class RemoveUserFileMessageClass : public zek::CppClassOf<RemoveUserFileMessage, RemoveUserFileMessageClass>
 { public: RemoveUserFileMessageClass(); };
-/** The meta-class "SaveDocumentMessage": base "FileMessage", `path` (String). */
+/** The meta-class "DocumentMessage": abstract, base "Message", `document` ("WeakPointer(Document)"). */
+class DocumentMessageClass : public zek::CppClassOf<DocumentMessage, DocumentMessageClass>
+{ public: DocumentMessageClass(); };
+/** The meta-class "SaveDocumentMessage": base "DocumentMessage", `path` (String). */
 class SaveDocumentMessageClass : public zek::CppClassOf<SaveDocumentMessage, SaveDocumentMessageClass>
 { public: SaveDocumentMessageClass(); };
+/** The meta-class "LoadVersionDocumentMessage": `name` (String). */
+class LoadVersionDocumentMessageClass : public zek::CppClassOf<LoadVersionDocumentMessage, LoadVersionDocumentMessageClass>
+{ public: LoadVersionDocumentMessageClass(); };
+/** The meta-class "SaveVersionDocumentMessage": `name` (String). */
+class SaveVersionDocumentMessageClass : public zek::CppClassOf<SaveVersionDocumentMessage, SaveVersionDocumentMessageClass>
+{ public: SaveVersionDocumentMessageClass(); };
+/** The meta-class "AddGraphicsUserDocumentMessage": `numFailures` (PositiveInteger). */
+class AddGraphicsUserDocumentMessageClass : public zek::CppClassOf<AddGraphicsUserDocumentMessage, AddGraphicsUserDocumentMessageClass>
+{ public: AddGraphicsUserDocumentMessageClass(); };
+/** The meta-class "RemoveGraphicsUserDocumentMessage". */
+class RemoveGraphicsUserDocumentMessageClass : public zek::CppClassOf<RemoveGraphicsUserDocumentMessage, RemoveGraphicsUserDocumentMessageClass>
+{ public: RemoveGraphicsUserDocumentMessageClass(); };
+/** The meta-class "DiscardChangesDocumentMessage". */
+class DiscardChangesDocumentMessageClass : public zek::CppClassOf<DiscardChangesDocumentMessage, DiscardChangesDocumentMessageClass>
+{ public: DiscardChangesDocumentMessageClass(); };
 /** The meta-class "EnsureIsUpToDatePathMessage": base "Message", `path` (String). */
 class EnsureIsUpToDatePathMessageClass : public zek::CppClassOf<EnsureIsUpToDatePathMessage, EnsureIsUpToDatePathMessageClass>
 { public: EnsureIsUpToDatePathMessageClass(); };

@@ -23,7 +23,13 @@ namespace
         zek::registerClass<AddUserFileMessageClass>                 ("AddUserFileMessage"),
         zek::registerClass<RemoveUserFileMessageClass>              ("RemoveUserFileMessage"),
         zek::registerClass<CreateDirectoryMessageClass>             ("CreateDirectoryMessage"),
+        zek::registerClass<DocumentMessageClass>                    ("DocumentMessage"),
         zek::registerClass<SaveDocumentMessageClass>                ("SaveDocumentMessage"),
+        zek::registerClass<LoadVersionDocumentMessageClass>         ("LoadVersionDocumentMessage"),
+        zek::registerClass<SaveVersionDocumentMessageClass>         ("SaveVersionDocumentMessage"),
+        zek::registerClass<AddGraphicsUserDocumentMessageClass>     ("AddGraphicsUserDocumentMessage"),
+        zek::registerClass<RemoveGraphicsUserDocumentMessageClass>  ("RemoveGraphicsUserDocumentMessage"),
+        zek::registerClass<DiscardChangesDocumentMessageClass>      ("DiscardChangesDocumentMessage"),
         zek::registerClass<EnsureIsUpToDatePathMessageClass>        ("EnsureIsUpToDatePathMessage"),
     };
 }

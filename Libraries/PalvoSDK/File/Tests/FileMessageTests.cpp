@@ -338,19 +338,25 @@ TEST_F (SdkFileMessageTest, TheMessageLibraryRegistersTheMessagesInTheirOrder)
     const char* const expected[] = { "FileMessage", "EnsureIsUpToDateFileMessage", "UpdateNativeFileWritableMessage",
                                      "RenameFileMessage", "ReloadFileMessage", "CloneFileMessage", "MoveFileMessage",
                                      "DeleteFileMessage", "ClearCacheFileMessage", "AddUserFileMessage",
-                                     "RemoveUserFileMessage", "CreateDirectoryMessage", "SaveDocumentMessage", "EnsureIsUpToDatePathMessage" };
+                                     "RemoveUserFileMessage", "CreateDirectoryMessage", "DocumentMessage", "SaveDocumentMessage",
+                                     "LoadVersionDocumentMessage", "SaveVersionDocumentMessage", "AddGraphicsUserDocumentMessage",
+                                     "RemoveGraphicsUserDocumentMessage", "DiscardChangesDocumentMessage", "EnsureIsUpToDatePathMessage" };
     ASSERT_EQ (library->getNumClasses(), (int) std::size (expected));
+    const auto documentMessages = 12;
 
     for (int i = 0; i < library->getNumClasses(); ++i)
     {
         auto* cls = library->getClassAt (i);
         SCOPED_TRACE (expected[i]);
         EXPECT_EQ (cls->getClassExpressionText(), expected[i]);
-        EXPECT_EQ (cls->isAbstract(), i == 0);
-        EXPECT_TRUE (cls->inheritsFrom (zek::findClass (i == 0 || i == library->getNumClasses() - 1 ? "Message" : "FileMessage")));
+        const auto abstract = i == 0 || i == documentMessages;
+        EXPECT_EQ (cls->isAbstract(), abstract);
+        const auto* base = i == 0 || i == documentMessages || i == library->getNumClasses() - 1 ? "Message"
+                         : i > documentMessages ? "DocumentMessage" : "FileMessage";
+        EXPECT_EQ (cls->getBaseClass(), zek::findClass (base));
 
         std::unique_ptr<zek::Object> made (cls->createObject());
-        EXPECT_EQ (made == nullptr, i == 0);
+        EXPECT_EQ (made == nullptr, abstract);
     }
 
     // Made by its name, a clone copies recursively.

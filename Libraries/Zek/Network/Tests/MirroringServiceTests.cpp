@@ -174,6 +174,25 @@ TEST_F (NetworkMirroringServices, ALongPauseEndsForAMessageAndForADueDifference)
     paced.stop (5000);
 }
 
+TEST_F (NetworkMirroringServices, AServiceAskedToMirrorAtOnceSendsWithoutWaitingForThePeriod)
+{
+    // Not started: nothing sends but the test's own calls.
+    MirrorService quiet ("quiet");
+    quiet.setClass (MirrorServiceClass::getInstance());     // its space is the declared variable
+    StoreMessageProcessor store;
+    auto* root = makeRoot (quiet.space, { 1 });
+    ASSERT_TRUE (quiet.space.enableMirroring (true, 1));
+    quiet.space.addMirror (store);
+    const auto before = store.getNumStates();
+
+    dynamic_cast<MirrorItem*> (root->items.getElement (0))->value.setValue (5);
+    quiet.mirrorSpacesNow();
+
+    ASSERT_GT (store.getNumStates(), before);
+    EXPECT_TRUE (store.getStates().back()->toString().contains ("state = => 5")) << store.getStates().back()->toString();
+    quiet.space.removeMirror (store);
+}
+
 TEST_F (NetworkMirroringServices, AStoppingServiceClearsItsSpacesAndTheirMirrors)
 {
     runOn (s, [&]
