@@ -10,7 +10,10 @@
 
 #include "PalvoSDK/Engine/RenderingService.h"
 #include "PalvoSDK/File/File.h"
+#include "Zek/Core/Utf8Validation.h"
 #include "Zek/Pointer/ObjectSpace.h"
+
+#include <cstring>
 
 #include <unistd.h>
 
@@ -76,8 +79,11 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
     if (size > maxVersionNameFuzzInput)
         return 0;
 
-    // The State readers that bring messages give well-formed UTF-8 only.
-    if (! juce::CharPointer_UTF8::isValidString (reinterpret_cast<const char*> (data), (int) size))
+    // The State readers that bring messages give well-formed UTF-8 only (no overlong form, which
+    // JUCE's own check lets through), and a text holds no zero byte.
+    const auto* bytes = reinterpret_cast<const char*> (data);
+
+    if (! zek::utf8::isWellFormed (bytes, size) || std::memchr (bytes, 0, size) != nullptr)
         return 0;
 
     auto& world = getVersionFuzzWorld();
