@@ -11,6 +11,7 @@
 #include "PalvoSDK/StaticClass.h"
 #include "Zek/Core/Accessor.h"
 #include "Zek/Core/ExecutionContext.h"
+#include "Zek/Core/ObjectImporter.h"
 #include "Zek/Core/State.h"
 #include "Zek/Network/Service.h"
 #include "Zek/Standard/FileFunctions.h"
