@@ -11,6 +11,7 @@
 #include "PalvoSDK/Element/ElementReferencer.h"
 #include "PalvoSDK/Element/Tool.h"
 #include "PalvoSDK/Engine/Device/DeviceConfiguration.h"
+#include "PalvoSDK/Engine/Device/DeviceSelector.h"
 #include "PalvoSDK/File/DataRootDirectory.h"
 #include "PalvoSDK/Tool/Link.h"
 #include "Zek/Core/ExecutionContext.h"

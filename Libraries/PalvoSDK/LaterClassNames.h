@@ -32,6 +32,9 @@ namespace laterClassNames
     constexpr const char* field = "Field";
     constexpr const char* particleRule = "ParticleRule";
     constexpr const char* geometryLayerUser = "GeometryLayerUser";
+
+    /** The MIDI control device: the device class a MIDI control device selector asks for. */
+    constexpr const char* midiControlDevice = "MidiControlDevice";
 }
 
 } // namespace palvo

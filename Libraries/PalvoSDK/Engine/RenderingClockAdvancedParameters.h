@@ -1,6 +1,6 @@
 #pragma once
 
-#include "PalvoSDK/Engine/Device/DeviceIdentifier.h"
+#include "PalvoSDK/Engine/Device/DeviceSelector.h"
 #include "PalvoSDK/Type/VideoTimeBase.h"
 #include "Zek/Atomic/Boolean.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "PalvoSDK/Element/Element.h"
-#include "PalvoSDK/Engine/Device/DeviceIdentifier.h"
+#include "PalvoSDK/Engine/Device/DeviceSelector.h"
 
 namespace palvo
 {

@@ -1,4 +1,5 @@
 #include "PalvoSDK/Engine/Device/DeviceConfiguration.h"
+#include "PalvoSDK/Engine/Device/DeviceSelector.h"
 #include "PalvoSDK/Engine/Device/StorageDevice.h"
 #include "PalvoSDK/Engine/RenderingService.h"
 #include "PalvoSDK/File/DataRootDirectory.h"
@@ -24,6 +25,18 @@ TEST_F (SdkDeviceAndFileTest, DeviceAndFileClassesDeclareTheirBasesAndVariables)
         { "RemoteDeviceIdentifier", "DeviceIdentifier", false,
           { { "factory", "String" }, { "machine", "RemoteMachineSelector" }, { "deviceName", "String" } } },
         { "DeviceSelector", "RemoteDeviceIdentifier", false,
+          { { "factory", "String" }, { "machine", "RemoteMachineSelector" }, { "deviceName", "String" } } },
+        { "ClockDeviceSelector", "DeviceSelector", false,
+          { { "factory", "String" }, { "machine", "RemoteMachineSelector" }, { "deviceName", "String" } } },
+        { "VideoInputDeviceSelector", "DeviceSelector", false,
+          { { "factory", "String" }, { "machine", "RemoteMachineSelector" }, { "deviceName", "String" } } },
+        { "VideoOutputDeviceSelector", "DeviceSelector", false,
+          { { "factory", "String" }, { "machine", "RemoteMachineSelector" }, { "deviceName", "String" } } },
+        { "ControlDeviceSelector", "DeviceSelector", false,
+          { { "factory", "String" }, { "machine", "RemoteMachineSelector" }, { "deviceName", "String" } } },
+        { "UniverseControlDeviceSelector", "DeviceSelector", false,
+          { { "factory", "String" }, { "machine", "RemoteMachineSelector" }, { "deviceName", "String" } } },
+        { "MidiControlDeviceSelector", "DeviceSelector", false,
           { { "factory", "String" }, { "machine", "RemoteMachineSelector" }, { "deviceName", "String" } } },
         { "Device", "Object", true,
           { { "identifier", "OwnedPointer(DeviceIdentifier)" }, { "initialized", "Boolean" }, { "status", "SuccessStatus" },
@@ -170,26 +183,6 @@ TEST_F (SdkDeviceAndFileTest, AFactoryMakesIdentifiersFromItsPrototypeOrFromItsI
     ASSERT_NE (copy, nullptr);
     EXPECT_NE (copy.get(), factory.defaultIdentifier.get());
     EXPECT_EQ (copy->toString(), "second screen");
-}
-
-Device* selectedDevice = nullptr;
-Device* lookUpSelectedDevice (DeviceSelector&)      { return selectedDevice; }
-
-TEST_F (SdkDeviceAndFileTest, ASelectorThatNamesNoDeviceAsksNothing)
-{
-    TestDevice device;
-    selectedDevice = &device;
-    DeviceSelector selector;
-    EXPECT_EQ (selector.getDevice(), nullptr);
-
-    DeviceSelector::deviceLookup.install (&lookUpSelectedDevice);
-    EXPECT_EQ (selector.getDevice(), nullptr);
-    selector.deviceName.set ("Video Output");
-    EXPECT_EQ (selector.getDevice(), &device);
-    DeviceSelector::deviceLookup.remove (&lookUpSelectedDevice);
-
-    // Without the engine's lookup, a selector finds nothing.
-    EXPECT_EQ (selector.getDevice(), nullptr);
 }
 
 int testServerPort (const SessionServer&)           { return 6000; }

@@ -146,18 +146,6 @@ RemoteDeviceIdentifier::RemoteDeviceIdentifier()
     deviceName.setParent (this);
 }
 
-zek::Hook<Device* (DeviceSelector&)> DeviceSelector::deviceLookup;
-
-juce::String DeviceSelector::toString() const
-{
-    return machine.isLocalMachine() ? deviceName.get() : RemoteDeviceIdentifier::toString();
-}
-
-Device* DeviceSelector::getDevice()
-{
-    return isSet() ? deviceLookup.callOr (nullptr, *this) : nullptr;
-}
-
 PALVO_DEFINE_STATIC_CLASS (DeviceIdentifier)
 PALVO_DEFINE_STATIC_CLASS (StringDeviceIdentifier)
 PALVO_DEFINE_STATIC_CLASS (NetworkAddressDeviceIdentifier)
@@ -166,7 +154,6 @@ PALVO_DEFINE_STATIC_CLASS (BoardAndChannelDeviceIdentifier)
 PALVO_DEFINE_STATIC_CLASS (StorageDeviceIdentifier)
 PALVO_DEFINE_STATIC_CLASS (RemoteMachineSelector)
 PALVO_DEFINE_STATIC_CLASS (RemoteDeviceIdentifier)
-PALVO_DEFINE_STATIC_CLASS (DeviceSelector)
 
 DeviceIdentifierClass::DeviceIdentifierClass()
     : CppClassOf ({ "Object", true, {}, { ZEK_VARIABLE (DeviceIdentifier, factory, "String", false) } })
@@ -216,11 +203,6 @@ RemoteDeviceIdentifierClass::RemoteDeviceIdentifierClass()
     : CppClassOf ({ "DeviceIdentifier", false, {},
                     { ZEK_VARIABLE (RemoteDeviceIdentifier, machine, "RemoteMachineSelector", false),
                       ZEK_VARIABLE (RemoteDeviceIdentifier, deviceName, "String", false) } })
-{
-}
-
-DeviceSelectorClass::DeviceSelectorClass()
-    : CppClassOf ({ "RemoteDeviceIdentifier", false, {}, {} })
 {
 }
 

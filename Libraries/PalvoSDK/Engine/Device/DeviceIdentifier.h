@@ -184,31 +184,6 @@ public:
 };
 
 //==============================================================================
-/**
-    Selects a device by identifier on this or another machine; a new selector selects none. Finding
-    the device is the engine's work: getDevice asks the lookup the engine installs, and answers null
-    while none is installed or the selector names nothing.
-*/
-class DeviceSelector : public RemoteDeviceIdentifier
-{
-public:
-    DeviceSelector() = default;
-
-    /** The bare device name on this machine; else as a remote identifier. */
-    juce::String toString() const override;
-
-    /** Whether the selector names a device: a device name is set. */
-    bool isSet() const                              { return deviceName.get().isNotEmpty(); }
-    /** The selected device, or null. */
-    Device* getDevice();
-
-    /** How a selector finds its device (installed by the engine). */
-    static zek::Hook<Device* (DeviceSelector&)> deviceLookup;
-
-    static zek::Class* getStaticClass() noexcept;
-};
-
-//==============================================================================
 /** The meta-class "DeviceIdentifier" (base "Object", abstract). */
 class DeviceIdentifierClass : public zek::CppClassOf<DeviceIdentifier, DeviceIdentifierClass>
 { public: DeviceIdentifierClass(); };
@@ -240,9 +215,5 @@ class RemoteMachineSelectorClass : public zek::CppClassOf<RemoteMachineSelector,
 /** The meta-class "RemoteDeviceIdentifier" (base "DeviceIdentifier"). */
 class RemoteDeviceIdentifierClass : public zek::CppClassOf<RemoteDeviceIdentifier, RemoteDeviceIdentifierClass>
 { public: RemoteDeviceIdentifierClass(); };
-
-/** The meta-class "DeviceSelector" (base "RemoteDeviceIdentifier", nothing of its own). */
-class DeviceSelectorClass : public zek::CppClassOf<DeviceSelector, DeviceSelectorClass>
-{ public: DeviceSelectorClass(); };
 
 } // namespace palvo

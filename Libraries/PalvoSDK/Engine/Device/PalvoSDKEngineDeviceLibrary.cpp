@@ -1,6 +1,7 @@
 #include "PalvoSDK/Engine/Device/PalvoSDKEngineDeviceLibrary.h"
 
 #include "PalvoSDK/Engine/Device/DeviceConfiguration.h"
+#include "PalvoSDK/Engine/Device/DeviceSelector.h"
 #include "PalvoSDK/Engine/Device/NullAudioDeviceFactory.h"
 #include "PalvoSDK/Engine/Device/RefreshDeviceEnumerationMessage.h"
 #include "PalvoSDK/Engine/Device/StorageDevice.h"
@@ -34,6 +35,12 @@ namespace
         zek::registerClass<VideoFrameMetadataClass>             ("VideoFrameMetadata"),
         zek::registerClass<ControlDeviceClass>                  ("ControlDevice"),
         zek::registerClass<ClockDeviceClass>                    ("ClockDevice"),
+        zek::registerClass<ClockDeviceSelectorClass>            ("ClockDeviceSelector"),
+        zek::registerClass<VideoInputDeviceSelectorClass>       ("VideoInputDeviceSelector"),
+        zek::registerClass<VideoOutputDeviceSelectorClass>      ("VideoOutputDeviceSelector"),
+        zek::registerClass<ControlDeviceSelectorClass>          ("ControlDeviceSelector"),
+        zek::registerClass<UniverseControlDeviceSelectorClass>  ("UniverseControlDeviceSelector"),
+        zek::registerClass<MidiControlDeviceSelectorClass>      ("MidiControlDeviceSelector"),
         zek::registerClass<StorageDeviceIdentifierClass>        ("StorageDeviceIdentifier"),
         zek::registerClass<StorageDeviceClass>                  ("StorageDevice"),
         zek::registerClass<StorageDeviceServiceClass>           ("StorageDeviceService"),

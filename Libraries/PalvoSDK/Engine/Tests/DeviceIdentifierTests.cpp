@@ -1,4 +1,5 @@
 #include "PalvoSDK/Engine/Device/Device.h"
+#include "PalvoSDK/Engine/Device/DeviceSelector.h"
 #include "PalvoSDK/Engine/Device/RefreshDeviceEnumerationMessage.h"
 #include "PalvoSDK/Engine/Device/StandardVideoTimeBases.h"
 #include "PalvoSDK/Engine/Device/StorageDevice.h"

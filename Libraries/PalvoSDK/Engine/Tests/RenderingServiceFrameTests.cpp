@@ -166,9 +166,6 @@ public:
     }
 };
 
-TestClockDevice* selectedClock = nullptr;
-Device* lookUpTestClock (DeviceSelector&)           { return selectedClock; }
-
 /** A rendering service whose clock for the automatic save runs offsetMs ahead, and whose own
     thread starts without opening anything. */
 class FrameTestService : public RenderingService
@@ -523,9 +520,16 @@ TEST_F (PalvoSDKRenderingServiceFrameTest, TheEngineWorksWhileATaskRunsAndEachFr
 TEST_F (PalvoSDKRenderingServiceFrameTest, TheFrameTimeComesFromTheClockDeviceOrFallsBackToTheRequestedRate)
 {
     makeService();
-    TestClockDevice device;
-    selectedClock = &device;
-    DeviceSelector::deviceLookup.install (&lookUpTestClock);
+    // The clock is the engine's device of the clock input configured as "Test Clock".
+    auto* clockDevice = new TestClockDevice();
+    clockDevice->setClass (ClockDevice::getStaticClass());
+    clockDevice->identifier.set (new StringDeviceIdentifier ("Frame Test Clock", "clock"), false);
+    engine->devices.append (clockDevice, false);
+    auto* clockInput = new ClockInputConfiguration();
+    clockInput->name.set ("Test Clock", zek::Notify::no);
+    clockInput->deviceIdentifier.set (new StringDeviceIdentifier ("Frame Test Clock", "clock"), false);
+    engine->configuration.clockInputs.append (clockInput, false);
+    auto& device = *clockDevice;
     general().requestedFrameRate.p.setValue (30000);
     general().requestedFrameRate.q.setValue (1001);
     auto& frame = engine->renderingContext.frameInformation;
@@ -565,9 +569,6 @@ TEST_F (PalvoSDKRenderingServiceFrameTest, TheFrameTimeComesFromTheClockDeviceOr
             EXPECT_LE (frame.time.getValue(), juce::Time::getMillisecondCounterHiRes() / 1000.0) << row.what;
         }
     }
-
-    DeviceSelector::deviceLookup.remove (&lookUpTestClock);
-    selectedClock = nullptr;
 }
 
 TEST_F (PalvoSDKRenderingServiceFrameTest, AFrameWithoutAGraphicsContextOnlyDispatchesMessages)
