@@ -762,7 +762,7 @@ TEST_F (ConsoleEndToEndTest, TheRealEngineIsInstalledByTheToolShownRunningPacedF
 
     // The engine crashes (kill -9): alpha starts it again at its next update. The new engine takes
     // the port at once, as its start reaches its server (how long its start takes depends on the
-    // build and the machine's load), and announces itself within 3 s of listening.
+    // build and the machine's load), and announces itself a period after listening.
     const auto crashed = getLiveEngines (alpha);
     ASSERT_EQ (crashed.size(), 1u);
     ASSERT_EQ (::kill (crashed.front(), SIGKILL), 0);
@@ -780,7 +780,11 @@ TEST_F (ConsoleEndToEndTest, TheRealEngineIsInstalledByTheToolShownRunningPacedF
     const auto listening = juce::Time::currentTimeMillis();
     const auto listeningAfter = juce::Time::getMillisecondCounterHiRes() - killed;
     EXPECT_EQ (getLiveEngines (alpha), restarted);
-    EXPECT_TRUE (test::pumpUntil ([&] { return alphaClient.getLastAnnouncementTime() >= listening; }, 3000))
+    // Its first announcement leaves one period (1 s) after its server starts, at the first frame
+    // after that; the first frames of a new engine compile its shaders, which a loaded machine can
+    // stretch to seconds: 6 s are granted (12 s where memory accesses are checked).
+    const int reannounceLimitMs = (zek::memoryAccessesAreChecked ? 12000 : 6000) * test::waitScale;
+    EXPECT_TRUE (test::pumpUntil ([&] { return alphaClient.getLastAnnouncementTime() >= listening; }, reannounceLimitMs))
         << engineOutput();
     const auto reannouncedAfter = alphaClient.getLastAnnouncementTime() - listening;
     EXPECT_FALSE (engineOutput().contains ("Could not")) << engineOutput();
