@@ -3,6 +3,7 @@
 #include "Flox/Command/ValueWidgetCreateCommand.h"
 #include "Flox/Core/FloxLookAndFeel.h"
 #include "Flox/Core/ObjectMenuBuilder.h"
+#include "Flox/Core/Widget.h"
 
 namespace flox
 {

@@ -1,5 +1,6 @@
 #include "Flox/Table/LibraryTableRow.h"
 
+#include "Flox/Table/ClassTableRow.h"
 #include "Flox/Table/LibraryTable.h"
 
 namespace flox

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Zek/Core/Class.h"
 #include "Zek/Core/Object.h"
 
 namespace palvo
