@@ -4,12 +4,10 @@
 // first, over the same number of rounds. "ratio" is the median of the first over the median of the
 // second (target: at most 3). The program fails when the selector does not answer the device.
 
+#include "BenchmarkSdkObjectModel.h"
 #include "BenchmarkStatistics.h"
-#include "Graphics/GraphicsLibrary.h"
 #include "PalvoSDK/Engine/Device/DeviceSelector.h"
 #include "PalvoSDK/Engine/Engine.h"
-#include "PalvoSDK/PalvoSDKLibrary.h"
-#include "Zek/Application/ZekLibrary.h"
 #include "Zek/Core/ClassRegistry.h"
 #include "Zek/Core/Library.h"
 
@@ -122,19 +120,12 @@ void cachedLookupAgainstWeakPointer (benchmark::State& state)
 
 int main (int argc, char** argv)
 {
-    auto& topLevel = zek::initializeObjectModel();
-    topLevel.addLibrary (std::make_unique<graphics::GraphicsLibrary>());
-    topLevel.addLibrary (std::make_unique<palvo::PalvoSDKLibrary>());
+    const BenchmarkSdkObjectModel objectModel;
 
     benchmark::RegisterBenchmark ("cachedLookup/32outputs", cachedLookupAgainstWeakPointer)
         ->Unit (benchmark::kMicrosecond)->UseManualTime()->Iterations (zek::benchmarks::iterations (30));
 
     const bool ran = zek::benchmarks::runRegisteredBenchmarks (argc, argv);
-
-    topLevel.resetDefaultObjects();
-    topLevel.removeLibrary ("PalvoSDK");
-    topLevel.removeLibrary ("Graphics");
-    zek::shutdownObjectModel();
 
     if (wrongDevice)
         std::fprintf (stderr, "the selector did not answer the configured device\n");

@@ -7,11 +7,9 @@
 // median of the first over the median of the second (target: at most 1.5).
 // The program fails when either side does not give the second device every setting of the first.
 
+#include "BenchmarkSdkObjectModel.h"
 #include "BenchmarkStatistics.h"
-#include "Graphics/GraphicsLibrary.h"
 #include "PalvoSDK/Engine/Device/DeviceConfiguration.h"
-#include "PalvoSDK/PalvoSDKLibrary.h"
-#include "Zek/Application/ZekLibrary.h"
 #include "Zek/Atomic/Real.h"
 #include "Zek/Atomic/StringObject.h"
 #include "Zek/Core/ClassRegistry.h"
@@ -193,21 +191,12 @@ void snapshotAgainstExportAndLoad (benchmark::State& state)
 
 int main (int argc, char** argv)
 {
-    auto& topLevel = zek::initializeObjectModel();
-    topLevel.addLibrary (std::make_unique<graphics::GraphicsLibrary>());
-    topLevel.addLibrary (std::make_unique<palvo::PalvoSDKLibrary>());
-    topLevel.addLibrary (std::make_unique<DeviceSnapshotBenchmarkLibrary>());
+    const BenchmarkSdkObjectModel objectModel (std::make_unique<DeviceSnapshotBenchmarkLibrary>());
 
     benchmark::RegisterBenchmark ("snapshot/40settings", snapshotAgainstExportAndLoad)
         ->Unit (benchmark::kMillisecond)->UseManualTime()->Iterations (zek::benchmarks::iterations (30));
 
     const bool ran = zek::benchmarks::runRegisteredBenchmarks (argc, argv);
-
-    topLevel.resetDefaultObjects();
-    topLevel.removeLibrary ("DeviceSnapshotBenchmark");
-    topLevel.removeLibrary ("PalvoSDK");
-    topLevel.removeLibrary ("Graphics");
-    zek::shutdownObjectModel();
 
     if (settingsLost)
         std::fprintf (stderr, "a device did not get every setting back\n");

@@ -5,13 +5,11 @@
 // is the median pass over the median walk, measured in the same run. The trees hold 10,000 idle
 // leaves in owned vectors four levels below the root, in several shapes (branchings per level).
 
+#include "BenchmarkSdkObjectModel.h"
 #include "BenchmarkStatistics.h"
-#include "Graphics/GraphicsLibrary.h"
 #include "PalvoSDK/Element/Element.h"
 #include "PalvoSDK/Engine/Engine.h"
 #include "PalvoSDK/Engine/RenderingService.h"
-#include "PalvoSDK/PalvoSDKLibrary.h"
-#include "Zek/Application/ZekLibrary.h"
 #include "Zek/Container/ObjectOwnedVector.h"
 #include "Zek/Core/Library.h"
 
@@ -153,17 +151,9 @@ BENCHMARK (ElementPass)->Args ({ 10, 10, 10, 10 })->Args ({ 1000, 5, 2, 1 })->Ar
 
 int main (int argc, char** argv)
 {
-    auto& topLevel = zek::initializeObjectModel();
-    topLevel.addLibrary (std::make_unique<graphics::GraphicsLibrary>());
-    topLevel.addLibrary (std::make_unique<palvo::PalvoSDKLibrary>());
-    topLevel.addLibrary (std::make_unique<BenchLibrary>());
+    const BenchmarkSdkObjectModel objectModel (std::make_unique<BenchLibrary>());
 
     const auto ran = zek::benchmarks::runRegisteredBenchmarks (argc, argv);
 
-    topLevel.resetDefaultObjects();
-    topLevel.removeLibrary ("ElementPassBenchmark");
-    topLevel.removeLibrary ("PalvoSDK");
-    topLevel.removeLibrary ("Graphics");
-    zek::shutdownObjectModel();
     return ran ? 0 : 1;
 }

@@ -8,10 +8,10 @@
 // message pass before the update, as the rendering service's frame makes it).
 
 #include "BenchmarkRemoteCalls.h"
+#include "BenchmarkSdkObjectModel.h"
 #include "BenchmarkStatistics.h"
 #include "Graphics/OpenGL/GLFunctionTable.h"
 #include "Graphics/OpenGL/NativeGraphicsContextScope.h"
-#include "Graphics/GraphicsLibrary.h"
 #include "Graphics/OpenGL/GLGraphicsContext.h"
 #include "Graphics/OpenGL/native/LinuxGraphicsDevice.h"
 #include "Graphics/OpenGL/native/LinuxNativeGraphicsContextManager.h"
@@ -20,14 +20,11 @@
 #include "PalvoSDK/Engine/RenderingService.h"
 #include "PalvoSDK/Engine/Tests/LoopbackTcpPeer.h"
 #include "PalvoSDK/File/DataRootDirectory.h"
-#include "PalvoSDK/PalvoSDKLibrary.h"
 #include "Zek/Application/Program.h"
-#include "Zek/Application/ZekLibrary.h"
 #include "Zek/Network/NetworkClient.h"
 #include "Zek/Network/ObjectSpaceMirroringRequest.h"
 
 #include <benchmark/benchmark.h>
-
 
 #include <atomic>
 #include <chrono>
@@ -510,17 +507,9 @@ BENCHMARK (FrameWithIdlePeers)->UseManualTime()->Unit (benchmark::kMillisecond)-
 
 int main (int argc, char** argv)
 {
-    auto& topLevel = zek::initializeObjectModel();
-    topLevel.addLibrary (std::make_unique<graphics::GraphicsLibrary>());
-    topLevel.addLibrary (std::make_unique<palvo::PalvoSDKLibrary>());
-    topLevel.addLibrary (std::make_unique<EngineFrameBenchmarkLibrary>());
+    const BenchmarkSdkObjectModel objectModel (std::make_unique<EngineFrameBenchmarkLibrary>());
 
     const auto status = zek::benchmarks::runNetworkBenchmarks (argc, argv);
 
-    topLevel.resetDefaultObjects();
-    topLevel.removeLibrary ("EngineFrameBenchmark");
-    topLevel.removeLibrary ("PalvoSDK");
-    topLevel.removeLibrary ("Graphics");
-    zek::shutdownObjectModel();
     return status;
 }

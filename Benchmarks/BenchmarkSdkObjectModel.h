@@ -1,0 +1,51 @@
+#pragma once
+
+// The object model with the graphics layer's library, the SDK's and, if the benchmark has one, a
+// library of its own, for as long as the object lives; taken down in the reverse order.
+
+#include "Graphics/GraphicsLibrary.h"
+#include "PalvoSDK/PalvoSDKLibrary.h"
+#include "Zek/Application/ZekLibrary.h"
+#include "Zek/Core/ClassRegistry.h"
+#include "Zek/Core/Library.h"
+
+#include <juce_events/juce_events.h>
+
+#include <memory>
+
+class BenchmarkSdkObjectModel
+{
+public:
+    explicit BenchmarkSdkObjectModel (std::unique_ptr<zek::Library> ownLibrary = {})
+    {
+        auto& topLevel = zek::initializeObjectModel();
+        topLevel.addLibrary (std::make_unique<graphics::GraphicsLibrary>());
+        topLevel.addLibrary (std::make_unique<palvo::PalvoSDKLibrary>());
+
+        if (ownLibrary != nullptr)
+        {
+            ownLibraryName = ownLibrary->getLibraryName();
+            topLevel.addLibrary (std::move (ownLibrary));
+        }
+    }
+
+    ~BenchmarkSdkObjectModel()
+    {
+        if (auto* topLevel = zek::TopLevelLibrary::getInstanceWithoutCreating())
+        {
+            topLevel->resetDefaultObjects();
+
+            if (ownLibraryName.isNotEmpty())
+                topLevel->removeLibrary (ownLibraryName);
+
+            topLevel->removeLibrary ("PalvoSDK");
+            topLevel->removeLibrary ("Graphics");
+        }
+
+        zek::shutdownObjectModel();
+        juce::DeletedAtShutdown::deleteAll();
+    }
+
+private:
+    juce::String ownLibraryName;
+};
