@@ -68,6 +68,31 @@ bool ObjectPointerBase::loadHeld (ObjectImporter& importer, Class* target)
     if (! importer.readObject (this, produced, target))
         return false;
 
+    // A State may name any class: an object that is no target is refused, as a vector's element
+    // is, and the pointer keeps what it held (its typed form casts what it holds to the target).
+    if (produced != nullptr && target != nullptr)
+    {
+        auto* producedClass = produced->getClass();
+
+        if (producedClass == nullptr || ! producedClass->inheritsFrom (target))
+        {
+            importer.reportError ("ObjectPointerBase::loadHeld", produced->getClassName() + " does not inherit from "
+                                                                   + target->getClassExpressionText());
+
+            // Only what this load created is ours to destroy; an object found by uid has its holder.
+            if (produced->getReferenceCount() == 0 && ! produced->isVariable())
+            {
+                if (produced->getParent() == this)
+                    produced->setParent (nullptr);
+
+                produced->setUid (0);
+                produced->destroy();
+            }
+
+            return false;
+        }
+    }
+
     // The temporary reference keeps the new object alive if releasing the old one would reach it.
     if (produced != nullptr)
         produced->addReference();

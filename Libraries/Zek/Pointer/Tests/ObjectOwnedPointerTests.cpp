@@ -256,6 +256,29 @@ TEST_F (PointerOwned, AFailedLoadKeepsThePreviousObject)
     EXPECT_TRUE (reports.contains ("Could not find object with uid @1234")) << reports;
 }
 
+TEST_F (PointerOwned, AnObjectOfAClassThatIsNoTargetIsRefusedAndTheHeldOneKept)
+{
+    // A State may name any class: a typed pointer that took it would hand it out cast to its target.
+    for (const char* text : { "{child = => 'PointerTestHolder {}}", "{shared = => 'PointerTestHolder {}}" })
+    {
+        SCOPED_TRACE (text);
+        auto holder = makeHolder();
+        auto* held = makeItem (1);
+        holder->child.set (held, false);
+
+        juce::String reports;
+        ToStringExecutionContext context (reports);
+        const auto state = State::readFromText (context, text, "test");
+        ASSERT_NE (state, nullptr) << reports;
+
+        EXPECT_FALSE (loadObjectFromState (*holder, context, state, false));
+        EXPECT_EQ (holder->child.get(), held);
+        EXPECT_EQ (held->getParent(), &holder->child);
+        EXPECT_EQ (holder->shared.get(), nullptr);
+        EXPECT_TRUE (reports.contains ("PointerTestHolder does not inherit from PointerTestItem")) << reports;
+    }
+}
+
 TEST_F (PointerOwned, HolderRoundTripsThroughTextAndBinaryIntoTheSameObjects)
 {
     auto source = makeHolder();
