@@ -55,7 +55,7 @@ public:
     zek::Class* getContentClass();
     /** Whether extension (lower case, no dot) is one of the tokens of `experimentalFileExtensions`,
         or, unless experimentalOnly, of `fileExtensions`. Tokens are split at ";" and compared
-        exactly. */
+        exactly; the empty extension is never supported. */
     bool supportsExtension (const juce::String& extension, bool experimentalOnly);
 
     /** The text after the last "." that follows the last "/" and "\" of path, lower-cased; empty
