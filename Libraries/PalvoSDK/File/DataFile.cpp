@@ -62,7 +62,7 @@ void DataFile::updateContent (zek::ExecutionContext&)
         return;
 
     auto* cls = getClass();
-    const auto wantsPreview = (root != nullptr && cls != nullptr && root->getVisualizerComposition (cls->getClassName()) != nullptr)
+    const auto wantsPreview = (root != nullptr && cls != nullptr && root->getVisualizerComposition (cls->getClassExpressionText()) != nullptr)
                                || isConvertibleToClass (zek::getTemplateClass (zek::ObjectOwnedPointer::templateName,
                                                                                TextureGenerator::getStaticClass()));
 

@@ -12,6 +12,8 @@
 #include "PalvoSDK/File/Scene3dFile.h"
 #include "PalvoSDK/File/SvgFile.h"
 #include "PalvoSDK/File/TextFile.h"
+#include "PalvoSDK/Engine/RenderingEngine/ComputeFilePreviewsTask.h"
+#include "PalvoSDK/Engine/RenderingEngine/Tests/OfflineTaskTestSupport.h"
 #include "PalvoSDK/File/Tests/FileTreeTestSupport.h"
 #include "PalvoSDK/Layer/GeometryLayer.h"
 #include "PalvoSDK/Layer/Group3dLayer.h"
@@ -560,6 +562,81 @@ TEST_F (SdkDataFileTest, SvgTextBecomesADrawingWhosePathsCanBeCollected)
     EXPECT_TRUE (path.getBounds().contains (juce::Rectangle<float> (0.0f, 60.0f, 20.0f, 30.0f).reduced (0.5f)));
 
     EXPECT_TRUE (SvgContent().getPath (path)) << "no drawing adds nothing";
+}
+
+//==============================================================================
+/** A data tree in the media directory "Standard Pack", with an engine and its graphics context
+    current on the test's thread, as on the rendering service. */
+class SdkDataFileEngineTest : public enginetest::OfflineTaskTest
+{
+protected:
+    SdkDataFileEngineTest() : OfflineTaskTest ("Standard Pack") {}
+
+    ~SdkDataFileEngineTest() override
+    {
+        service.dataSpace.clear();      // before the test classes go
+    }
+
+    /** The file object the tree makes for a new file of the media folder holding text. */
+    template <class Kind>
+    Kind& addEngineKind (const juce::String& name, const juce::String& text)
+    {
+        const auto path = mediaFolder.getChildFile (name);
+        path.replaceWithText (text);
+        auto* file = dynamic_cast<Kind*> (root->getFile (path, false));
+
+        if (file == nullptr)
+            throw std::runtime_error ("not the expected kind: " + name.toStdString());
+
+        return *file;
+    }
+
+    const enginetest::ScopedTestClasses classes { "DataFileEngineTests", makeDataFileTestRows() };
+};
+
+TEST_F (SdkDataFileEngineTest, AnImageOnTheRenderingServiceUploadsItsTextureAndGivesItBackOnUnload)
+{
+    auto& image = addEngineKind<ImageFile> ("shot.dfimg", "16 8");
+    image.updateContent (service.getExecutionContext());
+    ASSERT_TRUE (image.load (image.openingStatus)) << image.openingStatus.message.get();
+    EXPECT_TRUE (image.openingStatus.isSuccess());
+    ASSERT_NE (image.texture, nullptr);
+
+    std::weak_ptr<graphics::ColorGLPixel2dBuffer> uploaded = image.texture;
+    image.unload();
+    EXPECT_EQ (image.texture, nullptr);
+    EXPECT_TRUE (uploaded.expired()) << "the file held the only reference";
+    EXPECT_FALSE (image.isLoaded());
+}
+
+TEST_F (SdkDataFileEngineTest, ARefreshQueuesAPreviewForAFileWithAVisualizerUnlessItIsExperimentalOrCachingIsOff)
+{
+    addDocument (mediaFolder.getChildFile ("Visualizer/TextFile.compo"), "Text Visualizer");
+    auto* task = new ComputeFilePreviewsTask();
+    engine->tasks.tasks.append (task, true);
+    ASSERT_EQ (findComputeFilePreviewsTask (engine->tasks), task);
+
+    auto& official = addEngineKind<TextFile> ("a.dftxt", "text");
+    auto& experimental = addEngineKind<TextFile> ("b.dfexp", "text");
+    auto& image = addEngineKind<ImageFile> ("c.dfimg", "4 4");      // no visualizer, no converter
+    task->filesToPreview.clear (true);
+
+    for (auto* file : std::initializer_list<DataFile*> { &official, &experimental, &image })
+        file->updateContent (service.getExecutionContext());
+
+    EXPECT_EQ (task->filesToPreview.size(), 1u);
+    EXPECT_TRUE (task->filesToPreview.contains (&official));
+    EXPECT_EQ (official.size.getValue(), 4u);
+
+    official.updateContent (service.getExecutionContext());
+    EXPECT_EQ (task->filesToPreview.size(), 1u) << "queued once";
+
+    task->filesToPreview.clear (true);
+    root->configuration.mediaDirectoriesConfiguration.disableAutomaticCacheComputing.setValue (true);
+    ASSERT_TRUE (mediaFolder.getChildFile ("a.dftxt").replaceWithText ("longer text"));
+    official.updateContent (service.getExecutionContext());
+    EXPECT_EQ (official.size.getValue(), 11u) << "the size is read all the same";
+    EXPECT_EQ (task->filesToPreview.size(), 0u);
 }
 
 } // namespace
