@@ -11,6 +11,7 @@
 #include "PalvoSDK/File/DataRootDirectory.h"
 #include "PalvoSDK/File/File.h"
 #include "PalvoSDK/File/Session.h"
+#include "PalvoSDK/File/SessionRemoteCalls.h"
 #include "PalvoSDK/Graphics/GraphicsStandardResources.h"
 #include "Graphics/Context/GraphicsContext.h"
 #include "Graphics/Context/NativeGraphicsContext.h"
@@ -615,33 +616,40 @@ void RenderingService::validateSession()
     if (session == nullptr)
         return;
 
-    // The session's own member when it names one, else every member.
-    std::vector<SessionServer*> members;
+    // The restored session is asked for again from its master when it names one, else from every
+    // other machine of it: one that answers proves this machine still belongs to it.
+    std::vector<SessionServer*> candidates;
 
     if (auto* master = session->masterServer.get())
-        members.push_back (master);
+        candidates.push_back (master);
     else
-        for (size_t i = 0; i < session->servers.size(); ++i)
-            if (auto* server = session->servers.getTypedElement ((int) i))
-                members.push_back (server);
+        for (int i = 0; i < session->servers.getNumElements(); ++i)
+            candidates.push_back (session->servers.getTypedElement (i));
 
-    const auto computerName = juce::SystemStats::getComputerName();
-    bool anyHost = false, validated = false;
+    zek::OwnedVector<zek::HostIdentifier> hostNames;
+    zek::OwnedVector<zek::NetworkAddress> addresses;
 
-    for (auto* member : members)
+    for (auto* server : candidates)
     {
-        const auto& host = member->hostName.get();
-
-        if (host.isEmpty() && member->address.host.get().isEmpty())
+        if (server == nullptr || server->isLocal())
             continue;
 
-        anyHost = true;
-        validated = validated || member->isLocal() || host.equalsIgnoreCase (computerName);
+        auto* hostName = new zek::HostIdentifier();
+        hostName->set (server->hostName.get(), zek::Notify::no);
+        hostNames.append (hostName, false);
+        addresses.append (new zek::NetworkAddress (server->address.host.get(), server->address.port.getValue()), false);
     }
 
-    if (anyHost && ! validated)
-        getExecutionContext().error (computerName + " has not been validated by session " + session->getName()
-                                     + ". Please leave and re-join the session.");
+    if (hostNames.isEmpty())
+        return;
+
+    zek::WeakPointer<Session> restored (session);
+    const bool adopted = requestSessionDump (getExecutionContext(), *dataRoot, restored, hostNames, addresses);
+
+    // Nobody gave the session back: unless this machine is one of its servers, it is not its any more.
+    if (! adopted && dataRoot->getSession() == session && session->findLocalServer() == nullptr)
+        getExecutionContext().error (juce::SystemStats::getComputerName() + " has not been validated by session "
+                                     + session->getName() + ". Please leave and re-join the session.");
 }
 
 PALVO_DEFINE_STATIC_CLASS (RenderingService)

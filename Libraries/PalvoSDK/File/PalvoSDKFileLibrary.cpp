@@ -4,6 +4,7 @@
 #include "PalvoSDK/File/DocumentImportOptions.h"
 #include "PalvoSDK/File/FileReference.h"
 #include "PalvoSDK/File/Message/PalvoSDKFileMessageLibrary.h"
+#include "PalvoSDK/File/SessionRemoteCalls.h"
 
 namespace palvo
 {
@@ -36,6 +37,12 @@ namespace
         zek::registerClass<MediaDirectoryConfigurationClass>    ("MediaDirectoryConfiguration"),
         zek::registerClass<MediaDirectoriesConfigurationClass>  ("MediaDirectoriesConfiguration"),
         zek::registerClass<DataAutoSaveConfigurationClass>      ("DataAutoSaveConfiguration"),
+        zek::registerClass<RequestSessionDumpRemoteCallClass>   ("RequestSessionDumpRemoteCall"),
+        zek::registerClass<JoinSessionRemoteCallClass>          ("JoinSessionRemoteCall"),
+        zek::registerClass<RefreshSessionRemoteCallClass>       ("RefreshSessionRemoteCall"),
+        zek::registerClass<LeaveSessionRemoteCallClass>         ("LeaveSessionRemoteCall"),
+        zek::registerClass<ReattachSessionRemoteCallClass>      ("ReattachSessionRemoteCall"),
+        zek::registerClass<DumpSessionRemoteCallClass>          ("DumpSessionRemoteCall"),
         zek::registerClass<SessionServerClass>                  ("SessionServer"),
         zek::registerClass<SessionClass>                        ("Session"),
         zek::registerClass<SessionServerSelectorModeClass>      ("SessionServerSelectorMode"),
