@@ -43,6 +43,7 @@ namespace
         zek::registerClass<LeaveSessionRemoteCallClass>         ("LeaveSessionRemoteCall"),
         zek::registerClass<ReattachSessionRemoteCallClass>      ("ReattachSessionRemoteCall"),
         zek::registerClass<DumpSessionRemoteCallClass>          ("DumpSessionRemoteCall"),
+        zek::registerClass<SessionServerClientClass>            ("SessionServerClient"),
         zek::registerClass<SessionServerClass>                  ("SessionServer"),
         zek::registerClass<SessionClass>                        ("Session"),
         zek::registerClass<SessionServerSelectorModeClass>      ("SessionServerSelectorMode"),
