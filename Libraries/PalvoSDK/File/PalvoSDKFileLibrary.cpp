@@ -3,6 +3,7 @@
 #include "PalvoSDK/File/DataRootDirectory.h"
 #include "PalvoSDK/File/DocumentImportOptions.h"
 #include "PalvoSDK/File/FileReference.h"
+#include "PalvoSDK/File/Message/DocumentContentMessage.h"
 #include "PalvoSDK/File/Message/PalvoSDKFileMessageLibrary.h"
 #include "PalvoSDK/File/SessionRemoteCalls.h"
 
@@ -37,6 +38,7 @@ namespace
         zek::registerClass<MediaDirectoryConfigurationClass>    ("MediaDirectoryConfiguration"),
         zek::registerClass<MediaDirectoriesConfigurationClass>  ("MediaDirectoriesConfiguration"),
         zek::registerClass<DataAutoSaveConfigurationClass>      ("DataAutoSaveConfiguration"),
+        zek::registerClass<DocumentContentMessageClass>         ("DocumentContentMessage"),
         zek::registerClass<RequestSessionDumpRemoteCallClass>   ("RequestSessionDumpRemoteCall"),
         zek::registerClass<JoinSessionRemoteCallClass>          ("JoinSessionRemoteCall"),
         zek::registerClass<RefreshSessionRemoteCallClass>       ("RefreshSessionRemoteCall"),

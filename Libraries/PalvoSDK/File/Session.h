@@ -221,6 +221,16 @@ public:
         path and moves the graphics user when the file changed. */
     void updateProjectDocument();
 
+    // Document contents
+    /** Sends the loaded contents of the project's documents: pushFileContents on the file that
+        `projectFile` points to (its path resolved first when needed); nothing without one. */
+    void pushDocumentContents (zek::MessageProcessor* target);
+    /** Sends file's content as a DocumentContentMessage when file is a document whose content is
+        loaded (to target when given, else to the other servers), then does the same
+        for each of its composite sub-files, in order, depth first. The content is borrowed while it
+        is sent and given back to its document. The thread that owns the data tree. */
+    void pushFileContents (File& file, zek::MessageProcessor* target);
+
     /** The name the rendering services of the session's machines send to each other from and to. */
     static constexpr const char* serviceName = "rendering";
 
