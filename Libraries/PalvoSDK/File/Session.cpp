@@ -614,10 +614,10 @@ SessionServerClientClass::SessionServerClientClass()
 
 SessionServerClass::SessionServerClass()
     : CppClassOf ({ "Object", false, {},
-                    { ZEK_VARIABLE (SessionServer, hostName, "HostIdentifier", true),
-                      ZEK_VARIABLE (SessionServer, address, "NetworkAddress", true),
+                    { ZEK_VARIABLE (SessionServer, hostName, "HostIdentifier", false),
+                      ZEK_VARIABLE (SessionServer, address, "NetworkAddress", false),
                       ZEK_VARIABLE (SessionServer, spareOf, "WeakPointer(SessionServer)", false, { { "textWhenEmpty", "\"None\"" } }),
-                      ZEK_VARIABLE (SessionServer, devices, "OwnedVector(PalvoServerDeviceInformation)", true) } })
+                      ZEK_VARIABLE (SessionServer, devices, "OwnedVector(PalvoServerDeviceInformation)", false) } })
 {
 }
 

@@ -67,7 +67,7 @@ namespace
         if (session == nullptr || session->servers.getNumElements() > maxDumpedSessionServers)
             return false;
 
-        return requestedUid == 0 || session->getUid() == 0 || session->getUid() == requestedUid;
+        return requestedUid == 0 || session->getUid() == requestedUid;
     }
 
     /** Puts the entry made from information in place of any entry of the same machine; the new entry
@@ -100,8 +100,9 @@ bool requestSessionDump (zek::ExecutionContext& context, DataRootDirectory& data
 {
     const zek::ScopedExecutionSection requestSection (context, "Request Session Dump");
 
-    // The lists pair up by index; a longer one has nobody to pair its rest with.
-    const auto count = std::min (hostNames.getNumElements(), serverAddresses.getNumElements());
+    // The lists pair up by index: a longer one has nobody to pair its rest with. A session has no
+    // more machines than one that may be adopted, and each one asked may hold this thread a second.
+    const auto count = std::min ({ hostNames.getNumElements(), serverAddresses.getNumElements(), maxDumpedSessionServers });
 
     if (count == 0)
         return true;

@@ -35,14 +35,16 @@ constexpr int sessionDumpClientStopTimeoutMs = 7000;
 constexpr int sessionReattachTimeoutMs = 20000;
 /** The most servers a session taken from another machine may list: a session is a few machines of
     one show network, and each server of it gets a connection of its own. A dumped session with more
-    is refused. */
+    is refused, and the dump request asks no more servers than that. */
 constexpr int maxDumpedSessionServers = 256;
 
 /**
     Asks servers for a session, in order, and adopts the first one that is given: it becomes the data
     root directory's current session (the previous one is released), and the servers after it are
     not asked. The i-th server is hostNames[i] at serverAddresses[i]; lists of different lengths are
-    read up to the shorter one. Each server gets a temporary client of its own, destroyed before the
+    read up to the shorter one, and at most maxDumpedSessionServers servers are asked. An answer is
+    adopted only when it is a session of at most maxDumpedSessionServers servers and, when session
+    designates a uid, the session of that uid. Each server gets a temporary client of its own, destroyed before the
     next one is tried; while a server's answer is awaited, the calling service keeps processing its
     incoming messages (the documents that the server sends ahead of its answer).
 
