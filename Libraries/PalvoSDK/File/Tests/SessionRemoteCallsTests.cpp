@@ -642,6 +642,45 @@ TEST_F (SessionCallsTest, AHostilePeersAnswersAreRefusedAndTheSessionIsKept)
     }
 }
 
+using SessionCallsStartTest = RenderingServiceTest;
+
+TEST_F (SessionCallsStartTest, AStoredSessionIsAskedForAgainAtStartAndKeptOnlyWhenAServerGivesIt)
+{
+    const auto thisMachine = juce::SystemStats::getComputerName();
+    constexpr juce::uint64 storedUid = 0x5e553;
+
+    struct Row { const char* name; SessionCallsPeerAnswer answer; const char* label; bool refused; };
+    const Row rows[] = {
+        { "the master gives it", SessionCallsPeerAnswer::session, "Peer session", false },
+        { "the master refuses", SessionCallsPeerAnswer::refusal, "Stored", true },
+    };
+
+    for (auto& row : rows)
+    {
+        SCOPED_TRACE (row.name);
+        clearOutput();
+        SessionCallsPeer peer (row.answer, storedUid);
+        ASSERT_TRUE (peer.isListening());
+        writeConfiguration ("Session", "'OwnedPointer(Session) => @" + juce::String::toHexString ((juce::int64) storedUid)
+                                           + " {label = \"Stored\", servers = {=> {hostName = \"peer\", address = {host = \"127.0.0.1\", port = "
+                                           + juce::String (peer.getPort()) + "}}}}\n");
+
+        auto& service = makeService();
+        program.addService (service);
+        ASSERT_TRUE (startCallerDriven (service)) << getOutput();
+        auto* session = service.getDataRootDirectory()->getSession();
+        ASSERT_NE (session, nullptr);
+        EXPECT_EQ (session->label.get(), row.label);
+        EXPECT_EQ (peer.getReceived(), juce::StringArray ({ "RequestSessionDumpRemoteCall" }));
+
+        const auto refusal = thisMachine + " has not been validated by session Stored. Please leave and re-join the session.";
+        EXPECT_EQ (getOutput().contains (refusal), row.refused) << getOutput();
+
+        program.removeService (service);
+        destroyService (service);
+    }
+}
+
 //==============================================================================
 /** Keeps the result of one remote call made without waiting (any thread). */
 class SessionCallsResult : public zek::RemoteCallReturnCallback
