@@ -75,12 +75,12 @@ struct SessionSharingEnginePort
     EngineConfiguration configuration;
 };
 
-/** Whether a message State is one of the class named className. */
-bool isSessionSharingMessageOf (const zek::StatePtr& state, const juce::String& className)
+/** Whether a message State is a mirroring message's. */
+bool isSessionSharingMirroring (const zek::StatePtr& state)
 {
     zek::ExecutionContext context;
     std::unique_ptr<zek::Object> copy (zek::createObjectFromState (context, state, false, nullptr));
-    return copy != nullptr && copy->getClass() != nullptr && copy->getClass()->getName() == className;
+    return dynamic_cast<zek::MirroringMessage*> (copy.get()) != nullptr;
 }
 
 /** Records the variables declared to it. */
@@ -275,7 +275,7 @@ TEST_F (SdkSessionSharingTest, MessagesGoToTheRenderingServiceOfTheOtherServersO
     EXPECT_EQ (received[0].target, "rendering");
     EXPECT_EQ (received[0].messages.size(), (size_t) 3) << "the whole list in one envelope";
     ASSERT_EQ (received[1].messages.size(), (size_t) 1);
-    EXPECT_TRUE (isSessionSharingMessageOf (received[1].messages[0], "MirroringMessage"));
+    EXPECT_TRUE (isSessionSharingMirroring (received[1].messages[0]));
     EXPECT_EQ (stage.getNumConnections(), 1) << "one client per server, kept";
 
     // With includeLocal this machine's server gets it too; the other one is reached once more.
@@ -301,6 +301,9 @@ TEST_F (SdkSessionSharingTest, OnlyTheUserInterfacesChangesOfTheSessionAndItsPro
         const juce::File path { juce::File::createTempFile ("SessionForwarding") };
     } holder;
     ASSERT_TRUE (holder.path.createDirectory().wasOk());
+
+    for (auto* name : { "show.project", "loose.compo", "cold.project" })
+        ASSERT_TRUE (holder.path.getChildFile (name).replaceWithText ("{}"));
 
     DataRootDirectory root;
     auto* folder = root.externalFiles.getFolderDirectory (holder.path, true);
