@@ -5,6 +5,8 @@
 #include "Zek/Core/View.h"
 #include "PalvoSDK/Tests/ErrorsView.h"
 #include "Zek/Network/MirroringMessage.h"
+#include "PalvoSDK/File/Tests/SessionTestPeer.h"
+#include "Zek/Network/MessageEnvelope.h"
 #include "Zek/Network/MessageNetworkConnection.h"
 #include "Zek/Network/NetworkMessageProcessor.h"
 
@@ -179,6 +181,28 @@ TEST_F (PalvoSDKSessionServersTest, AMirroringSentByOneEngineIsAppliedByTheOther
     }
 
     EXPECT_EQ (here.autoSaveEnabled(), wanted);
+}
+
+TEST_F (PalvoSDKSessionServersTest, WhatAServerSendsBackOnItsConnectionGoesToTheServiceItNames)
+{
+    TestEngine here (program, "rendering");   // registered, not started: its messages wait in its queue
+    test::SessionTestPeer stage;
+    ASSERT_TRUE (stage.isListening());
+
+    Session session;
+    session.label.setValue ("Show");
+    TestEngine::addServer (session, "stage", "127.0.0.1", stage.getPort());
+    session.sendMirroring (session.label, false);
+    ASSERT_TRUE (test::SessionTestPeer::waitFor ([&] { return stage.getSessionEnvelopes().size() == 1; }));
+
+    // The stage answers on the same connection, as a remote call's result comes back.
+    const auto before = here.service.getNumQueuedMessages();
+    const zek::MirroringMessage answer (session.label);
+    juce::MemoryBlock payload;
+    ASSERT_TRUE (zek::writeMessageEnvelope ({ zek::Object::exportState (answer, false, true) }, "rendering", "rendering", payload));
+    stage.queueReply (payload);
+    EXPECT_TRUE (test::SessionTestPeer::waitFor ([&] { return here.service.getNumQueuedMessages() > before; }))
+        << "decoded on the client's thread and queued to the local service";
 }
 
 TEST_F (PalvoSDKSessionServersTest, OnlyTheSessionsServersChangeTheDataTreeAndOnlyWhileAttached)

@@ -303,7 +303,7 @@ TEST_F (SdkSessionSharingTest, OnlyTheUserInterfacesChangesOfTheSessionAndItsPro
     } holder;
     ASSERT_TRUE (holder.path.createDirectory().wasOk());
 
-    for (auto* name : { "show.project", "loose.compo", "cold.project" })
+    for (auto* name : { "show.project", "loose.compo", "other.project", "cold.project" })
         ASSERT_TRUE (holder.path.getChildFile (name).replaceWithText ("{}"));
 
     DataRootDirectory root;
@@ -317,10 +317,15 @@ TEST_F (SdkSessionSharingTest, OnlyTheUserInterfacesChangesOfTheSessionAndItsPro
     otherDocument->nativeFile.setFile (holder.path.getChildFile ("loose.compo"));
     auto* otherContent = new Project();
     otherDocument->content.set (otherContent, false);
+    auto* otherProject = new ProjectDocument();
+    otherProject->nativeFile.setFile (holder.path.getChildFile ("other.project"));
+    auto* otherProjectContent = new Project();
+    otherProject->content.set (otherProjectContent, false);
     auto* unloaded = new ProjectDocument();
     unloaded->nativeFile.setFile (holder.path.getChildFile ("cold.project"));
     folder->files.append (projectDocument, false);
     folder->files.append (otherDocument, false);
+    folder->files.append (otherProject, false);
     folder->files.append (unloaded, false);
 
     root.session.set (new Session(), false);
@@ -336,6 +341,7 @@ TEST_F (SdkSessionSharingTest, OnlyTheUserInterfacesChangesOfTheSessionAndItsPro
         { "the project's content", &project->pipeline, &userInterface, true },
         { "the project's content from another service", &project->pipeline, &member, false },
         { "a document outside the project", &otherContent->pipeline, &userInterface, false },
+        { "another project", &otherProjectContent->pipeline, &userInterface, false },
         { "the project document itself, not its content", &projectDocument->name, &userInterface, false },
         { "a change without origin", &session.label, nullptr, false },
     };
