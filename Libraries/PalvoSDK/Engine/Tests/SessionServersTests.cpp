@@ -284,6 +284,14 @@ TEST_F (PalvoSDKSessionServersTest, ChangesOfOneTurnSaveTheSessionOnceAndAWholeL
     EXPECT_EQ (saves.deliveries, 2);
     EXPECT_TRUE (file.existsAsFile());
 
+    // Each announcement refreshes this machine's devices in the session: an unchanged list (the
+    // first announcement is due at once) is no change, and saves nothing.
+    const auto before = saves.deliveries;
+    ASSERT_TRUE (here.startServer (findFreePort())) << here.errors.joinIntoString ("\n");
+    here.service.getEngine()->server.announce();
+    here.service.flushAsyncTriggers();
+    EXPECT_EQ (saves.deliveries, before);
+
     // Off the rendering service's thread a change does nothing.
     {
         zek::Service other ("userinterface");
