@@ -139,6 +139,19 @@ TEST_F (SdkSessionSharingTest, AServerIsNamedAfterItsHostItsPortAndTheServerItBa
     a->spareOf.set (b, false);
     b->spareOf.set (a, false);
     EXPECT_EQ (a->getName(), "a (Spare of b)");
+
+    // A chain of thousands, as a peer may send, names a bounded number of them.
+    Session chained;
+    SessionServer* previous = nullptr;
+
+    for (int i = 0; i < 5000; ++i)
+    {
+        auto* server = addSessionSharingServer (chained, "s", "10.0.1.1", 5186);
+        server->spareOf.set (previous, false);
+        previous = server;
+    }
+
+    EXPECT_EQ (previous->getName().length(), (SessionServer::maxNamedSpares + 1) * 1 + SessionServer::maxNamedSpares * 12);
 }
 
 TEST_F (SdkSessionSharingTest, ServersStayInHostNameOrderAndAreFoundByHostAndPort)
