@@ -22,6 +22,7 @@
 #include "Zek/Network/NetworkMessageProcessor.h"
 
 #include <algorithm>
+#include <set>
 
 namespace palvo
 {
@@ -66,17 +67,15 @@ namespace
         ends at its first repeat. */
     bool sessionSpareChainReaches (const SessionServer* start, const SessionServer& server)
     {
-        std::vector<const SessionServer*> seen;
+        std::set<const SessionServer*> seen;
 
         for (auto* s = start; s != nullptr; s = resolveSessionPointer (s->spareOf))
         {
             if (s == &server)
                 return true;
 
-            if (std::find (seen.begin(), seen.end(), s) != seen.end())
+            if (! seen.insert (s).second)
                 return false;
-
-            seen.push_back (s);
         }
 
         return false;
@@ -124,10 +123,12 @@ SessionServer::~SessionServer()
 
 juce::String SessionServer::getName() const
 {
-    // The chain of spares, up to a primary server or to the first server met a second time.
+    // The chain of spares, up to a primary server, to the first server met a second time, or to
+    // maxNamedSpares servers (a session from a peer may hold a chain of thousands).
     std::vector<const SessionServer*> chain;
 
-    for (auto* server = this; server != nullptr && std::find (chain.begin(), chain.end(), server) == chain.end();
+    for (auto* server = this; server != nullptr && (int) chain.size() <= maxNamedSpares
+                              && std::find (chain.begin(), chain.end(), server) == chain.end();
          server = resolveSessionPointer (server->spareOf))
         chain.push_back (server);
 
@@ -299,7 +300,11 @@ void Session::variableChanged (zek::Object& variable, zek::Object& changedObject
         if (auto* file = projectFile.file.get())
         {
             if (! file->isLoaded())
-                zek::getCurrentExecutionContext().error ("Could not load current project " + projectFile.getPath());
+            {
+                // A reference given its file first (setFile) takes its path just after.
+                const auto path = projectFile.getPath().isNotEmpty() ? projectFile.getPath() : getDataTreePath (*file);
+                zek::getCurrentExecutionContext().error ("Could not load current project " + path);
+            }
             else if (auto* document = dynamic_cast<Document*> (file))
                 if (auto* element = dynamic_cast<Element*> (document->getContent()))
                     element->activation.setValue (zek::ActivationState::active);

@@ -82,7 +82,8 @@ public:
     zek::OwnedPointer<SessionServerClient> client;
 
     /** The host name; ":" and the port unless the port is 1 or 5186; " (Spare of <name>)" when
-        `spareOf` resolves. A chain of spares that comes back to a server already named stops there. */
+        `spareOf` resolves. A chain of spares that comes back to a server already named stops there,
+        as does one longer than maxNamedSpares. */
     juce::String getName() const override;
     /** False for `hostName`, `address` and `devices`; `spareOf` as any variable. */
     bool isVariableEditable (const zek::Object& variable, zek::VariableDependenciesDeclarator& declarator) const override;
@@ -111,6 +112,8 @@ public:
 
     /** How long disconnect waits for the client's thread. */
     static constexpr int disconnectTimeoutMs = 6000;
+    /** How many servers backed up, one by the next, a name follows at most. */
+    static constexpr int maxNamedSpares = 16;
 
     static zek::Class* getStaticClass() noexcept;
 
@@ -182,8 +185,9 @@ public:
 
     //==============================================================================
     /** Sends message to the service "rendering" of every server that is not this machine (of every
-        server with IncludeLocal), connecting on demand; a server without processor is skipped. The
-        message is exported, then queued: nothing waits for the network. */
+        server with includeLocal), connecting on demand; a server without processor is skipped
+        without report. The message is exported, then queued on each connection: nothing waits for
+        the network, and a server that cannot be reached keeps it until its client connects. */
     void sendMessage (zek::Message& message, bool includeLocal);
     /** Hands the whole list to each such server's processor in one call, the processor as origin;
         an empty list does nothing (and connects nothing). */

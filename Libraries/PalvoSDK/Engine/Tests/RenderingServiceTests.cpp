@@ -330,6 +330,8 @@ TEST_F (PalvoSDKRenderingServiceTest, AttachedToTheSessionTheChangesItAcceptsAre
     ASSERT_TRUE (stage.isListening());
     MessagesTestService service;
     ASSERT_TRUE (startCallerDriven (service));
+    // Stopped however the test ends: a service destroyed running outlives its graphics device.
+    const juce::ScopeGuard stopAtEnd { [&] { stopCallerDriven (service); } };
     auto* dataRoot = service.getDataRootDirectory();
 
     Element element;
@@ -357,8 +359,6 @@ TEST_F (PalvoSDKRenderingServiceTest, AttachedToTheSessionTheChangesItAcceptsAre
     ASSERT_EQ (sent.front().messages.size(), (size_t) 1) << "only the change it accepts";
     std::unique_ptr<zek::Object> copy (zek::createObjectFromState (service.getExecutionContext(), sent.front().messages.front(), false, nullptr));
     EXPECT_NE (dynamic_cast<zek::MirroringMessage*> (copy.get()), nullptr) << "sent as the message's State";
-
-    stopCallerDriven (service);
 }
 
 TEST_F (PalvoSDKRenderingServiceTest, AtStartTheSessionProjectFileIsResolvedInTheDataTree)

@@ -5,6 +5,8 @@
 #include "Zek/Core/View.h"
 #include "PalvoSDK/Tests/ErrorsView.h"
 #include "Zek/Network/MirroringMessage.h"
+#include "PalvoSDK/File/Tests/SessionTestPeer.h"
+#include "Zek/Network/MessageEnvelope.h"
 #include "Zek/Network/MessageNetworkConnection.h"
 #include "Zek/Network/NetworkMessageProcessor.h"
 
@@ -181,6 +183,28 @@ TEST_F (PalvoSDKSessionServersTest, AMirroringSentByOneEngineIsAppliedByTheOther
     EXPECT_EQ (here.autoSaveEnabled(), wanted);
 }
 
+TEST_F (PalvoSDKSessionServersTest, WhatAServerSendsBackOnItsConnectionGoesToTheServiceItNames)
+{
+    TestEngine here (program, "rendering");   // registered, not started: its messages wait in its queue
+    test::SessionTestPeer stage;
+    ASSERT_TRUE (stage.isListening());
+
+    Session session;
+    session.label.setValue ("Show");
+    TestEngine::addServer (session, "stage", "127.0.0.1", stage.getPort());
+    session.sendMirroring (session.label, false);
+    ASSERT_TRUE (test::SessionTestPeer::waitFor ([&] { return stage.getSessionEnvelopes().size() == 1; }));
+
+    // The stage answers on the same connection, as a remote call's result comes back.
+    const auto before = here.service.getNumQueuedMessages();
+    const zek::MirroringMessage answer (session.label);
+    juce::MemoryBlock payload;
+    ASSERT_TRUE (zek::writeMessageEnvelope ({ zek::Object::exportState (answer, false, true) }, "rendering", "rendering", payload));
+    stage.queueReply (payload);
+    EXPECT_TRUE (test::SessionTestPeer::waitFor ([&] { return here.service.getNumQueuedMessages() > before; }))
+        << "decoded on the client's thread and queued to the local service";
+}
+
 TEST_F (PalvoSDKSessionServersTest, OnlyTheSessionsServersChangeTheDataTreeAndOnlyWhileAttached)
 {
     TestEngine here (program, "rendering");
@@ -259,6 +283,14 @@ TEST_F (PalvoSDKSessionServersTest, ChangesOfOneTurnSaveTheSessionOnceAndAWholeL
     here.service.flushAsyncTriggers();
     EXPECT_EQ (saves.deliveries, 2);
     EXPECT_TRUE (file.existsAsFile());
+
+    // Each announcement refreshes this machine's devices in the session: an unchanged list (the
+    // first announcement is due at once) is no change, and saves nothing.
+    const auto before = saves.deliveries;
+    ASSERT_TRUE (here.startServer (findFreePort())) << here.errors.joinIntoString ("\n");
+    here.service.getEngine()->server.announce();
+    here.service.flushAsyncTriggers();
+    EXPECT_EQ (saves.deliveries, before);
 
     // Off the rendering service's thread a change does nothing.
     {

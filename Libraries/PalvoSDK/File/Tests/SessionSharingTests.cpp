@@ -10,6 +10,7 @@
 #include "PalvoSDK/Project/Project.h"
 #include "PalvoSDK/Project/ProjectDocument.h"
 #include "PalvoSDK/Project/VideoOutput.h"
+#include "PalvoSDK/Tests/ErrorsView.h"
 #include "PalvoSDK/Tests/SdkObjectModelFixture.h"
 #include "PalvoSDK/Tests/NamedMessageOrigin.h"
 #include "PalvoSDK/Type/Canvas.h"
@@ -75,12 +76,12 @@ struct SessionSharingEnginePort
     EngineConfiguration configuration;
 };
 
-/** Whether a message State is one of the class named className. */
-bool isSessionSharingMessageOf (const zek::StatePtr& state, const juce::String& className)
+/** Whether a message State is a mirroring message's. */
+bool isSessionSharingMirroring (const zek::StatePtr& state)
 {
     zek::ExecutionContext context;
     std::unique_ptr<zek::Object> copy (zek::createObjectFromState (context, state, false, nullptr));
-    return copy != nullptr && copy->getClass() != nullptr && copy->getClass()->getName() == className;
+    return dynamic_cast<zek::MirroringMessage*> (copy.get()) != nullptr;
 }
 
 /** Records the variables declared to it. */
@@ -138,6 +139,19 @@ TEST_F (SdkSessionSharingTest, AServerIsNamedAfterItsHostItsPortAndTheServerItBa
     a->spareOf.set (b, false);
     b->spareOf.set (a, false);
     EXPECT_EQ (a->getName(), "a (Spare of b)");
+
+    // A chain of thousands, as a peer may send, names a bounded number of them.
+    Session chained;
+    SessionServer* previous = nullptr;
+
+    for (int i = 0; i < 5000; ++i)
+    {
+        auto* server = addSessionSharingServer (chained, "s", "10.0.1.1", 5186);
+        server->spareOf.set (previous, false);
+        previous = server;
+    }
+
+    EXPECT_EQ (previous->getName().length(), (SessionServer::maxNamedSpares + 1) * 1 + SessionServer::maxNamedSpares * 12);
 }
 
 TEST_F (SdkSessionSharingTest, ServersStayInHostNameOrderAndAreFoundByHostAndPort)
@@ -275,7 +289,7 @@ TEST_F (SdkSessionSharingTest, MessagesGoToTheRenderingServiceOfTheOtherServersO
     EXPECT_EQ (received[0].target, "rendering");
     EXPECT_EQ (received[0].messages.size(), (size_t) 3) << "the whole list in one envelope";
     ASSERT_EQ (received[1].messages.size(), (size_t) 1);
-    EXPECT_TRUE (isSessionSharingMessageOf (received[1].messages[0], "MirroringMessage"));
+    EXPECT_TRUE (isSessionSharingMirroring (received[1].messages[0]));
     EXPECT_EQ (stage.getNumConnections(), 1) << "one client per server, kept";
 
     // With includeLocal this machine's server gets it too; the other one is reached once more.
@@ -302,6 +316,9 @@ TEST_F (SdkSessionSharingTest, OnlyTheUserInterfacesChangesOfTheSessionAndItsPro
     } holder;
     ASSERT_TRUE (holder.path.createDirectory().wasOk());
 
+    for (auto* name : { "show.project", "loose.compo", "other.project", "cold.project" })
+        ASSERT_TRUE (holder.path.getChildFile (name).replaceWithText ("{}"));
+
     DataRootDirectory root;
     auto* folder = root.externalFiles.getFolderDirectory (holder.path, true);
     ASSERT_NE (folder, nullptr);
@@ -313,10 +330,15 @@ TEST_F (SdkSessionSharingTest, OnlyTheUserInterfacesChangesOfTheSessionAndItsPro
     otherDocument->nativeFile.setFile (holder.path.getChildFile ("loose.compo"));
     auto* otherContent = new Project();
     otherDocument->content.set (otherContent, false);
+    auto* otherProject = new ProjectDocument();
+    otherProject->nativeFile.setFile (holder.path.getChildFile ("other.project"));
+    auto* otherProjectContent = new Project();
+    otherProject->content.set (otherProjectContent, false);
     auto* unloaded = new ProjectDocument();
     unloaded->nativeFile.setFile (holder.path.getChildFile ("cold.project"));
     folder->files.append (projectDocument, false);
     folder->files.append (otherDocument, false);
+    folder->files.append (otherProject, false);
     folder->files.append (unloaded, false);
 
     root.session.set (new Session(), false);
@@ -332,6 +354,7 @@ TEST_F (SdkSessionSharingTest, OnlyTheUserInterfacesChangesOfTheSessionAndItsPro
         { "the project's content", &project->pipeline, &userInterface, true },
         { "the project's content from another service", &project->pipeline, &member, false },
         { "a document outside the project", &otherContent->pipeline, &userInterface, false },
+        { "another project", &otherProjectContent->pipeline, &userInterface, false },
         { "the project document itself, not its content", &projectDocument->name, &userInterface, false },
         { "a change without origin", &session.label, nullptr, false },
     };
@@ -459,6 +482,72 @@ TEST_F (SdkSessionSharingTest, VideoOutputsComeFromTheServersVideoOutputDevices)
     std::vector<SessionMachineDevice> none;
     Session().collectVideoOutputDevices (declarator, none);
     EXPECT_TRUE (none.empty());
+}
+
+TEST_F (SdkSessionSharingTest, OnTheRenderingServiceTheSessionFollowsItsProjectAndMarksItsPipelineDirty)
+{
+    struct SessionSharingProjectFolder
+    {
+        ~SessionSharingProjectFolder()  { path.deleteRecursively(); }
+        const juce::File path { juce::File::createTempFile ("SessionProject") };
+    } holder;
+    ASSERT_TRUE (holder.path.createDirectory().wasOk());
+
+    RenderingService rendering (RenderingService::serviceName, {});
+    juce::StringArray errors;
+    auto view = std::make_unique<test::ErrorsView> (errors);
+    auto* viewPointer = view.get();
+    rendering.getExecutionContext().addView (std::move (view));
+
+    DataRootDirectory root;
+    auto* folder = root.externalFiles.getFolderDirectory (holder.path, true);
+    ASSERT_NE (folder, nullptr);
+    auto* loaded = new ProjectDocument();
+    loaded->nativeFile.setFile (holder.path.getChildFile ("show.project"));
+    auto* project = new Project();
+    project->activation.setValue (zek::ActivationState::inactive);
+    loaded->content.set (project, false);
+    auto* cold = new ProjectDocument();
+    cold->nativeFile.setFile (holder.path.getChildFile ("cold.project"));
+    folder->files.append (loaded, false);
+    folder->files.append (cold, false);
+    root.session.set (new Session(), false);
+    auto& session = *root.getSession();
+
+    // Elsewhere than on the rendering service nothing follows.
+    session.projectFile.setFile (cold);
+    session.insertServer (new SessionServer());
+    EXPECT_TRUE (errors.isEmpty());
+    EXPECT_FALSE (session.saveTrigger.isPending());
+
+    {
+        const zek::Service::ScopedCurrent current (&rendering);
+        session.projectFile.setFile (nullptr);
+        errors.clear();
+        session.projectFile.setFile (cold);
+        ASSERT_EQ (errors.size(), 1);
+        EXPECT_TRUE (errors[0].startsWith ("Could not load current project ") && errors[0].endsWith ("cold.project")) << errors[0];
+        EXPECT_EQ (session.projectFile.getRegisteredFile(), cold);
+
+        session.projectFile.setFile (loaded);
+        EXPECT_EQ (session.projectFile.getRegisteredFile(), loaded) << "the reference uses its new file only";
+        EXPECT_EQ (project->activation.getValue(), zek::ActivationState::active) << "a loaded project is made active";
+        EXPECT_EQ (errors.size(), 1);
+
+        EXPECT_FALSE (project->pipeline.pipelineDirty.isPending());
+        session.insertServer (new SessionServer());
+        EXPECT_TRUE (project->pipeline.pipelineDirty.isPending()) << "the video outputs follow the servers";
+        EXPECT_TRUE (session.saveTrigger.isPending());
+
+        rendering.flushAsyncTriggers();
+        session.clearProjectFile();
+        EXPECT_EQ (session.projectFile.getPath(), "");
+        EXPECT_EQ (session.projectFile.file.get(), nullptr);
+        rendering.flushAsyncTriggers();
+    }
+
+    root.session.set (nullptr, false);
+    rendering.getExecutionContext().removeView (viewPointer);
 }
 
 TEST_F (SdkSessionSharingTest, TheDataRootBringsTheSessionProjectInAndFollowsItsFile)

@@ -1,12 +1,10 @@
 #pragma once
 
 // Another machine of a session as the tests see it: a TCP listener on a loopback address that takes
-// every connection made to it and records the message envelopes that arrive, in order.
+// every connection made to it, records the message envelopes that arrive, in order, and sends back
+// the frames it is given.
 
-#include "Zek/Core/ExecutionContext.h"
-#include "Zek/Network/FramedSocketConnection.h"
 #include "Zek/Network/MessageEnvelope.h"
-#include "Zek/Network/NetworkFrameReader.h"
 #include "Zek/Network/Tests/FreePort.h"
 
 #include <functional>
@@ -69,6 +67,19 @@ public:
         return sent;
     }
 
+    /** Sends payload as one frame, from the peer's thread, on every connection it has taken. */
+    void queueReply (const juce::MemoryBlock& payload)
+    {
+        juce::MemoryBlock frame (8);
+        const auto magic = juce::ByteOrder::swapIfBigEndian ((juce::uint32) 0xF2B49E2C);
+        const auto size = juce::ByteOrder::swapIfBigEndian ((juce::uint32) payload.getSize());
+        frame.copyFrom (&magic, 0, 4);
+        frame.copyFrom (&size, 4, 4);
+        frame.append (payload.getData(), payload.getSize());
+        const juce::ScopedLock sl (lock);
+        replies.push_back (std::move (frame));
+    }
+
     int getNumConnections() const
     {
         const juce::ScopedLock sl (lock);
@@ -110,6 +121,18 @@ private:
                 }
             }
 
+            std::vector<juce::MemoryBlock> toSend;
+
+            {
+                const juce::ScopedLock sl (lock);
+                toSend.swap (replies);
+            }
+
+            for (auto& frame : toSend)
+                for (auto& socket : sockets)
+                    if (socket->isConnected())
+                        socket->write (frame.getData(), (int) frame.getSize());
+
             for (size_t i = 0; i < sockets.size(); ++i)
             {
                 auto& socket = *sockets[i];
@@ -146,7 +169,6 @@ private:
                 return;
 
             Envelope envelope;
-            zek::ExecutionContext context;
 
             if (size > 0 && zek::readMessageEnvelope (data + headerSize, size, envelope.source, envelope.target, envelope.messages))
             {
@@ -164,6 +186,7 @@ private:
     bool listening = false;
     juce::CriticalSection lock;
     std::vector<Envelope> envelopes;
+    std::vector<juce::MemoryBlock> replies;
     int numConnections = 0;
 };
 
