@@ -45,7 +45,7 @@ namespace
 
         for (int i = 0; i < session.servers.getNumElements(); ++i)
             if (auto* server = session.servers.getTypedElement (i))
-                juce::ignoreUnused (selector.accepts (*server), server->isMaster());
+                juce::ignoreUnused (selector.matches (*server), server->isMaster());
     }
 
     /** A loaded link answers its checks and owns its source. */

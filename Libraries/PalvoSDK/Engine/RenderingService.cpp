@@ -6,7 +6,6 @@
 #include "PalvoSDK/Engine/EngineGeneralConfiguration.h"
 #include "PalvoSDK/Engine/PalvoProgram.h"
 #include "PalvoSDK/Engine/RenderingEngine/RenderingEngine.h"
-#include "PalvoSDK/Engine/SessionMembersSender.h"
 #include "PalvoSDK/Engine/native/ProcessAffinity.h"
 #include "PalvoSDK/File/DataRootDirectory.h"
 #include "PalvoSDK/File/File.h"
@@ -119,8 +118,6 @@ RenderingService::~RenderingService()
         issuesView = nullptr;
     }
 
-    releaseSessionMembersSender();
-
     // The trees go before the spaces that index them.
     engineSpace.clear();
     dataSpace.clear();
@@ -217,9 +214,6 @@ bool RenderingService::initialize()
         mirrorer->flushNow();
 
     dataSpace.setRootObject (dataRoot.release(), true);
-
-    membersSender = std::make_unique<SessionMembersSender>();
-    SessionMembersSender::installHook();
 
     {
         auto view = std::make_unique<zek::ToGroupIssueExecutionContextView> (engine->issues);
@@ -344,7 +338,9 @@ void RenderingService::shutdown()
                 program->saveConfiguration (context, "Engine", engine->configuration);
         }
 
-        releaseSessionMembersSender();
+        // The connections to the session's other machines go before the engine's server.
+        if (auto* dataRoot = getDataRootDirectory(); dataRoot != nullptr && dataRoot->getSession() != nullptr)
+            dataRoot->getSession()->disconnectServers();
 
         if (engine != nullptr)
             engine->server.stop (context);
@@ -436,14 +432,13 @@ void RenderingService::messagesProcessed (const std::vector<zek::Message*>& mess
     else
     {
         auto& session = *dataRoot->getSession();
-        zek::MessageStates shared;
+        zek::MessageStates forwarded;
 
         for (auto* message : messages)
-            if (message != nullptr && session.acceptsMessageForSharing (*message))
-                shared.push_back (zek::Object::exportState (*message, false, true));
+            if (message != nullptr && session.shouldForwardMessage (*message))
+                forwarded.push_back (zek::Object::exportState (*message, false, true));
 
-        if (! shared.empty())
-            session.sendToMembers (shared, getExecutionContext());
+        session.forwardMessageStates (forwarded, false);
     }
 }
 
@@ -454,24 +449,15 @@ bool RenderingService::acceptsSessionMemberChange (const zek::Object& peer) cons
     auto* dataRoot = getDataRootDirectory();
     auto* session = dataRoot != nullptr ? dataRoot->getSession() : nullptr;
 
-    if (proxy == nullptr || proxy->getOriginName() != Session::sharingServiceName || engine == nullptr
+    if (proxy == nullptr || proxy->getOriginName() != Session::serviceName || engine == nullptr
          || engine->configuration.network.detachedFromSession.getValue()
          || session == nullptr || session->findLocalServer() == nullptr)
         return false;
 
-    // Anyone may connect to the engine's port and call itself "session": only the machines of the
+    // Anyone may connect to the engine's port and call itself "rendering": only the machines of the
     // session, by the address their connection comes from, change the data tree.
     auto* connection = proxy->getConnection();
     return connection != nullptr && session->findMemberAt (connection->getConnectedHostName()) != nullptr;
-}
-
-void RenderingService::releaseSessionMembersSender()
-{
-    if (membersSender == nullptr)
-        return;
-
-    SessionMembersSender::removeHook();
-    membersSender.reset();
 }
 
 //==============================================================================

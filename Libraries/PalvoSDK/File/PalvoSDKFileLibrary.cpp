@@ -38,6 +38,7 @@ namespace
         zek::registerClass<MediaDirectoriesConfigurationClass>  ("MediaDirectoriesConfiguration"),
         zek::registerClass<DataAutoSaveConfigurationClass>      ("DataAutoSaveConfiguration"),
         zek::registerClass<DocumentContentMessageClass>         ("DocumentContentMessage"),
+        zek::registerClass<SessionServerClientClass>            ("SessionServerClient"),
         zek::registerClass<SessionServerClass>                  ("SessionServer"),
         zek::registerClass<SessionClass>                        ("Session"),
         zek::registerClass<SessionServerSelectorModeClass>      ("SessionServerSelectorMode"),

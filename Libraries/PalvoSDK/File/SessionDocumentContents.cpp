@@ -4,7 +4,6 @@
 #include "PalvoSDK/File/Session.h"
 
 #include "PalvoSDK/File/Message/DocumentContentMessage.h"
-#include "Zek/Core/ExecutionContext.h"
 #include "Zek/Network/MessageProcessor.h"
 
 #include <vector>
@@ -43,7 +42,7 @@ void Session::pushFileContents (File& file, zek::MessageProcessor* target)
         if (target != nullptr)
             target->sendMessage (message);
         else
-            sendToMembers ({ zek::Object::exportState (message, false, true) }, zek::getCurrentExecutionContext());
+            sendMessage (message, false);
     };
 
     send (file);

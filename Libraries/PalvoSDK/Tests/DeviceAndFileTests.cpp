@@ -1,10 +1,12 @@
 #include "PalvoSDK/Engine/Device/DeviceConfiguration.h"
 #include "PalvoSDK/Engine/Device/DeviceSelector.h"
 #include "PalvoSDK/Engine/Device/StorageDevice.h"
+#include "PalvoSDK/Engine/EngineConfiguration.h"
 #include "PalvoSDK/Engine/RenderingService.h"
 #include "PalvoSDK/File/DataRootDirectory.h"
 #include "PalvoSDK/File/SaveImageToFile.h"
 #include "PalvoSDK/Tests/SdkObjectModelFixture.h"
+#include "PalvoSDK/Type/Canvas.h"
 #include "Zek/Network/Tests/DeclarationsTestSupport.h"
 
 namespace palvo
@@ -57,7 +59,7 @@ TEST_F (SdkDeviceAndFileTest, DeviceAndFileClassesDeclareTheirBasesAndVariables)
             { "networkSharing", "DeviceNetworkSharingMode" }, { "deviceVariables", "State" } } },
         { "FileReference", "Object", false, { { "path", "String" }, { "reload", "Trigger" }, { "file", "WeakPointer(File)" } } },
         { "Session", "Object", false,
-          { { "label", "String" }, { "projectFile", "FileReference" }, { "servers", "OwnedVector(SessionServer)" },
+          { { "label", "String" }, { "projectFile", "FileReference(Project)" }, { "servers", "OwnedVector(SessionServer)" },
             { "masterServer", "WeakPointer(SessionServer)" } } },
         { "SessionServer", "Object", false,
           { { "hostName", "HostIdentifier" }, { "address", "NetworkAddress" }, { "spareOf", "WeakPointer(SessionServer)" },
@@ -185,7 +187,9 @@ TEST_F (SdkDeviceAndFileTest, AFactoryMakesIdentifiersFromItsPrototypeOrFromItsI
     EXPECT_EQ (copy->toString(), "second screen");
 }
 
-int testServerPort (const SessionServer&)           { return 6000; }
+/** The engine configuration the local-machine test finds, when one is installed. */
+EngineConfiguration* sdkDeviceAndFileEngineConfiguration = nullptr;
+zek::Object* findSdkDeviceAndFileEngineConfiguration (const zek::Object&)    { return sdkDeviceAndFileEngineConfiguration; }
 
 TEST_F (SdkDeviceAndFileTest, OnlyThisMachinesEncodingOrItsNameWithItsServerPortIsLocal)
 {
@@ -210,9 +214,14 @@ TEST_F (SdkDeviceAndFileTest, OnlyThisMachinesEncodingOrItsNameWithItsServerPort
         server.hostName.set (c.hostName);
         EXPECT_EQ (server.isLocal(), c.local);
 
-        SessionServer::localServerPort.install (&testServerPort);
+        // The engine configuration's port replaces the default one.
+        EngineConfiguration configuration;
+        configuration.network.address.localPort.setValue (6000);
+        sdkDeviceAndFileEngineConfiguration = &configuration;
+        engineConfigurationFinder.install (&findSdkDeviceAndFileEngineConfiguration);
         EXPECT_EQ (server.isLocal(), c.localWithPort6000);
-        SessionServer::localServerPort.remove (&testServerPort);
+        engineConfigurationFinder.remove (&findSdkDeviceAndFileEngineConfiguration);
+        sdkDeviceAndFileEngineConfiguration = nullptr;
     }
 
     RemoteMachineSelector selector;
@@ -248,8 +257,8 @@ TEST_F (SdkDeviceAndFileTest, ASessionFindsItsFirstLocalServerAndSelectorsChoose
     for (auto& c : cases)
     {
         selector.mode.setValue (c.mode);
-        EXPECT_EQ (selector.accepts (*remote), c.remote) << c.mode;
-        EXPECT_EQ (selector.accepts (*local), c.local) << c.mode;
+        EXPECT_EQ (selector.matches (*remote), c.remote) << c.mode;
+        EXPECT_EQ (selector.matches (*local), c.local) << c.mode;
     }
 }
 

@@ -436,14 +436,15 @@ TEST_F (DocumentContentTransferTest, OnlyLoadedDocumentsAreSentAndUnloadedOnesAr
     Session session;
     ContentTransferCollector all;
     session.pushFileContents (root->mediaDirectories, &all);
-    EXPECT_EQ (sentPaths (all), juce::StringArray ({ "Media/Show.compo/Inner.compo", "Media/Loose.compo" }));
+    EXPECT_EQ (sentPaths (all).joinIntoString ("\n"), "Media/Show.compo/Inner.compo\nMedia/Loose.compo");
 
-    // From the session's project file.
+    // From the session's project file, which the session holds open as its project.
     root->session.set (new Session(), true);
     root->getSession()->projectFile.setPath ("Media/Show.compo");
+    ASSERT_TRUE (show->isLoaded());
     ContentTransferCollector project;
     root->getSession()->pushDocumentContents (&project);
-    EXPECT_EQ (sentPaths (project), juce::StringArray ({ "Media/Show.compo/Inner.compo" }));
+    EXPECT_EQ (sentPaths (project).joinIntoString ("\n"), "Media/Show.compo\nMedia/Show.compo/Inner.compo");
 
     root->getSession()->projectFile.clear();
     ContentTransferCollector none;
