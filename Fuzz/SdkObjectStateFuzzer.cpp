@@ -43,9 +43,16 @@ namespace
 
         palvo::SessionServerSelector selector;
 
+        // A chain of spares from outside may loop: naming still ends, and only the servers that
+        // are not spares give video outputs.
+        std::vector<palvo::SessionMachineDevice> outputs;
+        zek::IgnoreVariableDependenciesDeclarator declarator;
+        session.collectVideoOutputDevices (declarator, outputs);
+
         for (int i = 0; i < session.servers.getNumElements(); ++i)
             if (auto* server = session.servers.getTypedElement (i))
-                juce::ignoreUnused (selector.matches (*server), server->isMaster());
+                juce::ignoreUnused (selector.matches (*server), server->isMaster(), server->getName(),
+                                    server->findDevice ("Main"), session.findServer (server->hostName, server->address.port.getValue()));
     }
 
     /** A loaded link answers its checks and owns its source. */

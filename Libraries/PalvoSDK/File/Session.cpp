@@ -299,7 +299,11 @@ void Session::variableChanged (zek::Object& variable, zek::Object& changedObject
         if (auto* file = projectFile.file.get())
         {
             if (! file->isLoaded())
-                zek::getCurrentExecutionContext().error ("Could not load current project " + projectFile.getPath());
+            {
+                // A reference given its file first (setFile) takes its path just after.
+                const auto path = projectFile.getPath().isNotEmpty() ? projectFile.getPath() : getDataTreePath (*file);
+                zek::getCurrentExecutionContext().error ("Could not load current project " + path);
+            }
             else if (auto* document = dynamic_cast<Document*> (file))
                 if (auto* element = dynamic_cast<Element*> (document->getContent()))
                     element->activation.setValue (zek::ActivationState::active);

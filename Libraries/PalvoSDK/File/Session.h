@@ -182,8 +182,9 @@ public:
 
     //==============================================================================
     /** Sends message to the service "rendering" of every server that is not this machine (of every
-        server with IncludeLocal), connecting on demand; a server without processor is skipped. The
-        message is exported, then queued: nothing waits for the network. */
+        server with includeLocal), connecting on demand; a server without processor is skipped
+        without report. The message is exported, then queued on each connection: nothing waits for
+        the network, and a server that cannot be reached keeps it until its client connects. */
     void sendMessage (zek::Message& message, bool includeLocal);
     /** Hands the whole list to each such server's processor in one call, the processor as origin;
         an empty list does nothing (and connects nothing). */

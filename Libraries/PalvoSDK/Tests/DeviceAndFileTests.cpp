@@ -61,6 +61,7 @@ TEST_F (SdkDeviceAndFileTest, DeviceAndFileClassesDeclareTheirBasesAndVariables)
         { "Session", "Object", false,
           { { "label", "String" }, { "projectFile", "FileReference(Project)" }, { "servers", "OwnedVector(SessionServer)" },
             { "masterServer", "WeakPointer(SessionServer)" } } },
+        { "SessionServerClient", "NetworkClient", false, { { "connection", "MessageNetworkConnection" } } },
         { "SessionServer", "Object", false,
           { { "hostName", "HostIdentifier" }, { "address", "NetworkAddress" }, { "spareOf", "WeakPointer(SessionServer)" },
             { "devices", "OwnedVector(PalvoServerDeviceInformation)" } } },
@@ -194,14 +195,15 @@ zek::Object* findSdkDeviceAndFileEngineConfiguration (const zek::Object&)    { r
 TEST_F (SdkDeviceAndFileTest, OnlyThisMachinesEncodingOrItsNameWithItsServerPortIsLocal)
 {
     const auto thisComputer = juce::SystemStats::getComputerName();
-    struct Case { juce::String addressHost; int port; juce::String hostName; bool local; bool localWithPort6000; };
+    struct Case { juce::String addressHost; int port; juce::String hostName; bool local; bool localWithPort5190; };
     const Case cases[] =
     {
         { "",          1,    "",           true,  true },
         { "",          5186, "",           false, false },
         { "10.0.0.5",  1,    "",           false, false },
         { "10.0.0.5",  5186, thisComputer, true,  false },
-        { "10.0.0.5",  6000, thisComputer, false, true },
+        { "10.0.0.5",  5190, thisComputer, false, true },
+        { "",          5190, thisComputer, false, true },
         { "10.0.0.5",  5186, "elsewhere",  false, false },
     };
 
@@ -216,10 +218,10 @@ TEST_F (SdkDeviceAndFileTest, OnlyThisMachinesEncodingOrItsNameWithItsServerPort
 
         // The engine configuration's port replaces the default one.
         EngineConfiguration configuration;
-        configuration.network.address.localPort.setValue (6000);
+        configuration.network.address.localPort.setValue (5190);
         sdkDeviceAndFileEngineConfiguration = &configuration;
         engineConfigurationFinder.install (&findSdkDeviceAndFileEngineConfiguration);
-        EXPECT_EQ (server.isLocal(), c.localWithPort6000);
+        EXPECT_EQ (server.isLocal(), c.localWithPort5190);
         engineConfigurationFinder.remove (&findSdkDeviceAndFileEngineConfiguration);
         sdkDeviceAndFileEngineConfiguration = nullptr;
     }

@@ -10,6 +10,7 @@
 #include "PalvoSDK/Project/Project.h"
 #include "PalvoSDK/Project/ProjectDocument.h"
 #include "PalvoSDK/Project/VideoOutput.h"
+#include "PalvoSDK/Tests/ErrorsView.h"
 #include "PalvoSDK/Tests/SdkObjectModelFixture.h"
 #include "PalvoSDK/Tests/NamedMessageOrigin.h"
 #include "PalvoSDK/Type/Canvas.h"
@@ -462,6 +463,72 @@ TEST_F (SdkSessionSharingTest, VideoOutputsComeFromTheServersVideoOutputDevices)
     std::vector<SessionMachineDevice> none;
     Session().collectVideoOutputDevices (declarator, none);
     EXPECT_TRUE (none.empty());
+}
+
+TEST_F (SdkSessionSharingTest, OnTheRenderingServiceTheSessionFollowsItsProjectAndMarksItsPipelineDirty)
+{
+    struct SessionSharingProjectFolder
+    {
+        ~SessionSharingProjectFolder()  { path.deleteRecursively(); }
+        const juce::File path { juce::File::createTempFile ("SessionProject") };
+    } holder;
+    ASSERT_TRUE (holder.path.createDirectory().wasOk());
+
+    RenderingService rendering (RenderingService::serviceName, {});
+    juce::StringArray errors;
+    auto view = std::make_unique<test::ErrorsView> (errors);
+    auto* viewPointer = view.get();
+    rendering.getExecutionContext().addView (std::move (view));
+
+    DataRootDirectory root;
+    auto* folder = root.externalFiles.getFolderDirectory (holder.path, true);
+    ASSERT_NE (folder, nullptr);
+    auto* loaded = new ProjectDocument();
+    loaded->nativeFile.setFile (holder.path.getChildFile ("show.project"));
+    auto* project = new Project();
+    project->activation.setValue (zek::ActivationState::inactive);
+    loaded->content.set (project, false);
+    auto* cold = new ProjectDocument();
+    cold->nativeFile.setFile (holder.path.getChildFile ("cold.project"));
+    folder->files.append (loaded, false);
+    folder->files.append (cold, false);
+    root.session.set (new Session(), false);
+    auto& session = *root.getSession();
+
+    // Elsewhere than on the rendering service nothing follows.
+    session.projectFile.setFile (cold);
+    session.insertServer (new SessionServer());
+    EXPECT_TRUE (errors.isEmpty());
+    EXPECT_FALSE (session.saveTrigger.isPending());
+
+    {
+        const zek::Service::ScopedCurrent current (&rendering);
+        session.projectFile.setFile (nullptr);
+        errors.clear();
+        session.projectFile.setFile (cold);
+        ASSERT_EQ (errors.size(), 1);
+        EXPECT_TRUE (errors[0].startsWith ("Could not load current project ") && errors[0].endsWith ("cold.project")) << errors[0];
+        EXPECT_EQ (session.projectFile.getRegisteredFile(), cold);
+
+        session.projectFile.setFile (loaded);
+        EXPECT_EQ (session.projectFile.getRegisteredFile(), loaded) << "the reference uses its new file only";
+        EXPECT_EQ (project->activation.getValue(), zek::ActivationState::active) << "a loaded project is made active";
+        EXPECT_EQ (errors.size(), 1);
+
+        EXPECT_FALSE (project->pipeline.pipelineDirty.isPending());
+        session.insertServer (new SessionServer());
+        EXPECT_TRUE (project->pipeline.pipelineDirty.isPending()) << "the video outputs follow the servers";
+        EXPECT_TRUE (session.saveTrigger.isPending());
+
+        rendering.flushAsyncTriggers();
+        session.clearProjectFile();
+        EXPECT_EQ (session.projectFile.getPath(), "");
+        EXPECT_EQ (session.projectFile.file.get(), nullptr);
+        rendering.flushAsyncTriggers();
+    }
+
+    root.session.set (nullptr, false);
+    rendering.getExecutionContext().removeView (viewPointer);
 }
 
 TEST_F (SdkSessionSharingTest, TheDataRootBringsTheSessionProjectInAndFollowsItsFile)
