@@ -230,7 +230,7 @@ public:
         `projectFile` points to (its path resolved first when needed); nothing without one. */
     void pushDocumentContents (zek::MessageProcessor* target);
     /** Sends file's content as a DocumentContentMessage when file is a document whose content is
-        loaded (to target when given, else to the other servers), then does the same
+        loaded (to target when given, else to the other servers with sendMessage), then does the same
         for each of its composite sub-files, in order, depth first. The content is borrowed while it
         is sent and given back to its document. The thread that owns the data tree. */
     void pushFileContents (File& file, zek::MessageProcessor* target);

@@ -4,7 +4,6 @@
 #include "PalvoSDK/File/Session.h"
 
 #include "PalvoSDK/File/Message/DocumentContentMessage.h"
-#include "Zek/Core/ExecutionContext.h"
 #include "Zek/Network/MessageProcessor.h"
 
 #include <vector>

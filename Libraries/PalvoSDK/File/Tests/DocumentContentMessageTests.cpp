@@ -6,6 +6,7 @@
 #include "PalvoSDK/Engine/Tests/EngineTestSupport.h"
 #include "PalvoSDK/File/Message/DocumentContentMessage.h"
 #include "PalvoSDK/File/Tests/FileTreeTestSupport.h"
+#include "PalvoSDK/File/Tests/SessionTestPeer.h"
 #include "PalvoSDK/Layer/TextureGenerator.h"
 #include "PalvoSDK/Project/Project.h"
 #include "PalvoSDK/Project/ProjectDocument.h"
@@ -436,19 +437,60 @@ TEST_F (DocumentContentTransferTest, OnlyLoadedDocumentsAreSentAndUnloadedOnesAr
     Session session;
     ContentTransferCollector all;
     session.pushFileContents (root->mediaDirectories, &all);
-    EXPECT_EQ (sentPaths (all), juce::StringArray ({ "Media/Show.compo/Inner.compo", "Media/Loose.compo" }));
+    EXPECT_EQ (sentPaths (all).joinIntoString ("\n"), "Media/Show.compo/Inner.compo\nMedia/Loose.compo");
 
-    // From the session's project file.
+    // From the session's project file, which the session holds open as its project.
     root->session.set (new Session(), true);
     root->getSession()->projectFile.setPath ("Media/Show.compo");
+    ASSERT_TRUE (show->isLoaded());
     ContentTransferCollector project;
     root->getSession()->pushDocumentContents (&project);
-    EXPECT_EQ (sentPaths (project), juce::StringArray ({ "Media/Show.compo/Inner.compo" }));
+    EXPECT_EQ (sentPaths (project).joinIntoString ("\n"), "Media/Show.compo\nMedia/Show.compo/Inner.compo");
 
     root->getSession()->projectFile.clear();
     ContentTransferCollector none;
     root->getSession()->pushDocumentContents (&none);
     EXPECT_TRUE (none.received.empty());
+}
+
+TEST_F (DocumentContentTransferTest, WithoutATargetTheContentsGoToTheOtherServersOfTheSession)
+{
+    test::SessionTestPeer stage ("127.0.0.1");
+    ASSERT_TRUE (stage.isListening());
+    openCompo ("Shows/Intro.compo", "intro");
+    openCompo ("Loose.compo", "loose");
+
+    Session session;
+    const std::pair<const char*, int> servers[] = { { "", 1 }, { "127.0.0.1", stage.getPort() } };
+
+    for (auto& [host, port] : servers)
+    {
+        auto* server = new SessionServer();
+        server->hostName.setValue (juce::String (host).isEmpty() ? "here" : "stage");
+        server->address.host.setValue (host);
+        server->address.port.setValue (port);
+        session.servers.append (server, false);
+    }
+
+    session.pushFileContents (root->mediaDirectories, nullptr);
+
+    ASSERT_TRUE (test::SessionTestPeer::waitFor ([&] { return stage.getSessionEnvelopes().size() >= 2; }));
+    juce::StringArray paths;
+
+    for (auto& envelope : stage.getSessionEnvelopes())
+    {
+        for (auto& state : envelope.messages)
+        {
+            const std::unique_ptr<zek::Object> made (zek::createObjectFromState (rendering.getExecutionContext(), state, false, nullptr));
+            auto* message = dynamic_cast<DocumentContentMessage*> (made.get());
+            ASSERT_NE (message, nullptr);
+            paths.add (message->path.get() + " " + (message->content.get() != nullptr ? message->content->label.get() : juce::String()));
+        }
+    }
+
+    EXPECT_EQ (paths.joinIntoString ("\n"), "Media/Shows/Intro.compo intro\nMedia/Loose.compo loose") << "folders first, as listed";
+    EXPECT_EQ (stage.getNumConnections(), 1) << "this machine is not sent to";
+    session.disconnectServers();
 }
 
 } // namespace
