@@ -1,8 +1,12 @@
 #include "PalvoSDK/Engine/Tests/RenderingServiceTestSupport.h"
 
+#include "PalvoSDK/Engine/EngineConfiguration.h"
 #include "PalvoSDK/Engine/PalvoServerInformation.h"
 #include "PalvoSDK/File/Session.h"
 #include "PalvoSDK/File/SessionRemoteCalls.h"
+#include "PalvoSDK/Project/Project.h"
+#include "PalvoSDK/Project/ProjectDocument.h"
+#include "PalvoSDK/Project/VideoOutput.h"
 #include "Zek/Core/ObjectExporter.h"
 #include "Zek/Core/State.h"
 #include "Zek/Network/FramedSocketConnection.h"
@@ -108,6 +112,22 @@ public:
     {
         const juce::ScopedLock sl (lock);
         return received;
+    }
+
+    /** Whether condition holds within timeoutMs (checked every 5 ms). */
+    static bool waitFor (const std::function<bool()>& condition, int timeoutMs = 10000)
+    {
+        const auto end = juce::Time::getMillisecondCounterHiRes() + timeoutMs;
+
+        while (! condition())
+        {
+            if (juce::Time::getMillisecondCounterHiRes() >= end)
+                return false;
+
+            juce::Thread::sleep (5);
+        }
+
+        return true;
     }
 
     /** Whether the messages received include className within timeoutMs. */
@@ -381,7 +401,37 @@ protected:
         return lines;
     }
 
+    /** A loaded project document "show.project" in a folder outside the media directories, with one
+        video output on this machine, made the session's project. */
+    Project& makeSessionProject (Session& session)
+    {
+        projectFolder.createDirectory();
+        const auto path = projectFolder.getChildFile ("show.project");
+        path.replaceWithText ("{}");
+
+        auto* folder = dataRoot().externalFiles.getFolderDirectory (projectFolder, true);
+        auto* document = new ProjectDocument();
+        document->nativeFile.setFile (path);
+        auto* project = new Project();
+        project->pipeline.outputs.append (new VideoOutput(), false);
+        document->content.set (project, false);
+        folder->files.append (document, false);
+
+        session.projectFile.setPath (path.getFullPathName());
+        session.projectFile.getFile (true);
+        return *project;
+    }
+
+    /** The machine of the project's first output, as "host:port". */
+    static juce::String firstOutputMachine (Project& project)
+    {
+        auto* output = dynamic_cast<VideoOutput*> (project.pipeline.outputs.getElement (0));
+        return output != nullptr ? output->device.machine.hostName.get() + ":" + juce::String (output->device.machine.port.getValue())
+                                 : juce::String ("<none>");
+    }
+
     RenderingService service { RenderingService::serviceName, { true, {} } };
+    const juce::File projectFolder { dataFolder.getFolder().getChildFile ("SessionCallsProjects") };
     SessionCallsReportView* reports = nullptr;
     std::unique_ptr<zek::Service::ScopedCurrent> current;
     const juce::String computerName = juce::SystemStats::getComputerName();
@@ -568,6 +618,86 @@ TEST_F (SessionCallsTest, ADumpSendsTheWholeSessionToTheOtherServers)
     EXPECT_EQ (refused->toString(), "error: DumpSessionRemoteCall call is not executed in the Rendering Service!");
 }
 
+TEST_F (SessionCallsTest, TheProjectsDocumentsGoAheadOfTheDumpedSessionUnlessLeftOut)
+{
+    SessionCallsPeer peer (SessionCallsPeerAnswer::nothing);
+    ASSERT_TRUE (peer.isListening());
+    auto& session = makeSession ("Show", { { computerName, {}, 1 }, { "peer", "127.0.0.1", peer.getPort() } });
+    makeSessionProject (session);
+    ASSERT_NE (session.projectFile.getDocumentContent(), nullptr);
+
+    DumpSessionRemoteCall call;
+    auto status = perform (call);
+    ASSERT_NE (status, nullptr);
+    EXPECT_TRUE (status->isSuccess()) << status->toString();
+    ASSERT_TRUE (peer.waitForMessage ("MirroringMessage"));
+    EXPECT_EQ (peer.getReceived(), juce::StringArray ({ "DocumentContentMessage", "MirroringMessage" }));
+
+    call.dumpProject.setValue (false);
+    status = perform (call);
+    ASSERT_NE (status, nullptr);
+    ASSERT_TRUE (SessionCallsPeer::waitFor ([&] { return peer.getReceived().size() == 3; }));
+    EXPECT_EQ (peer.getReceived()[2], "MirroringMessage") << "the session only";
+}
+
+TEST_F (SessionCallsTest, AServerAnswersADumpRequestForItsSessionWithTheDocumentsFirstAndRefusesAnyOther)
+{
+    RequestSessionDumpRemoteCall call;
+    call.session.setAddress (zek::VariableAddress (0x5e554), false);
+    zek::StoreMessageProcessor caller;
+    std::unique_ptr<zek::Object> refused (call.perform (context(), caller));
+    ASSERT_NE (refused, nullptr);
+    EXPECT_EQ (refused->toString(), "error: Server " + computerName + " is not part of session <null>");
+
+    auto& session = makeSession ("Show", { { computerName, {}, 1 } });
+    makeSessionProject (session);
+    zek::WeakPointer<Session> designated (&session);
+    RequestSessionDumpRemoteCall asked (designated);
+
+    EXPECT_EQ (asked.perform (context(), caller), &session) << "the session itself, which the data root keeps";
+    ASSERT_EQ (caller.getNumStates(), 1);
+    auto* expression = caller.getStates()[0]->getClassExpression();
+    ASSERT_NE (expression, nullptr);
+    EXPECT_EQ (expression->getName(), "DocumentContentMessage") << "the project's document went to the caller";
+
+    // A session object that is not the current one is refused by its uid.
+    Session other;
+    other.setUid (0x5e555);
+    zek::WeakPointer<Session> otherPointer (&other);
+    RequestSessionDumpRemoteCall wrong (otherPointer);
+    std::unique_ptr<zek::Object> answer (wrong.perform (context(), caller));
+    ASSERT_NE (answer, nullptr);
+    EXPECT_EQ (answer->toString(), "error: Server " + computerName + " is not part of session @5e555");
+}
+
+TEST_F (SessionCallsTest, JoiningASessionOfOneServerMakesItsOutputsNameThatServer)
+{
+    SessionCallsPeer peer (SessionCallsPeerAnswer::nothing);
+    ASSERT_TRUE (peer.isListening());
+    auto& session = makeSession ("Show", { { "stage", "127.0.0.1", peer.getPort() } });
+    auto& project = makeSessionProject (session);
+    EXPECT_EQ (firstOutputMachine (project), ":1") << "this machine";
+
+    JoinSessionRemoteCall call;
+    call.session.set (&session, false);
+    setInformation (call.serverInformation, computerName, {}, 1);
+
+    auto status = perform (call);
+    ASSERT_NE (status, nullptr);
+    EXPECT_TRUE (status->isSuccess()) << status->toString();
+    EXPECT_EQ (firstOutputMachine (project), "stage:" + juce::String (peer.getPort()));
+    ASSERT_TRUE (SessionCallsPeer::waitFor ([&] { return peer.getReceived().size() == 2; }));
+    EXPECT_EQ (peer.getReceived(), juce::StringArray ({ "MirroringMessage", "MirroringMessage" })) << "the outputs, then the servers";
+
+    // With two servers already, the outputs stay as they are.
+    auto* output = dynamic_cast<VideoOutput*> (project.pipeline.outputs.getElement (0));
+    ASSERT_NE (output, nullptr);
+    output->device.machine.setLocalMachine();
+    status = perform (call);
+    ASSERT_NE (status, nullptr);
+    EXPECT_EQ (firstOutputMachine (project), ":1");
+}
+
 TEST_F (SessionCallsTest, TheDumpRequestAsksServersInOrderUntilOneGivesTheSession)
 {
     constexpr juce::uint64 wanted = 0x5e551;
@@ -664,6 +794,12 @@ TEST_F (SessionCallsStartTest, AStoredSessionIsAskedForAgainAtStartAndKeptOnlyWh
         writeConfiguration ("Session", "'OwnedPointer(Session) => @" + juce::String::toHexString ((juce::int64) storedUid)
                                            + " {label = \"Stored\", servers = {=> {hostName = \"peer\", address = {host = \"127.0.0.1\", port = "
                                            + juce::String (peer.getPort()) + "}}}}\n");
+
+        // The engine's server, which starts while the service waits, on a port of its own.
+        EngineConfiguration engineConfiguration;
+        engineConfiguration.network.address.localIp.set ("127.0.0.1");
+        engineConfiguration.network.address.localPort.setValue (findFreePort());
+        saveConfiguration ("Engine", engineConfiguration);
 
         auto& service = makeService();
         program.addService (service);
