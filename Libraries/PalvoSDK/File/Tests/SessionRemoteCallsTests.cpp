@@ -437,12 +437,10 @@ protected:
     const juce::String computerName = juce::SystemStats::getComputerName();
 };
 
-using zek::declarationstest::ExpectedClass;
-
 //==============================================================================
 TEST_F (SessionCallsTest, TheCallsDeclareTheirFieldsAndTheDumpRequestNamesItsServers)
 {
-    const ExpectedClass table[] =
+    const zek::declarationstest::ExpectedClass table[] =
     {
         { "RequestSessionDumpRemoteCall", "RemoteCall", false, { { "callNumber", "PositiveInteger" }, { "session", "WeakPointer(Session)" } } },
         { "JoinSessionRemoteCall", "RemoteCall", false,
