@@ -3,7 +3,9 @@
 #include "PalvoSDK/File/DataRootDirectory.h"
 #include "PalvoSDK/File/DocumentImportOptions.h"
 #include "PalvoSDK/File/FileReference.h"
+#include "PalvoSDK/File/Message/DocumentContentMessage.h"
 #include "PalvoSDK/File/Message/PalvoSDKFileMessageLibrary.h"
+#include "PalvoSDK/File/SessionRemoteCalls.h"
 
 namespace palvo
 {
@@ -36,6 +38,14 @@ namespace
         zek::registerClass<MediaDirectoryConfigurationClass>    ("MediaDirectoryConfiguration"),
         zek::registerClass<MediaDirectoriesConfigurationClass>  ("MediaDirectoriesConfiguration"),
         zek::registerClass<DataAutoSaveConfigurationClass>      ("DataAutoSaveConfiguration"),
+        zek::registerClass<DocumentContentMessageClass>         ("DocumentContentMessage"),
+        zek::registerClass<RequestSessionDumpRemoteCallClass>   ("RequestSessionDumpRemoteCall"),
+        zek::registerClass<JoinSessionRemoteCallClass>          ("JoinSessionRemoteCall"),
+        zek::registerClass<RefreshSessionRemoteCallClass>       ("RefreshSessionRemoteCall"),
+        zek::registerClass<LeaveSessionRemoteCallClass>         ("LeaveSessionRemoteCall"),
+        zek::registerClass<ReattachSessionRemoteCallClass>      ("ReattachSessionRemoteCall"),
+        zek::registerClass<DumpSessionRemoteCallClass>          ("DumpSessionRemoteCall"),
+        zek::registerClass<SessionServerClientClass>            ("SessionServerClient"),
         zek::registerClass<SessionServerClass>                  ("SessionServer"),
         zek::registerClass<SessionClass>                        ("Session"),
         zek::registerClass<SessionServerSelectorModeClass>      ("SessionServerSelectorMode"),
