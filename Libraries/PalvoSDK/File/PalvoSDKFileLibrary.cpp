@@ -8,11 +8,13 @@
 #include "PalvoSDK/File/FileReference.h"
 #include "PalvoSDK/File/FloxFile.h"
 #include "PalvoSDK/File/ImageFile.h"
+#include "PalvoSDK/File/Message/DocumentContentMessage.h"
+#include "PalvoSDK/File/Message/PalvoSDKFileMessageLibrary.h"
 #include "PalvoSDK/File/PixelFileFormat.h"
 #include "PalvoSDK/File/Scene3dFile.h"
+#include "PalvoSDK/File/SessionRemoteCalls.h"
 #include "PalvoSDK/File/SvgFile.h"
 #include "PalvoSDK/File/TextFile.h"
-#include "PalvoSDK/File/Message/PalvoSDKFileMessageLibrary.h"
 
 namespace palvo
 {
@@ -54,6 +56,14 @@ namespace
         zek::registerClass<MediaDirectoryConfigurationClass>    ("MediaDirectoryConfiguration"),
         zek::registerClass<MediaDirectoriesConfigurationClass>  ("MediaDirectoriesConfiguration"),
         zek::registerClass<DataAutoSaveConfigurationClass>      ("DataAutoSaveConfiguration"),
+        zek::registerClass<DocumentContentMessageClass>         ("DocumentContentMessage"),
+        zek::registerClass<RequestSessionDumpRemoteCallClass>   ("RequestSessionDumpRemoteCall"),
+        zek::registerClass<JoinSessionRemoteCallClass>          ("JoinSessionRemoteCall"),
+        zek::registerClass<RefreshSessionRemoteCallClass>       ("RefreshSessionRemoteCall"),
+        zek::registerClass<LeaveSessionRemoteCallClass>         ("LeaveSessionRemoteCall"),
+        zek::registerClass<ReattachSessionRemoteCallClass>      ("ReattachSessionRemoteCall"),
+        zek::registerClass<DumpSessionRemoteCallClass>          ("DumpSessionRemoteCall"),
+        zek::registerClass<SessionServerClientClass>            ("SessionServerClient"),
         zek::registerClass<SessionServerClass>                  ("SessionServer"),
         zek::registerClass<SessionClass>                        ("Session"),
         zek::registerClass<SessionServerSelectorModeClass>      ("SessionServerSelectorMode"),
