@@ -23,9 +23,18 @@ public:
 
     std::unique_ptr<juce::Drawable> drawable;
 
+    /** Elements nested deeper than this are refused before the text is parsed. */
+    static constexpr int maxElementDepth = 256;
+
     /**
-        Reads an SVG document: null, with the XML parser's error reported into context, when text is
-        no XML document; null, with "xml data cannot be converted to SVG", when JUCE's SVG reader
+        Reads an SVG document: null, with the error "SVG text is not well-formed UTF-8" for a text
+        holding ill-formed UTF-8 (overlong forms, surrogates, stray bytes), or "SVG elements nested
+        deeper than 256 levels", or "SVG coordinates out of range" for numbers (scaled by the
+        transforms and view boxes around them) that JUCE's reader would turn into integers it cannot
+        hold, or "SVG text holds an unterminated processing instruction" (processing instructions,
+        which JUCE's XML reader can loop on, are dropped before it reads the text),
+        when its elements nest deeper than maxElementDepth (checked before anything is parsed); null,
+        with the XML parser's error reported into context, when text is no XML document; null, with "xml data cannot be converted to SVG", when JUCE's SVG reader
         makes nothing of it. JUCE's reader runs under the message-manager lock where a message thread
         exists; in a program without one (the headless engine) it runs without it, on the calling
         thread, which it never makes the message thread. Any thread.

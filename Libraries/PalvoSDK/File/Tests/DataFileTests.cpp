@@ -562,6 +562,74 @@ TEST_F (SdkDataFileTest, SvgTextBecomesADrawingWhosePathsCanBeCollected)
     EXPECT_TRUE (path.getBounds().contains (juce::Rectangle<float> (0.0f, 60.0f, 20.0f, 30.0f).reduced (0.5f)));
 
     EXPECT_TRUE (SvgContent().getPath (path)) << "no drawing adds nothing";
+
+    // A path whose last command lacks its number stays inside its text (JUCE's reader would step
+    // past it); the path before it is kept.
+    reported.clear();
+    for (const auto* ending : { "h", "V", "H 3 v" })
+    {
+        SvgContent open (SvgContent::createDrawableFromXml (context, juce::String ("<svg xmlns=\"http://www.w3.org/2000/svg\">"
+                                                                                  "<path d=\"M 1 1 L 5 1 ") + ending + "\"/></svg>"));
+        juce::Path outline;
+        ASSERT_NE (open.drawable, nullptr) << ending;
+        open.getPath (outline);
+        EXPECT_GE (outline.getBounds().getRight(), 5.0f) << ending;
+    }
+    EXPECT_TRUE (reported.isEmpty()) << reported.joinIntoString ("\n");
+
+    // Coordinates that JUCE would turn into integers out of their range are refused, also when
+    // transforms or a view box scale them up.
+    const struct { const char* svg; bool refused; } ranges[] =
+    {
+        { "<svg xmlns=\"http://www.w3.org/2000/svg\"><path d=\"M 0 0 L 1e11 1\"/></svg>", true },
+        { "<svg xmlns=\"http://www.w3.org/2000/svg\"><path d=\"M 0 0 L 0.0e8000000000 1\"/></svg>", true },
+        { "<svg xmlns=\"http://www.w3.org/2000/svg\"><path d=\"M 0 0 L 0.000000000000000000000000000000001 1\"/></svg>", true },
+        { "<svg xmlns=\"http://www.w3.org/2000/svg\"><g transform=\"scale(1000)\"><g transform=\"scale(1000)\">"
+          "<rect width=\"1000\" height=\"1\"/></g></g></svg>", true },
+        { "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"100\" viewBox=\"0 0 1e-9 1e-9\"><rect width=\"1\" height=\"1\"/></svg>", true },
+        { "<svg xmlns=\"http://www.w3.org/2000/svg\"><g transform=\"skewX(89.99)\"><rect width=\"10\" height=\"10\"/></g></svg>", true },
+        { "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 1920 1080\"><g transform=\"translate(100,50) scale(2) skewX(30)\">"
+          "<rect width=\"800\" height=\"400\"/></g></svg>", false },
+    };
+
+    for (const auto& r : ranges)
+    {
+        reported.clear();
+        const auto drawing = SvgContent::createDrawableFromXml (context, r.svg);
+        EXPECT_EQ (drawing == nullptr, r.refused) << r.svg;
+        EXPECT_EQ (reported, r.refused ? juce::StringArray ("error SVG coordinates out of range") : juce::StringArray()) << r.svg;
+    }
+
+    // Processing instructions are dropped before JUCE's reader (which loops for ever on two empty
+    // ones in an element); the declaration of a usual file goes with them.
+    reported.clear();
+    EXPECT_EQ (SvgContent::createDrawableFromXml (context, "<svg><g><?><?>x</g></svg>") == nullptr, false);
+    EXPECT_NE (SvgContent::createDrawableFromXml (context, "<?xml version=\"1.0\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\">"
+                                                           "<rect width=\"2\" height=\"2\"/></svg>"), nullptr);
+    EXPECT_TRUE (reported.isEmpty()) << reported.joinIntoString ("\n");
+    EXPECT_EQ (SvgContent::createDrawableFromXml (context, "<svg><?xml </svg>"), nullptr);
+    EXPECT_EQ (reported, juce::StringArray ("error SVG text holds an unterminated processing instruction"));
+
+    // Nesting is bounded before JUCE's recursive readers see the text; self-closed elements and
+    // comments open no level.
+    const auto nested = [] (int levels)
+    {
+        return "<svg xmlns=\"http://www.w3.org/2000/svg\"><!-- <g> -->" + juce::String::repeatedString ("<g><rect width=\"1\" height=\"1\"/>", levels - 2)
+             + juce::String::repeatedString ("</g>", levels - 2) + "</svg>";     // the innermost rect at depth levels
+    };
+
+    reported.clear();
+    EXPECT_NE (SvgContent::createDrawableFromXml (context, nested (SvgContent::maxElementDepth)), nullptr);
+    EXPECT_TRUE (reported.isEmpty()) << reported.joinIntoString ("\n");
+    EXPECT_EQ (SvgContent::createDrawableFromXml (context, nested (SvgContent::maxElementDepth + 1)), nullptr);
+    EXPECT_EQ (reported, juce::StringArray ("error SVG elements nested deeper than 256 levels"));
+
+    // A text made unchecked from a file's bytes may hold ill-formed UTF-8, past which JUCE's XML
+    // reader would run: refused first.
+    reported.clear();
+    const char illFormed[] = "<note>a</\xff\xff\xffnote>";
+    EXPECT_EQ (SvgContent::createDrawableFromXml (context, juce::String (juce::CharPointer_UTF8 (illFormed))), nullptr);
+    EXPECT_EQ (reported, juce::StringArray ("error SVG text is not well-formed UTF-8"));
 }
 
 //==============================================================================
