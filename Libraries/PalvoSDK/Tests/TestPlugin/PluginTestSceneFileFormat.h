@@ -18,6 +18,7 @@
 #include "PalvoSDK/Layer/NullLayer.h"
 #include "PalvoSDK/Layer/OwnedGeometryGenerator.h"
 #include "Zek/Core/ExecutionContext.h"
+#include "Zek/Core/Utf8Validation.h"
 
 namespace palvotestplugin
 {
@@ -32,6 +33,89 @@ class PluginTestSceneLight : public palvo::Light {};
 
 class PluginTestSceneLightClass : public zek::CppClassOf<PluginTestSceneLight, PluginTestSceneLightClass>
 { public: PluginTestSceneLightClass() : CppClassOf ({ "Light", false, {}, {} }) {} };
+
+/** The group's first bank of that kind, added at the end of its tools when it has none. */
+template <class Bank>
+Bank& pluginTestSceneBankOf (palvo::Group3dLayer& group)
+{
+    for (int i = 0; i < group.tools.getNumElements(); ++i)
+        if (auto* bank = dynamic_cast<Bank*> (group.tools.getElement (i)))
+            return *bank;
+
+    auto* bank = new Bank();
+    group.tools.append (bank, false);
+    return *bank;
+}
+
+/** Reads a tiny text scene (size bytes of UTF-8) into a new group of 3D layers, its codec and author
+    into codec and author (left as they are when it names none). Null, with an error in context, for
+    bytes that are no well-formed UTF-8 and for groups nested deeper than pluginTestSceneMaximumDepth;
+    unknown statements are warnings. */
+inline std::unique_ptr<palvo::Group3dLayer> readPluginTestScene (const char* bytes, size_t size, zek::ExecutionContext& context,
+                                                                  juce::String& codec, juce::String& author)
+{
+    if (! zek::utf8::isWellFormed (bytes, size))
+    {
+        context.error ("The scene is not UTF-8 text");
+        return nullptr;
+    }
+
+    const auto text = juce::String::fromUTF8 (bytes, (int) size);
+    auto root = std::make_unique<palvo::Group3dLayer>();
+    std::vector<palvo::Group3dLayer*> groups { root.get() };
+    const auto lines = juce::StringArray::fromLines (text);
+
+    for (int i = 0; i < lines.size(); ++i)
+    {
+        const auto line = lines[i].trim();
+        const auto word = line.upToFirstOccurrenceOf (" ", false, false);
+        const auto rest = line.fromFirstOccurrenceOf (" ", false, false).trim();
+        auto& group = *groups.back();
+
+        if (line.isEmpty() || line.startsWithChar ('#'))
+            continue;
+
+        if (word == "codec")            codec = rest;
+        else if (word == "author")      author = rest;
+        else if (word == "light")       group.layers.append (new PluginTestSceneLight(), false);
+        else if (word == "camera")      group.cameras.append (new palvo::Camera(), false);
+        else if (word == "null")        group.layers.append (new palvo::NullLayer(), false);
+        else if (word == "material")    pluginTestSceneBankOf<palvo::MaterialBank> (group).materials.append (new palvo::NullLayer(), false);
+        else if (word == "animation")   pluginTestSceneBankOf<palvo::AnimationBank> (group).animations.append (new palvo::TimelineCue(), false);
+        else if (word == "mesh")
+        {
+            const auto sizes = juce::StringArray::fromTokens (rest, " ", {});
+            auto* generator = new palvo::OwnedGeometryGenerator();
+            generator->vertexCount.setValue (juce::jlimit (0, 1 << 30, sizes[0].getIntValue()));
+            generator->triangleCount.setValue (juce::jlimit (0, 1 << 30, sizes[1].getIntValue()));
+            auto* mesh = new palvo::GeometryLayer();
+            mesh->geometryGenerator.set (generator, false);
+            group.layers.append (mesh, false);
+        }
+        else if (word == "group")
+        {
+            if ((int) groups.size() > pluginTestSceneMaximumDepth)
+            {
+                context.error ("Groups nested too deep at line " + juce::String (i + 1));
+                return nullptr;
+            }
+
+            auto* nested = new palvo::Group3dLayer();
+            group.layers.append (nested, false);
+            groups.push_back (nested);
+        }
+        else if (word == "end" && groups.size() > 1)
+        {
+            groups.pop_back();
+        }
+        else
+        {
+            context.warning ("Unknown statement at line " + juce::String (i + 1) + ": " + word);
+        }
+    }
+
+    return root;
+}
 
 /** Reads a tiny text scene into a group of 3D layers; a Scene3dFile learns its codec, author and
     statistics from it. */
@@ -57,59 +141,13 @@ public:
             return nullptr;
         }
 
-        auto root = std::make_unique<palvo::Group3dLayer>();
-        std::vector<palvo::Group3dLayer*> groups { root.get() };
+        juce::MemoryBlock bytes;
+        stream->readIntoMemoryBlock (bytes);
         juce::String codec ("Test Scene"), author;
-        const auto lines = juce::StringArray::fromLines (stream->readEntireStreamAsString());
+        auto root = readPluginTestScene (static_cast<const char*> (bytes.getData()), bytes.getSize(), context, codec, author);
 
-        for (int i = 0; i < lines.size(); ++i)
-        {
-            const auto line = lines[i].trim();
-            const auto word = line.upToFirstOccurrenceOf (" ", false, false);
-            const auto rest = line.fromFirstOccurrenceOf (" ", false, false).trim();
-            auto& group = *groups.back();
-
-            if (line.isEmpty() || line.startsWithChar ('#'))
-                continue;
-
-            if (word == "codec")            codec = rest;
-            else if (word == "author")      author = rest;
-            else if (word == "light")       group.layers.append (new PluginTestSceneLight(), false);
-            else if (word == "camera")      group.cameras.append (new palvo::Camera(), false);
-            else if (word == "null")        group.layers.append (new palvo::NullLayer(), false);
-            else if (word == "material")    bankOf<palvo::MaterialBank> (group).materials.append (new palvo::NullLayer(), false);
-            else if (word == "animation")   bankOf<palvo::AnimationBank> (group).animations.append (new palvo::TimelineCue(), false);
-            else if (word == "mesh")
-            {
-                const auto sizes = juce::StringArray::fromTokens (rest, " ", {});
-                auto* generator = new palvo::OwnedGeometryGenerator();
-                generator->vertexCount.setValue (juce::jlimit (0, 1 << 30, sizes[0].getIntValue()));
-                generator->triangleCount.setValue (juce::jlimit (0, 1 << 30, sizes[1].getIntValue()));
-                auto* mesh = new palvo::GeometryLayer();
-                mesh->geometryGenerator.set (generator, false);
-                group.layers.append (mesh, false);
-            }
-            else if (word == "group")
-            {
-                if ((int) groups.size() > pluginTestSceneMaximumDepth)
-                {
-                    context.error ("Groups nested too deep at line " + juce::String (i + 1));
-                    return nullptr;
-                }
-
-                auto* nested = new palvo::Group3dLayer();
-                group.layers.append (nested, false);
-                groups.push_back (nested);
-            }
-            else if (word == "end" && groups.size() > 1)
-            {
-                groups.pop_back();
-            }
-            else
-            {
-                context.warning ("Unknown statement at line " + juce::String (i + 1) + ": " + word);
-            }
-        }
+        if (root == nullptr)
+            return nullptr;
 
         if (auto* scene = dynamic_cast<palvo::Scene3dFile*> (input.file))
         {
@@ -119,20 +157,6 @@ public:
         }
 
         return root;
-    }
-
-private:
-    /** The group's first bank of that kind, added at the end of its tools when it has none. */
-    template <class Bank>
-    static Bank& bankOf (palvo::Group3dLayer& group)
-    {
-        for (int i = 0; i < group.tools.getNumElements(); ++i)
-            if (auto* bank = dynamic_cast<Bank*> (group.tools.getElement (i)))
-                return *bank;
-
-        auto* bank = new Bank();
-        group.tools.append (bank, false);
-        return *bank;
     }
 };
 
