@@ -521,6 +521,60 @@ TEST_F (SdkDataFileTest, EachKindCachesTheFileBaseSizeAndItsOwnVariables)
     EXPECT_EQ (SvgContent::getStaticClass()->getName(), ".svg Content");
 }
 
+TEST_F (SdkDataFileTest, TheNativeFileIsCopiedAndMovedWithTheReasonWhenItCannotBe)
+{
+    auto& file = addKind<TextFile> ("clip.dftxt", "words");
+    juce::StringArray reported;
+    zek::ExecutionContext context;
+    context.addView (std::make_unique<filetest::ReportedLines> (reported));
+
+    const auto copy = mediaFolder.getChildFile ("copy.dftxt");
+    ASSERT_TRUE (copy.replaceWithText ("old"));
+    EXPECT_TRUE (file.copyNativeFile (context, copy, 0, nullptr));
+    EXPECT_EQ (copy.loadFileAsString(), "words") << "a file there is replaced";
+
+    EXPECT_FALSE (file.copyNativeFile (context, mediaFolder.getChildFile ("no/such/folder/copy.dftxt"), 0, nullptr));
+    EXPECT_EQ (reported, juce::StringArray ("error Could not clone file clip.dftxt"));
+
+    reported.clear();
+    const auto moved = mediaFolder.getChildFile ("moved.dftxt");
+    EXPECT_TRUE (file.moveNativeFile (moved, nullptr, context));
+    EXPECT_TRUE (moved.existsAsFile());
+    EXPECT_FALSE (file.nativeFile.getFile().existsAsFile());
+    EXPECT_FALSE (file.moveNativeFile (mediaFolder.getChildFile ("again.dftxt"), nullptr, context)) << "nothing left to move";
+    EXPECT_EQ (reported, juce::StringArray ("error Could not move document clip.dftxt"));
+}
+
+TEST_F (SdkDataFileTest, AStoredSceneInformationIsSkippedAndMediaPropertiesPointAtTheVariables)
+{
+    Scene3dFile scene;
+    juce::String reports;
+    zek::ToStringExecutionContext context (reports);
+    const auto state = zek::StateTextParser (context, "{information=\"old text\", author=\"Ann\", meshes=3}", "test").parseDocument();
+    ASSERT_TRUE (state);
+    EXPECT_TRUE (zek::loadObjectFromState (scene, context, state, false));
+    EXPECT_TRUE (reports.isEmpty()) << reports;
+    EXPECT_EQ (scene.author.get(), "Ann");
+    EXPECT_EQ (scene.meshes.getValue(), 3);
+
+    ImageFile image;
+    MediaProperties imageRecord;
+    image.bindMediaProperties (imageRecord);
+    EXPECT_EQ (imageRecord.codec, &image.codec);
+    EXPECT_EQ (imageRecord.width, &image.resolution.width);
+    EXPECT_EQ (imageRecord.height, &image.resolution.height);
+    EXPECT_EQ (imageRecord.pixelFormat, &image.pixelFormat);
+    EXPECT_EQ (imageRecord.depth, nullptr);
+
+    ColorLutFile lut;
+    MediaProperties lutRecord;
+    lut.bindMediaProperties (lutRecord);
+    EXPECT_EQ (lutRecord.width, &lut.resolution.x);
+    EXPECT_EQ (lutRecord.height, &lut.resolution.y);
+    EXPECT_EQ (lutRecord.depth, &lut.resolution.z);
+    EXPECT_EQ (lutRecord.codec, nullptr);
+}
+
 TEST_F (SdkDataFileTest, ARefreshReadsTheSizeAndQueuesNoPreviewWhenCacheComputingIsOff)
 {
     auto& file = addKind<TextFile> ("sized.dftxt", "12345");
