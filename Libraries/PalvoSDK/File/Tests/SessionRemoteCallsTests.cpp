@@ -885,13 +885,7 @@ public:
         if (! service.start())
             return false;
 
-        auto& network = service.getEngine()->configuration.network;
-        network.address.localIp.set (ip);
-        network.address.localPort.setValue (port);
-        auto& server = service.getEngine()->server;
-        server.serverAnnouncementTarget = findFreePort();
-        server.consoleAnnouncementTarget = findFreePort();
-        return server.start (service.getExecutionContext());
+        return startEngineServerOn (service, ip, port);
     }
 
     /** Starts it on a thread of its own; true once it runs there. */
