@@ -1,10 +1,12 @@
 #include "PalvoSDK/File/PalvoSDKFileLibrary.h"
 
+#include "PalvoSDK/File/CsvFileImporter.h"
 #include "PalvoSDK/File/DataRootDirectory.h"
 #include "PalvoSDK/File/DocumentImportOptions.h"
 #include "PalvoSDK/File/FileReference.h"
 #include "PalvoSDK/File/Message/DocumentContentMessage.h"
 #include "PalvoSDK/File/Message/PalvoSDKFileMessageLibrary.h"
+#include "PalvoSDK/File/PixelFileFormat.h"
 #include "PalvoSDK/File/SessionRemoteCalls.h"
 
 namespace palvo
@@ -52,7 +54,12 @@ namespace
         zek::registerClass<SessionServerSelectorClass>          ("SessionServerSelector"),
         zek::registerClass<DataServiceConfigurationClass>       ("DataServiceConfiguration"),
         zek::registerClass<DataRootDirectoryClass>              ("DataRootDirectory"),
+        zek::registerClass<FileFormatClass>                     ("FileFormat"),
+        zek::registerGenerator<FileFormatClassGenerator>        ("FileFormat"),
+        zek::registerClass<PixelFileFormatClass>                ("PixelFileFormat"),
         zek::registerClass<DocumentImportOptionsClass>          ("DocumentImportOptions"),
+        zek::registerClass<RowFileImporterClass>                ("RowFileImporter"),
+        zek::registerClass<CsvFileImporterClass>                ("CsvFileImporter"),
     };
 }
 
