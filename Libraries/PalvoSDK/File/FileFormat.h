@@ -1,5 +1,6 @@
 #pragma once
 
+#include "PalvoSDK/File/File.h"
 #include "PalvoSDK/File/FileFormatInput.h"
 #include "Zek/Core/ObjectConverter.h"
 #include "Zek/Core/TemplateGeneratedClass.h"
@@ -7,8 +8,6 @@
 
 namespace palvo
 {
-
-class File;
 
 //==============================================================================
 /**

@@ -20,6 +20,11 @@
 #include "Zek/Network/SuccessStatus.h"
 #include "Zek/Network/Tests/DeclarationsTestSupport.h"
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <atomic>
 #include <functional>
 
@@ -684,8 +689,9 @@ TEST_F (SessionCallsTest, JoiningASessionOfOneServerMakesItsOutputsNameThatServe
     ASSERT_NE (status, nullptr);
     EXPECT_TRUE (status->isSuccess()) << status->toString();
     EXPECT_EQ (firstOutputMachine (project), "stage:" + juce::String (peer.getPort()));
-    ASSERT_TRUE (SessionCallsPeer::waitFor ([&] { return peer.getReceived().size() == 2; }));
-    EXPECT_EQ (peer.getReceived(), juce::StringArray ({ "MirroringMessage", "MirroringMessage" })) << "the outputs, then the servers";
+    ASSERT_TRUE (SessionCallsPeer::waitFor ([&] { return peer.getReceived().size() == 3; }));
+    EXPECT_EQ (peer.getReceived(), juce::StringArray ({ "RefreshSessionRemoteCall", "MirroringMessage", "MirroringMessage" }))
+        << "the joining machine's entry, then the outputs, then the servers";
 
     // With two servers already, the outputs stay as they are.
     auto* output = dynamic_cast<VideoOutput*> (project.pipeline.outputs.getElement (0));
@@ -696,13 +702,61 @@ TEST_F (SessionCallsTest, JoiningASessionOfOneServerMakesItsOutputsNameThatServe
     EXPECT_EQ (firstOutputMachine (project), ":1");
 }
 
+/** A TCP port of 127.0.0.1 bound without listening, for as long as it lives: nothing else takes it,
+    and a connection to it is refused at once. Port 0 when none could be bound. */
+struct SessionCallsBoundPort
+{
+    SessionCallsBoundPort()
+    {
+        for (int attempt = 0; attempt < 20 && port == 0; ++attempt)
+        {
+            const auto candidate = findFreePort();
+            const auto handle = ::socket (AF_INET, SOCK_STREAM, 0);
+
+            if (candidate <= 0 || handle < 0)
+                continue;
+
+            sockaddr_in address {};
+            address.sin_family = AF_INET;
+            address.sin_port = htons ((uint16_t) candidate);
+            address.sin_addr.s_addr = htonl (INADDR_LOOPBACK);
+
+            if (::bind (handle, reinterpret_cast<const sockaddr*> (&address), sizeof (address)) == 0)
+            {
+                socket = handle;
+                port = candidate;
+            }
+            else
+            {
+                ::close (handle);
+            }
+        }
+    }
+
+    ~SessionCallsBoundPort()
+    {
+        if (socket >= 0)
+            ::close (socket);
+    }
+
+    SessionCallsBoundPort (const SessionCallsBoundPort&) = delete;
+    SessionCallsBoundPort& operator= (const SessionCallsBoundPort&) = delete;
+
+    int socket = -1;
+    int port = 0;
+};
+
 TEST_F (SessionCallsTest, TheDumpRequestAsksServersInOrderUntilOneGivesTheSession)
 {
     constexpr juce::uint64 wanted = 0x5e551;
     SessionCallsPeer refusing (SessionCallsPeerAnswer::refusal), giving (SessionCallsPeerAnswer::session, wanted),
                      after (SessionCallsPeerAnswer::session, wanted), unpaired (SessionCallsPeerAnswer::session, wanted);
     ASSERT_TRUE (refusing.isListening() && giving.isListening() && after.isListening() && unpaired.isListening());
-    const auto nobody = findFreePort();
+    // A port bound without listening: nothing else can take it while the test runs, and a connection to
+    // it is refused at once.
+    const SessionCallsBoundPort unlistened;
+    const auto nobody = unlistened.port;
+    ASSERT_NE (nobody, 0);
 
     zek::OwnedVector<zek::HostIdentifier> hostNames;
     zek::OwnedVector<zek::NetworkAddress> addresses;
@@ -730,7 +784,7 @@ TEST_F (SessionCallsTest, TheDumpRequestAsksServersInOrderUntilOneGivesTheSessio
     juce::StringArray expectedReports;
     expectedReports.add ("Warning: Could not connect to server nobody:" + juce::String (nobody));
     expectedReports.add ("Error: Server peer is not part of session <null>");
-    EXPECT_EQ (reports->errorsAndWarnings(), expectedReports);
+    EXPECT_EQ (reports->errorsAndWarnings().joinIntoString ("\n"), expectedReports.joinIntoString ("\n"));
 
     // Nobody to ask: true, nothing changes.
     zek::OwnedVector<zek::HostIdentifier> noHosts;
@@ -884,13 +938,7 @@ public:
         if (! service.start())
             return false;
 
-        auto& network = service.getEngine()->configuration.network;
-        network.address.localIp.set (ip);
-        network.address.localPort.setValue (port);
-        auto& server = service.getEngine()->server;
-        server.serverAnnouncementTarget = findFreePort();
-        server.consoleAnnouncementTarget = findFreePort();
-        return server.start (service.getExecutionContext());
+        return startEngineServerOn (service, ip, port);
     }
 
     /** Starts it on a thread of its own; true once it runs there. */
@@ -1079,14 +1127,41 @@ TEST_F (SessionCallsTwoEnginesTest, AnEngineJoinsTheSessionOfAnotherOverTheNetwo
     ASSERT_NE (masterEntry->client.get(), nullptr);
     EXPECT_TRUE (masterEntry->client->waitUntilConnected (5000));
 
+    // The master takes the stage into its own session (the stage asked it to refresh the stage's entry).
+    auto masterLists = [&]
+    {
+        int servers = -1;
+        bool stageListed = false;
+        master.run ([&]
+        {
+            if (auto* session = master.dataRoot().getSession())
+            {
+                servers = session->servers.getNumElements();
+                stageListed = session->findServer (zek::HostIdentifier (computerName), stage.port) != nullptr;
+            }
+        });
+        return stageListed && servers == 2;
+    };
+    bool masterListsStage = masterLists();
+
+    for (const auto end = juce::Time::getMillisecondCounterHiRes() + 10000.0;
+         ! masterListsStage && juce::Time::getMillisecondCounterHiRes() < end;)
+    {
+        stage.step();
+        juce::Thread::sleep (5);
+        masterListsStage = masterLists();
+    }
+
+    EXPECT_TRUE (masterListsStage) << "the master's session does not list the stage";
+
     LeaveSessionRemoteCall leave;
     leave.hostName.set (computerName, zek::Notify::no);
     leave.port.setValue (stage.port, zek::Notify::no);
     EXPECT_EQ (callStage (leave), "success");
     EXPECT_EQ (stage.dataRoot().getSession(), nullptr);
 
-    EXPECT_EQ (stage.reports->errorsAndWarnings(), juce::StringArray());
-    EXPECT_EQ (master.reports->errorsAndWarnings(), juce::StringArray());
+    EXPECT_EQ (stage.reports->errorsAndWarnings().joinIntoString ("\n"), "");
+    EXPECT_EQ (master.reports->errorsAndWarnings().joinIntoString ("\n"), "");
 
     console.stop (6000);
 }
