@@ -515,7 +515,10 @@ TEST_F (SdkDataFileTest, EachKindCachesTheFileBaseSizeAndItsOwnVariables)
         EXPECT_TRUE (file->findVariable ("size")->getDeclaration()->isReadOnly());
 
         if (c.content != nullptr)
+        {
+            ASSERT_NE (zek::findClass (c.content), nullptr) << c.content;
             EXPECT_EQ (file->getFileContentClass(), zek::findClass (c.content));
+        }
     }
 
     EXPECT_EQ (SvgContent::getStaticClass()->getName(), ".svg Content");
