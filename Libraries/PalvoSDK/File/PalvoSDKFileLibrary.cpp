@@ -1,8 +1,10 @@
 #include "PalvoSDK/File/PalvoSDKFileLibrary.h"
 
+#include "PalvoSDK/File/CsvFileImporter.h"
 #include "PalvoSDK/File/DataRootDirectory.h"
 #include "PalvoSDK/File/DocumentImportOptions.h"
 #include "PalvoSDK/File/FileReference.h"
+#include "PalvoSDK/File/PixelFileFormat.h"
 #include "PalvoSDK/File/Message/PalvoSDKFileMessageLibrary.h"
 
 namespace palvo
@@ -42,7 +44,12 @@ namespace
         zek::registerClass<SessionServerSelectorClass>          ("SessionServerSelector"),
         zek::registerClass<DataServiceConfigurationClass>       ("DataServiceConfiguration"),
         zek::registerClass<DataRootDirectoryClass>              ("DataRootDirectory"),
+        zek::registerClass<FileFormatClass>                     ("FileFormat"),
+        zek::registerGenerator<FileFormatClassGenerator>        ("FileFormat"),
+        zek::registerClass<PixelFileFormatClass>                ("PixelFileFormat"),
         zek::registerClass<DocumentImportOptionsClass>          ("DocumentImportOptions"),
+        zek::registerClass<RowFileImporterClass>                ("RowFileImporter"),
+        zek::registerClass<CsvFileImporterClass>                ("CsvFileImporter"),
     };
 }
 
