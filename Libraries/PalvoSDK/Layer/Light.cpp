@@ -9,6 +9,6 @@ Light::Light() = default;
 
 PALVO_DEFINE_STATIC_CLASS (Light)
 
-LightClass::LightClass() : CppClassOf ({ "AnnotatedElement", true, { { "documentExtension", "\"light\"" } }, {} }) {}
+LightClass::LightClass() : CppClassOf ({ "Layer", true, { { "documentExtension", "\"light\"" } }, {} }) {}
 
 } // namespace palvo

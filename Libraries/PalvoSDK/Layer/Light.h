@@ -1,16 +1,15 @@
 #pragma once
 
-#include "PalvoSDK/Element/Element.h"
-#include "PalvoSDK/Element/Tool.h"
+#include "PalvoSDK/Layer/Layer.h"
 
 namespace palvo
 {
 
 //==============================================================================
-/** A light of a 3D scene: the content of a light document (".light", its class attribute
-    "documentExtension"). Abstract: the kinds of lights derive from it; as far as it is built here it
-    adds nothing to an annotated element. */
-class Light : public AnnotatedElement
+/** A light of a 3D scene, one of the layers of a group of 3D layers, and the content of a light
+    document (".light", its class attribute "documentExtension"). Abstract: the kinds of lights
+    derive from it; as far as it is built here it adds nothing to a layer. */
+class Light : public Layer
 {
 public:
     Light();
@@ -18,7 +17,7 @@ public:
     static zek::Class* getStaticClass() noexcept;
 };
 
-/** The meta-class "Light": abstract, base "AnnotatedElement", "documentExtension" "light". */
+/** The meta-class "Light": abstract, base "Layer", "documentExtension" "light". */
 class LightClass : public zek::CppClassOf<Light, LightClass>
 { public: LightClass(); };
 

@@ -1,8 +1,14 @@
 #include "PalvoSDK/Layer/PalvoSDKLayerLibrary.h"
 
+#include "PalvoSDK/Layer/Camera.h"
 #include "PalvoSDK/Layer/Compo.h"
+#include "PalvoSDK/Layer/GeometryLayer.h"
+#include "PalvoSDK/Layer/Group3dLayer.h"
 #include "PalvoSDK/Layer/Layer.h"
 #include "PalvoSDK/Layer/Light.h"
+#include "PalvoSDK/Layer/MaterialBank.h"
+#include "PalvoSDK/Layer/NullLayer.h"
+#include "PalvoSDK/Layer/OwnedGeometryGenerator.h"
 #include "PalvoSDK/Layer/Placement2d.h"
 #include "PalvoSDK/Layer/SceneDocument.h"
 #include "PalvoSDK/Layer/SceneDocumentImportOptions.h"
@@ -28,6 +34,12 @@ namespace
         zek::registerClass<SceneDocumentImportOptionsClass>   ("SceneDocumentImportOptions"),
         zek::registerClass<SceneDocumentClass>                ("SceneDocument"),
         zek::registerClass<LightClass>                        ("Light"),
+        zek::registerClass<CameraClass>                       ("Camera"),
+        zek::registerClass<NullLayerClass>                    ("NullLayer"),
+        zek::registerClass<OwnedGeometryGeneratorClass>       ("OwnedGeometryGenerator"),
+        zek::registerClass<GeometryLayerClass>                ("GeometryLayer"),
+        zek::registerClass<MaterialBankClass>                 ("MaterialBank"),
+        zek::registerClass<Group3dLayerClass>                 ("Group3dLayer"),
         zek::registerClass<VideoRasterizerClass>              ("VideoRasterizer"),
         zek::registerClass<CompoVideoRasterizerClass>         ("CompoVideoRasterizer"),
         zek::registerClass<TextureGeneratorClass>             ("TextureGenerator"),

@@ -1,6 +1,12 @@
+#include "PalvoSDK/Layer/Camera.h"
 #include "PalvoSDK/Layer/Compo.h"
+#include "PalvoSDK/Layer/GeometryLayer.h"
+#include "PalvoSDK/Layer/Group3dLayer.h"
 #include "PalvoSDK/Layer/Layer.h"
 #include "PalvoSDK/Layer/Light.h"
+#include "PalvoSDK/Layer/MaterialBank.h"
+#include "PalvoSDK/Layer/NullLayer.h"
+#include "PalvoSDK/Layer/OwnedGeometryGenerator.h"
 #include "PalvoSDK/Layer/Placement2d.h"
 #include "PalvoSDK/Layer/SceneDocument.h"
 #include "PalvoSDK/Layer/SceneDocumentImportOptions.h"
@@ -46,7 +52,17 @@ const LayerAndProjectRow layerLibraryRows[] =
     { "SceneDocumentImportOptions", "DocumentImportOptions", false, nullptr, { { "mappings", "OwnedVector(SceneImportMapping)" } },
       [] { return SceneDocumentImportOptions::getStaticClass(); } },
     { "SceneDocument", "Document(Scene)", false, nullptr, {}, [] { return SceneDocument::getStaticClass(); } },
-    { "Light", "AnnotatedElement", true, "light", {}, [] { return Light::getStaticClass(); } },
+    { "Light", "Layer", true, "light", {}, [] { return Light::getStaticClass(); } },
+    { "Camera", "AnnotatedElement", false, nullptr, {}, [] { return Camera::getStaticClass(); } },
+    { "NullLayer", "Layer", false, "layer", {}, [] { return NullLayer::getStaticClass(); } },
+    { "OwnedGeometryGenerator", "Element", false, nullptr, { { "vertexCount", "PositiveInteger" }, { "triangleCount", "PositiveInteger" } },
+      [] { return OwnedGeometryGenerator::getStaticClass(); } },
+    { "GeometryLayer", "Layer", false, "layer", { { "geometryGenerator", "OwnedPointer(Element)" } },
+      [] { return GeometryLayer::getStaticClass(); } },
+    { "MaterialBank", "Bank", false, nullptr, { { "materials", "OwnedVector(Element)" } }, [] { return MaterialBank::getStaticClass(); } },
+    { "Group3dLayer", "Layer", false, "layer",
+      { { "mainAnimation", "MainAnimationOwnedPointer" }, { "cameras", "OwnedVector(Camera)" }, { "layers", "OwnedVector(Layer)" } },
+      [] { return Group3dLayer::getStaticClass(); } },
     { "VideoRasterizer", "Element", true, nullptr,
       { { "resolution", "InheritableImageResolution" }, { "quality", "RenderingParameters" }, { "alphaLayer", "Boolean" } },
       [] { return VideoRasterizer::getStaticClass(); } },

@@ -1,0 +1,20 @@
+#include "PalvoSDK/Layer/GeometryLayer.h"
+
+#include "PalvoSDK/StaticClass.h"
+
+namespace palvo
+{
+
+GeometryLayer::GeometryLayer()
+{
+    geometryGenerator.setParent (this);
+}
+
+PALVO_DEFINE_STATIC_CLASS (GeometryLayer)
+
+GeometryLayerClass::GeometryLayerClass()
+    : CppClassOf ({ "Layer", false, {}, { ZEK_VARIABLE (GeometryLayer, geometryGenerator, "OwnedPointer(Element)", false) } })
+{
+}
+
+} // namespace palvo

@@ -1,0 +1,20 @@
+#include "PalvoSDK/Layer/MaterialBank.h"
+
+#include "PalvoSDK/StaticClass.h"
+
+namespace palvo
+{
+
+MaterialBank::MaterialBank()
+{
+    materials.setParent (this);
+}
+
+PALVO_DEFINE_STATIC_CLASS (MaterialBank)
+
+MaterialBankClass::MaterialBankClass()
+    : CppClassOf ({ "Bank", false, {}, { ZEK_VARIABLE (MaterialBank, materials, "OwnedVector(Element)", false) } })
+{
+}
+
+} // namespace palvo
