@@ -10,6 +10,7 @@
 #include "PalvoSDK/File/Message/ImportDocumentMessage.h"
 #include "PalvoSDK/LaterClassNames.h"
 #include "PalvoSDK/Layer/Compo.h"
+#include "PalvoSDK/Layer/Group3dLayer.h"
 #include "PalvoSDK/Layer/TextureGenerator.h"
 #include "PalvoSDK/Project/ProjectDocument.h"
 #include "PalvoSDK/StaticClass.h"
@@ -644,18 +645,16 @@ zek::Object* DataRootDirectory::instantiateReference (ElementReferencer& referen
 
     if (external)
     {
-        auto* group3dClass = zek::findClass (laterClassNames::group3dLayer);
         auto* referencedFile = referencer.address.file.getFile (true);
         auto* converterClass = zek::findClass (laterClassNames::scene3dFileGroup3dLayerConverter);
         auto* converters = zek::ObjectConverters::getInstanceWithoutCreating();
 
-        if (group3dClass != nullptr && referencedFile != nullptr && converterClass != nullptr && converters != nullptr
-             && element->getClass()->inheritsFrom (group3dClass))
+        if (dynamic_cast<Group3dLayer*> (element) != nullptr && referencedFile != nullptr && converterClass != nullptr && converters != nullptr)
         {
-            if (auto* converter = converters->findConverterOfClass (converterClass))
+            if (auto* converter = converters->findConverterOfClass (converterClass); converter != nullptr && converter->canConvert (*referencedFile))
             {
                 zek::ObjectOwnedPointer pointer;
-                prepareOwnedPointer (pointer, group3dClass, &parent);
+                prepareOwnedPointer (pointer, Group3dLayer::getStaticClass(), &parent);
 
                 if (converter->convert (context, *referencedFile, pointer))
                     made.reset (pointer.release());

@@ -8,11 +8,14 @@
 #include "PalvoSDK/File/Tests/FileTreeTestSupport.h"
 #include "PalvoSDK/LaterClassNames.h"
 #include "PalvoSDK/Layer/Compo.h"
+#include "PalvoSDK/Layer/Group3dLayer.h"
 #include "PalvoSDK/Layer/Layer.h"
 #include "PalvoSDK/Layer/SceneDocumentImportOptions.h"
 #include "PalvoSDK/Layer/TextureGenerator.h"
 #include "PalvoSDK/Layer/TextureRenderer.h"
 #include "Zek/Core/ObjectConverter.h"
+
+#include <functional>
 
 namespace palvo
 {
@@ -72,6 +75,32 @@ public:
         : CppClassOf ({ "Converter({source=DataFile,target=OwnedPointer(Layer)})", false }) {}
 };
 
+/** Stands for the 3D scene import's converter: makes a 3D group layer labelled "converted" of a
+    ".layer" file. */
+class DocImportSceneConverter : public zek::Converter<File, zek::ObjectOwnedPointer>
+{
+public:
+    bool canConvertTyped (File& file) override
+    {
+        return file.nativeFile.getFile().hasFileExtension ("layer");
+    }
+
+    bool convertTyped (zek::ExecutionContext&, File&, zek::ObjectOwnedPointer& target) override
+    {
+        auto* layer = new Group3dLayer();
+        layer->label.set ("converted");
+        target.set (layer, true);
+        return true;
+    }
+};
+
+class DocImportSceneConverterClass : public zek::CppClassOf<DocImportSceneConverter, DocImportSceneConverterClass>
+{
+public:
+    DocImportSceneConverterClass()
+        : CppClassOf ({ "Converter({source=File,target=OwnedPointer(Group3dLayer)})", false }) {}
+};
+
 /** The geometry generator content class, for the visualizer of ".3dg" documents, while the module
     that declares it is not registered. */
 class DocImportGeometryGeneratorClass : public zek::CppClassOf<AnnotatedElement, DocImportGeometryGeneratorClass>
@@ -81,7 +110,8 @@ std::vector<zek::LibraryRegistration> docImportClassRows()
 {
     std::vector<zek::LibraryRegistration> rows { zek::registerClass<DocImportGeneratorClass> ("DocImportGenerator"),
                                                  zek::registerClass<DocImportLayerClass> ("DocImportLayer"),
-                                                 zek::registerClass<DocImportLayerConverterClass> ("DocImportLayerConverter") };
+                                                 zek::registerClass<DocImportLayerConverterClass> ("DocImportLayerConverter"),
+                                                 zek::registerClass<DocImportSceneConverterClass> (laterClassNames::scene3dFileGroup3dLayerConverter) };
 
     if (zek::findClass (laterClassNames::geometryGenerator) == nullptr)
         rows.push_back (zek::registerClass<DocImportGeometryGeneratorClass> (laterClassNames::geometryGenerator));
@@ -400,7 +430,8 @@ TEST_F (SdkDocumentImportTest, AnElementIsMadeForAFileByItsKind)
     ASSERT_EQ (compo->layers.getNumElements(), 1);
     EXPECT_NE (dynamic_cast<DocImportLayer*> (compo->layers.getElement (0)), nullptr);
 
-    EXPECT_EQ (root->createElementFromFile (plain, false, parent), nullptr);
+    std::unique_ptr<zek::Object> none (root->createElementFromFile (plain, false, parent));
+    EXPECT_EQ (none, nullptr);
 }
 
 TEST_F (SdkDocumentImportTest, GeometryIsShownByTheVisualizerOfItsFolder)
@@ -434,6 +465,72 @@ TEST_F (SdkDocumentImportTest, GeometryIsShownByTheVisualizerOfItsFolder)
 }
 
 //==============================================================================
+TEST_F (SdkDocumentImportTest, AReferenceIsInstantiatedAsACopyWithItsPathsRewritten)
+{
+    addMediaFile ("Shows/pic.png");
+    auto& host = addDocument ("Shows/Host.compo", docImportText (", file = \"pic.png\", children = {=> 'DocImportGenerator {label = \"inner\", file = \"pic.png\"}}"));
+    zek::SuccessStatus status;
+    ASSERT_TRUE (host.load (status)) << status.toString();
+    auto* content = dynamic_cast<DocImportGenerator*> (host.getContent());
+    ASSERT_NE (content, nullptr);
+    auto* inner = dynamic_cast<AnnotatedElement*> (content->children.getElement (0));
+
+    auto* showing = new ReferenceTextureGenerator();
+    target.append (showing, false);
+    auto& referencer = showing->referencer;
+    DocImportGenerator parent;
+
+    struct Case { const char* name; std::function<void()> designate; const char* label; };
+    const Case cases[] =
+    {
+        { "internal", [&] { referencer.address.setDirectPointer (inner); }, "inner" },
+        { "external", [&] { referencer.address.setFile (&host); }, "source" },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        c.designate();
+        referencer.address.resolveTarget();
+        auto* original = referencer.address.getTarget();
+        ASSERT_NE (original, nullptr);
+        lines.clear();
+
+        std::unique_ptr<zek::Object> made (root->instantiateReference (referencer, parent, nullptr));
+        auto* copy = dynamic_cast<DocImportGenerator*> (made.get());
+        ASSERT_NE (copy, nullptr);
+        EXPECT_NE (copy, original);
+        EXPECT_EQ (copy->getParent(), &parent);
+        EXPECT_EQ (copy->label.get(), c.label);
+        EXPECT_EQ (copy->file.getPath(), "Media/Shows/pic.png") << lines.joinIntoString ("\n");
+        EXPECT_EQ (dynamic_cast<DocImportGenerator&> (*original).file.getPath(), "pic.png") << "the original is left alone";
+    }
+
+    referencer.address.setDirectPointer (nullptr);
+    referencer.address.resolveTarget();
+    EXPECT_EQ (root->instantiateReference (referencer, parent, nullptr), nullptr);
+}
+
+TEST_F (SdkDocumentImportTest, AReferenced3dSceneFileIsConvertedAgain)
+{
+    auto& rig = addDocument ("Rig.layer", "{content = => 'Group3dLayer {label = \"rig\"}}");
+    zek::SuccessStatus status;
+    ASSERT_TRUE (rig.load (status)) << status.toString();
+
+    auto* showing = new ReferenceTextureGenerator();
+    target.append (showing, false);
+    showing->referencer.address.setFile (&rig);
+    showing->referencer.address.resolveTarget();
+    ASSERT_NE (dynamic_cast<Group3dLayer*> (showing->referencer.address.getTarget()), nullptr);
+    DocImportGenerator parent;
+
+    std::unique_ptr<zek::Object> made (root->instantiateReference (showing->referencer, parent, nullptr));
+    auto* layer = dynamic_cast<Group3dLayer*> (made.get());
+    ASSERT_NE (layer, nullptr);
+    EXPECT_EQ (layer->label.get(), "converted");
+    EXPECT_EQ (layer->getParent(), &parent);
+}
+
 TEST_F (SdkDocumentImportTest, ANativePathIsStoredRelativeToItsFolderOrAsItsTreePath)
 {
     auto* deep = &addFolderDocument ("Shows/Deep.compo", docImportText ({}), { "sub/tex.png" });
