@@ -1,10 +1,11 @@
-// Loads arbitrary State text (an engine configuration, a session sent by a peer, a preset library, a
-// document, a link bank in its older forms) into the SDK's device, file, session, element and link
-// classes, then uses what was loaded as the rest of the system would: exports it, prints it, copies it
-// into a fresh object and asks the questions the engine asks of it. The first byte of the input picks
-// the class; the rest is the State text. Whatever the text says, nothing reads out of bounds and the
-// answers stay consistent: a session's local server is one of its servers, a file has at least as many
-// users as references, a link owns its source, an auto-save waits at least a minute.
+// Loads arbitrary State text (an engine configuration, a session sent by a peer, a session call
+// from a peer, a preset library, a document, a link bank in its older forms) into the SDK's device,
+// file, session, element and link classes, then uses what was loaded as the rest of the system
+// would: exports it, prints it, copies it into a fresh object and asks the questions the engine
+// asks of it. The first byte of the input picks the class; the rest is the State text. Whatever the
+// text says, nothing reads out of bounds and the answers stay consistent: a session's local server
+// is one of its servers, a file has at least as many users as references, a link owns its source,
+// an auto-save waits at least a minute.
 
 #include "SdkFuzzSupport.h"
 
@@ -32,6 +33,8 @@ namespace
         "ElementAddress(AnnotatedElement)", "Referencer(AnnotatedElement)",
         "DataServiceConfiguration", "MediaDirectoryConfiguration", "DataAutoSaveConfiguration", "DataFile",
         "AddUserFileMessage", "CloneFileMessage", "MoveFileMessage", "EnsureIsUpToDatePathMessage",
+        "JoinSessionRemoteCall", "LeaveSessionRemoteCall", "RefreshSessionRemoteCall", "ReattachSessionRemoteCall",
+        "RequestSessionDumpRemoteCall", "DumpSessionRemoteCall",
     };
 
     void checkSession (palvo::Session& session)
@@ -43,9 +46,16 @@ namespace
 
         palvo::SessionServerSelector selector;
 
+        // A chain of spares from outside may loop: naming still ends, and only the servers that
+        // are not spares give video outputs.
+        std::vector<palvo::SessionMachineDevice> outputs;
+        zek::IgnoreVariableDependenciesDeclarator declarator;
+        session.collectVideoOutputDevices (declarator, outputs);
+
         for (int i = 0; i < session.servers.getNumElements(); ++i)
             if (auto* server = session.servers.getTypedElement (i))
-                juce::ignoreUnused (selector.accepts (*server), server->isMaster());
+                juce::ignoreUnused (selector.matches (*server), server->isMaster(), server->getName(),
+                                    server->findDevice ("Main"), session.findServer (server->hostName, server->address.port.getValue()));
     }
 
     /** A loaded link answers its checks and owns its source. */

@@ -106,7 +106,7 @@ bool AnnotatedElement::isSubElementEnabled (const Element& sub) const
          || configuration->network.disablePerServerToolsLoading.getValue())
         return true;
 
-    return const_cast<SessionServerSelector&> (tool->runOnServer).accepts (*localServer);
+    return tool->runOnServer.matches (*localServer);
 }
 
 //==============================================================================

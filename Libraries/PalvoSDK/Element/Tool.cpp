@@ -41,7 +41,7 @@ Session* Tool::getSessionRunningHere() const
 
     auto* server = session->findLocalServer();
 
-    return server != nullptr && selector.accepts (*server) ? session : nullptr;
+    return server != nullptr && selector.matches (*server) ? session : nullptr;
 }
 
 void Tool::renderHelpersOfTools (const zek::ObjectOwnedVector& tools, zek::Object& helpersRenderer)

@@ -6,11 +6,11 @@
 #include "PalvoSDK/Engine/EngineGeneralConfiguration.h"
 #include "PalvoSDK/Engine/PalvoProgram.h"
 #include "PalvoSDK/Engine/RenderingEngine/RenderingEngine.h"
-#include "PalvoSDK/Engine/SessionMembersSender.h"
 #include "PalvoSDK/Engine/native/ProcessAffinity.h"
 #include "PalvoSDK/File/DataRootDirectory.h"
 #include "PalvoSDK/File/File.h"
 #include "PalvoSDK/File/Session.h"
+#include "PalvoSDK/File/SessionRemoteCalls.h"
 #include "PalvoSDK/Graphics/GraphicsStandardResources.h"
 #include "Graphics/Context/GraphicsContext.h"
 #include "Graphics/Context/NativeGraphicsContext.h"
@@ -119,8 +119,6 @@ RenderingService::~RenderingService()
         issuesView = nullptr;
     }
 
-    releaseSessionMembersSender();
-
     // The trees go before the spaces that index them.
     engineSpace.clear();
     dataSpace.clear();
@@ -217,9 +215,6 @@ bool RenderingService::initialize()
         mirrorer->flushNow();
 
     dataSpace.setRootObject (dataRoot.release(), true);
-
-    membersSender = std::make_unique<SessionMembersSender>();
-    SessionMembersSender::installHook();
 
     {
         auto view = std::make_unique<zek::ToGroupIssueExecutionContextView> (engine->issues);
@@ -344,7 +339,9 @@ void RenderingService::shutdown()
                 program->saveConfiguration (context, "Engine", engine->configuration);
         }
 
-        releaseSessionMembersSender();
+        // The connections to the session's other machines go before the engine's server.
+        if (auto* dataRoot = getDataRootDirectory(); dataRoot != nullptr && dataRoot->getSession() != nullptr)
+            dataRoot->getSession()->disconnectServers();
 
         if (engine != nullptr)
             engine->server.stop (context);
@@ -436,14 +433,13 @@ void RenderingService::messagesProcessed (const std::vector<zek::Message*>& mess
     else
     {
         auto& session = *dataRoot->getSession();
-        zek::MessageStates shared;
+        zek::MessageStates forwarded;
 
         for (auto* message : messages)
-            if (message != nullptr && session.acceptsMessageForSharing (*message))
-                shared.push_back (zek::Object::exportState (*message, false, true));
+            if (message != nullptr && session.shouldForwardMessage (*message))
+                forwarded.push_back (zek::Object::exportState (*message, false, true));
 
-        if (! shared.empty())
-            session.sendToMembers (shared, getExecutionContext());
+        session.forwardMessageStates (forwarded, false);
     }
 }
 
@@ -454,24 +450,15 @@ bool RenderingService::acceptsSessionMemberChange (const zek::Object& peer) cons
     auto* dataRoot = getDataRootDirectory();
     auto* session = dataRoot != nullptr ? dataRoot->getSession() : nullptr;
 
-    if (proxy == nullptr || proxy->getOriginName() != Session::sharingServiceName || engine == nullptr
+    if (proxy == nullptr || proxy->getOriginName() != Session::serviceName || engine == nullptr
          || engine->configuration.network.detachedFromSession.getValue()
          || session == nullptr || session->findLocalServer() == nullptr)
         return false;
 
-    // Anyone may connect to the engine's port and call itself "session": only the machines of the
+    // Anyone may connect to the engine's port and call itself "rendering": only the machines of the
     // session, by the address their connection comes from, change the data tree.
     auto* connection = proxy->getConnection();
     return connection != nullptr && session->findMemberAt (connection->getConnectedHostName()) != nullptr;
-}
-
-void RenderingService::releaseSessionMembersSender()
-{
-    if (membersSender == nullptr)
-        return;
-
-    SessionMembersSender::removeHook();
-    membersSender.reset();
 }
 
 //==============================================================================
@@ -615,33 +602,40 @@ void RenderingService::validateSession()
     if (session == nullptr)
         return;
 
-    // The session's own member when it names one, else every member.
-    std::vector<SessionServer*> members;
+    // The restored session is asked for again from its master when it names one, else from every
+    // other machine of it: one that answers proves this machine still belongs to it.
+    std::vector<SessionServer*> candidates;
 
     if (auto* master = session->masterServer.get())
-        members.push_back (master);
+        candidates.push_back (master);
     else
-        for (size_t i = 0; i < session->servers.size(); ++i)
-            if (auto* server = session->servers.getTypedElement ((int) i))
-                members.push_back (server);
+        for (int i = 0; i < session->servers.getNumElements(); ++i)
+            candidates.push_back (session->servers.getTypedElement (i));
 
-    const auto computerName = juce::SystemStats::getComputerName();
-    bool anyHost = false, validated = false;
+    zek::OwnedVector<zek::HostIdentifier> hostNames;
+    zek::OwnedVector<zek::NetworkAddress> addresses;
 
-    for (auto* member : members)
+    for (auto* server : candidates)
     {
-        const auto& host = member->hostName.get();
-
-        if (host.isEmpty() && member->address.host.get().isEmpty())
+        if (server == nullptr || server->isLocal())
             continue;
 
-        anyHost = true;
-        validated = validated || member->isLocal() || host.equalsIgnoreCase (computerName);
+        auto* hostName = new zek::HostIdentifier();
+        hostName->set (server->hostName.get(), zek::Notify::no);
+        hostNames.append (hostName, false);
+        addresses.append (new zek::NetworkAddress (server->address.host.get(), server->address.port.getValue()), false);
     }
 
-    if (anyHost && ! validated)
-        getExecutionContext().error (computerName + " has not been validated by session " + session->getName()
-                                     + ". Please leave and re-join the session.");
+    if (hostNames.isEmpty())
+        return;
+
+    zek::WeakPointer<Session> restored (session);
+    const bool adopted = requestSessionDump (getExecutionContext(), *dataRoot, restored, hostNames, addresses);
+
+    // Nobody gave the session back: unless this machine is one of its servers, it is not its any more.
+    if (! adopted && dataRoot->getSession() == session && session->findLocalServer() == nullptr)
+        getExecutionContext().error (juce::SystemStats::getComputerName() + " has not been validated by session "
+                                     + session->getName() + ". Please leave and re-join the session.");
 }
 
 PALVO_DEFINE_STATIC_CLASS (RenderingService)

@@ -41,7 +41,6 @@ class EngineGeneralConfiguration;
 class File;
 class FrameInformation;
 class RenderingEngine;
-class SessionMembersSender;
 
 /**
     The engine program's service that owns a running engine: the data tree in the object space
@@ -121,11 +120,8 @@ public:
     void queueFileUpdate (File& file);
     const zek::Selection<File>& getFilesToUpdate() const noexcept   { return filesToUpdate; }
 
-    /** What sends the session's shared changes to its other machines: made when the service
-        initialises (the session's sending hook then goes through it) and gone at shutdown. */
-    SessionMembersSender* getSessionMembersSender() const noexcept  { return membersSender.get(); }
     /** Whether a change carried from peer may change the data tree: the proxy of the service
-        "session" on a connection from the address of another machine of the session this machine
+        "rendering" on a connection from the address of another machine of the session this machine
         belongs to, while the engine is not detached from it. */
     bool acceptsSessionMemberChange (const zek::Object& peer) const;
 
@@ -187,8 +183,6 @@ protected:
     /** Waits out the rest of the frame so that frames never come faster than the requested frame
         rate, dispatching the messages that arrive meanwhile; a stop ends it at once. */
     void idle() override;
-    /** Uninstalls and deletes the sender to the session's members, if any. */
-    void releaseSessionMembersSender();
     /** The current time in milliseconds (JUCE's) that the automatic save and the file polling go by. */
     virtual juce::int64 getCurrentTimeMillis() const;
 
@@ -201,7 +195,6 @@ private:
     juce::int64 lastFilesPollTime;
 
     zek::Selection<File> filesToUpdate;
-    std::unique_ptr<SessionMembersSender> membersSender;
     zek::ToGroupIssueExecutionContextView* issuesView = nullptr;
     std::unique_ptr<graphics::LinuxGraphicsDevice> graphicsDevice;
     /** Gives a native context back to the manager that made (and owns) it. */

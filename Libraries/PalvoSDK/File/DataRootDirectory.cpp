@@ -736,12 +736,7 @@ Session& DataRootDirectory::createSession (const PalvoServerInformation& record)
     auto* created = new Session();
     created->label.set (record.hostName.get() + " Session", zek::Notify::no);
 
-    auto* server = new SessionServer();
-    server->hostName.set (record.hostName.get(), zek::Notify::no);
-    server->address.host.set (record.address.host.get(), zek::Notify::no);
-    server->address.port.setValue (record.address.port.getValue(), zek::Notify::no);
-    zek::copyObjectThroughState (record.devices, server->devices, zek::getCurrentExecutionContext());
-    created->servers.append (server, false);
+    created->servers.append (new SessionServer (record), false);
 
     session.set (created, true);
     return *created;

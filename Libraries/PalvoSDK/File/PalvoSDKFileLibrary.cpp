@@ -4,8 +4,10 @@
 #include "PalvoSDK/File/DataRootDirectory.h"
 #include "PalvoSDK/File/DocumentImportOptions.h"
 #include "PalvoSDK/File/FileReference.h"
-#include "PalvoSDK/File/PixelFileFormat.h"
+#include "PalvoSDK/File/Message/DocumentContentMessage.h"
 #include "PalvoSDK/File/Message/PalvoSDKFileMessageLibrary.h"
+#include "PalvoSDK/File/PixelFileFormat.h"
+#include "PalvoSDK/File/SessionRemoteCalls.h"
 
 namespace palvo
 {
@@ -38,6 +40,14 @@ namespace
         zek::registerClass<MediaDirectoryConfigurationClass>    ("MediaDirectoryConfiguration"),
         zek::registerClass<MediaDirectoriesConfigurationClass>  ("MediaDirectoriesConfiguration"),
         zek::registerClass<DataAutoSaveConfigurationClass>      ("DataAutoSaveConfiguration"),
+        zek::registerClass<DocumentContentMessageClass>         ("DocumentContentMessage"),
+        zek::registerClass<RequestSessionDumpRemoteCallClass>   ("RequestSessionDumpRemoteCall"),
+        zek::registerClass<JoinSessionRemoteCallClass>          ("JoinSessionRemoteCall"),
+        zek::registerClass<RefreshSessionRemoteCallClass>       ("RefreshSessionRemoteCall"),
+        zek::registerClass<LeaveSessionRemoteCallClass>         ("LeaveSessionRemoteCall"),
+        zek::registerClass<ReattachSessionRemoteCallClass>      ("ReattachSessionRemoteCall"),
+        zek::registerClass<DumpSessionRemoteCallClass>          ("DumpSessionRemoteCall"),
+        zek::registerClass<SessionServerClientClass>            ("SessionServerClient"),
         zek::registerClass<SessionServerClass>                  ("SessionServer"),
         zek::registerClass<SessionClass>                        ("Session"),
         zek::registerClass<SessionServerSelectorModeClass>      ("SessionServerSelectorMode"),

@@ -1,10 +1,12 @@
 #include "PalvoSDK/Engine/Device/DeviceConfiguration.h"
 #include "PalvoSDK/Engine/Device/DeviceSelector.h"
 #include "PalvoSDK/Engine/Device/StorageDevice.h"
+#include "PalvoSDK/Engine/EngineConfiguration.h"
 #include "PalvoSDK/Engine/RenderingService.h"
 #include "PalvoSDK/File/DataRootDirectory.h"
 #include "PalvoSDK/File/SaveImageToFile.h"
 #include "PalvoSDK/Tests/SdkObjectModelFixture.h"
+#include "PalvoSDK/Type/Canvas.h"
 #include "Zek/Network/Tests/DeclarationsTestSupport.h"
 
 namespace palvo
@@ -57,8 +59,9 @@ TEST_F (SdkDeviceAndFileTest, DeviceAndFileClassesDeclareTheirBasesAndVariables)
             { "networkSharing", "DeviceNetworkSharingMode" }, { "deviceVariables", "State" } } },
         { "FileReference", "Object", false, { { "path", "String" }, { "reload", "Trigger" }, { "file", "WeakPointer(File)" } } },
         { "Session", "Object", false,
-          { { "label", "String" }, { "projectFile", "FileReference" }, { "servers", "OwnedVector(SessionServer)" },
+          { { "label", "String" }, { "projectFile", "FileReference(Project)" }, { "servers", "OwnedVector(SessionServer)" },
             { "masterServer", "WeakPointer(SessionServer)" } } },
+        { "SessionServerClient", "NetworkClient", false, { { "connection", "MessageNetworkConnection" } } },
         { "SessionServer", "Object", false,
           { { "hostName", "HostIdentifier" }, { "address", "NetworkAddress" }, { "spareOf", "WeakPointer(SessionServer)" },
             { "devices", "OwnedVector(PalvoServerDeviceInformation)" } } },
@@ -185,19 +188,22 @@ TEST_F (SdkDeviceAndFileTest, AFactoryMakesIdentifiersFromItsPrototypeOrFromItsI
     EXPECT_EQ (copy->toString(), "second screen");
 }
 
-int testServerPort (const SessionServer&)           { return 6000; }
+/** The engine configuration the local-machine test finds, when one is installed. */
+EngineConfiguration* sdkDeviceAndFileEngineConfiguration = nullptr;
+zek::Object* findSdkDeviceAndFileEngineConfiguration (const zek::Object&)    { return sdkDeviceAndFileEngineConfiguration; }
 
 TEST_F (SdkDeviceAndFileTest, OnlyThisMachinesEncodingOrItsNameWithItsServerPortIsLocal)
 {
     const auto thisComputer = juce::SystemStats::getComputerName();
-    struct Case { juce::String addressHost; int port; juce::String hostName; bool local; bool localWithPort6000; };
+    struct Case { juce::String addressHost; int port; juce::String hostName; bool local; bool localWithPort5190; };
     const Case cases[] =
     {
         { "",          1,    "",           true,  true },
         { "",          5186, "",           false, false },
         { "10.0.0.5",  1,    "",           false, false },
         { "10.0.0.5",  5186, thisComputer, true,  false },
-        { "10.0.0.5",  6000, thisComputer, false, true },
+        { "10.0.0.5",  5190, thisComputer, false, true },
+        { "",          5190, thisComputer, false, true },
         { "10.0.0.5",  5186, "elsewhere",  false, false },
     };
 
@@ -210,9 +216,14 @@ TEST_F (SdkDeviceAndFileTest, OnlyThisMachinesEncodingOrItsNameWithItsServerPort
         server.hostName.set (c.hostName);
         EXPECT_EQ (server.isLocal(), c.local);
 
-        SessionServer::localServerPort.install (&testServerPort);
-        EXPECT_EQ (server.isLocal(), c.localWithPort6000);
-        SessionServer::localServerPort.remove (&testServerPort);
+        // The engine configuration's port replaces the default one.
+        EngineConfiguration configuration;
+        configuration.network.address.localPort.setValue (5190);
+        sdkDeviceAndFileEngineConfiguration = &configuration;
+        engineConfigurationFinder.install (&findSdkDeviceAndFileEngineConfiguration);
+        EXPECT_EQ (server.isLocal(), c.localWithPort5190);
+        engineConfigurationFinder.remove (&findSdkDeviceAndFileEngineConfiguration);
+        sdkDeviceAndFileEngineConfiguration = nullptr;
     }
 
     RemoteMachineSelector selector;
@@ -248,8 +259,8 @@ TEST_F (SdkDeviceAndFileTest, ASessionFindsItsFirstLocalServerAndSelectorsChoose
     for (auto& c : cases)
     {
         selector.mode.setValue (c.mode);
-        EXPECT_EQ (selector.accepts (*remote), c.remote) << c.mode;
-        EXPECT_EQ (selector.accepts (*local), c.local) << c.mode;
+        EXPECT_EQ (selector.matches (*remote), c.remote) << c.mode;
+        EXPECT_EQ (selector.matches (*local), c.local) << c.mode;
     }
 }
 

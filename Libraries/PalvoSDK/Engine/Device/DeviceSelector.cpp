@@ -16,27 +16,6 @@ namespace palvo
 
 namespace
 {
-    /** The session's member at the selector's machine: same host identifier, same server port. */
-    SessionServer* findSessionServer (const Session& session, const RemoteMachineSelector& machine)
-    {
-        for (int i = 0; i < session.servers.getNumElements(); ++i)
-            if (auto* server = session.servers.getTypedElement (i); server != nullptr && server->hostName.equals (machine.hostName) && server->address.port.equals (machine.port))
-                return server;
-
-        return nullptr;
-    }
-
-    /** The device a session member announces under that name. */
-    PalvoServerDeviceInformation* findAnnouncedDevice (const zek::OwnedVector<PalvoServerDeviceInformation>& devices,
-                                                       const juce::String& name)
-    {
-        for (int i = 0; i < devices.getNumElements(); ++i)
-            if (auto* device = devices.getTypedElement (i); device != nullptr && device->name.get() == name)
-                return device;
-
-        return nullptr;
-    }
-
     /** The name of a device class in messages: its own "friendlyName" attribute, else its class name
         split into words ("Video Output Device": the class's friendly name would drop the " Device"
         its base lends it). */
@@ -193,18 +172,19 @@ bool DeviceSelector::checkStatus (Engine* engine, zek::SuccessStatus& status, bo
 
     if (session != nullptr)
     {
-        if (auto* server = findSessionServer (*session, machine))
+        if (auto* server = session->findServer (machine.hostName, (int) machine.port.getValue()))
         {
-            auto* announced = findAnnouncedDevice (server->devices, deviceName.get());
-            std::unique_ptr<PalvoServerInformation> ownRecord;
+            auto* announced = server->findDevice (deviceName.get());
+            std::unique_ptr<SessionServer> ownServer;
 
             // This machine's own announcement may be older than its configuration: make it afresh.
             if (announced == nullptr && server->isLocal())
             {
-                ownRecord = std::make_unique<PalvoServerInformation>();
-                ownRecord->setParent (engine);
-                ownRecord->update (*dataRoot, *engine);
-                announced = findAnnouncedDevice (ownRecord->devices, deviceName.get());
+                PalvoServerInformation ownRecord;
+                ownRecord.setParent (engine);
+                ownRecord.update (*dataRoot, *engine);
+                ownServer = std::make_unique<SessionServer> (ownRecord);
+                announced = ownServer->findDevice (deviceName.get());
             }
 
             if (announced == nullptr)

@@ -4,6 +4,7 @@
 #include "PalvoSDK/Engine/PalvoServerInformation.h"
 #include "PalvoSDK/Engine/native/ProcessAffinity.h"
 #include "PalvoSDK/File/Session.h"
+#include "PalvoSDK/File/Tests/SessionTestPeer.h"
 #include "PalvoSDK/Graphics/GraphicsStandardResources.h"
 #include "Graphics/Context/GraphicsContext.h"
 #include "Graphics/Context/ShaderInterfaceDescription.h"
@@ -274,13 +275,6 @@ public:
     using RenderingService::messagesProcessed;
 };
 
-/** What the session sent to its members, one list of States per send. */
-struct SentToMembers
-{
-    static std::vector<zek::MessageStates>& states()    { static std::vector<zek::MessageStates> list; return list; }
-    static bool send (SessionServer&, const zek::MessageStates& sent) { states().push_back (sent); return true; }
-};
-
 using NamedOrigin = test::NamedMessageOrigin;
 
 TEST_F (PalvoSDKRenderingServiceTest, AServiceOfAnUnregisteredDerivedTypeIsARenderingServiceWhoseSpacesAreFound)
@@ -305,63 +299,66 @@ TEST_F (PalvoSDKRenderingServiceTest, DetachedFromTheSessionTheElementsTheUserIn
     ASSERT_TRUE (startCallerDriven (service));
     auto* engine = service.getEngine();
     service.getDataRootDirectory()->session.set (makeSession ("Show", "stage").release(), true);
+    auto& session = *service.getDataRootDirectory()->getSession();
 
     Element element, other;
     NamedOrigin userInterface ("userinterface"), elsewhere ("launcher");
 
     // The user interface's change of a variable below element (twice), and another origin's.
-    zek::MirroringMessage fromUserInterface (element.label), fromElsewhere (other.label);
+    zek::MirroringMessage fromUserInterface (element.label), fromElsewhere (other.label), ofTheSession (session.label);
     fromUserInterface.setOrigin (&userInterface);
     fromElsewhere.setOrigin (&elsewhere);
+    ofTheSession.setOrigin (&userInterface);
     const std::vector<zek::Message*> messages { &fromUserInterface, &fromElsewhere, &fromUserInterface };
 
     service.messagesProcessed (messages);
     EXPECT_TRUE (engine->objectsChangedWhileDetached.isEmpty());
 
     engine->configuration.network.detachedFromSession.setValue (true);
-    SentToMembers::states().clear();
-    Session::sendToMember.install (&SentToMembers::send);
     service.messagesProcessed (messages);
-    Session::sendToMember.remove (&SentToMembers::send);
+    service.messagesProcessed ({ &ofTheSession });
     EXPECT_EQ (engine->objectsChangedWhileDetached.getObjects(), std::vector<zek::Object*> { &element });
-    EXPECT_TRUE (SentToMembers::states().empty()) << "detached, nothing is shared";
+    EXPECT_EQ (session.servers.getTypedElement (0)->client.get(), nullptr) << "detached, nothing is forwarded";
 
     engine->objectsChangedWhileDetached.clear (false);
     stopCallerDriven (service);
 }
 
-TEST_F (PalvoSDKRenderingServiceTest, AttachedToTheSessionTheChangesItAcceptsAreSentToItsMembers)
+TEST_F (PalvoSDKRenderingServiceTest, AttachedToTheSessionTheChangesItAcceptsAreForwardedToItsServers)
 {
+    test::SessionTestPeer stage;
+    ASSERT_TRUE (stage.isListening());
     MessagesTestService service;
     ASSERT_TRUE (startCallerDriven (service));
+    // Stopped however the test ends: a service destroyed running outlives its graphics device.
+    const juce::ScopeGuard stopAtEnd { [&] { stopCallerDriven (service); } };
     auto* dataRoot = service.getDataRootDirectory();
 
     Element element;
-    NamedOrigin userInterface ("userinterface"), member (Session::sharingServiceName);
-    zek::MirroringMessage fromUserInterface (element.label), fromMember (element.label);
+    auto made = makeSession ("Show", "stage");
+    auto* server = made->servers.getTypedElement (0);
+    server->address.host.setValue ("127.0.0.1");
+    server->address.port.setValue (stage.getPort());
+
+    NamedOrigin userInterface ("userinterface"), member (Session::serviceName);
+    zek::MirroringMessage fromUserInterface (made->label), fromMember (made->label), outside (element.label);
     fromUserInterface.setOrigin (&userInterface);
     fromMember.setOrigin (&member);
-    const std::vector<zek::Message*> messages { &fromMember, &fromUserInterface, &fromMember };
+    outside.setOrigin (&userInterface);
+    const std::vector<zek::Message*> messages { &fromMember, &fromUserInterface, &outside, &fromMember };
 
-    SentToMembers::states().clear();
-    Session::sendToMember.install (&SentToMembers::send);
-
-    service.messagesProcessed (messages);
-    EXPECT_TRUE (SentToMembers::states().empty()) << "no session, no members";
-
-    dataRoot->session.set (makeSession ("Show", "stage").release(), true);
-    service.messagesProcessed ({ &fromMember });
-    EXPECT_TRUE (SentToMembers::states().empty()) << "a member's own change is not sent back";
+    service.messagesProcessed (messages);   // no session: nothing to forward to
+    dataRoot->session.set (made.release(), true);
+    service.messagesProcessed ({ &fromMember, &outside });
+    EXPECT_EQ (server->client.get(), nullptr) << "a server's own change and one outside the session stay here";
 
     service.messagesProcessed (messages);
-    ASSERT_EQ (SentToMembers::states().size(), (size_t) 1);
-    const auto& sent = SentToMembers::states().front();
-    ASSERT_EQ (sent.size(), (size_t) 1) << "only the change it accepts";
-    std::unique_ptr<zek::Object> copy (zek::createObjectFromState (service.getExecutionContext(), sent.front(), false, nullptr));
+    ASSERT_TRUE (test::SessionTestPeer::waitFor ([&] { return ! stage.getSessionEnvelopes().empty(); }));
+    const auto sent = stage.getSessionEnvelopes();
+    ASSERT_EQ (sent.size(), (size_t) 1);
+    ASSERT_EQ (sent.front().messages.size(), (size_t) 1) << "only the change it accepts";
+    std::unique_ptr<zek::Object> copy (zek::createObjectFromState (service.getExecutionContext(), sent.front().messages.front(), false, nullptr));
     EXPECT_NE (dynamic_cast<zek::MirroringMessage*> (copy.get()), nullptr) << "sent as the message's State";
-
-    Session::sendToMember.remove (&SentToMembers::send);
-    stopCallerDriven (service);
 }
 
 TEST_F (PalvoSDKRenderingServiceTest, AtStartTheSessionProjectFileIsResolvedInTheDataTree)

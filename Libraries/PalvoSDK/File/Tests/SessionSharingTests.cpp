@@ -1,13 +1,23 @@
+#include "PalvoSDK/Engine/Device/Device.h"
+#include "PalvoSDK/Engine/EngineConfiguration.h"
 #include "PalvoSDK/Engine/RenderingService.h"
 #include "PalvoSDK/File/DataRootDirectory.h"
+#include "PalvoSDK/File/Document.h"
 #include "PalvoSDK/File/File.h"
+#include "PalvoSDK/File/Message/FileMessage.h"
 #include "PalvoSDK/File/Session.h"
+#include "PalvoSDK/File/Tests/SessionTestPeer.h"
+#include "PalvoSDK/Project/Project.h"
+#include "PalvoSDK/Project/ProjectDocument.h"
+#include "PalvoSDK/Project/VideoOutput.h"
 #include "PalvoSDK/Tests/ErrorsView.h"
 #include "PalvoSDK/Tests/SdkObjectModelFixture.h"
 #include "PalvoSDK/Tests/NamedMessageOrigin.h"
+#include "PalvoSDK/Type/Canvas.h"
+#include "PalvoSDK/Type/Pipeline.h"
 #include "Zek/Core/ExecutionContext.h"
+#include "Zek/Core/View.h"
 #include "Zek/Network/ClearObjectSpaceMessage.h"
-#include "Zek/Network/MessageOrigin.h"
 #include "Zek/Network/MirroringMessage.h"
 #include "Zek/Network/Service.h"
 #include "Zek/Pointer/ObjectSpace.h"
@@ -18,94 +28,526 @@ namespace
 {
 
 using SdkSessionSharingTest = test::SdkObjectModelTest;
+using SessionSharingOrigin = test::NamedMessageOrigin;
+using SessionSharingPeer = test::SessionTestPeer;
 
-using NamedOrigin = test::NamedMessageOrigin;
-
-using ErrorsView = test::ErrorsView;
-
-/** The members a session sent to, by host name, and how many States each got; refuses "down". */
-struct Sent
-{
-    static juce::StringArray& hosts()   { static juce::StringArray list; return list; }
-    static bool send (SessionServer& server, const zek::MessageStates& states)
-    {
-        hosts().add (server.hostName.get() + " " + juce::String ((int) states.size()));
-        return server.hostName.get() != "down";
-    }
-};
-
-SessionServer* addServer (Session& session, const juce::String& hostName, bool local)
+/** A server of session with that host name, address host and port (appended, unordered). */
+SessionServer* addSessionSharingServer (Session& session, const juce::String& hostName, const juce::String& host, int port)
 {
     auto* server = new SessionServer();
     server->hostName.setValue (hostName);
-    // An empty host with port 1 is this machine.
-    server->address.host.setValue (local ? juce::String() : hostName);
-    server->address.port.setValue (local ? 1 : 5186);
+    server->address.host.setValue (host);
+    server->address.port.setValue (port);
     session.servers.append (server, false);
     return server;
 }
 
-class SessionDocument : public Document {};
+/** The host names of the session's servers, in order. */
+juce::StringArray getSessionSharingHostNames (const Session& session)
+{
+    juce::StringArray names;
+
+    for (int i = 0; i < session.servers.getNumElements(); ++i)
+        names.add (session.servers.getTypedElement (i)->hostName.get());
+
+    return names;
+}
+
+/** The engine configuration that findEngineConfiguration answers while a test installs it. */
+EngineConfiguration* sessionSharingEngineConfiguration = nullptr;
+zek::Object* findSessionSharingEngineConfiguration (const zek::Object&)     { return sessionSharingEngineConfiguration; }
+
+/** Makes findEngineConfiguration answer a configuration whose server listens at port. */
+struct SessionSharingEnginePort
+{
+    explicit SessionSharingEnginePort (int port)
+    {
+        configuration.network.address.localPort.setValue (port);
+        sessionSharingEngineConfiguration = &configuration;
+        engineConfigurationFinder.install (&findSessionSharingEngineConfiguration);
+    }
+
+    ~SessionSharingEnginePort()
+    {
+        engineConfigurationFinder.remove (&findSessionSharingEngineConfiguration);
+        sessionSharingEngineConfiguration = nullptr;
+    }
+
+    EngineConfiguration configuration;
+};
+
+/** Whether a message State is a mirroring message's. */
+bool isSessionSharingMirroring (const zek::StatePtr& state)
+{
+    zek::ExecutionContext context;
+    std::unique_ptr<zek::Object> copy (zek::createObjectFromState (context, state, false, nullptr));
+    return dynamic_cast<zek::MirroringMessage*> (copy.get()) != nullptr;
+}
+
+/** Records the variables declared to it. */
+struct SessionSharingDeclarator : public zek::VariableDependenciesDeclarator
+{
+    void declareDependency (zek::Object& variable) override     { declared.push_back (&variable); }
+    bool has (const zek::Object& variable) const
+    {
+        return std::find (declared.begin(), declared.end(), &variable) != declared.end();
+    }
+    std::vector<zek::Object*> declared;
+};
+
+/** Counts the changes of the object it watches. */
+struct SessionSharingChangeCounter : public zek::View
+{
+    void objectChanged (zek::Object&, zek::Object&) override   { ++changes; }
+    int changes = 0;
+};
+
+class SessionSharingDocument : public Document {};
 
 //==============================================================================
-TEST_F (SdkSessionSharingTest, ASessionSharesMirroredChangesExceptThoseAMemberSent)
+TEST_F (SdkSessionSharingTest, AServerIsNamedAfterItsHostItsPortAndTheServerItBacksUp)
 {
-    Session session, other;
-    NamedOrigin userInterface ("userinterface"), member (Session::sharingServiceName);
+    Session session;
+    auto* h = addSessionSharingServer (session, "h", "10.0.0.1", 5186);
+    auto* local = addSessionSharingServer (session, "h", "", 1);
+    auto* other = addSessionSharingServer (session, "h", "10.0.0.1", 5190);
+    auto* k = addSessionSharingServer (session, "k", "10.0.0.2", 5186);
+    k->spareOf.set (other, true);
 
-    zek::MirroringMessage local (other.label), fromUserInterface (other.label), fromMember (other.label);
-    fromUserInterface.setOrigin (&userInterface);
-    fromMember.setOrigin (&member);
-    zek::ObjectSpace space ("data");
-    zek::ClearObjectSpaceMessage notAChange (space);
+    EXPECT_EQ (h->getName(), "h");
+    EXPECT_EQ (local->getName(), "h");
+    EXPECT_EQ (other->getName(), "h:5190");
+    EXPECT_EQ (k->getName(), "k (Spare of h:5190)");
 
-    struct Row { const char* name; zek::Message* message; bool accepted; };
+    // A spare of a spare names the whole chain; a chain that comes back stops at the first repeat.
+    h->spareOf.set (k, true);
+    EXPECT_EQ (h->getName(), "h (Spare of k (Spare of h:5190))");
+
+    // An edit that would close a cycle is refused: the variable keeps its value.
+    other->spareOf.set (h, true);
+    EXPECT_EQ (other->spareOf.get(), nullptr);
+    EXPECT_EQ (other->getName(), "h:5190");
+    local->spareOf.set (h, true);
+    EXPECT_EQ (local->spareOf.get(), h) << "no cycle";
+    local->spareOf.set (local, true);
+    EXPECT_EQ (local->spareOf.get(), h) << "a server is not its own spare: the accepted value comes back";
+
+    // A cycle that arrives whole (not through an edit) still names every server once.
+    Session loaded;
+    auto* a = addSessionSharingServer (loaded, "a", "10.0.0.3", 5186);
+    auto* b = addSessionSharingServer (loaded, "b", "10.0.0.4", 5186);
+    a->spareOf.set (b, false);
+    b->spareOf.set (a, false);
+    EXPECT_EQ (a->getName(), "a (Spare of b)");
+
+    // A chain of thousands, as a peer may send, names a bounded number of them.
+    Session chained;
+    SessionServer* previous = nullptr;
+
+    for (int i = 0; i < 5000; ++i)
+    {
+        auto* server = addSessionSharingServer (chained, "s", "10.0.1.1", 5186);
+        server->spareOf.set (previous, false);
+        previous = server;
+    }
+
+    EXPECT_EQ (previous->getName().length(), (SessionServer::maxNamedSpares + 1) * 1 + SessionServer::maxNamedSpares * 12);
+}
+
+TEST_F (SdkSessionSharingTest, ServersStayInHostNameOrderAndAreFoundByHostAndPort)
+{
+    Session session;
+    SessionSharingChangeCounter counter;
+    counter.attach (session.servers);
+    std::vector<SessionServer*> inserted;
+
+    for (auto* name : { "b", "a", "c", "b", "B" })
+    {
+        auto* server = new SessionServer();
+        server->hostName.setValue (name);
+        server->address.port.setValue (5186 + (int) inserted.size());
+        inserted.push_back (server);
+        session.insertServer (server);
+    }
+
+    EXPECT_EQ (getSessionSharingHostNames (session), juce::StringArray ({ "B", "a", "b", "b", "c" }));
+    EXPECT_EQ (session.servers.getTypedElement (2), inserted[0]) << "equal names keep the older first";
+    EXPECT_EQ (session.servers.getTypedElement (3), inserted[3]);
+    EXPECT_EQ (counter.changes, 5);
+
+    EXPECT_EQ (session.findServer (zek::HostIdentifier ("b"), 5189), inserted[3]);
+    EXPECT_EQ (session.findServer (zek::HostIdentifier ("b"), 5186), inserted[0]);
+    EXPECT_EQ (session.findServer (zek::HostIdentifier ("b"), 5187), nullptr);
+
+    EXPECT_FALSE (session.removeServer (zek::HostIdentifier ("a"), 5186)) << "the right name at another port";
+    EXPECT_EQ (session.servers.getNumElements(), 5);
+    EXPECT_EQ (counter.changes, 5);
+    EXPECT_TRUE (session.removeServer (zek::HostIdentifier ("a"), 5187));
+    EXPECT_EQ (getSessionSharingHostNames (session), juce::StringArray ({ "B", "b", "b", "c" }));
+    EXPECT_EQ (counter.changes, 6);
+}
+
+TEST_F (SdkSessionSharingTest, SelectorsChooseByModeAndOfferTheSingleServerOnlyInItsMode)
+{
+    Session session;
+    auto* first = addSessionSharingServer (session, "a", "10.0.0.1", 5186);
+    auto* second = addSessionSharingServer (session, "b", "10.0.0.2", 5186);
+    SessionServerSelector selector;
+    selector.singleServer.set (second, false);
+
+    struct Row { int mode; bool withMaster; bool first, second; };
     const Row rows[] = {
-        { "a change made here", &local, true },
-        { "a change from the user interface", &fromUserInterface, true },
-        { "a change a member sent", &fromMember, false },
-        { "not a mirrored change", &notAChange, false },
+        { SessionServerSelectorMode::allServers,   false, true,  true },
+        { SessionServerSelectorMode::masterServer, false, false, false },
+        { SessionServerSelectorMode::masterServer, true,  true,  false },
+        { SessionServerSelectorMode::singleServer, true,  false, true },
+        { 3,                                       true,  false, false },
+        { -1,                                      true,  false, false },
     };
 
     for (auto& row : rows)
-        EXPECT_EQ (session.acceptsMessageForSharing (*row.message), row.accepted) << row.name;
+    {
+        SCOPED_TRACE (juce::String (row.mode) + (row.withMaster ? " with master" : ""));
+        session.masterServer.set (row.withMaster ? first : nullptr, false);
+        selector.mode.setValue (row.mode);
+        EXPECT_EQ (selector.matches (*first), row.first);
+        EXPECT_EQ (selector.matches (*second), row.second);
+    }
+
+    SessionSharingDeclarator declarator;
+    selector.mode.setValue (SessionServerSelectorMode::allServers);
+    EXPECT_FALSE (selector.isVariableEditable (selector.singleServer, declarator));
+    EXPECT_TRUE (declarator.has (selector.mode)) << "the answer follows the mode";
+    EXPECT_TRUE (selector.isVariableEditable (selector.mode, declarator));
+    selector.mode.setValue (SessionServerSelectorMode::singleServer);
+    EXPECT_TRUE (selector.isVariableEditable (selector.singleServer, declarator));
+
+    // What the announcement gives is not edited; the spare is.
+    zek::IgnoreVariableDependenciesDeclarator ignore;
+    EXPECT_FALSE (first->isVariableEditable (first->hostName, ignore));
+    EXPECT_FALSE (first->isVariableEditable (first->address, ignore));
+    EXPECT_FALSE (first->isVariableEditable (first->devices, ignore));
+    EXPECT_TRUE (first->isVariableEditable (first->spareOf, ignore));
 }
 
-TEST_F (SdkSessionSharingTest, SharedStatesGoToEveryOtherMemberAndAMemberNotReachedIsNamed)
+TEST_F (SdkSessionSharingTest, NothingIsSentNorConnectedForThisMachineOrForNothing)
 {
-    zek::Service service ("rendering");
-    const zek::Service::ScopedCurrent current (&service);
-    juce::StringArray errors;
-    auto view = std::make_unique<ErrorsView> (errors);
-    auto* viewPointer = view.get();
-    service.getExecutionContext().addView (std::move (view));
+    Session session;
+    auto* local = addSessionSharingServer (session, "here", "", 1);
+    auto* remote = addSessionSharingServer (session, "stage", "127.0.0.1", 5186);
+    zek::MirroringMessage change (session.label);
 
-    Session session, other;
-    addServer (session, "stage", false);
-    addServer (session, "here", true);
-    addServer (session, "down", false);
-    zek::MirroringMessage change (other.label);
+    session.forwardMessageStates ({}, true);
+    EXPECT_EQ (local->client.get(), nullptr) << "an empty list opens no connection";
+    EXPECT_EQ (remote->client.get(), nullptr);
+
+    session.servers.removeAt (1, false);
+    session.sendMessage (change, false);
+    session.forwardMessageStates ({ zek::Object::exportState (change, false, true) }, false);
+    session.sendMirroring (session.label, false);
+    session.connectServers();
+    EXPECT_EQ (local->client.get(), nullptr) << "this machine alone: nothing to send to";
+    EXPECT_EQ (local->getMessageProcessor(), nullptr);
+
+    Session empty;
+    empty.connectServers();
+    empty.disconnectServers();
+    empty.sendMirroring (empty.label, true);
+}
+
+TEST_F (SdkSessionSharingTest, MessagesGoToTheRenderingServiceOfTheOtherServersOverTcp)
+{
+    SessionSharingPeer stage ("127.0.0.1"), backup ("127.0.0.2");
+    ASSERT_TRUE (stage.isListening());
+    ASSERT_TRUE (backup.isListening());
+
+    // This machine is named like the computer at the engine's configured port (where the backup
+    // listens): a server that is this machine only with includeLocal.
+    const SessionSharingEnginePort enginePort (backup.getPort());
+    Session session;
+    session.label.setValue ("Show");
+    auto* here = addSessionSharingServer (session, juce::SystemStats::getComputerName(), "127.0.0.2", backup.getPort());
+    auto* remote = addSessionSharingServer (session, "stage", "127.0.0.1", stage.getPort());
+    ASSERT_TRUE (here->isLocal());
+    ASSERT_FALSE (remote->isLocal());
+
+    zek::MirroringMessage change (session.label);
     const zek::MessageStates states { zek::Object::exportState (change, false, true),
+                                      zek::Object::exportState (change, false, true),
                                       zek::Object::exportState (change, false, true) };
 
-    // Nothing to send with no way of sending: every other member is reported.
-    EXPECT_FALSE (session.sendToMembers (states, service.getExecutionContext()));
-    EXPECT_EQ (errors, juce::StringArray ({ "Could not send the session's changes to stage",
-                                            "Could not send the session's changes to down" }));
+    session.forwardMessageStates (states, false);
+    session.sendMirroring (session.label, false);
+    ASSERT_NE (remote->client.get(), nullptr);
+    EXPECT_EQ (here->client.get(), nullptr);
+    EXPECT_EQ (remote->client->connection.description.get(), "Session stage:" + juce::String (stage.getPort()));
 
-    errors.clear();
-    Sent::hosts().clear();
-    Session::sendToMember.install (&Sent::send);
-    EXPECT_FALSE (session.sendToMembers (states, service.getExecutionContext()));
-    EXPECT_EQ (Sent::hosts(), juce::StringArray ({ "stage 2", "down 2" })) << "this machine is skipped";
-    EXPECT_EQ (errors, juce::StringArray ({ "Could not send the session's changes to down" }));
+    ASSERT_TRUE (SessionSharingPeer::waitFor ([&] { return stage.getSessionEnvelopes().size() >= 2; }));
+    auto received = stage.getSessionEnvelopes();
+    ASSERT_EQ (received.size(), (size_t) 2);
+    EXPECT_EQ (received[0].source, "rendering");
+    EXPECT_EQ (received[0].target, "rendering");
+    EXPECT_EQ (received[0].messages.size(), (size_t) 3) << "the whole list in one envelope";
+    ASSERT_EQ (received[1].messages.size(), (size_t) 1);
+    EXPECT_TRUE (isSessionSharingMirroring (received[1].messages[0]));
+    EXPECT_EQ (stage.getNumConnections(), 1) << "one client per server, kept";
 
-    Sent::hosts().clear();
-    EXPECT_TRUE (session.sendToMembers ({}, service.getExecutionContext()));
-    EXPECT_TRUE (Sent::hosts().isEmpty()) << "nothing to share sends nothing";
-    Session::sendToMember.remove (&Sent::send);
+    // With includeLocal this machine's server gets it too; the other one is reached once more.
+    session.sendMessage (change, true);
+    ASSERT_TRUE (SessionSharingPeer::waitFor ([&] { return backup.getSessionEnvelopes().size() == 1
+                                                          && stage.getSessionEnvelopes().size() == 3; }));
+    EXPECT_EQ (stage.getNumConnections(), 1);
 
-    service.getExecutionContext().removeView (viewPointer);
+    // Disconnected, a server is connected again on demand.
+    session.disconnectServers();
+    EXPECT_EQ (remote->client.get(), nullptr);
+    EXPECT_NE (here->client.get(), nullptr) << "this machine is left alone";
+    session.sendMessage (change, false);
+    ASSERT_TRUE (SessionSharingPeer::waitFor ([&] { return stage.getSessionEnvelopes().size() == 4; }));
+    EXPECT_EQ (stage.getNumConnections(), 2);
+}
+
+TEST_F (SdkSessionSharingTest, OnlyTheUserInterfacesChangesOfTheSessionAndItsProjectAreForwarded)
+{
+    struct SessionSharingFolder
+    {
+        ~SessionSharingFolder()         { path.deleteRecursively(); }
+        const juce::File path { juce::File::createTempFile ("SessionForwarding") };
+    } holder;
+    ASSERT_TRUE (holder.path.createDirectory().wasOk());
+
+    for (auto* name : { "show.project", "loose.compo", "other.project", "cold.project" })
+        ASSERT_TRUE (holder.path.getChildFile (name).replaceWithText ("{}"));
+
+    DataRootDirectory root;
+    auto* folder = root.externalFiles.getFolderDirectory (holder.path, true);
+    ASSERT_NE (folder, nullptr);
+    auto* projectDocument = new ProjectDocument();
+    projectDocument->nativeFile.setFile (holder.path.getChildFile ("show.project"));
+    auto* project = new Project();
+    projectDocument->content.set (project, false);
+    auto* otherDocument = new SessionSharingDocument();
+    otherDocument->nativeFile.setFile (holder.path.getChildFile ("loose.compo"));
+    auto* otherContent = new Project();
+    otherDocument->content.set (otherContent, false);
+    auto* otherProject = new ProjectDocument();
+    otherProject->nativeFile.setFile (holder.path.getChildFile ("other.project"));
+    auto* otherProjectContent = new Project();
+    otherProject->content.set (otherProjectContent, false);
+    auto* unloaded = new ProjectDocument();
+    unloaded->nativeFile.setFile (holder.path.getChildFile ("cold.project"));
+    folder->files.append (projectDocument, false);
+    folder->files.append (otherDocument, false);
+    folder->files.append (otherProject, false);
+    folder->files.append (unloaded, false);
+
+    root.session.set (new Session(), false);
+    auto& session = *root.getSession();
+    auto* server = addSessionSharingServer (session, "stage", "10.0.0.1", 5186);
+    session.projectFile.file.set (projectDocument, false);
+
+    SessionSharingOrigin userInterface ("userinterface"), member ("rendering");
+    struct Row { const char* name; zek::Object* target; zek::MessageOrigin* origin; bool forwarded; };
+    const Row rows[] = {
+        { "the session's label from the user interface", &session.label, &userInterface, true },
+        { "a server of the session", &server->spareOf, &userInterface, true },
+        { "the project's content", &project->pipeline, &userInterface, true },
+        { "the project's content from another service", &project->pipeline, &member, false },
+        { "a document outside the project", &otherContent->pipeline, &userInterface, false },
+        { "another project", &otherProjectContent->pipeline, &userInterface, false },
+        { "the project document itself, not its content", &projectDocument->name, &userInterface, false },
+        { "a change without origin", &session.label, nullptr, false },
+    };
+
+    for (auto& row : rows)
+    {
+        zek::MirroringMessage message (*row.target);
+        message.setOrigin (row.origin);
+        EXPECT_EQ (session.shouldForwardMessage (message), row.forwarded) << row.name;
+    }
+
+    zek::MirroringMessage pointingNowhere;
+    pointingNowhere.setOrigin (&userInterface);
+    EXPECT_FALSE (session.shouldForwardMessage (pointingNowhere)) << "a target that does not resolve";
+
+    zek::ObjectSpace space ("data");
+    zek::ClearObjectSpaceMessage notAChange (space);
+    notAChange.setOrigin (&userInterface);
+    EXPECT_FALSE (session.shouldForwardMessage (notAChange));
+
+    // A save of the project or of something inside it, asked by the user interface.
+    const auto folderPath = getDataTreePath (*projectDocument).upToLastOccurrenceOf ("/", true, false);
+    struct SaveRow { juce::String path; zek::MessageOrigin* origin; bool forwarded; };
+    const SaveRow saves[] = {
+        { folderPath + "show.project", &userInterface, true },
+        { folderPath + "show.project", &member, false },
+        { folderPath + "loose.compo", &userInterface, false },
+        { folderPath + "nowhere.project", &userInterface, false },
+    };
+
+    for (auto& save : saves)
+    {
+        SaveDocumentMessage message;
+        message.path.setValue (save.path);
+        message.setOrigin (save.origin);
+        EXPECT_EQ (session.shouldForwardMessage (message), save.forwarded) << save.path;
+    }
+
+    EXPECT_EQ (getCurrentSession (*server), &session);
+    EXPECT_EQ (getCurrentSession (root), &session);
+    Session alone;
+    EXPECT_EQ (getCurrentSession (alone), nullptr);
+}
+
+TEST_F (SdkSessionSharingTest, VideoOutputsComeFromTheServersVideoOutputDevices)
+{
+    auto* videoOutputClass = VideoOutputDevice::getStaticClass();
+    auto* otherClass = Device::getStaticClass();
+    ASSERT_NE (videoOutputClass, nullptr);
+
+    auto addDevice = [] (SessionServer& server, const juce::String& name, zek::Class* deviceClass)
+    {
+        auto* record = new PalvoServerDeviceInformation();
+        record->name.setValue (name);
+        record->deviceClass.setClass (deviceClass, zek::Notify::no);
+        server.devices.append (record, false);
+    };
+
+    auto describe = [] (Pipeline& pipeline)
+    {
+        juce::StringArray outputs;
+
+        for (int i = 0; i < pipeline.outputs.getNumElements(); ++i)
+            if (auto* output = dynamic_cast<VideoOutput*> (pipeline.outputs.getElement (i)))
+                outputs.add (output->device.machine.toString() + " " + output->device.deviceName.get());
+
+        return outputs;
+    };
+
+    Session session;
+    auto* here = addSessionSharingServer (session, "here", "", 1);
+    addDevice (*here, "Main", videoOutputClass);
+    addDevice (*here, "Clock", otherClass);
+
+    {
+        Pipeline pipeline;
+        SessionSharingChangeCounter counter;
+        counter.attach (pipeline.outputs);
+        session.createVideoOutputs (pipeline, false);
+        EXPECT_EQ (describe (pipeline), juce::StringArray ({ "1 Main" })) << "one server: this machine";
+        EXPECT_EQ (counter.changes, 1);
+    }
+
+    auto* stage = addSessionSharingServer (session, "stage", "10.0.0.2", 5190);
+    addDevice (*stage, "Left", videoOutputClass);
+    addDevice (*stage, "Right", videoOutputClass);
+    auto* spare = addSessionSharingServer (session, "spare", "10.0.0.3", 5186);
+    addDevice (*spare, "Left", videoOutputClass);
+    spare->spareOf.set (stage, false);
+
+    {
+        Pipeline pipeline;
+        session.createVideoOutputs (pipeline, false);
+        EXPECT_EQ (describe (pipeline), juce::StringArray ({ "here:1 Main", "stage:5190 Left", "stage:5190 Right", "spare:5186 Left" }));
+    }
+
+    {
+        Pipeline pipeline;
+        SessionSharingChangeCounter counter;
+        counter.attach (pipeline.outputs);
+        session.createVideoOutputs (pipeline, true);
+        EXPECT_EQ (describe (pipeline), juce::StringArray ({ "1 Main" })) << "this machine's devices only";
+
+        Session noVideo;
+        addSessionSharingServer (noVideo, "here", "", 1);
+        noVideo.createVideoOutputs (pipeline, false);
+        EXPECT_EQ (counter.changes, 1) << "nothing appended, no change";
+    }
+
+    SessionSharingDeclarator declarator;
+    std::vector<SessionMachineDevice> devices;
+    session.collectVideoOutputDevices (declarator, devices);
+    juce::StringArray collected;
+
+    for (auto& device : devices)
+        collected.add (device.machine.toString() + " " + device.deviceName);
+
+    EXPECT_EQ (collected, juce::StringArray ({ "here:1 Main", "stage:5190 Left", "stage:5190 Right" }))
+        << "spares are skipped; the machine is always named";
+    EXPECT_TRUE (declarator.has (spare->spareOf));
+    EXPECT_FALSE (declarator.has (spare->devices));
+    EXPECT_TRUE (declarator.has (stage->devices));
+    EXPECT_TRUE (declarator.has (stage->devices.getTypedElement (1)->name));
+
+    std::vector<SessionMachineDevice> none;
+    Session().collectVideoOutputDevices (declarator, none);
+    EXPECT_TRUE (none.empty());
+}
+
+TEST_F (SdkSessionSharingTest, OnTheRenderingServiceTheSessionFollowsItsProjectAndMarksItsPipelineDirty)
+{
+    struct SessionSharingProjectFolder
+    {
+        ~SessionSharingProjectFolder()  { path.deleteRecursively(); }
+        const juce::File path { juce::File::createTempFile ("SessionProject") };
+    } holder;
+    ASSERT_TRUE (holder.path.createDirectory().wasOk());
+
+    RenderingService rendering (RenderingService::serviceName, {});
+    juce::StringArray errors;
+    auto view = std::make_unique<test::ErrorsView> (errors);
+    auto* viewPointer = view.get();
+    rendering.getExecutionContext().addView (std::move (view));
+
+    DataRootDirectory root;
+    auto* folder = root.externalFiles.getFolderDirectory (holder.path, true);
+    ASSERT_NE (folder, nullptr);
+    auto* loaded = new ProjectDocument();
+    loaded->nativeFile.setFile (holder.path.getChildFile ("show.project"));
+    auto* project = new Project();
+    project->activation.setValue (zek::ActivationState::inactive);
+    loaded->content.set (project, false);
+    auto* cold = new ProjectDocument();
+    cold->nativeFile.setFile (holder.path.getChildFile ("cold.project"));
+    folder->files.append (loaded, false);
+    folder->files.append (cold, false);
+    root.session.set (new Session(), false);
+    auto& session = *root.getSession();
+
+    // Elsewhere than on the rendering service nothing follows.
+    session.projectFile.setFile (cold);
+    session.insertServer (new SessionServer());
+    EXPECT_TRUE (errors.isEmpty());
+    EXPECT_FALSE (session.saveTrigger.isPending());
+
+    {
+        const zek::Service::ScopedCurrent current (&rendering);
+        session.projectFile.setFile (nullptr);
+        errors.clear();
+        session.projectFile.setFile (cold);
+        ASSERT_EQ (errors.size(), 1);
+        EXPECT_TRUE (errors[0].startsWith ("Could not load current project ") && errors[0].endsWith ("cold.project")) << errors[0];
+        EXPECT_EQ (session.projectFile.getRegisteredFile(), cold);
+
+        session.projectFile.setFile (loaded);
+        EXPECT_EQ (session.projectFile.getRegisteredFile(), loaded) << "the reference uses its new file only";
+        EXPECT_EQ (project->activation.getValue(), zek::ActivationState::active) << "a loaded project is made active";
+        EXPECT_EQ (errors.size(), 1);
+
+        EXPECT_FALSE (project->pipeline.pipelineDirty.isPending());
+        session.insertServer (new SessionServer());
+        EXPECT_TRUE (project->pipeline.pipelineDirty.isPending()) << "the video outputs follow the servers";
+        EXPECT_TRUE (session.saveTrigger.isPending());
+
+        rendering.flushAsyncTriggers();
+        session.clearProjectFile();
+        EXPECT_EQ (session.projectFile.getPath(), "");
+        EXPECT_EQ (session.projectFile.file.get(), nullptr);
+        rendering.flushAsyncTriggers();
+    }
+
+    root.session.set (nullptr, false);
+    rendering.getExecutionContext().removeView (viewPointer);
 }
 
 TEST_F (SdkSessionSharingTest, TheDataRootBringsTheSessionProjectInAndFollowsItsFile)
@@ -127,8 +569,8 @@ TEST_F (SdkSessionSharingTest, TheDataRootBringsTheSessionProjectInAndFollowsIts
     DataRootDirectory root;
     auto* external = root.externalFiles.getFolderDirectory (folder, true);
     ASSERT_NE (external, nullptr);
-    auto* first = new SessionDocument();
-    auto* second = new SessionDocument();
+    auto* first = new SessionSharingDocument();
+    auto* second = new SessionSharingDocument();
     first->nativeFile.setFile (folder.getChildFile ("a.project"));
     second->nativeFile.setFile (folder.getChildFile ("b.project"));
     external->files.append (first, false);
