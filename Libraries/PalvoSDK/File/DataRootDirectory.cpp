@@ -526,6 +526,10 @@ void DataRootDirectory::importDocument (const juce::File& documentNativeFile, co
     const auto size = targetVector.getNumElements();
     const auto index = targetPosition < 0 || targetPosition > size ? size : targetPosition;
     targetVector.insert (index, taken.release(), true, false);
+
+    // The other machines of the session hold the same project: they take the change as it is.
+    if (auto* current = getSession(); current != nullptr && current->concernsObject (targetVector))
+        current->sendMirroring (targetVector, false);
 }
 
 zek::Object* DataRootDirectory::createElementFromFile (File& file, bool shared, zek::Object& parent)
@@ -740,6 +744,24 @@ Session& DataRootDirectory::createSession (const PalvoServerInformation& record)
 
     session.set (created, true);
     return *created;
+}
+
+void DataRootDirectory::setSessionProjectFile (File& file)
+{
+    auto* current = getSession();
+
+    if (current == nullptr)
+        return;
+
+    const auto path = file.getRelativePath();
+
+    if (path.isNotEmpty())
+        current->projectFile.setPath (path);
+    else
+        current->projectFile.setFile (&file);
+
+    if (isRunningInRenderingService())
+        current->sendMirroring (current->projectFile.path, false);
 }
 
 void DataRootDirectory::clearSessionProjectFile()

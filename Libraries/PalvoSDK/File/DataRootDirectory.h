@@ -117,7 +117,8 @@ public:
         extension. On another thread than the rendering service's the import travels there as an
         ImportDocumentMessage. A path that is no document of the data tree, a document that cannot be
         read and a content that does not fit the vector (nor converts to its class) insert nothing
-        and are reported as errors.
+        and are reported as errors. An import into the session's project is mirrored to the session's
+        other machines.
     */
     void importDocument (const juce::File& documentNativeFile, const DocumentImportOptions& options,
                          zek::ObjectOwnedVector& targetVector, int targetPosition);
@@ -156,6 +157,10 @@ public:
     /** A new session labelled with record's host name + " Session" whose one server is made from
         record; it replaces the current session (notifying). */
     Session& createSession (const PalvoServerInformation& record);
+    /** Makes file the session's project: the session's `projectFile` takes the file's data-tree path
+        (the file itself when it has none) and, on the rendering service's thread, that path is
+        mirrored to the session's other machines. Nothing without a session. */
+    void setSessionProjectFile (File& file);
     /** Empties the session's project file reference; nothing without a session. */
     void clearSessionProjectFile();
     /** Brings the session's current project in: the document its `projectFile` designates is

@@ -6,6 +6,7 @@
 #include "PalvoSDK/File/DocumentImportOptions.h"
 #include "PalvoSDK/File/Message/ImportDocumentMessage.h"
 #include "PalvoSDK/File/Tests/FileTreeTestSupport.h"
+#include "PalvoSDK/File/Tests/SessionTestPeer.h"
 #include "PalvoSDK/LaterClassNames.h"
 #include "PalvoSDK/Layer/Compo.h"
 #include "PalvoSDK/Layer/Group3dLayer.h"
@@ -405,6 +406,52 @@ TEST_F (SdkDocumentImportTest, TheMessageCarriesTheImportToTheRenderingService)
     EXPECT_EQ (target.getNumElements(), 1);
     EXPECT_EQ (filetest::linesContaining (lines, "Don't know how to send to rendering service, skipping message: ").size(), 1)
         << lines.joinIntoString ("\n");
+}
+
+TEST_F (SdkDocumentImportTest, TheSessionsOtherMachinesTakeTheProjectAndWhatIsImportedIntoIt)
+{
+    test::SessionTestPeer stage;
+    ASSERT_TRUE (stage.isListening());
+
+    auto* session = new Session();
+    auto* server = new SessionServer();
+    server->hostName.setValue ("stage");
+    server->address.host.setValue ("127.0.0.1");
+    server->address.port.setValue (stage.getPort());
+    session->servers.append (server, false);
+    root->session.set (session, true);
+
+    auto& project = addFolderDocument ("Show.project", "{content = => 'Project {}}");
+    auto& screen = addFolderDocument ("Show.project/Screen.compo", docImportText ({}));
+    addDocument ("Intro.compo", docImportText ({}));
+
+    root->setSessionProjectFile (project);
+    EXPECT_EQ (session->projectFile.getPath(), "Media/Show.project");
+    ASSERT_TRUE (test::SessionTestPeer::waitFor ([&] { return stage.getSessionEnvelopes().size() >= 1; }));
+    ASSERT_EQ (stage.getSessionEnvelopes()[0].messages.size(), (size_t) 1);
+    EXPECT_TRUE (stage.getSessionEnvelopes()[0].messages[0]->toString().contains ("Media/Show.project"));
+
+    // An import outside the project stays here; one into a document of the project is mirrored.
+    zek::SuccessStatus status;
+    ASSERT_TRUE (screen.load (status)) << status.toString();
+    auto* content = dynamic_cast<DocImportGenerator*> (screen.getContent());
+    ASSERT_NE (content, nullptr);
+
+    import ("Intro.compo", -1);
+    root->importDocument (mediaFolder.getChildFile ("Intro.compo"), DocumentImportOptions(), content->children, -1);
+    ASSERT_EQ (content->children.getNumElements(), 1);
+
+    ASSERT_TRUE (test::SessionTestPeer::waitFor ([&] { return stage.getSessionEnvelopes().size() >= 2; }));
+    const auto received = stage.getSessionEnvelopes();
+    ASSERT_EQ (received.size(), (size_t) 2) << "the import outside the project is not sent";
+    ASSERT_EQ (received[1].messages.size(), (size_t) 1);
+    const auto text = received[1].messages[0]->toString();
+    EXPECT_TRUE (text.contains ("\"children\"")) << text;
+    EXPECT_TRUE (text.contains ("@" + juce::String::toHexString ((juce::int64) content->children.getElement (0)->getUid()))) << text;
+
+    // Without a session nothing is set.
+    root->session.set (nullptr, true);
+    root->setSessionProjectFile (screen);
 }
 
 //==============================================================================
