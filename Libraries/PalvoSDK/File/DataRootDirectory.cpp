@@ -425,7 +425,7 @@ namespace
 
         auto* made = pointer.release();
 
-        if (made != nullptr && ! made->getClass()->inheritsFrom (pointedClass))
+        if (made != nullptr && (made->getClass() == nullptr || ! made->getClass()->inheritsFrom (pointedClass)))
         {
             delete made;
             return nullptr;
@@ -509,7 +509,7 @@ void DataRootDirectory::importDocument (const juce::File& documentNativeFile, co
     auto* elementClass = targetVector.getElementClass();
     std::unique_ptr<zek::Object> taken;
 
-    if (elementClass == nullptr || loaded.get()->getClass()->inheritsFrom (elementClass))
+    if (auto* loadedClass = loaded.get()->getClass(); elementClass == nullptr || (loadedClass != nullptr && loadedClass->inheritsFrom (elementClass)))
         taken.reset (loaded.release());
     else
         taken.reset (convertIntoNew (loaded, elementClass, targetVector));
