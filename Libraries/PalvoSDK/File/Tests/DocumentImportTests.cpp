@@ -294,10 +294,14 @@ TEST_F (SdkDocumentImportTest, PathsAreRewrittenToTheFormTheTreeStoresOnceEach)
         ASSERT_EQ (replaced.size(), c.replacements) << lines.joinIntoString ("\n");
 
         if (c.replacements > 0)
+        {
             EXPECT_EQ (replaced[0], "info Replacing path \"pic.png\" by \"Media/Shows/pic.png\"");
+        }
 
         if (holder != imported)
+        {
             EXPECT_EQ (holder->activation.getValue(), zek::ActivationState::inactive);
+        }
     }
 
     // In a folder document, a file of its own folder; a path that climbs out of it names nothing.
