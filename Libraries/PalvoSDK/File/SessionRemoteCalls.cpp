@@ -86,6 +86,29 @@ namespace
         if (wasMaster)
             session.masterServer.set (fresh, true);
     }
+
+    /** Asks every other server of the session to take this machine's entry from information, as a
+        refresh call that nobody waits for. Their sessions take mirrored changes only from machines
+        they already list, so a joining machine's mirrored servers alone would not reach them; the
+        call goes ahead of them on each connection and is performed first. */
+    void announceJoiningServer (Session& session, const PalvoServerInformation& information)
+    {
+        RefreshSessionRemoteCall refresh;
+        information.copyTo (refresh.serverInformation);
+
+        for (int i = 0; i < session.servers.getNumElements(); ++i)
+        {
+            auto* server = session.servers.getTypedElement (i);
+
+            if (server == nullptr || server->isLocal())
+                continue;
+
+            server->connect();
+
+            if (auto* processor = server->getMessageProcessor())
+                processor->callRemote (refresh, nullptr);
+        }
+    }
 }
 
 //==============================================================================
@@ -224,6 +247,8 @@ zek::Object* JoinSessionRemoteCall::perform (zek::ExecutionContext& context, zek
 
     if (joined == nullptr || joined != dataRoot->getSession())
         return makeError ("Not any server was able to provide the session");
+
+    announceJoiningServer (*joined, serverInformation);
 
     // A session of one machine drove its outputs as this machine's: now that there are two, they
     // name that machine, so that each engine renders its own.

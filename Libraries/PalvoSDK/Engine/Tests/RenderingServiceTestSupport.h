@@ -9,6 +9,7 @@
 #include "PalvoSDK/Engine/Tests/EngineTestSupport.h"
 #include "PalvoSDK/File/DataRootDirectory.h"
 #include "Zek/Core/StandardOutputExecutionContextView.h"
+#include "Zek/Network/Tests/FreePort.h"
 
 #include <cstdlib>
 #include <optional>
@@ -170,5 +171,18 @@ private:
     std::ostringstream output;
     std::vector<std::unique_ptr<ServiceEntry>> services;
 };
+
+/** Starts the engine server of a started service (on the calling thread, its current service) on
+    ip:port; its announcements go to free ports, so that tests running at once never hear them. */
+inline bool startEngineServerOn (RenderingService& service, const juce::String& ip, int port)
+{
+    auto& network = service.getEngine()->configuration.network;
+    network.address.localIp.set (ip);
+    network.address.localPort.setValue (port);
+    auto& server = service.getEngine()->server;
+    server.serverAnnouncementTarget = zek::test::findFreePort();
+    server.consoleAnnouncementTarget = zek::test::findFreePort();
+    return server.start (service.getExecutionContext());
+}
 
 } // namespace palvo::enginetest

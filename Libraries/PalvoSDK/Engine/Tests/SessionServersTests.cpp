@@ -67,13 +67,7 @@ struct TestEngine
     bool startServer (int port, const juce::String& ip = "127.0.0.1")
     {
         const zek::Service::ScopedCurrent current (&service);
-        auto& network = service.getEngine()->configuration.network;
-        network.address.localIp.set (ip);
-        network.address.localPort.setValue (port);
-        auto& server = service.getEngine()->server;
-        server.serverAnnouncementTarget = findFreePort();
-        server.consoleAnnouncementTarget = findFreePort();
-        return server.start (service.getExecutionContext());
+        return startEngineServerOn (service, ip, port);
     }
 
     /** A session "Show" with this machine and the members (host name, port on host). */
@@ -81,10 +75,10 @@ struct TestEngine
     {
         auto* session = new Session();
         session->label.setValue ("Show");
-        addServer (*session, {}, {}, 1);
+        test::appendSessionServer (*session, {}, {}, 1);
 
         for (auto& [hostName, port] : members)
-            addServer (*session, hostName, host, port);
+            test::appendSessionServer (*session, hostName, host, port);
 
         service.getDataRootDirectory()->session.set (session, true);
         return *session;
@@ -101,14 +95,6 @@ struct TestEngine
 
     bool autoSaveEnabled() const    { return service.getDataRootDirectory()->configuration.autoSave.enable.getValue(); }
 
-    static void addServer (Session& session, const juce::String& hostName, const juce::String& host, int port)
-    {
-        auto* server = new SessionServer();
-        server->hostName.setValue (hostName);
-        server->address.host.setValue (host);
-        server->address.port.setValue (port);
-        session.servers.append (server, false);
-    }
 
     RenderingService service;
     juce::StringArray errors;
@@ -191,7 +177,7 @@ TEST_F (PalvoSDKSessionServersTest, WhatAServerSendsBackOnItsConnectionGoesToThe
 
     Session session;
     session.label.setValue ("Show");
-    TestEngine::addServer (session, "stage", "127.0.0.1", stage.getPort());
+    test::appendSessionServer (session, "stage", "127.0.0.1", stage.getPort());
     session.sendMirroring (session.label, false);
     ASSERT_TRUE (test::SessionTestPeer::waitFor ([&] { return stage.getSessionEnvelopes().size() == 1; }));
 
@@ -270,8 +256,8 @@ TEST_F (PalvoSDKSessionServersTest, ChangesOfOneTurnSaveTheSessionOnceAndAWholeL
     file.deleteFile();
     Session incoming;
     incoming.label.setValue ("Loaded");
-    TestEngine::addServer (incoming, {}, {}, 1);
-    TestEngine::addServer (incoming, "stage", "127.0.0.1", 5186);
+    test::appendSessionServer (incoming, {}, {}, 1);
+    test::appendSessionServer (incoming, "stage", "127.0.0.1", 5186);
     ASSERT_TRUE (zek::copyObjectThroughState (incoming, session, here.service.getExecutionContext()));
     EXPECT_EQ (session.label.get(), "Loaded");
     here.service.flushAsyncTriggers();

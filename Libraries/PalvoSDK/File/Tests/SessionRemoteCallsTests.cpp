@@ -684,8 +684,9 @@ TEST_F (SessionCallsTest, JoiningASessionOfOneServerMakesItsOutputsNameThatServe
     ASSERT_NE (status, nullptr);
     EXPECT_TRUE (status->isSuccess()) << status->toString();
     EXPECT_EQ (firstOutputMachine (project), "stage:" + juce::String (peer.getPort()));
-    ASSERT_TRUE (SessionCallsPeer::waitFor ([&] { return peer.getReceived().size() == 2; }));
-    EXPECT_EQ (peer.getReceived(), juce::StringArray ({ "MirroringMessage", "MirroringMessage" })) << "the outputs, then the servers";
+    ASSERT_TRUE (SessionCallsPeer::waitFor ([&] { return peer.getReceived().size() == 3; }));
+    EXPECT_EQ (peer.getReceived(), juce::StringArray ({ "RefreshSessionRemoteCall", "MirroringMessage", "MirroringMessage" }))
+        << "the joining machine's entry, then the outputs, then the servers";
 
     // With two servers already, the outputs stay as they are.
     auto* output = dynamic_cast<VideoOutput*> (project.pipeline.outputs.getElement (0));
@@ -884,13 +885,7 @@ public:
         if (! service.start())
             return false;
 
-        auto& network = service.getEngine()->configuration.network;
-        network.address.localIp.set (ip);
-        network.address.localPort.setValue (port);
-        auto& server = service.getEngine()->server;
-        server.serverAnnouncementTarget = findFreePort();
-        server.consoleAnnouncementTarget = findFreePort();
-        return server.start (service.getExecutionContext());
+        return startEngineServerOn (service, ip, port);
     }
 
     /** Starts it on a thread of its own; true once it runs there. */
@@ -1078,6 +1073,33 @@ TEST_F (SessionCallsTwoEnginesTest, AnEngineJoinsTheSessionOfAnotherOverTheNetwo
     ASSERT_NE (masterEntry, nullptr);
     ASSERT_NE (masterEntry->client.get(), nullptr);
     EXPECT_TRUE (masterEntry->client->waitUntilConnected (5000));
+
+    // The master takes the stage into its own session (the stage asked it to refresh the stage's entry).
+    auto masterLists = [&]
+    {
+        int servers = -1;
+        bool stageListed = false;
+        master.run ([&]
+        {
+            if (auto* session = master.dataRoot().getSession())
+            {
+                servers = session->servers.getNumElements();
+                stageListed = session->findServer (zek::HostIdentifier (computerName), stage.port) != nullptr;
+            }
+        });
+        return stageListed && servers == 2;
+    };
+    bool masterListsStage = masterLists();
+
+    for (const auto end = juce::Time::getMillisecondCounterHiRes() + 10000.0;
+         ! masterListsStage && juce::Time::getMillisecondCounterHiRes() < end;)
+    {
+        stage.step();
+        juce::Thread::sleep (5);
+        masterListsStage = masterLists();
+    }
+
+    EXPECT_TRUE (masterListsStage) << "the master's session does not list the stage";
 
     LeaveSessionRemoteCall leave;
     leave.hostName.set (computerName, zek::Notify::no);

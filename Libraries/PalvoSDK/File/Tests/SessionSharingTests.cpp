@@ -31,16 +31,6 @@ using SdkSessionSharingTest = test::SdkObjectModelTest;
 using SessionSharingOrigin = test::NamedMessageOrigin;
 using SessionSharingPeer = test::SessionTestPeer;
 
-/** A server of session with that host name, address host and port (appended, unordered). */
-SessionServer* addSessionSharingServer (Session& session, const juce::String& hostName, const juce::String& host, int port)
-{
-    auto* server = new SessionServer();
-    server->hostName.setValue (hostName);
-    server->address.host.setValue (host);
-    server->address.port.setValue (port);
-    session.servers.append (server, false);
-    return server;
-}
 
 /** The host names of the session's servers, in order. */
 juce::StringArray getSessionSharingHostNames (const Session& session)
@@ -108,10 +98,10 @@ class SessionSharingDocument : public Document {};
 TEST_F (SdkSessionSharingTest, AServerIsNamedAfterItsHostItsPortAndTheServerItBacksUp)
 {
     Session session;
-    auto* h = addSessionSharingServer (session, "h", "10.0.0.1", 5186);
-    auto* local = addSessionSharingServer (session, "h", "", 1);
-    auto* other = addSessionSharingServer (session, "h", "10.0.0.1", 5190);
-    auto* k = addSessionSharingServer (session, "k", "10.0.0.2", 5186);
+    auto* h = test::appendSessionServer (session, "h", "10.0.0.1", 5186);
+    auto* local = test::appendSessionServer (session, "h", "", 1);
+    auto* other = test::appendSessionServer (session, "h", "10.0.0.1", 5190);
+    auto* k = test::appendSessionServer (session, "k", "10.0.0.2", 5186);
     k->spareOf.set (other, true);
 
     EXPECT_EQ (h->getName(), "h");
@@ -134,8 +124,8 @@ TEST_F (SdkSessionSharingTest, AServerIsNamedAfterItsHostItsPortAndTheServerItBa
 
     // A cycle that arrives whole (not through an edit) still names every server once.
     Session loaded;
-    auto* a = addSessionSharingServer (loaded, "a", "10.0.0.3", 5186);
-    auto* b = addSessionSharingServer (loaded, "b", "10.0.0.4", 5186);
+    auto* a = test::appendSessionServer (loaded, "a", "10.0.0.3", 5186);
+    auto* b = test::appendSessionServer (loaded, "b", "10.0.0.4", 5186);
     a->spareOf.set (b, false);
     b->spareOf.set (a, false);
     EXPECT_EQ (a->getName(), "a (Spare of b)");
@@ -146,7 +136,7 @@ TEST_F (SdkSessionSharingTest, AServerIsNamedAfterItsHostItsPortAndTheServerItBa
 
     for (int i = 0; i < 5000; ++i)
     {
-        auto* server = addSessionSharingServer (chained, "s", "10.0.1.1", 5186);
+        auto* server = test::appendSessionServer (chained, "s", "10.0.1.1", 5186);
         server->spareOf.set (previous, false);
         previous = server;
     }
@@ -190,8 +180,8 @@ TEST_F (SdkSessionSharingTest, ServersStayInHostNameOrderAndAreFoundByHostAndPor
 TEST_F (SdkSessionSharingTest, SelectorsChooseByModeAndOfferTheSingleServerOnlyInItsMode)
 {
     Session session;
-    auto* first = addSessionSharingServer (session, "a", "10.0.0.1", 5186);
-    auto* second = addSessionSharingServer (session, "b", "10.0.0.2", 5186);
+    auto* first = test::appendSessionServer (session, "a", "10.0.0.1", 5186);
+    auto* second = test::appendSessionServer (session, "b", "10.0.0.2", 5186);
     SessionServerSelector selector;
     selector.singleServer.set (second, false);
 
@@ -233,8 +223,8 @@ TEST_F (SdkSessionSharingTest, SelectorsChooseByModeAndOfferTheSingleServerOnlyI
 TEST_F (SdkSessionSharingTest, NothingIsSentNorConnectedForThisMachineOrForNothing)
 {
     Session session;
-    auto* local = addSessionSharingServer (session, "here", "", 1);
-    auto* remote = addSessionSharingServer (session, "stage", "127.0.0.1", 5186);
+    auto* local = test::appendSessionServer (session, "here", "", 1);
+    auto* remote = test::appendSessionServer (session, "stage", "127.0.0.1", 5186);
     zek::MirroringMessage change (session.label);
 
     session.forwardMessageStates ({}, true);
@@ -266,8 +256,8 @@ TEST_F (SdkSessionSharingTest, MessagesGoToTheRenderingServiceOfTheOtherServersO
     const SessionSharingEnginePort enginePort (backup.getPort());
     Session session;
     session.label.setValue ("Show");
-    auto* here = addSessionSharingServer (session, juce::SystemStats::getComputerName(), "127.0.0.2", backup.getPort());
-    auto* remote = addSessionSharingServer (session, "stage", "127.0.0.1", stage.getPort());
+    auto* here = test::appendSessionServer (session, juce::SystemStats::getComputerName(), "127.0.0.2", backup.getPort());
+    auto* remote = test::appendSessionServer (session, "stage", "127.0.0.1", stage.getPort());
     ASSERT_TRUE (here->isLocal());
     ASSERT_FALSE (remote->isLocal());
 
@@ -343,7 +333,7 @@ TEST_F (SdkSessionSharingTest, OnlyTheUserInterfacesChangesOfTheSessionAndItsPro
 
     root.session.set (new Session(), false);
     auto& session = *root.getSession();
-    auto* server = addSessionSharingServer (session, "stage", "10.0.0.1", 5186);
+    auto* server = test::appendSessionServer (session, "stage", "10.0.0.1", 5186);
     session.projectFile.file.set (projectDocument, false);
 
     SessionSharingOrigin userInterface ("userinterface"), member ("rendering");
@@ -425,7 +415,7 @@ TEST_F (SdkSessionSharingTest, VideoOutputsComeFromTheServersVideoOutputDevices)
     };
 
     Session session;
-    auto* here = addSessionSharingServer (session, "here", "", 1);
+    auto* here = test::appendSessionServer (session, "here", "", 1);
     addDevice (*here, "Main", videoOutputClass);
     addDevice (*here, "Clock", otherClass);
 
@@ -438,10 +428,10 @@ TEST_F (SdkSessionSharingTest, VideoOutputsComeFromTheServersVideoOutputDevices)
         EXPECT_EQ (counter.changes, 1);
     }
 
-    auto* stage = addSessionSharingServer (session, "stage", "10.0.0.2", 5190);
+    auto* stage = test::appendSessionServer (session, "stage", "10.0.0.2", 5190);
     addDevice (*stage, "Left", videoOutputClass);
     addDevice (*stage, "Right", videoOutputClass);
-    auto* spare = addSessionSharingServer (session, "spare", "10.0.0.3", 5186);
+    auto* spare = test::appendSessionServer (session, "spare", "10.0.0.3", 5186);
     addDevice (*spare, "Left", videoOutputClass);
     spare->spareOf.set (stage, false);
 
@@ -459,7 +449,7 @@ TEST_F (SdkSessionSharingTest, VideoOutputsComeFromTheServersVideoOutputDevices)
         EXPECT_EQ (describe (pipeline), juce::StringArray ({ "1 Main" })) << "this machine's devices only";
 
         Session noVideo;
-        addSessionSharingServer (noVideo, "here", "", 1);
+        test::appendSessionServer (noVideo, "here", "", 1);
         noVideo.createVideoOutputs (pipeline, false);
         EXPECT_EQ (counter.changes, 1) << "nothing appended, no change";
     }

@@ -4,6 +4,7 @@
 // every connection made to it, records the message envelopes that arrive, in order, and sends back
 // the frames it is given.
 
+#include "PalvoSDK/File/Session.h"
 #include "Zek/Network/MessageEnvelope.h"
 #include "Zek/Network/Tests/FreePort.h"
 
@@ -189,5 +190,16 @@ private:
     std::vector<juce::MemoryBlock> replies;
     int numConnections = 0;
 };
+
+/** Appends to session (unordered) a server with that host name, address host and port. */
+inline SessionServer* appendSessionServer (Session& session, const juce::String& hostName, const juce::String& host, int port)
+{
+    auto* server = new SessionServer();
+    server->hostName.setValue (hostName);
+    server->address.host.setValue (host);
+    server->address.port.setValue (port);
+    session.servers.append (server, false);
+    return server;
+}
 
 } // namespace palvo::test
