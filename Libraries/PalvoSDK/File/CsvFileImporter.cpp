@@ -38,15 +38,16 @@ namespace
     };
 
     /** The text of a field's bytes: UTF-8 when they are valid, else each byte as one Latin-1
-        character, so that a stray byte never loses the rest of the field. */
-    juce::String makeCsvField (const char* begin, const char* end)
+        character, so that a stray byte never loses the rest of the field. A field known to be ASCII
+        (its bytes or-ed together stay below 0x80) skips the check. */
+    juce::String makeCsvField (const char* begin, const char* end, bool ascii = false)
     {
         const auto size = (int) (end - begin);
 
         if (size == 0)
             return {};
 
-        if (juce::CharPointer_UTF8::isValidString (begin, size))
+        if (ascii || juce::CharPointer_UTF8::isValidString (begin, size))
             return juce::String (juce::CharPointer_UTF8 (begin), juce::CharPointer_UTF8 (end));
 
         juce::String text;
@@ -97,10 +98,12 @@ namespace
 
         bool quoted = false;
         auto* fieldStart = begin;
+        unsigned int seen = 0;      // the field's bytes or-ed together
 
         for (auto* p = begin; p < end; ++p)
         {
             const auto c = (unsigned char) *p;
+            seen |= c;
 
             if (c == '"')
             {
@@ -108,12 +111,13 @@ namespace
             }
             else if (! quoted && c < 128 && breaks.ascii[c])
             {
-                fields.push_back (makeCsvField (fieldStart, p));
+                fields.push_back (makeCsvField (fieldStart, p, seen < 0x80));
                 fieldStart = p + 1;
+                seen = 0;
             }
         }
 
-        fields.push_back (makeCsvField (fieldStart, end));
+        fields.push_back (makeCsvField (fieldStart, end, seen < 0x80));
     }
 
     //==============================================================================
@@ -137,10 +141,7 @@ namespace
             for (;;)
             {
                 auto* base = data.data();
-                size_t terminator = scanned;
-
-                while (terminator < limit && base[terminator] != '\n' && base[terminator] != '\r')
-                    ++terminator;
+                size_t terminator = findLineEnd (scanned);
 
                 if (terminator - pos > (size_t) CsvFileImporter::maximumLineLength)
                     return Result::tooLong;
@@ -202,9 +203,36 @@ namespace
 
     private:
         juce::InputStream& stream;
+
         std::vector<char> data;
         size_t pos = 0, limit = 0;
         bool endOfStream = false;
+
+        // The next "\n" found (newlineFound), or how far the buffer is known to hold none: a file
+        // whose lines end in "\r" alone would otherwise have the same bytes searched for every line.
+        size_t newlineAt = 0;
+        bool newlineFound = false;
+
+        /** The first "\n" or "\r" in [from, limit), else limit: memchr passes, which run at memory
+            speed where a byte loop does not. */
+        size_t findLineEnd (size_t from)
+        {
+            auto* base = data.data();
+
+            if (newlineFound ? newlineAt < from : true)
+            {
+                const auto start = (! newlineFound && newlineAt > from) ? newlineAt : from;
+                auto* newline = start < limit ? static_cast<const char*> (std::memchr (base + start, '\n', limit - start)) : nullptr;
+                newlineFound = newline != nullptr;
+                newlineAt = newlineFound ? (size_t) (newline - base) : limit;
+            }
+
+            if (newlineAt == from)
+                return from;
+
+            auto* carriageReturn = static_cast<const char*> (std::memchr (base + from, '\r', newlineAt - from));
+            return carriageReturn != nullptr ? (size_t) (carriageReturn - base) : newlineAt;
+        }
 
         /** Moves what is left to the front and reads one more block behind it. */
         void refill()
@@ -213,6 +241,8 @@ namespace
             {
                 std::memmove (data.data(), data.data() + pos, limit - pos);
                 limit -= pos;
+                newlineAt = newlineAt > pos ? newlineAt - pos : 0;
+                newlineFound = newlineFound && newlineAt > 0;
                 pos = 0;
             }
 

@@ -10,8 +10,8 @@ namespace palvo
     Reads comma-separated files (class "CsvFileImporter", base "RowFileImporter").
 
     Each line is split into fields at every character of `separator`, except inside a double-quoted
-    part, whose quotes stay in the field; an empty line gives no fields. Lines end at "\n" (a "\r"
-    before it is dropped). Any thread; one import at a time per importer.
+    part, whose quotes stay in the field; an empty line gives no fields. A line ends at "\n", "\r" or
+    "\r\n" (quotes do not hold a line together). Any thread; one import at a time per importer.
 */
 class CsvFileImporter : public RowFileImporter
 {

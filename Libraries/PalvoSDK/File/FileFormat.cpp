@@ -83,9 +83,13 @@ zek::Class* FileFormat::getContentClass()
 
 namespace
 {
-    /** Whether extension is one of the ";"-separated tokens of text, compared exactly. */
+    /** Whether extension is one of the ";"-separated tokens of text, compared exactly. The empty
+        extension (a name without one) is never listed, not even by an empty attribute. */
     bool fileFormatListsExtension (const juce::String& text, const juce::String& extension)
     {
+        if (extension.isEmpty())
+            return false;
+
         auto start = text.getCharPointer();
 
         for (;;)

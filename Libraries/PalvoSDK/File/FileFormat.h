@@ -1,5 +1,6 @@
 #pragma once
 
+#include "PalvoSDK/File/File.h"
 #include "PalvoSDK/File/FileFormatInput.h"
 #include "Zek/Core/ObjectConverter.h"
 #include "Zek/Core/TemplateGeneratedClass.h"
@@ -7,8 +8,6 @@
 
 namespace palvo
 {
-
-class File;
 
 //==============================================================================
 /**
@@ -55,7 +54,7 @@ public:
     zek::Class* getContentClass();
     /** Whether extension (lower case, no dot) is one of the tokens of `experimentalFileExtensions`,
         or, unless experimentalOnly, of `fileExtensions`. Tokens are split at ";" and compared
-        exactly. */
+        exactly; the empty extension is never supported. */
     bool supportsExtension (const juce::String& extension, bool experimentalOnly);
 
     /** The text after the last "." that follows the last "/" and "\" of path, lower-cased; empty
