@@ -1196,47 +1196,6 @@ zek::Class* FileSelection::computeClass()
 }
 
 //==============================================================================
-zek::Hook<std::vector<zek::Class*> (const juce::File&)> DataFile::dataFileClassesLookup;
-
-DataFile::DataFile()
-{
-    contentSpace.setParent (this);
-}
-
-DataFile::DataFile (const juce::File& path) : File (path)
-{
-    contentSpace.setParent (this);
-}
-
-void DataFile::unload()
-{
-    contentSpace.clearLocalSpace();
-}
-
-bool DataFile::moveNativeFile (const juce::File& target, CompositeFile*, zek::ExecutionContext& context)
-{
-    if (nativeFile.getFile().moveFileTo (target))
-        return true;
-
-    context.error ("Could not move document " + getName());
-    return false;
-}
-
-bool DataFile::copyNativeFile (zek::ExecutionContext& context, const juce::File& target, juce::uint64, CompositeFile*)
-{
-    if (nativeFile.getFile().copyFileTo (target))
-        return true;
-
-    context.error ("Could not clone file " + getName());
-    return false;
-}
-
-std::vector<zek::Class*> DataFile::findDataFileClasses (const juce::File& path)
-{
-    return dataFileClassesLookup.callOr ({}, path);
-}
-
-//==============================================================================
 void Directory::listChildNames (juce::StringArray& names)
 {
     names.addArray (getEntryNames (listFolderEntries (nativeFile.getFile())));
@@ -1350,7 +1309,6 @@ void Directory::loadInFull (int depthLeft)
 PALVO_DEFINE_STATIC_CLASS (File)
 PALVO_DEFINE_STATIC_CLASS (FileVector)
 PALVO_DEFINE_STATIC_CLASS (FileSelection)
-PALVO_DEFINE_STATIC_CLASS (DataFile)
 PALVO_DEFINE_STATIC_CLASS (Directory)
 
 FileClass::FileClass()
@@ -1374,8 +1332,6 @@ FileClass::FileClass()
 FileVectorClass::FileVectorClass() : CppClassOf ({ "OwnedVector(File)" }) {}
 
 FileSelectionClass::FileSelectionClass() : CppClassOf ({ "Selection(File)" }) {}
-
-DataFileClass::DataFileClass() : CppClassOf ({ "File", false, {}, {} }) {}
 
 DirectoryClass::DirectoryClass() : CppClassOf ({ "CompositeFile", false, {}, {} }) {}
 

@@ -1,13 +1,20 @@
 #include "PalvoSDK/File/PalvoSDKFileLibrary.h"
 
+#include "PalvoSDK/File/ColorLutFile.h"
 #include "PalvoSDK/File/CsvFileImporter.h"
+#include "PalvoSDK/File/CubeMapFile.h"
 #include "PalvoSDK/File/DataRootDirectory.h"
 #include "PalvoSDK/File/DocumentImportOptions.h"
 #include "PalvoSDK/File/FileReference.h"
+#include "PalvoSDK/File/FloxFile.h"
+#include "PalvoSDK/File/ImageFile.h"
 #include "PalvoSDK/File/Message/DocumentContentMessage.h"
 #include "PalvoSDK/File/Message/PalvoSDKFileMessageLibrary.h"
 #include "PalvoSDK/File/PixelFileFormat.h"
+#include "PalvoSDK/File/Scene3dFile.h"
 #include "PalvoSDK/File/SessionRemoteCalls.h"
+#include "PalvoSDK/File/SvgFile.h"
+#include "PalvoSDK/File/TextFile.h"
 
 namespace palvo
 {
@@ -21,6 +28,15 @@ namespace
         zek::registerClass<FileVectorClass>                     ("FileVector"),
         zek::registerClass<FileSelectionClass>                  ("FileSelection"),
         zek::registerClass<DataFileClass>                       ("DataFile"),
+        zek::registerClass<ImageFileClass>                      ("ImageFile"),
+        zek::registerClass<ColorLutFileClass>                   ("ColorLutFile"),
+        zek::registerClass<SvgContentClass>                     ("SvgContent"),
+        zek::registerClass<SvgFileClass>                        ("SvgFile"),
+        zek::registerClass<Scene3dFileClass>                    ("Scene3dFile"),
+        zek::registerClass<TextFileClass>                       ("TextFile"),
+        zek::registerClass<CsvFileClass>                        ("CsvFile"),
+        zek::registerClass<CubeMapFileClass>                    ("CubeMapFile"),
+        zek::registerClass<FloxFileClass>                       ("FloxFile"),
         zek::registerClass<CompositeFileCacheClass>             ("CompositeFileCache"),
         zek::registerClass<CompositeFileClass>                  ("CompositeFile"),
         zek::registerClass<DirectoryClass>                      ("Directory"),

@@ -1,12 +1,13 @@
 // An engine plug-in for the tests: a device factory "Plugin Test Device" and its device, the link
 // target and the constant modifier that parameters expect from plug-ins, an image file format (PNG,
-// and GIF experimentally), and a record of the hooks the engine calls. Like every plug-in it links
+// and GIF experimentally), a 3D scene format for tiny text scenes, and a record of the hooks the engine calls. Like every plug-in it links
 // no library of the project and uses the classes of the program that loads it.
 
 #include "PalvoSDK/Engine/Device/Device.h"
 #include "PalvoSDK/Engine/DynamicallyLinkedPluginLibrary.h"
 #include "PalvoSDK/Tool/Link.h"
 #include "PalvoSDK/Tests/TestPlugin/PluginTestImageFileFormat.h"
+#include "PalvoSDK/Tests/TestPlugin/PluginTestSceneFileFormat.h"
 #include "PalvoSDK/Tests/TestPlugin/TestPluginProbe.h"
 #include "Zek/Pointer/ObjectWeakPointer.h"
 #include "Zek/Standard/MemoryBlockDescription.h"
@@ -149,6 +150,8 @@ public:
         addClass<ParameterLinkTargetClass> ("ParameterLinkTarget");
         addClass<SetConstantLinkModifierClass> ("SetConstantLinkModifier");
         addClass<PluginTestImageFileFormatClass> ("PluginTestImageFileFormat");
+        addClass<PluginTestSceneLightClass> ("PluginTestSceneLight");
+        addClass<PluginTestSceneFileFormatClass> ("PluginTestSceneFileFormat");
     }
 
     juce::String getLibraryName() const override
@@ -165,7 +168,7 @@ public:
     void pluginUnloading() override
     {
         ++probe.pluginUnloading;
-        probe.unloadingAfterUndeclare = ! isDeclared() && getNumClasses() == 5;
+        probe.unloadingAfterUndeclare = ! isDeclared() && getNumClasses() == 7;
     }
 
     void graphicsContextCreated (graphics::GraphicsContext& context) override

@@ -1,0 +1,12 @@
+#include "PalvoSDK/File/CubeMapFile.h"
+
+#include "PalvoSDK/StaticClass.h"
+
+namespace palvo
+{
+
+PALVO_DEFINE_STATIC_CLASS (CubeMapFile)
+
+CubeMapFileClass::CubeMapFileClass() : CppClassOf ({ "DataFile", false, { { "fileContent", "CubeMapColor2dBuffers" } }, {} }) {}
+
+} // namespace palvo

@@ -1,0 +1,12 @@
+#include "PalvoSDK/File/FloxFile.h"
+
+#include "PalvoSDK/StaticClass.h"
+
+namespace palvo
+{
+
+PALVO_DEFINE_STATIC_CLASS (FloxFile)
+
+FloxFileClass::FloxFileClass() : CppClassOf ({ "DataFile", false, { { "fileContent", "State" } }, {} }) {}
+
+} // namespace palvo
