@@ -1,6 +1,6 @@
 // Loads arbitrary State text (an engine configuration, a session sent by a peer, a session call
-// from a peer, a preset library, a document, a link bank in its older forms) into the SDK's device,
-// file, session, element and link classes, then uses what was loaded as the rest of the system
+// or a document import from a peer, a preset library, a document, a link bank in its older forms)
+// into the SDK's device, file, session, element and link classes, then uses what was loaded as the rest of the system
 // would: exports it, prints it, copies it into a fresh object and asks the questions the engine
 // asks of it. The first byte of the input picks the class; the rest is the State text. Whatever the
 // text says, nothing reads out of bounds and the answers stay consistent: a session's local server
@@ -34,7 +34,7 @@ namespace
         "DataServiceConfiguration", "MediaDirectoryConfiguration", "DataAutoSaveConfiguration", "DataFile",
         "AddUserFileMessage", "CloneFileMessage", "MoveFileMessage", "EnsureIsUpToDatePathMessage",
         "JoinSessionRemoteCall", "LeaveSessionRemoteCall", "RefreshSessionRemoteCall", "ReattachSessionRemoteCall",
-        "RequestSessionDumpRemoteCall", "DumpSessionRemoteCall",
+        "RequestSessionDumpRemoteCall", "DumpSessionRemoteCall", "ImportDocumentMessage",
     };
 
     void checkSession (palvo::Session& session)

@@ -4,12 +4,20 @@
 #include "PalvoSDK/Engine/EngineLookups.h"
 #include "PalvoSDK/Engine/PalvoServerInformation.h"
 #include "PalvoSDK/Engine/RenderingContext.h"
+#include "PalvoSDK/File/DocumentImportOptions.h"
 #include "PalvoSDK/File/FileReference.h"
+#include "PalvoSDK/File/ImportElementVisitor.h"
+#include "PalvoSDK/File/Message/ImportDocumentMessage.h"
+#include "PalvoSDK/LaterClassNames.h"
+#include "PalvoSDK/Layer/Compo.h"
+#include "PalvoSDK/Layer/Group3dLayer.h"
 #include "PalvoSDK/Layer/TextureGenerator.h"
 #include "PalvoSDK/Project/ProjectDocument.h"
 #include "PalvoSDK/StaticClass.h"
 #include "Zek/Core/Accessor.h"
 #include "Zek/Core/ExecutionContext.h"
+#include "Zek/Core/ObjectConverter.h"
+#include "Zek/Network/Service.h"
 #include "Zek/Pointer/ObjectSpace.h"
 
 namespace palvo
@@ -379,6 +387,354 @@ zek::Object* DataRootDirectory::createReferenceElement (File& file, Document& ho
     return element.release();
 }
 
+//==============================================================================
+namespace
+{
+    /** The key that gives copies fresh uids: from the current service's random generator. */
+    juce::uint64 drawImportUidKey()
+    {
+        if (auto* service = zek::Service::getCurrent())
+            return service->getRandomGenerator().nextUint64();
+
+        return (juce::uint64) juce::Random::getSystemRandom().nextInt64();
+    }
+
+    /** An empty owned pointer of class OwnedPointer(pointedClass) under parent. */
+    void prepareOwnedPointer (zek::ObjectOwnedPointer& pointer, zek::Class* pointedClass, zek::Object* parent)
+    {
+        pointer.setTargetClass (pointedClass);
+        pointer.setParent (parent);
+    }
+
+    /** Converts source into a new object of pointedClass under parent through the converter registry:
+        the object, which the caller owns, or null when nothing converts it. */
+    zek::Object* convertIntoNew (zek::Object& source, zek::Class* pointedClass, zek::Object& parent)
+    {
+        if (pointedClass == nullptr)
+            return nullptr;
+
+        zek::ObjectOwnedPointer pointer;
+        prepareOwnedPointer (pointer, pointedClass, &parent);
+
+        if (auto* converters = zek::ObjectConverters::getInstanceWithoutCreating(); converters == nullptr
+                                                                                   || ! converters->hasConverter (source, pointer.getClass()))
+            return nullptr;
+
+        if (! source.convertTo (pointer))
+            return nullptr;
+
+        auto* made = pointer.release();
+
+        if (made != nullptr && (made->getClass() == nullptr || ! made->getClass()->inheritsFrom (pointedClass)))
+        {
+            delete made;
+            return nullptr;
+        }
+
+        if (made != nullptr)
+            made->setParent (&parent);
+
+        return made;
+    }
+
+    /** The nearest document holding object (object itself included), or null. */
+    Document* findHoldingDocumentOf (zek::Object* object)
+    {
+        for (auto* o = object; o != nullptr; o = o->getParent())
+            if (auto* document = dynamic_cast<Document*> (o))
+                return document;
+
+        return nullptr;
+    }
+}
+
+void DataRootDirectory::importDocument (const juce::File& documentNativeFile, const DocumentImportOptions& options,
+                                        zek::ObjectOwnedVector& targetVector, int targetPosition)
+{
+    if (! isRunningInRenderingService())
+    {
+        ImportDocumentMessage message (*this, documentNativeFile, options, targetVector, targetPosition);
+
+        if (File::sendToRenderingService (message))
+            return;
+    }
+
+    auto& context = zek::getCurrentExecutionContext();
+    const auto pathText = documentNativeFile.getFullPathName();
+    const zek::ScopedExecutionSection section (context, "Import document " + pathText);
+
+    auto* document = dynamic_cast<Document*> (getFile (documentNativeFile, true));
+
+    if (document == nullptr)
+    {
+        context.error (pathText + " is not a document");
+        return;
+    }
+
+    zek::StatePtr contentState;
+
+    if (document->isLoaded())
+    {
+        contentState = zek::Object::exportState (document->content, false, false);
+    }
+    else if (auto state = Document::readDocumentState (document->nativeFile.getFile(), {}, getDataTreePath (*document)))
+    {
+        contentState = state->findVariableValue ("content");
+    }
+
+    if (contentState == nullptr)
+    {
+        context.error ("Could not find document content");
+        return;
+    }
+
+    auto copy = zek::State::cloneWithUidKey (*contentState, drawImportUidKey());
+
+    zek::ObjectOwnedPointer loaded;
+    prepareOwnedPointer (loaded, document->getFileContentClass(), &targetVector);
+    zek::loadObjectFromState (loaded, context, copy, false);
+
+    if (loaded.get() == nullptr)
+    {
+        context.error ("Could not find document content");
+        return;
+    }
+
+    if (auto* element = dynamic_cast<Element*> (loaded.get()))
+    {
+        ImportElementVisitor visitor (context, *this, &options, document->nativeFile.getFile());
+        acceptElement (*element, visitor);
+    }
+
+    auto* elementClass = targetVector.getElementClass();
+    std::unique_ptr<zek::Object> taken;
+
+    if (auto* loadedClass = loaded.get()->getClass(); elementClass == nullptr || (loadedClass != nullptr && loadedClass->inheritsFrom (elementClass)))
+        taken.reset (loaded.release());
+    else
+        taken.reset (convertIntoNew (loaded, elementClass, targetVector));
+
+    if (taken == nullptr)
+    {
+        context.error ("The content of " + document->getName() + " cannot be inserted here");
+        return;
+    }
+
+    if (auto* label = dynamic_cast<zek::StringObject*> (taken->findVariable ("label")))
+        label->set (documentNativeFile.getFileNameWithoutExtension());
+
+    const auto size = targetVector.getNumElements();
+    const auto index = targetPosition < 0 || targetPosition > size ? size : targetPosition;
+    targetVector.insert (index, taken.release(), true, false);
+
+    // The other machines of the session hold the same project: they take the change as it is.
+    if (auto* current = getSession(); current != nullptr && current->concernsObject (targetVector))
+        current->sendMirroring (targetVector, false);
+}
+
+zek::Object* DataRootDirectory::createElementFromFile (File& file, bool shared, zek::Object& parent)
+{
+    if (auto* document = dynamic_cast<Document*> (&file))
+    {
+        // Opening the document fills in its preview image.
+        if (document->imagePath.get().isEmpty())
+        {
+            document->addUser (nullptr);
+            document->removeUser (nullptr);
+        }
+
+        if (document->imagePath.get().isNotEmpty())
+        {
+            auto generator = std::make_unique<ImageFileTextureGenerator>();
+            generator->setParent (&parent);
+            generator->file.setPath (document->imagePath.get());
+            return generator.release();
+        }
+    }
+
+    if (auto* visualizer = findVisualizer (file))
+        return createReferenceElement (file, *visualizer, shared, parent);
+
+    if (auto* generator = convertIntoNew (file, TextureGenerator::getStaticClass(), parent))
+    {
+        if (auto* element = dynamic_cast<Element*> (generator))
+            for (int i = 0; i < element->getNumVariables(); ++i)
+                if (auto* referencer = dynamic_cast<ElementReferencer*> (element->getVariable (i)))
+                {
+                    referencer->shared.setValue (false);
+                    break;
+                }
+
+        return generator;
+    }
+
+    zek::ObjectOwnedPointer layerPointer;
+    prepareOwnedPointer (layerPointer, Layer::getStaticClass(), &parent);
+
+    if (auto* converters = zek::ObjectConverters::getInstanceWithoutCreating(); converters != nullptr
+                                                                               && converters->hasConverter (file, layerPointer.getClass()))
+    {
+        auto compo = std::make_unique<Compo>();
+        compo->setParent (&parent);
+        compo->rasterizer.resolution.setSize (1600, 900);
+
+        if (auto* layer = convertIntoNew (file, Layer::getStaticClass(), *compo))
+        {
+            compo->layers.append (static_cast<Layer*> (layer), true);
+            return compo.release();
+        }
+    }
+
+    return nullptr;
+}
+
+Document* DataRootDirectory::findVisualizer (File& file)
+{
+    if (auto* cls = file.getClass())
+        if (auto* visualizer = getVisualizerComposition (cls->getClassExpressionText()))
+            return visualizer;
+
+    auto* contentClass = file.getFileContentClass();
+
+    if (contentClass == nullptr)
+        return nullptr;
+
+    auto name = contentClass->getClassExpressionText();
+
+    if (auto* composite = findEnclosingComposite (file))
+    {
+        const auto compositeName = composite->nativeFile.getFile().getFileName();
+        const auto outerName = composite->nativeFile.getFile().getParentDirectory().getFileName();
+
+        if (outerName.contains ("particle"))
+        {
+            if (name == laterClassNames::geometryGenerator)         name = "ParticleGenerator";
+            else if (name == laterClassNames::geometryModifier)     name = "ParticleModifier";
+            else if (name == laterClassNames::geometryLayerUser)    name = "ParticleRenderer";
+        }
+        else if (compositeName.contains ("objects"))
+        {
+            if (name == laterClassNames::geometryGenerator)         name = "SurfaceGenerator";
+        }
+        else if (compositeName.contains ("point"))
+        {
+            if (name == laterClassNames::geometryLayerUser)         name = "PointRenderer";
+        }
+        else if (compositeName.contains ("line"))
+        {
+            if (name == laterClassNames::geometryLayerUser)         name = "LineRenderer";
+        }
+        else if (compositeName.contains ("surface"))
+        {
+            if (name == laterClassNames::geometryLayerUser)         name = "SurfaceRenderer";
+        }
+    }
+
+    if (name == laterClassNames::geometryLayerUser)
+        name = "SurfaceRenderer";
+
+    return getVisualizerComposition (name);
+}
+
+zek::Object* DataRootDirectory::instantiateReference (ElementReferencer& referencer, zek::Object& parent, const DocumentImportOptions* options)
+{
+    auto* element = referencer.address.getTarget();
+
+    if (element == nullptr)
+        return nullptr;
+
+    auto& context = zek::getCurrentExecutionContext();
+    const auto external = referencer.address.location.getValue() == ElementReferenceLocation::external;
+    std::unique_ptr<zek::Object> made;
+
+    if (external)
+    {
+        auto* referencedFile = referencer.address.file.getFile (true);
+        auto* converterClass = zek::findClass (laterClassNames::scene3dFileGroup3dLayerConverter);
+        auto* converters = zek::ObjectConverters::getInstanceWithoutCreating();
+
+        if (dynamic_cast<Group3dLayer*> (element) != nullptr && referencedFile != nullptr && converterClass != nullptr && converters != nullptr)
+        {
+            if (auto* converter = converters->findConverterOfClass (converterClass); converter != nullptr && converter->canConvert (*referencedFile))
+            {
+                zek::ObjectOwnedPointer pointer;
+                prepareOwnedPointer (pointer, Group3dLayer::getStaticClass(), &parent);
+
+                if (converter->convert (context, *referencedFile, pointer))
+                    made.reset (pointer.release());
+            }
+        }
+    }
+
+    if (made == nullptr)
+    {
+        auto copy = zek::State::cloneWithUidKey (*zek::Object::exportState (*element, false, true), drawImportUidKey());
+        made.reset (zek::createObjectFromState (context, copy, false, &parent));
+    }
+
+    if (made != nullptr)
+        made->setParent (&parent);
+
+    juce::File documentPath;
+
+    if (external)
+        documentPath = referencer.address.file.getNativeFile();
+    else if (auto* holder = findHoldingDocumentOf (element->getParent()))
+        documentPath = holder->nativeFile.getFile();
+
+    if (auto* madeElement = dynamic_cast<Element*> (made.get()))
+    {
+        ImportElementVisitor visitor (context, *this, options, documentPath);
+        acceptElement (*madeElement, visitor);
+    }
+
+    return made.release();
+}
+
+juce::String DataRootDirectory::getPathForNativeFile (const juce::File& nativeFile, const zek::Object* start)
+{
+    for (auto* o = start; o != nullptr; )
+    {
+        if (auto* file = dynamic_cast<const File*> (o))
+        {
+            const auto folder = file->nativeFile.getFile();
+
+            if (folder != juce::File() && folder.isDirectory() && nativeFile.isAChildOf (folder))
+                return nativeFile.getRelativePathFrom (folder).replaceCharacter ('\\', '/');
+        }
+
+        o = findEnclosingComposite (*o);
+    }
+
+    if (auto* file = getFile (nativeFile, false))
+    {
+        const auto path = file->getRelativePath();
+
+        if (path.isNotEmpty())
+            return path;
+    }
+
+    return nativeFile.getFullPathName();
+}
+
+zek::Object* DataRootDirectory::getProjectContent()
+{
+    auto* document = getProjectDocument();
+    return document != nullptr ? document->getContent() : nullptr;
+}
+
+juce::File DataRootDirectory::getLastMediaFolder() const
+{
+    const auto& list = configuration.mediaDirectories;
+    const auto count = list.getNumElements();
+
+    if (count == 0)
+        return {};
+
+    auto* entry = list.getTypedElement (count - 1);
+    return entry != nullptr ? entry->getFolder() : juce::File();
+}
+
 Session& DataRootDirectory::createSession (const PalvoServerInformation& record)
 {
     auto* created = new Session();
@@ -388,6 +744,24 @@ Session& DataRootDirectory::createSession (const PalvoServerInformation& record)
 
     session.set (created, true);
     return *created;
+}
+
+void DataRootDirectory::setSessionProjectFile (File& file)
+{
+    auto* current = getSession();
+
+    if (current == nullptr)
+        return;
+
+    const auto path = file.getRelativePath();
+
+    if (path.isNotEmpty())
+        current->projectFile.setPath (path);
+    else
+        current->projectFile.setFile (&file);
+
+    if (isRunningInRenderingService())
+        current->sendMirroring (current->projectFile.path, false);
 }
 
 void DataRootDirectory::clearSessionProjectFile()

@@ -10,7 +10,9 @@
 namespace palvo
 {
 
+class DocumentImportOptions;
 class Element;
+class ElementReferencer;
 class PalvoServerInformation;
 
 //==============================================================================
@@ -103,9 +105,62 @@ public:
         document file. Null when that class or its referencer is missing. */
     zek::Object* createReferenceElement (File& file, Document& hostDocument, bool shared, zek::Object& parent);
 
+    //==============================================================================
+    // Import into the element tree.
+
+    /**
+        Copies the content of the document at documentNativeFile, with fresh uids, into targetVector
+        at targetPosition (below 0 or beyond the end: appended), in the section "Import document " +
+        the full path of the current context. Every file path inside the copy is rewritten to name the
+        same file from its new place, and with scene options the renderers' targets follow their
+        mappings (ImportElementVisitor). The copy is labelled with the document's name without
+        extension. On another thread than the rendering service's the import travels there as an
+        ImportDocumentMessage. A path that is no document of the data tree, a document that cannot be
+        read and a content that does not fit the vector (nor converts to its class) insert nothing
+        and are reported as errors. An import into the session's project is mirrored to the session's
+        other machines.
+    */
+    void importDocument (const juce::File& documentNativeFile, const DocumentImportOptions& options,
+                         zek::ObjectOwnedVector& targetVector, int targetPosition);
+
+    /**
+        A new element under parent that shows file, or null: for a document with a preview image an
+        "ImageFileTextureGenerator" of that image; else a reference to the file's visualizer
+        composition (createReferenceElement); else the texture generator the file converts into (its
+        element referencer not shared); else, for a file that converts into a layer, a 1600 x 900
+        composition holding that layer. The caller owns the element. Rendering service's thread.
+    */
+    zek::Object* createElementFromFile (File& file, bool shared, zek::Object& parent);
+
+    /** The visualizer composition for file ("Standard Pack/Visualizer/" + name + ".compo"): the one
+        named after the file's class, else after its content class, renamed for the folders that hold
+        geometry of particles, objects, points, lines or surfaces. Null when there is none. */
+    Document* findVisualizer (File& file);
+
+    /** A copy under parent of the element referencer points at (a referenced 3D scene file converted
+        again), with fresh uids and its paths rewritten as an import does; null when the referencer
+        points at nothing. The caller owns the element. */
+    zek::Object* instantiateReference (ElementReferencer& referencer, zek::Object& parent, const DocumentImportOptions* options);
+
+    /** The path a file reference stores for nativeFile: relative (with "/") to the folder of the
+        nearest composite file from start up (start itself included) whose folder holds it; else its
+        data-tree path when the tree has it; else the full native path. */
+    juce::String getPathForNativeFile (const juce::File& nativeFile, const zek::Object* start);
+
+    /** The content element of the session's project document, or null without a session or a
+        loaded project document. */
+    zek::Object* getProjectContent();
+
+    /** The folder of the last configured media directory, or an empty path when none is configured. */
+    juce::File getLastMediaFolder() const;
+
     /** A new session labelled with record's host name + " Session" whose one server is made from
         record; it replaces the current session (notifying). */
     Session& createSession (const PalvoServerInformation& record);
+    /** Makes file the session's project: the session's `projectFile` takes the file's data-tree path
+        (the file itself when it has none) and, on the rendering service's thread, that path is
+        mirrored to the session's other machines. Nothing without a session. */
+    void setSessionProjectFile (File& file);
     /** Empties the session's project file reference; nothing without a session. */
     void clearSessionProjectFile();
     /** Brings the session's current project in: the document its `projectFile` designates is

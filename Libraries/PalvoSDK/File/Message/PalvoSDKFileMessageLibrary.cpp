@@ -1,6 +1,7 @@
 #include "PalvoSDK/File/Message/PalvoSDKFileMessageLibrary.h"
 
 #include "PalvoSDK/File/Message/FileMessage.h"
+#include "PalvoSDK/File/Message/ImportDocumentMessage.h"
 
 namespace palvo
 {
@@ -30,6 +31,7 @@ namespace
         zek::registerClass<AddGraphicsUserDocumentMessageClass>     ("AddGraphicsUserDocumentMessage"),
         zek::registerClass<RemoveGraphicsUserDocumentMessageClass>  ("RemoveGraphicsUserDocumentMessage"),
         zek::registerClass<DiscardChangesDocumentMessageClass>      ("DiscardChangesDocumentMessage"),
+        zek::registerClass<ImportDocumentMessageClass>              ("ImportDocumentMessage"),
         zek::registerClass<EnsureIsUpToDatePathMessageClass>        ("EnsureIsUpToDatePathMessage"),
     };
 }

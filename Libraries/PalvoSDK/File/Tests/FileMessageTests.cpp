@@ -340,7 +340,8 @@ TEST_F (SdkFileMessageTest, TheMessageLibraryRegistersTheMessagesInTheirOrder)
                                      "DeleteFileMessage", "ClearCacheFileMessage", "AddUserFileMessage",
                                      "RemoveUserFileMessage", "CreateDirectoryMessage", "DocumentMessage", "SaveDocumentMessage",
                                      "LoadVersionDocumentMessage", "SaveVersionDocumentMessage", "AddGraphicsUserDocumentMessage",
-                                     "RemoveGraphicsUserDocumentMessage", "DiscardChangesDocumentMessage", "EnsureIsUpToDatePathMessage" };
+                                     "RemoveGraphicsUserDocumentMessage", "DiscardChangesDocumentMessage", "ImportDocumentMessage",
+                                     "EnsureIsUpToDatePathMessage" };
     ASSERT_EQ (library->getNumClasses(), (int) std::size (expected));
     const auto documentMessages = 12;
 
@@ -351,7 +352,7 @@ TEST_F (SdkFileMessageTest, TheMessageLibraryRegistersTheMessagesInTheirOrder)
         EXPECT_EQ (cls->getClassExpressionText(), expected[i]);
         const auto abstract = i == 0 || i == documentMessages;
         EXPECT_EQ (cls->isAbstract(), abstract);
-        const auto* base = i == 0 || i == documentMessages || i == library->getNumClasses() - 1 ? "Message"
+        const auto* base = i == 0 || i == documentMessages || i >= library->getNumClasses() - 2 ? "Message"
                          : i > documentMessages ? "DocumentMessage" : "FileMessage";
         EXPECT_EQ (cls->getBaseClass(), zek::findClass (base));
 
