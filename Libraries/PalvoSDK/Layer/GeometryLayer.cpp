@@ -7,13 +7,15 @@ namespace palvo
 
 GeometryLayer::GeometryLayer()
 {
+    placement.setParent (this);
     geometryGenerator.setParent (this);
 }
 
 PALVO_DEFINE_STATIC_CLASS (GeometryLayer)
 
 GeometryLayerClass::GeometryLayerClass()
-    : CppClassOf ({ "Layer", false, {}, { ZEK_VARIABLE (GeometryLayer, geometryGenerator, "OwnedPointer(Element)", false) } })
+    : CppClassOf ({ "Layer", false, {}, { ZEK_VARIABLE (GeometryLayer, placement, "ObjectOwnedPointer", false),
+                                          ZEK_VARIABLE (GeometryLayer, geometryGenerator, "OwnedPointer(Element)", false) } })
 {
 }
 

@@ -7,9 +7,8 @@ namespace palvo
 
 Group3dLayer::Group3dLayer()
 {
-    mainAnimation.setParent (this);
-    cameras.setParent (this);
-    layers.setParent (this);
+    for (auto* variable : std::initializer_list<zek::Object*> { &mainAnimation, &placement, &fields, &cameras, &layers, &modifiers3d, &effects })
+        variable->setParent (this);
 }
 
 PALVO_DEFINE_STATIC_CLASS (Group3dLayer)
@@ -17,8 +16,12 @@ PALVO_DEFINE_STATIC_CLASS (Group3dLayer)
 Group3dLayerClass::Group3dLayerClass()
     : CppClassOf ({ "Layer", false, {},
                     { ZEK_VARIABLE (Group3dLayer, mainAnimation, "MainAnimationOwnedPointer", false),
+                      ZEK_VARIABLE (Group3dLayer, placement, "ObjectOwnedPointer", false),
+                      ZEK_VARIABLE (Group3dLayer, fields, "OwnedVector(Element)", false),
                       ZEK_VARIABLE (Group3dLayer, cameras, "OwnedVector(Camera)", false),
-                      ZEK_VARIABLE (Group3dLayer, layers, "OwnedVector(Layer)", false) } })
+                      ZEK_VARIABLE (Group3dLayer, layers, "OwnedVector(Layer)", false),
+                      ZEK_VARIABLE (Group3dLayer, modifiers3d, "OwnedVector(Element)", false),
+                      ZEK_VARIABLE (Group3dLayer, effects, "OwnedVector(Element)", false) } })
 {
 }
 
