@@ -34,6 +34,15 @@ inline double cpuSecondsOver (double wallSeconds)
     return processCpuSeconds() - start;
 }
 
+/** The wall seconds that run() takes, or -1 when it answers false (what it did failed). */
+template <typename Run>
+double secondsOrFailure (Run&& run)
+{
+    const auto start = std::chrono::steady_clock::now();
+    const bool ok = run();
+    return ok ? std::chrono::duration<double> (std::chrono::steady_clock::now() - start).count() : -1.0;
+}
+
 /** The median of samples (for an even count the upper of the two middle ones); 0 for none. */
 inline double median (std::vector<double> samples)
 {

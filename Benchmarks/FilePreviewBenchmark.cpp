@@ -132,12 +132,7 @@ void saveAndLoadAgainstLibjpegTurbo (benchmark::State& state)
     std::vector<unsigned char> decoded;
     bool oursFirst = true;
 
-    const auto seconds = [] (auto&& run)
-    {
-        const auto start = std::chrono::steady_clock::now();
-        const bool ok = run();
-        return ok ? std::chrono::duration<double> (std::chrono::steady_clock::now() - start).count() : -1.0;
-    };
+    const auto seconds = [] (auto&& run) { return zek::benchmarks::secondsOrFailure (run); };
 
     for (auto _ : state)
     {

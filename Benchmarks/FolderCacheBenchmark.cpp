@@ -14,6 +14,8 @@
 
 #include "BenchmarkDataWorld.h"
 #include "BenchmarkStatistics.h"
+#include "PalvoSDK/File/FileFormat.h"
+#include "PalvoSDK/File/FileFormatInput.h"
 #include "Zek/Core/ClassRegistry.h"
 #include "Zek/Core/Library.h"
 
@@ -37,29 +39,43 @@ bool folderLost = false;
     the images and clips of a media folder are. */
 class FolderCacheBenchmarkClip : public palvo::DataFile {};
 
+/** What a clip holds: nothing, since the benchmark never opens one. */
+class FolderCacheBenchmarkClipContent : public zek::Object {};
+
+/** The format that makes ".mov" and ".png" files clips: the kind of a path follows the content
+    classes of the formats that take its extension. */
+class FolderCacheBenchmarkClipFormat : public palvo::FileFormat
+{
+public:
+    bool canLoad (palvo::FileFormatInput&) override   { return true; }
+    std::unique_ptr<zek::Object> load (palvo::FileFormatInput&) override  { return std::make_unique<FolderCacheBenchmarkClipContent>(); }
+};
+
 class FolderCacheBenchmarkClipClass : public zek::CppClassOf<FolderCacheBenchmarkClip, FolderCacheBenchmarkClipClass>
-{ public: FolderCacheBenchmarkClipClass() : CppClassOf ({ "DataFile", false, {}, {} }) {} };
+{ public: FolderCacheBenchmarkClipClass() : CppClassOf ({ "DataFile", false, { { "fileContent", "FolderCacheBenchmarkClipContent" } }, {} }) {} };
+class FolderCacheBenchmarkClipContentClass : public zek::CppClassOf<FolderCacheBenchmarkClipContent, FolderCacheBenchmarkClipContentClass>
+{ public: FolderCacheBenchmarkClipContentClass() : CppClassOf ({ "Object", false, {}, {} }) {} };
+class FolderCacheBenchmarkClipFormatClass : public zek::CppClassOf<FolderCacheBenchmarkClipFormat, FolderCacheBenchmarkClipFormatClass>
+{
+public:
+    FolderCacheBenchmarkClipFormatClass()
+        : CppClassOf ({ "FileFormat(FolderCacheBenchmarkClipContent)", false, { { "fileExtensions", "\"mov;png\"" } }, {} }) {}
+};
 
 const zek::LibraryRegistration folderCacheBenchmarkRows[] =
 {
+    zek::registerClass<FolderCacheBenchmarkClipContentClass> ("FolderCacheBenchmarkClipContent"),
     zek::registerClass<FolderCacheBenchmarkClipClass> ("FolderCacheBenchmarkClip"),
+    zek::registerClass<FolderCacheBenchmarkClipFormatClass> ("FolderCacheBenchmarkClipFormat"),
 };
 
-/** The library of the benchmark's kind, and the file formats' answer for it. */
+/** The library of the benchmark's kind of file and its format. */
 class FolderCacheBenchmarkLibrary : public zek::Library
 {
 public:
     FolderCacheBenchmarkLibrary()           { addRegistrations (folderCacheBenchmarkRows); }
     ~FolderCacheBenchmarkLibrary() override { undeclare(); removeRegistrations (folderCacheBenchmarkRows); }
     juce::String getLibraryName() const override    { return "FolderCacheBenchmark"; }
-
-    static std::vector<zek::Class*> findKinds (const juce::File& path)
-    {
-        if (path.hasFileExtension (".mov;.png"))
-            return { zek::findClass ("FolderCacheBenchmarkClip") };
-
-        return {};
-    }
 };
 
 template <class Run>
@@ -79,7 +95,6 @@ public:
     FolderWorld()
         : BenchmarkDataWorld ("FolderCacheBenchmark", [] (const juce::File& media)
           {
-              palvo::DataFile::dataFileClassesLookup.install (&FolderCacheBenchmarkLibrary::findKinds);
               const auto clips = media.getChildFile ("Clips");
               clips.createDirectory();
 
@@ -99,7 +114,14 @@ public:
         first.checkModificationTime();
 
         for (int i = 0; i < first.getNumSubFiles(); ++i)
-            first.getSubFile (i)->checkModificationTime();
+        {
+            auto* file = first.getSubFile (i);
+            file->checkModificationTime();
+
+            // Every media file is a clip, made by its format: else the benchmark measures another tree.
+            if (dynamic_cast<FolderCacheBenchmarkClip*> (file) == nullptr)
+                folderLost = true;
+        }
 
         close (first);
     }
@@ -107,7 +129,6 @@ public:
     ~FolderWorld()
     {
         rendering->dataSpace.clear();
-        palvo::DataFile::dataFileClassesLookup.remove (&FolderCacheBenchmarkLibrary::findKinds);
     }
 
     /** A new directory of the folder, in the tree. */

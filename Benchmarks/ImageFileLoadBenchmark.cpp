@@ -94,12 +94,7 @@ void loadAgainstJuceDecoder (benchmark::State& state, const ImageShape& shape)
     std::vector<double> oursSeconds, referenceSeconds;
     bool oursFirst = true;
 
-    const auto seconds = [] (auto&& run)
-    {
-        const auto start = std::chrono::steady_clock::now();
-        const bool ok = run();
-        return ok ? std::chrono::duration<double> (std::chrono::steady_clock::now() - start).count() : -1.0;
-    };
+    const auto seconds = [] (auto&& run) { return zek::benchmarks::secondsOrFailure (run); };
 
     for (auto _ : state)
     {

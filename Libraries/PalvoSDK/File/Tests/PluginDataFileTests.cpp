@@ -6,6 +6,7 @@
 #include "PalvoSDK/File/ImageFile.h"
 #include "PalvoSDK/File/Scene3dFile.h"
 #include "PalvoSDK/File/Tests/FileTreeTestSupport.h"
+#include "PalvoSDK/File/Tests/PngPatchTestSupport.h"
 #include "PalvoSDK/Layer/Group3dLayer.h"
 #include "PalvoSDK/Tests/TestPlugin/TestPluginSupport.h"
 
@@ -65,29 +66,6 @@ protected:
     bool loaded = false;
 };
 
-/** Writes value big-endian at target. */
-void pluginDataFileWriteBigEndian (juce::uint8* target, juce::uint32 value)
-{
-    for (int i = 0; i < 4; ++i)
-        target[i] = (juce::uint8) (value >> (24 - 8 * i));
-}
-
-/** The CRC of a PNG chunk (ISO 3309). */
-juce::uint32 pluginDataFileCrc (const juce::uint8* data, size_t size)
-{
-    juce::uint32 crc = 0xffffffff;
-
-    for (size_t i = 0; i < size; ++i)
-    {
-        crc ^= data[i];
-
-        for (int bit = 0; bit < 8; ++bit)
-            crc = (crc >> 1) ^ (0xedb88320u & (0u - (crc & 1u)));
-    }
-
-    return crc ^ 0xffffffff;
-}
-
 TEST_F (SdkPluginDataFileTest, APngBecomesAnImageFileAndAGifOpensWithTheExperimentalWarning)
 {
     ASSERT_TRUE (loaded);
@@ -116,11 +94,7 @@ TEST_F (SdkPluginDataFileTest, AHostileOrTruncatedPngFailsToOpenWithTheDecodersR
     const auto bytes = makeImage ({ "-size", "64x64", "plasma:fractal", "-seed", "3" }, "PNG24:", "source.png");
     ASSERT_GT (bytes.getSize(), 33u);
 
-    auto huge = bytes;
-    auto* ihdr = static_cast<juce::uint8*> (huge.getData()) + 12;
-    pluginDataFileWriteBigEndian (ihdr + 4, 100000);
-    pluginDataFileWriteBigEndian (ihdr + 8, 100000);
-    pluginDataFileWriteBigEndian (ihdr + 17, pluginDataFileCrc (ihdr, 17));
+    const auto huge = test::pngClaimingSize (bytes, 100000, 100000);
 
     const struct { const char* name; juce::MemoryBlock data; const char* reason; } cases[] =
     {

@@ -2,6 +2,7 @@
 #include "PalvoSDK/File/File.h"
 #include "PalvoSDK/File/PixelFileFormat.h"
 #include "PalvoSDK/File/Tests/FileTreeTestSupport.h"
+#include "PalvoSDK/File/Tests/PngPatchTestSupport.h"
 #include "PalvoSDK/Tests/SdkObjectModelFixture.h"
 #include "PalvoSDK/Tests/TestPlugin/TestPluginSupport.h"
 #include "Zek/Network/Service.h"
@@ -10,28 +11,6 @@
 
 namespace palvo::pluginimagetest
 {
-
-/** The CRC of PNG chunks (ISO 3309), for files the tests patch. */
-juce::uint32 pluginImageTestCrc (const juce::uint8* data, size_t size)
-{
-    juce::uint32 crc = 0xffffffff;
-
-    for (size_t i = 0; i < size; ++i)
-    {
-        crc ^= data[i];
-
-        for (int bit = 0; bit < 8; ++bit)
-            crc = (crc >> 1) ^ (0xedb88320u & (0u - (crc & 1u)));
-    }
-
-    return crc ^ 0xffffffff;
-}
-
-void pluginImageTestWriteBigEndian (juce::uint8* target, juce::uint32 value)
-{
-    for (int i = 0; i < 4; ++i)
-        target[i] = (juce::uint8) (value >> (24 - 8 * i));
-}
 
 /** The SDK's object model with the test plug-in loaded, a temporary folder of images made by
     ImageMagick, and a service current on the test's thread whose context reports into `lines`. */
@@ -170,11 +149,7 @@ TEST_F (PluginImageFileFormatTest, HostileImagesAreRefusedWithTheirReason)
     ASSERT_GT (bytes.getSize(), 33u);
 
     // IHDR claims 100000 x 100000 pixels, with a CRC that matches the claim.
-    auto huge = bytes;
-    auto* ihdr = static_cast<juce::uint8*> (huge.getData()) + 12;
-    pluginImageTestWriteBigEndian (ihdr + 4, 100000);
-    pluginImageTestWriteBigEndian (ihdr + 8, 100000);
-    pluginImageTestWriteBigEndian (ihdr + 17, pluginImageTestCrc (ihdr, 17));
+    const auto huge = test::pngClaimingSize (bytes, 100000, 100000);
 
     // A GIF whose only image descriptor claims 65535 x 65535 pixels.
     const juce::uint8 wideGif[] = { 'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0, 0, 0, 0,
