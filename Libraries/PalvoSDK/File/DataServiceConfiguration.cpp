@@ -44,6 +44,16 @@ DataAutoSaveConfiguration::DataAutoSaveConfiguration() : enable (true), frequenc
         variable->setParent (this);
 }
 
+bool DataAutoSaveConfiguration::load (zek::ObjectImporter& importer)
+{
+    const auto loaded = zek::Object::load (importer);
+
+    if (frequency.getValue() < 1)
+        frequency.setValue (1);
+
+    return loaded;
+}
+
 bool DataAutoSaveConfiguration::loadVariable (zek::ObjectImporter& importer, const juce::String& name)
 {
     // Older configurations gave the frequency in seconds, as a real number.

@@ -46,6 +46,9 @@ public:
     zek::StrictlyPositiveInteger frequency;
     zek::StrictlyPositiveInteger maxNumberOfVersions;
 
+    /** Loads as every object does, then raises a stored frequency below one minute to one: a
+        frequency of 0 (named or given by position) would save the open documents at every frame. */
+    bool load (zek::ObjectImporter& importer) override;
     bool loadVariable (zek::ObjectImporter& importer, const juce::String& name) override;
 
     static zek::Class* getStaticClass() noexcept;

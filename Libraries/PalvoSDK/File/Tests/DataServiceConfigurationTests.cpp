@@ -113,7 +113,7 @@ TEST_F (SdkDataConfigurationTest, OlderConfigurationsLoadInTheirNewForms)
     // An auto-save frequency in seconds becomes whole minutes, at least one.
     const struct { const char* text; int minutes; } frequencies[] =
     {
-        { "30.", 1 }, { "90.", 2 }, { "600.", 10 }, { "0.", 1 }, { "7", 7 },
+        { "30.", 1 }, { "90.", 2 }, { "600.", 10 }, { "0.", 1 }, { "7", 7 }, { "0", 1 },
     };
 
     for (const auto& c : frequencies)
@@ -121,6 +121,13 @@ TEST_F (SdkDataConfigurationTest, OlderConfigurationsLoadInTheirNewForms)
         DataAutoSaveConfiguration autoSave;
         EXPECT_TRUE (loadText (autoSave, juce::String ("{frequency=") + c.text + "}")) << reported;
         EXPECT_EQ (autoSave.frequency.getValue(), c.minutes) << c.text;
+    }
+
+    // Given by position too, a frequency of 0 would save at every frame.
+    {
+        DataAutoSaveConfiguration autoSave;
+        loadText (autoSave, "{true, 0}");
+        EXPECT_EQ (autoSave.frequency.getValue(), 1) << reported;
     }
 
     // Entries of older versions are taken without a word.
