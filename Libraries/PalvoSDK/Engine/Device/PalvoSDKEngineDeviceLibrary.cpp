@@ -4,6 +4,7 @@
 #include "PalvoSDK/Engine/Device/DeviceSelector.h"
 #include "PalvoSDK/Engine/Device/NullAudioDeviceFactory.h"
 #include "PalvoSDK/Engine/Device/RefreshDeviceEnumerationMessage.h"
+#include "PalvoSDK/Engine/Device/StandardAudioDevice.h"
 #include "PalvoSDK/Engine/Device/StorageDevice.h"
 
 namespace palvo
@@ -29,7 +30,10 @@ namespace
         zek::registerClass<SingleDeviceFactoryClass>            ("SingleDeviceFactory"),
         zek::registerClass<RefreshDeviceEnumerationMessageClass> ("RefreshDeviceEnumerationMessage"),
         zek::registerClass<NullAudioDeviceFactoryClass>         ("NullAudioDeviceFactory"),
+        zek::registerClass<PPMVuMeterClass>                     ("PPMVuMeter"),
+        zek::registerClass<AudioDeviceChannelClass>             ("AudioDeviceChannel"),
         zek::registerClass<AudioDeviceClass>                    ("AudioDevice"),
+        zek::registerClass<StandardAudioDeviceClass>            ("StandardAudioDevice"),
         zek::registerClass<VideoInputDeviceClass>               ("VideoInputDevice"),
         zek::registerClass<VideoOutputDeviceClass>              ("VideoOutputDevice"),
         zek::registerClass<VideoFrameMetadataClass>             ("VideoFrameMetadata"),
