@@ -1,5 +1,6 @@
 #include "PalvoSDK/Engine/Device/PalvoSDKEngineDeviceLibrary.h"
 
+#include "PalvoSDK/Engine/Device/AudioSpectrumWindow.h"
 #include "PalvoSDK/Engine/Device/DeviceConfiguration.h"
 #include "PalvoSDK/Engine/Device/DeviceSelector.h"
 #include "PalvoSDK/Engine/Device/NullAudioDeviceFactory.h"
@@ -30,6 +31,7 @@ namespace
         zek::registerClass<RefreshDeviceEnumerationMessageClass> ("RefreshDeviceEnumerationMessage"),
         zek::registerClass<NullAudioDeviceFactoryClass>         ("NullAudioDeviceFactory"),
         zek::registerClass<AudioDeviceClass>                    ("AudioDevice"),
+        zek::registerClass<AudioSpectrumWindowClass>            ("AudioSpectrumWindow"),
         zek::registerClass<VideoInputDeviceClass>               ("VideoInputDevice"),
         zek::registerClass<VideoOutputDeviceClass>              ("VideoOutputDevice"),
         zek::registerClass<VideoFrameMetadataClass>             ("VideoFrameMetadata"),
