@@ -1,5 +1,6 @@
 #include "PalvoSDK/Engine/Device/PalvoSDKEngineDeviceLibrary.h"
 
+#include "PalvoSDK/Engine/Device/AudioSpectrumWindow.h"
 #include "PalvoSDK/Engine/Device/DeviceConfiguration.h"
 #include "PalvoSDK/Engine/Device/DeviceSelector.h"
 #include "PalvoSDK/Engine/Device/NullAudioDeviceFactory.h"
@@ -33,6 +34,7 @@ namespace
         zek::registerClass<PPMVuMeterClass>                     ("PPMVuMeter"),
         zek::registerClass<AudioDeviceChannelClass>             ("AudioDeviceChannel"),
         zek::registerClass<AudioDeviceClass>                    ("AudioDevice"),
+        zek::registerClass<AudioSpectrumWindowClass>            ("AudioSpectrumWindow"),
         zek::registerClass<StandardAudioDeviceClass>            ("StandardAudioDevice"),
         zek::registerClass<VideoInputDeviceClass>               ("VideoInputDevice"),
         zek::registerClass<VideoOutputDeviceClass>              ("VideoOutputDevice"),
