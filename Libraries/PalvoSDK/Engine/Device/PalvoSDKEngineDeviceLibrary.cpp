@@ -1,5 +1,10 @@
 #include "PalvoSDK/Engine/Device/PalvoSDKEngineDeviceLibrary.h"
 
+#include "PalvoSDK/Engine/Device/AudioDeviceBufferSize.h"
+#include "PalvoSDK/Engine/Device/AudioDeviceIdentifier.h"
+#include "PalvoSDK/Engine/Device/AudioDeviceInformation.h"
+#include "PalvoSDK/Engine/Device/AudioDeviceSampleRate.h"
+#include "PalvoSDK/Engine/Device/AudioInputChannelChoice.h"
 #include "PalvoSDK/Engine/Device/AudioSpectrumWindow.h"
 #include "PalvoSDK/Engine/Device/DeviceConfiguration.h"
 #include "PalvoSDK/Engine/Device/DeviceSelector.h"
@@ -31,6 +36,11 @@ namespace
         zek::registerClass<SingleDeviceFactoryClass>            ("SingleDeviceFactory"),
         zek::registerClass<RefreshDeviceEnumerationMessageClass> ("RefreshDeviceEnumerationMessage"),
         zek::registerClass<NullAudioDeviceFactoryClass>         ("NullAudioDeviceFactory"),
+        zek::registerClass<AudioDeviceIdentifierClass>          ("AudioDeviceIdentifier"),
+        zek::registerClass<AudioDeviceInformationClass>         ("AudioDeviceInformation"),
+        zek::registerClass<AudioDeviceBufferSizeClass>          ("AudioDeviceBufferSize"),
+        zek::registerClass<AudioDeviceSampleRateClass>          ("AudioDeviceSampleRate"),
+        zek::registerClass<AudioInputChannelChoiceClass>        ("AudioInputChannelChoice"),
         zek::registerClass<PPMVuMeterClass>                     ("PPMVuMeter"),
         zek::registerClass<AudioDeviceChannelClass>             ("AudioDeviceChannel"),
         zek::registerClass<AudioDeviceClass>                    ("AudioDevice"),
