@@ -175,7 +175,7 @@ bool ClockDevice::getTime (double& seconds, VideoTimeBase& base)
 
 AudioDevice::AudioDevice()
 {
-    for (auto* variable : std::initializer_list<zek::Object*> { &availableBufferSizes, &availableSampleRates, &computeWaveformAndSpectrum,
+    for (auto* variable : std::initializer_list<zek::Object*> { &bufferSize, &availableBufferSizes, &sampleRate, &availableSampleRates, &computeWaveformAndSpectrum,
                                                                &inputChannels, &outputChannels, &inputLatencyInSamples,
                                                                &outputLatencyInSamples, &inputGain, &outputGain })
         variable->setParent (this);
@@ -254,7 +254,9 @@ ClockDeviceClass::ClockDeviceClass()
 
 AudioDeviceClass::AudioDeviceClass()
     : CppClassOf ({ "Device", true, {},
-                    { ZEK_VARIABLE (AudioDevice, availableBufferSizes, "OwnedVector(PositiveInteger)", true, { { "displayInParameters", "false" } }),
+                    { ZEK_VARIABLE (AudioDevice, bufferSize, "AudioDeviceBufferSize", false),
+                      ZEK_VARIABLE (AudioDevice, availableBufferSizes, "OwnedVector(PositiveInteger)", true, { { "displayInParameters", "false" } }),
+                      ZEK_VARIABLE (AudioDevice, sampleRate, "AudioDeviceSampleRate", false),
                       ZEK_VARIABLE (AudioDevice, availableSampleRates, "OwnedVector(Frequency)", true, { { "displayInParameters", "false" } }),
                       ZEK_VARIABLE (AudioDevice, computeWaveformAndSpectrum, "Boolean", false, { { "default", "true" } }),
                       ZEK_VARIABLE (AudioDevice, inputChannels, "OwnedVector(AudioDeviceChannel)", true, { { "displayInParameters", "false" } }),

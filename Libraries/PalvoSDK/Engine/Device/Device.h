@@ -1,7 +1,9 @@
 #pragma once
 
 #include "Graphics/Type/Matrix4d.h"
+#include "PalvoSDK/Engine/Device/AudioDeviceBufferSize.h"
 #include "PalvoSDK/Engine/Device/AudioDeviceChannel.h"
+#include "PalvoSDK/Engine/Device/AudioDeviceSampleRate.h"
 #include "PalvoSDK/Engine/Device/DeviceIdentifier.h"
 #include "PalvoSDK/Type/VideoTimeBase.h"
 #include "Zek/Atomic/Boolean.h"
@@ -189,8 +191,9 @@ public:
 
 /**
     An audio device: the engine's window on one sound card. Its declared variables, after those of
-    Device: `availableBufferSizes` (owned PositiveInteger values) and `availableSampleRates` (owned
-    Frequency values), both read-only; `computeWaveformAndSpectrum` (Boolean, true);
+    Device: `bufferSize` (AudioDeviceBufferSize) with its choices `availableBufferSizes` (owned
+    PositiveInteger values, read-only), `sampleRate` (AudioDeviceSampleRate) with its choices
+    `availableSampleRates` (owned Frequency values, read-only); `computeWaveformAndSpectrum` (Boolean, true);
     `inputChannels` and `outputChannels` (owned AudioDeviceChannel objects, read-only);
     `inputLatencyInSamples` and `outputLatencyInSamples` (PositiveInteger, read-only); `inputGain`
     and `outputGain` (Decibel factors, 1.0 by default). The concrete device fills the read-only ones
@@ -201,7 +204,9 @@ class AudioDevice : public Device
 public:
     AudioDevice();
 
+    AudioDeviceBufferSize bufferSize;
     zek::OwnedVector<zek::PositiveInteger> availableBufferSizes;
+    AudioDeviceSampleRate sampleRate;
     zek::OwnedVector<zek::Frequency> availableSampleRates;
     zek::Boolean computeWaveformAndSpectrum { true };
     zek::OwnedVector<AudioDeviceChannel> inputChannels;

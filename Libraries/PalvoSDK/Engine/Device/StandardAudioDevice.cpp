@@ -42,7 +42,7 @@ FixedSizeAudioDeviceCallback::FixedSizeAudioDeviceCallback (bool collectsInputs)
 
 void FixedSizeAudioDeviceCallback::setBlockSize (int newBlockSize)
 {
-    newBlockSize = juce::jmax (1, newBlockSize);
+    newBlockSize = juce::jlimit (1, maximumBlockSize, newBlockSize);
     blockSize.setValue (newBlockSize);
     currentBlockSize.store (newBlockSize, std::memory_order_release);
 }
@@ -101,6 +101,7 @@ StandardAudioDevice::StandardAudioDevice()
       outputCallback (std::make_unique<InternalStandardAudioDeviceCallback> (false))
 {
     samplesBlockSize.setParent (this);
+    spectrumWindowing.setParent (this);
 }
 
 StandardAudioDevice::~StandardAudioDevice() = default;
@@ -248,6 +249,19 @@ void StandardAudioDevice::updateChannels (InternalStandardAudioDeviceCallback& c
 
         if (computeWaveformAndSpectrum.getValue() && ! samples.empty())
         {
+            auto& analyzer = callback.spectrumAnalyzer;
+            analyzer.computeSpectrum (samples.data(), (int) samples.size(), spectrumWindowing.getValue());
+            auto& spectrum = channel->spectrum.values;
+            spectrum.setNumElements ((juce::uint64) analyzer.magnitudes.size(), false);
+
+            if (spectrum.getNumElements() == (juce::uint64) analyzer.magnitudes.size())
+            {
+                if (! analyzer.magnitudes.empty())
+                    std::memcpy (spectrum.getElements(), analyzer.magnitudes.data(), analyzer.magnitudes.size() * sizeof (float));
+
+                spectrum.changed();
+            }
+
             channel->waveform.setSamples (samples.data(), samples.size());
         }
         else
@@ -312,7 +326,8 @@ PALVO_DEFINE_STATIC_CLASS (StandardAudioDevice)
 StandardAudioDeviceClass::StandardAudioDeviceClass()
     : CppClassOf ({ "AudioDevice", true, {},
                     { ZEK_VARIABLE (StandardAudioDevice, samplesBlockSize, "StrictlyPositiveInteger", false,
-                                    { { "default", "1024" }, { "minimum", "2" } }) } })
+                                    { { "default", "1024" }, { "minimum", "2" } }),
+                      ZEK_VARIABLE (StandardAudioDevice, spectrumWindowing, "AudioSpectrumWindow", false) } })
 {
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "PalvoSDK/Engine/Device/AudioSpectrumAnalyzer.h"
 #include "PalvoSDK/Engine/Device/Device.h"
 #include "Zek/Pointer/ObjectWeakPointer.h"
 
@@ -56,9 +57,13 @@ public:
     /** Called with the block each time it is complete. Audio thread. */
     virtual void processBlock (AudioChannelBuffer& block) = 0;
 
-    /** Sets `blockSize` (at least 1) with change notification; the audio thread reads it through
-        an atomic copy, so no buffer sees a half-written value. */
+    /** Sets `blockSize` (from 1 to maximumBlockSize) with change notification; the audio thread
+        reads it through an atomic copy, so no buffer sees a half-written value. */
     void setBlockSize (int newBlockSize);
+
+    /** The longest block: a size read from a configuration never makes the audio thread allocate
+        more than this many samples per channel. */
+    static constexpr int maximumBlockSize = 1 << 20;
 
     zek::StrictlyPositiveInteger blockSize;
     AudioChannelBuffer blockBuffer;
@@ -82,6 +87,8 @@ public:
 
     juce::CriticalSection lastBlockLock;
     std::vector<std::vector<float>> lastBlock;
+    /** Used by the device update only. */
+    AudioSpectrumAnalyzer spectrumAnalyzer;
 };
 
 //==============================================================================
@@ -89,11 +96,12 @@ public:
     The audio device that does the common work; concrete devices derive from it, talk to the
     hardware and call processAudio once per hardware buffer. Declared variables after those of
     AudioDevice: `samplesBlockSize` (StrictlyPositiveInteger, 1024, at least 2), the length of the
-    blocks that the device analyses.
+    blocks that the device analyses, and `spectrumWindowing` (AudioSpectrumWindow, none), the window
+    of their spectra.
 
     processAudio applies the gains, feeds `inputCallback`, the clients (under `clientsLock`) and
     `outputCallback`; the device's update turns the last complete block of every channel into its
-    meter and waveform, never on the audio thread. The device does not own its clients: a client
+    meter, waveform and spectrum, never on the audio thread. The device does not own its clients: a client
     removes itself before it goes away.
 */
 class StandardAudioDevice : public AudioDevice
@@ -103,6 +111,7 @@ public:
     ~StandardAudioDevice() override;
 
     zek::StrictlyPositiveInteger samplesBlockSize { 1024 };
+    AudioSpectrumWindow spectrumWindowing;
 
     /** One hardware buffer: every output sample is written (silence when muted). Audio thread;
         allocates only when a channel count, the buffer length or the block size changes. */
@@ -117,8 +126,8 @@ public:
     void update (FrameInformation& frame) override;
     /** Analyses the last blocks of both internal callbacks into the channels. The devices' thread. */
     virtual void updateDevice();
-    /** Analyses the last block of callback into channels: meter, waveform (and spectrum when it is
-        computed). */
+    /** Analyses the last block of callback into channels: meter, and while
+        `computeWaveformAndSpectrum` is true, waveform and spectrum. */
     void updateChannels (InternalStandardAudioDeviceCallback& callback, zek::OwnedVector<AudioDeviceChannel>& channels);
 
     juce::CriticalSection clientsLock;

@@ -8,7 +8,9 @@
 #include "PalvoSDK/Engine/Tests/EngineTestSupport.h"
 
 #include <condition_variable>
+#include <cmath>
 #include <functional>
+#include <limits>
 #include <mutex>
 #include <thread>
 
@@ -332,6 +334,17 @@ TEST_F (PalvoSDKAudioDeviceTest, MetersShowThePeakToPeakOfTheLastBlockAndKeepCli
     EXPECT_FALSE (inputChannel (1).vuMeter.clipping.getValue());
     ASSERT_EQ (inputChannel (0).waveform.values.getNumElements(), 128u);
     EXPECT_EQ (inputChannel (0).waveform.values.getElements()[5], -0.6f);
+    ASSERT_EQ (inputChannel (1).spectrum.values.getNumElements(), 64u) << "half the block's length";
+    // A constant block: all its energy in the constant term.
+    EXPECT_NEAR (inputChannel (1).spectrum.values.getElements()[0], std::log10 (std::pow (128 * 0.1, 2) + 1) / 10, 1e-5);
+    EXPECT_NEAR (inputChannel (1).spectrum.values.getElements()[9], 0.0, 1e-5);
+    EXPECT_EQ (outputChannel (0).spectrum.values.getElements()[3], 0.0f) << "silence";
+
+    device.spectrumWindowing.setValue (AudioSpectrumWindow::hanning);
+    device.updateDevice();
+    EXPECT_EQ (device.inputCallback->spectrumAnalyzer.windowTable.size(), 128u);
+    EXPECT_LT (inputChannel (1).spectrum.values.getElements()[0], std::log10 (std::pow (128 * 0.1, 2) + 1) / 10 - 0.01)
+        << "the window weighs the samples";
 
     AudioDeviceTestBuffers quiet (128, 0.0f, 0.0f);
     quiet.in[0][3] = 0.2f;
@@ -555,12 +568,13 @@ TEST_F (PalvoSDKAudioDeviceTest, TheAudioClassesDeclareTheirVariablesInOrder)
         return names.joinIntoString (" ");
     };
     juce::StringArray readOnly, standardReadOnly;
-    EXPECT_TRUE (declaredNames (*audioClass, readOnly).endsWith ("mute availableBufferSizes availableSampleRates computeWaveformAndSpectrum "
+    EXPECT_TRUE (declaredNames (*audioClass, readOnly).endsWith ("mute bufferSize availableBufferSizes sampleRate availableSampleRates computeWaveformAndSpectrum "
                                                                  "inputChannels outputChannels inputLatencyInSamples outputLatencyInSamples "
                                                                  "inputGain outputGain"));
     EXPECT_TRUE (readOnly.contains ("inputChannels") && readOnly.contains ("outputLatencyInSamples"));
     EXPECT_FALSE (readOnly.contains ("inputGain") || readOnly.contains ("computeWaveformAndSpectrum"));
-    EXPECT_TRUE (declaredNames (*standardClass, standardReadOnly).endsWith ("outputGain samplesBlockSize"));
+    EXPECT_TRUE (declaredNames (*standardClass, standardReadOnly).endsWith ("outputGain samplesBlockSize spectrumWindowing"));
+    EXPECT_FALSE (readOnly.contains ("bufferSize") || readOnly.contains ("sampleRate"));
     EXPECT_EQ (create ("StandardAudioDevice"), nullptr);
 
     auto channel = createAs<AudioDeviceChannel> ("AudioDeviceChannel");
@@ -577,6 +591,17 @@ TEST_F (PalvoSDKAudioDeviceTest, TheAudioClassesDeclareTheirVariablesInOrder)
     EXPECT_EQ (fresh.inputCallback->blockSize.getValue(), 1024);
     EXPECT_TRUE (fresh.inputCallback->isInput);
     EXPECT_FALSE (fresh.outputCallback->isInput);
+
+    // The buffer size reads its choices from the device it belongs to.
+    fresh.availableBufferSizes.append (new zek::PositiveInteger (256), false);
+    fresh.availableBufferSizes.append (new zek::PositiveInteger (512), false);
+    fresh.bufferSize.setValue ("500");
+    EXPECT_EQ (fresh.bufferSize.getBufferSize(), 512);
+
+    // A block size beyond reason from a configuration is bounded before the audio thread allocates.
+    fresh.samplesBlockSize.setValue (std::numeric_limits<juce::int32>::max());
+    fresh.updateDevice();
+    EXPECT_EQ (fresh.inputCallback->blockSize.getValue(), FixedSizeAudioDeviceCallback::maximumBlockSize);
 }
 
 } // namespace
