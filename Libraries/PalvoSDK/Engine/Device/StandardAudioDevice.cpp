@@ -88,11 +88,14 @@ InternalStandardAudioDeviceCallback::InternalStandardAudioDeviceCallback (bool c
 
 void InternalStandardAudioDeviceCallback::processBlock (AudioChannelBuffer& block)
 {
-    const juce::ScopedLock sl (lastBlockLock);
-    lastBlock.resize (block.getNumChannels());
+    const auto numChannels = block.getNumChannels(), numSamples = block.getNumSamples();
 
-    for (size_t c = 0; c < lastBlock.size(); ++c)
-        lastBlock[c].assign (block.getReadPointer (c), block.getReadPointer (c) + block.getNumSamples());
+    {
+        const juce::ScopedLock sl (lastBlockLock);
+        std::swap (lastBlock, block);
+    }
+
+    block.setSize (numChannels, numSamples);
 }
 
 //==============================================================================
@@ -209,10 +212,11 @@ void StandardAudioDevice::updateChannels (InternalStandardAudioDeviceCallback& c
 
     {
         const juce::ScopedLock sl (callback.lastBlockLock);
-        analysedBlock.resize (callback.lastBlock.size());
+        const auto& last = callback.lastBlock;
+        analysedBlock.resize (last.getNumChannels());
 
         for (size_t c = 0; c < analysedBlock.size(); ++c)
-            analysedBlock[c].assign (callback.lastBlock[c].begin(), callback.lastBlock[c].end());
+            analysedBlock[c].assign (last.getReadPointer (c), last.getReadPointer (c) + last.getNumSamples());
     }
 
     for (int i = 0; i < channels.getNumElements(); ++i)

@@ -81,12 +81,14 @@ class InternalStandardAudioDeviceCallback : public palvo::FixedSizeAudioDeviceCa
 public:
     explicit InternalStandardAudioDeviceCallback (bool collectsInputs);
 
-    /** Stores a copy of block as `lastBlock`, under `lastBlockLock`. Allocates only when the
-        channel count or the block length grows. Audio thread. */
+    /** Makes block the `lastBlock`, under `lastBlockLock`, by exchanging their storage (no copy),
+        and gives block back its shape for the next samples. Allocates only until both storages
+        have held the shape once. Audio thread. */
     void processBlock (AudioChannelBuffer& block) override;
 
     juce::CriticalSection lastBlockLock;
-    std::vector<std::vector<float>> lastBlock;
+    /** The last complete block (empty before the first one). */
+    AudioChannelBuffer lastBlock;
     /** Used by the device update only. */
     AudioSpectrumAnalyzer spectrumAnalyzer;
 };
