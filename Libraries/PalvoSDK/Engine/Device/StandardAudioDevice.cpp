@@ -281,6 +281,11 @@ AudioDeviceClient::AudioDeviceClient (bool attachesToOutput) : isOutput (attache
 {
 }
 
+AudioDeviceClient::~AudioDeviceClient()
+{
+    disconnect();
+}
+
 bool AudioDeviceClient::connect()
 {
     RenderingContext* context = nullptr;

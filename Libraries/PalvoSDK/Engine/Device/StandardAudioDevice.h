@@ -157,7 +157,9 @@ class AudioDeviceClient : public AudioDeviceCallback
 {
 public:
     explicit AudioDeviceClient (bool attachesToOutput);
-    ~AudioDeviceClient() override = default;
+    /** Detaches the client, so that its device never calls a client that is gone. A subclass whose
+        audio work uses its own members disconnects in its own destructor, before they go. */
+    ~AudioDeviceClient() override;
 
     /** Attaches the client to its engine's audio device of its kind (detaching it from another);
         whether it is attached. */

@@ -460,6 +460,15 @@ TEST_F (PalvoSDKAudioDeviceTest, ClientsAttachToTheEngineOutputOnceOneIsSelected
     inputClient.setParent (engine.get());
     EXPECT_FALSE (inputClient.connect());
 
+    // A client that goes away while attached leaves the device's list.
+    {
+        AudioDeviceTestClientDevice shortLived (true);
+        shortLived.setParent (engine.get());
+        EXPECT_TRUE (shortLived.connect());
+        EXPECT_EQ (output->clients.size(), 1u);
+    }
+    EXPECT_TRUE (output->clients.empty());
+
     EXPECT_TRUE (client->connect());
     output.reset();     // destroyed with the client attached
     EXPECT_EQ (client->device.get(), nullptr);
