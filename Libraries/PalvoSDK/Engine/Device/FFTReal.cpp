@@ -2,6 +2,7 @@
 
 #include <juce_core/juce_core.h>
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -41,19 +42,40 @@ namespace
 template <class DataType>
 void FFTReal<DataType>::Oscillator::setStep (double angle) noexcept
 {
-    const double halfSine = std::sin (angle / 2.0);
+    const double laneStep = angle * lanes;
+    const double halfSine = std::sin (laneStep / 2.0);
     stepOneMinusCosine = static_cast<DataType> (2.0 * halfSine * halfSine);
-    stepSine = static_cast<DataType> (std::sin (angle));
+    stepSine = static_cast<DataType> (std::sin (laneStep));
+
+    for (int lane = 0; lane < lanes; ++lane)
+    {
+        startCosine[lane] = static_cast<DataType> (std::cos (angle * (lane + 1)));
+        startSine[lane] = static_cast<DataType> (std::sin (angle * (lane + 1)));
+    }
+
     restart();
+}
+
+template <class DataType>
+void FFTReal<DataType>::Oscillator::restart() noexcept
+{
+    for (int lane = 0; lane < lanes; ++lane)
+    {
+        positionCosine[lane] = startCosine[lane];
+        positionSine[lane] = startSine[lane];
+    }
 }
 
 template <class DataType>
 void FFTReal<DataType>::Oscillator::step() noexcept
 {
-    const auto oldCosine = positionCosine;
-    const auto oldSine = positionSine;
-    positionCosine = oldCosine - (stepOneMinusCosine * oldCosine + stepSine * oldSine);
-    positionSine = oldSine - (stepOneMinusCosine * oldSine - stepSine * oldCosine);
+    for (int lane = 0; lane < lanes; ++lane)
+    {
+        const auto oldCosine = positionCosine[lane];
+        const auto oldSine = positionSine[lane];
+        positionCosine[lane] = oldCosine - (stepOneMinusCosine * oldCosine + stepSine * oldSine);
+        positionSine[lane] = oldSine - (stepOneMinusCosine * oldSine - stepSine * oldCosine);
+    }
 }
 
 template <class DataType>
@@ -200,55 +222,93 @@ void FFTReal<DataType>::transformPassesZeroToTwo (DataType* destination, const D
     }
 }
 
+namespace
+{
+    /** The pointers of one block, each array indexed from its own base (the mirrored ones
+        downward), so that the compiler sees plain strided runs it can vectorise. */
+    template <class DataType>
+    struct BlockHalves
+    {
+        const DataType* __restrict evenReal;
+        const DataType* __restrict evenImaginary;
+        const DataType* __restrict oddReal;
+        const DataType* __restrict oddImaginary;
+        DataType* __restrict out;
+        DataType* __restrict outMiddle;
+        DataType* __restrict outEnd;
+    };
+
+    /** Coefficients j and h - j for j from first to last - 1, with the twiddles
+        cosines[j - first] and sines[sineStart + sineStep * j]: a sine step of -1 reads the sines
+        downward from a mirrored end. */
+    template <class DataType>
+    inline void combineRun (const BlockHalves<DataType> b, long first, long last, const DataType* __restrict cosines,
+                            const DataType* __restrict sines, long sineStart, long sineStep) noexcept
+    {
+        const auto* __restrict evenReal = b.evenReal;
+        const auto* __restrict evenImaginary = b.evenImaginary;
+        const auto* __restrict oddReal = b.oddReal;
+        const auto* __restrict oddImaginary = b.oddImaginary;
+        auto* __restrict out = b.out;
+        auto* __restrict outMiddle = b.outMiddle;
+        auto* __restrict outEnd = b.outEnd;
+
+        for (long j = first; j < last; ++j)
+        {
+            const auto c = cosines[j - first];
+            const auto s = sines[sineStart + sineStep * j];
+            const auto twiddledReal = oddReal[j] * c - oddImaginary[j] * s;
+            const auto twiddledImaginary = oddReal[j] * s + oddImaginary[j] * c;
+            out[j] = evenReal[j] + twiddledReal;
+            outMiddle[-j] = evenReal[j] - twiddledReal;
+            outMiddle[j] = evenImaginary[j] + twiddledImaginary;
+            outEnd[-j] = twiddledImaginary - evenImaginary[j];
+        }
+    }
+}
+
 template <class DataType>
 void FFTReal<DataType>::combineHalves (int pass, DataType* destination, const DataType* source) noexcept
 {
     // Each block of 2h values holds two packed spectra of h coefficients, of the even and of the
-    // odd samples: X[j] = E[j] + W^j O[j] and X[h - j] from the conjugates, W = e^(-i pi / h).
+    // odd samples: X[j] = E[j] + W^j O[j] and X[h - j] from the conjugates, with the twiddle
+    // W^j = cos (j pi / h) - i sin (j pi / h). The loops index every array from a base of its own,
+    // the mirrored ones downward, which lets the compiler vectorise them.
     const long h = 1L << pass;
     const long quarter = h / 2;
-    const DataType* cosines = pass <= lastTablePass ? cosineTable.data() + cosineRunStart (pass) : nullptr;
-    Oscillator* oscillator = pass > lastTablePass ? &oscillators[static_cast<size_t> (pass - lastTablePass - 1)] : nullptr;
 
     for (long base = 0; base < length; base += 2 * h)
     {
-        const auto* even = source + base;
-        const auto* odd = even + h;
-        auto* out = destination + base;
+        const BlockHalves<DataType> halves { source + base, source + base + quarter, source + base + h, source + base + h + quarter,
+                                             destination + base, destination + base + h, destination + base + 2 * h };
 
-        out[0] = even[0] + odd[0];
-        out[h] = even[0] - odd[0];
-        out[quarter] = even[quarter];
-        out[h + quarter] = odd[quarter];
+        halves.out[0] = halves.evenReal[0] + halves.oddReal[0];
+        halves.outMiddle[0] = halves.evenReal[0] - halves.oddReal[0];
+        halves.out[quarter] = halves.evenReal[quarter];
+        halves.outMiddle[quarter] = halves.oddReal[quarter];
 
-        const auto combine = [&] (long j, DataType c, DataType s) noexcept
+        if (pass <= lastTablePass)
         {
-            const auto evenReal = even[j];
-            const auto evenImaginary = even[quarter + j];
-            const auto oddReal = odd[j];
-            const auto oddImaginary = odd[quarter + j];
-            const auto twiddledReal = oddReal * c - oddImaginary * s;
-            const auto twiddledImaginary = oddReal * s + oddImaginary * c;
-            out[j] = evenReal + twiddledReal;
-            out[h - j] = evenReal - twiddledReal;
-            out[h + j] = evenImaginary + twiddledImaginary;
-            out[2 * h - j] = twiddledImaginary - evenImaginary;
-        };
-
-        if (cosines != nullptr)
-        {
-            for (long j = 1; j < quarter; ++j)
-                combine (j, cosines[j], cosines[quarter - j]);
+            // The sine is the cosine of the mirrored index.
+            const auto* cosines = cosineTable.data() + cosineRunStart (pass);
+            combineRun (halves, 1, quarter, cosines + 1, cosines, quarter, -1);
         }
         else
         {
-            oscillator->restart();
+            // Four coefficients a step: the lanes' positions are their twiddles.
+            auto& oscillator = oscillators[static_cast<size_t> (pass - lastTablePass - 1)];
+            constexpr int lanes = Oscillator::lanes;
+            oscillator.restart();
 
-            for (long j = 1; j < quarter; ++j)
+            long j = 1;
+
+            for (; j + lanes <= quarter; j += lanes)
             {
-                oscillator->step();
-                combine (j, oscillator->positionCosine, oscillator->positionSine);
+                combineRun (halves, j, j + lanes, oscillator.positionCosine, oscillator.positionSine, -j, 1);
+                oscillator.step();
             }
+
+            combineRun (halves, j, quarter, oscillator.positionCosine, oscillator.positionSine, -j, 1);
         }
     }
 }

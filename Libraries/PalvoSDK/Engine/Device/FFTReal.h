@@ -39,16 +39,22 @@ public:
     long getLength() const noexcept     { return length; }
 
 private:
-    /** A rotation by a fixed angle that stands in for a cosine table above pass 12. The step's
+    /** The twiddles of one pass above pass 12, in place of a cosine table that would grow with the
+        length: rotations restarted at every block. Four lanes turn together, at the angles a, 2a,
+        3a and 4a of the pass's step a = pi / 2^p, each advancing by 4a, so that four coefficients
+        get their twiddles at once and the chain of roundings is a quarter as long. The step's
         cosine is held as its distance from 1: so small an angle has a cosine that rounds to 1, and
         a rotation by (1, sine) would grow the position by a part in 10^4 over a pass. */
     struct Oscillator
     {
+        static constexpr int lanes = 4;
+
         DataType stepOneMinusCosine = 0, stepSine = 0;
-        DataType positionCosine = 1, positionSine = 0;
+        DataType startCosine[lanes] = {}, startSine[lanes] = {};
+        DataType positionCosine[lanes] = {}, positionSine[lanes] = {};
 
         void setStep (double angle) noexcept;
-        void restart() noexcept             { positionCosine = 1; positionSine = 0; }
+        void restart() noexcept;
         void step() noexcept;
     };
 
