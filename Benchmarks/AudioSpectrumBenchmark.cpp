@@ -6,9 +6,17 @@
 // single-precision r2c transform of the same samples (FFTW_MEASURE, out of place), for N = 1024 and
 // N = 65536 (target: at most 4). The program fails when the two results differ by more than 1e-4 of
 // the largest magnitude.
+//
+// processAudioAgainstBareLoop: one hardware buffer through a standard audio device at unity gains
+// with one client attached (StandardAudioDevice::processAudio: outputs zeroed, the input and output
+// blocks collected for the meters, the client run under the clients' lock) against a bare loop that
+// zeroes the outputs and calls the same client through its interface. Two channels of 512 samples,
+// blocks of 1024 (target: at most 1.2). The program fails when the device's outputs differ from the
+// bare loop's.
 
 #include "BenchmarkStatistics.h"
 #include "PalvoSDK/Engine/Device/FFTReal.h"
+#include "PalvoSDK/Engine/Device/StandardAudioDevice.h"
 
 #include <benchmark/benchmark.h>
 #include <fftw3.h>
@@ -123,6 +131,112 @@ void fftRealAgainstFftw (benchmark::State& state)
     state.counters["rounds"] = rounds;
 }
 
+
+bool audioDeviceOutputsDiffer = false;
+
+constexpr size_t audioDeviceNumChannels = 2, audioDeviceNumSamples = 512;
+
+/** What a client of the engine's audio does at least: it writes its input, scaled, to its output. */
+class AudioDeviceBenchmarkClient : public palvo::AudioDeviceCallback
+{
+public:
+    void processAudio (const float* const* inputs, juce::uint64 numInputChannels, juce::uint64,
+                       float* const* outputs, juce::uint64 numOutputChannels, juce::uint64,
+                       juce::uint64 samples, double) override
+    {
+        for (juce::uint64 c = 0; c < numOutputChannels && c < numInputChannels; ++c)
+            for (juce::uint64 i = 0; i < samples; ++i)
+                outputs[c][i] += inputs[c][i] * 0.5f;
+    }
+};
+
+/** The two sides' buffers: a sine-like ramp in, outputs left dirty between buffers. */
+struct AudioDeviceBenchmarkBuffers
+{
+    AudioDeviceBenchmarkBuffers()
+    {
+        for (size_t c = 0; c < audioDeviceNumChannels; ++c)
+        {
+            in[c].resize (audioDeviceNumSamples);
+            out[c].resize (audioDeviceNumSamples, 1.0f);
+
+            for (size_t i = 0; i < audioDeviceNumSamples; ++i)
+                in[c][i] = (float) ((i * (c + 3)) % 97) / 97.0f - 0.5f;
+
+            inputs[c] = in[c].data();
+            outputs[c] = out[c].data();
+        }
+    }
+
+    std::vector<float> in[audioDeviceNumChannels], out[audioDeviceNumChannels];
+    const float* inputs[audioDeviceNumChannels];
+    float* outputs[audioDeviceNumChannels];
+};
+
+void processAudioAgainstBareLoop (benchmark::State& state)
+{
+    constexpr int rounds = 4000;
+    palvo::StandardAudioDevice device;
+    AudioDeviceBenchmarkClient client;
+    device.addClient (&client);
+    // The bare loop calls the client through its interface, as a device does, not inlined.
+    palvo::AudioDeviceCallback* called = &client;
+    benchmark::DoNotOptimize (called);
+    AudioDeviceBenchmarkBuffers ours, reference;
+    std::vector<double> oursSeconds, referenceSeconds;
+    bool oursFirst = true;
+
+    for (auto _ : state)
+    {
+        double oursTime = 0.0, referenceTime = 0.0;
+
+        const auto runOurs = [&]
+        {
+            oursTime = audioSpectrumSecondsOf ([&]
+            {
+                for (int r = 0; r < rounds; ++r)
+                    device.processAudio (ours.inputs, audioDeviceNumChannels, 0, ours.outputs, audioDeviceNumChannels, 0, audioDeviceNumSamples, 0.0);
+            });
+        };
+
+        const auto runReference = [&]
+        {
+            referenceTime = audioSpectrumSecondsOf ([&]
+            {
+                for (int r = 0; r < rounds; ++r)
+                {
+                    for (size_t c = 0; c < audioDeviceNumChannels; ++c)
+                        std::fill (reference.outputs[c], reference.outputs[c] + audioDeviceNumSamples, 0.0f);
+
+                    called->processAudio (reference.inputs, audioDeviceNumChannels, 0, reference.outputs, audioDeviceNumChannels, 0, audioDeviceNumSamples, 0.0);
+                }
+            });
+        };
+
+        if (oursFirst) { runOurs(); runReference(); }
+        else           { runReference(); runOurs(); }
+
+        for (size_t c = 0; c < audioDeviceNumChannels; ++c)
+            audioDeviceOutputsDiffer = audioDeviceOutputsDiffer || ours.out[c] != reference.out[c];
+
+        if (audioDeviceOutputsDiffer)
+        {
+            state.SkipWithError ("the device's outputs differ from the bare loop's");
+            return;
+        }
+
+        oursSeconds.push_back (oursTime);
+        referenceSeconds.push_back (referenceTime);
+        state.SetIterationTime (oursTime);
+        oursFirst = ! oursFirst;
+    }
+
+    device.removeClient (&client);
+    zek::benchmarks::reportMedianRatio (state, "StandardAudioDevice_processAudio", oursSeconds,
+                                        "zero_outputs_and_call_client", referenceSeconds, zek::benchmarks::milliseconds);
+    state.counters["buffers"] = rounds;
+}
+
 } // namespace
 
 int main (int argc, char** argv)
@@ -130,11 +244,16 @@ int main (int argc, char** argv)
     benchmark::RegisterBenchmark ("fftRealAgainstFftw", fftRealAgainstFftw)
         ->Arg (1024)->Arg (65536)
         ->Unit (benchmark::kMillisecond)->UseManualTime()->Iterations (zek::benchmarks::iterations (30));
+    benchmark::RegisterBenchmark ("processAudio/unityGains/oneClient/2x512", processAudioAgainstBareLoop)
+        ->Unit (benchmark::kMillisecond)->UseManualTime()->Iterations (zek::benchmarks::iterations (30));
 
     const bool ran = zek::benchmarks::runRegisteredBenchmarks (argc, argv);
 
     if (audioSpectrumResultsDiffer)
         std::fprintf (stderr, "the transform differs from FFTW's\n");
 
-    return ran && ! audioSpectrumResultsDiffer ? 0 : 1;
+    if (audioDeviceOutputsDiffer)
+        std::fprintf (stderr, "the device's outputs differ from the bare loop's\n");
+
+    return ran && ! audioSpectrumResultsDiffer && ! audioDeviceOutputsDiffer ? 0 : 1;
 }
