@@ -12,6 +12,10 @@
 #include "PalvoSDK/Element/ElementReferencer.h"
 #include "PalvoSDK/Element/Tool.h"
 #include "PalvoSDK/Engine/Device/DeviceConfiguration.h"
+#include "PalvoSDK/Engine/Device/AudioDeviceBufferSize.h"
+#include "PalvoSDK/Engine/Device/AudioDeviceIdentifier.h"
+#include "PalvoSDK/Engine/Device/AudioDeviceSampleRate.h"
+#include "PalvoSDK/Engine/Device/AudioInputChannelChoice.h"
 #include "PalvoSDK/Engine/Device/DeviceSelector.h"
 #include "PalvoSDK/File/DataRootDirectory.h"
 #include "PalvoSDK/Tool/Link.h"
@@ -35,6 +39,8 @@ namespace
         "AddUserFileMessage", "CloneFileMessage", "MoveFileMessage", "EnsureIsUpToDatePathMessage",
         "JoinSessionRemoteCall", "LeaveSessionRemoteCall", "RefreshSessionRemoteCall", "ReattachSessionRemoteCall",
         "RequestSessionDumpRemoteCall", "DumpSessionRemoteCall", "ImportDocumentMessage",
+        "AudioDeviceBufferSize", "AudioDeviceSampleRate", "AudioInputChannelChoice", "AudioDeviceIdentifier",
+        "AudioDeviceInformation",
     };
 
     void checkSession (palvo::Session& session)
@@ -102,6 +108,26 @@ namespace
 
         if (auto* configuration = dynamic_cast<palvo::DeviceConfiguration*> (&object))
             juce::ignoreUnused (configuration->getDevicePointer(), configuration->networkSharing.toString());
+
+        // A stored size or rate of any length reads as a number, a size within 32 bits.
+        if (auto* size = dynamic_cast<palvo::AudioDeviceBufferSize*> (&object))
+            juce::ignoreUnused (size->getBufferSize());
+
+        if (auto* rate = dynamic_cast<palvo::AudioDeviceSampleRate*> (&object))
+            juce::ignoreUnused (rate->getSampleRate());
+
+        if (auto* choice = dynamic_cast<palvo::AudioInputChannelChoice*> (&object))
+        {
+            juce::StringArray choices;
+            choice->getChoices (choices);
+
+            if (! choices.isEmpty())
+                std::abort();
+        }
+
+        if (auto* identifier = dynamic_cast<palvo::AudioDeviceIdentifier*> (&object))
+            if (! identifier->equals (*identifier))
+                std::abort();
 
         if (auto* selector = dynamic_cast<palvo::DeviceSelector*> (&object))
             juce::ignoreUnused (selector->getDevice(), selector->machine.isLocalMachine());

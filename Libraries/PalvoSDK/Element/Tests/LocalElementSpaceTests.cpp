@@ -1,5 +1,5 @@
 #include "PalvoSDK/Element/Tests/ElementTestSupport.h"
-#include "PalvoSDK/Engine/Device/Device.h"
+#include "PalvoSDK/Engine/Device/StandardAudioDevice.h"
 #include "PalvoSDK/Engine/EngineLookups.h"
 #include "PalvoSDK/Engine/LocalElementObjectSpace.h"
 #include "PalvoSDK/Engine/LocalElementRenderingContext.h"
@@ -127,7 +127,7 @@ TEST_F (PalvoSDKLocalElementSpaceTest, AGivenFallbackBeatsTheOwnersDataSpaceAndN
 
 TEST_F (PalvoSDKLocalElementSpaceTest, ALocalContextHasNoAudioInputAndAnswersWhatItsOwnerSet)
 {
-    AudioDevice input, output;
+    StandardAudioDevice input, output;
     engine->configuration.audioInput.devicePointer.set (&input, false);
     engine->configuration.audioOutput.devicePointer.set (&input, false);
 

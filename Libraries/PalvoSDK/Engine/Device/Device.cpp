@@ -173,6 +173,14 @@ bool ClockDevice::getTime (double& seconds, VideoTimeBase& base)
     return true;
 }
 
+AudioDevice::AudioDevice()
+{
+    for (auto* variable : std::initializer_list<zek::Object*> { &bufferSize, &availableBufferSizes, &sampleRate, &availableSampleRates, &computeWaveformAndSpectrum,
+                                                               &inputChannels, &outputChannels, &inputLatencyInSamples,
+                                                               &outputLatencyInSamples, &inputGain, &outputGain })
+        variable->setParent (this);
+}
+
 VideoFrameMetadata::VideoFrameMetadata()
 {
     for (auto* variable : std::initializer_list<zek::Object*> { &frameNumber, &cameraId, &projectionMatrix, &viewMatrix, &frameTime })
@@ -244,7 +252,21 @@ ClockDeviceClass::ClockDeviceClass()
 {
 }
 
-AudioDeviceClass::AudioDeviceClass() : CppClassOf ({ "Device", true, {}, {} }) {}
+AudioDeviceClass::AudioDeviceClass()
+    : CppClassOf ({ "Device", true, {},
+                    { ZEK_VARIABLE (AudioDevice, bufferSize, "AudioDeviceBufferSize", false),
+                      ZEK_VARIABLE (AudioDevice, availableBufferSizes, "OwnedVector(PositiveInteger)", true, { { "displayInParameters", "false" } }),
+                      ZEK_VARIABLE (AudioDevice, sampleRate, "AudioDeviceSampleRate", false),
+                      ZEK_VARIABLE (AudioDevice, availableSampleRates, "OwnedVector(Frequency)", true, { { "displayInParameters", "false" } }),
+                      ZEK_VARIABLE (AudioDevice, computeWaveformAndSpectrum, "Boolean", false, { { "default", "true" } }),
+                      ZEK_VARIABLE (AudioDevice, inputChannels, "OwnedVector(AudioDeviceChannel)", true, { { "displayInParameters", "false" } }),
+                      ZEK_VARIABLE (AudioDevice, outputChannels, "OwnedVector(AudioDeviceChannel)", true, { { "displayInParameters", "false" } }),
+                      ZEK_VARIABLE (AudioDevice, inputLatencyInSamples, "PositiveInteger", true),
+                      ZEK_VARIABLE (AudioDevice, outputLatencyInSamples, "PositiveInteger", true),
+                      ZEK_VARIABLE (AudioDevice, inputGain, "Decibel", false),
+                      ZEK_VARIABLE (AudioDevice, outputGain, "Decibel", false) } })
+{
+}
 ControlDeviceClass::ControlDeviceClass() : CppClassOf ({ "Device", true, {}, {} }) {}
 VideoInputDeviceClass::VideoInputDeviceClass() : CppClassOf ({ "Device", true, {}, {} }) {}
 VideoOutputDeviceClass::VideoOutputDeviceClass() : CppClassOf ({ "Device", true, {}, {} }) {}

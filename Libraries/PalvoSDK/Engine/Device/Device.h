@@ -1,6 +1,9 @@
 #pragma once
 
 #include "Graphics/Type/Matrix4d.h"
+#include "PalvoSDK/Engine/Device/AudioDeviceBufferSize.h"
+#include "PalvoSDK/Engine/Device/AudioDeviceChannel.h"
+#include "PalvoSDK/Engine/Device/AudioDeviceSampleRate.h"
 #include "PalvoSDK/Engine/Device/DeviceIdentifier.h"
 #include "PalvoSDK/Type/VideoTimeBase.h"
 #include "Zek/Atomic/Boolean.h"
@@ -186,10 +189,39 @@ public:
     static zek::Class* getStaticClass() noexcept;
 };
 
-/** An audio device. Abstract. */
+/**
+    An audio device: the engine's window on one sound card. Its declared variables, after those of
+    Device: `bufferSize` (AudioDeviceBufferSize) with its choices `availableBufferSizes` (owned
+    PositiveInteger values, read-only), `sampleRate` (AudioDeviceSampleRate) with its choices
+    `availableSampleRates` (owned Frequency values, read-only); `computeWaveformAndSpectrum` (Boolean, true);
+    `inputChannels` and `outputChannels` (owned AudioDeviceChannel objects, read-only);
+    `inputLatencyInSamples` and `outputLatencyInSamples` (PositiveInteger, read-only); `inputGain`
+    and `outputGain` (Decibel factors, 1.0 by default). The concrete device fills the read-only ones
+    when it opens the hardware. Abstract: StandardAudioDevice does the common work.
+*/
 class AudioDevice : public Device
 {
 public:
+    AudioDevice();
+
+    AudioDeviceBufferSize bufferSize;
+    zek::OwnedVector<zek::PositiveInteger> availableBufferSizes;
+    AudioDeviceSampleRate sampleRate;
+    zek::OwnedVector<zek::Frequency> availableSampleRates;
+    zek::Boolean computeWaveformAndSpectrum { true };
+    zek::OwnedVector<AudioDeviceChannel> inputChannels;
+    zek::OwnedVector<AudioDeviceChannel> outputChannels;
+    zek::PositiveInteger inputLatencyInSamples;
+    zek::PositiveInteger outputLatencyInSamples;
+    zek::Decibel inputGain;
+    zek::Decibel outputGain;
+
+    /** Attaches a callback that the device does not own; it then receives every hardware buffer.
+        Any thread. */
+    virtual void addClient (AudioDeviceCallback* client) = 0;
+    /** Detaches the first attachment of a callback; nothing when it is not attached. Any thread. */
+    virtual void removeClient (AudioDeviceCallback* client) = 0;
+
     static zek::Class* getStaticClass() noexcept;
 };
 

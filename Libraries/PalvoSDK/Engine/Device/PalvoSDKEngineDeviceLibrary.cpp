@@ -1,9 +1,16 @@
 #include "PalvoSDK/Engine/Device/PalvoSDKEngineDeviceLibrary.h"
 
+#include "PalvoSDK/Engine/Device/AudioDeviceBufferSize.h"
+#include "PalvoSDK/Engine/Device/AudioDeviceIdentifier.h"
+#include "PalvoSDK/Engine/Device/AudioDeviceInformation.h"
+#include "PalvoSDK/Engine/Device/AudioDeviceSampleRate.h"
+#include "PalvoSDK/Engine/Device/AudioInputChannelChoice.h"
+#include "PalvoSDK/Engine/Device/AudioSpectrumWindow.h"
 #include "PalvoSDK/Engine/Device/DeviceConfiguration.h"
 #include "PalvoSDK/Engine/Device/DeviceSelector.h"
 #include "PalvoSDK/Engine/Device/NullAudioDeviceFactory.h"
 #include "PalvoSDK/Engine/Device/RefreshDeviceEnumerationMessage.h"
+#include "PalvoSDK/Engine/Device/StandardAudioDevice.h"
 #include "PalvoSDK/Engine/Device/StorageDevice.h"
 
 namespace palvo
@@ -29,7 +36,16 @@ namespace
         zek::registerClass<SingleDeviceFactoryClass>            ("SingleDeviceFactory"),
         zek::registerClass<RefreshDeviceEnumerationMessageClass> ("RefreshDeviceEnumerationMessage"),
         zek::registerClass<NullAudioDeviceFactoryClass>         ("NullAudioDeviceFactory"),
+        zek::registerClass<AudioDeviceIdentifierClass>          ("AudioDeviceIdentifier"),
+        zek::registerClass<AudioDeviceInformationClass>         ("AudioDeviceInformation"),
+        zek::registerClass<AudioDeviceBufferSizeClass>          ("AudioDeviceBufferSize"),
+        zek::registerClass<AudioDeviceSampleRateClass>          ("AudioDeviceSampleRate"),
+        zek::registerClass<AudioInputChannelChoiceClass>        ("AudioInputChannelChoice"),
+        zek::registerClass<PPMVuMeterClass>                     ("PPMVuMeter"),
+        zek::registerClass<AudioDeviceChannelClass>             ("AudioDeviceChannel"),
         zek::registerClass<AudioDeviceClass>                    ("AudioDevice"),
+        zek::registerClass<AudioSpectrumWindowClass>            ("AudioSpectrumWindow"),
+        zek::registerClass<StandardAudioDeviceClass>            ("StandardAudioDevice"),
         zek::registerClass<VideoInputDeviceClass>               ("VideoInputDevice"),
         zek::registerClass<VideoOutputDeviceClass>              ("VideoOutputDevice"),
         zek::registerClass<VideoFrameMetadataClass>             ("VideoFrameMetadata"),

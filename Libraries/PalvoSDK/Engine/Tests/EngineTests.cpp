@@ -1,3 +1,4 @@
+#include "PalvoSDK/Engine/Device/StandardAudioDevice.h"
 #include "PalvoSDK/Engine/Engine.h"
 #include "PalvoSDK/Engine/EngineLookups.h"
 #include "PalvoSDK/Engine/LocalElementObjectSpace.h"
@@ -147,7 +148,7 @@ TEST_F (PalvoSDKEngineTest, AClockSourceChangedOnTheRenderingThreadRestartsTheFr
 }
 
 //==============================================================================
-class SortTestAudio : public AudioDevice {};
+class SortTestAudio : public StandardAudioDevice {};
 class SortTestVideo : public VideoOutputDevice {};
 
 class SortTestAudioClass : public zek::CppClassOf<SortTestAudio, SortTestAudioClass>
