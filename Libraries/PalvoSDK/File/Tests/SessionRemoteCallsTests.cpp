@@ -336,6 +336,9 @@ protected:
         program.addService (service);
         current = std::make_unique<zek::Service::ScopedCurrent> (&service);
         ASSERT_TRUE (service.start());
+        // The engine's own server is no part of these calls, and its default port may be another
+        // test program's: the reports compared would otherwise say it could not start.
+        service.getEngine()->configuration.network.runServer.setValue (false);
         reports->take();
     }
 
