@@ -15,7 +15,7 @@ namespace ffft
     imaginary part of X[k] for k = 1 .. N/2 - 1, with X[k] = sum over t of x[t] e^(-2 pi i k t / N).
 
     Construction builds every table the transform reads (bit reversal, twiddle cosines up to pass 12,
-    one oscillator per pass above it), so transform() allocates nothing. One object serves one
+    numBits - 12 oscillators for the passes above it), so transform() allocates nothing. One object serves one
     thread at a time: transform() uses a work buffer of the object.
 */
 template <class DataType>
