@@ -18,44 +18,30 @@ AudioDeviceIdentifier::AudioDeviceIdentifier (zek::Class* identifierClass, const
     numOutputChannels.setParent (this);
 }
 
+namespace
+{
+    /** The channel counts of an audio device identifier: they describe the card as it is now; they do
+        not say which card it is. */
+    struct AudioIdentifierChannelCounts : public zek::ObjectPredicate
+    {
+        bool test (const zek::Object& object) const override
+        {
+            auto* identifier = dynamic_cast<const AudioDeviceIdentifier*> (object.getParent());
+            return identifier != nullptr && (&object == &identifier->numInputChannels || &object == &identifier->numOutputChannels);
+        }
+    };
+}
+
 bool AudioDeviceIdentifier::equals (const zek::Object& other) const
 {
     if (&other == this)
         return true;
 
-    auto& self = const_cast<AudioDeviceIdentifier&> (*this);
-    auto& that = const_cast<zek::Object&> (other);
-
-    if (self.getClass() != that.getClass() || typeid (*this) != typeid (other))
+    if (const_cast<AudioDeviceIdentifier&> (*this).getClass() != const_cast<zek::Object&> (other).getClass()
+         || typeid (*this) != typeid (other))
         return false;
 
-    const auto n = self.getNumVariables();
-
-    if (n != that.getNumVariables())
-        return false;
-
-    for (int i = 0; i < n; ++i)
-    {
-        auto* mine = self.getVariable (i);
-        auto* theirs = that.getVariable (i);
-
-        // The channel counts describe the card as it is now; they do not say which card it is.
-        if (mine == &numInputChannels || mine == &numOutputChannels)
-            continue;
-
-        if (mine == nullptr || theirs == nullptr)
-        {
-            if (mine != theirs)
-                return false;
-
-            continue;
-        }
-
-        if (! mine->equals (*theirs))
-            return false;
-    }
-
-    return true;
+    return zek::Object::equalsUnder (other, AudioIdentifierChannelCounts());
 }
 
 PALVO_DEFINE_STATIC_CLASS (AudioDeviceIdentifier)
