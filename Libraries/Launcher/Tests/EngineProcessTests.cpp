@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -100,9 +101,23 @@ TEST (EngineProcess, TheEngineHasItsOwnSessionAndNoneOfTheLaunchersSocketsOrFile
     ASSERT_GE (socketDescriptor, 0);
     ASSERT_EQ (::pipe (pipeDescriptors), 0);
 
+    // The shell may hold descriptors of its own at these numbers (its script, say), so the child
+    // reports what each number refers to and the test compares it with the launcher's socket and pipe.
+    const auto target = [] (int descriptor)
+    {
+        char text[256] = {};
+        const auto path = "/proc/self/fd/" + std::to_string (descriptor);
+        const auto length = ::readlink (path.c_str(), text, sizeof (text) - 1);
+        return length > 0 ? juce::String (text, (size_t) length) : juce::String();
+    };
+    const auto socketTarget = target (socketDescriptor);
+    const auto pipeTarget = target (pipeDescriptors[1]);
+    ASSERT_TRUE (socketTarget.startsWith ("socket:[")) << socketTarget;
+    ASSERT_TRUE (pipeTarget.startsWith ("pipe:[")) << pipeTarget;
+
     const auto script = writeScript (folder.get().getChildFile ("current/Palvo"),
                                      "for fd in " + juce::String (socketDescriptor) + " " + juce::String (pipeDescriptors[1]) + "; do\n"
-                                     "  if [ -e /proc/$$/fd/$fd ]; then echo inherited >> \"$out.part\"; else echo closed >> \"$out.part\"; fi\n"
+                                     "  echo \"fd $(readlink /proc/$$/fd/$fd)\" >> \"$out.part\"\n"
                                      "done\n"
                                      "echo \"session $(cut -d' ' -f6 /proc/$$/stat) pid $$\" >> \"$out.part\"\n");
     int pid = 0;
@@ -114,7 +129,10 @@ TEST (EngineProcess, TheEngineHasItsOwnSessionAndNoneOfTheLaunchersSocketsOrFile
     ::close (pipeDescriptors[0]);
     ::close (pipeDescriptors[1]);
 
-    EXPECT_EQ (lines.joinIntoString ("|"), "closed|closed|session " + juce::String (pid) + " pid " + juce::String (pid));
+    ASSERT_EQ (lines.size(), 3) << lines.joinIntoString ("|");
+    EXPECT_FALSE (lines[0].contains (socketTarget)) << lines[0];
+    EXPECT_FALSE (lines[1].contains (pipeTarget)) << lines[1];
+    EXPECT_EQ (lines[2], "session " + juce::String (pid) + " pid " + juce::String (pid));
     EXPECT_NE (getsid (0), pid);
 
     ASSERT_TRUE (waitUntil ([pid] { reapFinishedEngineProcesses(); return test::getProcessState (pid) == 0; }));
