@@ -10,9 +10,11 @@
 // processAudioAgainstBareLoop: one hardware buffer through a standard audio device at unity gains
 // with one client attached (StandardAudioDevice::processAudio: outputs zeroed, the input and output
 // blocks collected for the meters, the client run under the clients' lock) against a bare loop that
-// zeroes the outputs and calls the same client through its interface. Two channels of 512 samples,
-// blocks of 1024 (target: at most 1.2). The program fails when the device's outputs differ from the
-// bare loop's.
+// zeroes the outputs and calls the same client through its interface ("ratio"; target: at most 1.2),
+// and against the same loop when it also copies the inputs and outputs into blocks as the meters
+// need them ("ratio_to_collecting_loop": what the device adds beyond that work). Two channels of 512
+// samples, eight of 256 and two of 64; blocks of 1024. With a client that does no more than the
+// copies, the copies alone take the first ratio above its target. The program fails when the outputs differ from the bare loop's.
 
 #include "BenchmarkStatistics.h"
 #include "PalvoSDK/Engine/Device/FFTReal.h"
@@ -25,6 +27,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <random>
 #include <vector>
 
@@ -134,13 +137,14 @@ void fftRealAgainstFftw (benchmark::State& state)
 
 bool audioDeviceOutputsDiffer = false;
 
-constexpr size_t audioDeviceNumChannels = 2, audioDeviceNumSamples = 512;
 
 /** What a client of the engine's audio does at least: it writes its input, scaled, to its output. */
 class AudioDeviceBenchmarkClient : public palvo::AudioDeviceCallback
 {
 public:
-    void processAudio (const float* const* inputs, juce::uint64 numInputChannels, juce::uint64,
+    // Out of line everywhere: the compiler could otherwise guess the bare loop's callee and
+    // inline it there, which no device, calling its clients from another library, can do.
+    [[gnu::noinline]] void processAudio (const float* const* inputs, juce::uint64 numInputChannels, juce::uint64,
                        float* const* outputs, juce::uint64 numOutputChannels, juce::uint64,
                        juce::uint64 samples, double) override
     {
@@ -153,14 +157,15 @@ public:
 /** The two sides' buffers: a sine-like ramp in, outputs left dirty between buffers. */
 struct AudioDeviceBenchmarkBuffers
 {
-    AudioDeviceBenchmarkBuffers()
+    AudioDeviceBenchmarkBuffers (size_t channels, size_t samples)
+        : numChannels (channels), numSamples (samples), in (channels), out (channels), inputs (channels), outputs (channels)
     {
-        for (size_t c = 0; c < audioDeviceNumChannels; ++c)
+        for (size_t c = 0; c < numChannels; ++c)
         {
-            in[c].resize (audioDeviceNumSamples);
-            out[c].resize (audioDeviceNumSamples, 1.0f);
+            in[c].resize (numSamples);
+            out[c].resize (numSamples, 1.0f);
 
-            for (size_t i = 0; i < audioDeviceNumSamples; ++i)
+            for (size_t i = 0; i < numSamples; ++i)
                 in[c][i] = (float) ((i * (c + 3)) % 97) / 97.0f - 0.5f;
 
             inputs[c] = in[c].data();
@@ -168,56 +173,104 @@ struct AudioDeviceBenchmarkBuffers
         }
     }
 
-    std::vector<float> in[audioDeviceNumChannels], out[audioDeviceNumChannels];
-    const float* inputs[audioDeviceNumChannels];
-    float* outputs[audioDeviceNumChannels];
+    size_t numChannels, numSamples;
+    std::vector<std::vector<float>> in, out;
+    std::vector<const float*> inputs;
+    std::vector<float*> outputs;
 };
 
+/** The samples the device must keep for its meters: every buffer's inputs and final outputs, copied
+    into blocks of 1024 samples per channel, as a loop without a device would copy them. */
+struct AudioDeviceBenchmarkBlocks
+{
+    static constexpr size_t blockSize = 1024;
+
+    explicit AudioDeviceBenchmarkBlocks (size_t numChannels)
+        : inputBlock (numChannels, std::vector<float> (blockSize)), outputBlock (numChannels, std::vector<float> (blockSize))
+    {
+    }
+
+    void collect (const AudioDeviceBenchmarkBuffers& buffers)
+    {
+        for (size_t p = 0; p < buffers.numSamples;)
+        {
+            const auto n = std::min (buffers.numSamples - p, blockSize - filled);
+
+            for (size_t c = 0; c < buffers.numChannels; ++c)
+            {
+                std::memcpy (inputBlock[c].data() + filled, buffers.inputs[c] + p, n * sizeof (float));
+                std::memcpy (outputBlock[c].data() + filled, buffers.outputs[c] + p, n * sizeof (float));
+            }
+
+            filled = (filled + n) % blockSize;
+            p += n;
+        }
+    }
+
+    std::vector<std::vector<float>> inputBlock, outputBlock;
+    size_t filled = 0;
+};
+
+/** The device against two loops without one: the bare loop (zero the outputs, call the client), and
+    the same loop that also collects the blocks the device's meters need ("ratio_to_collecting_loop"),
+    which is what the device adds beyond the work its meters cannot do without. */
 void processAudioAgainstBareLoop (benchmark::State& state)
 {
-    constexpr int rounds = 4000;
+    const auto numChannels = (size_t) state.range (0), numSamples = (size_t) state.range (1);
+    // About two million samples per channel and timing, whatever the buffer length.
+    const int rounds = std::max (1, (int) ((1u << 21) / numSamples));
     palvo::StandardAudioDevice device;
     AudioDeviceBenchmarkClient client;
     device.addClient (&client);
-    // The bare loop calls the client through its interface, as a device does, not inlined.
+    // The bare loops call the client through its interface, as a device does.
     palvo::AudioDeviceCallback* called = &client;
     benchmark::DoNotOptimize (called);
-    AudioDeviceBenchmarkBuffers ours, reference;
-    std::vector<double> oursSeconds, referenceSeconds;
-    bool oursFirst = true;
+    AudioDeviceBenchmarkBuffers ours (numChannels, numSamples), reference (numChannels, numSamples), collecting (numChannels, numSamples);
+    AudioDeviceBenchmarkBlocks blocks (numChannels);
+    std::vector<double> oursSeconds, referenceSeconds, collectingSeconds;
+    int turn = 0;
+
+    const auto bareLoop = [called, rounds] (AudioDeviceBenchmarkBuffers& buffers, AudioDeviceBenchmarkBlocks* blocksToFill)
+    {
+        for (int r = 0; r < rounds; ++r)
+        {
+            for (auto* output : buffers.outputs)
+                std::fill (output, output + buffers.numSamples, 0.0f);
+
+            called->processAudio (buffers.inputs.data(), buffers.numChannels, 0, buffers.outputs.data(), buffers.numChannels, 0, buffers.numSamples, 0.0);
+
+            if (blocksToFill != nullptr)
+                blocksToFill->collect (buffers);
+        }
+    };
 
     for (auto _ : state)
     {
-        double oursTime = 0.0, referenceTime = 0.0;
+        double oursTime = 0.0, referenceTime = 0.0, collectingTime = 0.0;
 
-        const auto runOurs = [&]
+        // The three in turns, so that none always runs first.
+        for (int k = 0; k < 3; ++k)
         {
-            oursTime = audioSpectrumSecondsOf ([&]
+            switch ((turn + k) % 3)
             {
-                for (int r = 0; r < rounds; ++r)
-                    device.processAudio (ours.inputs, audioDeviceNumChannels, 0, ours.outputs, audioDeviceNumChannels, 0, audioDeviceNumSamples, 0.0);
-            });
-        };
+                case 0:
+                    oursTime = audioSpectrumSecondsOf ([&]
+                    {
+                        for (int r = 0; r < rounds; ++r)
+                            device.processAudio (ours.inputs.data(), numChannels, 0, ours.outputs.data(), numChannels, 0, numSamples, 0.0);
+                    });
+                    break;
+                case 1:
+                    referenceTime = audioSpectrumSecondsOf ([&] { bareLoop (reference, nullptr); });
+                    break;
+                default:
+                    collectingTime = audioSpectrumSecondsOf ([&] { bareLoop (collecting, &blocks); });
+                    break;
+            }
+        }
 
-        const auto runReference = [&]
-        {
-            referenceTime = audioSpectrumSecondsOf ([&]
-            {
-                for (int r = 0; r < rounds; ++r)
-                {
-                    for (size_t c = 0; c < audioDeviceNumChannels; ++c)
-                        std::fill (reference.outputs[c], reference.outputs[c] + audioDeviceNumSamples, 0.0f);
-
-                    called->processAudio (reference.inputs, audioDeviceNumChannels, 0, reference.outputs, audioDeviceNumChannels, 0, audioDeviceNumSamples, 0.0);
-                }
-            });
-        };
-
-        if (oursFirst) { runOurs(); runReference(); }
-        else           { runReference(); runOurs(); }
-
-        for (size_t c = 0; c < audioDeviceNumChannels; ++c)
-            audioDeviceOutputsDiffer = audioDeviceOutputsDiffer || ours.out[c] != reference.out[c];
+        for (size_t c = 0; c < numChannels; ++c)
+            audioDeviceOutputsDiffer = audioDeviceOutputsDiffer || ours.out[c] != reference.out[c] || collecting.out[c] != reference.out[c];
 
         if (audioDeviceOutputsDiffer)
         {
@@ -227,13 +280,17 @@ void processAudioAgainstBareLoop (benchmark::State& state)
 
         oursSeconds.push_back (oursTime);
         referenceSeconds.push_back (referenceTime);
+        collectingSeconds.push_back (collectingTime);
         state.SetIterationTime (oursTime);
-        oursFirst = ! oursFirst;
+        turn = (turn + 1) % 3;
     }
 
     device.removeClient (&client);
     zek::benchmarks::reportMedianRatio (state, "StandardAudioDevice_processAudio", oursSeconds,
                                         "zero_outputs_and_call_client", referenceSeconds, zek::benchmarks::milliseconds);
+    const auto collectingMedian = zek::benchmarks::median (collectingSeconds);
+    state.counters["zero_outputs_call_client_and_collect_blocks_median_ms"] = 1.0e3 * collectingMedian;
+    state.counters["ratio_to_collecting_loop"] = collectingMedian > 0.0 ? zek::benchmarks::median (oursSeconds) / collectingMedian : 0.0;
     state.counters["buffers"] = rounds;
 }
 
@@ -244,7 +301,10 @@ int main (int argc, char** argv)
     benchmark::RegisterBenchmark ("fftRealAgainstFftw", fftRealAgainstFftw)
         ->Arg (1024)->Arg (65536)
         ->Unit (benchmark::kMillisecond)->UseManualTime()->Iterations (zek::benchmarks::iterations (30));
-    benchmark::RegisterBenchmark ("processAudio/unityGains/oneClient/2x512", processAudioAgainstBareLoop)
+    // Channels by samples per hardware buffer: a stereo card at a common size, a multi-channel
+    // interface, and a stereo card at a short latency.
+    benchmark::RegisterBenchmark ("processAudio/unityGains/oneClient", processAudioAgainstBareLoop)
+        ->ArgNames ({ "channels", "samples" })->Args ({ 2, 512 })->Args ({ 8, 256 })->Args ({ 2, 64 })
         ->Unit (benchmark::kMillisecond)->UseManualTime()->Iterations (zek::benchmarks::iterations (30));
 
     const bool ran = zek::benchmarks::runRegisteredBenchmarks (argc, argv);

@@ -91,7 +91,7 @@ void InternalStandardAudioDeviceCallback::processBlock (AudioChannelBuffer& bloc
     const auto numChannels = block.getNumChannels(), numSamples = block.getNumSamples();
 
     {
-        const juce::ScopedLock sl (lastBlockLock);
+        const std::lock_guard<std::mutex> sl (lastBlockLock);
         std::swap (lastBlock, block);
     }
 
@@ -152,7 +152,7 @@ void StandardAudioDevice::processAudio (const float* const* inputs, juce::uint64
     inputCallback->processAudio (clientInputs, numInputChannels, passA, clientOutputs, numOutputChannels, passB, numSamples, passTime);
 
     {
-        const juce::ScopedLock sl (clientsLock);
+        const std::lock_guard<std::mutex> sl (clientsLock);
 
         for (auto* client : clients)
             client->processAudio (clientInputs, numInputChannels, passA, clientOutputs, numOutputChannels, passB, numSamples, passTime);
@@ -172,13 +172,13 @@ void StandardAudioDevice::processAudio (const float* const* inputs, juce::uint64
 
 void StandardAudioDevice::addClient (AudioDeviceCallback* client)
 {
-    const juce::ScopedLock sl (clientsLock);
+    const std::lock_guard<std::mutex> sl (clientsLock);
     clients.push_back (client);
 }
 
 void StandardAudioDevice::removeClient (AudioDeviceCallback* client)
 {
-    const juce::ScopedLock sl (clientsLock);
+    const std::lock_guard<std::mutex> sl (clientsLock);
     const auto found = std::find (clients.begin(), clients.end(), client);
 
     if (found != clients.end())
@@ -211,7 +211,7 @@ void StandardAudioDevice::updateChannels (InternalStandardAudioDeviceCallback& c
     callback.setBlockSize (samplesBlockSize.getValue());
 
     {
-        const juce::ScopedLock sl (callback.lastBlockLock);
+        const std::lock_guard<std::mutex> sl (callback.lastBlockLock);
         const auto& last = callback.lastBlock;
         analysedBlock.resize (last.getNumChannels());
 

@@ -5,6 +5,7 @@
 #include "Zek/Pointer/ObjectWeakPointer.h"
 
 #include <atomic>
+#include <mutex>
 #include <vector>
 
 namespace palvo
@@ -86,7 +87,7 @@ public:
         have held the shape once. Audio thread. */
     void processBlock (AudioChannelBuffer& block) override;
 
-    juce::CriticalSection lastBlockLock;
+    std::mutex lastBlockLock;
     /** The last complete block (empty before the first one). */
     AudioChannelBuffer lastBlock;
     /** Used by the device update only. */
@@ -132,7 +133,7 @@ public:
         `computeWaveformAndSpectrum` is true, waveform and spectrum. */
     void updateChannels (InternalStandardAudioDeviceCallback& callback, zek::OwnedVector<AudioDeviceChannel>& channels);
 
-    juce::CriticalSection clientsLock;
+    std::mutex clientsLock;
     std::vector<AudioDeviceCallback*> clients;
     std::unique_ptr<InternalStandardAudioDeviceCallback> inputCallback;
     std::unique_ptr<InternalStandardAudioDeviceCallback> outputCallback;
