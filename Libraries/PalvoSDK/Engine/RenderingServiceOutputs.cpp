@@ -3,6 +3,8 @@
 #include "PalvoSDK/Engine/Device/Device.h"
 #include "PalvoSDK/Engine/Device/DeviceConfiguration.h"
 #include "PalvoSDK/Engine/Device/NullAudioDeviceFactory.h"
+#include "PalvoSDK/Engine/Device/VideoInputDevice.h"
+#include "PalvoSDK/Engine/Device/VideoOutputDevice.h"
 #include "PalvoSDK/Engine/RenderingEngine/RenderingEngine.h"
 #include "Graphics/Context/GraphicsContext.h"
 #include "Graphics/Context/NativeGraphicsContext.h"

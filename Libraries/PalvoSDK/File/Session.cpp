@@ -2,6 +2,7 @@
 
 #include "PalvoSDK/Element/Element.h"
 #include "PalvoSDK/Engine/Device/Device.h"
+#include "PalvoSDK/Engine/Device/VideoOutputDevice.h"
 #include "PalvoSDK/Engine/EngineConfiguration.h"
 #include "PalvoSDK/Engine/EngineLookups.h"
 #include "PalvoSDK/Engine/PalvoServerInformation.h"

@@ -13,6 +13,7 @@
 #include "PalvoSDK/Layer/SceneDocument.h"
 #include "PalvoSDK/Layer/SceneDocumentImportOptions.h"
 #include "PalvoSDK/Layer/SceneTarget.h"
+#include "PalvoSDK/Layer/TestPatternTextureGenerator.h"
 #include "PalvoSDK/Layer/TextureGenerator.h"
 #include "PalvoSDK/Layer/TextureRenderer.h"
 #include "PalvoSDK/Layer/VideoRasterizer.h"
@@ -45,6 +46,7 @@ namespace
         zek::registerClass<TextureGeneratorClass>             ("TextureGenerator"),
         zek::registerClass<ReferenceTextureGeneratorClass>    ("ReferenceTextureGenerator"),
         zek::registerClass<ImageFileTextureGeneratorClass>    ("ImageFileTextureGenerator"),
+        zek::registerClass<TestPatternTextureGeneratorClass>  ("TestPatternTextureGenerator"),
         zek::registerClass<CompoClass>                        ("Compo"),
         zek::registerClass<TextureRendererClass>              ("TextureRenderer"),
         zek::registerClass<TextureRendererEffectClass>        ("TextureRendererEffect"),

@@ -11,6 +11,7 @@
 #include "PalvoSDK/Layer/SceneDocument.h"
 #include "PalvoSDK/Layer/SceneDocumentImportOptions.h"
 #include "PalvoSDK/Layer/SceneTarget.h"
+#include "PalvoSDK/Layer/TestPatternTextureGenerator.h"
 #include "PalvoSDK/Layer/TextureGenerator.h"
 #include "PalvoSDK/Layer/TextureRenderer.h"
 #include "PalvoSDK/Layer/VideoRasterizer.h"
@@ -74,6 +75,10 @@ const LayerAndProjectRow layerLibraryRows[] =
       [] { return ReferenceTextureGenerator::getStaticClass(); } },
     { "ImageFileTextureGenerator", "TextureGenerator", false, "compo", { { "file", "FileReference(Color2dBuffer)" } },
       [] { return ImageFileTextureGenerator::getStaticClass(); } },
+    { "TestPatternTextureGenerator", "TextureGenerator", false, "compo",
+      { { "resolutionText", "Option(ColorWithAlpha)" }, { "horizontalBar", "Option(ColorWithAlpha)" },
+        { "verticalBar", "Option(ColorWithAlpha)" } },
+      [] { return TestPatternTextureGenerator::getStaticClass(); } },
     { "Compo", "TextureGenerator", false, "compo", { { "rasterizer", "CompoVideoRasterizer" }, { "layers", "OwnedVector(Layer)" } },
       [] { return Compo::getStaticClass(); } },
     { "TextureRenderer", "AnnotatedElement", true, nullptr, {}, [] { return TextureRenderer::getStaticClass(); } },

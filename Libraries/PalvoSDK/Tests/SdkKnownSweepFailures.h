@@ -15,6 +15,11 @@ inline std::vector<zek::test::KnownSweepFailure> sdkKnownSweepFailures()
         { "ObjectAndSpeed", "", "differs from the default instance" },
         { "ObjectAndSpeed", "", "round trip changed it" },
         { "ObjectAndSpeed", "", "round trip (read-only variables included) changed it" },
+        // A video signal monitor made through its class owns a test pattern generator, and an owned
+        // pointer equals only itself: no two monitors are equal, whatever they hold.
+        { "VideoSignalMonitor", "", "differs from the default instance" },
+        { "VideoSignalMonitor", "testPattern", "round trip changed it" },
+        { "VideoSignalMonitor", "testPattern", "round trip (read-only variables included) changed it" },
     };
 }
 

@@ -50,6 +50,12 @@ namespace imageResolutionPresets
                  custom = 39, inheritedResolution = 40, numPresets = 41 };
 }
 
+/** Element values of FitMode. */
+namespace fitModes
+{
+    enum : int { fitInside = 0, fitOutside = 1, pixelPerfect = 2, stretch = 3 };
+}
+
 /** Element values of CanvasUnit. */
 namespace canvasUnits
 {

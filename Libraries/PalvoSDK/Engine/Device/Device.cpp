@@ -181,12 +181,6 @@ AudioDevice::AudioDevice()
         variable->setParent (this);
 }
 
-VideoFrameMetadata::VideoFrameMetadata()
-{
-    for (auto* variable : std::initializer_list<zek::Object*> { &frameNumber, &cameraId, &projectionMatrix, &viewMatrix, &frameTime })
-        variable->setParent (this);
-}
-
 //==============================================================================
 void ControlDeviceView::messageReceived (zek::Object& device, zek::Message& message)
 {
@@ -210,9 +204,6 @@ PALVO_DEFINE_STATIC_CLASS (DeviceServer)
 PALVO_DEFINE_STATIC_CLASS (ClockDevice)
 PALVO_DEFINE_STATIC_CLASS (AudioDevice)
 PALVO_DEFINE_STATIC_CLASS (ControlDevice)
-PALVO_DEFINE_STATIC_CLASS (VideoInputDevice)
-PALVO_DEFINE_STATIC_CLASS (VideoOutputDevice)
-PALVO_DEFINE_STATIC_CLASS (VideoFrameMetadata)
 
 IOChannelAssignmentClass::IOChannelAssignmentClass()
     : CppClassOf ({ "Object", false, {},
@@ -268,17 +259,5 @@ AudioDeviceClass::AudioDeviceClass()
 {
 }
 ControlDeviceClass::ControlDeviceClass() : CppClassOf ({ "Device", true, {}, {} }) {}
-VideoInputDeviceClass::VideoInputDeviceClass() : CppClassOf ({ "Device", true, {}, {} }) {}
-VideoOutputDeviceClass::VideoOutputDeviceClass() : CppClassOf ({ "Device", true, {}, {} }) {}
-
-VideoFrameMetadataClass::VideoFrameMetadataClass()
-    : CppClassOf ({ "Object", false, {},
-                    { ZEK_VARIABLE (VideoFrameMetadata, frameNumber, "PositiveInteger", false),
-                      ZEK_VARIABLE (VideoFrameMetadata, cameraId, "Integer", false),
-                      ZEK_VARIABLE (VideoFrameMetadata, projectionMatrix, "Matrix4d", false),
-                      ZEK_VARIABLE (VideoFrameMetadata, viewMatrix, "Matrix4d", false),
-                      ZEK_VARIABLE (VideoFrameMetadata, frameTime, "Seconds", false) } })
-{
-}
 
 } // namespace palvo

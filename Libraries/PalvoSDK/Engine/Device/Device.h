@@ -248,44 +248,6 @@ public:
     static bool isControlEvent (zek::Message& message);
 };
 
-/** A device that brings video frames in. Abstract. */
-class VideoInputDevice : public Device
-{
-public:
-    static zek::Class* getStaticClass() noexcept;
-};
-
-/** A device that puts rendered frames out. Abstract. */
-class VideoOutputDevice : public Device
-{
-public:
-    /** Puts texture out through renderer, once per window frame; the device decides where and how.
-        texture may be none (nothing to show this frame); width and height are the picture's size,
-        0 when the caller does not know it (the texture's own size). Nothing in the base. Rendering
-        thread, with the window's native context current. */
-    virtual void outputTexture (GraphicsRenderer& /*renderer*/, zek::Object* /*texture*/, int /*width*/, int /*height*/) {}
-
-    static zek::Class* getStaticClass() noexcept;
-};
-
-/** What a video output sends with a frame: `frameNumber` (PositiveInteger), `cameraId` (Integer),
-    `projectionMatrix` and `viewMatrix` (Matrix4d, the identity by default) and `frameTime`
-    (Seconds). A device that wants them declares a variable of this class; the engine's window
-    callbacks fill it before each output. */
-class VideoFrameMetadata : public zek::Object
-{
-public:
-    VideoFrameMetadata();
-
-    zek::PositiveInteger frameNumber;
-    zek::Integer cameraId;
-    graphics::Matrix4d projectionMatrix;
-    graphics::Matrix4d viewMatrix;
-    zek::Seconds frameTime;
-
-    static zek::Class* getStaticClass() noexcept;
-};
-
 //==============================================================================
 /** The meta-class "IOChannelAssignment". */
 class IOChannelAssignmentClass : public zek::CppClassOf<IOChannelAssignment, IOChannelAssignmentClass>
@@ -312,14 +274,5 @@ class AudioDeviceClass : public zek::CppClassOf<AudioDevice, AudioDeviceClass>
 /** The meta-class "ControlDevice". */
 class ControlDeviceClass : public zek::CppClassOf<ControlDevice, ControlDeviceClass>
 { public: ControlDeviceClass(); };
-/** The meta-class "VideoInputDevice". */
-class VideoInputDeviceClass : public zek::CppClassOf<VideoInputDevice, VideoInputDeviceClass>
-{ public: VideoInputDeviceClass(); };
-/** The meta-class "VideoOutputDevice". */
-class VideoOutputDeviceClass : public zek::CppClassOf<VideoOutputDevice, VideoOutputDeviceClass>
-{ public: VideoOutputDeviceClass(); };
-/** The meta-class "VideoFrameMetadata". */
-class VideoFrameMetadataClass : public zek::CppClassOf<VideoFrameMetadata, VideoFrameMetadataClass>
-{ public: VideoFrameMetadataClass(); };
 
 } // namespace palvo

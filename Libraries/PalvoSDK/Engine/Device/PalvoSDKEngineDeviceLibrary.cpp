@@ -8,10 +8,14 @@
 #include "PalvoSDK/Engine/Device/AudioSpectrumWindow.h"
 #include "PalvoSDK/Engine/Device/DeviceConfiguration.h"
 #include "PalvoSDK/Engine/Device/DeviceSelector.h"
+#include "PalvoSDK/Engine/Device/FrameAccuracyStatistics.h"
 #include "PalvoSDK/Engine/Device/NullAudioDeviceFactory.h"
 #include "PalvoSDK/Engine/Device/RefreshDeviceEnumerationMessage.h"
 #include "PalvoSDK/Engine/Device/StandardAudioDevice.h"
 #include "PalvoSDK/Engine/Device/StorageDevice.h"
+#include "PalvoSDK/Engine/Device/VideoFrameMetadata.h"
+#include "PalvoSDK/Engine/Device/VideoInputDevice.h"
+#include "PalvoSDK/Engine/Device/VideoOutputDevice.h"
 
 namespace palvo
 {
@@ -47,8 +51,13 @@ namespace
         zek::registerClass<AudioSpectrumWindowClass>            ("AudioSpectrumWindow"),
         zek::registerClass<StandardAudioDeviceClass>            ("StandardAudioDevice"),
         zek::registerClass<VideoInputDeviceClass>               ("VideoInputDevice"),
+        zek::registerClass<Pixel2dBufferVideoInputDeviceClass>  ("Pixel2dBufferVideoInputDevice"),
+        zek::registerClass<VideoSignalModeClass>                ("VideoSignalMode"),
+        zek::registerClass<VideoSignalMonitorClass>             ("VideoSignalMonitor"),
         zek::registerClass<VideoOutputDeviceClass>              ("VideoOutputDevice"),
+        zek::registerClass<DownloadedVideoOutputDeviceClass>    ("DownloadedVideoOutputDevice"),
         zek::registerClass<VideoFrameMetadataClass>             ("VideoFrameMetadata"),
+        zek::registerClass<FrameAccuracyStatisticsClass>        ("FrameAccuracyStatistics"),
         zek::registerClass<ControlDeviceClass>                  ("ControlDevice"),
         zek::registerClass<ClockDeviceClass>                    ("ClockDevice"),
         zek::registerClass<ClockDeviceSelectorClass>            ("ClockDeviceSelector"),

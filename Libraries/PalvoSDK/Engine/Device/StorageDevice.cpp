@@ -37,7 +37,12 @@ namespace
 }
 
 //==============================================================================
-StorageDevice::StorageDevice() = default;
+StorageDevice::StorageDevice()
+{
+    for (auto* variable : std::initializer_list<zek::Object*> { &diskUsage, &numReaders, &bufferedRead, &directAccessRead, &readingRate,
+                                                               &maximumReadingRate, &resetReadStatistics, &write })
+        variable->setParent (this);
+}
 
 StorageDevice::~StorageDevice()
 {
@@ -220,7 +225,18 @@ PALVO_DEFINE_STATIC_CLASS (StorageDevice)
 PALVO_DEFINE_STATIC_CLASS (StorageDeviceService)
 PALVO_DEFINE_STATIC_CLASS (SaveStateToFileRemoteCall)
 
-StorageDeviceClass::StorageDeviceClass() : CppClassOf ({ "Device", false, { { "mutable", "false" } }, {} }) {}
+StorageDeviceClass::StorageDeviceClass()
+    : CppClassOf ({ "Device", false, { { "mutable", "false" } },
+                    { ZEK_VARIABLE (StorageDevice, diskUsage, "BoundedMemorySize", true, { { "unit", "\"Gb\"" } }),
+                      ZEK_VARIABLE (StorageDevice, numReaders, "PositiveInteger", true),
+                      ZEK_VARIABLE (StorageDevice, bufferedRead, "MemorySize", true),
+                      ZEK_VARIABLE (StorageDevice, directAccessRead, "MemorySize", true),
+                      ZEK_VARIABLE (StorageDevice, readingRate, "MemorySize", true, { { "rate", "true" } }),
+                      ZEK_VARIABLE (StorageDevice, maximumReadingRate, "MemorySize", true, { { "rate", "true" } }),
+                      ZEK_VARIABLE (StorageDevice, resetReadStatistics, "Trigger", false),
+                      ZEK_VARIABLE (StorageDevice, write, "MemorySize", true) } })
+{
+}
 
 StorageDeviceServiceClass::StorageDeviceServiceClass() : CppClassOf ({ "Service", false, {}, {} }) {}
 

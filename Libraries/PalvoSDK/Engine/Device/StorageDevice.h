@@ -1,9 +1,11 @@
 #pragma once
 
 #include "PalvoSDK/Engine/Device/Device.h"
+#include "Zek/Atomic/Trigger.h"
 #include "Zek/Core/StateObject.h"
 #include "Zek/Network/RemoteCall.h"
 #include "Zek/Network/Service.h"
+#include "Zek/Standard/BoundedMemorySize.h"
 #include "Zek/Standard/NativeDirectory.h"
 
 namespace palvo
@@ -17,6 +19,12 @@ class StorageDeviceService;
     service of its own (StorageDeviceService, "Storage"), on whose thread it writes the State files
     the engine hands it, so that no file write blocks the rendering thread.
 
+    Its declared variables, after those of Device, report the volume and its traffic and are all
+    read-only but one: `diskUsage` (shown in gigabytes, bounded by the volume's size), `numReaders`,
+    `bufferedRead` and `directAccessRead` (bytes read), `readingRate` and `maximumReadingRate`
+    (bytes per second), `resetReadStatistics` (the one editable: a trigger that starts the read
+    figures again) and `write` (bytes written).
+
     Made and opened on the rendering service's thread (findOrCreateStorageDevice); saveStateToFile
     may be called from any service's thread.
 */
@@ -26,6 +34,15 @@ public:
     StorageDevice();
     /** Closes the device (its service finishes the saves it queued first). */
     ~StorageDevice() override;
+
+    zek::BoundedMemorySize diskUsage;
+    zek::PositiveInteger numReaders;
+    zek::MemorySize bufferedRead;
+    zek::MemorySize directAccessRead;
+    zek::MemorySize readingRate;
+    zek::MemorySize maximumReadingRate;
+    zek::Trigger resetReadStatistics;
+    zek::MemorySize write;
 
     /** Queues the writing of state to file (State text syntax, safe saving with temporary files in
         temporaryFolder, buffers in the ".bin" companion) on the device's service, without waiting.
@@ -118,7 +135,7 @@ public:
 };
 
 //==============================================================================
-/** The meta-class "StorageDevice" (base "Device", class attribute "mutable" = false). */
+/** The meta-class "StorageDevice" (base "Device", class attribute "mutable" = false, eight variables). */
 class StorageDeviceClass : public zek::CppClassOf<StorageDevice, StorageDeviceClass>
 { public: StorageDeviceClass(); };
 /** The meta-class "StorageDeviceService" (base "Service", not abstract). */

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "PalvoSDK/Engine/Device/VideoFrameMetadata.h"
+#include "PalvoSDK/Engine/Device/VideoOutputDevice.h"
 #include "PalvoSDK/Engine/Engine.h"
 #include "PalvoSDK/Graphics/FitResolution.h"
 

@@ -5,6 +5,9 @@
 // and a control device that count their updates, and a factory that counts what the engine asks.
 
 #include "Graphics/OpenGL/Tests/ReportCollector.h"
+#include "PalvoSDK/Engine/Device/VideoFrameMetadata.h"
+#include "PalvoSDK/Engine/Device/VideoInputDevice.h"
+#include "PalvoSDK/Engine/Device/VideoOutputDevice.h"
 #include "PalvoSDK/Engine/RenderingEngine/RenderingEngine.h"
 #include "PalvoSDK/Engine/Tests/EngineTestSupport.h"
 #include "PalvoSDK/Graphics/GraphicsRenderer.h"
@@ -21,8 +24,9 @@ struct UpdateCounter
     int updates = 0;
 };
 
-/** A video output at a place on the desktop: `position` (x, y) and `resolution` (width, height);
-    it takes the frame's `metadata` and records each texture sent to it with the renderer's gamma. */
+/** A video output at a place on the desktop: `position` (x, y) and the output's own `resolution`
+    (width, height); it takes the frame's `metadata` and records each texture sent to it with the
+    renderer's gamma. */
 class TestRectangleOutput : public VideoOutputDevice,
                             public UpdateCounter
 {
@@ -30,12 +34,10 @@ public:
     TestRectangleOutput()
     {
         position.setParent (this);
-        resolution.setParent (this);
         metadata.setParent (this);
     }
 
     zek::PixelPoint position;
-    zek::PixelSize resolution;
     VideoFrameMetadata metadata;
 
     struct Sent
@@ -70,8 +72,10 @@ public:
     {
         position.x.setValue (r.x);
         position.y.setValue (r.y);
-        resolution.width.setValue (r.width);
-        resolution.height.setValue (r.height);
+        // Stored as they are, past the resolution's own rules (its minimum, its presets): an output
+        // of no width must still be one the engine leaves out.
+        resolution.width.setValue (r.width, zek::Notify::no);
+        resolution.height.setValue (r.height, zek::Notify::no);
     }
 
     void update (FrameInformation&) override    { ++updates; }
@@ -98,7 +102,6 @@ public:
         : zek::CppClassOf<TestRectangleOutput, TestRectangleOutputClass<variant>> (
               { "VideoOutputDevice", false, {},
                 { ZEK_VARIABLE (TestRectangleOutput, position, "PixelPoint", false),
-                  ZEK_VARIABLE (TestRectangleOutput, resolution, "PixelSize", false),
                   ZEK_VARIABLE (TestRectangleOutput, metadata, "VideoFrameMetadata", false) } })
     {
     }
