@@ -352,6 +352,21 @@ TEST_F (SdkDocumentCopiesTest, RenamingAnUnsavedDocumentChangesItsNameAndTheSess
     EXPECT_EQ (mediaFolder.findChildFiles (juce::File::findFilesAndDirectories, true).size(), entriesBefore);
     EXPECT_TRUE (errors().isEmpty()) << lines.joinIntoString ("\n");
 
+    // Asked by another service, the rename travels to the rendering service, which performs it.
+    DocCopiesOtherService userInterface;
+    program.addService (rendering);
+    program.addService (userInterface);
+    current.reset();
+    current.emplace (&userInterface);
+    unsaved->rename ("Routed");
+    current.reset();
+    current.emplace (&rendering);
+    EXPECT_EQ (unsaved->name.get(), "Renamed") << "the other service does not change the tree itself";
+    rendering.dispatchMessages (rendering.getExecutionContext());
+    EXPECT_EQ (unsaved->name.get(), "Routed");
+    program.removeService (userInterface);
+    program.removeService (rendering);
+
     // The session's project keeps the session on it under its new name; another document leaves it alone.
     auto& project = addDocument ("Show.project", "{content = => 'Project {}}");
     auto& other = addDocument ("Intro.compo", docCopiesText ("intro"));
