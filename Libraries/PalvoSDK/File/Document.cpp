@@ -853,6 +853,8 @@ void Document::variableChanged (zek::Object& variable, zek::Object& changedObjec
         name.set (nativeFile.getFile().getFileNameWithoutExtension());
     else if (&variable == &editable && isRunningInRenderingService())
         spreadEditabilityToContent();
+    else if (&variable == &refreshFileDependencies && isRunningInRenderingService())
+        updateFileDependencies();
 
     trackUnsavedChanges (variable, changedObject);
 

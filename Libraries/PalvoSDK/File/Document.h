@@ -256,6 +256,43 @@ public:
     void reload (bool recursively) override;
 
     //==============================================================================
+    // Copies, moves and file dependencies (DocumentCopies.cpp).
+
+    /** Renames the document, routed as every file's. An unsaved document only takes newName as its
+        `name` (notifying); any other renames its native file (File::rename), and when it is the
+        session's project document the session's project reference is pointed at it again, so that
+        it stores the new path. */
+    void rename (const juce::String& newName) override;
+    /**
+        Moves the native file (or folder) to target, replacing a file there ("Could not move document "
+        + name, false). The ".bin" companion beside a single file follows it into destination's
+        folder, replacing one there with the warning "Bin file associated to document " + name +
+        " already exists in the folder " + destination's name; when it cannot, "Could not move bin
+        file associated to document " + name and false, the document itself being moved already.
+        Called by File::move on the rendering service.
+    */
+    bool moveNativeFile (const juce::File& target, CompositeFile* destination, zek::ExecutionContext& context) override;
+    /**
+        Clones the document to target, as a new document of the same class appended to destination's
+        files: its content is a copy of this one's whose uids are combined with uidKey (so both can
+        be open at once), saved there as a folder with ".content" when this document has sub-files
+        or is a project document, else as a single file. A closed document is opened for the time of
+        the copy and closed again; an open one stays open, whatever its users. False on any other service than the rendering service, or with
+        the error "Could not clone document " + name when the content cannot be copied or the target
+        cannot be made (the new document is destroyed then). Called by File::clone.
+    */
+    bool copyNativeFile (zek::ExecutionContext& context, const juce::File& target, juce::uint64 uidKey,
+                         CompositeFile* destination) override;
+    /**
+        Brings `fileDependencies` up to date, on the rendering service (the trigger
+        `refreshFileDependencies` runs it there): the files that nobody uses any more and that lie
+        outside the document's own folder leave it; then every file a file reference of the content
+        resolves to (GetFileDependenciesVisitor) and every sub-file of the document (through
+        directories, their files) joins it once, at the end, notifying.
+    */
+    void updateFileDependencies();
+
+    //==============================================================================
     // Overrides.
 
     /** The native file's name with its extension; else `name`; else the friendly name of the class. */
@@ -266,7 +303,8 @@ public:
         OwnedPointer(that class). */
     void setClass (zek::Class* newClass) override;
     /** A new native path renames the document; a change of `editable` reaches the content element
-        (active ↔ activationRequested; an inactive element stays); then the composite's handling. */
+        (active ↔ activationRequested; an inactive element stays), `refreshFileDependencies` runs
+        updateFileDependencies (both on the rendering service); then the composite's handling. */
     void variableChanged (zek::Object& variable, zek::Object& changedObject) override;
     /** Tasks, `history`, `content` and `refreshFileDependencies` always; the rest as for every file. */
     bool isVariableEditable (const zek::Object& variable, zek::VariableDependenciesDeclarator& declarator) const override;
