@@ -256,6 +256,11 @@ namespace
         exists; else an empty file. */
     juce::File findTextureBeside (const juce::File& sceneAsFolder, const juce::String& relativePath)
     {
+        // JUCE takes a name beginning with "~" for the home folder: no part of a scene's path may
+        // lead out of the scene's folders that way.
+        if (relativePath.isEmpty() || juce::File::isAbsolutePath (relativePath))
+            return {};
+
         const auto sceneFolder = sceneAsFolder.getParentDirectory();
         const juce::File candidates[] =
         {
