@@ -16,6 +16,9 @@ namespace pluginClassNames
     constexpr const char* setConstantLinkModifier = "SetConstantLinkModifier";
     /** The noise function of the tool module's functions. */
     constexpr const char* perlinNoiseFunction = "PerlinNoiseFunction";
+    /** The geometry generator that draws one mesh of a 3D scene file ("subGeometryToUse",
+        "useLocalPlacement", "file"), which 3D scene importers give the layers they make. */
+    constexpr const char* scene3dFileGeometryGenerator = "Scene3dFileGeometryGenerator";
 }
 
 } // namespace palvo

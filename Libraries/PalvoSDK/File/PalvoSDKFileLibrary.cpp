@@ -7,7 +7,10 @@
 #include "PalvoSDK/File/DocumentImportOptions.h"
 #include "PalvoSDK/File/FileReference.h"
 #include "PalvoSDK/File/FloxFile.h"
+#include "PalvoSDK/File/Group3dLayerFileFormat.h"
+#include "PalvoSDK/File/Group3dLayerImporter.h"
 #include "PalvoSDK/File/ImageFile.h"
+#include "PalvoSDK/File/ImportScene3dFileRemoteCall.h"
 #include "PalvoSDK/File/Message/DocumentContentMessage.h"
 #include "PalvoSDK/File/Message/PalvoSDKFileMessageLibrary.h"
 #include "PalvoSDK/File/PixelFileFormat.h"
@@ -73,6 +76,9 @@ namespace
         zek::registerClass<FileFormatClass>                     ("FileFormat"),
         zek::registerGenerator<FileFormatClassGenerator>        ("FileFormat"),
         zek::registerClass<PixelFileFormatClass>                ("PixelFileFormat"),
+        zek::registerClass<Group3dLayerImporterClass>           ("Group3dLayerImporter"),
+        zek::registerClass<ImportScene3dFileRemoteCallClass>    ("ImportScene3dFileRemoteCall"),
+        zek::registerClass<Group3dLayerFileFormatClass>         ("Group3dLayerFileFormat"),
         zek::registerClass<DocumentImportOptionsClass>          ("DocumentImportOptions"),
         zek::registerClass<RowFileImporterClass>                ("RowFileImporter"),
         zek::registerClass<CsvFileImporterClass>                ("CsvFileImporter"),

@@ -1,11 +1,17 @@
 #include "PalvoSDK/File/Scene3dFile.h"
 
+#include "PalvoSDK/File/ImportScene3dFileRemoteCall.h"
+#include "PalvoSDK/Element/Element.h"
+
 #include "PalvoSDK/Layer/GeometryLayer.h"
 #include "PalvoSDK/Layer/Group3dLayer.h"
 #include "PalvoSDK/Layer/Light.h"
 #include "PalvoSDK/Layer/MaterialBank.h"
 #include "PalvoSDK/Layer/OwnedGeometryGenerator.h"
 #include "PalvoSDK/StaticClass.h"
+#include "Zek/Network/BlockingRemoteCall.h"
+#include "Zek/Network/Service.h"
+#include "Zek/Network/SuccessStatus.h"
 
 namespace palvo
 {
@@ -145,6 +151,50 @@ juce::AttributedString Scene3dFile::getInformation()
     }
 
     return text;
+}
+
+std::unique_ptr<Element> Scene3dFile::importScene (zek::Class* importerClass, zek::Object& targetParent)
+{
+    auto& context = zek::getCurrentExecutionContext();
+
+    if (meshes.getValue() > maxUnquestionedMeshes || triangles.getValue() > maxUnquestionedTriangles
+         || vertices.getValue() > maxUnquestionedVertices)
+    {
+        const auto question = "      " + nativeFile.getFile().getFileName() + " is heavy: " + meshes.toString() + " meshes, "
+                            + triangles.toString() + " triangles and " + vertices.toString() + " vertices."
+                            + "\n      The loading of the file may take a lot of time and the result may be unusable in realtime.\n"
+                            + "      It's highly recommanded to save your work before continue.\n"
+                            + "      Are you sure you want to load it anyway ?"
+                            + "\n\n      (Please make sure to merge the maximum of meshes with your modeler to avoid long loading times,\n"
+                            + "       see documentation for details).";
+
+        // The section titles the box; "Cancel" comes first.
+        const zek::ScopedExecutionSection section (context, "3D Mesh is heavy");
+
+        if (! context.askQuestion (question, "Continue loading", "Cancel", false))
+            return nullptr;
+    }
+
+    auto* current = zek::Service::getCurrent();
+    auto* rendering = current != nullptr ? current->getServiceByName ("rendering") : nullptr;
+
+    if (rendering == nullptr)
+        return nullptr;
+
+    ImportScene3dFileRemoteCall call (*this, importerClass, targetParent);
+    auto* answer = zek::callRemoteBlocking (*rendering, call, importTimeoutMs);
+
+    if (answer == nullptr)
+        return nullptr;
+
+    if (auto* element = dynamic_cast<Element*> (answer))
+        return std::unique_ptr<Element> (element);
+
+    if (auto* status = dynamic_cast<zek::SuccessStatus*> (answer))
+        zek::reportStatus (context, *status);
+
+    answer->destroy();
+    return nullptr;
 }
 
 bool Scene3dFile::loadVariable (zek::ObjectImporter& importer, const juce::String& name)

@@ -5,6 +5,7 @@
 namespace palvo
 {
 
+class Element;
 class Group3dLayer;
 
 //==============================================================================
@@ -25,6 +26,26 @@ public:
 
     /** More meshes than this and the scene opens with the advice to merge them. */
     static constexpr juce::int64 maxAdvisedMeshes = 20;
+    /** More meshes, triangles or vertices than these and importScene asks before it imports. */
+    static constexpr juce::int64 maxUnquestionedMeshes = 100, maxUnquestionedTriangles = 2000000,
+                                 maxUnquestionedVertices = 6000000;
+    /** How long importScene waits for the rendering service's answer. */
+    static constexpr int importTimeoutMs = 300000;
+
+    /**
+        Imports the scene as a new group of 3D layers made by importerClass (a concrete
+        Group3dLayerImporter) under targetParent, through an ImportScene3dFileRemoteCall run by the
+        service named "rendering". A scene of more than maxUnquestionedMeshes meshes,
+        maxUnquestionedTriangles triangles or maxUnquestionedVertices vertices is first put to the user
+        in the question "3D Mesh is heavy" of the current execution context, answered "Cancel" or
+        "Continue loading"; only the latter goes on.
+
+        Returns the new group (the caller owns it), or null: after a cancelled question, without a
+        rendering service, or without a group in the answer (an error status answered is reported to
+        the current execution context). Called on the user interface's service, whose loop it runs
+        while it waits, at most importTimeoutMs.
+    */
+    std::unique_ptr<Element> importScene (zek::Class* importerClass, zek::Object& targetParent);
 
     /** Counts the seven statistics of group anew (banks, cameras, lights, meshes with their
         vertices and triangles, nested groups included), then signals a change of each. */

@@ -8,8 +8,8 @@
 //   group ... end                  a nested group of 3D layers
 // Blank lines and lines starting with "#" are skipped. Header-only, as the plug-in's other format.
 
-#include "PalvoSDK/File/FileFormat.h"
 #include "PalvoSDK/File/FileFormatInput.h"
+#include "PalvoSDK/File/Group3dLayerFileFormat.h"
 #include "PalvoSDK/File/Scene3dFile.h"
 #include "PalvoSDK/Layer/GeometryLayer.h"
 #include "PalvoSDK/Layer/Group3dLayer.h"
@@ -117,44 +117,55 @@ inline std::unique_ptr<palvo::Group3dLayer> readPluginTestScene (const char* byt
     return root;
 }
 
-/** Reads a tiny text scene into a group of 3D layers; a Scene3dFile learns its codec, author and
-    statistics from it. */
-class PluginTestSceneFileFormat : public palvo::FileFormat
+/** Keeps the errors and the warnings a reader reports, one line each. */
+class PluginTestSceneReport : public zek::ExecutionContextView
+{
+public:
+    void error (const juce::String& text) override      { errors.add (text); }
+    void warning (const juce::String& text) override    { warnings.add (text); }
+
+    juce::StringArray errors, warnings;
+};
+
+/** Reads a tiny text scene into a group of 3D layers; a Scene3dFile learns its author from it (the
+    base counts its statistics and sets its codec). */
+class PluginTestSceneFileFormat : public palvo::Group3dLayerFileFormat
 {
 public:
     bool canLoad (palvo::FileFormatInput&) override     { return true; }
 
-    std::unique_ptr<zek::Object> load (palvo::FileFormatInput& input) override
+    std::unique_ptr<palvo::Group3dLayer> loadGroup3dLayer (palvo::FileFormatInput& input, juce::String& codec, juce::String& error) override
     {
-        auto& context = input.getContext();
         auto* stream = input.getStream();
 
         if (stream == nullptr)
         {
-            context.error ("Could not open file " + input.fileName);
+            error = "Could not open file " + input.fileName;
             return nullptr;
         }
 
         if (stream->getTotalLength() > pluginTestSceneMaximumFileSize)
         {
-            context.error (input.fileName + " is larger than a test scene may be");
+            error = input.fileName + " is larger than a test scene may be";
             return nullptr;
         }
 
         juce::MemoryBlock bytes;
         stream->readIntoMemoryBlock (bytes);
-        juce::String codec ("Test Scene"), author;
-        auto root = readPluginTestScene (static_cast<const char*> (bytes.getData()), bytes.getSize(), context, codec, author);
+
+        zek::ExecutionContext reading;
+        auto* report = new PluginTestSceneReport();
+        reading.addView (std::unique_ptr<zek::ExecutionContextView> (report));
+
+        juce::String author;
+        auto root = readPluginTestScene (static_cast<const char*> (bytes.getData()), bytes.getSize(), reading, codec, author);
+        error = (root == nullptr ? report->errors : report->warnings).joinIntoString ("\n");
 
         if (root == nullptr)
             return nullptr;
 
         if (auto* scene = dynamic_cast<palvo::Scene3dFile*> (input.file))
-        {
-            scene->codec.set (codec);
             scene->author.set (author);
-            scene->computeStatistics (*root);
-        }
 
         return root;
     }
@@ -164,7 +175,7 @@ class PluginTestSceneFileFormatClass : public zek::CppClassOf<PluginTestSceneFil
 {
 public:
     PluginTestSceneFileFormatClass()
-        : CppClassOf ({ "FileFormat(Group3dLayer)", false, { { "fileExtensions", "\"tscene\"" } }, {} }) {}
+        : CppClassOf ({ "Group3dLayerFileFormat", false, { { "fileExtensions", "\"tscene\"" } }, {} }) {}
 };
 
 } // namespace palvotestplugin

@@ -8,6 +8,7 @@
 #include "PalvoSDK/Tool/Link.h"
 #include "PalvoSDK/Tests/TestPlugin/PluginTestImageFileFormat.h"
 #include "PalvoSDK/Tests/TestPlugin/PluginTestSceneFileFormat.h"
+#include "PalvoSDK/Tests/TestPlugin/PluginTestSceneImporter.h"
 #include "PalvoSDK/Tests/TestPlugin/TestPluginProbe.h"
 #include "Zek/Pointer/ObjectWeakPointer.h"
 #include "Zek/Standard/MemoryBlockDescription.h"
@@ -152,6 +153,7 @@ public:
         addClass<PluginTestImageFileFormatClass> ("PluginTestImageFileFormat");
         addClass<PluginTestSceneLightClass> ("PluginTestSceneLight");
         addClass<PluginTestSceneFileFormatClass> ("PluginTestSceneFileFormat");
+        addLibrary (std::make_unique<PluginTestSceneImportLibrary>());
     }
 
     juce::String getLibraryName() const override
