@@ -249,7 +249,9 @@ TEST_F (SdkStreamFileTest, StreamFilesCacheTheirRecordsAndWithoutADecoderCannotO
     ASSERT_NE (restoredFirst, nullptr);
     EXPECT_EQ (restoredFirst->timeBase.toString(), "25/1");
     EXPECT_EQ (restoredFirst->resolution.toString(), "1920x1080");
+    ASSERT_EQ (restoredVideo->videoStreams.getNumElements(), 2);
     EXPECT_EQ (restoredVideo->videoStreams.getTypedElement (1)->timeBase.toString(), "50/1") << "the default, not written";
+    ASSERT_EQ (restoredAudio->audioStreams.getNumElements(), 1);
     EXPECT_EQ (restoredAudio->audioStreams.getTypedElement (0)->timeBase.toString(), "48000/1");
 
     // No library registers the decoders' content classes: the files do not open, and keep their records.
