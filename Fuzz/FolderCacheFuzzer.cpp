@@ -3,11 +3,13 @@
 // from it, as the first check of a folder does. It traps when:
 // - a child is made that is not a file, or whose path lies anywhere but directly inside the folder;
 // - more children are made than the cache's bound, or two of one name;
+// - a stream file keeps more records of its audio or video streams than a stream file keeps;
 // - the directory's cache, written again, does not read back with as many children.
 
 #include "SdkFuzzSupport.h"
 
 #include "PalvoSDK/File/File.h"
+#include "PalvoSDK/File/StreamFile.h"
 
 #include <set>
 #include <unistd.h>
@@ -62,6 +64,12 @@ namespace
             const auto path = child->nativeFile.getFile();
             checkFolderCache (path.getParentDirectory() == folder);
             checkFolderCache (names.insert (path.getFileName()).second);
+
+            if (auto* streams = dynamic_cast<palvo::StreamFile*> (child))
+            {
+                checkFolderCache (streams->videoStreams.getNumElements() <= palvo::maxStreamInformations);
+                checkFolderCache (streams->audioStreams.getNumElements() <= palvo::maxStreamInformations);
+            }
         }
 
         return directory.getNumSubFiles();

@@ -16,8 +16,10 @@
 #include "PalvoSDK/File/PixelFileFormat.h"
 #include "PalvoSDK/File/Scene3dFile.h"
 #include "PalvoSDK/File/SessionRemoteCalls.h"
+#include "PalvoSDK/File/StreamFile.h"
 #include "PalvoSDK/File/SvgFile.h"
 #include "PalvoSDK/File/TextFile.h"
+#include "PalvoSDK/File/VideoFile.h"
 
 namespace palvo
 {
@@ -36,6 +38,11 @@ namespace
         zek::registerClass<SvgContentClass>                     ("SvgContent"),
         zek::registerClass<SvgFileClass>                        ("SvgFile"),
         zek::registerClass<Scene3dFileClass>                    ("Scene3dFile"),
+        zek::registerClass<AudioStreamInformationsClass>        ("AudioStreamInformations"),
+        zek::registerClass<VideoStreamInformationsClass>        ("VideoStreamInformations"),
+        zek::registerClass<StreamFileClass>                     ("StreamFile"),
+        zek::registerClass<VideoFileClass>                      ("VideoFile"),
+        zek::registerClass<AudioFileClass>                      ("AudioFile"),
         zek::registerClass<TextFileClass>                       ("TextFile"),
         zek::registerClass<CsvFileClass>                        ("CsvFile"),
         zek::registerClass<CubeMapFileClass>                    ("CubeMapFile"),
