@@ -1,5 +1,6 @@
 #include "PalvoSDK/File/PalvoSDKFileLibrary.h"
 
+#include "PalvoSDK/File/AVFileExporterSettings.h"
 #include "PalvoSDK/File/ColorLutFile.h"
 #include "PalvoSDK/File/CsvFileImporter.h"
 #include "PalvoSDK/File/CubeMapFile.h"
@@ -8,9 +9,11 @@
 #include "PalvoSDK/File/FileReference.h"
 #include "PalvoSDK/File/FloxFile.h"
 #include "PalvoSDK/File/ImageFile.h"
+#include "PalvoSDK/File/ImageFileExporter.h"
 #include "PalvoSDK/File/Message/DocumentContentMessage.h"
 #include "PalvoSDK/File/Message/PalvoSDKFileMessageLibrary.h"
 #include "PalvoSDK/File/PixelFileFormat.h"
+#include "PalvoSDK/File/RasterizedVideoExporter.h"
 #include "PalvoSDK/File/Scene3dFile.h"
 #include "PalvoSDK/File/SessionRemoteCalls.h"
 #include "PalvoSDK/File/SvgFile.h"
@@ -74,6 +77,12 @@ namespace
         zek::registerGenerator<FileFormatClassGenerator>        ("FileFormat"),
         zek::registerClass<PixelFileFormatClass>                ("PixelFileFormat"),
         zek::registerClass<DocumentImportOptionsClass>          ("DocumentImportOptions"),
+        zek::registerClass<ImageFileExporterClass>              ("ImageFileExporter"),
+        zek::registerClass<VideoExporterClass>                  ("VideoExporter"),
+        zek::registerClass<RasterizedVideoExporterClass>        ("RasterizedVideoExporter"),
+        zek::registerClass<AudioExporterClass>                  ("AudioExporter"),
+        zek::registerClass<AVFileExporterClass>                 ("AVFileExporter"),
+        zek::registerClass<AVFileExporterSettingsClass>         ("AVFileExporterSettings"),
         zek::registerClass<RowFileImporterClass>                ("RowFileImporter"),
         zek::registerClass<CsvFileImporterClass>                ("CsvFileImporter"),
     };

@@ -7,6 +7,7 @@
 #include "PalvoSDK/Engine/DynamicallyLinkedPluginLibrary.h"
 #include "PalvoSDK/Tool/Link.h"
 #include "PalvoSDK/Tests/TestPlugin/PluginTestImageFileFormat.h"
+#include "PalvoSDK/Tests/TestPlugin/PluginTestPpmSequenceExporter.h"
 #include "PalvoSDK/Tests/TestPlugin/PluginTestSceneFileFormat.h"
 #include "PalvoSDK/Tests/TestPlugin/TestPluginProbe.h"
 #include "Zek/Pointer/ObjectWeakPointer.h"
@@ -152,6 +153,7 @@ public:
         addClass<PluginTestImageFileFormatClass> ("PluginTestImageFileFormat");
         addClass<PluginTestSceneLightClass> ("PluginTestSceneLight");
         addClass<PluginTestSceneFileFormatClass> ("PluginTestSceneFileFormat");
+        addPluginTestExporterClasses (*this);
     }
 
     juce::String getLibraryName() const override
@@ -168,7 +170,7 @@ public:
     void pluginUnloading() override
     {
         ++probe.pluginUnloading;
-        probe.unloadingAfterUndeclare = ! isDeclared() && getNumClasses() == 7;
+        probe.unloadingAfterUndeclare = ! isDeclared() && getNumClasses() == 7 + numPluginTestExporterClasses;
     }
 
     void graphicsContextCreated (graphics::GraphicsContext& context) override
