@@ -31,12 +31,11 @@ struct ExporterTestCalls
     }
 };
 
-/** A video codec that records its initialisation and end. */
+/** A video codec that records its initialisation and end. It does not finish itself as it goes, so
+    that only its AV file exporter can end an export left open. */
 class ExporterTestVideoSpy : public VideoExporter
 {
 public:
-    ~ExporterTestVideoSpy() override    { finishOnDestruction(); }
-
     bool exportFrame (graphics::Pixel2dBuffer*, int, double, juce::String&) override    { return true; }
 
 protected:
