@@ -49,6 +49,13 @@ bool RasterizedVideoExporter::exportFrame (graphics::Pixel2dBuffer* source, int 
         return false;
     }
 
+    // The texture can only be read where its context is current: on the thread that initialised.
+    if (getCurrentGraphicsContext() != &downloaders[0]->getGraphicsContext())
+    {
+        error = "No graphics context";
+        return false;
+    }
+
     // The frames of the previous call stay in their downloader while the other one reads this frame.
     auto previous = std::move (pendingFrames);
     pendingFrames = source != nullptr ? downloaders[nextDownloader]->download (*source, gamma)

@@ -38,7 +38,8 @@ public:
     /** Reads source back into the buffer not in use and writes the frames of the previous call. The
         first call after initialize only reads back and answers true; later ones answer writeFrames.
         A null source (a generator that made no texture) reads nothing back: the next call then
-        passes no frames. False with "Not initialized" outside an export. */
+        passes no frames. False with "Not initialized" outside an export, and with "No graphics
+        context" on a thread other than the rendering service's that initialised it. */
     bool exportFrame (graphics::Pixel2dBuffer* source, int frameNumber, double gamma, juce::String& error) override;
 
     /** Writes frames (the buffers of one frame, valid during the call) as frame number frameNumber;

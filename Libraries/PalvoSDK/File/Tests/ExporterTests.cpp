@@ -482,6 +482,14 @@ TEST_F (PalvoSDKExporterTest, ARasterizedExportWithoutPictureOrContextFails)
     other.join();
     EXPECT_EQ (error, "No graphics context");
     EXPECT_FALSE (video.isInitialized());
+
+    // Nor to read a frame with, once initialised on the rendering service's thread.
+    ASSERT_TRUE (video.initialize (error)) << error;
+    auto* frame = makeFrame (1);
+    std::thread reader ([&] { EXPECT_FALSE (video.exportFrame (frame, 0, 2.2, error)); });
+    reader.join();
+    EXPECT_EQ (error, "No graphics context");
+    EXPECT_TRUE (calls.written.empty());
 }
 
 TEST_F (PalvoSDKExporterTest, ThePluginsPpmSequenceWritesOneFilePerFrameInTheNamedFolder)
