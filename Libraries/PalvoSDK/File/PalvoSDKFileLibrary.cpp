@@ -1,5 +1,6 @@
 #include "PalvoSDK/File/PalvoSDKFileLibrary.h"
 
+#include "PalvoSDK/File/AVFileExporterSettings.h"
 #include "PalvoSDK/File/ColorLutFile.h"
 #include "PalvoSDK/File/CsvFileImporter.h"
 #include "PalvoSDK/File/CubeMapFile.h"
@@ -10,10 +11,12 @@
 #include "PalvoSDK/File/Group3dLayerFileFormat.h"
 #include "PalvoSDK/File/Group3dLayerImporter.h"
 #include "PalvoSDK/File/ImageFile.h"
+#include "PalvoSDK/File/ImageFileExporter.h"
 #include "PalvoSDK/File/ImportScene3dFileRemoteCall.h"
 #include "PalvoSDK/File/Message/DocumentContentMessage.h"
 #include "PalvoSDK/File/Message/PalvoSDKFileMessageLibrary.h"
 #include "PalvoSDK/File/PixelFileFormat.h"
+#include "PalvoSDK/File/RasterizedVideoExporter.h"
 #include "PalvoSDK/File/Scene3dFile.h"
 #include "PalvoSDK/File/SessionRemoteCalls.h"
 #include "PalvoSDK/File/StreamFile.h"
@@ -87,6 +90,12 @@ namespace
         zek::registerClass<ImportScene3dFileRemoteCallClass>    ("ImportScene3dFileRemoteCall"),
         zek::registerClass<Group3dLayerFileFormatClass>         ("Group3dLayerFileFormat"),
         zek::registerClass<DocumentImportOptionsClass>          ("DocumentImportOptions"),
+        zek::registerClass<ImageFileExporterClass>              ("ImageFileExporter"),
+        zek::registerClass<VideoExporterClass>                  ("VideoExporter"),
+        zek::registerClass<RasterizedVideoExporterClass>        ("RasterizedVideoExporter"),
+        zek::registerClass<AudioExporterClass>                  ("AudioExporter"),
+        zek::registerClass<AVFileExporterClass>                 ("AVFileExporter"),
+        zek::registerClass<AVFileExporterSettingsClass>         ("AVFileExporterSettings"),
         zek::registerClass<RowFileImporterClass>                ("RowFileImporter"),
         zek::registerClass<CsvFileImporterClass>                ("CsvFileImporter"),
     };

@@ -20,6 +20,9 @@ inline std::vector<zek::test::KnownSweepFailure> sdkKnownSweepFailures()
         { "VideoSignalMonitor", "", "differs from the default instance" },
         { "VideoSignalMonitor", "testPattern", "round trip changed it" },
         { "VideoSignalMonitor", "testPattern", "round trip (read-only variables included) changed it" },
+        // The export settings' default file exporter, the image sequence, is a plug-in class: without
+        // the plug-in that brings it the default makes no exporter.
+        { "AVFileExporterSettings", "fileExporter", "Could not find class \"ImageSequenceAVFileExporter\"" },
     };
 }
 

@@ -7,6 +7,7 @@
 #include "PalvoSDK/Engine/DynamicallyLinkedPluginLibrary.h"
 #include "PalvoSDK/Tool/Link.h"
 #include "PalvoSDK/Tests/TestPlugin/PluginTestImageFileFormat.h"
+#include "PalvoSDK/Tests/TestPlugin/PluginTestPpmSequenceExporter.h"
 #include "PalvoSDK/Tests/TestPlugin/PluginTestSceneFileFormat.h"
 #include "PalvoSDK/Tests/TestPlugin/PluginTestSceneImporter.h"
 #include "PalvoSDK/Tests/TestPlugin/TestPluginProbe.h"
@@ -154,6 +155,7 @@ public:
         addClass<PluginTestSceneLightClass> ("PluginTestSceneLight");
         addClass<PluginTestSceneFileFormatClass> ("PluginTestSceneFileFormat");
         addLibrary (std::make_unique<PluginTestSceneImportLibrary>());
+        addPluginTestExporterClasses (*this);
     }
 
     juce::String getLibraryName() const override
@@ -170,7 +172,7 @@ public:
     void pluginUnloading() override
     {
         ++probe.pluginUnloading;
-        probe.unloadingAfterUndeclare = ! isDeclared() && getNumClasses() == 7;
+        probe.unloadingAfterUndeclare = ! isDeclared() && getNumClasses() == 7 + numPluginTestExporterClasses;
     }
 
     void graphicsContextCreated (graphics::GraphicsContext& context) override

@@ -1,0 +1,106 @@
+#include "PalvoSDK/File/RasterizedVideoExporter.h"
+
+#include "Graphics/Buffer/PixelBuffer.h"
+#include "PalvoSDK/Engine/EngineLookups.h"
+#include "PalvoSDK/StaticClass.h"
+#include "PalvoSDK/Type/FrameDownloader.h"
+
+namespace palvo
+{
+
+RasterizedVideoExporter::RasterizedVideoExporter() = default;
+
+RasterizedVideoExporter::~RasterizedVideoExporter()
+{
+    // The read-back reads the graphics context, which the codec's finish may still use; its buffers
+    // go here at the latest.
+    releaseReadBack();
+}
+
+bool RasterizedVideoExporter::initializeCodec (juce::String& error)
+{
+    auto* context = getCurrentGraphicsContext();
+
+    if (findEngine (*this) == nullptr || context == nullptr)
+    {
+        error = "No graphics context";
+        return false;
+    }
+
+    graphics::PixelFormat format;
+    getPixelFormat (format);
+    const auto width = (int) resolution.width.getValue(), height = (int) resolution.height.getValue();
+
+    for (auto& downloader : downloaders)
+        downloader = std::make_unique<FrameDownloader> (*context, format, width, height, 2.2);
+
+    pendingFrames.clear();
+    nextDownloader = 0;
+    lastFrameNumber = 0;
+    firstFramePending = true;
+    return true;
+}
+
+bool RasterizedVideoExporter::exportFrame (graphics::Pixel2dBuffer* source, int frameNumber, double gamma, juce::String& error)
+{
+    if (! isInitialized() || downloaders[0] == nullptr)
+    {
+        error = "Not initialized";
+        return false;
+    }
+
+    // The texture can only be read where its context is current: on the thread that initialised.
+    if (getCurrentGraphicsContext() != &downloaders[0]->getGraphicsContext())
+    {
+        error = "No graphics context";
+        return false;
+    }
+
+    // The frames of the previous call stay in their downloader while the other one reads this frame.
+    auto previous = std::move (pendingFrames);
+    pendingFrames = source != nullptr ? downloaders[nextDownloader]->download (*source, gamma)
+                                      : std::vector<graphics::Color2dBuffer*>();
+    nextDownloader = 1 - nextDownloader;
+    lastFrameNumber = frameNumber;
+
+    if (firstFramePending)
+    {
+        firstFramePending = false;
+        return true;
+    }
+
+    return writeFrames (previous, frameNumber - 1, error);
+}
+
+bool RasterizedVideoExporter::finishCodec (juce::String& error)
+{
+    const auto frames = std::move (pendingFrames);
+    bool written = false;
+
+    if (! frames.empty())
+        written = writeFrames (frames, lastFrameNumber, error);
+    else
+        error = "Disabled Texture Generator cannot exported";
+
+    releaseReadBack();
+    return written;
+}
+
+void RasterizedVideoExporter::releaseReadBack()
+{
+    pendingFrames.clear();
+
+    for (auto& downloader : downloaders)
+        downloader.reset();
+
+    firstFramePending = false;
+}
+
+PALVO_DEFINE_STATIC_CLASS (RasterizedVideoExporter)
+
+RasterizedVideoExporterClass::RasterizedVideoExporterClass()
+    : CppClassOf ({ "VideoExporter", true })
+{
+}
+
+} // namespace palvo
