@@ -12,6 +12,7 @@
 #include "PalvoSDK/File/Tests/FileTreeTestSupport.h"
 #include "PalvoSDK/File/native/RecycleBin.h"
 #include "PalvoSDK/Layer/TextureGenerator.h"
+#include "Zek/Network/Tests/DeclarationsTestSupport.h"
 
 namespace palvo
 {
@@ -235,6 +236,26 @@ TEST (SdkConsolidatedPaths, TheFoldersSharedByAllReferencesAreDroppedAndTheRestJ
 }
 
 //==============================================================================
+TEST_F (SdkCacheAndConsolidationTest, BothTasksAreConcreteEngineTasksWithTheirVariablesAfterTheTasks)
+{
+    const std::vector<std::pair<const char*, const char*>> taskVariables
+        { { "name", "String" }, { "paused", "Boolean" }, { "progression", "Percentage" }, { "progressionString", "String" },
+          { "status", "SuccessStatus" }, { "state", "TaskState" }, { "relatedFile", "NativeFile" },
+          { "image", "OwnedColor2dBuffer" } };
+    auto withTaskVariables = [&] (std::vector<std::pair<const char*, const char*>> own)
+    {
+        auto all = taskVariables;
+        all.insert (all.end(), own.begin(), own.end());
+        return all;
+    };
+
+    zek::declarationstest::expectDeclaration ({ "ComputeCacheTask", "PalvoTask", false,
+                                                withTaskVariables ({ { "directories", "StringVector" } }) });
+    zek::declarationstest::expectDeclaration ({ "ConsolidateDocumentTask", "PalvoTask", false,
+                                                withTaskVariables ({ { "document", "WeakPointer(Document)" },
+                                                                     { "destination", "NativeFile" } }) });
+}
+
 TEST_F (SdkCacheAndConsolidationTest, ACacheTaskWithoutDirectoriesFails)
 {
     auto& task = addTask (dynamic_cast<ComputeCacheTask*> (zek::findClass ("ComputeCacheTask")->createObject()));
