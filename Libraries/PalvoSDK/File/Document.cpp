@@ -574,6 +574,22 @@ void Document::reloadReferencersOfUsers()
     }
 }
 
+zek::StatePtr Document::createDocumentState()
+{
+    if (auto* program = zek::Program::getInstance())
+        program->softwareVersion.copyTo (softwareVersion);
+
+    zek::StateObjectExporter exporter (zek::ObjectExporter::omitDefaultValues);
+    exporter.writeObjectVariable ("softwareVersion", softwareVersion);
+    exportExtraEntries (exporter);
+    exporter.writeOwnedObjectVariable ("content", content.get(), nullptr);
+    exporter.writeObjectVariable ("uiState", uiState);
+
+    auto state = exporter.getRootState();
+    state->uid = 0;
+    return state;
+}
+
 bool Document::writeDocumentState (zek::ExecutionContext& context, const juce::File& file)
 {
     if (content.get() == nullptr)
@@ -588,18 +604,7 @@ bool Document::writeDocumentState (zek::ExecutionContext& context, const juce::F
         return false;
     }
 
-    if (auto* program = zek::Program::getInstance())
-        program->softwareVersion.copyTo (softwareVersion);
-
-    zek::StateObjectExporter exporter (zek::ObjectExporter::omitDefaultValues);
-    exporter.writeObjectVariable ("softwareVersion", softwareVersion);
-    exportExtraEntries (exporter);
-    exporter.writeOwnedObjectVariable ("content", content.get(), nullptr);
-    exporter.writeObjectVariable ("uiState", uiState);
-
-    auto state = exporter.getRootState();
-    state->uid = 0;
-
+    auto state = createDocumentState();
     auto* device = findOrCreateStorageDevice (*this, file);
 
     if (device == nullptr)

@@ -175,6 +175,9 @@ public:
         (outside an engine). True means queued, not written.
     */
     bool writeDocumentState (zek::ExecutionContext& context, const juce::File& file);
+    /** The document State as writeDocumentState writes it: the program's software version, the kind's
+        extra entries, the content and the user-interface state, with no uid of its own. */
+    zek::StatePtr createDocumentState();
     /** Makes the native file of a new document at target, as one empty file or as a folder with an
         empty ".content": an existing target (other than the document's own path) goes to the
         recycle bin first, with the warning target + " already exists, overriding". Sets `nativeFile`

@@ -1,6 +1,8 @@
 #include "PalvoSDK/File/MediaDirectory.h"
 
+#include "PalvoSDK/Engine/Engine.h"
 #include "PalvoSDK/Engine/EngineLookups.h"
+#include "PalvoSDK/File/ComputeCacheTask.h"
 #include "PalvoSDK/File/DataRootDirectory.h"
 #include "PalvoSDK/File/Message/FileMessage.h"
 #include "PalvoSDK/StaticClass.h"
@@ -32,6 +34,23 @@ juce::String MediaDirectory::getName() const
         name += missingSuffix;
 
     return name;
+}
+
+void MediaDirectory::onAddedToParent()
+{
+    if (missingDirectory.getValue())
+        return;
+
+    auto* root = getDataRootDirectory (this);
+
+    if (root == nullptr || root->configuration.mediaDirectoriesConfiguration.disableAutomaticCacheComputing.getValue())
+        return;
+
+    if (cache.locateCacheFile (false) != juce::File())
+        return;
+
+    if (auto* engine = findEngine (*this))
+        engine->tasks.tasks.append (new ComputeCacheTask (*this), true);
 }
 
 MediaDirectoryConfiguration* MediaDirectory::getConfiguration() const

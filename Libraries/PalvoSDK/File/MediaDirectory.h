@@ -36,6 +36,11 @@ public:
         one, a Directory's rename. */
     void rename (const juce::String& newName) override;
 
+    /** Automatic cache computing, each time the media directories are rebuilt with this one: unless
+        the folder is missing, the data root disables automatic cache computing or a folder cache
+        file exists to read, a ComputeCacheTask for this directory joins its engine's tasks. */
+    void onAddedToParent() override;
+
     /** The text appended to the name of a media directory whose folder is missing. */
     static constexpr const char* missingSuffix = "  <missing>";
 

@@ -3,6 +3,8 @@
 #include "PalvoSDK/File/AVFileExporterSettings.h"
 #include "PalvoSDK/File/ColorLutFile.h"
 #include "PalvoSDK/File/CsvFileImporter.h"
+#include "PalvoSDK/File/ComputeCacheTask.h"
+#include "PalvoSDK/File/ConsolidateDocumentTask.h"
 #include "PalvoSDK/File/CubeMapFile.h"
 #include "PalvoSDK/File/DataRootDirectory.h"
 #include "PalvoSDK/File/DocumentImportOptions.h"
@@ -63,6 +65,8 @@ namespace
         zek::registerClass<DocumentVectorClass>                 ("DocumentVector"),
         zek::registerClass<DocumentSelectionClass>              ("DocumentSelection"),
         zek::registerClass<LoadDocumentContentStateRemoteCallClass> ("LoadDocumentContentStateRemoteCall"),
+        zek::registerClass<ComputeCacheTaskClass>               ("ComputeCacheTask"),
+        zek::registerClass<ConsolidateDocumentTaskClass>        ("ConsolidateDocumentTask"),
         zek::registerClass<FileReferenceClass>                  ("FileReference"),
         zek::registerGenerator<FileReferenceClassGenerator>     ("FileReference"),
         zek::registerClass<FileReferenceSelectionClass>         ("FileReferenceSelection"),
