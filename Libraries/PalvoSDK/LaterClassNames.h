@@ -36,9 +36,6 @@ namespace laterClassNames
     /** The converter of the 3D scene import that makes a 3D group layer of a 3D scene file: a
         referenced scene file is converted again when a reference to it is instantiated. */
     constexpr const char* scene3dFileGroup3dLayerConverter = "Scene3dFileGroup3dLayerConverter";
-
-    /** The MIDI control device: the device class a MIDI control device selector asks for. */
-    constexpr const char* midiControlDevice = "MidiControlDevice";
 }
 
 } // namespace palvo

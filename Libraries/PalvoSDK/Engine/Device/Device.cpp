@@ -1,5 +1,6 @@
 #include "PalvoSDK/Engine/Device/Device.h"
 
+#include "PalvoSDK/Engine/Device/ControlEventMessage.h"
 #include "PalvoSDK/StaticClass.h"
 #include "Zek/Core/AttributesHost.h"
 #include "Zek/Core/ClassRegistry.h"
@@ -181,6 +182,13 @@ AudioDevice::AudioDevice()
         variable->setParent (this);
 }
 
+ControlDevice::ControlDevice()
+{
+    for (auto* variable : std::initializer_list<zek::Object*> { &messageHistorySize, &messageCountAndRate, &lastReceivedMessage,
+                                                               &inputMessageRateCurveHistorySize, &inputMessageRateCurve, &logMessages })
+        variable->setParent (this);
+}
+
 //==============================================================================
 void ControlDeviceView::messageReceived (zek::Object& device, zek::Message& message)
 {
@@ -190,7 +198,7 @@ void ControlDeviceView::messageReceived (zek::Object& device, zek::Message& mess
 
 bool ControlDeviceView::isControlEvent (zek::Message& message)
 {
-    auto* eventClass = zek::findClass ("ControlEventMessage");
+    auto* eventClass = ControlEventMessage::getStaticClass();
     auto* messageClass = message.getClass();
     return eventClass != nullptr && messageClass != nullptr && messageClass->inheritsFrom (eventClass);
 }
@@ -258,6 +266,15 @@ AudioDeviceClass::AudioDeviceClass()
                       ZEK_VARIABLE (AudioDevice, outputGain, "Decibel", false) } })
 {
 }
-ControlDeviceClass::ControlDeviceClass() : CppClassOf ({ "Device", true, {}, {} }) {}
+ControlDeviceClass::ControlDeviceClass()
+    : CppClassOf ({ "Device", true, {},
+                    { ZEK_VARIABLE (ControlDevice, messageHistorySize, "PositiveInteger", false, { { "default", "256" } }),
+                      ZEK_VARIABLE (ControlDevice, messageCountAndRate, "CountAndRate", true),
+                      ZEK_VARIABLE (ControlDevice, lastReceivedMessage, "String", true),
+                      ZEK_VARIABLE (ControlDevice, inputMessageRateCurveHistorySize, "PositiveInteger", false, { { "default", "256" } }),
+                      ZEK_VARIABLE (ControlDevice, inputMessageRateCurve, "SampledRealFunction", true),
+                      ZEK_VARIABLE (ControlDevice, logMessages, "Boolean", false) } })
+{
+}
 
 } // namespace palvo

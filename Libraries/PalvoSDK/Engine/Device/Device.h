@@ -5,9 +5,12 @@
 #include "PalvoSDK/Engine/Device/AudioDeviceChannel.h"
 #include "PalvoSDK/Engine/Device/AudioDeviceSampleRate.h"
 #include "PalvoSDK/Engine/Device/DeviceIdentifier.h"
+#include "PalvoSDK/Tool/FramePerSecond.h"
+#include "PalvoSDK/Tool/Function/SampledRealFunction.h"
 #include "PalvoSDK/Type/VideoTimeBase.h"
 #include "Zek/Atomic/Boolean.h"
 #include "Zek/Atomic/Duration.h"
+#include "Zek/Atomic/StringObject.h"
 #include "Zek/Container/ObjectOwnedVector.h"
 #include "Zek/Core/View.h"
 #include "Zek/Network/SuccessStatus.h"
@@ -225,15 +228,33 @@ public:
     static zek::Class* getStaticClass() noexcept;
 };
 
-/** A device that receives or sends control events. Abstract. */
+/**
+    A device that receives or sends control events (MIDI instruments, MIDI files, lighting universes,
+    tracking systems). Its declared variables, after those of Device: `messageHistorySize`
+    (PositiveInteger, 256), the number of messages it keeps; `messageCountAndRate` (CountAndRate,
+    read-only), the messages received and their rate; `lastReceivedMessage` (String, read-only);
+    `inputMessageRateCurveHistorySize` (PositiveInteger, 256), the number of samples of
+    `inputMessageRateCurve` (SampledRealFunction, read-only), the rate of the messages received; and
+    `logMessages` (Boolean, false), whether each message received is written to the log. Abstract;
+    used on the rendering service's thread.
+*/
 class ControlDevice : public Device
 {
 public:
+    ControlDevice();
+
+    zek::PositiveInteger messageHistorySize { 256 };
+    CountAndRate messageCountAndRate;
+    zek::StringObject lastReceivedMessage;
+    zek::PositiveInteger inputMessageRateCurveHistorySize { 256 };
+    SampledRealFunction inputMessageRateCurve;
+    zek::Boolean logMessages;
+
     static zek::Class* getStaticClass() noexcept;
 };
 
 /** A view of control devices: every control event a device posts to its views (a message of the
-    class registered as "ControlEventMessage" or one derived from it) is passed to
+    class ControlEventMessage or one derived from it) is passed to
     controlEventReceived; other messages are not. */
 class ControlDeviceView : public zek::View
 {

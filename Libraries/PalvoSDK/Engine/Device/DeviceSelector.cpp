@@ -1,11 +1,11 @@
 #include "PalvoSDK/Engine/Device/DeviceSelector.h"
 
+#include "PalvoSDK/Engine/Device/MidiControlDevice.h"
 #include "PalvoSDK/Engine/Engine.h"
 #include "PalvoSDK/Engine/EngineLookups.h"
 #include "PalvoSDK/Engine/PalvoServerInformation.h"
 #include "PalvoSDK/File/DataRootDirectory.h"
 #include "PalvoSDK/File/Session.h"
-#include "PalvoSDK/LaterClassNames.h"
 #include "PalvoSDK/StaticClass.h"
 #include "Zek/Core/AttributesHost.h"
 #include "Zek/Core/ObjectImporter.h"
@@ -373,10 +373,7 @@ bool DeviceSelector::isVariableVisible (const zek::Object& variable, zek::Variab
 //==============================================================================
 zek::Class* MidiControlDeviceSelector::getDeviceClass() const
 {
-    if (auto* midi = zek::findClass (laterClassNames::midiControlDevice))
-        return midi;
-
-    return ControlDeviceSelector::getDeviceClass();
+    return MidiControlDevice::getStaticClass();
 }
 
 PALVO_DEFINE_STATIC_CLASS (DeviceSelector)

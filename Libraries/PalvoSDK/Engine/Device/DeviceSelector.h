@@ -147,8 +147,7 @@ class ControlDeviceSelector : public TypedDeviceSelector<ControlDevice>
 class UniverseControlDeviceSelector : public TypedDeviceSelector<ControlDevice>
 { public: static zek::Class* getStaticClass() noexcept; };
 
-/** Selects a MIDI control device: the class registered as "MidiControlDevice", any control device
-    while that class is not registered. */
+/** Selects a MIDI control device (MidiControlDevice). */
 class MidiControlDeviceSelector : public ControlDeviceSelector
 {
 public:

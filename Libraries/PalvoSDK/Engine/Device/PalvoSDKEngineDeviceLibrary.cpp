@@ -1,18 +1,27 @@
 #include "PalvoSDK/Engine/Device/PalvoSDKEngineDeviceLibrary.h"
 
+#include "PalvoSDK/Engine/Device/ADSREnvelope.h"
+#include "PalvoSDK/Engine/Device/ADSRState.h"
 #include "PalvoSDK/Engine/Device/AudioDeviceBufferSize.h"
 #include "PalvoSDK/Engine/Device/AudioDeviceIdentifier.h"
 #include "PalvoSDK/Engine/Device/AudioDeviceInformation.h"
 #include "PalvoSDK/Engine/Device/AudioDeviceSampleRate.h"
 #include "PalvoSDK/Engine/Device/AudioInputChannelChoice.h"
 #include "PalvoSDK/Engine/Device/AudioSpectrumWindow.h"
+#include "PalvoSDK/Engine/Device/ControlEventMessage.h"
 #include "PalvoSDK/Engine/Device/DeviceConfiguration.h"
 #include "PalvoSDK/Engine/Device/DeviceSelector.h"
 #include "PalvoSDK/Engine/Device/FrameAccuracyStatistics.h"
+#include "PalvoSDK/Engine/Device/MidiControllerIdentifier.h"
+#include "PalvoSDK/Engine/Device/MidiFilesControlDevice.h"
+#include "PalvoSDK/Engine/Device/MidiNote.h"
+#include "PalvoSDK/Engine/Device/MidiNoteRange.h"
 #include "PalvoSDK/Engine/Device/NullAudioDeviceFactory.h"
 #include "PalvoSDK/Engine/Device/RefreshDeviceEnumerationMessage.h"
 #include "PalvoSDK/Engine/Device/StandardAudioDevice.h"
 #include "PalvoSDK/Engine/Device/StorageDevice.h"
+#include "PalvoSDK/Engine/Device/UniverseControlDevice.h"
+#include "PalvoSDK/Engine/Device/UniverseControllerIdentifier.h"
 #include "PalvoSDK/Engine/Device/VideoFrameMetadata.h"
 #include "PalvoSDK/Engine/Device/VideoInputDevice.h"
 #include "PalvoSDK/Engine/Device/VideoOutputDevice.h"
@@ -58,7 +67,25 @@ namespace
         zek::registerClass<DownloadedVideoOutputDeviceClass>    ("DownloadedVideoOutputDevice"),
         zek::registerClass<VideoFrameMetadataClass>             ("VideoFrameMetadata"),
         zek::registerClass<FrameAccuracyStatisticsClass>        ("FrameAccuracyStatistics"),
+        zek::registerClass<ControllerIdentifierClass>           ("ControllerIdentifier"),
         zek::registerClass<ControlDeviceClass>                  ("ControlDevice"),
+        zek::registerClass<ControlEventMessageClass>            ("ControlEventMessage"),
+        zek::registerClass<UniverseSelectorClass>               ("UniverseSelector"),
+        zek::registerClass<UniverseComponentSelectorClass>      ("UniverseComponentSelector"),
+        zek::registerClass<UniverseComponentControllerIdentifierClass> ("UniverseComponentControllerIdentifier"),
+        zek::registerClass<UniverseControllerIdentifierClass>   ("UniverseControllerIdentifier"),
+        zek::registerClass<UniverseControlDeviceClass>          ("UniverseControlDevice"),
+        zek::registerClass<ADSREnvelopeClass>                   ("ADSREnvelope"),
+        zek::registerClass<ADSRStateClass>                      ("ADSRState"),
+        zek::registerClass<MidiNoteClass>                       ("MidiNote"),
+        zek::registerClass<MidiNoteRangeClass>                  ("MidiNoteRange"),
+        zek::registerClass<MidiControlDeviceClass>              ("MidiControlDevice"),
+        zek::registerClass<MidiRealTimeMessageKindClass>        ("MidiRealTimeMessageKind"),
+        zek::registerClass<MidiMachineControlCommandClass>      ("MidiMachineControlCommand"),
+        zek::registerClass<MidiMessageKindClass>                ("MidiMessageKind"),
+        zek::registerClass<MidiControllerIdentifierClass>       ("MidiControllerIdentifier"),
+        zek::registerClass<MidiFilesControlDeviceClass>         ("MidiFilesControlDevice"),
+        zek::registerClass<MidiFilesControlDeviceFactoryClass>  ("MidiFilesControlDeviceFactory"),
         zek::registerClass<ClockDeviceClass>                    ("ClockDevice"),
         zek::registerClass<ClockDeviceSelectorClass>            ("ClockDeviceSelector"),
         zek::registerClass<VideoInputDeviceSelectorClass>       ("VideoInputDeviceSelector"),

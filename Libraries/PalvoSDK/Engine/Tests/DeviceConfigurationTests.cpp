@@ -14,7 +14,7 @@ namespace
 //==============================================================================
 /** A control device with two settings (`gain`, `label`) and a read-only `level`; its factory
     ("Configuration Test") makes it with gain 5. A shared kind of it has a concrete server
-    class; a bare kind has no variable of its own. */
+    class; a bare device (of no kind) has no variable beyond those of every device. */
 class ConfigurationTestDevice : public ControlDevice
 {
 public:
@@ -31,7 +31,7 @@ public:
 
 class ConfigurationTestSharedDevice : public ConfigurationTestDevice {};
 class ConfigurationTestSharedDeviceServer : public DeviceServer {};
-class ConfigurationTestBareDevice : public ControlDevice {};
+class ConfigurationTestBareDevice : public Device {};
 
 class ConfigurationTestFactory : public DeviceFactory
 {
@@ -60,7 +60,7 @@ class ConfigurationTestSharedDeviceClass : public zek::CppClassOf<ConfigurationT
 class ConfigurationTestSharedDeviceServerClass : public zek::CppClassOf<ConfigurationTestSharedDeviceServer, ConfigurationTestSharedDeviceServerClass>
 { public: ConfigurationTestSharedDeviceServerClass() : CppClassOf ({ "DeviceServer", false, {}, {} }) {} };
 class ConfigurationTestBareDeviceClass : public zek::CppClassOf<ConfigurationTestBareDevice, ConfigurationTestBareDeviceClass>
-{ public: ConfigurationTestBareDeviceClass() : CppClassOf ({ "ControlDevice", false, {}, {} }) {} };
+{ public: ConfigurationTestBareDeviceClass() : CppClassOf ({ "Device", false, {}, {} }) {} };
 class ConfigurationTestFactoryClass : public zek::CppClassOf<ConfigurationTestFactory, ConfigurationTestFactoryClass>
 { public: ConfigurationTestFactoryClass() : CppClassOf ({ "DeviceFactory", false, { { "deviceClass", "ConfigurationTestDevice" } }, {} }) {} };
 

@@ -1,4 +1,5 @@
 #include "PalvoSDK/Engine/Device/DeviceSelector.h"
+#include "PalvoSDK/Engine/Device/MidiControlDevice.h"
 #include "PalvoSDK/Engine/Engine.h"
 #include "PalvoSDK/Engine/RenderingService.h"
 #include "PalvoSDK/Engine/Tests/EngineTestSupport.h"
@@ -195,7 +196,7 @@ TEST_F (PalvoSDKDeviceSelectorTest, TheFactoryNameIsRemoteAndTheKindAndTheFactor
         { "ClockDeviceSelector", ClockDevice::getStaticClass(), "Remote Clock" },
         { "ControlDeviceSelector", ControlDevice::getStaticClass(), "Remote Control" },
         { "UniverseControlDeviceSelector", ControlDevice::getStaticClass(), "Remote Control" },
-        { "MidiControlDeviceSelector", ControlDevice::getStaticClass(), "Remote Control" },   // no MIDI devices yet
+        { "MidiControlDeviceSelector", MidiControlDevice::getStaticClass(), "Remote Midi Control" },
     };
 
     for (const auto& c : cases)

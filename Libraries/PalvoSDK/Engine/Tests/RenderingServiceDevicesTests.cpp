@@ -231,11 +231,12 @@ TEST_F (PalvoSDKRenderingServiceDevicesTest, EveryFactoryClassIsRegisteredOnceAF
     for (int i = 0; i < engine->deviceFactories.getNumElements(); ++i)
         names.add (engine->deviceFactories.getTypedElement (i)->getFactoryName());
 
-    EXPECT_EQ (names.joinIntoString (", "), "Null Audio, Test Control, Test Output, Test Failing, Test Null");
+    EXPECT_EQ (names.joinIntoString (", "), "Null Audio, Midi Files Control, Test Control, Test Output, Test Failing, Test Null");
     EXPECT_EQ (engine->deviceFactories.getNumChanges(), factoryChanges + 1);
 
     EXPECT_EQ (reportsContaining ("Registering").joinIntoString ("\n"),
                "[Registering device factory Null Audio]\n"
+               "[Registering device factory Midi Files Control]\n"
                "[Registering device factory Test Control]\n"
                "[Registering device factory Test Output]\n"
                "Initialize Devices > Registering device factory Test Output: warning: Output driver is old\n"
@@ -377,13 +378,14 @@ TEST_F (PalvoSDKRenderingServiceDevicesTest, DestroyingClosesEveryDeviceEmptiesT
     ASSERT_EQ (deviceTexts().joinIntoString (", "), "Pad");
     deviceCalls().clear();
     const auto changesBefore = engine->devices.getNumChanges();
+    const auto factoriesBefore = engine->deviceFactories.getNumElements();
 
     RenderingService::destroyDevices (*engine);
 
     EXPECT_EQ (deviceCalls().joinIntoString (", "), "close Pad, shutdown Test Control");
     EXPECT_TRUE (engine->devices.isEmpty());
     EXPECT_EQ (engine->devices.getNumChanges(), changesBefore + 1);
-    EXPECT_EQ (engine->deviceFactories.getNumElements(), 5);
+    EXPECT_EQ (engine->deviceFactories.getNumElements(), factoriesBefore) << "the factories stay";
 }
 
 TEST_F (PalvoSDKRenderingServiceDevicesTest, APluginsDeviceFactoryIsFoundByItsClassAndServesConfigurationsAndRemoteSelectors)

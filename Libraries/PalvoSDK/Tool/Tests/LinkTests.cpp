@@ -1,4 +1,5 @@
 #include "PalvoSDK/Element/Tests/ElementTestSupport.h"
+#include "PalvoSDK/Engine/Device/ControlEventMessage.h"
 #include "PalvoSDK/Engine/Device/Device.h"
 #include "PalvoSDK/Tool/FramePerSecond.h"
 #include "PalvoSDK/Tool/Link.h"
@@ -99,11 +100,6 @@ public:
 };
 
 class LinkTestControl : public ControlDevice {};
-class LinkTestControlEvent : public zek::Message
-{
-public:
-    juce::String getClassName() const override      { return "ControlEventMessage"; }
-};
 
 class LinkTestSourceClass : public zek::CppClassOf<LinkTestSource, LinkTestSourceClass>
 { public: LinkTestSourceClass() : CppClassOf ({ "LinkSource", false, {}, {} }) {} };
@@ -121,9 +117,6 @@ class LinkTestRefuseClass : public zek::CppClassOf<LinkTestRefuse, LinkTestRefus
 { public: LinkTestRefuseClass() : CppClassOf ({ "LinkModifier", false, {}, {} }) {} };
 class LinkTestControlClass : public zek::CppClassOf<LinkTestControl, LinkTestControlClass>
 { public: LinkTestControlClass() : CppClassOf ({ "ControlDevice", false, {}, {} }) {} };
-/** The control events of the devices, which the device layer will declare; here a message of its own. */
-class LinkTestControlEventClass : public zek::CppClassOf<LinkTestControlEvent, LinkTestControlEventClass>
-{ public: LinkTestControlEventClass() : CppClassOf ({ "Message", false, {}, {} }) {} };
 
 /** A load figure derived from Percentage. */
 class LinkTestLoad : public zek::Percentage {};
@@ -141,7 +134,6 @@ protected:
           zek::registerClass<LinkTestAccumulateClass> ("LinkTestAccumulate"),
           zek::registerClass<LinkTestRefuseClass> ("LinkTestRefuse"),
           zek::registerClass<LinkTestControlClass> ("LinkTestControl"),
-          zek::registerClass<LinkTestControlEventClass> ("ControlEventMessage"),
           zek::registerClass<LinkTestLoadClass> ("LinkTestLoad"),
           zek::registerClass<AnimatedHolderClass> ("ElementTestAnimatedHolder") } };
 
@@ -572,7 +564,7 @@ TEST_F (PalvoSDKLinkTest, ControlEventsOfTheEnginesDevicesReachTheSourcesOfActiv
     install (holder);
     ASSERT_TRUE (bank->isActive());
 
-    LinkTestControlEvent event;
+    ControlEventMessage event;
     before->receiveMessage (event);
     EXPECT_EQ (sourceOf (*typed).events, 1);
     EXPECT_EQ (sourceOf (*untyped).events, 0);
