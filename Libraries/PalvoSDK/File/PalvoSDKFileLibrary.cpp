@@ -31,7 +31,10 @@ namespace palvo
 
 namespace
 {
-    /** In registration order; removal walks it backwards. */
+    /** In registration order: the files and their kinds, composite files and documents, file
+        references, the data tree's directories and configurations, sessions, then file formats,
+        importers and exporters; a class generator directly follows the class of its name. Removal
+        walks it backwards, so each generator goes just before its class. */
     const zek::LibraryRegistration fileRegistrations[] =
     {
         zek::registerClass<FileClass>                           ("File"),
@@ -56,21 +59,22 @@ namespace
         zek::registerClass<CompositeFileClass>                  ("CompositeFile"),
         zek::registerClass<DirectoryClass>                      ("Directory"),
         zek::registerClass<MediaDirectoryClass>                 ("MediaDirectory"),
-        zek::registerClass<MediaDirectoriesClass>               ("MediaDirectories"),
-        zek::registerClass<ExternalFilesDirectoryClass>         ("ExternalFilesDirectory"),
-        zek::registerClass<MissingFileClass>                    ("MissingFile"),
-        zek::registerClass<MissingFilesDirectoryClass>          ("MissingFilesDirectory"),
         zek::registerClass<DocumentClass>                       ("Document"),
         zek::registerGenerator<DocumentClassGenerator>          ("Document"),
         zek::registerClass<DocumentVectorClass>                 ("DocumentVector"),
         zek::registerClass<DocumentSelectionClass>              ("DocumentSelection"),
         zek::registerClass<LoadDocumentContentStateRemoteCallClass> ("LoadDocumentContentStateRemoteCall"),
+        zek::registerClass<DocumentImportOptionsClass>          ("DocumentImportOptions"),
         zek::registerClass<ComputeCacheTaskClass>               ("ComputeCacheTask"),
         zek::registerClass<ConsolidateDocumentTaskClass>        ("ConsolidateDocumentTask"),
         zek::registerClass<FileReferenceClass>                  ("FileReference"),
         zek::registerGenerator<FileReferenceClassGenerator>     ("FileReference"),
         zek::registerClass<FileReferenceSelectionClass>         ("FileReferenceSelection"),
+        zek::registerClass<ExternalFilesDirectoryClass>         ("ExternalFilesDirectory"),
+        zek::registerClass<MissingFileClass>                    ("MissingFile"),
+        zek::registerClass<MissingFilesDirectoryClass>          ("MissingFilesDirectory"),
         zek::registerClass<MediaDirectoryConfigurationClass>    ("MediaDirectoryConfiguration"),
+        zek::registerClass<MediaDirectoriesClass>               ("MediaDirectories"),
         zek::registerClass<MediaDirectoriesConfigurationClass>  ("MediaDirectoriesConfiguration"),
         zek::registerClass<DataAutoSaveConfigurationClass>      ("DataAutoSaveConfiguration"),
         zek::registerClass<DocumentContentMessageClass>         ("DocumentContentMessage"),
@@ -93,7 +97,6 @@ namespace
         zek::registerClass<Group3dLayerImporterClass>           ("Group3dLayerImporter"),
         zek::registerClass<ImportScene3dFileRemoteCallClass>    ("ImportScene3dFileRemoteCall"),
         zek::registerClass<Group3dLayerFileFormatClass>         ("Group3dLayerFileFormat"),
-        zek::registerClass<DocumentImportOptionsClass>          ("DocumentImportOptions"),
         zek::registerClass<ImageFileExporterClass>              ("ImageFileExporter"),
         zek::registerClass<VideoExporterClass>                  ("VideoExporter"),
         zek::registerClass<RasterizedVideoExporterClass>        ("RasterizedVideoExporter"),

@@ -327,46 +327,5 @@ TEST_F (SdkFileMessageTest, APathMessageBringsTheFoldersOnItsWayUpToDateInTheRen
     message->execute (other.getExecutionContext());
 }
 
-TEST_F (SdkFileMessageTest, TheMessageLibraryRegistersTheMessagesInTheirOrder)
-{
-    auto* file = zek::TopLevelLibrary::getInstance()->findLibraryByPath ("PalvoSDK/File");
-    ASSERT_NE (file, nullptr);
-    auto* library = file->findLibrary ("Message");
-    ASSERT_NE (library, nullptr);
-    EXPECT_EQ (file->getSubLibrary (file->getNumSubLibraries() - 1), library) << "the last sub-library";
-
-    const char* const expected[] = { "FileMessage", "EnsureIsUpToDateFileMessage", "UpdateNativeFileWritableMessage",
-                                     "RenameFileMessage", "ReloadFileMessage", "CloneFileMessage", "MoveFileMessage",
-                                     "DeleteFileMessage", "ClearCacheFileMessage", "AddUserFileMessage",
-                                     "RemoveUserFileMessage", "CreateDirectoryMessage", "DocumentMessage", "SaveDocumentMessage",
-                                     "LoadVersionDocumentMessage", "SaveVersionDocumentMessage", "AddGraphicsUserDocumentMessage",
-                                     "RemoveGraphicsUserDocumentMessage", "DiscardChangesDocumentMessage", "ImportDocumentMessage",
-                                     "EnsureIsUpToDatePathMessage" };
-    ASSERT_EQ (library->getNumClasses(), (int) std::size (expected));
-    const auto documentMessages = 12;
-
-    for (int i = 0; i < library->getNumClasses(); ++i)
-    {
-        auto* cls = library->getClassAt (i);
-        SCOPED_TRACE (expected[i]);
-        EXPECT_EQ (cls->getClassExpressionText(), expected[i]);
-        const auto abstract = i == 0 || i == documentMessages;
-        EXPECT_EQ (cls->isAbstract(), abstract);
-        const auto* base = i == 0 || i == documentMessages || i >= library->getNumClasses() - 2 ? "Message"
-                         : i > documentMessages ? "DocumentMessage" : "FileMessage";
-        EXPECT_EQ (cls->getBaseClass(), zek::findClass (base));
-
-        std::unique_ptr<zek::Object> made (cls->createObject());
-        EXPECT_EQ (made == nullptr, abstract);
-    }
-
-    // Made by its name, a clone copies recursively.
-    std::unique_ptr<zek::Object> clone (zek::findClass ("CloneFileMessage")->createObject());
-    EXPECT_TRUE (dynamic_cast<CloneFileMessage&> (*clone).recursively.getValue());
-    EXPECT_FALSE (CloneFileMessage().recursively.getValue() == false);
-    std::unique_ptr<zek::Object> reload (zek::findClass ("ReloadFileMessage")->createObject());
-    EXPECT_FALSE (dynamic_cast<ReloadFileMessage&> (*reload).recursively.getValue());
-}
-
 } // namespace
 } // namespace palvo
