@@ -467,8 +467,7 @@ TEST_F (SdkEngineLibraryTest, ALocalSpaceIsNamedDataAndAsksItsFallbackForWhatItD
 
 TEST_F (SdkEngineLibraryTest, ClassesThatOnlyPlugInsBringAreNotDeclaredByTheSDK)
 {
-    for (auto* name : { pluginClassNames::processLauncher, pluginClassNames::parameterLinkTarget,
-                        pluginClassNames::setConstantLinkModifier, pluginClassNames::perlinNoiseFunction })
+    for (auto* name : pluginClassNames::all)
         EXPECT_EQ (zek::findClass (name), nullptr) << name;
 }
 
