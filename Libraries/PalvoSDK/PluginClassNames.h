@@ -19,6 +19,12 @@ namespace pluginClassNames
     /** The geometry generator that draws one mesh of a 3D scene file ("subGeometryToUse",
         "useLocalPlacement", "file"), which 3D scene importers give the layers they make. */
     constexpr const char* scene3dFileGeometryGenerator = "Scene3dFileGeometryGenerator";
+    /** The file exporter that writes image sequences: the movie export settings' default exporter. */
+    constexpr const char* imageSequenceAVFileExporter = "ImageSequenceAVFileExporter";
+
+    /** Every name above. */
+    constexpr const char* all[] = { processLauncher, parameterLinkTarget, setConstantLinkModifier, perlinNoiseFunction,
+                                    scene3dFileGeometryGenerator, imageSequenceAVFileExporter };
 }
 
 } // namespace palvo

@@ -31,7 +31,7 @@ TEST_F (LauncherClassSweepTest, EveryClassDeclaresCreatesAndRoundTrips)
     known.push_back ({ "LauncherClientsTableEditor", "table", "Could not parse class name: OwnedPointer(Table)" });
     known.push_back ({ "LauncherClientsTableEditor", "table", "is declared Void" });
 
-    zek::test::expectSweepFindsOnly (failures, known);
+    zek::test::expectSweepFindsOnly (failures, known, palvo::test::sdkClassesOnlyPluginsBring());
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "PalvoSDK/Engine/PalvoSDKEngineLibrary.h"
 
+#include "PalvoSDK/Engine/Device/Device.h"
+#include "PalvoSDK/Engine/Device/NullAudioDeviceFactory.h"
 #include "PalvoSDK/Engine/Device/PalvoSDKEngineDeviceLibrary.h"
 #include "PalvoSDK/Engine/DynamicallyLinkedPluginLibrary.h"
 #include "PalvoSDK/Engine/Engine.h"
@@ -23,9 +25,14 @@ namespace
     // Two tables around the sub-library "RenderingEngine", which the engine library adds right after
     // the class Engine; each is registered top to bottom and removed bottom to top.
 
-    /** From FrameInformation to Engine. */
+    /** From the silent audio factory to Engine. The device module's library ("Device", added just
+        before) keeps to the module's published classes: the factory of "Null Audio", which stands in
+        for a missing sound card, and the channel totals that devices and the engine share are
+        registered here, first. */
     const zek::LibraryRegistration engineRegistrations[] =
     {
+        zek::registerClass<NullAudioDeviceFactoryClass>         ("NullAudioDeviceFactory"),
+        zek::registerClass<IOChannelAssignmentClass>            ("IOChannelAssignment"),
         zek::registerClass<FrameInformationClass>               ("FrameInformation"),
         zek::registerClass<PalvoServerDeviceInformationClass>   ("PalvoServerDeviceInformation"),
         zek::registerClass<PalvoServerInformationClass>         ("PalvoServerInformation"),

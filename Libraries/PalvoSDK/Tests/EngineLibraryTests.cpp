@@ -1,4 +1,29 @@
+#include "PalvoSDK/Engine/Device/ADSREnvelope.h"
+#include "PalvoSDK/Engine/Device/ADSRState.h"
+#include "PalvoSDK/Engine/Device/AudioDeviceBufferSize.h"
+#include "PalvoSDK/Engine/Device/AudioDeviceIdentifier.h"
+#include "PalvoSDK/Engine/Device/AudioDeviceInformation.h"
+#include "PalvoSDK/Engine/Device/AudioDeviceSampleRate.h"
+#include "PalvoSDK/Engine/Device/AudioInputChannelChoice.h"
+#include "PalvoSDK/Engine/Device/AudioSpectrumWindow.h"
+#include "PalvoSDK/Engine/Device/ControlEventMessage.h"
 #include "PalvoSDK/Engine/Device/Device.h"
+#include "PalvoSDK/Engine/Device/DeviceConfiguration.h"
+#include "PalvoSDK/Engine/Device/DeviceSelector.h"
+#include "PalvoSDK/Engine/Device/FrameAccuracyStatistics.h"
+#include "PalvoSDK/Engine/Device/MidiControllerIdentifier.h"
+#include "PalvoSDK/Engine/Device/MidiFilesControlDevice.h"
+#include "PalvoSDK/Engine/Device/MidiNote.h"
+#include "PalvoSDK/Engine/Device/MidiNoteRange.h"
+#include "PalvoSDK/Engine/Device/NullAudioDeviceFactory.h"
+#include "PalvoSDK/Engine/Device/RefreshDeviceEnumerationMessage.h"
+#include "PalvoSDK/Engine/Device/StandardAudioDevice.h"
+#include "PalvoSDK/Engine/Device/StorageDevice.h"
+#include "PalvoSDK/Engine/Device/UniverseControlDevice.h"
+#include "PalvoSDK/Engine/Device/UniverseControllerIdentifier.h"
+#include "PalvoSDK/Engine/Device/VideoFrameMetadata.h"
+#include "PalvoSDK/Engine/Device/VideoInputDevice.h"
+#include "PalvoSDK/Engine/Device/VideoOutputDevice.h"
 #include "PalvoSDK/Engine/DynamicallyLinkedPluginLibrary.h"
 #include "PalvoSDK/Engine/Engine.h"
 #include "PalvoSDK/Engine/EngineEnumerations.h"
@@ -9,6 +34,7 @@
 #include "PalvoSDK/Engine/RootGroupTask.h"
 #include "PalvoSDK/PluginClassNames.h"
 #include "PalvoSDK/Tests/SdkObjectModelFixture.h"
+#include "Zek/Atomic/EnumerationClass.h"
 #include "Zek/Core/ObjectImporter.h"
 #include "Zek/Network/Tests/DeclarationsTestSupport.h"
 
@@ -33,6 +59,8 @@ struct EngineClass { const char* name; zek::Class* (*staticClass)(); };
 
 const EngineClass engineClasses[] =
 {
+    { "NullAudioDeviceFactory",         [] { return NullAudioDeviceFactory::getStaticClass(); } },
+    { "IOChannelAssignment",            [] { return IOChannelAssignment::getStaticClass(); } },
     { "FrameInformation",               [] { return FrameInformation::getStaticClass(); } },
     { "PalvoServerDeviceInformation",   [] { return PalvoServerDeviceInformation::getStaticClass(); } },
     { "PalvoServerInformation",         [] { return PalvoServerInformation::getStaticClass(); } },
@@ -52,6 +80,91 @@ const EngineClass engineClasses[] =
     { "RenderingService",               [] { return RenderingService::getStaticClass(); } },
     { "DynamicallyLinkedPluginLibrary", [] { return DynamicallyLinkedPluginLibrary::getStaticClass(); } },
     { "PalvoProgram",                   [] { return PalvoProgram::getStaticClass(); } },
+};
+
+/** What a device module class's meta-class is. */
+enum class SdkDeviceModuleMeta { cppClass, enumeration };
+
+template <class MetaClass>
+zek::Class* sdkDeviceModuleStaticClass()    { return MetaClass::getInstance(); }
+
+/** The device module's classes in the order its library registers them, each with its static class
+    pointer and the kind of its meta-class. */
+struct SdkDeviceModuleClass { const char* name; zek::Class* (*staticClass)(); SdkDeviceModuleMeta meta; };
+
+const SdkDeviceModuleClass sdkDeviceModuleClasses[] =
+{
+    { "DeviceIdentifier", sdkDeviceModuleStaticClass<DeviceIdentifierClass>, SdkDeviceModuleMeta::cppClass },
+    { "StringDeviceIdentifier", sdkDeviceModuleStaticClass<StringDeviceIdentifierClass>, SdkDeviceModuleMeta::cppClass },
+    { "NetworkAddressDeviceIdentifier", sdkDeviceModuleStaticClass<NetworkAddressDeviceIdentifierClass>, SdkDeviceModuleMeta::cppClass },
+    { "PositiveIntegerDeviceIdentifier", sdkDeviceModuleStaticClass<PositiveIntegerDeviceIdentifierClass>, SdkDeviceModuleMeta::cppClass },
+    { "BoardAndChannelDeviceIdentifier", sdkDeviceModuleStaticClass<BoardAndChannelDeviceIdentifierClass>, SdkDeviceModuleMeta::cppClass },
+    { "RemoteMachineSelector", sdkDeviceModuleStaticClass<RemoteMachineSelectorClass>, SdkDeviceModuleMeta::cppClass },
+    { "RemoteDeviceIdentifier", sdkDeviceModuleStaticClass<RemoteDeviceIdentifierClass>, SdkDeviceModuleMeta::cppClass },
+    { "DeviceSelector", sdkDeviceModuleStaticClass<DeviceSelectorClass>, SdkDeviceModuleMeta::cppClass },
+    { "DeviceServer", sdkDeviceModuleStaticClass<DeviceServerClass>, SdkDeviceModuleMeta::cppClass },
+    { "Device", sdkDeviceModuleStaticClass<DeviceClass>, SdkDeviceModuleMeta::cppClass },
+    { "DeviceFactory", sdkDeviceModuleStaticClass<DeviceFactoryClass>, SdkDeviceModuleMeta::cppClass },
+    { "SingleDeviceFactory", sdkDeviceModuleStaticClass<SingleDeviceFactoryClass>, SdkDeviceModuleMeta::cppClass },
+    { "RefreshDeviceEnumerationMessage", sdkDeviceModuleStaticClass<RefreshDeviceEnumerationMessageClass>, SdkDeviceModuleMeta::cppClass },
+    { "PPMVuMeter", sdkDeviceModuleStaticClass<PPMVuMeterClass>, SdkDeviceModuleMeta::cppClass },
+    { "AudioDeviceIdentifier", sdkDeviceModuleStaticClass<AudioDeviceIdentifierClass>, SdkDeviceModuleMeta::cppClass },
+    { "AudioDeviceInformation", sdkDeviceModuleStaticClass<AudioDeviceInformationClass>, SdkDeviceModuleMeta::cppClass },
+    { "AudioDeviceChannel", sdkDeviceModuleStaticClass<AudioDeviceChannelClass>, SdkDeviceModuleMeta::cppClass },
+    { "AudioDeviceBufferSize", sdkDeviceModuleStaticClass<AudioDeviceBufferSizeClass>, SdkDeviceModuleMeta::cppClass },
+    { "AudioDeviceSampleRate", sdkDeviceModuleStaticClass<AudioDeviceSampleRateClass>, SdkDeviceModuleMeta::cppClass },
+    { "AudioDevice", sdkDeviceModuleStaticClass<AudioDeviceClass>, SdkDeviceModuleMeta::cppClass },
+    { "AudioSpectrumWindow", sdkDeviceModuleStaticClass<AudioSpectrumWindowClass>, SdkDeviceModuleMeta::enumeration },
+    { "StandardAudioDevice", sdkDeviceModuleStaticClass<StandardAudioDeviceClass>, SdkDeviceModuleMeta::cppClass },
+    { "VideoSignalMode", sdkDeviceModuleStaticClass<VideoSignalModeClass>, SdkDeviceModuleMeta::enumeration },
+    { "VideoSignalMonitor", sdkDeviceModuleStaticClass<VideoSignalMonitorClass>, SdkDeviceModuleMeta::cppClass },
+    { "VideoFrameMetadata", sdkDeviceModuleStaticClass<VideoFrameMetadataClass>, SdkDeviceModuleMeta::cppClass },
+    { "FrameAccuracyStatistics", sdkDeviceModuleStaticClass<FrameAccuracyStatisticsClass>, SdkDeviceModuleMeta::cppClass },
+    { "VideoInputDevice", sdkDeviceModuleStaticClass<VideoInputDeviceClass>, SdkDeviceModuleMeta::cppClass },
+    { "VideoInputDeviceSelector", sdkDeviceModuleStaticClass<VideoInputDeviceSelectorClass>, SdkDeviceModuleMeta::cppClass },
+    { "Pixel2dBufferVideoInputDevice", sdkDeviceModuleStaticClass<Pixel2dBufferVideoInputDeviceClass>, SdkDeviceModuleMeta::cppClass },
+    { "VideoOutputDevice", sdkDeviceModuleStaticClass<VideoOutputDeviceClass>, SdkDeviceModuleMeta::cppClass },
+    { "VideoOutputDeviceSelector", sdkDeviceModuleStaticClass<VideoOutputDeviceSelectorClass>, SdkDeviceModuleMeta::cppClass },
+    { "DownloadedVideoOutputDevice", sdkDeviceModuleStaticClass<DownloadedVideoOutputDeviceClass>, SdkDeviceModuleMeta::cppClass },
+    { "ControllerIdentifier", sdkDeviceModuleStaticClass<ControllerIdentifierClass>, SdkDeviceModuleMeta::cppClass },
+    { "ControlDevice", sdkDeviceModuleStaticClass<ControlDeviceClass>, SdkDeviceModuleMeta::cppClass },
+    { "ControlDeviceSelector", sdkDeviceModuleStaticClass<ControlDeviceSelectorClass>, SdkDeviceModuleMeta::cppClass },
+    { "ControlEventMessage", sdkDeviceModuleStaticClass<ControlEventMessageClass>, SdkDeviceModuleMeta::cppClass },
+    { "UniverseSelector", sdkDeviceModuleStaticClass<UniverseSelectorClass>, SdkDeviceModuleMeta::cppClass },
+    { "UniverseComponentSelector", sdkDeviceModuleStaticClass<UniverseComponentSelectorClass>, SdkDeviceModuleMeta::cppClass },
+    { "UniverseComponentControllerIdentifier", sdkDeviceModuleStaticClass<UniverseComponentControllerIdentifierClass>, SdkDeviceModuleMeta::cppClass },
+    { "UniverseControllerIdentifier", sdkDeviceModuleStaticClass<UniverseControllerIdentifierClass>, SdkDeviceModuleMeta::cppClass },
+    { "UniverseControlDeviceSelector", sdkDeviceModuleStaticClass<UniverseControlDeviceSelectorClass>, SdkDeviceModuleMeta::cppClass },
+    { "UniverseControlDevice", sdkDeviceModuleStaticClass<UniverseControlDeviceClass>, SdkDeviceModuleMeta::cppClass },
+    { "ClockDeviceSelector", sdkDeviceModuleStaticClass<ClockDeviceSelectorClass>, SdkDeviceModuleMeta::cppClass },
+    { "ClockDevice", sdkDeviceModuleStaticClass<ClockDeviceClass>, SdkDeviceModuleMeta::cppClass },
+    { "ADSREnvelope", sdkDeviceModuleStaticClass<ADSREnvelopeClass>, SdkDeviceModuleMeta::cppClass },
+    { "ADSRState", sdkDeviceModuleStaticClass<ADSRStateClass>, SdkDeviceModuleMeta::enumeration },
+    { "MidiNote", sdkDeviceModuleStaticClass<MidiNoteClass>, SdkDeviceModuleMeta::cppClass },
+    { "MidiNoteRange", sdkDeviceModuleStaticClass<MidiNoteRangeClass>, SdkDeviceModuleMeta::cppClass },
+    { "MidiControlDevice", sdkDeviceModuleStaticClass<MidiControlDeviceClass>, SdkDeviceModuleMeta::cppClass },
+    { "MidiControlDeviceSelector", sdkDeviceModuleStaticClass<MidiControlDeviceSelectorClass>, SdkDeviceModuleMeta::cppClass },
+    { "MidiRealTimeMessageKind", sdkDeviceModuleStaticClass<MidiRealTimeMessageKindClass>, SdkDeviceModuleMeta::enumeration },
+    { "MidiMachineControlCommand", sdkDeviceModuleStaticClass<MidiMachineControlCommandClass>, SdkDeviceModuleMeta::enumeration },
+    { "MidiMessageKind", sdkDeviceModuleStaticClass<MidiMessageKindClass>, SdkDeviceModuleMeta::enumeration },
+    { "MidiControllerIdentifier", sdkDeviceModuleStaticClass<MidiControllerIdentifierClass>, SdkDeviceModuleMeta::cppClass },
+    { "MidiFilesControlDevice", sdkDeviceModuleStaticClass<MidiFilesControlDeviceClass>, SdkDeviceModuleMeta::cppClass },
+    { "MidiFilesControlDeviceFactory", sdkDeviceModuleStaticClass<MidiFilesControlDeviceFactoryClass>, SdkDeviceModuleMeta::cppClass },
+    { "SaveStateToFileRemoteCall", sdkDeviceModuleStaticClass<SaveStateToFileRemoteCallClass>, SdkDeviceModuleMeta::cppClass },
+    { "StorageDeviceService", sdkDeviceModuleStaticClass<StorageDeviceServiceClass>, SdkDeviceModuleMeta::cppClass },
+    { "StorageDeviceIdentifier", sdkDeviceModuleStaticClass<StorageDeviceIdentifierClass>, SdkDeviceModuleMeta::cppClass },
+    { "StorageDevice", sdkDeviceModuleStaticClass<StorageDeviceClass>, SdkDeviceModuleMeta::cppClass },
+    { "DeviceNetworkSharingMode", sdkDeviceModuleStaticClass<DeviceNetworkSharingModeClass>, SdkDeviceModuleMeta::enumeration },
+    { "DeviceConfiguration", sdkDeviceModuleStaticClass<DeviceConfigurationClass>, SdkDeviceModuleMeta::cppClass },
+    { "AudioDeviceConfiguration", sdkDeviceModuleStaticClass<AudioDeviceConfigurationClass>, SdkDeviceModuleMeta::cppClass },
+    { "AudioInputConfiguration", sdkDeviceModuleStaticClass<AudioInputConfigurationClass>, SdkDeviceModuleMeta::cppClass },
+    { "AudioInputChannelChoice", sdkDeviceModuleStaticClass<AudioInputChannelChoiceClass>, SdkDeviceModuleMeta::cppClass },
+    { "AudioOutputConfiguration", sdkDeviceModuleStaticClass<AudioOutputConfigurationClass>, SdkDeviceModuleMeta::cppClass },
+    { "ControlDeviceConfiguration", sdkDeviceModuleStaticClass<ControlDeviceConfigurationClass>, SdkDeviceModuleMeta::cppClass },
+    { "VideoInputDeviceConfiguration", sdkDeviceModuleStaticClass<VideoInputDeviceConfigurationClass>, SdkDeviceModuleMeta::cppClass },
+    { "VideoOutputDeviceConfiguration", sdkDeviceModuleStaticClass<VideoOutputDeviceConfigurationClass>, SdkDeviceModuleMeta::cppClass },
+    { "GraphicsWindowChoice", sdkDeviceModuleStaticClass<GraphicsWindowChoiceClass>, SdkDeviceModuleMeta::cppClass },
+    { "ClockInputConfiguration", sdkDeviceModuleStaticClass<ClockInputConfigurationClass>, SdkDeviceModuleMeta::cppClass },
 };
 
 TEST_F (SdkEngineLibraryTest, TheSDKAddsItsEightModulesInOrderAndTheEngineItsDeviceLibraryFirst)
@@ -86,6 +199,41 @@ TEST_F (SdkEngineLibraryTest, TheSDKAddsItsEightModulesInOrderAndTheEngineItsDev
         EXPECT_EQ (engine->getClassAt (i)->getIdentifierName() + "Class",
                    juce::String (engineClasses[i].name) + "Class");
     }
+}
+
+TEST_F (SdkEngineLibraryTest, TheDeviceLibraryRegistersTheModulesClassesInTheModulesOrder)
+{
+    auto* device = findLibrary ("PalvoSDK/Engine/Device");
+    ASSERT_NE (device, nullptr);
+    EXPECT_EQ (device->getLibraryName(), "Device");
+    EXPECT_EQ (device->getNumSubLibraries(), 0);
+    EXPECT_EQ (device->getNumGenerators(), 0);
+    ASSERT_EQ (device->getNumClasses(), (int) std::size (sdkDeviceModuleClasses));
+
+    for (int i = 0; i < device->getNumClasses(); ++i)
+    {
+        const auto& row = sdkDeviceModuleClasses[i];
+        SCOPED_TRACE (row.name);
+        auto* cls = device->getClassAt (i);
+        EXPECT_EQ (cls->getClassExpressionText(), row.name);
+        EXPECT_EQ (zek::findClass (row.name), cls);
+        EXPECT_EQ (row.staticClass(), cls);
+        EXPECT_EQ (cls->getLibrary(), device);
+        EXPECT_TRUE (cls->isDeclared());
+
+        const bool enumeration = dynamic_cast<zek::EnumerationClass*> (cls) != nullptr;
+        EXPECT_EQ (enumeration, row.meta == SdkDeviceModuleMeta::enumeration);
+        EXPECT_EQ (dynamic_cast<zek::CppClass*> (cls) != nullptr, ! enumeration);
+    }
+
+    auto* selector = zek::findClass ("DeviceSelector");
+    ASSERT_NE (selector, nullptr);
+    EXPECT_FALSE (selector->isAbstract());
+    EXPECT_EQ (selector->getBaseClass(), zek::findClass ("RemoteDeviceIdentifier"));
+
+    // The silent audio factory and the channel totals are the engine's own, not the module's.
+    for (auto* name : { "NullAudioDeviceFactory", "IOChannelAssignment" })
+        EXPECT_EQ (zek::findClass (name)->getLibrary(), findLibrary ("PalvoSDK/Engine")) << name;
 }
 
 TEST_F (SdkEngineLibraryTest, EveryEngineClassButTheProgramIsCreatedByNameAndTheServiceStartsNoThread)
@@ -197,8 +345,9 @@ struct RemovalProbe : public zek::Library
             if (c.staticClass() != nullptr)
                 registered.push_back (c.name);
 
-        if (Device::getStaticClass() != nullptr)
-            registered.push_back ("Device");
+        for (auto& c : sdkDeviceModuleClasses)
+            if (c.staticClass() != nullptr)
+                registered.push_back (c.name);
     }
 
     juce::String getLibraryName() const override    { return name; }
@@ -215,12 +364,18 @@ TEST_F (SdkEngineLibraryTest, RemovalLeavesNoEngineClassAndTakesTheSubLibrariesA
 
     zek::TopLevelLibrary::getInstance()->removeLibrary ("PalvoSDK");
 
-    // "RenderingEngine" goes after LocalElementObjectSpace and before Engine.
-    const std::vector<juce::String> beforeRenderingEngine { "FrameInformation", "PalvoServerDeviceInformation", "PalvoServerInformation",
-                                                             "PalvoServer", "FlushStrategy", "RenderingClockAdvancedParameters",
-                                                             "EngineOutputStatus", "ProcessAffinityMask", "EngineGeneralConfiguration",
-                                                             "EngineNetworkConfiguration", "EngineConfiguration", "RenderingContext",
-                                                             "RootGroupTask", "Engine", "Device" };
+    // "RenderingEngine" goes after LocalElementObjectSpace and before Engine, while every class of
+    // the device module is still there.
+    std::vector<juce::String> beforeRenderingEngine { "NullAudioDeviceFactory", "IOChannelAssignment",
+                                                       "FrameInformation", "PalvoServerDeviceInformation", "PalvoServerInformation",
+                                                       "PalvoServer", "FlushStrategy", "RenderingClockAdvancedParameters",
+                                                       "EngineOutputStatus", "ProcessAffinityMask", "EngineGeneralConfiguration",
+                                                       "EngineNetworkConfiguration", "EngineConfiguration", "RenderingContext",
+                                                       "RootGroupTask", "Engine" };
+
+    for (auto& c : sdkDeviceModuleClasses)
+        beforeRenderingEngine.push_back (c.name);
+
     EXPECT_EQ (whenRenderingEngineWent, beforeRenderingEngine);
     // "Device" goes after every engine class, its own classes first.
     EXPECT_TRUE (whenDeviceWent.empty()) << whenDeviceWent.front();
@@ -231,10 +386,59 @@ TEST_F (SdkEngineLibraryTest, RemovalLeavesNoEngineClassAndTakesTheSubLibrariesA
         EXPECT_EQ (c.staticClass(), nullptr) << c.name;
     }
 
+    for (auto& c : sdkDeviceModuleClasses)
+    {
+        EXPECT_EQ (zek::findClass (c.name), nullptr) << c.name;
+        EXPECT_EQ (c.staticClass(), nullptr) << c.name;
+    }
+
     for (auto* name : { "Device", "DeviceConfiguration", "VideoOutputDeviceConfiguration", "File", "Session", "FileReference" })
         EXPECT_EQ (zek::findClass (name), nullptr) << name;
 
     EXPECT_EQ (zek::getTemplateClass ("FileReference", zek::findClass ("Object")), nullptr);
+}
+
+/** How many classes of the library tree under library are registered under name. */
+int countSdkClassesNamed (const zek::Library& library, const juce::String& name)
+{
+    int count = 0;
+
+    for (int i = 0; i < library.getNumClasses(); ++i)
+        if (library.getClassAt (i)->getClassExpressionText() == name)
+            ++count;
+
+    for (int i = 0; i < library.getNumSubLibraries(); ++i)
+        count += countSdkClassesNamed (*library.getSubLibrary (i), name);
+
+    return count;
+}
+
+TEST_F (SdkEngineLibraryTest, LoadedAgainTheDeviceModuleHoldsEachOfItsClassesOnce)
+{
+    auto& topLevel = *zek::TopLevelLibrary::getInstance();
+    topLevel.resetDefaultObjects();
+    topLevel.removeLibrary ("PalvoSDK");
+    topLevel.addLibrary (std::make_unique<PalvoSDKLibrary>());
+
+    auto* device = findLibrary ("PalvoSDK/Engine/Device");
+    ASSERT_NE (device, nullptr);
+    ASSERT_EQ (device->getNumClasses(), (int) std::size (sdkDeviceModuleClasses));
+
+    for (int i = 0; i < device->getNumClasses(); ++i)
+    {
+        const auto& row = sdkDeviceModuleClasses[i];
+        SCOPED_TRACE (row.name);
+        EXPECT_EQ (device->getClassAt (i)->getClassExpressionText(), row.name);
+        EXPECT_EQ (zek::findClass (row.name), device->getClassAt (i));
+        EXPECT_EQ (row.staticClass(), device->getClassAt (i));
+        EXPECT_EQ (countSdkClassesNamed (topLevel, row.name), 1);
+    }
+
+    for (auto& c : engineClasses)
+    {
+        EXPECT_EQ (zek::findClass (c.name), c.staticClass()) << c.name;
+        EXPECT_EQ (countSdkClassesNamed (topLevel, c.name), 1) << c.name;
+    }
 }
 
 TEST_F (SdkEngineLibraryTest, ALocalSpaceIsNamedDataAndAsksItsFallbackForWhatItDoesNotHold)
@@ -263,8 +467,7 @@ TEST_F (SdkEngineLibraryTest, ALocalSpaceIsNamedDataAndAsksItsFallbackForWhatItD
 
 TEST_F (SdkEngineLibraryTest, ClassesThatOnlyPlugInsBringAreNotDeclaredByTheSDK)
 {
-    for (auto* name : { pluginClassNames::processLauncher, pluginClassNames::parameterLinkTarget,
-                        pluginClassNames::setConstantLinkModifier, pluginClassNames::perlinNoiseFunction })
+    for (auto* name : pluginClassNames::all)
         EXPECT_EQ (zek::findClass (name), nullptr) << name;
 }
 

@@ -47,8 +47,9 @@ TEST_F (PalvoSDKLibraryTest, ModuleLibrariesHoldTheirClassesWithTheirBasesAndVar
     auto* tool = zek::TopLevelLibrary::getInstance()->findLibraryByPath ("PalvoSDK/Tool");
     ASSERT_NE (engine, nullptr);
     ASSERT_NE (tool, nullptr);
-    EXPECT_EQ (engine->getClassAt (1), zek::findClass ("PalvoServerDeviceInformation"));
-    EXPECT_EQ (engine->getClassAt (2), zek::findClass ("PalvoServerInformation"));
+    // After the silent audio factory, the channel totals and the frame information.
+    EXPECT_EQ (engine->getClassAt (3), zek::findClass ("PalvoServerDeviceInformation"));
+    EXPECT_EQ (engine->getClassAt (4), zek::findClass ("PalvoServerInformation"));
     const char* toolClasses[] = { "Bank", "NoiseFunction", "ProcessedNoiseFunction",
                                   "Parameter", "ParameterValueVector", "ParametersState", "ParameterBank",
                                   "LinkModifier", "LinkSource", "DeviceLinkSource", "LinkTarget", "DeviceLinkTarget", "Link", "LinkBank",

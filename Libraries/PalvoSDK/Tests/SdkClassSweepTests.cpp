@@ -16,7 +16,8 @@ TEST_F (SdkClassSweepTest, EverySDKClassDeclaresCreatesAndRoundTrips)
     auto* sdk = zek::TopLevelLibrary::getInstance()->findLibrary ("PalvoSDK");
     ASSERT_NE (sdk, nullptr);
 
-    zek::test::expectSweepFindsOnly (zek::test::sweepClasses (*sdk, reports), test::sdkKnownSweepFailures());
+    zek::test::expectSweepFindsOnly (zek::test::sweepClasses (*sdk, reports), test::sdkKnownSweepFailures(),
+                                     test::sdkClassesOnlyPluginsBring());
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "PalvoSDK/PluginClassNames.h"
 #include "Zek/Application/Tests/ClassSweep.h"
 
 namespace palvo::test
@@ -20,10 +21,19 @@ inline std::vector<zek::test::KnownSweepFailure> sdkKnownSweepFailures()
         { "VideoSignalMonitor", "", "differs from the default instance" },
         { "VideoSignalMonitor", "testPattern", "round trip changed it" },
         { "VideoSignalMonitor", "testPattern", "round trip (read-only variables included) changed it" },
-        // The export settings' default file exporter, the image sequence, is a plug-in class: without
-        // the plug-in that brings it the default makes no exporter.
-        { "AVFileExporterSettings", "fileExporter", "Could not find class \"ImageSequenceAVFileExporter\"" },
     };
+}
+
+/** The classes that the SDK names and only plug-ins bring: a declared default that names one of them
+    makes nothing without its plug-in, which is no fault of the SDK's classes. */
+inline juce::StringArray sdkClassesOnlyPluginsBring()
+{
+    juce::StringArray names;
+
+    for (auto* name : pluginClassNames::all)
+        names.add (name);
+
+    return names;
 }
 
 } // namespace palvo::test

@@ -9,6 +9,11 @@
 // instance equal to it), and carry that instance through text and binary State and back into a new
 // instance unchanged, with and without its read-only variables.
 //
+// A declared default that names a class no library declares (a class that only plug-ins bring) loads
+// as nothing wherever the object model applies it, and nothing is written anywhere: the sweep is the
+// one place that tells. It finds it as a failure of its own kind, which the caller accepts for the
+// classes it knows plug-ins bring and for no other, so that a misspelt class name still fails.
+//
 // A later layer's test program runs it with its own libraries added to the top-level library: create
 // a DeclarationReportCollector before the object model starts (a fixture base DeclarationReports,
 // listed first, does it), then call sweepClasses on the top-level library and judge the result with
@@ -40,6 +45,8 @@ struct ClassSweepFailure
     juce::String className;
     juce::String variableName;
     juce::String problem;
+    /** For a declared default that names a class no library declares: that class; empty otherwise. */
+    juce::String undeclaredClass = {};
 
     juce::String describe() const
     {
@@ -177,6 +184,20 @@ namespace sweepdetail
         ObjectImporter importer (context, state, true);
         importer.importObject (variable);
         return reports;
+    }
+
+    /** The class named by reports that say only that a class was not found, when no class of that
+        name is registered; empty for any other reports. */
+    inline juce::String undeclaredClassOnlyReported (const juce::String& reports)
+    {
+        const auto lines = juce::StringArray::fromLines (reports.trim());
+        const juce::String prefix ("Error: Could not find class \"");
+
+        if (lines.size() != 1 || ! lines[0].startsWith (prefix))
+            return {};
+
+        const auto name = lines[0].substring (prefix.length()).upToFirstOccurrenceOf ("\"", false, false);
+        return name.isNotEmpty() && findClass (name) == nullptr ? name : juce::String();
     }
 
     class Sweep
@@ -353,7 +374,10 @@ namespace sweepdetail
             const auto before = contentOf (*target);
             const auto loadReports = reportsOfLoadingDefault (*target, *defaultState);
 
-            if (loadReports.isNotEmpty())
+            if (const auto undeclared = undeclaredClassOnlyReported (loadReports); undeclared.isNotEmpty())
+                failures.push_back ({ cls.getClassExpressionText(), variable,
+                                      "its default names \"" + undeclared + "\", a class that no library declares", undeclared });
+            else if (loadReports.isNotEmpty())
                 fail (cls, variable, "its default " + defaultState->toString() + " does not load: " + loadReports.trim());
             else if (owner != nullptr && ! contentOf (*target)->equals (*before))
                 fail (cls, variable, "its default " + defaultState->toString() + " is not what a new instance holds: "
@@ -496,14 +520,19 @@ inline std::vector<ClassSweepFailure> sweepClasses (const Library& root, const D
 }
 
 /** Fails the calling test for every failure that no known entry matches, and for every known entry
-    that matches no failure any more (the fault is mended: remove the entry). */
+    that matches no failure any more (the fault is mended: remove the entry). A default that names one
+    of classesOnlyPluginsBring, which no library of the program declares, is no failure. */
 inline void expectSweepFindsOnly (const std::vector<ClassSweepFailure>& failures,
-                                  const std::vector<KnownSweepFailure>& known)
+                                  const std::vector<KnownSweepFailure>& known,
+                                  const juce::StringArray& classesOnlyPluginsBring = {})
 {
     std::vector<bool> knownSeen (known.size(), false);
 
     for (auto& f : failures)
     {
+        if (f.undeclaredClass.isNotEmpty() && classesOnlyPluginsBring.contains (f.undeclaredClass))
+            continue;
+
         bool expected = false;
 
         for (size_t k = 0; k < known.size(); ++k)

@@ -4,6 +4,8 @@
 
 #include "Zek/Atomic/Integer.h"
 #include "Zek/Atomic/Void.h"
+#include "Zek/Core/DebugOutput.h"
+#include "Zek/Pointer/ObjectOwnedPointer.h"
 
 #include <atomic>
 
@@ -168,6 +170,70 @@ TEST_F (ClassSweepTest, ASweepOverNoClassFails)
     EXPECT_NONFATAL_FAILURE (test::expectSweepFindsOnly (failures, {}), "SweepNothing: holds no class: nothing was swept");
 
     topLevel.removeLibrary ("SweepNothing");
+}
+
+//==============================================================================
+/** A record whose exporter defaults to a class that only a plug-in would bring. */
+class SweepPluginDefaultRecord : public Object
+{
+public:
+    ObjectOwnedPointer exporter;
+    Integer count;
+};
+
+class SweepPluginDefaultRecordClass : public CppClassOf<SweepPluginDefaultRecord, SweepPluginDefaultRecordClass>
+{
+public:
+    SweepPluginDefaultRecordClass()
+        : CppClassOf ({ "Object", false, {},
+                        { ZEK_VARIABLE (SweepPluginDefaultRecord, exporter, "ObjectOwnedPointer", false,
+                                        { { "default", "=> 'SweepPluginOnlyExporter void" } }),
+                          ZEK_VARIABLE (SweepPluginDefaultRecord, count, "Integer", false, { { "default", "3" } }) } })
+    {}
+};
+
+/** The library "SweepPluginDefaults". */
+class SweepPluginDefaultsLibrary : public Library
+{
+public:
+    SweepPluginDefaultsLibrary()    { addClass<SweepPluginDefaultRecordClass> ("SweepPluginDefaultRecord"); }
+    juce::String getLibraryName() const override    { return "SweepPluginDefaults"; }
+};
+
+TEST_F (ClassSweepTest, ADefaultNamingAClassNoLibraryDeclaresIsToldByTheSweepAlone)
+{
+    auto& topLevel = *TopLevelLibrary::getInstance();
+    std::unique_ptr<Object> made;
+    juce::StringArray written;
+
+    {
+        ScopedDebugOutputCapture capture;
+        topLevel.addLibrary (std::make_unique<SweepPluginDefaultsLibrary>());
+        made.reset (findClass ("SweepPluginDefaultRecord")->createObject());
+        written = capture.getLines();
+    }
+
+    // The object model makes the record with nothing in the pointer, the other defaults applied, and
+    // says nothing of it: not in the debug output that logs copy, not in the declaration's reports.
+    ASSERT_NE (made, nullptr);
+    auto& record = dynamic_cast<SweepPluginDefaultRecord&> (*made);
+    EXPECT_EQ (record.exporter.get(), nullptr);
+    EXPECT_EQ (record.count.getValue(), 3);
+    EXPECT_TRUE (written.isEmpty()) << written.joinIntoString ("\n");
+    EXPECT_TRUE (reports.getReports ("SweepPluginDefaultRecord").isEmpty());
+    made.reset();
+
+    // The sweep finds it, and lets it pass only for a class that the caller knows plug-ins bring.
+    const auto failures = test::sweepClasses (*topLevel.findLibrary ("SweepPluginDefaults"), reports);
+    ASSERT_EQ (failures.size(), 1u);
+    EXPECT_EQ (failures[0].undeclaredClass, "SweepPluginOnlyExporter");
+
+    test::expectSweepFindsOnly (failures, {}, { "SweepPluginOnlyExporter" });
+    EXPECT_NONFATAL_FAILURE (test::expectSweepFindsOnly (failures, {}, { "SweepPluginOnlyImporter" }),
+                             "SweepPluginDefaultRecord::exporter: its default names \"SweepPluginOnlyExporter\", a class that no library declares");
+
+    topLevel.resetDefaultObjects();
+    topLevel.removeLibrary ("SweepPluginDefaults");
 }
 
 TEST (ClassSweep, AKnownFailureThatIsGoneFailsTheTest)
