@@ -1,5 +1,6 @@
 #include "PalvoSDK/File/AVFileExporterSettings.h"
 
+#include "PalvoSDK/PluginClassNames.h"
 #include "PalvoSDK/StaticClass.h"
 
 namespace palvo
@@ -27,7 +28,7 @@ AVFileExporterSettingsClass::AVFileExporterSettingsClass()
                       ZEK_VARIABLE (AVFileExporterSettings, fileName, "String", false),
                       ZEK_VARIABLE (AVFileExporterSettings, fileExporter, "OwnedPointer(AVFileExporter)", false,
                                     { { "propagateChildrenChanges", "true" },
-                                      { "default", "=> 'ImageSequenceAVFileExporter void" },
+                                      { "default", juce::String ("=> '") + pluginClassNames::imageSequenceAVFileExporter + " void" },
                                       { "allowStream", "VideoExporter" },
                                       { "parametersSection", "true" } }) } })
 {
