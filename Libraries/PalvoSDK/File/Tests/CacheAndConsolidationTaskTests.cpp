@@ -118,12 +118,7 @@ protected:
     /** Writes a document of the media folder and answers its object in the tree. */
     Document& addConsolidationDocument (const juce::String& path, const juce::StringArray& usedPaths)
     {
-        auto* document = dynamic_cast<Document*> (&addMediaFile (path, consolidationDocumentText (usedPaths)));
-
-        if (document == nullptr)
-            throw std::runtime_error ("not a document: " + path.toStdString());
-
-        return *document;
+        return addMediaDocument (path, consolidationDocumentText (usedPaths));
     }
 
     /** The paths of the file references of the children of a content. */

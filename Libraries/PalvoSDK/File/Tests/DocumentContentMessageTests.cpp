@@ -69,12 +69,12 @@ protected:
     /** A document of the media folder, opened, its composition labelled label. */
     Document& openCompo (const juce::String& relativePath, const juce::String& label)
     {
-        auto* document = dynamic_cast<Document*> (&addMediaFile (relativePath, compoText (label)));
+        auto& document = addMediaDocument (relativePath, compoText (label));
 
-        if (document == nullptr || ! document->open (status, {}))
+        if (! document.open (status, {}))
             throw std::runtime_error ("cannot open " + relativePath.toStdString());
 
-        return *document;
+        return document;
     }
 
     /** A received message (no document) for path, holding a new element of className labelled label. */

@@ -69,17 +69,6 @@ protected:
         rendering.engineSpace.clear();
     }
 
-    /** The document the tree makes for a file of the media folder written with text. */
-    Document& addDocument (const juce::String& relativePath, const juce::String& text)
-    {
-        auto* document = dynamic_cast<Document*> (&addMediaFile (relativePath, text));
-
-        if (document == nullptr)
-            throw std::runtime_error ("not a document: " + relativePath.toStdString());
-
-        return *document;
-    }
-
     /** A folder document of the media folder: its ".content" written with text, then the files named
         (each holding "x"); answers the document in the tree. */
     Document& addFolderDocument (const juce::String& relativeFolder, const juce::String& text, const juce::StringArray& files)
@@ -151,7 +140,7 @@ protected:
 TEST_F (SdkDocumentCopiesTest, AClosedDocumentOpensForItsCloneWhoseUidsLetBothBeOpenAtOnce)
 {
     // A source whose file holds its uids, as every document the program saved does; then closed.
-    auto& source = addDocument ("Intro.compo", docCopiesText ("intro", ", children = {=> 'DocCopiesGenerator {label = \"inner\"}}"));
+    auto& source = addMediaDocument ("Intro.compo", docCopiesText ("intro", ", children = {=> 'DocCopiesGenerator {label = \"inner\"}}"));
     ASSERT_TRUE (source.open (status, {}));
     source.save ({});
     finishWrites (1);
@@ -193,7 +182,7 @@ TEST_F (SdkDocumentCopiesTest, AClosedDocumentOpensForItsCloneWhoseUidsLetBothBe
 TEST_F (SdkDocumentCopiesTest, AnOpenDocumentStaysOpenWithItsEditsWhenCloned)
 {
     // Opened without a user (as an import or a test does): the copy must not close it.
-    auto& source = addDocument ("Edited.compo", docCopiesText ("edited"));
+    auto& source = addMediaDocument ("Edited.compo", docCopiesText ("edited"));
     ASSERT_TRUE (source.open (status, {}));
     generatorOf (source)->label.set ("changed in memory");
     source.hasUnsavedChanges.setValue (true);
@@ -214,7 +203,7 @@ TEST_F (SdkDocumentCopiesTest, AnOpenDocumentStaysOpenWithItsEditsWhenCloned)
 
 TEST_F (SdkDocumentCopiesTest, AProjectAndADocumentWithSubFilesCloneAsFoldersWithTheirContent)
 {
-    auto& project = addDocument ("Show.project", "{content = => 'Project {label = \"show\"}}");
+    auto& project = addMediaDocument ("Show.project", "{content = => 'Project {label = \"show\"}}");
     auto& deck = addFolderDocument ("Deck.compo", docCopiesText ("deck"), { "clip.txt" });
     ASSERT_NE (root->getFile (mediaFolder.getChildFile ("Deck.compo/clip.txt"), false), nullptr);
     ASSERT_GT (deck.getNumSubFiles(), 0);
@@ -251,7 +240,7 @@ TEST_F (SdkDocumentCopiesTest, AProjectAndADocumentWithSubFilesCloneAsFoldersWit
 
 TEST_F (SdkDocumentCopiesTest, ACloneThatCannotBeMadeSaysSoAndLeavesNothingBehind)
 {
-    auto& source = addDocument ("Intro.compo", docCopiesText ("intro"));
+    auto& source = addMediaDocument ("Intro.compo", docCopiesText ("intro"));
 
     // The target cannot be made: below a plain file no file can be.
     const auto blocker = mediaFolder.getChildFile ("blocker");
@@ -264,7 +253,7 @@ TEST_F (SdkDocumentCopiesTest, ACloneThatCannotBeMadeSaysSoAndLeavesNothingBehin
     EXPECT_EQ (source.getNumUsers(), 0);
 
     // A content that cannot be read: nothing to copy, which is said as well.
-    auto& broken = addDocument ("Broken.compo", "no State here");
+    auto& broken = addMediaDocument ("Broken.compo", "no State here");
     lines.clear();
     broken.clone ({}, 3, false);
     EXPECT_TRUE (lines.contains ("error Could not clone document Broken.compo")) << lines.joinIntoString ("\n");
@@ -285,8 +274,8 @@ TEST_F (SdkDocumentCopiesTest, ACloneThatCannotBeMadeSaysSoAndLeavesNothingBehin
 //==============================================================================
 TEST_F (SdkDocumentCopiesTest, AMovedDocumentTakesItsBinCompanionAndReplacesOneInItsWay)
 {
-    addDocument ("Source/Intro.compo", docCopiesText ("intro"));
-    addDocument ("Source/Other.compo", docCopiesText ("other"));
+    addMediaDocument ("Source/Intro.compo", docCopiesText ("intro"));
+    addMediaDocument ("Source/Other.compo", docCopiesText ("other"));
     ASSERT_TRUE (mediaFolder.getChildFile ("Source/Intro.compo.bin").replaceWithText ("intro buffers"));
     ASSERT_TRUE (mediaFolder.getChildFile ("Source/Other.compo.bin").replaceWithText ("other buffers"));
     folderAt ("Dest");
@@ -312,8 +301,8 @@ TEST_F (SdkDocumentCopiesTest, AMovedDocumentTakesItsBinCompanionAndReplacesOneI
 
 TEST_F (SdkDocumentCopiesTest, AMoveThatFailsSaysWhatStayedBehind)
 {
-    auto& third = addDocument ("Source/Third.compo", docCopiesText ("third"));
-    auto& fourth = addDocument ("Source/Fourth.compo", docCopiesText ("fourth"));
+    auto& third = addMediaDocument ("Source/Third.compo", docCopiesText ("third"));
+    auto& fourth = addMediaDocument ("Source/Fourth.compo", docCopiesText ("fourth"));
     ASSERT_TRUE (mediaFolder.getChildFile ("Source/Third.compo.bin").replaceWithText ("third buffers"));
     auto& destination = folderAt ("Dest");
 
@@ -368,8 +357,8 @@ TEST_F (SdkDocumentCopiesTest, RenamingAnUnsavedDocumentChangesItsNameAndTheSess
     program.removeService (rendering);
 
     // The session's project keeps the session on it under its new name; another document leaves it alone.
-    auto& project = addDocument ("Show.project", "{content = => 'Project {}}");
-    auto& other = addDocument ("Intro.compo", docCopiesText ("intro"));
+    auto& project = addMediaDocument ("Show.project", "{content = => 'Project {}}");
+    auto& other = addMediaDocument ("Intro.compo", docCopiesText ("intro"));
     root->session.set (new Session(), true);
     auto& reference = root->getSession()->projectFile;
     reference.setPath ("Media/Show.project");

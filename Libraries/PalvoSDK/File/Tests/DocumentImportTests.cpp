@@ -141,17 +141,6 @@ protected:
         rendering.engineSpace.clear();
     }
 
-    /** The document the tree makes for a file of the media folder written with text. */
-    Document& addDocument (const juce::String& relativePath, const juce::String& text)
-    {
-        auto* document = dynamic_cast<Document*> (&addMediaFile (relativePath, text));
-
-        if (document == nullptr)
-            throw std::runtime_error ("not a document: " + relativePath.toStdString());
-
-        return *document;
-    }
-
     /** A folder document of the media folder: its ".content" written with text, then the files named
         in it (each holding "x"); answers the document in the tree. */
     Document& addFolderDocument (const juce::String& relativeFolder, const juce::String& text, juce::StringArray files = {})
@@ -204,7 +193,7 @@ protected:
 //==============================================================================
 TEST_F (SdkDocumentImportTest, ImportInsertsAtThePositionAndAppendsOutsideTheVector)
 {
-    addDocument ("Shows/Intro.compo", docImportText ({}));
+    addMediaDocument ("Shows/Intro.compo", docImportText ({}));
 
     struct Case { int position; int expectedIndex; };
     const Case cases[] = { { 0, 0 }, { 1, 1 }, { -1, 2 }, { 2, 2 }, { 7, 2 } };
@@ -231,7 +220,7 @@ TEST_F (SdkDocumentImportTest, ImportInsertsAtThePositionAndAppendsOutsideTheVec
 
 TEST_F (SdkDocumentImportTest, EachImportGivesTheCopyFreshUidsAndLeavesTheSourceAlone)
 {
-    auto& document = addDocument ("Twice.compo", docImportText (", children = {=> 'DocImportGenerator {label = \"inner\"}}"));
+    auto& document = addMediaDocument ("Twice.compo", docImportText (", children = {=> 'DocImportGenerator {label = \"inner\"}}"));
 
     // Once from the file, once from the loaded content.
     import ("Twice.compo", -1);
@@ -278,7 +267,7 @@ TEST_F (SdkDocumentImportTest, PathsAreRewrittenToTheFormTheTreeStoresOnceEach)
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.name);
-        addDocument (juce::String ("Shows/") + c.name, c.text);
+        addMediaDocument (juce::String ("Shows/") + c.name, c.text);
         lines.clear();
         target.clear (false);
 
@@ -319,7 +308,7 @@ TEST_F (SdkDocumentImportTest, PathsAreRewrittenToTheFormTheTreeStoresOnceEach)
 
 TEST_F (SdkDocumentImportTest, MappedRendererTargetsFollowTheSceneMappings)
 {
-    auto& document = addDocument ("Mapped.compo", docImportText (", children = {=> 'SingleTextureRenderer {}, => 'SingleTextureRenderer {}}"));
+    auto& document = addMediaDocument ("Mapped.compo", docImportText (", children = {=> 'SingleTextureRenderer {}, => 'SingleTextureRenderer {}}"));
     zek::SuccessStatus status;
     ASSERT_TRUE (document.load (status)) << status.toString();
 
@@ -357,8 +346,8 @@ TEST_F (SdkDocumentImportTest, MappedRendererTargetsFollowTheSceneMappings)
 TEST_F (SdkDocumentImportTest, WhatCannotBeInsertedIsReportedAndLeavesTheVectorAlone)
 {
     addMediaFile ("notes.txt");
-    addDocument ("Broken.compo", "{content = => 'DocImportGenerator {");
-    addDocument ("Good.compo", docImportText ({}));
+    addMediaDocument ("Broken.compo", "{content = => 'DocImportGenerator {");
+    addMediaDocument ("Good.compo", docImportText ({}));
     fillTarget (1);
 
     // The unreadable document also has its parse error reported.
@@ -389,7 +378,7 @@ TEST_F (SdkDocumentImportTest, WhatCannotBeInsertedIsReportedAndLeavesTheVectorA
 
 TEST_F (SdkDocumentImportTest, TheMessageCarriesTheImportToTheRenderingService)
 {
-    addDocument ("Sent.compo", docImportText ({}));
+    addMediaDocument ("Sent.compo", docImportText ({}));
     ImportDocumentMessage message (*root, mediaFolder.getChildFile ("Sent.compo"), DocumentImportOptions(), target, -1);
     ASSERT_NE (message.importOptions.get(), nullptr);
     EXPECT_EQ (message.targetVector.get(), &target);
@@ -427,7 +416,7 @@ TEST_F (SdkDocumentImportTest, TheSessionsOtherMachinesTakeTheProjectAndWhatIsIm
 
     auto& project = addFolderDocument ("Show.project", "{content = => 'Project {}}");
     auto& screen = addFolderDocument ("Show.project/Screen.compo", docImportText ({}));
-    addDocument ("Intro.compo", docImportText ({}));
+    addMediaDocument ("Intro.compo", docImportText ({}));
 
     root->setSessionProjectFile (project);
     EXPECT_EQ (session->projectFile.getPath(), "Media/Show.project");
@@ -461,7 +450,7 @@ TEST_F (SdkDocumentImportTest, TheSessionsOtherMachinesTakeTheProjectAndWhatIsIm
 //==============================================================================
 TEST_F (SdkDocumentImportTest, AnElementIsMadeForAFileByItsKind)
 {
-    auto& described = addDocument ("Described.compo",
+    auto& described = addMediaDocument ("Described.compo",
         docImportText (", tools = {=> 'DescriptionTool {image = {path = \"Media/pic.png\"}}}"));
     addMediaFile ("pic.png");
     auto& layerFile = addMediaFile ("Wave.lyr");
@@ -519,7 +508,7 @@ TEST_F (SdkDocumentImportTest, GeometryIsShownByTheVisualizerOfItsFolder)
 TEST_F (SdkDocumentImportTest, AReferenceIsInstantiatedAsACopyWithItsPathsRewritten)
 {
     addMediaFile ("Shows/pic.png");
-    auto& host = addDocument ("Shows/Host.compo", docImportText (", file = \"pic.png\", children = {=> 'DocImportGenerator {label = \"inner\", file = \"pic.png\"}}"));
+    auto& host = addMediaDocument ("Shows/Host.compo", docImportText (", file = \"pic.png\", children = {=> 'DocImportGenerator {label = \"inner\", file = \"pic.png\"}}"));
     zek::SuccessStatus status;
     ASSERT_TRUE (host.load (status)) << status.toString();
     auto* content = dynamic_cast<DocImportGenerator*> (host.getContent());
@@ -564,7 +553,7 @@ TEST_F (SdkDocumentImportTest, AReferenceIsInstantiatedAsACopyWithItsPathsRewrit
 
 TEST_F (SdkDocumentImportTest, AReferenced3dSceneFileIsConvertedAgain)
 {
-    auto& rig = addDocument ("Rig.layer", "{content = => 'Group3dLayer {label = \"rig\"}}");
+    auto& rig = addMediaDocument ("Rig.layer", "{content = => 'Group3dLayer {label = \"rig\"}}");
     zek::SuccessStatus status;
     ASSERT_TRUE (rig.load (status)) << status.toString();
 

@@ -40,12 +40,12 @@ protected:
     /** A document of the media folder, opened with a content labelled as its name. */
     Document& openDocument (const juce::String& fileName)
     {
-        auto* document = dynamic_cast<Document*> (&addMediaFile (fileName, "{content = => 'DocMessagesCompo {label = \"" + fileName + "\"}}"));
+        auto& document = addMediaDocument (fileName, "{content = => 'DocMessagesCompo {label = \"" + fileName + "\"}}");
 
-        if (document == nullptr || ! document->open (status, {}))
+        if (! document.open (status, {}))
             throw std::runtime_error ("cannot open " + fileName.toStdString());
 
-        return *document;
+        return document;
     }
 
     void moveToUserInterface()

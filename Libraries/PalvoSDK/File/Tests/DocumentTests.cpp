@@ -107,17 +107,6 @@ protected:
         rendering.engineSpace.clear();
     }
 
-    /** The document the tree makes for a file of the media folder written with text. */
-    Document& addDocumentFile (const juce::String& fileName, const juce::String& text)
-    {
-        auto* document = dynamic_cast<Document*> (&addMediaFile (fileName, text));
-
-        if (document == nullptr)
-            throw std::runtime_error ("not a document: " + fileName.toStdString());
-
-        return *document;
-    }
-
     /** A new unsaved document for a new DocumentTestCompo, among the data root's unsaved documents. */
     Document& addUnsavedDocument (const juce::String& documentName)
     {
@@ -278,7 +267,7 @@ TEST_F (SdkDocumentTest, OpeningLoadsTheContentActiveAndRefreshesWhatTheDocument
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.label);
-        auto& document = addDocumentFile (juce::String (c.label) + ".compo",
+        auto& document = addMediaDocument (juce::String (c.label) + ".compo",
                                           documentTestText (c.label, c.contentEntries,
                                                             "softwareVersion = {programName = \"Palvo\", commitHash = \"abc\"}, "));
         lines.clear();
@@ -295,7 +284,7 @@ TEST_F (SdkDocumentTest, OpeningLoadsTheContentActiveAndRefreshesWhatTheDocument
     }
 
     // The description tool, the main timeline: author, image, length (never negative) and time base.
-    auto& described = addDocumentFile ("Described.compo",
+    auto& described = addMediaDocument ("Described.compo",
         documentTestText ("Described", ", tools = {=> 'DescriptionTool {author = \"Ada\", image = {path = \"Media/pic.png\"}}}"
                                        ", mainAnimation = => 'TimelineCue {duration = 12.5, timeBase = {p = 25, q = 1}}"));
     ASSERT_TRUE (described.open (status, {}));
@@ -306,7 +295,7 @@ TEST_F (SdkDocumentTest, OpeningLoadsTheContentActiveAndRefreshesWhatTheDocument
     EXPECT_EQ (described.timeBase.q.getValue(), 1);
     EXPECT_TRUE (described.getInformation().getText().contains ("Author: Ada\n"));
 
-    auto& backwards = addDocumentFile ("Backwards.compo", documentTestText ("Backwards", ", mainAnimation = => 'TimelineCue {duration = -3}"));
+    auto& backwards = addMediaDocument ("Backwards.compo", documentTestText ("Backwards", ", mainAnimation = => 'TimelineCue {duration = -3}"));
     ASSERT_TRUE (backwards.open (status, {}));
     EXPECT_EQ (backwards.length.getValue(), 0.0);
 
@@ -321,12 +310,12 @@ TEST_F (SdkDocumentTest, OpeningLoadsTheContentActiveAndRefreshesWhatTheDocument
 
 TEST_F (SdkDocumentTest, EntriesThatAreNotTheDocumentsOwnAreIgnoredOrWarnedAbout)
 {
-    auto& signed_ = addDocumentFile ("Signed.compo", documentTestText ("Signed", {}, "signature = \"abc\", "));
+    auto& signed_ = addMediaDocument ("Signed.compo", documentTestText ("Signed", {}, "signature = \"abc\", "));
     lines.clear();
     EXPECT_TRUE (signed_.open (status, {}));
     EXPECT_TRUE (filetest::linesContaining (lines, "warning").isEmpty()) << lines.joinIntoString ("\n");
 
-    auto& strange = addDocumentFile ("Strange.compo", documentTestText ("Strange", {}, "x = 1, "));
+    auto& strange = addMediaDocument ("Strange.compo", documentTestText ("Strange", {}, "x = 1, "));
     lines.clear();
     EXPECT_FALSE (strange.open (status, {}));
     EXPECT_TRUE (strange.isLoaded()) << "it opens all the same";
@@ -345,7 +334,7 @@ TEST_F (SdkDocumentTest, EntriesThatAreNotTheDocumentsOwnAreIgnoredOrWarnedAbout
     // A document written by a newer program opens, with a warning.
     auto* program = zek::Program::getInstance();
     ASSERT_NE (program, nullptr);
-    auto& newer = addDocumentFile ("Newer.compo",
+    auto& newer = addMediaDocument ("Newer.compo",
                                    documentTestText ("Newer", {}, "softwareVersion = {programName = \"Palvo\", majorVersion = "
                                                                   + juce::String (program->softwareVersion.majorVersion.getValue() + 1) + "}, "));
     lines.clear();
@@ -368,7 +357,7 @@ TEST_F (SdkDocumentTest, AFileThatCannotGiveAContentLeavesTheDocumentAsItWas)
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.fileName);
-        auto& document = addDocumentFile (c.fileName, c.text);
+        auto& document = addMediaDocument (c.fileName, c.text);
         auto* kept = dynamic_cast<Element*> (zek::findClass ("DocumentTestCompo")->createObject());
         document.content.set (kept, true);
 
@@ -379,7 +368,7 @@ TEST_F (SdkDocumentTest, AFileThatCannotGiveAContentLeavesTheDocumentAsItWas)
     }
 
     // A file that went missing.
-    auto& gone = addDocumentFile ("Gone.compo", documentTestText ("Gone"));
+    auto& gone = addMediaDocument ("Gone.compo", documentTestText ("Gone"));
     ASSERT_TRUE (mediaFolder.getChildFile ("Gone.compo").deleteFile());
     EXPECT_FALSE (gone.open (status, {}));
     EXPECT_EQ (status.getMessage(), "Could not parse file");
@@ -414,7 +403,7 @@ TEST_F (SdkDocumentTest, OpeningTakesTheSizeAndPixelFormatOfTheContentsVideoRast
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.label);
-        auto& document = addDocumentFile (juce::String (c.label) + ".compo", "{content = => " + juce::String (c.content) + "}");
+        auto& document = addMediaDocument (juce::String (c.label) + ".compo", "{content = => " + juce::String (c.content) + "}");
         lines.clear();
         ASSERT_TRUE (document.open (status, {})) << lines.joinIntoString ("\n");
         EXPECT_EQ (document.resolution.width.getValue(), c.width);
@@ -427,7 +416,7 @@ TEST_F (SdkDocumentTest, OpeningTakesTheSizeAndPixelFormatOfTheContentsVideoRast
     }
 
     // A content without a rasterizer leaves both as they were.
-    auto& plain = addDocumentFile ("Plain.compo", documentTestText ("Plain"));
+    auto& plain = addMediaDocument ("Plain.compo", documentTestText ("Plain"));
     plain.resolution.width.setValue (7);
     ASSERT_TRUE (plain.open (status, {}));
     EXPECT_EQ (plain.resolution.width.getValue(), 7);
@@ -553,7 +542,7 @@ TEST_F (SdkDocumentTest, SavingANewDocumentCleansItsNameMakesOneFileAndWritesThr
 
 TEST_F (SdkDocumentTest, AClosedDocumentIsNotSavedAndAWriteThatFailsLaterMarksTheDocumentUnsaved)
 {
-    auto& closed = addDocumentFile ("Closed.compo", "untouched");
+    auto& closed = addMediaDocument ("Closed.compo", "untouched");
     lines.clear();
     closed.save ({});
     EXPECT_TRUE (lines.contains ("error Document Closed.compo (" + mediaFolder.getChildFile ("Closed.compo").getFullPathName()
@@ -654,7 +643,7 @@ TEST_F (SdkDocumentTest, ATargetThatExistsGoesToTheRecycleBinBeforeTheNewFileIsM
 //==============================================================================
 TEST_F (SdkDocumentTest, TheContentFollowsTheEditabilityOfItsDocument)
 {
-    auto& document = addDocumentFile ("Edited.compo", documentTestText ("Edited"));
+    auto& document = addMediaDocument ("Edited.compo", documentTestText ("Edited"));
     ASSERT_TRUE (document.open (status, {}));
     auto* element = dynamic_cast<Element*> (document.getContent());
     ASSERT_NE (element, nullptr);
@@ -703,7 +692,7 @@ TEST_F (SdkDocumentTest, HostileFilesGiveErrorsAndNothingElse)
     for (int i = 0; i < 200; ++i)
         nested = "{a = " + nested + "}";
 
-    auto& deep = addDocumentFile ("Deep.compo", documentTestText ("Deep", {}, {}, ", uiState = => " + nested));
+    auto& deep = addMediaDocument ("Deep.compo", documentTestText ("Deep", {}, {}, ", uiState = => " + nested));
     EXPECT_TRUE (deep.open (status, {}));
     auto* level = deep.uiState.getState().get();
 

@@ -7,6 +7,7 @@
 #include "PalvoSDK/Engine/RenderingService.h"
 #include "PalvoSDK/Engine/Tests/RenderingServiceTestSupport.h"
 #include "PalvoSDK/File/DataRootDirectory.h"
+#include "PalvoSDK/File/Document.h"
 #include "PalvoSDK/Tests/SdkObjectModelFixture.h"
 #include "Zek/Application/Program.h"
 #include "Zek/Core/ExecutionContext.h"
@@ -117,6 +118,15 @@ protected:
             return *file;
 
         throw std::runtime_error ("not in the tree: " + relativePath.toStdString());
+    }
+
+    /** The document the tree makes for a file of the media folder written with text. */
+    Document& addMediaDocument (const juce::String& relativePath, const juce::String& text)
+    {
+        if (auto* document = dynamic_cast<Document*> (&addMediaFile (relativePath, text)))
+            return *document;
+
+        throw std::runtime_error ("not a document: " + relativePath.toStdString());
     }
 
     juce::StringArray lines;        // outlives the contexts that report into it
