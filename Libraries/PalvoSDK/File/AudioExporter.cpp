@@ -12,33 +12,6 @@ AudioExporter::AudioExporter()
     numChannels.setParent (this);
 }
 
-AudioExporter::~AudioExporter()
-{
-    // The codec's part is gone here: its class had to finish the export in its own destructor.
-    jassert (! initialized);
-}
-
-bool AudioExporter::initialize (juce::String& error)
-{
-    initialized = initializeCodec (error);
-    return initialized;
-}
-
-bool AudioExporter::finish (juce::String& error)
-{
-    if (! initialized)
-        return true;
-
-    initialized = false;
-    return finishCodec (error);
-}
-
-void AudioExporter::finishOnDestruction()
-{
-    juce::String dropped;
-    finish (dropped);
-}
-
 PALVO_DEFINE_STATIC_CLASS (AudioExporter)
 
 AudioExporterClass::AudioExporterClass()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "PalvoSDK/File/StreamExporter.h"
 #include "Zek/Atomic/Integer.h"
 #include "Zek/Standard/Rational.h"
 
@@ -17,11 +18,10 @@ namespace palvo
     finishes it: a codec class calls finishOnDestruction() in its own destructor, since the codec's
     part is gone by the time this destructor runs; an AV file exporter finishes its streams as it goes.
 */
-class AudioExporter : public zek::Object
+class AudioExporter : public StreamExporter
 {
 public:
     AudioExporter();
-    ~AudioExporter() override;
 
     zek::Rational timeBase;
     zek::PositiveInteger numChannels;
@@ -32,25 +32,7 @@ public:
     /** Writes what the codec still holds of the samples given so far; false with error. */
     virtual bool flushAudio (juce::String& error) = 0;
 
-    /** Runs the codec's initializeCodec and remembers whether it succeeded, which it returns. */
-    bool initialize (juce::String& error);
-    /** When initialised: runs the codec's finishCodec, is no longer initialised and returns its result;
-        otherwise true, calling nothing. */
-    bool finish (juce::String& error);
-
-    bool isInitialized() const noexcept     { return initialized; }
-
     static zek::Class* getStaticClass() noexcept;
-
-protected:
-    virtual bool initializeCodec (juce::String& error) = 0;
-    virtual bool finishCodec (juce::String& error) = 0;
-
-    /** For a codec's destructor: finishes an export still open, its error dropped. */
-    void finishOnDestruction();
-
-private:
-    bool initialized = false;
 };
 
 /** The meta-class "AudioExporter": abstract, base "Object"; timeBase, numChannels. */

@@ -11,32 +11,9 @@ VideoExporter::VideoExporter()
     resolution.setParent (this);
 }
 
-VideoExporter::~VideoExporter()
+bool VideoExporter::canInitialize (juce::String& error)
 {
-    // The codec's part is gone here: its class had to finish the export in its own destructor.
-    jassert (! initialized);
-}
-
-bool VideoExporter::initialize (juce::String& error)
-{
-    initialized = checkResolution ((int) resolution.width.getValue(), (int) resolution.height.getValue(), error)
-                   && initializeCodec (error);
-    return initialized;
-}
-
-bool VideoExporter::finish (juce::String& error)
-{
-    if (! initialized)
-        return true;
-
-    initialized = false;
-    return finishCodec (error);
-}
-
-void VideoExporter::finishOnDestruction()
-{
-    juce::String dropped;
-    finish (dropped);
+    return checkResolution ((int) resolution.width.getValue(), (int) resolution.height.getValue(), error);
 }
 
 bool VideoExporter::checkResolution (int width, int height, juce::String& error)

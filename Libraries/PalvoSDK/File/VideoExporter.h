@@ -1,5 +1,6 @@
 #pragma once
 
+#include "PalvoSDK/File/StreamExporter.h"
 #include "PalvoSDK/Type/VideoTimeBase.h"
 #include "Zek/Standard/PixelSize.h"
 
@@ -23,11 +24,10 @@ namespace palvo
     it: a codec class calls finishOnDestruction() in its own destructor; an AV file exporter finishes
     its streams as it goes.
 */
-class VideoExporter : public zek::Object
+class VideoExporter : public StreamExporter
 {
 public:
     VideoExporter();
-    ~VideoExporter() override;
 
     VideoTimeBase timeBase;
     zek::PixelSize resolution;
@@ -35,15 +35,6 @@ public:
     /** Hands the current image of source (none when the texture generator made none) to the codec as
         frame frameNumber, its colours encoded with gamma; false with error on failure. */
     virtual bool exportFrame (graphics::Pixel2dBuffer* source, int frameNumber, double gamma, juce::String& error) = 0;
-
-    /** Checks `resolution` (checkResolution), then runs the codec's initializeCodec; false with the
-        message of whichever failed. Remembers whether it succeeded. */
-    bool initialize (juce::String& error);
-    /** When initialised: runs the codec's finishCodec, is no longer initialised and returns its result;
-        otherwise true, calling nothing. */
-    bool finish (juce::String& error);
-
-    bool isInitialized() const noexcept     { return initialized; }
 
     /**
         Whether the codec takes width x height, against the attributes of this object's class, tested
@@ -57,14 +48,8 @@ public:
     static zek::Class* getStaticClass() noexcept;
 
 protected:
-    virtual bool initializeCodec (juce::String& error) = 0;
-    virtual bool finishCodec (juce::String& error) = 0;
-
-    /** For a codec's destructor: finishes an export still open, its error dropped. */
-    void finishOnDestruction();
-
-private:
-    bool initialized = false;
+    /** Checks `resolution` (checkResolution) before the codec starts. */
+    bool canInitialize (juce::String& error) override;
 };
 
 /** The meta-class "VideoExporter": abstract, base "Object"; timeBase, resolution (both hidden). */
