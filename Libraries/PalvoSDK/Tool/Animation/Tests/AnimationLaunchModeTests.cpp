@@ -191,6 +191,12 @@ TEST_F (PalvoSDKAnimationLaunchModeTest, PlaybackAndEditsOfDerivedSettingsAskFor
     EXPECT_TRUE (clip.needsApply()) << "the state moved";
     EXPECT_EQ (clip.hooks.joinIntoString (", "), "playing");
 
+    // Play on a finalized transport passes through ready: the animation hears both states.
+    clip.transport.setState (AnimationState::finalized, false);
+    clip.hooks.clear();
+    clip.transport.play.trig();
+    EXPECT_EQ (clip.hooks.joinIntoString (", "), "ready, playing");
+
     clip.clearNeedsApply();
     clip.gain.setValue (0.5);
     EXPECT_TRUE (clip.needsApply());
