@@ -1,4 +1,8 @@
 #include "PalvoSDK/Tool/Animation/Tests/AnimationTestSupport.h"
+#include "Zek/Core/Accessor.h"
+#include "Zek/Network/CompositeTransaction.h"
+#include "Zek/Network/History.h"
+#include "Zek/Network/StoreMessageProcessor.h"
 
 namespace palvo::animationtest
 {
@@ -220,6 +224,50 @@ TEST_F (PalvoSDKAnimationLaunchModeTest, PlaybackAndEditsOfDerivedSettingsAskFor
     EXPECT_EQ (clip.getDisplayColour(), juce::Colour (255, 154, 124));
     EXPECT_EQ (clip.getExposedObject(), &clip.transport);
     EXPECT_EQ (clip.computeChangeCount(), 0);
+}
+
+/** A service that keeps the undo history of the space it owns. */
+class AnimationUndoService : public zek::Service
+{
+public:
+    AnimationUndoService() : zek::Service ("animation undo") {}
+    zek::History* getHistory() override             { return &history; }
+    zek::History history;
+};
+
+TEST_F (PalvoSDKAnimationLaunchModeTest, WhatTheAnimationDoesToItsTransportIsNoPartOfTheUsersUndoStep)
+{
+    AnimationUndoService owner;
+    zek::StoreMessageProcessor receiver;
+    zek::ObjectSpace space { "recorded" };
+    space.setOwnerService (&owner);
+    auto* stage = makeStage (AnimationLaunchMode::restartWithIntensity, ResetEvent::atActivation, AnimationState::ready);
+    space.setRootObject (stage, true);
+    stage->attachToEngine (engine, true);
+    ASSERT_TRUE (stage->clip.isActive());
+    owner.history.clear ("Open");
+    space.enableTransactions (&receiver);
+
+    {
+        const zek::TransactionScope scope ("Fade in", stage->intensity);
+        stage->intensity.setValue (0.5);
+    }
+
+    EXPECT_TRUE (stage->clip.transport.isPlaying());
+    ASSERT_EQ (owner.history.getNumTransactions(), 2);
+    auto* step = dynamic_cast<zek::CompositeTransaction*> (owner.history.transactions.getElement (1));
+    ASSERT_NE (step, nullptr);
+    juce::StringArray parts;
+
+    for (auto* part : step->transactions.getElements())
+        parts.add (part->toString());
+
+    EXPECT_EQ (parts.size(), 2) << parts.joinIntoString (" | ");
+    EXPECT_TRUE (parts.contains ("Volatile")) << parts.joinIntoString (" | ");
+
+    space.disableTransactions();
+    stage->detachFromEngine();
+    space.clear();
 }
 
 TEST_F (PalvoSDKAnimationLaunchModeTest, OlderDocumentsStoredThePlayOptionsOnTheAnimation)
