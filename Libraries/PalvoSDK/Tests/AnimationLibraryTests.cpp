@@ -25,14 +25,37 @@ const AnimationRow animationRows[] =
 {
     { "PalvoSDK/Tool", "Bank", "Tool", true, {}, [] { return Bank::getStaticClass(); } },
     { "PalvoSDK/Tool/Animation", "SpeedFactor", "Real", false, {}, [] { return SpeedFactor::getStaticClass(); } },
-    { "PalvoSDK/Tool/Animation", "CueTransport", "Object", false, { { "position", "Seconds" } },
+    { "PalvoSDK/Tool/Animation", "AnimationState", "Enumeration", false, {}, [] { return AnimationState::getStaticClass(); } },
+    { "PalvoSDK/Tool/Animation", "AnimationLaunchMode", "Enumeration", false, {}, [] { return AnimationLaunchMode::getStaticClass(); } },
+    { "PalvoSDK/Tool/Animation", "ResetEvent", "Enumeration", false, {}, [] { return ResetEvent::getStaticClass(); } },
+    { "PalvoSDK/Tool/Animation", "ActivationAction", "Enumeration", false, {}, [] { return ActivationAction::getStaticClass(); } },
+    { "PalvoSDK/Tool/Animation", "CuePlayMode", "Enumeration", false, {}, [] { return CuePlayMode::getStaticClass(); } },
+    { "PalvoSDK/Tool/Animation", "AnimationTransport", "Object", true,
+      { { "reset", "Trigger" }, { "play", "Trigger" }, { "pause", "Trigger" }, { "finalize", "Trigger" },
+        { "previous", "Trigger" }, { "next", "Trigger" }, { "playing", "Boolean" }, { "state", "AnimationState" } },
+      [] { return AnimationTransport::getStaticClass(); } },
+    { "PalvoSDK/Tool/Animation", "AnimationPlayParameters", "Object", false,
+      { { "launchMode", "AnimationLaunchMode" }, { "resetEvent", "ResetEvent" } },
+      [] { return AnimationPlayParameters::getStaticClass(); } },
+    { "PalvoSDK/Tool/Animation", "CuePlayState", "Object", false,
+      { { "playModeSecondState", "Boolean" }, { "synchronizedPlayback", "Boolean" } },
+      [] { return CuePlayState::getStaticClass(); } },
+    { "PalvoSDK/Tool/Animation", "CuePlayParameters", "AnimationPlayParameters", false,
+      { { "automateTransport", "Boolean" }, { "in", "Option(Seconds)" }, { "out", "Option(Seconds)" },
+        { "targetLength", "Seconds" }, { "speed", "SpeedFactor" }, { "playMode", "CuePlayMode" },
+        { "looping", "Boolean" }, { "offset", "Percentage" } },
+      [] { return CuePlayParameters::getStaticClass(); } },
+    { "PalvoSDK/Tool/Animation", "CueTransport", "AnimationTransport", false, { { "position", "Seconds" } },
       [] { return CueTransport::getStaticClass(); } },
     { "PalvoSDK/Tool/Animation", "StandalonePlayableCueTransport", "CueTransport", false, {},
       [] { return StandalonePlayableCueTransport::getStaticClass(); } },
     { "PalvoSDK/Tool/Animation", "StandalonePlayer", "Element", false, {}, [] { return StandalonePlayer::getStaticClass(); } },
-    { "PalvoSDK/Tool/Animation", "Animation", "Element", true, { { "player", "OwnedPointer(StandalonePlayer)" } },
+    { "PalvoSDK/Tool/Animation", "Animation", "Element", true,
+      { { "expose", "Boolean" }, { "player", "OwnedPointer(StandalonePlayer)" } },
       [] { return Animation::getStaticClass(); } },
-    { "PalvoSDK/Tool/Animation", "Cue", "Animation", true, { { "transport", "CueTransport" } }, [] { return Cue::getStaticClass(); } },
+    { "PalvoSDK/Tool/Animation", "Cue", "Animation", true,
+      { { "transport", "CueTransport" }, { "parameters", "CuePlayParameters" }, { "playState", "CuePlayState" } },
+      [] { return Cue::getStaticClass(); } },
     { "PalvoSDK/Tool/Animation", "TimelineCue", "Cue", false, { { "duration", "Seconds" }, { "timeBase", "Rational" } },
       [] { return TimelineCue::getStaticClass(); } },
     { "PalvoSDK/Tool/Animation", "AnimationBank", "Bank", false, { { "animations", "OwnedVector(Animation)" } },
@@ -104,7 +127,7 @@ TEST_F (PalvoSDKAnimationLibraryTest, BanksCuesAndTransportsHoldWhatTheyName)
     ASSERT_NE (cue, nullptr);
     bank.animations.append (cue, true);
     EXPECT_EQ (bank.animations.getTypedElement (0), cue);
-    EXPECT_EQ (&cue->getExposedObject(), &cue->transport);
+    EXPECT_EQ (cue->getExposedObject(), &cue->transport);
     cue->transport.position.setValue (2.5);
     EXPECT_DOUBLE_EQ (cue->transport.position.getValue(), 2.5);
 

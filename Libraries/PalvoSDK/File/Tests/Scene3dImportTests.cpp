@@ -34,8 +34,19 @@ namespace
 class Scene3dImportTrack : public Animation
 {
 public:
-    Scene3dImportTrack()    { target.setParent (this); }
+    Scene3dImportTrack()
+    {
+        target.setParent (this);
+        transport.setParent (this);
+        parameters.setParent (this);
+    }
+
     zek::WeakPointer<Element> target;
+    CueTransport transport;
+    AnimationPlayParameters parameters;
+
+    AnimationTransport& getTransport() override             { return transport; }
+    AnimationPlayParameters& getPlayParameters() override   { return parameters; }
 };
 
 class Scene3dImportTrackClass : public zek::CppClassOf<Scene3dImportTrack, Scene3dImportTrackClass>

@@ -1,6 +1,12 @@
 #include "PalvoSDK/Tool/Animation/PalvoSDKToolAnimationLibrary.h"
 
 #include "PalvoSDK/Tool/Animation/Animation.h"
+#include "PalvoSDK/Tool/Animation/AnimationEnumerations.h"
+#include "PalvoSDK/Tool/Animation/AnimationPlayParameters.h"
+#include "PalvoSDK/Tool/Animation/AnimationTransport.h"
+#include "PalvoSDK/Tool/Animation/CuePlayMode.h"
+#include "PalvoSDK/Tool/Animation/CuePlayParameters.h"
+#include "PalvoSDK/Tool/Animation/CuePlayState.h"
 #include "PalvoSDK/Tool/Animation/SpeedFactor.h"
 
 namespace palvo
@@ -12,6 +18,15 @@ namespace
     const zek::LibraryRegistration animationRegistrations[] =
     {
         zek::registerClass<SpeedFactorClass>                      ("SpeedFactor"),
+        zek::registerClass<AnimationStateClass>                   ("AnimationState"),
+        zek::registerClass<AnimationLaunchModeClass>              ("AnimationLaunchMode"),
+        zek::registerClass<ResetEventClass>                       ("ResetEvent"),
+        zek::registerClass<ActivationActionClass>                 ("ActivationAction"),
+        zek::registerClass<CuePlayModeClass>                      ("CuePlayMode"),
+        zek::registerClass<AnimationTransportClass>               ("AnimationTransport"),
+        zek::registerClass<AnimationPlayParametersClass>          ("AnimationPlayParameters"),
+        zek::registerClass<CuePlayStateClass>                     ("CuePlayState"),
+        zek::registerClass<CuePlayParametersClass>                ("CuePlayParameters"),
         zek::registerClass<CueTransportClass>                     ("CueTransport"),
         zek::registerClass<StandalonePlayableCueTransportClass>   ("StandalonePlayableCueTransport"),
         zek::registerClass<StandalonePlayerClass>                 ("StandalonePlayer"),

@@ -6,9 +6,11 @@ namespace palvo
 {
 
 //==============================================================================
-/** The tool module's sub-library "Animation": SpeedFactor, CueTransport, StandalonePlayableCueTransport,
-    StandalonePlayer, Animation, Cue, TimelineCue, AnimationBank and MainAnimationOwnedPointer, in
-    that order. Its destructor removes them in the reverse order. */
+/** The tool module's sub-library "Animation": SpeedFactor, the enumerations AnimationState,
+    AnimationLaunchMode, ResetEvent, ActivationAction and CuePlayMode, AnimationTransport,
+    AnimationPlayParameters, CuePlayState, CuePlayParameters, CueTransport,
+    StandalonePlayableCueTransport, StandalonePlayer, Animation, Cue, TimelineCue, AnimationBank and
+    MainAnimationOwnedPointer, in that order. Its destructor removes them in the reverse order. */
 class PalvoSDKToolAnimationLibrary : public zek::Library
 {
 public:
