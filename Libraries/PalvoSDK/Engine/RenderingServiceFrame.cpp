@@ -391,8 +391,8 @@ bool RenderingService::advanceFrameTime (EngineGeneralConfiguration& general, gr
     auto seconds = 0.0;
     auto fromClockDevice = false;
 
-    if (auto* device = dynamic_cast<ClockDevice*> (clock.externalClockSource.getDevice()))
-        fromClockDevice = device->getTime (seconds, clock.externalClockTimeBase) && std::isfinite (seconds);
+    if (auto* device = clock.externalClockSource.getDevice())
+        fromClockDevice = device->getClockTime (seconds, clock.externalClockTimeBase) && std::isfinite (seconds);
 
     auto frameTimeMs = seconds * 1000.0;
 

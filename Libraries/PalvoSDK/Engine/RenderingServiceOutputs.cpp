@@ -306,7 +306,7 @@ void RenderingService::updateDevices (zek::ExecutionContext& context, Engine& en
         }
 
         const zek::ScopedExecutionSection deleting (context, "Deleting device " + device->getName());
-        device->close();
+        device->closeIfOpen();
         engine.devices.removeAt (i, false);
         changed = true;
     }
@@ -374,7 +374,7 @@ Device* RenderingService::createDevice (zek::ExecutionContext& context, Engine& 
         configuration->loadDeviceVariables (*device);
     }
 
-    device->open();
+    device->openIfClosed();
     return device;
 }
 
@@ -382,7 +382,7 @@ void RenderingService::destroyDevices (Engine& engine)
 {
     for (int i = 0; i < engine.devices.getNumElements(); ++i)
         if (auto* device = engine.devices.getTypedElement (i))
-            device->close();
+            device->closeIfOpen();
 
     engine.devices.clear (true);
 

@@ -211,7 +211,7 @@ bool Object::isDefaultInstanceRoot() const noexcept
 }
 
 //==============================================================================
-void Object::receiveMessage (Message& message)
+void Object::handleMirroringMessage (Message& message)
 {
     notifyViews ([this, &message] (View& view) { view.messageReceived (*this, message); }, nullptr);
 }

@@ -157,7 +157,7 @@ public:
     virtual void variableChanged (Object& /*variable*/, Object& /*changedObject*/) {}
 
     /** Hands a message addressed to this object to messageReceived() of every view. */
-    virtual void receiveMessage (Message& message);
+    virtual void handleMirroringMessage (Message& message);
 
     /** Sets the counter to 0, detaches or prepares the destruction, clears the uid and deletes the object. */
     virtual void destroy();

@@ -1,6 +1,7 @@
 #include "PalvoSDK/Engine/Device/Device.h"
 
 #include "PalvoSDK/Engine/Device/ControlEventMessage.h"
+#include "PalvoSDK/Engine/EngineLookups.h"
 #include "PalvoSDK/StaticClass.h"
 #include "Zek/Core/AttributesHost.h"
 #include "Zek/Core/ClassRegistry.h"
@@ -17,25 +18,163 @@ IOChannelAssignment::IOChannelAssignment()
 
 Device::Device()
 {
+    initialiseMembers();
+}
+
+Device::Device (const DeviceIdentifier& deviceIdentifier)
+{
+    initialiseMembers();
+    identifier.set (dynamic_cast<DeviceIdentifier*> (deviceIdentifier.clone (nullptr)), false);
+}
+
+void Device::initialiseMembers()
+{
     for (auto* variable : std::initializer_list<zek::Object*> { &identifier, &initialized, &status, &mute, &ioChannel, &server })
         variable->setParent (this);
+
+    status.setSuccess ("Inactive");
+}
+
+juce::String Device::getName() const
+{
+    if (auto* own = identifier.get())
+        return own->toString();
+
+    return getClassFriendlyName();
+}
+
+void Device::variableChanged (zek::Object& variable, zek::Object& changedObject)
+{
+    // The state is set before the message, so a new message is reported with its own state; a
+    // state that changes under the same message is not reported again.
+    if (&variable != &status || &changedObject != &status.message)
+        return;
+
+    if (status.isSuccess() || status.getMessage().isEmpty() || ! isRunningInRenderingService())
+        return;
+
+    auto& context = zek::getCurrentExecutionContext();
+    const auto text = getName() + " " + status.getMessage();
+
+    if (status.isWarning())
+        context.warning (text);
+    else if (status.isError())
+        context.error (text);
+}
+
+void Device::handleMirroringMessage (zek::Message& message)
+{
+    zek::Object::handleMirroringMessage (message);
+
+    if (auto* own = server.get())
+        own->handleDeviceMessage (*this, message);
+}
+
+bool Device::getClockTime (double&, VideoTimeBase&)
+{
+    return false;
 }
 
 bool Device::open()
 {
-    if (! isOpen() && openDevice())
-        initialized.setValue (true);
-
-    return isOpen();
+    return true;
 }
 
 void Device::close()
 {
+}
+
+void Device::update (FrameInformation&)
+{
+}
+
+void Device::openIfClosed()
+{
+    if (! isOpen() && open())
+        initialized.setValue (true);
+}
+
+void Device::closeIfOpen()
+{
     if (! isOpen())
         return;
 
-    closeDevice();
+    close();
     initialized.setValue (false);
+}
+
+void Device::reopen()
+{
+    closeIfOpen();
+    openIfClosed();
+}
+
+void Device::processFrame (FrameInformation& frame)
+{
+    if (! isOpen())
+        return;
+
+    if (auto* own = server.get())
+        own->update (*this, frame);
+
+    update (frame);
+
+    // set() compares state and message first: an unchanged pending status notifies nobody.
+    const juce::ScopedLock lock (deviceLock);
+    status.set (pendingStatus.getState(), pendingStatus.getMessage());
+}
+
+void Device::setPendingStatus (const zek::SuccessStatus& newStatus)
+{
+    const juce::ScopedLock lock (deviceLock);
+
+    if (&newStatus != &pendingStatus)
+        pendingStatus.set (newStatus.getState(), newStatus.getMessage());
+}
+
+void Device::setStatus (const zek::SuccessStatus& newStatus)
+{
+    // Read first: newStatus may be this device's own status, which the first set changes.
+    juce::int64 newState;
+    juce::String newMessage;
+
+    {
+        const juce::ScopedLock lock (deviceLock);
+        newState = newStatus.getState();
+        newMessage = newStatus.getMessage();
+    }
+
+    status.set (newState, newMessage);
+
+    const juce::ScopedLock lock (deviceLock);
+    pendingStatus.set (newState, newMessage);
+}
+
+zek::SuccessStatus Device::getPendingStatus() const
+{
+    const juce::ScopedLock lock (deviceLock);
+    return zek::SuccessStatus ((int) pendingStatus.getState(), pendingStatus.getMessage());
+}
+
+DeviceServer* Device::getServer()
+{
+    if (auto* own = server.get())
+        return own;
+
+    auto* cls = getClass();
+    auto* serverClass = cls != nullptr ? cls->findAssociatedClass ("Server") : nullptr;
+
+    if (serverClass == nullptr || serverClass->isAbstract())
+        return nullptr;
+
+    std::unique_ptr<zek::Object> created (serverClass->createObject());
+
+    // A class that happens to carry the name but is no server makes none.
+    if (dynamic_cast<DeviceServer*> (created.get()) == nullptr)
+        return nullptr;
+
+    server.set (static_cast<DeviceServer*> (created.release()), true);
+    return server.get();
 }
 
 zek::Class* Device::getKindClass (zek::Class* deviceClass)
@@ -167,13 +306,6 @@ ClockDevice::ClockDevice() : timeBase (25, 1)
         variable->setParent (this);
 }
 
-bool ClockDevice::getTime (double& seconds, VideoTimeBase& base)
-{
-    seconds = time.getValue();
-    timeBase.copyTo (base);
-    return true;
-}
-
 AudioDevice::AudioDevice()
 {
     for (auto* variable : std::initializer_list<zek::Object*> { &bufferSize, &availableBufferSizes, &sampleRate, &availableSampleRates, &computeWaveformAndSpectrum,
@@ -187,6 +319,51 @@ ControlDevice::ControlDevice()
     for (auto* variable : std::initializer_list<zek::Object*> { &messageHistorySize, &messageCountAndRate, &lastReceivedMessage,
                                                                &inputMessageRateCurveHistorySize, &inputMessageRateCurve, &logMessages })
         variable->setParent (this);
+}
+
+//==============================================================================
+DeviceServer::DeviceServer()
+{
+    clients.setParent (this);
+}
+
+void DeviceServer::variableChanged (zek::Object& variable, zek::Object&)
+{
+    if (&variable != &clients || ! isRunningInRenderingService())
+        return;
+
+    if (! clients.isEmpty() && ! sharingActive)
+    {
+        sharingActive = true;
+        startSharing (findDevice());
+    }
+    else if (clients.isEmpty() && sharingActive)
+    {
+        sharingActive = false;
+        stopSharing (findDevice());
+    }
+}
+
+zek::Boolean* DeviceServer::createTrueFlag()
+{
+    return new zek::Boolean (true);
+}
+
+void DeviceServer::sendToClients (const zek::Message& message)
+{
+    for (int i = 0; i < clients.getNumSelected(); ++i)
+        if (auto* client = clients.get (i))
+            client->sendMessage (message, nullptr);
+}
+
+Device* DeviceServer::findDevice() const
+{
+    auto* parent = getParent();
+
+    if (auto* device = dynamic_cast<Device*> (parent))
+        return device;
+
+    return parent != nullptr ? dynamic_cast<Device*> (parent->getParent()) : nullptr;
 }
 
 //==============================================================================

@@ -12,7 +12,9 @@
 #include "Zek/Atomic/Duration.h"
 #include "Zek/Atomic/StringObject.h"
 #include "Zek/Container/ObjectOwnedVector.h"
+#include "Zek/Container/ObjectSelection.h"
 #include "Zek/Core/View.h"
+#include "Zek/Network/MessageProcessor.h"
 #include "Zek/Network/SuccessStatus.h"
 #include "Zek/Pointer/ObjectOwnedPointer.h"
 
@@ -21,6 +23,7 @@ namespace graphics { class GraphicsContext; }
 namespace palvo
 {
 
+class Device;
 class DeviceConfiguration;
 class Engine;
 class FrameInformation;
@@ -41,31 +44,82 @@ public:
 };
 
 //==============================================================================
-/** The base of the objects through which a device is served to other machines: a shared device kind
-    brings a class named after its device class with the suffix "Server", whose class attribute
-    "deviceBaseClass" names the device class announced. Abstract, nothing of its own. */
+/**
+    The base of the objects through which a device is shared with other machines. A shared device
+    kind brings a concrete class named after its device class with the suffix "Server", whose class
+    attribute "deviceBaseClass" names the device class announced; Device::getServer makes it on
+    demand. Abstract, no declared variables.
+
+    Its device is its parent when that is a device, else its parent's parent (a device holds its
+    server in an owned pointer). The hooks run on the rendering service's thread.
+*/
 class DeviceServer : public zek::Object
 {
 public:
+    DeviceServer();
+
+    /** The remote peers the device is shared with, in the order they came. While it holds at least
+        one, the server is sharing (see variableChanged). */
+    zek::Selection<zek::MessageProcessor> clients;
+
+    /** True exactly while `clients` holds a peer (as seen from the rendering service's thread). */
+    bool sharingActive = false;
+
+    /** A change of `clients` made on the rendering service's thread starts sharing when the first
+        client comes and stops it when the last goes; changes made elsewhere are left alone. */
+    void variableChanged (zek::Object& variable, zek::Object& changedObject) override;
+
+    /** A new Boolean set to true; the caller owns it. */
+    virtual zek::Boolean* createTrueFlag();
+    /** The first client came; device may be null when the server has no device. Nothing in the base. */
+    virtual void startSharing (Device* /*device*/) {}
+    /** The last client went; device may be null. Nothing in the base. */
+    virtual void stopSharing (Device* /*device*/) {}
+    /** Once per frame, before the device's own update, while the device is open. Nothing in the base. */
+    virtual void update (Device& /*device*/, FrameInformation& /*frame*/) {}
+    /** A mirroring message the device handled (after its views). Nothing in the base. */
+    virtual void handleDeviceMessage (Device& /*device*/, zek::Message& /*message*/) {}
+
+    /** Exports message once per client and hands the State to each client's queue, without origin,
+        in selection order. A client that went is skipped. */
+    void sendToClients (const zek::Message& message);
+
+    /** The device this server shares: its parent, or its parent's parent, when that is a device;
+        else null. */
+    Device* findDevice() const;
+
     static zek::Class* getStaticClass() noexcept;
 };
 
 //==============================================================================
 /**
-    A device of the engine. Its declared variables: `identifier` (owned DeviceIdentifier, read-only),
-    `initialized` (Boolean, read-only), `status` (SuccessStatus, read-only) and `mute` (Boolean), the
-    one base variable a device configuration keeps; every variable a device class declares after
-    these is a setting kept in its configuration. Not declared: `ioChannel` (the channels it holds;
-    the engine totals those of unmuted devices) and `server` (the device server that shares it, when
-    it has one).
+    A device of the engine: the engine-side object of one piece of hardware or outside service. Its
+    declared variables: `identifier` (owned DeviceIdentifier, read-only), `initialized` (Boolean,
+    read-only, true from a successful open until the next close), `status` (SuccessStatus,
+    read-only, success "Inactive" until the device publishes another) and `mute` (Boolean), the one
+    base variable a device configuration keeps; every variable a device class declares after these is
+    a setting kept in its configuration. Not declared: `ioChannel` (the channels it holds; the engine
+    totals those of unmuted devices), `server` (the device server that shares it, made on demand by
+    getServer) and `pendingStatus`.
+
+    Life cycle, on the rendering service's thread: the engine makes the device, appends it to its
+    list and calls openIfClosed, then processFrame once per frame, and closeIfOpen before the device
+    leaves the list. Subclasses fill in the hooks open, close and update.
+
+    Status: any thread may hand a status to setPendingStatus; it is published into `status` by the
+    next frame step of an open device. A warning or error whose message changes on the rendering
+    service's thread is written to the current execution context as "<name> <message>".
+
     Device kinds are the classes derived directly from Device (AudioDevice, ControlDevice,
-    VideoInputDevice, VideoOutputDevice, ClockDevice, StorageDevice (StorageDevice.h)...). Abstract;
-    used on the rendering service's thread only.
+    VideoInputDevice, VideoOutputDevice, ClockDevice, StorageDevice (StorageDevice.h)...). Abstract.
 */
 class Device : public zek::Object
 {
 public:
+    /** No identifier. */
     Device();
+    /** With a clone of identifier (same class and values, no parent). */
+    explicit Device (const DeviceIdentifier& identifier);
 
     zek::OwnedPointer<DeviceIdentifier> identifier;
     zek::Boolean initialized;
@@ -74,15 +128,60 @@ public:
     IOChannelAssignment ioChannel;
     zek::OwnedPointer<DeviceServer> server;
 
-    /** The device's per-frame work; nothing in the base. */
-    virtual void update (FrameInformation& /*frame*/) {}
+    //==============================================================================
+    /** The text of the identifier, else the friendly name of the device's class. */
+    juce::String getName() const override;
+    /** Writes a warning or error to the current execution context when the message of `status`
+        changes on the rendering service's thread; nothing else. */
+    void variableChanged (zek::Object& variable, zek::Object& changedObject) override;
+    /** The views first (as every object), then the server's handleDeviceMessage when there is one. */
+    void handleMirroringMessage (zek::Message& message) override;
 
-    /** Opens a device that is not open; it is marked open (`initialized`) when opening succeeded.
-        Whether it is open afterwards. */
-    bool open();
-    /** Closes an open device and marks it closed; nothing for one that is not open. */
-    void close();
+    /** Lets the device drive the rendering clock: sets seconds (and may set timeBase to its own
+        frame rate) and returns true when it gives the time. False in the base. Rendering thread. */
+    virtual bool getClockTime (double& seconds, VideoTimeBase& timeBase);
+    /** What opening does for a kind of device; false (with `status` telling why) when it cannot.
+        Called by openIfClosed only. True in the base. */
+    virtual bool open();
+    /** Releases what open took; runs while `initialized` is still true. Called by closeIfOpen
+        only. Nothing in the base. */
+    virtual void close();
+    /** The device's per-frame work, while it is open. Called by processFrame only. Nothing in
+        the base. */
+    virtual void update (FrameInformation& frame);
+
+    //==============================================================================
+    /** Opens a closed device: when open succeeds, `initialized` becomes true (with change
+        notification). A failed open leaves it closed. Rendering thread. */
+    void openIfClosed();
+    /** Closes an open device: close, then `initialized` false (with change notification). Nothing
+        for a closed one. Rendering thread. */
+    void closeIfOpen();
+    /** closeIfOpen, then openIfClosed. Rendering thread. */
+    void reopen();
     bool isOpen() const noexcept                    { return initialized.getValue(); }
+
+    /** The per-frame step of an open device (nothing for a closed one): the server's update, the
+        device's update, then the pending status published into `status` under the device lock
+        (no notification when it did not change). Rendering thread. */
+    void processFrame (FrameInformation& frame);
+
+    /** Records newStatus as the status to publish at the next frame. Any thread; never notifies. */
+    void setPendingStatus (const zek::SuccessStatus& newStatus);
+    /** Publishes newStatus into `status` at once (with change notification, so the rendering
+        thread reports it), and records it as pending so that the next frame keeps it. */
+    void setStatus (const zek::SuccessStatus& newStatus);
+    /** A copy of the pending status (success with an empty message until one is set). Any thread. */
+    zek::SuccessStatus getPendingStatus() const;
+
+    /** The device's server: made on first call from the class named after the device's class (or
+        a base) with the suffix "Server", when that class exists, is not abstract and makes a
+        DeviceServer. Null otherwise. Rendering thread. */
+    DeviceServer* getServer();
+
+    /** The device lock: re-entrant, it guards the pending status only. The frame step holds it while
+        it publishes, so a device must not wait for the rendering thread while it holds it. */
+    juce::CriticalSection& getLock() const noexcept  { return deviceLock; }
 
     /** The kind of a device class: the class among it and its bases whose base is "Device" (null for
         Device itself and for a class that does not derive from it). */
@@ -90,12 +189,11 @@ public:
 
     static zek::Class* getStaticClass() noexcept;
 
-protected:
-    /** What opening does for a kind of device; false (with `status` telling why) when it cannot. True
-        in the base. */
-    virtual bool openDevice()                       { return true; }
-    /** Releases what openDevice took; nothing in the base. */
-    virtual void closeDevice() {}
+private:
+    mutable juce::CriticalSection deviceLock;
+    zek::SuccessStatus pendingStatus;   // no parent: written on any thread, it notifies nobody
+
+    void initialiseMembers();
 };
 
 //==============================================================================
@@ -176,7 +274,8 @@ public:
 
 //==============================================================================
 /** A device that gives a time: `time` (Seconds), `playing` (Boolean) and `timeBase` (VideoTimeBase,
-    25/1 by default), all read-only. Abstract. */
+    25/1 by default), all read-only. Abstract: a concrete clock (from a plug-in) drives the rendering
+    clock through Device::getClockTime. */
 class ClockDevice : public Device
 {
 public:
@@ -185,9 +284,6 @@ public:
     zek::Seconds time;
     zek::Boolean playing;
     VideoTimeBase timeBase;
-
-    /** The clock's current time and time base; false when it has none. The base answers its variables. */
-    virtual bool getTime (double& seconds, VideoTimeBase& base);
 
     static zek::Class* getStaticClass() noexcept;
 };

@@ -46,11 +46,11 @@ StorageDevice::StorageDevice()
 
 StorageDevice::~StorageDevice()
 {
-    close();
-    closeDevice();      // a service left by a device that failed to mark itself open
+    closeIfOpen();
+    StorageDevice::close();     // a service left by a device that failed to mark itself open
 }
 
-bool StorageDevice::openDevice()
+bool StorageDevice::open()
 {
     if (service != nullptr)
         return true;
@@ -60,14 +60,14 @@ bool StorageDevice::openDevice()
     if (! service->start())
     {
         service.reset();
-        status.setError ("Could not start the storage service");
+        setStatus (zek::SuccessStatus (zek::SuccessState::error, "Could not start the storage service"));
         return false;
     }
 
     return true;
 }
 
-void StorageDevice::closeDevice()
+void StorageDevice::close()
 {
     if (service == nullptr)
         return;
@@ -153,7 +153,7 @@ StorageDevice* findOrCreateStorageDevice (const zek::Object& object, const juce:
 
     device->identifier.set (identifier.release(), false);
     engine->devices.append (device, true);
-    device->open();
+    device->openIfClosed();
     return device;
 }
 

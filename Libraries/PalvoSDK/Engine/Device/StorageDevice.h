@@ -67,9 +67,9 @@ public:
 
 protected:
     /** Starts the device's service; false (with the reason in `status`) when it cannot start. */
-    bool openDevice() override;
+    bool open() override;
     /** Stops the service, which first performs every save queued so far. */
-    void closeDevice() override;
+    void close() override;
 
 private:
     std::unique_ptr<StorageDeviceService> service;

@@ -138,7 +138,7 @@ void DeviceReconciliation::updateDevicesAndChannels (Engine& engine, FrameInform
         if (device == nullptr)
             continue;
 
-        device->update (frame);
+        device->processFrame (frame);
 
         if (device->mute.getValue())
             continue;

@@ -44,8 +44,8 @@ public:
     static inline bool failOpen = false;
 
 protected:
-    bool openDevice() override      { deviceCalls().add ("open " + identifierText (*this)); return ! failOpen; }
-    void closeDevice() override     { deviceCalls().add ("close " + identifierText (*this)); }
+    bool open() override            { deviceCalls().add ("open " + identifierText (*this)); return ! failOpen; }
+    void close() override           { deviceCalls().add ("close " + identifierText (*this)); }
 };
 
 class DevicesTestOutput : public VideoOutputDevice {};

@@ -157,7 +157,7 @@ public:
     bool delivers = true;
     double seconds = 0.0;
 
-    bool getTime (double& result, VideoTimeBase& base) override
+    bool getClockTime (double& result, VideoTimeBase& base) override
     {
         result = seconds;
         base.p.setValue (25);

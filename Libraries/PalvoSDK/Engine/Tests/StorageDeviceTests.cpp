@@ -93,7 +93,7 @@ TEST_F (PalvoSDKStorageDeviceTest, AnEngineMakesOneOpenDeviceForAVolumeAndNothin
     EXPECT_EQ (findOrCreateStorageDevice (engine->configuration, folder.getChildFile ("sub/y.dat")), device);
     EXPECT_EQ (countDevices(), 1);
 
-    device->close();
+    device->closeIfOpen();
     EXPECT_EQ (device->getStorageService(), nullptr);
     EXPECT_EQ (device->saveStateToFile (storageDeviceTestState ("{a=1}"), folder.getChildFile ("z.dat"), folder), 0u)
         << "a closed device takes nothing";
@@ -112,7 +112,7 @@ TEST_F (PalvoSDKStorageDeviceTest, TheServiceWritesTheFilesItWasHandedInOrderAnd
     EXPECT_NE (first, 0u);
     EXPECT_GT (second, first);
 
-    device->close();
+    device->closeIfOpen();
     zek::ExecutionContext context;
     const auto written = zek::State::readFromFile (context, target);
     ASSERT_NE (written, nullptr);
@@ -154,7 +154,7 @@ TEST_F (PalvoSDKStorageDeviceTest, ACallWithoutStateOrFileAndAFailedWriteAnswerT
     auto* device = findOrCreateStorageDevice (engine->configuration, folder);
     ASSERT_NE (device, nullptr);
     EXPECT_NE (device->saveStateToFile (storageDeviceTestState ("{a=1}"), folder, folder), 0u);
-    device->close();
+    device->closeIfOpen();
     ASSERT_EQ (programErrors.size(), 1) << programErrors.joinIntoString ("\n");
     EXPECT_TRUE (programErrors[0].startsWith ("Could not save file " + folder.getFullPathName() + ": ")) << programErrors[0];
 }

@@ -496,7 +496,7 @@ TEST_F (SdkCompositeFileTest, InsideAnEngineTheCacheReachesTheDiskThroughTheVolu
     ASSERT_NE (device, nullptr);
     EXPECT_TRUE (device->isOpen());
 
-    device->close();       // its service writes what it was handed first
+    device->closeIfOpen();       // its service writes what it was handed first
     const auto cacheFile = perUserCacheOf (path);
     EXPECT_TRUE (cacheFile.existsAsFile());
 

@@ -565,26 +565,26 @@ TEST_F (PalvoSDKLinkTest, ControlEventsOfTheEnginesDevicesReachTheSourcesOfActiv
     ASSERT_TRUE (bank->isActive());
 
     ControlEventMessage event;
-    before->receiveMessage (event);
+    before->handleMirroringMessage (event);
     EXPECT_EQ (sourceOf (*typed).events, 1);
     EXPECT_EQ (sourceOf (*untyped).events, 0);
     EXPECT_EQ (sourceOf (*inactive).events, 0);
 
     // Other messages are not control events.
     zek::Message other;
-    before->receiveMessage (other);
+    before->handleMirroringMessage (other);
     EXPECT_EQ (sourceOf (*typed).events, 1);
 
     // A device added while the bank is active is observed too.
     auto* added = new LinkTestControl();
     engine->devices.append (added, true);
-    added->receiveMessage (event);
+    added->handleMirroringMessage (event);
     EXPECT_EQ (sourceOf (*typed).events, 2);
 
     // Deactivated, the bank hears nothing, but still follows the device list while loaded.
     bank->activation.setValue (zek::ActivationState::inactive);
     ASSERT_FALSE (bank->isActive());
-    before->receiveMessage (event);
+    before->handleMirroringMessage (event);
     EXPECT_EQ (sourceOf (*typed).events, 2);
     EXPECT_TRUE (bank->isObserving (engine->devices));
     EXPECT_TRUE (bank->getDeviceView().getObservedObjects().empty());

@@ -143,7 +143,7 @@ protected:
     TestRectangleOutput& addOutput (bool initialized = true, bool muted = false)
     {
         auto& device = addDevice<TestRectangleOutput> (*engine, "StandardVideoOutputDevice");
-        device.open (initialized, muted);
+        device.setOpenAndMuted (initialized, muted);
         return device;
     }
 

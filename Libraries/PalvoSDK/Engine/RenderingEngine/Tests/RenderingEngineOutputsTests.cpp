@@ -97,6 +97,9 @@ TEST_F (PalvoSDKRenderingEngineOutputsTest, ChannelTotalsAreTheLargestSumOfAKind
     auto& muted = addDevice<TestRectangleOutput> (engine, "StandardVideoOutputDevice");
     auto& control = addDevice<TestControl> (engine, "TestControl");
 
+    for (auto* device : std::initializer_list<Device*> { &input1, &input2, &output, &muted, &control })
+        device->openIfClosed();
+
     setChannels (input1, 2, 1);
     setChannels (input2, 3, 3);     // inputs: 5, 4
     setChannels (output, 4, 6);     // outputs: 4, 6

@@ -62,7 +62,7 @@ public:
     }
 
     /** Initialised (as an opened device is) and not muted, unless told otherwise. */
-    void open (bool isInitialized = true, bool isMuted = false)
+    void setOpenAndMuted (bool isInitialized = true, bool isMuted = false)
     {
         initialized.setValue (isInitialized);
         mute.setValue (isMuted);
