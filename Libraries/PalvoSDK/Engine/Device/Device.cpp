@@ -120,13 +120,13 @@ void Device::processFrame (FrameInformation& frame)
     update (frame);
 
     // set() compares state and message first: an unchanged pending status notifies nobody.
-    const juce::ScopedLock lock (deviceLock);
+    const std::lock_guard<std::recursive_mutex> lock (deviceLock);
     status.set (pendingStatus.getState(), pendingStatus.getMessage());
 }
 
 void Device::setPendingStatus (const zek::SuccessStatus& newStatus)
 {
-    const juce::ScopedLock lock (deviceLock);
+    const std::lock_guard<std::recursive_mutex> lock (deviceLock);
 
     if (&newStatus != &pendingStatus)
         pendingStatus.set (newStatus.getState(), newStatus.getMessage());
@@ -139,20 +139,20 @@ void Device::setStatus (const zek::SuccessStatus& newStatus)
     juce::String newMessage;
 
     {
-        const juce::ScopedLock lock (deviceLock);
+        const std::lock_guard<std::recursive_mutex> lock (deviceLock);
         newState = newStatus.getState();
         newMessage = newStatus.getMessage();
     }
 
     status.set (newState, newMessage);
 
-    const juce::ScopedLock lock (deviceLock);
+    const std::lock_guard<std::recursive_mutex> lock (deviceLock);
     pendingStatus.set (newState, newMessage);
 }
 
 zek::SuccessStatus Device::getPendingStatus() const
 {
-    const juce::ScopedLock lock (deviceLock);
+    const std::lock_guard<std::recursive_mutex> lock (deviceLock);
     return zek::SuccessStatus ((int) pendingStatus.getState(), pendingStatus.getMessage());
 }
 

@@ -18,6 +18,8 @@
 #include "Zek/Network/SuccessStatus.h"
 #include "Zek/Pointer/ObjectOwnedPointer.h"
 
+#include <mutex>
+
 namespace graphics { class GraphicsContext; }
 
 namespace palvo
@@ -181,7 +183,7 @@ public:
 
     /** The device lock: re-entrant, it guards the pending status only. The frame step holds it while
         it publishes, so a device must not wait for the rendering thread while it holds it. */
-    juce::CriticalSection& getLock() const noexcept  { return deviceLock; }
+    std::recursive_mutex& getLock() const noexcept  { return deviceLock; }
 
     /** The kind of a device class: the class among it and its bases whose base is "Device" (null for
         Device itself and for a class that does not derive from it). */
@@ -190,7 +192,7 @@ public:
     static zek::Class* getStaticClass() noexcept;
 
 private:
-    mutable juce::CriticalSection deviceLock;
+    mutable std::recursive_mutex deviceLock;
     zek::SuccessStatus pendingStatus;   // no parent: written on any thread, it notifies nobody
 
     void initialiseMembers();
