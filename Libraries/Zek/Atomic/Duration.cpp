@@ -83,7 +83,9 @@ Seconds::TimeCode Seconds::getTimeCode (double x, double frameRate) noexcept
 {
     TimeCode t;
     t.hours = wholePart (x / 3600.0);
-    t.minutes = wholePart (x / 60.0) - t.hours * 60;
+    // Taken away before the whole part: the hours' count of a huge moment holds at its largest,
+    // and sixty times it overflows.
+    t.minutes = wholePart (x / 60.0 - (double) t.hours * 60.0);
     t.seconds = wholePart (std::fmod (x, 60.0));
     t.frames = wholePart ((x - std::trunc (x) + 0.000001) * frameRate);
     return t;

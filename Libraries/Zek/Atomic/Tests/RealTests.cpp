@@ -303,6 +303,20 @@ TEST (AtomicRealSeconds, MomentsSinceNineteenSeventyShowAsDates)
 
     // Just below 8785 hours: still a time code.
     EXPECT_EQ (Seconds (8784.0 * 3600.0).toString(), "8784:00:00:00");
+
+    // Far beyond what a clock shows (a document may hold any finite number): the hours' count holds
+    // at its largest, and the minutes are worked out without multiplying it (the sanitizers catch the
+    // overflow that would be).
+    for (auto huge : { 2.0e49, -2.0e49, 1.0e19 * 3600.0 })
+    {
+        EXPECT_EQ (std::abs ((double) Seconds::getTimeCode (huge, 50.0).hours), 9.2233720368547758e18) << huge;
+        EXPECT_TRUE (Seconds (huge).toString().isNotEmpty()) << huge;
+    }
+
+    const auto near = Seconds::getTimeCode (-7265.0, 50.0);
+    EXPECT_EQ (near.hours, -2);
+    EXPECT_EQ (near.minutes, -1);
+    EXPECT_EQ (near.seconds, -5);
 }
 
 class AtomicRealSecondsModel : public AtomicNumberModelTest {};
