@@ -63,6 +63,16 @@ public:
     CueTransportTestCue cue;
 };
 
+/** A project: its pipeline and a cue beside it. */
+class CueTransportTestProject : public zek::Object, public ProjectMarker
+{
+public:
+    CueTransportTestProject()   { pipeline.setParent (this); cue.setParent (this); }
+    Pipeline pipeline;
+    CueTransportTestCue cue;
+    Pipeline& getProjectPipeline() override         { return pipeline; }
+};
+
 /** A look-ahead with a set answer. */
 class CueTransportTestLookAhead : public CueTransportLookAhead
 {
@@ -117,6 +127,15 @@ class CueTransportTestPipelineClass : public zek::CppClassOf<CueTransportTestPip
 public:
     CueTransportTestPipelineClass()
         : CppClassOf ({ "Pipeline", false, {}, { ZEK_VARIABLE (CueTransportTestPipeline, cue, "CueTransportTestCue", false) } }) {}
+};
+
+class CueTransportTestProjectClass : public zek::CppClassOf<CueTransportTestProject, CueTransportTestProjectClass>
+{
+public:
+    CueTransportTestProjectClass()
+        : CppClassOf ({ "Object", false, {},
+                        { ZEK_VARIABLE (CueTransportTestProject, pipeline, "Pipeline", false),
+                          ZEK_VARIABLE (CueTransportTestProject, cue, "CueTransportTestCue", false) } }) {}
 };
 
 class CueTransportTestUserInterfaceClass : public zek::CppClassOf<CueTransportTestUserInterface, CueTransportTestUserInterfaceClass>
@@ -190,6 +209,7 @@ protected:
           zek::registerClass<CueTransportTestClockClass> ("CueTransportTestClock"),
           zek::registerClass<CueTransportTestStageClass> ("CueTransportTestStage"),
           zek::registerClass<CueTransportTestPipelineClass> ("CueTransportTestPipeline"),
+          zek::registerClass<CueTransportTestProjectClass> ("CueTransportTestProject"),
           zek::registerClass<CueTransportTestUserInterfaceClass> ("CueTransportTestUserInterface") } };
 
     zek::Program program { "Cue Transport Tests" };
@@ -379,6 +399,12 @@ TEST_F (PalvoSDKCueTransportTest, TheTimeBaseComesFromAboveElseThePipelineElse50
     piped.updateTimeBase();
     EXPECT_EQ (piped.timeBase.getTypedValue()->p.getValue(), 24);
     EXPECT_EQ (piped.timeBase.getTypedValue()->q.getValue(), 1);
+
+    // Beside the pipeline, in its project: the project's pipeline.
+    auto project = makeObject<CueTransportTestProject> ("CueTransportTestProject");
+    project->pipeline.parameters.timeBase.p.setValue (25);
+    project->cue.transport.updateTimeBase();
+    EXPECT_EQ (project->cue.transport.timeBase.getTypedValue()->p.getValue(), 25);
 
     // A time base the user gave wins.
     staged.timeBase.enabled.setValue (true);
