@@ -392,6 +392,10 @@ TEST_F (PalvoSDKCueTransportTest, TheTimeBaseComesFromAboveElseThePipelineElse50
     EXPECT_EQ (staged.timeBase.getTypedValue()->q.getValue(), 1001);
     EXPECT_NEAR (staged.position.getFrameRate(), 30000.0 / 1001.0, 1e-9);
 
+    // Attached in the rendering service, a transport fills its time base at once.
+    auto* attached = install (make<CueTransportTestStage> ("CueTransportTestStage"));
+    EXPECT_EQ (attached->cue.transport.timeBase.getTypedValue()->p.getValue(), 30000);
+
     // With no element above, the pipeline's time base.
     auto pipeline = makeObject<CueTransportTestPipeline> ("CueTransportTestPipeline");
     pipeline->parameters.timeBase.p.setValue (24);
