@@ -7,6 +7,7 @@ PipelineParameters::PipelineParameters()
 {
     defaultContentQuality.setParent (this);
     defaultProcessorQuality.setParent (this);
+    timeBase.setParent (this);
 }
 
 PipelineParameters::~PipelineParameters() = default;
@@ -20,12 +21,28 @@ Pipeline::Pipeline()
 }
 Pipeline::~Pipeline() = default;
 
+Pipeline* Pipeline::getPipelineOf (const zek::Object& object)
+{
+    auto* self = const_cast<zek::Object*> (&object);
+
+    for (auto* ancestor = self; ancestor != nullptr; ancestor = ancestor->getParent())
+        if (auto* pipeline = dynamic_cast<Pipeline*> (ancestor))
+            return pipeline;
+
+    for (auto* ancestor = self; ancestor != nullptr; ancestor = ancestor->getParent())
+        if (auto* project = dynamic_cast<ProjectMarker*> (ancestor))
+            return &project->getProjectPipeline();
+
+    return nullptr;
+}
+
 PipelineClass* Pipeline::getStaticClass() noexcept  { return PipelineClass::getInstance(); }
 
 PipelineParametersClass::PipelineParametersClass()
     : CppClassOf ({ "Object", false, {},
                     { ZEK_VARIABLE (PipelineParameters, defaultContentQuality, "RenderingParameters", false, { { "canBeAutomatic", "false" } }),
-                      ZEK_VARIABLE (PipelineParameters, defaultProcessorQuality, "RenderingParameters", false, { { "canBeAutomatic", "false" } }) } })
+                      ZEK_VARIABLE (PipelineParameters, defaultProcessorQuality, "RenderingParameters", false, { { "canBeAutomatic", "false" } }),
+                      ZEK_VARIABLE (PipelineParameters, timeBase, "VideoTimeBase", false, { { "default", "{p=50,q=1}" } }) } })
 {
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "PalvoSDK/Type/RenderingParameters.h"
+#include "PalvoSDK/Type/VideoTimeBase.h"
 #include "Zek/Atomic/AsyncTrigger.h"
 #include "Zek/Container/ObjectOwnedVector.h"
 
@@ -12,7 +13,8 @@ class PipelineClass;
 
 //==============================================================================
 /** The pipeline's defaults: the quality of the project's contents and of its processors, neither of
-    which can be automatic. */
+    which can be automatic, and the project's `timeBase` (50/1 by default), which a transport uses
+    when no time base is found above it. */
 class PipelineParameters : public zek::Object
 {
 public:
@@ -20,6 +22,7 @@ public:
     ~PipelineParameters() override;
 
     RenderingParameters defaultContentQuality, defaultProcessorQuality;
+    VideoTimeBase timeBase { 50, 1 };
 
     static PipelineParametersClass* getStaticClass() noexcept;
 };
@@ -37,6 +40,10 @@ public:
     zek::ObjectOwnedVector outputs;
     zek::AsyncTrigger pipelineDirty;
 
+    /** The pipeline of object: object itself when it is one, else the nearest pipeline above it, else
+        the pipeline of the nearest project above it; null when there is none. */
+    static Pipeline* getPipelineOf (const zek::Object& object);
+
     static PipelineClass* getStaticClass() noexcept;
 };
 
@@ -51,7 +58,7 @@ public:
 };
 
 /** "PipelineParameters": defaultContentQuality, defaultProcessorQuality (RenderingParameters,
-    "canBeAutomatic" false). */
+    "canBeAutomatic" false), timeBase (VideoTimeBase, default "{p=50,q=1}"). */
 class PipelineParametersClass : public zek::CppClassOf<PipelineParameters, PipelineParametersClass>
 {
 public:

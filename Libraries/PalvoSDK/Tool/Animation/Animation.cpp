@@ -8,16 +8,6 @@
 namespace palvo
 {
 
-CueTransport::CueTransport()
-{
-    position.setParent (this);
-}
-
-bool CueTransport::isStateVariable (const zek::Object& object) const
-{
-    return &object == &position || AnimationTransport::isStateVariable (object);
-}
-
 StandalonePlayableCueTransport::StandalonePlayableCueTransport()
 {
     played.setParent (this);
@@ -161,6 +151,16 @@ Cue::~Cue()
     parameters.detachFromAll();
 }
 
+bool Cue::isLengthEditable (zek::VariableDependenciesDeclarator&) const
+{
+    return false;
+}
+
+void Cue::applyTransportIfNeeded()
+{
+    // The content application of the cues fills this in; until then there is nothing to apply to.
+}
+
 TimelineCue::TimelineCue()
 {
     duration.setParent (this);
@@ -177,7 +177,6 @@ zek::Class* MainAnimationOwnedPointer::computeClass()
     return MainAnimationOwnedPointerClass::getInstance();
 }
 
-PALVO_DEFINE_STATIC_CLASS (CueTransport)
 PALVO_DEFINE_STATIC_CLASS (StandalonePlayableCueTransport)
 PALVO_DEFINE_STATIC_CLASS (StandalonePlayer)
 PALVO_DEFINE_STATIC_CLASS (Animation)
@@ -185,12 +184,6 @@ PALVO_DEFINE_STATIC_CLASS (Cue)
 PALVO_DEFINE_STATIC_CLASS (TimelineCue)
 PALVO_DEFINE_STATIC_CLASS (AnimationBank)
 PALVO_DEFINE_STATIC_CLASS (MainAnimationOwnedPointer)
-
-CueTransportClass::CueTransportClass()
-    : CppClassOf ({ "AnimationTransport", false, { { "friendlyName", "\"Cue Transport\"" } },
-                    { ZEK_VARIABLE (CueTransport, position, "Seconds", false) } })
-{
-}
 
 StandalonePlayableCueTransportClass::StandalonePlayableCueTransportClass() : CppClassOf ({ "CueTransport", false, {}, {} }) {}
 StandalonePlayerClass::StandalonePlayerClass() : CppClassOf ({ "Element", false, {}, {} }) {}

@@ -3,6 +3,7 @@
 #include "PalvoSDK/Element/ExposableElement.h"
 #include "PalvoSDK/Tool/Animation/AnimationTransport.h"
 #include "PalvoSDK/Tool/Animation/CuePlayParameters.h"
+#include "PalvoSDK/Tool/Animation/CueTransport.h"
 #include "PalvoSDK/Tool/Bank.h"
 #include "Zek/Atomic/Duration.h"
 #include "Zek/Pointer/ObjectOwnedPointer.h"
@@ -14,25 +15,6 @@ namespace palvo
 class StandalonePlayer;
 
 //==============================================================================
-/**
-    The clock of a cue: the play state and triggers of every transport, and its `position` in
-    seconds. A value object, not an element; the cue that declares it owns it. Its `previous` and
-    `next` mean something; its position changes by playback.
-*/
-class CueTransport : public AnimationTransport
-{
-public:
-    CueTransport();
-
-    zek::Seconds position;
-
-    bool hasPreviousAndNext() const override        { return true; }
-    /** `state` and `position`. */
-    bool isStateVariable (const zek::Object& object) const override;
-
-    static zek::Class* getStaticClass() noexcept;
-};
-
 /** A cue transport that can play on its own: it holds the element it plays (none until given). */
 class StandalonePlayableCueTransport : public CueTransport
 {
@@ -143,6 +125,12 @@ public:
     AnimationPlayParameters& getPlayParameters() override   { return parameters; }
     /** Whether the cue plays for a finite time, which looping needs; the concrete cues tell (true here). */
     virtual bool hasFiniteLength() const                    { return true; }
+    /** Whether the user may edit the transport's `length`: false for a plain cue; the concrete cues
+        that set their own length tell, declaring what the answer depends on. */
+    virtual bool isLengthEditable (zek::VariableDependenciesDeclarator& declarator) const;
+    /** Applies the transport's state and position to the content while needsApply() holds, then
+        clears it; nothing when called again from inside that application. Rendering service. */
+    void applyTransportIfNeeded();
 
     static zek::Class* getStaticClass() noexcept;
 };
@@ -185,8 +173,6 @@ public:
 };
 
 //==============================================================================
-class CueTransportClass : public zek::CppClassOf<CueTransport, CueTransportClass>
-{ public: CueTransportClass(); };
 class StandalonePlayableCueTransportClass : public zek::CppClassOf<StandalonePlayableCueTransport, StandalonePlayableCueTransportClass>
 { public: StandalonePlayableCueTransportClass(); };
 class StandalonePlayerClass : public zek::CppClassOf<StandalonePlayer, StandalonePlayerClass>

@@ -7,6 +7,8 @@
 #include "PalvoSDK/Tool/Animation/CuePlayMode.h"
 #include "PalvoSDK/Tool/Animation/CuePlayParameters.h"
 #include "PalvoSDK/Tool/Animation/CuePlayState.h"
+#include "PalvoSDK/Tool/Animation/CueTransport.h"
+#include "PalvoSDK/Tool/Animation/CueTransportLookAhead.h"
 #include "PalvoSDK/Tool/Animation/SpeedFactor.h"
 
 namespace palvo
@@ -27,7 +29,9 @@ namespace
         zek::registerClass<AnimationPlayParametersClass>          ("AnimationPlayParameters"),
         zek::registerClass<CuePlayStateClass>                     ("CuePlayState"),
         zek::registerClass<CuePlayParametersClass>                ("CuePlayParameters"),
+        zek::registerClass<CueTransportLookAheadClass>            ("CueTransportLookAhead"),
         zek::registerClass<CueTransportClass>                     ("CueTransport"),
+        zek::registerClass<CueTransportSeekMessageClass>          ("CueTransportSeekMessage"),
         zek::registerClass<StandalonePlayableCueTransportClass>   ("StandalonePlayableCueTransport"),
         zek::registerClass<StandalonePlayerClass>                 ("StandalonePlayer"),
         zek::registerClass<AnimationClass>                        ("Animation"),
