@@ -2,6 +2,8 @@
 #include "PalvoSDK/Tests/ClassTableTestSupport.h"
 #include "PalvoSDK/Tests/SdkObjectModelFixture.h"
 #include "PalvoSDK/Tool/Animation/Animation.h"
+#include "PalvoSDK/Tool/Animation/CueTransportLookAhead.h"
+#include "PalvoSDK/Tool/Animation/MasterCueTransportLookAhead.h"
 #include "PalvoSDK/Tool/Animation/SpeedFactor.h"
 #include "PalvoSDK/Tool/Function/SampledRealFunction.h"
 
@@ -62,6 +64,21 @@ const AnimationRow animationRows[] =
       [] { return AnimationBank::getStaticClass(); } },
     { "PalvoSDK/Tool/Animation", "MainAnimationOwnedPointer", "OwnedPointer(Animation)", false, {},
       [] { return MainAnimationOwnedPointer::getStaticClass(); } },
+    { "PalvoSDK/Tool/Animation", "CueTransportLookAhead", "Object", true, {},
+      [] { return CueTransportLookAhead::getStaticClass(); } },
+    { "PalvoSDK/Tool/Animation", "SimpleCueTransportLookAhead", "CueTransportLookAhead", false,
+      { { "position", "Seconds" }, { "speed", "SpeedFactor" }, { "running", "Boolean" } },
+      [] { return SimpleCueTransportLookAhead::getStaticClass(); } },
+    { "PalvoSDK/Tool/Animation", "DecoratorCueTransportLookAhead", "CueTransportLookAhead", false,
+      { { "sourceLookAhead", "WeakPointer(CueTransportLookAhead)" } },
+      [] { return DecoratorCueTransportLookAhead::getStaticClass(); } },
+    { "PalvoSDK/Tool/Animation", "ShiftAndClampCueTransportLookAhead", "DecoratorCueTransportLookAhead", false,
+      { { "startTime", "Seconds" }, { "endTime", "Seconds" } },
+      [] { return ShiftAndClampCueTransportLookAhead::getStaticClass(); } },
+    { "PalvoSDK/Tool/Animation", "MasterCueTransportLookAhead", "CueTransportLookAhead", false,
+      { { "transport", "WeakPointer(CueTransport)" }, { "parameters", "WeakPointer(CuePlayParameters)" },
+        { "playState", "WeakPointer(CuePlayState)" } },
+      [] { return MasterCueTransportLookAhead::getStaticClass(); } },
 };
 
 class PalvoSDKAnimationLibraryTest : public test::SdkObjectModelTest {};

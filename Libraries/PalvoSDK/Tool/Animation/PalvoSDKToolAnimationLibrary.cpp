@@ -9,6 +9,7 @@
 #include "PalvoSDK/Tool/Animation/CuePlayState.h"
 #include "PalvoSDK/Tool/Animation/CueTransport.h"
 #include "PalvoSDK/Tool/Animation/CueTransportLookAhead.h"
+#include "PalvoSDK/Tool/Animation/MasterCueTransportLookAhead.h"
 #include "PalvoSDK/Tool/Animation/SpeedFactor.h"
 
 namespace palvo
@@ -30,6 +31,10 @@ namespace
         zek::registerClass<CuePlayStateClass>                     ("CuePlayState"),
         zek::registerClass<CuePlayParametersClass>                ("CuePlayParameters"),
         zek::registerClass<CueTransportLookAheadClass>            ("CueTransportLookAhead"),
+        zek::registerClass<SimpleCueTransportLookAheadClass>      ("SimpleCueTransportLookAhead"),
+        zek::registerClass<DecoratorCueTransportLookAheadClass>   ("DecoratorCueTransportLookAhead"),
+        zek::registerClass<ShiftAndClampCueTransportLookAheadClass> ("ShiftAndClampCueTransportLookAhead"),
+        zek::registerClass<MasterCueTransportLookAheadClass>      ("MasterCueTransportLookAhead"),
         zek::registerClass<CueTransportClass>                     ("CueTransport"),
         zek::registerClass<CueTransportSeekMessageClass>          ("CueTransportSeekMessage"),
         zek::registerClass<StandalonePlayableCueTransportClass>   ("StandalonePlayableCueTransport"),
