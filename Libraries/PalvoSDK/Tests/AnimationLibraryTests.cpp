@@ -2,6 +2,7 @@
 #include "PalvoSDK/Tests/ClassTableTestSupport.h"
 #include "PalvoSDK/Tests/SdkObjectModelFixture.h"
 #include "PalvoSDK/Tool/Animation/Animation.h"
+#include "PalvoSDK/Tool/Animation/CueTransportDynamicVariable.h"
 #include "PalvoSDK/Tool/Animation/CueTransportLookAhead.h"
 #include "PalvoSDK/Tool/Animation/MasterCueTransportLookAhead.h"
 #include "PalvoSDK/Tool/Animation/SpeedFactor.h"
@@ -79,6 +80,8 @@ const AnimationRow animationRows[] =
       { { "transport", "WeakPointer(CueTransport)" }, { "parameters", "WeakPointer(CuePlayParameters)" },
         { "playState", "WeakPointer(CuePlayState)" } },
       [] { return MasterCueTransportLookAhead::getStaticClass(); } },
+    { "PalvoSDK/Tool/Animation", "CueTransportDynamicVariable", "DynamicVariable(StandalonePlayableCueTransport)", false, {},
+      [] { return CueTransportDynamicVariable::getStaticClass(); } },
 };
 
 class PalvoSDKAnimationLibraryTest : public test::SdkObjectModelTest {};

@@ -8,6 +8,7 @@
 #include "PalvoSDK/Tool/Animation/CuePlayParameters.h"
 #include "PalvoSDK/Tool/Animation/CuePlayState.h"
 #include "PalvoSDK/Tool/Animation/CueTransport.h"
+#include "PalvoSDK/Tool/Animation/CueTransportDynamicVariable.h"
 #include "PalvoSDK/Tool/Animation/CueTransportLookAhead.h"
 #include "PalvoSDK/Tool/Animation/MasterCueTransportLookAhead.h"
 #include "PalvoSDK/Tool/Animation/SpeedFactor.h"
@@ -38,6 +39,7 @@ namespace
         zek::registerClass<CueTransportClass>                     ("CueTransport"),
         zek::registerClass<CueTransportSeekMessageClass>          ("CueTransportSeekMessage"),
         zek::registerClass<StandalonePlayableCueTransportClass>   ("StandalonePlayableCueTransport"),
+        zek::registerClass<CueTransportDynamicVariableClass>      ("CueTransportDynamicVariable"),
         zek::registerClass<StandalonePlayerClass>                 ("StandalonePlayer"),
         zek::registerClass<AnimationClass>                        ("Animation"),
         zek::registerClass<CueClass>                              ("Cue"),
