@@ -1,10 +1,11 @@
 #include "PalvoSDK/Engine/Tests/EngineTestSupport.h"
 #include "PalvoSDK/Tests/ClassTableTestSupport.h"
 #include "PalvoSDK/Tests/SdkObjectModelFixture.h"
-#include "PalvoSDK/Tool/Animation/Animation.h"
+#include "PalvoSDK/Tool/Animation/CompositeCue.h"
 #include "PalvoSDK/Tool/Animation/CueTransportDynamicVariable.h"
 #include "PalvoSDK/Tool/Animation/CueTransportLookAhead.h"
 #include "PalvoSDK/Tool/Animation/MasterCueTransportLookAhead.h"
+#include "PalvoSDK/Tool/Animation/TimelineCue.h"
 #include "PalvoSDK/Tool/Animation/SpeedFactor.h"
 #include "PalvoSDK/Tool/Function/SampledRealFunction.h"
 
@@ -59,6 +60,8 @@ const AnimationRow animationRows[] =
     { "PalvoSDK/Tool/Animation", "Cue", "Animation", true,
       { { "transport", "CueTransport" }, { "parameters", "CuePlayParameters" }, { "playState", "CuePlayState" } },
       [] { return Cue::getStaticClass(); } },
+    { "PalvoSDK/Tool/Animation", "CompositeCue", "Cue", true, { { "cues", "OwnedVector(Cue)" } },
+      [] { return CompositeCue::getStaticClass(); } },
     { "PalvoSDK/Tool/Animation", "TimelineCue", "Cue", false, { { "duration", "Seconds" }, { "timeBase", "Rational" } },
       [] { return TimelineCue::getStaticClass(); } },
     { "PalvoSDK/Tool/Animation", "AnimationBank", "Bank", false, { { "animations", "OwnedVector(Animation)" } },

@@ -1,8 +1,8 @@
 #include "PalvoSDK/Tool/Animation/CueTransportPlayer.h"
 
 #include "PalvoSDK/Engine/FrameInformation.h"
-#include "PalvoSDK/Tool/Animation/Animation.h"
 #include "PalvoSDK/Tool/Animation/CueTransport.h"
+#include "PalvoSDK/Tool/Animation/TimelineCue.h"
 
 #include <cmath>
 

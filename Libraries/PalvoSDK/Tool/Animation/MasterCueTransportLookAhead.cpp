@@ -1,10 +1,10 @@
 #include "PalvoSDK/Tool/Animation/MasterCueTransportLookAhead.h"
 
 #include "PalvoSDK/StaticClass.h"
-#include "PalvoSDK/Tool/Animation/Animation.h"
 #include "PalvoSDK/Tool/Animation/CuePlayParameters.h"
 #include "PalvoSDK/Tool/Animation/CuePlayState.h"
 #include "PalvoSDK/Tool/Animation/CueTransport.h"
+#include "PalvoSDK/Tool/Animation/TimelineCue.h"
 
 namespace palvo
 {

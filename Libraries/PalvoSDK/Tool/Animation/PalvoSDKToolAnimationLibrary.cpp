@@ -4,6 +4,7 @@
 #include "PalvoSDK/Tool/Animation/AnimationEnumerations.h"
 #include "PalvoSDK/Tool/Animation/AnimationPlayParameters.h"
 #include "PalvoSDK/Tool/Animation/AnimationTransport.h"
+#include "PalvoSDK/Tool/Animation/CompositeCue.h"
 #include "PalvoSDK/Tool/Animation/CuePlayMode.h"
 #include "PalvoSDK/Tool/Animation/CuePlayParameters.h"
 #include "PalvoSDK/Tool/Animation/CuePlayState.h"
@@ -12,6 +13,7 @@
 #include "PalvoSDK/Tool/Animation/CueTransportLookAhead.h"
 #include "PalvoSDK/Tool/Animation/MasterCueTransportLookAhead.h"
 #include "PalvoSDK/Tool/Animation/SpeedFactor.h"
+#include "PalvoSDK/Tool/Animation/TimelineCue.h"
 
 namespace palvo
 {
@@ -43,6 +45,7 @@ namespace
         zek::registerClass<StandalonePlayerClass>                 ("StandalonePlayer"),
         zek::registerClass<AnimationClass>                        ("Animation"),
         zek::registerClass<CueClass>                              ("Cue"),
+        zek::registerClass<CompositeCueClass>                     ("CompositeCue"),
         zek::registerClass<TimelineCueClass>                      ("TimelineCue"),
         zek::registerClass<AnimationBankClass>                    ("AnimationBank"),
         zek::registerClass<MainAnimationOwnedPointerClass>        ("MainAnimationOwnedPointer"),

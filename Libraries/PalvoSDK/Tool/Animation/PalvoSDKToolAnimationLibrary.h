@@ -11,7 +11,8 @@ namespace palvo
     AnimationPlayParameters, CuePlayState, CuePlayParameters, CueTransportLookAhead,
     SimpleCueTransportLookAhead, DecoratorCueTransportLookAhead, ShiftAndClampCueTransportLookAhead,
     MasterCueTransportLookAhead, CueTransport, CueTransportSeekMessage, StandalonePlayableCueTransport,
-    CueTransportDynamicVariable, StandalonePlayer, Animation, Cue, TimelineCue, AnimationBank and
+    CueTransportDynamicVariable, StandalonePlayer, Animation, Cue, CompositeCue, TimelineCue,
+    AnimationBank and
     MainAnimationOwnedPointer, in that order. Its destructor removes them in the reverse order. */
 class PalvoSDKToolAnimationLibrary : public zek::Library
 {
