@@ -1,15 +1,16 @@
 // Loads arbitrary State text into the animation module's play classes (cue play parameters and play
 // state, plain play parameters, cue transports, a timeline cue), as a stored document gives them,
-// older play options included, then plays what was loaded as a cue player would: every play mode,
-// looping or not, from the stored position, from NaN and from the infinities, frame after frame.
+// older play options and a cue's older transport variables included, then plays what was loaded
+// as a cue player would: every play mode, looping or not, from the stored position, from NaN and
+// from the infinities, frame after frame.
 // The first byte of the input picks the class; the rest is the State text. Whatever the text says,
 // nothing reads out of bounds, no position, duration or speed is NaN, every position stays within
 // the played span, and a loaded transport's `playing` says whether its state is playing.
 
 #include "SdkFuzzSupport.h"
 
-#include "PalvoSDK/Tool/Animation/Animation.h"
 #include "PalvoSDK/Tool/Animation/CuePlayParameters.h"
+#include "PalvoSDK/Tool/Animation/TimelineCue.h"
 #include "Zek/Core/ExecutionContext.h"
 #include "Zek/Core/State.h"
 
@@ -96,6 +97,16 @@ namespace
             juce::ignoreUnused (cue->parameters.isVariableEditable (cue->parameters.offset, ignore),
                                 cue->parameters.isVariableVisible (cue->parameters.launchMode, ignore),
                                 cue->getExposedObject());
+
+            // Older names land on the play parameters; a length that is 0, unbounded or not a
+            // number is no finite length.
+            const auto length = cue->transport.length.getValue();
+
+            if (cue->findVariable ("speed") != &cue->parameters.speed
+                || cue->hasFiniteLength (ignore) != (length > 0.0 && length < palvo::CueTransport::unbounded))
+                std::abort();
+
+            cue->applyTransportIfNeeded();
         }
     }
 }

@@ -36,8 +36,6 @@ namespace laterClassNames
     /** The cue-list items of the engine: inside one, the cue list drives the animations' transports,
         which their play parameters then leave alone. */
     constexpr const char* cueListItem = "CueListItem";
-    /** The cue that holds other cues: the cues inside one play at its speed. */
-    constexpr const char* compositeCue = "CompositeCue";
 
     /** The converter of the 3D scene import that makes a 3D group layer of a 3D scene file: a
         referenced scene file is converted again when a reference to it is instantiated. */

@@ -1,7 +1,11 @@
 #include "PalvoSDK/Engine/Tests/EngineTestSupport.h"
 #include "PalvoSDK/Tests/ClassTableTestSupport.h"
 #include "PalvoSDK/Tests/SdkObjectModelFixture.h"
-#include "PalvoSDK/Tool/Animation/Animation.h"
+#include "PalvoSDK/Tool/Animation/CompositeCue.h"
+#include "PalvoSDK/Tool/Animation/CueTransportDynamicVariable.h"
+#include "PalvoSDK/Tool/Animation/CueTransportLookAhead.h"
+#include "PalvoSDK/Tool/Animation/MasterCueTransportLookAhead.h"
+#include "PalvoSDK/Tool/Animation/TimelineCue.h"
 #include "PalvoSDK/Tool/Animation/SpeedFactor.h"
 #include "PalvoSDK/Tool/Function/SampledRealFunction.h"
 
@@ -63,12 +67,31 @@ const AnimationRow animationRows[] =
     { "PalvoSDK/Tool/Animation", "Cue", "Animation", true,
       { { "transport", "CueTransport" }, { "parameters", "CuePlayParameters" }, { "playState", "CuePlayState" } },
       [] { return Cue::getStaticClass(); } },
+    { "PalvoSDK/Tool/Animation", "CompositeCue", "Cue", true, { { "cues", "OwnedVector(Cue)" } },
+      [] { return CompositeCue::getStaticClass(); } },
     { "PalvoSDK/Tool/Animation", "TimelineCue", "Cue", false, { { "duration", "Seconds" }, { "timeBase", "Rational" } },
       [] { return TimelineCue::getStaticClass(); } },
     { "PalvoSDK/Tool/Animation", "AnimationBank", "Bank", false, { { "animations", "OwnedVector(Animation)" } },
       [] { return AnimationBank::getStaticClass(); } },
     { "PalvoSDK/Tool/Animation", "MainAnimationOwnedPointer", "OwnedPointer(Animation)", false, {},
       [] { return MainAnimationOwnedPointer::getStaticClass(); } },
+    { "PalvoSDK/Tool/Animation", "CueTransportLookAhead", "Object", true, {},
+      [] { return CueTransportLookAhead::getStaticClass(); } },
+    { "PalvoSDK/Tool/Animation", "SimpleCueTransportLookAhead", "CueTransportLookAhead", false,
+      { { "position", "Seconds" }, { "speed", "SpeedFactor" }, { "running", "Boolean" } },
+      [] { return SimpleCueTransportLookAhead::getStaticClass(); } },
+    { "PalvoSDK/Tool/Animation", "DecoratorCueTransportLookAhead", "CueTransportLookAhead", false,
+      { { "sourceLookAhead", "WeakPointer(CueTransportLookAhead)" } },
+      [] { return DecoratorCueTransportLookAhead::getStaticClass(); } },
+    { "PalvoSDK/Tool/Animation", "ShiftAndClampCueTransportLookAhead", "DecoratorCueTransportLookAhead", false,
+      { { "startTime", "Seconds" }, { "endTime", "Seconds" } },
+      [] { return ShiftAndClampCueTransportLookAhead::getStaticClass(); } },
+    { "PalvoSDK/Tool/Animation", "MasterCueTransportLookAhead", "CueTransportLookAhead", false,
+      { { "transport", "WeakPointer(CueTransport)" }, { "parameters", "WeakPointer(CuePlayParameters)" },
+        { "playState", "WeakPointer(CuePlayState)" } },
+      [] { return MasterCueTransportLookAhead::getStaticClass(); } },
+    { "PalvoSDK/Tool/Animation", "CueTransportDynamicVariable", "DynamicVariable(StandalonePlayableCueTransport)", false, {},
+      [] { return CueTransportDynamicVariable::getStaticClass(); } },
 };
 
 class PalvoSDKAnimationLibraryTest : public test::SdkObjectModelTest {};

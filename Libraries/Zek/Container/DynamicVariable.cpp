@@ -277,15 +277,18 @@ void DynamicVariable::setClass (Class* newClass)
     if (newClass == nullptr || ! value.isEmpty())
         return;
 
-    // The stored class may be a more derived one than newClass (Object::setClass keeps it).
-    auto* valueClass = getValueClass();
+    // The stored class may be a more derived one than newClass (Object::setClass keeps it). The
+    // value object is of the class's "value" attribute; the link reaches what getValueClass()
+    // answers, which a derived dynamic variable may widen to a base of the value's class.
+    auto* valueClass = getClass()->getClassAttribute ("value", nullptr);
+    auto* linkedClass = getValueClass();
 
-    if (valueClass == nullptr)
+    if (valueClass == nullptr || linkedClass == nullptr)
         return;
 
     value.createIfEmpty (valueClass, this);
 
-    if (auto* linkClass = getTemplateClass ("WeakPointer", valueClass))
+    if (auto* linkClass = getTemplateClass ("WeakPointer", linkedClass))
     {
         link.setClass (linkClass);
         link.changed();

@@ -35,7 +35,9 @@ public:
     ~DynamicVariable() override;
 
     //==============================================================================
-    /** The class named by the "value" attribute of this object's class (X for DynamicVariable(X)). */
+    /** The class named by the "value" attribute of this object's class (X for DynamicVariable(X)).
+        A derived class may answer a base of it: the link then reaches any object of that base, and
+        declarations match the variable by it; the value object keeps the attribute's class. */
     virtual Class* getValueClass();
     /** setDefaultValue (defaultValue), then setAttributes (attributes); the value is left alone. */
     virtual void update (const Object* value, const Object* defaultValue, const DynamicVariableAttributes& attributes);

@@ -1,5 +1,5 @@
 #include "PalvoSDK/Element/Tests/ElementTestSupport.h"
-#include "PalvoSDK/Tool/Animation/Animation.h"
+#include "PalvoSDK/Tool/Animation/TimelineCue.h"
 #include "Zek/Core/ObjectImporter.h"
 
 namespace palvo::elementtest

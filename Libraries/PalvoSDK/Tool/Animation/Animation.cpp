@@ -138,35 +138,6 @@ bool Animation::animatesElement (const Element& element, bool includeDescendants
 }
 
 //==============================================================================
-Cue::Cue()
-{
-    transport.setParent (this);
-    parameters.setParent (this);
-    playState.setParent (this);
-}
-
-Cue::~Cue()
-{
-    // The parameters stop observing before the elements whose intensity they watch go.
-    parameters.detachFromAll();
-}
-
-bool Cue::isLengthEditable (zek::VariableDependenciesDeclarator&) const
-{
-    return false;
-}
-
-void Cue::applyTransportIfNeeded()
-{
-    // The content application of the cues fills this in; until then there is nothing to apply to.
-}
-
-TimelineCue::TimelineCue()
-{
-    duration.setParent (this);
-    timeBase.setParent (this);
-}
-
 AnimationBank::AnimationBank()
 {
     animations.setParent (this);
@@ -180,8 +151,6 @@ zek::Class* MainAnimationOwnedPointer::computeClass()
 PALVO_DEFINE_STATIC_CLASS (StandalonePlayableCueTransport)
 PALVO_DEFINE_STATIC_CLASS (StandalonePlayer)
 PALVO_DEFINE_STATIC_CLASS (Animation)
-PALVO_DEFINE_STATIC_CLASS (Cue)
-PALVO_DEFINE_STATIC_CLASS (TimelineCue)
 PALVO_DEFINE_STATIC_CLASS (AnimationBank)
 PALVO_DEFINE_STATIC_CLASS (MainAnimationOwnedPointer)
 
@@ -192,21 +161,6 @@ AnimationClass::AnimationClass()
     : CppClassOf ({ "Element", true, {},
                     { ZEK_VARIABLE (Animation, expose, "Boolean", false),
                       ZEK_VARIABLE (Animation, player, "OwnedPointer(StandalonePlayer)", false) } })
-{
-}
-
-CueClass::CueClass()
-    : CppClassOf ({ "Animation", true, {},
-                    { ZEK_VARIABLE (Cue, transport, "CueTransport", false),
-                      ZEK_VARIABLE (Cue, parameters, "CuePlayParameters", false),
-                      ZEK_VARIABLE (Cue, playState, "CuePlayState", true, { { "advanced", "true" } }) } })
-{
-}
-
-TimelineCueClass::TimelineCueClass()
-    : CppClassOf ({ "Cue", false, {},
-                    { ZEK_VARIABLE (TimelineCue, duration, "Seconds", false),
-                      ZEK_VARIABLE (TimelineCue, timeBase, "Rational", false, { { "default", "{p=0,q=1}" } }) } })
 {
 }
 

@@ -7,7 +7,6 @@
 #include "PalvoSDK/Tool/Bank.h"
 #include "Zek/Atomic/Duration.h"
 #include "Zek/Pointer/ObjectOwnedPointer.h"
-#include "Zek/Standard/Rational.h"
 
 namespace palvo
 {
@@ -109,45 +108,6 @@ private:
     bool applyNeeded = false;
 };
 
-/** An animation that runs on its own cue transport, `transport`, with its `parameters` and the
-    player's run state `playState` (read-only); the transport is what it exposes. Abstract. */
-class Cue : public Animation
-{
-public:
-    Cue();
-    ~Cue() override;
-
-    CueTransport transport;
-    CuePlayParameters parameters;
-    CuePlayState playState;
-
-    AnimationTransport& getTransport() override             { return transport; }
-    AnimationPlayParameters& getPlayParameters() override   { return parameters; }
-    /** Whether the cue plays for a finite time, which looping needs; the concrete cues tell (true here). */
-    virtual bool hasFiniteLength() const                    { return true; }
-    /** Whether the user may edit the transport's `length`: false for a plain cue; the concrete cues
-        that set their own length tell, declaring what the answer depends on. */
-    virtual bool isLengthEditable (zek::VariableDependenciesDeclarator& declarator) const;
-    /** Applies the transport's state and position to the content while needsApply() holds, then
-        clears it; nothing when called again from inside that application. Rendering service. */
-    void applyTransportIfNeeded();
-
-    static zek::Class* getStaticClass() noexcept;
-};
-
-/** A cue laid out on a timeline: its `duration` in seconds and the `timeBase` its frames follow
-    (a Rational, 0/1 until set). */
-class TimelineCue : public Cue
-{
-public:
-    TimelineCue();
-
-    zek::Seconds duration;
-    zek::Rational timeBase;
-
-    static zek::Class* getStaticClass() noexcept;
-};
-
 /** The tool that holds an element's animations (`animations`). */
 class AnimationBank : public Bank
 {
@@ -179,10 +139,6 @@ class StandalonePlayerClass : public zek::CppClassOf<StandalonePlayer, Standalon
 { public: StandalonePlayerClass(); };
 class AnimationClass : public zek::CppClassOf<Animation, AnimationClass>
 { public: AnimationClass(); };
-class CueClass : public zek::CppClassOf<Cue, CueClass>
-{ public: CueClass(); };
-class TimelineCueClass : public zek::CppClassOf<TimelineCue, TimelineCueClass>
-{ public: TimelineCueClass(); };
 class AnimationBankClass : public zek::CppClassOf<AnimationBank, AnimationBankClass>
 { public: AnimationBankClass(); };
 class MainAnimationOwnedPointerClass : public zek::CppClassOf<MainAnimationOwnedPointer, MainAnimationOwnedPointerClass>

@@ -1,9 +1,9 @@
 #include "PalvoSDK/Tool/Animation/CuePlayParameters.h"
 
 #include "PalvoSDK/Element/Element.h"
-#include "PalvoSDK/LaterClassNames.h"
 #include "PalvoSDK/StaticClass.h"
-#include "PalvoSDK/Tool/Animation/Animation.h"
+#include "Zek/Core/ObjectCast.h"
+#include "PalvoSDK/Tool/Animation/CompositeCue.h"
 #include "Zek/Core/Accessor.h"
 #include "Zek/Core/ObjectImporter.h"
 
@@ -281,14 +281,11 @@ bool CuePlayParameters::isVariableEditable (const zek::Object& variable, zek::Va
     auto* cue = dynamic_cast<const Cue*> (getParent());
 
     if (&variable == &looping && cue != nullptr)
-        return AnimationPlayParameters::isVariableEditable (variable, declarator) && cue->hasFiniteLength();
+        return AnimationPlayParameters::isVariableEditable (variable, declarator) && cue->hasFiniteLength (declarator);
 
+    // A cue inside a composite cue plays at the speed of the composite.
     if (&variable == &speed && cue != nullptr)
-    {
-        // A cue inside a composite cue plays at the speed of the composite.
-        auto* composite = zek::findClass (laterClassNames::compositeCue);
-        return composite == nullptr || cue->findAncestorOfClass (composite) == nullptr;
-    }
+        return zek::findAncestorOfType<CompositeCue> (*cue, -1) == nullptr;
 
     if (&variable == &offset)
     {

@@ -4,12 +4,16 @@
 #include "PalvoSDK/Tool/Animation/AnimationEnumerations.h"
 #include "PalvoSDK/Tool/Animation/AnimationPlayParameters.h"
 #include "PalvoSDK/Tool/Animation/AnimationTransport.h"
+#include "PalvoSDK/Tool/Animation/CompositeCue.h"
 #include "PalvoSDK/Tool/Animation/CuePlayMode.h"
 #include "PalvoSDK/Tool/Animation/CuePlayParameters.h"
 #include "PalvoSDK/Tool/Animation/CuePlayState.h"
 #include "PalvoSDK/Tool/Animation/CueTransport.h"
+#include "PalvoSDK/Tool/Animation/CueTransportDynamicVariable.h"
 #include "PalvoSDK/Tool/Animation/CueTransportLookAhead.h"
+#include "PalvoSDK/Tool/Animation/MasterCueTransportLookAhead.h"
 #include "PalvoSDK/Tool/Animation/SpeedFactor.h"
+#include "PalvoSDK/Tool/Animation/TimelineCue.h"
 
 namespace palvo
 {
@@ -30,12 +34,18 @@ namespace
         zek::registerClass<CuePlayStateClass>                     ("CuePlayState"),
         zek::registerClass<CuePlayParametersClass>                ("CuePlayParameters"),
         zek::registerClass<CueTransportLookAheadClass>            ("CueTransportLookAhead"),
+        zek::registerClass<SimpleCueTransportLookAheadClass>      ("SimpleCueTransportLookAhead"),
+        zek::registerClass<DecoratorCueTransportLookAheadClass>   ("DecoratorCueTransportLookAhead"),
+        zek::registerClass<ShiftAndClampCueTransportLookAheadClass> ("ShiftAndClampCueTransportLookAhead"),
+        zek::registerClass<MasterCueTransportLookAheadClass>      ("MasterCueTransportLookAhead"),
         zek::registerClass<CueTransportClass>                     ("CueTransport"),
         zek::registerClass<CueTransportSeekMessageClass>          ("CueTransportSeekMessage"),
         zek::registerClass<StandalonePlayableCueTransportClass>   ("StandalonePlayableCueTransport"),
+        zek::registerClass<CueTransportDynamicVariableClass>      ("CueTransportDynamicVariable"),
         zek::registerClass<StandalonePlayerClass>                 ("StandalonePlayer"),
         zek::registerClass<AnimationClass>                        ("Animation"),
         zek::registerClass<CueClass>                              ("Cue"),
+        zek::registerClass<CompositeCueClass>                     ("CompositeCue"),
         zek::registerClass<TimelineCueClass>                      ("TimelineCue"),
         zek::registerClass<AnimationBankClass>                    ("AnimationBank"),
         zek::registerClass<MainAnimationOwnedPointerClass>        ("MainAnimationOwnedPointer"),

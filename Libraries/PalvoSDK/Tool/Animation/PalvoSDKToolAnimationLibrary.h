@@ -8,8 +8,11 @@ namespace palvo
 //==============================================================================
 /** The tool module's sub-library "Animation": SpeedFactor, the enumerations AnimationState,
     AnimationLaunchMode, ResetEvent, ActivationAction and CuePlayMode, AnimationTransport,
-    AnimationPlayParameters, CuePlayState, CuePlayParameters, CueTransportLookAhead, CueTransport,
-    CueTransportSeekMessage, StandalonePlayableCueTransport, StandalonePlayer, Animation, Cue, TimelineCue, AnimationBank and
+    AnimationPlayParameters, CuePlayState, CuePlayParameters, CueTransportLookAhead,
+    SimpleCueTransportLookAhead, DecoratorCueTransportLookAhead, ShiftAndClampCueTransportLookAhead,
+    MasterCueTransportLookAhead, CueTransport, CueTransportSeekMessage, StandalonePlayableCueTransport,
+    CueTransportDynamicVariable, StandalonePlayer, Animation, Cue, CompositeCue, TimelineCue,
+    AnimationBank and
     MainAnimationOwnedPointer, in that order. Its destructor removes them in the reverse order. */
 class PalvoSDKToolAnimationLibrary : public zek::Library
 {

@@ -5,6 +5,7 @@
 #include "PalvoSDK/Tool/Animation/Animation.h"
 #include "PalvoSDK/Tool/Animation/AnimationPlayParameters.h"
 #include "PalvoSDK/Tool/Animation/AnimationTransport.h"
+#include "PalvoSDK/Tool/Animation/TimelineCue.h"
 #include "Zek/Atomic/Percentage.h"
 #include "Zek/Atomic/Real.h"
 #include "Zek/Core/View.h"

@@ -1,3 +1,4 @@
+#include "PalvoSDK/Tool/Animation/CompositeCue.h"
 #include "PalvoSDK/Tool/Animation/CuePlayParameters.h"
 #include "PalvoSDK/Tool/Animation/Tests/AnimationTestSupport.h"
 
@@ -13,33 +14,31 @@ class CuePlayTestCue : public Cue
 {
 public:
     bool finite = true;
-    bool hasFiniteLength() const override           { return finite; }
+    bool hasFiniteLength (zek::VariableDependenciesDeclarator&) const override     { return finite; }
+    Element* getAnimationFunction (zek::Object&, zek::VariableDependenciesDeclarator&) override { return nullptr; }
+    void applyTransport (int, double, juce::int64) override {}
 };
 
-/** Stands for the engine's composite cue: it holds cues. */
-class CuePlayTestComposite : public CuePlayTestCue
+/** A composite cue of its own. */
+class CuePlayTestComposite : public CompositeCue
 {
 public:
-    CuePlayTestComposite()                          { cues.setParent (this); }
-    zek::OwnedVector<Cue> cues;
+    Element* getAnimationFunction (zek::Object&, zek::VariableDependenciesDeclarator&) override { return nullptr; }
+    void applyTransport (int, double, juce::int64) override {}
 };
 
 class CuePlayTestCueClass : public zek::CppClassOf<CuePlayTestCue, CuePlayTestCueClass>
 { public: CuePlayTestCueClass() : CppClassOf ({ "Cue", false }) {} };
 
 class CuePlayTestCompositeClass : public zek::CppClassOf<CuePlayTestComposite, CuePlayTestCompositeClass>
-{
-public:
-    CuePlayTestCompositeClass()
-        : CppClassOf ({ "Cue", false, {}, { ZEK_VARIABLE (CuePlayTestComposite, cues, "OwnedVector(Cue)", false) } }) {}
-};
+{ public: CuePlayTestCompositeClass() : CppClassOf ({ "CompositeCue", false }) {} };
 
 class PalvoSDKCuePlayParametersTest : public AnimationTest
 {
 protected:
     const enginetest::ScopedTestClasses cueClasses { "CuePlayTests",
         { zek::registerClass<CuePlayTestCueClass> ("CuePlayTestCue"),
-          zek::registerClass<CuePlayTestCompositeClass> (laterClassNames::compositeCue) } };
+          zek::registerClass<CuePlayTestCompositeClass> ("CuePlayTestComposite") } };
 
     static std::unique_ptr<CuePlayParameters> makeParameters()
     {
@@ -236,7 +235,7 @@ TEST_F (PalvoSDKCuePlayParametersTest, LoopingSpeedAndOffsetAreEditableAsTheirCu
     EXPECT_TRUE (p.offset.isEditable());
 
     EXPECT_TRUE (p.speed.isEditable());
-    std::unique_ptr<CuePlayTestComposite> composite (make<CuePlayTestComposite> (laterClassNames::compositeCue));
+    std::unique_ptr<CuePlayTestComposite> composite (make<CuePlayTestComposite> ("CuePlayTestComposite"));
     ASSERT_NE (composite, nullptr);
     auto* inner = make<CuePlayTestCue> ("CuePlayTestCue");
     composite->cues.append (inner, true);

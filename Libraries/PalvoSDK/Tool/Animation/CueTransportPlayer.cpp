@@ -1,0 +1,101 @@
+#include "PalvoSDK/Tool/Animation/CueTransportPlayer.h"
+
+#include "PalvoSDK/Engine/FrameInformation.h"
+#include "PalvoSDK/Tool/Animation/CueTransport.h"
+#include "PalvoSDK/Tool/Animation/TimelineCue.h"
+
+#include <cmath>
+
+namespace palvo
+{
+
+CueTransportPlayer::CueTransportPlayer() = default;
+CueTransportPlayer::~CueTransportPlayer() = default;
+
+void CueTransportPlayer::setOwner (zek::Object& owner)
+{
+    parameters.setParent (&owner);
+    playState.setParent (&owner);
+    lookAhead.setParent (&owner);
+}
+
+void CueTransportPlayer::bind (CueTransport& transport)
+{
+    lookAhead.transport.set (&transport, true);
+    lookAhead.parameters.set (&parameters, true);
+    lookAhead.playState.set (&playState, true);
+}
+
+void CueTransportPlayer::update (CueTransport& transport, const FrameInformation& frame, Synchronize synchronize)
+{
+    parameters.targetLength.setValue (transport.length.getValue());
+    lookAhead.transport.set (&transport, true);
+
+    bool recorded = false;
+
+    if ((juce::int64) transport.lastSyncFrame < (juce::int64) frame.number.getValue())
+    {
+        const auto signedSpeed = parameters.getSignedSpeed (playState);
+
+        if (! transport.isPlaying() || advance (transport, frame, signedSpeed, synchronize))
+        {
+            lastSpeed = signedSpeed;
+            lastPosition = transport.position.getValue();
+            lastFrameTime = frame.time.getValue();
+            recorded = true;
+        }
+
+        transport.lookAhead.set (&lookAhead, true);
+    }
+
+    playState.synchronizedPlayback.setValue (! recorded);
+}
+
+bool CueTransportPlayer::advance (CueTransport& transport, const FrameInformation& frame, double signedSpeed, Synchronize synchronize)
+{
+    const zek::ScopedLoadingState silent (transport);
+
+    bool endedStep = false, bouncedStep = false;
+    const auto step = parameters.computeClampedPosition (transport.position.getValue(), playState,
+                                                         frame.deltaTime.getValue(), endedStep, bouncedStep);
+
+    bool endedAnchored = false, bouncedAnchored = false;
+    const auto anchored = parameters.computeClampedPosition (lastPosition, playState, frame.time.getValue() - lastFrameTime,
+                                                             endedAnchored, bouncedAnchored);
+
+    // One frame period of tolerance. A frame without a usable rate has none: the step is taken and
+    // the anchor follows it, rather than an infinite tolerance keeping a stale anchor for ever.
+    const auto rate = (double) frame.rate.getValue();
+    const bool keepsAnchor = lastSpeed == signedSpeed && rate > 0.0 && std::abs (step - anchored) <= 1.0 / rate;
+
+    auto position = keepsAnchor ? anchored : step;
+    auto ended = keepsAnchor ? endedAnchored : endedStep;
+    const auto bounced = keepsAnchor ? bouncedAnchored : bouncedStep;
+    bool reanchor = ! keepsAnchor;
+
+    if (bounced)
+        playState.playModeSecondState.setValue (! playState.playModeSecondState.getValue());
+
+    auto* timeline = dynamic_cast<TimelineCue*> (transport.getParent());
+
+    if (timeline != nullptr
+         && cueplayermarkers::seekThroughMarkers.callOr (false, *timeline, transport, signedSpeed, parameters.looping.getValue(), position))
+    {
+        ended = false;
+        reanchor = true;
+    }
+    else
+    {
+        transport.position.setValue (position);
+    }
+
+    if (synchronize == Synchronize::yes)
+        transport.synchronize (transport.getState(), transport.position.getValue(), &lookAhead, (juce::int32) frame.number.getValue());
+
+    if (ended || (transport.position.getValue() == 0.0 && transport.length.getValue() == 0.0))
+        transport.setState ((int) AnimationState::finalized, true);
+
+    return reanchor;
+}
+
+} // namespace palvo
