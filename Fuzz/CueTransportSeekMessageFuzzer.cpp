@@ -11,6 +11,7 @@
 #include "PalvoSDK/Engine/RenderingService.h"
 #include "PalvoSDK/Tool/Animation/Animation.h"
 #include "PalvoSDK/Tool/Animation/CueTransport.h"
+#include "PalvoSDK/Tool/Animation/TimelineCue.h"
 #include "Zek/Application/Program.h"
 #include "Zek/Core/ExecutionContext.h"
 #include "Zek/Network/Service.h"

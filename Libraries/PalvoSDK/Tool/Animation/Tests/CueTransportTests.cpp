@@ -5,6 +5,7 @@
 // from the user-interface service to the rendering service.
 
 #include "PalvoSDK/Engine/Device/Device.h"
+#include "PalvoSDK/Tool/Animation/Cue.h"
 #include "PalvoSDK/Tool/Animation/CueTransport.h"
 #include "PalvoSDK/Tool/Animation/Tests/AnimationTestSupport.h"
 #include "PalvoSDK/Type/Pipeline.h"
@@ -21,12 +22,14 @@ namespace palvo::animationtest
 namespace
 {
 
-/** A concrete cue: its length is editable when the test says so. */
+/** A concrete cue that animates nothing: its length is editable when the test says so. */
 class CueTransportTestCue : public Cue
 {
 public:
     bool lengthEditable = false;
     bool isLengthEditable (zek::VariableDependenciesDeclarator&) const override     { return lengthEditable; }
+    Element* getAnimationFunction (zek::Object&, zek::VariableDependenciesDeclarator&) override  { return nullptr; }
+    void applyTransport (int, double, juce::int64) override {}
 };
 
 /** A plain object holding a transport whose declaration lets its time base be edited. */
