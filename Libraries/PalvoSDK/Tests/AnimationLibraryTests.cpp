@@ -48,8 +48,15 @@ const AnimationRow animationRows[] =
         { "targetLength", "Seconds" }, { "speed", "SpeedFactor" }, { "playMode", "CuePlayMode" },
         { "looping", "Boolean" }, { "offset", "Percentage" } },
       [] { return CuePlayParameters::getStaticClass(); } },
-    { "PalvoSDK/Tool/Animation", "CueTransport", "AnimationTransport", false, { { "position", "Seconds" } },
+    { "PalvoSDK/Tool/Animation", "CueTransportLookAhead", "Object", true, {},
+      [] { return CueTransportLookAhead::getStaticClass(); } },
+    { "PalvoSDK/Tool/Animation", "CueTransport", "AnimationTransport", false,
+      { { "position", "Seconds" }, { "length", "Seconds" }, { "remainingTime", "Seconds" },
+        { "timeBase", "Option(VideoTimeBase)" } },
       [] { return CueTransport::getStaticClass(); } },
+    { "PalvoSDK/Tool/Animation", "CueTransportSeekMessage", "Message", false,
+      { { "transport", "WeakPointer(CueTransport)" }, { "position", "Seconds" } },
+      [] { return CueTransportSeekMessage::getStaticClass(); } },
     { "PalvoSDK/Tool/Animation", "StandalonePlayableCueTransport", "CueTransport", false, {},
       [] { return StandalonePlayableCueTransport::getStaticClass(); } },
     { "PalvoSDK/Tool/Animation", "StandalonePlayer", "Element", false, {}, [] { return StandalonePlayer::getStaticClass(); } },
@@ -148,6 +155,7 @@ TEST_F (PalvoSDKAnimationLibraryTest, BanksCuesAndTransportsHoldWhatTheyName)
     bank.animations.append (cue, true);
     EXPECT_EQ (bank.animations.getTypedElement (0), cue);
     EXPECT_EQ (cue->getExposedObject(), &cue->transport);
+    cue->transport.length.setValue (10.0);
     cue->transport.position.setValue (2.5);
     EXPECT_DOUBLE_EQ (cue->transport.position.getValue(), 2.5);
 

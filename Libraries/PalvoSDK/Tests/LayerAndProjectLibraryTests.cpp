@@ -91,7 +91,8 @@ const LayerAndProjectRow layerLibraryRows[] =
 const LayerAndProjectRow projectLibraryRows[] =
 {
     { "PipelineParameters", "Object", false, nullptr,
-      { { "defaultContentQuality", "RenderingParameters" }, { "defaultProcessorQuality", "RenderingParameters" } },
+      { { "defaultContentQuality", "RenderingParameters" }, { "defaultProcessorQuality", "RenderingParameters" },
+        { "timeBase", "VideoTimeBase" } },
       [] () -> zek::Class* { return PipelineParameters::getStaticClass(); } },
     { "Pipeline", "Object", false, nullptr,
       { { "parameters", "PipelineParameters" }, { "outputs", "OwnedVector(VideoOutput)" }, { "pipelineDirty", "AsyncTrigger" } },

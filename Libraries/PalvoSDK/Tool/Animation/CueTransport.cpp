@@ -13,6 +13,7 @@
 #include "Zek/Network/Service.h"
 
 #include <cmath>
+#include <limits>
 
 namespace palvo
 {
@@ -440,10 +441,25 @@ CueTransportSeekMessage::CueTransportSeekMessage (CueTransport* target, double x
     : CueTransportSeekMessage()
 {
     transport.set (target, false);
-    position.setValue (x, zek::Notify::no);
+    // Seconds turn negatives into 0: an infinity below 0 would become a seek to the start.
+    position.setValue (std::isfinite (x) ? x : std::numeric_limits<double>::quiet_NaN(), zek::Notify::no);
 }
 
 CueTransportSeekMessage::~CueTransportSeekMessage() = default;
+
+bool CueTransportSeekMessage::loadVariable (zek::ObjectImporter& importer, const juce::String& name)
+{
+    // A peer's position that is not finite is kept as NaN, so that execute drops it; Seconds alone
+    // would turn a negative infinity into a seek to the start.
+    if (name == "position" && importer.getStateType() == zek::State::Type::real
+        && ! std::isfinite (importer.getCurrentState()->getReal()))
+    {
+        position.setValue (std::numeric_limits<double>::quiet_NaN(), zek::Notify::no);
+        return true;
+    }
+
+    return zek::Message::loadVariable (importer, name);
+}
 
 void CueTransportSeekMessage::execute (zek::ExecutionContext&)
 {

@@ -163,7 +163,9 @@ private:
     A user's seek of a cue transport, sent from the user-interface service to the service
     "rendering" (it travels as exported State). Executed on the receiving service's thread: when
     `transport` still resolves and `position` is finite, the transport's position is set to it with
-    notification, and the transport's own reactions clamp it; otherwise nothing happens.
+    notification, and the transport's own reactions clamp it; otherwise nothing happens. The message
+    may come from any peer: a position that is not finite (even a negative infinity, which Seconds
+    would make 0) is dropped.
 */
 class CueTransportSeekMessage : public zek::Message
 {
@@ -173,8 +175,11 @@ public:
     ~CueTransportSeekMessage() override;
 
     zek::WeakPointer<CueTransport> transport;
+    /** NaN when the position given or received was not finite. */
     zek::Seconds position;
 
+    /** A `position` that is not finite (NaN, either infinity) loads as NaN. */
+    bool loadVariable (zek::ObjectImporter& importer, const juce::String& name) override;
     void execute (zek::ExecutionContext& context) override;
 
     static zek::Class* getStaticClass() noexcept;

@@ -83,7 +83,9 @@ TEST_F (PalvoSDKAnimationTransportTest, CodeChangesTheStateThroughSetStateWhichF
     EXPECT_FALSE (transport->next.isVisible());
     CueTransport cueTransport;
     cueTransport.setClass (CueTransport::getStaticClass());
-    EXPECT_TRUE (cueTransport.next.isVisible());
+    EXPECT_FALSE (cueTransport.next.isVisible()) << "only a timeline cue's transport has markers to go to";
+    std::unique_ptr<TimelineCue> timeline (dynamic_cast<TimelineCue*> (zek::findClass ("TimelineCue")->createObject()));
+    EXPECT_TRUE (timeline->transport.next.isVisible());
     EXPECT_TRUE (cueTransport.isStateVariable (cueTransport.position));
     EXPECT_FALSE (transport->isStateVariable (transport->playing));
 }
