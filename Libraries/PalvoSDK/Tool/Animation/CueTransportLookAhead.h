@@ -81,11 +81,25 @@ public:
     double getSpeed() override;
     double getPositionAt (double deltaTime) override;
 
+    /** A change of `sourceLookAhead` (repointed, or its target gone) drops the cast source. Derived
+        kinds that react to their own variables call this first. */
+    void variableChanged (zek::Object& variable, zek::Object& changedObject) override;
+
     static zek::Class* getStaticClass() noexcept;
 
 private:
+    class ForwardingChain;
+
     /** Set while this decorator answers a question: the guard against a loop of sources. */
     bool answering = false;
+    /** The source as a look-ahead, cast once for the object it was cast from (forgotten whenever
+        the pointer changes or its target goes), and the same when it is a plain decorator. */
+    zek::Object* castObject = nullptr;
+    CueTransportLookAhead* castSource = nullptr;
+    DecoratorCueTransportLookAhead* castForwarder = nullptr;
+
+    /** Casts the source again when the pointer holds another object than the one cast. */
+    void refreshSource();
 };
 
 //==============================================================================

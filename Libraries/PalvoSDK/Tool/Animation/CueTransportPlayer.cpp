@@ -29,7 +29,10 @@ void CueTransportPlayer::bind (CueTransport& transport)
 void CueTransportPlayer::update (CueTransport& transport, const FrameInformation& frame, Synchronize synchronize)
 {
     parameters.targetLength.setValue (transport.length.getValue());
-    lookAhead.transport.set (&transport, true);
+
+    // Both pointers hold the same object frame after frame: asked first, they are left alone.
+    if (lookAhead.transport.getCachedTarget() != &transport)
+        lookAhead.transport.set (&transport, true);
 
     bool recorded = false;
 
@@ -45,7 +48,8 @@ void CueTransportPlayer::update (CueTransport& transport, const FrameInformation
             recorded = true;
         }
 
-        transport.lookAhead.set (&lookAhead, true);
+        if (transport.lookAhead.getCachedTarget() != &lookAhead)
+            transport.lookAhead.set (&lookAhead, true);
     }
 
     playState.synchronizedPlayback.setValue (! recorded);
@@ -76,10 +80,11 @@ bool CueTransportPlayer::advance (CueTransport& transport, const FrameInformatio
     if (bounced)
         playState.playModeSecondState.setValue (! playState.playModeSecondState.getValue());
 
-    auto* timeline = dynamic_cast<TimelineCue*> (transport.getParent());
+    // Until the timeline's marker code installs its hook no transport has markers to cross.
+    auto* seekThroughMarkers = cueplayermarkers::seekThroughMarkers.get();
+    auto* timeline = seekThroughMarkers != nullptr ? dynamic_cast<TimelineCue*> (transport.getParent()) : nullptr;
 
-    if (timeline != nullptr
-         && cueplayermarkers::seekThroughMarkers.callOr (false, *timeline, transport, signedSpeed, parameters.looping.getValue(), position))
+    if (timeline != nullptr && seekThroughMarkers (*timeline, transport, signedSpeed, parameters.looping.getValue(), position))
     {
         ended = false;
         reanchor = true;

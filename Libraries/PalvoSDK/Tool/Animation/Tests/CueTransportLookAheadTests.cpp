@@ -3,9 +3,13 @@
 #include "PalvoSDK/Tool/Animation/CueTransportPlayer.h"
 #include "PalvoSDK/Tool/Animation/MasterCueTransportLookAhead.h"
 #include "PalvoSDK/Tool/Animation/Tests/AnimationTestSupport.h"
+#include "Zek/Atomic/Real.h"
 
+#include <cstddef>
 #include <limits>
+#include <new>
 #include <memory>
+#include <vector>
 
 namespace palvo::animationtest
 {
@@ -126,6 +130,70 @@ TEST_F (PalvoSDKCueLookAheadTest, DecoratorsThatLoopBackToThemselvesAnswerNeutra
     EXPECT_TRUE (self.isRunning());
     EXPECT_EQ (self.getSpeed(), 3.0);
     EXPECT_EQ (self.getPositionAt (1.0), 5.0);
+}
+
+TEST_F (PalvoSDKCueLookAheadTest, ALongChainFollowsItsSourcesAsTheyAreRepointedOrGo)
+{
+    // Longer than one walk of plain decorators reaches: the rest is asked on.
+    std::vector<std::unique_ptr<DecoratorCueTransportLookAhead>> chain;
+
+    for (int i = 0; i < 40; ++i)
+        chain.push_back (std::make_unique<DecoratorCueTransportLookAhead>());
+
+    for (size_t i = 0; i + 1 < chain.size(); ++i)
+        chain[i]->sourceLookAhead.set (chain[i + 1].get(), true);
+
+    auto& top = *chain.front();
+    auto& bottom = *chain.back();
+    auto first = std::make_unique<SimpleCueTransportLookAhead>();
+    setSimple (*first, 1.0, 2.0, true);
+    bottom.sourceLookAhead.set (first.get(), true);
+    EXPECT_EQ (top.getPositionAt (1.0), 3.0);
+    EXPECT_EQ (top.getSpeed(), 2.0);
+    EXPECT_TRUE (top.isRunning());
+
+    // Repointed without notification: the new source answers.
+    SimpleCueTransportLookAhead second;
+    setSimple (second, 10.0, -1.0, false);
+    bottom.sourceLookAhead.set (&second, false);
+    EXPECT_EQ (top.getPositionAt (1.0), 9.0);
+    EXPECT_FALSE (top.isRunning());
+
+    // A source that goes leaves the chain without one, and a loop closed at its far end is found.
+    bottom.sourceLookAhead.set (first.get(), true);
+    EXPECT_EQ (top.getSpeed(), 2.0);
+    first.reset();
+    EXPECT_EQ (top.getSpeed(), 1.0);
+    EXPECT_EQ (top.getPositionAt (1.0), 0.0);
+    bottom.sourceLookAhead.set (&top, true);
+    EXPECT_EQ (top.getSpeed(), 0.0);
+    EXPECT_EQ (chain[25]->getPositionAt (1.0), 0.0);
+    EXPECT_FALSE (chain[25]->isRunning());
+
+    // Every guard is down again once answered.
+    bottom.sourceLookAhead.set (&second, true);
+    EXPECT_EQ (chain[25]->getPositionAt (2.0), 8.0);
+}
+
+TEST_F (PalvoSDKCueLookAheadTest, AnObjectMadeWhereTheGoneSourceLayIsNotTakenForIt)
+{
+    DecoratorCueTransportLookAhead decorator;
+    alignas (std::max_align_t) unsigned char storage[sizeof (SimpleCueTransportLookAhead) + sizeof (zek::Real)];
+
+    auto* source = new (storage) SimpleCueTransportLookAhead();
+    setSimple (*source, 4.0, 2.0, true);
+    decorator.sourceLookAhead.set (source, true);
+    EXPECT_EQ (decorator.getPositionAt (1.0), 6.0);
+    source->~SimpleCueTransportLookAhead();
+
+    // An object that is no look-ahead, at the same address, pointed at without notification.
+    auto* other = new (storage) zek::Real (3.0);
+    static_cast<zek::ObjectWeakPointer&> (decorator.sourceLookAhead).set (other, false);
+    EXPECT_FALSE (decorator.isRunning());
+    EXPECT_EQ (decorator.getSpeed(), 1.0);
+    EXPECT_EQ (decorator.getPositionAt (1.0), 0.0);
+    decorator.sourceLookAhead.set (nullptr, true);
+    other->~Real();
 }
 
 /** A transport with its play parameters and state, and a master look-ahead over them. */

@@ -298,6 +298,13 @@ TEST_F (PalvoSDKCuePlayerTest, PlayingReachesTheEndAndFinalizes)
     EXPECT_EQ (empty.transport.getState(), (int) AnimationState::finalized);
     EXPECT_EQ (emptySpy.take(), "finalize");
 
+    // Also when it does not move at all.
+    CuePlayerTestDeck still;
+    still.player.parameters.speed.setValue (0.0);
+    play (still, 0.0, 0.0);
+    stepFrame (still, 1);
+    EXPECT_EQ (still.transport.getState(), (int) AnimationState::finalized);
+
     // A span that is not looping ends at its out point.
     CuePlayerTestDeck deck;
     play (deck, 1.0, 0.97);

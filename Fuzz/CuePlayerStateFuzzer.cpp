@@ -1,0 +1,161 @@
+// Loads arbitrary State text into the look-aheads that predict cue transports (simple, decorator,
+// shift-and-clamp, master), into a cue transport's custom parameter, and into the play parameters
+// and transport a cue player moves, as a stored document gives them; then asks the look-aheads for
+// every prediction, binds the custom parameter to a transport, and plays the transport frame after
+// frame with those parameters, at a steady rate and without one (0, NaN). The first byte of the input
+// picks the class; the rest is the State text. Whatever the text says, nothing reads out of bounds,
+// a look-ahead without its parts answers still, and no played position is NaN or leaves the span.
+
+#include "SdkFuzzSupport.h"
+
+#include "PalvoSDK/Engine/FrameInformation.h"
+#include "PalvoSDK/Tool/Animation/Animation.h"
+#include "PalvoSDK/Tool/Animation/CueTransport.h"
+#include "PalvoSDK/Tool/Animation/CueTransportDynamicVariable.h"
+#include "PalvoSDK/Tool/Animation/CueTransportLookAhead.h"
+#include "PalvoSDK/Tool/Animation/CueTransportPlayer.h"
+#include "PalvoSDK/Tool/Animation/MasterCueTransportLookAhead.h"
+#include "Zek/Core/ExecutionContext.h"
+#include "Zek/Core/State.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+
+namespace
+{
+    const char* const classNames[] =
+    {
+        "SimpleCueTransportLookAhead", "DecoratorCueTransportLookAhead", "ShiftAndClampCueTransportLookAhead",
+        "MasterCueTransportLookAhead", "CueTransportDynamicVariable", "CuePlayParameters", "CueTransport",
+    };
+
+    constexpr double fuzzInfinity = std::numeric_limits<double>::infinity();
+    constexpr double fuzzNaN = std::numeric_limits<double>::quiet_NaN();
+
+    void askLookAhead (palvo::CueTransportLookAhead& lookAhead)
+    {
+        juce::ignoreUnused (lookAhead.isRunning(), lookAhead.getSpeed());
+
+        for (auto deltaTime : { 0.0, 0.5, -3.0, 1.0e300, fuzzNaN, fuzzInfinity })
+            juce::ignoreUnused (lookAhead.getPositionAt (deltaTime));
+    }
+
+    /** A transport moved by a player, as a cue holds them. */
+    class FuzzPlayedCue : public zek::Object
+    {
+    public:
+        FuzzPlayedCue()
+        {
+            transport.setParent (this);
+            player.setOwner (*this);
+            player.bind (transport);
+        }
+
+        palvo::CueTransport transport;
+        palvo::CueTransportPlayer player;
+    };
+
+    void play (FuzzPlayedCue& cue)
+    {
+        auto& transport = cue.transport;
+        auto& parameters = cue.player.parameters;
+        transport.setState (palvo::AnimationState::playing, true);
+        palvo::FrameInformation frame;
+        int number = 0;
+
+        for (auto rate : { 50.0, 0.0, fuzzNaN })
+        {
+            frame.rate.setValue (rate);
+
+            for (int i = 0; i < 12; ++i)
+            {
+                ++number;
+                frame.number.setValue (number);
+                frame.time.setValue (0.02 * number);
+                frame.deltaTime.setValue (0.02);
+                cue.player.update (transport, frame, palvo::CueTransportPlayer::Synchronize::no);
+
+                const auto position = transport.position.getValue();
+                const auto inPoint = parameters.getIn(), outPoint = parameters.getOut();
+
+                // Every step writes a position clamped into the span (in above out reverses it).
+                if (std::isnan (position) || position < juce::jmin (inPoint, outPoint) || position > juce::jmax (inPoint, outPoint))
+                    std::abort();
+
+                if (transport.playing.getValue() != transport.isPlaying())
+                    std::abort();
+            }
+
+            transport.setState (palvo::AnimationState::playing, true);
+        }
+
+        askLookAhead (cue.player.lookAhead);
+    }
+
+    void useLoadedObject (zek::Object& object)
+    {
+        if (auto* lookAhead = dynamic_cast<palvo::CueTransportLookAhead*> (&object))
+        {
+            askLookAhead (*lookAhead);
+
+            // A loaded pointer resolves to nothing here: a decorator and a master have no parts.
+            if ((dynamic_cast<palvo::DecoratorCueTransportLookAhead*> (&object) != nullptr
+                  || dynamic_cast<palvo::MasterCueTransportLookAhead*> (&object) != nullptr)
+                 && (lookAhead->isRunning() || lookAhead->getPositionAt (1.0) != 0.0))
+                std::abort();
+        }
+
+        if (auto* variable = dynamic_cast<palvo::CueTransportDynamicVariable*> (&object))
+        {
+            if (dynamic_cast<palvo::StandalonePlayableCueTransport*> (variable->getValue()) == nullptr)
+                std::abort();
+
+            palvo::CueTransport target;
+            target.length.setValue (10.0);
+            variable->setLink (&target, true);
+
+            if (target.lookAhead.get() == nullptr)
+                std::abort();
+
+            target.position.setValue (4.0);
+            variable->setLink (nullptr, false);
+        }
+
+        if (auto* parameters = dynamic_cast<palvo::CuePlayParameters*> (&object))
+        {
+            FuzzPlayedCue cue;
+            cue.transport.length.setValue (30.0);
+            parameters->copyTo (cue.player.parameters);
+            play (cue);
+        }
+
+        if (auto* transport = dynamic_cast<palvo::CueTransport*> (&object))
+        {
+            FuzzPlayedCue cue;
+            transport->copyTo (cue.transport);
+            play (cue);
+        }
+    }
+}
+
+extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
+{
+    palvo::fuzz::initialiseSdkObjectModelOnce();
+
+    zek::ToStringExecutionContext context;
+    const auto picked = zek::fuzz::pickClassAndState (data, size, classNames, context);
+
+    if (! picked.has_value())
+        return 0;
+
+    palvo::fuzz::ObjectHandle object (picked->cls->createObject());
+
+    if (object == nullptr)
+        std::abort();
+
+    zek::loadObjectFromState (*object, context, picked->state, false);
+    useLoadedObject (*object);
+    juce::ignoreUnused (zek::Object::exportState (*object, true, false), object->toString());
+    return 0;
+}
