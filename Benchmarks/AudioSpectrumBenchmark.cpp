@@ -36,14 +36,6 @@ namespace
 
 bool audioSpectrumResultsDiffer = false;
 
-template <class Run>
-double audioSpectrumSecondsOf (Run&& run)
-{
-    const auto start = std::chrono::steady_clock::now();
-    run();
-    return std::chrono::duration<double> (std::chrono::steady_clock::now() - start).count();
-}
-
 void fftRealAgainstFftw (benchmark::State& state)
 {
     const auto n = static_cast<int> (state.range (0));
@@ -74,7 +66,7 @@ void fftRealAgainstFftw (benchmark::State& state)
 
         const auto runOurs = [&]
         {
-            ours = audioSpectrumSecondsOf ([&]
+            ours = zek::benchmarks::secondsOf ([&]
             {
                 for (int i = 0; i < rounds; ++i)
                 {
@@ -86,7 +78,7 @@ void fftRealAgainstFftw (benchmark::State& state)
 
         const auto runReference = [&]
         {
-            reference = audioSpectrumSecondsOf ([&]
+            reference = zek::benchmarks::secondsOf ([&]
             {
                 for (int i = 0; i < rounds; ++i)
                 {
@@ -254,17 +246,17 @@ void processAudioAgainstBareLoop (benchmark::State& state)
             switch ((turn + k) % 3)
             {
                 case 0:
-                    oursTime = audioSpectrumSecondsOf ([&]
+                    oursTime = zek::benchmarks::secondsOf ([&]
                     {
                         for (int r = 0; r < rounds; ++r)
                             device.processAudio (ours.inputs.data(), numChannels, 0, ours.outputs.data(), numChannels, 0, numSamples, 0.0);
                     });
                     break;
                 case 1:
-                    referenceTime = audioSpectrumSecondsOf ([&] { bareLoop (reference, nullptr); });
+                    referenceTime = zek::benchmarks::secondsOf ([&] { bareLoop (reference, nullptr); });
                     break;
                 default:
-                    collectingTime = audioSpectrumSecondsOf ([&] { bareLoop (collecting, &blocks); });
+                    collectingTime = zek::benchmarks::secondsOf ([&] { bareLoop (collecting, &blocks); });
                     break;
             }
         }

@@ -34,6 +34,15 @@ inline double cpuSecondsOver (double wallSeconds)
     return processCpuSeconds() - start;
 }
 
+/** The wall seconds that run() takes. */
+template <typename Run>
+double secondsOf (Run&& run)
+{
+    const auto start = std::chrono::steady_clock::now();
+    run();
+    return std::chrono::duration<double> (std::chrono::steady_clock::now() - start).count();
+}
+
 /** The wall seconds that run() takes, or -1 when it answers false (what it did failed). */
 template <typename Run>
 double secondsOrFailure (Run&& run)

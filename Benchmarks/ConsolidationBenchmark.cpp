@@ -87,14 +87,6 @@ juce::String runTaskToEnd (zek::Task& task)
     return task.progressionString.get();
 }
 
-template <class Run>
-double consolidation_secondsOf (Run&& run)
-{
-    const auto start = std::chrono::steady_clock::now();
-    const bool ok = run();
-    return ok ? std::chrono::duration<double> (std::chrono::steady_clock::now() - start).count() : -1.0;
-}
-
 //==============================================================================
 /** A media directory holding 100 files of 1 MB and the open document "Show.compo" that uses them all. */
 class ConsolidationWorld : public BenchmarkDataWorld
@@ -164,12 +156,12 @@ void consolidate_againstCopyFileTo (benchmark::State& state)
         {
             auto* task = new palvo::ConsolidateDocumentTask (*world.document, ours);
             const std::unique_ptr<zek::Object, void (*) (zek::Object*)> held (task, [] (zek::Object* o) { o->destroy(); });
-            oursTime = consolidation_secondsOf ([&] { return runTaskToEnd (*task) == "Done (100 data files copied)"; });
+            oursTime = zek::benchmarks::secondsOrFailure ([&] { return runTaskToEnd (*task) == "Done (100 data files copied)"; });
         };
 
         const auto runReference = [&]
         {
-            referenceTime = consolidation_secondsOf ([&]
+            referenceTime = zek::benchmarks::secondsOrFailure ([&]
             {
                 if (! reference.createDirectory().wasOk())
                     return false;
@@ -270,13 +262,13 @@ void computeCache_againstGetFileLoop (benchmark::State& state)
         {
             world.renew();
             palvo::ComputeCacheTask task (dynamic_cast<palvo::MediaDirectory&> (world.mediaDirectory()));
-            oursTime = consolidation_secondsOf ([&] { return runTaskToEnd (task) == "Done"; });
+            oursTime = zek::benchmarks::secondsOrFailure ([&] { return runTaskToEnd (task) == "Done"; });
         };
 
         const auto runReference = [&]
         {
             world.renew();
-            referenceTime = consolidation_secondsOf ([&]
+            referenceTime = zek::benchmarks::secondsOrFailure ([&]
             {
                 bool found = true;
 

@@ -35,14 +35,6 @@ constexpr double playerBenchmarkRate = 60.0;
 constexpr int lookAheadBenchmarkDecorators = 8;
 constexpr int lookAheadBenchmarkCalls = 1000;
 
-template <class Run>
-double secondsOf (Run&& run)
-{
-    const auto start = std::chrono::steady_clock::now();
-    run();
-    return std::chrono::duration<double> (std::chrono::steady_clock::now() - start).count();
-}
-
 void fail (benchmark::State& state, const char* what)
 {
     resultsWrong = true;
@@ -109,7 +101,7 @@ void playingCuesAgainstPlainArithmetic (benchmark::State& state)
 
         const auto runOurs = [&]
         {
-            ours = secondsOf ([&]
+            ours = zek::benchmarks::secondsOf ([&]
             {
                 for (auto& cue : cues)
                     cue->player.update (cue->transport, frame, palvo::CueTransportPlayer::Synchronize::no);
@@ -118,7 +110,7 @@ void playingCuesAgainstPlainArithmetic (benchmark::State& state)
 
         const auto runReference = [&]
         {
-            plain = secondsOf ([&]
+            plain = zek::benchmarks::secondsOf ([&]
             {
                 for (size_t i = 0; i < positions.size(); ++i)
                 {
@@ -193,7 +185,7 @@ void decoratorChainAgainstDirectPrediction (benchmark::State& state)
 
         const auto runOurs = [&]
         {
-            ours = secondsOf ([&]
+            ours = zek::benchmarks::secondsOf ([&]
             {
                 for (int i = 0; i < lookAheadBenchmarkCalls; ++i)
                 {
@@ -205,7 +197,7 @@ void decoratorChainAgainstDirectPrediction (benchmark::State& state)
 
         const auto runReference = [&]
         {
-            reference = secondsOf ([&]
+            reference = zek::benchmarks::secondsOf ([&]
             {
                 for (int i = 0; i < lookAheadBenchmarkCalls; ++i)
                 {

@@ -27,14 +27,6 @@ constexpr double cueBenchmarkOut = 10.0;
 constexpr double cueBenchmarkSpeed = 1.5;
 constexpr double cueBenchmarkStep = 1.0 / 60.0;
 
-template <class Run>
-double secondsOf (Run&& run)
-{
-    const auto start = std::chrono::steady_clock::now();
-    run();
-    return std::chrono::duration<double> (std::chrono::steady_clock::now() - start).count();
-}
-
 /** The looping ping-pong step of the cue arithmetic, on doubles. */
 double inlinePingPongStep (double position, bool secondPhase, double dt, double in, double out, double speed, bool& bounced)
 {
@@ -83,7 +75,7 @@ void loopingPingPongAgainstInlineFormula (benchmark::State& state)
             palvo::CuePlayState playState;
             double position = 3.0;
 
-            ours = secondsOf ([&]
+            ours = zek::benchmarks::secondsOf ([&]
             {
                 for (int i = 0; i < rounds; ++i)
                 {
@@ -107,7 +99,7 @@ void loopingPingPongAgainstInlineFormula (benchmark::State& state)
             // Read from memory, as the parameters are: the compiler may not fold them in.
             const double in = spanIn, out = spanOut, speed = spanSpeed;
 
-            plain = secondsOf ([&]
+            plain = zek::benchmarks::secondsOf ([&]
             {
                 for (int i = 0; i < rounds; ++i)
                 {

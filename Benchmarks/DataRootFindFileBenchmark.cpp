@@ -69,14 +69,6 @@ public:
     std::vector<palvo::File*> files;
 };
 
-template <class Run>
-double secondsOf (Run&& run)
-{
-    const auto start = std::chrono::steady_clock::now();
-    const bool ok = run();
-    return ok ? std::chrono::duration<double> (std::chrono::steady_clock::now() - start).count() : -1.0;
-}
-
 void findFileAgainstUnorderedMap (benchmark::State& state)
 {
     DataTreeWorld world;
@@ -110,7 +102,7 @@ void findFileAgainstUnorderedMap (benchmark::State& state)
 
         const auto runOurs = [&]
         {
-            ours = secondsOf ([&]
+            ours = zek::benchmarks::secondsOrFailure ([&]
             {
                 for (auto index : order)
                     if (world.root->findFile (world.paths[index], nullptr, true, false) != world.files[index])
@@ -122,7 +114,7 @@ void findFileAgainstUnorderedMap (benchmark::State& state)
 
         const auto runReference = [&]
         {
-            theirs = secondsOf ([&]
+            theirs = zek::benchmarks::secondsOrFailure ([&]
             {
                 for (auto index : order)
                 {

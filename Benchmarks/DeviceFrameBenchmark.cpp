@@ -62,14 +62,6 @@ struct PlainDevice
     int changes = 0;
 };
 
-template <class Run>
-double secondsOf (Run&& run)
-{
-    const auto start = std::chrono::steady_clock::now();
-    run();
-    return std::chrono::duration<double> (std::chrono::steady_clock::now() - start).count();
-}
-
 void processFrameAgainstPlainLoop (benchmark::State& state)
 {
     constexpr int frames = 1000;
@@ -106,7 +98,7 @@ void processFrameAgainstPlainLoop (benchmark::State& state)
 
         const auto runOurs = [&]
         {
-            ours = secondsOf ([&]
+            ours = zek::benchmarks::secondsOf ([&]
             {
                 for (int f = 0; f < frames; ++f)
                     for (auto& device : devices)
@@ -116,7 +108,7 @@ void processFrameAgainstPlainLoop (benchmark::State& state)
 
         const auto runReference = [&]
         {
-            reference = secondsOf ([&]
+            reference = zek::benchmarks::secondsOf ([&]
             {
                 for (int f = 0; f < frames; ++f)
                 {

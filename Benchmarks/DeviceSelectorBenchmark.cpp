@@ -27,14 +27,6 @@ constexpr int numOutputs = 32;
 /** An output device of the engine (its class is the video outputs' kind). */
 class DeviceSelectorBenchmarkDevice : public palvo::VideoOutputDevice {};
 
-template <class Run>
-double secondsOf (Run&& run)
-{
-    const auto start = std::chrono::steady_clock::now();
-    run();
-    return std::chrono::duration<double> (std::chrono::steady_clock::now() - start).count();
-}
-
 void cachedLookupAgainstWeakPointer (benchmark::State& state)
 {
     constexpr int rounds = 100000;
@@ -71,7 +63,7 @@ void cachedLookupAgainstWeakPointer (benchmark::State& state)
 
         const auto runOurs = [&]
         {
-            ours = secondsOf ([&]
+            ours = zek::benchmarks::secondsOf ([&]
             {
                 for (int i = 0; i < rounds; ++i)
                 {
@@ -83,7 +75,7 @@ void cachedLookupAgainstWeakPointer (benchmark::State& state)
 
         const auto runReference = [&]
         {
-            plain = secondsOf ([&]
+            plain = zek::benchmarks::secondsOf ([&]
             {
                 for (int i = 0; i < rounds; ++i)
                 {

@@ -107,14 +107,6 @@ public:
     juce::String getLibraryName() const override    { return "DeviceSnapshotBenchmark"; }
 };
 
-template <class Run>
-double secondsOf (Run&& run)
-{
-    const auto start = std::chrono::steady_clock::now();
-    run();
-    return std::chrono::duration<double> (std::chrono::steady_clock::now() - start).count();
-}
-
 std::unique_ptr<DeviceSnapshotBenchmarkDevice> makeDevice()
 {
     auto* made = zek::findClass ("DeviceSnapshotBenchmarkDevice")->createObject();
@@ -140,7 +132,7 @@ void snapshotAgainstExportAndLoad (benchmark::State& state)
         const auto runOurs = [&]
         {
             source->fill (++seed);
-            ours = secondsOf ([&]
+            ours = zek::benchmarks::secondsOf ([&]
             {
                 for (int i = 0; i < rounds; ++i)
                 {
@@ -154,7 +146,7 @@ void snapshotAgainstExportAndLoad (benchmark::State& state)
         const auto runReference = [&]
         {
             source->fill (++seed);
-            reference = secondsOf ([&]
+            reference = zek::benchmarks::secondsOf ([&]
             {
                 for (int i = 0; i < rounds; ++i)
                 {

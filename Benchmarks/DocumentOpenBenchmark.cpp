@@ -88,14 +88,6 @@ public:
     juce::String getLibraryName() const override    { return "DocumentOpenBenchmark"; }
 };
 
-template <class Run>
-double secondsOf (Run&& run)
-{
-    const auto start = std::chrono::steady_clock::now();
-    const bool ok = run();
-    return ok ? std::chrono::duration<double> (std::chrono::steady_clock::now() - start).count() : -1.0;
-}
-
 /** The shapes of content the documents hold. */
 enum class Shape { flat, tree, annotated };
 
@@ -236,7 +228,7 @@ void openAgainstReadAndLoad (benchmark::State& state, Shape shape)
         const auto runOurs = [&]
         {
             zek::SuccessStatus status;
-            ours = secondsOf ([&] { return world.document->open (status, {}); });
+            ours = zek::benchmarks::secondsOrFailure ([&] { return world.document->open (status, {}); });
 
             if (ours >= 0.0 && (world.document->getContent() == nullptr || countElements (*world.document->getContent()) != world.numElements))
                 ours = -1.0;
@@ -246,7 +238,7 @@ void openAgainstReadAndLoad (benchmark::State& state, Shape shape)
 
         const auto runReference = [&]
         {
-            reference = secondsOf ([&]
+            reference = zek::benchmarks::secondsOrFailure ([&]
             {
                 auto read = zek::State::readFromFile (context, world.contentFile);
                 auto entry = read != nullptr ? read->findVariableValue ("content") : zek::StatePtr();

@@ -78,14 +78,6 @@ public:
     juce::String getLibraryName() const override    { return "FolderCacheBenchmark"; }
 };
 
-template <class Run>
-double secondsOf (Run&& run)
-{
-    const auto start = std::chrono::steady_clock::now();
-    const bool ok = run();
-    return ok ? std::chrono::duration<double> (std::chrono::steady_clock::now() - start).count() : -1.0;
-}
-
 //==============================================================================
 /** The data tree whose media directory holds the folder "Clips" of numFolderFiles files (every tenth
     with a ".bin" companion), whose cache is written. */
@@ -192,7 +184,7 @@ void reopenFromCacheAgainstRebuildingFromTheListing (benchmark::State& state)
         const auto runOurs = [&]
         {
             auto& directory = world.open();
-            ours = secondsOf ([&] { directory.cache.loadOnce (context); return directory.getNumSubFiles() == numFolderFiles; });
+            ours = zek::benchmarks::secondsOrFailure ([&] { directory.cache.loadOnce (context); return directory.getNumSubFiles() == numFolderFiles; });
 
             // Both sides end with every file and what was known of it.
             if (ours >= 0.0 && countKnownTimes (directory) != numFolderFiles)
@@ -206,9 +198,9 @@ void reopenFromCacheAgainstRebuildingFromTheListing (benchmark::State& state)
             auto& directory = world.open();
             double listed = 0.0;
 
-            reference = secondsOf ([&]
+            reference = zek::benchmarks::secondsOrFailure ([&]
             {
-                listed = secondsOf ([&] { directory.updateContent (context); return directory.getNumSubFiles() == numFolderFiles; });
+                listed = zek::benchmarks::secondsOrFailure ([&] { directory.updateContent (context); return directory.getNumSubFiles() == numFolderFiles; });
                 return listed >= 0.0 && checkEveryChild (directory);
             });
 
@@ -249,12 +241,12 @@ void listFolderEntriesAgainstFindChildFiles (benchmark::State& state)
 
         const auto runOurs = [&]
         {
-            ours = secondsOf ([&] { return (int) palvo::CompositeFile::listFolderEntries (world.folder).size() == numFolderFiles; });
+            ours = zek::benchmarks::secondsOrFailure ([&] { return (int) palvo::CompositeFile::listFolderEntries (world.folder).size() == numFolderFiles; });
         };
 
         const auto runReference = [&]
         {
-            reference = secondsOf ([&]
+            reference = zek::benchmarks::secondsOrFailure ([&]
             {
                 auto found = world.folder.findChildFiles (juce::File::findFilesAndDirectories, false);
                 found.sort();

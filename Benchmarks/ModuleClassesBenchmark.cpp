@@ -34,14 +34,6 @@ struct ModuleClass
     zek::Class* cls;
 };
 
-template <class Run>
-double secondsOf (Run&& run)
-{
-    const auto start = std::chrono::steady_clock::now();
-    run();
-    return std::chrono::duration<double> (std::chrono::steady_clock::now() - start).count();
-}
-
 /** The concrete classes of the library at that path and of its sub-libraries, in registration order;
     empty (with the failure noted) when the library is missing or makes nothing. Each class is made
     both ways once, which also builds its default instance before anything is timed. */
@@ -109,7 +101,7 @@ void createByNameAgainstNew (benchmark::State& state, const juce::String& path, 
 
         const auto runByName = [&]
         {
-            byName = secondsOf ([&]
+            byName = zek::benchmarks::secondsOf ([&]
             {
                 for (int r = 0; r < rounds; ++r)
                 {
@@ -133,7 +125,7 @@ void createByNameAgainstNew (benchmark::State& state, const juce::String& path, 
 
         const auto runNew = [&]
         {
-            constructed = secondsOf ([&]
+            constructed = zek::benchmarks::secondsOf ([&]
             {
                 for (int r = 0; r < rounds; ++r)
                 {

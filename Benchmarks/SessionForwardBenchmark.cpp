@@ -115,14 +115,6 @@ private:
     juce::StreamingSocket listener;
 };
 
-template <class Run>
-double secondsOf (Run&& run)
-{
-    const auto start = std::chrono::steady_clock::now();
-    run();
-    return std::chrono::duration<double> (std::chrono::steady_clock::now() - start).count();
-}
-
 /** Waits until every peer has read expected large frames (false after 10 s). */
 bool waitForFrames (const std::vector<std::unique_ptr<SessionForwardPeer>>& peers, int expected)
 {
@@ -198,13 +190,13 @@ void forwardAgainstProcessors (benchmark::State& state)
 
         const auto runOurs = [&]
         {
-            ours = secondsOf ([&] { session->forwardMessageStates (states, false); });
+            ours = zek::benchmarks::secondsOf ([&] { session->forwardMessageStates (states, false); });
             framesMissing = framesMissing || ! waitForFrames (peers, ++expected);
         };
 
         const auto runReference = [&]
         {
-            plain = secondsOf ([&]
+            plain = zek::benchmarks::secondsOf ([&]
             {
                 for (auto* processor : processors)
                     processor->processMessages (states, processor);

@@ -153,14 +153,6 @@ public:
     palvo::Document* document = nullptr;
 };
 
-template <class Run>
-double saveVersion_secondsOf (Run&& run)
-{
-    const auto start = std::chrono::steady_clock::now();
-    const bool ok = run();
-    return ok ? std::chrono::duration<double> (std::chrono::steady_clock::now() - start).count() : -1.0;
-}
-
 void saveVersion_againstWriteToFile (benchmark::State& state)
 {
     VersionSaveWorld world;
@@ -185,7 +177,7 @@ void saveVersion_againstWriteToFile (benchmark::State& state)
 
         const auto runOurs = [&]
         {
-            ours = saveVersion_secondsOf ([&]
+            ours = zek::benchmarks::secondsOrFailure ([&]
             {
                 world.document->saveVersion ("Version");
                 return world.waitForTheWrite();
@@ -202,13 +194,13 @@ void saveVersion_againstWriteToFile (benchmark::State& state)
         {
             zek::StatePtr built;    // released after the timing, as the device releases its State after answering
 
-            reference = saveVersion_secondsOf ([&]
+            reference = zek::benchmarks::secondsOrFailure ([&]
             {
                 built = world.buildDocumentState();
                 return built != nullptr && built->writeToFile (context, referenceFile, referenceFile.getParentDirectory());
             });
 
-            writeAlone.push_back (saveVersion_secondsOf ([&]
+            writeAlone.push_back (zek::benchmarks::secondsOrFailure ([&]
             {
                 return referenceState->writeToFile (context, referenceFile, referenceFile.getParentDirectory());
             }));
