@@ -121,11 +121,8 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
     if (! picked.has_value())
         return 0;
 
-    palvo::fuzz::ObjectHandle object (picked->cls->createObject());
-    palvo::fuzz::ObjectHandle copy (picked->cls->createObject());
-
-    if (object == nullptr || copy == nullptr)
-        std::abort();
+    const auto object = palvo::fuzz::createListedObject (*picked->cls);
+    const auto copy = palvo::fuzz::createListedObject (*picked->cls);
 
     zek::loadObjectFromState (*object, context, picked->state, false);
     useLoadedObject (*object);

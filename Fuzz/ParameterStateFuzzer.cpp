@@ -97,10 +97,7 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
     if (! picked.has_value())
         return 0;
 
-    palvo::fuzz::ObjectHandle object (picked->cls->createObject());
-
-    if (object == nullptr)
-        std::abort();
+    const auto object = palvo::fuzz::createListedObject (*picked->cls);
 
     zek::loadObjectFromState (*object, context, picked->state, false);
 

@@ -9,6 +9,9 @@
 #include "PalvoSDK/PalvoSDKLibrary.h"
 #include "Zek/Core/Library.h"
 
+#include <cstdlib>
+#include <memory>
+
 namespace palvo::fuzz
 {
 
@@ -31,5 +34,17 @@ struct ObjectDeleter
 
 /** An object a fuzzer made, deleted with it. */
 using ObjectHandle = std::unique_ptr<zek::Object, ObjectDeleter>;
+
+/** A new object of a class from a fuzzer's list; a listed class that makes none aborts: the list is
+    wrong. */
+inline ObjectHandle createListedObject (zek::Class& cls)
+{
+    ObjectHandle object (cls.createObject());
+
+    if (object == nullptr)
+        std::abort();
+
+    return object;
+}
 
 } // namespace palvo::fuzz
