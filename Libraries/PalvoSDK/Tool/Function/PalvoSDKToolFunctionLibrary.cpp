@@ -1,5 +1,6 @@
 #include "PalvoSDK/Tool/Function/PalvoSDKToolFunctionLibrary.h"
 
+#include "PalvoSDK/Tool/Function/PositionedKey.h"
 #include "PalvoSDK/Tool/Function/SampledRealFunction.h"
 
 namespace palvo
@@ -11,6 +12,8 @@ namespace
     const zek::LibraryRegistration functionRegistrations[] =
     {
         zek::registerClass<SampledRealFunctionClass> ("SampledRealFunction"),
+        zek::registerClass<PositionedKeyClass> ("PositionedKey"),
+        zek::registerClass<PositionedKeySelectionClass> ("PositionedKeySelection"),
     };
 }
 
