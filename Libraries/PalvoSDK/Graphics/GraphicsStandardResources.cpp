@@ -1,6 +1,9 @@
 #include "PalvoSDK/Graphics/GraphicsStandardResources.h"
 
 #include "PalvoSDK/StaticClass.h"
+#include "Zek/Core/State.h"
+
+#include "Common.pglsl.h"
 
 namespace palvo
 {
@@ -30,6 +33,13 @@ PALVO_DEFINE_STATIC_CLASS (GraphicsStandardResources)
 GraphicsStandardResourcesClass::GraphicsStandardResourcesClass()
     : CppClassOf ({ "Object", false, {} })
 {
+}
+
+void GraphicsStandardResourcesClass::declareAttributes (zek::ExecutionContext& context)
+{
+    CppClassOf::declareAttributes (context);
+    declareAttribute ("shaderIncludeCommon", zek::makeState (juce::String (CommonPglslSource)));
+    declareAttribute ("shaderIncludeCommonOrigin", zek::makeState (juce::String (CommonPglslOrigin)));
 }
 
 } // namespace palvo

@@ -39,11 +39,14 @@ private:
     graphics::GraphicsContext* boundContext = nullptr;
 };
 
-/** The meta-class "GraphicsStandardResources" (base "Object"), declaring nothing of its own. */
+/** The meta-class "GraphicsStandardResources" (base "Object"). It carries the engine's shared shader
+    includes: "Common.pglsl" (the constants M_PI and EPSILON) as the class attributes
+    "shaderIncludeCommon" and "shaderIncludeCommonOrigin". */
 class GraphicsStandardResourcesClass : public zek::CppClassOf<GraphicsStandardResources, GraphicsStandardResourcesClass>
 {
 public:
     GraphicsStandardResourcesClass();
+    void declareAttributes (zek::ExecutionContext& context) override;
 };
 
 } // namespace palvo

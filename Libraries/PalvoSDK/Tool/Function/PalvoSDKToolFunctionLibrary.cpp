@@ -1,6 +1,11 @@
 #include "PalvoSDK/Tool/Function/PalvoSDKToolFunctionLibrary.h"
 
+#include "PalvoSDK/Tool/Function/BufferisableFunction.h"
+#include "PalvoSDK/Tool/Function/Function.h"
+#include "PalvoSDK/Tool/Function/FunctionSelection.h"
+#include "PalvoSDK/Tool/Function/FunctionWrapMode.h"
 #include "PalvoSDK/Tool/Function/SampledRealFunction.h"
+#include "PalvoSDK/Tool/Function/ScalarFunction.h"
 
 namespace palvo
 {
@@ -10,7 +15,15 @@ namespace
     /** In registration order; removal walks it backwards. */
     const zek::LibraryRegistration functionRegistrations[] =
     {
+        zek::registerClass<FunctionClass> ("Function"),
+        zek::registerClass<FunctionSelectionClass> ("FunctionSelection"),
+        zek::registerGenerator<FunctionClassGenerator> ("Function"),
+        zek::registerClass<FunctionWrapModeClass> ("FunctionWrapMode"),
+        zek::registerClass<ScalarFunctionClass> ("ScalarFunction"),
+        zek::registerGenerator<ScalarFunctionClassGenerator> ("ScalarFunction"),
         zek::registerClass<SampledRealFunctionClass> ("SampledRealFunction"),
+        zek::registerClass<BufferisableFunctionClass> ("BufferisableFunction"),
+        zek::registerGenerator<BufferisableFunctionClassGenerator> ("BufferisableFunction"),
     };
 }
 

@@ -6,7 +6,7 @@ namespace palvo
 {
 
 //==============================================================================
-/** The tool module's sub-library "Function": the functions' classes, so far SampledRealFunction. Its
+/** The tool module's sub-library "Function": the functions' classes and generators. Its
     destructor removes them in the reverse order. */
 class PalvoSDKToolFunctionLibrary : public zek::Library
 {

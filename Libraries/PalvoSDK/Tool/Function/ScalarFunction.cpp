@@ -1,0 +1,48 @@
+#include "PalvoSDK/Tool/Function/ScalarFunction.h"
+
+#include "PalvoSDK/StaticClass.h"
+#include "Zek/Atomic/Number.h"
+
+namespace palvo
+{
+
+ScalarFunction::ScalarFunction() = default;
+ScalarFunction::ScalarFunction (zek::Class* input, zek::Class* output) : Function (input, output) {}
+ScalarFunction::~ScalarFunction() = default;
+
+bool ScalarFunction::computeValue (double input, zek::Object& output)
+{
+    auto* number = dynamic_cast<zek::Number*> (&output);
+    double value = 0.0;
+
+    if (number == nullptr || ! computeScalar (input, value))
+        return false;
+
+    number->setConstrainedValue (value);
+    return true;
+}
+
+PALVO_DEFINE_STATIC_CLASS (ScalarFunction)
+
+ScalarFunctionClass::ScalarFunctionClass() : CppClassOf ({ "Function", true }) {}
+
+//==============================================================================
+zek::Class* ScalarFunctionClassGenerator::ScalarFunctionClass::getBaseClass()
+{
+    // The parameter names are replaced by their values: the scalar function of I and O derives from
+    // the function of I and O.
+    return resolveClassExpression ("Function({input=input,output=output})");
+}
+
+std::unique_ptr<zek::TemplateGeneratedClass> ScalarFunctionClassGenerator::createClass()
+{
+    return std::make_unique<ScalarFunctionClass>();
+}
+
+void ScalarFunctionClassGenerator::declareParameters (zek::ExecutionContext&)
+{
+    addParameter ("input", "Object");
+    addParameter ("output", "Object");
+}
+
+} // namespace palvo
