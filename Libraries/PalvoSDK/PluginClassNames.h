@@ -22,9 +22,16 @@ namespace pluginClassNames
     /** The file exporter that writes image sequences: the movie export settings' default exporter. */
     constexpr const char* imageSequenceAVFileExporter = "ImageSequenceAVFileExporter";
 
+    /** The kernel a buffer shape's convolution parameters take when they are given a window width
+        without one. */
+    constexpr const char* quadFunctionShape = "QuadFunctionShape";
+    /** The shape that fills a function shape when shader classes are built from pglsl sources alone. */
+    constexpr const char* waveformAudioFunctionShape = "WaveformAudioFunctionShape";
+
     /** Every name above. */
     constexpr const char* all[] = { processLauncher, parameterLinkTarget, setConstantLinkModifier, perlinNoiseFunction,
-                                    scene3dFileGeometryGenerator, imageSequenceAVFileExporter };
+                                    scene3dFileGeometryGenerator, imageSequenceAVFileExporter, quadFunctionShape,
+                                    waveformAudioFunctionShape };
 }
 
 } // namespace palvo

@@ -3,6 +3,7 @@
 #include "PalvoSDK/Tool/Function/BufferisableFunction.h"
 #include "PalvoSDK/Tool/Function/Function.h"
 #include "PalvoSDK/Tool/Function/FunctionSelection.h"
+#include "PalvoSDK/Tool/Function/FunctionShape.h"
 #include "PalvoSDK/Tool/Function/FunctionWrapMode.h"
 #include "PalvoSDK/Tool/Function/PositionedKey.h"
 #include "PalvoSDK/Tool/Function/SampledRealFunction.h"
@@ -13,9 +14,13 @@ namespace palvo
 
 namespace
 {
-    /** In registration order; removal walks it backwards. */
+    /** In registration order; removal walks it backwards. A class comes after its base class. */
     const zek::LibraryRegistration functionRegistrations[] =
     {
+        zek::registerClass<FunctionShapeClass> ("FunctionShape"),
+        zek::registerClass<EasingFunctionShapeClass> ("EasingFunctionShape"),
+        zek::registerClass<ConvolutionParametersClass> ("ConvolutionParameters"),
+        zek::registerClass<BufferFunctionShapeClass> ("BufferFunctionShape"),
         zek::registerClass<FunctionClass> ("Function"),
         zek::registerClass<FunctionSelectionClass> ("FunctionSelection"),
         zek::registerGenerator<FunctionClassGenerator> ("Function"),
