@@ -27,11 +27,15 @@ namespace pluginClassNames
     constexpr const char* quadFunctionShape = "QuadFunctionShape";
     /** The shape that fills a function shape when shader classes are built from pglsl sources alone. */
     constexpr const char* waveformAudioFunctionShape = "WaveformAudioFunctionShape";
+    /** A function whose components are keyframe functions of their own, each held by an owned pointer
+        declared after the variables of a bufferisable function: the keys of a track playing one are
+        those of its component functions. */
+    constexpr const char* separateFunction = "SeparateFunction";
 
     /** Every name above. */
     constexpr const char* all[] = { processLauncher, parameterLinkTarget, setConstantLinkModifier, perlinNoiseFunction,
                                     scene3dFileGeometryGenerator, imageSequenceAVFileExporter, quadFunctionShape,
-                                    waveformAudioFunctionShape };
+                                    waveformAudioFunctionShape, separateFunction };
 }
 
 } // namespace palvo

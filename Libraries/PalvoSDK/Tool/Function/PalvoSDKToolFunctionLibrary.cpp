@@ -5,6 +5,7 @@
 #include "PalvoSDK/Tool/Function/FunctionSelection.h"
 #include "PalvoSDK/Tool/Function/FunctionShape.h"
 #include "PalvoSDK/Tool/Function/FunctionWrapMode.h"
+#include "PalvoSDK/Tool/Function/KeyframeFunction.h"
 #include "PalvoSDK/Tool/Function/PositionedKey.h"
 #include "PalvoSDK/Tool/Function/SampledRealFunction.h"
 #include "PalvoSDK/Tool/Function/ScalarFunction.h"
@@ -32,6 +33,10 @@ namespace
         zek::registerGenerator<BufferisableFunctionClassGenerator> ("BufferisableFunction"),
         zek::registerClass<PositionedKeyClass> ("PositionedKey"),
         zek::registerClass<PositionedKeySelectionClass> ("PositionedKeySelection"),
+        zek::registerClass<KeyframeClass> ("Keyframe"),
+        zek::registerGenerator<KeyframeClassGenerator> ("Keyframe"),
+        zek::registerClass<KeyframeFunctionClass> ("KeyframeFunction"),
+        zek::registerGenerator<KeyframeFunctionClassGenerator> ("KeyframeFunction"),
     };
 }
 
