@@ -27,11 +27,13 @@ namespace pluginClassNames
     constexpr const char* quadFunctionShape = "QuadFunctionShape";
     /** The shape that fills a function shape when shader classes are built from pglsl sources alone. */
     constexpr const char* waveformAudioFunctionShape = "WaveformAudioFunctionShape";
+    /** The easing shape that ease keyframe interpolators name by default. */
+    constexpr const char* sineFunctionShape = "SineFunctionShape";
 
     /** Every name above. */
     constexpr const char* all[] = { processLauncher, parameterLinkTarget, setConstantLinkModifier, perlinNoiseFunction,
                                     scene3dFileGeometryGenerator, imageSequenceAVFileExporter, quadFunctionShape,
-                                    waveformAudioFunctionShape };
+                                    waveformAudioFunctionShape, sineFunctionShape };
 }
 
 } // namespace palvo
