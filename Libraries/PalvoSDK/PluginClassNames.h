@@ -27,6 +27,8 @@ namespace pluginClassNames
     constexpr const char* quadFunctionShape = "QuadFunctionShape";
     /** The shape that fills a function shape when shader classes are built from pglsl sources alone. */
     constexpr const char* waveformAudioFunctionShape = "WaveformAudioFunctionShape";
+    /** The easing shape that ease keyframe interpolators name by default. */
+    constexpr const char* sineFunctionShape = "SineFunctionShape";
     /** A function whose components are keyframe functions of their own, each held by an owned pointer
         declared after the variables of a bufferisable function: the keys of a track playing one are
         those of its component functions. */
@@ -35,7 +37,7 @@ namespace pluginClassNames
     /** Every name above. */
     constexpr const char* all[] = { processLauncher, parameterLinkTarget, setConstantLinkModifier, perlinNoiseFunction,
                                     scene3dFileGeometryGenerator, imageSequenceAVFileExporter, quadFunctionShape,
-                                    waveformAudioFunctionShape, separateFunction };
+                                    waveformAudioFunctionShape, sineFunctionShape, separateFunction };
 }
 
 } // namespace palvo

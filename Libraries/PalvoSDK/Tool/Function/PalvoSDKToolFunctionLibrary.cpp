@@ -6,6 +6,7 @@
 #include "PalvoSDK/Tool/Function/FunctionShape.h"
 #include "PalvoSDK/Tool/Function/FunctionWrapMode.h"
 #include "PalvoSDK/Tool/Function/KeyframeFunction.h"
+#include "PalvoSDK/Tool/Function/KeyframeInterpolator.h"
 #include "PalvoSDK/Tool/Function/PositionedKey.h"
 #include "PalvoSDK/Tool/Function/SampledRealFunction.h"
 #include "PalvoSDK/Tool/Function/ScalarFunction.h"
@@ -31,6 +32,15 @@ namespace
         zek::registerClass<SampledRealFunctionClass> ("SampledRealFunction"),
         zek::registerClass<BufferisableFunctionClass> ("BufferisableFunction"),
         zek::registerGenerator<BufferisableFunctionClassGenerator> ("BufferisableFunction"),
+        // Keyframe interpolators; the Bezier generator follows the plain class of its name.
+        zek::registerClass<KeyframeInterpolatorClass> ("KeyframeInterpolator"),
+        zek::registerClass<StepKeyframeInterpolatorClass> ("StepKeyframeInterpolator"),
+        zek::registerClass<NumberKeyframeInterpolatorClass> ("NumberKeyframeInterpolator"),
+        zek::registerClass<LinearKeyframeInterpolatorClass> ("LinearKeyframeInterpolator"),
+        zek::registerClass<SmoothKeyframeInterpolatorClass> ("SmoothKeyframeInterpolator"),
+        zek::registerClass<BezierKeyframeInterpolatorClass> ("BezierKeyframeInterpolator"),
+        zek::registerGenerator<BezierKeyframeInterpolatorClassGenerator> ("BezierKeyframeInterpolator"),
+        zek::registerClass<EaseKeyframeInterpolatorClass> ("EaseKeyframeInterpolator"),
         zek::registerClass<PositionedKeyClass> ("PositionedKey"),
         zek::registerClass<PositionedKeySelectionClass> ("PositionedKeySelection"),
         zek::registerClass<KeyframeClass> ("Keyframe"),
