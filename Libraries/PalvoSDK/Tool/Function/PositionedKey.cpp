@@ -64,28 +64,23 @@ PositionedKey* PositionedKeyContainer::getSortedKey (size_t sortedIndex)
 
 namespace
 {
-    /** What the sorting rule reads of one key, read once per rebuild: a key without a finite position
-        (NaN, an infinity, no position, no key) goes to the tail, ordered by its storage index. */
+    /** What the sorting rule reads of one key, read once per rebuild. A key without a finite position
+        (NaN, an infinity, no position, no key) goes to the tail at +infinity with priority 0, where
+        only its storage index orders it: no finite key has that position. */
     struct SortEntry
     {
-        bool tail;
         double position;
         juce::int64 priority;
         std::uint64_t index;
 
         bool operator< (const SortEntry& other) const noexcept
         {
-            if (tail != other.tail)
-                return other.tail;
+            // -0 and +0 are one position here, as for the rule.
+            if (position != other.position)
+                return position < other.position;
 
-            if (! tail)
-            {
-                if (position != other.position)
-                    return position < other.position;
-
-                if (priority != other.priority)
-                    return priority < other.priority;
-            }
+            if (priority != other.priority)
+                return priority < other.priority;
 
             return index < other.index;
         }
@@ -93,16 +88,12 @@ namespace
 
     SortEntry makeSortEntry (PositionedKey* key, std::uint64_t index)
     {
-        if (key == nullptr)
-            return { true, 0.0, 0, index };
+        const auto position = key != nullptr ? key->getPositionValue() : 0.0;
 
-        const auto position = key->getPositionValue();
+        if (key == nullptr || ! std::isfinite (position))
+            return { std::numeric_limits<double>::infinity(), 0, index };
 
-        if (! std::isfinite (position))
-            return { true, 0.0, 0, index };
-
-        // -0 and +0 are one position: the comparison above sees them equal, as the rule does.
-        return { false, position, key->getSortPriority(), index };
+        return { position, key->getSortPriority(), index };
     }
 }
 
@@ -111,18 +102,40 @@ bool PositionedKeyContainer::sortsBefore (PositionedKey* a, std::uint64_t ia, Po
     return makeSortEntry (a, ia) < makeSortEntry (b, ib);
 }
 
+void PositionedKeyContainer::invalidateSortedKeys() noexcept
+{
+    if (! sortedIndices.empty())
+        std::swap (previousOrder, sortedIndices);
+
+    sortedIndices.clear();
+}
+
 void PositionedKeyContainer::rebuildSortedKeys()
 {
     auto& keys = getKeys();
     const auto n = keys.size();
 
-    // Every entry carries its storage index, so that no two compare equal: a plain sort gives the
-    // same order as an ordered set under the rule would.
+    // The keys are read in storage order (their order in memory, much faster to walk than any other)...
     std::vector<SortEntry> entries;
     entries.reserve (n);
 
     for (size_t i = 0; i < n; ++i)
         entries.push_back (makeSortEntry (asKey (keys.getElement ((int) i)), i));
+
+    // ... and sorted from the previous order when it still lists n indices below n (a cache of n
+    // entries computed for a vector of n keys lists each once): after an edit of a few keys that
+    // order is nearly sorted, which the sort goes through quickly. Every entry carries its storage
+    // index, so no two compare equal and the result does not depend on where the sort starts from.
+    if (previousOrder.size() == n && std::all_of (previousOrder.begin(), previousOrder.end(), [n] (auto i) { return i < n; }))
+    {
+        std::vector<SortEntry> reordered;
+        reordered.reserve (n);
+
+        for (auto index : previousOrder)
+            reordered.push_back (entries[(size_t) index]);
+
+        entries.swap (reordered);
+    }
 
     std::sort (entries.begin(), entries.end());
 
@@ -130,6 +143,8 @@ void PositionedKeyContainer::rebuildSortedKeys()
 
     for (size_t i = 0; i < n; ++i)
         sortedIndices[i] = entries[i].index;
+
+    previousOrder.clear();
 }
 
 //==============================================================================

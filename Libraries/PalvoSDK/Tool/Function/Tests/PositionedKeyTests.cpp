@@ -233,44 +233,77 @@ TEST_F (PositionedKeyTest, KeysSortByPositionThenPriorityThenStorageWithKeysOffT
     }
 }
 
-TEST_F (PositionedKeyTest, AnyMixOfKeysSortsTheSameWayAsAStableSortOfTheFiniteOnesFollowedByTheRest)
+/** The order by the rule, computed apart: a stable sort of the keys on the axis by (position,
+    priority), then the others in storage order. */
+std::vector<std::uint64_t> positionedKeyReferenceOrder (PositionedKeyTestHolder& holder)
 {
-    // Many keys off the axis among many on it: the order must be total, so that any container of
-    // them sorts them one way only.
-    std::mt19937 random (1664);
-    std::uniform_int_distribution<int> pick (0, 9);
-    PositionedKeyTestHolder holder;
-    std::vector<std::pair<std::pair<double, juce::int64>, std::uint64_t>> finite;
-    std::vector<std::uint64_t> tail;
+    std::vector<std::pair<std::pair<double, juce::int64>, std::uint64_t>> onAxis;
+    std::vector<std::uint64_t> expected, tail;
 
-    for (std::uint64_t i = 0; i < 500; ++i)
+    for (int i = 0; i < holder.keys.getNumElements(); ++i)
     {
-        const int p = pick (random);
-        const double position = p == 0 ? positionedKeyNaN : p == 1 ? positionedKeyInfinity : (double) pick (random);
-        const juce::int64 priority = pick (random) % 3;
-        addKey (holder, position, priority);
-        (std::isfinite (position) ? (void) finite.push_back ({ { position, priority }, i }) : (void) tail.push_back (i));
+        auto* key = holder.keys.getTypedElement (i);
+        const auto position = key->position.getValue();
+        (std::isfinite (position) ? (void) onAxis.push_back ({ { position, key->priority }, (std::uint64_t) i })
+                                  : (void) tail.push_back ((std::uint64_t) i));
     }
 
-    std::stable_sort (finite.begin(), finite.end(), [] (auto& a, auto& b) { return a.first < b.first; });
-    std::vector<std::uint64_t> expected;
+    std::stable_sort (onAxis.begin(), onAxis.end(), [] (auto& a, auto& b) { return a.first < b.first; });
 
-    for (auto& entry : finite)
+    for (auto& entry : onAxis)
         expected.push_back (entry.second);
 
     expected.insert (expected.end(), tail.begin(), tail.end());
+    return expected;
+}
+
+TEST_F (PositionedKeyTest, AnyMixOfKeysSortsTheSameWayAsAStableSortOfTheFiniteOnesFollowedByTheRest)
+{
+    // Many keys off the axis among many on it: the order must be total, so that any container of
+    // them sorts them one way only, whatever order it sorted them in before.
+    std::mt19937 random (1664);
+    std::uniform_int_distribution<int> pick (0, 9);
+    std::uniform_int_distribution<int> anyKey (0, 499);
+    const auto randomPosition = [&]
+    {
+        const int p = pick (random);
+        return p == 0 ? positionedKeyNaN : p == 1 ? positionedKeyInfinity : (double) pick (random);
+    };
+
+    PositionedKeyTestHolder holder;
+
+    for (int i = 0; i < 500; ++i)
+        addKey (holder, randomPosition(), pick (random) % 3);
+
+    auto expected = positionedKeyReferenceOrder (holder);
     EXPECT_EQ (sortedOrder (holder), expected);
 
     // The rule itself answers the same for every pair (a strict order).
     for (int n = 0; n < 2000; ++n)
     {
-        const auto a = (std::uint64_t) std::uniform_int_distribution<int> (0, 499) (random);
-        const auto b = (std::uint64_t) std::uniform_int_distribution<int> (0, 499) (random);
+        const auto a = (std::uint64_t) anyKey (random);
+        const auto b = (std::uint64_t) anyKey (random);
         auto* ka = holder.keys.getTypedElement ((int) a);
         auto* kb = holder.keys.getTypedElement ((int) b);
         const bool before = PositionedKeyContainer::sortsBefore (ka, a, kb, b);
         EXPECT_FALSE (before && PositionedKeyContainer::sortsBefore (kb, b, ka, a));
         EXPECT_EQ (before, std::find (expected.begin(), expected.end(), a) < std::find (expected.begin(), expected.end(), b));
+    }
+
+    // Edits of one key, of a few and of many, each followed by the holder's invalidation.
+    for (const int edits : { 1, 5, 400 })
+    {
+        SCOPED_TRACE (edits);
+
+        for (int e = 0; e < edits; ++e)
+        {
+            auto* key = holder.keys.getTypedElement (anyKey (random));
+            key->position.setValue (randomPosition());
+            key->priority = pick (random) % 3;
+        }
+
+        holder.invalidateSortedKeys();
+        EXPECT_EQ (sortedOrder (holder), positionedKeyReferenceOrder (holder));
     }
 }
 
