@@ -442,8 +442,8 @@ TEST_F (KeyframeFunctionTest, SplittingMovesTheKeysFromThePointOnIntoTheTailShif
 
     function->splitAt (4.0, *tail);
 
-    EXPECT_EQ (sortedPositions (*function), (std::vector<double> { 0.0, 2.0, 4.0 }));
-    EXPECT_EQ (sortedPositions (*tail), (std::vector<double> { 0.0, 2.0 }));
+    ASSERT_EQ (sortedPositions (*function), (std::vector<double> { 0.0, 2.0, 4.0 }));
+    ASSERT_EQ (sortedPositions (*tail), (std::vector<double> { 0.0, 2.0 }));
     EXPECT_NEAR (keyValue (*function->getSortedKey (2)), 40.0, 1e-9);
     EXPECT_NEAR (keyValue (*tail->getSortedKey (0)), 40.0, 1e-9);
     EXPECT_NEAR (keyValue (*tail->getSortedKey (1)), 60.0, 1e-9);
@@ -456,7 +456,7 @@ TEST_F (KeyframeFunctionTest, SplittingMovesTheKeysFromThePointOnIntoTheTailShif
     auto again = makeFunction ("Real");
     function->splitAt (2.0, *again);
     EXPECT_EQ (sortedPositions (*function), (std::vector<double> { 0.0, 2.0 }));
-    EXPECT_EQ (sortedPositions (*again), (std::vector<double> { 0.0, 2.0 }));
+    ASSERT_EQ (sortedPositions (*again), (std::vector<double> { 0.0, 2.0 }));
     EXPECT_NEAR (keyValue (*again->getSortedKey (0)), 20.0, 1e-9);
 
     // At or past the end nothing moves.
