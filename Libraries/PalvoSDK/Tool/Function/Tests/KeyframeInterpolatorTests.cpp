@@ -12,6 +12,7 @@
 #include <cmath>
 #include <optional>
 #include <set>
+#include <vector>
 
 namespace palvo
 {
@@ -80,6 +81,15 @@ namespace
     {
     public:
         KeyframeInterpolatorCubeEaseClass() : CppClassOf ({ "EasingFunctionShape", false }) {}
+    };
+
+    /** A real that records, for each change, whether it was in a silent update. */
+    class KeyframeInterpolatorWatchedReal : public zek::Real
+    {
+    public:
+        std::vector<bool> changesInSilentUpdate;
+
+        void onChanged() override     { changesInSilentUpdate.push_back (isInSilentUpdate()); }
     };
 
     class KeyframeInterpolatorTestLibrary : public zek::Library
@@ -298,6 +308,8 @@ TEST_F (KeyframeInterpolatorTest, InterpolatesRealsByKindTable)
         { "smooth with flat neighbours at the middle", smooth.get(), smoothOther.get(), 0.0, 100.0, 0.5, 0.0, 100.0, 50.0 },
         // Catmull-Rom with l = 0, g = 0, h = 100, m = 100 at 0.25: 0.5 * (300 * 0.0625 + 100 * 0.25 - 200 * 0.015625).
         { "smooth with flat neighbours at a quarter", smooth.get(), smoothOther.get(), 0.0, 100.0, 0.25, 0.0, 100.0, 20.3125 },
+        // l = 10, g = 20, h = 40, m = 80 at 0.5: 0.5 * (0 * 0.25 + 30 * 0.5 + 40 + 10 * 0.125).
+        { "smooth away from zero", smooth.get(), smoothOther.get(), 20.0, 40.0, 0.5, 10.0, 80.0, 28.125 },
     };
 
     for (auto& c : cases)
@@ -347,10 +359,15 @@ TEST_F (KeyframeInterpolatorTest, BezierWithStraightTangentsOnBothSidesIsTheLine
     auto opening = makeBezier (1.0 / 3.0, 5.0);
     auto closing = makeBezier (1.0 / 3.0, 5.0);
 
+    // A side without a Bezier interpolator is the straight tangent at exactly one third.
+    auto linear = makeInterpolator ("LinearKeyframeInterpolator");
+
     for (double t : { 0.0, 0.1, 0.25, 0.5, 0.8, 0.999, 1.0 })
     {
         SCOPED_TRACE (t);
-        EXPECT_NEAR (interpolateReal (*opening, closing.get(), 10.0, 30.0, t, {}, {}, 4.0), 10.0 + 20.0 * t, 1e-6);
+        EXPECT_NEAR (interpolateReal (*opening, closing.get(), 10.0, 30.0, t, {}, {}, 4.0), 10.0 + 20.0 * t, 1e-9);
+        EXPECT_NEAR (interpolateReal (*linear, closing.get(), 10.0, 30.0, t, {}, {}, 4.0), 10.0 + 20.0 * t, 1e-9);
+        EXPECT_NEAR (interpolateReal (*opening, linear.get(), 10.0, 30.0, t, {}, {}, 4.0), 10.0 + 20.0 * t, 1e-9);
     }
 }
 
@@ -391,6 +408,11 @@ TEST_F (KeyframeInterpolatorTest, BezierSlopeScalesWithTheDurationAndTimeProport
     const double expected = 0.0 * 0.125 + p1 * 0.375 + p2 * 0.375 + 100.0 * 0.125;
 
     EXPECT_NEAR (interpolateReal (*opening, nullptr, 0.0, 100.0, t, {}, {}, duration), expected, 1e-6);
+
+    // A flat Bezier closing side puts its control point on the closing key: P2 = 100.
+    auto flatClosing = makeBezier (1.0 / 3.0, 0.0);
+    EXPECT_NEAR (interpolateReal (*opening, flatClosing.get(), 0.0, 100.0, t, {}, {}, duration),
+                 p1 * 0.375 + 100.0 * 0.375 + 100.0 * 0.125, 1e-6);
 
     // Reversing the slope mirrors the control point.
     opening->negateSlope();
@@ -571,6 +593,14 @@ TEST_F (KeyframeInterpolatorTest, ComponentWritesAreOneSilentUpdateThatEulerAngl
     // The rotation vector follows the angles although the writes were silent.
     EXPECT_NEAR (output.axisAngle.getZ() != nullptr ? dynamic_cast<const zek::Number*> (output.axisAngle.getZ())->getValueAsDouble() : 0.0,
                  0.5, 1e-6);
+
+    // Each component write happens inside the silent update, which ends with the interpolation.
+    zek::Real from (0.0), to (10.0);
+    KeyframeInterpolatorWatchedReal watched;
+    linear->interpolate (nullptr, from, to, nullptr, 1.0, nullptr, 0.25, watched);
+    EXPECT_EQ (watched.changesInSilentUpdate, std::vector<bool> { true });
+    EXPECT_FALSE (watched.isInSilentUpdate());
+    EXPECT_DOUBLE_EQ (watched.getValue(), 2.5);
 
     // An output already being loaded keeps its flag.
     zek::Real real0 (0.0), real1 (10.0), realOutput;
