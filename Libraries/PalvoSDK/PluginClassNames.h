@@ -29,11 +29,15 @@ namespace pluginClassNames
     constexpr const char* waveformAudioFunctionShape = "WaveformAudioFunctionShape";
     /** The easing shape that ease keyframe interpolators name by default. */
     constexpr const char* sineFunctionShape = "SineFunctionShape";
+    /** A function whose components are keyframe functions of their own, each held by an owned pointer
+        declared after the variables of a bufferisable function: the keys of a track playing one are
+        those of its component functions. */
+    constexpr const char* separateFunction = "SeparateFunction";
 
     /** Every name above. */
     constexpr const char* all[] = { processLauncher, parameterLinkTarget, setConstantLinkModifier, perlinNoiseFunction,
                                     scene3dFileGeometryGenerator, imageSequenceAVFileExporter, quadFunctionShape,
-                                    waveformAudioFunctionShape, sineFunctionShape };
+                                    waveformAudioFunctionShape, sineFunctionShape, separateFunction };
 }
 
 } // namespace palvo

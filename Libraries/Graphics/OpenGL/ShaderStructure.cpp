@@ -104,12 +104,22 @@ zek::Class* ShaderStructureCache::findSourceClass (zek::Class& cls)
         return nullptr;
 
     // Attributes are inherited: the text belongs to the most basic class that declares that text.
+    // A generated class met on the way up (a class derived from one) names no file of its own: when
+    // it carries the text of its template's class, that class declares it.
     auto* source = current;
-    for (auto* base = source->getDeclaredBaseClass(); base != nullptr; base = base->getDeclaredBaseClass())
+    for (int depth = 0; depth < maxBaseDepth; ++depth)
     {
-        if (getSourceText (*base) != text)
-            break;
-        source = base;
+        auto* next = source->getDeclaredBaseClass();
+        if (next == nullptr || getSourceText (*next) != text)
+        {
+            auto* expression = source->getExpression();
+            if (expression == nullptr || expression->getKind() != zek::ClassExpression::Kind::templateInstance)
+                break;
+            next = zek::findClass (expression->getName());
+            if (next == nullptr || next == source || getSourceText (*next) != text)
+                break;
+        }
+        source = next;
     }
     return source;
 }

@@ -105,7 +105,8 @@ public:
 
     /** The class that really declares the class's pglsl source: for a class generated from a
         template, that of the template's class; otherwise the most basic class up the base chain
-        whose "shaderSourceCode" text is the class's own. Null when the text is empty. */
+        whose "shaderSourceCode" text is the class's own, where a generated class on the way that
+        carries its template's text stands for that template's class. Null when the text is empty. */
     static zek::Class* findSourceClass (zek::Class& cls);
 
     /** The text hash of structure hashes: 51861664, then for each byte (as a signed 8-bit value)

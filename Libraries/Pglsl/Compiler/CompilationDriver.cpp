@@ -93,8 +93,48 @@ std::string Compiler::preprocess (SourceLibrary& library, bool mergeCommonSource
     return result;
 }
 
+namespace
+{
+    /** Whether text holds nothing but blanks and comments once preprocessed: a source of macros only,
+        which the grammar (at least one declaration) would refuse. */
+    bool holdsNoDeclaration (const std::string& text)
+    {
+        for (size_t i = 0; i < text.size();)
+        {
+            const auto c = text[i];
+
+            if (c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v')
+            {
+                ++i;
+            }
+            else if (text.compare (i, 2, "//") == 0)
+            {
+                const auto end = text.find ('\n', i);
+                i = end == std::string::npos ? text.size() : end + 1;
+            }
+            else if (text.compare (i, 2, "/*") == 0)
+            {
+                const auto end = text.find ("*/", i + 2);
+                if (end == std::string::npos)
+                    return false;   // an unterminated comment: the parser says what is wrong
+                i = end + 2;
+            }
+            else
+            {
+                return false;
+            }
+        }
+        return true;
+    }
+}
+
 std::unique_ptr<GLSLTranslation> Compiler::parse (SourceLibrary& library, const std::string& preprocessedText)
 {
+    // A header of macros alone (shared constants) is a source like any other: its translation is
+    // empty, and the sources that include it get its macros.
+    if (holdsNoDeclaration (preprocessedText))
+        return std::make_unique<GLSLTranslation> (nullptr);
+
     std::istringstream input (preprocessedText);
     std::unique_ptr<ParseTreeNode> node;
     std::string log;

@@ -2,7 +2,10 @@
 
 #include "PalvoSDK/Tool/Function/BufferisableFunction.h"
 #include "PalvoSDK/Tool/Function/Keyframe.h"
+#include "Zek/Atomic/Trigger.h"
 #include "Zek/Container/ObjectOwnedVector.h"
+
+#include <vector>
 
 namespace palvo
 {
@@ -113,10 +116,31 @@ public:
     static zek::Class* getStaticClass() noexcept;
 
 private:
-    zek::Class* keyframeClass = nullptr;
+    /** One keyframe in sorted order with its position, read when the order was last built. */
+    struct SortedKeyframe
+    {
+        double position;
+        Keyframe* keyframe;
+    };
 
-    void applyTrigger (double input, zek::Object& output);
-    bool hasDifferentPointCounts();
+    zek::Class* keyframeClass = nullptr;
+    bool classesFixed = false;
+    // The sorted order with the positions it was built from: evaluation searches these instead of
+    // asking each keyframe. Rebuilt with the container's order; the keys at finite positions come
+    // first (numFinite of them), and only they take part in searches.
+    std::vector<SortedKeyframe> sortedKeyframes;
+    size_t numFinite = 0;
+    bool sortedKeyframesValid = false;
+
+    /** ensureSorted, then the search table rebuilt when it is stale. */
+    void refreshSortedKeyframes();
+    /** Drops the sorted order and the search table. */
+    void invalidateKeyframes() noexcept;
+    /** Sorted indices (into the finite keys) by the rules of findSegment. */
+    Segment searchSegment (double input) const;
+    void writeKey (const Keyframe* keyframe, zek::Object& output) const;
+    void applyTrigger (double input, zek::Trigger& trigger);
+    bool loadKeyframes (zek::ObjectImporter& importer, const zek::StatePtr& state);
 };
 
 //==============================================================================

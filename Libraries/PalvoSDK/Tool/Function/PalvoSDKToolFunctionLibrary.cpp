@@ -5,7 +5,9 @@
 #include "PalvoSDK/Tool/Function/FunctionSelection.h"
 #include "PalvoSDK/Tool/Function/FunctionShape.h"
 #include "PalvoSDK/Tool/Function/FunctionWrapMode.h"
+#include "PalvoSDK/Tool/Function/KeyframeFunction.h"
 #include "PalvoSDK/Tool/Function/KeyframeInterpolator.h"
+#include "PalvoSDK/Tool/Function/PositionedKey.h"
 #include "PalvoSDK/Tool/Function/SampledRealFunction.h"
 #include "PalvoSDK/Tool/Function/ScalarFunction.h"
 
@@ -39,6 +41,12 @@ namespace
         zek::registerClass<BezierKeyframeInterpolatorClass> ("BezierKeyframeInterpolator"),
         zek::registerGenerator<BezierKeyframeInterpolatorClassGenerator> ("BezierKeyframeInterpolator"),
         zek::registerClass<EaseKeyframeInterpolatorClass> ("EaseKeyframeInterpolator"),
+        zek::registerClass<PositionedKeyClass> ("PositionedKey"),
+        zek::registerClass<PositionedKeySelectionClass> ("PositionedKeySelection"),
+        zek::registerClass<KeyframeClass> ("Keyframe"),
+        zek::registerGenerator<KeyframeClassGenerator> ("Keyframe"),
+        zek::registerClass<KeyframeFunctionClass> ("KeyframeFunction"),
+        zek::registerGenerator<KeyframeFunctionClassGenerator> ("KeyframeFunction"),
     };
 }
 

@@ -113,7 +113,7 @@ public:
         matches the number of keys; otherwise keeps it as it is. */
     void ensureSorted();
     /** Forgets the sorted order; the next ensureSorted() rebuilds it. */
-    void invalidateSortedKeys() noexcept                { sortedIndices.clear(); }
+    void invalidateSortedKeys() noexcept;
 
     /** The storage indices of the keys in sorted order, as the last ensureSorted() left them (empty
         when the order is not computed). */
@@ -130,6 +130,9 @@ public:
 
 private:
     std::vector<std::uint64_t> sortedIndices;
+    // The order last computed, kept when it is invalidated: one edit moves few keys, so the rebuild
+    // sorts the keys from that order, which is nearly sorted already.
+    std::vector<std::uint64_t> previousOrder;
 
     void rebuildSortedKeys();
 };

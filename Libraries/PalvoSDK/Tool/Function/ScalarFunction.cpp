@@ -12,10 +12,19 @@ ScalarFunction::~ScalarFunction() = default;
 
 bool ScalarFunction::computeValue (double input, zek::Object& output)
 {
-    auto* number = dynamic_cast<zek::Number*> (&output);
-    double value = 0.0;
+    // The base computeScalar evaluates through computeValue: a scalar function that does not
+    // override it would call itself without end.
+    jassert (! computing);  // a scalar function must override computeScalar
 
-    if (number == nullptr || ! computeScalar (input, value))
+    auto* number = dynamic_cast<zek::Number*> (&output);
+
+    if (number == nullptr || computing)
+        return false;
+
+    double value = 0.0;
+    const juce::ScopedValueSetter<bool> guard (computing, true);
+
+    if (! computeScalar (input, value))
         return false;
 
     number->setConstrainedValue (value);

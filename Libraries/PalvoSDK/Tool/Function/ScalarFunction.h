@@ -18,10 +18,14 @@ public:
     ~ScalarFunction() override;
 
     /** computeScalar at input, constrained to output's range (a Percentage between 0 and 1) and set
-        with notification. False when computeScalar fails or output is no number. */
+        with notification. False when computeScalar fails or output is no number, and when a class
+        that did not override computeScalar brings the call back here. */
     bool computeValue (double input, zek::Object& output) override;
 
     static zek::Class* getStaticClass() noexcept;
+
+private:
+    bool computing = false;
 };
 
 /** The meta-class "ScalarFunction" (base "Function", abstract). */

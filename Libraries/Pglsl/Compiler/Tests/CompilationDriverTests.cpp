@@ -30,6 +30,26 @@ TEST (CompilerDriver, AnIncludeLeavesAnEmptyLineAndLinksTheIncludedSourceOnce)
     EXPECT_EQ (again.preprocess (f.library, false), "\nfloat k = 2.0;\n");
 }
 
+TEST (CompilerDriver, ASourceOfMacrosAloneCompilesEmptyAndGivesItsMacrosToItsIncluders)
+{
+    test::LibraryFixture f;
+    f.library.addSource ("Constants.pglsl", "#ifndef CONSTANTS\n#define CONSTANTS\n// Shared numbers.\n/* two */\n#define STEP 0.001\n#endif\n");
+    auto* main = f.compile ("UsesConstants.pglsl", "#include \"Constants.pglsl\"\nfloat step() { return STEP; }\n");
+    ASSERT_NE (main, nullptr) << ::testing::PrintToString (f.messages);
+    EXPECT_TRUE (f.take().empty()) << ::testing::PrintToString (f.messages);
+
+    auto* constants = f.library.findSource ("Constants.pglsl");
+    ASSERT_NE (constants, nullptr);
+    ASSERT_NE (constants->translation, nullptr);
+    EXPECT_TRUE (constants->translation->declarations.empty());
+    EXPECT_EQ (main->functions.size(), 1u);
+
+    // A comment left open is still the parser's to report.
+    Compiler open ("Open.pglsl", "/* never closed\n");
+    EXPECT_FALSE (open.compile (f.library, true));
+    EXPECT_EQ (f.take().size(), 1u);
+}
+
 TEST (CompilerDriver, AFailedParseIsAnErrorAndLeavesNoTranslation)
 {
     test::LibraryFixture f;
