@@ -3,6 +3,7 @@
 #include "PalvoSDK/PluginClassNames.h"
 #include "PalvoSDK/StaticClass.h"
 #include "PalvoSDK/Tool/Function/FunctionShape.h"
+#include "PalvoSDK/Tool/Function/KeyframeFunction.h"
 #include "PalvoSDK/Type/EulerAngles.h"
 #include "Zek/Atomic/Number.h"
 #include "Zek/Container/ObjectOwnedVector.h"
@@ -457,6 +458,60 @@ void BezierKeyframeInterpolator::negateSlope()
     for (int i = 0; i < slope->getNumComponents(); ++i)
         if (auto* number = numberAt (*slope.get(), i))
             number->setValueFromDouble (-number->getValueAsDouble());
+}
+
+bool BezierKeyframeInterpolator::assignFrom (const zek::Object& source)
+{
+    if (! isKeyframeInterpolator (source))
+        return KeyframeInterpolator::assignFrom (source);
+
+    // The keyframe whose side this is: the parent, or the nearest keyframe above (an owned pointer
+    // of the keyframe stands between them).
+    Keyframe* keyframe = nullptr;
+
+    for (auto* above = getParent(); above != nullptr && keyframe == nullptr; above = above->getParent())
+        keyframe = dynamic_cast<Keyframe*> (above);
+
+    auto* function = keyframe != nullptr ? keyframe->findKeyframeFunction() : nullptr;
+
+    if (function == nullptr || slope.isEmpty())
+        return true;
+
+    function->ensureSorted();
+    const int count = function->getNumKeys();
+    const int index = function->indexOfKey (*keyframe);
+
+    if (index < 0 || index >= count)
+        return true;
+
+    // An input side heads back for the keyframe before, an output side on for the one after.
+    const bool isInputSide = keyframe->inputInterpolator.get() == this;
+    const int neighbourIndex = isInputSide ? index - 1 : index + 1;
+    auto* neighbour = neighbourIndex >= 0 && neighbourIndex < count ? function->getSortedKey (neighbourIndex) : nullptr;
+
+    if (neighbour == nullptr)
+        return true;
+
+    auto* position = keyframe->getPosition();
+    auto* neighbourPosition = neighbour->getPosition();
+    auto* key = keyframe->getKey();
+    auto* neighbourKey = neighbour->getKey();
+
+    if (position == nullptr || neighbourPosition == nullptr || key == nullptr || neighbourKey == nullptr)
+        return true;
+
+    const double d = neighbourPosition->getValueAsDouble() - position->getValueAsDouble();
+
+    if (d == 0.0)
+        return true;
+
+    const zek::ScopedLoadingState loading (*slope.get());
+    const int numComponents = std::min ({ slope->getNumComponents(), key->getNumComponents(), neighbourKey->getNumComponents() });
+
+    for (int i = 0; i < numComponents; ++i)
+        setComponent (*slope.get(), i, (componentOf (*neighbourKey, i) - componentOf (*key, i)) / d);
+
+    return true;
 }
 
 void BezierKeyframeInterpolator::setClass (zek::Class* newClass)

@@ -165,6 +165,14 @@ public:
     /** Reverses the slope: every component v becomes -v. */
     void negateSlope();
 
+    /** Sets the slope of this keyframe's side so that the curve heads for its neighbour: the slope
+        becomes (key of the neighbour - key of the keyframe) / (position of the neighbour - position
+        of the keyframe), the neighbour being the keyframe before for an input interpolator and the
+        one after for an output interpolator. Does nothing without an owning keyframe in a keyframe
+        function, without a neighbour, or when both share a position. Refuses objects that are no
+        keyframe interpolators. */
+    bool assignFrom (const zek::Object& source) override;
+
     /** Then, when the class names a value class (its attribute "value") and no slope exists yet, makes
         the slope, of the value class's difference class. */
     void setClass (zek::Class* newClass) override;

@@ -12,6 +12,7 @@
 #include <cmath>
 #include <optional>
 #include <set>
+#include <vector>
 
 namespace palvo
 {
@@ -80,6 +81,15 @@ namespace
     {
     public:
         KeyframeInterpolatorCubeEaseClass() : CppClassOf ({ "EasingFunctionShape", false }) {}
+    };
+
+    /** A real that records, for each change, whether it was in a silent update. */
+    class KeyframeInterpolatorWatchedReal : public zek::Real
+    {
+    public:
+        std::vector<bool> changesInSilentUpdate;
+
+        void onChanged() override     { changesInSilentUpdate.push_back (isInSilentUpdate()); }
     };
 
     class KeyframeInterpolatorTestLibrary : public zek::Library
@@ -298,6 +308,8 @@ TEST_F (KeyframeInterpolatorTest, InterpolatesRealsByKindTable)
         { "smooth with flat neighbours at the middle", smooth.get(), smoothOther.get(), 0.0, 100.0, 0.5, 0.0, 100.0, 50.0 },
         // Catmull-Rom with l = 0, g = 0, h = 100, m = 100 at 0.25: 0.5 * (300 * 0.0625 + 100 * 0.25 - 200 * 0.015625).
         { "smooth with flat neighbours at a quarter", smooth.get(), smoothOther.get(), 0.0, 100.0, 0.25, 0.0, 100.0, 20.3125 },
+        // l = 10, g = 20, h = 40, m = 80 at 0.5: 0.5 * (0 * 0.25 + 30 * 0.5 + 40 + 10 * 0.125).
+        { "smooth away from zero", smooth.get(), smoothOther.get(), 20.0, 40.0, 0.5, 10.0, 80.0, 28.125 },
     };
 
     for (auto& c : cases)
@@ -347,10 +359,15 @@ TEST_F (KeyframeInterpolatorTest, BezierWithStraightTangentsOnBothSidesIsTheLine
     auto opening = makeBezier (1.0 / 3.0, 5.0);
     auto closing = makeBezier (1.0 / 3.0, 5.0);
 
+    // A side without a Bezier interpolator is the straight tangent at exactly one third.
+    auto linear = makeInterpolator ("LinearKeyframeInterpolator");
+
     for (double t : { 0.0, 0.1, 0.25, 0.5, 0.8, 0.999, 1.0 })
     {
         SCOPED_TRACE (t);
-        EXPECT_NEAR (interpolateReal (*opening, closing.get(), 10.0, 30.0, t, {}, {}, 4.0), 10.0 + 20.0 * t, 1e-6);
+        EXPECT_NEAR (interpolateReal (*opening, closing.get(), 10.0, 30.0, t, {}, {}, 4.0), 10.0 + 20.0 * t, 1e-9);
+        EXPECT_NEAR (interpolateReal (*linear, closing.get(), 10.0, 30.0, t, {}, {}, 4.0), 10.0 + 20.0 * t, 1e-9);
+        EXPECT_NEAR (interpolateReal (*opening, linear.get(), 10.0, 30.0, t, {}, {}, 4.0), 10.0 + 20.0 * t, 1e-9);
     }
 }
 
@@ -391,6 +408,11 @@ TEST_F (KeyframeInterpolatorTest, BezierSlopeScalesWithTheDurationAndTimeProport
     const double expected = 0.0 * 0.125 + p1 * 0.375 + p2 * 0.375 + 100.0 * 0.125;
 
     EXPECT_NEAR (interpolateReal (*opening, nullptr, 0.0, 100.0, t, {}, {}, duration), expected, 1e-6);
+
+    // A flat Bezier closing side puts its control point on the closing key: P2 = 100.
+    auto flatClosing = makeBezier (1.0 / 3.0, 0.0);
+    EXPECT_NEAR (interpolateReal (*opening, flatClosing.get(), 0.0, 100.0, t, {}, {}, duration),
+                 p1 * 0.375 + 100.0 * 0.375 + 100.0 * 0.125, 1e-6);
 
     // Reversing the slope mirrors the control point.
     opening->negateSlope();
@@ -572,6 +594,14 @@ TEST_F (KeyframeInterpolatorTest, ComponentWritesAreOneSilentUpdateThatEulerAngl
     EXPECT_NEAR (output.axisAngle.getZ() != nullptr ? dynamic_cast<const zek::Number*> (output.axisAngle.getZ())->getValueAsDouble() : 0.0,
                  0.5, 1e-6);
 
+    // Each component write happens inside the silent update, which ends with the interpolation.
+    zek::Real from (0.0), to (10.0);
+    KeyframeInterpolatorWatchedReal watched;
+    linear->interpolate (nullptr, from, to, nullptr, 1.0, nullptr, 0.25, watched);
+    EXPECT_EQ (watched.changesInSilentUpdate, std::vector<bool> { true });
+    EXPECT_FALSE (watched.isInSilentUpdate());
+    EXPECT_DOUBLE_EQ (watched.getValue(), 2.5);
+
     // An output already being loaded keeps its flag.
     zek::Real real0 (0.0), real1 (10.0), realOutput;
     realOutput.setFlag (zek::Object::loading);
@@ -659,6 +689,210 @@ TEST_F (KeyframeInterpolatorTest, ComponentInterpolatorsSplitABezierSlope)
     EXPECT_NE (copiedEase, ease.get());
     EXPECT_EQ (copiedEase->getParent(), nullptr);
     EXPECT_EQ (copiedEase->function.getClass(), zek::findClass ("KeyframeInterpolatorCubeEase"));
+}
+
+//==============================================================================
+// Through keyframes: the function hands each segment to the leaving keyframe's output interpolator.
+
+namespace
+{
+    /** A keyframe function of reals with keys (position, value) and the interpolators given per key. */
+    struct KeyframeInterpolatorTestKeys
+    {
+        std::unique_ptr<KeyframeFunction> function;
+
+        KeyframeInterpolatorTestKeys (std::initializer_list<std::pair<double, double>> keys)
+        {
+            auto* realClass = zek::findClass ("Real");
+            function = std::make_unique<KeyframeFunction> (realClass, realClass);
+
+            for (auto& key : keys)
+                function->addKeyAt (key.first, zek::Real (key.second), false, true);
+
+            function->ensureSorted();
+        }
+
+        Keyframe& key (int sortedIndex)
+        {
+            auto* keyframe = function->getSortedKey (sortedIndex);
+            EXPECT_NE (keyframe, nullptr);
+            return *keyframe;
+        }
+
+        /** Gives the key new interpolators of these classes without linking them (either may be empty
+            to keep what is there). */
+        void setInterpolators (int sortedIndex, const juce::String& input, const juce::String& output)
+        {
+            auto& keyframe = key (sortedIndex);
+            keyframe.linkInterpolators.setValue (false);
+
+            if (input.isNotEmpty())
+                keyframe.inputInterpolator.set (make (input), true);
+
+            if (output.isNotEmpty())
+                keyframe.outputInterpolator.set (make (output), true);
+        }
+
+        static KeyframeInterpolator* make (const juce::String& classExpression)
+        {
+            auto* cls = zek::findClass (classExpression);
+            auto* interpolator = dynamic_cast<KeyframeInterpolator*> (cls != nullptr ? cls->createObject() : nullptr);
+            EXPECT_NE (interpolator, nullptr) << classExpression;
+            return interpolator;
+        }
+
+        double at (double input)
+        {
+            zek::Real output (-12345.0);
+            EXPECT_TRUE (function->computeValue (input, output));
+            return output.getValue();
+        }
+    };
+}
+
+TEST_F (KeyframeInterpolatorTest, KeyframeFunctionsInterpolateByTheirKeysInterpolators)
+{
+    struct FunctionCase
+    {
+        const char* what;
+        const char* openingOutput;
+        const char* closingInput;
+        double input, expected;
+    };
+
+    const double p = KeyframeInterpolatorSquareEase::in (0.25), q = KeyframeInterpolatorCubeEase::out (0.25);
+
+    // Keys 0 (0) and 10 (100), between the neighbours -10 (-100) and 20 (200). An ease opening side
+    // eases with the square shape, an ease closing side with the shape the case names.
+    const FunctionCase cases[] =
+    {
+        { "step holds until the next key", "StepKeyframeInterpolator", "LinearKeyframeInterpolator", 9.99, 0.0 },
+        { "step reaches the next key", "StepKeyframeInterpolator", "LinearKeyframeInterpolator", 10.0, 100.0 },
+        { "linear at a quarter", "LinearKeyframeInterpolator", "LinearKeyframeInterpolator", 2.5, 25.0 },
+        { "smooth with evenly spaced neighbours", "SmoothKeyframeInterpolator", "SmoothKeyframeInterpolator", 3.0, 30.0 },
+        { "ease with the same shape on both sides", "EaseKeyframeInterpolator", "KeyframeInterpolatorSquareEase", 2.5,
+          100.0 * KeyframeInterpolatorSquareEase::inOut (0.25) },
+        { "ease with different shapes", "EaseKeyframeInterpolator", "KeyframeInterpolatorCubeEase", 2.5, 100.0 * ((q - p) * 0.25 + p) },
+    };
+
+    for (auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        KeyframeInterpolatorTestKeys keys { { -10.0, -100.0 }, { 0.0, 0.0 }, { 10.0, 100.0 }, { 20.0, 200.0 } };
+        const juce::String closing (c.closingInput);
+        const bool closingEases = closing.startsWith ("KeyframeInterpolator");
+        keys.setInterpolators (1, {}, c.openingOutput);
+        keys.setInterpolators (2, closingEases ? "EaseKeyframeInterpolator" : c.closingInput, {});
+
+        if (auto* ease = dynamic_cast<EaseKeyframeInterpolator*> (keys.key (1).outputInterpolator.get()))
+            ease->function.setClass (zek::findClass ("KeyframeInterpolatorSquareEase"), zek::Notify::yes);
+
+        if (auto* ease = dynamic_cast<EaseKeyframeInterpolator*> (keys.key (2).inputInterpolator.get()))
+            ease->function.setClass (zek::findClass (closing), zek::Notify::yes);
+
+        EXPECT_NEAR (keys.at (c.input), c.expected, 1e-9);
+    }
+}
+
+TEST_F (KeyframeInterpolatorTest, KeyframeFunctionsStepBetweenShapesOfUnlikePointCounts)
+{
+    auto* pointsClass = zek::findClass ("OwnedVector(Real)");
+    ASSERT_NE (pointsClass, nullptr);
+    KeyframeFunction function (zek::findClass ("Real"), pointsClass);
+
+    const auto makePoints = [pointsClass] (int count, double first)
+    {
+        std::unique_ptr<zek::Object> vector (pointsClass->createObject());
+        auto* points = dynamic_cast<zek::ObjectOwnedVector*> (vector.get());
+
+        for (int i = 0; i < count; ++i)
+            points->append (new zek::Real (first + i), false);
+
+        return vector;
+    };
+
+    const auto firstPointAt = [&] (double input)
+    {
+        auto output = makePoints (0, 0.0);
+        EXPECT_TRUE (function.computeValue (input, *output));
+        auto* points = dynamic_cast<zek::ObjectOwnedVector*> (output.get());
+        return std::make_pair (points->getNumElements(), dynamic_cast<zek::Real*> (points->getElement (0))->getValue());
+    };
+
+    function.addKeyAt (0.0, *makePoints (4, 0.0), false, true);
+    function.addKeyAt (1.0, *makePoints (5, 100.0), false, true);
+    auto* third = function.addKeyAt (2.0, *makePoints (5, 200.0), false, true);
+    ASSERT_NE (third, nullptr);
+
+    // Points of vector keys move smoothly by default; four points then five step.
+    function.ensureSorted();
+    EXPECT_NE (dynamic_cast<SmoothKeyframeInterpolator*> (function.getSortedKey (0)->outputInterpolator.get()), nullptr);
+    EXPECT_EQ (firstPointAt (0.999), std::make_pair (4, 0.0));
+
+    // Five points then five move.
+    const auto between = firstPointAt (1.5);
+    EXPECT_EQ (between.first, 5);
+    EXPECT_GT (between.second, 100.0);
+    EXPECT_LT (between.second, 200.0);
+}
+
+TEST_F (KeyframeInterpolatorTest, KeyframeFunctionsGiveBezierSidesTheirTangentsAndDurations)
+{
+    // Both sides Bezier at 1/3 with the straight slope (100 - 0) / 10: the line.
+    KeyframeInterpolatorTestKeys straight { { 0.0, 0.0 }, { 10.0, 100.0 } };
+    straight.setInterpolators (0, {}, "BezierKeyframeInterpolator(Real)");
+    straight.setInterpolators (1, "BezierKeyframeInterpolator(Real)", {});
+
+    for (auto* interpolator : { straight.key (0).outputInterpolator.get(), straight.key (1).inputInterpolator.get() })
+    {
+        auto* bezier = dynamic_cast<BezierKeyframeInterpolator*> (interpolator);
+        ASSERT_NE (bezier, nullptr);
+        bezier->timeProportion.setValue (1.0 / 3.0);
+        dynamic_cast<zek::Real*> (bezier->slope.get())->setValue (10.0);
+    }
+
+    for (double input : { 1.0, 2.5, 5.0, 9.0 })
+        EXPECT_NEAR (straight.at (input), 10.0 * input, 1e-6) << input;
+
+    // Assigning any interpolator sets the slope toward the neighbour: the output side of the key at
+    // 0 (0) heads for the key at 2 (10), and the input side of the key at 2 comes from the key at 0.
+    KeyframeInterpolatorTestKeys keys { { 0.0, 0.0 }, { 2.0, 10.0 } };
+    keys.setInterpolators (0, "BezierKeyframeInterpolator(Real)", "BezierKeyframeInterpolator(Real)");
+    keys.setInterpolators (1, "BezierKeyframeInterpolator(Real)", "BezierKeyframeInterpolator(Real)");
+    LinearKeyframeInterpolator linear;
+
+    struct SlopeCase
+    {
+        const char* what;
+        KeyframeInterpolator* side;
+        double expected;
+    };
+
+    const SlopeCase slopeCases[] =
+    {
+        { "output of the first key", keys.key (0).outputInterpolator.get(), 5.0 },
+        { "input of the second key", keys.key (1).inputInterpolator.get(), 5.0 },
+        // Without a neighbour on its side the slope stays as it was.
+        { "input of the first key", keys.key (0).inputInterpolator.get(), 0.0 },
+        { "output of the last key", keys.key (1).outputInterpolator.get(), 0.0 },
+    };
+
+    for (auto& c : slopeCases)
+    {
+        SCOPED_TRACE (c.what);
+        auto* bezier = dynamic_cast<BezierKeyframeInterpolator*> (c.side);
+        ASSERT_NE (bezier, nullptr);
+        EXPECT_TRUE (bezier->assignFrom (linear));
+        EXPECT_DOUBLE_EQ (dynamic_cast<zek::Real*> (bezier->slope.get())->getValue(), c.expected);
+    }
+
+    // Two keys at one position leave the slope alone.
+    KeyframeInterpolatorTestKeys together { { 1.0, 0.0 }, { 1.0, 10.0 } };
+    together.setInterpolators (0, {}, "BezierKeyframeInterpolator(Real)");
+    auto* sameSpot = dynamic_cast<BezierKeyframeInterpolator*> (together.key (0).outputInterpolator.get());
+    ASSERT_NE (sameSpot, nullptr);
+    EXPECT_TRUE (sameSpot->assignFrom (linear));
+    EXPECT_DOUBLE_EQ (dynamic_cast<zek::Real*> (sameSpot->slope.get())->getValue(), 0.0);
 }
 
 } // namespace palvo
