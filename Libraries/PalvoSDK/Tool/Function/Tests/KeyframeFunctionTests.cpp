@@ -487,6 +487,11 @@ TEST_F (KeyframeFunctionTest, SplittingMovesTheKeysFromThePointOnIntoTheTailShif
     ASSERT_EQ (sortedPositions (*again), (std::vector<double> { 0.0, 2.0 }));
     EXPECT_NEAR (keyValue (*again->getSortedKey (0)), 20.0, 1e-9);
 
+    // A function is no tail of itself, nor converted from itself: its keys stay.
+    function->splitAt (1.0, *function);
+    EXPECT_TRUE (function->assignFrom (*function));
+    EXPECT_EQ (sortedPositions (*function), (std::vector<double> { 0.0, 2.0 }));
+
     // At or past the end nothing moves.
     auto none = makeFunction ("Real");
     function->splitAt (2.0, *none);
