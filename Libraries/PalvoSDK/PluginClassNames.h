@@ -22,9 +22,22 @@ namespace pluginClassNames
     /** The file exporter that writes image sequences: the movie export settings' default exporter. */
     constexpr const char* imageSequenceAVFileExporter = "ImageSequenceAVFileExporter";
 
+    /** The kernel a buffer shape's convolution parameters take when they are given a window width
+        without one. */
+    constexpr const char* quadFunctionShape = "QuadFunctionShape";
+    /** The shape that fills a function shape when shader classes are built from pglsl sources alone. */
+    constexpr const char* waveformAudioFunctionShape = "WaveformAudioFunctionShape";
+    /** The easing shape that ease keyframe interpolators name by default. */
+    constexpr const char* sineFunctionShape = "SineFunctionShape";
+    /** A function whose components are keyframe functions of their own, each held by an owned pointer
+        declared after the variables of a bufferisable function: the keys of a track playing one are
+        those of its component functions. */
+    constexpr const char* separateFunction = "SeparateFunction";
+
     /** Every name above. */
     constexpr const char* all[] = { processLauncher, parameterLinkTarget, setConstantLinkModifier, perlinNoiseFunction,
-                                    scene3dFileGeometryGenerator, imageSequenceAVFileExporter };
+                                    scene3dFileGeometryGenerator, imageSequenceAVFileExporter, quadFunctionShape,
+                                    waveformAudioFunctionShape, sineFunctionShape, separateFunction };
 }
 
 } // namespace palvo

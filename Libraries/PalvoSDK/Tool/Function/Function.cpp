@@ -1,6 +1,7 @@
 #include "PalvoSDK/Tool/Function/Function.h"
 
 #include "PalvoSDK/StaticClass.h"
+#include "PalvoSDK/Tool/Function/Keyframe.h"
 #include "Zek/Atomic/Number.h"
 #include "Zek/Core/ClassRegistry.h"
 #include "Zek/Core/State.h"
@@ -91,9 +92,28 @@ void Function::collectKeyPositions (std::set<double>& positions)
     }
 }
 
-Keyframe* Function::createKeyAt (double)
+Keyframe* Function::createKeyAt (double position)
 {
-    return nullptr;     // the keyframes fill this in
+    auto* keyframe = new Keyframe (getInputClass(), getOutputClass());
+
+    // Counted at 0, as objects made by their class are: the caller takes the first reference.
+    keyframe->addReference();
+    keyframe->releaseReference (false);
+
+    auto* number = keyframe->getPosition();
+    auto* value = keyframe->getKey();
+
+    if (number != nullptr)
+        number->setValueFromDouble (position);
+
+    if (number == nullptr || value == nullptr || ! computeValue (position, *value))
+    {
+        keyframe->addReference();
+        keyframe->releaseReference();
+        return nullptr;
+    }
+
+    return keyframe;
 }
 
 void Function::splitAt (double, Function& tail)

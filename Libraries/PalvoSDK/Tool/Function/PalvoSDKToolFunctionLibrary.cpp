@@ -3,7 +3,10 @@
 #include "PalvoSDK/Tool/Function/BufferisableFunction.h"
 #include "PalvoSDK/Tool/Function/Function.h"
 #include "PalvoSDK/Tool/Function/FunctionSelection.h"
+#include "PalvoSDK/Tool/Function/FunctionShape.h"
 #include "PalvoSDK/Tool/Function/FunctionWrapMode.h"
+#include "PalvoSDK/Tool/Function/KeyframeFunction.h"
+#include "PalvoSDK/Tool/Function/KeyframeInterpolator.h"
 #include "PalvoSDK/Tool/Function/PositionedKey.h"
 #include "PalvoSDK/Tool/Function/SampledRealFunction.h"
 #include "PalvoSDK/Tool/Function/ScalarFunction.h"
@@ -13,9 +16,13 @@ namespace palvo
 
 namespace
 {
-    /** In registration order; removal walks it backwards. */
+    /** In registration order; removal walks it backwards. A class comes after its base class. */
     const zek::LibraryRegistration functionRegistrations[] =
     {
+        zek::registerClass<FunctionShapeClass> ("FunctionShape"),
+        zek::registerClass<EasingFunctionShapeClass> ("EasingFunctionShape"),
+        zek::registerClass<ConvolutionParametersClass> ("ConvolutionParameters"),
+        zek::registerClass<BufferFunctionShapeClass> ("BufferFunctionShape"),
         zek::registerClass<FunctionClass> ("Function"),
         zek::registerClass<FunctionSelectionClass> ("FunctionSelection"),
         zek::registerGenerator<FunctionClassGenerator> ("Function"),
@@ -25,8 +32,21 @@ namespace
         zek::registerClass<SampledRealFunctionClass> ("SampledRealFunction"),
         zek::registerClass<BufferisableFunctionClass> ("BufferisableFunction"),
         zek::registerGenerator<BufferisableFunctionClassGenerator> ("BufferisableFunction"),
+        // Keyframe interpolators; the Bezier generator follows the plain class of its name.
+        zek::registerClass<KeyframeInterpolatorClass> ("KeyframeInterpolator"),
+        zek::registerClass<StepKeyframeInterpolatorClass> ("StepKeyframeInterpolator"),
+        zek::registerClass<NumberKeyframeInterpolatorClass> ("NumberKeyframeInterpolator"),
+        zek::registerClass<LinearKeyframeInterpolatorClass> ("LinearKeyframeInterpolator"),
+        zek::registerClass<SmoothKeyframeInterpolatorClass> ("SmoothKeyframeInterpolator"),
+        zek::registerClass<BezierKeyframeInterpolatorClass> ("BezierKeyframeInterpolator"),
+        zek::registerGenerator<BezierKeyframeInterpolatorClassGenerator> ("BezierKeyframeInterpolator"),
+        zek::registerClass<EaseKeyframeInterpolatorClass> ("EaseKeyframeInterpolator"),
         zek::registerClass<PositionedKeyClass> ("PositionedKey"),
         zek::registerClass<PositionedKeySelectionClass> ("PositionedKeySelection"),
+        zek::registerClass<KeyframeClass> ("Keyframe"),
+        zek::registerGenerator<KeyframeClassGenerator> ("Keyframe"),
+        zek::registerClass<KeyframeFunctionClass> ("KeyframeFunction"),
+        zek::registerGenerator<KeyframeFunctionClassGenerator> ("KeyframeFunction"),
     };
 }
 

@@ -6,7 +6,8 @@ namespace palvo
 {
 
 //==============================================================================
-/** The tool module's sub-library "Function": the functions' classes and generators. Its
+/** The tool module's sub-library "Function": the function shapes (FunctionShape, EasingFunctionShape,
+    ConvolutionParameters, BufferFunctionShape) first, then the functions' classes and generators. Its
     destructor removes them in the reverse order. */
 class PalvoSDKToolFunctionLibrary : public zek::Library
 {

@@ -1,0 +1,190 @@
+#pragma once
+
+#include "PalvoSDK/Tool/Function/BufferisableFunction.h"
+#include "PalvoSDK/Tool/Function/Keyframe.h"
+#include "Zek/Atomic/Trigger.h"
+#include "Zek/Container/ObjectOwnedVector.h"
+
+#include <typeinfo>
+#include <vector>
+
+namespace palvo
+{
+
+//==============================================================================
+/**
+    A function defined by keyframes: `keyframes` holds them in storage order, and the container's
+    sorted-index cache lists them by position, then priority, then storage order. Evaluating at an
+    input blends the keyframes on either side of it through the leaving keyframe's output interpolator
+    and the arriving one's input interpolator; before the first keyframe the function holds the first
+    key (false for a boolean or activation output), after the last one the last key. A trigger output
+    counts the keyframes passed instead.
+
+    Made by the generator "KeyframeFunction" (KeyframeFunction({input=I,output=O}), concrete) or by
+    code with both classes. Owns its keyframes. Used on the thread that updates its elements.
+
+    Indices below are sorted indices; "none" is the keyframe count.
+*/
+class KeyframeFunction : public BufferisableFunction,
+                         public PositionedKeyContainer
+{
+public:
+    /** What the generated class makes: the classes come from it when it is set. */
+    KeyframeFunction();
+    /** A function of these classes; with both given, its class is the generated one for them. */
+    KeyframeFunction (zek::Class* inputClass, zek::Class* outputClass);
+    ~KeyframeFunction() override;
+
+    /** The keyframes (Keyframe({input=I,output=O})), in storage order. */
+    zek::ObjectOwnedVector keyframes;
+
+    /** The trigger count of an output that no keyframe has been passed for; passing n keyframes
+        stores this plus n. */
+    static constexpr juce::int64 triggerCountBase = 0x16641664;
+
+    //==============================================================================
+    int getNumKeys() const noexcept                         { return keyframes.getNumElements(); }
+    /** The keyframe at that sorted index (after ensureSorted), null when out of range. */
+    Keyframe* getSortedKey (int index);
+    /** The sorted index of keyframe, or the count when it is not one of this function's. */
+    int indexOfKey (const Keyframe& keyframe);
+    /** The first sorted index whose position is above input (or equal, when inclusive); else the count. */
+    int firstIndexAfter (double input, bool inclusive);
+    /** The last sorted index whose position is below input (or equal, when inclusive); else the count. */
+    int lastIndexBefore (double input, bool inclusive);
+    /** The first sorted index whose position equals input; else the count. */
+    int indexAt (double input);
+    /** The index of the keyframe nearest to input (the one at or before it on a tie); 0 without keyframes. */
+    int findNearestIndex (double input);
+
+    /** The four neighbours of an input, each a sorted index or the count when none. */
+    struct Segment
+    {
+        int before = 0, atOrBefore = 0, atOrAfter = 0, after = 0;
+    };
+    /** The last keyframe below input, the last at or below it, the first at or above it and the first
+        above it. */
+    Segment findSegment (double input);
+
+    /** The position of the last sorted keyframe, or the lowest double without keyframes. */
+    double getLastPosition();
+
+    /** Keyframe({input=I,output=O}) for this function's classes, found once; the abstract Keyframe
+        class while either class is missing. */
+    zek::Class* getKeyframeClass();
+    /** A new keyframe for this function's classes, not added (counted at 0: the caller takes it or
+        destroys it); with defaults, setDefaultInterpolators, else step interpolators. */
+    Keyframe* createKey (bool withDefaultInterpolators);
+    /** Adds keyframe (taking it), first raising its priority above any keyframe at the same position
+        with the same priority; signals a change of the vector when notify is set. */
+    void addKey (Keyframe* keyframe, bool notify);
+    /** createKey, then its position set to input and value converted into its key, then addKey. */
+    Keyframe* addKeyAt (double input, const zek::Object& value, bool notify, bool withDefaultInterpolators);
+    /** A new function (counted at 0) of the input class and the class of numeric component index of
+        the output, holding each keyframe's component keyframe; null when there is no such component. */
+    KeyframeFunction* createComponentFunction (int index);
+
+    /** Whether cls is or derives from Canvas2dPosition or Position3d, or declares a variable
+        "position" of such a class. */
+    static bool isPositionClass (zek::Class* cls);
+
+    //==============================================================================
+    /** The first class to name both the input and the output fixes them; then the object base. */
+    void setClass (zek::Class* newClass) override;
+    /** Without value classes: "Missing value class" (in "KeyframeFunction::load") and false. Reads
+        older lists of keyframes ("trackPoints", unnamed entries); the buffer is rebuilt afterwards. */
+    bool load (zek::ObjectImporter& importer) override;
+    /** Drops the sorted order when the vector or a keyframe's position or priority changes. */
+    void variableChanged (zek::Object& variable, zek::Object& changedObject) override;
+    /** A function of the same input and output classes. */
+    bool canAssignFrom (const zek::Object& source) const override;
+    /** Samples the other function at its key positions into step keyframes. */
+    bool assignFrom (const zek::Object& source) override;
+    juce::Colour getDisplayColour() const override;
+    /** A warning when vector keys hold unlike numbers of points; else the element's check. */
+    bool checkStatus (zek::SuccessStatus& status) override;
+
+    bool getInputRange (double& begin, double& end) override;
+    bool computeValue (double input, zek::Object& output) override;
+    void collectKeyPositions (std::set<double>& positions) override;
+    /** Moves what lies from position on into tail (a keyframe function), shifted so that position
+        becomes 0; this function gains a keyframe at position and the tail one at 0 when none lay there. */
+    void splitAt (double position, Function& tail) override;
+    bool getValueRange (double& minimum, double& maximum) override;
+
+    zek::ObjectOwnedVector& getKeys() override              { return keyframes; }
+
+    static zek::Class* getStaticClass() noexcept;
+
+private:
+    /** One keyframe in sorted order with its position, read when the order was last built. */
+    struct SortedKeyframe
+    {
+        double position;
+        Keyframe* keyframe;
+    };
+
+    zek::Class* keyframeClass = nullptr;
+    bool classesFixed = false;
+    // The sorted order with the positions it was built from: evaluation searches these instead of
+    // asking each keyframe. Rebuilt with the container's order; the keys at finite positions come
+    // first (numFinite of them), and only they take part in searches.
+    std::vector<SortedKeyframe> sortedKeyframes;
+    size_t numFinite = 0;
+    bool sortedKeyframesValid = false;
+
+    // What evaluation learnt of the last output and leaving interpolator types it met, so that a
+    // function evaluated again and again into one kind of output asks no down-cast per call.
+    enum class OutputKind { trigger, boolean, other };
+    const std::type_info* lastOutputType = nullptr;
+    OutputKind lastOutputKind = OutputKind::other;
+    const std::type_info* lastLeavingType = nullptr;
+    bool lastLeavingSteps = false;
+
+    OutputKind getOutputKind (zek::Object& output);
+    bool isStep (KeyframeInterpolator& interpolator);
+
+    /** ensureSorted, then the search table rebuilt when it is stale. */
+    void refreshSortedKeyframes();
+    /** Drops the sorted order and the search table. */
+    void invalidateKeyframes() noexcept;
+    /** Sorted indices (into the finite keys) by the rules of findSegment. */
+    Segment searchSegment (double input) const;
+    void writeKey (const Keyframe* keyframe, zek::Object& output) const;
+    void applyTrigger (double input, zek::Trigger& trigger);
+    bool loadKeyframes (zek::ObjectImporter& importer, const zek::StatePtr& state);
+};
+
+//==============================================================================
+/** The meta-class "KeyframeFunction": abstract, base "BufferisableFunction", named "Keyframes". */
+class KeyframeFunctionClass : public zek::CppClassOf<KeyframeFunction, KeyframeFunctionClass>
+{
+public:
+    KeyframeFunctionClass();
+};
+
+/** The generator "KeyframeFunction": parameters "input" and "output" (classes);
+    KeyframeFunction({input=I,output=O}) is concrete, derives from BufferisableFunction({input=I,
+    output=O}), is named "Keyframes" and declares `keyframes`. */
+class KeyframeFunctionClassGenerator : public zek::TemplateClassGenerator
+{
+public:
+    /** The generated meta-class KeyframeFunction({input=I,output=O}). */
+    class KeyframeFunctionClass : public zek::TemplateGeneratedClass
+    {
+    public:
+        bool isAbstract() const override            { return false; }
+        /** BufferisableFunction({input=I,output=O}). */
+        zek::Class* getBaseClass() override;
+        zek::Object* createInstance() override;
+        void declareAttributes (zek::ExecutionContext& context) override;
+        void declareVariables (zek::ExecutionContext& context) override;
+        zek::Object* getVariable (zek::Object& object, int index) override;
+    };
+
+protected:
+    std::unique_ptr<zek::TemplateGeneratedClass> createClass() override;
+    void declareParameters (zek::ExecutionContext& context) override;
+};
+
+} // namespace palvo
