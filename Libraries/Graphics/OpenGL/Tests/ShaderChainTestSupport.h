@@ -17,6 +17,9 @@
 //   GraphicsStandardResources, ChainHolder   owners of ChainConstant objects, without source
 //   ChainMissing, ChainBroken, ChainNoStruct, ChainOrphan, ChainPlain   the failures
 //   ChainTemplated        a class and a template of that name: ChainTemplated(X) takes its source
+//   ChainCarrying         a class and a template of that name whose classes ChainCarrying(X) carry the
+//                         class's text themselves, on the base ChainShape; ChainBelowCarrying derives
+//                         from ChainCarrying(Real) without a source of its own
 
 #include "Graphics/Context/ConvertibleToShader.h"
 #include "Graphics/Context/CustomShaderInterface.h"
@@ -419,6 +422,32 @@ public:
 
 CHAIN_FAILURE_CLASS (ChainTemplated, "Object", circleSource)
 
+/** The generator "ChainCarrying" (one class parameter): its abstract classes derive from ChainShape
+    and declare the text of the class "ChainCarrying" as their own attribute. */
+class ChainCarryingGenerator : public zek::TemplateClassGenerator
+{
+    class CarryingClass : public zek::TemplateGeneratedClass
+    {
+    public:
+        bool isAbstract() const override            { return true; }
+        zek::Class* getBaseClass() override         { return zek::findClass ("ChainShape"); }
+        zek::Object* createInstance() override      { return nullptr; }
+
+        void declareAttributes (zek::ExecutionContext& context) override
+        {
+            declareAttribute ("shaderSourceCode", zek::makeState (juce::String (circleSource)));
+            TemplateGeneratedClass::declareAttributes (context);
+        }
+    };
+
+protected:
+    std::unique_ptr<zek::TemplateGeneratedClass> createClass() override     { return std::make_unique<CarryingClass>(); }
+    void declareParameters (zek::ExecutionContext&) override                { addParameter ("target", "Object"); }
+};
+
+CHAIN_FAILURE_CLASS (ChainCarrying, "Object", circleSource)
+CHAIN_FAILURE_CLASS (ChainBelowCarrying, "ChainCarrying(Real)", nullptr)
+
 #undef CHAIN_FAILURE_CLASS
 
 class ShaderChainTestLibrary : public zek::Library
@@ -446,6 +475,9 @@ public:
         addClass<ChainPlainClass> ("ChainPlain");
         addClass<ChainTemplatedClass> ("ChainTemplated");
         addClassGenerator ("ChainTemplated", std::make_unique<ChainTemplatedGenerator>());
+        addClass<ChainCarryingClass> ("ChainCarrying");
+        addClassGenerator ("ChainCarrying", std::make_unique<ChainCarryingGenerator>());
+        addClass<ChainBelowCarryingClass> ("ChainBelowCarrying");
     }
 
     juce::String getLibraryName() const override    { return "ShaderChainTests"; }

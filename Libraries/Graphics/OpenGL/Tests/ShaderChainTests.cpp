@@ -109,6 +109,10 @@ TEST_F (ShaderChainTest, DerivedClassesTakeTheStructOfTheClassThatDeclaresTheTex
         { "ChainPlain", nullptr },
         // A generated class: its template's class, found by the template's name.
         { "ChainTemplated(Real)", "ChainTemplated" },
+        // Below a generated class that carries its template's text: the template's class, not the
+        // generated one (whose expression names no source of the library).
+        { "ChainBelowCarrying", "ChainCarrying" },
+        { "ChainCarrying(Real)", "ChainCarrying" },
     };
     for (auto& c : cases)
     {

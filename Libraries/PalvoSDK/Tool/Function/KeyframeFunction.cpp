@@ -557,6 +557,38 @@ void KeyframeFunction::writeKey (const Keyframe* keyframe, zek::Object& output) 
         key->convertTo (output);
 }
 
+KeyframeFunction::OutputKind KeyframeFunction::getOutputKind (zek::Object& output)
+{
+    const auto& type = typeid (output);
+
+    if (&type != lastOutputType)
+    {
+        lastOutputType = &type;
+
+        if (dynamic_cast<zek::Trigger*> (&output) != nullptr)
+            lastOutputKind = OutputKind::trigger;
+        else if (dynamic_cast<zek::ActivationState*> (&output) != nullptr || dynamic_cast<zek::Boolean*> (&output) != nullptr)
+            lastOutputKind = OutputKind::boolean;
+        else
+            lastOutputKind = OutputKind::other;
+    }
+
+    return lastOutputKind;
+}
+
+bool KeyframeFunction::isStep (KeyframeInterpolator& interpolator)
+{
+    const auto& type = typeid (interpolator);
+
+    if (&type != lastLeavingType)
+    {
+        lastLeavingType = &type;
+        lastLeavingSteps = dynamic_cast<StepKeyframeInterpolator*> (&interpolator) != nullptr;
+    }
+
+    return lastLeavingSteps;
+}
+
 bool KeyframeFunction::computeValue (double x, zek::Object& output)
 {
     if (keyframes.isEmpty())
@@ -564,9 +596,11 @@ bool KeyframeFunction::computeValue (double x, zek::Object& output)
 
     refreshSortedKeyframes();
 
-    if (auto* trigger = dynamic_cast<zek::Trigger*> (&output))
+    const auto kind = getOutputKind (output);
+
+    if (kind == OutputKind::trigger)
     {
-        applyTrigger (x, *trigger);
+        applyTrigger (x, static_cast<zek::Trigger&> (output));
         return true;
     }
 
@@ -574,7 +608,7 @@ bool KeyframeFunction::computeValue (double x, zek::Object& output)
 
     if (x < sortedKeyframes.front().position)
     {
-        if (dynamic_cast<zek::ActivationState*> (&output) != nullptr || dynamic_cast<zek::Boolean*> (&output) != nullptr)
+        if (kind == OutputKind::boolean)
             zek::Boolean (false).convertTo (output);
         else
             writeKey (sortedKeyframes.front().keyframe, output);
@@ -605,7 +639,7 @@ bool KeyframeFunction::computeValue (double x, zek::Object& output)
     auto* leaving = opening.keyframe->outputInterpolator.get();
     auto* arriving = closing.keyframe != nullptr ? closing.keyframe->inputInterpolator.get() : nullptr;
 
-    if (leaving == nullptr || arriving == nullptr || dynamic_cast<StepKeyframeInterpolator*> (leaving) != nullptr)
+    if (leaving == nullptr || arriving == nullptr || isStep (*leaving))
     {
         writeKey (opening.keyframe, output);
         return true;

@@ -5,6 +5,7 @@
 #include "Zek/Atomic/Trigger.h"
 #include "Zek/Container/ObjectOwnedVector.h"
 
+#include <typeinfo>
 #include <vector>
 
 namespace palvo
@@ -131,6 +132,17 @@ private:
     std::vector<SortedKeyframe> sortedKeyframes;
     size_t numFinite = 0;
     bool sortedKeyframesValid = false;
+
+    // What evaluation learnt of the last output and leaving interpolator types it met, so that a
+    // function evaluated again and again into one kind of output asks no down-cast per call.
+    enum class OutputKind { trigger, boolean, other };
+    const std::type_info* lastOutputType = nullptr;
+    OutputKind lastOutputKind = OutputKind::other;
+    const std::type_info* lastLeavingType = nullptr;
+    bool lastLeavingSteps = false;
+
+    OutputKind getOutputKind (zek::Object& output);
+    bool isStep (KeyframeInterpolator& interpolator);
 
     /** ensureSorted, then the search table rebuilt when it is stale. */
     void refreshSortedKeyframes();

@@ -9,6 +9,7 @@
 #include "Zek/Core/ExecutionContext.h"
 #include "Zek/Core/ObjectImporter.h"
 #include "Zek/Core/View.h"
+#include "Zek/Pointer/ObjectWeakPointer.h"
 #include "Zek/Standard/StandardEnumerations.h"
 
 #include <cmath>
@@ -63,6 +64,33 @@ public:
     KeyframeFunctionTestHolderClass()
         : CppClassOf ({ "Element", false, {}, { ZEK_VARIABLE (KeyframeFunctionTestHolder, function, "OwnedPointer(Function)", false) } }) {}
 };
+
+/** A parameter-track-like element: it holds a function and points at the parameter it animates. */
+class KeyframeFunctionTestTrack : public KeyframeFunctionTestHolder
+{
+public:
+    KeyframeFunctionTestTrack()                     { targetParameter.setParent (this); }
+
+    zek::ObjectWeakPointer targetParameter;
+};
+
+class KeyframeFunctionTestTrackClass : public zek::CppClassOf<KeyframeFunctionTestTrack, KeyframeFunctionTestTrackClass>
+{
+public:
+    KeyframeFunctionTestTrackClass()
+        : CppClassOf ({ "KeyframeFunctionTestHolder", false, {},
+                        { ZEK_VARIABLE (KeyframeFunctionTestTrack, targetParameter, "WeakPointer(Object)", false) } }) {}
+};
+
+/** What the tracks' library lends the keys: the nearest test track above a keyframe. */
+zek::Object* keyframeFunctionTestFindTrack (PositionedKey& key)
+{
+    for (auto* above = key.getParent(); above != nullptr; above = above->getParent())
+        if (auto* track = dynamic_cast<KeyframeFunctionTestTrack*> (above))
+            return track;
+
+    return nullptr;
+}
 
 /** Counts the changes of what it watches. */
 class KeyframeFunctionChangeSpy : public zek::View
@@ -442,8 +470,8 @@ TEST_F (KeyframeFunctionTest, SplittingMovesTheKeysFromThePointOnIntoTheTailShif
 
     function->splitAt (4.0, *tail);
 
-    EXPECT_EQ (sortedPositions (*function), (std::vector<double> { 0.0, 2.0, 4.0 }));
-    EXPECT_EQ (sortedPositions (*tail), (std::vector<double> { 0.0, 2.0 }));
+    ASSERT_EQ (sortedPositions (*function), (std::vector<double> { 0.0, 2.0, 4.0 }));
+    ASSERT_EQ (sortedPositions (*tail), (std::vector<double> { 0.0, 2.0 }));
     EXPECT_NEAR (keyValue (*function->getSortedKey (2)), 40.0, 1e-9);
     EXPECT_NEAR (keyValue (*tail->getSortedKey (0)), 40.0, 1e-9);
     EXPECT_NEAR (keyValue (*tail->getSortedKey (1)), 60.0, 1e-9);
@@ -456,7 +484,7 @@ TEST_F (KeyframeFunctionTest, SplittingMovesTheKeysFromThePointOnIntoTheTailShif
     auto again = makeFunction ("Real");
     function->splitAt (2.0, *again);
     EXPECT_EQ (sortedPositions (*function), (std::vector<double> { 0.0, 2.0 }));
-    EXPECT_EQ (sortedPositions (*again), (std::vector<double> { 0.0, 2.0 }));
+    ASSERT_EQ (sortedPositions (*again), (std::vector<double> { 0.0, 2.0 }));
     EXPECT_NEAR (keyValue (*again->getSortedKey (0)), 20.0, 1e-9);
 
     // At or past the end nothing moves.
@@ -580,6 +608,32 @@ TEST_F (KeyframeFunctionTest, AKeyframeIsNamedAfterItsPositionAndDescribesItsKey
     EXPECT_EQ (keyframe.getTarget(), nullptr) << "no track";
     EXPECT_EQ (keyframe.findKeyframeFunction(), function.get());
     EXPECT_EQ (keyframe.getSortPriority(), 0);
+}
+
+TEST_F (KeyframeFunctionTest, AKeyframeOnATrackIsNamedAfterAndTargetsTheTracksParameter)
+{
+    const enginetest::ScopedTestClasses classes { "KeyframeFunctionTests",
+        { zek::registerClass<KeyframeFunctionTestHolderClass> ("KeyframeFunctionTestHolder"),
+          zek::registerClass<KeyframeFunctionTestTrackClass> ("KeyframeFunctionTestTrack") } };
+    positionedKeyTrackHooks::findParameterTrack.install (keyframeFunctionTestFindTrack);
+
+    KeyframeFunctionTestHolder parameter;
+    parameter.label.setValue ("Opacity");
+    auto track = std::make_unique<KeyframeFunctionTestTrack>();
+    auto function = makeFunction ("Real");
+    auto& keyframe = addReal (*function, 1.0, 0.5);
+    track->function.set (function.release(), false);
+
+    EXPECT_EQ (keyframe.findParameterTrack(), track.get());
+    EXPECT_EQ (keyframe.getTarget(), nullptr) << "the track points at nothing yet";
+    EXPECT_TRUE (keyframe.getName().startsWith ("Keyframe@"));
+
+    track->targetParameter.set (&parameter, false);
+    EXPECT_EQ (keyframe.getTarget(), &parameter);
+    EXPECT_EQ (keyframe.getName(), "Opacity@" + keyframe.getPositionObject()->toString());
+
+    positionedKeyTrackHooks::findParameterTrack.remove (keyframeFunctionTestFindTrack);
+    EXPECT_EQ (keyframe.getTarget(), nullptr) << "without the tracks' library no key has a track";
 }
 
 TEST_F (KeyframeFunctionTest, TheInterpolatorsShowOnlyForKeysThatCanBeBlended)
