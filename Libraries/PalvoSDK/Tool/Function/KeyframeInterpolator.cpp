@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <typeinfo>
 
 namespace palvo
 {
@@ -21,9 +22,31 @@ namespace
     // Numeric components. Reading a component does not change the value: the object model hands
     // components out through a non-const accessor only.
 
+    /** The number an object is, or null. The components of one key class are of the same few types
+        call after call: the last type found to be a number is recognised by its type alone, which
+        spares the dynamic cast that would otherwise dominate a segment of plain numbers. */
+    zek::Number* asNumber (zek::Object* object)
+    {
+        if (object == nullptr)
+            return nullptr;
+
+        thread_local const std::type_info* lastNumberType = nullptr;
+        const auto& type = typeid (*object);
+
+        if (lastNumberType != nullptr && type == *lastNumberType)
+            return static_cast<zek::Number*> (object);
+
+        auto* number = dynamic_cast<zek::Number*> (object);
+
+        if (number != nullptr && number == static_cast<zek::Number*> (object))
+            lastNumberType = &type;
+
+        return number;
+    }
+
     zek::Number* numberAt (const zek::Object& value, int index)
     {
-        return dynamic_cast<zek::Number*> (const_cast<zek::Object&> (value).getComponent (index));
+        return asNumber (const_cast<zek::Object&> (value).getComponent (index));
     }
 
     double componentOf (const zek::Object& value, int index)
