@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <typeinfo>
 
 namespace palvo
 {
@@ -21,9 +22,31 @@ namespace
     // Numeric components. Reading a component does not change the value: the object model hands
     // components out through a non-const accessor only.
 
+    /** The number an object is, or null. The components of one key class are of the same few types
+        call after call: the last type found to be a number is recognised by its type alone, which
+        spares the dynamic cast that would otherwise dominate a segment of plain numbers. */
+    zek::Number* asNumber (zek::Object* object)
+    {
+        if (object == nullptr)
+            return nullptr;
+
+        thread_local const std::type_info* lastNumberType = nullptr;
+        const auto& type = typeid (*object);
+
+        if (lastNumberType != nullptr && type == *lastNumberType)
+            return static_cast<zek::Number*> (object);
+
+        auto* number = dynamic_cast<zek::Number*> (object);
+
+        if (number != nullptr && number == static_cast<zek::Number*> (object))
+            lastNumberType = &type;
+
+        return number;
+    }
+
     zek::Number* numberAt (const zek::Object& value, int index)
     {
-        return dynamic_cast<zek::Number*> (const_cast<zek::Object&> (value).getComponent (index));
+        return asNumber (const_cast<zek::Object&> (value).getComponent (index));
     }
 
     double componentOf (const zek::Object& value, int index)
@@ -242,6 +265,23 @@ namespace
         }
     }
 
+    /** other as that kind of interpolator, or null. */
+    template <class Interpolator>
+    Interpolator* asKind (KeyframeInterpolator* other, KeyframeInterpolator::Kind kind)
+    {
+        return other != nullptr && other->getKind() == kind ? static_cast<Interpolator*> (other) : nullptr;
+    }
+
+    BezierKeyframeInterpolator* asBezier (KeyframeInterpolator* other)
+    {
+        return asKind<BezierKeyframeInterpolator> (other, KeyframeInterpolator::Kind::bezier);
+    }
+
+    EaseKeyframeInterpolator* asEase (KeyframeInterpolator* other)
+    {
+        return asKind<EaseKeyframeInterpolator> (other, KeyframeInterpolator::Kind::ease);
+    }
+
     void stepInto (const zek::Object& value0, const zek::Object& value1, double t, zek::Object& output)
     {
         (t < 1.0 ? value0 : value1).convertTo (output);
@@ -250,6 +290,7 @@ namespace
 
 //==============================================================================
 KeyframeInterpolator::KeyframeInterpolator() = default;
+KeyframeInterpolator::KeyframeInterpolator (Kind k) noexcept : kind (k) {}
 KeyframeInterpolator::~KeyframeInterpolator() = default;
 
 PALVO_DEFINE_STATIC_CLASS (KeyframeInterpolator)
@@ -283,7 +324,7 @@ bool isKeyframeInterpolator (const zek::Object& object)
 }
 
 //==============================================================================
-StepKeyframeInterpolator::StepKeyframeInterpolator() = default;
+StepKeyframeInterpolator::StepKeyframeInterpolator() : KeyframeInterpolator (Kind::step) {}
 StepKeyframeInterpolator::~StepKeyframeInterpolator() = default;
 
 PALVO_DEFINE_STATIC_CLASS (StepKeyframeInterpolator)
@@ -296,6 +337,7 @@ void StepKeyframeInterpolator::interpolate (const zek::Object*, const zek::Objec
 
 //==============================================================================
 NumberKeyframeInterpolator::NumberKeyframeInterpolator() = default;
+NumberKeyframeInterpolator::NumberKeyframeInterpolator (Kind k) noexcept : KeyframeInterpolator (k) {}
 NumberKeyframeInterpolator::~NumberKeyframeInterpolator() = default;
 
 PALVO_DEFINE_STATIC_CLASS (NumberKeyframeInterpolator)
@@ -304,7 +346,8 @@ void NumberKeyframeInterpolator::interpolate (const zek::Object* previous, const
                                               KeyframeInterpolator* other, double duration, const zek::Object* next, double t,
                                               zek::Object& output)
 {
-    if (auto* points0 = asOwnedVector (&value0))
+    // Lists of points have no numeric components of their own: numbers skip the look-up.
+    if (auto* points0 = value0.getNumComponents() == 0 ? asOwnedVector (&value0) : nullptr)
     {
         const int n = points0->getNumElements();
         auto* points1 = asOwnedVector (&value1);
@@ -352,12 +395,13 @@ void NumberKeyframeInterpolator::interpolate (const zek::Object* previous, const
 
     // Euler angles recompute their rotation vector when an angle changes, which the silent writes
     // above did not tell them.
-    if (auto* angles = dynamic_cast<EulerAngles*> (&output))
-        angles->x.changed();
+    if (output.getNumComponents() == 3)
+        if (auto* angles = dynamic_cast<EulerAngles*> (&output))
+            angles->x.changed();
 }
 
 //==============================================================================
-LinearKeyframeInterpolator::LinearKeyframeInterpolator() = default;
+LinearKeyframeInterpolator::LinearKeyframeInterpolator() : NumberKeyframeInterpolator (Kind::linear) {}
 LinearKeyframeInterpolator::~LinearKeyframeInterpolator() = default;
 
 PALVO_DEFINE_STATIC_CLASS (LinearKeyframeInterpolator)
@@ -366,11 +410,11 @@ void LinearKeyframeInterpolator::interpolateNumbers (const zek::Object*, const z
                                                      KeyframeInterpolator* other, double duration, const zek::Object* next,
                                                      double t, zek::Object& output)
 {
-    if (auto* bezier = dynamic_cast<BezierKeyframeInterpolator*> (other))
+    if (auto* bezier = asBezier (other))
         bezierRule (nullptr, bezier, value0, value1, duration, t, output);
-    else if (auto* ease = dynamic_cast<EaseKeyframeInterpolator*> (other))
+    else if (auto* ease = asEase (other))
         easeRule (nullptr, ease, value0, value1, t, output);
-    else if (auto* smooth = dynamic_cast<SmoothKeyframeInterpolator*> (other))
+    else if (auto* smooth = asKind<SmoothKeyframeInterpolator> (other, Kind::smooth))
         // The smooth side bends the segment: it computes it, reflecting the missing previous key.
         smooth->interpolateNumbers (nullptr, value0, value1, this, duration, next, t, output);
     else
@@ -378,7 +422,7 @@ void LinearKeyframeInterpolator::interpolateNumbers (const zek::Object*, const z
 }
 
 //==============================================================================
-SmoothKeyframeInterpolator::SmoothKeyframeInterpolator() = default;
+SmoothKeyframeInterpolator::SmoothKeyframeInterpolator() : NumberKeyframeInterpolator (Kind::smooth) {}
 SmoothKeyframeInterpolator::~SmoothKeyframeInterpolator() = default;
 
 PALVO_DEFINE_STATIC_CLASS (SmoothKeyframeInterpolator)
@@ -387,7 +431,7 @@ void SmoothKeyframeInterpolator::interpolateNumbers (const zek::Object* previous
                                                      KeyframeInterpolator* other, double duration, const zek::Object* next,
                                                      double t, zek::Object& output)
 {
-    if (auto* bezier = dynamic_cast<BezierKeyframeInterpolator*> (other))
+    if (auto* bezier = asBezier (other))
     {
         // The Bezier closing side replaces the curve altogether.
         bezierRule (nullptr, bezier, value0, value1, duration, t, output);
@@ -401,14 +445,14 @@ void SmoothKeyframeInterpolator::interpolateNumbers (const zek::Object* previous
     else
         straightLine (value0, value1, t, output);
 
-    if (auto* ease = dynamic_cast<EaseKeyframeInterpolator*> (other))
+    if (auto* ease = asEase (other))
         blendTowardStraightLine (value0, value1, easeFactor (nullptr, ease, t), t, output);
-    else if (hasNeighbours && dynamic_cast<LinearKeyframeInterpolator*> (other) != nullptr)
+    else if (hasNeighbours && other != nullptr && other->getKind() == Kind::linear)
         blendTowardStraightLine (value0, value1, t, t, output);
 }
 
 //==============================================================================
-BezierKeyframeInterpolator::BezierKeyframeInterpolator() = default;
+BezierKeyframeInterpolator::BezierKeyframeInterpolator() : NumberKeyframeInterpolator (Kind::bezier) {}
 BezierKeyframeInterpolator::~BezierKeyframeInterpolator() = default;
 
 PALVO_DEFINE_STATIC_CLASS (BezierKeyframeInterpolator)
@@ -417,7 +461,7 @@ void BezierKeyframeInterpolator::interpolateNumbers (const zek::Object*, const z
                                                      KeyframeInterpolator* other, double duration, const zek::Object*,
                                                      double t, zek::Object& output)
 {
-    bezierRule (this, dynamic_cast<BezierKeyframeInterpolator*> (other), value0, value1, duration, t, output);
+    bezierRule (this, asBezier (other), value0, value1, duration, t, output);
 }
 
 KeyframeInterpolator* BezierKeyframeInterpolator::getComponentInterpolator (int index, zek::Class* componentClass) const
@@ -525,7 +569,7 @@ void BezierKeyframeInterpolator::setClass (zek::Class* newClass)
 }
 
 //==============================================================================
-EaseKeyframeInterpolator::EaseKeyframeInterpolator() = default;
+EaseKeyframeInterpolator::EaseKeyframeInterpolator() : NumberKeyframeInterpolator (Kind::ease) {}
 
 EaseKeyframeInterpolator::~EaseKeyframeInterpolator()
 {
@@ -575,7 +619,7 @@ void EaseKeyframeInterpolator::interpolateNumbers (const zek::Object*, const zek
                                                    KeyframeInterpolator* other, double, const zek::Object*, double t,
                                                    zek::Object& output)
 {
-    easeRule (this, dynamic_cast<EaseKeyframeInterpolator*> (other), value0, value1, t, output);
+    easeRule (this, asEase (other), value0, value1, t, output);
 }
 
 //==============================================================================

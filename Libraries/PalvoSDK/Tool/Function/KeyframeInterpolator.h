@@ -25,8 +25,16 @@ class EasingFunctionShape;
 class KeyframeInterpolator : public zek::Object
 {
 public:
+    /** The kinds that shape their half of a segment after the kind of the other side; interpolators
+        of other kinds (from plug-ins) are `other`. */
+    enum class Kind { step, linear, smooth, bezier, ease, other };
+
+    /** An interpolator of kind other. */
     KeyframeInterpolator();
     ~KeyframeInterpolator() override;
+
+    /** The kind, fixed by the class: what the other side of a segment looks at. */
+    Kind getKind() const noexcept       { return kind; }
 
     /** Writes into output the value at t (0 at the opening keyframe, 1 at the closing one) of the
         segment from value0 to value1. previous and next are the key values of the keyframes before
@@ -51,9 +59,16 @@ public:
 
     /** The registered meta-class, null while the library is not built. */
     static zek::Class* getStaticClass() noexcept;
+
+protected:
+    /** For the kinds of this module. */
+    explicit KeyframeInterpolator (Kind kind) noexcept;
+
+private:
+    Kind kind = Kind::other;
 };
 
-/** Whether the object is a keyframe interpolator (its compiled type and its class). */
+/** Whether the object is a keyframe interpolator (its compiled type). */
 bool isKeyframeInterpolator (const zek::Object& object);
 
 //==============================================================================
@@ -82,6 +97,7 @@ public:
 class NumberKeyframeInterpolator : public KeyframeInterpolator
 {
 public:
+    /** A number interpolator of kind other. */
     NumberKeyframeInterpolator();
     ~NumberKeyframeInterpolator() override;
 
@@ -100,6 +116,9 @@ public:
                                      zek::Object& output) = 0;
 
     static zek::Class* getStaticClass() noexcept;
+
+protected:
+    explicit NumberKeyframeInterpolator (Kind kind) noexcept;
 };
 
 //==============================================================================
