@@ -19,6 +19,37 @@ namespace pglsl
 
 using compilerText::nameOf;
 
+namespace
+{
+    /** Whether text holds nothing but blanks and comments (what is left of a source of macros). */
+    bool holdsNoDeclaration (const std::string& text)
+    {
+        for (size_t i = 0; i < text.size(); ++i)
+        {
+            const char c = text[i];
+            if (c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v')
+                continue;
+            if (c == '/' && i + 1 < text.size() && text[i + 1] == '/')
+            {
+                i = text.find ('\n', i);
+                if (i == std::string::npos)
+                    return true;
+                continue;
+            }
+            if (c == '/' && i + 1 < text.size() && text[i + 1] == '*')
+            {
+                const auto end = text.find ("*/", i + 2);
+                if (end == std::string::npos)
+                    return false;   // an unclosed comment is the parser's to report
+                i = end + 1;
+                continue;
+            }
+            return false;
+        }
+        return true;
+    }
+}
+
 Compiler::Compiler() = default;
 
 Compiler::Compiler (std::string sourceName, std::string sourceText)
@@ -95,6 +126,11 @@ std::string Compiler::preprocess (SourceLibrary& library, bool mergeCommonSource
 
 std::unique_ptr<GLSLTranslation> Compiler::parse (SourceLibrary& library, const std::string& preprocessedText)
 {
+    // The grammar wants one declaration at least; a source that only defines macros (a common
+    // include of constants) declares nothing and is an empty translation, not a failure.
+    if (holdsNoDeclaration (preprocessedText))
+        return std::make_unique<GLSLTranslation> (nullptr);
+
     std::istringstream input (preprocessedText);
     std::unique_ptr<ParseTreeNode> node;
     std::string log;
