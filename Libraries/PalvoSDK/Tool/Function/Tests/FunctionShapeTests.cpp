@@ -118,7 +118,8 @@ TEST_F (PalvoSDKFunctionShapeTest, TheShapeClassesAreRegisteredFirstInTheFunctio
                      .contains ("struct BufferFunctionShape : FunctionShape"));
     EXPECT_EQ (zek::findClass ("OwnedPointer(FunctionShape)"), zek::getOwnedPointerClass (functionShape));
 
-    // The buffer shape's sampler starts as its class declares it: repeat, minification filtering only.
+    // The buffer shape's sampler starts as its class declares it: repeat, minification filtering
+    // only, no anisotropic filtering.
     auto ramp = make<FunctionShapeTestRamp> ("FunctionShapeTestRamp");
     ASSERT_NE (ramp, nullptr);
     const auto& sampling = ramp->shapeSampler.samplingParameters;
@@ -126,6 +127,7 @@ TEST_F (PalvoSDKFunctionShapeTest, TheShapeClassesAreRegisteredFirstInTheFunctio
     EXPECT_TRUE (sampling.minificationFilter.getValue());
     EXPECT_FALSE (sampling.magnificationFilter.getValue());
     EXPECT_FALSE (sampling.bindFilters.getValue());
+    EXPECT_EQ (sampling.anisotropy.getValue(), 1);
     EXPECT_EQ (ramp->shapeSampler.getParent(), ramp.get());
     EXPECT_FALSE (ramp->isIncreasing());
 
