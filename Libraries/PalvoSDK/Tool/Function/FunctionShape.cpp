@@ -255,9 +255,11 @@ void BufferFunctionShape::postUpdate (FrameInformation& frame)
 
 bool BufferFunctionShape::preload()
 {
+    // Without a graphics context (an engine that does not draw) the shape serves the processor
+    // alone: there is no texture to make, which is no failure.
     auto* context = getGraphicsContext();
     if (context == nullptr)
-        return false;
+        return true;
 
     auto texture = context->createPixel1dBuffer ({ &samples }, 0);
     if (texture == nullptr)

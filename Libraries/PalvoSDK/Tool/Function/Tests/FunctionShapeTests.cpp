@@ -155,6 +155,11 @@ TEST_F (PalvoSDKFunctionShapeTest, TheShapeClassesAreRegisteredFirstInTheFunctio
     EXPECT_EQ (ramp->shapeSampler.getParent(), ramp.get());
     EXPECT_FALSE (ramp->isIncreasing());
 
+    // Off the rendering service there is no graphics context: nothing to upload, and no failure.
+    EXPECT_TRUE (ramp->preload());
+    EXPECT_EQ (ramp->shapeSampler.getPixelBuffer(), nullptr);
+    ramp->unload();
+
     double begin = -1.0, end = -1.0;
     ramp->getInputRange (begin, end);
     EXPECT_EQ (begin, 0.0);
