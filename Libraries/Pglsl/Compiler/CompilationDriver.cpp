@@ -19,6 +19,37 @@ namespace pglsl
 
 using compilerText::nameOf;
 
+namespace
+{
+    /** Whether text holds nothing but blanks and comments (what is left of a source of macros). */
+    bool holdsNoDeclaration (const std::string& text)
+    {
+        for (size_t i = 0; i < text.size(); ++i)
+        {
+            const char c = text[i];
+            if (c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v')
+                continue;
+            if (c == '/' && i + 1 < text.size() && text[i + 1] == '/')
+            {
+                i = text.find ('\n', i);
+                if (i == std::string::npos)
+                    return true;
+                continue;
+            }
+            if (c == '/' && i + 1 < text.size() && text[i + 1] == '*')
+            {
+                const auto end = text.find ("*/", i + 2);
+                if (end == std::string::npos)
+                    return false;   // an unclosed comment is the parser's to report
+                i = end + 1;
+                continue;
+            }
+            return false;
+        }
+        return true;
+    }
+}
+
 Compiler::Compiler() = default;
 
 Compiler::Compiler (std::string sourceName, std::string sourceText)
@@ -93,45 +124,10 @@ std::string Compiler::preprocess (SourceLibrary& library, bool mergeCommonSource
     return result;
 }
 
-namespace
-{
-    /** Whether text holds nothing but blanks and comments once preprocessed: a source of macros only,
-        which the grammar (at least one declaration) would refuse. */
-    bool holdsNoDeclaration (const std::string& text)
-    {
-        for (size_t i = 0; i < text.size();)
-        {
-            const auto c = text[i];
-
-            if (c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v')
-            {
-                ++i;
-            }
-            else if (text.compare (i, 2, "//") == 0)
-            {
-                const auto end = text.find ('\n', i);
-                i = end == std::string::npos ? text.size() : end + 1;
-            }
-            else if (text.compare (i, 2, "/*") == 0)
-            {
-                const auto end = text.find ("*/", i + 2);
-                if (end == std::string::npos)
-                    return false;   // an unterminated comment: the parser says what is wrong
-                i = end + 2;
-            }
-            else
-            {
-                return false;
-            }
-        }
-        return true;
-    }
-}
-
 std::unique_ptr<GLSLTranslation> Compiler::parse (SourceLibrary& library, const std::string& preprocessedText)
 {
-    // A header of macros alone (shared constants) is a source like any other: its translation is
-    // empty, and the sources that include it get its macros.
+    // The grammar wants one declaration at least; a source that only defines macros (a common
+    // include of constants) declares nothing and is an empty translation, not a failure.
     if (holdsNoDeclaration (preprocessedText))
         return std::make_unique<GLSLTranslation> (nullptr);
 

@@ -167,6 +167,9 @@ BufferFunctionShape::BufferFunctionShape()
     auto& sampling = shapeSampler.samplingParameters;
     sampling.setFilters (true, false);
     sampling.horizontalWrapMode.setValue (graphics::TextureWrapMode::repeat, zek::Notify::no);
+    // A curve read along one axis gains nothing from anisotropic filtering, and Mesa's llvmpipe
+    // (22.3) crashes compiling a lookup of a one-dimensional texture whose sampler asks for it.
+    sampling.anisotropy.setValue (1, zek::Notify::no);
 }
 
 BufferFunctionShape::~BufferFunctionShape() = default;
@@ -252,9 +255,11 @@ void BufferFunctionShape::postUpdate (FrameInformation& frame)
 
 bool BufferFunctionShape::preload()
 {
+    // Without a graphics context (an engine that does not draw) the shape serves the processor
+    // alone: there is no texture to make, which is no failure.
     auto* context = getGraphicsContext();
     if (context == nullptr)
-        return false;
+        return true;
 
     auto texture = context->createPixel1dBuffer ({ &samples }, 0);
     if (texture == nullptr)
@@ -329,8 +334,10 @@ BufferFunctionShapeClass::BufferFunctionShapeClass()
                                           [] (zek::Object& o) -> zek::Object* { return &static_cast<BufferFunctionShape&> (o).shapeSampler.samplingParameters; },
                                           false,
                                           { { "advanced", "true" },
-                                            // The declared default is loaded over the constructor's values: it names the wrap mode too.
-                                            { "default", "{bindFilters = false, minificationFilter = true, magnificationFilter = false, horizontalWrapMode = \"repeat\"}" } } },
+                                            // The declared default is loaded over the constructor's values: it names the wrap
+                                            // mode and the anisotropy too.
+                                            { "default", "{bindFilters = false, minificationFilter = true, magnificationFilter = false, "
+                                                         "horizontalWrapMode = \"repeat\", anisotropy = 1}" } } },
                       ZEK_VARIABLE (BufferFunctionShape, convolution, "ConvolutionParameters", false) } })
 {
 }

@@ -7,6 +7,7 @@
 #include "Zek/Standard/VectorBuffer.h"
 
 #include <memory>
+#include <vector>
 
 namespace graphics { class Float32GLPixel1dBuffer; }
 
@@ -148,8 +149,8 @@ public:
     /** The element's postUpdate, then updateSamples. */
     void postUpdate (FrameInformation& frame) override;
     /** Makes the texture of the samples through the element's graphics context and points the
-        sampler at it; false (nothing made) without a graphics context or when the texture cannot
-        be made. */
+        sampler at it; false (nothing made) when the context cannot make it. Without a graphics
+        context there is nothing to make: true, and the sampler points at nothing. */
     bool preload() override;
     /** Drops the texture when the sampler still points at it; else does nothing. */
     void unload() override;

@@ -91,6 +91,28 @@ TEST (CompilerSourceLibrary, TheCommonSourceMergesIntoEveryOtherSourceButItself)
     EXPECT_EQ (alone->functions.size(), 1u);
 }
 
+TEST (CompilerSourceLibrary, ASourceOfMacrosOnlyCompilesAndItsMacrosExpandWhereItIsUsed)
+{
+    // Blanks, comments and directives only: nothing is left for the grammar, which is no failure.
+    test::LibraryFixture f;
+    f.library.addSource ("Constants.pglsl", "#ifndef CONSTANTS_PGLSL\n#define CONSTANTS_PGLSL\n// The step.\n/* of differences */\n"
+                                            "#define STEP 0.001\n#endif\n");
+    ASSERT_TRUE (f.library.setCommonSource ("Constants.pglsl"));
+    auto* constants = f.library.getCommonSource();
+    ASSERT_NE (constants->translation, nullptr);
+    EXPECT_TRUE (constants->translation->declarations.empty());
+
+    auto* merged = f.compile ("Merged.pglsl", "float step() { return STEP; }");
+    ASSERT_NE (merged, nullptr) << ::testing::PrintToString (f.messages);
+    Compiler included ("Included.pglsl", "#include \"Constants.pglsl\"\nfloat k = STEP * 2.0;\n");
+    EXPECT_EQ (included.preprocess (f.library, false), "\nfloat k = 0.001 * 2.0;\n");
+    EXPECT_TRUE (f.take().empty());
+
+    // Text that is not a declaration still fails to parse.
+    EXPECT_EQ (f.compile ("Broken.pglsl", "// a comment, then\nfloat ;;; x"), nullptr);
+    EXPECT_FALSE (f.take().empty());
+}
+
 TEST (CompilerSourceLibrary, IncludeCyclesEndWithAnErrorNamingTheSource)
 {
     test::LibraryFixture f;

@@ -6,6 +6,7 @@
 #include "PalvoSDK/PluginClassNames.h"
 #include "PalvoSDK/Tool/Function/FunctionShape.h"
 #include "Zek/Core/Accessor.h"
+#include "Zek/Network/CompositeTransaction.h"
 
 #include <cmath>
 #include <limits>
@@ -69,6 +70,29 @@ public:
 class FunctionShapeTestQuadClass : public zek::CppClassOf<FunctionShapeTestQuad, FunctionShapeTestQuadClass>
 { public: FunctionShapeTestQuadClass() : CppClassOf ({ "FunctionShape", false }) {} };
 
+/** Another library's class under the quad shape's name, which makes no shape. */
+class FunctionShapeTestNotAShapeClass : public zek::CppClassOf<zek::Object, FunctionShapeTestNotAShapeClass>
+{ public: FunctionShapeTestNotAShapeClass() : CppClassOf ({ "Object", false }) {} };
+
+/** Convolution parameters that note, when their kernel changes, whether their space was inside a
+    volatile transaction (a change that does not become an undo step). */
+class FunctionShapeTestSpyParameters : public ConvolutionParameters
+{
+public:
+    void variableChanged (zek::Object& variable, zek::Object& changedObject) override
+    {
+        ConvolutionParameters::variableChanged (variable, changedObject);
+        if (&variable == &shape && space != nullptr)
+            kernelChangesInVolatile.push_back (space->isInsideVolatileTransaction());
+    }
+
+    zek::ObjectSpace* space = nullptr;
+    std::vector<bool> kernelChangesInVolatile;
+};
+
+class FunctionShapeTestSpyParametersClass : public zek::CppClassOf<FunctionShapeTestSpyParameters, FunctionShapeTestSpyParametersClass>
+{ public: FunctionShapeTestSpyParametersClass() : CppClassOf ({ "ConvolutionParameters", false }) {} };
+
 /** Records the variables an answer was declared to depend on. */
 class FunctionShapeTestDeclarator : public zek::VariableDependenciesDeclarator
 {
@@ -118,7 +142,8 @@ TEST_F (PalvoSDKFunctionShapeTest, TheShapeClassesAreRegisteredFirstInTheFunctio
                      .contains ("struct BufferFunctionShape : FunctionShape"));
     EXPECT_EQ (zek::findClass ("OwnedPointer(FunctionShape)"), zek::getOwnedPointerClass (functionShape));
 
-    // The buffer shape's sampler starts as its class declares it: repeat, minification filtering only.
+    // The buffer shape's sampler starts as its class declares it: repeat, minification filtering
+    // only, no anisotropic filtering.
     auto ramp = make<FunctionShapeTestRamp> ("FunctionShapeTestRamp");
     ASSERT_NE (ramp, nullptr);
     const auto& sampling = ramp->shapeSampler.samplingParameters;
@@ -126,8 +151,14 @@ TEST_F (PalvoSDKFunctionShapeTest, TheShapeClassesAreRegisteredFirstInTheFunctio
     EXPECT_TRUE (sampling.minificationFilter.getValue());
     EXPECT_FALSE (sampling.magnificationFilter.getValue());
     EXPECT_FALSE (sampling.bindFilters.getValue());
+    EXPECT_EQ (sampling.anisotropy.getValue(), 1);
     EXPECT_EQ (ramp->shapeSampler.getParent(), ramp.get());
     EXPECT_FALSE (ramp->isIncreasing());
+
+    // Off the rendering service there is no graphics context: nothing to upload, and no failure.
+    EXPECT_TRUE (ramp->preload());
+    EXPECT_EQ (ramp->shapeSampler.getPixelBuffer(), nullptr);
+    ramp->unload();
 
     double begin = -1.0, end = -1.0;
     ramp->getInputRange (begin, end);
@@ -177,6 +208,10 @@ TEST_F (PalvoSDKFunctionShapeTest, AnEasingShapeTakesAnotherEasingShapesSwitches
     EXPECT_TRUE (target->easeOut.getValue());
     EXPECT_GT (target->easeIn.getNumChanges(), inChanges) << "the changed switch notifies";
     EXPECT_EQ (target->easeOut.getNumChanges(), outChanges) << "the unchanged one does not";
+
+    source->easeOut.setValue (false);
+    EXPECT_TRUE (target->assignFrom (*source));
+    EXPECT_FALSE (target->easeOut.getValue());
 
     EXPECT_FALSE (target->canAssignFrom (*ramp));
     EXPECT_FALSE (target->assignFrom (*ramp));
@@ -244,6 +279,8 @@ TEST_F (PalvoSDKFunctionShapeTest, TheConvolutionSpreadsEachSampleOverTheWindowW
         { "at the first sample", 0, 1.0f, 2.0, { { 0, 0.5f }, { 1, 0.25f }, { 2, 0.125f } } },
         { "at the last sample", 1023, 1.0f, 2.0, { { 1021, 0.125f }, { 1022, 0.25f }, { 1023, 0.5f } } },
         { "a divisor of 4, a negative spike", 500, -2.0f, 4.0, { { 498, -0.125f }, { 499, -0.25f }, { 500, -0.5f }, { 501, -0.25f }, { 502, -0.125f } } },
+        // A stored divisor below the minimum (0) would give infinities: it divides by 1.
+        { "a divisor of 0", 300, 1.0f, 0.0, { { 298, 0.25f }, { 299, 0.5f }, { 300, 1.0f }, { 301, 0.5f }, { 302, 0.25f } } },
     };
 
     for (const auto& c : cases)
@@ -319,6 +356,15 @@ TEST_F (PalvoSDKFunctionShapeTest, AWindowWithoutAKernelTakesAQuadShapeOnlyWhenT
         EXPECT_EQ (parameters.shape.get(), nullptr) << "no class of that name";
     }
 
+    {
+        // A class of that name that makes no shape is not put into the kernel's pointer.
+        const enginetest::ScopedTestClasses notAShape { "FunctionShapeNotAShapeTests",
+            { zek::registerClass<FunctionShapeTestNotAShapeClass> (pluginClassNames::quadFunctionShape) } };
+        ConvolutionParameters parameters;
+        parameters.windowWidth.setValue (0.1);
+        EXPECT_EQ (parameters.shape.get(), nullptr) << "a class of that name that is no shape";
+    }
+
     const enginetest::ScopedTestClasses quad { "FunctionShapeQuadTests",
         { zek::registerClass<FunctionShapeTestQuadClass> (pluginClassNames::quadFunctionShape) } };
 
@@ -344,28 +390,40 @@ TEST_F (PalvoSDKFunctionShapeTest, TheQuadKernelIsNoPartOfTheUndoableStep)
 {
     const enginetest::ScopedTestClasses quad { "FunctionShapeQuadTests",
         { zek::registerClass<FunctionShapeTestQuadClass> (pluginClassNames::quadFunctionShape),
-          zek::registerClass<presettest::PresetUserInterfaceClass> ("PresetUserInterface") } };
+          zek::registerClass<presettest::PresetUserInterfaceClass> ("PresetUserInterface"),
+          zek::registerClass<FunctionShapeTestSpyParametersClass> ("FunctionShapeTestSpyParameters") } };
 
     presettest::PresetUserInterface editor;
     zek::StoreMessageProcessor receiver;
     const zek::Service::ScopedCurrent onEditor { &editor };
-    auto* parameters = new ConvolutionParameters();
+    auto* parameters = new FunctionShapeTestSpyParameters();
+    parameters->space = &editor.space;
     editor.space.setRootObject (parameters, true);
     editor.history.clear ("Open");
     editor.space.enableTransactions (&receiver);
 
+    // Widened by the program: the kernel goes in inside a volatile transaction, and nothing is recorded.
+    parameters->windowWidth.setValue (0.1);
+    ASSERT_NE (parameters->shape.get(), nullptr);
+    EXPECT_EQ (parameters->kernelChangesInVolatile, std::vector<bool> { true });
+    EXPECT_EQ (editor.history.getPosition(), 0);
+
+    // Widened by a user's step: the kernel is its nested volatile part, not a change of its own.
+    parameters->shape.set (nullptr, true);
+    parameters->windowWidth.setValue (0.0);
     {
         const zek::TransactionScope transaction ("Widen", parameters->windowWidth);
-        parameters->windowWidth.setValue (0.1);
+        parameters->windowWidth.setValue (0.2);
     }
 
     ASSERT_EQ (editor.history.getPosition(), 1);
     ASSERT_NE (parameters->shape.get(), nullptr);
-
-    // Undoing the user's step puts the width back; the kernel was never recorded, so it stays.
-    editor.history.undo();
-    EXPECT_EQ (parameters->windowWidth.getValue(), 0.0);
-    EXPECT_NE (parameters->shape.get(), nullptr);
+    auto* step = dynamic_cast<zek::CompositeTransaction*> (editor.history.transactions.getElement (1));
+    ASSERT_NE (step, nullptr);
+    juce::StringArray parts;
+    for (auto* part : step->transactions.getElements())
+        parts.add (part->toString());
+    EXPECT_TRUE (parts.contains ("Volatile")) << parts.joinIntoString (", ");
 
     editor.space.disableTransactions();
     editor.space.clear();
