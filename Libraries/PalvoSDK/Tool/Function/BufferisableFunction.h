@@ -46,6 +46,11 @@ public:
 
     static zek::Class* getStaticClass() noexcept;
 
+protected:
+    /** Makes the next refresh resample whatever the change count says: for functions whose loading
+        replaces what the buffer was sampled from. */
+    void markBufferStale() noexcept     { lastChangeCount = -1; }
+
 private:
     juce::int64 lastChangeCount = -1;
 

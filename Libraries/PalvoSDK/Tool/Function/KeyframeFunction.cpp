@@ -426,6 +426,7 @@ bool KeyframeFunction::load (zek::ObjectImporter& importer)
     }
 
     invalidateKeyframes();
+    markBufferStale();
     return result;
 }
 

@@ -836,5 +836,25 @@ TEST_F (KeyframeFunctionTest, TheSampledBufferFollowsTheKeys)
     EXPECT_NE (opening.computeChangeCount(), count) << "the interpolator holds the change, not the keyframe";
 }
 
+TEST_F (KeyframeFunctionTest, ALoadedFunctionIsSampledAgainInItsNextFrame)
+{
+    auto function = makeFunction ("Real");
+    addReal (*function, 0.0, 0.0);
+    addReal (*function, 1.0, 10.0);
+    function->refreshBuffer();
+
+    auto other = makeFunction ("Real");
+    addReal (*other, 0.0, 20.0);
+    addReal (*other, 1.0, 30.0);
+    const auto state = zek::Object::exportState (*other, false, true);
+
+    ASSERT_TRUE (zek::loadObjectFromState (*function, context, state, false)) << reports;
+    const auto sampled = function->bufferData.getNumChanges();
+    function->refreshBuffer();
+
+    EXPECT_GT (function->bufferData.getNumChanges(), sampled);
+    EXPECT_FLOAT_EQ (function->bufferData.getElements()[0], 20.0f);
+}
+
 } // namespace
 } // namespace palvo::keyframefunctiontest
