@@ -299,10 +299,26 @@ void DeviceFactory::refreshEnumeration (Engine& engine)
     if (! enumerate (engine, found, errorText))
         zek::getCurrentExecutionContext().error (errorText);
 
-    std::vector<zek::Object*> elements (found.begin(), found.end());
+    const auto unchanged = [&]
+    {
+        if (found.size() != identifiers.getNumElements())
+            return false;
 
-    if (identifiers.hasSameElements (elements))
+        for (int i = 0; i < found.size(); ++i)
+        {
+            auto* published = identifiers.getElement (i);
+
+            if (published == nullptr || found[i] == nullptr || ! published->equals (*found[i]))
+                return false;
+        }
+
+        return true;
+    };
+
+    if (unchanged())
         return;
+
+    std::vector<zek::Object*> elements (found.begin(), found.end());
 
     found.clearQuick (false);
     identifiers.setElements (elements, true);
