@@ -439,8 +439,8 @@ struct ControlDevice::PendingQueue
             if (found == index.end() || found->second < firstSequence)
                 return nullptr;
 
-            auto& event = events[(size_t) (found->second - firstSequence)];
-            return event.identifier->getClass() == cls && event.identifier->equals (identifier) ? &event : nullptr;
+            // The key identifies the controller within its class: no comparison of the objects.
+            return &events[(size_t) (found->second - firstSequence)];
         }
 
         for (auto& event : events)
