@@ -344,6 +344,7 @@ TEST_F (PalvoSDKDeviceFactoryTest, TheRefreshMessageRefreshesTheEnumeratingFacto
     EXPECT_EQ (listing->numEnumerations, 1);
     EXPECT_EQ (texts (listing->identifiers), "desk");
     EXPECT_TRUE (plain->identifiers.isEmpty());
+    EXPECT_TRUE (errors.isEmpty()) << "a factory that lists nothing is not asked to: " << errors.joinIntoString ("\n");
 }
 
 } // namespace
