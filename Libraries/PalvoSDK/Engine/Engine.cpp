@@ -56,7 +56,7 @@ Device* Engine::findDevice (const DeviceIdentifier* identifier) const
 DeviceFactory* Engine::findDeviceFactory (const juce::String& name) const
 {
     for (int i = 0; i < deviceFactories.getNumElements(); ++i)
-        if (auto* factory = deviceFactories.getTypedElement (i); factory != nullptr && factory->hasName (name))
+        if (auto* factory = deviceFactories.getTypedElement (i); factory != nullptr && factory->isNamed (name))
             return factory;
 
     return nullptr;

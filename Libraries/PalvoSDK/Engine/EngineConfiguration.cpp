@@ -151,7 +151,7 @@ void EngineConfiguration::ensureStandardVideoOutput (const juce::String& name)
         return;
 
     output->name.setValue (name);
-    output->deviceIdentifier.set (factory->createDeviceIdentifier (*output), true);
+    output->deviceIdentifier.set (factory->createIdentifier (output), true);
     builtinVideoOutputs.append (output, true);
 }
 

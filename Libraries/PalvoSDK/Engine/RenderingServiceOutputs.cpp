@@ -266,7 +266,7 @@ void RenderingService::initializeDevices (zek::ExecutionContext& context, Engine
             continue;
 
         {
-            const zek::ScopedExecutionSection registering (context, "Registering device factory " + factory->getFactoryName());
+            const zek::ScopedExecutionSection registering (context, "Registering device factory " + factory->getDeviceTypeName());
             juce::String message;
 
             // A factory that cannot work stays registered: the user sees why its devices are missing.
@@ -351,7 +351,7 @@ Device* RenderingService::createDevice (zek::ExecutionContext& context, Engine& 
 
     if (device == nullptr)
     {
-        context.error ("Could not create device " + factory->getFactoryName());
+        context.error ("Could not create device " + factory->getDeviceTypeName());
         return nullptr;
     }
 

@@ -166,7 +166,7 @@ struct TestDevice : public StorageDevice {};
 
 struct TestFactory : public DeviceFactory
 {
-    juce::String getFactoryName() const override    { return "Test Output"; }
+    juce::String getDeviceTypeName() const override    { return "Test Output"; }
     Device* createDevice (const DeviceIdentifier&, graphics::GraphicsContext*) override { return new TestDevice(); }
 };
 
@@ -174,21 +174,19 @@ TEST_F (SdkDeviceAndFileTest, AFactoryMakesIdentifiersFromItsPrototypeOrFromItsI
 {
     TestFactory factory;
     VideoOutputDeviceConfiguration configuration;
-    EXPECT_TRUE (factory.hasName ("Test Output"));
-    EXPECT_FALSE (factory.hasName ("Test"));
+    EXPECT_TRUE (factory.isNamed ("Test Output"));
+    EXPECT_FALSE (factory.isNamed ("Test"));
 
-    // Without a prototype: a new identifier of the factory's identifier class, naming the factory.
-    std::unique_ptr<DeviceIdentifier> made (factory.createDeviceIdentifier (configuration));
-    ASSERT_NE (made, nullptr);
-    EXPECT_EQ (made->getClass(), zek::findClass ("StringDeviceIdentifier"));
-    EXPECT_EQ (made->factory.get(), "Test Output");
+    // Without a prototype and without an identifier class, nothing.
+    EXPECT_EQ (std::unique_ptr<DeviceIdentifier> (factory.createIdentifier (&configuration)), nullptr);
 
-    // With one: a copy, never the prototype itself.
+    // With one: a copy under the given parent, never the prototype itself.
     factory.defaultIdentifier.set (new StringDeviceIdentifier ("Test Output", "second screen"), false);
-    std::unique_ptr<DeviceIdentifier> copy (factory.createDeviceIdentifier (configuration));
+    std::unique_ptr<DeviceIdentifier> copy (factory.createIdentifier (&configuration));
     ASSERT_NE (copy, nullptr);
     EXPECT_NE (copy.get(), factory.defaultIdentifier.get());
     EXPECT_EQ (copy->toString(), "second screen");
+    EXPECT_EQ (copy->getParent(), &configuration);
 }
 
 /** The engine configuration the local-machine test finds, when one is installed. */

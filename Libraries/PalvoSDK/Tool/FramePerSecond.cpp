@@ -2,7 +2,7 @@
 
 #include "PalvoSDK/Engine/EngineConfiguration.h"
 #include "PalvoSDK/Engine/EngineLookups.h"
-#include "PalvoSDK/Graphics/TimingStatistics.h"
+#include "PalvoSDK/Graphics/IntervalStatistics.h"
 #include "PalvoSDK/StaticClass.h"
 #include "Zek/Atomic/Percentage.h"
 
@@ -75,21 +75,14 @@ CountAndRate::CountAndRate()
     variance.setParent (this);
 }
 
-void CountAndRate::update (const TimingStatistics& statistics)
+void CountAndRate::update (const IntervalStatistics& statistics)
 {
-    const auto mean = [] (const TimingWindow& window)
-    {
-        const auto n = window.getNumSamples();
-        return n > 0 ? window.getSum() / n : 0.0;
-    };
-
-    const auto events = juce::jlimit ((juce::int64) 0, (juce::int64) std::numeric_limits<juce::int32>::max(),
-                                      statistics.getNumEvents());
+    const auto events = juce::jmin ((juce::uint64) std::numeric_limits<juce::int32>::max(), statistics.getCount());
     count.setValue ((juce::int32) events, zek::Notify::yes);
 
-    const auto m = mean (statistics.getIntervals());
+    const auto m = statistics.getIntervals().getMean();
     rate.setValue (m != 0.0 ? 1.0 / std::abs (m) : 0.0, zek::Notify::yes);
-    variance.setValue (mean (statistics.getSquaredIntervals()) - m * m, zek::Notify::yes);
+    variance.setValue (statistics.getSquaredIntervals().getMean() - m * m, zek::Notify::yes);
 }
 
 PALVO_DEFINE_STATIC_CLASS (CountAndRate)

@@ -6,7 +6,7 @@
 namespace palvo
 {
 
-class TimingStatistics;
+class IntervalStatistics;
 
 //==============================================================================
 /** The frames per second the engine that object belongs to is asked for: its configuration's
@@ -67,7 +67,7 @@ public:
     /** Takes the three figures from statistics, each set with a change notice: count the number of
         events (limited to 32 bits), rate 1 / |mean interval| (0 without intervals or when their mean
         is 0), variance the mean of the squared intervals less the squared mean. */
-    void update (const TimingStatistics& statistics);
+    void update (const IntervalStatistics& statistics);
 
     static zek::Class* getStaticClass() noexcept;
 };

@@ -1,5 +1,6 @@
 #include "PalvoSDK/Tool/Link.h"
 
+#include "PalvoSDK/Engine/Device/ControlEventMessage.h"
 #include "PalvoSDK/Engine/Device/Device.h"
 #include "PalvoSDK/Engine/Engine.h"
 #include "PalvoSDK/StaticClass.h"
@@ -514,7 +515,7 @@ bool Link::loadVariable (zek::ObjectImporter& importer, const juce::String& name
 }
 
 //==============================================================================
-void LinkBankDeviceView::controlEventReceived (zek::Object&, zek::Message& message)
+void LinkBankDeviceView::controlEventReceived (ControlEventMessage& message)
 {
     for (int i = 0; i < owner.links.getNumElements(); ++i)
     {

@@ -216,7 +216,7 @@ class LinkBankDeviceView : public ControlDeviceView
 public:
     explicit LinkBankDeviceView (LinkBank& bank) : owner (bank) {}
 
-    void controlEventReceived (zek::Object& device, zek::Message& event) override;
+    void controlEventReceived (ControlEventMessage& event) override;
 
 private:
     LinkBank& owner;

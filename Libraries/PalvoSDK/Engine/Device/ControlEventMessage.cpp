@@ -11,6 +11,29 @@ ControlEventMessage::ControlEventMessage()
         variable->setParent (this);
 }
 
+void ControlEventMessage::execute (zek::ExecutionContext&)
+{
+    if (auto* source = device.get())
+        source->handleMirroringMessage (*this);
+}
+
+juce::String ControlEventMessage::toString() const
+{
+    juce::String text;
+
+    if (auto* source = const_cast<zek::WeakPointer<ControlDevice>&> (device).get())
+        text << source->getName() << " ";
+
+    const auto identifierText = controllerIdentifier.get() != nullptr ? controllerIdentifier.get()->toString() : juce::String();
+    const auto valueText = value.get() != nullptr ? value.get()->toString() : juce::String();
+    text << identifierText;
+
+    if (identifierText.isNotEmpty() && valueText.isNotEmpty())
+        text << "=";
+
+    return text + valueText;
+}
+
 PALVO_DEFINE_STATIC_CLASS (ControlEventMessage)
 
 ControlEventMessageClass::ControlEventMessageClass()

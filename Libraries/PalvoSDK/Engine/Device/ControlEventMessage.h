@@ -10,10 +10,12 @@ namespace palvo
 
 //==============================================================================
 /**
-    One control event, which a control device posts to its views (ControlDeviceView): `device`
-    (weak pointer to the ControlDevice it comes from), `controllerIdentifier` (the owned identifier
-    of the controller that changed, null when none), `value` (the controller's new value, an owned
-    object of any class, null when none) and `timestamp` (Seconds, the time of the event).
+    One control event, which a control device sends to its service once per frame and which reaches
+    the device's views (ControlDeviceView) when it executes: `device` (weak pointer to the
+    ControlDevice it comes from), `controllerIdentifier` (the owned identifier of the controller that
+    changed), `value` (the controller's new value, of the identifier's value class; changes of the
+    held value propagate to the message) and `timestamp` (Seconds; the control devices here leave it
+    at 0).
 */
 class ControlEventMessage : public zek::Message
 {
@@ -24,6 +26,12 @@ public:
     zek::OwnedPointer<ControllerIdentifier> controllerIdentifier;
     zek::ObjectOwnedPointer value;
     zek::Seconds timestamp;
+
+    /** Hands the message to its device's handleMirroringMessage when `device` resolves; else nothing. */
+    void execute (zek::ExecutionContext& context) override;
+    /** The device's name and " " when `device` resolves, the identifier's text, "=" when both the
+        identifier's and the value's texts are not empty, and the value's text. */
+    juce::String toString() const override;
 
     static zek::Class* getStaticClass() noexcept;
 };

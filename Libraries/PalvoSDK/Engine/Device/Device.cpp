@@ -2,10 +2,20 @@
 
 #include "PalvoSDK/Engine/Device/ControlEventMessage.h"
 #include "PalvoSDK/Engine/EngineLookups.h"
+#include "PalvoSDK/Engine/FrameInformation.h"
+#include "PalvoSDK/Graphics/IntervalStatistics.h"
 #include "PalvoSDK/StaticClass.h"
 #include "Zek/Core/AttributesHost.h"
 #include "Zek/Core/ClassRegistry.h"
+#include "Zek/Core/ExecutionContext.h"
 #include "Zek/Network/Message.h"
+#include "Zek/Network/Service.h"
+#include "Zek/Pointer/ObjectSpace.h"
+#include "Zek/Pointer/ObjectSpaceMirroring.h"
+
+#include <atomic>
+#include <deque>
+#include <unordered_map>
 
 namespace palvo
 {
@@ -197,11 +207,48 @@ DeviceFactory::DeviceFactory()
     defaultIdentifier.setParent (this);
 }
 
-juce::String DeviceFactory::getFactoryName() const
+juce::String DeviceFactory::getDeviceTypeName() const
 {
     const auto className = getClassName();
     const auto end = className.indexOf ("DeviceFactory");
     return end < 0 ? juce::String() : zek::makeFriendlyName (className.substring (0, end), true);
+}
+
+bool DeviceFactory::isNamed (const juce::String& name) const
+{
+    return name == getDeviceTypeName();
+}
+
+bool DeviceFactory::enumeratesDevices() const
+{
+    return false;
+}
+
+zek::Class* DeviceFactory::getClassAttributeClass (const juce::String& name) const
+{
+    auto* cls = const_cast<DeviceFactory*> (this)->getClass();
+    return cls != nullptr ? cls->getClassAttribute (name, nullptr) : nullptr;
+}
+
+DeviceIdentifier* DeviceFactory::createIdentifier (zek::Object* parent)
+{
+    if (auto* prototype = defaultIdentifier.get())
+        return dynamic_cast<DeviceIdentifier*> (prototype->clone (parent));
+
+    auto* identifierClass = getClassAttributeClass ("deviceIdentifierClass");
+
+    if (identifierClass == nullptr || identifierClass->isAbstract())
+        return nullptr;
+
+    std::unique_ptr<zek::Object> created (identifierClass->createObject (parent));
+    auto* result = dynamic_cast<DeviceIdentifier*> (created.get());
+
+    if (result == nullptr)
+        return nullptr;
+
+    result->factory.set (getDeviceTypeName(), zek::Notify::no);
+    created.release();
+    return result;
 }
 
 bool DeviceFactory::initialize (Engine&, juce::String&)
@@ -209,83 +256,27 @@ bool DeviceFactory::initialize (Engine&, juce::String&)
     return true;
 }
 
-zek::Class* DeviceFactory::getDeviceIdentifierClass()
+void DeviceFactory::applyOutputsConfiguration() {}
+void DeviceFactory::shutdown() {}
+
+bool DeviceFactory::enumerate (Engine&, juce::OwnedArray<DeviceIdentifier>&, juce::String& errorText)
 {
-    auto* fallback = StringDeviceIdentifier::getStaticClass();
-    auto* cls = getClass();
-    return cls != nullptr ? cls->getClassAttribute ("deviceIdentifierClass", fallback) : fallback;
+    errorText = "The device type " + getDeviceTypeName() + " does not list its devices";
+    return false;
 }
 
-DeviceIdentifier* DeviceFactory::createDeviceIdentifier (const DeviceConfiguration&)
+Device* DeviceFactory::createDevice (const DeviceIdentifier& identifier, graphics::GraphicsContext*)
 {
-    if (auto* prototype = defaultIdentifier.get())
-        return dynamic_cast<DeviceIdentifier*> (prototype->clone (nullptr));
+    auto* acceptedClass = defaultIdentifier.get() != nullptr ? defaultIdentifier.get()->getClass()
+                                                             : getClassAttributeClass ("deviceIdentifierClass");
+    auto* givenClass = const_cast<DeviceIdentifier&> (identifier).getClass();
 
-    auto* identifierClass = getDeviceIdentifierClass();
-
-    if (identifierClass == nullptr)
+    if (acceptedClass == nullptr || givenClass == nullptr || ! givenClass->inheritsFrom (acceptedClass))
         return nullptr;
 
-    std::unique_ptr<zek::Object> created (identifierClass->createObject());
-    auto* result = dynamic_cast<DeviceIdentifier*> (created.get());
+    auto* deviceClass = getClassAttributeClass ("deviceClass");
 
-    if (result == nullptr)
-        return nullptr;
-
-    result->factory.set (getFactoryName(), zek::Notify::no);
-    created.release();
-    return result;
-}
-
-//==============================================================================
-DeviceIdentifier* SingleDeviceFactory::createSingleIdentifier()
-{
-    auto* identifierClass = getDeviceIdentifierClass();
-
-    if (identifierClass == nullptr)
-        return nullptr;
-
-    std::unique_ptr<zek::Object> created (identifierClass->createObject());
-    auto* made = dynamic_cast<DeviceIdentifier*> (created.get());
-
-    if (made == nullptr)
-        return nullptr;
-
-    made->factory.set (getFactoryName(), zek::Notify::no);
-
-    if (auto* text = dynamic_cast<StringDeviceIdentifier*> (made))
-    {
-        auto* cls = getClass();
-        text->value.set (cls != nullptr ? cls->getStringAttribute ("deviceIdentifier", getFactoryName()) : getFactoryName(),
-                         zek::Notify::no);
-    }
-
-    created.release();
-    return made;
-}
-
-bool SingleDeviceFactory::initialize (Engine&, juce::String& message)
-{
-    std::unique_ptr<DeviceIdentifier> offered (createSingleIdentifier());
-
-    if (offered == nullptr)
-    {
-        message = "No device identifier for " + getFactoryName();
-        return false;
-    }
-
-    identifiers.clear (true);
-    identifiers.append (dynamic_cast<DeviceIdentifier*> (offered->clone (nullptr)), true);
-    defaultIdentifier.set (offered.release(), true);
-    return true;
-}
-
-Device* SingleDeviceFactory::createDevice (const DeviceIdentifier& identifier, graphics::GraphicsContext*)
-{
-    auto* cls = getClass();
-    auto* deviceClass = cls != nullptr ? cls->getClassAttribute ("deviceClass", nullptr) : nullptr;
-
-    if (deviceClass == nullptr || deviceClass->isAbstract() || identifier.factory.get() != getFactoryName())
+    if (deviceClass == nullptr || deviceClass->isAbstract())
         return nullptr;
 
     std::unique_ptr<zek::Object> created (deviceClass->createObject());
@@ -294,9 +285,78 @@ Device* SingleDeviceFactory::createDevice (const DeviceIdentifier& identifier, g
     if (device == nullptr)
         return nullptr;
 
-    device->identifier.set (dynamic_cast<DeviceIdentifier*> (identifier.clone (nullptr)), false);
+    device->identifier.set (dynamic_cast<DeviceIdentifier*> (identifier.clone (nullptr)), true);
+
     created.release();
     return device;
+}
+
+void DeviceFactory::refreshEnumeration (Engine& engine)
+{
+    juce::OwnedArray<DeviceIdentifier> found;
+    juce::String errorText;
+
+    if (! enumerate (engine, found, errorText))
+        zek::getCurrentExecutionContext().error (errorText);
+
+    std::vector<zek::Object*> elements (found.begin(), found.end());
+
+    if (identifiers.hasSameElements (elements))
+        return;
+
+    found.clearQuick (false);
+    identifiers.setElements (elements, true);
+}
+
+bool DeviceFactory::probeEnumeration (Engine& engine)
+{
+    juce::OwnedArray<DeviceIdentifier> found;
+    juce::String errorText;
+    return enumerate (engine, found, errorText);
+}
+
+//==============================================================================
+bool SingleDeviceFactory::enumeratesDevices() const
+{
+    return true;
+}
+
+bool SingleDeviceFactory::initialize (Engine& engine, juce::String& errorText)
+{
+    const auto result = DeviceFactory::initialize (engine, errorText);
+
+    if (result)
+        ensureDefaultIdentifier();
+
+    return result;
+}
+
+bool SingleDeviceFactory::enumerate (Engine&, juce::OwnedArray<DeviceIdentifier>& list, juce::String&)
+{
+    ensureDefaultIdentifier();
+
+    if (auto* identifier = defaultIdentifier.get())
+        list.add (dynamic_cast<DeviceIdentifier*> (identifier->clone (nullptr)));
+
+    return true;
+}
+
+void SingleDeviceFactory::ensureDefaultIdentifier()
+{
+    if (defaultIdentifier.get() != nullptr)
+        return;
+
+    const auto typeName = getDeviceTypeName();
+    auto* cls = getClass();
+    auto valueText = cls != nullptr ? cls->getStringAttribute ("deviceIdentifier", {}) : juce::String();
+
+    if (valueText.isEmpty())
+        valueText = typeName;
+
+    auto* made = new StringDeviceIdentifier();
+    made->factory.set (typeName, zek::Notify::no);
+    made->value.set (valueText, zek::Notify::no);
+    defaultIdentifier.set (made, true);
 }
 
 //==============================================================================
@@ -314,11 +374,290 @@ AudioDevice::AudioDevice()
         variable->setParent (this);
 }
 
-ControlDevice::ControlDevice()
+//==============================================================================
+struct ControlDevice::PendingEvent
+{
+    double time = 0.0;
+    std::unique_ptr<ControllerIdentifier> identifier;
+    std::unique_ptr<zek::Object> value;
+};
+
+struct ControlDevice::PendingQueue
+{
+    // The index finds the pending event of an identifier that has a merge key: its sequence number
+    // counts every event queued since the queue was last taken, so dropping the oldest event does
+    // not move the others' numbers.
+    struct Key
+    {
+        zek::Class* cls;
+        juce::uint64 key;
+        bool operator== (const Key& other) const noexcept   { return cls == other.cls && key == other.key; }
+    };
+
+    struct KeyHash
+    {
+        size_t operator() (const Key& k) const noexcept
+        {
+            return std::hash<juce::uint64>() (k.key) ^ (std::hash<const void*>() (k.cls) * 31u);
+        }
+    };
+
+    std::deque<PendingEvent> events;
+    juce::uint64 firstSequence = 0;
+    std::unordered_map<Key, juce::uint64, KeyHash> index;
+
+    IntervalStatistics statistics, snapshot;
+    std::deque<double> intervalHistory;
+
+    std::atomic<int> numPending { 0 };
+    juce::int64 numDropped = 0;
+    juce::int64 droppedToReport = 0;
+
+    PendingEvent* findMergeable (const ControllerIdentifier& identifier, zek::Class* cls, bool hasKey, juce::uint64 key)
+    {
+        if (hasKey)
+        {
+            auto found = index.find ({ cls, key });
+
+            if (found == index.end() || found->second < firstSequence)
+                return nullptr;
+
+            auto& event = events[(size_t) (found->second - firstSequence)];
+            return event.identifier->getClass() == cls && event.identifier->equals (identifier) ? &event : nullptr;
+        }
+
+        for (auto& event : events)
+            if (event.identifier->getClass() == cls && event.identifier->equals (identifier))
+                return &event;
+
+        return nullptr;
+    }
+
+    void append (PendingEvent event, zek::Class* cls, bool hasKey, juce::uint64 key)
+    {
+        if ((int) events.size() >= maxPendingEvents)
+        {
+            events.pop_front();
+            ++firstSequence;
+            ++numDropped;
+            ++droppedToReport;
+        }
+
+        const auto sequence = firstSequence + events.size();
+        events.push_back (std::move (event));
+
+        if (hasKey)
+            index[{ cls, key }] = sequence;
+    }
+
+    std::deque<PendingEvent> take()
+    {
+        std::deque<PendingEvent> taken;
+        taken.swap (events);
+        index.clear();
+        firstSequence = 0;
+        return taken;
+    }
+};
+
+ControlDevice::ControlDevice() : pending (std::make_unique<PendingQueue>())
 {
     for (auto* variable : std::initializer_list<zek::Object*> { &messageHistorySize, &messageCountAndRate, &lastReceivedMessage,
                                                                &inputMessageRateCurveHistorySize, &inputMessageRateCurve, &logMessages })
         variable->setParent (this);
+}
+
+ControlDevice::~ControlDevice() = default;
+
+zek::Class* ControlDevice::getControllerIdentifierClass() const
+{
+    auto* cls = const_cast<ControlDevice*> (this)->getClass();
+    return cls != nullptr ? cls->getClassAttribute ("controllerIdentifier", nullptr) : nullptr;
+}
+
+bool ControlDevice::canMergeEvents (const ControllerIdentifier&, const zek::Object&, double) const
+{
+    return false;
+}
+
+bool ControlDevice::sendEvent (const ControllerIdentifier&, const zek::Object&)
+{
+    return false;
+}
+
+bool ControlDevice::sendEvents (const ControllerIdentifier* const* identifiers, const zek::Object* const* values, int count)
+{
+    for (int i = 0; i < count; ++i)
+        if (identifiers[i] == nullptr || values[i] == nullptr || ! sendEvent (*identifiers[i], *values[i]))
+            return false;
+
+    return true;
+}
+
+double ControlDevice::getEventTime() const
+{
+    return juce::Time::getMillisecondCounterHiRes() / 1000.0;
+}
+
+void ControlDevice::pushEvent (const ControllerIdentifier& identifier, const zek::Object& value)
+{
+    const ControllerIdentifier* identifiers[] = { &identifier };
+    const zek::Object* values[] = { &value };
+    pushEvents (identifiers, values, 1);
+}
+
+void ControlDevice::pushEvents (const ControllerIdentifier* const* identifiers, const zek::Object* const* values, int count)
+{
+    const auto t = getEventTime();
+    const std::lock_guard<std::recursive_mutex> lock (controlLock);
+    auto& queue = *pending;
+
+    for (int i = 0; i < count; ++i)
+    {
+        if (identifiers[i] == nullptr || values[i] == nullptr)
+            continue;
+
+        auto& identifier = *identifiers[i];
+        auto* cls = const_cast<ControllerIdentifier&> (identifier).getClass();
+        juce::uint64 key = 0;
+        const auto hasKey = identifier.getMergeKey (key);
+
+        if (canMergeEvents (identifier, *values[i], t))
+        {
+            if (auto* event = queue.findMergeable (identifier, cls, hasKey, key))
+            {
+                event->time = t;
+
+                // A value of another class than the one waiting cannot be copied into it: it takes its place.
+                if (! values[i]->copyTo (*event->value))
+                    event->value.reset (values[i]->clone (nullptr));
+
+                continue;
+            }
+        }
+
+        PendingEvent event;
+        event.time = t;
+        event.identifier.reset (dynamic_cast<ControllerIdentifier*> (identifier.clone (nullptr)));
+        event.value.reset (values[i]->clone (nullptr));
+
+        if (event.identifier != nullptr && event.value != nullptr)
+            queue.append (std::move (event), cls, hasKey, key);
+    }
+
+    const auto historySize = inputMessageRateCurveHistorySize.getValue();
+
+    if (historySize > 0)
+        queue.intervalHistory.push_back (queue.statistics.getIntervalTo (t));
+
+    while (! queue.intervalHistory.empty() && (juce::int64) queue.intervalHistory.size() > (juce::int64) historySize)
+        queue.intervalHistory.pop_front();
+
+    queue.statistics.addSample (t);
+    queue.numPending.store ((int) queue.events.size(), std::memory_order_relaxed);
+}
+
+int ControlDevice::getNumPendingEvents() const
+{
+    return pending->numPending.load (std::memory_order_relaxed);
+}
+
+juce::int64 ControlDevice::getNumDroppedEvents() const
+{
+    const std::lock_guard<std::recursive_mutex> lock (controlLock);
+    return pending->numDropped;
+}
+
+void ControlDevice::update (FrameInformation& frame)
+{
+    std::deque<PendingEvent> taken;
+    IntervalStatistics snapshot;
+    std::vector<float> curve;
+    juce::int64 dropped = 0;
+
+    {
+        const std::lock_guard<std::recursive_mutex> lock (controlLock);
+        auto& queue = *pending;
+        taken = queue.take();
+        queue.numPending.store (0, std::memory_order_relaxed);
+
+        if (queue.statistics.hasLastSample() && frame.time.getValue() - queue.statistics.getLastSampleTime() > 3.0)
+            queue.statistics.reset();
+
+        queue.snapshot = queue.statistics;
+        queue.statistics.setCapacity (messageHistorySize.getValue());
+        snapshot = queue.snapshot;
+
+        curve.reserve (queue.intervalHistory.size());
+
+        for (auto interval : queue.intervalHistory)
+            curve.push_back ((float) interval);
+
+        dropped = queue.droppedToReport;
+        queue.droppedToReport = 0;
+    }
+
+    inputMessageRateCurve.setSamples (curve.data(), curve.size());
+    messageCountAndRate.update (snapshot);
+
+    if (dropped > 0)
+        zek::getCurrentExecutionContext().warning (getName() + " dropped " + juce::String (dropped)
+                                                   + " control events that waited too long for a frame");
+
+    if (mute.getValue() || taken.empty())
+        return;
+
+    if (logMessages.getValue())
+        zek::getCurrentExecutionContext().information ("Device \"" + getName() + "\" Frame " + juce::String (frame.number.getValue())
+                                                       + " messages count: " + juce::String ((int) taken.size()));
+
+    auto* service = dynamic_cast<zek::Service*> (zek::ServiceInterface::getCurrentOfThread());
+    juce::String lastText;
+
+    for (size_t i = 0; i < taken.size(); ++i)
+    {
+        auto& event = taken[i];
+
+        if (i + 1 == taken.size())
+            lastText = event.identifier->toString() + " = " + event.value->toString();
+
+        if (service == nullptr)
+            continue;
+
+        ControlEventMessage message;
+        message.device.set (this, false);
+        message.controllerIdentifier.set (event.identifier.release(), false);
+        message.value.set (event.value.release(), false);
+        service->sendMessage (message);
+    }
+
+    lastReceivedMessage.setValue (lastText, zek::Notify::yes);
+}
+
+void ControlDevice::close()
+{
+    juce::String countText;
+
+    {
+        const std::lock_guard<std::recursive_mutex> lock (controlLock);
+        countText = messageCountAndRate.count.toString();
+    }
+
+    const zek::ScopedExecutionSection section (zek::getCurrentExecutionContext(),
+                                               getName() + " deactivation with message(s) count: " + countText);
+    Device::close();
+}
+
+void ControlDevice::handleMirroringMessage (zek::Message& message)
+{
+    Device::handleMirroringMessage (message);
+
+    if (! isRunningInRenderingService())
+        return;
+
+    if (auto* space = dynamic_cast<zek::ObjectSpace*> (getSpace()))
+        if (auto* mirrorer = space->getMirrorer(); mirrorer != nullptr && mirrorer->getNumMirrors() > 0)
+            mirrorer->sendToMirrors (message);
 }
 
 //==============================================================================
@@ -367,17 +706,17 @@ Device* DeviceServer::findDevice() const
 }
 
 //==============================================================================
-void ControlDeviceView::messageReceived (zek::Object& device, zek::Message& message)
+void ControlDeviceView::messageReceived (zek::Object&, zek::Message& message)
 {
     if (isControlEvent (message))
-        controlEventReceived (device, message);
+        controlEventReceived (static_cast<ControlEventMessage&> (message));
 }
+
+void ControlDeviceView::controlEventReceived (ControlEventMessage&) {}
 
 bool ControlDeviceView::isControlEvent (zek::Message& message)
 {
-    auto* eventClass = ControlEventMessage::getStaticClass();
-    auto* messageClass = message.getClass();
-    return eventClass != nullptr && messageClass != nullptr && messageClass->inheritsFrom (eventClass);
+    return dynamic_cast<ControlEventMessage*> (&message) != nullptr;
 }
 
 //==============================================================================

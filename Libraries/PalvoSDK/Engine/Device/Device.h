@@ -18,6 +18,7 @@
 #include "Zek/Network/SuccessStatus.h"
 #include "Zek/Pointer/ObjectOwnedPointer.h"
 
+#include <memory>
 #include <mutex>
 
 namespace graphics { class GraphicsContext; }
@@ -25,6 +26,8 @@ namespace graphics { class GraphicsContext; }
 namespace palvo
 {
 
+class ControlEventMessage;
+class ControllerIdentifier;
 class Device;
 class DeviceConfiguration;
 class Engine;
@@ -200,11 +203,19 @@ private:
 
 //==============================================================================
 /**
-    Makes the devices of one kind. Variables: `identifiers` (owned vector of DeviceIdentifier, the
-    devices it can open as last enumerated) and `defaultIdentifier` (owned DeviceIdentifier, proposed
-    for a new configuration). Concrete factories carry the class attributes "deviceClass" and
-    "producesNullDevice". The engine finds the factory of an identifier by its `factory` text, which
-    is the factory's name. Abstract.
+    Knows one kind of device: names the kind, lists the identifiers of the devices of that kind that
+    are available now, makes identifiers and creates a device for an identifier. Declared variables:
+    `identifiers` (owned vector of DeviceIdentifier: what the last enumeration found, in the order
+    the factory listed them) and `defaultIdentifier` (owned DeviceIdentifier: the identifier of a new
+    configuration of this kind, empty unless the factory sets it).
+
+    A concrete factory class declares the class attributes "deviceClass" (the class of its devices),
+    "deviceIdentifierClass" (the class of the identifiers it makes and accepts) and, for a single
+    device factory, "deviceIdentifier" (the State text of its one identifier's value).
+
+    The engine makes one of every concrete factory class when it starts, finds the factory of an
+    identifier through isNamed and its `factory` text, and asks it for the device. Abstract; used on
+    the rendering service's thread.
 */
 class DeviceFactory : public zek::Object
 {
@@ -214,62 +225,70 @@ public:
     zek::OwnedVector<DeviceIdentifier> identifiers;
     zek::OwnedPointer<DeviceIdentifier> defaultIdentifier;
 
-    /** The factory's name ("Standard Video Output"...), which identifiers' `factory` carries: by
-        default the class name cut before its first "DeviceFactory" and split into capitalised words
-        ("NullAudioDeviceFactory" gives "Null Audio"); empty when the class name has no "DeviceFactory". */
-    virtual juce::String getFactoryName() const;
-    /** Whether the factory's name equals name. */
-    virtual bool hasName (const juce::String& name) const   { return getFactoryName() == name; }
-    /** The factory's name. */
-    juce::String getName() const override           { return getFactoryName(); }
+    /** The getDeviceTypeName. */
+    juce::String getName() const override           { return getDeviceTypeName(); }
 
-    /** Prepares the factory for an engine; false with a message when it cannot work. True in the base. */
-    virtual bool initialize (Engine& engine, juce::String& message);
-    /** A new device for an identifier, or null. */
-    virtual Device* createDevice (const DeviceIdentifier& identifier, graphics::GraphicsContext* context) = 0;
-    /** Releases what initialize took; nothing in the base. */
-    virtual void shutdown() {}
+    /** The kind's name, which identifiers' `factory` holds: the class name up to its first
+        "DeviceFactory", split into capitalised words ("AlphaBetaDeviceFactory" gives "Alpha Beta");
+        empty when the class name has no "DeviceFactory". */
+    virtual juce::String getDeviceTypeName() const;
+    /** Whether name equals getDeviceTypeName. */
+    virtual bool isNamed (const juce::String& name) const;
+    /** Whether the factory lists its devices (enumerate); the engine refreshes only those. False. */
+    virtual bool enumeratesDevices() const;
+    /** A new identifier for a configuration of this kind, which the caller owns: a clone of
+        `defaultIdentifier` when it holds one, else a new object of the class attribute
+        "deviceIdentifierClass" made under parent, whose `factory` is getDeviceTypeName; null when
+        that class is missing or abstract. */
+    virtual DeviceIdentifier* createIdentifier (zek::Object* parent);
+    /** Prepares the factory for engine; false with errorText when it cannot work. True here. */
+    virtual bool initialize (Engine& engine, juce::String& errorText);
+    /** Brings the outputs the factory drives in line with the engine's configuration; the engine
+        calls it on "Vantor Video Output" after each refresh of its devices. Nothing here. */
+    virtual void applyOutputsConfiguration();
+    /** Releases what initialize took; the engine calls it when it stops. Nothing here. */
+    virtual void shutdown();
+    /** Appends to list a new identifier for each device of this kind available now; false with
+        errorText when the enumeration failed (list then holds what it found). The base lists
+        nothing and fails: it is only called when enumeratesDevices is true. */
+    virtual bool enumerate (Engine& engine, juce::OwnedArray<DeviceIdentifier>& list, juce::String& errorText);
+    /** A new device without parent for identifier, which the caller owns, carrying a clone of it;
+        video outputs also get context. Null when identifier is not of the accepted class (that of
+        `defaultIdentifier`, else "deviceIdentifierClass"), or "deviceClass" is missing, abstract or
+        makes no device. The device is neither opened nor listed. */
+    virtual Device* createDevice (const DeviceIdentifier& identifier, graphics::GraphicsContext* context);
 
-    /** Whether the factory keeps a list of the devices it could open (its `identifiers`); the
-        engine refreshes such lists when its device configuration changes. False in the base. */
-    virtual bool listsAvailableDevices() const  { return false; }
-    /** Enumerates the devices it could open for engine into `identifiers`; nothing in the base. */
-    virtual void refreshAvailableDevices (Engine& /*engine*/) {}
-    /** Brings the outputs it drives in line with the engine's configuration (display modes and the
-        like); nothing in the base. Rendering thread. */
-    virtual void applyOutputsConfiguration() {}
+    /** Enumerates into a new list (a failure is written as an error to the current execution
+        context, and what was found is kept) and publishes it in `identifiers`, with one change
+        notification, unless it equals them element by element. */
+    void refreshEnumeration (Engine& engine);
+    /** Runs enumerate and discards what it found; its result. */
+    bool probeEnumeration (Engine& engine);
 
-    /** The class of the identifiers of its devices: the class attribute "deviceIdentifierClass",
-        StringDeviceIdentifier when the class declares none. */
-    zek::Class* getDeviceIdentifierClass();
-    /** A new identifier for a configuration: a copy of `defaultIdentifier` when it is set, else a new
-        object of the identifier class (its `factory` set to the factory's name); null when neither
-        can be made. The caller owns it. */
-    DeviceIdentifier* createDeviceIdentifier (const DeviceConfiguration& configuration);
+    /** The class named by the class attribute name of the factory's class, or null. */
+    zek::Class* getClassAttributeClass (const juce::String& name) const;
 
     static zek::Class* getStaticClass() noexcept;
 };
 
 /**
-    A factory of one device per identifier class. Its class attributes: `deviceIdentifierClass` (a
-    class, StringDeviceIdentifier unless a subclass says otherwise), `deviceClass` (the class of the
-    device it makes) and `deviceIdentifier` (the text of the one device's identifier, the factory's
-    name when absent). It offers that one identifier and makes a device of `deviceClass` for it.
-    Abstract; nothing declared of its own.
+    The factory of a kind of which exactly one device exists (a virtual port, a built-in player). Its
+    class attribute "deviceIdentifierClass" is StringDeviceIdentifier; its one identifier has the
+    type name as `factory` and the class attribute "deviceIdentifier" (State text) as `value`, the
+    type name when that is empty. Abstract; nothing declared of its own.
 */
 class SingleDeviceFactory : public DeviceFactory
 {
 public:
-    /** The one device's identifier: of the identifier class, its `factory` the factory's name and,
-        for a StringDeviceIdentifier, its value the class attribute `deviceIdentifier`. Null when the
-        identifier class makes no identifier. The caller owns it. */
-    DeviceIdentifier* createSingleIdentifier();
+    /** True. */
+    bool enumeratesDevices() const override;
+    /** The base's initialize, then, when it succeeded, ensureDefaultIdentifier. */
+    bool initialize (Engine& engine, juce::String& errorText) override;
+    /** ensureDefaultIdentifier, then appends a clone of `defaultIdentifier`; true. */
+    bool enumerate (Engine& engine, juce::OwnedArray<DeviceIdentifier>& list, juce::String& errorText) override;
 
-    /** Offers the one identifier, in `identifiers` and as `defaultIdentifier`. */
-    bool initialize (Engine& engine, juce::String& message) override;
-    /** A new device of the class attribute `deviceClass` carrying a copy of identifier; null when
-        the class is missing, abstract or not a device, or when identifier is not this factory's. */
-    Device* createDevice (const DeviceIdentifier& identifier, graphics::GraphicsContext* context) override;
+    /** Makes `defaultIdentifier` (with change notification) when it is empty; never replaces it. */
+    void ensureDefaultIdentifier();
 
     static zek::Class* getStaticClass() noexcept;
 };
@@ -327,19 +346,26 @@ public:
 };
 
 /**
-    A device that receives or sends control events (MIDI instruments, MIDI files, lighting universes,
+    A device that delivers controller events (MIDI instruments, MIDI files, lighting universes,
     tracking systems). Its declared variables, after those of Device: `messageHistorySize`
-    (PositiveInteger, 256), the number of messages it keeps; `messageCountAndRate` (CountAndRate,
-    read-only), the messages received and their rate; `lastReceivedMessage` (String, read-only);
-    `inputMessageRateCurveHistorySize` (PositiveInteger, 256), the number of samples of
-    `inputMessageRateCurve` (SampledRealFunction, read-only), the rate of the messages received; and
-    `logMessages` (Boolean, false), whether each message received is written to the log. Abstract;
-    used on the rendering service's thread.
+    (PositiveInteger, 256), the number of message intervals the rate and variance cover;
+    `messageCountAndRate` (CountAndRate, read-only), the messages since construction, their rate and
+    the variance of their intervals; `lastReceivedMessage` (String, read-only), "identifier = value"
+    of the last event published; `inputMessageRateCurveHistorySize` (PositiveInteger, 256), the
+    number of intervals kept in `inputMessageRateCurve` (SampledRealFunction, read-only), oldest
+    first; and `logMessages` (Boolean, false), one information line per frame that publishes.
+
+    The road of an event: the concrete device's input thread calls pushEvents, which queues clones of
+    the pairs under the control lock (merging them into a pending event of an equal identifier when
+    canMergeEvents says so); once per frame update takes the queue and sends each event as a
+    ControlEventMessage to the rendering service, whose execution hands it to the device's views
+    (ControlDeviceView), its server and the remote copies. Abstract.
 */
 class ControlDevice : public Device
 {
 public:
     ControlDevice();
+    ~ControlDevice() override;
 
     zek::PositiveInteger messageHistorySize { 256 };
     CountAndRate messageCountAndRate;
@@ -348,22 +374,77 @@ public:
     SampledRealFunction inputMessageRateCurve;
     zek::Boolean logMessages;
 
+    /** The most events that wait for a frame (as while the device is closed); beyond it the oldest
+        is dropped, and the first drop is reported once as a warning. */
+    static constexpr int maxPendingEvents = 65536;
+
+    //==============================================================================
+    /** The class named by the class attribute "controllerIdentifier" of the device's class; null
+        when it declares none. */
+    virtual zek::Class* getControllerIdentifierClass() const;
+    /** Whether an event may update a pending event of an equal identifier in place of queuing after
+        it. Called under the control lock, on the input thread. False here. */
+    virtual bool canMergeEvents (const ControllerIdentifier& identifier, const zek::Object& value, double time) const;
+    /** Drives one controller of the device (a DMX or MIDI output); false when it cannot. False here. */
+    virtual bool sendEvent (const ControllerIdentifier& identifier, const zek::Object& value);
+    /** sendEvent for each pair in order, stopping at the first false; true when all succeeded (and
+        for count 0). */
+    virtual bool sendEvents (const ControllerIdentifier* const* identifiers, const zek::Object* const* values, int count);
+
+    //==============================================================================
+    /** Queues count events that arrived together, as one message: the device keeps clones, the
+        caller keeps what it passed. A null identifier or value skips its pair. Any thread. */
+    void pushEvents (const ControllerIdentifier* const* identifiers, const zek::Object* const* values, int count);
+    /** pushEvents with one pair. Any thread. */
+    void pushEvent (const ControllerIdentifier& identifier, const zek::Object& value);
+
+    /** The number of events waiting for the next frame. Any thread. */
+    int getNumPendingEvents() const;
+    /** The number of events dropped because the queue was full, since construction. Any thread. */
+    juce::int64 getNumDroppedEvents() const;
+
+    /** The control lock: re-entrant, distinct from the device lock; it guards the pending events,
+        the message statistics and the interval history. */
+    std::recursive_mutex& getControlLock() const noexcept   { return controlLock; }
+
+    //==============================================================================
+    /** Publishes the frame's events: takes the queue, resets the statistics after 3 s of silence,
+        publishes `messageCountAndRate` and `inputMessageRateCurve`, then, unless `mute`, logs and
+        sends a ControlEventMessage per event to the current service and sets `lastReceivedMessage`. */
+    void update (FrameInformation& frame) override;
+    /** The base's close inside an execution section naming the device and its message count. */
+    void close() override;
+    /** The views and the server (as every device), then, on the rendering service's thread, the
+        rendering object space's remote mirrors. */
+    void handleMirroringMessage (zek::Message& message) override;
+
     static zek::Class* getStaticClass() noexcept;
+
+protected:
+    /** The time of events pushed now, in seconds: JUCE's high-resolution millisecond counter / 1000,
+        the clock of the frame time. Any thread. */
+    virtual double getEventTime() const;
+
+private:
+    struct PendingEvent;
+    struct PendingQueue;
+
+    mutable std::recursive_mutex controlLock;
+    std::unique_ptr<PendingQueue> pending;
 };
 
-/** A view of control devices: every control event a device posts to its views (a message of the
-    class ControlEventMessage or one derived from it) is passed to
-    controlEventReceived; other messages are not. */
+/** A listener of control devices: every ControlEventMessage a device hands its views comes to
+    controlEventReceived; other messages are ignored. */
 class ControlDeviceView : public zek::View
 {
 public:
     void messageReceived (zek::Object& device, zek::Message& message) override;
 
-    /** One control event of device; nothing in the base. On the thread that delivers the device's
-        messages to its views. */
-    virtual void controlEventReceived (zek::Object& /*device*/, zek::Message& /*event*/) {}
+    /** One event of the device the view is attached to; nothing here. On the thread that executes
+        the device's messages (the rendering service's). */
+    virtual void controlEventReceived (ControlEventMessage& message);
 
-    /** Whether message is a control event. */
+    /** Whether message is a ControlEventMessage (or of a class derived from it). */
     static bool isControlEvent (zek::Message& message);
 };
 

@@ -1,5 +1,6 @@
 #include "PalvoSDK/Engine/Device/DeviceSelector.h"
 
+#include "PalvoSDK/Engine/Device/ControllerIdentifier.h"
 #include "PalvoSDK/Engine/Device/MidiControlDevice.h"
 #include "PalvoSDK/Engine/Engine.h"
 #include "PalvoSDK/Engine/EngineLookups.h"
@@ -380,6 +381,32 @@ PALVO_DEFINE_STATIC_CLASS (DeviceSelector)
 PALVO_DEFINE_STATIC_CLASS (ClockDeviceSelector)
 PALVO_DEFINE_STATIC_CLASS (VideoInputDeviceSelector)
 PALVO_DEFINE_STATIC_CLASS (VideoOutputDeviceSelector)
+//==============================================================================
+ControllerIdentifier* ControlDeviceSelector::findControllerIdentifier() const
+{
+    for (auto* above = getParent(); above != nullptr; above = above->getParent())
+        if (auto* identifier = dynamic_cast<ControllerIdentifier*> (above))
+            return identifier;
+
+    return nullptr;
+}
+
+bool ControlDeviceSelector::acceptsDevice (zek::Object& object) const
+{
+    if (! DeviceSelector::acceptsDevice (object))
+        return false;
+
+    auto* identifier = findControllerIdentifier();
+
+    if (identifier == nullptr)
+        return true;
+
+    auto* device = dynamic_cast<ControlDevice*> (&object);
+    auto* required = device != nullptr ? device->getControllerIdentifierClass() : nullptr;
+    auto* own = identifier->getClass();
+    return required != nullptr && own != nullptr && own->inheritsFrom (required);
+}
+
 PALVO_DEFINE_STATIC_CLASS (ControlDeviceSelector)
 PALVO_DEFINE_STATIC_CLASS (UniverseControlDeviceSelector)
 PALVO_DEFINE_STATIC_CLASS (MidiControlDeviceSelector)

@@ -138,9 +138,22 @@ class VideoInputDeviceSelector : public TypedDeviceSelector<VideoInputDevice>
 class VideoOutputDeviceSelector : public TypedDeviceSelector<VideoOutputDevice>
 { public: static zek::Class* getStaticClass() noexcept; };
 
-/** Selects a control device; its refinement of the device test comes with the control devices. */
+/**
+    Selects a control device. Placed under a controller identifier (its parent, or the nearest
+    ancestor that is one), it accepts only the devices whose class names an identifier class
+    ("controllerIdentifier") from which that identifier's class inherits.
+*/
 class ControlDeviceSelector : public TypedDeviceSelector<ControlDevice>
-{ public: static zek::Class* getStaticClass() noexcept; };
+{
+public:
+    /** The class test of every selector, then the controller identifier test above. */
+    bool acceptsDevice (zek::Object& object) const override;
+    /** The controller identifier the selector stands under: its parent or the nearest ancestor
+        that is one; null when none. */
+    ControllerIdentifier* findControllerIdentifier() const;
+
+    static zek::Class* getStaticClass() noexcept;
+};
 
 /** Selects a control device of a universe; its refinement of the class test comes with the
     universe devices. */

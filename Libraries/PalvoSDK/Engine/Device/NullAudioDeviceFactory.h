@@ -17,7 +17,7 @@ public:
     /** The factory name that the default audio identifiers carry. */
     static constexpr const char* factoryName = "Null Audio";
 
-    juce::String getFactoryName() const override    { return factoryName; }
+    juce::String getDeviceTypeName() const override    { return factoryName; }
     Device* createDevice (const DeviceIdentifier&, graphics::GraphicsContext*) override     { return nullptr; }
 
     static zek::Class* getStaticClass() noexcept;

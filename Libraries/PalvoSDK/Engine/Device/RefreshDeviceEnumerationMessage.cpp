@@ -16,8 +16,8 @@ void RefreshDeviceEnumerationMessage::execute (zek::ExecutionContext&)
 void RefreshDeviceEnumerationMessage::refreshEnumerations (Engine& engine)
 {
     for (int i = 0; i < engine.deviceFactories.getNumElements(); ++i)
-        if (auto* factory = engine.deviceFactories.getTypedElement (i); factory != nullptr && factory->listsAvailableDevices())
-            factory->refreshAvailableDevices (engine);
+        if (auto* factory = engine.deviceFactories.getTypedElement (i); factory != nullptr && factory->enumeratesDevices())
+            factory->refreshEnumeration (engine);
 }
 
 PALVO_DEFINE_STATIC_CLASS (RefreshDeviceEnumerationMessage)

@@ -9,8 +9,9 @@ class Engine;
 
 //==============================================================================
 /**
-    Asks the engine that receives it to enumerate its devices again: every device factory of the
-    engine that keeps a list of the devices it could open refreshes it. Nothing of its own; executed
+    Asks the engine that receives it (from a remote user interface) to enumerate its devices again:
+    every device factory of the engine whose enumeratesDevices is true refreshes its enumeration, in
+    the order of the engine's factories. Nothing of its own; executed
     on the receiving service's thread (the rendering service's); without an engine it does nothing.
 */
 class RefreshDeviceEnumerationMessage : public zek::Message
@@ -18,7 +19,7 @@ class RefreshDeviceEnumerationMessage : public zek::Message
 public:
     /** Refreshes the enumerations of the engine that findEngine finds for the message. */
     void execute (zek::ExecutionContext& context) override;
-    /** Every factory of engine that keeps a list of the devices it could open enumerates them again. */
+    /** refreshEnumeration on every factory of engine that enumerates its devices, in order. */
     static void refreshEnumerations (Engine& engine);
 
     static zek::Class* getStaticClass() noexcept;

@@ -110,8 +110,8 @@ void DeviceReconciliation::applyOutputConfiguration (zek::ExecutionContext& cont
 
     for (int i = 0; i < engine.deviceFactories.getNumElements(); ++i)
         if (auto* factory = engine.deviceFactories.getTypedElement (i))
-            if (factory->listsAvailableDevices())
-                factory->refreshAvailableDevices (engine);
+            if (factory->enumeratesDevices())
+                factory->refreshEnumeration (engine);
 
     if (auto* vantor = engine.findDeviceFactory ("Vantor Video Output"))
     {

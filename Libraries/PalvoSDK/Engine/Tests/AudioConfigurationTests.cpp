@@ -64,7 +64,7 @@ public:
 class AudioConfigurationsTestFactory : public DeviceFactory
 {
 public:
-    juce::String getFactoryName() const override    { return "Audio Channels Test"; }
+    juce::String getDeviceTypeName() const override    { return "Audio Channels Test"; }
 
     Device* createDevice (const DeviceIdentifier&, graphics::GraphicsContext*) override
     {

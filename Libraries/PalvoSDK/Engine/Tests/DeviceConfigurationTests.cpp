@@ -36,7 +36,7 @@ class ConfigurationTestBareDevice : public Device {};
 class ConfigurationTestFactory : public DeviceFactory
 {
 public:
-    juce::String getFactoryName() const override    { return "Configuration Test"; }
+    juce::String getDeviceTypeName() const override    { return "Configuration Test"; }
 
     Device* createDevice (const DeviceIdentifier& identifier, graphics::GraphicsContext*) override
     {

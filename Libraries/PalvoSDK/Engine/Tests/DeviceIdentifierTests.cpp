@@ -34,8 +34,12 @@ public:
 class IdentifierTestClockDeviceFactory : public SingleDeviceFactory
 {
 public:
-    bool listsAvailableDevices() const override         { return true; }
-    void refreshAvailableDevices (Engine&) override     { ++numRefreshes; }
+    bool enumerate (Engine& engine, juce::OwnedArray<DeviceIdentifier>& list, juce::String& errorText) override
+    {
+        ++numRefreshes;
+        return SingleDeviceFactory::enumerate (engine, list, errorText);
+    }
+
     int numRefreshes = 0;
 };
 
@@ -254,40 +258,47 @@ TEST_F (PalvoSDKDeviceIdentifierTest, AFactoryIsNamedAfterItsClassAndASingleDevi
 {
     auto lights = createAs<DeviceFactory> ("IdentifierTestStageLightsDeviceFactory");
     ASSERT_NE (lights, nullptr);
-    EXPECT_EQ (lights->getFactoryName(), "Identifier Test Stage Lights");
+    EXPECT_EQ (lights->getDeviceTypeName(), "Identifier Test Stage Lights");
     EXPECT_EQ (lights->getName(), "Identifier Test Stage Lights");
-    EXPECT_TRUE (lights->hasName ("Identifier Test Stage Lights"));
-    EXPECT_EQ (createAs<DeviceFactory> ("IdentifierTestUnnamedFactory")->getFactoryName(), "");
+    EXPECT_TRUE (lights->isNamed ("Identifier Test Stage Lights"));
+    EXPECT_EQ (createAs<DeviceFactory> ("IdentifierTestUnnamedFactory")->getDeviceTypeName(), "");
 
     Engine engine;
     auto factory = createAs<IdentifierTestClockDeviceFactory> ("IdentifierTestClockDeviceFactory");
     ASSERT_NE (factory, nullptr);
-    EXPECT_EQ (factory->getFactoryName(), "Identifier Test Clock");
-    EXPECT_EQ (factory->getDeviceIdentifierClass(), zek::findClass ("StringDeviceIdentifier"));
+    EXPECT_EQ (factory->getDeviceTypeName(), "Identifier Test Clock");
+    EXPECT_EQ (factory->getClassAttributeClass ("deviceIdentifierClass"), zek::findClass ("StringDeviceIdentifier"));
+    EXPECT_TRUE (factory->enumeratesDevices());
+    EXPECT_FALSE (lights->enumeratesDevices());
 
+    // Initializing makes the one identifier the default; the list waits for an enumeration.
     juce::String message;
     ASSERT_TRUE (factory->initialize (engine, message)) << message;
-    ASSERT_EQ (factory->identifiers.getNumElements(), 1);
-    const auto* offered = factory->identifiers.getTypedElement (0);
+    EXPECT_EQ (factory->identifiers.getNumElements(), 0);
+    const auto* offered = factory->defaultIdentifier.get();
+    ASSERT_NE (offered, nullptr);
     EXPECT_EQ (offered->factory.get(), "Identifier Test Clock");
     EXPECT_EQ (offered->toString(), "House Clock");
-    ASSERT_NE (factory->defaultIdentifier.get(), nullptr);
-    EXPECT_TRUE (factory->defaultIdentifier.get()->equalsSameClass (*offered));
 
     std::unique_ptr<Device> clock (factory->createDevice (*offered, nullptr));
     ASSERT_NE (clock, nullptr);
     EXPECT_EQ (clock->getClass(), zek::findClass ("IdentifierTestClock"));
+    EXPECT_EQ (clock->getParent(), nullptr);
+    EXPECT_FALSE (clock->isOpen());
     ASSERT_NE (clock->identifier.get(), nullptr);
+    EXPECT_NE (clock->identifier.get(), offered);
     EXPECT_TRUE (clock->identifier.get()->equalsSameClass (*offered));
 
-    // An identifier of another factory makes nothing.
-    EXPECT_EQ (factory->createDevice (StringDeviceIdentifier ("Other", "House Clock"), nullptr), nullptr);
+    // An identifier of another class makes nothing, though the device class exists.
+    EXPECT_EQ (factory->createDevice (NetworkAddressDeviceIdentifier(), nullptr), nullptr);
 
-    // A refresh asks the factories that keep lists, and only them.
+    // A refresh asks the factories that enumerate, and only them.
     auto* held = factory.release();
     engine.deviceFactories.append (held, false);
     engine.deviceFactories.append (lights.release(), false);
     RefreshDeviceEnumerationMessage::refreshEnumerations (engine);
+    ASSERT_EQ (held->identifiers.getNumElements(), 1);
+    EXPECT_TRUE (held->identifiers.getTypedElement (0)->equalsSameClass (*held->defaultIdentifier.get()));
     EXPECT_EQ (held->numRefreshes, 1);
 }
 

@@ -296,12 +296,15 @@ TEST_F (PalvoSDKEngineConfigurationTest, OutsideAnEngineNoStandardOutputIsMade)
 class StandardOutputTestFactory : public DeviceFactory
 {
 public:
-    juce::String getFactoryName() const override    { return EngineConfiguration::standardVideoOutputFactoryName; }
+    juce::String getDeviceTypeName() const override    { return EngineConfiguration::standardVideoOutputFactoryName; }
     Device* createDevice (const DeviceIdentifier&, graphics::GraphicsContext*) override     { return nullptr; }
 };
 
 class StandardOutputTestFactoryClass : public zek::CppClassOf<StandardOutputTestFactory, StandardOutputTestFactoryClass>
-{ public: StandardOutputTestFactoryClass() : CppClassOf ({ "DeviceFactory", false, {}, {} }) {} };
+{
+public:
+    StandardOutputTestFactoryClass() : CppClassOf ({ "DeviceFactory", false, { { "deviceIdentifierClass", "StringDeviceIdentifier" } }, {} }) {}
+};
 
 
 TEST_F (PalvoSDKEngineConfigurationTest, AnEngineKeepsExactlyOneStandardBuiltinOutput)

@@ -154,7 +154,7 @@ TEST_F (SdkPluginLibraryTest, APluginModuleAddsItsDeviceFactoryAndItsDeviceUntil
         auto factoryObject = create ("PluginTestDeviceFactory");
         auto* factory = dynamic_cast<DeviceFactory*> (factoryObject.get());
         ASSERT_NE (factory, nullptr);
-        EXPECT_EQ (factory->getFactoryName(), "Plugin Test Device");
+        EXPECT_EQ (factory->getDeviceTypeName(), "Plugin Test Device");
         EXPECT_EQ (factory->getClass()->getClassAttribute ("deviceClass", nullptr), deviceClass);
 
         StringDeviceIdentifier identifier;

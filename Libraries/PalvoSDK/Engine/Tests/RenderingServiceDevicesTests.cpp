@@ -54,15 +54,15 @@ class DevicesTestOutput : public VideoOutputDevice {};
 class DevicesTestControlFactory : public DeviceFactory
 {
 public:
-    juce::String getFactoryName() const override    { return "Test Control"; }
+    juce::String getDeviceTypeName() const override    { return "Test Control"; }
     Device* createDevice (const DeviceIdentifier&, graphics::GraphicsContext*) override   { return new DevicesTestControl(); }
-    void shutdown() override                         { deviceCalls().add ("shutdown " + getFactoryName()); }
+    void shutdown() override                         { deviceCalls().add ("shutdown " + getDeviceTypeName()); }
 };
 
 class DevicesTestOutputFactory : public DeviceFactory
 {
 public:
-    juce::String getFactoryName() const override    { return "Test Output"; }
+    juce::String getDeviceTypeName() const override    { return "Test Output"; }
 
     bool initialize (Engine&, juce::String& message) override
     {
@@ -81,7 +81,7 @@ public:
 class DevicesTestFailingFactory : public DeviceFactory
 {
 public:
-    juce::String getFactoryName() const override    { return "Test Failing"; }
+    juce::String getDeviceTypeName() const override    { return "Test Failing"; }
 
     bool initialize (Engine&, juce::String& message) override
     {
@@ -95,7 +95,7 @@ public:
 class DevicesTestNullFactory : public DeviceFactory
 {
 public:
-    juce::String getFactoryName() const override    { return "Test Null"; }
+    juce::String getDeviceTypeName() const override    { return "Test Null"; }
     Device* createDevice (const DeviceIdentifier&, graphics::GraphicsContext*) override
     {
         deviceCalls().add ("null factory asked");
@@ -229,7 +229,7 @@ TEST_F (PalvoSDKRenderingServiceDevicesTest, EveryFactoryClassIsRegisteredOnceAF
     juce::StringArray names;
 
     for (int i = 0; i < engine->deviceFactories.getNumElements(); ++i)
-        names.add (engine->deviceFactories.getTypedElement (i)->getFactoryName());
+        names.add (engine->deviceFactories.getTypedElement (i)->getDeviceTypeName());
 
     EXPECT_EQ (names.joinIntoString (", "), "Null Audio, Midi Files Control, Test Control, Test Output, Test Failing, Test Null");
     EXPECT_EQ (engine->deviceFactories.getNumChanges(), factoryChanges + 1);

@@ -1,7 +1,7 @@
 #include "PalvoSDK/Graphics/ElementProfileRecord.h"
 #include "PalvoSDK/Graphics/FitResolution.h"
 #include "PalvoSDK/Graphics/GraphicsRenderer.h"
-#include "PalvoSDK/Graphics/TimingStatistics.h"
+#include "PalvoSDK/Graphics/IntervalStatistics.h"
 #include "PalvoSDK/Graphics/Tests/FakeGraphicsTimer.h"
 #include "PalvoSDK/Layer/LayerServices.h"
 #include "PalvoSDK/Project/ProjectServices.h"
@@ -45,35 +45,89 @@ TEST (PalvoSDKGraphicsFitResolution, ScalesDownByTheTightestLimitAndRoundsHalves
     }
 }
 
-TEST (PalvoSDKGraphicsTimingStatistics, StoresClampedIntervalsAndSquaresInWindowsOfAHundred)
+TEST (PalvoSDKGraphicsIntervalStatistics, StoresClampedIntervalsAndSquaresInWindowsOfAHundred)
 {
-    TimingStatistics statistics;
-    EXPECT_EQ (statistics.getNumEvents(), 0);
+    IntervalStatistics statistics;
+    EXPECT_EQ (statistics.getCount(), 0u);
+    EXPECT_FALSE (statistics.hasLastSample());
 
-    statistics.addEvent (10.0);     // first: 0
-    statistics.addEvent (13.0);     // 3
-    statistics.addEvent (12.0);     // backwards: 0
-    statistics.addEvent (14.0);     // 2
+    statistics.addSample (10.0);     // first: 0
+    statistics.addSample (13.0);     // 3
+    statistics.addSample (12.0);     // backwards: 0
+    statistics.addSample (14.0);     // 2
 
-    EXPECT_EQ (statistics.getNumEvents(), 4);
-    EXPECT_EQ (statistics.getIntervals().getNumSamples(), 4);
+    EXPECT_EQ (statistics.getCount(), 4u);
+    EXPECT_EQ (statistics.getIntervals().getNumValues(), 4);
     EXPECT_DOUBLE_EQ (statistics.getIntervals().getSum(), 5.0);
     EXPECT_DOUBLE_EQ (statistics.getSquaredIntervals().getSum(), 13.0);
+    EXPECT_DOUBLE_EQ (statistics.getLastSampleTime(), 14.0);
 
-    // A full window drops its oldest samples; the event count goes on.
+    // A full window drops its oldest samples; the count goes on.
     for (int i = 1; i <= 150; ++i)
-        statistics.addEvent (14.0 + i * 0.5);
+        statistics.addSample (14.0 + i * 0.5);
 
-    EXPECT_EQ (statistics.getNumEvents(), 154);
-    EXPECT_EQ (statistics.getIntervals().getNumSamples(), TimingStatistics::windowSize);
-    EXPECT_EQ (statistics.getSquaredIntervals().getNumSamples(), TimingStatistics::windowSize);
+    EXPECT_EQ (statistics.getCount(), 154u);
+    EXPECT_EQ (statistics.getIntervals().getNumValues(), IntervalStatistics::defaultCapacity);
+    EXPECT_EQ (statistics.getSquaredIntervals().getNumValues(), IntervalStatistics::defaultCapacity);
     EXPECT_NEAR (statistics.getIntervals().getSum(), 50.0, 1e-9);
     EXPECT_NEAR (statistics.getSquaredIntervals().getSum(), 25.0, 1e-9);
 
+    // A copy carries the windows, their capacity, the count and the last sample.
+    auto copy = statistics;
+    copy.addSample (90.0);
+    EXPECT_EQ (copy.getCount(), 155u);
+    EXPECT_EQ (copy.getIntervals().getNumValues(), IntervalStatistics::defaultCapacity);
+    EXPECT_NEAR (copy.getIntervals().getSum(), 49.5 + 1.0, 1e-9);
+
+    // A reset forgets the intervals and the last sample but keeps the count: the next interval is 0.
     statistics.reset();
-    statistics.addEvent (100.0);
-    EXPECT_EQ (statistics.getNumEvents(), 1);
+    EXPECT_FALSE (statistics.hasLastSample());
+    EXPECT_EQ (statistics.getLastSampleTime(), 0.0);
+    statistics.addSample (100.0);
+    EXPECT_EQ (statistics.getCount(), 155u);
+    EXPECT_EQ (statistics.getIntervals().getNumValues(), 1);
     EXPECT_DOUBLE_EQ (statistics.getIntervals().getSum(), 0.0);
+
+    statistics.fullReset();
+    EXPECT_EQ (statistics.getCount(), 0u);
+    EXPECT_EQ (statistics.getIntervals().getNumValues(), 0);
+}
+
+TEST (PalvoSDKGraphicsIntervalStatistics, SlidingSumKeepsItsCapacityAndRunningSum)
+{
+    SlidingSum window (3);
+    EXPECT_EQ (window.getMean(), 0.0);
+
+    for (auto value : { 1.0, 2.0, 3.0, 4.0 })
+        window.add (value);
+
+    EXPECT_EQ (window.getNumValues(), 3);
+    EXPECT_DOUBLE_EQ (window.getSum(), 9.0);
+    EXPECT_DOUBLE_EQ (window.getMean(), 3.0);
+    EXPECT_EQ (std::vector<double> (window.getValues().begin(), window.getValues().end()), (std::vector<double> { 2.0, 3.0, 4.0 }));
+
+    // A smaller capacity drops the oldest at once; a larger one lets the window grow.
+    window.setCapacity (2);
+    EXPECT_DOUBLE_EQ (window.getSum(), 7.0);
+    window.setCapacity (4);
+    window.add (5.0);
+    window.add (6.0);
+    EXPECT_EQ (window.getNumValues(), 4);
+    EXPECT_DOUBLE_EQ (window.getSum(), 18.0);
+
+    // Capacity 0 empties the window and keeps it empty.
+    window.setCapacity (0);
+    window.add (7.0);
+    EXPECT_TRUE (window.isEmpty());
+    EXPECT_EQ (window.getSum(), 0.0);
+    EXPECT_EQ (window.getMean(), 0.0);
+
+    window.setCapacity (5);
+    window.add (1.5);
+    window.clear();
+    EXPECT_TRUE (window.isEmpty());
+    EXPECT_EQ (window.getSum(), 0.0);
+
 }
 
 //==============================================================================

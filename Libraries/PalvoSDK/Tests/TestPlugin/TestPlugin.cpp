@@ -39,7 +39,7 @@ public:
 class PluginTestDeviceFactory : public palvo::DeviceFactory
 {
 public:
-    juce::String getFactoryName() const override    { return "Plugin Test Device"; }
+    juce::String getDeviceTypeName() const override    { return "Plugin Test Device"; }
 
     bool initialize (palvo::Engine&, juce::String& message) override
     {

@@ -396,10 +396,11 @@ TEST_F (PalvoSDKControlDeclarationsTest, TheMidiFilesFactoryOffersTheOneMidiFile
 {
     auto factory = createAs<MidiFilesControlDeviceFactory> ("MidiFilesControlDeviceFactory");
     ASSERT_NE (factory, nullptr);
-    EXPECT_EQ (factory->getFactoryName(), "Midi Files Control");
+    EXPECT_EQ (factory->getDeviceTypeName(), "Midi Files Control");
 
-    std::unique_ptr<DeviceIdentifier> identifier (factory->createSingleIdentifier());
-    auto* text = dynamic_cast<StringDeviceIdentifier*> (identifier.get());
+    factory->ensureDefaultIdentifier();
+    auto* identifier = factory->defaultIdentifier.get();
+    auto* text = dynamic_cast<StringDeviceIdentifier*> (identifier);
     ASSERT_NE (text, nullptr);
     EXPECT_EQ (text->value.get(), "Midi Files");
     EXPECT_EQ (text->factory.get(), "Midi Files Control");

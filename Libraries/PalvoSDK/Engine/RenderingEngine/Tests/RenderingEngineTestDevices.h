@@ -120,10 +120,10 @@ public:
     explicit TestFactory (const juce::String& factoryName = "Test", bool listsDevices = false)
         : name (factoryName), lists (listsDevices) {}
 
-    juce::String getFactoryName() const override                { return name; }
+    juce::String getDeviceTypeName() const override                { return name; }
     Device* createDevice (const DeviceIdentifier&, graphics::GraphicsContext*) override  { return nullptr; }
-    bool listsAvailableDevices() const override                 { return lists; }
-    void refreshAvailableDevices (Engine&) override             { ++refreshes; }
+    bool enumeratesDevices() const override                 { return lists; }
+    bool enumerate (Engine&, juce::OwnedArray<DeviceIdentifier>&, juce::String&) override { ++refreshes; return true; }
     void applyOutputsConfiguration() override                   { ++applied; }
 
     int refreshes = 0, applied = 0;
