@@ -21,10 +21,12 @@ namespace pluginClassNames
     constexpr const char* scene3dFileGeometryGenerator = "Scene3dFileGeometryGenerator";
     /** The file exporter that writes image sequences: the movie export settings' default exporter. */
     constexpr const char* imageSequenceAVFileExporter = "ImageSequenceAVFileExporter";
+    /** The proxy of a control device of another machine, which universe device selectors accept. */
+    constexpr const char* remoteControlDevice = "RemoteControlDevice";
 
     /** Every name above. */
     constexpr const char* all[] = { processLauncher, parameterLinkTarget, setConstantLinkModifier, perlinNoiseFunction,
-                                    scene3dFileGeometryGenerator, imageSequenceAVFileExporter };
+                                    scene3dFileGeometryGenerator, imageSequenceAVFileExporter, remoteControlDevice };
 }
 
 } // namespace palvo
