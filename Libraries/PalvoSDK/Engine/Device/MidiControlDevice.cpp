@@ -8,7 +8,9 @@
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
-#include <deque>
+#include <algorithm>
+#include <mutex>
+#include <vector>
 
 namespace palvo
 {
@@ -148,9 +150,43 @@ namespace
 //==============================================================================
 struct MidiControlDevice::PendingMidi
 {
-    std::deque<MidiEventRecord> records;
+    // The records in arrival order; once full, a ring whose oldest record is at `oldest`. Two vectors
+    // take turns, so that their storage is kept from frame to frame and recording seldom allocates.
+    // Both sides hold the lock for a few instructions only (an append, a swap).
+    std::mutex lock;
+    std::vector<MidiEventRecord> records, spare;
+    size_t oldest = 0;
     std::atomic<int> numPending { 0 };
     juce::int64 droppedToReport = 0;
+
+    void add (const MidiEventRecord& record)
+    {
+        const std::lock_guard<std::mutex> guard (lock);
+
+        if ((int) records.size() < maxPendingEvents)
+        {
+            records.push_back (record);
+            numPending.store ((int) records.size(), std::memory_order_relaxed);
+            return;
+        }
+
+        records[oldest] = record;
+        oldest = (oldest + 1) % records.size();
+        ++droppedToReport;
+    }
+
+    /** The records in arrival order; the spare vector (emptied) takes their place. */
+    std::vector<MidiEventRecord>& take (juce::int64& dropped)
+    {
+        spare.clear();
+        const std::lock_guard<std::mutex> guard (lock);
+        std::rotate (records.begin(), records.begin() + (std::ptrdiff_t) oldest, records.end());
+        oldest = 0;
+        records.swap (spare);
+        numPending.store (0, std::memory_order_relaxed);
+        dropped = std::exchange (droppedToReport, 0);
+        return spare;
+    }
 };
 
 MidiControlDevice::MidiControlDevice() : pendingMidi (std::make_unique<PendingMidi>())
@@ -168,18 +204,7 @@ void MidiControlDevice::handleMidiMessage (const juce::MidiMessage& message)
         return;
 
     record.time = ControlDevice::getEventTime();
-
-    const std::lock_guard<std::recursive_mutex> lock (getControlLock());
-    auto& pending = *pendingMidi;
-
-    if ((int) pending.records.size() >= maxPendingEvents)
-    {
-        pending.records.pop_front();
-        ++pending.droppedToReport;
-    }
-
-    pending.records.push_back (record);
-    pending.numPending.store ((int) pending.records.size(), std::memory_order_relaxed);
+    pendingMidi->add (record);
 }
 
 int MidiControlDevice::getNumPendingMidiMessages() const
@@ -197,15 +222,8 @@ double MidiControlDevice::getEventTime() const
 
 void MidiControlDevice::update (FrameInformation& frame)
 {
-    std::deque<MidiEventRecord> records;
     juce::int64 dropped = 0;
-
-    {
-        const std::lock_guard<std::recursive_mutex> lock (getControlLock());
-        records.swap (pendingMidi->records);
-        pendingMidi->numPending.store (0, std::memory_order_relaxed);
-        dropped = std::exchange (pendingMidi->droppedToReport, 0);
-    }
+    const auto& records = pendingMidi->take (dropped);
 
     if (dropped > 0)
         zek::getCurrentExecutionContext().warning (getName() + " dropped " + juce::String (dropped)

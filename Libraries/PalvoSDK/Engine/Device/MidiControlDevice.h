@@ -38,7 +38,7 @@ public:
     the device then tells the last one: "identifier = value".
 
     The receiving thread only records the message, in arrival order and with its arrival time, under
-    the control lock; the frame makes the events and pushes them with those times, so that the rates
+    a lock of the device's own that nothing else holds long; the frame makes the events and pushes them with those times, so that the rates
     and intervals are those of the arrivals. At most maxPendingEvents messages wait (as while the
     device is closed): beyond it the oldest is dropped, and the drops are reported once per frame.
 */

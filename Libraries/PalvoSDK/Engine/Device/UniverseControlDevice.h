@@ -33,6 +33,15 @@ public:
     /** Re-reads which universes the network offers (after a change of network settings). */
     virtual void refreshUniverses() = 0;
 
+    /** The most channels a universe carries. */
+    static constexpr int maxChannels = 512;
+
+    /** Pushes what arrived for universe as one message: one event per channel, channel c taking
+        bytes[c] (UniverseComponentControllerIdentifier, PositiveInteger8Bits). Only the first
+        maxChannels of numBytes count; nothing for null bytes or numBytes below 1. For the device's
+        receiving thread; any thread. */
+    void pushUniverse (juce::uint16 universe, const juce::uint8* bytes, int numBytes);
+
     static zek::Class* getStaticClass() noexcept;
 };
 
