@@ -23,9 +23,10 @@ public:
         an identifier that names no value class produces nothing a view can take. */
     virtual zek::Class* getValueClass() const;
 
-    /** A key that equal identifiers of the same class share, so that a device can find the pending
-        event of an identifier without comparing it with every other: true with key filled in, or
-        false when the kind has none (the device then compares objects). False here. */
+    /** A key that identifies the identifier among those of its class (two identifiers of the same
+        class are equal exactly when their keys are), so that a merging device finds the pending
+        event of a controller at once: true with key filled in, or false when the kind has none (the
+        device then compares objects). False here. */
     virtual bool getMergeKey (juce::uint64& key) const;
 
     /** Whether the identifier may be used with device: true for no device, or when the device's

@@ -299,10 +299,26 @@ void DeviceFactory::refreshEnumeration (Engine& engine)
     if (! enumerate (engine, found, errorText))
         zek::getCurrentExecutionContext().error (errorText);
 
-    std::vector<zek::Object*> elements (found.begin(), found.end());
+    const auto unchanged = [&]
+    {
+        if (found.size() != identifiers.getNumElements())
+            return false;
 
-    if (identifiers.hasSameElements (elements))
+        for (int i = 0; i < found.size(); ++i)
+        {
+            auto* published = identifiers.getElement (i);
+
+            if (published == nullptr || found[i] == nullptr || ! published->equals (*found[i]))
+                return false;
+        }
+
+        return true;
+    };
+
+    if (unchanged())
         return;
+
+    std::vector<zek::Object*> elements (found.begin(), found.end());
 
     found.clearQuick (false);
     identifiers.setElements (elements, true);
@@ -408,10 +424,11 @@ struct ControlDevice::PendingQueue
 
     IntervalStatistics statistics, snapshot;
     std::deque<double> intervalHistory;
+    juce::int64 historyCapacity = 256;     // inputMessageRateCurveHistorySize as of the last frame
 
     std::atomic<int> numPending { 0 };
     juce::int64 numDropped = 0;
-    juce::int64 droppedToReport = 0;
+    bool overflowReported = false;
 
     PendingEvent* findMergeable (const ControllerIdentifier& identifier, zek::Class* cls, bool hasKey, juce::uint64 key)
     {
@@ -422,8 +439,8 @@ struct ControlDevice::PendingQueue
             if (found == index.end() || found->second < firstSequence)
                 return nullptr;
 
-            auto& event = events[(size_t) (found->second - firstSequence)];
-            return event.identifier->getClass() == cls && event.identifier->equals (identifier) ? &event : nullptr;
+            // The key identifies the controller within its class: no comparison of the objects.
+            return &events[(size_t) (found->second - firstSequence)];
         }
 
         for (auto& event : events)
@@ -433,14 +450,19 @@ struct ControlDevice::PendingQueue
         return nullptr;
     }
 
-    void append (PendingEvent event, zek::Class* cls, bool hasKey, juce::uint64 key)
+    /** Appends event, dropping the oldest one when the queue is full; true for the first drop
+        since the queue was last taken, which is to be reported. */
+    bool append (PendingEvent event, zek::Class* cls, bool hasKey, juce::uint64 key)
     {
+        auto report = false;
+
         if ((int) events.size() >= maxPendingEvents)
         {
             events.pop_front();
             ++firstSequence;
             ++numDropped;
-            ++droppedToReport;
+            report = ! overflowReported;
+            overflowReported = true;
         }
 
         const auto sequence = firstSequence + events.size();
@@ -448,6 +470,8 @@ struct ControlDevice::PendingQueue
 
         if (hasKey)
             index[{ cls, key }] = sequence;
+
+        return report;
     }
 
     std::deque<PendingEvent> take()
@@ -456,6 +480,7 @@ struct ControlDevice::PendingQueue
         taken.swap (events);
         index.clear();
         firstSequence = 0;
+        overflowReported = false;
         return taken;
     }
 };
@@ -509,52 +534,58 @@ void ControlDevice::pushEvent (const ControllerIdentifier& identifier, const zek
 void ControlDevice::pushEvents (const ControllerIdentifier* const* identifiers, const zek::Object* const* values, int count)
 {
     const auto t = getEventTime();
-    const std::lock_guard<std::recursive_mutex> lock (controlLock);
-    auto& queue = *pending;
-
-    for (int i = 0; i < count; ++i)
+    auto reportOverflow = false;
     {
-        if (identifiers[i] == nullptr || values[i] == nullptr)
-            continue;
+        const std::lock_guard<std::recursive_mutex> lock (controlLock);
+        auto& queue = *pending;
 
-        auto& identifier = *identifiers[i];
-        auto* cls = const_cast<ControllerIdentifier&> (identifier).getClass();
-        juce::uint64 key = 0;
-        const auto hasKey = identifier.getMergeKey (key);
-
-        if (canMergeEvents (identifier, *values[i], t))
+        for (int i = 0; i < count; ++i)
         {
-            if (auto* event = queue.findMergeable (identifier, cls, hasKey, key))
-            {
-                event->time = t;
-
-                // A value of another class than the one waiting cannot be copied into it: it takes its place.
-                if (! values[i]->copyTo (*event->value))
-                    event->value.reset (values[i]->clone (nullptr));
-
+            if (identifiers[i] == nullptr || values[i] == nullptr)
                 continue;
+
+            auto& identifier = *identifiers[i];
+            auto* cls = const_cast<ControllerIdentifier&> (identifier).getClass();
+            juce::uint64 key = 0;
+            const auto hasKey = identifier.getMergeKey (key);
+
+            if (canMergeEvents (identifier, *values[i], t))
+            {
+                if (auto* event = queue.findMergeable (identifier, cls, hasKey, key))
+                {
+                    event->time = t;
+
+                    // A value of another class than the one waiting cannot be copied into it: it takes its place.
+                    if (! values[i]->copyTo (*event->value))
+                        event->value.reset (values[i]->clone (nullptr));
+
+                    continue;
+                }
             }
+
+            PendingEvent event;
+            event.time = t;
+            event.identifier.reset (dynamic_cast<ControllerIdentifier*> (identifier.clone (nullptr)));
+            event.value.reset (values[i]->clone (nullptr));
+
+            if (event.identifier != nullptr && event.value != nullptr)
+                reportOverflow = queue.append (std::move (event), cls, hasKey, key) || reportOverflow;
         }
 
-        PendingEvent event;
-        event.time = t;
-        event.identifier.reset (dynamic_cast<ControllerIdentifier*> (identifier.clone (nullptr)));
-        event.value.reset (values[i]->clone (nullptr));
+        if (queue.historyCapacity > 0)
+            queue.intervalHistory.push_back (queue.statistics.getIntervalTo (t));
 
-        if (event.identifier != nullptr && event.value != nullptr)
-            queue.append (std::move (event), cls, hasKey, key);
+        while (! queue.intervalHistory.empty() && (juce::int64) queue.intervalHistory.size() > queue.historyCapacity)
+            queue.intervalHistory.pop_front();
+
+        queue.statistics.addSample (t);
+        queue.numPending.store ((int) queue.events.size(), std::memory_order_relaxed);
     }
 
-    const auto historySize = inputMessageRateCurveHistorySize.getValue();
-
-    if (historySize > 0)
-        queue.intervalHistory.push_back (queue.statistics.getIntervalTo (t));
-
-    while (! queue.intervalHistory.empty() && (juce::int64) queue.intervalHistory.size() > (juce::int64) historySize)
-        queue.intervalHistory.pop_front();
-
-    queue.statistics.addSample (t);
-    queue.numPending.store ((int) queue.events.size(), std::memory_order_relaxed);
+    // Reported outside the lock: execution contexts take reports from any thread.
+    if (reportOverflow)
+        zek::getCurrentExecutionContext().warning (getName() + " dropped its oldest waiting control events: at most "
+                                                   + juce::String (maxPendingEvents) + " wait for a frame");
 }
 
 int ControlDevice::getNumPendingEvents() const
@@ -573,7 +604,6 @@ void ControlDevice::update (FrameInformation& frame)
     std::deque<PendingEvent> taken;
     IntervalStatistics snapshot;
     std::vector<float> curve;
-    juce::int64 dropped = 0;
 
     {
         const std::lock_guard<std::recursive_mutex> lock (controlLock);
@@ -588,21 +618,20 @@ void ControlDevice::update (FrameInformation& frame)
         queue.statistics.setCapacity (messageHistorySize.getValue());
         snapshot = queue.snapshot;
 
+        // The input thread reads the sizes from here, never from the variables.
+        queue.historyCapacity = juce::jmax ((juce::int64) 0, (juce::int64) inputMessageRateCurveHistorySize.getValue());
+
+        while ((juce::int64) queue.intervalHistory.size() > queue.historyCapacity)
+            queue.intervalHistory.pop_front();
+
         curve.reserve (queue.intervalHistory.size());
 
         for (auto interval : queue.intervalHistory)
             curve.push_back ((float) interval);
-
-        dropped = queue.droppedToReport;
-        queue.droppedToReport = 0;
     }
 
     inputMessageRateCurve.setSamples (curve.data(), curve.size());
     messageCountAndRate.update (snapshot);
-
-    if (dropped > 0)
-        zek::getCurrentExecutionContext().warning (getName() + " dropped " + juce::String (dropped)
-                                                   + " control events that waited too long for a frame");
 
     if (mute.getValue() || taken.empty())
         return;
@@ -628,7 +657,7 @@ void ControlDevice::update (FrameInformation& frame)
         message.device.set (this, false);
         message.controllerIdentifier.set (event.identifier.release(), false);
         message.value.set (event.value.release(), false);
-        service->sendMessage (message);
+        service->sendMessage (message, service);
     }
 
     lastReceivedMessage.setValue (lastText, zek::Notify::yes);

@@ -1,0 +1,261 @@
+// The geometry helpers the devices draw with: the fit matrix of an image in an output, its 2D part,
+// the wrap modes of a frame's sides, and the frame-buffer renderer's passes over a context that
+// records what it is asked.
+
+#include "PalvoSDK/Graphics/FitMatrix.h"
+#include "PalvoSDK/Graphics/FrameBufferRenderer.h"
+#include "PalvoSDK/Graphics/FrameWrapModes.h"
+#include "PalvoSDK/Engine/RenderingGlobals.h"
+#include "PalvoSDK/Engine/RenderingService.h"
+#include "PalvoSDK/Type/MediaEnumerations.h"
+
+#include "Graphics/Buffer/FrameBuffer.h"
+#include "Graphics/Context/Tests/InertGraphicsContext.h"
+
+#include <gtest/gtest.h>
+
+namespace palvo
+{
+namespace
+{
+
+//==============================================================================
+/** A frame buffer that records its binds in its context's journal. */
+class FrameBufferRendererTestBuffer : public graphics::FrameBuffer
+{
+public:
+    FrameBufferRendererTestBuffer (juce::StringArray& j, const graphics::FrameBufferParameters& p) : journal (j)
+    {
+        parameters.width.setValue (p.width.getValue());
+        parameters.height.setValue (p.height.getValue());
+    }
+
+    bool bind() override                            { journal.add ("bind"); return true; }
+    void unbind() override                          { journal.add ("unbind"); }
+    const graphics::FrameBufferParameters& getParameters() const override   { return parameters; }
+    void setCubeFace (int) override {}
+    void setMipmapLevel (int) override {}
+    int getMipmapLevel() const override             { return 0; }
+    int getNumRenderTargets() const override        { return 2; }
+    graphics::Pixel2dBuffer* getPixel2dBuffer (int index) override      { return index == 0 ? texture : nullptr; }
+    graphics::Pixel2dBufferArray* getPixel2dBufferArray (int) override  { return nullptr; }
+    graphics::PixelCubeMapBuffer* getPixelCubeMapBuffer (int) override  { return nullptr; }
+    void copyColorTo (int, FrameBuffer&, int, bool) override {}
+    void copyTo (int, FrameBuffer&, int) override {}
+    void copyDepthTo (FrameBuffer&) override {}
+    void copyToPixelCubeMapBuffer (int, graphics::PixelCubeMapBuffer&, int, int) override {}
+    void copyToPixel2dBuffer (int, graphics::Pixel2dBuffer&, int) override {}
+
+    juce::StringArray& journal;
+    graphics::FrameBufferParameters parameters;
+    graphics::Pixel2dBuffer* texture = reinterpret_cast<graphics::Pixel2dBuffer*> (this);   // never dereferenced
+};
+
+/** A context that makes recording frame buffers (or none when refusing) and journals its clears. */
+class FrameBufferRendererTestContext : public graphics::test::InertGraphicsContext
+{
+public:
+    juce::StringArray journal;
+    bool refusing = false;
+    int live = 0;
+
+    graphics::FrameBuffer* createFrameBuffer (const graphics::FrameBufferParameters& parameters, zek::Object*,
+                                              const juce::String& name) override
+    {
+        journal.add ("create " + name + " " + juce::String (parameters.width.getValue()) + "x" + juce::String (parameters.height.getValue()));
+
+        if (refusing)
+            return nullptr;
+
+        ++live;
+        return new FrameBufferRendererTestBuffer (journal, parameters);
+    }
+
+    void releaseFrameBuffer (graphics::FrameBuffer*& frameBuffer) override
+    {
+        if (frameBuffer == nullptr)
+            return;
+
+        journal.add ("release");
+        --live;
+        delete frameBuffer;
+        frameBuffer = nullptr;
+    }
+
+    void clearColor (const graphics::GraphicsColor& c) override             { journal.add ("clear colour " + juce::String (c.red)); }
+    void clearColorAndDepth (const graphics::GraphicsColor& c) override     { journal.add ("clear colour and depth " + juce::String (c.red)); }
+
+    juce::String take()
+    {
+        auto text = journal.joinIntoString (", ");
+        journal.clear();
+        return text;
+    }
+};
+
+/** The matrix's 16 elements, column after column, rounded to 1e-6. */
+std::vector<float> frameBufferRendererTestElements (const glm::mat4& m)
+{
+    std::vector<float> result;
+
+    for (int c = 0; c < 4; ++c)
+        for (int r = 0; r < 4; ++r)
+            result.push_back (std::round (m[c][r] * 1.0e6f) / 1.0e6f);
+
+    return result;
+}
+
+//==============================================================================
+TEST (PalvoSDKGraphicsFitMatrix, AnImageKeepsItsProportionsInsideOutsideOrAtItsPixelSizeAtItsPosition)
+{
+    struct Case { const char* name; double ws, hs, wt, ht; int mode; double px, py; float sx, sy, tx, ty; };
+    const Case cases[] =
+    {
+        { "stretch",                  960, 540, 1920, 1080, fitModes::stretch,      1, 1,   1.0f,  1.0f,  0.0f,   0.0f },
+        { "empty source",             0,   540, 1920, 1080, fitModes::fitInside,    1, 1,   1.0f,  1.0f,  0.0f,   0.0f },
+        { "empty target",             960, 540, 1920, 0,    fitModes::fitInside,    1, 1,   1.0f,  1.0f,  0.0f,   0.0f },
+        { "square inside, centred",   100, 100, 200,  100,  fitModes::fitInside,    0, 0,   0.5f,  1.0f,  0.0f,   0.0f },
+        { "square inside, right",     100, 100, 200,  100,  fitModes::fitInside,    1, 0,   0.5f,  1.0f,  0.5f,   0.0f },
+        { "square outside, top",      100, 100, 200,  100,  fitModes::fitOutside,   0, 1,   1.0f,  2.0f,  0.0f,  -1.0f },
+        { "pixel perfect, left low",  960, 540, 1920, 1080, fitModes::pixelPerfect, -1, -1, 0.5f,  0.5f, -0.5f,  -0.5f },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        glm::mat4 expected (1.0f);
+        expected[0][0] = c.sx;
+        expected[1][1] = c.sy;
+        expected[3][0] = c.tx;
+        expected[3][1] = c.ty;
+        EXPECT_EQ (frameBufferRendererTestElements (computeFitMatrix (c.ws, c.hs, c.wt, c.ht, c.mode, c.px, c.py)),
+                   frameBufferRendererTestElements (expected));
+    }
+
+    // The placed corners: the right edge of a right-aligned image is the output's.
+    const auto m = computeFitMatrix (100, 100, 200, 100, fitModes::fitInside, 1, 0);
+    EXPECT_FLOAT_EQ ((m * glm::vec4 (1.0f, 1.0f, 0.0f, 1.0f)).x, 1.0f);
+    EXPECT_FLOAT_EQ ((m * glm::vec4 (-1.0f, 1.0f, 0.0f, 1.0f)).x, 0.0f);
+}
+
+TEST (PalvoSDKGraphicsFitMatrix, The2dPartKeepsTheXYAndWRowsAndColumns)
+{
+    glm::mat4 m;
+
+    for (int c = 0; c < 4; ++c)
+        for (int r = 0; r < 4; ++r)
+            m[c][r] = (float) (10 * c + r);
+
+    const auto flat = matrix4dToMatrix3d (m);
+    const float expected[3][3] = { { 0, 1, 3 }, { 10, 11, 13 }, { 30, 31, 33 } };
+
+    for (int c = 0; c < 3; ++c)
+        for (int r = 0; r < 3; ++r)
+            EXPECT_EQ (flat[c][r], expected[c][r]) << c << ", " << r;
+
+    // A translation in x and y stays a 2D translation.
+    const auto placed = matrix4dToMatrix3d (computeFitMatrix (100, 100, 200, 100, fitModes::fitInside, 1, 0));
+    EXPECT_FLOAT_EQ ((placed * glm::vec3 (1.0f, 1.0f, 1.0f)).x, 1.0f);
+}
+
+TEST (PalvoSDKGraphicsFitMatrix, WrapModesStartTransparentAndAreSetOneSideOrAllAtOnce)
+{
+    FrameWrapModes modes;
+    EXPECT_EQ (modes.get (FrameWrapModes::top), frameWrapModes::transparent);
+    modes.set (FrameWrapModes::left, frameWrapModes::mirroredRepeat);
+    EXPECT_EQ (modes.get (FrameWrapModes::left), 4);
+    EXPECT_EQ (modes.get (FrameWrapModes::right), frameWrapModes::transparent);
+    modes.setAll (frameWrapModes::blurredEdge);
+
+    for (auto side : { FrameWrapModes::left, FrameWrapModes::right, FrameWrapModes::bottom, FrameWrapModes::top })
+        EXPECT_EQ (modes.get (side), 6);
+
+    FrameWrapModes edge;
+    edge.setAll (frameWrapModes::edge);
+    EXPECT_NE (modes, edge);
+    edge.setAll (frameWrapModes::blurredEdge);
+    EXPECT_EQ (modes, edge);
+}
+
+//==============================================================================
+TEST (PalvoSDKGraphicsFrameBufferRenderer, StartsAtFullHdAndGamma22WithoutContextAndCannotRenderSo)
+{
+    FrameBufferRenderer renderer;
+    EXPECT_EQ (renderer.getWidth(), 1920);
+    EXPECT_EQ (renderer.getHeight(), 1080);
+    EXPECT_EQ (renderer.getFrameBufferParameters().width.getValue(), 1920);
+    EXPECT_EQ (renderer.getRenderingGamma(), 2.2);
+    EXPECT_EQ (renderer.getGraphicsContext(), nullptr);
+    EXPECT_FALSE (renderer.beginRendering());
+    EXPECT_EQ (renderer.endRenderingAndGetTextures(), nullptr);
+    EXPECT_EQ (getLiveFrameBufferRenderers().count (&renderer), 0u) << "made outside the rendering service";
+
+    // Made on the rendering service's thread, it is listed while it lives.
+    RenderingService service ("rendering", { true, {} });
+    const zek::Service::ScopedCurrent onRendering (&service);
+    {
+        FrameBufferRenderer listed;
+        EXPECT_EQ (getLiveFrameBufferRenderers().count (&listed), 1u);
+    }
+    EXPECT_TRUE (getLiveFrameBufferRenderers().empty());
+}
+
+TEST (PalvoSDKGraphicsFrameBufferRenderer, APassBindsClearsAndHandsOutTheTexturesOfAFrameBufferMadeForItsSize)
+{
+    FrameBufferRendererTestContext context;
+    zek::Object owner;
+    {
+        FrameBufferRenderer renderer;
+        renderer.setRenderingGamma (1.0);
+        EXPECT_EQ (renderer.getRenderingGamma(), 1.0);
+        renderer.initialize (&context, &owner, "Preview", false);
+        EXPECT_EQ (context.take(), "");
+
+        // The first pass makes the frame buffer; a second begin inside the pass is refused.
+        ASSERT_TRUE (renderer.beginRendering());
+        EXPECT_FALSE (renderer.beginRendering());
+        renderer.bindAndClear ({ 0.25f, 0.0f, 0.0f, 1.0f }, true);
+        renderer.bindAndClear ({ 0.5f, 0.0f, 0.0f, 1.0f }, false);
+        auto* first = renderer.endRenderingAndGetTextures();
+        EXPECT_EQ (context.take(), "create Preview 1920x1080, bind, clear colour and depth 0.25, clear colour 0.5, unbind");
+        ASSERT_NE (first, nullptr);
+        ASSERT_EQ (renderer.getOutputTextures().size(), 2u);
+        EXPECT_EQ (renderer.getOutputTextures()[0], first);
+        EXPECT_EQ (renderer.getOutputTextures()[1], nullptr);
+
+        // The same size keeps the frame buffer; a new one makes another; an empty one renders nothing.
+        ASSERT_TRUE (renderer.beginRendering());
+        EXPECT_EQ (renderer.endRenderingAndGetTextures(), first);
+        EXPECT_EQ (context.take(), "");
+        renderer.setResolution (640, 360);
+        ASSERT_TRUE (renderer.beginRendering());
+        renderer.endRenderingAndGetTextures();
+        EXPECT_EQ (context.take(), "release, create Preview 640x360");
+        renderer.setResolution (0, 360);
+        EXPECT_FALSE (renderer.beginRendering());
+        renderer.bindAndClear ({}, true);
+        EXPECT_EQ (context.take(), "");
+
+        // Released, it keeps its context and makes a frame buffer again at the next pass.
+        renderer.setResolution (320, 200);
+        renderer.releaseFrameBuffer();
+        EXPECT_EQ (context.take(), "release");
+        EXPECT_TRUE (renderer.getOutputTextures().empty());
+        EXPECT_EQ (renderer.getGraphicsContext(), &context);
+        ASSERT_TRUE (renderer.beginRendering());
+        EXPECT_EQ (context.take(), "create Preview 320x200");
+
+        // A context that cannot make one: no pass.
+        renderer.endRenderingAndGetTextures();
+        renderer.releaseFrameBuffer();
+        context.refusing = true;
+        EXPECT_FALSE (renderer.beginRendering());
+        context.refusing = false;
+        renderer.initialize (&context, &owner, "Preview", true);
+        EXPECT_NE (renderer.getFrameBuffer(), nullptr) << "made at once when asked";
+    }
+    EXPECT_EQ (context.live, 0) << "a destroyed renderer hands its frame buffer back";
+}
+
+} // namespace
+} // namespace palvo
