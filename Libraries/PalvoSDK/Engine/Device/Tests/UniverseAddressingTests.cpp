@@ -149,6 +149,7 @@ TEST_F (PalvoSDKUniverseAddressingTest, TypedUniversesAreReadByTheirLeadingInteg
         { "[Network 99999999999999999999] 99999999999999999999", UniverseSelector::artNet,
           (int) (((juce::int64) 0x7ffffffe * 256 + 0x7ffffffe) & 0xffff) },
         { "-99999999999999999999999", UniverseSelector::sAcn, 0 },          // -2^31 in 16 bits
+        { "4294967297",             UniverseSelector::sAcn,   0xffff },     // 2^32 + 1 does not wrap to 1
     };
 
     for (auto& c : cases)
@@ -357,6 +358,20 @@ TEST_F (PalvoSDKUniverseAddressingTest, AUniverseDeviceMergesTheValuesOfAChannel
     EXPECT_EQ (service.getNumQueuedMessages(), 3);
     EXPECT_EQ (device->lastReceivedMessage.get(), "3.004 = 77");
     EXPECT_EQ (device->messageCountAndRate.count.getValue(), 5) << "every push counts, merged or not";
+    service.dispatchMessages (service.getExecutionContext());
+
+    // What arrives for a universe pushes one event per channel, 512 at most, as one message.
+    std::vector<juce::uint8> bytes (600, 9);
+    device->pushUniverse (2, bytes.data(), (int) bytes.size());
+    EXPECT_EQ (device->getNumPendingEvents(), 512);
+    device->pushUniverse (2, nullptr, 10);
+    device->pushUniverse (5, bytes.data(), 0);
+    device->pushUniverse (5, bytes.data(), 3);
+    EXPECT_EQ (device->getNumPendingEvents(), 515);
+    device->processFrame (frame);
+    EXPECT_EQ (service.getNumQueuedMessages(), 515);
+    EXPECT_EQ (device->lastReceivedMessage.get(), "6.002 = 9");
+    EXPECT_EQ (device->messageCountAndRate.count.getValue(), 7);
     service.dispatchMessages (service.getExecutionContext());
     service.engineSpace.clear();
     program.removeService (service);
