@@ -21,6 +21,8 @@ namespace pluginClassNames
     constexpr const char* scene3dFileGeometryGenerator = "Scene3dFileGeometryGenerator";
     /** The file exporter that writes image sequences: the movie export settings' default exporter. */
     constexpr const char* imageSequenceAVFileExporter = "ImageSequenceAVFileExporter";
+    /** The proxy of a control device of another machine, which universe device selectors accept. */
+    constexpr const char* remoteControlDevice = "RemoteControlDevice";
 
     /** The kernel a buffer shape's convolution parameters take when they are given a window width
         without one. */
@@ -36,8 +38,8 @@ namespace pluginClassNames
 
     /** Every name above. */
     constexpr const char* all[] = { processLauncher, parameterLinkTarget, setConstantLinkModifier, perlinNoiseFunction,
-                                    scene3dFileGeometryGenerator, imageSequenceAVFileExporter, quadFunctionShape,
-                                    waveformAudioFunctionShape, sineFunctionShape, separateFunction };
+                                    scene3dFileGeometryGenerator, imageSequenceAVFileExporter, remoteControlDevice,
+                                    quadFunctionShape, waveformAudioFunctionShape, sineFunctionShape, separateFunction };
 }
 
 } // namespace palvo

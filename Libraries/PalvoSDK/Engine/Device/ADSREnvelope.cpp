@@ -12,6 +12,43 @@ ADSREnvelope::ADSREnvelope()
         variable->setParent (this);
 }
 
+float ADSREnvelope::getLevel (int stage, float timeInStage, float releaseStartLevel) const
+{
+    // A stage of no duration (or a duration that is not a number) is over as soon as it starts: the
+    // division would give an infinite or undefined level.
+    const auto hasDuration = [] (double seconds) { return seconds > 0.0; };
+
+    switch (stage)
+    {
+        case ADSRState::attack:
+        {
+            const auto a = attack.getValue();
+            return hasDuration (a) ? timeInStage / (float) a : 1.0f;
+        }
+
+        case ADSRState::decay:
+        {
+            const auto d = decay.getValue();
+            const auto s = (float) sustainLevel.getValue();
+            return hasDuration (d) ? timeInStage / (float) d * (s - 1.0f) + 1.0f : s;
+        }
+
+        case ADSRState::sustain:
+            return (float) sustainLevel.getValue();
+
+        case ADSRState::release:
+        {
+            const auto r = release.getValue();
+            const auto start = (double) releaseStartLevel;
+            return hasDuration (r) ? (float) ((double) timeInStage / r * (0.0 - start) + start) : 0.0f;
+        }
+
+        case ADSRState::noteOff:
+        default:
+            return 0.0f;
+    }
+}
+
 PALVO_DEFINE_STATIC_CLASS (ADSREnvelope)
 
 ADSREnvelopeClass::ADSREnvelopeClass()

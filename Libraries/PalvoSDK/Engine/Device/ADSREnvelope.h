@@ -2,6 +2,7 @@
 
 #include "Zek/Atomic/Duration.h"
 #include "Zek/Atomic/Real.h"
+#include "PalvoSDK/Engine/Device/ADSRState.h"
 
 namespace palvo
 {
@@ -22,6 +23,13 @@ public:
     zek::Seconds decay;
     zek::PositiveReal sustainLevel;
     zek::Seconds release;
+
+    /** The level in stage (an ADSRState value) after timeInStage seconds: 0 for noteOff and for an
+        unknown stage; timeInStage / attack; 1 down to `sustainLevel` over `decay`; `sustainLevel`;
+        releaseStartLevel (the level when the release began) down to 0 over `release`. A stage of no
+        duration has reached its end level at once (attack 1, decay `sustainLevel`, release 0), never
+        an infinite or undefined level. */
+    float getLevel (int stage, float timeInStage, float releaseStartLevel) const;
 
     static zek::Class* getStaticClass() noexcept;
 };

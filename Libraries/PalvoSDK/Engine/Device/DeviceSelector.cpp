@@ -7,6 +7,7 @@
 #include "PalvoSDK/Engine/PalvoServerInformation.h"
 #include "PalvoSDK/File/DataRootDirectory.h"
 #include "PalvoSDK/File/Session.h"
+#include "PalvoSDK/PluginClassNames.h"
 #include "PalvoSDK/StaticClass.h"
 #include "Zek/Core/AttributesHost.h"
 #include "Zek/Core/ObjectImporter.h"
@@ -372,6 +373,18 @@ bool DeviceSelector::isVariableVisible (const zek::Object& variable, zek::Variab
 }
 
 //==============================================================================
+bool UniverseControlDeviceSelector::acceptsDeviceClass (zek::Class* deviceClass) const
+{
+    if (deviceClass == nullptr)
+        return false;
+
+    for (auto* name : { "UniverseControlDevice", pluginClassNames::remoteControlDevice })
+        if (auto* accepted = zek::findClass (name); accepted != nullptr && deviceClass->inheritsFrom (accepted))
+            return true;
+
+    return false;
+}
+
 zek::Class* MidiControlDeviceSelector::getDeviceClass() const
 {
     return MidiControlDevice::getStaticClass();

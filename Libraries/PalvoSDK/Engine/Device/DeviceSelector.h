@@ -155,10 +155,18 @@ public:
     static zek::Class* getStaticClass() noexcept;
 };
 
-/** Selects a control device of a universe; its refinement of the class test comes with the
-    universe devices. */
+/** Selects a control device of a universe. The controller identifier test of ControlDeviceSelector
+    does not apply to it. */
 class UniverseControlDeviceSelector : public TypedDeviceSelector<ControlDevice>
-{ public: static zek::Class* getStaticClass() noexcept; };
+{
+public:
+    /** Whether deviceClass inherits from the class registered as "UniverseControlDevice", or from the
+        one registered as "RemoteControlDevice" (the proxy of another machine's control device, which
+        a plug-in may bring). */
+    bool acceptsDeviceClass (zek::Class* deviceClass) const override;
+
+    static zek::Class* getStaticClass() noexcept;
+};
 
 /** Selects a MIDI control device (MidiControlDevice). */
 class MidiControlDeviceSelector : public ControlDeviceSelector

@@ -17,6 +17,10 @@ class MidiNote : public zek::StringWithChoices
 public:
     MidiNote();
 
+    /** The note number of the text: its index among the choices, -1 when it is none of them (as
+        the empty text of a new note). */
+    int getNoteNumber() const                       { return getValueIndex(); }
+
     /** The name of note number (0 to 127); empty for any other number. */
     static juce::String getNoteName (int number);
     /** The names of the notes first to last (both included, within 0 to 127), in order. */

@@ -23,6 +23,37 @@ MidiNoteRange::MidiNoteRange()
         variable->setParent (this);
 }
 
+std::pair<int, int> MidiNoteRange::getNotes() const
+{
+    const auto first = from.getValueIndex();
+    return { first, first + to.getValueIndex() };
+}
+
+int MidiNoteRange::getNumNotes() const
+{
+    const auto notes = getNotes();
+    return notes.second - notes.first + 1;
+}
+
+void MidiNoteRange::variableChanged (zek::Object& variable, zek::Object&)
+{
+    if (isInSilentUpdate())
+        return;
+
+    const zek::ScopedLoadingState silent (*this);
+
+    if (&variable == &from)
+    {
+        if (const auto first = from.getValueIndex(); first >= 0)
+            to.setChoices (MidiNote::getNoteNames (first, 127));
+    }
+    else if (&variable == &to)
+    {
+        if (const auto notes = getNotes(); notes.first >= 0 && to.getValueIndex() >= 0)
+            from.setChoices (MidiNote::getNoteNames (0, notes.second));
+    }
+}
+
 PALVO_DEFINE_STATIC_CLASS (MidiNoteRange)
 
 MidiNoteRangeClass::MidiNoteRangeClass()
