@@ -366,6 +366,36 @@ TEST_F (PalvoSDKBufferScalarFunctionTest, AFunctionOnATimelineTrackIsSampledAtTh
     }
 }
 
+TEST_F (PalvoSDKBufferScalarFunctionTest, ACustomCurveSavesItsValuesIntervalAndSmoothingButNotTheSmoothedCopy)
+{
+    auto curve = makeCustom();
+    ASSERT_NE (curve, nullptr);
+    fill (*curve, { 1.0f, 5.0f, -2.0f, 0.5f }, 1.0, 9.0, 0.5);
+    curve->updateSmoothedValues();
+
+    const auto state = zek::Object::exportState (*curve, false, true);
+    ASSERT_NE (state, nullptr);
+    EXPECT_EQ (state->findVariableValuePointer ("smoothedValues"), nullptr) << state->toText();
+
+    juce::String loadReports;
+    zek::ToStringExecutionContext context { loadReports };
+    std::unique_ptr<zek::Object> loaded (zek::createObjectFromState (context, state, false, nullptr));
+    auto* copy = dynamic_cast<OwnedBufferScalarFunction*> (loaded.get());
+    ASSERT_NE (copy, nullptr) << loadReports;
+    ASSERT_EQ (copy->values.getNumElements(), 4u);
+    EXPECT_EQ (copy->values[1], 5.0f);
+    EXPECT_EQ (copy->smoothing.getValue(), 0.5);
+
+    double begin = 0.0, end = 0.0;
+    ASSERT_TRUE (copy->getInputRange (begin, end));
+    EXPECT_EQ (begin, 1.0);
+    EXPECT_EQ (end, 9.0);
+
+    // The loaded curve smooths its values before it first answers, and answers as the original.
+    for (auto x : { 0.0, 2.5, 4.0, 6.3, 8.9, 20.0 })
+        EXPECT_EQ (scalarAt (*copy, x), scalarAt (*curve, x)) << x;
+}
+
 //==============================================================================
 TEST_F (PalvoSDKBufferScalarFunctionTest, ASampledFunctionIsIndexedByItsInputAndInterpolatesBetweenValues)
 {
