@@ -12,6 +12,7 @@
 #include "PalvoSDK/Tool/Animation/CueTransportDynamicVariable.h"
 #include "PalvoSDK/Tool/Animation/CueTransportLookAhead.h"
 #include "PalvoSDK/Tool/Animation/MasterCueTransportLookAhead.h"
+#include "PalvoSDK/Tool/Animation/ParameterTrack.h"
 #include "PalvoSDK/Tool/Animation/SpeedFactor.h"
 #include "PalvoSDK/Tool/Animation/TimelineCue.h"
 
@@ -38,6 +39,7 @@ namespace
         zek::registerClass<DecoratorCueTransportLookAheadClass>   ("DecoratorCueTransportLookAhead"),
         zek::registerClass<ShiftAndClampCueTransportLookAheadClass> ("ShiftAndClampCueTransportLookAhead"),
         zek::registerClass<MasterCueTransportLookAheadClass>      ("MasterCueTransportLookAhead"),
+        zek::registerClass<PositionTrackCueTransportLookAheadClass> ("PositionTrackCueTransportLookAhead"),
         zek::registerClass<CueTransportClass>                     ("CueTransport"),
         zek::registerClass<CueTransportSeekMessageClass>          ("CueTransportSeekMessage"),
         zek::registerClass<StandalonePlayableCueTransportClass>   ("StandalonePlayableCueTransport"),
@@ -47,6 +49,8 @@ namespace
         zek::registerClass<CueClass>                              ("Cue"),
         zek::registerClass<CompositeCueClass>                     ("CompositeCue"),
         zek::registerClass<TimelineCueClass>                      ("TimelineCue"),
+        zek::registerClass<ParameterTrackClass>                   ("ParameterTrack"),
+        zek::registerGenerator<ParameterTrackClassGenerator>      ("ParameterTrack"),
         zek::registerClass<AnimationBankClass>                    ("AnimationBank"),
         zek::registerClass<MainAnimationOwnedPointerClass>        ("MainAnimationOwnedPointer"),
     };
@@ -55,10 +59,12 @@ namespace
 PalvoSDKToolAnimationLibrary::PalvoSDKToolAnimationLibrary()
 {
     addRegistrations (animationRegistrations);
+    installParameterTrackKeyHooks();
 }
 
 PalvoSDKToolAnimationLibrary::~PalvoSDKToolAnimationLibrary()
 {
+    removeParameterTrackKeyHooks();
     removeRegistrations (animationRegistrations);
 }
 
