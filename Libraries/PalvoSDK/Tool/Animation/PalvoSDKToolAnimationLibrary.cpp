@@ -11,6 +11,8 @@
 #include "PalvoSDK/Tool/Animation/CueTransport.h"
 #include "PalvoSDK/Tool/Animation/CueTransportDynamicVariable.h"
 #include "PalvoSDK/Tool/Animation/CueTransportLookAhead.h"
+#include "PalvoSDK/Tool/Animation/ElementAutomationTarget.h"
+#include "PalvoSDK/Tool/Animation/Footage.h"
 #include "PalvoSDK/Tool/Animation/MasterCueTransportLookAhead.h"
 #include "PalvoSDK/Tool/Animation/SpeedFactor.h"
 #include "PalvoSDK/Tool/Animation/TimelineCue.h"
@@ -49,6 +51,12 @@ namespace
         zek::registerClass<TimelineCueClass>                      ("TimelineCue"),
         zek::registerClass<AnimationBankClass>                    ("AnimationBank"),
         zek::registerClass<MainAnimationOwnedPointerClass>        ("MainAnimationOwnedPointer"),
+        zek::registerClass<ElementAutomationTargetClass>          ("ElementAutomationTarget"),
+        zek::registerClass<OpacityEaseParametersClass>            ("OpacityEaseParameters"),
+        zek::registerClass<FootageActivationClass>                ("FootageActivation"),
+        zek::registerClass<FootageIntensityClass>                 ("FootageIntensity"),
+        zek::registerClass<FootagePositionClass>                  ("FootagePosition"),
+        zek::registerClass<FootageClass>                          ("Footage"),
     };
 }
 
