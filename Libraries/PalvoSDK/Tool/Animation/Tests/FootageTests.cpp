@@ -237,6 +237,11 @@ TEST_F (PalvoSDKFootageTest, AnEaseIsZeroBeforeOneAfterAndShapedBetween)
 
     ease->shape.set (new FootageTestSquareShape(), true);
     EXPECT_DOUBLE_EQ (ease->compute (1.0), 0.25);
+
+    // A fade of length 0 is complete from its start on, never 0 / 0.
+    ease->length.setValue (0.0);
+    EXPECT_EQ (ease->compute (0.0), 1.0);
+    EXPECT_EQ (ease->compute (-0.001), 0.0);
 }
 
 TEST_F (PalvoSDKFootageTest, BothShapesDefaultToThePluginsLinearRampWhenOneIsRegistered)
