@@ -11,6 +11,8 @@
 #include "PalvoSDK/Tool/Animation/CueTransport.h"
 #include "PalvoSDK/Tool/Animation/CueTransportDynamicVariable.h"
 #include "PalvoSDK/Tool/Animation/CueTransportLookAhead.h"
+#include "PalvoSDK/Tool/Animation/ElementAutomationTarget.h"
+#include "PalvoSDK/Tool/Animation/Footage.h"
 #include "PalvoSDK/Tool/Animation/MasterCueTransportLookAhead.h"
 #include "PalvoSDK/Tool/Animation/ParameterTrack.h"
 #include "PalvoSDK/Tool/Animation/SpeedFactor.h"
@@ -53,6 +55,12 @@ namespace
         zek::registerGenerator<ParameterTrackClassGenerator>      ("ParameterTrack"),
         zek::registerClass<AnimationBankClass>                    ("AnimationBank"),
         zek::registerClass<MainAnimationOwnedPointerClass>        ("MainAnimationOwnedPointer"),
+        zek::registerClass<ElementAutomationTargetClass>          ("ElementAutomationTarget"),
+        zek::registerClass<OpacityEaseParametersClass>            ("OpacityEaseParameters"),
+        zek::registerClass<FootageActivationClass>                ("FootageActivation"),
+        zek::registerClass<FootageIntensityClass>                 ("FootageIntensity"),
+        zek::registerClass<FootagePositionClass>                  ("FootagePosition"),
+        zek::registerClass<FootageClass>                          ("Footage"),
     };
 }
 
