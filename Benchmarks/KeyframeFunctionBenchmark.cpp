@@ -1,7 +1,10 @@
 // The evaluation of a keyframe function: palvo::KeyframeFunction::computeValue of a function of 100
-// linear keys (Seconds to Real) at 1,000 random inputs, some before the first key and after the last,
-// against the reference, the same search (the last position at or below the input) and the same
-// straight blend written over a plain sorted std::vector<double> of positions and one of values.
+// linear keys (Seconds to Real) at 1,000 random inputs, against the reference, the same search (the
+// last position at or below the input) and the same straight blend written over a plain sorted
+// std::vector<double> of positions and one of values. Two shapes: "linearKeys", keys one second apart
+// and inputs spread evenly from 5 seconds before the first key to 5 after the last (about one in eleven
+// outside the keys); "clusteredKeys", keys in ten tight clusters far apart and inputs of which a third
+// lie outside the keys, the rest spread over the whole range (so most fall in the gaps).
 // Each iteration times both, in turn first, over the same inputs. "ratio" is the median of the first
 // over the median of the second (target: at most 3). The program fails when the two disagree on a value.
 
@@ -45,7 +48,9 @@ double plainKeyValue (const std::vector<double>& positions, const std::vector<do
     return (values[above] - values[below]) * t + values[below];
 }
 
-void linearKeysAgainstPlainVectors (benchmark::State& state)
+enum class KeyShape { linear, clustered };
+
+void keysAgainstPlainVectors (benchmark::State& state, KeyShape shape)
 {
     std::mt19937 random (1664);
     std::uniform_real_distribution<double> valueDistribution (-100.0, 100.0);
@@ -66,7 +71,8 @@ void linearKeysAgainstPlainVectors (benchmark::State& state)
 
     for (int i = 0; i < keyframeBenchmarkKeys; ++i)
     {
-        positions.push_back (i);
+        // Clustered: ten keys a hundredth of a second apart, every ten seconds.
+        positions.push_back (shape == KeyShape::linear ? (double) i : (i / 10) * 10.0 + (i % 10) * 0.01);
         values.push_back (valueDistribution (random));
     }
 
@@ -78,8 +84,29 @@ void linearKeysAgainstPlainVectors (benchmark::State& state)
     for (auto i : order)
         function->addKeyAt (positions[(size_t) i], zek::Real (values[(size_t) i]), false, true);
 
-    for (int i = 0; i < keyframeBenchmarkInputs; ++i)
-        inputs.push_back (inputDistribution (random));
+    if (shape == KeyShape::linear)
+    {
+        for (int i = 0; i < keyframeBenchmarkInputs; ++i)
+            inputs.push_back (inputDistribution (random));
+    }
+    else
+    {
+        const auto first = positions.front(), last = positions.back();
+        std::uniform_real_distribution<double> insideDistribution (first, last);
+        std::uniform_real_distribution<double> outsideDistribution (0.0, 20.0);
+
+        for (int i = 0; i < keyframeBenchmarkInputs; ++i)
+        {
+            switch (i % 6)
+            {
+                case 0:  inputs.push_back (first - outsideDistribution (random)); break;
+                case 1:  inputs.push_back (last + outsideDistribution (random)); break;
+                default: inputs.push_back (insideDistribution (random)); break;
+            }
+        }
+
+        std::shuffle (inputs.begin(), inputs.end(), random);
+    }
 
     zek::Real output;
     std::vector<double> oursSeconds, referenceSeconds;
@@ -145,7 +172,9 @@ int main (int argc, char** argv)
 {
     const BenchmarkSdkObjectModel objectModel;
 
-    benchmark::RegisterBenchmark ("computeValue/linearKeys", linearKeysAgainstPlainVectors)
+    benchmark::RegisterBenchmark ("computeValue/linearKeys", keysAgainstPlainVectors, KeyShape::linear)
+        ->Unit (benchmark::kMicrosecond)->UseManualTime()->Iterations (zek::benchmarks::iterations (200));
+    benchmark::RegisterBenchmark ("computeValue/clusteredKeys", keysAgainstPlainVectors, KeyShape::clustered)
         ->Unit (benchmark::kMicrosecond)->UseManualTime()->Iterations (zek::benchmarks::iterations (200));
 
     const bool ran = zek::benchmarks::runRegisteredBenchmarks (argc, argv);

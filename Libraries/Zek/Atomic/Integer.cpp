@@ -86,12 +86,12 @@ void Integer::setValueFromDouble (double newValue)
 
 double Integer::getMinimum() const
 {
-    return getNumericAttribute ("minimum", lowestDouble);
+    return getNumericAttribute (minimumAttributeName(), lowestDouble);
 }
 
 double Integer::getMaximum() const
 {
-    return getNumericAttribute ("maximum", highestDouble);
+    return getNumericAttribute (maximumAttributeName(), highestDouble);
 }
 
 double Integer::getIncrement (double magnitude, double& factor) const

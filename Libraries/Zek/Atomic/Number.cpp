@@ -185,6 +185,18 @@ Class* Number::getNumberClass() const
     return const_cast<Number*> (this)->getClass();
 }
 
+const juce::String& Number::minimumAttributeName()
+{
+    static const juce::String name ("minimum");
+    return name;
+}
+
+const juce::String& Number::maximumAttributeName()
+{
+    static const juce::String name ("maximum");
+    return name;
+}
+
 StatePtr Number::getAttributeState (const juce::String& name) const
 {
     if (auto* cls = getNumberClass())
@@ -195,7 +207,10 @@ StatePtr Number::getAttributeState (const juce::String& name) const
 
 double Number::getNumericAttribute (const juce::String& name, double defaultValue) const
 {
-    const auto state = getAttributeState (name);
+    // Read in place: the bounds are read on every conversion and constraint, and taking a reference
+    // to the State would cost two atomic operations each time.
+    auto* cls = getNumberClass();
+    const auto* state = cls != nullptr ? cls->findAttributeState (getDeclaration(), name) : nullptr;
 
     if (state == nullptr)
         return defaultValue;
@@ -356,7 +371,10 @@ bool Number::assignTo (Object& target) const
     auto* targetClass = target.getClass();
     auto* sourceClass = getNumberClass();
     const auto bounded = isBounded();
-    const auto position = getNormalizedPosition();
+
+    // Each bound is a look-up of the declaration and of an attribute: the position (which reads both)
+    // is only worked out on the paths that use it.
+    const auto position = [this] { return getNormalizedPosition(); };
 
     if (auto* number = dynamic_cast<Number*> (&target);
         number != nullptr && targetClass != nullptr
@@ -366,16 +384,18 @@ bool Number::assignTo (Object& target) const
         {
             const auto minimum = number->getMinimum();
             const auto maximum = number->getMaximum();
+            const auto sourceMinimum = getMinimum();
+            const auto sourceMaximum = getMaximum();
 
-            if (minimum == getMinimum() && maximum == getMaximum())
+            if (minimum == sourceMinimum && maximum == sourceMaximum)
                 number->setValueFromDouble (number->constrain (getValueAsDouble()));
             else
-                number->setValueFromDouble (number->constrain (minimum + position * (maximum - minimum)));
+                number->setValueFromDouble (number->constrain (minimum + position() * (maximum - minimum)));
         }
         else if (bounded && targetClass == AngleClass::getInstance() && dynamic_cast<Angle*> (&target) != nullptr)
         {
             // The range maps onto one turn centred on 0.
-            static_cast<Angle&> (target).Real::setValue ((2.0 * position - 1.0) * juce::MathConstants<double>::pi, Notify::yes);
+            static_cast<Angle&> (target).Real::setValue ((2.0 * position() - 1.0) * juce::MathConstants<double>::pi, Notify::yes);
         }
         else
         {
@@ -388,7 +408,7 @@ bool Number::assignTo (Object& target) const
     if (auto* boolean = dynamic_cast<Boolean*> (&target); boolean != nullptr && targetClass == BooleanClass::getInstance())
     {
         const auto value = getValueAsDouble();
-        boolean->setValue (bounded ? position >= 0.5 : value != 0.0, Notify::yes);
+        boolean->setValue (bounded ? position() >= 0.5 : value != 0.0, Notify::yes);
         return true;
     }
 
@@ -400,7 +420,7 @@ bool Number::assignTo (Object& target) const
         if (list.isEmpty())
             choices->setValue ({}, Notify::yes);
         else
-            choices->setValue (list[choiceIndexFor (bounded, position, getValueAsDouble(), list.size())], Notify::yes);
+            choices->setValue (list[choiceIndexFor (bounded, bounded ? position() : 0.0, getValueAsDouble(), list.size())], Notify::yes);
 
         return true;
     }
@@ -414,7 +434,7 @@ bool Number::assignTo (Object& target) const
 
             if (count > 0)
             {
-                const auto index = choiceIndexFor (bounded, position, getValueAsDouble(), count);
+                const auto index = choiceIndexFor (bounded, bounded ? position() : 0.0, getValueAsDouble(), count);
                 enumeration->setValue (enumerationClass->getElementValue (index), Notify::yes);
             }
         }

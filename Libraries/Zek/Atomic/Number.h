@@ -79,6 +79,10 @@ protected:
     Class* getNumberClass() const;
     /** An attribute State, from the variable declaration of this number first, then from its class. */
     StatePtr getAttributeState (const juce::String& name) const;
+    /** The names of the range attributes, "minimum" and "maximum", made once: bounds are read on
+        every conversion and constraint. */
+    static const juce::String& minimumAttributeName();
+    static const juce::String& maximumAttributeName();
     /** A numeric attribute: an integer or a real State; defaultValue otherwise. */
     double getNumericAttribute (const juce::String& name, double defaultValue) const;
     bool getBooleanAttribute (const juce::String& name, bool defaultValue) const;

@@ -29,12 +29,12 @@ void Real::setValueFromDouble (double newValue)
 
 double Real::getMinimum() const
 {
-    return getNumericAttribute ("minimum", lowestDouble);
+    return getNumericAttribute (minimumAttributeName(), lowestDouble);
 }
 
 double Real::getMaximum() const
 {
-    return getNumericAttribute ("maximum", highestDouble);
+    return getNumericAttribute (maximumAttributeName(), highestDouble);
 }
 
 bool Real::parseText (const juce::String& text, juce::String& message)

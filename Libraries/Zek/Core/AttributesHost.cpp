@@ -39,8 +39,12 @@ void AttributesHost::setAttribute (const juce::String& name, const StatePtr& sta
 
 int AttributesHost::indexOfAttribute (const juce::String& name) const
 {
+    // Most entries differ from the name in their first byte: that test is inline, and only names
+    // that pass it are compared whole.
+    const auto first = *name.toRawUTF8();
+
     for (size_t i = 0; i < attributes.size(); ++i)
-        if (attributes[i].name == name)
+        if (*attributes[i].name.toRawUTF8() == first && attributes[i].name == name)
             return (int) i;
 
     return -1;

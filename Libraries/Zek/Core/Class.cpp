@@ -744,6 +744,17 @@ StatePtr Class::getAttributeState (const VariableDeclaration* declaration, const
     return getAttribute (name);
 }
 
+const State* Class::findAttributeState (const VariableDeclaration* declaration, const juce::String& name) const
+{
+    // The declaration's entry wins even when it holds no State, as in getAttributeState.
+    if (declaration != nullptr)
+        if (const auto index = declaration->indexOfAttribute (name); index >= 0)
+            return declaration->getAttributeAt (index).get();
+
+    const auto index = indexOfAttribute (name);
+    return index >= 0 ? getAttributeAt (index).get() : nullptr;
+}
+
 Class* Class::getClassAttribute (const juce::String& name, Class* defaultValue)
 {
     if (auto* cls = AttributesHost::getClassAttribute (name, nullptr))

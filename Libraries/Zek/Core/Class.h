@@ -157,6 +157,10 @@ public:
     juce::String getStringAttribute (const VariableDeclaration* declaration, const juce::String& name, const juce::String& defaultValue) const;
     Class* getClassAttribute (const VariableDeclaration* declaration, const juce::String& name, Class* defaultValue);
     StatePtr getAttributeState (const VariableDeclaration* declaration, const juce::String& name) const;
+    /** The same State as getAttributeState, without taking a reference to it: for reads made on every
+        use of a value (a number's bounds). Valid while the declaration and the class keep their
+        attributes; null when neither has the entry (or the entry holds none). */
+    const State* findAttributeState (const VariableDeclaration* declaration, const juce::String& name) const;
 
     /** The class named by a class-valued attribute; without one, "interpolationKey" and "diff" answer
         this class and every other name the default. */

@@ -358,6 +358,12 @@ AutoDeclaredSingletons::~AutoDeclaredSingletons()
 
 void AutoDeclaredSingletons::classDeclared (Class& cls)
 {
+    addInstanceFor (cls);
+    classesChanged();
+}
+
+void AutoDeclaredSingletons::addInstanceFor (Class& cls)
+{
     if (baseClass == nullptr)
     {
         if (cls.getClassExpressionText() == baseClassName)
@@ -396,6 +402,8 @@ void AutoDeclaredSingletons::classUndeclared (Class& cls)
 
     if (&cls == baseClass)
         baseClass = nullptr;
+
+    classesChanged();
 
     // Deleted once the list is consistent again: a destructor may look at the list.
     removed.clear();

@@ -172,7 +172,15 @@ public:
     /** The first instance whose class-expression text is name, or null. */
     Object* findInstanceByClassName (const juce::String& name) const;
 
+protected:
+    /** Called at the end of every classDeclared and classUndeclared (the list is consistent again,
+        whether or not an instance came or went); does nothing by default. Lists that keep a typed view
+        of the instances, or answers that depend on the classes, refresh them here. */
+    virtual void classesChanged() {}
+
 private:
+    void addInstanceFor (Class& cls);
+
     juce::String baseClassName;
     Class* baseClass = nullptr;
     std::vector<std::unique_ptr<Object>> instances;

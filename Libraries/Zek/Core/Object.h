@@ -224,7 +224,10 @@ public:
     /** The first variable whose declared class inherits from cls, or null. */
     Object* findVariableOfClass (Class* cls) const;
     Object* getVariableOfClass (Class* cls) const      { return findVariableOfClass (cls); }
-    /** The index of that exact object among the variables, or -1. */
+    /** The index of that exact object among the variables, or -1. An object is one variable: it
+        sits at one index of its owner's class. Where it was found last is remembered in the object
+        and checked first, so asking again (as every look-up of its declaration does) costs one
+        access to that variable. */
     int indexOfVariable (const Object& variable) const;
     /** This object's declaration in its parent; null without parent or at a default-instance root. */
     VariableDeclaration* getDeclaration() const;
@@ -382,6 +385,10 @@ private:
     };
     std::unique_ptr<ViewList> views;
     juce::uint32 flags = 0;
+    // Where indexOfVariable last found this object among its owner's variables (-1: not yet). Only a
+    // hint, checked against the owner's class on every use; atomic because the variables of a shared
+    // default instance are looked up from several threads.
+    mutable std::atomic<juce::int32> variableIndexHint { -1 };
 
     // Notification loops, changed() and the destruction steps run callbacks that may delete this
     // object. Each of them keeps a LifeGuard on its stack, linked from the object; the destructor

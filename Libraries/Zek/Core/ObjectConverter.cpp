@@ -184,15 +184,56 @@ bool ObjectConverters::matches (ObjectConverter& converter, Object& object, Clas
     return converter.canConvert (object);
 }
 
+void ObjectConverters::classesChanged()
+{
+    converters.clear();
+
+    for (int i = 0; i < getNumInstances(); ++i)
+        if (auto* converter = dynamic_cast<ObjectConverter*> (getInstanceAt (i)))
+            converters.push_back (converter);
+
+    // A class's bases, and the classes at an address, change only as classes come and go.
+    for (auto& slot : classesWithoutConverters)
+        slot.store (nullptr, std::memory_order_relaxed);
+}
+
+std::atomic<Class*>& ObjectConverters::slotWithoutConverters (const Class& cls) const noexcept
+{
+    // Classes are heap objects of a few hundred bytes: the low bits of their addresses say little.
+    const auto address = (juce::uint64) reinterpret_cast<juce::pointer_sized_uint> (&cls);
+    return classesWithoutConverters[(size_t) ((address >> 6) ^ (address >> 12)) % numClassesWithoutConverters];
+}
+
 ObjectConverter* ObjectConverters::findConverter (Object& object, Class* targetClass) const
 {
     if (targetClass == nullptr)
         return nullptr;
 
-    for (int i = 0; i < getNumInstances(); ++i)
-        if (auto* converter = dynamic_cast<ObjectConverter*> (getInstanceAt (i)))
-            if (matches (*converter, object, targetClass))
-                return converter;
+    auto* objectClass = object.getClass();
+
+    if (objectClass == nullptr)
+        return nullptr;
+
+    auto& slot = slotWithoutConverters (*objectClass);
+
+    if (slot.load (std::memory_order_relaxed) == objectClass)
+        return nullptr;
+
+    bool anyFromClass = false;
+
+    for (auto* converter : converters)
+    {
+        if (! objectClass->inheritsFrom (converter->getSourceClass()))
+            continue;
+
+        anyFromClass = true;
+
+        if (matches (*converter, object, targetClass))
+            return converter;
+    }
+
+    if (! anyFromClass)
+        slot.store (objectClass, std::memory_order_relaxed);
 
     return nullptr;
 }
@@ -202,21 +243,19 @@ ObjectConverter* ObjectConverters::findConverterOfClass (Class* cls) const
     if (cls == nullptr)
         return nullptr;
 
-    for (int i = 0; i < getNumInstances(); ++i)
-        if (auto* converter = dynamic_cast<ObjectConverter*> (getInstanceAt (i)))
-            if (auto* converterClass = converter->getClass())
-                if (converterClass->inheritsFrom (cls))
-                    return converter;
+    for (auto* converter : converters)
+        if (auto* converterClass = converter->getClass())
+            if (converterClass->inheritsFrom (cls))
+                return converter;
 
     return nullptr;
 }
 
 void ObjectConverters::getConvertersFrom (Object& object, std::vector<ObjectConverter*>& list) const
 {
-    for (int i = 0; i < getNumInstances(); ++i)
-        if (auto* converter = dynamic_cast<ObjectConverter*> (getInstanceAt (i)))
-            if (matches (*converter, object, nullptr))
-                list.push_back (converter);
+    for (auto* converter : converters)
+        if (matches (*converter, object, nullptr))
+            list.push_back (converter);
 }
 
 void ObjectConverters::getConverters (Object& object, Class* targetClass, std::vector<ObjectConverter*>& list) const
@@ -224,10 +263,9 @@ void ObjectConverters::getConverters (Object& object, Class* targetClass, std::v
     if (targetClass == nullptr)
         return;
 
-    for (int i = 0; i < getNumInstances(); ++i)
-        if (auto* converter = dynamic_cast<ObjectConverter*> (getInstanceAt (i)))
-            if (matches (*converter, object, targetClass))
-                list.push_back (converter);
+    for (auto* converter : converters)
+        if (matches (*converter, object, targetClass))
+            list.push_back (converter);
 }
 
 } // namespace zek

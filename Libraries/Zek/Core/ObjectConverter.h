@@ -2,6 +2,8 @@
 
 #include "Zek/Core/Library.h"
 
+#include <array>
+#include <atomic>
 #include <vector>
 
 namespace zek
@@ -127,9 +129,25 @@ public:
         (parameters that are not classes are not compared). */
     static bool isCompatibleClass (Class* a, Class* b);
 
+protected:
+    void classesChanged() override;
+
 private:
     /** Whether converter turns object into targetClass (null targetClass: any target). */
     static bool matches (ObjectConverter& converter, Object& object, Class* targetClass);
+
+    // The instances as converters, in the same order, cast once when the classes change: every
+    // conversion of a value walks this list.
+    std::vector<ObjectConverter*> converters;
+
+    // Classes that inherit from no converter's source class, so that findConverter answers them at
+    // once: most conversions (a number into a number) have no converter at all. A slot per hash of
+    // the class; a class that loses its slot to another is simply looked up again. Emptied whenever
+    // a class is declared or undeclared. Atomic: conversions run on several threads.
+    static constexpr size_t numClassesWithoutConverters = 64;
+    mutable std::array<std::atomic<Class*>, numClassesWithoutConverters> classesWithoutConverters {};
+
+    std::atomic<Class*>& slotWithoutConverters (const Class& cls) const noexcept;
 };
 
 } // namespace zek

@@ -134,9 +134,21 @@ int Object::indexOfVariable (const Object& variable) const
     auto& self = mutableObject (*this);
     const auto n = self.getNumVariables();
 
+    // The hint is checked against this owner as it is now: an object that moved to another owner, or
+    // an owner whose class changed, fails the check and takes the scan.
+    const auto hint = variable.variableIndexHint.load (std::memory_order_relaxed);
+
+    if (hint >= 0 && hint < n && self.getVariable (hint) == &variable)
+        return hint;
+
     for (int i = 0; i < n; ++i)
+    {
         if (self.getVariable (i) == &variable)
+        {
+            variable.variableIndexHint.store (i, std::memory_order_relaxed);
             return i;
+        }
+    }
 
     return -1;
 }

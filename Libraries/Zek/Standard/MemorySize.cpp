@@ -97,13 +97,13 @@ void MemorySize::setValueFromDouble (double newValue)
 
 double MemorySize::getMinimum() const
 {
-    const auto minimum = getNumericAttribute ("minimum", 0.0);
+    const auto minimum = getNumericAttribute (minimumAttributeName(), 0.0);
     return minimum == 0.0 ? lowestDouble : minimum;
 }
 
 double MemorySize::getMaximum() const
 {
-    const auto state = getAttributeState ("maximum");
+    const auto state = getAttributeState (maximumAttributeName());
 
     if (state == nullptr || state->getType() != State::Type::integer || state->getInteger() == -1)
         return highestDouble;

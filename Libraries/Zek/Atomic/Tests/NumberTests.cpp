@@ -219,6 +219,34 @@ TEST_F (AtomicNumberProtocol, RangesComeFromTheDeclarationBeforeTheClass)
     EXPECT_EQ (holder->free.getDefaultStep(), 0.0);
 }
 
+TEST_F (AtomicNumberProtocol, RangesFollowTheOwnerAsItIsNow)
+{
+    // The place of a variable among its owner's variables is remembered after a look-up: another
+    // owner of the same class, or one of another class, must still answer for itself.
+    auto first = createHolder();
+    auto second = createHolder();
+
+    EXPECT_EQ (first->ratio.getMinimum(), 100.0);
+    EXPECT_EQ (first->ratio.getDeclaration(), first->getVariableDeclarationAt (first->findVariableIndex ("ratio")));
+
+    first->ratio.setParent (second.get());     // not one of second's variables
+    EXPECT_EQ (first->ratio.getDeclaration(), nullptr);
+    EXPECT_EQ (first->ratio.getMinimum(), lowestDouble);
+    EXPECT_FALSE (first->ratio.isBounded());
+    EXPECT_EQ (second->indexOfVariable (first->ratio), -1);
+
+    Real plain;
+    first->ratio.setParent (&plain);           // an owner with fewer variables than the remembered place
+    EXPECT_EQ (first->ratio.getDeclaration(), nullptr);
+    EXPECT_EQ (first->ratio.getMaximum(), highestDouble);
+
+    first->ratio.setParent (first.get());
+    EXPECT_EQ (first->ratio.getMaximum(), 200.0);
+    EXPECT_EQ (second->ratio.getMaximum(), 200.0);
+    EXPECT_EQ (first->indexOfVariable (first->level), first->findVariableIndex ("level"));
+    EXPECT_EQ (first->indexOfVariable (second->level), -1);
+}
+
 TEST_F (AtomicNumberProtocol, NormalizedPositionAndDefaultValues)
 {
     auto holder = createHolder();

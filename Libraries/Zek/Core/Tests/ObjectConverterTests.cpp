@@ -97,6 +97,28 @@ ZEK_CONVERTER_TEST_CLASS (ConverterTestAngleToVector, "Converter({source=Convert
 ZEK_CONVERTER_TEST_CLASS (ConverterTestShapeToCircle, "OwnedPointerConverter({sourcePointed=ConverterTestShape, targetPointed=ConverterTestCircle})")
 ZEK_CONVERTER_TEST_CLASS (ConverterTestSecret, "Converter({source=ConverterTestCircle, target=ConverterTestVector})", false, { { "secret", "true" } })
 
+/** Vector to angle: atan2 (y, x). Registered by a library of its own, after the others. */
+class ConverterTestVectorToAngle : public Converter<ConverterTestVector, ConverterTestAngle>
+{
+public:
+    bool convertTyped (ExecutionContext&, ConverterTestVector& source, ConverterTestAngle& target) override
+    {
+        target.radians = std::atan2 (source.y, source.x);
+        return true;
+    }
+};
+
+ZEK_CONVERTER_TEST_CLASS (ConverterTestVectorToAngle, "Converter({source=ConverterTestVector, target=ConverterTestAngle})")
+
+#undef ZEK_CONVERTER_TEST_CLASS
+
+class ConverterTestLateLibrary : public Library
+{
+public:
+    ConverterTestLateLibrary()      { addClass<ConverterTestVectorToAngleClass> ("ConverterTestVectorToAngle"); }
+    juce::String getLibraryName() const override    { return "ConverterTestLate"; }
+};
+
 class ConverterTestLibrary : public Library
 {
 public:
@@ -214,6 +236,41 @@ TEST_F (CoreObjectConverter, WithoutAConverterConversionFallsBackToAssignment)
     EXPECT_TRUE (other.assigned);
     EXPECT_EQ (other.x, -1.0);
     EXPECT_EQ (other.y, 2.0);
+}
+
+TEST_F (CoreObjectConverter, AClassFoundWithoutConvertersGainsAndLosesThemWithTheirClasses)
+{
+    // Asked twice, so that the second answer comes from what the first one found.
+    ConverterTestVector vector;
+    vector.y = 1.0;
+    ConverterTestAngle angle;
+    auto* angleClass = ConverterTestAngleClass::getInstance();
+
+    for (int i = 0; i < 2; ++i)
+        EXPECT_EQ (converters->findConverter (vector, angleClass), nullptr);
+
+    EXPECT_FALSE (vector.convertTo (angle));
+
+    auto* topLevel = TopLevelLibrary::getInstance();
+    topLevel->addLibrary (std::make_unique<ConverterTestLateLibrary>());
+    auto* vectorToAngle = converterOf<ConverterTestVectorToAngle> (*converters);
+    ASSERT_NE (vectorToAngle, nullptr);
+
+    for (int i = 0; i < 2; ++i)
+        EXPECT_EQ (converters->findConverter (vector, angleClass), vectorToAngle);
+
+    EXPECT_TRUE (vector.convertTo (angle));
+    EXPECT_DOUBLE_EQ (angle.radians, juce::MathConstants<double>::halfPi);
+
+    // Its class gone, the converter is gone from every look-up (the lists hold no stale entry).
+    topLevel->resetDefaultObjects();
+    topLevel->removeLibrary ("ConverterTestLate");
+    EXPECT_EQ (converterOf<ConverterTestVectorToAngle> (*converters), nullptr);
+    EXPECT_EQ (converters->findConverter (vector, angleClass), nullptr);
+    std::vector<ObjectConverter*> from;
+    converters->getConvertersFrom (vector, from);
+    EXPECT_TRUE (from.empty());
+    EXPECT_EQ (converters->findConverterOfClass (ObjectConverterClass::getInstance()) != nullptr, true);
 }
 
 TEST_F (CoreObjectConverter, PointerTargetsMatchRequestsForTheirBaseButNotTheReverse)
