@@ -14,6 +14,7 @@
 #include "PalvoSDK/Tool/Animation/ElementAutomationTarget.h"
 #include "PalvoSDK/Tool/Animation/Footage.h"
 #include "PalvoSDK/Tool/Animation/MasterCueTransportLookAhead.h"
+#include "PalvoSDK/Tool/Animation/ParameterTrack.h"
 #include "PalvoSDK/Tool/Animation/SpeedFactor.h"
 #include "PalvoSDK/Tool/Animation/TimelineCue.h"
 
@@ -40,6 +41,7 @@ namespace
         zek::registerClass<DecoratorCueTransportLookAheadClass>   ("DecoratorCueTransportLookAhead"),
         zek::registerClass<ShiftAndClampCueTransportLookAheadClass> ("ShiftAndClampCueTransportLookAhead"),
         zek::registerClass<MasterCueTransportLookAheadClass>      ("MasterCueTransportLookAhead"),
+        zek::registerClass<PositionTrackCueTransportLookAheadClass> ("PositionTrackCueTransportLookAhead"),
         zek::registerClass<CueTransportClass>                     ("CueTransport"),
         zek::registerClass<CueTransportSeekMessageClass>          ("CueTransportSeekMessage"),
         zek::registerClass<StandalonePlayableCueTransportClass>   ("StandalonePlayableCueTransport"),
@@ -49,6 +51,8 @@ namespace
         zek::registerClass<CueClass>                              ("Cue"),
         zek::registerClass<CompositeCueClass>                     ("CompositeCue"),
         zek::registerClass<TimelineCueClass>                      ("TimelineCue"),
+        zek::registerClass<ParameterTrackClass>                   ("ParameterTrack"),
+        zek::registerGenerator<ParameterTrackClassGenerator>      ("ParameterTrack"),
         zek::registerClass<AnimationBankClass>                    ("AnimationBank"),
         zek::registerClass<MainAnimationOwnedPointerClass>        ("MainAnimationOwnedPointer"),
         zek::registerClass<ElementAutomationTargetClass>          ("ElementAutomationTarget"),
@@ -63,10 +67,12 @@ namespace
 PalvoSDKToolAnimationLibrary::PalvoSDKToolAnimationLibrary()
 {
     addRegistrations (animationRegistrations);
+    installParameterTrackKeyHooks();
 }
 
 PalvoSDKToolAnimationLibrary::~PalvoSDKToolAnimationLibrary()
 {
+    removeParameterTrackKeyHooks();
     removeRegistrations (animationRegistrations);
 }
 
