@@ -202,31 +202,34 @@ ElementTrack::BlockRoles ElementTrack::classifyBlocks (double x) const
     auto bestNextPosition = infinity;
     auto bestPreviousEnd = -infinity;
 
+    // A disabled block takes no role, so whether a block is enabled is asked only of a block that
+    // would take one: most blocks are passed over on their position (and length) alone.
     for (auto* block : getTypedBlocks())
     {
-        if (! block->isEnabled())
-            continue;
-
         const auto position = block->position.getValue();
-        const auto end = blockEnd (position, block->length.getValue());
 
         if (x < position)
         {
-            if (position < bestNextPosition)
+            if (position < bestNextPosition && block->isEnabled())
             {
                 roles.next = block;
                 bestNextPosition = position;
             }
+
+            continue;
         }
-        else if (x >= end)
+
+        const auto end = blockEnd (position, block->length.getValue());
+
+        if (x >= end)
         {
-            if (end > bestPreviousEnd)
+            if (end > bestPreviousEnd && block->isEnabled())
             {
                 roles.previous = block;
                 bestPreviousEnd = end;
             }
         }
-        else
+        else if (block->isEnabled())
         {
             roles.current = block;
         }
