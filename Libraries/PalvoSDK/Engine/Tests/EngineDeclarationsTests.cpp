@@ -57,7 +57,11 @@ TEST_F (PalvoSDKEngineDeclarationsTest, EngineClassesDeclareTheirVariablesInOrde
             { "currentlyDiffusedTextureGenerator", "ObjectWeakPointer" }, { "mirroringTimeCurve", "SampledRealFunction" },
             { "updateTimeCurve", "SampledRealFunction" }, { "renderTimeCurve", "SampledRealFunction" },
             { "ioChannel", "IOChannelAssignment" }, { "objectsChangedWhileDetached", "ObjectSelection" } } },
-        { "SampledRealFunction", "ScalarFunction({input=PositiveInteger,output=Real})", false, { { "values", "Float32Buffer" } } },
+        // A scalar function: the element's variables, then its samples.
+        { "SampledRealFunction", "ScalarFunction({input = PositiveInteger, output = Real})", false,
+          { { "loading", "ActivationState" }, { "activation", "ActivationState" }, { "label", "String" }, { "colorLabel", "Color" },
+            { "solo", "Boolean" }, { "editable", "ActivationState" }, { "preset", "ElementPresetSelector" }, { "status", "SuccessStatus" },
+            { "frameProfileTime", "PositiveReal" }, { "frameProfileRendered", "Boolean" }, { "values", "Float32Buffer" } } },
     };
 
     for (auto& row : table)

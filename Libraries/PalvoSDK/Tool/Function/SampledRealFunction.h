@@ -79,7 +79,7 @@ public:
 };
 
 /** The generator "SampledRealFunction": one parameter "value"; the class
-    SampledRealFunction({value=V}) derives from ScalarFunction({input=PositiveInteger,output=V}), is
+    SampledRealFunction(V) derives from ScalarFunction({input=PositiveInteger,output=V}), is
     concrete, carries the shader source and declares no variable of its own (values is the plain
     class's). */
 class SampledRealFunctionClassGenerator : public zek::TemplateClassGenerator

@@ -1,9 +1,12 @@
-// The Function and BufferisableFunction shader sources compiled by the shader compiler and drawn on
-// Mesa's llvmpipe (EGL surfaceless): the wrap modes, and bufferisable functions read from the samples
-// that the processor wrote.
+// The Function, BufferisableFunction, BufferScalarFunction and SampledRealFunction shader sources
+// compiled by the shader compiler and drawn on Mesa's llvmpipe (EGL surfaceless): the wrap modes,
+// bufferisable functions read from the samples that the processor wrote, custom curves read from
+// their smoothed values and sampled functions from theirs.
 
 #include "PalvoSDK/Engine/Tests/EngineTestSupport.h"
+#include "PalvoSDK/Tool/Function/BufferScalarFunction.h"
 #include "PalvoSDK/Tool/Function/FunctionWrapMode.h"
+#include "PalvoSDK/Tool/Function/SampledRealFunction.h"
 #include "PalvoSDK/Tool/Function/Tests/FunctionTestSupport.h"
 
 #include "Graphics/Context/FragmentShader.h"
@@ -445,6 +448,87 @@ TEST_F (PalvoSDKFunctionGpuTest, ABufferOfOnePointGivesItsFirstSampleEverywhereA
         ASSERT_TRUE (scalar.has_value()) << reports.errors.joinIntoString ("\n");
         expectPixel (scalar, { 0.25f, 0.25f, 0.25f, 0.25f }, 1.0e-7f);
         expectPixel (probe (*evaluate, colour, x), { 0.2f, 0.4f, 0.6f, 0.8f }, 1.0e-7f);
+    }
+}
+
+TEST_F (PalvoSDKFunctionGpuTest, ACustomCurveReadsItsSmoothedValuesSpreadFromBeginToEnd)
+{
+    auto curve = functiontest::makeFunction<OwnedBufferScalarFunction> ("OwnedBufferScalarFunction({input=Seconds,output=Real})");
+    ASSERT_NE (curve, nullptr);
+    const float raw[] = { 0.0f, 1.0f, 0.0f };
+    curve->values.setNumElements (3, false);
+    std::copy (std::begin (raw), std::end (raw), curve->values.getElements());
+    curve->values.changed();
+    dynamic_cast<zek::Number&> (*curve->end.get()).setValueFromDouble (3.0);
+    curve->updateSmoothedValues();
+
+    // The shader spreads the s smoothed values over s - 1 steps: 1.5 is the middle value itself, the
+    // start of the falling step; the derivative is per unit of the normalised input, that of the
+    // first step below the range.
+    struct Case { double x; FunctionGpuTestPixel expected; };
+    const Case cases[] =
+    {
+        { 1.5, { 1.0f, -2.0f, 1.0f, 1.0f } },
+        { 0.75, { 0.5f, 2.0f, 0.5f, 1.0f } },
+        { 2.25, { 0.5f, -2.0f, 0.5f, 1.0f } },
+        { -1.0, { 0.0f, 2.0f, 0.0f, 1.0f } },
+        { 10.0, { 0.0f, 0.0f, 0.0f, 1.0f } },
+    };
+
+    for (auto& c : cases)
+    {
+        SCOPED_TRACE (c.x);
+        graphics::test::ReportCollector reports;
+        const auto drawn = probe (*derivative, *curve, c.x);
+        ASSERT_TRUE (drawn.has_value()) << reports.errors.joinIntoString ("\n");
+        expectPixel (drawn, c.expected, 1.0e-5f);
+    }
+
+    expectPixel (probe (*evaluate, *curve, 0.75), { 0.5f, 0.5f, 0.5f, 0.5f }, 1.0e-6f);
+
+    // An interval of one point gives the first smoothed value everywhere, not a division by zero.
+    const float wide[] = { 4.0f, 0.0f, 0.0f, 8.0f };
+    curve->values.setNumElements (4, false);
+    std::copy (std::begin (wide), std::end (wide), curve->values.getElements());
+    curve->values.changed();
+    curve->smoothing.setValue (1.0);
+    dynamic_cast<zek::Number&> (*curve->begin.get()).setValueFromDouble (2.0);
+    dynamic_cast<zek::Number&> (*curve->end.get()).setValueFromDouble (2.0);
+    curve->updateSmoothedValues();
+    const auto first = curve->smoothedValues[0];
+    ASSERT_NE (first, 4.0f);
+
+    for (auto x : { 1.0, 2.0, 3.0 })
+    {
+        SCOPED_TRACE (x);
+        expectPixel (probe (*derivative, *curve, x), { first, 0.0f, first, 1.0f }, 1.0e-5f);
+    }
+}
+
+TEST_F (PalvoSDKFunctionGpuTest, ASampledFunctionReadsValueIAtInputI)
+{
+    auto sampled = functiontest::makeFunction<SampledRealFunction> ("SampledRealFunction");
+    ASSERT_NE (sampled, nullptr);
+    const float values[] = { 2.0f, 4.0f, 10.0f };
+    sampled->setSamples (values, 3);
+
+    // The derivative is the step times (s - 1); from the last value on, the last value and 0.
+    struct Case { double x; FunctionGpuTestPixel expected; };
+    const Case cases[] =
+    {
+        { 0.25, { 2.5f, 4.0f, 2.5f, 1.0f } },
+        { 1.5, { 7.0f, 12.0f, 7.0f, 1.0f } },
+        { 2.0, { 10.0f, 0.0f, 10.0f, 1.0f } },
+        { 7.0, { 10.0f, 0.0f, 10.0f, 1.0f } },
+    };
+
+    for (auto& c : cases)
+    {
+        SCOPED_TRACE (c.x);
+        graphics::test::ReportCollector reports;
+        const auto drawn = probe (*derivative, *sampled, c.x);
+        ASSERT_TRUE (drawn.has_value()) << reports.errors.joinIntoString ("\n");
+        expectPixel (drawn, c.expected, 1.0e-5f);
     }
 }
 
