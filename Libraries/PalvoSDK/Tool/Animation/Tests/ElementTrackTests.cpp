@@ -1,11 +1,15 @@
 #include "PalvoSDK/Tool/Animation/Tests/ElementTrackTestSupport.h"
 
 #include "PalvoSDK/Tool/Animation/AnimationEnumerations.h"
+#include "PalvoSDK/Tool/Animation/CuePlayMode.h"
 #include "PalvoSDK/Tool/Function/PositionedKey.h"
 #include "Zek/Core/ExecutionContext.h"
 #include "Zek/Core/State.h"
 
 #include <limits>
+#include <memory>
+#include <utility>
+#include <vector>
 
 namespace palvo::elementtracktest
 {
@@ -31,9 +35,27 @@ struct ElementTrackLocateCase
     int expectedState;
 };
 
+/** The parameter tracks the test timeline keeps, by parameter. */
+std::vector<std::pair<zek::Object*, ParameterTrack*>> elementTrackTestParameterTracks;
+
+ParameterTrack* elementTrackTestFindParameterTrack (TimelineCue&, zek::Object& parameter)
+{
+    for (auto& [animated, track] : elementTrackTestParameterTracks)
+        if (animated == &parameter)
+            return track;
+
+    return nullptr;
+}
+
 class PalvoSDKElementTrackTest : public ElementTrackTest
 {
 protected:
+    ~PalvoSDKElementTrackTest() override
+    {
+        elementTrackHooks::findParameterTrack.remove (&elementTrackTestFindParameterTrack);
+        elementTrackTestParameterTracks.clear();
+    }
+
     ElementTrack& makeTrackOf (const std::vector<ElementTrackSpan>& spans)
     {
         auto& track = makeTrack (stage->clip);
@@ -499,6 +521,77 @@ TEST_F (PalvoSDKElementTrackTest, SwitchingATrackOffReleasesItsElement)
 
     track.activation.setValue (zek::ActivationState::inactive);
     EXPECT_EQ (stage->clip.activation.getValue(), zek::ActivationState::active);
+}
+
+TEST_F (PalvoSDKElementTrackTest, TheTimelinesParameterTracksTakeOverWhatTheyAnimate)
+{
+    auto& clip = stage->clip;
+    clip.transport.length.setValue (10);
+    auto& track = makeTrack (clip);
+    track.bindBlocks();
+
+    std::unique_ptr<ParameterTrack> intensityTrack (make<ParameterTrack> ("ParameterTrack({input=Seconds,output=Percentage})"));
+    std::unique_ptr<ParameterTrack> positionTrack (make<ParameterTrack> ("ParameterTrack({input=Seconds,output=Seconds})"));
+    ASSERT_NE (intensityTrack, nullptr);
+    ASSERT_NE (positionTrack, nullptr);
+    elementTrackTestParameterTracks = { { &clip.intensity, intensityTrack.get() }, { &clip.transport.position, positionTrack.get() } };
+
+    // Without the timeline's answer the custom tracks stay empty.
+    ASSERT_TRUE (track.needsRefresh());
+    track.refreshIfNeeded();
+    EXPECT_FALSE (track.needsRefresh());
+    EXPECT_EQ (track.customIntensityTrack.get(), nullptr);
+
+    elementTrackHooks::findParameterTrack.install (&elementTrackTestFindParameterTrack);
+    track.refreshIfNeeded();
+    EXPECT_EQ (track.customIntensityTrack.get(), nullptr);                  // no refresh asked for
+
+    track.target.target.set (&stage->other, true);
+    track.target.target.set (&clip, true);
+    ASSERT_TRUE (track.needsRefresh());
+    track.refreshIfNeeded();
+    EXPECT_EQ (track.customIntensityTrack.get(), intensityTrack.get());
+    EXPECT_EQ (track.customPositionTrack.get(), positionTrack.get());
+
+    // A new block leaves the intensity and the transport to those tracks.
+    auto* block = track.addBlock (0.0);
+    ASSERT_NE (block, nullptr);
+    EXPECT_FALSE (block->footage.intensity.automateIntensity.getValue());
+    EXPECT_FALSE (block->footage.position.automateTransport.getValue());
+
+    track.blocks.clear (true);
+    track.customIntensityTrack.set (nullptr, false);
+    track.customPositionTrack.set (nullptr, false);
+}
+
+TEST_F (PalvoSDKElementTrackTest, ABlockTakesItsFootagePositionFromATemplate)
+{
+    auto& clip = stage->clip;
+    clip.transport.length.setValue (std::numeric_limits<double>::max());
+    auto& track = makeTrack (clip);
+    track.bindBlocks();
+
+    FootagePosition templatePosition;
+    templatePosition.speed.setValue (3.0);
+    templatePosition.playMode.setValue (CuePlayMode::backward);
+
+    auto* block = track.addBlock (2.0, &templatePosition);
+    ASSERT_NE (block, nullptr);
+    EXPECT_DOUBLE_EQ (block->footage.position.speed.getValue(), 3.0);
+    EXPECT_EQ (block->footage.position.playMode.getValue(), CuePlayMode::backward);
+    EXPECT_DOUBLE_EQ (block->length.getValue(), 5.0);
+}
+
+TEST_F (PalvoSDKElementTrackTest, AParentTrackIsTheTrackOfTheElementAbove)
+{
+    auto& stageTrack = makeTrack (*stage);
+    auto& clipTrack = makeTrack (stage->clip);
+    clipTrack.bindBlocks();
+
+    EXPECT_EQ (clipTrack.findParentTrack(), &stageTrack);
+    EXPECT_EQ (stageTrack.findParentTrack(), nullptr);
+    EXPECT_EQ (clipTrack.findTimelineCue(), &stage->timeline);
+    EXPECT_FALSE (clipTrack.hasChildTracks());       // the timeline's answer is not installed
 }
 
 } // namespace
