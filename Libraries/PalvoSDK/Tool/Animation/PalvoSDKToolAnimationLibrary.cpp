@@ -12,7 +12,9 @@
 #include "PalvoSDK/Tool/Animation/CueTransportDynamicVariable.h"
 #include "PalvoSDK/Tool/Animation/CueTransportLookAhead.h"
 #include "PalvoSDK/Tool/Animation/ElementAutomationTarget.h"
+#include "PalvoSDK/Tool/Animation/ElementTrack.h"
 #include "PalvoSDK/Tool/Animation/Footage.h"
+#include "PalvoSDK/Tool/Animation/FootageCue.h"
 #include "PalvoSDK/Tool/Animation/MasterCueTransportLookAhead.h"
 #include "PalvoSDK/Tool/Animation/ParameterTrack.h"
 #include "PalvoSDK/Tool/Animation/SpeedFactor.h"
@@ -61,6 +63,11 @@ namespace
         zek::registerClass<FootageIntensityClass>                 ("FootageIntensity"),
         zek::registerClass<FootagePositionClass>                  ("FootagePosition"),
         zek::registerClass<FootageClass>                          ("Footage"),
+        zek::registerClass<ElementTrackBlockClass>                ("ElementTrackBlock"),
+        zek::registerClass<ElementTrackCueTransportLookAheadClass> ("ElementTrackCueTransportLookAhead"),
+        zek::registerClass<ElementTrackClass>                     ("ElementTrack"),
+        zek::registerClass<FootageCueTransportLookAheadClass>     ("FootageCueTransportLookAhead"),
+        zek::registerClass<FootageCueClass>                       ("FootageCue"),
     };
 }
 
@@ -68,10 +75,12 @@ PalvoSDKToolAnimationLibrary::PalvoSDKToolAnimationLibrary()
 {
     addRegistrations (animationRegistrations);
     installParameterTrackKeyHooks();
+    installElementTrackKeyHooks();
 }
 
 PalvoSDKToolAnimationLibrary::~PalvoSDKToolAnimationLibrary()
 {
+    removeElementTrackKeyHooks();
     removeParameterTrackKeyHooks();
     removeRegistrations (animationRegistrations);
 }

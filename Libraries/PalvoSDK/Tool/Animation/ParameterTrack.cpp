@@ -3,6 +3,7 @@
 #include "PalvoSDK/StaticClass.h"
 #include "PalvoSDK/Tool/Animation/Cue.h"
 #include "PalvoSDK/Tool/Animation/CueTransport.h"
+#include "PalvoSDK/Tool/Animation/ElementTrack.h"
 #include "PalvoSDK/Tool/Animation/TimelineCue.h"
 #include "PalvoSDK/Tool/Function/Function.h"
 #include "PalvoSDK/Tool/Function/KeyframeFunction.h"
@@ -253,9 +254,12 @@ namespace
         return nullptr;
     }
 
-    // One function answers for every kind of track: element tracks add their case here.
+    // One function answers for every kind of track.
     zek::ObjectOwnedVector* getKeysOfTrack (zek::Object& track)
     {
+        if (auto* elementTrack = dynamic_cast<ElementTrack*> (&track))
+            return &elementTrack->blocks;
+
         if (auto* parameterTrack = dynamic_cast<ParameterTrack*> (&track))
             if (auto* keyframes = dynamic_cast<KeyframeFunction*> (parameterTrack->getFunction()))
                 return &keyframes->keyframes;
