@@ -33,6 +33,11 @@ namespace laterClassNames
     constexpr const char* particleRule = "ParticleRule";
     constexpr const char* geometryLayerUser = "GeometryLayerUser";
 
+    /** The layer that wraps a texture generator: a cue transport inside the generator belongs, for
+        automation, to the layer around it (as one inside a geometry generator belongs to its
+        geometry layer). */
+    constexpr const char* textureLayer = "TextureLayer";
+
     /** The cue-list items of the engine: inside one, the cue list drives the animations' transports,
         which their play parameters then leave alone. */
     constexpr const char* cueListItem = "CueListItem";

@@ -31,6 +31,9 @@ namespace pluginClassNames
     constexpr const char* waveformAudioFunctionShape = "WaveformAudioFunctionShape";
     /** The easing shape that ease keyframe interpolators name by default. */
     constexpr const char* sineFunctionShape = "SineFunctionShape";
+    /** The linear ramp, the default shape of footage positions and fades: an empty shape maps
+        linearly as well, so footage does without it. */
+    constexpr const char* linearRampFunctionShape = "LinearRampFunctionShape";
     /** A function whose components are keyframe functions of their own, each held by an owned pointer
         declared after the variables of a bufferisable function: the keys of a track playing one are
         those of its component functions. */
@@ -39,7 +42,8 @@ namespace pluginClassNames
     /** Every name above. */
     constexpr const char* all[] = { processLauncher, parameterLinkTarget, setConstantLinkModifier, perlinNoiseFunction,
                                     scene3dFileGeometryGenerator, imageSequenceAVFileExporter, remoteControlDevice,
-                                    quadFunctionShape, waveformAudioFunctionShape, sineFunctionShape, separateFunction };
+                                    quadFunctionShape, waveformAudioFunctionShape, sineFunctionShape, linearRampFunctionShape,
+                                    separateFunction };
 }
 
 } // namespace palvo

@@ -857,6 +857,14 @@ void Element::refreshLoadingState()
     setVolatile (loading, shouldBeLoaded() ? zek::ActivationState::active : zek::ActivationState::activationRequested);
 }
 
+void Element::requestLoaded (bool loaded)
+{
+    if (! loaded)
+        setVolatile (loading, zek::ActivationState::inactive);
+    else
+        setVolatile (loading, shouldBeLoaded() ? zek::ActivationState::active : zek::ActivationState::activationRequested);
+}
+
 void Element::applyLoadingState()
 {
     refreshLoadingState();

@@ -231,6 +231,10 @@ public:
     bool allowsSubElementActivation (const Element& sub) const;
     void refreshLoadingState();
     void applyLoadingState();
+    /** Asks for the element to be loaded (true): `loading` becomes active when the element may load
+        now, activationRequested otherwise; or unloaded (false): `loading` becomes inactive unless it
+        already is. Writes only a differing value, outside the undo history. */
+    void requestLoaded (bool loaded);
     void refreshActivation();
     void updateActivationState (bool requested);
     void performPreload();

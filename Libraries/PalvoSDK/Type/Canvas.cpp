@@ -41,6 +41,17 @@ Canvas& getElementCanvas (const zek::Object& object)
     return EmptyCanvas::getInstance();
 }
 
+CanvasProvider* findParentCanvasProvider (const zek::Object& object, int depth)
+{
+    auto* ancestor = object.getParent();
+
+    for (int level = 0; ancestor != nullptr && (depth < 0 || level < depth); ++level, ancestor = ancestor->getParent())
+        if (auto* provider = dynamic_cast<CanvasProvider*> (ancestor))
+            return provider;
+
+    return nullptr;
+}
+
 zek::Object* findElement (const zek::Object& object)
 {
     for (auto* ancestor = object.getParent(); ancestor != nullptr; ancestor = ancestor->getParent())

@@ -5,6 +5,8 @@
 
 #include <glm/vec2.hpp>
 
+namespace zek { class Trigger; }
+
 namespace palvo
 {
 
@@ -34,13 +36,20 @@ public:
 };
 
 /** An object under which elements are placed on canvases: it answers the canvas of the child through
-    which it was reached (null: none). */
+    which it was reached (null: none), the second canvas of that child (null by default), and owns a
+    trigger that fires when its canvases change (null: it has none). */
 class CanvasProvider
 {
 public:
     virtual ~CanvasProvider() = default;
     virtual Canvas* getCanvasOfChild (zek::Object& child) = 0;
+    virtual Canvas* getSecondCanvasOfChild (zek::Object& child)     { juce::ignoreUnused (child); return nullptr; }
+    virtual zek::Trigger* getCanvasChangedTrigger()                 { return nullptr; }
 };
+
+/** The nearest ancestor of object (parent first, the object itself excluded) that is a canvas
+    provider, looking at most depth levels up (a negative depth: no limit); null when there is none. */
+CanvasProvider* findParentCanvasProvider (const zek::Object& object, int depth);
 
 /** The canvas of nothing: size and resolution 0 × 0. */
 class EmptyCanvas : public zek::Object, public Canvas

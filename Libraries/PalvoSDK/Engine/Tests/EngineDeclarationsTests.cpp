@@ -57,7 +57,7 @@ TEST_F (PalvoSDKEngineDeclarationsTest, EngineClassesDeclareTheirVariablesInOrde
             { "currentlyDiffusedTextureGenerator", "ObjectWeakPointer" }, { "mirroringTimeCurve", "SampledRealFunction" },
             { "updateTimeCurve", "SampledRealFunction" }, { "renderTimeCurve", "SampledRealFunction" },
             { "ioChannel", "IOChannelAssignment" }, { "objectsChangedWhileDetached", "ObjectSelection" } } },
-        { "SampledRealFunction", "Object", false, { { "values", "Float32Buffer" } } },
+        { "SampledRealFunction", "ScalarFunction({input=PositiveInteger,output=Real})", false, { { "values", "Float32Buffer" } } },
     };
 
     for (auto& row : table)

@@ -11,7 +11,10 @@
 #include "PalvoSDK/Tool/Animation/CueTransport.h"
 #include "PalvoSDK/Tool/Animation/CueTransportDynamicVariable.h"
 #include "PalvoSDK/Tool/Animation/CueTransportLookAhead.h"
+#include "PalvoSDK/Tool/Animation/ElementAutomationTarget.h"
+#include "PalvoSDK/Tool/Animation/Footage.h"
 #include "PalvoSDK/Tool/Animation/MasterCueTransportLookAhead.h"
+#include "PalvoSDK/Tool/Animation/ParameterTrack.h"
 #include "PalvoSDK/Tool/Animation/SpeedFactor.h"
 #include "PalvoSDK/Tool/Animation/TimelineCue.h"
 
@@ -38,6 +41,7 @@ namespace
         zek::registerClass<DecoratorCueTransportLookAheadClass>   ("DecoratorCueTransportLookAhead"),
         zek::registerClass<ShiftAndClampCueTransportLookAheadClass> ("ShiftAndClampCueTransportLookAhead"),
         zek::registerClass<MasterCueTransportLookAheadClass>      ("MasterCueTransportLookAhead"),
+        zek::registerClass<PositionTrackCueTransportLookAheadClass> ("PositionTrackCueTransportLookAhead"),
         zek::registerClass<CueTransportClass>                     ("CueTransport"),
         zek::registerClass<CueTransportSeekMessageClass>          ("CueTransportSeekMessage"),
         zek::registerClass<StandalonePlayableCueTransportClass>   ("StandalonePlayableCueTransport"),
@@ -47,18 +51,28 @@ namespace
         zek::registerClass<CueClass>                              ("Cue"),
         zek::registerClass<CompositeCueClass>                     ("CompositeCue"),
         zek::registerClass<TimelineCueClass>                      ("TimelineCue"),
+        zek::registerClass<ParameterTrackClass>                   ("ParameterTrack"),
+        zek::registerGenerator<ParameterTrackClassGenerator>      ("ParameterTrack"),
         zek::registerClass<AnimationBankClass>                    ("AnimationBank"),
         zek::registerClass<MainAnimationOwnedPointerClass>        ("MainAnimationOwnedPointer"),
+        zek::registerClass<ElementAutomationTargetClass>          ("ElementAutomationTarget"),
+        zek::registerClass<OpacityEaseParametersClass>            ("OpacityEaseParameters"),
+        zek::registerClass<FootageActivationClass>                ("FootageActivation"),
+        zek::registerClass<FootageIntensityClass>                 ("FootageIntensity"),
+        zek::registerClass<FootagePositionClass>                  ("FootagePosition"),
+        zek::registerClass<FootageClass>                          ("Footage"),
     };
 }
 
 PalvoSDKToolAnimationLibrary::PalvoSDKToolAnimationLibrary()
 {
     addRegistrations (animationRegistrations);
+    installParameterTrackKeyHooks();
 }
 
 PalvoSDKToolAnimationLibrary::~PalvoSDKToolAnimationLibrary()
 {
+    removeParameterTrackKeyHooks();
     removeRegistrations (animationRegistrations);
 }
 

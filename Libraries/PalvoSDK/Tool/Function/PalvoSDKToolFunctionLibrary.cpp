@@ -1,5 +1,6 @@
 #include "PalvoSDK/Tool/Function/PalvoSDKToolFunctionLibrary.h"
 
+#include "PalvoSDK/Tool/Function/BufferScalarFunction.h"
 #include "PalvoSDK/Tool/Function/BufferisableFunction.h"
 #include "PalvoSDK/Tool/Function/Function.h"
 #include "PalvoSDK/Tool/Function/FunctionSelection.h"
@@ -30,6 +31,11 @@ namespace
         zek::registerClass<ScalarFunctionClass> ("ScalarFunction"),
         zek::registerGenerator<ScalarFunctionClassGenerator> ("ScalarFunction"),
         zek::registerClass<SampledRealFunctionClass> ("SampledRealFunction"),
+        zek::registerGenerator<SampledRealFunctionClassGenerator> ("SampledRealFunction"),
+        zek::registerClass<BufferScalarFunctionClass> ("BufferScalarFunction"),
+        zek::registerGenerator<BufferScalarFunctionClassGenerator> ("BufferScalarFunction"),
+        zek::registerClass<OwnedBufferScalarFunctionClass> ("OwnedBufferScalarFunction"),
+        zek::registerGenerator<OwnedBufferScalarFunctionClassGenerator> ("OwnedBufferScalarFunction"),
         zek::registerClass<BufferisableFunctionClass> ("BufferisableFunction"),
         zek::registerGenerator<BufferisableFunctionClassGenerator> ("BufferisableFunction"),
         // Keyframe interpolators; the Bezier generator follows the plain class of its name.

@@ -2,17 +2,32 @@
 
 #include "PalvoSDK/StaticClass.h"
 #include "Zek/Core/AttributesHost.h"
+#include "Zek/Core/State.h"
 
+#include "SampledRealFunction.pglsl.h"
+
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 namespace palvo
 {
 
+namespace
+{
+    const char* const sampledRealFunctionOrigin = "Libraries/PalvoSDK/Tool/Function/SampledRealFunction";
+
+    void declareSampledRealShaderAttributes (zek::Class& cls)
+    {
+        cls.declareAttribute ("shaderSourceCode", zek::makeState (juce::String (SampledRealFunctionPglslSource)));
+        cls.declareAttribute ("shaderSourceCodeOrigin", zek::makeState (juce::String (sampledRealFunctionOrigin)));
+    }
+}
+
 PALVO_DEFINE_STATIC_CLASS (SampledRealFunction)
 
 SampledRealFunction::SampledRealFunction()
-    : Object (SampledRealFunctionClass::getInstance())
 {
     values.setParent (this);
 }
@@ -41,10 +56,134 @@ void SampledRealFunction::setSamples (const float* samples, size_t numSamples)
     values.changed();
 }
 
+bool SampledRealFunction::getInputRange (double& begin, double& end)
+{
+    begin = 0.0;
+    end = std::max ((double) values.getNumElements() - 1.0, 1.0);
+    return true;
+}
+
+bool SampledRealFunction::computeScalar (double input, double& result)
+{
+    const auto count = values.getNumElements();
+
+    // NaN is refused with the negative inputs: it has no place among the samples.
+    if (count == 0 || ! (input >= 0.0))
+        return false;
+
+    const auto* samples = values.getElements();
+
+    if (input >= (double) (count - 1))
+    {
+        result = samples[count - 1];
+        return true;
+    }
+
+    const auto i = (juce::uint64) input;
+    const auto fraction = (float) (input - (double) i);
+    result = (double) (samples[i] + (samples[i + 1] - samples[i]) * fraction);
+    return true;
+}
+
+bool SampledRealFunction::getValueRange (double& minimum, double& maximum)
+{
+    const auto count = values.getNumElements();
+
+    if (count < 2)
+        return false;
+
+    minimum = std::numeric_limits<double>::max();
+    maximum = -std::numeric_limits<double>::max();
+
+    const auto* samples = values.getElements();
+
+    for (juce::uint64 i = 0; i < count; ++i)
+    {
+        minimum = std::min (minimum, (double) samples[i]);
+        maximum = std::max (maximum, (double) samples[i]);
+    }
+
+    return true;
+}
+
+juce::int64 SampledRealFunction::getIndex (double input) const
+{
+    const auto count = (juce::int64) values.getNumElements();
+
+    if (count == 0 || ! (input > 0.0))
+        return 0;
+
+    const auto last = (double) (count - 1);
+    const auto index = std::floor (input);
+    return index >= last ? count - 1 : (juce::int64) index;
+}
+
+void SampledRealFunction::clearValues()
+{
+    if (values.getNumElements() > 0)
+        values.setNumElements (0, true);
+}
+
+void SampledRealFunction::appendValue (float value, zek::Notify notify)
+{
+    if (values.append (value) && notify == zek::Notify::yes)
+        values.changed();
+}
+
+//==============================================================================
 SampledRealFunctionClass::SampledRealFunctionClass()
-    : CppClassOf ({ "Object", false, {},
+    : CppClassOf ({ "ScalarFunction({input=PositiveInteger,output=Real})", false, {},
                     { ZEK_VARIABLE (SampledRealFunction, values, "Float32Buffer", false, { { "displayInParameters", "False" } }) } })
 {
+}
+
+void SampledRealFunctionClass::declareAttributes (zek::ExecutionContext& context)
+{
+    CppClassOf::declareAttributes (context);
+    declareSampledRealShaderAttributes (*this);
+}
+
+zek::Class* SampledRealFunctionClassGenerator::SampledRealFunctionClass::getBaseClass()
+{
+    return resolveClassExpression ("ScalarFunction({input=PositiveInteger,output=value})");
+}
+
+zek::Object* SampledRealFunctionClassGenerator::SampledRealFunctionClass::createInstance()
+{
+    return new SampledRealFunction();
+}
+
+void SampledRealFunctionClassGenerator::SampledRealFunctionClass::declareAttributes (zek::ExecutionContext& context)
+{
+    declareSampledRealShaderAttributes (*this);
+    TemplateGeneratedClass::declareAttributes (context);
+}
+
+void SampledRealFunctionClassGenerator::SampledRealFunctionClass::declareVariables (zek::ExecutionContext& context)
+{
+    // The base is no sampled function: without this declaration the samples of a generated class
+    // would be neither saved nor mirrored.
+    const auto spec = ZEK_VARIABLE (SampledRealFunction, values, "Float32Buffer", false, { { "displayInParameters", "False" } });
+    declareVariable (context, spec.typeExpression, spec.name, spec.readOnly, zek::parseVariableAttributes (*this, context, spec));
+}
+
+zek::Object* SampledRealFunctionClassGenerator::SampledRealFunctionClass::getVariable (zek::Object& object, int index)
+{
+    if (index - getNumInheritedVariables() == 0)
+        if (auto* function = dynamic_cast<SampledRealFunction*> (&object))
+            return &function->values;
+
+    return Class::getVariable (object, index);
+}
+
+std::unique_ptr<zek::TemplateGeneratedClass> SampledRealFunctionClassGenerator::createClass()
+{
+    return std::make_unique<SampledRealFunctionClass>();
+}
+
+void SampledRealFunctionClassGenerator::declareParameters (zek::ExecutionContext&)
+{
+    addParameter ("value", "Object");
 }
 
 namespace
