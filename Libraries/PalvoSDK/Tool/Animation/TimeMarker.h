@@ -138,6 +138,19 @@ public:
     juce::String getClassName() const override          { return "TimeMarkerVector"; }
     zek::Class* computeClass() override;
     static zek::Class* getStaticClass() noexcept;
+
+protected:
+    void sortedKeysRebuilt() override;
+
+private:
+    // The markers in sorted order, taken from the container's order when it is rebuilt: the searches
+    // read positions through them without a cast or a look-up per step.
+    std::vector<TimeMarker*> sortedMarkers;
+    // How many of them had a finite position then: that prefix is in ascending order.
+    size_t numFiniteMarkers = 0;
+
+    /** ensureSorted(), then whether sortedMarkers lists every marker. */
+    bool refreshSortedMarkers();
 };
 
 //==============================================================================
